@@ -1,0 +1,54 @@
+# Shared build rules for the project's own targets.
+
+set(TOLVANE_WARNINGS -Wall -Wextra -Wshadow -Wsuggest-override -Werror)
+
+# Precompiled Qt headers, made once and reused by every target of ours.
+add_library(tolvane_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(tolvane_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
+target_precompile_headers(tolvane_pch PRIVATE
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QDate> <QtCore/QDateTime>
+  <QtCore/QVariant> <QtCore/QVector> <QtCore/QHash> <QtCore/QDir> <QtCore/QFile> <QtCore/QObject>
+  <QtSql/QSqlDatabase> <QtSql/QSqlQuery> <QtSql/QSqlError>
+  <QtWidgets/QWidget> <QtWidgets/QApplication>
+  <string> <vector> <memory> <optional> <functional> <cstdint>)
+target_compile_options(tolvane_pch PRIVATE ${TOLVANE_WARNINGS})
+
+function(tolvane_use_pch target)
+  target_precompile_headers(${target} REUSE_FROM tolvane_pch)
+endfunction()
+
+# tolvane_library(<name> [DEPS <targets>...])
+# A static library of every .cpp/.h in the calling folder.
+function(tolvane_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT srcs)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs} ${hdrs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS})
+  tolvane_use_pch(${name})
+endfunction()
+
+# tolvane_test(<name> [DEPS <targets>...])
+# One test program of every .cpp in the calling folder, registered with ctest test by test.
+function(tolvane_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE tolvane_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS})
+  target_compile_definitions(${name} PRIVATE TOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  tolvane_use_pch(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()

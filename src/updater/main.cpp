@@ -1,0 +1,5 @@
+// TolvaneUpdater: replaces the accounts program's files with a newer version.
+int main()
+{
+    return 0;
+}
