@@ -13,8 +13,10 @@ target_precompile_headers(tolvane_pch PRIVATE
   <string> <vector> <memory> <optional> <functional> <cstdint>)
 target_compile_options(tolvane_pch PRIVATE ${TOLVANE_WARNINGS})
 
+# A target reusing it must compile with the same Qt definitions, so it links the same Qt modules.
 function(tolvane_use_pch target)
   target_precompile_headers(${target} REUSE_FROM tolvane_pch)
+  target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
 endfunction()
 
 # tolvane_library(<name> [DEPS <targets>...])

@@ -1,4 +1,6 @@
 // main() of every test program: one QApplication for the whole run, offscreen unless told otherwise.
+#include "support/SecondProcess.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
+    // Started again by a test as a second workstation.
+    if (const auto peerResult = tests::support::runPeerIfAsked(argc, argv))
+        return *peerResult;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

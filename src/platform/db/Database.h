@@ -38,6 +38,9 @@ private:
     QString text_;
 };
 
+// The category of an SQLite extended result code and its message.
+ErrorCategory categoryOf(int extendedCode, const QString &text);
+
 class Recordset;
 
 // One open SQLite file. Several may be open at once under different names (main, archive, an earlier year).
@@ -72,6 +75,11 @@ public:
     bool tableExists(const QString &table);
     bool columnExists(const QString &table, const QString &column);
 
+    // Registers this workstation as attached to the open file until close(); for the main data file only.
+    // An empty computer name means this computer's short host name. Throws DbError.
+    void registerAttached(const QString &computer = {}, const QString &user = {});
+    bool isRegisteredAttached() const;
+
     // For the layer itself and its tests.
     QString connectionName() const;
 
@@ -91,6 +99,8 @@ public:
     bool bof() const { return pos_ < 0; }
     void moveNext() { ++pos_; }
     void moveFirst() { pos_ = 0; }
+    void movePrevious() { --pos_; }
+    void moveLast() { pos_ = rows_.isEmpty() ? 0 : rows_.size() - 1; }
     int recordCount() const { return rows_.size(); }
     int position() const { return pos_; }
     void setPosition(int p) { pos_ = p; }
@@ -98,7 +108,7 @@ public:
     QVariant value(int column) const;
     QVariant value(const QString &column) const;
     bool isNull(const QString &column) const;
-    QString text(const QString &column) const; // Null reads ""
+    QString text(const QString &column) const;   // Null reads ""
     qint64 integer(const QString &column) const; // Null reads 0
     bool yesNo(const QString &column) const;     // non-zero reads true
     QDate date(const QString &column) const;     // ISO text; Null or bad reads a null QDate

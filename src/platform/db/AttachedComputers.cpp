@@ -1,0 +1,270 @@
+#include "platform/db/AttachedComputers.h"
+
+#include "platform/db/Database.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <cerrno>
+#include <signal.h>
+
+namespace platform::db {
+
+namespace {
+
+AttachedTiming &timingRef()
+{
+    static AttachedTiming timing;
+    return timing;
+}
+
+// The side file is touched by every workstation at once; wait longer for it than for the data file.
+const int kSideFileWaitMs = 2000;
+
+const QString kCreateTable = QStringLiteral("CREATE TABLE IF NOT EXISTS Attached ("
+                                            "Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                            "Computer TEXT NOT NULL, "
+                                            "UserName TEXT, "
+                                            "Host TEXT NOT NULL, "
+                                            "ProcessId INTEGER NOT NULL, "
+                                            "Heartbeat INTEGER NOT NULL)");
+
+// Identifies this machine for the process check: the computer name a caller passes may be made up.
+QString thisHost()
+{
+    return QSysInfo::machineHostName() + QLatin1Char('/') + QString::fromLatin1(QSysInfo::machineUniqueId());
+}
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+bool processAlive(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        // "pid (name) S ...": a zombie has ended though it is not yet reaped.
+        const QByteArray line = stat.readAll();
+        const int close = line.lastIndexOf(')');
+        return !(close >= 0 && close + 2 < line.size() && line.at(close + 2) == 'Z');
+    }
+    if (QFileInfo::exists(QStringLiteral("/proc/self")))
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+void openSide(Connection &c, const QString &sideFile, bool create)
+{
+    c.open(sideFile, create);
+    c.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(kSideFileWaitMs));
+    if (create)
+        c.execute(kCreateTable);
+}
+
+// Every workstation writes the side file now and then; a short clash is waited out a few times over.
+template <typename F> auto retryLocked(F &&f)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return f();
+        } catch (const DbError &e) {
+            if (e.category() != ErrorCategory::RecordLocked || attempt == 5)
+                throw;
+        }
+    }
+}
+
+struct Row
+{
+    qint64 id;
+    QString computer;
+    bool live;
+};
+
+QVector<Row> readRows(Connection &c)
+{
+    QVector<Row> rows;
+    if (!c.tableExists(QStringLiteral("Attached")))
+        return rows;
+    const QString host = thisHost();
+    const qint64 now = nowMs();
+    const qint64 staleAfter = timingRef().staleAfterMs;
+    Recordset rs =
+        c.query(QStringLiteral("SELECT Id, Computer, Host, ProcessId, Heartbeat FROM Attached ORDER BY Id"));
+    for (; !rs.eof(); rs.moveNext()) {
+        Row r{rs.integer(QStringLiteral("Id")), rs.text(QStringLiteral("Computer")), false};
+        // On this machine the process itself answers, so a long run without heartbeats stays attached.
+        if (rs.text(QStringLiteral("Host")) == host)
+            r.live = processAlive(rs.integer(QStringLiteral("ProcessId")));
+        else
+            r.live = now - rs.integer(QStringLiteral("Heartbeat")) <= staleAfter;
+        rows.append(r);
+    }
+    return rows;
+}
+
+// Lists the live rows and clears the dead ones away (best effort: another workstation may hold the file).
+QStringList liveComputers(const QString &dataFile)
+{
+    const QString side = attachedFileFor(dataFile);
+    if (!QFileInfo::exists(side))
+        return {};
+    Connection c;
+    openSide(c, side, false);
+    QStringList names;
+    QVector<qint64> dead;
+    for (const Row &r : readRows(c)) {
+        if (r.live)
+            names << r.computer;
+        else
+            dead << r.id;
+    }
+    try {
+        for (qint64 id : dead)
+            c.execute(QStringLiteral("DELETE FROM Attached WHERE Id = ?"), {id});
+    } catch (const DbError &) {
+        // Left for the next look.
+    }
+    return names;
+}
+
+} // namespace
+
+AttachedTiming attachedTiming()
+{
+    return timingRef();
+}
+
+void setAttachedTiming(const AttachedTiming &timing)
+{
+    timingRef() = timing;
+}
+
+QString thisComputerName()
+{
+    const QString host = QSysInfo::machineHostName();
+    const int dot = host.indexOf(QLatin1Char('.'));
+    return dot < 0 ? host : host.left(dot);
+}
+
+QString attachedFileFor(const QString &dataFile)
+{
+    const QFileInfo info(dataFile);
+    const QString base = info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+    return info.absoluteDir().filePath(base + QStringLiteral(".ldb"));
+}
+
+QStringList attachedComputers(const QString &dataFile)
+{
+    return retryLocked([&] { return liveComputers(dataFile); });
+}
+
+bool otherWorkstationAttached(const QString &dataFile, const QString &thisComputer)
+{
+    for (const QString &name : attachedComputers(dataFile))
+        if (name.compare(thisComputer, Qt::CaseInsensitive) != 0)
+            return true;
+    if (!QFileInfo::exists(dataFile))
+        return false;
+    // No registration left, but a connection that never registered (or an older program) may be at work.
+    Connection probe;
+    probe.open(dataFile);
+    try {
+        probe.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    } catch (const DbError &e) {
+        if (e.category() == ErrorCategory::RecordLocked)
+            return true;
+        throw;
+    }
+    probe.rollback();
+    return false;
+}
+
+// ---- AttachedSession ----
+
+AttachedSession::AttachedSession(const QString &dataFile, const QString &computer, const QString &user)
+    : sideFile_(attachedFileFor(dataFile)), computer_(computer), user_(user)
+{
+    timer_.setInterval(timingRef().heartbeatMs);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        try {
+            beat();
+        } catch (const DbError &) {
+            // A beat missed while another workstation writes the side file; the next one will do.
+        }
+    });
+}
+
+AttachedSession::~AttachedSession()
+{
+    try {
+        stop();
+    } catch (...) {
+        // The row goes stale by itself.
+    }
+}
+
+void AttachedSession::start()
+{
+    stop();
+    retryLocked([&] {
+        Connection c;
+        openSide(c, sideFile_, true);
+        c.execute(QStringLiteral("INSERT INTO Attached (Computer, UserName, Host, ProcessId, Heartbeat) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  {computer_, user_, thisHost(), QCoreApplication::applicationPid(), nowMs()});
+        rowId_ = c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    });
+    sinceBeat_.start();
+    timer_.start();
+}
+
+void AttachedSession::stop()
+{
+    timer_.stop();
+    if (rowId_ < 0)
+        return;
+    const qint64 id = rowId_;
+    rowId_ = -1;
+    if (!QFileInfo::exists(sideFile_))
+        return;
+    retryLocked([&] {
+        Connection c;
+        openSide(c, sideFile_, false);
+        c.execute(QStringLiteral("DELETE FROM Attached WHERE Id = ?"), {id});
+    });
+}
+
+void AttachedSession::beatIfDue()
+{
+    if (rowId_ >= 0 && sinceBeat_.isValid() && sinceBeat_.elapsed() >= timingRef().heartbeatMs) {
+        try {
+            beat();
+        } catch (const DbError &) {
+            // As for a timer beat.
+        }
+    }
+}
+
+void AttachedSession::beat()
+{
+    if (rowId_ < 0)
+        return;
+    sinceBeat_.start();
+    Connection c;
+    openSide(c, sideFile_, true);
+    // Cleaned away as dead (a long pause on another machine): register again.
+    if (c.execute(QStringLiteral("UPDATE Attached SET Heartbeat = ? WHERE Id = ?"), {nowMs(), rowId_}) == 0) {
+        c.execute(QStringLiteral("INSERT INTO Attached (Computer, UserName, Host, ProcessId, Heartbeat) "
+                                 "VALUES (?, ?, ?, ?, ?)"),
+                  {computer_, user_, thisHost(), QCoreApplication::applicationPid(), nowMs()});
+        rowId_ = c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    }
+}
+
+} // namespace platform::db

@@ -1,0 +1,452 @@
+// One connection: opening, errors by category, values and parameters, transactions.
+#include "DbTestSupport.h"
+
+#include <QFile>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+using namespace platform::db;
+using dbtest::errorOf;
+
+namespace {
+
+class DbConnectionTest : public dbtest::DataFolder
+{
+protected:
+    void SetUp() override
+    {
+        DataFolder::SetUp();
+        conn.open(dataFile);
+    }
+    Connection conn;
+};
+
+// ---- opening ----
+
+TEST_F(DbConnectionTest, MissingFileIsFileMissingAndIsNotCreated)
+{
+    const QString missing = dir.filePath(QStringLiteral("LYData.db"));
+    Connection c;
+    const auto e = errorOf([&] { c.open(missing); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::FileMissing);
+    EXPECT_EQ(e->nativeCode(), SQLITE_CANTOPEN);
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST_F(DbConnectionTest, FileThatIsNoDatabaseIsNotADatabase)
+{
+    // The earlier-year placeholder is a plain text file.
+    const QString placeholder = dir.filePath(QStringLiteral("LYDataP1.db"));
+    QFile f(placeholder);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("This file stands in for a financial year that has not been archived yet.\r\n")
+                .repeated(20));
+    f.close();
+    Connection c;
+    const auto e = errorOf([&] { c.open(placeholder); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::NotADatabase);
+    EXPECT_EQ(e->nativeCode(), SQLITE_NOTADB);
+    EXPECT_FALSE(c.isOpen());
+}
+
+TEST_F(DbConnectionTest, OpeningSetsJournalSynchronousForeignKeysAndLockDelay)
+{
+    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
+    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), conn.lockDelayMs());
+}
+
+TEST_F(DbConnectionTest, LockDelayIsDrawnAtEveryOpeningFrom90To139)
+{
+    QSet<int> seen;
+    Connection c;
+    for (int i = 0; i < 300; ++i) {
+        c.open(dataFile);
+        const int delay = c.lockDelayMs();
+        ASSERT_GE(delay, 90);
+        ASSERT_LE(delay, 139);
+        ASSERT_EQ(c.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), delay);
+        seen.insert(delay);
+    }
+    // 300 draws from 50 values: a fixed or narrow delay shows here.
+    EXPECT_GT(seen.size(), 35);
+    EXPECT_TRUE(seen.contains(90) || seen.contains(91));
+    EXPECT_TRUE(seen.contains(139) || seen.contains(138));
+}
+
+TEST_F(DbConnectionTest, SeveralConnectionsAreOpenAtOnceOnTheirOwnFiles)
+{
+    Connection archive;
+    archive.open(dir.filePath(QStringLiteral("TArchive.db")), true);
+    archive.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
+    archive.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 77)"));
+    EXPECT_NE(archive.connectionName(), conn.connectionName());
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT n FROM Counter")).toInt(), 0);
+    EXPECT_EQ(archive.scalar(QStringLiteral("SELECT n FROM Counter")).toInt(), 77);
+    archive.close();
+    EXPECT_FALSE(QSqlDatabase::contains(archive.connectionName()));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT n FROM Counter")).toInt(), 0);
+}
+
+TEST_F(DbConnectionTest, ClosedConnectionRefusesWork)
+{
+    conn.close();
+    const auto e = errorOf([&] { conn.execute(QStringLiteral("SELECT 1")); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::Other);
+}
+
+// ---- errors from real situations ----
+
+struct ErrorCase
+{
+    const char *name;
+    const char *failing;
+    ErrorCategory category;
+    int nativeCode;
+};
+
+void PrintTo(const ErrorCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DbErrorTest : public DbConnectionTest, public ::testing::WithParamInterface<ErrorCase>
+{
+};
+
+TEST_P(DbErrorTest, FailureCarriesItsCategoryAndExtendedCode)
+{
+    conn.execute(QStringLiteral("CREATE TABLE Client (Id INTEGER PRIMARY KEY, Ref TEXT NOT NULL, "
+                                "Name TEXT, Code TEXT UNIQUE)"));
+    conn.execute(
+        QStringLiteral("CREATE TABLE Matter (Ref TEXT, Num TEXT, ClientId INTEGER REFERENCES Client(Id), "
+                       "PRIMARY KEY (Ref, Num))"));
+    conn.execute(QStringLiteral("INSERT INTO Client (Id, Ref, Code) VALUES (1, 'ABC001', 'X')"));
+    conn.execute(QStringLiteral("INSERT INTO Matter (Ref, Num, ClientId) VALUES ('ABC001', '001', 1)"));
+    const ErrorCase c = GetParam();
+    const auto e = errorOf([&] { conn.execute(QString::fromUtf8(c.failing)); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), c.category) << e->text().toStdString();
+    EXPECT_EQ(e->nativeCode(), c.nativeCode) << e->text().toStdString();
+    EXPECT_FALSE(e->text().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DbRealSituations, DbErrorTest,
+    ::testing::Values(
+        ErrorCase{"RowidTaken", "INSERT INTO Client (Id, Ref) VALUES (1, 'DEF001')",
+                  ErrorCategory::DuplicateKey, SQLITE_CONSTRAINT_PRIMARYKEY},
+        ErrorCase{"CompositeKeyTaken", "INSERT INTO Matter (Ref, Num) VALUES ('ABC001', '001')",
+                  ErrorCategory::DuplicateKey, SQLITE_CONSTRAINT_PRIMARYKEY},
+        ErrorCase{"UniqueIndexTaken", "INSERT INTO Client (Id, Ref, Code) VALUES (2, 'DEF001', 'X')",
+                  ErrorCategory::DuplicateKey, SQLITE_CONSTRAINT_UNIQUE},
+        ErrorCase{"MissingTable", "SELECT * FROM NoSuchTable", ErrorCategory::MissingObject, SQLITE_ERROR},
+        ErrorCase{"MissingColumn", "SELECT NoSuchColumn FROM Client", ErrorCategory::MissingObject,
+                  SQLITE_ERROR},
+        ErrorCase{"InsertMissingColumn", "INSERT INTO Client (Id, Ref, Nope) VALUES (3, 'A', 1)",
+                  ErrorCategory::MissingObject, SQLITE_ERROR},
+        ErrorCase{"NotNullIsNoDuplicate", "INSERT INTO Client (Id, Ref) VALUES (4, NULL)",
+                  ErrorCategory::Other, SQLITE_CONSTRAINT_NOTNULL},
+        ErrorCase{"ForeignKeyIsNoDuplicate", "INSERT INTO Matter (Ref, Num, ClientId) VALUES ('X', '1', 99)",
+                  ErrorCategory::Other, SQLITE_CONSTRAINT_FOREIGNKEY},
+        ErrorCase{"SyntaxError", "SELEKT 1", ErrorCategory::Other, SQLITE_ERROR}),
+    [](const ::testing::TestParamInfo<ErrorCase> &p) { return std::string(p.param.name); });
+
+TEST_F(DbConnectionTest, TableInUseOnThisConnectionIsTableLocked)
+{
+    // A statement still reading the table on the same connection holds it against DROP.
+    QSqlQuery reading(QSqlDatabase::database(conn.connectionName(), false));
+    reading.setForwardOnly(true);
+    ASSERT_TRUE(reading.exec(QStringLiteral("SELECT n FROM Counter")));
+    ASSERT_TRUE(reading.next());
+    const auto e = errorOf([&] { conn.execute(QStringLiteral("DROP TABLE Counter")); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::TableLocked) << e->text().toStdString();
+    EXPECT_EQ(e->nativeCode() & 0xff, SQLITE_LOCKED);
+    reading.finish();
+}
+
+TEST_F(DbConnectionTest, DataFileRemovedUnderTheConnectionIsConnectionLost)
+{
+    ASSERT_TRUE(QFile::remove(dataFile));
+    const auto e = errorOf([&] { conn.execute(QStringLiteral("UPDATE Counter SET n = n + 1")); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::ConnectionLost) << e->text().toStdString();
+    EXPECT_EQ(e->nativeCode(), SQLITE_READONLY_DBMOVED);
+}
+
+TEST_F(DbConnectionTest, ParameterCountMismatchIsRefused)
+{
+    const auto e =
+        errorOf([&] { conn.execute(QStringLiteral("UPDATE Counter SET n = ? WHERE Id = ?"), {5}); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::Other);
+    EXPECT_EQ(counter(), 0);
+}
+
+// Codes that a test cannot bring about honestly on a local disk (full disk, failing device, permissions as
+// root).
+TEST(DbErrorCategory, ResultCodesMapToCategories)
+{
+    const struct
+    {
+        int code;
+        const char *text;
+        ErrorCategory category;
+    } cases[] = {
+        {SQLITE_BUSY, "database is locked", ErrorCategory::RecordLocked},
+        {SQLITE_BUSY_SNAPSHOT, "", ErrorCategory::RecordLocked},
+        {SQLITE_BUSY_TIMEOUT, "", ErrorCategory::RecordLocked},
+        {SQLITE_LOCKED, "database table is locked", ErrorCategory::TableLocked},
+        {SQLITE_LOCKED_SHAREDCACHE, "", ErrorCategory::TableLocked},
+        {SQLITE_CONSTRAINT_ROWID, "", ErrorCategory::DuplicateKey},
+        {SQLITE_CONSTRAINT, "constraint failed", ErrorCategory::Other},
+        {SQLITE_CONSTRAINT_CHECK, "", ErrorCategory::Other},
+        {SQLITE_CANTOPEN, "unable to open database file", ErrorCategory::FileMissing},
+        {SQLITE_CANTOPEN_ISDIR, "", ErrorCategory::FileMissing},
+        {SQLITE_CORRUPT, "database disk image is malformed", ErrorCategory::NotADatabase},
+        {SQLITE_NOTADB, "", ErrorCategory::NotADatabase},
+        {SQLITE_IOERR, "disk I/O error", ErrorCategory::ConnectionLost},
+        {SQLITE_IOERR_WRITE, "", ErrorCategory::ConnectionLost},
+        {SQLITE_IOERR_FSYNC, "", ErrorCategory::ConnectionLost},
+        {SQLITE_FULL, "database or disk is full", ErrorCategory::ConnectionLost},
+        {SQLITE_READONLY, "attempt to write a readonly database", ErrorCategory::ConnectionLost},
+        {SQLITE_PERM, "access permission denied", ErrorCategory::ConnectionLost},
+        {SQLITE_ERROR, "no such table: Nominal", ErrorCategory::MissingObject},
+        {SQLITE_ERROR, "near \"x\": syntax error", ErrorCategory::Other},
+        {SQLITE_MISMATCH, "datatype mismatch", ErrorCategory::Other},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(categoryOf(c.code, QString::fromUtf8(c.text)), c.category) << "code " << c.code;
+}
+
+// ---- values and parameters ----
+
+TEST_F(DbConnectionTest, ValuesAreBoundByPositionAndStoredAsTheDataFilesKeepThem)
+{
+    conn.execute(QStringLiteral("CREATE TABLE V (Id INTEGER PRIMARY KEY, D TEXT, DT TEXT, Amount INTEGER, "
+                                "Flag INTEGER, Name TEXT, Note TEXT)"));
+    const QDate low(100, 1, 1), high(9999, 12, 31);
+    const QDateTime stamp(QDate(2024, 4, 5), QTime(13, 4, 59));
+    const qint64 big = Q_INT64_C(9000000000000000001); // beyond a double's exact range
+    const QString sql =
+        QStringLiteral("INSERT INTO V (Id, D, DT, Amount, Flag, Name, Note) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    EXPECT_EQ(conn.execute(sql, {1, low, stamp, big, true, QStringLiteral("O'Brien ? & Co"), QVariant()}), 1);
+    EXPECT_EQ(conn.execute(sql, {2, high, QVariant(), -big, false, QVariant(), QStringLiteral("x")}), 1);
+
+    Recordset raw = conn.query(QStringLiteral("SELECT typeof(D) AS td, D, DT, typeof(Flag) AS tf, Flag, "
+                                              "typeof(Note) AS tn FROM V ORDER BY Id"));
+    EXPECT_EQ(raw.text(QStringLiteral("td")), QStringLiteral("text"));
+    EXPECT_EQ(raw.text(QStringLiteral("D")), QStringLiteral("0100-01-01"));
+    EXPECT_EQ(raw.text(QStringLiteral("DT")), QStringLiteral("2024-04-05 13:04:59"));
+    EXPECT_EQ(raw.text(QStringLiteral("tf")), QStringLiteral("integer"));
+    EXPECT_EQ(raw.integer(QStringLiteral("Flag")), 1);
+    EXPECT_EQ(raw.text(QStringLiteral("tn")), QStringLiteral("null"));
+    raw.moveNext();
+    EXPECT_EQ(raw.text(QStringLiteral("D")), QStringLiteral("9999-12-31"));
+
+    Recordset rs = conn.query(QStringLiteral("SELECT Id, D, DT, Amount, Flag, Name, Note FROM V WHERE D >= ? "
+                                             "ORDER BY D"),
+                              {low});
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.date(QStringLiteral("d")), low);
+    EXPECT_EQ(rs.dateTime(QStringLiteral("DT")), stamp);
+    EXPECT_EQ(rs.integer(QStringLiteral("AMOUNT")), big);
+    EXPECT_TRUE(rs.yesNo(QStringLiteral("Flag")));
+    EXPECT_EQ(rs.text(QStringLiteral("Name")), QStringLiteral("O'Brien ? & Co"));
+    EXPECT_TRUE(rs.isNull(QStringLiteral("Note")));
+    EXPECT_EQ(rs.text(QStringLiteral("Note")), QString(QLatin1String("")));
+    EXPECT_EQ(rs.value(0).toInt(), 1);
+    rs.moveNext();
+    EXPECT_EQ(rs.date(QStringLiteral("D")), high);
+    EXPECT_TRUE(rs.isNull(QStringLiteral("DT")));
+    EXPECT_FALSE(rs.dateTime(QStringLiteral("DT")).isValid());
+    EXPECT_EQ(rs.integer(QStringLiteral("Amount")), -big);
+    EXPECT_FALSE(rs.yesNo(QStringLiteral("Flag")));
+    EXPECT_TRUE(rs.isNull(QStringLiteral("Name")));
+    EXPECT_FALSE(rs.isNull(QStringLiteral("Note")));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+
+    // A null date binds as Null, so it matches nothing.
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT count(*) FROM V WHERE D = ?"), {toDb(QDate())}).toInt(), 0);
+    EXPECT_EQ(
+        conn.scalar(QStringLiteral("SELECT count(*) FROM V WHERE D = ?"), {QDate(9999, 12, 31)}).toInt(), 1);
+}
+
+TEST_F(DbConnectionTest, NullsAndYesNoReadAsTheSystemExpects)
+{
+    Recordset rs =
+        conn.query(QStringLiteral("SELECT NULL AS t, SUM(n) AS s, -1 AS minusOne, 2 AS two, 0 AS zero, "
+                                  "'x' AS notADate FROM Counter WHERE n > 100"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text(QStringLiteral("t")), QString(QLatin1String("")));
+    EXPECT_EQ(rs.integer(QStringLiteral("s")), 0); // Null SUM reads 0
+    EXPECT_TRUE(rs.isNull(QStringLiteral("s")));
+    EXPECT_FALSE(rs.yesNo(QStringLiteral("t")));
+    EXPECT_TRUE(rs.yesNo(QStringLiteral("minusOne")));
+    EXPECT_TRUE(rs.yesNo(QStringLiteral("two")));
+    EXPECT_FALSE(rs.yesNo(QStringLiteral("zero")));
+    EXPECT_FALSE(rs.date(QStringLiteral("notADate")).isValid());
+    EXPECT_FALSE(rs.date(QStringLiteral("t")).isValid());
+}
+
+TEST_F(DbConnectionTest, RecordsetMovesAndRefusesWhatIsNotThere)
+{
+    conn.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (2, 20), (3, 30)"));
+    Recordset rs = conn.query(QStringLiteral("SELECT Id, n AS Value FROM Counter ORDER BY Id"));
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.columnIndex(QStringLiteral("VALUE")), 1);
+    EXPECT_EQ(rs.columnIndex(QStringLiteral("n")), -1);
+    rs.moveLast();
+    EXPECT_EQ(rs.integer(QStringLiteral("value")), 30);
+    rs.movePrevious();
+    EXPECT_EQ(rs.integer(QStringLiteral("Id")), 2);
+    rs.movePrevious();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    auto e = errorOf([&] { rs.value(0); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::Other);
+    rs.moveFirst();
+    e = errorOf([&] { rs.value(QStringLiteral("Missing")); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::MissingObject);
+
+    Recordset none = conn.query(QStringLiteral("SELECT Id FROM Counter WHERE Id < 0"));
+    EXPECT_TRUE(none.eof());
+    none.moveLast();
+    EXPECT_TRUE(none.eof());
+    EXPECT_FALSE(conn.scalar(QStringLiteral("SELECT Id FROM Counter WHERE Id < 0")).isValid());
+}
+
+TEST_F(DbConnectionTest, RowsAffectedCountOnlyWhatTheStatementChanged)
+{
+    conn.execute(QStringLiteral("CREATE TABLE Bills (Id INTEGER PRIMARY KEY, Printed INTEGER NOT NULL)"));
+    EXPECT_EQ(conn.execute(QStringLiteral("INSERT INTO Bills (Id, Printed) VALUES (1, 0), (2, 0), (3, 1)")),
+              3);
+    const QString mark = QStringLiteral("UPDATE Bills SET Printed = 1 WHERE Id = ? AND Printed = 0");
+    EXPECT_EQ(conn.execute(mark, {1}), 1);
+    EXPECT_EQ(conn.execute(mark, {1}), 0); // printed meanwhile
+    EXPECT_EQ(conn.execute(mark, {3}), 0);
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE Bills SET Printed = 0")), 3);
+    // A statement that changes no rows must not report the previous statement's count.
+    EXPECT_EQ(conn.execute(QStringLiteral("CREATE INDEX BillsPrinted ON Bills (Printed)")), 0);
+    EXPECT_EQ(conn.execute(QStringLiteral("DELETE FROM Bills WHERE Id > ?"), {1}), 2);
+}
+
+TEST_F(DbConnectionTest, NumberIsTakenAsTheValueBeforeTheIncrement)
+{
+    conn.execute(QStringLiteral("UPDATE Counter SET n = 41"));
+    TransactionGuard guard(conn);
+    const QVariant taken =
+        conn.scalar(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = ? RETURNING n - 1"), {1});
+    guard.commit();
+    EXPECT_EQ(taken.toLongLong(), 41);
+    EXPECT_EQ(counter(), 42);
+}
+
+TEST_F(DbConnectionTest, SchemaProbesFoldCase)
+{
+    EXPECT_TRUE(conn.tableExists(QStringLiteral("counter")));
+    EXPECT_FALSE(conn.tableExists(QStringLiteral("Nominal")));
+    EXPECT_TRUE(conn.columnExists(QStringLiteral("Counter"), QStringLiteral("N")));
+    EXPECT_FALSE(conn.columnExists(QStringLiteral("Counter"), QStringLiteral("Balance")));
+    EXPECT_FALSE(conn.columnExists(QStringLiteral("Nominal"), QStringLiteral("n")));
+}
+
+// ---- transactions ----
+
+void incrementThenFail(Connection &c)
+{
+    TransactionGuard guard(c);
+    c.execute(QStringLiteral("UPDATE Counter SET n = n + 1"));
+    throw std::runtime_error("posting refused");
+}
+
+bool incrementUnlessTooBig(Connection &c)
+{
+    TransactionGuard guard(c);
+    c.execute(QStringLiteral("UPDATE Counter SET n = n + 1"));
+    if (c.scalar(QStringLiteral("SELECT n FROM Counter")).toInt() > 0)
+        return false; // leaves without commit
+    guard.commit();
+    return true;
+}
+
+TEST_F(DbConnectionTest, GuardRollsBackOnExceptionAndOnEarlyReturn)
+{
+    EXPECT_THROW(incrementThenFail(conn), std::runtime_error);
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(counter(), 0);
+
+    EXPECT_FALSE(incrementUnlessTooBig(conn));
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(counter(), 0);
+
+    {
+        TransactionGuard guard(conn);
+        conn.execute(QStringLiteral("UPDATE Counter SET n = 5"));
+        guard.commit();
+        EXPECT_FALSE(conn.inTransaction());
+    }
+    EXPECT_EQ(counter(), 5);
+}
+
+TEST_F(DbConnectionTest, NestedTransactionIsAProgrammingError)
+{
+    TransactionGuard outer(conn);
+    EXPECT_THROW(TransactionGuard inner(conn), std::logic_error);
+    EXPECT_THROW(TransactionGuard inner(conn, TransactionGuard::Mode::Deferred), std::logic_error);
+    EXPECT_THROW(conn.beginImmediate(), std::logic_error);
+    // The refused inner guard must not have ended the outer unit.
+    EXPECT_TRUE(conn.inTransaction());
+    conn.execute(QStringLiteral("UPDATE Counter SET n = 9"));
+    outer.commit();
+    EXPECT_EQ(counter(), 9);
+}
+
+TEST_F(DbConnectionTest, ImmediateGuardTakesTheWriteLockAtBegin)
+{
+    Connection other;
+    other.open(dataFile);
+    {
+        TransactionGuard reading(other, TransactionGuard::Mode::Deferred);
+        EXPECT_EQ(other.scalar(QStringLiteral("SELECT n FROM Counter")).toInt(), 0);
+        TransactionGuard writing(conn);
+        // The deferred reader cannot now take the write lock.
+        const auto e = errorOf([&] { other.execute(QStringLiteral("UPDATE Counter SET n = 1")); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->category(), ErrorCategory::RecordLocked);
+    }
+    EXPECT_FALSE(other.inTransaction());
+    EXPECT_FALSE(conn.inTransaction());
+    Connection third;
+    third.open(dataFile);
+    TransactionGuard first(conn);
+    const auto e = errorOf([&] { TransactionGuard second(third); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::RecordLocked);
+    EXPECT_EQ(e->nativeCode() & 0xff, SQLITE_BUSY);
+    EXPECT_FALSE(third.inTransaction());
+}
+
+TEST_F(DbConnectionTest, CloseRollsBackAnOpenTransaction)
+{
+    conn.beginImmediate();
+    conn.execute(QStringLiteral("UPDATE Counter SET n = 3"));
+    conn.close();
+    EXPECT_EQ(counter(), 0);
+    conn.open(dataFile);
+    conn.rollback(); // nothing open: harmless
+    EXPECT_FALSE(conn.inTransaction());
+}
+
+} // namespace

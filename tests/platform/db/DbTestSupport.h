@@ -1,0 +1,80 @@
+// Shared by the database tests: a temporary folder with a data file, and readable error categories.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+
+namespace platform::db {
+
+inline const char *categoryName(ErrorCategory c)
+{
+    switch (c) {
+    case ErrorCategory::RecordLocked:
+        return "RecordLocked";
+    case ErrorCategory::TableLocked:
+        return "TableLocked";
+    case ErrorCategory::DuplicateKey:
+        return "DuplicateKey";
+    case ErrorCategory::FileMissing:
+        return "FileMissing";
+    case ErrorCategory::NotADatabase:
+        return "NotADatabase";
+    case ErrorCategory::ConnectionLost:
+        return "ConnectionLost";
+    case ErrorCategory::MissingObject:
+        return "MissingObject";
+    case ErrorCategory::Other:
+        return "Other";
+    }
+    return "?";
+}
+
+inline void PrintTo(ErrorCategory c, std::ostream *os)
+{
+    *os << categoryName(c);
+}
+
+} // namespace platform::db
+
+namespace dbtest {
+
+// Runs `f`, which must throw DbError, and gives that error (or fails the test).
+template <typename F> std::optional<platform::db::DbError> errorOf(F &&f)
+{
+    try {
+        f();
+    } catch (const platform::db::DbError &e) {
+        return e;
+    }
+    ADD_FAILURE() << "no DbError was thrown";
+    return std::nullopt;
+}
+
+class DataFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        dataFile = dir.filePath(QStringLiteral("TolLaw.db"));
+        platform::db::Connection c;
+        c.open(dataFile, true);
+        c.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
+        c.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
+    }
+
+    qint64 counter()
+    {
+        platform::db::Connection c;
+        c.open(dataFile);
+        return c.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong();
+    }
+
+    QTemporaryDir dir;
+    QString dataFile;
+};
+
+} // namespace dbtest

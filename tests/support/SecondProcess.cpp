@@ -1,0 +1,143 @@
+#include "support/SecondProcess.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHash>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace tests::support {
+
+namespace {
+
+QHash<QString, PeerFunction> &peers()
+{
+    static QHash<QString, PeerFunction> registry;
+    return registry;
+}
+
+const char kPeerFlag[] = "--tolvane-peer";
+
+} // namespace
+
+bool registerPeer(const QString &name, PeerFunction fn)
+{
+    peers().insert(name, std::move(fn));
+    return true;
+}
+
+std::optional<int> runPeerIfAsked(int argc, char **argv)
+{
+    if (argc < 3 || qstrcmp(argv[1], kPeerFlag) != 0)
+        return std::nullopt;
+    const QString name = QString::fromLocal8Bit(argv[2]);
+    const auto it = peers().constFind(name);
+    if (it == peers().constEnd()) {
+        std::fprintf(stderr, "no peer named %s\n", argv[2]);
+        return 2;
+    }
+    QStringList args;
+    for (int i = 3; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return (*it)(args);
+}
+
+void peerSay(const QString &line)
+{
+    std::cout << line.toStdString() << std::endl;
+}
+
+QString peerListen()
+{
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return QString();
+    return QString::fromStdString(line);
+}
+
+SecondProcess::SecondProcess(const QString &peer, const QStringList &args) : peer_(peer), args_(args) {}
+
+SecondProcess::~SecondProcess()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+bool SecondProcess::start(int timeoutMs)
+{
+    process_.setProgram(QCoreApplication::applicationFilePath());
+    process_.setArguments(QStringList{QString::fromLatin1(kPeerFlag), peer_} + args_);
+    process_.start();
+    return process_.waitForStarted(timeoutMs);
+}
+
+QString SecondProcess::readLine(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        buffer_ += process_.readAllStandardOutput();
+        const int nl = buffer_.indexOf('\n');
+        if (nl >= 0) {
+            const QString line = QString::fromLocal8Bit(buffer_.left(nl)).trimmed();
+            buffer_.remove(0, nl + 1);
+            return line;
+        }
+        if (process_.state() == QProcess::NotRunning || deadline.hasExpired())
+            return QString();
+        process_.waitForReadyRead(int(qMax<qint64>(1, qMin<qint64>(100, deadline.remainingTime()))));
+    }
+}
+
+bool SecondProcess::waitForLine(const QString &expected, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const QString line = readLine(int(qMax<qint64>(1, deadline.remainingTime())));
+        if (line == expected)
+            return true;
+        if (line.isEmpty() && process_.state() == QProcess::NotRunning && !buffer_.contains('\n'))
+            return false;
+    }
+    return false;
+}
+
+void SecondProcess::writeLine(const QString &line)
+{
+    process_.write(line.toLocal8Bit() + '\n');
+    process_.waitForBytesWritten(5000);
+}
+
+bool SecondProcess::finish(int timeoutMs)
+{
+    process_.closeWriteChannel();
+    if (process_.state() == QProcess::NotRunning)
+        return true;
+    return process_.waitForFinished(timeoutMs);
+}
+
+void SecondProcess::kill()
+{
+    process_.kill();
+    process_.waitForFinished(5000);
+}
+
+int SecondProcess::exitCode() const
+{
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+qint64 SecondProcess::processId() const
+{
+    return process_.processId();
+}
+
+QString SecondProcess::errorOutput()
+{
+    stderr_ += QString::fromLocal8Bit(process_.readAllStandardError());
+    return stderr_;
+}
+
+} // namespace tests::support

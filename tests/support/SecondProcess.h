@@ -1,0 +1,55 @@
+// A second workstation for tests: the test program started again as a child process that runs one
+// registered peer function on the same data files, talking to the test line by line.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace tests::support {
+
+// A peer's body: its arguments in, its exit code out.
+using PeerFunction = std::function<int(const QStringList &args)>;
+
+// Call from a static initialiser: `static const bool reg = registerPeer("name", fn);`
+bool registerPeer(const QString &name, PeerFunction fn);
+
+// For main(): runs the peer named after `--tolvane-peer` and gives its exit code, or nothing.
+std::optional<int> runPeerIfAsked(int argc, char **argv);
+
+// Inside a peer: one line to the test, and the next line from it (empty at end of input).
+void peerSay(const QString &line);
+QString peerListen();
+
+class SecondProcess
+{
+public:
+    SecondProcess(const QString &peer, const QStringList &args = {});
+    ~SecondProcess(); // kills the peer if it still runs
+    SecondProcess(const SecondProcess &) = delete;
+    SecondProcess &operator=(const SecondProcess &) = delete;
+
+    bool start(int timeoutMs = 10000);
+    // Waits for the next line of the peer's output; empty when none came in time or the peer ended.
+    QString readLine(int timeoutMs = 10000);
+    // Reads lines until one equals `expected`; false when it does not come in time.
+    bool waitForLine(const QString &expected, int timeoutMs = 10000);
+    void writeLine(const QString &line);
+    // Waits for the end; false when it did not end in time.
+    bool finish(int timeoutMs = 30000);
+    void kill(); // SIGKILL, as a crash
+    int exitCode() const;
+    qint64 processId() const;
+    QString errorOutput(); // what the peer wrote to stderr so far, for failure messages
+
+private:
+    QString peer_;
+    QStringList args_;
+    QProcess process_;
+    QByteArray buffer_;
+    QString stderr_;
+};
+
+} // namespace tests::support
