@@ -1,0 +1,319 @@
+#include "platform/printer/Printer.h"
+
+#include "platform/printer/Fonts.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+
+namespace platform::printer {
+
+namespace {
+
+QString portOf(const QPrinterInfo &info)
+{
+    return info.location().isEmpty() ? info.description() : info.location();
+}
+
+PrinterError noPrinterError()
+{
+    return PrinterError(ErrNoPrinter, QStringLiteral("Printer driver unavailable"));
+}
+
+PrinterError printerError()
+{
+    return PrinterError(ErrPrinter, QStringLiteral("Printer error"));
+}
+
+std::unique_ptr<Printer> &current()
+{
+    static std::unique_ptr<Printer> printer;
+    return printer;
+}
+
+// The printer holds a QPrinter, which must go before the application does.
+void install(std::unique_ptr<Printer> printer)
+{
+    static bool cleanupRegistered = false;
+    if (!cleanupRegistered) {
+        qAddPostRoutine([] { current().reset(); });
+        cleanupRegistered = true;
+    }
+    current() = std::move(printer);
+}
+
+std::unique_ptr<QPrinter> makeDevice(Printer::Kind kind, const QString &deviceName, const QString &filePath)
+{
+    switch (kind) {
+    case Printer::Kind::None:
+        return nullptr;
+    case Printer::Kind::System: {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(deviceName);
+        if (info.isNull())
+            return nullptr;
+        return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    case Printer::Kind::Pdf: {
+        auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        device->setOutputFormat(QPrinter::PdfFormat);
+        device->setOutputFileName(filePath);
+        device->setPageLayout(measuringPage());
+        return device;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString listText(const PrinterEntry &entry)
+{
+    return entry.name + QStringLiteral("  On  ") + entry.port;
+}
+
+std::vector<PrinterEntry> ordered(std::vector<PrinterEntry> entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const PrinterEntry &a, const PrinterEntry &b) {
+        const int folded = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : QString::compare(a.name, b.name, Qt::CaseSensitive) < 0;
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        entries[i].index = static_cast<int>(i);
+    return entries;
+}
+
+std::vector<PrinterEntry> installedPrinters()
+{
+    std::vector<PrinterEntry> entries;
+    const QList<QPrinterInfo> infos = QPrinterInfo::availablePrinters();
+    for (const QPrinterInfo &info : infos) {
+        PrinterEntry e;
+        e.name = info.printerName();
+        e.port = portOf(info);
+        e.isDefault = info.isDefault();
+        e.inError = info.state() == QPrinter::Error;
+        entries.push_back(e);
+    }
+    return ordered(std::move(entries));
+}
+
+int choosePrinter(const std::vector<PrinterEntry> &entries, const QString &name)
+{
+    if (entries.empty())
+        return -1;
+    for (const PrinterEntry &e : entries)
+        if (e.name == name)
+            return e.index;
+    for (const PrinterEntry &e : entries)
+        if (e.isDefault)
+            return e.index;
+    return entries.front().index;
+}
+
+Printer::Printer(Kind kind, const QString &deviceName, const QString &filePath)
+    : Surface(measuringPage()), kind_(kind), deviceName_(deviceName), filePath_(filePath),
+      device_(makeDevice(kind, deviceName, filePath))
+{
+    if (device_) {
+        const QPageLayout layout = device_->pageLayout();
+        setPage(layout, layout.orientation() == QPageLayout::Landscape ? Landscape : Portrait);
+    }
+}
+
+Printer::~Printer()
+{
+    killDoc();
+}
+
+std::unique_ptr<Printer> Printer::none()
+{
+    return std::unique_ptr<Printer>(new Printer(Kind::None, QString(), QString()));
+}
+
+std::unique_ptr<Printer> Printer::system(const QString &deviceName)
+{
+    return std::unique_ptr<Printer>(new Printer(Kind::System, deviceName, QString()));
+}
+
+std::unique_ptr<Printer> Printer::pdf(const QString &filePath)
+{
+    return std::unique_ptr<Printer>(new Printer(Kind::Pdf, QString(), filePath));
+}
+
+QString Printer::deviceName() const
+{
+    switch (kind_) {
+    case Kind::None:
+        return NoPrinterInstalled;
+    case Kind::Pdf:
+        return QStringLiteral("PDF file");
+    case Kind::System:
+        break;
+    }
+    return deviceName_;
+}
+
+QString Printer::port() const
+{
+    switch (kind_) {
+    case Kind::None:
+        return QString();
+    case Kind::Pdf:
+        return filePath_;
+    case Kind::System:
+        break;
+    }
+    return portOf(QPrinterInfo::printerInfo(deviceName_));
+}
+
+bool Printer::isReady() const
+{
+    switch (kind_) {
+    case Kind::None:
+        return false;
+    case Kind::Pdf:
+        return device_ && device_->isValid() && !filePath_.isEmpty();
+    case Kind::System:
+        break;
+    }
+    // Asked afresh each time: a printer can be removed or fail while the program runs.
+    const QPrinterInfo info = QPrinterInfo::printerInfo(deviceName_);
+    return !info.isNull() && device_ && device_->isValid() && info.state() != QPrinter::Error;
+}
+
+void Printer::checkReady() const
+{
+    if (kind_ == Kind::None)
+        throw noPrinterError();
+    if (!isReady())
+        throw printerError();
+}
+
+void Printer::setScaleMode(ScaleMode mode)
+{
+    checkReady();
+    Surface::setScaleMode(mode);
+}
+
+void Printer::setOrientation(int orientation)
+{
+    Surface::setOrientation(orientation);
+    if (device_)
+        device_->setPageLayout(pageLayout());
+}
+
+void Printer::setCopies(int copies)
+{
+    if (copies < 1)
+        throw PrinterError(ErrInvalidValue, QStringLiteral("Invalid property value"));
+    copies_ = copies;
+}
+
+bool Printer::inDocument() const
+{
+    return painter_ && painter_->isActive();
+}
+
+void Printer::beginDocument()
+{
+    checkReady();
+    device_->setPageLayout(pageLayout());
+    device_->setCopyCount(copies_);
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(device_.get()))
+        throw printerError();
+    // Draw in twips from the printable corner, whatever the device's resolution.
+    deviceScaleX_ = device_->logicalDpiX() / TwipsPerInch;
+    deviceScaleY_ = device_->logicalDpiY() / TwipsPerInch;
+    painter->scale(deviceScaleX_, deviceScaleY_);
+    painter_ = std::move(painter);
+    page_ = 1;
+}
+
+void Printer::newPage()
+{
+    if (!inDocument())
+        beginDocument();
+    if (!device_->newPage())
+        throw printerError();
+    ++page_;
+    resetPosition();
+}
+
+void Printer::endDoc()
+{
+    if (!inDocument())
+        return;
+    const bool sent = painter_->end();
+    painter_.reset();
+    page_ = 0;
+    resetPosition();
+    if (!sent)
+        throw printerError();
+}
+
+void Printer::killDoc()
+{
+    if (!painter_)
+        return;
+    device_->abort();
+    if (painter_->isActive())
+        painter_->end();
+    painter_.reset();
+    page_ = 0;
+    resetPosition();
+    // An aborted QPrinter takes no further document; the next one gets a fresh device.
+    device_ = makeDevice(kind_, deviceName_, filePath_);
+    if (device_)
+        device_->setPageLayout(pageLayout());
+    if (kind_ == Kind::Pdf)
+        QFile::remove(filePath_);
+}
+
+void Printer::drawText(const QPointF &cellTopLeft, const QString &text, double cellWidth, double cellHeight,
+                       double ascent)
+{
+    if (!inDocument())
+        beginDocument();
+    // The painter works in twips, so the font is sized for twips too: one pixel per twip.
+    QFont f = font();
+    f.setPointSizeF(fontSize() * TwipsPerInch / device_->logicalDpiY());
+    painter_->fillRect(QRectF(cellTopLeft, QSizeF(cellWidth, cellHeight)), Qt::white);
+    painter_->setFont(f);
+    painter_->setPen(QPen(Qt::black));
+    painter_->drawText(QPointF(cellTopLeft.x(), cellTopLeft.y() + ascent), text);
+}
+
+void Printer::drawLine(const QPointF &from, const QPointF &to)
+{
+    if (!inDocument())
+        beginDocument();
+    QPen hairline(Qt::black);
+    hairline.setWidth(0);
+    painter_->setPen(hairline);
+    painter_->drawLine(from, to);
+}
+
+Printer &currentPrinter()
+{
+    if (!current())
+        setCurrentPrinter(QString());
+    return *current();
+}
+
+void setCurrentPrinter(const QString &deviceName)
+{
+    const std::vector<PrinterEntry> entries = installedPrinters();
+    const int chosen = choosePrinter(entries, deviceName);
+    install(chosen < 0 ? Printer::none() : Printer::system(entries[static_cast<std::size_t>(chosen)].name));
+}
+
+void setCurrentPdfPrinter(const QString &filePath)
+{
+    install(Printer::pdf(filePath));
+}
+
+} // namespace platform::printer

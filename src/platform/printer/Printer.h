@@ -1,0 +1,103 @@
+// The printers of the system, the one current printer of the program, and a printer that writes a PDF file.
+#pragma once
+
+#include "platform/printer/Surface.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+namespace platform::printer {
+
+// The printer list's stand-in when the system has none.
+inline const QString NoPrinterInstalled = QStringLiteral("No Printer Installed");
+
+struct PrinterEntry
+{
+    int index = 0; // position in the list, from 0
+    QString name;
+    QString port; // CUPS location, else its description
+    bool isDefault = false;
+    bool inError = false;
+};
+
+// "name  On  port", as the printer lists show it.
+QString listText(const PrinterEntry &entry);
+
+// The list in its stable order: by name (case-insensitive, then exact), numbered from 0.
+std::vector<PrinterEntry> ordered(std::vector<PrinterEntry> entries);
+
+// The system's printers, ordered. Empty when there are none (or no print system at all).
+std::vector<PrinterEntry> installedPrinters();
+
+// The index of the printer named exactly `name`; unknown: the default one, else the first; -1 for an empty
+// list.
+int choosePrinter(const std::vector<PrinterEntry> &entries, const QString &name);
+
+// A paged surface on a printer. Each document begins with the first thing drawn (or the first new page)
+// and is sent by endDoc; nothing drawn, nothing sent.
+class Printer : public Surface
+{
+public:
+    enum class Kind { None, System, Pdf };
+
+    static std::unique_ptr<Printer> none();                            // "No Printer Installed", never ready
+    static std::unique_ptr<Printer> system(const QString &deviceName); // a system printer, by its exact name
+    static std::unique_ptr<Printer> pdf(const QString &filePath); // writes each document to this file (A4)
+    ~Printer() override;                                          // an unfinished document is dropped
+
+    Kind kind() const { return kind_; }
+    QString deviceName() const;
+    QString port() const;
+
+    // Known, valid and not in error.
+    bool isReady() const;
+    // Throws PrinterError 484 without a printer, 482 for one that cannot be used.
+    void checkReady() const;
+
+    // Also the readiness probe: throws as checkReady does.
+    void setScaleMode(ScaleMode mode) override;
+    // Takes effect on the next page begun.
+    void setOrientation(int orientation) override;
+
+    int copies() const { return copies_; }
+    void setCopies(int copies); // PrinterError 380 below 1
+
+    bool inDocument() const;
+    int page() const { return page_; } // 0 outside a document
+
+    void newPage();
+    void endDoc();
+    void killDoc(); // abandons the document: nothing is printed, a PDF file is removed
+
+protected:
+    void drawText(const QPointF &cellTopLeft, const QString &text, double cellWidth, double cellHeight,
+                  double ascent) override;
+    void drawLine(const QPointF &from, const QPointF &to) override;
+
+private:
+    Printer(Kind kind, const QString &deviceName, const QString &filePath);
+    void beginDocument();
+
+    Kind kind_;
+    QString deviceName_;
+    QString filePath_;
+    std::unique_ptr<QPrinter> device_;
+    std::unique_ptr<QPainter> painter_;
+    double deviceScaleX_ = 1.0;
+    double deviceScaleY_ = 1.0;
+    int copies_ = 1;
+    int page_ = 0;
+};
+
+// The program-wide printer. Made on first use from the system's default (or none).
+Printer &currentPrinter();
+// Unknown name: the default printer, else the first; no printer: the "No Printer Installed" one.
+void setCurrentPrinter(const QString &deviceName);
+// Prints to a PDF file instead (tests, and printing to PDF).
+void setCurrentPdfPrinter(const QString &filePath);
+
+} // namespace platform::printer
