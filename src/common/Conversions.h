@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/Currency.h"
+
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+namespace common {
+
+// Text that does not read as a number was converted to one.
+class TypeMismatch : public std::invalid_argument
+{
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// The number grammar of typed amounts: blanks around; one sign, leading or trailing; commas read loosely
+// among the integer digits ("1,2" is 12); an optional point and fraction ("0." counts); an optional
+// leading £ or €. No exponents, hex or parentheses. Never depends on the locale.
+bool IsNumeric(const QString &text);
+
+// Exact decimal, half to even to four decimals; nullopt when the text is not numeric.
+// Throws OverflowError when the amount is out of range.
+std::optional<Currency> parseCurrency(const QString &text);
+// As parseCurrency, but text that is not numeric throws TypeMismatch.
+Currency CCur(const QString &text);
+inline Currency CCur(double value)
+{
+    return Currency::fromDouble(value);
+}
+// The nearest double / float to the text; TypeMismatch when not numeric, OverflowError out of range.
+double CDbl(const QString &text);
+float CSng(const QString &text);
+
+// Half to even, then range-checked (OverflowError): 16-bit and 32-bit.
+qint16 CInt(double value);
+qint16 CInt(Currency value);
+qint32 CLng(double value);
+qint32 CLng(Currency value);
+
+// Half to even at n decimals (n >= 0; the money version at most 4).
+double Round(double value, int decimals = 0);
+Currency Round(Currency value, int decimals = 0);
+
+// Int floors, Fix truncates towards zero.
+double Int(double value);
+double Fix(double value);
+Currency Int(Currency value);
+Currency Fix(Currency value);
+
+// Number to text: shortest form with "." (doubles to 15 significant digits, floats to 7).
+QString CStr(double value);
+QString CStr(float value);
+QString CStr(Currency value);
+QString CStr(qint64 value);
+inline QString CStr(int value)
+{
+    return CStr(static_cast<qint64>(value));
+}
+
+} // namespace common

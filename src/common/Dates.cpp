@@ -1,0 +1,142 @@
+#include "common/Dates.h"
+
+#include <array>
+
+namespace common {
+
+namespace {
+
+constexpr std::array<const char16_t *, 12> FullMonths = {u"January",   u"February", u"March",    u"April",
+                                                         u"May",       u"June",     u"July",     u"August",
+                                                         u"September", u"October",  u"November", u"December"};
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// A full or three-letter English month name, any case.
+int monthFromName(QStringView word)
+{
+    for (int m = 1; m <= 12; ++m) {
+        const QStringView full(FullMonths[m - 1]);
+        if (word.compare(full, Qt::CaseInsensitive) == 0 ||
+            (word.size() == 3 && word.compare(full.left(3), Qt::CaseInsensitive) == 0))
+            return m;
+    }
+    return 0;
+}
+
+struct Field
+{
+    QStringView text;
+    bool digits = false;
+};
+
+} // namespace
+
+QDate zeroDate()
+{
+    return QDate(1899, 12, 30);
+}
+
+QDate earliestDate()
+{
+    return QDate(1753, 1, 1);
+}
+
+bool isDateSet(QDate date)
+{
+    return date.isValid() && date != zeroDate();
+}
+
+int widenYear(int twoDigitYear)
+{
+    return twoDigitYear < 30 ? 2000 + twoDigitYear : 1900 + twoDigitYear;
+}
+
+std::optional<QDate> parseDate(const QString &text, DateFloor floor)
+{
+    const QStringView s = QStringView(text).trimmed();
+    std::array<Field, 3> fields;
+    int count = 0;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        if (count == 3)
+            return std::nullopt;
+        const qsizetype start = i;
+        const bool digits = isDigit(s[i]);
+        while (i < s.size() && (digits ? isDigit(s[i]) : isLetter(s[i])))
+            ++i;
+        if (i == start)
+            return std::nullopt;
+        fields[count++] = {s.mid(start, i - start), digits};
+        if (i == s.size())
+            break;
+        // One separator: a single "/", "-" or "." (blanks allowed around it), or a run of blanks.
+        qsizetype j = i;
+        while (j < s.size() && s[j] == u' ')
+            ++j;
+        if (j < s.size() && (s[j] == u'/' || s[j] == u'-' || s[j] == u'.')) {
+            ++j;
+            while (j < s.size() && s[j] == u' ')
+                ++j;
+        }
+        if (j == i || j == s.size())
+            return std::nullopt;
+        i = j;
+    }
+    if (count != 3 || !fields[0].digits || !fields[2].digits)
+        return std::nullopt;
+    if (fields[0].text.size() > 2 || fields[2].text.size() > 4)
+        return std::nullopt;
+
+    const int day = fields[0].text.toInt();
+    int month = 0;
+    if (fields[1].digits)
+        month = fields[1].text.size() <= 2 ? fields[1].text.toInt() : 0;
+    else
+        month = monthFromName(fields[1].text);
+    int year = fields[2].text.toInt();
+    if (fields[2].text.size() <= 2)
+        year = widenYear(year);
+    else if (year < 100)
+        return std::nullopt; // the old run time's dates start at the year 100
+
+    if (!QDate::isValid(year, month, day))
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (floor == DateFloor::From1753 && date < earliestDate())
+        return std::nullopt;
+    return date;
+}
+
+bool IsDate(const QString &text)
+{
+    return parseDate(text).has_value();
+}
+
+QString CStr(QDate date)
+{
+    if (!isDateSet(date))
+        return QString();
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString MonthName(int month, bool abbreviate)
+{
+    if (month < 1 || month > 12)
+        return QString();
+    const QString full = QString::fromUtf16(FullMonths[month - 1]);
+    return abbreviate ? full.left(3) : full;
+}
+
+} // namespace common

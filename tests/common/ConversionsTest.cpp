@@ -1,0 +1,212 @@
+#include "LocaleScope.h"
+
+#include "common/Conversions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+using common::Currency;
+using common::OverflowError;
+using common::TypeMismatch;
+
+namespace {
+
+struct NumericCase
+{
+    const char *text;
+    std::optional<qint64> raw; // nullopt: not numeric
+};
+
+const NumericCase NumericCases[] = {
+    {"0", 0},
+    {"12", 120000},
+    {"  12  ", 120000},
+    {"-12.5", -125000},
+    {"12.5-", -125000},
+    {"0-", 0},
+    {"5 -", -50000},
+    {"- 5", -50000},
+    {"+3", 30000},
+    {"3+", 30000},
+    {"1,2", 120000},
+    {"1,234.56", 12345600},
+    {"12,", 120000},
+    {"0.", 0},
+    {".5", 5000},
+    {"-.5", -5000},
+    {"£12.50", 125000},
+    {"€ 3", 30000},
+    {"-£3", -30000},
+    {"£-3", -30000},
+    {"0012.3400", 123400},
+    // Exact decimal, half to even at the fourth place.
+    {"12.34565", 123456},
+    {"12.34575", 123458},
+    {"12.345650001", 123457},
+    {"-12.34565", -123456},
+    {"0.00005", 0},
+    {"0.00015", 2},
+    {"-0.00015", -2},
+    {"922337203685477.5807", std::numeric_limits<qint64>::max()},
+    {"-922337203685477.5808", std::numeric_limits<qint64>::min()},
+    {"922337203685477.58074", std::numeric_limits<qint64>::max()},
+    // Not numbers.
+    {"", std::nullopt},
+    {"   ", std::nullopt},
+    {".", std::nullopt},
+    {"-", std::nullopt},
+    {"+", std::nullopt},
+    {"£", std::nullopt},
+    {"12.00 Dr", std::nullopt},
+    {"Paid", std::nullopt},
+    {"1e5", std::nullopt},
+    {"1E5", std::nullopt},
+    {"&H10", std::nullopt},
+    {"0x10", std::nullopt},
+    {"(5)", std::nullopt},
+    {"--5", std::nullopt},
+    {"-5-", std::nullopt},
+    {"+5-", std::nullopt},
+    {"1.2.3", std::nullopt},
+    {"1.2,3", std::nullopt},
+    {"1 2", std::nullopt},
+    {",5", std::nullopt},
+    {"5£", std::nullopt},
+    {"$5", std::nullopt},
+    {"1,5", 150000}, // never a decimal comma, whatever the locale
+};
+
+TEST(Conversions, IsNumericAndCCurOfText)
+{
+    testlocale::underEachLocale([] {
+        for (const auto &c : NumericCases) {
+            const QString text = QString::fromUtf8(c.text);
+            SCOPED_TRACE(std::string("\"") + c.text + "\"");
+            EXPECT_EQ(common::IsNumeric(text), c.raw.has_value());
+            const auto parsed = common::parseCurrency(text);
+            ASSERT_EQ(parsed.has_value(), c.raw.has_value());
+            if (c.raw) {
+                EXPECT_EQ(parsed->raw(), *c.raw);
+                EXPECT_EQ(common::CCur(text).raw(), *c.raw);
+            } else {
+                EXPECT_THROW(common::CCur(text), TypeMismatch);
+            }
+        }
+    });
+}
+
+TEST(Conversions, CCurOfTextOutOfRangeIsAnError)
+{
+    EXPECT_THROW(common::CCur(QStringLiteral("922337203685477.5808")), OverflowError);
+    EXPECT_THROW(common::CCur(QStringLiteral("-922337203685477.5809")), OverflowError);
+    EXPECT_THROW(common::CCur(QStringLiteral("922337203685477.58075")), OverflowError); // rounds up past
+    EXPECT_THROW(common::CCur(QStringLiteral("99999999999999999999999")), OverflowError);
+    // Leading zeros are not magnitude.
+    EXPECT_EQ(common::CCur(QStringLiteral("000000000000000000000001")).raw(), 10000);
+}
+
+TEST(Conversions, CDblAndCSngOfText)
+{
+    testlocale::underEachLocale([] {
+        EXPECT_EQ(common::CDbl(QStringLiteral("1,234.5")), 1234.5);
+        EXPECT_EQ(common::CDbl(QStringLiteral("0.1")), 0.1);
+        EXPECT_EQ(common::CDbl(QStringLiteral("2.5-")), -2.5);
+        EXPECT_EQ(common::CSng(QStringLiteral("99.999")), 99.999f);
+        EXPECT_GT(common::CSng(QStringLiteral("99.9991")), 99.999f);
+        EXPECT_THROW(common::CDbl(QStringLiteral("1e3")), TypeMismatch);
+        EXPECT_THROW(common::CSng(QStringLiteral("4") + QString(40, u'0')), OverflowError);
+        EXPECT_EQ(common::CSng(QStringLiteral("0.") + QString(60, u'0') + QStringLiteral("1")), 0.0f);
+    });
+}
+
+TEST(Conversions, CIntAndCLngRoundHalfToEvenWithinRange)
+{
+    struct Case
+    {
+        double value;
+        std::optional<qint32> expected; // nullopt: overflow
+    };
+    const Case intCases[] = {
+        {2.5, 2},
+        {3.5, 4},
+        {-2.5, -2},
+        {-3.5, -4},
+        {2.4999, 2},
+        {32767.4, 32767},
+        {32767.5, std::nullopt},
+        {-32768.5, -32768},
+        {-32768.6, std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+    };
+    for (const auto &c : intCases) {
+        SCOPED_TRACE(c.value);
+        if (c.expected)
+            EXPECT_EQ(common::CInt(c.value), *c.expected);
+        else
+            EXPECT_THROW(common::CInt(c.value), OverflowError);
+    }
+    const Case longCases[] = {
+        {2147483646.5, 2147483646},
+        {2147483647.5, std::nullopt},
+        {-2147483648.5, -2147483648},
+        {-2147483649.0, std::nullopt},
+        {40000.5, 40000},
+    };
+    for (const auto &c : longCases) {
+        SCOPED_TRACE(c.value);
+        if (c.expected)
+            EXPECT_EQ(common::CLng(c.value), *c.expected);
+        else
+            EXPECT_THROW(common::CLng(c.value), OverflowError);
+    }
+    EXPECT_EQ(common::CInt(Currency::fromRaw(25000)), 2);
+    EXPECT_EQ(common::CInt(Currency::fromRaw(-35000)), -4);
+    EXPECT_THROW(common::CInt(Currency::fromUnits(40000)), OverflowError);
+    EXPECT_EQ(common::CLng(Currency::fromUnits(40000)), 40000);
+}
+
+TEST(Conversions, RoundIntAndFix)
+{
+    struct Case
+    {
+        double value;
+        int decimals;
+        double expected;
+    } const cases[] = {
+        {2.5, 0, 2.0},           {3.5, 0, 4.0},      {-2.5, 0, -2.0},  {0.125, 2, 0.12},
+        {0.375, 2, 0.38},        {-0.125, 2, -0.12}, {2.675, 2, 2.67}, // 2.675 is stored just below the half
+        {1234.5678, 2, 1234.57},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(common::Round(c.value, c.decimals), c.expected);
+    }
+    EXPECT_THROW(common::Round(1.0, -1), std::invalid_argument);
+    EXPECT_EQ(common::Int(-2.5), -3.0);
+    EXPECT_EQ(common::Fix(-2.5), -2.0);
+    EXPECT_EQ(common::Int(2.5), 2.0);
+    EXPECT_EQ(common::Fix(2.5), 2.0);
+}
+
+TEST(Conversions, NumberToText)
+{
+    testlocale::underEachLocale([] {
+        EXPECT_EQ(common::CStr(1234.5), QStringLiteral("1234.5"));
+        EXPECT_EQ(common::CStr(0.1 + 0.2), QStringLiteral("0.3"));
+        EXPECT_EQ(common::CStr(-0.5), QStringLiteral("-0.5"));
+        EXPECT_EQ(common::CStr(-0.0), QStringLiteral("0"));
+        EXPECT_EQ(common::CStr(1e20), QStringLiteral("1E+20"));
+        EXPECT_EQ(common::CStr(0.1f), QStringLiteral("0.1"));
+        EXPECT_EQ(common::CStr(0.8510638f), QStringLiteral("0.8510638"));
+        EXPECT_EQ(common::CStr(Currency::fromRaw(12345000)), QStringLiteral("1234.5"));
+        EXPECT_EQ(common::CStr(Currency::fromRaw(-38)), QStringLiteral("-0.0038"));
+        EXPECT_EQ(common::CStr(Currency::fromRaw(0)), QStringLiteral("0"));
+        EXPECT_EQ(common::CStr(Currency::min()), QStringLiteral("-922337203685477.5808"));
+        EXPECT_EQ(common::CStr(-42), QStringLiteral("-42"));
+    });
+}
+
+} // namespace
