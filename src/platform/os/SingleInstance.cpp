@@ -1,0 +1,69 @@
+#include "platform/os/SingleInstance.h"
+
+#include "platform/os/Folders.h"
+#include "platform/os/Machine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+
+namespace platform::os {
+
+QString lockFilePath()
+{
+    QString user = userLoginName();
+    user.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return lockFolder() + QStringLiteral("/Tolvane-") + user + QStringLiteral(".lock");
+}
+
+SingleInstance::SingleInstance(const QString &lockPath) : path(lockPath) {}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::tryAcquire()
+{
+    if (isHeld())
+        return true;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto candidate = std::make_unique<QLockFile>(path);
+    // Never stale by age: only a holder that no longer runs gives its lock up.
+    candidate->setStaleLockTime(0);
+    if (!candidate->tryLock(0))
+        return false;
+    lock = std::move(candidate);
+    return true;
+}
+
+void SingleInstance::release()
+{
+    lock.reset(); // QLockFile removes the file when destroyed while locked
+}
+
+bool SingleInstance::isHeld() const
+{
+    return lock && lock->isLocked();
+}
+
+bool isRunning(const QString &lockPath)
+{
+    const QFileInfo info(lockPath);
+    if (!info.exists())
+        return false;
+    QLockFile probe(lockPath);
+    qint64 pid = 0;
+    QString host, app;
+    if (!probe.getLockInfo(&pid, &host, &app) || pid <= 0)
+        return true;
+    if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        return true; // another host's lock on a shared folder: we cannot tell, so assume it runs
+    if (::kill(static_cast<pid_t>(pid), 0) == 0)
+        return true;
+    return errno != ESRCH;
+}
+
+} // namespace platform::os

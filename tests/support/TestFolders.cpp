@@ -1,0 +1,84 @@
+#include "support/TestFolders.h"
+
+#include "platform/desktop/Desktop.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Folders.h"
+#include "platform/os/Locale.h"
+#include "platform/os/Machine.h"
+
+#include <QDir>
+
+namespace {
+
+const char *const subfolders[] = {"program", "user", "config", "data", "output", "lock"};
+
+} // namespace
+
+QDateTime TolvaneTest::fixedNow()
+{
+    return QDateTime(QDate(2026, 6, 15), QTime(10, 0, 0));
+}
+
+void TolvaneTest::SetUp()
+{
+    ASSERT_TRUE(root.isValid()) << root.errorString().toStdString();
+    for (const char *name : subfolders)
+        ASSERT_TRUE(QDir(root.path()).mkpath(QString::fromLatin1(name)));
+
+    namespace os = platform::os;
+    os::setProgramFolder(root.filePath(QStringLiteral("program")));
+    os::setUserFolder(root.filePath(QStringLiteral("user")));
+    os::setConfigFolder(root.filePath(QStringLiteral("config")));
+    os::setDataFolder(root.filePath(QStringLiteral("data")));
+    os::setDefaultDataFolder(root.filePath(QStringLiteral("user/Data")));
+    os::setOutputRoot(root.filePath(QStringLiteral("output")));
+    os::setLockFolder(root.filePath(QStringLiteral("lock")));
+    os::pinClock(fixedNow());
+    os::setComputerName(fixedComputerName());
+
+    platform::desktop::setOpener([this](const QUrl &url) {
+        opened.push_back(url);
+        return true;
+    });
+    platform::desktop::setFolderChooser([this](QWidget *, const QString &, const QString &) {
+        return chooserAnswers.isEmpty() ? QString() : chooserAnswers.takeFirst();
+    });
+
+    // The fresh data file of each test is made here, in dataFolder().
+}
+
+void TolvaneTest::TearDown()
+{
+    namespace os = platform::os;
+    platform::desktop::setOpener({});
+    platform::desktop::setFolderChooser({});
+    os::setComputerName(QString());
+    os::resetLocaleFacts();
+    os::unpinClock();
+    os::resetFolders();
+}
+
+QString TolvaneTest::programFolder() const
+{
+    return platform::os::programFolder();
+}
+
+QString TolvaneTest::userFolder() const
+{
+    return platform::os::userFolder();
+}
+
+QString TolvaneTest::configFolder() const
+{
+    return platform::os::configFolder();
+}
+
+QString TolvaneTest::dataFolder() const
+{
+    return platform::os::dataFolder();
+}
+
+QString TolvaneTest::outputRoot() const
+{
+    return platform::os::outputRoot();
+}
