@@ -1,0 +1,145 @@
+// Transactions and the ledger lines that hang off them, the cheque queue, the shape of the entry
+// batch and the remembered descriptions.
+#include "datafiles/SchemaParts.h"
+
+namespace datafiles::detail {
+
+QVector<TableDdl> postingTables()
+{
+    return {
+        {QStringLiteral("Transactions"),
+         {QStringLiteral(R"(CREATE TABLE Transactions (
+    "Date" TEXT,
+    Details TEXT COLLATE NOCASE,
+    Type TEXT COLLATE NOCASE,
+    Reference TEXT COLLATE NOCASE,
+    VatCode TEXT COLLATE NOCASE,
+    Vat INTEGER DEFAULT 0,
+    Net INTEGER DEFAULT 0,
+    "Number" INTEGER NOT NULL,
+    SubNumber INTEGER NOT NULL,
+    Edited INTEGER DEFAULT 0,
+    TempStatus INTEGER DEFAULT 0,
+    PRIMARY KEY ("Number", SubNumber)
+))"),
+          QStringLiteral(R"(CREATE INDEX Transactions_Date ON Transactions ("Date"))")}},
+
+        // One line may pay a supplier from the matter (SuppCode).
+        {QStringLiteral("MatterTrans"),
+         {QStringLiteral(R"(CREATE TABLE MatterTrans (
+    MatterRef TEXT COLLATE NOCASE,
+    TransLink INTEGER NOT NULL,
+    SubLink INTEGER NOT NULL,
+    DebitCredit TEXT COLLATE NOCASE,
+    BillStatus INTEGER DEFAULT 0,
+    BillNumber INTEGER DEFAULT 0,
+    OutNet INTEGER DEFAULT 0,
+    OutVat INTEGER DEFAULT 0,
+    SuppCode TEXT COLLATE NOCASE,
+    UNIQUE (TransLink, SubLink)
+))"),
+          QStringLiteral("CREATE INDEX MatterTrans_Matter ON MatterTrans (MatterRef, TransLink)")}},
+
+        // Several nominal lines may share one transaction line (bank, control, VAT).
+        {QStringLiteral("NominalTrans"),
+         {QStringLiteral(R"(CREATE TABLE NominalTrans (
+    NomCode TEXT COLLATE NOCASE,
+    TransLink INTEGER NOT NULL,
+    SubLink INTEGER NOT NULL,
+    DebitCredit TEXT COLLATE NOCASE,
+    Reversing INTEGER DEFAULT 0
+))"),
+          QStringLiteral("CREATE INDEX NominalTrans_Code ON NominalTrans (NomCode, TransLink)"),
+          QStringLiteral("CREATE INDEX NominalTrans_Link ON NominalTrans (TransLink, SubLink)")}},
+
+        // Allocated has no default: Null reads as a line still wholly open.
+        {QStringLiteral("CreditorTrans"),
+         {QStringLiteral(R"(CREATE TABLE CreditorTrans (
+    CreditorRef TEXT COLLATE NOCASE,
+    TransLink INTEGER NOT NULL,
+    SubLink INTEGER NOT NULL,
+    DebitCredit TEXT COLLATE NOCASE,
+    Allocated INTEGER,
+    PayTrans INTEGER,
+    UNIQUE (TransLink, SubLink)
+))"),
+          QStringLiteral("CREATE INDEX CreditorTrans_Creditor ON CreditorTrans (CreditorRef, TransLink)")}},
+
+        {QStringLiteral("TimeTrans"),
+         {QStringLiteral(R"(CREATE TABLE TimeTrans (
+    MatterRef TEXT COLLATE NOCASE,
+    TransLink INTEGER NOT NULL,
+    SubLink INTEGER NOT NULL,
+    DebitCredit TEXT COLLATE NOCASE,
+    Units INTEGER DEFAULT 0,
+    WeekNumber INTEGER,
+    FeeEarner TEXT COLLATE NOCASE,
+    Status INTEGER DEFAULT 0,
+    CostAmount INTEGER DEFAULT 0,
+    Multiplier INTEGER,
+    ActualTime INTEGER,
+    BillNumber INTEGER DEFAULT 0,
+    UNIQUE (TransLink, SubLink)
+))"),
+          QStringLiteral("CREATE INDEX TimeTrans_Matter ON TimeTrans (MatterRef, TransLink)"),
+          QStringLiteral("CREATE INDEX TimeTrans_FeeEarner ON TimeTrans (FeeEarner)")}},
+
+        {QStringLiteral("BillPayments"),
+         {QStringLiteral(R"(CREATE TABLE BillPayments (
+    TransLink INTEGER NOT NULL,
+    SubLink INTEGER NOT NULL,
+    PaidTransNumber INTEGER,
+    PaidTransSub INTEGER,
+    Net INTEGER DEFAULT 0,
+    Vat INTEGER DEFAULT 0,
+    TempStatus INTEGER DEFAULT 0
+))"),
+          QStringLiteral("CREATE INDEX BillPayments_Link ON BillPayments (TransLink, SubLink)"),
+          QStringLiteral("CREATE INDEX BillPayments_Paid ON BillPayments (PaidTransNumber, PaidTransSub)")}},
+
+        // Cheque identities are never given again.
+        {QStringLiteral("Cheques"),
+         {QStringLiteral(R"(CREATE TABLE Cheques (
+    IDNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    Payee TEXT COLLATE NOCASE,
+    "Date" TEXT,
+    Reference TEXT COLLATE NOCASE,
+    Amount INTEGER DEFAULT 0,
+    Account TEXT COLLATE NOCASE,
+    LedgerRef TEXT COLLATE NOCASE,
+    TransDetails TEXT COLLATE NOCASE,
+    RequestedBy TEXT COLLATE NOCASE,
+    Printed INTEGER DEFAULT 0
+))"),
+          QStringLiteral("CREATE INDEX Cheques_Account ON Cheques (Account, Printed)")}},
+
+        // Never holds a row: its columns are the shape of the in-memory entry batch.
+        {QStringLiteral("Batch_Details"), {QStringLiteral(R"(CREATE TABLE Batch_Details (
+    UserName TEXT COLLATE NOCASE,
+    Matter TEXT COLLATE NOCASE,
+    "Date" TEXT,
+    Details TEXT COLLATE NOCASE,
+    Reference TEXT COLLATE NOCASE,
+    Gross INTEGER DEFAULT 0,
+    Net INTEGER DEFAULT 0,
+    Vat INTEGER DEFAULT 0,
+    VatCode TEXT COLLATE NOCASE,
+    WeekNumber INTEGER,
+    Payee TEXT COLLATE NOCASE,
+    SuppCode TEXT COLLATE NOCASE,
+    EntryNumber INTEGER
+))")}},
+
+        // Slot numbers move down when a full code takes a new description, so (QDType, QDNumber) is
+        // not declared unique.
+        {QStringLiteral("QuickDes"),
+         {QStringLiteral(R"(CREATE TABLE QuickDes (
+    QDNumber INTEGER,
+    QDDescription TEXT COLLATE NOCASE,
+    QDType TEXT COLLATE NOCASE
+))"),
+          QStringLiteral("CREATE INDEX QDType ON QuickDes (QDType)")}},
+    };
+}
+
+} // namespace datafiles::detail

@@ -1,0 +1,117 @@
+#include "datafiles/UpgradeGroup.h"
+
+#include <QFileInfo>
+#include <optional>
+
+namespace datafiles::detail {
+
+using platform::db::Connection;
+using platform::db::DbError;
+using platform::db::TransactionGuard;
+
+namespace {
+
+// Thrown inside a group that ends at a missing table.
+struct StopGroup
+{
+};
+
+QString columnName(const QString &definition)
+{
+    QString name = definition.trimmed().section(QLatin1Char(' '), 0, 0);
+    if (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')) && name.size() >= 2)
+        name = name.mid(1, name.size() - 2);
+    return name;
+}
+
+} // namespace
+
+bool FileGroup::present(const QString &table, const QString &column)
+{
+    if (conn_.tableExists(table) && (column.isEmpty() || conn_.columnExists(table, column)))
+        return true;
+    if (rule_ == FailureRule::StopAtFirstFailure)
+        throw StopGroup{};
+    return false;
+}
+
+bool FileGroup::addColumn(const QString &table, const QString &definition)
+{
+    if (!present(table))
+        return false;
+    if (conn_.columnExists(table, columnName(definition)))
+        return false;
+    conn_.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, definition));
+    return true;
+}
+
+bool FileGroup::createTable(const QString &table, const QString &createSql)
+{
+    if (conn_.tableExists(table))
+        return false;
+    conn_.execute(createSql);
+    return true;
+}
+
+void FileGroup::createIndex(const QString &table, const QString &index, const QString &createSql)
+{
+    if (!present(table))
+        return;
+    const bool there = conn_
+                           .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND "
+                                                  "name = ? COLLATE NOCASE"),
+                                   {index})
+                           .isValid();
+    if (!there)
+        conn_.execute(createSql);
+}
+
+bool FileGroup::run(const QString &table, const QString &sql, const QVector<QVariant> &params,
+                    const QString &column)
+{
+    if (!present(table, column))
+        return false;
+    conn_.execute(sql, params);
+    return true;
+}
+
+bool runGroup(Connection &conn, FailureRule rule, const GroupBody &body)
+{
+    const bool ownUnit = !conn.inTransaction();
+    try {
+        std::optional<TransactionGuard> unit;
+        if (ownUnit)
+            unit.emplace(conn);
+        FileGroup group(conn, rule);
+        bool completed = true;
+        try {
+            body(group);
+        } catch (const StopGroup &) {
+            completed = false;
+        }
+        if (unit)
+            unit->commit();
+        return completed;
+    } catch (const DbError &) {
+        if (!ownUnit)
+            throw;
+        return false;
+    }
+}
+
+bool runGroupOnFile(const QString &path, bool onlyWhenPresent, FailureRule rule, const GroupBody &body)
+{
+    if (onlyWhenPresent && !QFileInfo(path).isFile())
+        return false;
+    try {
+        Connection conn;
+        conn.open(path);
+        const bool completed = runGroup(conn, rule, body);
+        conn.close();
+        return completed;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+} // namespace datafiles::detail

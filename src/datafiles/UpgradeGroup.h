@@ -1,0 +1,59 @@
+// How an upgrade step changes one data file. Internal to this folder.
+//
+// A step's statements on one file form a group, run as one database transaction. Each change first
+// looks at what the file already holds: a column or table that exists is left alone (and the values a
+// step gives existing rows are given only when it has just added their column or table), so a step can
+// run again after any failure and finish what it did not. A statement whose table the file lacks
+// altogether is skipped, or ends the group keeping what it did, as the step's rule says. Any database
+// error rolls the group back and the step goes on with its next file; the probe of an unfinished main
+// file fails again at the next start, and the step runs again.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <functional>
+
+namespace datafiles::detail {
+
+enum class FailureRule {
+    EachStatement,     // a statement on a missing table is skipped; the next one runs
+    StopAtFirstFailure // a statement on a missing table ends the group; what went before stays
+};
+
+class FileGroup
+{
+public:
+    FileGroup(platform::db::Connection &conn, FailureRule rule) : conn_(conn), rule_(rule) {}
+
+    platform::db::Connection &connection() { return conn_; }
+
+    // Adds the column (the definition starts with its name) unless it is there. True when added now.
+    bool addColumn(const QString &table, const QString &definition);
+    // Creates the table with `createSql` unless it is there. True when created now.
+    bool createTable(const QString &table, const QString &createSql);
+    // Creates the named index unless it is there.
+    void createIndex(const QString &table, const QString &index, const QString &createSql);
+    // Runs a statement on `table`, provided the table (and `column`, when given) is there.
+    bool run(const QString &table, const QString &sql, const QVector<QVariant> &params = {},
+             const QString &column = {});
+
+private:
+    // True when the statement may run; false (skip) or a stop, by the rule, when its table is missing.
+    bool present(const QString &table, const QString &column = {});
+
+    platform::db::Connection &conn_;
+    FailureRule rule_;
+};
+
+using GroupBody = std::function<void(FileGroup &)>;
+
+// Runs a group on an open connection (the main file). Inside a transaction of the caller's it uses
+// that transaction and lets errors through; otherwise it is its own unit. True when it ran to its end.
+bool runGroup(platform::db::Connection &conn, FailureRule rule, const GroupBody &body);
+
+// Opens the file, runs the group, closes the file. `onlyWhenPresent`: an earlier-year file is opened
+// only when a file of that name exists. A file that will not open (a placeholder, a missing archive)
+// ends the group at once. True when it ran to its end.
+bool runGroupOnFile(const QString &path, bool onlyWhenPresent, FailureRule rule, const GroupBody &body);
+
+} // namespace datafiles::detail

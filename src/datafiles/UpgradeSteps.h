@@ -1,0 +1,58 @@
+// The upgrade steps that bring data files of older generations up to date. The start-up's probe
+// routine calls each step when the column its generation brought in is missing from the main file,
+// and Add_Missing_Vat_Rates and Hash_Clear_Passwords at every start. Every step takes the open main
+// connection and the data folder, opens the archive and earlier-year files it changes on connections
+// of its own (an earlier-year file only when it exists), and closes them again. Steps 1 to 15 report
+// nothing and throw nothing for a database failure: a file whose changes fail is left as it was and
+// the step goes on with the next file; run again, a step completes what is missing and changes
+// nothing that is there.
+#pragma once
+
+#include <QString>
+
+namespace platform::db {
+class Connection;
+}
+
+namespace datafiles {
+
+// 1: cheque requests, bank-reconciliation periods, cheque-request rights, quick descriptions.
+void Upgrade_Cheque_Requests(platform::db::Connection &main, const QString &dataFolder);
+// 2: cheque printing offsets.
+void Upgrade_Cheque_Position(platform::db::Connection &main, const QString &dataFolder);
+// 3: invoice numbers, default supplier account, earlier-year flag, fee-earner code of users.
+void Upgrade_Invoice_Numbers(platform::db::Connection &main, const QString &dataFolder);
+// 4: time-entry options.
+void Upgrade_Time_Options(platform::db::Connection &main, const QString &dataFolder);
+// 5: cheque ledger reference, cancelled bills, the second settings table.
+void Upgrade_Settings1(platform::db::Connection &main, const QString &dataFolder);
+// 6: VAT defaults for costs and suppliers, supplier hold, allocation of supplier lines.
+void Upgrade_Supplier_Allocation(platform::db::Connection &main, const QString &dataFolder);
+// 7: archive columns, undertakings, property and loan values.
+void Upgrade_Archive_Undertakings(platform::db::Connection &main, const QString &dataFolder);
+// 8: tax number of clients, settlement value of matters.
+void Upgrade_Tax_Number(platform::db::Connection &main, const QString &dataFolder);
+// 9: post codes of clients.
+void Upgrade_Post_Code(platform::db::Connection &main, const QString &dataFolder);
+// 10: status and bank identifiers of nominal accounts, supplier bank details, default banks, cheque details.
+void Upgrade_Bank_Details(platform::db::Connection &main, const QString &dataFolder);
+// 11: year flags of the older earlier-year files, the charts right.
+void Upgrade_Year_Flags(platform::db::Connection &main, const QString &dataFolder);
+// 12: saved bank reconciliations.
+void Upgrade_Saved_Bank_Rec(platform::db::Connection &main, const QString &dataFolder);
+// 13: client types, undertaking marks and types.
+void Upgrade_Client_Types(platform::db::Connection &main, const QString &dataFolder);
+// 14: computer of a user's login, detail lines of bank items.
+void Upgrade_Bank_Rec_Details(platform::db::Connection &main, const QString &dataFolder);
+// 15: the bank-account flag of nominal accounts.
+void Upgrade_Bank_Account_Flag(platform::db::Connection &main, const QString &dataFolder);
+// 16: VAT codes 11 to 15 where missing (rate 0, empty details), main file only. Runs at every start;
+// a database error is thrown (DbError) for the caller to treat as a failed probe.
+void Add_Missing_Vat_Rates(platform::db::Connection &main, const QString &dataFolder);
+
+// Hashes in place every clear-text password left in Users by earlier versions (see Passwords.h), in
+// the main file and in every earlier-year file that exists. Runs at every start after the steps. An
+// error on the main file is thrown (DbError); an earlier-year file that fails is tried again next time.
+void Hash_Clear_Passwords(platform::db::Connection &main, const QString &dataFolder);
+
+} // namespace datafiles

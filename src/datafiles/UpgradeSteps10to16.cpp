@@ -1,0 +1,204 @@
+// Upgrade steps 10 to 16, and the hashing of clear-text passwords that runs with them.
+#include "datafiles/FileNames.h"
+#include "datafiles/InitialData.h"
+#include "datafiles/Passwords.h"
+#include "datafiles/Schema.h"
+#include "datafiles/SchemaParts.h"
+#include "datafiles/UpgradeGroup.h"
+#include "datafiles/UpgradeSteps.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace datafiles {
+
+using detail::FailureRule;
+using detail::FileGroup;
+using detail::GroupBody;
+using detail::runGroup;
+using detail::runGroupOnFile;
+using platform::db::Connection;
+
+namespace {
+
+// The main file, then the earlier-year files named, each present one in its own group.
+void onMainAndEarlierYears(Connection &main, const QString &folder, std::initializer_list<QString> earlier,
+                           const GroupBody &body)
+{
+    runGroup(main, FailureRule::StopAtFirstFailure, body);
+    for (const QString &file : earlier)
+        runGroupOnFile(QDir(folder).filePath(file), true, FailureRule::StopAtFirstFailure, body);
+}
+
+void supplierBankDetails(FileGroup &g)
+{
+    g.addColumn(QStringLiteral("Creditors"), QStringLiteral("Bank TEXT COLLATE NOCASE"));
+    g.addColumn(QStringLiteral("Creditors"), QStringLiteral("BIC TEXT COLLATE NOCASE"));
+    g.addColumn(QStringLiteral("Creditors"), QStringLiteral("IBAN TEXT COLLATE NOCASE"));
+}
+
+// Only the main file's Status column carries a default.
+void nominalBankDetails(FileGroup &g, bool withDefault)
+{
+    const bool status = g.addColumn(QStringLiteral("Nominal"),
+                                    withDefault ? QStringLiteral("Status TEXT COLLATE NOCASE DEFAULT 'O'")
+                                                : QStringLiteral("Status TEXT COLLATE NOCASE"));
+    g.addColumn(QStringLiteral("Nominal"), QStringLiteral("BIC TEXT COLLATE NOCASE"));
+    g.addColumn(QStringLiteral("Nominal"), QStringLiteral("IBAN TEXT COLLATE NOCASE"));
+    if (status)
+        g.run(QStringLiteral("Nominal"), QStringLiteral("UPDATE Nominal SET Status = 'O'"));
+    supplierBankDetails(g);
+}
+
+void yearFlags(FileGroup &g)
+{
+    g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("YearEnd2 INTEGER DEFAULT 0"));
+    g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("YearEnd3 INTEGER DEFAULT 0"));
+    g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("YearEnd4 INTEGER DEFAULT 0"));
+    if (g.addColumn(QStringLiteral("Users"), QStringLiteral("CliCharts INTEGER DEFAULT 0")))
+        g.run(QStringLiteral("Users"), QStringLiteral("UPDATE Users SET CliCharts = 1 WHERE UserName = ?"),
+              {kManagerUser});
+}
+
+void undertakingMarks(FileGroup &g, const QString &table)
+{
+    const bool mark = g.addColumn(table, QStringLiteral("GivenRecUT TEXT COLLATE NOCASE"));
+    const bool type = g.addColumn(table, QStringLiteral("TypeOfUT TEXT COLLATE NOCASE"));
+    if (mark)
+        g.run(table, QStringLiteral("UPDATE %1 SET GivenRecUT = 'U'").arg(table));
+    if (type)
+        g.run(table, QStringLiteral("UPDATE %1 SET TypeOfUT = 'NS'").arg(table));
+}
+
+void addCodes(FileGroup &g, const QString &table,
+              std::initializer_list<std::pair<const char *, const char *>> rows)
+{
+    for (const auto &[code, description] : rows)
+        g.run(table, QStringLiteral("INSERT INTO %1 (Code, Description) VALUES (?, ?)").arg(table),
+              {QString::fromLatin1(code), QString::fromLatin1(description)});
+}
+
+void clientTypes(FileGroup &g)
+{
+    if (g.addColumn(QStringLiteral("Client_Details"), QStringLiteral("ClientType TEXT COLLATE NOCASE")))
+        g.run(QStringLiteral("Client_Details"),
+              QStringLiteral("UPDATE Client_Details SET ClientType = 'NS'"));
+    const QString clientTypes = QStringLiteral("ClientTypes");
+    if (g.createTable(clientTypes, detail::codeTable(clientTypes).statements.at(0)))
+        addCodes(g, clientTypes,
+                 {{"NS", "Not Specified"},
+                  {"PV", "Private Individual"},
+                  {"CO", "Limited Company"},
+                  {"CH", "Charity"}});
+    undertakingMarks(g, QStringLiteral("Undertakings"));
+    const QString undertakingTypes = QStringLiteral("UndertakingTypes");
+    if (g.createTable(undertakingTypes, detail::codeTable(undertakingTypes).statements.at(0)))
+        addCodes(g, undertakingTypes, {{"NS", "Not Specified"}});
+}
+
+void bankRecDetails(FileGroup &g)
+{
+    g.addColumn(QStringLiteral("Users"), QStringLiteral("ComputerName TEXT COLLATE NOCASE"));
+    g.run(QStringLiteral("Client_Details"),
+          QStringLiteral("UPDATE Client_Details SET ClientType = '' WHERE ClientType IS NULL"), {},
+          QStringLiteral("ClientType"));
+    if (g.addColumn(QStringLiteral("Counters"), QStringLiteral("BankRecLink INTEGER")))
+        g.run(QStringLiteral("Counters"), QStringLiteral("UPDATE Counters SET BankRecLink = 1"));
+    if (g.addColumn(QStringLiteral("BankRec"), QStringLiteral("DetailLink INTEGER")))
+        g.run(QStringLiteral("BankRec"), QStringLiteral("UPDATE BankRec SET DetailLink = 0"));
+    g.createTable(QStringLiteral("BankRecDetails"),
+                  tableDdl(QStringLiteral("BankRecDetails")).statements.at(0));
+}
+
+// Office banks 7650-7699 and client banks 7700-7799; petty cash and above stay unflagged.
+void bankAccountFlag(FileGroup &g)
+{
+    if (!g.addColumn(QStringLiteral("Nominal"), QStringLiteral("BankAccount INTEGER NOT NULL DEFAULT 0")))
+        return;
+    g.run(QStringLiteral("Nominal"), QStringLiteral("UPDATE Nominal SET BankAccount = 0"));
+    g.run(QStringLiteral("Nominal"),
+          QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code BETWEEN ? AND ?"),
+          {QStringLiteral("7650"), QStringLiteral("7699")});
+    g.run(QStringLiteral("Nominal"),
+          QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code BETWEEN ? AND ?"),
+          {QStringLiteral("7700"), QStringLiteral("7799")});
+}
+
+} // namespace
+
+// The earlier-year files get no Settings1 or Cheques columns.
+void Upgrade_Bank_Details(Connection &main, const QString &dataFolder)
+{
+    runGroup(main, FailureRule::StopAtFirstFailure, [](FileGroup &g) {
+        nominalBankDetails(g, true);
+        g.addColumn(QStringLiteral("Settings1"), QStringLiteral("DefaultOffice TEXT COLLATE NOCASE"));
+        g.addColumn(QStringLiteral("Settings1"), QStringLiteral("DefaultClient TEXT COLLATE NOCASE"));
+        g.addColumn(QStringLiteral("Settings1"), QStringLiteral("CreateInvoice INTEGER DEFAULT 0"));
+        g.addColumn(QStringLiteral("Cheques"), QStringLiteral("TransDetails TEXT COLLATE NOCASE"));
+        g.addColumn(QStringLiteral("Cheques"), QStringLiteral("RequestedBy TEXT COLLATE NOCASE"));
+    });
+    for (const QString &file : {kLastYearFile, kYearBeforeLastFile})
+        runGroupOnFile(QDir(dataFolder).filePath(file), true, FailureRule::StopAtFirstFailure,
+                       [](FileGroup &g) { nominalBankDetails(g, false); });
+}
+
+void Upgrade_Year_Flags(Connection &main, const QString &dataFolder)
+{
+    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile}, yearFlags);
+}
+
+void Upgrade_Saved_Bank_Rec(Connection &main, const QString &dataFolder)
+{
+    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
+                          [](FileGroup &g) {
+                              g.createTable(QStringLiteral("SavedBankRec"),
+                                            tableDdl(QStringLiteral("SavedBankRec")).statements.at(0));
+                          });
+}
+
+void Upgrade_Client_Types(Connection &main, const QString &dataFolder)
+{
+    runGroupOnFile(QDir(dataFolder).filePath(kArchiveFile), false, FailureRule::StopAtFirstFailure,
+                   [](FileGroup &g) { undertakingMarks(g, QStringLiteral("ArchiveUndertakings")); });
+    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
+                          clientTypes);
+}
+
+void Upgrade_Bank_Rec_Details(Connection &main, const QString &dataFolder)
+{
+    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
+                          bankRecDetails);
+}
+
+void Upgrade_Bank_Account_Flag(Connection &main, const QString &dataFolder)
+{
+    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
+                          bankAccountFlag);
+}
+
+void Add_Missing_Vat_Rates(Connection &main, const QString &)
+{
+    for (int code = 11; code <= 15; ++code)
+        if (!main.scalar(QStringLiteral("SELECT 1 FROM VAT_Rates WHERE Code = ?"), {code}).isValid())
+            main.execute(QStringLiteral("INSERT INTO VAT_Rates (Code, Rate, Details) VALUES (?, 0, '')"),
+                         {code});
+}
+
+void Hash_Clear_Passwords(Connection &main, const QString &dataFolder)
+{
+    hashClearPasswords(main);
+    for (const QString &file : kEarlierYearFiles) {
+        const QString path = QDir(dataFolder).filePath(file);
+        if (!QFileInfo(path).isFile())
+            continue;
+        try {
+            Connection conn;
+            conn.open(path);
+            hashClearPasswords(conn);
+        } catch (const platform::db::DbError &) {
+            // A placeholder, or a file in use: tried again at the next start.
+        }
+    }
+}
+
+} // namespace datafiles

@@ -1,0 +1,221 @@
+#include "DataFilesTestSupport.h"
+
+#include "datafiles/FileNames.h"
+#include "datafiles/Schema.h"
+#include "datafiles/UpgradeSteps.h"
+#include "platform/crypto/Password.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace datafiles::test {
+
+using platform::db::Connection;
+
+QStringList columnsOf(Connection &conn, const QString &table)
+{
+    QStringList names;
+    auto rs = conn.query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+    for (; !rs.eof(); rs.moveNext())
+        names << rs.text(QStringLiteral("name"));
+    return names;
+}
+
+QVariant one(Connection &conn, const QString &sql, const QVector<QVariant> &params)
+{
+    return conn.scalar(sql, params);
+}
+
+namespace {
+
+QStringList tablesOf(Connection &conn)
+{
+    QStringList names;
+    auto rs =
+        conn.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                  "'sqlite_%' ORDER BY name"));
+    for (; !rs.eof(); rs.moveNext())
+        names << rs.text(QStringLiteral("name"));
+    return names;
+}
+
+QString render(const QVariant &v)
+{
+    return v.isNull() ? QStringLiteral("<null>") : v.toString();
+}
+
+} // namespace
+
+QStringList schemaDump(Connection &conn)
+{
+    QStringList lines;
+    for (const QString &table : tablesOf(conn)) {
+        lines << QStringLiteral("table %1").arg(table);
+        auto cols = conn.query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM "
+                                              "pragma_table_info(?)"),
+                               {table});
+        for (; !cols.eof(); cols.moveNext())
+            lines << QStringLiteral("column %1.%2 %3 notnull=%4 default=%5 pk=%6")
+                         .arg(table, cols.text(QStringLiteral("name")), cols.text(QStringLiteral("type")),
+                              render(cols.value(QStringLiteral("notnull"))),
+                              render(cols.value(QStringLiteral("dflt_value"))),
+                              render(cols.value(QStringLiteral("pk"))));
+        auto idx = conn.query(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?)"), {table});
+        for (; !idx.eof(); idx.moveNext()) {
+            QStringList keyCols;
+            auto info = conn.query(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
+                                   {idx.text(QStringLiteral("name"))});
+            for (; !info.eof(); info.moveNext())
+                keyCols << info.text(QStringLiteral("name"));
+            lines << QStringLiteral("index %1 on %2 (%3) unique=%4")
+                         .arg(idx.text(QStringLiteral("name")), table, keyCols.join(QLatin1Char(',')),
+                              render(idx.value(QStringLiteral("unique"))));
+        }
+    }
+    lines.sort();
+    return lines;
+}
+
+QStringList rowDump(Connection &conn)
+{
+    QStringList lines;
+    for (const QString &table : tablesOf(conn)) {
+        auto rs = conn.query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList values;
+            for (int i = 0; i < rs.columns().size(); ++i)
+                values << rs.columns().at(i) + QLatin1Char('=') + render(rs.value(i));
+            lines << table + QStringLiteral(": ") + values.join(QStringLiteral(", "));
+        }
+    }
+    return lines;
+}
+
+namespace {
+
+void dropColumns(Connection &conn, const QString &table, const QStringList &columns)
+{
+    for (const QString &column : columns)
+        conn.execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column));
+}
+
+} // namespace
+
+void makeOldMainFile(const QString &path)
+{
+    Connection conn;
+    conn.open(path);
+    for (const char *table : {"ChequeRequest", "QuickDes", "Counters", "Settings1", "Undertakings",
+                              "SavedBankRec", "ClientTypes", "UndertakingTypes", "BankRecDetails"})
+        conn.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+    dropColumns(conn, QStringLiteral("BankRec"), {"RecPeriod", "RecDate", "DetailLink"});
+    dropColumns(conn, QStringLiteral("Users"),
+                {"RequestCheque", "ProcessChequeReq", "FECode", "CliCharts", "ComputerName"});
+    dropColumns(conn, QStringLiteral("SystemSettings"),
+                {"ChequeHoriz", "ChequeVert", "YearEnd1", "TimeRef", "TimeWeekNum", "TimeMultiplier",
+                 "YearEnd2", "YearEnd3", "YearEnd4"});
+    dropColumns(conn, QStringLiteral("Creditors"),
+                {"DefaultNominal", "CreditorLocked", "Bank", "BIC", "IBAN"});
+    dropColumns(conn, QStringLiteral("InvoiceHeader"), {"InvoiceNumber"});
+    dropColumns(conn, QStringLiteral("Cheques"), {"LedgerRef", "TransDetails", "RequestedBy"});
+    dropColumns(conn, QStringLiteral("Bills"), {"Canceled"});
+    dropColumns(conn, QStringLiteral("CreditorTrans"), {"Allocated", "PayTrans"});
+    dropColumns(conn, QStringLiteral("Matter_Details"), {"TransValue", "LoanValue", "SettleValue"});
+    dropColumns(conn, QStringLiteral("Client_Details"), {"TaxNumber", "PostCode", "ClientType"});
+    dropColumns(conn, QStringLiteral("Nominal"), {"Status", "BIC", "IBAN", "BankAccount"});
+}
+
+void makeOldArchiveFile(const QString &path)
+{
+    Connection conn;
+    conn.open(path);
+    conn.execute(QStringLiteral("DROP TABLE ArchiveUndertakings"));
+    dropColumns(conn, QStringLiteral("ArchiveMatters"), {"Description_Code", "OldReference", "SettleValue"});
+    dropColumns(conn, QStringLiteral("ArchiveClients"), {"OldReference", "TaxNumber", "PostCode"});
+}
+
+namespace {
+
+using Step = void (*)(Connection &, const QString &);
+
+struct Probe
+{
+    int step;
+    const char *table;
+    const char *column;
+    Step run;
+};
+
+const Probe kProbes[] = {
+    {1, "ChequeRequest", "CR_Reference", Upgrade_Cheque_Requests},
+    {2, "SystemSettings", "ChequeVert", Upgrade_Cheque_Position},
+    {3, "Users", "FECode", Upgrade_Invoice_Numbers},
+    {4, "SystemSettings", "TimeRef", Upgrade_Time_Options},
+    {5, "Settings1", "ChequeLedger", Upgrade_Settings1},
+    {6, nullptr, nullptr, Upgrade_Supplier_Allocation},
+    {7, "ArchiveMatters", "Description_Code", Upgrade_Archive_Undertakings},
+    {8, "Client_Details", "TaxNumber", Upgrade_Tax_Number},
+    {9, "Client_Details", "PostCode", Upgrade_Post_Code},
+    {10, "Nominal", "Status", Upgrade_Bank_Details},
+    {11, "Users", "CliCharts", Upgrade_Year_Flags},
+    {12, "SavedBankRec", "Type", Upgrade_Saved_Bank_Rec},
+    {13, "ClientTypes", "Code", Upgrade_Client_Types},
+    {14, "Users", "ComputerName", Upgrade_Bank_Rec_Details},
+    {16, nullptr, nullptr, Add_Missing_Vat_Rates},
+    {15, "Nominal", "BankAccount", Upgrade_Bank_Account_Flag},
+};
+
+bool archiveHas(const QString &folder, const char *table, const char *column)
+{
+    try {
+        Connection archive;
+        archive.open(QDir(folder).filePath(kArchiveFile));
+        return archive.columnExists(QLatin1String(table), QLatin1String(column));
+    } catch (const platform::db::DbError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
+{
+    QList<int> ran;
+    for (const Probe &p : kProbes) {
+        bool passes = false;
+        if (p.table == nullptr)
+            passes = false;
+        else if (p.step == 7)
+            passes = archiveHas(dataFolder, p.table, p.column);
+        else
+            passes = main.columnExists(QLatin1String(p.table), QLatin1String(p.column));
+        if (!passes) {
+            p.run(main, dataFolder);
+            ran << p.step;
+        }
+    }
+    Hash_Clear_Passwords(main, dataFolder);
+    return ran;
+}
+
+void runEveryStep(Connection &main, const QString &dataFolder)
+{
+    for (const Probe &p : kProbes)
+        p.run(main, dataFolder);
+    Hash_Clear_Passwords(main, dataFolder);
+}
+
+DataFolder::DataFolder()
+{
+    platform::crypto::setPasswordLimits(platform::crypto::minimumPasswordLimits());
+    EXPECT_TRUE(dir_.isValid());
+    createEmptyDataFile(path(kMainFile), FileKind::Main);
+    createEmptyDataFile(path(kArchiveFile), FileKind::Archive);
+}
+
+QString DataFolder::path(const QString &file) const
+{
+    return QDir(dir_.path()).filePath(file);
+}
+
+} // namespace datafiles::test

@@ -1,0 +1,353 @@
+// A new data file holds every table and column that the system reads and writes.
+#include "DataFilesTestSupport.h"
+
+#include "datafiles/FileNames.h"
+#include "datafiles/Schema.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace datafiles::test {
+namespace {
+
+using platform::db::Connection;
+using platform::db::DbError;
+using platform::db::ErrorCategory;
+
+struct Expected
+{
+    const char *table;
+    const char *columns; // blank-separated
+};
+
+// Taken from the table descriptions, not from the DDL.
+const Expected kMainTables[] = {
+    {"Transactions", "Date Details Type Reference VatCode Vat Net Number SubNumber Edited TempStatus"},
+    {"MatterTrans", "MatterRef TransLink SubLink DebitCredit BillStatus BillNumber OutNet OutVat SuppCode"},
+    {"NominalTrans", "NomCode TransLink SubLink DebitCredit Reversing"},
+    {"CreditorTrans", "CreditorRef TransLink SubLink DebitCredit Allocated PayTrans"},
+    {"TimeTrans",
+     "MatterRef TransLink SubLink DebitCredit Units WeekNumber FeeEarner Status CostAmount Multiplier "
+     "ActualTime BillNumber"},
+    {"BillPayments", "TransLink SubLink PaidTransNumber PaidTransSub Net Vat TempStatus"},
+    {"Cheques", "IDNumber Payee Date Reference Amount Account LedgerRef TransDetails RequestedBy Printed"},
+    {"Batch_Details",
+     "UserName Matter Date Details Reference Gross Net Vat VatCode WeekNumber Payee SuppCode "
+     "EntryNumber"},
+    {"QuickDes", "QDNumber QDDescription QDType"},
+    {"Client_Details",
+     "Reference Title OldRef Last_Name First_Name Address1 Address2 Address3 Address4 PostCode "
+     "TaxNumber Work_Phone Home_Phone Mobile_Phone Email Fax TakeOnDate Will Memo Partner "
+     "LastMatter ClientType Local GenRef TimeStamp"},
+    {"Matter_Details",
+     "Number Reference OldRef Fee_Earner Description_Code Description Start_Date Limitation_Date "
+     "Diary_Date Budget TransValue LoanValue SettleValue Memo Undertaking Status Office_Bal "
+     "Client_Bal Time_Bal BillNumber UserName Process TimeStamp"},
+    {"ClientsDB", "CliReference Number DBCode"},
+    {"ClientRefs", "Initials Number"},
+    {"Undertakings", "MatterRef IDNumber DateOfUT DetailsOfUT DischargeDate GivenRecUT TypeOfUT"},
+    {"Bills", "MatterRef BillNumber CostsNet CostsVat DisbNet DisbVat Outstanding TransLink SubLink Canceled "
+              "UserName Process"},
+    {"InvoiceHeader",
+     "Matter BillNumber Name Address1 Address2 Address3 Address4 Description EntryLink InvoiceDate "
+     "Printed DocType InvoiceNumber"},
+    {"InvoiceDetail",
+     "Details NetAmount VatAmount TransType TransDate Exclude VatCode ItemNumber HeaderLink"},
+    {"InvoiceDefaults", "Header Footer OutlayTot SepOutlay HeadedPaper DepthHead CNHeader CNFooter"},
+    {"Counters", "InvoiceNumber BankRecLink"},
+    {"Nominal", "Code Description Balance TransType ControlAccount PartnerType LastBankRec Process UserName "
+                "TimeStamp Branch Designation DateOpened DateClosed Sig1 Sig2 Sig3 Sig4 Sig5 Status BIC IBAN "
+                "BankAccount"},
+    {"BankRec", "Number BankCode Ref Amount Type Date Reconciled RecPeriod RecDate DetailLink"},
+    {"BankRecDetails", "LinkNumber Account Description Type BRamount"},
+    {"SavedBankRec", "BankCode Ref TDate Amount Type PeriodSaved"},
+    {"StandingJournals", "Number NomCode Details Amount"},
+    {"Creditors",
+     "Reference Name Address1 Address2 Address3 Address4 Contact Phone Fax Email Web Memo Terms Type "
+     "VatNumber S239 IndFirstName IndLastName IndAddress1 IndAddress2 IndAddress3 IndAddress4 Balance "
+     "TimeStamp DefaultNominal CreditorLocked Bank BIC IBAN"},
+    {"ChequeRequest",
+     "CR_DateRequested CR_Reference CR_Details CR_Payee CR_Net CR_Vat CR_Gross CR_VatCode "
+     "CR_RequestedBy CR_BankAc CR_Account CR_ChequeType CR_ProcessedBy CR_DateProcessed CR_Notes "
+     "CR_TransLink CR_Ident"},
+    {"SystemSettings",
+     "TransNumber Dummy VatType CurrentPeriod CurrentMonth Currency Rate ChequePrinting YearEnd "
+     "S239Limit TimeUnit OBalDate ChequeType ChequeHoriz ChequeVert YearEnd1 TimeRef TimeWeekNum "
+     "TimeMultiplier YearEnd2 YearEnd3 YearEnd4"},
+    {"Settings1",
+     "ChequeLedger ExChequeRef CheckMonth Version CostsVat SupplierVat DefaultOffice DefaultClient "
+     "CreateInvoice"},
+    {"CompanyDetails", "CompanyName Address1 Address2 Address3 Address4 Phone Fax Email VatNumber TimeStamp"},
+    {"Users",
+     "Number UserName Password FullName Active TimeStamp Process ClientLedger CliUpdateRec CliViewRec "
+     "CliTrans CliAllReports CliRecReports CliCharts SupplierLedger SupUpdateRec SupViewRec SupTrans "
+     "SupAllReports SupRecReports NominalLedger NomUpdateRec NomViewRec NomTrans NomAllReports "
+     "NomRecReports TimeRec SettingsMenu ToolsMenu Archive RequestCheque ProcessChequeReq FECode "
+     "NumMessages ComputerName"},
+    {"FeeEarners", "Code Description Dept Grade Cost Charge Multi1 Multi2 Multi3 Multi4"},
+    {"MatterTypes", "Code Description"},
+    {"LocalityCodes", "Code Description"},
+    {"GeneralCodes", "Code Description"},
+    {"DBCodes", "Code Description"},
+    {"DeptCodes", "Code Description"},
+    {"GradeCodes", "Code Description"},
+    {"CreditorTypes", "Code Description"},
+    {"ClientTypes", "Code Description"},
+    {"UndertakingTypes", "Code Description"},
+    {"Vat_Rates", "Code Details Rate"},
+    {"Payees", "PayeeID Name"},
+    {"InterestBands", "BandNumber Amount"},
+    {"InterestRates", "IDNumber Band RateDate Rate"},
+    {"PeriodicDetails", "PeriodNumber TransNumber"},
+    {"Messages", "FromUser ToUser MessDate MessRead MessSubject MessDetails SenderDelete ReceiverDelete"},
+};
+
+const Expected kArchiveTables[] = {
+    {"ArchiveClients",
+     "Reference OldReference Title First_Name Last_Name Address1 Address2 Address3 Address4 "
+     "Home_Phone TakeOnDate Memo Partner GenRef TaxNumber PostCode"},
+    {"ArchiveMatters",
+     "Reference Number OldReference Description_Code Description Fee_Earner Start_Date Memo "
+     "Office_Bal Client_Bal Time_Bal Undertaking ArchiveDate LimitDate Budget SettleValue"},
+    {"ArchiveTrans", "Matter Date Number Reference Details Type Net Vat DebitCredit"},
+    {"ArchiveTime", "Matter Date Number Reference Details Type Net Units DebitCredit"},
+    {"ArchiveUndertakings", "MatterRef DateOfUT DetailsOfUT DischargeDate GivenRecUT TypeOfUT"},
+};
+
+QStringList userTables(Connection &conn)
+{
+    QStringList names;
+    auto rs =
+        conn.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                  "'sqlite_%'"));
+    for (; !rs.eof(); rs.moveNext())
+        names << rs.text(QStringLiteral("name"));
+    names.sort();
+    return names;
+}
+
+// Every expected column is there and nothing else but the named extras.
+template <std::size_t N>
+void expectTables(Connection &conn, const Expected (&expected)[N], const QStringList &extraColumnsOf = {})
+{
+    QStringList expectedNames;
+    for (const Expected &e : expected) {
+        const QString table = QLatin1String(e.table);
+        expectedNames << table;
+        const QStringList want = QString::fromLatin1(e.columns).split(QLatin1Char(' '));
+        QStringList have = columnsOf(conn, table);
+        for (const QString &column : want)
+            EXPECT_TRUE(have.contains(column))
+                << "missing " << table.toStdString() << "." << column.toStdString();
+        if (!extraColumnsOf.contains(table)) {
+            for (const QString &column : have)
+                EXPECT_TRUE(want.contains(column))
+                    << "unexpected " << table.toStdString() << "." << column.toStdString();
+        }
+    }
+    expectedNames.sort();
+    EXPECT_EQ(userTables(conn), expectedNames);
+}
+
+class DataFilesSchemaTest : public ::testing::Test
+{
+protected:
+    DataFolder folder;
+};
+
+TEST_F(DataFilesSchemaTest, MainFileHoldsEveryTableAndColumn)
+{
+    Connection conn;
+    conn.open(folder.path(kMainFile));
+    // Nominal's 36 period columns have names of our own; they are checked by position below.
+    expectTables(conn, kMainTables, {QStringLiteral("Nominal")});
+    EXPECT_EQ(columnsOf(conn, QStringLiteral("Nominal")).size(), 3 + 36 + 20);
+}
+
+TEST_F(DataFilesSchemaTest, ArchiveAndUpdateFilesHoldTheirTables)
+{
+    Connection archive;
+    archive.open(folder.path(kArchiveFile));
+    expectTables(archive, kArchiveTables);
+
+    const QString update = folder.path(kUpdateFile);
+    createEmptyDataFile(update, FileKind::Update);
+    Connection conn;
+    conn.open(update);
+    EXPECT_EQ(userTables(conn), QStringList{QStringLiteral("MainParam")});
+    EXPECT_TRUE(conn.columnExists(QStringLiteral("MainParam"), QStringLiteral("CliParameter")));
+}
+
+TEST_F(DataFilesSchemaTest, NominalPeriodColumnsStandAtTheirPositions)
+{
+    Connection conn;
+    conn.open(folder.path(kMainFile));
+    const QStringList columns = columnsOf(conn, QStringLiteral("Nominal"));
+    struct Case
+    {
+        NominalPeriod kind;
+        int period;
+        int position;
+    };
+    const Case cases[] = {{NominalPeriod::Actual, 1, 3},    {NominalPeriod::Actual, 12, 14},
+                          {NominalPeriod::Budget, 1, 15},   {NominalPeriod::Budget, 12, 26},
+                          {NominalPeriod::LastYear, 1, 27}, {NominalPeriod::LastYear, 12, 38}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(periodColumnPosition(c.kind, c.period), c.position);
+        EXPECT_EQ(columns.at(c.position), periodColumn(c.kind, c.period)) << c.position;
+    }
+    EXPECT_EQ(columns.at(39), QStringLiteral("TransType"));
+    EXPECT_TRUE(periodColumn(NominalPeriod::Actual, 0).isEmpty());
+    EXPECT_TRUE(periodColumn(NominalPeriod::Budget, 13).isEmpty());
+    EXPECT_EQ(periodColumnPosition(NominalPeriod::LastYear, 13), -1);
+}
+
+TEST_F(DataFilesSchemaTest, NewMainFileCarriesItsSingleRows)
+{
+    Connection conn;
+    conn.open(folder.path(kMainFile));
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT count(*) FROM Settings1")).toInt(), 1);
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT CheckMonth FROM Settings1")).toInt(), 1);
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT CostsVat FROM Settings1")).toInt(), 1);
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT SupplierVat FROM Settings1")).toInt(), 1);
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT DefaultClient FROM Settings1")).toString(), QString());
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT count(*) FROM Counters")).toInt(), 1);
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT InvoiceNumber FROM Counters")).toInt(), 0);
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT BankRecLink FROM Counters")).toInt(), 1);
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT Header FROM InvoiceDefaults")).toString(),
+              QStringLiteral("***** Invoice *****"));
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT CNHeader FROM InvoiceDefaults")).toString(),
+              QStringLiteral("***** Credit Note *****"));
+    // The practice and its users come from the first-run set-up.
+    for (const char *table : {"Users", "SystemSettings", "CompanyDetails", "Vat_Rates", "Nominal"})
+        EXPECT_EQ(one(conn, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt(), 0)
+            << table;
+}
+
+TEST_F(DataFilesSchemaTest, KeysRefuseDuplicatesWithoutRegardToCase)
+{
+    Connection conn;
+    conn.open(folder.path(kMainFile));
+    struct Case
+    {
+        const char *first;
+        const char *second;
+    };
+    const Case cases[] = {
+        {"INSERT INTO Client_Details (Reference) VALUES ('SMI001')",
+         "INSERT INTO Client_Details (Reference) VALUES ('smi001')"},
+        {R"(INSERT INTO Matter_Details ("Number") VALUES ('SMI001001'))",
+         R"(INSERT INTO Matter_Details ("Number") VALUES ('Smi001001'))"},
+        {"INSERT INTO Nominal (Code) VALUES ('7650')", "INSERT INTO Nominal (Code) VALUES ('7650')"},
+        {"INSERT INTO Creditors (Reference) VALUES ('ACME01')",
+         "INSERT INTO Creditors (Reference) VALUES ('acme01')"},
+        {"INSERT INTO Users (UserName) VALUES ('JOHN')", "INSERT INTO Users (UserName) VALUES ('john')"},
+        {"INSERT INTO MatterTypes (Code) VALUES ('CONV')", "INSERT INTO MatterTypes (Code) VALUES ('conv')"},
+        {R"(INSERT INTO Transactions ("Number", SubNumber) VALUES (7, 1))",
+         R"(INSERT INTO Transactions ("Number", SubNumber) VALUES (7, 1))"},
+        {"INSERT INTO MatterTrans (TransLink, SubLink) VALUES (7, 1)",
+         "INSERT INTO MatterTrans (TransLink, SubLink) VALUES (7, 1)"},
+        {"INSERT INTO Bills (MatterRef, BillNumber) VALUES ('SMI001001', 3)",
+         "INSERT INTO Bills (MatterRef, BillNumber) VALUES ('smi001001', 3)"},
+        {"INSERT INTO InterestRates (Band, RateDate, Rate) VALUES ('01', '2024-01-01', 0.01)",
+         "INSERT INTO InterestRates (Band, RateDate, Rate) VALUES ('01', '2024-01-01', 0.02)"},
+    };
+    for (const Case &c : cases) {
+        conn.execute(QLatin1String(c.first));
+        try {
+            conn.execute(QLatin1String(c.second));
+            ADD_FAILURE() << "accepted: " << c.second;
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.category(), ErrorCategory::DuplicateKey) << c.second;
+        }
+    }
+}
+
+TEST_F(DataFilesSchemaTest, ReferencesCompareAndSortWithoutRegardToCase)
+{
+    Connection conn;
+    conn.open(folder.path(kMainFile));
+    conn.execute(
+        QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('SMI001', 'smith')"));
+    conn.execute(
+        QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('ADA001', 'Adams')"));
+    conn.execute(
+        QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('ZEB001', 'Zebedee')"));
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT Last_Name FROM Client_Details WHERE Reference = ?"),
+                  {QStringLiteral("smi001")})
+                  .toString(),
+              QStringLiteral("smith"));
+    auto rs = conn.query(QStringLiteral("SELECT Last_Name FROM Client_Details ORDER BY Last_Name"));
+    QStringList order;
+    for (; !rs.eof(); rs.moveNext())
+        order << rs.text(QStringLiteral("Last_Name"));
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("Adams"), QStringLiteral("smith"), QStringLiteral("Zebedee")}));
+}
+
+TEST_F(DataFilesSchemaTest, NewRowsTakeTheDefaultsReadersRelyOn)
+{
+    Connection conn;
+    conn.open(folder.path(kMainFile));
+    conn.execute(QStringLiteral("INSERT INTO Nominal (Code) VALUES ('7700')"));
+    conn.execute(QStringLiteral(R"(INSERT INTO StandingJournals ("Number") VALUES (1))"));
+    conn.execute(QStringLiteral("INSERT INTO Cheques (Payee) VALUES ('X')"));
+    conn.execute(QStringLiteral(R"(INSERT INTO Matter_Details ("Number") VALUES ('ABC001001'))"));
+    conn.execute(QStringLiteral("INSERT INTO Users (UserName) VALUES ('CLERK')"));
+    conn.execute(QStringLiteral("INSERT INTO PeriodicDetails (PeriodNumber) VALUES (3)"));
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT Status FROM Nominal")).toString(), QStringLiteral("O"));
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT BankAccount FROM Nominal")).toInt(), 0);
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT Period12 FROM Nominal")).toLongLong(), 0);
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT Amount FROM StandingJournals")).toLongLong(), 0);
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT Printed FROM Cheques")).toInt(), 0);
+    EXPECT_EQ(
+        one(conn, QStringLiteral("SELECT Office_Bal + Client_Bal + Time_Bal FROM Matter_Details")).toInt(),
+        0);
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT UserName FROM Matter_Details")).toString(), QString());
+    EXPECT_FALSE(one(conn, QStringLiteral("SELECT UserName FROM Matter_Details")).isNull());
+    EXPECT_TRUE(one(conn, QStringLiteral("SELECT NumMessages FROM Users")).isNull());
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT TransNumber FROM PeriodicDetails")).toInt(), 0);
+    // Identities of cheques are never given again, even after the last one is deleted.
+    const qint64 first = one(conn, QStringLiteral("SELECT IDNumber FROM Cheques")).toLongLong();
+    conn.execute(QStringLiteral("DELETE FROM Cheques"));
+    conn.execute(QStringLiteral("INSERT INTO Cheques (Payee) VALUES ('Y')"));
+    EXPECT_GT(one(conn, QStringLiteral("SELECT IDNumber FROM Cheques")).toLongLong(), first);
+}
+
+TEST_F(DataFilesSchemaTest, InvoiceItemMustNameAnExistingDocument)
+{
+    Connection conn;
+    conn.open(folder.path(kMainFile));
+    EXPECT_THROW(
+        conn.execute(QStringLiteral("INSERT INTO InvoiceDetail (HeaderLink, ItemNumber) VALUES (99, 1)")),
+        DbError);
+    conn.execute(
+        QStringLiteral("INSERT INTO InvoiceHeader (Matter, BillNumber, DocType) VALUES ('A', 1, 'I')"));
+    const QVariant link = one(conn, QStringLiteral("SELECT EntryLink FROM InvoiceHeader"));
+    EXPECT_NO_THROW(conn.execute(
+        QStringLiteral("INSERT INTO InvoiceDetail (HeaderLink, ItemNumber) VALUES (?, 1)"), {link}));
+}
+
+TEST_F(DataFilesSchemaTest, EmptyFileIsNotMadeOverAnExistingFile)
+{
+    const QString main = folder.path(kMainFile);
+    const qint64 size = QFileInfo(main).size();
+    EXPECT_THROW(createEmptyDataFile(main, FileKind::Main), DbError);
+    EXPECT_EQ(QFileInfo(main).size(), size);
+    Connection conn;
+    conn.open(main);
+    EXPECT_EQ(one(conn, QStringLiteral("SELECT count(*) FROM Counters")).toInt(), 1);
+}
+
+TEST_F(DataFilesSchemaTest, EveryTableHasItsDdlByName)
+{
+    for (const Expected &e : kMainTables)
+        EXPECT_EQ(tableDdl(QString::fromLatin1(e.table).toLower()).name, QLatin1String(e.table));
+    for (const Expected &e : kArchiveTables)
+        EXPECT_EQ(tableDdl(QLatin1String(e.table)).name, QLatin1String(e.table));
+    EXPECT_TRUE(tableDdl(QStringLiteral("NoSuchTable")).name.isEmpty());
+}
+
+} // namespace
+} // namespace datafiles::test

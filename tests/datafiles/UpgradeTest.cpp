@@ -1,0 +1,424 @@
+// Older data files are brought up to date by the upgrade steps, and running them again changes nothing.
+#include "DataFilesTestSupport.h"
+
+#include "datafiles/FileNames.h"
+#include "datafiles/Passwords.h"
+#include "datafiles/Schema.h"
+#include "datafiles/UpgradeSteps.h"
+#include "platform/crypto/Password.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace datafiles::test {
+namespace {
+
+using platform::db::Connection;
+using platform::db::DbError;
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+class DataFilesUpgradeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        makeOldMainFile(folder.path(kMainFile));
+        makeOldArchiveFile(folder.path(kArchiveFile));
+    }
+
+    // Rows an older practice holds.
+    static void addOldRows(Connection &conn)
+    {
+        conn.execute(QStringLiteral("INSERT INTO Users (UserName, Password) VALUES ('MANAGER', 'OLDPASS')"));
+        conn.execute(QStringLiteral("INSERT INTO Users (UserName, Password) VALUES ('CLERK', '')"));
+        for (const char *code :
+             {"0050", "7649", "7650", "7699", "7700", "7799", "7800", "7810", "7999", "8000"})
+            conn.execute(QStringLiteral("INSERT INTO Nominal (Code) VALUES (?)"), {QLatin1String(code)});
+        conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference) VALUES ('SMI001')"));
+        conn.execute(QStringLiteral("INSERT INTO BankRec (BankCode, Amount) VALUES ('7650', 10000)"));
+        conn.execute(
+            QStringLiteral("INSERT INTO CreditorTrans (CreditorRef, TransLink, SubLink) VALUES ('A', 1, 1)"));
+        conn.execute(QStringLiteral("INSERT INTO Vat_Rates (Code, Details, Rate) VALUES (12, 'Keep', 0.2)"));
+    }
+
+    void mainWithOldRows()
+    {
+        Connection conn;
+        conn.open(folder.path(kMainFile));
+        addOldRows(conn);
+    }
+
+    // A second data folder's files of the present generation, for comparison.
+    QStringList freshSchema(FileKind kind)
+    {
+        const QString path =
+            other.path(kind == FileKind::Main ? QStringLiteral("fresh.db") : QStringLiteral("a.db"));
+        createEmptyDataFile(path, kind);
+        Connection conn;
+        conn.open(path);
+        return schemaDump(conn);
+    }
+
+    DataFolder folder;
+    DataFolder other;
+};
+
+TEST_F(DataFilesUpgradeTest, OldestMainAndArchiveReachThePresentGeneration)
+{
+    mainWithOldRows();
+    {
+        Connection archive;
+        archive.open(folder.path(kArchiveFile));
+        archive.execute(QStringLiteral(
+            R"(INSERT INTO ArchiveMatters (Reference, "Number") VALUES ('OLD001', 'OLD001001'))"));
+        archive.execute(QStringLiteral("INSERT INTO ArchiveClients (Reference) VALUES ('OLD001')"));
+    }
+    Connection main;
+    main.open(folder.path(kMainFile));
+    EXPECT_EQ(runUpgradeSequence(main, folder.folder()),
+              (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15}));
+
+    EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
+    Connection archive;
+    archive.open(folder.path(kArchiveFile));
+    EXPECT_EQ(schemaDump(archive), freshSchema(FileKind::Archive));
+
+    // Values the steps give existing rows.
+    EXPECT_EQ(
+        one(main,
+            QStringLiteral(
+                "SELECT RequestCheque + ProcessChequeReq + CliCharts FROM Users WHERE UserName = 'MANAGER'"))
+            .toInt(),
+        3);
+    EXPECT_EQ(
+        one(main,
+            QStringLiteral(
+                "SELECT RequestCheque + ProcessChequeReq + CliCharts FROM Users WHERE UserName = 'CLERK'"))
+            .toInt(),
+        0);
+    EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM QuickDes")).toInt(), 190);
+    EXPECT_EQ(one(main, QStringLiteral("SELECT count(DISTINCT QDType) FROM QuickDes WHERE QDDescription = '' "
+                                       "AND QDNumber BETWEEN 1 AND 10"))
+                  .toInt(),
+              19);
+    EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM QuickDes WHERE QDType = 'TLWO'")).toInt(), 10);
+    EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM Counters")).toInt(), 1);
+    EXPECT_EQ(one(main, QStringLiteral("SELECT InvoiceNumber FROM Counters")).toInt(), 0);
+    EXPECT_EQ(one(main, QStringLiteral("SELECT BankRecLink FROM Counters")).toInt(), 1);
+    EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM Settings1")).toInt(), 1);
+    EXPECT_EQ(one(main, QStringLiteral("SELECT ChequeLedger || ExChequeRef || CheckMonth || Version || "
+                                       "CostsVat || SupplierVat FROM Settings1"))
+                  .toString(),
+              QStringLiteral("001011"));
+    EXPECT_EQ(one(main, QStringLiteral("SELECT Allocated FROM CreditorTrans")).toInt(), 0);
+    EXPECT_FALSE(one(main, QStringLiteral("SELECT Allocated FROM CreditorTrans")).isNull());
+    EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM Nominal WHERE Status = 'O'")).toInt(), 10);
+    EXPECT_EQ(one(main, QStringLiteral("SELECT ClientType FROM Client_Details")).toString(),
+              QStringLiteral("NS"));
+    EXPECT_EQ(
+        one(main, QStringLiteral(
+                      "SELECT group_concat(Code, ',') FROM (SELECT Code FROM ClientTypes ORDER BY rowid)"))
+            .toString(),
+        QStringLiteral("NS,PV,CO,CH"));
+    EXPECT_EQ(
+        one(main, QStringLiteral("SELECT Description FROM UndertakingTypes WHERE Code = 'NS'")).toString(),
+        QStringLiteral("Not Specified"));
+    EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM UndertakingTypes")).toInt(), 1);
+    EXPECT_EQ(one(main, QStringLiteral("SELECT DetailLink FROM BankRec")).toInt(), 0);
+    EXPECT_FALSE(one(main, QStringLiteral("SELECT DetailLink FROM BankRec")).isNull());
+    EXPECT_EQ(
+        one(archive,
+            QStringLiteral(
+                "SELECT Description_Code || '|' || OldReference || '|' || SettleValue FROM ArchiveMatters"))
+            .toString(),
+        QStringLiteral("||0"));
+    EXPECT_EQ(one(archive, QStringLiteral("SELECT OldReference FROM ArchiveClients")).toString(), QString());
+    EXPECT_FALSE(one(archive, QStringLiteral("SELECT OldReference FROM ArchiveClients")).isNull());
+}
+
+TEST_F(DataFilesUpgradeTest, BankAccountFlagCoversOfficeAndClientBanksOnly)
+{
+    mainWithOldRows();
+    Connection main;
+    main.open(folder.path(kMainFile));
+    runUpgradeSequence(main, folder.folder());
+    struct Case
+    {
+        const char *code;
+        int bank;
+    };
+    const Case cases[] = {{"0050", 0}, {"7649", 0}, {"7650", 1}, {"7699", 1}, {"7700", 1},
+                          {"7799", 1}, {"7800", 0}, {"7810", 0}, {"7999", 0}, {"8000", 0}};
+    for (const Case &c : cases)
+        EXPECT_EQ(one(main, QStringLiteral("SELECT BankAccount FROM Nominal WHERE Code = ?"),
+                      {QLatin1String(c.code)})
+                      .toInt(),
+                  c.bank)
+            << c.code;
+}
+
+TEST_F(DataFilesUpgradeTest, RunningTheStepsAgainChangesNothing)
+{
+    mainWithOldRows();
+    Connection main;
+    main.open(folder.path(kMainFile));
+    runUpgradeSequence(main, folder.folder());
+    Connection archive;
+    archive.open(folder.path(kArchiveFile));
+    const QStringList schema = schemaDump(main), rows = rowDump(main);
+    const QStringList archiveSchema = schemaDump(archive), archiveRows = rowDump(archive);
+    ASSERT_FALSE(rows.isEmpty());
+
+    // The next start runs only the steps that run every time.
+    EXPECT_EQ(runUpgradeSequence(main, folder.folder()), (QList<int>{6, 16}));
+    runEveryStep(main, folder.folder());
+    runEveryStep(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), schema);
+    EXPECT_EQ(rowDump(main), rows);
+    EXPECT_EQ(schemaDump(archive), archiveSchema);
+    EXPECT_EQ(rowDump(archive), archiveRows);
+}
+
+TEST_F(DataFilesUpgradeTest, AStepThatFailedPartWayCompletesOnTheNextStart)
+{
+    mainWithOldRows();
+    Connection main;
+    main.open(folder.path(kMainFile));
+    // Another workstation's work on Nominal makes every update of it fail for now.
+    main.execute(QStringLiteral(
+        "CREATE TRIGGER busy BEFORE UPDATE ON Nominal BEGIN SELECT RAISE(ABORT, 'busy'); END"));
+    runUpgradeSequence(main, folder.folder());
+    // Step 10 stopped at the new Status values: none of its main-file changes stays, so its probe
+    // fails again rather than passing over a half-made generation.
+    for (const char *column : {"Status", "BIC", "IBAN", "BankAccount"})
+        EXPECT_FALSE(main.columnExists(QStringLiteral("Nominal"), QLatin1String(column))) << column;
+    EXPECT_FALSE(main.columnExists(QStringLiteral("Creditors"), QStringLiteral("Bank")));
+    EXPECT_FALSE(main.columnExists(QStringLiteral("Cheques"), QStringLiteral("RequestedBy")));
+    EXPECT_TRUE(main.columnExists(QStringLiteral("Users"), QStringLiteral("CliCharts")));
+
+    main.execute(QStringLiteral("DROP TRIGGER busy"));
+    EXPECT_EQ(runUpgradeSequence(main, folder.folder()), (QList<int>{6, 10, 16, 15}));
+    EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
+    EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM Nominal WHERE Status = 'O'")).toInt(), 10);
+    EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM Nominal WHERE BankAccount = 1")).toInt(), 4);
+}
+
+TEST_F(DataFilesUpgradeTest, EarlierYearFilesGetOnlyTheStepsThatConcernThem)
+{
+    mainWithOldRows();
+    const QString mainPath = folder.path(kMainFile);
+    for (const QString &file : {kLastYearFile, kTwoYearsBeforeLastFile, kThreeYearsBeforeLastFile})
+        ASSERT_TRUE(QFile::copy(mainPath, folder.path(file)));
+    // The year before last was never made: its placeholder is a copy of the data-path file.
+    {
+        QFile placeholder(folder.path(kYearBeforeLastFile));
+        ASSERT_TRUE(placeholder.open(QIODevice::WriteOnly));
+        placeholder.write("/srv/tolvane/data/\r\n");
+    }
+    const QByteArray placeholderBytes = fileBytes(folder.path(kYearBeforeLastFile));
+    QStringList untouchedSchema, untouchedRows;
+    {
+        Connection p3;
+        p3.open(folder.path(kThreeYearsBeforeLastFile));
+        untouchedSchema = schemaDump(p3);
+        untouchedRows = rowDump(p3);
+    }
+
+    Connection main;
+    main.open(mainPath);
+    runUpgradeSequence(main, folder.folder());
+
+    EXPECT_EQ(fileBytes(folder.path(kYearBeforeLastFile)), placeholderBytes);
+    Connection p3;
+    p3.open(folder.path(kThreeYearsBeforeLastFile));
+    // Only the clear-text password is gone from the oldest year.
+    EXPECT_EQ(schemaDump(p3), untouchedSchema);
+    EXPECT_TRUE(platform::crypto::isPasswordHash(
+        one(p3, QStringLiteral("SELECT Password FROM Users WHERE UserName = 'MANAGER'")).toString()));
+
+    struct Case
+    {
+        const QString &file;
+        const char *table;
+        const char *column;
+        bool present;
+    };
+    const Case cases[] = {
+        {kLastYearFile, "ChequeRequest", "CR_Ident", true},     // 1
+        {kLastYearFile, "QuickDes", "QDType", true},            // 1
+        {kLastYearFile, "SystemSettings", "ChequeVert", false}, // 2: main only
+        {kLastYearFile, "Counters", "InvoiceNumber", true},     // 3
+        {kLastYearFile, "Users", "FECode", true},               // 3
+        {kLastYearFile, "SystemSettings", "TimeRef", false},    // 4: main only
+        {kLastYearFile, "Cheques", "LedgerRef", false},         // 5: main only
+        {kLastYearFile, "Settings1", "ChequeLedger", true},     // 5
+        {kLastYearFile, "Settings1", "CostsVat", false},        // 6: main only
+        {kLastYearFile, "CreditorTrans", "Allocated", true},    // 6
+        {kLastYearFile, "Undertakings", "DateOfUT", true},      // 7
+        {kLastYearFile, "Client_Details", "PostCode", true},    // 9
+        {kLastYearFile, "Nominal", "Status", true},             // 10
+        {kLastYearFile, "Settings1", "DefaultOffice", false},   // 10: main only
+        {kLastYearFile, "Cheques", "TransDetails", false},      // 10: main only
+        {kLastYearFile, "Users", "CliCharts", true},            // 11
+        {kLastYearFile, "SavedBankRec", "Type", true},          // 12
+        {kLastYearFile, "UndertakingTypes", "Code", true},      // 13
+        {kLastYearFile, "BankRecDetails", "BRamount", true},    // 14
+        {kLastYearFile, "Nominal", "BankAccount", true},        // 15
+        {kTwoYearsBeforeLastFile, "ChequeRequest", "CR_Ident", false},
+        {kTwoYearsBeforeLastFile, "Settings1", "ChequeLedger", false},
+        {kTwoYearsBeforeLastFile, "Client_Details", "TaxNumber", false},
+        {kTwoYearsBeforeLastFile, "Nominal", "Status", false},
+        {kTwoYearsBeforeLastFile, "Users", "CliCharts", false},
+        {kTwoYearsBeforeLastFile, "SavedBankRec", "Type", true},
+        {kTwoYearsBeforeLastFile, "Client_Details", "ClientType", true},
+        {kTwoYearsBeforeLastFile, "ClientTypes", "Code", true},
+        // No undertakings table there: step 13 ends its group at it.
+        {kTwoYearsBeforeLastFile, "UndertakingTypes", "Code", false},
+        {kTwoYearsBeforeLastFile, "Users", "ComputerName", true},
+        // No counters table there: step 14 ends its group at it.
+        {kTwoYearsBeforeLastFile, "BankRec", "DetailLink", false},
+        {kTwoYearsBeforeLastFile, "BankRecDetails", "BRamount", false},
+        {kTwoYearsBeforeLastFile, "Nominal", "BankAccount", true},
+    };
+    for (const Case &c : cases) {
+        Connection conn;
+        conn.open(folder.path(c.file));
+        EXPECT_EQ(conn.columnExists(QLatin1String(c.table), QLatin1String(c.column)), c.present)
+            << c.file.toStdString() << " " << c.table << "." << c.column;
+    }
+
+    Connection lastYear;
+    lastYear.open(folder.path(kLastYearFile));
+    // Rights of cheque requests are given in the main file only; the charts right in both.
+    EXPECT_EQ(
+        one(lastYear, QStringLiteral("SELECT RequestCheque FROM Users WHERE UserName = 'MANAGER'")).toInt(),
+        0);
+    EXPECT_EQ(one(lastYear, QStringLiteral("SELECT CliCharts FROM Users WHERE UserName = 'MANAGER'")).toInt(),
+              1);
+    EXPECT_EQ(one(lastYear, QStringLiteral("SELECT count(*) FROM Nominal WHERE Status = 'O'")).toInt(), 10);
+    // Its Status carries no default for accounts added later.
+    lastYear.execute(QStringLiteral("INSERT INTO Nominal (Code) VALUES ('1234')"));
+    EXPECT_TRUE(one(lastYear, QStringLiteral("SELECT Status FROM Nominal WHERE Code = '1234'")).isNull());
+    EXPECT_EQ(one(lastYear, QStringLiteral("SELECT count(*) FROM QuickDes")).toInt(), 190);
+    // The VAT codes are the main file's business.
+    EXPECT_EQ(one(lastYear, QStringLiteral("SELECT count(*) FROM Vat_Rates")).toInt(), 1);
+}
+
+TEST_F(DataFilesUpgradeTest, MissingArchiveLeavesTheMainFileUpToDate)
+{
+    ASSERT_TRUE(QFile::remove(folder.path(kArchiveFile)));
+    mainWithOldRows();
+    Connection main;
+    main.open(folder.path(kMainFile));
+    runUpgradeSequence(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
+    EXPECT_FALSE(QFile::exists(folder.path(kArchiveFile)));
+    // Its probe keeps failing; the step runs again and changes nothing.
+    const QStringList rows = rowDump(main);
+    EXPECT_EQ(runUpgradeSequence(main, folder.folder()), (QList<int>{6, 7, 16}));
+    EXPECT_EQ(rowDump(main), rows);
+}
+
+TEST_F(DataFilesUpgradeTest, StepsLeaveWhatAFileAlreadyHolds)
+{
+    // A present-generation file that lacks just the probe columns of steps 1, 3 and 14.
+    Connection main;
+    main.open(other.path(kMainFile));
+    main.execute(QStringLiteral("DROP TABLE ChequeRequest"));
+    main.execute(QStringLiteral("ALTER TABLE Users DROP COLUMN FECode"));
+    main.execute(QStringLiteral("ALTER TABLE Users DROP COLUMN ComputerName"));
+    main.execute(QStringLiteral("UPDATE Counters SET InvoiceNumber = 42, BankRecLink = 7"));
+    main.execute(
+        QStringLiteral("INSERT INTO QuickDes (QDNumber, QDDescription, QDType) VALUES (1, 'Fees', 'CLPY')"));
+    main.execute(
+        QStringLiteral("INSERT INTO Client_Details (Reference, ClientType) VALUES ('AAA001', NULL)"));
+    main.execute(
+        QStringLiteral("INSERT INTO Client_Details (Reference, ClientType) VALUES ('BBB001', 'PV')"));
+    main.execute(QStringLiteral("INSERT INTO BankRec (BankCode, DetailLink) VALUES ('7650', 12)"));
+    main.execute(QStringLiteral("INSERT INTO Users (UserName, RequestCheque) VALUES ('MANAGER', 0)"));
+
+    Upgrade_Cheque_Requests(main, other.folder());
+    Upgrade_Invoice_Numbers(main, other.folder());
+    Upgrade_Bank_Rec_Details(main, other.folder());
+
+    EXPECT_TRUE(main.tableExists(QStringLiteral("ChequeRequest")));
+    EXPECT_TRUE(main.columnExists(QStringLiteral("Users"), QStringLiteral("FECode")));
+    EXPECT_TRUE(main.columnExists(QStringLiteral("Users"), QStringLiteral("ComputerName")));
+    EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM QuickDes")).toInt(), 1);
+    EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM Counters")).toInt(), 1);
+    EXPECT_EQ(
+        one(main, QStringLiteral("SELECT InvoiceNumber || '/' || BankRecLink FROM Counters")).toString(),
+        QStringLiteral("42/7"));
+    EXPECT_EQ(one(main, QStringLiteral("SELECT DetailLink FROM BankRec")).toInt(), 12);
+    // A right the user records took away is not given back by a step whose column was there.
+    EXPECT_EQ(one(main, QStringLiteral("SELECT RequestCheque FROM Users")).toInt(), 0);
+    // A client added without a type holds the empty text; a typed one keeps its type.
+    EXPECT_EQ(one(main, QStringLiteral("SELECT ClientType FROM Client_Details WHERE Reference = 'AAA001'"))
+                  .toString(),
+              QString());
+    EXPECT_FALSE(one(main, QStringLiteral("SELECT ClientType FROM Client_Details WHERE Reference = 'AAA001'"))
+                     .isNull());
+    EXPECT_EQ(one(main, QStringLiteral("SELECT ClientType FROM Client_Details WHERE Reference = 'BBB001'"))
+                  .toString(),
+              QStringLiteral("PV"));
+}
+
+TEST_F(DataFilesUpgradeTest, MissingVatCodesElevenToFifteenAreAdded)
+{
+    struct Case
+    {
+        std::vector<int> before;
+    };
+    const Case cases[] = {{{}}, {{12}}, {{11, 12, 13, 14, 15}}, {{1, 2, 15}}};
+    for (const Case &c : cases) {
+        Connection main;
+        main.open(other.path(kMainFile));
+        main.execute(QStringLiteral("DELETE FROM Vat_Rates"));
+        for (int code : c.before)
+            main.execute(
+                QStringLiteral("INSERT INTO Vat_Rates (Code, Details, Rate) VALUES (?, 'Mine', 0.125)"),
+                {code});
+        Add_Missing_Vat_Rates(main, other.folder());
+        EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM Vat_Rates")).toInt(),
+                  int(c.before.size()) + 5 -
+                      int(std::count_if(c.before.begin(), c.before.end(), [](int v) { return v >= 11; })));
+        for (int code = 11; code <= 15; ++code) {
+            const bool mine = std::find(c.before.begin(), c.before.end(), code) != c.before.end();
+            auto rs =
+                main.query(QStringLiteral("SELECT Details, Rate FROM Vat_Rates WHERE Code = ?"), {code});
+            ASSERT_EQ(rs.recordCount(), 1) << code;
+            EXPECT_EQ(rs.text(QStringLiteral("Details")), mine ? QStringLiteral("Mine") : QString()) << code;
+            EXPECT_EQ(rs.value(QStringLiteral("Rate")).toDouble(), mine ? 0.125 : 0.0) << code;
+        }
+    }
+}
+
+TEST_F(DataFilesUpgradeTest, VatCodeStepReportsItsFailure)
+{
+    Connection main;
+    main.open(folder.path(kMainFile));
+    main.execute(QStringLiteral("DROP TABLE Vat_Rates"));
+    EXPECT_THROW(Add_Missing_Vat_Rates(main, folder.folder()), DbError);
+}
+
+TEST_F(DataFilesUpgradeTest, QuickDescriptionsAlreadyFiledGetNoFreeSlots)
+{
+    Connection main;
+    main.open(folder.path(kMainFile));
+    main.execute(QStringLiteral("CREATE TABLE QuickDes (QDNumber INTEGER, QDDescription TEXT, QDType TEXT)"));
+    main.execute(QStringLiteral("INSERT INTO QuickDes VALUES (1, 'Fees', 'CLPY')"));
+    Upgrade_Cheque_Requests(main, folder.folder());
+    EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM QuickDes")).toInt(), 1);
+    EXPECT_TRUE(
+        one(main, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'QDType'"))
+            .isValid());
+}
+
+} // namespace
+} // namespace datafiles::test
