@@ -1,0 +1,47 @@
+// The main window: a Form whose frame holds menus and tool bars around the MDI area of the child windows.
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QPointer>
+
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace platform::ui {
+
+class MdiMainForm : public Form
+{
+    Q_OBJECT
+public:
+    // Becomes the main window of the loaded-window collection.
+    explicit MdiMainForm(const QString &name, QWidget *parent = nullptr);
+    ~MdiMainForm() override;
+
+    QMainWindow *frame() const { return m_frame; }
+    QMdiArea *mdiArea() const { return m_area; }
+
+    // Opens child as a child window: loads it (false when it refuses), shows and activates it. A child that
+    // is already open is brought forward, restored first when minimised.
+    bool showChild(Form *child);
+    void activateChild(Form *child);
+    Form *activeChild() const;
+    // The window list: the open children in the order they were opened.
+    QList<Form *> children() const;
+
+    void tile();
+    void cascade();
+    void arrangeIcons();
+    void minimizeAll();
+
+private:
+    QMdiSubWindow *subWindowOf(const Form *child) const;
+    void onSubWindowActivated(QMdiSubWindow *sub);
+
+    QMainWindow *m_frame;
+    QMdiArea *m_area;
+    QPointer<QMdiSubWindow> m_lastActive;
+};
+
+} // namespace platform::ui
