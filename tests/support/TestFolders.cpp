@@ -1,5 +1,7 @@
 #include "support/TestFolders.h"
 
+#include "datafiles/FileNames.h"
+#include "datafiles/Schema.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
@@ -44,12 +46,17 @@ void TolvaneTest::SetUp()
         return chooserAnswers.isEmpty() ? QString() : chooserAnswers.takeFirst();
     });
 
-    // The fresh data file of each test is made here, in dataFolder().
+    messageScript = std::make_unique<testsupport::MessageScript>();
+    modalScript = std::make_unique<testsupport::ModalScript>();
+    datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
 }
 
 void TolvaneTest::TearDown()
 {
     namespace os = platform::os;
+    connection.reset();
+    modalScript.reset();
+    messageScript.reset();
     platform::desktop::setOpener({});
     platform::desktop::setFolderChooser({});
     os::setComputerName(QString());
@@ -81,4 +88,18 @@ QString TolvaneTest::dataFolder() const
 QString TolvaneTest::outputRoot() const
 {
     return platform::os::outputRoot();
+}
+
+QString TolvaneTest::mainDataFile() const
+{
+    return platform::os::dataFolder() + datafiles::kMainFile;
+}
+
+platform::db::Connection &TolvaneTest::db()
+{
+    if (!connection) {
+        connection = std::make_unique<platform::db::Connection>();
+        connection->open(mainDataFile());
+    }
+    return *connection;
 }

@@ -1,8 +1,13 @@
 // The fixture every test derives from. Each test gets its own temporary program, per-user, config, data
-// and output folders and lock folder, a fixed "now" (2026-06-15 10:00:00), the computer name "TESTPC",
-// and launchers that record instead of starting anything. All of it, and any locale facts a test sets,
-// is put back after the test.
+// and output folders and lock folder, a fresh main data file in the data folder, a fixed "now"
+// (2026-06-15 10:00:00), the computer name "TESTPC", launchers that record instead of starting anything,
+// and scripts for message boxes and modal windows: a box or modal window the test did not script fails
+// it. All of it, and any locale facts a test sets, is put back after the test.
 #pragma once
+
+#include "platform/db/Database.h"
+#include "support/MessageScript.h"
+#include "support/WidgetDriver.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -11,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 class TolvaneTest : public ::testing::Test
@@ -29,6 +35,15 @@ protected:
     QString dataFolder() const; // ends in "/"
     QString outputRoot() const;
 
+    // The main data file made for this test (every table, no rows but a new file's own), and a
+    // connection to it opened on first use.
+    QString mainDataFile() const;
+    platform::db::Connection &db();
+
+    // The answers this test gives to message and input boxes, and the modal windows it operates.
+    testsupport::MessageScript &messages() { return *messageScript; }
+    testsupport::ModalScript &modals() { return *modalScript; }
+
     // URLs the desktop launchers were asked to open during this test, in order.
     const std::vector<QUrl> &openedUrls() const { return opened; }
     // What the next folder choosers return, in order; "" (cancel) once they run out.
@@ -36,6 +51,9 @@ protected:
 
 private:
     QTemporaryDir root;
+    std::unique_ptr<testsupport::MessageScript> messageScript;
+    std::unique_ptr<testsupport::ModalScript> modalScript;
+    std::unique_ptr<platform::db::Connection> connection;
     std::vector<QUrl> opened;
     QStringList chooserAnswers;
 };
