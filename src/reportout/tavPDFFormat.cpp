@@ -57,7 +57,7 @@ std::string scaledRounded(const Digits &d, int decimals)
         up = d.digits[static_cast<std::size_t>(keep)] >= '5';
     }
     if (s.empty())
-        s = "0";
+        s.push_back('0');
     if (up) {
         int k = static_cast<int>(s.size()) - 1;
         while (k >= 0 && s[static_cast<std::size_t>(k)] == '9') {

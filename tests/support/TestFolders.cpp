@@ -21,6 +21,14 @@ QDateTime TolvaneTest::fixedNow()
     return QDateTime(QDate(2026, 6, 15), QTime(10, 0, 0));
 }
 
+TolvaneTest::TolvaneTest()
+    : messageScript(std::make_unique<testsupport::MessageScript>()),
+      modalScript(std::make_unique<testsupport::ModalScript>())
+{
+}
+
+TolvaneTest::~TolvaneTest() = default;
+
 void TolvaneTest::SetUp()
 {
     ASSERT_TRUE(root.isValid()) << root.errorString().toStdString();
@@ -46,8 +54,6 @@ void TolvaneTest::SetUp()
         return chooserAnswers.isEmpty() ? QString() : chooserAnswers.takeFirst();
     });
 
-    messageScript = std::make_unique<testsupport::MessageScript>();
-    modalScript = std::make_unique<testsupport::ModalScript>();
     datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
 }
 
@@ -55,8 +61,6 @@ void TolvaneTest::TearDown()
 {
     namespace os = platform::os;
     connection.reset();
-    modalScript.reset();
-    messageScript.reset();
     platform::desktop::setOpener({});
     platform::desktop::setFolderChooser({});
     os::setComputerName(QString());

@@ -7,6 +7,7 @@
 
 #include "platform/db/Database.h"
 #include "support/MessageScript.h"
+#include "support/QtPrinters.h"
 #include "support/WidgetDriver.h"
 
 #include <QDateTime>
@@ -26,6 +27,10 @@ public:
     static QString fixedComputerName() { return QStringLiteral("TESTPC"); }
 
 protected:
+    // The message and modal scripts are made here, before any member of a derived fixture, so that a
+    // script a test makes itself is the one that answers.
+    TolvaneTest();
+    ~TolvaneTest() override;
     void SetUp() override;
     void TearDown() override;
 

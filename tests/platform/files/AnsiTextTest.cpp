@@ -98,11 +98,11 @@ TEST_F(AnsiTextTest, WritesWindows1252WithCrLfAndReadsItBack)
 
 TEST_F(AnsiTextTest, ReplacingAFileLeavesNoTrailOfTheOldOneNorATemporary)
 {
-    const QString path = dataFolder() + "Tolvane.ini";
+    const QString path = configFolder() + "/Tolvane.ini";
     files::writeLines(path, {"a much longer first version of the file", "with two lines"});
     files::writeLines(path, {"short"});
     EXPECT_EQ(files::readFile(path), QByteArray("short\r\n"));
-    EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Tolvane.ini"});
+    EXPECT_EQ(QDir(configFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Tolvane.ini"});
     files::writeLines(path, {});
     EXPECT_TRUE(files::readFile(path).isEmpty());
 }

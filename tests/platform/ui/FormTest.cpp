@@ -1,6 +1,6 @@
 // Window life cycle, the collection of loaded windows and the MDI main window.
 #include "platform/ui/Form.h"
-#include "Print.h"
+#include "support/QtPrinters.h"
 #include "platform/ui/MdiMainForm.h"
 #include "support/WidgetDriver.h"
 

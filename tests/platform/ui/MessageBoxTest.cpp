@@ -1,6 +1,6 @@
 // Message boxes through the answerer, the rules of the real dialog, and the scripted answerer itself.
 #include "platform/ui/MessageBox.h"
-#include "Print.h"
+#include "support/QtPrinters.h"
 #include "support/MessageScript.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The focus rules: a box whose check refuses keeps the focus, and whatever tried to move it does nothing.
 #include "platform/ui/Validation.h"
-#include "Print.h"
+#include "support/QtPrinters.h"
 #include "platform/ui/Change.h"
 #include "platform/ui/MdiMainForm.h"
 #include "support/MessageScript.h"
