@@ -129,6 +129,7 @@ public:
     double scaleK() const { return ScaleK; }
 
 private:
+    void drawRule(double x1, double y1, double x2, double y2, const char *marker);
     struct Bookmark
     {
         QString Title;

@@ -52,36 +52,30 @@ void tavPDF::appendDrawModeColours()
 
 void tavPDF::PDFDrawLineHor(double X, double Y, double w)
 {
-    if (LineColorOp.endsWith(QLatin1String("RG")))
-        FillColorOp = LineColorOp.left(LineColorOp.size() - 2) + QStringLiteral("rg");
-    else
-        FillColorOp = LineColorOp.left(LineColorOp.size() - 1) + QStringLiteral("g");
-    AppendStreamLine(PageContent, "%DEBUT_LNH/%");
-    AppendStreamLine(PageContent, DashPattern);
-    AppendStreamLine(PageContent, point(X, Y) + " m");
-    AppendStreamLine(PageContent, point(X + w, Y) + " l");
-    AppendStreamLine(PageContent, LineColorOp.toLatin1());
-    AppendStreamLine(PageContent, lineWidthText() + " w S");
-    AppendStreamLine(PageContent, "%FIN_LNH/%");
-    CurX = X + w;
-    CurY = Y;
+    drawRule(X, Y, X + w, Y, "LNH");
 }
 
 void tavPDF::PDFDrawLineVer(double X, double Y, double h)
+{
+    drawRule(X, Y, X, Y + h, "LNV");
+}
+
+// A rule takes the line colour as its fill colour too, so text drawn after it matches.
+void tavPDF::drawRule(double x1, double y1, double x2, double y2, const char *marker)
 {
     if (LineColorOp.endsWith(QLatin1String("RG")))
         FillColorOp = LineColorOp.left(LineColorOp.size() - 2) + QStringLiteral("rg");
     else
         FillColorOp = LineColorOp.left(LineColorOp.size() - 1) + QStringLiteral("g");
-    AppendStreamLine(PageContent, "%DEBUT_LNV/%");
+    AppendStreamLine(PageContent, QByteArray("%DEBUT_") + marker + "/%");
     AppendStreamLine(PageContent, DashPattern);
-    AppendStreamLine(PageContent, point(X, Y) + " m");
-    AppendStreamLine(PageContent, point(X, Y + h) + " l");
+    AppendStreamLine(PageContent, point(x1, y1) + " m");
+    AppendStreamLine(PageContent, point(x2, y2) + " l");
     AppendStreamLine(PageContent, LineColorOp.toLatin1());
     AppendStreamLine(PageContent, lineWidthText() + " w S");
-    AppendStreamLine(PageContent, "%FIN_LNV/%");
-    CurX = X;
-    CurY = Y + h;
+    AppendStreamLine(PageContent, QByteArray("%FIN_") + marker + "/%");
+    CurX = x2;
+    CurY = y2;
 }
 
 void tavPDF::PDFDrawLine(double x1, double y1, double x2, double y2)
