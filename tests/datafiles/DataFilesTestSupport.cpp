@@ -26,8 +26,6 @@ QVariant one(Connection &conn, const QString &sql, const QVector<QVariant> &para
     return conn.scalar(sql, params);
 }
 
-namespace {
-
 QStringList tablesOf(Connection &conn)
 {
     QStringList names;
@@ -38,6 +36,8 @@ QStringList tablesOf(Connection &conn)
         names << rs.text(QStringLiteral("name"));
     return names;
 }
+
+namespace {
 
 QString render(const QVariant &v)
 {

@@ -9,6 +9,8 @@
 
 namespace datafiles::test {
 
+// The tables of a file (not SQLite's own), sorted by name.
+QStringList tablesOf(platform::db::Connection &conn);
 // Column names of a table, in their order.
 QStringList columnsOf(platform::db::Connection &conn, const QString &table);
 // Every table, column (name, type, not null, default, key) and index, as sorted lines.

@@ -115,18 +115,6 @@ const Expected kArchiveTables[] = {
     {"ArchiveUndertakings", "MatterRef DateOfUT DetailsOfUT DischargeDate GivenRecUT TypeOfUT"},
 };
 
-QStringList userTables(Connection &conn)
-{
-    QStringList names;
-    auto rs =
-        conn.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                  "'sqlite_%'"));
-    for (; !rs.eof(); rs.moveNext())
-        names << rs.text(QStringLiteral("name"));
-    names.sort();
-    return names;
-}
-
 // Every expected column is there and nothing else but the named extras.
 template <std::size_t N>
 void expectTables(Connection &conn, const Expected (&expected)[N], const QStringList &extraColumnsOf = {})
@@ -147,7 +135,7 @@ void expectTables(Connection &conn, const Expected (&expected)[N], const QString
         }
     }
     expectedNames.sort();
-    EXPECT_EQ(userTables(conn), expectedNames);
+    EXPECT_EQ(tablesOf(conn), expectedNames);
 }
 
 class DataFilesSchemaTest : public ::testing::Test
@@ -175,7 +163,7 @@ TEST_F(DataFilesSchemaTest, ArchiveAndUpdateFilesHoldTheirTables)
     createEmptyDataFile(update, FileKind::Update);
     Connection conn;
     conn.open(update);
-    EXPECT_EQ(userTables(conn), QStringList{QStringLiteral("MainParam")});
+    EXPECT_EQ(tablesOf(conn), QStringList{QStringLiteral("MainParam")});
     EXPECT_TRUE(conn.columnExists(QStringLiteral("MainParam"), QStringLiteral("CliParameter")));
 }
 
