@@ -1,12 +1,12 @@
 #include "LocaleScope.h"
 
-#include "common/Dates.h"
+#include "platform/runtime/Dates.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
-using common::DateFloor;
+using platform::runtime::DateFloor;
 
 namespace {
 
@@ -66,43 +66,43 @@ TEST(Dates, IsDateAndParseDate)
         for (const auto &c : DateCases) {
             const QString text = QString::fromUtf8(c.text);
             SCOPED_TRACE(std::string("\"") + c.text + "\"");
-            EXPECT_EQ(common::IsDate(text), c.expected.has_value());
-            EXPECT_EQ(common::parseDate(text), c.expected);
+            EXPECT_EQ(platform::runtime::IsDate(text), c.expected.has_value());
+            EXPECT_EQ(platform::runtime::parseDate(text), c.expected);
         }
     });
 }
 
 TEST(Dates, FloorRefusesDatesBefore1753)
 {
-    EXPECT_EQ(common::parseDate(QStringLiteral("31/12/1752"), DateFloor::From1753), std::nullopt);
-    EXPECT_EQ(common::parseDate(QStringLiteral("1/1/1700"), DateFloor::From1753), std::nullopt);
-    EXPECT_EQ(common::parseDate(QStringLiteral("01/01/1753"), DateFloor::From1753), QDate(1753, 1, 1));
-    EXPECT_EQ(common::parseDate(QStringLiteral("1/1/30"), DateFloor::From1753), QDate(1930, 1, 1));
-    EXPECT_EQ(common::parseDate(QStringLiteral("31/12/1752")), QDate(1752, 12, 31));
+    EXPECT_EQ(platform::runtime::parseDate(QStringLiteral("31/12/1752"), DateFloor::From1753), std::nullopt);
+    EXPECT_EQ(platform::runtime::parseDate(QStringLiteral("1/1/1700"), DateFloor::From1753), std::nullopt);
+    EXPECT_EQ(platform::runtime::parseDate(QStringLiteral("01/01/1753"), DateFloor::From1753), QDate(1753, 1, 1));
+    EXPECT_EQ(platform::runtime::parseDate(QStringLiteral("1/1/30"), DateFloor::From1753), QDate(1930, 1, 1));
+    EXPECT_EQ(platform::runtime::parseDate(QStringLiteral("31/12/1752")), QDate(1752, 12, 31));
 }
 
 TEST(Dates, DateToTextAndTheZeroDate)
 {
-    EXPECT_EQ(common::CStr(QDate(2024, 2, 1)), QStringLiteral("01/02/2024"));
-    EXPECT_EQ(common::CStr(QDate(999, 7, 4)), QStringLiteral("04/07/0999"));
-    EXPECT_EQ(common::CStr(QDate()), QString());
-    EXPECT_EQ(common::CStr(common::zeroDate()), QString());
-    EXPECT_FALSE(common::isDateSet(QDate(1899, 12, 30)));
-    EXPECT_FALSE(common::isDateSet(QDate()));
-    EXPECT_TRUE(common::isDateSet(QDate(1899, 12, 31)));
+    EXPECT_EQ(platform::runtime::CStr(QDate(2024, 2, 1)), QStringLiteral("01/02/2024"));
+    EXPECT_EQ(platform::runtime::CStr(QDate(999, 7, 4)), QStringLiteral("04/07/0999"));
+    EXPECT_EQ(platform::runtime::CStr(QDate()), QString());
+    EXPECT_EQ(platform::runtime::CStr(platform::runtime::zeroDate()), QString());
+    EXPECT_FALSE(platform::runtime::isDateSet(QDate(1899, 12, 30)));
+    EXPECT_FALSE(platform::runtime::isDateSet(QDate()));
+    EXPECT_TRUE(platform::runtime::isDateSet(QDate(1899, 12, 31)));
 }
 
 TEST(Dates, MonthNamesAndYearPivot)
 {
-    EXPECT_EQ(common::MonthName(3), QStringLiteral("March"));
-    EXPECT_EQ(common::MonthName(3, true), QStringLiteral("Mar"));
-    EXPECT_EQ(common::MonthName(12), QStringLiteral("December"));
-    EXPECT_EQ(common::MonthName(13), QString());
-    EXPECT_EQ(common::MonthName(0), QString());
-    EXPECT_EQ(common::widenYear(0), 2000);
-    EXPECT_EQ(common::widenYear(29), 2029);
-    EXPECT_EQ(common::widenYear(30), 1930);
-    EXPECT_EQ(common::widenYear(99), 1999);
+    EXPECT_EQ(platform::runtime::MonthName(3), QStringLiteral("March"));
+    EXPECT_EQ(platform::runtime::MonthName(3, true), QStringLiteral("Mar"));
+    EXPECT_EQ(platform::runtime::MonthName(12), QStringLiteral("December"));
+    EXPECT_EQ(platform::runtime::MonthName(13), QString());
+    EXPECT_EQ(platform::runtime::MonthName(0), QString());
+    EXPECT_EQ(platform::runtime::widenYear(0), 2000);
+    EXPECT_EQ(platform::runtime::widenYear(29), 2029);
+    EXPECT_EQ(platform::runtime::widenYear(30), 1930);
+    EXPECT_EQ(platform::runtime::widenYear(99), 1999);
 }
 
 } // namespace

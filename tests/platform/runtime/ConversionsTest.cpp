@@ -1,6 +1,6 @@
 #include "LocaleScope.h"
 
-#include "common/Conversions.h"
+#include "platform/runtime/Conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <limits>
 #include <optional>
 
-using common::Currency;
-using common::OverflowError;
-using common::TypeMismatch;
+using platform::runtime::Currency;
+using platform::runtime::OverflowError;
+using platform::runtime::TypeMismatch;
 
 namespace {
 
@@ -85,14 +85,14 @@ TEST(Conversions, IsNumericAndCCurOfText)
         for (const auto &c : NumericCases) {
             const QString text = QString::fromUtf8(c.text);
             SCOPED_TRACE(std::string("\"") + c.text + "\"");
-            EXPECT_EQ(common::IsNumeric(text), c.raw.has_value());
-            const auto parsed = common::parseCurrency(text);
+            EXPECT_EQ(platform::runtime::IsNumeric(text), c.raw.has_value());
+            const auto parsed = platform::runtime::parseCurrency(text);
             ASSERT_EQ(parsed.has_value(), c.raw.has_value());
             if (c.raw) {
                 EXPECT_EQ(parsed->raw(), *c.raw);
-                EXPECT_EQ(common::CCur(text).raw(), *c.raw);
+                EXPECT_EQ(platform::runtime::CCur(text).raw(), *c.raw);
             } else {
-                EXPECT_THROW(common::CCur(text), TypeMismatch);
+                EXPECT_THROW(platform::runtime::CCur(text), TypeMismatch);
             }
         }
     });
@@ -100,25 +100,25 @@ TEST(Conversions, IsNumericAndCCurOfText)
 
 TEST(Conversions, CCurOfTextOutOfRangeIsAnError)
 {
-    EXPECT_THROW(common::CCur(QStringLiteral("922337203685477.5808")), OverflowError);
-    EXPECT_THROW(common::CCur(QStringLiteral("-922337203685477.5809")), OverflowError);
-    EXPECT_THROW(common::CCur(QStringLiteral("922337203685477.58075")), OverflowError); // rounds up past
-    EXPECT_THROW(common::CCur(QStringLiteral("99999999999999999999999")), OverflowError);
+    EXPECT_THROW(platform::runtime::CCur(QStringLiteral("922337203685477.5808")), OverflowError);
+    EXPECT_THROW(platform::runtime::CCur(QStringLiteral("-922337203685477.5809")), OverflowError);
+    EXPECT_THROW(platform::runtime::CCur(QStringLiteral("922337203685477.58075")), OverflowError); // rounds up past
+    EXPECT_THROW(platform::runtime::CCur(QStringLiteral("99999999999999999999999")), OverflowError);
     // Leading zeros are not magnitude.
-    EXPECT_EQ(common::CCur(QStringLiteral("000000000000000000000001")).raw(), 10000);
+    EXPECT_EQ(platform::runtime::CCur(QStringLiteral("000000000000000000000001")).raw(), 10000);
 }
 
 TEST(Conversions, CDblAndCSngOfText)
 {
     testlocale::underEachLocale([] {
-        EXPECT_EQ(common::CDbl(QStringLiteral("1,234.5")), 1234.5);
-        EXPECT_EQ(common::CDbl(QStringLiteral("0.1")), 0.1);
-        EXPECT_EQ(common::CDbl(QStringLiteral("2.5-")), -2.5);
-        EXPECT_EQ(common::CSng(QStringLiteral("99.999")), 99.999f);
-        EXPECT_GT(common::CSng(QStringLiteral("99.9991")), 99.999f);
-        EXPECT_THROW(common::CDbl(QStringLiteral("1e3")), TypeMismatch);
-        EXPECT_THROW(common::CSng(QStringLiteral("4") + QString(40, u'0')), OverflowError);
-        EXPECT_EQ(common::CSng(QStringLiteral("0.") + QString(60, u'0') + QStringLiteral("1")), 0.0f);
+        EXPECT_EQ(platform::runtime::CDbl(QStringLiteral("1,234.5")), 1234.5);
+        EXPECT_EQ(platform::runtime::CDbl(QStringLiteral("0.1")), 0.1);
+        EXPECT_EQ(platform::runtime::CDbl(QStringLiteral("2.5-")), -2.5);
+        EXPECT_EQ(platform::runtime::CSng(QStringLiteral("99.999")), 99.999f);
+        EXPECT_GT(platform::runtime::CSng(QStringLiteral("99.9991")), 99.999f);
+        EXPECT_THROW(platform::runtime::CDbl(QStringLiteral("1e3")), TypeMismatch);
+        EXPECT_THROW(platform::runtime::CSng(QStringLiteral("4") + QString(40, u'0')), OverflowError);
+        EXPECT_EQ(platform::runtime::CSng(QStringLiteral("0.") + QString(60, u'0') + QStringLiteral("1")), 0.0f);
     });
 }
 
@@ -144,9 +144,9 @@ TEST(Conversions, CIntAndCLngRoundHalfToEvenWithinRange)
     for (const auto &c : intCases) {
         SCOPED_TRACE(c.value);
         if (c.expected)
-            EXPECT_EQ(common::CInt(c.value), *c.expected);
+            EXPECT_EQ(platform::runtime::CInt(c.value), *c.expected);
         else
-            EXPECT_THROW(common::CInt(c.value), OverflowError);
+            EXPECT_THROW(platform::runtime::CInt(c.value), OverflowError);
     }
     const Case longCases[] = {
         {2147483646.5, 2147483646},
@@ -158,14 +158,14 @@ TEST(Conversions, CIntAndCLngRoundHalfToEvenWithinRange)
     for (const auto &c : longCases) {
         SCOPED_TRACE(c.value);
         if (c.expected)
-            EXPECT_EQ(common::CLng(c.value), *c.expected);
+            EXPECT_EQ(platform::runtime::CLng(c.value), *c.expected);
         else
-            EXPECT_THROW(common::CLng(c.value), OverflowError);
+            EXPECT_THROW(platform::runtime::CLng(c.value), OverflowError);
     }
-    EXPECT_EQ(common::CInt(Currency::fromRaw(25000)), 2);
-    EXPECT_EQ(common::CInt(Currency::fromRaw(-35000)), -4);
-    EXPECT_THROW(common::CInt(Currency::fromUnits(40000)), OverflowError);
-    EXPECT_EQ(common::CLng(Currency::fromUnits(40000)), 40000);
+    EXPECT_EQ(platform::runtime::CInt(Currency::fromRaw(25000)), 2);
+    EXPECT_EQ(platform::runtime::CInt(Currency::fromRaw(-35000)), -4);
+    EXPECT_THROW(platform::runtime::CInt(Currency::fromUnits(40000)), OverflowError);
+    EXPECT_EQ(platform::runtime::CLng(Currency::fromUnits(40000)), 40000);
 }
 
 TEST(Conversions, RoundIntAndFix)
@@ -182,30 +182,30 @@ TEST(Conversions, RoundIntAndFix)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(common::Round(c.value, c.decimals), c.expected);
+        EXPECT_EQ(platform::runtime::Round(c.value, c.decimals), c.expected);
     }
-    EXPECT_THROW(common::Round(1.0, -1), std::invalid_argument);
-    EXPECT_EQ(common::Int(-2.5), -3.0);
-    EXPECT_EQ(common::Fix(-2.5), -2.0);
-    EXPECT_EQ(common::Int(2.5), 2.0);
-    EXPECT_EQ(common::Fix(2.5), 2.0);
+    EXPECT_THROW(platform::runtime::Round(1.0, -1), std::invalid_argument);
+    EXPECT_EQ(platform::runtime::Int(-2.5), -3.0);
+    EXPECT_EQ(platform::runtime::Fix(-2.5), -2.0);
+    EXPECT_EQ(platform::runtime::Int(2.5), 2.0);
+    EXPECT_EQ(platform::runtime::Fix(2.5), 2.0);
 }
 
 TEST(Conversions, NumberToText)
 {
     testlocale::underEachLocale([] {
-        EXPECT_EQ(common::CStr(1234.5), QStringLiteral("1234.5"));
-        EXPECT_EQ(common::CStr(0.1 + 0.2), QStringLiteral("0.3"));
-        EXPECT_EQ(common::CStr(-0.5), QStringLiteral("-0.5"));
-        EXPECT_EQ(common::CStr(-0.0), QStringLiteral("0"));
-        EXPECT_EQ(common::CStr(1e20), QStringLiteral("1E+20"));
-        EXPECT_EQ(common::CStr(0.1f), QStringLiteral("0.1"));
-        EXPECT_EQ(common::CStr(0.8510638f), QStringLiteral("0.8510638"));
-        EXPECT_EQ(common::CStr(Currency::fromRaw(12345000)), QStringLiteral("1234.5"));
-        EXPECT_EQ(common::CStr(Currency::fromRaw(-38)), QStringLiteral("-0.0038"));
-        EXPECT_EQ(common::CStr(Currency::fromRaw(0)), QStringLiteral("0"));
-        EXPECT_EQ(common::CStr(Currency::min()), QStringLiteral("-922337203685477.5808"));
-        EXPECT_EQ(common::CStr(-42), QStringLiteral("-42"));
+        EXPECT_EQ(platform::runtime::CStr(1234.5), QStringLiteral("1234.5"));
+        EXPECT_EQ(platform::runtime::CStr(0.1 + 0.2), QStringLiteral("0.3"));
+        EXPECT_EQ(platform::runtime::CStr(-0.5), QStringLiteral("-0.5"));
+        EXPECT_EQ(platform::runtime::CStr(-0.0), QStringLiteral("0"));
+        EXPECT_EQ(platform::runtime::CStr(1e20), QStringLiteral("1E+20"));
+        EXPECT_EQ(platform::runtime::CStr(0.1f), QStringLiteral("0.1"));
+        EXPECT_EQ(platform::runtime::CStr(0.8510638f), QStringLiteral("0.8510638"));
+        EXPECT_EQ(platform::runtime::CStr(Currency::fromRaw(12345000)), QStringLiteral("1234.5"));
+        EXPECT_EQ(platform::runtime::CStr(Currency::fromRaw(-38)), QStringLiteral("-0.0038"));
+        EXPECT_EQ(platform::runtime::CStr(Currency::fromRaw(0)), QStringLiteral("0"));
+        EXPECT_EQ(platform::runtime::CStr(Currency::min()), QStringLiteral("-922337203685477.5808"));
+        EXPECT_EQ(platform::runtime::CStr(-42), QStringLiteral("-42"));
     });
 }
 

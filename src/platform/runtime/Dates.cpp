@@ -1,8 +1,8 @@
-#include "common/Dates.h"
+#include "platform/runtime/Dates.h"
 
 #include <array>
 
-namespace common {
+namespace platform::runtime {
 
 namespace {
 
@@ -139,4 +139,4 @@ QString MonthName(int month, bool abbreviate)
     return abbreviate ? full.left(3) : full;
 }
 
-} // namespace common
+} // namespace platform::runtime

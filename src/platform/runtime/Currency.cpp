@@ -1,8 +1,8 @@
-#include "common/Currency.h"
+#include "platform/runtime/Currency.h"
 
 #include <cmath>
 
-namespace common {
+namespace platform::runtime {
 
 namespace {
 
@@ -91,4 +91,4 @@ Currency Currency::dividedBy(double rate) const
     return fromDouble(toDouble() / rate);
 }
 
-} // namespace common
+} // namespace platform::runtime

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "common/Currency.h"
+#include "platform/runtime/Currency.h"
 
 #include <QString>
 
 #include <optional>
 #include <stdexcept>
 
-namespace common {
+namespace platform::runtime {
 
 // Text that does not read as a number was converted to one.
 class TypeMismatch : public std::invalid_argument
@@ -60,4 +60,4 @@ inline QString CStr(int value)
     return CStr(static_cast<qint64>(value));
 }
 
-} // namespace common
+} // namespace platform::runtime

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "common/Currency.h"
+#include "platform/runtime/Currency.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QTime>
 
-namespace common {
+namespace platform::runtime {
 
 // The pattern behind "the workstation's short date": always day first.
 inline const QString ShortDate = QStringLiteral("dd/mm/yyyy");
@@ -31,4 +31,4 @@ QString Format(QDate value, const QString &pattern);
 QString Format(const QDateTime &value, const QString &pattern);
 QString Format(QTime value, const QString &pattern);
 
-} // namespace common
+} // namespace platform::runtime

@@ -1,12 +1,12 @@
-#include "common/Currency.h"
-#include "common/Conversions.h"
+#include "platform/runtime/Currency.h"
+#include "platform/runtime/Conversions.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-using common::Currency;
-using common::OverflowError;
+using platform::runtime::Currency;
+using platform::runtime::OverflowError;
 
 namespace {
 
@@ -162,18 +162,18 @@ TEST(Currency, RoundToDecimalsHalfToEven)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(common::Round(raw(c.value), c.decimals).raw(), c.expected);
+        EXPECT_EQ(platform::runtime::Round(raw(c.value), c.decimals).raw(), c.expected);
     }
-    EXPECT_THROW(common::Round(Currency::max(), 0), OverflowError);
+    EXPECT_THROW(platform::runtime::Round(Currency::max(), 0), OverflowError);
 }
 
 TEST(Currency, IntFloorsAndFixTruncates)
 {
-    EXPECT_EQ(common::Int(raw(-25000)).raw(), -30000);
-    EXPECT_EQ(common::Fix(raw(-25000)).raw(), -20000);
-    EXPECT_EQ(common::Int(raw(25000)).raw(), 20000);
-    EXPECT_EQ(common::Int(raw(-30000)).raw(), -30000);
-    EXPECT_THROW(common::Int(Currency::min()), OverflowError);
+    EXPECT_EQ(platform::runtime::Int(raw(-25000)).raw(), -30000);
+    EXPECT_EQ(platform::runtime::Fix(raw(-25000)).raw(), -20000);
+    EXPECT_EQ(platform::runtime::Int(raw(25000)).raw(), 20000);
+    EXPECT_EQ(platform::runtime::Int(raw(-30000)).raw(), -30000);
+    EXPECT_THROW(platform::runtime::Int(Currency::min()), OverflowError);
 }
 
 } // namespace

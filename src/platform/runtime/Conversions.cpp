@@ -1,11 +1,11 @@
-#include "common/Conversions.h"
+#include "platform/runtime/Conversions.h"
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
-namespace common {
+namespace platform::runtime {
 
 namespace {
 
@@ -300,4 +300,4 @@ QString CStr(qint64 value)
     return QString::number(value);
 }
 
-} // namespace common
+} // namespace platform::runtime

@@ -6,7 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace common {
+namespace platform::runtime {
 
 // A value left the range of its type (money, 16- or 32-bit integers): always an error, never a wrap.
 class OverflowError : public std::overflow_error
@@ -77,4 +77,4 @@ private:
 // Half to even of value, in long double (the rounding of every conversion to money).
 long double roundHalfEven(long double value);
 
-} // namespace common
+} // namespace platform::runtime

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace common {
+namespace platform::runtime {
 
 // 30/12/1899, the old run time's day zero: a date column holding it means "not set".
 QDate zeroDate();
@@ -33,4 +33,4 @@ QString CStr(QDate date);
 // English month names, full ("March") or abbreviated ("Mar"); blank outside 1-12.
 QString MonthName(int month, bool abbreviate = false);
 
-} // namespace common
+} // namespace platform::runtime

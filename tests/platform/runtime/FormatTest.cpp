@@ -1,14 +1,14 @@
 #include "LocaleScope.h"
 
-#include "common/Conversions.h"
-#include "common/Format.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-using common::Currency;
-using common::Format;
+using platform::runtime::Currency;
+using platform::runtime::Format;
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST(Format, MoneyPatterns)
     testlocale::underEachLocale([] {
         for (const auto &c : MoneyCases) {
             SCOPED_TRACE(std::string(c.value) + " with \"" + c.pattern + "\"");
-            EXPECT_EQ(Format(common::CCur(QString::fromUtf8(c.value)), QString::fromUtf8(c.pattern)),
+            EXPECT_EQ(Format(platform::runtime::CCur(QString::fromUtf8(c.value)), QString::fromUtf8(c.pattern)),
                       QString::fromUtf8(c.expected));
         }
     });
@@ -211,16 +211,16 @@ TEST(Format, DatePatterns)
             SCOPED_TRACE(c.pattern);
             EXPECT_EQ(Format(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected));
         }
-        EXPECT_EQ(Format(d, common::ShortDate), QStringLiteral("05/04/2024"));
+        EXPECT_EQ(Format(d, platform::runtime::ShortDate), QStringLiteral("05/04/2024"));
         EXPECT_EQ(Format(QTime(8, 5, 0), QStringLiteral("hh:mm:ss")), QStringLiteral("08:05:00"));
     });
 }
 
 TEST(Format, DateNotSetIsBlank)
 {
-    EXPECT_EQ(Format(QDate(), common::ShortDate), QString());
-    EXPECT_EQ(Format(QDate(1899, 12, 30), common::ShortDate), QString());
-    EXPECT_EQ(Format(QDate(1899, 12, 31), common::ShortDate), QStringLiteral("31/12/1899"));
+    EXPECT_EQ(Format(QDate(), platform::runtime::ShortDate), QString());
+    EXPECT_EQ(Format(QDate(1899, 12, 30), platform::runtime::ShortDate), QString());
+    EXPECT_EQ(Format(QDate(1899, 12, 31), platform::runtime::ShortDate), QStringLiteral("31/12/1899"));
 }
 
 } // namespace

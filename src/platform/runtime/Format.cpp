@@ -1,7 +1,7 @@
-#include "common/Format.h"
+#include "platform/runtime/Format.h"
 
-#include "common/Conversions.h"
-#include "common/Dates.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
 
 #include <QStringList>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace common {
+namespace platform::runtime {
 
 namespace {
 
@@ -410,4 +410,4 @@ QString Format(const QDateTime &value, const QString &pattern)
     return out;
 }
 
-} // namespace common
+} // namespace platform::runtime
