@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-namespace tests::support {
+namespace testsupport {
 
 namespace {
 
@@ -140,4 +140,4 @@ QString SecondProcess::errorOutput()
     return stderr_;
 }
 
-} // namespace tests::support
+} // namespace testsupport

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-namespace tests::support {
+namespace testsupport {
 
 // A peer's body: its arguments in, its exit code out.
 using PeerFunction = std::function<int(const QStringList &args)>;
@@ -52,4 +52,4 @@ private:
     QString stderr_;
 };
 
-} // namespace tests::support
+} // namespace testsupport

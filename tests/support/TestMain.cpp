@@ -11,7 +11,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
     // Started again by a test as a second workstation.
-    if (const auto peerResult = tests::support::runPeerIfAsked(argc, argv))
+    if (const auto peerResult = testsupport::runPeerIfAsked(argc, argv))
         return *peerResult;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -11,7 +11,7 @@
 
 using namespace platform::db;
 using dbtest::errorOf;
-using tests::support::SecondProcess;
+using testsupport::SecondProcess;
 
 namespace {
 
@@ -51,58 +51,58 @@ int incrementMany(Connection &c, int times)
 
 // args: data file. Holds the write lock with one increment until told to commit.
 const bool holdWriteRegistered =
-    tests::support::registerPeer(QStringLiteral("db-hold-write"), [](const QStringList &args) {
+    testsupport::registerPeer(QStringLiteral("db-hold-write"), [](const QStringList &args) {
         return peerRun([&] {
             Connection c;
             c.open(args.value(0));
             c.beginImmediate();
             c.execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1"));
-            tests::support::peerSay(QStringLiteral("ready"));
-            tests::support::peerListen();
+            testsupport::peerSay(QStringLiteral("ready"));
+            testsupport::peerListen();
             c.commit();
-            tests::support::peerSay(QStringLiteral("done"));
+            testsupport::peerSay(QStringLiteral("done"));
         });
     });
 
 // args: data file. Holds a read transaction until told to end it.
 const bool holdReadRegistered =
-    tests::support::registerPeer(QStringLiteral("db-hold-read"), [](const QStringList &args) {
+    testsupport::registerPeer(QStringLiteral("db-hold-read"), [](const QStringList &args) {
         return peerRun([&] {
             Connection c;
             c.open(args.value(0));
             c.begin();
             c.scalar(QStringLiteral("SELECT n FROM Counter"));
-            tests::support::peerSay(QStringLiteral("ready"));
-            tests::support::peerListen();
+            testsupport::peerSay(QStringLiteral("ready"));
+            testsupport::peerListen();
             c.commit();
-            tests::support::peerSay(QStringLiteral("done"));
+            testsupport::peerSay(QStringLiteral("done"));
         });
     });
 
 // args: data file, count. Increments as the test does, at the same time.
 const bool incrementRegistered =
-    tests::support::registerPeer(QStringLiteral("db-increment"), [](const QStringList &args) {
+    testsupport::registerPeer(QStringLiteral("db-increment"), [](const QStringList &args) {
         return peerRun([&] {
             Connection c;
             c.open(args.value(0));
-            tests::support::peerSay(QStringLiteral("ready"));
-            tests::support::peerListen();
+            testsupport::peerSay(QStringLiteral("ready"));
+            testsupport::peerListen();
             incrementMany(c, args.value(1).toInt());
-            tests::support::peerSay(QStringLiteral("done"));
+            testsupport::peerSay(QStringLiteral("done"));
         });
     });
 
 // args: data file, computer name. Stays attached until told to close (or killed).
 const bool attachRegistered =
-    tests::support::registerPeer(QStringLiteral("db-attach"), [](const QStringList &args) {
+    testsupport::registerPeer(QStringLiteral("db-attach"), [](const QStringList &args) {
         return peerRun([&] {
             Connection c;
             c.open(args.value(0));
             c.registerAttached(args.value(1), QStringLiteral("PEERUSER"));
-            tests::support::peerSay(QStringLiteral("ready"));
-            tests::support::peerListen();
+            testsupport::peerSay(QStringLiteral("ready"));
+            testsupport::peerListen();
             c.close();
-            tests::support::peerSay(QStringLiteral("done"));
+            testsupport::peerSay(QStringLiteral("done"));
         });
     });
 

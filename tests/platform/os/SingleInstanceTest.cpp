@@ -19,13 +19,13 @@ namespace os = platform::os;
 
 namespace {
 
-using tests::support::peerListen;
-using tests::support::peerSay;
-using tests::support::SecondProcess;
+using testsupport::peerListen;
+using testsupport::peerSay;
+using testsupport::SecondProcess;
 
 // Another copy of the program: takes the lock named by its argument, says whether it got it and whether
 // it sees a copy running, then holds on until told to end or killed.
-const bool copyRegistered = tests::support::registerPeer("single-copy", [](const QStringList &args) {
+const bool copyRegistered = testsupport::registerPeer("single-copy", [](const QStringList &args) {
     os::SingleInstance copy(args.value(0));
     const bool acquired = copy.tryAcquire();
     peerSay(acquired ? QStringLiteral("acquired") : QStringLiteral("refused"));
