@@ -2,21 +2,51 @@
 
 set(TOLVANE_WARNINGS -Wall -Wextra -Wshadow -Wsuggest-override -Werror)
 
-# Precompiled Qt headers, made once and reused by every target of ours.
+# Precompiled headers, made once and reused by every target of ours: parsing Qt (and, for the tests,
+# GoogleTest and QtTest) once instead of in every file is most of what keeps a cold build short.
+set(TOLVANE_PCH_HEADERS
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QDate> <QtCore/QDateTime>
+  <QtCore/QVariant> <QtCore/QVector> <QtCore/QHash> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
+  <QtCore/QObject> <QtCore/QTimer> <QtCore/QElapsedTimer> <QtCore/QPointer>
+  <QtSql/QSqlDatabase> <QtSql/QSqlQuery> <QtSql/QSqlError>
+  <QtWidgets/QWidget> <QtWidgets/QApplication> <QtWidgets/QLabel> <QtWidgets/QLineEdit>
+  <QtWidgets/QPushButton> <QtWidgets/QComboBox> <QtWidgets/QCheckBox> <QtWidgets/QRadioButton>
+  <QtWidgets/QGroupBox> <QtWidgets/QTabWidget> <QtWidgets/QTreeWidget> <QtWidgets/QHeaderView>
+  <QtWidgets/QBoxLayout> <QtWidgets/QGridLayout>
+  <string> <vector> <memory> <optional> <functional> <cstdint>)
+
 add_library(tolvane_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(tolvane_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
-target_precompile_headers(tolvane_pch PRIVATE
-  <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QDate> <QtCore/QDateTime>
-  <QtCore/QVariant> <QtCore/QVector> <QtCore/QHash> <QtCore/QDir> <QtCore/QFile> <QtCore/QObject>
-  <QtSql/QSqlDatabase> <QtSql/QSqlQuery> <QtSql/QSqlError>
-  <QtWidgets/QWidget> <QtWidgets/QApplication>
-  <string> <vector> <memory> <optional> <functional> <cstdint>)
+target_precompile_headers(tolvane_pch PRIVATE ${TOLVANE_PCH_HEADERS})
 target_compile_options(tolvane_pch PRIVATE ${TOLVANE_WARNINGS})
 
 # A target reusing it must compile with the same Qt definitions, so it links the same Qt modules.
 function(tolvane_use_pch target)
   target_precompile_headers(${target} REUSE_FROM tolvane_pch)
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
+endfunction()
+
+# The tests' own: the same headers, the test frameworks and the few Qt headers only tests use. QtTest looks at
+# which Qt modules are linked, so every test target links the same ones.
+function(tolvane_add_test_pch)
+  # QtTest without its per-folder QT_TESTCASE_BUILDDIR definition, which would make one shared header
+  # unusable in every other folder.
+  add_library(tolvane_qttest INTERFACE)
+  target_include_directories(tolvane_qttest INTERFACE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_link_libraries(tolvane_qttest INTERFACE $<LINK_ONLY:Qt6::Test>)
+  add_library(tolvane_test_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(tolvane_test_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::PrintSupport tolvane_qttest
+    GTest::gtest GTest::gmock)
+  target_precompile_headers(tolvane_test_pch PRIVATE ${TOLVANE_PCH_HEADERS}
+    <QtCore/QProcess> <QtCore/QTemporaryDir> <QtTest/QTest> <QtTest/QSignalSpy>
+    <gtest/gtest.h> <gmock/gmock.h>)
+  target_compile_options(tolvane_test_pch PRIVATE ${TOLVANE_WARNINGS})
+endfunction()
+
+function(tolvane_use_test_pch target)
+  target_precompile_headers(${target} REUSE_FROM tolvane_test_pch)
+  target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::PrintSupport tolvane_qttest
+    GTest::gtest GTest::gmock)
 endfunction()
 
 # tolvane_library(<name> [DEPS <targets>...])
@@ -50,7 +80,7 @@ function(tolvane_test name)
   target_link_libraries(${name} PRIVATE tolvane_test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS})
   target_compile_definitions(${name} PRIVATE TOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  tolvane_use_pch(${name})
+  tolvane_use_test_pch(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
