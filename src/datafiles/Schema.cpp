@@ -1,7 +1,7 @@
 // Putting the schema together, and making an empty data file from it.
 #include "datafiles/Schema.h"
 
-#include "datafiles/SchemaParts.h"
+#include "datafiles/SchemaAreas.h"
 #include "platform/db/Database.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // The archive file (archived clients, matters, their ledger and time lines and undertakings) and the
 // update file's one table.
-#include "datafiles/SchemaParts.h"
+#include "datafiles/SchemaAreas.h"
 
 namespace datafiles::detail {
 

@@ -1,6 +1,6 @@
 // Clients, matters, their database codes and reference counters, undertakings, bills, the invoice
 // documents made from bills, the invoice layout and the practice's counters.
-#include "datafiles/SchemaParts.h"
+#include "datafiles/SchemaAreas.h"
 
 namespace datafiles::detail {
 

@@ -1,5 +1,5 @@
 // The chart of accounts, bank reconciliation, standing journals, suppliers and cheque requests.
-#include "datafiles/SchemaParts.h"
+#include "datafiles/SchemaAreas.h"
 
 namespace datafiles::detail {
 

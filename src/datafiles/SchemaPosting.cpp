@@ -1,6 +1,6 @@
 // Transactions and the ledger lines that hang off them, the cheque queue, the shape of the entry
 // batch and the remembered descriptions.
-#include "datafiles/SchemaParts.h"
+#include "datafiles/SchemaAreas.h"
 
 namespace datafiles::detail {
 

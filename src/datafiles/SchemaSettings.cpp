@@ -1,6 +1,6 @@
 // Practice settings, users, fee earners, the code tables, VAT rates, payees, interest bands and
 // rates, the period table and the internal messages.
-#include "datafiles/SchemaParts.h"
+#include "datafiles/SchemaAreas.h"
 
 namespace datafiles {
 

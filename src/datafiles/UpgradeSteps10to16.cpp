@@ -3,7 +3,7 @@
 #include "datafiles/InitialData.h"
 #include "datafiles/Passwords.h"
 #include "datafiles/Schema.h"
-#include "datafiles/SchemaParts.h"
+#include "datafiles/SchemaAreas.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
 

@@ -1,4 +1,5 @@
-// Shared pieces of the PDF writer tests: metric folders, whole documents, the poppler and qpdf tools.
+// Every document a test makes is judged by tools that know nothing of our writer (qpdf checks it,
+// poppler reads its text back), not by the bytes we meant to write; one place, so no test skips it.
 #pragma once
 
 #include "reportout/tavPDF.h"

@@ -1,5 +1,7 @@
 #include "platform/runtime/Conversions.h"
 
+#include "platform/runtime/DecimalDigits.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -78,12 +80,12 @@ std::optional<ScannedNumber> scanNumber(QStringView s)
 
 [[noreturn]] void typeMismatch()
 {
-    throw TypeMismatch("Type mismatch");
+    throw TypeMismatch();
 }
 
 [[noreturn]] void overflow()
 {
-    throw OverflowError("Overflow");
+    throw OverflowError();
 }
 
 ScannedNumber scanOrThrow(const QString &text)
@@ -150,31 +152,7 @@ std::optional<Currency> parseCurrency(const QString &text)
     const auto n = scanNumber(text);
     if (!n)
         return std::nullopt;
-    // Accumulate the magnitude in ten-thousandths; the negative range is one larger.
-    const quint64 limit = static_cast<quint64>(std::numeric_limits<qint64>::max()) + (n->negative ? 1 : 0);
-    quint64 mag = 0;
-    auto push = [&](char d) {
-        if (__builtin_mul_overflow(mag, quint64(10), &mag) ||
-            __builtin_add_overflow(mag, quint64(d - '0'), &mag))
-            overflow();
-    };
-    for (char d : n->intDigits)
-        push(d);
-    for (std::size_t k = 0; k < 4; ++k)
-        push(k < n->fracDigits.size() ? n->fracDigits[k] : '0');
-    if (n->fracDigits.size() > 4) {
-        const char first = n->fracDigits[4];
-        const bool rest = n->fracDigits.find_first_not_of('0', 5) != std::string::npos;
-        if (first > '5' || (first == '5' && (rest || (mag % 2) == 1)))
-            if (__builtin_add_overflow(mag, quint64(1), &mag))
-                overflow();
-    }
-    if (mag > limit)
-        overflow();
-    if (n->negative)
-        return Currency::fromRaw(mag == limit ? std::numeric_limits<qint64>::min()
-                                              : -static_cast<qint64>(mag));
-    return Currency::fromRaw(static_cast<qint64>(mag));
+    return Currency::fromRaw(detail::toTenThousandths({n->intDigits, n->fracDigits}, n->negative));
 }
 
 Currency CCur(const QString &text)
@@ -218,20 +196,24 @@ qint32 CLng(Currency value)
 double Round(double value, int decimals)
 {
     if (decimals < 0)
-        throw std::invalid_argument("Invalid procedure call or argument");
-    if (!std::isfinite(value))
+        throw InvalidProcedureCall();
+    if (!std::isfinite(value) || value == 0)
         return value;
-    const long double scale = std::pow(10.0L, decimals);
-    const long double scaled = static_cast<long double>(value) * scale;
-    if (!std::isfinite(scaled))
-        return value; // more decimals than a double carries
-    return static_cast<double>(roundHalfEven(scaled) / scale);
+    detail::Magnitude m = detail::decimalDigits(value, 15);
+    m.roundHalfToEven(static_cast<std::size_t>(decimals));
+    std::string text = value < 0 ? "-" : "";
+    text += m.intDigits.empty() ? "0" : m.intDigits;
+    if (!m.fracDigits.empty())
+        text += "." + m.fracDigits;
+    double result = 0;
+    std::from_chars(text.data(), text.data() + text.size(), result);
+    return result;
 }
 
 Currency Round(Currency value, int decimals)
 {
     if (decimals < 0)
-        throw std::invalid_argument("Invalid procedure call or argument");
+        throw InvalidProcedureCall();
     if (decimals >= 4)
         return value;
     qint64 step = 1;

@@ -5,16 +5,8 @@
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 namespace platform::runtime {
-
-// Text that does not read as a number was converted to one.
-class TypeMismatch : public std::invalid_argument
-{
-public:
-    using std::invalid_argument::invalid_argument;
-};
 
 // The number grammar of typed amounts: blanks around; one sign, leading or trailing; commas read loosely
 // among the integer digits ("1,2" is 12); an optional point and fraction ("0." counts); an optional
@@ -26,6 +18,7 @@ bool IsNumeric(const QString &text);
 std::optional<Currency> parseCurrency(const QString &text);
 // As parseCurrency, but text that is not numeric throws TypeMismatch.
 Currency CCur(const QString &text);
+// Half to even at four decimals of the decimal form at 15 significant digits: CCur(0.12345) is 0.1234.
 inline Currency CCur(double value)
 {
     return Currency::fromDouble(value);
@@ -40,7 +33,8 @@ qint16 CInt(Currency value);
 qint32 CLng(double value);
 qint32 CLng(Currency value);
 
-// Half to even at n decimals (n >= 0; the money version at most 4).
+// Half to even at n decimals (a negative n throws InvalidProcedureCall; money keeps at most 4). A double is
+// rounded as its decimal form at 15 significant digits, so Round(2.675, 2) is 2.68.
 double Round(double value, int decimals = 0);
 Currency Round(Currency value, int decimals = 0);
 

@@ -1,5 +1,7 @@
 #include "platform/runtime/Currency.h"
 
+#include "platform/runtime/DecimalDigits.h"
+
 #include <cmath>
 
 namespace platform::runtime {
@@ -8,7 +10,7 @@ namespace {
 
 [[noreturn]] void overflow()
 {
-    throw OverflowError("Overflow");
+    throw OverflowError();
 }
 
 // Long double holds every qint64 exactly, so these bounds are exact too.
@@ -45,7 +47,9 @@ Currency Currency::fromUnits(qint64 whole)
 
 Currency Currency::fromDouble(double value)
 {
-    return fromScaled(static_cast<long double>(value) * Scale);
+    if (!std::isfinite(value))
+        overflow();
+    return fromRaw(detail::toTenThousandths(detail::decimalDigits(value, 15), value < 0));
 }
 
 Currency Currency::operator-() const
@@ -86,9 +90,23 @@ Currency Currency::operator*(double rate) const
     return fromScaled(static_cast<long double>(m_raw) * static_cast<long double>(rate));
 }
 
+double Currency::operator/(double divisor) const
+{
+    if (divisor == 0)
+        throw DivisionByZero();
+    return toDouble() / divisor;
+}
+
+double Currency::operator/(Currency divisor) const
+{
+    if (divisor.isZero())
+        throw DivisionByZero();
+    return toDouble() / divisor.toDouble();
+}
+
 Currency Currency::dividedBy(double rate) const
 {
-    return fromDouble(toDouble() / rate);
+    return fromDouble(*this / rate);
 }
 
 } // namespace platform::runtime

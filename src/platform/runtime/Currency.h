@@ -1,19 +1,13 @@
 #pragma once
 
+#include "platform/runtime/Error.h"
+
 #include <QtGlobal>
 
 #include <compare>
 #include <limits>
-#include <stdexcept>
 
 namespace platform::runtime {
-
-// A value left the range of its type (money, 16- or 32-bit integers): always an error, never a wrap.
-class OverflowError : public std::overflow_error
-{
-public:
-    using std::overflow_error::overflow_error;
-};
 
 // Money: a signed 64-bit count of ten-thousandths. Shown with two decimals, stored as the raw count.
 class Currency
@@ -30,7 +24,8 @@ public:
         return c;
     }
     static Currency fromUnits(qint64 whole);
-    // Half to even of value x 10000, worked out in long double; out of range (or NaN) throws.
+    // Half to even at four decimals of the value's decimal form (15 significant digits), as CCur does;
+    // out of range (or NaN) throws OverflowError.
     static Currency fromDouble(double value);
 
     static Currency max() { return fromRaw(std::numeric_limits<qint64>::max()); }
@@ -60,11 +55,11 @@ public:
     Currency operator*(double rate) const;
     friend Currency operator*(double rate, Currency c) { return c * rate; }
 
-    // Division gives a double, as the old run time did.
-    double operator/(double divisor) const { return toDouble() / divisor; }
-    double operator/(Currency divisor) const { return toDouble() / divisor.toDouble(); }
+    // Division gives a double; a zero divisor throws DivisionByZero.
+    double operator/(double divisor) const;
+    double operator/(Currency divisor) const;
 
-    // The amount divided by a rate, back to money: half to even of (amount / rate).
+    // The amount divided by a rate, back to money: fromDouble(amount / rate).
     Currency dividedBy(double rate) const;
 
     friend constexpr auto operator<=>(Currency, Currency) = default;

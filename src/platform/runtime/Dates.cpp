@@ -1,6 +1,9 @@
 #include "platform/runtime/Dates.h"
 
+#include "platform/runtime/Error.h"
+
 #include <array>
+#include <atomic>
 
 namespace platform::runtime {
 
@@ -38,11 +41,19 @@ struct Field
     bool digits = false;
 };
 
+std::atomic<TodaySource> todaySource{nullptr};
+
 } // namespace
 
-QDate zeroDate()
+void setTodaySource(TodaySource source)
 {
-    return QDate(1899, 12, 30);
+    todaySource = source;
+}
+
+QDate today()
+{
+    const TodaySource source = todaySource;
+    return source ? source() : QDate::currentDate();
 }
 
 QDate earliestDate()
@@ -52,7 +63,7 @@ QDate earliestDate()
 
 bool isDateSet(QDate date)
 {
-    return date.isValid() && date != zeroDate();
+    return date.isValid() && date != ZeroDate;
 }
 
 int widenYear(int twoDigitYear)
@@ -91,9 +102,9 @@ std::optional<QDate> parseDate(const QString &text, DateFloor floor)
             return std::nullopt;
         i = j;
     }
-    if (count != 3 || !fields[0].digits || !fields[2].digits)
+    if (count < 2 || !fields[0].digits || (count == 3 && !fields[2].digits))
         return std::nullopt;
-    if (fields[0].text.size() > 2 || fields[2].text.size() > 4)
+    if (fields[0].text.size() > 2 || (count == 3 && fields[2].text.size() > 4))
         return std::nullopt;
 
     const int day = fields[0].text.toInt();
@@ -102,11 +113,11 @@ std::optional<QDate> parseDate(const QString &text, DateFloor floor)
         month = fields[1].text.size() <= 2 ? fields[1].text.toInt() : 0;
     else
         month = monthFromName(fields[1].text);
-    int year = fields[2].text.toInt();
-    if (fields[2].text.size() <= 2)
+    int year = count == 3 ? fields[2].text.toInt() : today().year();
+    if (count == 3 && fields[2].text.size() <= 2)
         year = widenYear(year);
     else if (year < 100)
-        return std::nullopt; // the old run time's dates start at the year 100
+        return std::nullopt; // the date type starts at the year 100
 
     if (!QDate::isValid(year, month, day))
         return std::nullopt;
@@ -121,9 +132,17 @@ bool IsDate(const QString &text)
     return parseDate(text).has_value();
 }
 
+QDate CDate(const QString &text)
+{
+    const auto date = parseDate(text);
+    if (!date)
+        throw TypeMismatch();
+    return *date;
+}
+
 QString CStr(QDate date)
 {
-    if (!isDateSet(date))
+    if (!date.isValid())
         return QString();
     return QStringLiteral("%1/%2/%3")
         .arg(date.day(), 2, 10, QLatin1Char('0'))

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
+#include "platform/runtime/DecimalDigits.h"
 
 #include <QStringList>
 
@@ -15,49 +16,7 @@ namespace platform::runtime {
 
 namespace {
 
-// An unsigned decimal number as digit strings, so rounding and "%" shifting are exact.
-struct Magnitude
-{
-    std::string intDigits;
-    std::string fracDigits;
-
-    void shiftLeft(std::size_t places)
-    {
-        if (fracDigits.size() < places)
-            fracDigits.append(places - fracDigits.size(), '0');
-        intDigits += fracDigits.substr(0, places);
-        fracDigits.erase(0, places);
-    }
-
-    // Half away from zero, which on a magnitude is "five and above goes up".
-    void round(std::size_t decimals)
-    {
-        if (fracDigits.size() <= decimals) {
-            fracDigits.append(decimals - fracDigits.size(), '0');
-            return;
-        }
-        const bool up = fracDigits[decimals] >= '5';
-        fracDigits.resize(decimals);
-        if (!up)
-            return;
-        std::string all = intDigits + fracDigits;
-        std::size_t k = all.size();
-        while (k > 0 && all[k - 1] == '9')
-            all[--k] = '0';
-        if (k == 0)
-            all.insert(all.begin(), '1');
-        else
-            ++all[k - 1];
-        intDigits = all.substr(0, all.size() - decimals);
-        fracDigits = all.substr(all.size() - decimals);
-    }
-
-    void stripLeadingZeros()
-    {
-        const auto first = intDigits.find_first_not_of('0');
-        intDigits.erase(0, first == std::string::npos ? intDigits.size() : first);
-    }
-};
+using detail::Magnitude;
 
 Magnitude fromUnsigned(quint64 mag, int scaleDigits)
 {
@@ -70,26 +29,6 @@ Magnitude fromUnsigned(quint64 mag, int scaleDigits)
 quint64 magnitudeOf(qint64 v)
 {
     return v < 0 ? 0 - static_cast<quint64>(v) : static_cast<quint64>(v);
-}
-
-// The value rounded to the given number of significant digits, as the old run time shows it.
-template <typename T> Magnitude fromFloating(T value, int significant)
-{
-    char buf[64];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, std::abs(value), std::chars_format::scientific, significant - 1);
-    const std::string text(buf, res.ptr);
-    const auto e = text.find('e');
-    std::string digits = text.substr(0, e);
-    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
-    const int exponent = std::stoi(text.substr(e + 1));
-    const long point = exponent + 1L; // digits before the decimal point
-    const long n = static_cast<long>(digits.size());
-    if (point <= 0)
-        return {std::string(), std::string(-point, '0') + digits};
-    if (point >= n)
-        return {digits + std::string(point - n, '0'), std::string()};
-    return {digits.substr(0, point), digits.substr(point)};
 }
 
 enum class Kind {
@@ -211,7 +150,7 @@ QString renderSection(const QString &section, Magnitude mag, bool withMinus)
 
     if (std::any_of(tokens.begin(), tokens.end(), [](const Token &t) { return t.kind == Kind::Percent; }))
         mag.shiftLeft(2);
-    mag.round(decimals);
+    mag.roundHalfAwayFromZero(decimals);
     mag.stripLeadingZeros();
     std::string digits = mag.intDigits;
     if (digits.size() < minInt)
@@ -289,21 +228,145 @@ QString formatNumber(const Magnitude &mag, bool negative, bool zero, const QStri
     return renderSection(sections[0], mag, false);
 }
 
+enum class NamedKind {
+    Plain,   // as CStr shows it
+    Pattern, // a number or date pattern
+    YesNo,
+    TrueFalse,
+};
+
+struct NamedFormat
+{
+    const char16_t *name;
+    bool forNumbers;
+    NamedKind kind;
+    const char16_t *pattern;
+};
+
+// The workstation's settings are fixed at those of a UK one: pounds with a leading minus, day-first dates,
+// the 24-hour clock.
+constexpr NamedFormat NamedFormats[] = {
+    {u"General Number", true, NamedKind::Plain, u""},
+    {u"Currency", true, NamedKind::Pattern, u"\"£\"#,##0.00"},
+    {u"Fixed", true, NamedKind::Pattern, u"0.00"},
+    {u"Standard", true, NamedKind::Pattern, u"#,##0.00"},
+    {u"Percent", true, NamedKind::Pattern, u"0.00%"},
+    {u"Yes/No", true, NamedKind::YesNo, u""},
+    {u"True/False", true, NamedKind::TrueFalse, u""},
+    {u"Short Date", false, NamedKind::Pattern, u"dd/mm/yyyy"},
+    {u"Long Date", false, NamedKind::Pattern, u"dd mmmm yyyy"},
+    {u"Medium Date", false, NamedKind::Pattern, u"dd-mmm-yy"},
+    {u"Short Time", false, NamedKind::Pattern, u"hh:mm"},
+    {u"Long Time", false, NamedKind::Pattern, u"hh:mm:ss"},
+};
+
+const NamedFormat *findNamed(const QString &pattern)
+{
+    for (const NamedFormat &f : NamedFormats)
+        if (pattern.compare(QStringView(f.name), Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Quoted and escaped characters are literal text, so they never make a pattern look like a name.
+template <typename F> bool anyUnquoted(const QString &pattern, F &&take)
+{
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'"') {
+            const qsizetype close = pattern.indexOf(u'"', i + 1);
+            i = close < 0 ? pattern.size() : close;
+        } else if (c == u'\\') {
+            ++i;
+        } else if (take(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A misspelt or unknown name must not come out as its own letters on a statement. A number pattern is taken
+// for a name when, outside quotes, it has letters but no digit placeholder anywhere; "0.00 Dr" stays a
+// pattern.
+bool looksLikeNumberName(const QString &pattern)
+{
+    const bool placeholder = anyUnquoted(pattern, [](QChar c) { return c == u'0' || c == u'#'; });
+    return !placeholder && anyUnquoted(pattern, isAsciiLetter);
+}
+
+// A date pattern may hold, outside quotes, no letter that is not one of its placeholders.
+bool looksLikeDateName(const QString &pattern)
+{
+    return anyUnquoted(
+        pattern, [](QChar c) { return isAsciiLetter(c) && !QStringLiteral("dmyhns").contains(c.toLower()); });
+}
+
+// The named format the pattern stands for, or nullptr for a pattern; refuses date names and unknown names.
+const NamedFormat *numberName(const QString &pattern)
+{
+    const NamedFormat *named = findNamed(pattern);
+    if ((named && !named->forNumbers) || (!named && looksLikeNumberName(pattern)))
+        throw InvalidProcedureCall();
+    return named;
+}
+
+QString formatNumberValue(const Magnitude &mag, bool negative, bool zero, const QString &pattern,
+                          const QString &plain)
+{
+    if (pattern.isEmpty())
+        return plain;
+    const NamedFormat *named = numberName(pattern);
+    if (!named)
+        return formatNumber(mag, negative, zero, pattern);
+    switch (named->kind) {
+    case NamedKind::Plain:
+        break;
+    case NamedKind::YesNo:
+        return zero ? QStringLiteral("No") : QStringLiteral("Yes");
+    case NamedKind::TrueFalse:
+        return zero ? QStringLiteral("False") : QStringLiteral("True");
+    case NamedKind::Pattern:
+        return formatNumber(mag, negative, zero, QString::fromUtf16(named->pattern));
+    }
+    return plain;
+}
+
 template <typename T> QString formatFloating(T value, const QString &pattern, int significant, QString plain)
 {
-    if (pattern.isEmpty() || !std::isfinite(value))
+    if (!std::isfinite(value)) {
+        numberName(pattern); // an unknown name is refused all the same
         return plain;
-    return formatNumber(fromFloating(value, significant), value < 0, value == 0, pattern);
+    }
+    return formatNumberValue(detail::decimalDigits(value, significant), value < 0, value == 0, pattern,
+                             plain);
 }
+
+// The pattern a date pattern or date name stands for.
+QString datePattern(const QString &pattern)
+{
+    if (const NamedFormat *named = findNamed(pattern)) {
+        if (named->forNumbers)
+            throw InvalidProcedureCall();
+        return QString::fromUtf16(named->pattern);
+    }
+    if (looksLikeDateName(pattern))
+        throw InvalidProcedureCall();
+    return pattern;
+}
+
+QString formatDateTime(const QDateTime &value, const QString &pattern);
 
 } // namespace
 
 QString Format(Currency value, const QString &pattern)
 {
-    if (pattern.isEmpty())
-        return CStr(value);
-    return formatNumber(fromUnsigned(magnitudeOf(value.raw()), 4), value.isNegative(), value.isZero(),
-                        pattern);
+    return formatNumberValue(fromUnsigned(magnitudeOf(value.raw()), 4), value.isNegative(), value.isZero(),
+                             pattern, CStr(value));
 }
 
 QString Format(double value, const QString &pattern)
@@ -316,31 +379,40 @@ QString Format(float value, const QString &pattern)
     return formatFloating(value, pattern, 7, CStr(value));
 }
 
-QString Format(qint64 value, const QString &pattern)
+QString Format(int value, const QString &pattern)
 {
-    if (pattern.isEmpty())
-        return CStr(value);
-    return formatNumber(fromUnsigned(magnitudeOf(value), 0), value < 0, value == 0, pattern);
+    return formatNumberValue(fromUnsigned(magnitudeOf(value), 0), value < 0, value == 0, pattern,
+                             CStr(value));
 }
 
 QString Format(QDate value, const QString &pattern)
 {
-    if (!isDateSet(value))
+    const QString resolved = datePattern(pattern);
+    if (!value.isValid())
         return QString();
-    return Format(QDateTime(value, QTime(0, 0)), pattern);
+    return formatDateTime(QDateTime(value, QTime(0, 0)), resolved);
 }
 
 QString Format(QTime value, const QString &pattern)
 {
+    const QString resolved = datePattern(pattern);
     if (!value.isValid())
         return QString();
-    return Format(QDateTime(zeroDate(), value), pattern);
+    return formatDateTime(QDateTime(ZeroDate, value), resolved);
 }
 
 QString Format(const QDateTime &value, const QString &pattern)
 {
+    const QString resolved = datePattern(pattern);
     if (!value.isValid())
         return QString();
+    return formatDateTime(value, resolved);
+}
+
+namespace {
+
+QString formatDateTime(const QDateTime &value, const QString &pattern)
+{
     const QDate d = value.date();
     const QTime t = value.time();
     auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
@@ -409,5 +481,7 @@ QString Format(const QDateTime &value, const QString &pattern)
     }
     return out;
 }
+
+} // namespace
 
 } // namespace platform::runtime

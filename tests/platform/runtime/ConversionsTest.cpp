@@ -102,7 +102,8 @@ TEST(Conversions, CCurOfTextOutOfRangeIsAnError)
 {
     EXPECT_THROW(platform::runtime::CCur(QStringLiteral("922337203685477.5808")), OverflowError);
     EXPECT_THROW(platform::runtime::CCur(QStringLiteral("-922337203685477.5809")), OverflowError);
-    EXPECT_THROW(platform::runtime::CCur(QStringLiteral("922337203685477.58075")), OverflowError); // rounds up past
+    EXPECT_THROW(platform::runtime::CCur(QStringLiteral("922337203685477.58075")),
+                 OverflowError); // rounds up past
     EXPECT_THROW(platform::runtime::CCur(QStringLiteral("99999999999999999999999")), OverflowError);
     // Leading zeros are not magnitude.
     EXPECT_EQ(platform::runtime::CCur(QStringLiteral("000000000000000000000001")).raw(), 10000);
@@ -118,7 +119,8 @@ TEST(Conversions, CDblAndCSngOfText)
         EXPECT_GT(platform::runtime::CSng(QStringLiteral("99.9991")), 99.999f);
         EXPECT_THROW(platform::runtime::CDbl(QStringLiteral("1e3")), TypeMismatch);
         EXPECT_THROW(platform::runtime::CSng(QStringLiteral("4") + QString(40, u'0')), OverflowError);
-        EXPECT_EQ(platform::runtime::CSng(QStringLiteral("0.") + QString(60, u'0') + QStringLiteral("1")), 0.0f);
+        EXPECT_EQ(platform::runtime::CSng(QStringLiteral("0.") + QString(60, u'0') + QStringLiteral("1")),
+                  0.0f);
     });
 }
 
@@ -168,6 +170,8 @@ TEST(Conversions, CIntAndCLngRoundHalfToEvenWithinRange)
     EXPECT_EQ(platform::runtime::CLng(Currency::fromUnits(40000)), 40000);
 }
 
+// Round works on the double's decimal form at 15 significant digits, halves to even. Several of these are
+// stored just off the half, so rounding the binary value would go the other way.
 TEST(Conversions, RoundIntAndFix)
 {
     struct Case
@@ -176,15 +180,27 @@ TEST(Conversions, RoundIntAndFix)
         int decimals;
         double expected;
     } const cases[] = {
-        {2.5, 0, 2.0},           {3.5, 0, 4.0},      {-2.5, 0, -2.0},  {0.125, 2, 0.12},
-        {0.375, 2, 0.38},        {-0.125, 2, -0.12}, {2.675, 2, 2.67}, // 2.675 is stored just below the half
-        {1234.5678, 2, 1234.57},
+        {2.5, 0, 2.0},           {3.5, 0, 4.0},      {-2.5, 0, -2.0},
+        {0.5, 0, 0.0},           {0.6, 0, 1.0},      {9.5, 0, 10.0},
+        {0.125, 2, 0.12},        {0.375, 2, 0.38},   {-0.125, 2, -0.12},
+        {2.675, 2, 2.68},                          // stored just below the half
+        {-2.675, 2, -2.68},      {1.015, 2, 1.02}, // stored just below the half
+        {0.35, 1, 0.4},                            // stored just below the half
+        {1.45, 1, 1.4},                            // a tie, 4 is even
+        {0.12345, 4, 0.1234},                      // stored just above the half
+        {1234.5678, 2, 1234.57}, {99.995, 2, 100.0}, {0.1 + 0.2, 5, 0.3},
+        {0.1 + 0.2, 20, 0.3}, // more decimals than the 15 digits carry
+        {1e20, 0, 1e20},         {-1e-20, 2, 0.0},   {0.0, 3, 0.0},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(platform::runtime::Round(c.value, c.decimals), c.expected);
-    }
-    EXPECT_THROW(platform::runtime::Round(1.0, -1), std::invalid_argument);
+    testlocale::underEachLocale([&] {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::to_string(c.value) + " at " + std::to_string(c.decimals));
+            EXPECT_EQ(platform::runtime::Round(c.value, c.decimals), c.expected);
+        }
+    });
+    EXPECT_TRUE(std::isnan(platform::runtime::Round(std::numeric_limits<double>::quiet_NaN(), 2)));
+    EXPECT_THROW(platform::runtime::Round(1.0, -1), platform::runtime::InvalidProcedureCall);
+    EXPECT_THROW(platform::runtime::Round(Currency(), -1), platform::runtime::InvalidProcedureCall);
     EXPECT_EQ(platform::runtime::Int(-2.5), -3.0);
     EXPECT_EQ(platform::runtime::Fix(-2.5), -2.0);
     EXPECT_EQ(platform::runtime::Int(2.5), 2.0);

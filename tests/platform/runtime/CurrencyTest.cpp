@@ -1,11 +1,14 @@
-#include "platform/runtime/Currency.h"
+#include "LocaleScope.h"
+
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Currency.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 using platform::runtime::Currency;
+using platform::runtime::DivisionByZero;
 using platform::runtime::OverflowError;
 
 namespace {
@@ -21,8 +24,9 @@ struct DoubleCase
     qint64 expectedRaw;
 };
 
-// x * 10000 lands exactly on a half for multiples of 1/32, so these test the tie rule itself.
-TEST(Currency, FromDoubleRoundsHalfToEven)
+// A double becomes money from its decimal form at 15 significant digits, halves to even; rounding its
+// binary value instead would be a ten-thousandth out wherever that value sits just off the half.
+TEST(Currency, FromDoubleRoundsItsDecimalValueHalfToEven)
 {
     const DoubleCase cases[] = {
         {0.03125, 312},                           // 312.5 -> 312
@@ -30,17 +34,30 @@ TEST(Currency, FromDoubleRoundsHalfToEven)
         {0.15625, 1562},                          // 1562.5 -> 1562
         {-0.03125, -312},                         // ties go to even on the negative side too
         {-0.09375, -938},                         // -937.5 -> -938
+        {0.12345, 1234},                          // stored just above the half
+        {-0.12345, -1234},                        //
+        {1.00015, 10002},                         // stored just below the half
+        {1.00025, 10002},                         //
+        {0.00005, 0},                             //
+        {0.00015, 2},                             //
+        {1234.56785, 12345678},                   //
+        {2.675, 26750},                           // nothing beyond the fourth place
         {1234.5, 12345000},                       // exact
         {0.1 + 0.2, 3000},                        // binary noise below a ten-thousandth vanishes
         {2.00004999, 20000},                      // below the half
         {2.00005001, 20001},                      // above it
         {-2.00005001, -20001},                    // above it, negative
+        {0.123450000000001, 1235},                // the 15th digit still counts
         {922337203685477.0, 9223372036854770000}, // near the top of the range
+        {-922337203685477.0, -9223372036854770000},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(Currency::fromDouble(c.value).raw(), c.expectedRaw);
-    }
+    testlocale::underEachLocale([&] {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.value);
+            EXPECT_EQ(Currency::fromDouble(c.value).raw(), c.expectedRaw);
+            EXPECT_EQ(platform::runtime::CCur(c.value).raw(), c.expectedRaw);
+        }
+    });
 }
 
 TEST(Currency, MultiplyByRateRoundsTheProductHalfToEven)
@@ -94,7 +111,6 @@ TEST(Currency, OverflowIsAnErrorAndLeavesTheValueAlone)
     EXPECT_THROW(Currency::fromDouble(1e15), OverflowError);
     EXPECT_THROW(Currency::fromDouble(std::numeric_limits<double>::quiet_NaN()), OverflowError);
     EXPECT_THROW(Currency::fromDouble(std::numeric_limits<double>::infinity()), OverflowError);
-    EXPECT_THROW(Currency::fromUnits(100).dividedBy(0.0), OverflowError);
     EXPECT_NO_THROW(Currency::fromDouble(-922337203685477.0));
 }
 
@@ -102,6 +118,28 @@ TEST(Currency, DivisionGivesADouble)
 {
     EXPECT_DOUBLE_EQ(Currency::fromUnits(117) / 100, 1.17);
     EXPECT_DOUBLE_EQ(Currency::fromUnits(50) / Currency::fromUnits(200), 0.25);
+    EXPECT_DOUBLE_EQ(Currency::fromUnits(-50) / 0.5f, -100.0);
+}
+
+// A zero divisor is error 11, never an infinity that would print as "inf".
+TEST(Currency, DivisionByZeroIsAnError)
+{
+    const Currency amounts[] = {Currency::fromUnits(100), Currency::fromUnits(-3), Currency()};
+    for (const Currency a : amounts) {
+        SCOPED_TRACE(a.raw());
+        EXPECT_THROW(a / Currency(), DivisionByZero);
+        EXPECT_THROW(a / 0.0, DivisionByZero);
+        EXPECT_THROW(a / -0.0, DivisionByZero);
+        EXPECT_THROW(a / 0.0f, DivisionByZero);
+        EXPECT_THROW(a.dividedBy(0.0), DivisionByZero);
+    }
+    try {
+        (void)(Currency::fromUnits(1) / Currency());
+        FAIL() << "no error";
+    } catch (const platform::runtime::Error &e) {
+        EXPECT_EQ(e.number(), 11);
+        EXPECT_EQ(e.description(), QStringLiteral("Division by zero"));
+    }
 }
 
 // Gross amounts split into net and VAT with a single-precision rate.

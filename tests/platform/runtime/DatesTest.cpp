@@ -1,6 +1,7 @@
 #include "LocaleScope.h"
 
 #include "platform/runtime/Dates.h"
+#include "platform/runtime/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,6 @@ const DateCase DateCases[] = {
     {"1/0/2024", std::nullopt},
     {"1/2/12345", std::nullopt},
     {"010224", std::nullopt},
-    {"1/2", std::nullopt},
     {"1/2/", std::nullopt},
     {"1//2/2024", std::nullopt},
     {"1/2/2024/5", std::nullopt},
@@ -60,33 +60,91 @@ const DateCase DateCases[] = {
     {"today", std::nullopt},
 };
 
-TEST(Dates, IsDateAndParseDate)
+// IsDate, parseDate and CDate read a text the same way.
+void expectReadAs(const DateCase &c)
+{
+    const QString text = QString::fromUtf8(c.text);
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    EXPECT_EQ(platform::runtime::IsDate(text), c.expected.has_value());
+    EXPECT_EQ(platform::runtime::parseDate(text), c.expected);
+    if (c.expected)
+        EXPECT_EQ(platform::runtime::CDate(text), *c.expected);
+    else
+        EXPECT_THROW(platform::runtime::CDate(text), platform::runtime::TypeMismatch);
+}
+
+// Dates typed without a year take today's, so each test pins today.
+class DatesTest : public ::testing::Test
+{
+protected:
+    static QDate pinned;
+    static QDate pinnedToday() { return pinned; }
+    void SetUp() override
+    {
+        pinned = QDate(2026, 6, 15);
+        platform::runtime::setTodaySource(&pinnedToday);
+    }
+    void TearDown() override { platform::runtime::setTodaySource(nullptr); }
+};
+
+QDate DatesTest::pinned;
+
+TEST_F(DatesTest, IsDateParseDateAndCDate)
 {
     testlocale::underEachLocale([] {
-        for (const auto &c : DateCases) {
-            const QString text = QString::fromUtf8(c.text);
-            SCOPED_TRACE(std::string("\"") + c.text + "\"");
-            EXPECT_EQ(platform::runtime::IsDate(text), c.expected.has_value());
-            EXPECT_EQ(platform::runtime::parseDate(text), c.expected);
-        }
+        for (const auto &c : DateCases)
+            expectReadAs(c);
     });
+}
+
+TEST_F(DatesTest, DayAndMonthAloneAreInTodaysYear)
+{
+    const DateCase cases[] = {
+        {"5/4", QDate(2026, 4, 5)},     {"5-4", QDate(2026, 4, 5)},
+        {"5.4", QDate(2026, 4, 5)},     {"5 4", QDate(2026, 4, 5)},
+        {"5 Apr", QDate(2026, 4, 5)},   {" 05/april ", QDate(2026, 4, 5)},
+        {"31/12", QDate(2026, 12, 31)}, {"1/2", QDate(2026, 2, 1)},
+        {"29/2", std::nullopt}, // 2026 is no leap year
+        {"31/4", std::nullopt},         {"5/13", std::nullopt},
+        {"5/004", std::nullopt},        {"5", std::nullopt},
+        {"5/", std::nullopt},           {"Apr 5", std::nullopt},
+        {"5Apr", std::nullopt},         {"123/4", std::nullopt},
+    };
+    testlocale::underEachLocale([&] {
+        for (const auto &c : cases)
+            expectReadAs(c);
+    });
+
+    pinned = QDate(2024, 1, 10);
+    expectReadAs({"29/2", QDate(2024, 2, 29)});
+    EXPECT_EQ(platform::runtime::parseDate(QStringLiteral("1/1"), DateFloor::From1753), QDate(2024, 1, 1));
+}
+
+TEST(Dates, TodayIsTheComputersUnlessASourceIsSet)
+{
+    platform::runtime::setTodaySource(nullptr);
+    EXPECT_EQ(platform::runtime::today(), QDate::currentDate());
+    EXPECT_EQ(platform::runtime::parseDate(QStringLiteral("1/1")), QDate(QDate::currentDate().year(), 1, 1));
 }
 
 TEST(Dates, FloorRefusesDatesBefore1753)
 {
     EXPECT_EQ(platform::runtime::parseDate(QStringLiteral("31/12/1752"), DateFloor::From1753), std::nullopt);
     EXPECT_EQ(platform::runtime::parseDate(QStringLiteral("1/1/1700"), DateFloor::From1753), std::nullopt);
-    EXPECT_EQ(platform::runtime::parseDate(QStringLiteral("01/01/1753"), DateFloor::From1753), QDate(1753, 1, 1));
+    EXPECT_EQ(platform::runtime::parseDate(QStringLiteral("01/01/1753"), DateFloor::From1753),
+              QDate(1753, 1, 1));
     EXPECT_EQ(platform::runtime::parseDate(QStringLiteral("1/1/30"), DateFloor::From1753), QDate(1930, 1, 1));
     EXPECT_EQ(platform::runtime::parseDate(QStringLiteral("31/12/1752")), QDate(1752, 12, 31));
 }
 
+// Only a null date is blank; the zero date is "not set" to isDateSet but prints as itself.
 TEST(Dates, DateToTextAndTheZeroDate)
 {
     EXPECT_EQ(platform::runtime::CStr(QDate(2024, 2, 1)), QStringLiteral("01/02/2024"));
     EXPECT_EQ(platform::runtime::CStr(QDate(999, 7, 4)), QStringLiteral("04/07/0999"));
     EXPECT_EQ(platform::runtime::CStr(QDate()), QString());
-    EXPECT_EQ(platform::runtime::CStr(platform::runtime::zeroDate()), QString());
+    EXPECT_EQ(platform::runtime::ZeroDate, QDate(1899, 12, 30));
+    EXPECT_EQ(platform::runtime::CStr(platform::runtime::ZeroDate), QStringLiteral("30/12/1899"));
     EXPECT_FALSE(platform::runtime::isDateSet(QDate(1899, 12, 30)));
     EXPECT_FALSE(platform::runtime::isDateSet(QDate()));
     EXPECT_TRUE(platform::runtime::isDateSet(QDate(1899, 12, 31)));

@@ -1,6 +1,7 @@
 #include "LocaleScope.h"
 
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 using platform::runtime::Currency;
 using platform::runtime::Format;
+using platform::runtime::InvalidProcedureCall;
 
 namespace {
 
@@ -100,8 +102,9 @@ TEST(Format, MoneyPatterns)
     testlocale::underEachLocale([] {
         for (const auto &c : MoneyCases) {
             SCOPED_TRACE(std::string(c.value) + " with \"" + c.pattern + "\"");
-            EXPECT_EQ(Format(platform::runtime::CCur(QString::fromUtf8(c.value)), QString::fromUtf8(c.pattern)),
-                      QString::fromUtf8(c.expected));
+            EXPECT_EQ(
+                Format(platform::runtime::CCur(QString::fromUtf8(c.value)), QString::fromUtf8(c.pattern)),
+                QString::fromUtf8(c.expected));
         }
     });
 }
@@ -174,12 +177,135 @@ TEST(Format, IntegerPatterns)
     EXPECT_EQ(Format(1234567, QStringLiteral("#,##0")), QStringLiteral("1,234,567"));
     EXPECT_EQ(Format(0, DrCr), QStringLiteral("0.00     "));
     EXPECT_EQ(Format(-3, DrCr), QStringLiteral("3.00 Cr"));
-    EXPECT_EQ(Format(std::numeric_limits<qint64>::max(), QStringLiteral("0")),
-              QStringLiteral("9223372036854775807"));
-    EXPECT_EQ(Format(std::numeric_limits<qint64>::min(), QStringLiteral("#,##0")),
-              QStringLiteral("-9,223,372,036,854,775,808"));
+    EXPECT_EQ(Format(42, QString()), QStringLiteral("42"));
+    EXPECT_EQ(Format(std::numeric_limits<int>::max(), QStringLiteral("0")), QStringLiteral("2147483647"));
+    EXPECT_EQ(Format(std::numeric_limits<int>::min(), QStringLiteral("#,##0")),
+              QStringLiteral("-2,147,483,648"));
     EXPECT_EQ(Format(Currency::min(), QStringLiteral("#,##0.0000")),
               QStringLiteral("-922,337,203,685,477.5808"));
+}
+
+// A raw count of ten-thousandths cannot be formatted by mistake: there is no Format of a 64-bit integer.
+template <typename T>
+concept Formattable = requires(T v)
+{
+    Format(v, QString());
+};
+static_assert(!Formattable<qint64>);
+static_assert(!Formattable<long>);
+static_assert(Formattable<int>);
+static_assert(Formattable<qint16>);
+static_assert(Formattable<Currency>);
+static_assert(Formattable<double>);
+
+struct NamedNumberCase
+{
+    const char *value; // read as money
+    const char *name;
+    const char *expected;
+};
+
+const NamedNumberCase NamedNumberCases[] = {
+    {"1234.5", "General Number", "1234.5"},
+    {"-0.0038", "General Number", "-0.0038"},
+    {"1234.5", "Currency", "£1,234.50"},
+    {"-1234.567", "Currency", "-£1,234.57"},
+    {"0", "Currency", "£0.00"},
+    {"1234.5", "Fixed", "1234.50"},
+    {"-0.005", "Fixed", "-0.01"},
+    {"1234.5", "Standard", "1,234.50"},
+    {"-1234567.891", "Standard", "-1,234,567.89"},
+    {"0.175", "Percent", "17.50%"},
+    {"-0.5", "Percent", "-50.00%"},
+    {"2", "Yes/No", "Yes"},
+    {"-0.0001", "Yes/No", "Yes"},
+    {"0", "Yes/No", "No"},
+    {"-1", "True/False", "True"},
+    {"0", "True/False", "False"},
+    {"1234.5", "standard", "1,234.50"}, // names are read in any case
+    {"1234.5", "CURRENCY", "£1,234.50"},
+};
+
+TEST(Format, NamedNumberFormats)
+{
+    testlocale::underEachLocale([] {
+        for (const auto &c : NamedNumberCases) {
+            SCOPED_TRACE(std::string(c.value) + " as " + c.name);
+            const QString name = QString::fromUtf8(c.name);
+            EXPECT_EQ(Format(platform::runtime::CCur(QString::fromUtf8(c.value)), name),
+                      QString::fromUtf8(c.expected));
+        }
+        EXPECT_EQ(Format(0.1 + 0.2, QStringLiteral("General Number")), QStringLiteral("0.3"));
+        EXPECT_EQ(Format(2.345, QStringLiteral("Fixed")), QStringLiteral("2.35"));
+        EXPECT_EQ(Format(0.175f, QStringLiteral("Percent")), QStringLiteral("17.50%"));
+        EXPECT_EQ(Format(0.0, QStringLiteral("Yes/No")), QStringLiteral("No"));
+        EXPECT_EQ(Format(-1, QStringLiteral("True/False")), QStringLiteral("True"));
+        EXPECT_EQ(Format(12345, QStringLiteral("Currency")), QStringLiteral("£12,345.00"));
+    });
+}
+
+TEST(Format, NamedDateFormats)
+{
+    const QDateTime dt(QDate(2026, 6, 5), QTime(9, 7, 3));
+    struct Case
+    {
+        const char *name;
+        const char *expected;
+    } const cases[] = {
+        {"Short Date", "05/06/2026"}, {"Long Date", "05 June 2026"}, {"Medium Date", "05-Jun-26"},
+        {"Short Time", "09:07"},      {"Long Time", "09:07:03"},     {"long date", "05 June 2026"},
+    };
+    testlocale::underEachLocale([&] {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(Format(dt, QString::fromUtf8(c.name)), QString::fromUtf8(c.expected));
+        }
+        EXPECT_EQ(Format(QDate(2026, 12, 15), QStringLiteral("Long Date")),
+                  QStringLiteral("15 December 2026"));
+        EXPECT_EQ(Format(QDate(2026, 12, 15), QStringLiteral("Short Time")), QStringLiteral("00:00"));
+        EXPECT_EQ(Format(QTime(23, 59, 58), QStringLiteral("Long Time")), QStringLiteral("23:59:58"));
+    });
+}
+
+// A name that is not known, or a name of the other kind, is an error rather than its letters printed as a
+// pattern. Patterns with letters (Dr, Cr, a quoted word) still work.
+TEST(Format, UnknownNamesAreRefused)
+{
+    const char *const numberNames[] = {"Scientific", "On/Off",      "General Date", "Currncy",
+                                       "Short Date", "Long Time",   "Fixed Point",  "Pounds",
+                                       "x",          "Yes/No/Maybe"};
+    for (const char *name : numberNames) {
+        SCOPED_TRACE(name);
+        const QString n = QString::fromUtf8(name);
+        EXPECT_THROW(Format(Currency::fromUnits(5), n), InvalidProcedureCall);
+        EXPECT_THROW(Format(5.0, n), InvalidProcedureCall);
+        EXPECT_THROW(Format(5.0f, n), InvalidProcedureCall);
+        EXPECT_THROW(Format(5, n), InvalidProcedureCall);
+    }
+    EXPECT_THROW(Format(std::numeric_limits<double>::infinity(), QStringLiteral("Scientific")),
+                 InvalidProcedureCall);
+
+    const char *const dateNames[] = {
+        "General Date",     "Medium Dat",          "Standard", "Currency", "Yes/No",
+        "dd/mm/yyyy AM/PM", "dd/mm/yyyy at hh:mm", "ww"};
+    for (const char *name : dateNames) {
+        SCOPED_TRACE(name);
+        const QString n = QString::fromUtf8(name);
+        EXPECT_THROW(Format(QDate(2026, 6, 5), n), InvalidProcedureCall);
+        EXPECT_THROW(Format(QDate(), n), InvalidProcedureCall);
+        EXPECT_THROW(Format(QDateTime(QDate(2026, 6, 5), QTime(9, 0)), n), InvalidProcedureCall);
+        EXPECT_THROW(Format(QTime(9, 0), n), InvalidProcedureCall);
+    }
+
+    // Letters beside placeholders, or quoted, are a pattern.
+    EXPECT_EQ(Format(Currency::fromUnits(5), QStringLiteral("0.00 Dr;0.00 Cr")), QStringLiteral("5.00 Dr"));
+    EXPECT_EQ(Format(Currency(), QStringLiteral("0.00;;zero")), QStringLiteral("zero"));
+    EXPECT_EQ(Format(Currency::fromUnits(-5), QStringLiteral("0;\\C\\r")), QStringLiteral("Cr"));
+    EXPECT_EQ(Format(Currency::fromUnits(5), QStringLiteral("\\P\\a\\i\\d")), QStringLiteral("Paid"));
+    EXPECT_EQ(Format(Currency::fromUnits(5), QStringLiteral("\"Nil\"")), QStringLiteral("Nil"));
+    EXPECT_EQ(Format(Currency::fromUnits(5), QStringLiteral(" ;#,##0.00")), QStringLiteral(" "));
+    EXPECT_EQ(Format(QDate(2024, 4, 5), QStringLiteral("d \"of\" mmmm")), QStringLiteral("5 of April"));
+    EXPECT_EQ(Format(QDate(2024, 4, 5), QStringLiteral("\\Wdd")), QStringLiteral("W05"));
 }
 
 TEST(Format, DatePatterns)
@@ -216,11 +342,18 @@ TEST(Format, DatePatterns)
     });
 }
 
-TEST(Format, DateNotSetIsBlank)
+// A date that is not set (null) prints blank; day zero, where a value of it is printed, shows as a date.
+TEST(Format, NullDateIsBlankAndTheZeroDateIsShown)
 {
     EXPECT_EQ(Format(QDate(), platform::runtime::ShortDate), QString());
-    EXPECT_EQ(Format(QDate(1899, 12, 30), platform::runtime::ShortDate), QString());
+    EXPECT_EQ(Format(QDateTime(), platform::runtime::ShortDate), QString());
+    EXPECT_EQ(Format(QTime(), QStringLiteral("hh:mm")), QString());
+    EXPECT_EQ(Format(platform::runtime::ZeroDate, platform::runtime::ShortDate),
+              QStringLiteral("30/12/1899"));
+    EXPECT_EQ(Format(platform::runtime::ZeroDate, QStringLiteral("Long Date")),
+              QStringLiteral("30 December 1899"));
     EXPECT_EQ(Format(QDate(1899, 12, 31), platform::runtime::ShortDate), QStringLiteral("31/12/1899"));
+    EXPECT_EQ(Format(QTime(8, 5), QStringLiteral("Short Date")), QStringLiteral("30/12/1899"));
 }
 
 } // namespace
