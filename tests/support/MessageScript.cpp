@@ -1,6 +1,11 @@
 #include "MessageScript.h"
 
+#include "support/SecondProcess.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace testsupport {
 
@@ -26,7 +31,48 @@ std::string describe(const platform::ui::MessageRequest &r)
         .toStdString();
 }
 
+std::string describe(const platform::ui::InputRequest &r)
+{
+    return QStringLiteral("[%1] \"%2\"").arg(r.title, r.prompt).toStdString();
+}
+
+// Nothing would answer the box: a test would wait for its time-out, a second process for ever.
+[[noreturn]] void endSecondProcess(const std::string &shown)
+{
+    std::fprintf(stderr, "Unexpected %s\n", shown.c_str());
+    std::fflush(nullptr);
+    std::_Exit(kUnscriptedBoxExit);
+}
+
+class UnscriptedBoxes : public platform::ui::MessageAnswerer
+{
+public:
+    MsgResult answerMessage(const platform::ui::MessageRequest &request) override
+    {
+        const std::string shown = "message box: " + describe(request);
+        if (inSecondProcess())
+            endSecondProcess(shown);
+        ADD_FAILURE() << "Unexpected " << shown;
+        return safeAnswer(request.buttons);
+    }
+    QString answerInput(const platform::ui::InputRequest &request) override
+    {
+        const std::string shown = "input box: " + describe(request);
+        if (inSecondProcess())
+            endSecondProcess(shown);
+        ADD_FAILURE() << "Unexpected " << shown;
+        return QString();
+    }
+    void beep() override {}
+};
+
 } // namespace
+
+platform::ui::MessageAnswerer &unscriptedBoxes()
+{
+    static UnscriptedBoxes answerer;
+    return answerer;
+}
 
 MessageScript::MessageScript()
 {
@@ -144,8 +190,8 @@ MsgResult MessageScript::answerMessage(const platform::ui::MessageRequest &reque
 QString MessageScript::answerInput(const platform::ui::InputRequest &request)
 {
     RecordedInput rec{request.prompt, request.title, request.defaultText, QString(), true};
-    const QString shown = QStringLiteral("input box [%1] \"%2\"").arg(request.title, request.prompt);
-    const Step *step = takeStep(false, shown);
+    const Step *step =
+        takeStep(false, QStringLiteral("input box: ") + QString::fromStdString(describe(request)));
     if (!step) {
         rec.expected = false; // answered as Cancel
     } else if (step->kind == Kind::Input) {

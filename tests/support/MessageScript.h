@@ -86,4 +86,23 @@ private:
     int m_beeps = 0;
 };
 
+// The answerer under every script, installed between tests: a box nobody scripted fails the running test
+// with its title and text and gets the safe answer (Cancel, else No, else the only button; "" for an input
+// box). In a second process it is written to stderr and the process ends with kUnscriptedBoxExit.
+platform::ui::MessageAnswerer &unscriptedBoxes();
+constexpr int kUnscriptedBoxExit = 3;
+
+// The real dialogs for as long as it lives: for tests of the dialogs themselves, which answer by keys.
+class RealDialogs
+{
+public:
+    RealDialogs() : m_previous(platform::ui::setMessageAnswerer(nullptr)) {}
+    ~RealDialogs() { platform::ui::setMessageAnswerer(m_previous); }
+    RealDialogs(const RealDialogs &) = delete;
+    RealDialogs &operator=(const RealDialogs &) = delete;
+
+private:
+    platform::ui::MessageAnswerer *m_previous;
+};
+
 } // namespace testsupport

@@ -1,8 +1,19 @@
 #include "support/SecondProcess.h"
 
+#include "platform/os/Folders.h"
+#include "platform/os/Machine.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageBox.h"
+#include "support/MessageScript.h"
+#include "support/ProcessState.h"
+#include "support/WidgetDriver.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -18,8 +29,53 @@ QHash<QString, PeerFunction> &peers()
 }
 
 const char kPeerFlag[] = "--tolvane-peer";
+const char kFixtureVariable[] = "TOLVANE_TEST_FIXTURE";
+
+bool g_inPeer = false;
+
+// The fixture of this process, as it stands, for a peer to take over.
+QByteArray fixtureOfThisProcess()
+{
+    namespace os = platform::os;
+    const QJsonObject o{
+        {"program", os::programFolder()},
+        {"user", os::userFolder()},
+        {"config", os::configFolder()},
+        {"data", os::dataFolder()},
+        {"defaultData", os::defaultDataFolder()},
+        {"output", os::outputRoot()},
+        {"lock", os::lockFolder()},
+        {"clock", testClock().toString(Qt::ISODateWithMs)},
+        {"computer", os::computerName()},
+    };
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+void takeOverFixture(const QByteArray &json)
+{
+    namespace os = platform::os;
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    if (o.isEmpty())
+        return;
+    os::setProgramFolder(o.value("program").toString());
+    os::setUserFolder(o.value("user").toString());
+    os::setConfigFolder(o.value("config").toString());
+    os::setDataFolder(o.value("data").toString());
+    os::setDefaultDataFolder(o.value("defaultData").toString());
+    os::setOutputRoot(o.value("output").toString());
+    os::setLockFolder(o.value("lock").toString());
+    const QDateTime clock = QDateTime::fromString(o.value("clock").toString(), Qt::ISODateWithMs);
+    if (clock.isValid())
+        pinTestClock(clock);
+    os::setComputerName(o.value("computer").toString());
+}
 
 } // namespace
+
+bool inSecondProcess()
+{
+    return g_inPeer;
+}
 
 bool registerPeer(const QString &name, PeerFunction fn)
 {
@@ -40,6 +96,10 @@ std::optional<int> runPeerIfAsked(int argc, char **argv)
     QStringList args;
     for (int i = 3; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
+    g_inPeer = true;
+    platform::ui::setMessageAnswerer(&unscriptedBoxes());
+    platform::ui::Form::setModalHook(failUnscriptedModal);
+    takeOverFixture(qgetenv(kFixtureVariable));
     return (*it)(args);
 }
 
@@ -68,6 +128,9 @@ SecondProcess::~SecondProcess()
 
 bool SecondProcess::start(int timeoutMs)
 {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kFixtureVariable), QString::fromUtf8(fixtureOfThisProcess()));
+    process_.setProcessEnvironment(env);
     process_.setProgram(QCoreApplication::applicationFilePath());
     process_.setArguments(QStringList{QString::fromLatin1(kPeerFlag), peer_} + args_);
     process_.start();

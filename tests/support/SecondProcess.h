@@ -1,5 +1,8 @@
 // A second workstation for tests: the test program started again as a child process that runs one
-// registered peer function on the same data files, talking to the test line by line.
+// registered peer function on the same data files, talking to the test line by line. The peer runs in
+// its parent's fixture: the same folders (so the same data file), the same pinned clock and the same
+// computer name, as they were when start() was called. A message box, input box or modal window in the
+// peer is written to its stderr and ends it at once with kUnscriptedBoxExit (MessageScript.h).
 #pragma once
 
 #include <QProcess>
@@ -18,6 +21,9 @@ bool registerPeer(const QString &name, PeerFunction fn);
 
 // For main(): runs the peer named after `--tolvane-peer` and gives its exit code, or nothing.
 std::optional<int> runPeerIfAsked(int argc, char **argv);
+
+// True inside a peer.
+bool inSecondProcess();
 
 // Inside a peer: one line to the test, and the next line from it (empty at end of input).
 void peerSay(const QString &line);

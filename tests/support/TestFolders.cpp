@@ -3,12 +3,13 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
 #include "platform/desktop/Desktop.h"
-#include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
-#include "platform/os/Locale.h"
 #include "platform/os/Machine.h"
+#include "support/ProcessState.h"
 
 #include <QDir>
+
+namespace testsupport {
 
 namespace {
 
@@ -22,8 +23,7 @@ QDateTime TolvaneTest::fixedNow()
 }
 
 TolvaneTest::TolvaneTest()
-    : messageScript(std::make_unique<testsupport::MessageScript>()),
-      modalScript(std::make_unique<testsupport::ModalScript>())
+    : messageScript(std::make_unique<MessageScript>()), modalScript(std::make_unique<ModalScript>())
 {
 }
 
@@ -43,7 +43,7 @@ void TolvaneTest::SetUp()
     os::setDefaultDataFolder(root.filePath(QStringLiteral("user/Data")));
     os::setOutputRoot(root.filePath(QStringLiteral("output")));
     os::setLockFolder(root.filePath(QStringLiteral("lock")));
-    os::pinClock(fixedNow());
+    pinTestClock(fixedNow());
     os::setComputerName(fixedComputerName());
 
     platform::desktop::setOpener([this](const QUrl &url) {
@@ -59,14 +59,10 @@ void TolvaneTest::SetUp()
 
 void TolvaneTest::TearDown()
 {
-    namespace os = platform::os;
     connection.reset();
-    platform::desktop::setOpener({});
-    platform::desktop::setFolderChooser({});
-    os::setComputerName(QString());
-    os::resetLocaleFacts();
-    os::unpinClock();
-    os::resetFolders();
+    // While this test's scripts still answer what the windows ask on unloading.
+    unloadLeftWindows();
+    resetProcessState();
 }
 
 QString TolvaneTest::programFolder() const
@@ -107,3 +103,5 @@ platform::db::Connection &TolvaneTest::db()
     }
     return *connection;
 }
+
+} // namespace testsupport

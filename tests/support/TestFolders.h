@@ -2,7 +2,8 @@
 // and output folders and lock folder, a fresh main data file in the data folder, a fixed "now"
 // (2026-06-15 10:00:00), the computer name "TESTPC", launchers that record instead of starting anything,
 // and scripts for message boxes and modal windows: a box or modal window the test did not script fails
-// it. All of it, and any locale facts a test sets, is put back after the test.
+// it. A window still loaded at TearDown fails the test and is unloaded; then every process-wide setting
+// is put back (resetProcessState(), which also runs after every plain TEST()).
 #pragma once
 
 #include "platform/db/Database.h"
@@ -19,6 +20,8 @@
 
 #include <memory>
 #include <vector>
+
+namespace testsupport {
 
 class TolvaneTest : public ::testing::Test
 {
@@ -46,8 +49,8 @@ protected:
     platform::db::Connection &db();
 
     // The answers this test gives to message and input boxes, and the modal windows it operates.
-    testsupport::MessageScript &messages() { return *messageScript; }
-    testsupport::ModalScript &modals() { return *modalScript; }
+    MessageScript &messages() { return *messageScript; }
+    ModalScript &modals() { return *modalScript; }
 
     // URLs the desktop launchers were asked to open during this test, in order.
     const std::vector<QUrl> &openedUrls() const { return opened; }
@@ -56,9 +59,14 @@ protected:
 
 private:
     QTemporaryDir root;
-    std::unique_ptr<testsupport::MessageScript> messageScript;
-    std::unique_ptr<testsupport::ModalScript> modalScript;
+    std::unique_ptr<MessageScript> messageScript;
+    std::unique_ptr<ModalScript> modalScript;
     std::unique_ptr<platform::db::Connection> connection;
     std::vector<QUrl> opened;
     QStringList chooserAnswers;
 };
+
+} // namespace testsupport
+
+// Every test program's fixtures derive from it by its short name.
+using testsupport::TolvaneTest;

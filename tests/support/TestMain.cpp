@@ -1,4 +1,5 @@
 // main() of every test program: one QApplication for the whole run, offscreen unless told otherwise.
+#include "support/ProcessState.h"
 #include "support/SecondProcess.h"
 
 #include <QApplication>
@@ -14,5 +15,7 @@ int main(int argc, char **argv)
     if (const auto peerResult = testsupport::runPeerIfAsked(argc, argv))
         return *peerResult;
     ::testing::InitGoogleTest(&argc, argv);
+    // For plain TEST()s too: no box waits for a user, no setting outlives its test.
+    testsupport::installBetweenTests();
     return RUN_ALL_TESTS();
 }

@@ -1,9 +1,13 @@
 #include "WidgetDriver.h"
 
 #include "platform/ui/Validation.h"
+#include "support/MessageScript.h"
+#include "support/SecondProcess.h"
 
 #include <QApplication>
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
 
 namespace testsupport {
 
@@ -32,7 +36,30 @@ QWidget *keyTarget()
     return w;
 }
 
+void closeModal(QPointer<Form> f)
+{
+    if (f && f->isLoaded() && !f->unload(UnloadMode::Code))
+        ADD_FAILURE() << "Modal window " << f->formName().toStdString() << " refused to close";
+}
+
+// Events are processed meanwhile, so the window may go; false then too.
+bool waitUntilActive(const QPointer<Form> &f)
+{
+    return QTest::qWaitFor([&] { return !f || QApplication::activeWindow() == f; }, kModalActivationMs) && f;
+}
+
 } // namespace
+
+void failUnscriptedModal(Form &form)
+{
+    if (inSecondProcess()) {
+        std::fprintf(stderr, "Unexpected modal window %s\n", qPrintable(form.formName()));
+        std::fflush(nullptr);
+        std::_Exit(kUnscriptedBoxExit);
+    }
+    ADD_FAILURE() << "Unexpected modal window " << form.formName().toStdString();
+    closeModal(&form);
+}
 
 bool showActive(QWidget *window)
 {
@@ -152,13 +179,17 @@ void ModalScript::onShown(Form &form)
         if (step.name != form.formName())
             ADD_FAILURE() << "Expected modal window " << step.name.toStdString() << " but "
                           << form.formName().toStdString() << " was shown";
-        else if (step.operate)
-            step.operate(form);
-        if (f && f->isLoaded())
-            ADD_FAILURE() << "Modal window " << form.formName().toStdString() << " was left open";
+        else if (!waitUntilActive(f))
+            ADD_FAILURE() << "Modal window " << step.name.toStdString() << " did not become active within "
+                          << kModalActivationMs << " ms";
+        else {
+            if (step.operate)
+                step.operate(form);
+            if (f && f->isLoaded())
+                ADD_FAILURE() << "Modal window " << step.name.toStdString() << " was left open";
+        }
     }
-    if (f && f->isLoaded() && !f->unload(UnloadMode::Code))
-        ADD_FAILURE() << "Modal window " << f->formName().toStdString() << " refused to close";
+    closeModal(f);
 }
 
 } // namespace testsupport

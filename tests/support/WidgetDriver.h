@@ -47,8 +47,16 @@ void doubleClick(QWidget *control);
 bool focusTo(QWidget *control);
 QWidget *focused();
 
-// The modal windows a test expects, in order. Each is operated by its callback, which must close it (a window
-// left open is closed and fails the test); an unexpected modal window fails the test and is closed.
+// The modal windows a test expects, in order. Each is operated by its callback once it is the active window,
+// as on screen, so that focus changes and checks happen; one that does not become active within
+// kModalActivationMs fails the test. The callback must close the window (a window left open is closed and
+// fails the test); an unexpected modal window fails the test and is closed.
+constexpr int kModalActivationMs = 2000;
+
+// The modal hook under every script, installed between tests: the window fails the running test and is
+// closed (in a second process it is written to stderr and the process ends with kUnscriptedBoxExit).
+void failUnscriptedModal(platform::ui::Form &form);
+
 class ModalScript
 {
 public:

@@ -206,6 +206,7 @@ MsgResult realBoxWithKeys(MsgButtons buttons, MsgDefault named, QList<int> keys,
 
 TEST(MessageBox, RealDialogHonoursDefaultAndEscape)
 {
+    const RealDialogs realDialogs;
     ASSERT_EQ(messageAnswerer(), nullptr);
     // Esc does nothing in a Yes/No box; Enter then takes the named default.
     QString shown;

@@ -278,6 +278,7 @@ TEST(Validation, ACheckThatShowsAMessageRunsOnce)
 // As on screen: the check shows the real message box, the user answers it, the focus comes back.
 TEST(Validation, ARealMessageInTheCheckLeavesTheFocusInTheBox)
 {
+    const RealDialogs realDialogs;
     ASSERT_EQ(messageAnswerer(), nullptr);
     Window w;
     int shown = 0;
