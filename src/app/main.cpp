@@ -5,12 +5,16 @@
 #include "platform/os/Folders.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/printer/Fonts.h"
+#include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MdiMainForm.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QApplication>
-
 namespace {
+
+class frmMain : public platform::ui::MdiMainForm
+{
+    Q_OBJECT
+};
 
 // The chosen data folder is the first line of DataPath.Dat; a new user starts on the default one.
 QString findDataFolder()
@@ -28,7 +32,7 @@ QString findDataFolder()
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    platform::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
     using platform::ui::MsgBox;
     using platform::ui::MsgButtons;
@@ -50,10 +54,12 @@ int main(int argc, char **argv)
     platform::os::setDataFolder(findDataFolder());
     platform::files::makeFolder(platform::os::dataFolder());
 
-    platform::ui::MdiMainForm mainWindow(QStringLiteral("frmMain"));
+    frmMain mainWindow;
     mainWindow.setWindowTitle(platform::ui::productName());
     mainWindow.resize(1024, 720);
     if (!mainWindow.showModeless())
         return 1;
     return app.exec();
 }
+
+#include "main.moc"

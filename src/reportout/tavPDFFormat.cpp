@@ -8,7 +8,37 @@
 
 namespace reportout {
 
-PdfError::PdfError(Kind kind, const QString &text) : std::runtime_error(text.toStdString()), m_kind(kind) {}
+namespace {
+
+int numberOf(PdfError::Kind kind)
+{
+    switch (kind) {
+    case PdfError::Kind::FileNotFound:
+        return 53;
+    case PdfError::Kind::AccessDenied:
+        return 70;
+    case PdfError::Kind::Io:
+        return 75;
+    case PdfError::Kind::Order:
+        return 5;
+    case PdfError::Kind::Range:
+        return 9;
+    case PdfError::Kind::Conversion:
+        return 13;
+    case PdfError::Kind::Overflow:
+        return 6;
+    case PdfError::Kind::DivisionByZero:
+        return 11;
+    }
+    return 5;
+}
+
+} // namespace
+
+PdfError::PdfError(Kind kind, const QString &text)
+    : platform::runtime::Error(numberOf(kind), text), m_kind(kind)
+{
+}
 
 namespace {
 

@@ -1,21 +1,23 @@
 // Number and text formatting of the PDF writer: fixed "." numbers whatever the locale, Windows-1252 bytes.
 #pragma once
 
+#include "platform/runtime/Error.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <stdexcept>
-
 namespace reportout {
 
-// An error of the PDF writer, passed to the caller; the kind lets the report output pick its message.
-class PdfError : public std::runtime_error
+// An error of the PDF writer, passed to the caller; the kind lets the report output pick its message. Its
+// number is the run-time error's: 53 file not found, 70 permission denied, 75 path/file access, 5 invalid
+// call (out of order), 9 subscript out of range, 13 type mismatch, 6 overflow, 11 division by zero.
+class PdfError : public platform::runtime::Error
 {
 public:
     enum class Kind { FileNotFound, AccessDenied, Io, Order, Range, Conversion, Overflow, DivisionByZero };
     PdfError(Kind kind, const QString &text);
     Kind kind() const { return m_kind; }
-    QString text() const { return QString::fromUtf8(what()); }
+    QString text() const { return description(); }
 
 private:
     Kind m_kind;

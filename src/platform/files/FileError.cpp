@@ -23,8 +23,23 @@ FileErrorKind kindOfErrno(int errorNumber)
     }
 }
 
+int errorNumberOf(FileErrorKind kind)
+{
+    switch (kind) {
+    case FileErrorKind::NotFound:
+        return 53;
+    case FileErrorKind::AccessDenied:
+        return 70;
+    case FileErrorKind::DiskFull:
+        return 61;
+    case FileErrorKind::Other:
+        break;
+    }
+    return 75;
+}
+
 FileError::FileError(FileErrorKind kind, const QString &path, const QString &what, int errorNumber)
-    : std::runtime_error(what.toStdString()), kind_(kind), path_(path), errorNumber_(errorNumber)
+    : runtime::Error(errorNumberOf(kind), what), kind_(kind), path_(path), errorNumber_(errorNumber)
 {
 }
 

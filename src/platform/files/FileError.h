@@ -1,9 +1,9 @@
 // A failed file operation, with the kind of failure the caller acts on.
 #pragma once
 
-#include <QString>
+#include "platform/runtime/Error.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace platform::files {
 
@@ -17,7 +17,12 @@ enum class FileErrorKind {
 // The kind of an errno value.
 FileErrorKind kindOfErrno(int errorNumber);
 
-class FileError : public std::runtime_error
+// The run-time error number of a kind: 53 file not found, 70 permission denied, 61 disk full, 75 path/file
+// access error.
+int errorNumberOf(FileErrorKind kind);
+
+// number() is the run-time error number of the kind; errorNumber() is the errno behind it (0 if none).
+class FileError : public runtime::Error
 {
 public:
     FileError(FileErrorKind kind, const QString &path, const QString &what, int errorNumber = 0);

@@ -220,8 +220,18 @@ bool Printer::inDocument() const
 void Printer::beginDocument()
 {
     checkReady();
-    device_->setPageLayout(pageLayout());
-    device_->setCopyCount(copies_);
+    documentCopies_ = copies_;
+    sheets_.clear();
+    sheets_.push_back({pageLayout(), {}});
+    startJob(pageLayout());
+    page_ = 1;
+}
+
+void Printer::startJob(const QPageLayout &layout)
+{
+    device_->setPageLayout(layout);
+    // Copies are jobs of their own, never the print system's copy count.
+    device_->setCopyCount(1);
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(device_.get()))
         throw printerError();
@@ -230,7 +240,6 @@ void Printer::beginDocument()
     deviceScaleY_ = device_->logicalDpiY() / TwipsPerInch;
     painter->scale(deviceScaleX_, deviceScaleY_);
     painter_ = std::move(painter);
-    page_ = 1;
 }
 
 void Printer::newPage()
@@ -239,6 +248,7 @@ void Printer::newPage()
         beginDocument();
     if (!device_->newPage())
         throw printerError();
+    sheets_.push_back({device_->pageLayout(), {}});
     ++page_;
     resetPosition();
 }
@@ -247,8 +257,35 @@ void Printer::endDoc()
 {
     if (!inDocument())
         return;
-    const bool sent = painter_->end();
+    bool sent = true;
+    try {
+        for (int copy = 2; copy <= documentCopies_ && sent; ++copy) {
+            if (kind_ == Kind::Pdf) {
+                // One file: the next copy follows on its own sheets.
+                device_->setPageLayout(sheets_.front().layout);
+                sent = device_->newPage();
+            } else {
+                sent = painter_->end();
+                painter_.reset();
+                if (sent)
+                    startJob(sheets_.front().layout);
+            }
+            for (std::size_t i = 0; i < sheets_.size() && sent; ++i) {
+                if (i > 0) {
+                    device_->setPageLayout(sheets_[i].layout);
+                    sent = device_->newPage();
+                }
+                for (const Stroke &stroke : sheets_[i].strokes)
+                    paint(stroke);
+            }
+        }
+    } catch (const PrinterError &) {
+        sent = false;
+    }
+    if (painter_ && painter_->isActive())
+        sent = painter_->end() && sent;
     painter_.reset();
+    sheets_.clear();
     page_ = 0;
     resetPosition();
     if (!sent)
@@ -263,6 +300,7 @@ void Printer::killDoc()
     if (painter_->isActive())
         painter_->end();
     painter_.reset();
+    sheets_.clear();
     page_ = 0;
     resetPosition();
     // An aborted QPrinter takes no further document; the next one gets a fresh device.
@@ -278,23 +316,48 @@ void Printer::drawText(const QPointF &cellTopLeft, const QString &text, double c
 {
     if (!inDocument())
         beginDocument();
+    Stroke s;
+    s.isText = true;
+    s.from = cellTopLeft;
+    s.to = QPointF(cellWidth, cellHeight);
+    s.text = text;
     // The painter works in twips, so the font is sized for twips too: one pixel per twip.
-    QFont f = font();
-    f.setPointSizeF(fontSize() * TwipsPerInch / device_->logicalDpiY());
-    painter_->fillRect(QRectF(cellTopLeft, QSizeF(cellWidth, cellHeight)), Qt::white);
-    painter_->setFont(f);
-    painter_->setPen(QPen(Qt::black));
-    painter_->drawText(QPointF(cellTopLeft.x(), cellTopLeft.y() + ascent), text);
+    s.font = font();
+    s.font.setPointSizeF(fontSize() * TwipsPerInch / device_->logicalDpiY());
+    s.ascent = ascent;
+    record(std::move(s));
 }
 
 void Printer::drawLine(const QPointF &from, const QPointF &to)
 {
     if (!inDocument())
         beginDocument();
+    Stroke s;
+    s.from = from;
+    s.to = to;
+    record(std::move(s));
+}
+
+void Printer::record(Stroke stroke)
+{
+    paint(stroke);
+    if (documentCopies_ > 1)
+        sheets_.back().strokes.push_back(std::move(stroke));
+}
+
+void Printer::paint(const Stroke &stroke)
+{
+    if (stroke.isText) {
+        painter_->fillRect(QRectF(stroke.from, QSizeF(stroke.to.x(), stroke.to.y())), Qt::white);
+        painter_->setFont(stroke.font);
+        painter_->setPen(QPen(Qt::black));
+        painter_->drawText(QPointF(stroke.from.x(), stroke.from.y() + stroke.ascent), stroke.text);
+        return;
+    }
     QPen hairline(Qt::black);
     hairline.setWidth(0);
     painter_->setPen(hairline);
-    painter_->drawLine(from, to);
+    painter_->drawLine(stroke.from, stroke.to);
 }
 
 Printer &currentPrinter()

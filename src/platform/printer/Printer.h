@@ -3,6 +3,8 @@
 
 #include "platform/printer/Surface.h"
 
+#include <QFont>
+#include <QPageLayout>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -38,7 +40,8 @@ std::vector<PrinterEntry> installedPrinters();
 int choosePrinter(const std::vector<PrinterEntry> &entries, const QString &name);
 
 // A paged surface on a printer. Each document begins with the first thing drawn (or the first new page)
-// and is sent by endDoc; nothing drawn, nothing sent.
+// and is sent by endDoc; nothing drawn, nothing sent. n copies are n jobs, each the whole document (a PDF
+// file holds them one after another).
 class Printer : public Surface
 {
 public:
@@ -64,7 +67,7 @@ public:
     void setOrientation(int orientation) override;
 
     int copies() const { return copies_; }
-    void setCopies(int copies); // PrinterError 380 below 1
+    void setCopies(int copies); // PrinterError 380 below 1; applies from the next document
 
     bool inDocument() const;
     int page() const { return page_; } // 0 outside a document
@@ -79,8 +82,26 @@ protected:
     void drawLine(const QPointF &from, const QPointF &to) override;
 
 private:
+    // What a page was drawn with, kept to print the further copies.
+    struct Stroke
+    {
+        bool isText = false;
+        QPointF from, to; // text: the cell's top left, and its width and height
+        QString text;
+        QFont font;
+        double ascent = 0;
+    };
+    struct Sheet
+    {
+        QPageLayout layout;
+        std::vector<Stroke> strokes;
+    };
+
     Printer(Kind kind, const QString &deviceName, const QString &filePath);
     void beginDocument();
+    void startJob(const QPageLayout &layout);
+    void paint(const Stroke &stroke);
+    void record(Stroke stroke);
 
     Kind kind_;
     QString deviceName_;
@@ -90,7 +111,9 @@ private:
     double deviceScaleX_ = 1.0;
     double deviceScaleY_ = 1.0;
     int copies_ = 1;
+    int documentCopies_ = 1; // copies_ when the document began
     int page_ = 0;
+    std::vector<Sheet> sheets_; // of the document being drawn
 };
 
 // The program-wide printer. Made on first use from the system's default (or none).

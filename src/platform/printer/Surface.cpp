@@ -30,11 +30,6 @@ int orientationOf(const QPageLayout &layout)
 
 } // namespace
 
-PrinterError::PrinterError(int number, const QString &description)
-    : std::runtime_error(description.toStdString()), number_(number), description_(description)
-{
-}
-
 QPageLayout measuringPage()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6.35, 6.35, 6.35, 6.35),

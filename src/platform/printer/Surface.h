@@ -2,13 +2,14 @@
 // hairlines, and text measurement that gives the same widths on every machine.
 #pragma once
 
+#include "platform/runtime/Error.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPointF>
 #include <QString>
 #include <optional>
-#include <stdexcept>
 
 namespace platform::printer {
 
@@ -24,16 +25,10 @@ inline constexpr int ErrInvalidValue = 380;
 inline constexpr int ErrPrinter = 482;
 inline constexpr int ErrNoPrinter = 484;
 
-class PrinterError : public std::runtime_error
+class PrinterError : public runtime::Error
 {
 public:
-    PrinterError(int number, const QString &description);
-    int number() const { return number_; }
-    QString description() const { return description_; }
-
-private:
-    int number_;
-    QString description_;
+    using runtime::Error::Error;
 };
 
 enum class ScaleMode {

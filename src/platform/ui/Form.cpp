@@ -1,30 +1,60 @@
 #include "platform/ui/Form.h"
 
+#include "platform/ui/MdiMainForm.h"
 #include "platform/ui/Validation.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <stdexcept>
 
 namespace platform::ui {
 
 namespace {
 QList<Form *> g_loaded;
+QList<Form *> g_living; // every window made, loaded or not
+QList<Form *> g_inExec; // innermost last
 QPointer<Form> g_main;
 Form::ModalHook g_modalHook;
+
+// Resets a flag however the scope is left, unless the window went with it.
+class FlagScope
+{
+public:
+    FlagScope(Form *form, bool &flag) : m_form(form), m_flag(flag) { m_flag = true; }
+    ~FlagScope()
+    {
+        if (m_form)
+            m_flag = false;
+    }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+
+private:
+    QPointer<Form> m_form;
+    bool &m_flag;
+};
 } // namespace
 
-Form::Form(const QString &name, QWidget *parent) : QWidget(parent)
+Form::Form(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(name);
+    g_living.append(this);
 }
 
 Form::~Form()
 {
     leaveRegistry();
+    g_living.removeAll(this);
+    g_inExec.removeAll(this);
     if (g_main == this)
         g_main = nullptr;
+}
+
+QString Form::formName() const
+{
+    const QString cls = QString::fromLatin1(metaObject()->className());
+    return cls.mid(cls.lastIndexOf(u':') + 1);
 }
 
 void Form::leaveRegistry()
@@ -36,10 +66,23 @@ bool Form::load()
 {
     if (m_loaded)
         return true;
+    // A class without Q_OBJECT would go by its base's name.
+    if (metaObject() == &Form::staticMetaObject || metaObject() == &MdiMainForm::staticMetaObject)
+        throw std::logic_error("A window class must declare Q_OBJECT");
+    setObjectName(formName());
     m_loaded = true;
     g_loaded.append(this);
     QPointer<Form> self(this);
-    const bool ok = Form_Load();
+    bool ok = false;
+    try {
+        ok = Form_Load();
+    } catch (...) {
+        if (self) {
+            m_loaded = false;
+            leaveRegistry();
+        }
+        throw;
+    }
     if (!self)
         return false;
     if (!ok && m_loaded) {
@@ -71,6 +114,19 @@ int Form::exec()
     if (!isWindow() || !(windowFlags() & Qt::Dialog))
         setWindowFlags(windowFlags() | Qt::Dialog);
     setWindowModality(Qt::ApplicationModal);
+    QPointer<Form> self(this);
+    try {
+        return runModal();
+    } catch (...) {
+        // A modal window that an error got out of would block the program: it goes first.
+        if (self)
+            abandon();
+        throw;
+    }
+}
+
+int Form::runModal()
+{
     show();
     activateWindow();
     Form_Activate();
@@ -82,13 +138,18 @@ int Form::exec()
         result = m_result;
         loop.quit();
     });
-    m_inExec = true;
+    // However exec() is left, the window is no longer in it.
+    FlagScope inExec(this, m_inExec);
+    g_inExec.append(this);
+    struct LeaveExec
+    {
+        Form *form;
+        ~LeaveExec() { g_inExec.removeAll(form); }
+    } leaveExec{this};
     if (g_modalHook)
         g_modalHook(*this);
     if (self && m_loaded)
         loop.exec(QEventLoop::DialogExec);
-    if (self)
-        m_inExec = false;
     return result;
 }
 
@@ -104,22 +165,86 @@ bool Form::unload(UnloadMode mode)
         return true;
     if (m_unloading)
         return false;
-    m_unloading = true;
+    if (!askUnload(mode))
+        return false;
+    if (this == g_main) {
+        // Every other window is asked before any goes, so a refusal leaves all as they were.
+        const QList<QPointer<Form>> others = othersFromLast();
+        for (const QPointer<Form> &f : others)
+            if (f && f->isLoaded() && !f->askUnload(UnloadMode::MainExit))
+                return false;
+        for (const QPointer<Form> &f : others)
+            if (f)
+                f->finishUnload();
+    }
+    finishUnload();
+    return true;
+}
+
+QList<QPointer<Form>> Form::othersFromLast() const
+{
+    QList<QPointer<Form>> others;
+    for (Form *f : g_loaded)
+        if (f != this)
+            others.prepend(f);
+    return others;
+}
+
+bool Form::askUnload(UnloadMode mode)
+{
+    if (m_unloading)
+        return false;
+    FlagScope unloading(this, m_unloading);
     bool cancel = false;
     Form_QueryUnload(cancel, mode);
-    if (cancel) {
-        m_unloading = false;
-        return false;
+    return !cancel;
+}
+
+void Form::finishUnload()
+{
+    if (!m_loaded)
+        return;
+    {
+        FlagScope unloading(this, m_unloading);
+        Form_Unload();
     }
-    Form_Unload();
+    leave();
+}
+
+void Form::leave()
+{
     m_loaded = false;
     leaveRegistry();
     hide();
-    m_unloading = false;
     emit unloaded();
-    if (testAttribute(Qt::WA_DeleteOnClose) && !m_closing)
+    if (testAttribute(Qt::WA_DeleteOnClose) && !m_closing) {
+        m_deleting = true;
         deleteLater();
-    return true;
+    }
+}
+
+void Form::endModalOf(QObject *where)
+{
+    for (QObject *o = where; o; o = o->parent()) {
+        auto *f = qobject_cast<Form *>(o);
+        if (f && g_inExec.contains(f)) {
+            f->abandon();
+            return;
+        }
+    }
+}
+
+void Form::abandon() noexcept
+{
+    if (!m_loaded)
+        return;
+    try {
+        FlagScope unloading(this, m_unloading);
+        Form_Unload();
+    } catch (...) {
+        // Its Unload failed too; the window goes all the same and the first error is the one told.
+    }
+    leave();
 }
 
 void Form::closeEvent(QCloseEvent *event)
@@ -128,13 +253,25 @@ void Form::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    m_closing = true;
-    const bool ok = unload(UnloadMode::CloseBox);
-    m_closing = false;
+    bool ok = false;
+    {
+        FlagScope closing(this, m_closing);
+        ok = unload(UnloadMode::CloseBox);
+    }
     if (ok)
         event->accept();
     else
         event->ignore();
+}
+
+bool Form::event(QEvent *event)
+{
+    try {
+        return QWidget::event(event);
+    } catch (...) {
+        handleHandlerError(this);
+        return true;
+    }
 }
 
 bool Form::isMdiChild() const
@@ -175,6 +312,20 @@ Form *Forms::find(const QString &name)
         if (f->formName() == name)
             return f;
     return nullptr;
+}
+
+Form *Forms::waiting(const QMetaObject *type)
+{
+    for (Form *f : g_living)
+        if (f->metaObject() == type && !f->m_loaded && !f->m_deleting)
+            return f;
+    return nullptr;
+}
+
+void Forms::adopt(Form *made)
+{
+    made->setAttribute(Qt::WA_DeleteOnClose);
+    made->setObjectName(made->formName());
 }
 
 bool Forms::anyBut(const Form *me)

@@ -2,7 +2,10 @@
 // showing, and the program's collection of loaded windows.
 #pragma once
 
+#include "platform/ui/ErrorGuard.h"
+
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -14,15 +17,15 @@ class ValidationModel;
 // Why a window is being unloaded.
 enum class UnloadMode { CloseBox, Code, MainExit };
 
+// Every window class derives from Form and declares Q_OBJECT: its class name is its name.
 class Form : public QWidget
 {
     Q_OBJECT
 public:
-    // name is the window's class name (frmClientDetails) and becomes its objectName.
-    explicit Form(const QString &name, QWidget *parent = nullptr);
     ~Form() override;
 
-    QString formName() const { return objectName(); }
+    // The class name without its namespace (frmClientDetails); also the objectName from load() on.
+    QString formName() const;
 
     // Loads the window once per opening: joins the loaded windows and runs Form_Load. False when the window
     // refused to open; it is then unloaded again.
@@ -40,7 +43,9 @@ public:
     void setResult(int result) { m_result = result; }
 
     // Asks QueryUnload (which may refuse), then runs Unload and leaves the loaded windows. A window with
-    // Qt::WA_DeleteOnClose is deleted afterwards.
+    // Qt::WA_DeleteOnClose is deleted afterwards. The main window, once it agrees, asks every other loaded
+    // window with UnloadMode::MainExit (from the last loaded down); one refusal keeps them all, else all
+    // unload, the main window last.
     bool unload(UnloadMode mode = UnloadMode::Code);
 
     // True when this window sits in the main window's MDI area.
@@ -48,6 +53,17 @@ public:
 
     // The focus rules of this window (made on first use).
     ValidationModel *validation();
+
+    // Connects a signal of one of its controls to a handler of this window (cmdOK_Click); an exception the
+    // handler lets go goes to the error protocol before it reaches Qt. (A plain connect is caught only by
+    // Application, after passing through Qt's frames, which leak what they held.)
+    template <class Sender, class Signal, class W, class... Args>
+    QMetaObject::Connection on(Sender *sender, Signal signal, void (W::*handler)(Args...))
+    {
+        W *self = static_cast<W *>(this);
+        return connect(sender, signal, this,
+                       [self, handler](Args... args) { guarded(self, [&] { (self->*handler)(args...); }); });
+    }
 
     // Tests: called with each form as it is shown modally, before the wait for it to close.
     using ModalHook = std::function<void(Form &)>;
@@ -57,19 +73,38 @@ signals:
     void unloaded();
 
 protected:
+    explicit Form(QWidget *parent = nullptr);
+
     virtual bool Form_Load() { return true; }
     virtual void Form_Activate() {}
     virtual void Form_QueryUnload(bool &, UnloadMode) {}
     virtual void Form_Unload() {}
 
     void closeEvent(QCloseEvent *event) override;
+    // Delivers every event of the window under the guard, so an error of its own event handlers stops here
+    // rather than in Qt.
+    bool event(QEvent *event) override;
 
 private:
     friend class MdiMainForm;
+    friend class Forms;
+    friend void handleHandlerError(QObject *where) noexcept;
     void fireActivate() { Form_Activate(); }
     void leaveRegistry();
+    // QueryUnload alone: false when it refused.
+    bool askUnload(UnloadMode mode);
+    // Unload without asking: what a refusal cannot stop.
+    void finishUnload();
+    void leave();
+    QList<QPointer<Form>> othersFromLast() const;
+    int runModal();
+    // Unloads without asking, whatever Unload does.
+    void abandon() noexcept;
+    // After a handler's error: the innermost window in exec() that `where` belongs to unloads.
+    static void endModalOf(QObject *where);
 
     bool m_loaded = false;
+    bool m_deleting = false;
     bool m_unloading = false;
     bool m_closing = false;
     bool m_inExec = false;
@@ -86,6 +121,28 @@ public:
     static QList<Form *> loaded();
     static bool isLoaded(const QString &name);
     static Form *find(const QString &name);
+
+    // The loaded window of class T, else nullptr.
+    template <class T> static T *find()
+    {
+        for (Form *f : loaded())
+            if (f->metaObject() == &T::staticMetaObject)
+                return qobject_cast<T *>(f);
+        return nullptr;
+    }
+    template <class T> static bool isLoaded() { return find<T>() != nullptr; }
+    // The one window of class T: the loaded one, else one made and not yet loaded, else a new one (freed
+    // when it unloads).
+    template <class T> static T *instance()
+    {
+        if (T *f = find<T>())
+            return f;
+        if (Form *f = waiting(&T::staticMetaObject))
+            return qobject_cast<T *>(f);
+        T *made = new T;
+        adopt(made);
+        return made;
+    }
     // A loaded window other than the main window and me.
     static bool anyBut(const Form *me);
 
@@ -96,6 +153,10 @@ public:
     // or hidden; a visible window of its own stays. Stops at the first refusal unless told to go on. True
     // when only the main window (or nothing) is left.
     static bool closeAll(UnloadMode mode = UnloadMode::Code, OnRefusal onRefusal = OnRefusal::Stop);
+
+private:
+    static Form *waiting(const QMetaObject *type);
+    static void adopt(Form *made);
 };
 
 } // namespace platform::ui

@@ -7,8 +7,8 @@
 
 namespace platform::ui {
 
-MdiMainForm::MdiMainForm(const QString &name, QWidget *parent)
-    : Form(name, parent), m_frame(new QMainWindow(this)), m_area(new QMdiArea(m_frame))
+MdiMainForm::MdiMainForm(QWidget *parent)
+    : Form(parent), m_frame(new QMainWindow(this)), m_area(new QMdiArea(m_frame))
 {
     m_frame->setWindowFlags(Qt::Widget);
     m_frame->setCentralWidget(m_area);

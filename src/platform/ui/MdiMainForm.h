@@ -1,4 +1,5 @@
 // The main window: a Form whose frame holds menus and tool bars around the MDI area of the child windows.
+// Closing it asks every other loaded window with UnloadMode::MainExit first; one refusal keeps it open.
 #pragma once
 
 #include "platform/ui/Form.h"
@@ -15,8 +16,6 @@ class MdiMainForm : public Form
 {
     Q_OBJECT
 public:
-    // Becomes the main window of the loaded-window collection.
-    explicit MdiMainForm(const QString &name, QWidget *parent = nullptr);
     ~MdiMainForm() override;
 
     QMainWindow *frame() const { return m_frame; }
@@ -34,6 +33,10 @@ public:
     void cascade();
     void arrangeIcons();
     void minimizeAll();
+
+protected:
+    // Becomes the main window of the loaded-window collection.
+    explicit MdiMainForm(QWidget *parent = nullptr);
 
 private:
     QMdiSubWindow *subWindowOf(const Form *child) const;

@@ -1,5 +1,7 @@
 #include "platform/ui/OneShotTimer.h"
 
+#include "platform/ui/ErrorGuard.h"
+
 namespace platform::ui {
 
 namespace {
@@ -32,8 +34,9 @@ bool OneShotTimer::fireNow()
         return false;
     m_armed = false;
     m_timer.stop();
+    // The handler of a timer is an event handler too.
     if (m_onFire)
-        m_onFire();
+        guarded(this, m_onFire);
     return true;
 }
 

@@ -18,7 +18,8 @@ public:
     void stop();
     bool isActive() const { return m_armed; }
     int interval() const { return m_interval; }
-    // Fires now if started and not yet fired; false otherwise.
+    // Fires now if started and not yet fired; false otherwise. An exception from onFire goes to the error
+    // protocol.
     bool fireNow();
 
     // While held, started timers wait for fireNow() instead of the clock.

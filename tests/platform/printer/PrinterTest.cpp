@@ -263,6 +263,37 @@ TEST_F(PdfPrinterTest, OrientationSetWithinADocumentTurnsTheNextSheet)
     EXPECT_GT(second[0].toDouble(), second[2].toDouble());
 }
 
+TEST_F(PdfPrinterTest, CopiesFollowOneAnotherWholeInTheFile)
+{
+    printer->setCopies(3);
+    printAt(0, 0, QStringLiteral("First"));
+    printer->setOrientation(Landscape);
+    printer->newPage();
+    printAt(0, 0, QStringLiteral("Second"));
+    printer->setCopies(1); // the document under way keeps its three
+    printer->endDoc();
+
+    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                         QStringLiteral("-l"), QStringLiteral("6"), path});
+    ASSERT_EQ(infoField(info, QStringLiteral("Pages")), QStringLiteral("6")) << info.toStdString();
+    for (int page = 1; page <= 6; ++page) {
+        const bool first = page % 2 == 1;
+        const QString text = layoutText(path, page);
+        EXPECT_TRUE(text.contains(first ? QStringLiteral("First") : QStringLiteral("Second"))) << page;
+        EXPECT_FALSE(text.contains(first ? QStringLiteral("Second") : QStringLiteral("First"))) << page;
+        // Each copy keeps its sheets' orientation.
+        const QStringList size =
+            infoField(info, QStringLiteral("Page %1 size").arg(page, 4)).split(QLatin1Char(' '));
+        ASSERT_GE(size.size(), 3) << info.toStdString();
+        EXPECT_EQ(size[0].toDouble() < size[2].toDouble(), first) << page;
+    }
+
+    // The next document prints the one copy now asked for.
+    printAt(0, 0, QStringLiteral("Single"));
+    printer->endDoc();
+    EXPECT_EQ(infoField(pdfInfo(path), QStringLiteral("Pages")), QStringLiteral("1"));
+}
+
 TEST(PdfPrinter, AFileThatCannotBeWrittenFailsThePrint)
 {
     auto printer = Printer::pdf(QStringLiteral("/nonexistent-folder/out.pdf"));

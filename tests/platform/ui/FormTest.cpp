@@ -1,7 +1,7 @@
 // Window life cycle, the collection of loaded windows and the MDI main window.
 #include "platform/ui/Form.h"
-#include "support/QtPrinters.h"
 #include "platform/ui/MdiMainForm.h"
+#include "support/QtPrinters.h"
 #include "support/WidgetDriver.h"
 
 #include <QApplication>
@@ -18,10 +18,10 @@ using namespace testsupport;
 namespace {
 
 // A window that logs its events and can be told to refuse.
-class LogForm : public Form
+template <class Base> class Logged : public Base
 {
 public:
-    LogForm(const QString &name, QStringList &log) : Form(name), m_log(log) {}
+    explicit Logged(QStringList &log) : m_log(log) {}
     bool refuseLoad = false;
     bool refuseUnload = false;
     QList<UnloadMode> modes;
@@ -29,21 +29,96 @@ public:
 protected:
     bool Form_Load() override
     {
-        m_log << objectName() + " load";
+        m_log << this->formName() + " load";
         return !refuseLoad;
     }
-    void Form_Activate() override { m_log << objectName() + " activate"; }
+    void Form_Activate() override { m_log << this->formName() + " activate"; }
     void Form_QueryUnload(bool &cancel, UnloadMode mode) override
     {
         modes << mode;
-        m_log << objectName() + " query";
+        m_log << this->formName() + " query";
         cancel = refuseUnload;
     }
-    void Form_Unload() override { m_log << objectName() + " unload"; }
+    void Form_Unload() override { m_log << this->formName() + " unload"; }
 
 private:
     QStringList &m_log;
 };
+using LogForm = Logged<Form>;
+
+} // namespace
+
+// In a namespace of their own, which their names leave out.
+namespace uitest {
+class frmA : public LogForm
+{
+    Q_OBJECT
+public:
+    using LogForm::LogForm;
+};
+class frmB : public LogForm
+{
+    Q_OBJECT
+public:
+    using LogForm::LogForm;
+};
+class frmPick : public LogForm
+{
+    Q_OBJECT
+public:
+    using LogForm::LogForm;
+};
+class frmDialog : public LogForm
+{
+    Q_OBJECT
+public:
+    using LogForm::LogForm;
+};
+class frmOwn : public LogForm
+{
+    Q_OBJECT
+public:
+    using LogForm::LogForm;
+};
+class frmHidden : public LogForm
+{
+    Q_OBJECT
+public:
+    using LogForm::LogForm;
+};
+class frmC1 : public LogForm
+{
+    Q_OBJECT
+public:
+    using LogForm::LogForm;
+};
+class frmC2 : public LogForm
+{
+    Q_OBJECT
+public:
+    using LogForm::LogForm;
+};
+class frmC3 : public LogForm
+{
+    Q_OBJECT
+public:
+    using LogForm::LogForm;
+};
+class frmMain : public Logged<MdiMainForm>
+{
+    Q_OBJECT
+public:
+    using Logged::Logged;
+};
+// A window made by Forms::instance, which knows no log.
+class frmSolo : public Form
+{
+    Q_OBJECT
+};
+} // namespace uitest
+
+namespace {
+using namespace uitest;
 
 class FormRegistry : public ::testing::Test
 {
@@ -58,7 +133,8 @@ protected:
 
 TEST_F(FormRegistry, LoadedWindowsCountHiddenOnesAndLeaveOnUnload)
 {
-    LogForm a(QStringLiteral("frmA"), log), b(QStringLiteral("frmB"), log);
+    frmA a(log);
+    frmB b(log);
     EXPECT_TRUE(a.load());
     EXPECT_TRUE(b.load()); // loaded, never shown
     EXPECT_TRUE(a.load()); // once per opening
@@ -66,20 +142,48 @@ TEST_F(FormRegistry, LoadedWindowsCountHiddenOnesAndLeaveOnUnload)
     EXPECT_EQ(Forms::count(), 2);
     EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmB")));
     EXPECT_EQ(Forms::find(QStringLiteral("frmA")), &a);
+    EXPECT_EQ(Forms::find<frmA>(), &a);
+    EXPECT_EQ(a.objectName(), QStringLiteral("frmA"));
     EXPECT_EQ(Forms::loaded(), (QList<Form *>{&a, &b}));
     EXPECT_TRUE(Forms::anyBut(&a));
 
     EXPECT_TRUE(b.unload());
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmB")));
+    EXPECT_FALSE(Forms::isLoaded<frmB>());
+    EXPECT_EQ(Forms::find<frmB>(), nullptr);
     EXPECT_FALSE(Forms::anyBut(&a));
     EXPECT_TRUE(a.unload());
     EXPECT_TRUE(a.unload()); // unloading what is not loaded is no event
     EXPECT_EQ(log.count(QStringLiteral("frmA unload")), 1);
 }
 
+TEST_F(FormRegistry, OneInstancePerClassNamedByIt)
+{
+    frmSolo *solo = Forms::instance<frmSolo>();
+    EXPECT_EQ(solo->formName(), QStringLiteral("frmSolo"));
+    EXPECT_EQ(solo->objectName(), QStringLiteral("frmSolo"));
+    EXPECT_EQ(Forms::instance<frmSolo>(), solo) << "made twice before it was loaded";
+    EXPECT_EQ(Forms::find<frmSolo>(), nullptr);
+    ASSERT_TRUE(solo->showModeless());
+    EXPECT_EQ(Forms::instance<frmSolo>(), solo);
+    EXPECT_EQ(Forms::find<frmSolo>(), solo);
+    EXPECT_EQ(Forms::find(QStringLiteral("frmSolo")), solo);
+
+    // Nothing survives the unload; opened again, it is a new one.
+    QPointer<frmSolo> gone(solo);
+    EXPECT_TRUE(solo->unload());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+    frmSolo *again = Forms::instance<frmSolo>();
+    again->load();
+    EXPECT_EQ(Forms::find<frmSolo>(), again);
+    again->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(FormRegistry, LoadMayRefuse)
 {
-    LogForm a(QStringLiteral("frmA"), log);
+    frmA a(log);
     a.refuseLoad = true;
     EXPECT_FALSE(a.showModeless());
     EXPECT_FALSE(a.isLoaded());
@@ -89,7 +193,7 @@ TEST_F(FormRegistry, LoadMayRefuse)
 
 TEST_F(FormRegistry, QueryUnloadCancelsWithItsMode)
 {
-    LogForm a(QStringLiteral("frmA"), log);
+    frmA a(log);
     a.showModeless();
     a.refuseUnload = true;
     EXPECT_FALSE(a.close()); // the close box
@@ -107,7 +211,7 @@ TEST_F(FormRegistry, QueryUnloadCancelsWithItsMode)
 
 TEST_F(FormRegistry, ModalWindowIsOperatedByTheTestAndReturnsItsResult)
 {
-    LogForm dlg(QStringLiteral("frmPick"), log);
+    frmPick dlg(log);
     {
         ModalScript modal;
         modal.next(QStringLiteral("frmPick"), [](Form &f) {
@@ -124,7 +228,7 @@ TEST_F(FormRegistry, ModalWindowIsOperatedByTheTestAndReturnsItsResult)
 
 TEST_F(FormRegistry, ModalScriptFailsForAnUnexpectedOrUnclosedWindow)
 {
-    LogForm dlg(QStringLiteral("frmPick"), log);
+    frmPick dlg(log);
     EXPECT_NONFATAL_FAILURE(
         {
             ModalScript modal;
@@ -147,21 +251,21 @@ class MainWindowTest : public FormRegistry
 protected:
     void SetUp() override
     {
-        main = new MdiMainForm(QStringLiteral("frmMain"));
+        main = new frmMain(log);
         main->resize(800, 600);
         main->load();
         showActive(main);
-        for (const char *n : {"frmC1", "frmC2", "frmC3"}) {
-            auto *c = new LogForm(QString::fromLatin1(n), log);
+        for (LogForm *c : std::initializer_list<LogForm *>{new frmC1(log), new frmC2(log), new frmC3(log)}) {
             children << c;
             ASSERT_TRUE(main->showChild(c));
         }
-        hidden = new LogForm(QStringLiteral("frmHidden"), log);
+        hidden = new frmHidden(log);
         hidden->load();
         log.clear();
     }
     void TearDown() override
     {
+        main->refuseUnload = false;
         for (Form *f : Forms::loaded())
             if (f != main)
                 static_cast<LogForm *>(f)->refuseUnload = false;
@@ -174,7 +278,7 @@ protected:
     }
     // The log without activations (closing one child activates the next).
     QStringList lifeCycle() const { return log.filter(QRegularExpression(QStringLiteral("query|unload"))); }
-    MdiMainForm *main = nullptr;
+    frmMain *main = nullptr;
     QList<QPointer<LogForm>> children;
     LogForm *hidden = nullptr;
 };
@@ -207,12 +311,41 @@ TEST_F(MainWindowTest, CloseAllGoesFromTheLastLoadedAndStopsAtTheFirstRefusal)
 
 TEST_F(MainWindowTest, CloseAllLeavesAVisibleWindowOfItsOwn)
 {
-    LogForm own(QStringLiteral("frmOwn"), log);
+    frmOwn own(log);
     own.showModeless();
     EXPECT_FALSE(Forms::closeAll());
     EXPECT_TRUE(own.isLoaded());
     EXPECT_EQ(Forms::count(), 2);
     own.unload();
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowAsksEveryWindowFirstAndOneRefusalKeepsItOpen)
+{
+    // Every window is asked before any goes, so a refusal leaves them all loaded.
+    children.at(1)->refuseUnload = true;
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(lifeCycle(), (QStringList{"frmMain query", "frmHidden query", "frmC3 query", "frmC2 query"}));
+    EXPECT_EQ(Forms::count(), 5);
+    EXPECT_TRUE(main->isLoaded());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->modes, QList<UnloadMode>{UnloadMode::CloseBox});
+    EXPECT_EQ(children.at(2)->modes, QList<UnloadMode>{UnloadMode::MainExit});
+
+    // The main window's own refusal asks nobody else.
+    log.clear();
+    children.at(1)->refuseUnload = false;
+    main->refuseUnload = true;
+    EXPECT_FALSE(main->close());
+    EXPECT_EQ(lifeCycle(), QStringList{"frmMain query"});
+
+    log.clear();
+    main->refuseUnload = false;
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(lifeCycle(), (QStringList{"frmMain query", "frmHidden query", "frmC3 query", "frmC2 query",
+                                        "frmC1 query", "frmHidden unload", "frmC3 unload", "frmC2 unload",
+                                        "frmC1 unload", "frmMain unload"}));
+    EXPECT_EQ(Forms::count(), 0);
+    EXPECT_EQ(children.at(0)->modes, QList<UnloadMode>{UnloadMode::MainExit});
 }
 
 TEST_F(MainWindowTest, ActivateFiresWhenAChildBecomesActiveNotWhenItComesBack)
@@ -224,7 +357,7 @@ TEST_F(MainWindowTest, ActivateFiresWhenAChildBecomesActiveNotWhenItComesBack)
 
     // Its own dialog opening and closing brings the same child back: no Activate.
     log.clear();
-    LogForm dlg(QStringLiteral("frmDialog"), log);
+    frmDialog dlg(log);
     {
         ModalScript modal;
         modal.next(QStringLiteral("frmDialog"), [](Form &f) { f.done(1); });
@@ -290,3 +423,5 @@ TEST_F(MainWindowTest, WindowListAndArrangement)
 }
 
 } // namespace
+
+#include "FormTest.moc"

@@ -1,9 +1,9 @@
 // The focus rules: a box whose check refuses keeps the focus, and whatever tried to move it does nothing.
 #include "platform/ui/Validation.h"
-#include "support/QtPrinters.h"
 #include "platform/ui/Change.h"
 #include "platform/ui/MdiMainForm.h"
 #include "support/MessageScript.h"
+#include "support/QtPrinters.h"
 #include "support/WidgetDriver.h"
 
 #include <QApplication>
@@ -313,16 +313,29 @@ TEST(Validation, ARealMessageInTheCheckLeavesTheFocusInTheBox)
     EXPECT_EQ(w.log, (QStringList{"check txtA", "lost txtA", "got cmdOK", "click cmdOK"}));
 }
 
+class frmMain : public MdiMainForm
+{
+    Q_OBJECT
+};
+class frmOne : public Form
+{
+    Q_OBJECT
+};
+class frmTwo : public Form
+{
+    Q_OBJECT
+};
+
 // Each child window of the main window has its own rules; going to another child checks nothing.
 TEST(Validation, SwitchingChildWindowsRunsNoCheck)
 {
-    MdiMainForm main(QStringLiteral("frmMain"));
+    frmMain main;
     main.resize(800, 600);
     main.load();
     showActive(&main);
-    auto *one = new Form(QStringLiteral("frmOne"));
+    auto *one = new frmOne;
     auto *boxOne = new QLineEdit(one);
-    auto *two = new Form(QStringLiteral("frmTwo"));
+    auto *two = new frmTwo;
     auto *boxTwo = new QLineEdit(two);
     int checks = 0;
     one->validation()->setCheck(boxOne, [&] {
@@ -359,3 +372,5 @@ TEST(Change, FiresOnEveryChangeButNotForTheSameText)
 }
 
 } // namespace
+
+#include "ValidationTest.moc"
