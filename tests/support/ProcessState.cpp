@@ -8,6 +8,7 @@
 #include "platform/os/Locale.h"
 #include "platform/os/Machine.h"
 #include "platform/printer/Printer.h"
+#include "platform/ui/ErrorGuard.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OneShotTimer.h"
@@ -54,6 +55,7 @@ void resetProcessState()
     ui::Form::setModalHook(failUnscriptedModal);
     ui::Forms::setMainForm(nullptr);
     ui::OneShotTimer::setHeld(false);
+    ui::setErrorProtocol({});
 
     platform::desktop::setOpener({});
     platform::desktop::setFolderChooser({});

@@ -1,6 +1,9 @@
-// main() of every test program: one QApplication for the whole run, offscreen unless told otherwise.
+// main() of every test program: one application object for the whole run (the layer's, so no exception
+// leaves an event handler), offscreen unless told otherwise.
 #include "support/ProcessState.h"
 #include "support/SecondProcess.h"
+
+#include "platform/ui/ErrorGuard.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,7 +12,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    platform::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
     // Started again by a test as a second workstation.
     if (const auto peerResult = testsupport::runPeerIfAsked(argc, argv))

@@ -1,5 +1,7 @@
 #include "platform/os/Clock.h"
 
+#include "platform/runtime/Dates.h"
+
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -31,6 +33,8 @@ QDate today()
 
 void pinClock(const QDateTime &moment)
 {
+    // Dates typed without a year take it from this clock, pinned or not.
+    platform::runtime::setTodaySource(&today);
     pinned() = moment;
 }
 
