@@ -166,7 +166,8 @@ struct Connection::Impl
             if (settings.journal == OpenSettings::Journal::ByFolder)
                 wal = !platform::files::isOnNetwork(info.absolutePath());
             // WAL needs shared memory that a network mount cannot give.
-            run(wal ? QStringLiteral("PRAGMA journal_mode = WAL") : QStringLiteral("PRAGMA journal_mode = DELETE"),
+            run(wal ? QStringLiteral("PRAGMA journal_mode = WAL")
+                    : QStringLiteral("PRAGMA journal_mode = DELETE"),
                 {});
             run(QStringLiteral("PRAGMA synchronous = FULL"), {});
             run(QStringLiteral("PRAGMA foreign_keys = ON"), {});
@@ -179,7 +180,8 @@ struct Connection::Impl
     void registerAttached(const QString &computer, const QString &user)
     {
         attached.reset();
-        auto session = std::make_unique<AttachedSession>(path, computer, user, [this] { return inTransaction(); });
+        auto session =
+            std::make_unique<AttachedSession>(path, computer, user, [this] { return inTransaction(); });
         session->start();
         attached = std::move(session);
         attachedComputer = computer;
@@ -267,7 +269,7 @@ int Connection::execute(const QString &sql, const Params &params)
     const sqlite3_int64 before = h ? sqlite3_total_changes64(h) : 0;
     {
         QSqlQuery q = d->run(sql, params);
-        // RETURNING rows are read away, so the statement completes and its changes are counted.
+        // RETURNING rows are read away; the changes are counted once the statement is done with (below).
         while (q.next()) {
         }
         if (q.lastError().isValid())

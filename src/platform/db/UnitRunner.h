@@ -36,10 +36,10 @@ using LockQuestion = std::function<LockAnswer()>;
 
 enum class UnitOutcome {
     Committed,
-    Cancelled,         // the handler's Cancel: a batch poster posts no further rows
-    CancelledAtLock,   // Cancel at the lock question: a batch poster drops this row and goes on
-    DuplicateKey,      // rolled back, nothing shown
-    Fatal              // rolled back, quit() called: the caller must end the program
+    Cancelled,       // the handler's Cancel: a batch poster posts no further rows
+    CancelledAtLock, // Cancel at the lock question: a batch poster drops this row and goes on
+    DuplicateKey,    // rolled back, nothing shown
+    Fatal            // rolled back, quit() called: the caller must end the program
 };
 
 class UnitRunner

@@ -14,11 +14,11 @@
 
 namespace platform::db {
 
-QVariant toDb(const QDate &d);      // "YYYY-MM-DD", Null for a null date
-QVariant toDb(const QDateTime &dt); // "YYYY-MM-DD HH:MM:SS"
-QVariant toDb(bool b);              // 1 or 0
+QVariant toDb(const QDate &d);                // "YYYY-MM-DD", Null for a null date
+QVariant toDb(const QDateTime &dt);           // "YYYY-MM-DD HH:MM:SS"
+QVariant toDb(bool b);                        // 1 or 0
 QVariant toDb(platform::runtime::Currency c); // the count of ten-thousandths, INTEGER
-QVariant toDb(float rate);          // REAL holding the Single exactly, so it reads back unchanged
+QVariant toDb(float rate);                    // REAL holding the Single exactly, so it reads back unchanged
 
 // Stored money: Null reads 0; REAL (a product worked in SQL) is rounded half-even to the ten-thousandth.
 platform::runtime::Currency currencyOf(const QVariant &stored);

@@ -36,7 +36,7 @@ public:
 OpenSettings journalOf(const QString &name)
 {
     return dbtest::journal(name == QLatin1String("rollback") ? OpenSettings::Journal::Rollback
-                                                            : OpenSettings::Journal::Wal);
+                                                             : OpenSettings::Journal::Wal);
 }
 
 Currency amountOf(int poster, int i)
@@ -112,41 +112,41 @@ const bool posterRegistered =
 
 // args: data file, journal, lines expected. Opens the file afresh for every read until all lines are in,
 // and checks in each read's snapshot that the balances add up to the lines.
-const bool readerRegistered =
-    testsupport::registerPeer(QStringLiteral("db-reader"), [](const QStringList &args) {
-        dbtest::ScopedOpenSettings settings(journalOf(args.value(1)));
-        const qint64 expected = args.value(2).toLongLong();
-        int reads = 0, failedOpens = 0, failedReads = 0, unbalanced = 0;
-        testsupport::peerSay(QStringLiteral("ready"));
-        QElapsedTimer t;
-        t.start();
-        for (qint64 lines = 0; lines < expected && t.elapsed() < 120000;) {
-            Connection c;
-            try {
-                c.open(args.value(0));
-            } catch (const DbError &e) {
-                ++failedOpens;
-                std::fprintf(stderr, "reader open: %s\n", e.what());
-                continue;
-            }
-            try {
-                TransactionGuard snapshot(c, TransactionGuard::Mode::Deferred);
-                const Recordset rs = c.query(QStringLiteral(
-                    "SELECT (SELECT COALESCE(SUM(Balance), 0) FROM Accounts) AS balances, "
-                    "(SELECT COALESCE(SUM(Amount), 0) FROM Lines) AS lines, (SELECT count(*) FROM Lines) AS n"));
-                ++reads;
-                if (rs.currency(QStringLiteral("balances")) != rs.currency(QStringLiteral("lines")))
-                    ++unbalanced;
-                lines = rs.integer(QStringLiteral("n"));
-            } catch (const DbError &e) {
-                ++failedReads;
-                std::fprintf(stderr, "reader read: %s\n", e.what());
-            }
+const bool readerRegistered = testsupport::registerPeer(QStringLiteral("db-reader"), [](const QStringList
+                                                                                            &args) {
+    dbtest::ScopedOpenSettings settings(journalOf(args.value(1)));
+    const qint64 expected = args.value(2).toLongLong();
+    int reads = 0, failedOpens = 0, failedReads = 0, unbalanced = 0;
+    testsupport::peerSay(QStringLiteral("ready"));
+    QElapsedTimer t;
+    t.start();
+    for (qint64 lines = 0; lines < expected && t.elapsed() < 120000;) {
+        Connection c;
+        try {
+            c.open(args.value(0));
+        } catch (const DbError &e) {
+            ++failedOpens;
+            std::fprintf(stderr, "reader open: %s\n", e.what());
+            continue;
         }
-        testsupport::peerSay(
-            QStringLiteral("result %1 %2 %3 %4").arg(failedOpens).arg(failedReads).arg(unbalanced).arg(reads));
-        return 0;
-    });
+        try {
+            TransactionGuard snapshot(c, TransactionGuard::Mode::Deferred);
+            const Recordset rs = c.query(QStringLiteral(
+                "SELECT (SELECT COALESCE(SUM(Balance), 0) FROM Accounts) AS balances, "
+                "(SELECT COALESCE(SUM(Amount), 0) FROM Lines) AS lines, (SELECT count(*) FROM Lines) AS n"));
+            ++reads;
+            if (rs.currency(QStringLiteral("balances")) != rs.currency(QStringLiteral("lines")))
+                ++unbalanced;
+            lines = rs.integer(QStringLiteral("n"));
+        } catch (const DbError &e) {
+            ++failedReads;
+            std::fprintf(stderr, "reader read: %s\n", e.what());
+        }
+    }
+    testsupport::peerSay(
+        QStringLiteral("result %1 %2 %3 %4").arg(failedOpens).arg(failedReads).arg(unbalanced).arg(reads));
+    return 0;
+});
 
 struct Contention
 {
@@ -203,7 +203,8 @@ TEST_P(DbContentionTest, FourPostersAndAReaderLoseNothingAndFailNothing)
         ASSERT_EQ(r.size(), 5) << poster->errorOutput().toStdString();
         EXPECT_EQ(r.at(1), QStringLiteral("0")) << "failed opens\n" << poster->errorOutput().toStdString();
         EXPECT_EQ(r.at(2), QStringLiteral("0")) << "failed reads\n" << poster->errorOutput().toStdString();
-        EXPECT_EQ(r.at(3), QStringLiteral("0")) << "units not committed\n" << poster->errorOutput().toStdString();
+        EXPECT_EQ(r.at(3), QStringLiteral("0")) << "units not committed\n"
+                                                << poster->errorOutput().toStdString();
         questions += r.at(4).toInt();
         ASSERT_TRUE(poster->finish());
         EXPECT_EQ(poster->exitCode(), 0) << poster->errorOutput().toStdString();
@@ -220,9 +221,9 @@ TEST_P(DbContentionTest, FourPostersAndAReaderLoseNothingAndFailNothing)
 
     Connection c;
     c.open(dataFile);
-    Recordset numbers = c.query(QStringLiteral(
-        "SELECT count(*) AS n, count(DISTINCT Number) AS distinctNumbers, MIN(Number) AS low, "
-        "MAX(Number) AS high, (SELECT n FROM Counter WHERE Id = 1) AS counter FROM Lines"));
+    Recordset numbers = c.query(
+        QStringLiteral("SELECT count(*) AS n, count(DISTINCT Number) AS distinctNumbers, MIN(Number) AS low, "
+                       "MAX(Number) AS high, (SELECT n FROM Counter WHERE Id = 1) AS counter FROM Lines"));
     EXPECT_EQ(numbers.integer(QStringLiteral("n")), total);
     EXPECT_EQ(numbers.integer(QStringLiteral("distinctNumbers")), total);
     EXPECT_EQ(numbers.integer(QStringLiteral("low")), 0);
@@ -238,7 +239,8 @@ TEST_P(DbContentionTest, FourPostersAndAReaderLoseNothingAndFailNothing)
         "lineTotal FROM Accounts a ORDER BY a.Id"));
     Currency balances;
     for (; !accounts.eof(); accounts.moveNext()) {
-        EXPECT_EQ(accounts.currency(QStringLiteral("Balance")), accounts.currency(QStringLiteral("lineTotal")))
+        EXPECT_EQ(accounts.currency(QStringLiteral("Balance")),
+                  accounts.currency(QStringLiteral("lineTotal")))
             << "account " << accounts.integer(QStringLiteral("Id"));
         balances += accounts.currency(QStringLiteral("Balance"));
     }
@@ -247,6 +249,8 @@ TEST_P(DbContentionTest, FourPostersAndAReaderLoseNothingAndFailNothing)
 
 INSTANTIATE_TEST_SUITE_P(DbJournals, DbContentionTest,
                          ::testing::Values(Contention{"wal", 220}, Contention{"rollback", 80}),
-                         [](const ::testing::TestParamInfo<Contention> &p) { return std::string(p.param.journal); });
+                         [](const ::testing::TestParamInfo<Contention> &p) {
+                             return std::string(p.param.journal);
+                         });
 
 } // namespace

@@ -587,9 +587,9 @@ TEST_F(DbConnectionTest, MoneyAndRatesGoInAndComeOutTyped)
         Currency amount;
         float rate;
     } cases[] = {
-        {Currency::fromRaw(1234500), 0.175f},              // 123.45 at 17.5%
-        {Currency::fromRaw(-1), 0.025f},                    // a ten-thousandth below zero
-        {Currency::max(), 99.999f},                         // beyond a double's exact range
+        {Currency::fromRaw(1234500), 0.175f}, // 123.45 at 17.5%
+        {Currency::fromRaw(-1), 0.025f},      // a ten-thousandth below zero
+        {Currency::max(), 99.999f},           // beyond a double's exact range
         {Currency::min(), 0.0f},
         {Currency(), 1.0f / 3.0f},
     };
@@ -597,7 +597,8 @@ TEST_F(DbConnectionTest, MoneyAndRatesGoInAndComeOutTyped)
     for (const auto &c : cases)
         conn.execute(QStringLiteral("INSERT INTO Matters (Id, Balance, Rate) VALUES (?, ?, ?)"),
                      {++id, c.amount, c.rate});
-    Recordset rs = conn.query(QStringLiteral("SELECT Balance, typeof(Balance) AS t, Rate FROM Matters ORDER BY Id"));
+    Recordset rs =
+        conn.query(QStringLiteral("SELECT Balance, typeof(Balance) AS t, Rate FROM Matters ORDER BY Id"));
     for (const auto &c : cases) {
         ASSERT_FALSE(rs.eof());
         EXPECT_EQ(rs.currency(QStringLiteral("Balance")), c.amount);
@@ -606,7 +607,8 @@ TEST_F(DbConnectionTest, MoneyAndRatesGoInAndComeOutTyped)
         rs.moveNext();
     }
 
-    // Balances move by a bound amount; sums are exact; Null reads 0; a product worked in SQL rounds half-even.
+    // Balances move by a bound amount; sums are exact; Null reads 0; a product worked in SQL rounds
+    // half-even.
     EXPECT_EQ(conn.execute(QStringLiteral("UPDATE Matters SET Balance = Balance + ? WHERE Id = ?"),
                            {Currency::fromRaw(5500), 1}),
               1);
@@ -622,7 +624,8 @@ TEST_F(DbConnectionTest, MoneyAndRatesGoInAndComeOutTyped)
     EXPECT_EQ(rs.currency(QStringLiteral("halfUp")), Currency::fromRaw(2));
     EXPECT_EQ(rs.currency(QStringLiteral("halfOdd")), Currency::fromRaw(4));
     EXPECT_EQ(rs.currency(QStringLiteral("halfDown")), Currency::fromRaw(-2));
-    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT count(*) FROM Matters WHERE Rate = ?"), {0.175f}).toInt(), 1);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT count(*) FROM Matters WHERE Rate = ?"), {0.175f}).toInt(),
+              1);
 }
 
 } // namespace

@@ -57,7 +57,8 @@ template <typename F> std::optional<platform::db::DbError> errorOf(F &&f)
 class ScopedOpenSettings
 {
 public:
-    explicit ScopedOpenSettings(const platform::db::OpenSettings &settings) : saved(platform::db::openSettings())
+    explicit ScopedOpenSettings(const platform::db::OpenSettings &settings)
+        : saved(platform::db::openSettings())
     {
         platform::db::setOpenSettings(settings);
     }

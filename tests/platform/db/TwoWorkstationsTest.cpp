@@ -351,7 +351,8 @@ TEST_F(DbAttachedUnderFixtureTest, ProgramIsNoOtherWorkstationToItself)
     Connection archiveWindow;
     archiveWindow.open(mainDataFile());
     archiveWindow.registerAttached(QStringLiteral("testpc"));
-    EXPECT_EQ(attachedComputers(mainDataFile()), (QStringList{QStringLiteral("TESTPC"), QStringLiteral("testpc")}));
+    EXPECT_EQ(attachedComputers(mainDataFile()),
+              (QStringList{QStringLiteral("TESTPC"), QStringLiteral("testpc")}));
     EXPECT_FALSE(otherWorkstationAttached(mainDataFile()));
     EXPECT_TRUE(otherWorkstationAttached(mainDataFile(), QStringLiteral("WS-B")));
 }

@@ -158,10 +158,19 @@ TEST_F(DbUnitRunnerTest, ConflictsRetrySilentlyTwiceThenAskEveryThird)
         qint64 counter;
     } cases[] = {
         {"two are silent", 2, {}, UnitOutcome::Committed, 0, 1},
-        {"the third asks; Cancel drops the unit", 3, {LockAnswer::Cancel}, UnitOutcome::CancelledAtLock, 1, 0},
+        {"the third asks; Cancel drops the unit",
+         3,
+         {LockAnswer::Cancel},
+         UnitOutcome::CancelledAtLock,
+         1,
+         0},
         {"Retry allows two more silent ones", 5, {LockAnswer::Retry}, UnitOutcome::Committed, 1, 1},
-        {"and asks again at the sixth", 6, {LockAnswer::Retry, LockAnswer::Cancel}, UnitOutcome::CancelledAtLock,
-         2, 0},
+        {"and asks again at the sixth",
+         6,
+         {LockAnswer::Retry, LockAnswer::Cancel},
+         UnitOutcome::CancelledAtLock,
+         2,
+         0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
