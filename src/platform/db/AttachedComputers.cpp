@@ -1,6 +1,7 @@
 #include "platform/db/AttachedComputers.h"
 
-#include "platform/db/Database.h"
+#include "platform/db/Connection.h"
+#include "platform/os/Machine.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,9 +20,6 @@ AttachedTiming &timingRef()
     static AttachedTiming timing;
     return timing;
 }
-
-// The side file is touched by every workstation at once; wait longer for it than for the data file.
-const int kSideFileWaitMs = 2000;
 
 const QString kCreateTable = QStringLiteral("CREATE TABLE IF NOT EXISTS Attached ("
                                             "Id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -60,8 +58,8 @@ bool processAlive(qint64 pid)
 
 void openSide(Connection &c, const QString &sideFile, bool create)
 {
+    // Its writes are single statements, which wait the long busy timeout of an opening.
     c.open(sideFile, create);
-    c.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(kSideFileWaitMs));
     if (create)
         c.execute(kCreateTable);
 }
@@ -145,13 +143,6 @@ void setAttachedTiming(const AttachedTiming &timing)
     timingRef() = timing;
 }
 
-QString thisComputerName()
-{
-    const QString host = QSysInfo::machineHostName();
-    const int dot = host.indexOf(QLatin1Char('.'));
-    return dot < 0 ? host : host.left(dot);
-}
-
 QString attachedFileFor(const QString &dataFile)
 {
     const QFileInfo info(dataFile);
@@ -166,32 +157,38 @@ QStringList attachedComputers(const QString &dataFile)
 
 bool otherWorkstationAttached(const QString &dataFile, const QString &thisComputer)
 {
-    for (const QString &name : attachedComputers(dataFile))
-        if (name.compare(thisComputer, Qt::CaseInsensitive) != 0)
-            return true;
-    if (!QFileInfo::exists(dataFile))
-        return false;
-    // No registration left, but a connection that never registered (or an older program) may be at work.
-    Connection probe;
-    probe.open(dataFile);
+    const QString me = thisComputer.isEmpty() ? platform::os::computerName() : thisComputer;
     try {
+        for (const QString &name : attachedComputers(dataFile))
+            if (!platform::os::sameComputer(name, me))
+                return true;
+        if (!QFileInfo::exists(dataFile))
+            return false;
+        // No registration left, but a connection that never registered (or an older program) may be at work.
+        Connection probe;
+        probe.open(dataFile);
+        probe.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(probe.lockDelayMs()));
         probe.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        probe.rollback();
+        return false;
     } catch (const DbError &e) {
-        if (e.category() == ErrorCategory::RecordLocked)
+        if (e.category() == ErrorCategory::RecordLocked || e.category() == ErrorCategory::TableLocked)
             return true;
         throw;
     }
-    probe.rollback();
-    return false;
 }
 
 // ---- AttachedSession ----
 
-AttachedSession::AttachedSession(const QString &dataFile, const QString &computer, const QString &user)
-    : sideFile_(attachedFileFor(dataFile)), computer_(computer), user_(user)
+AttachedSession::AttachedSession(const QString &dataFile, const QString &computer, const QString &user,
+                                 std::function<bool()> holdOff)
+    : sideFile_(attachedFileFor(dataFile)), computer_(computer), user_(user), holdOff_(std::move(holdOff))
 {
     timer_.setInterval(timingRef().heartbeatMs);
     connect(&timer_, &QTimer::timeout, this, [this] {
+        // The beat is due; it comes after the unit, from beatIfDue().
+        if (holdOff_ && holdOff_())
+            return;
         try {
             beat();
         } catch (const DbError &) {
@@ -242,6 +239,8 @@ void AttachedSession::stop()
 
 void AttachedSession::beatIfDue()
 {
+    if (holdOff_ && holdOff_())
+        return;
     if (rowId_ >= 0 && sinceBeat_.isValid() && sinceBeat_.elapsed() >= timingRef().heartbeatMs) {
         try {
             beat();

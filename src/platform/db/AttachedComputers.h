@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 namespace platform::db {
 
@@ -22,25 +23,25 @@ struct AttachedTiming
 AttachedTiming attachedTiming();
 void setAttachedTiming(const AttachedTiming &timing);
 
-// This computer's short host name (up to the first dot).
-QString thisComputerName();
-
 // The side file that records the attachments of a data file.
 QString attachedFileFor(const QString &dataFile);
 
 // The computers attached now, one entry per registered connection, oldest first (ours included).
 QStringList attachedComputers(const QString &dataFile);
 
-// True when a computer other than `thisComputer` is attached, or when another connection holds a lock on
-// the data file (an exclusive-lock probe fails). Call it with this program's own connection closed.
-bool otherWorkstationAttached(const QString &dataFile, const QString &thisComputer = thisComputerName());
+// True when a computer other than `thisComputer` (by default this computer's name of platform::os) is
+// attached, or when another connection holds the data file's write lock past the lock delay. Locks on the
+// side file or the data file never make it fail: they count as another workstation at work.
+bool otherWorkstationAttached(const QString &dataFile, const QString &thisComputer = {});
 
 // One registration: a row in the side file from start() to stop() (or destruction).
 class AttachedSession : public QObject
 {
     Q_OBJECT
 public:
-    AttachedSession(const QString &dataFile, const QString &computer, const QString &user);
+    // `holdOff` says when a beat must wait (its connection has a unit open); beatIfDue() catches up.
+    AttachedSession(const QString &dataFile, const QString &computer, const QString &user,
+                    std::function<bool()> holdOff = {});
     ~AttachedSession() override;
 
     void start(); // throws DbError when the side file cannot be written
@@ -54,6 +55,7 @@ private:
     QString sideFile_;
     QString computer_;
     QString user_;
+    std::function<bool()> holdOff_;
     qint64 rowId_ = -1;
     QTimer timer_;
     QElapsedTimer sinceBeat_;

@@ -1,7 +1,10 @@
 // One connection: opening, errors by category, values and parameters, transactions.
 #include "DbTestSupport.h"
 
+#include "platform/db/AttachedComputers.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -32,7 +35,7 @@ TEST_F(DbConnectionTest, MissingFileIsFileMissingAndIsNotCreated)
     const auto e = errorOf([&] { c.open(missing); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->category(), ErrorCategory::FileMissing);
-    EXPECT_EQ(e->nativeCode(), SQLITE_CANTOPEN);
+    EXPECT_EQ(e->number(), SQLITE_CANTOPEN);
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_FALSE(c.isOpen());
 }
@@ -50,16 +53,36 @@ TEST_F(DbConnectionTest, FileThatIsNoDatabaseIsNotADatabase)
     const auto e = errorOf([&] { c.open(placeholder); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->category(), ErrorCategory::NotADatabase);
-    EXPECT_EQ(e->nativeCode(), SQLITE_NOTADB);
+    EXPECT_EQ(e->number(), SQLITE_NOTADB);
     EXPECT_FALSE(c.isOpen());
 }
 
-TEST_F(DbConnectionTest, OpeningSetsJournalSynchronousForeignKeysAndLockDelay)
+TEST_F(DbConnectionTest, OpeningSetsJournalSynchronousForeignKeysAndTheLongWait)
 {
-    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
-    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
-    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
-    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), conn.lockDelayMs());
+    using J = OpenSettings::Journal;
+    // The test folder is on a local disk, so by its folder a file gets WAL.
+    const struct
+    {
+        J journal;
+        const char *mode;
+    } cases[] = {{J::ByFolder, "wal"}, {J::Rollback, "delete"}, {J::Wal, "wal"}};
+    for (const auto &c : cases) {
+        conn.close();
+        dbtest::ScopedOpenSettings settings(dbtest::journal(c.journal, 4321));
+        conn.open(dataFile);
+        EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QString::fromUtf8(c.mode));
+        EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
+        EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+        // Reads and COMMIT wait long; the lock delay is kept for BEGIN IMMEDIATE alone.
+        EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 4321);
+        conn.beginImmediate();
+        EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 4321);
+        conn.rollback();
+    }
+    conn.close();
+    conn.open(dataFile);
+    EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), OpenSettings().busyWaitMs);
+    EXPECT_GE(OpenSettings().busyWaitMs, 5000);
 }
 
 TEST_F(DbConnectionTest, LockDelayIsDrawnAtEveryOpeningFrom90To139)
@@ -71,7 +94,6 @@ TEST_F(DbConnectionTest, LockDelayIsDrawnAtEveryOpeningFrom90To139)
         const int delay = c.lockDelayMs();
         ASSERT_GE(delay, 90);
         ASSERT_LE(delay, 139);
-        ASSERT_EQ(c.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), delay);
         seen.insert(delay);
     }
     // 300 draws from 50 values: a fixed or narrow delay shows here.
@@ -133,9 +155,9 @@ TEST_P(DbErrorTest, FailureCarriesItsCategoryAndExtendedCode)
     const ErrorCase c = GetParam();
     const auto e = errorOf([&] { conn.execute(QString::fromUtf8(c.failing)); });
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->category(), c.category) << e->text().toStdString();
-    EXPECT_EQ(e->nativeCode(), c.nativeCode) << e->text().toStdString();
-    EXPECT_FALSE(e->text().isEmpty());
+    EXPECT_EQ(e->category(), c.category) << e->description().toStdString();
+    EXPECT_EQ(e->number(), c.nativeCode) << e->description().toStdString();
+    EXPECT_FALSE(e->description().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,18 +190,23 @@ TEST_F(DbConnectionTest, TableInUseOnThisConnectionIsTableLocked)
     ASSERT_TRUE(reading.next());
     const auto e = errorOf([&] { conn.execute(QStringLiteral("DROP TABLE Counter")); });
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->category(), ErrorCategory::TableLocked) << e->text().toStdString();
-    EXPECT_EQ(e->nativeCode() & 0xff, SQLITE_LOCKED);
+    EXPECT_EQ(e->category(), ErrorCategory::TableLocked) << e->description().toStdString();
+    EXPECT_EQ(e->number() & 0xff, SQLITE_LOCKED);
     reading.finish();
 }
 
 TEST_F(DbConnectionTest, DataFileRemovedUnderTheConnectionIsConnectionLost)
 {
+    // A share lost mid-run is a network mount's, so the rollback journal's: WAL on a local disk would go on
+    // writing its log of the unlinked file.
+    conn.close();
+    dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback));
+    conn.open(dataFile);
     ASSERT_TRUE(QFile::remove(dataFile));
     const auto e = errorOf([&] { conn.execute(QStringLiteral("UPDATE Counter SET n = n + 1")); });
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->category(), ErrorCategory::ConnectionLost) << e->text().toStdString();
-    EXPECT_EQ(e->nativeCode(), SQLITE_READONLY_DBMOVED);
+    EXPECT_EQ(e->category(), ErrorCategory::ConnectionLost) << e->description().toStdString();
+    EXPECT_EQ(e->number(), SQLITE_READONLY_DBMOVED);
 }
 
 TEST_F(DbConnectionTest, ParameterCountMismatchIsRefused)
@@ -415,6 +442,8 @@ TEST_F(DbConnectionTest, NestedTransactionIsAProgrammingError)
 
 TEST_F(DbConnectionTest, ImmediateGuardTakesTheWriteLockAtBegin)
 {
+    // A deferred reader's write waits the long busy timeout: short here.
+    dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::ByFolder, 200));
     Connection other;
     other.open(dataFile);
     {
@@ -434,7 +463,7 @@ TEST_F(DbConnectionTest, ImmediateGuardTakesTheWriteLockAtBegin)
     const auto e = errorOf([&] { TransactionGuard second(third); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->category(), ErrorCategory::RecordLocked);
-    EXPECT_EQ(e->nativeCode() & 0xff, SQLITE_BUSY);
+    EXPECT_EQ(e->number() & 0xff, SQLITE_BUSY);
     EXPECT_FALSE(third.inTransaction());
 }
 
@@ -447,6 +476,156 @@ TEST_F(DbConnectionTest, CloseRollsBackAnOpenTransaction)
     conn.open(dataFile);
     conn.rollback(); // nothing open: harmless
     EXPECT_FALSE(conn.inTransaction());
+}
+
+// ---- one connection moved, swapped and switched to another file ----
+
+TEST_F(DbConnectionTest, MovedAndSwappedConnectionsKeepTheirFiles)
+{
+    const QString archiveFile = dir.filePath(QStringLiteral("TArchive.db"));
+    Connection archive;
+    archive.open(archiveFile, true);
+    archive.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
+    archive.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 77)"));
+
+    swap(conn, archive);
+    EXPECT_EQ(conn.filePath(), QFileInfo(archiveFile).absoluteFilePath());
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT n FROM Counter")).toInt(), 77);
+    EXPECT_EQ(archive.scalar(QStringLiteral("SELECT n FROM Counter")).toInt(), 0);
+
+    Connection moved(std::move(archive));
+    EXPECT_FALSE(archive.isOpen());
+    EXPECT_EQ(moved.scalar(QStringLiteral("SELECT n FROM Counter")).toInt(), 0);
+    moved.beginImmediate();
+    moved.execute(QStringLiteral("UPDATE Counter SET n = 4"));
+    // Assigning over an open unit closes it, so its work is rolled back.
+    moved = std::move(conn);
+    EXPECT_EQ(moved.scalar(QStringLiteral("SELECT n FROM Counter")).toInt(), 77);
+    EXPECT_EQ(counter(), 0);
+}
+
+TEST_F(DbConnectionTest, FailedSwitchKeepsTheCurrentFileOpenAndRegistered)
+{
+    conn.registerAttached(QStringLiteral("WS-A"), QStringLiteral("ANNE"));
+    const QString placeholder = dir.filePath(QStringLiteral("LYDataP1.db"));
+    QFile f(placeholder);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("No database in here.\r\n").repeated(50));
+    f.close();
+    const struct
+    {
+        QString file;
+        ErrorCategory category;
+    } failing[] = {{dir.filePath(QStringLiteral("LYData.db")), ErrorCategory::FileMissing},
+                   {placeholder, ErrorCategory::NotADatabase}};
+    for (const auto &c : failing) {
+        const auto e = errorOf([&] { conn.open(c.file); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->category(), c.category);
+        ASSERT_TRUE(conn.isOpen());
+        EXPECT_EQ(conn.filePath(), QFileInfo(dataFile).absoluteFilePath());
+        EXPECT_EQ(conn.execute(QStringLiteral("UPDATE Counter SET n = n + 1")), 1);
+        EXPECT_TRUE(conn.isRegisteredAttached());
+        EXPECT_EQ(attachedComputers(dataFile), QStringList{QStringLiteral("WS-A")});
+    }
+    EXPECT_EQ(counter(), 2);
+
+    // A switch that works takes the registration along to the new file.
+    const QString earlier = dir.filePath(QStringLiteral("LYData1.db"));
+    {
+        Connection make;
+        make.open(earlier, true);
+    }
+    conn.open(earlier);
+    EXPECT_EQ(conn.filePath(), QFileInfo(earlier).absoluteFilePath());
+    EXPECT_EQ(attachedComputers(earlier), QStringList{QStringLiteral("WS-A")});
+    EXPECT_TRUE(attachedComputers(dataFile).isEmpty());
+}
+
+// ---- numbers taken with RETURNING ----
+
+TEST_F(DbConnectionTest, ReturningStatementsCountTheirRowsAndCommit)
+{
+    const QString take = QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = ? RETURNING n - 1");
+    Connection other;
+    other.open(dataFile);
+
+    // Outside a unit the statement is its own transaction: done and visible once query() returns.
+    EXPECT_EQ(conn.scalar(take, {1}).toInt(), 0);
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT n FROM Counter")).toInt(), 1);
+    EXPECT_EQ(conn.execute(take, {1}), 1);
+    EXPECT_EQ(conn.execute(take, {2}), 0);
+    EXPECT_FALSE(conn.inTransaction());
+
+    conn.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (2, 10), (3, 20)"));
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id > 1 RETURNING Id")), 2);
+    EXPECT_EQ(conn.execute(QStringLiteral("DELETE FROM Counter WHERE Id = 3 RETURNING n")), 1);
+
+    // Inside a unit it commits with the unit.
+    {
+        TransactionGuard unit(conn);
+        EXPECT_EQ(conn.scalar(take, {1}).toInt(), 2);
+        unit.commit();
+    }
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toInt(), 3);
+    {
+        TransactionGuard unit(conn);
+        conn.scalar(take, {1});
+    }
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toInt(), 3);
+}
+
+// ---- money and rates ----
+
+TEST_F(DbConnectionTest, MoneyAndRatesGoInAndComeOutTyped)
+{
+    using platform::runtime::Currency;
+    conn.execute(QStringLiteral("CREATE TABLE Matters (Id INTEGER PRIMARY KEY, Balance INTEGER, Rate REAL)"));
+    const struct
+    {
+        Currency amount;
+        float rate;
+    } cases[] = {
+        {Currency::fromRaw(1234500), 0.175f}, // 123.45 at 17.5%
+        {Currency::fromRaw(-1), 0.025f},      // a ten-thousandth below zero
+        {Currency::max(), 99.999f},           // beyond a double's exact range
+        {Currency::min(), 0.0f},
+        {Currency(), 1.0f / 3.0f},
+    };
+    qint64 id = 0;
+    for (const auto &c : cases)
+        conn.execute(QStringLiteral("INSERT INTO Matters (Id, Balance, Rate) VALUES (?, ?, ?)"),
+                     {++id, c.amount, c.rate});
+    Recordset rs =
+        conn.query(QStringLiteral("SELECT Balance, typeof(Balance) AS t, Rate FROM Matters ORDER BY Id"));
+    for (const auto &c : cases) {
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.currency(QStringLiteral("Balance")), c.amount);
+        EXPECT_EQ(rs.text(QStringLiteral("t")), QStringLiteral("integer"));
+        EXPECT_EQ(rs.single(QStringLiteral("Rate")), c.rate);
+        rs.moveNext();
+    }
+
+    // Balances move by a bound amount; sums are exact; Null reads 0; a product worked in SQL rounds
+    // half-even.
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE Matters SET Balance = Balance + ? WHERE Id = ?"),
+                           {Currency::fromRaw(5500), 1}),
+              1);
+    rs = conn.query(QStringLiteral("SELECT (SELECT Balance FROM Matters WHERE Id = 1) AS b, "
+                                   "(SELECT SUM(Balance) FROM Matters WHERE Id IN (1, 2, 5)) AS s, "
+                                   "(SELECT SUM(Balance) FROM Matters WHERE Id > 99) AS none, "
+                                   "(SELECT Rate FROM Matters WHERE Id > 99) AS noRate, "
+                                   "2.5 AS halfUp, 3.5 AS halfOdd, -2.5 AS halfDown"));
+    EXPECT_EQ(rs.currency(QStringLiteral("b")), Currency::fromRaw(1240000));
+    EXPECT_EQ(rs.currency(QStringLiteral("s")), Currency::fromRaw(1239999));
+    EXPECT_EQ(rs.currency(QStringLiteral("none")), Currency());
+    EXPECT_EQ(rs.single(QStringLiteral("noRate")), 0.0f);
+    EXPECT_EQ(rs.currency(QStringLiteral("halfUp")), Currency::fromRaw(2));
+    EXPECT_EQ(rs.currency(QStringLiteral("halfOdd")), Currency::fromRaw(4));
+    EXPECT_EQ(rs.currency(QStringLiteral("halfDown")), Currency::fromRaw(-2));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT count(*) FROM Matters WHERE Rate = ?"), {0.175f}).toInt(),
+              1);
 }
 
 } // namespace

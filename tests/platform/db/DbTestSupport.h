@@ -53,6 +53,31 @@ template <typename F> std::optional<platform::db::DbError> errorOf(F &&f)
     return std::nullopt;
 }
 
+// Open settings for one test (or one peer), put back at the end of the scope.
+class ScopedOpenSettings
+{
+public:
+    explicit ScopedOpenSettings(const platform::db::OpenSettings &settings)
+        : saved(platform::db::openSettings())
+    {
+        platform::db::setOpenSettings(settings);
+    }
+    ~ScopedOpenSettings() { platform::db::setOpenSettings(saved); }
+    ScopedOpenSettings(const ScopedOpenSettings &) = delete;
+    ScopedOpenSettings &operator=(const ScopedOpenSettings &) = delete;
+
+private:
+    platform::db::OpenSettings saved;
+};
+
+inline platform::db::OpenSettings journal(platform::db::OpenSettings::Journal j, int busyWaitMs = 10000)
+{
+    platform::db::OpenSettings s;
+    s.journal = j;
+    s.busyWaitMs = busyWaitMs;
+    return s;
+}
+
 class DataFolder : public ::testing::Test
 {
 protected:

@@ -1,7 +1,9 @@
 // Two workstations on one data file: the second one is this test program started again as a peer.
 #include "DbTestSupport.h"
 #include "platform/db/AttachedComputers.h"
+#include "platform/os/Machine.h"
 #include "support/SecondProcess.h"
+#include "support/TestFolders.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,7 +24,7 @@ int peerRun(const std::function<void()> &body)
         body();
         return 0;
     } catch (const DbError &e) {
-        std::fprintf(stderr, "peer: DbError %d: %s\n", e.nativeCode(), e.what());
+        std::fprintf(stderr, "peer: DbError %d: %s\n", e.number(), e.what());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "peer: %s\n", e.what());
     }
@@ -64,10 +66,13 @@ const bool holdWriteRegistered =
         });
     });
 
-// args: data file. Holds a read transaction until told to end it.
+// args: data file, journal ("rollback" or "wal"). Holds a read transaction until told to end it.
 const bool holdReadRegistered =
     testsupport::registerPeer(QStringLiteral("db-hold-read"), [](const QStringList &args) {
         return peerRun([&] {
+            dbtest::ScopedOpenSettings settings(dbtest::journal(args.value(1) == QLatin1String("rollback")
+                                                                    ? OpenSettings::Journal::Rollback
+                                                                    : OpenSettings::Journal::Wal));
             Connection c;
             c.open(args.value(0));
             c.begin();
@@ -138,7 +143,7 @@ TEST_F(DbTwoWorkstationsTest, SecondWriterIsRecordLockedWithinTheLockDelayThenSu
     const qint64 ms = waited.elapsed();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->category(), ErrorCategory::RecordLocked);
-    EXPECT_EQ(e->nativeCode() & 0xff, SQLITE_BUSY);
+    EXPECT_EQ(e->number() & 0xff, SQLITE_BUSY);
     EXPECT_GE(ms, 80) << "the lock delay was not waited";
     EXPECT_LT(ms, 1500) << "the wait was not bounded by the lock delay";
     EXPECT_FALSE(c.inTransaction());
@@ -152,11 +157,14 @@ TEST_F(DbTwoWorkstationsTest, SecondWriterIsRecordLockedWithinTheLockDelayThenSu
 
 TEST_F(DbTwoWorkstationsTest, CommitHeldUpByAReaderIsLockedAndMayBeRetried)
 {
-    SecondProcess reader(QStringLiteral("db-hold-read"), {dataFile});
-    startPeer(reader);
-
+    // The rollback journal of a network mount: a reader holds COMMIT up. A short wait here.
+    dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback, 300));
     Connection c;
     c.open(dataFile);
+    ASSERT_EQ(c.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    SecondProcess reader(QStringLiteral("db-hold-read"), {dataFile, QStringLiteral("rollback")});
+    startPeer(reader);
+
     TransactionGuard guard(c);
     c.execute(QStringLiteral("UPDATE Counter SET n = 7 WHERE Id = 1"));
     const auto e = errorOf([&] { guard.commit(); });
@@ -167,6 +175,22 @@ TEST_F(DbTwoWorkstationsTest, CommitHeldUpByAReaderIsLockedAndMayBeRetried)
     endPeer(reader);
     guard.commit();
     EXPECT_FALSE(c.inTransaction());
+    EXPECT_EQ(counter(), 7);
+}
+
+TEST_F(DbTwoWorkstationsTest, UnderWalAReaderNeitherWaitsForNorHoldsUpAWriter)
+{
+    SecondProcess reader(QStringLiteral("db-hold-read"), {dataFile, QStringLiteral("wal")});
+    startPeer(reader);
+    Connection c;
+    c.open(dataFile);
+    QElapsedTimer t;
+    t.start();
+    TransactionGuard guard(c);
+    c.execute(QStringLiteral("UPDATE Counter SET n = 7 WHERE Id = 1"));
+    guard.commit();
+    EXPECT_LT(t.elapsed(), 2000);
+    endPeer(reader);
     EXPECT_EQ(counter(), 7);
 }
 
@@ -222,8 +246,7 @@ TEST_F(DbAttachedComputersTest, OpenRegistrationsAreListedAndAClosedOneGoes)
 
     // Our own only row: listed, but nobody else.
     a.registerAttached();
-    EXPECT_EQ(attachedComputers(dataFile), QStringList{thisComputerName()});
-    EXPECT_FALSE(thisComputerName().contains(QLatin1Char('.')));
+    EXPECT_EQ(attachedComputers(dataFile), QStringList{platform::os::computerName()});
 }
 
 TEST_F(DbAttachedComputersTest, CrashedWorkstationDropsOut)
@@ -295,6 +318,43 @@ TEST_F(DbAttachedComputersTest, UnregisteredWriterStillCountsAsAnotherWorkstatio
     ASSERT_TRUE(peer.waitForLine(QStringLiteral("done"))) << peer.errorOutput().toStdString();
     ASSERT_TRUE(peer.finish());
     EXPECT_FALSE(otherWorkstationAttached(dataFile, QStringLiteral("WS-A")));
+}
+
+TEST_F(DbAttachedComputersTest, HeartbeatWaitsUntilTheUnitHasEnded)
+{
+    Connection mine;
+    mine.open(dataFile);
+    mine.registerAttached(QStringLiteral("WS-A"));
+    Connection side;
+    side.open(attachedFileFor(dataFile));
+    const QString beat = QStringLiteral("SELECT Heartbeat FROM Attached WHERE Computer = 'WS-A'");
+    const qint64 before = side.scalar(beat).toLongLong();
+
+    mine.beginImmediate();
+    mine.execute(QStringLiteral("UPDATE Counter SET n = n + 1"));
+    QTest::qWait(350); // several beats fall due meanwhile
+    mine.execute(QStringLiteral("UPDATE Counter SET n = n + 1"));
+    EXPECT_EQ(side.scalar(beat).toLongLong(), before) << "a beat ran inside the unit";
+    mine.commit();
+    EXPECT_GT(side.scalar(beat).toLongLong(), before) << "the beat due was not made up after the unit";
+    EXPECT_EQ(counter(), 2);
+}
+
+// Under the shared fixture the computer name is pinned, and the program's own registration is its own.
+class DbAttachedUnderFixtureTest : public TolvaneTest
+{
+};
+
+TEST_F(DbAttachedUnderFixtureTest, ProgramIsNoOtherWorkstationToItself)
+{
+    db().registerAttached();
+    Connection archiveWindow;
+    archiveWindow.open(mainDataFile());
+    archiveWindow.registerAttached(QStringLiteral("testpc"));
+    EXPECT_EQ(attachedComputers(mainDataFile()),
+              (QStringList{QStringLiteral("TESTPC"), QStringLiteral("testpc")}));
+    EXPECT_FALSE(otherWorkstationAttached(mainDataFile()));
+    EXPECT_TRUE(otherWorkstationAttached(mainDataFile(), QStringLiteral("WS-B")));
 }
 
 } // namespace

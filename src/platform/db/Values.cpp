@@ -1,0 +1,110 @@
+#include "platform/db/Values.h"
+
+#include "platform/db/DbError.h"
+
+#include <QTime>
+#include <cmath>
+
+namespace platform::db {
+
+using platform::runtime::Currency;
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// What the driver binds must be what the data files store: ISO text dates, 0/1 yes/no.
+QVariant bindable(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return toDb(v.toDate());
+    case QMetaType::QDateTime:
+        return toDb(v.toDateTime());
+    case QMetaType::Bool:
+        return toDb(v.toBool());
+    case QMetaType::Float:
+        return toDb(v.toFloat());
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        return t.isValid() ? QVariant(t.toString(QStringLiteral("HH:mm:ss"))) : QVariant();
+    }
+    default:
+        return v;
+    }
+}
+
+} // namespace
+
+QVariant toDb(const QDate &d)
+{
+    return d.isValid() ? QVariant(d.toString(kDateFormat)) : QVariant();
+}
+
+QVariant toDb(const QDateTime &dt)
+{
+    return dt.isValid() ? QVariant(dt.toString(kDateTimeFormat)) : QVariant();
+}
+
+QVariant toDb(bool b)
+{
+    return QVariant(qlonglong(b ? 1 : 0));
+}
+
+QVariant toDb(Currency c)
+{
+    return QVariant(qlonglong(c.raw()));
+}
+
+QVariant toDb(float rate)
+{
+    // The double of the float itself (0.175f is 0.17499999701976776), as a Single column holds it.
+    return QVariant(double(rate));
+}
+
+Currency currencyOf(const QVariant &stored)
+{
+    if (!stored.isValid() || stored.isNull())
+        return Currency();
+    if (stored.typeId() == QMetaType::Double) {
+        const double raw = stored.toDouble();
+        // nearbyint rounds half to even in the default rounding mode.
+        if (!std::isfinite(raw) || std::fabs(raw) >= 9.2e18)
+            throw platform::runtime::OverflowError("A stored amount is out of the range of money.");
+        return Currency::fromRaw(qint64(std::nearbyint(raw)));
+    }
+    bool ok = false;
+    const qint64 raw = stored.toLongLong(&ok);
+    if (!ok)
+        throw DbError(ErrorCategory::Other, -1,
+                      QStringLiteral("The stored value %1 is no amount of money.").arg(stored.toString()));
+    return Currency::fromRaw(raw);
+}
+
+float singleOf(const QVariant &stored)
+{
+    if (!stored.isValid() || stored.isNull())
+        return 0.0f;
+    return float(stored.toDouble());
+}
+
+Param::Param(const QVariant &v) : v_(bindable(v)) {}
+
+Params::Params(std::initializer_list<Param> values)
+{
+    values_.reserve(qsizetype(values.size()));
+    for (const Param &p : values)
+        values_.append(p.value());
+}
+
+Params::Params(const QVector<QVariant> &values)
+{
+    values_.reserve(values.size());
+    for (const QVariant &v : values)
+        values_.append(bindable(v));
+}
+
+} // namespace platform::db

@@ -1,0 +1,263 @@
+// The unit runner: the handler's choices, the write-conflict protocol and its count, rollback on every
+// path but a commit.
+#include "DbTestSupport.h"
+
+#include <QElapsedTimer>
+#include <deque>
+#include <sqlite3.h>
+
+using namespace platform::db;
+
+namespace {
+
+// Answers from a script, one per error, and keeps what it saw.
+class ScriptedHandler : public DataErrorHandler
+{
+public:
+    std::deque<Choice> script;
+    std::vector<ErrorCategory> seen;
+    std::function<void()> onChoose; // runs at every error, before the answer
+    int quits = 0;
+
+    Choice choose(const DbError &error) override
+    {
+        seen.push_back(error.category());
+        if (onChoose)
+            onChoose();
+        if (script.empty()) {
+            ADD_FAILURE() << "the handler was asked more often than scripted";
+            return Choice::Cancel;
+        }
+        const Choice c = script.front();
+        script.pop_front();
+        return c;
+    }
+    void quit() override { ++quits; }
+};
+
+DbError scripted(ErrorCategory category, int code)
+{
+    return DbError(category, code, QStringLiteral("scripted failure"));
+}
+
+class DbUnitRunnerTest : public dbtest::DataFolder
+{
+protected:
+    void SetUp() override
+    {
+        DataFolder::SetUp();
+        conn.open(dataFile);
+    }
+
+    // The question asked at every third conflict, answering from its own script.
+    LockQuestion question(std::deque<LockAnswer> answers)
+    {
+        return [this, answers]() mutable {
+            ++questions;
+            if (answers.empty()) {
+                ADD_FAILURE() << "the lock question was asked more often than scripted";
+                return LockAnswer::Cancel;
+            }
+            const LockAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+    }
+
+    // One increment of the counter that fails with `failure` on its first `failures` attempts.
+    UnitRunner::Body increment(int failures, const DbError &failure)
+    {
+        return [this, failures, failure](TransactionGuard &unit) {
+            ++attempts;
+            unit.connection().execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1"));
+            if (attempts <= failures)
+                throw failure;
+        };
+    }
+
+    Connection conn;
+    ScriptedHandler handler;
+    int questions = 0;
+    int attempts = 0;
+};
+
+TEST_F(DbUnitRunnerTest, EachChoiceEndsTheUnitAsTheProtocolSays)
+{
+    const struct
+    {
+        const char *name;
+        Choice choice;
+        UnitOutcome outcome;
+        int attempts;
+        qint64 counter;
+        int quits;
+    } cases[] = {
+        {"Retry runs the unit again", Choice::Retry, UnitOutcome::Committed, 2, 1, 0},
+        {"Cancel", Choice::Cancel, UnitOutcome::Cancelled, 1, 0, 0},
+        {"Fatal", Choice::Fatal, UnitOutcome::Fatal, 1, 0, 1},
+        {"DuplicateKey", Choice::DuplicateKey, UnitOutcome::DuplicateKey, 1, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHandler h;
+        h.script = {c.choice};
+        attempts = 0;
+        UnitRunner runner(conn, h, question({}));
+        // The counter must read as it was when the handler speaks: rolled back before it.
+        h.onChoose = [&] { EXPECT_FALSE(conn.inTransaction()); };
+        EXPECT_EQ(runner.run(increment(1, scripted(ErrorCategory::TableLocked, SQLITE_LOCKED))), c.outcome);
+        EXPECT_EQ(attempts, c.attempts);
+        EXPECT_EQ(h.quits, c.quits);
+        EXPECT_FALSE(conn.inTransaction());
+        EXPECT_EQ(counter(), c.counter);
+        conn.execute(QStringLiteral("UPDATE Counter SET n = 0"));
+    }
+    EXPECT_EQ(questions, 0);
+}
+
+TEST_F(DbUnitRunnerTest, PassOnRethrowsTheErrorUnchangedAfterTheRollback)
+{
+    conn.execute(QStringLiteral("CREATE TABLE Lines (Number INTEGER PRIMARY KEY)"));
+    conn.execute(QStringLiteral("INSERT INTO Lines (Number) VALUES (7)"));
+    handler.script = {Choice::PassOn};
+    UnitRunner runner(conn, handler, question({}));
+    try {
+        runner.run([](TransactionGuard &unit) {
+            unit.connection().execute(QStringLiteral("UPDATE Counter SET n = 5"));
+            unit.connection().execute(QStringLiteral("INSERT INTO Lines (Number) VALUES (7)"));
+        });
+        ADD_FAILURE() << "nothing was thrown";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.category(), ErrorCategory::DuplicateKey);
+        EXPECT_EQ(e.number(), SQLITE_CONSTRAINT_PRIMARYKEY);
+    }
+    EXPECT_EQ(handler.seen, std::vector<ErrorCategory>{ErrorCategory::DuplicateKey});
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(counter(), 0);
+
+    // Not a database error: the handler never sees it, and the unit is rolled back all the same.
+    EXPECT_THROW(runner.run([](TransactionGuard &unit) {
+        unit.connection().execute(QStringLiteral("UPDATE Counter SET n = 5"));
+        throw std::runtime_error("posting refused");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(handler.seen.size(), 1u);
+    EXPECT_EQ(counter(), 0);
+}
+
+TEST_F(DbUnitRunnerTest, ConflictsRetrySilentlyTwiceThenAskEveryThird)
+{
+    const DbError locked = scripted(ErrorCategory::RecordLocked, SQLITE_BUSY);
+    const struct
+    {
+        const char *name;
+        int conflicts;
+        std::deque<LockAnswer> answers;
+        UnitOutcome outcome;
+        int questions;
+        qint64 counter;
+    } cases[] = {
+        {"two are silent", 2, {}, UnitOutcome::Committed, 0, 1},
+        {"the third asks; Cancel drops the unit",
+         3,
+         {LockAnswer::Cancel},
+         UnitOutcome::CancelledAtLock,
+         1,
+         0},
+        {"Retry allows two more silent ones", 5, {LockAnswer::Retry}, UnitOutcome::Committed, 1, 1},
+        {"and asks again at the sixth",
+         6,
+         {LockAnswer::Retry, LockAnswer::Cancel},
+         UnitOutcome::CancelledAtLock,
+         2,
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHandler h;
+        h.script.assign(size_t(c.conflicts), Choice::WriteConflict);
+        questions = 0;
+        attempts = 0;
+        UnitRunner runner(conn, h, question(c.answers));
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(runner.run(increment(c.conflicts, locked)), c.outcome);
+        const qint64 ms = t.elapsed();
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_TRUE(h.script.empty());
+        EXPECT_EQ(counter(), c.counter);
+        EXPECT_FALSE(conn.inTransaction());
+        // Silent retries are a lock delay apart even when the conflict came back at once.
+        const int silent = c.conflicts - c.questions;
+        EXPECT_GE(ms, qint64(silent) * 90);
+        conn.execute(QStringLiteral("UPDATE Counter SET n = 0"));
+    }
+}
+
+TEST_F(DbUnitRunnerTest, OneRunnerCountsConflictsAcrossItsUnits)
+{
+    // A batch with one conflict on each row: the question comes on the third row, and Cancel there drops
+    // that row alone.
+    const DbError locked = scripted(ErrorCategory::RecordLocked, SQLITE_BUSY);
+    handler.script.assign(4, Choice::WriteConflict);
+    UnitRunner runner(conn, handler, question({LockAnswer::Cancel}));
+    std::vector<UnitOutcome> outcomes;
+    for (int row = 0; row < 4; ++row) {
+        attempts = 0;
+        outcomes.push_back(runner.run(increment(1, locked)));
+        EXPECT_EQ(questions, row < 2 ? 0 : 1) << "row " << row;
+    }
+    EXPECT_EQ(outcomes, (std::vector<UnitOutcome>{UnitOutcome::Committed, UnitOutcome::Committed,
+                                                  UnitOutcome::CancelledAtLock, UnitOutcome::Committed}));
+    EXPECT_EQ(counter(), 3);
+    EXPECT_EQ(runner.conflictCount(), 1);
+}
+
+TEST_F(DbUnitRunnerTest, WriteLockHeldElsewhereIsAConflictAtBegin)
+{
+    Connection other;
+    other.open(dataFile);
+    other.beginImmediate();
+    handler.script.assign(3, Choice::WriteConflict);
+    // The other workstation finishes while the question is up; Retry then gets the lock.
+    UnitRunner runner(conn, handler, [&] {
+        ++questions;
+        other.rollback();
+        return LockAnswer::Retry;
+    });
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(runner.run(increment(0, scripted(ErrorCategory::Other, -1))), UnitOutcome::Committed);
+    EXPECT_GE(t.elapsed(), 3 * 90);
+    EXPECT_EQ(handler.seen, std::vector<ErrorCategory>(3, ErrorCategory::RecordLocked));
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(attempts, 1) << "the body ran before the write lock was had";
+    EXPECT_EQ(counter(), 1);
+}
+
+TEST_F(DbUnitRunnerTest, BusyCommitIsCommittedAgainWithTheUnitsWorkInPlace)
+{
+    // The rollback journal: a reader holds COMMIT up. Short waits here.
+    conn.close();
+    dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback, 150));
+    conn.open(dataFile);
+    Connection reader;
+    reader.open(dataFile);
+    reader.begin();
+    reader.scalar(QStringLiteral("SELECT n FROM Counter"));
+    handler.script = {Choice::WriteConflict, Choice::WriteConflict};
+    // The reader finishes after the second busy COMMIT.
+    handler.onChoose = [&] {
+        EXPECT_TRUE(conn.inTransaction());
+        if (handler.seen.size() == 2)
+            reader.rollback();
+    };
+    UnitRunner runner(conn, handler, question({}));
+    EXPECT_EQ(runner.run(increment(0, scripted(ErrorCategory::Other, -1))), UnitOutcome::Committed);
+    EXPECT_EQ(handler.seen, std::vector<ErrorCategory>(2, ErrorCategory::RecordLocked));
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(counter(), 1);
+    EXPECT_EQ(runner.conflictCount(), 2);
+}
+
+} // namespace
