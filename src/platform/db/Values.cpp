@@ -73,7 +73,7 @@ Currency currencyOf(const QVariant &stored)
         const double raw = stored.toDouble();
         // nearbyint rounds half to even in the default rounding mode.
         if (!std::isfinite(raw) || std::fabs(raw) >= 9.2e18)
-            throw platform::runtime::OverflowError("A stored amount is out of the range of money.");
+            throw platform::runtime::OverflowError();
         return Currency::fromRaw(qint64(std::nearbyint(raw)));
     }
     bool ok = false;
