@@ -1,5 +1,6 @@
 #include "support/ProcessState.h"
 
+#include "common/Globals.h"
 #include "platform/crypto/Password.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/desktop/Desktop.h"
@@ -45,6 +46,7 @@ void resetProcessState()
 {
     namespace os = platform::os;
     namespace ui = platform::ui;
+    common::resetGlobals();
     os::resetFolders();
     os::unpinClock();
     pinnedMoment() = QDateTime();

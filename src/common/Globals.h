@@ -1,0 +1,106 @@
+// The program's shared state: one set of globals that live for the whole run. This is the one place they
+// are declared; resetGlobals() puts every one back to its start value (tests call it between tests).
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+
+class QLineEdit;
+
+namespace common {
+
+// The user's rights, one for each right column of Users, in the columns' order.
+struct Rights
+{
+    bool ClientLedger = false;
+    bool CliUpdateRec = false;
+    bool CliViewRec = false;
+    bool CliTrans = false;
+    bool CliAllReports = false;
+    bool CliRecReports = false;
+    bool CliCharts = false;
+    bool SupplierLedger = false;
+    bool SupUpdateRec = false;
+    bool SupViewRec = false;
+    bool SupTrans = false;
+    bool SupAllReports = false;
+    bool SupRecReports = false;
+    bool NominalLedger = false;
+    bool NomUpdateRec = false;
+    bool NomViewRec = false;
+    bool NomTrans = false;
+    bool NomAllReports = false;
+    bool NomRecReports = false;
+    bool TimeRec = false;
+    bool SettingsMenu = false;
+    bool ToolsMenu = false;
+    bool Archive = false;
+    bool RequestCheque = false;
+    bool ProcessChequeReq = false;
+};
+
+// The open data file: the main file, or an earlier year's while one is open.
+extern platform::db::Connection DataConnection;
+
+extern QString DataPath;           // the data folder, ending in "/"
+extern QString UserSettingsFolder; // the per-user folder
+extern QString VersionText;        // "v1.0.0"
+extern bool InCurrentYear;
+extern bool QuitRequested;
+
+extern QString CurrentUser;
+extern bool LoginOk;
+extern QDateTime LoginTimeStamp;
+extern Rights UserRights;
+
+// Practice settings, read at start-up and after every switch of financial year.
+extern float CurrencyRate;
+extern int BaseCurrency;
+extern QString SystemVatType;
+extern bool ChequePrintingOn;
+extern int SystemMonth;
+extern QDate OpeningBalanceDate; // a null date when none is set
+extern QString OBalDateText;
+extern bool CheckMonthFlag;
+extern QString PracticeName;
+
+extern int ErrorChoice;
+extern qint32 SavedErrorNumber;
+
+// Window frame sizes in twips, for placing pop-ups.
+extern int MainBorderHeight;
+extern int MainBorderWidth;
+extern int DialogBorderHeight;
+extern int DialogBorderWidth;
+
+// Display settings of the settings file.
+extern QString FontName;
+extern int FontSize;
+extern bool ToolbarShown;
+extern bool ToolbarLeft;
+extern bool UseDefaultPrinter;
+extern QString LastPrinterName;
+extern int PreviewZoom;
+
+// The records the next record window opens.
+extern QString CurrentClientRef;
+extern QString CurrentNominalCode;
+extern QString CurrentSupplierRef;
+
+// What an open picker fills and lists.
+extern QPointer<QLineEdit> PickTarget;
+extern QPointer<QLineEdit> PickTarget2;
+extern QPointer<QLineEdit> PickTarget3;
+extern QString CodeListSQL;
+extern QString NomListFrom;
+extern QString NomListTo;
+extern int ClientListOrder; // 1 reference, 2 old reference, 3 name
+extern QString PickedMonthDate;
+
+void resetGlobals();
+
+} // namespace common
