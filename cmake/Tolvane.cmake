@@ -40,11 +40,12 @@ function(tolvane_add_test_pch)
   target_precompile_headers(tolvane_test_pch PRIVATE ${TOLVANE_PCH_HEADERS}
     <QtCore/QProcess> <QtCore/QTemporaryDir> <QtTest/QTest> <QtTest/QSignalSpy>
     <gtest/gtest.h> <gmock/gmock.h>)
-  target_compile_options(tolvane_test_pch PRIVATE ${TOLVANE_WARNINGS})
+  target_compile_options(tolvane_test_pch PRIVATE ${TOLVANE_WARNINGS} ${TOLVANE_TEST_OPTIMISATION})
 endfunction()
 
 function(tolvane_use_test_pch target)
   target_precompile_headers(${target} REUSE_FROM tolvane_test_pch)
+  target_compile_options(${target} PRIVATE ${TOLVANE_TEST_OPTIMISATION})
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::PrintSupport tolvane_qttest
     GTest::gtest GTest::gmock)
 endfunction()

@@ -17,7 +17,6 @@ const char *const tavPDF::VersionName = "tavPDF 1.0";
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 
 QByteArray num(qint64 v)
 {

@@ -8,6 +8,9 @@
 
 namespace reportout {
 
+// The line break inside the writer's messages.
+inline const QString CrLf = QStringLiteral("\r\n");
+
 // An error of the PDF writer, passed to the caller; the kind lets the report output pick its message. Its
 // number is the run-time error's: 53 file not found, 70 permission denied, 75 path/file access, 5 invalid
 // call (out of order), 9 subscript out of range, 13 type mismatch, 6 overflow, 11 division by zero.

@@ -8,7 +8,6 @@ namespace reportout {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
 

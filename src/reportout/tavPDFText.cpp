@@ -10,7 +10,6 @@ namespace reportout {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
 
 // The faces the writer declares, in the order of their resource numbers /F1 to /F4.
 const char *const WriterFonts[] = {"Helvetica", "Helvetica-Bold", "Helvetica-BoldOblique",

@@ -7,8 +7,6 @@ namespace platform::db {
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 } // namespace
 
@@ -77,7 +75,7 @@ QDate Recordset::date(const QString &column) const
     const QVariant v = value(column);
     if (!v.isValid())
         return QDate();
-    return QDate::fromString(v.toString().left(10), kDateFormat);
+    return QDate::fromString(v.toString().left(10), StoredDateFormat);
 }
 
 QDateTime Recordset::dateTime(const QString &column) const
@@ -87,13 +85,13 @@ QDateTime Recordset::dateTime(const QString &column) const
         return QDateTime();
     const QString s = v.toString();
     if (s.size() == 10) {
-        const QDate d = QDate::fromString(s, kDateFormat);
+        const QDate d = QDate::fromString(s, StoredDateFormat);
         return d.isValid() ? d.startOfDay() : QDateTime();
     }
     QString t = s.left(19);
     if (t.size() > 10 && t.at(10) == QLatin1Char('T'))
         t[10] = QLatin1Char(' ');
-    return QDateTime::fromString(t, kDateTimeFormat);
+    return QDateTime::fromString(t, StoredDateTimeFormat);
 }
 
 platform::runtime::Currency Recordset::currency(const QString &column) const

@@ -11,8 +11,6 @@ using platform::runtime::Currency;
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // What the driver binds must be what the data files store: ISO text dates, 0/1 yes/no.
 QVariant bindable(const QVariant &v)
@@ -41,12 +39,12 @@ QVariant bindable(const QVariant &v)
 
 QVariant toDb(const QDate &d)
 {
-    return d.isValid() ? QVariant(d.toString(kDateFormat)) : QVariant();
+    return d.isValid() ? QVariant(d.toString(StoredDateFormat)) : QVariant();
 }
 
 QVariant toDb(const QDateTime &dt)
 {
-    return dt.isValid() ? QVariant(dt.toString(kDateTimeFormat)) : QVariant();
+    return dt.isValid() ? QVariant(dt.toString(StoredDateTimeFormat)) : QVariant();
 }
 
 QVariant toDb(bool b)

@@ -14,6 +14,10 @@
 
 namespace platform::db {
 
+// How the data files store dates and moments (Qt patterns).
+inline const QString StoredDateFormat = QStringLiteral("yyyy-MM-dd");
+inline const QString StoredDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
 QVariant toDb(const QDate &d);                // "YYYY-MM-DD", Null for a null date
 QVariant toDb(const QDateTime &dt);           // "YYYY-MM-DD HH:MM:SS"
 QVariant toDb(bool b);                        // 1 or 0

@@ -23,11 +23,6 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 bool isSign(QChar c)
 {
     return c == u'+' || c == u'-';
@@ -59,14 +54,14 @@ std::optional<ScannedNumber> scanNumber(QStringView s)
         skipBlanks();
         takeSign();
     }
-    while (i < end && (isDigit(s[i]) || (s[i] == u',' && !n.intDigits.empty()))) {
+    while (i < end && (detail::isAsciiDigit(s[i]) || (s[i] == u',' && !n.intDigits.empty()))) {
         if (s[i] != u',')
             n.intDigits.push_back(static_cast<char>(s[i].unicode()));
         ++i;
     }
     if (i < end && s[i] == u'.') {
         ++i;
-        while (i < end && isDigit(s[i]))
+        while (i < end && detail::isAsciiDigit(s[i]))
             n.fracDigits.push_back(static_cast<char>(s[i++].unicode()));
     }
     if (n.intDigits.empty() && n.fracDigits.empty())

@@ -8,11 +8,6 @@ namespace platform::runtime {
 
 namespace {
 
-[[noreturn]] void overflow()
-{
-    throw OverflowError();
-}
-
 // Long double holds every qint64 exactly, so these bounds are exact too.
 constexpr long double RawMax = static_cast<long double>(std::numeric_limits<qint64>::max());
 constexpr long double RawMin = static_cast<long double>(std::numeric_limits<qint64>::min());
@@ -20,10 +15,10 @@ constexpr long double RawMin = static_cast<long double>(std::numeric_limits<qint
 Currency fromScaled(long double scaled)
 {
     if (!std::isfinite(scaled))
-        overflow();
+        throw OverflowError();
     const long double r = roundHalfEven(scaled);
     if (r < RawMin || r > RawMax)
-        overflow();
+        throw OverflowError();
     return Currency::fromRaw(static_cast<qint64>(r));
 }
 
@@ -48,14 +43,14 @@ Currency Currency::fromUnits(qint64 whole)
 Currency Currency::fromDouble(double value)
 {
     if (!std::isfinite(value))
-        overflow();
+        throw OverflowError();
     return fromRaw(detail::toTenThousandths(detail::decimalDigits(value, 15), value < 0));
 }
 
 Currency Currency::operator-() const
 {
     if (m_raw == std::numeric_limits<qint64>::min())
-        overflow();
+        throw OverflowError();
     return fromRaw(-m_raw);
 }
 
@@ -63,7 +58,7 @@ Currency &Currency::operator+=(Currency other)
 {
     qint64 r = 0;
     if (__builtin_add_overflow(m_raw, other.m_raw, &r))
-        overflow();
+        throw OverflowError();
     m_raw = r;
     return *this;
 }
@@ -72,7 +67,7 @@ Currency &Currency::operator-=(Currency other)
 {
     qint64 r = 0;
     if (__builtin_sub_overflow(m_raw, other.m_raw, &r))
-        overflow();
+        throw OverflowError();
     m_raw = r;
     return *this;
 }
@@ -81,7 +76,7 @@ Currency Currency::operator*(qint64 factor) const
 {
     qint64 r = 0;
     if (__builtin_mul_overflow(m_raw, factor, &r))
-        overflow();
+        throw OverflowError();
     return fromRaw(r);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/runtime/Dates.h"
 
+#include "platform/runtime/DecimalDigits.h"
 #include "platform/runtime/Error.h"
 
 #include <array>
@@ -12,11 +13,6 @@ namespace {
 constexpr std::array<const char16_t *, 12> FullMonths = {u"January",   u"February", u"March",    u"April",
                                                          u"May",       u"June",     u"July",     u"August",
                                                          u"September", u"October",  u"November", u"December"};
-
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 bool isLetter(QChar c)
 {
@@ -81,8 +77,8 @@ std::optional<QDate> parseDate(const QString &text, DateFloor floor)
         if (count == 3)
             return std::nullopt;
         const qsizetype start = i;
-        const bool digits = isDigit(s[i]);
-        while (i < s.size() && (digits ? isDigit(s[i]) : isLetter(s[i])))
+        const bool digits = detail::isAsciiDigit(s[i]);
+        while (i < s.size() && (digits ? detail::isAsciiDigit(s[i]) : isLetter(s[i])))
             ++i;
         if (i == start)
             return std::nullopt;

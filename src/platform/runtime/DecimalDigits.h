@@ -2,12 +2,19 @@
 // value, so 2.675 (stored just below the half) still rounds as the 2.675 that was typed.
 #pragma once
 
+#include <QChar>
 #include <QtGlobal>
 
 #include <cstddef>
 #include <string>
 
 namespace platform::runtime::detail {
+
+// ASCII digits only: QChar::isDigit takes every script's digits, which no amount or date uses.
+inline bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // An unsigned decimal number as digit strings, so rounding and "%" shifting are exact.
 struct Magnitude
