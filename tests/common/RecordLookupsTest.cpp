@@ -1,0 +1,172 @@
+// The shared one-question lookups on a small data file, and the helpers beside them.
+#include "common/RecordLookups.h"
+#include "common/Globals.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Error.h"
+#include "support/TestFolders.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::db::Params;
+using platform::runtime::CCur;
+using platform::runtime::Currency;
+
+class CommonRecordLookupsTest : public TolvaneTest
+{
+protected:
+    void SetUp() override
+    {
+        TolvaneTest::SetUp();
+        common::DataConnection.open(mainDataFile());
+    }
+    void run(const char *sql, const Params &params = {}) { db().execute(QString::fromUtf8(sql), params); }
+
+    // One transaction line and the nominal lines on it.
+    void post(qint32 number, int sub, QDate date, Currency net, Currency vat,
+              std::initializer_list<std::pair<const char *, const char *>> nominalLines)
+    {
+        run(R"(INSERT INTO Transactions ("Number", SubNumber, "Date", Net, Vat) VALUES (?, ?, ?, ?, ?))",
+            {number, sub, date, net, vat});
+        for (const auto &[code, dc] : nominalLines)
+            run("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES (?, ?, ?, ?)",
+                {code, number, sub, dc});
+    }
+};
+
+TEST_F(CommonRecordLookupsTest, CodeDescriptionsComeOnlyFromTheKnownTables)
+{
+    run("INSERT INTO FeeEarners (Code, Description) VALUES ('JB', 'Joan Burke'), ('XX', NULL)");
+    run("INSERT INTO Nominal (Code, Description) VALUES ('7650', 'Office Bank')");
+    EXPECT_EQ(common::Get_Code_Description(QStringLiteral("JB"), QStringLiteral("FeeEarners")),
+              QStringLiteral("Joan Burke"));
+    EXPECT_EQ(common::Get_Code_Description(QStringLiteral("jb"), QStringLiteral("feeearners")),
+              QStringLiteral("Joan Burke"));
+    EXPECT_EQ(common::Get_Code_Description(QStringLiteral("7650"), QStringLiteral("Nominal")),
+              QStringLiteral("Office Bank"));
+    EXPECT_EQ(common::Get_Code_Description(QStringLiteral("XX"), QStringLiteral("FeeEarners")), QString());
+    EXPECT_EQ(common::Get_Code_Description(QStringLiteral("ZZ"), QStringLiteral("MatterTypes")), QString());
+    // a blank code asks nothing: not even a table that is missing from the file
+    common::DataConnection.execute(QStringLiteral("DROP TABLE GradeCodes"));
+    EXPECT_EQ(common::Get_Code_Description(QStringLiteral("   "), QStringLiteral("GradeCodes")),
+              QStringLiteral("No code specified"));
+    EXPECT_EQ(common::Get_Code_Description(QString(), QStringLiteral("GradeCodes")),
+              QStringLiteral("No code specified"));
+
+    for (const char *table : {"Users", "FeeEarners WHERE 1=1 --", "Client_Details", ""})
+        EXPECT_THROW(common::Get_Code_Description(QStringLiteral("JB"), QString::fromUtf8(table)),
+                     platform::runtime::InvalidProcedureCall)
+            << table;
+}
+
+TEST_F(CommonRecordLookupsTest, ClientNameIsTrimmedAndJoinedByOneBlank)
+{
+    run("INSERT INTO Client_Details (Reference, First_Name, Last_Name) VALUES "
+        "('SMI001', ' Anne ', 'Smith '), ('LAW001', NULL, 'Lawless'), ('BLANK', '', '')");
+    EXPECT_EQ(common::Get_Client_Name(QStringLiteral("SMI001")), QStringLiteral("Anne Smith"));
+    EXPECT_EQ(common::Get_Client_Name(QStringLiteral("LAW001")), QStringLiteral("Lawless"));
+    EXPECT_EQ(common::Get_Client_Name(QStringLiteral("BLANK")), QString());
+    EXPECT_EQ(common::Get_Client_Name(QStringLiteral("NOBODY")), QStringLiteral("Unknown Client"));
+}
+
+TEST_F(CommonRecordLookupsTest, MatterBillUserAndBankAnswers)
+{
+    run(R"(INSERT INTO Matter_Details ("Number", Status) VALUES ('SMI001001', 'O'), ('SMI001002', 'C'), )"
+        R"(('SMI001003', 'A'), ('SMI001004', 'o'))");
+    EXPECT_TRUE(common::Is_Matter_Open(QStringLiteral("SMI001001")));
+    for (const char *m : {"SMI001002", "SMI001003", "SMI001004", "NOMATTER1"})
+        EXPECT_FALSE(common::Is_Matter_Open(QString::fromUtf8(m))) << m;
+
+    run("INSERT INTO Bills (MatterRef, BillNumber, Canceled) VALUES ('SMI001001', 1, 0), ('SMI001001', 2, "
+        "1), "
+        "('SMI001001', -3, -1)");
+    EXPECT_FALSE(common::Is_Bill_Canceled(QStringLiteral("SMI001001"), 1));
+    EXPECT_TRUE(common::Is_Bill_Canceled(QStringLiteral("SMI001001"), 2));
+    EXPECT_TRUE(common::Is_Bill_Canceled(QStringLiteral("SMI001001"), -3));
+    EXPECT_FALSE(common::Is_Bill_Canceled(QStringLiteral("SMI001001"), 9));
+
+    run("INSERT INTO Users (UserName, FECode) VALUES ('JOAN', 'JB'), ('TOM', NULL)");
+    EXPECT_EQ(common::Get_User_Fee_Earner(QStringLiteral("JOAN")), QStringLiteral("JB"));
+    EXPECT_EQ(common::Get_User_Fee_Earner(QStringLiteral("TOM")), QString());
+    EXPECT_EQ(common::Get_User_Fee_Earner(QStringLiteral("NOBODY")), QString());
+
+    EXPECT_EQ(common::Get_Default_Office_Bank(), QString());
+    run("UPDATE Settings1 SET DefaultOffice = '7650'");
+    EXPECT_EQ(common::Get_Default_Office_Bank(), QStringLiteral("7650"));
+
+    run("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink) VALUES ('SMI001002', 40, 0)");
+    EXPECT_EQ(common::Get_Trans_Matter(40), QStringLiteral("SMI001002"));
+    EXPECT_EQ(common::Get_Trans_Matter(41), QString());
+}
+
+TEST_F(CommonRecordLookupsTest, NominalBalanceAtADateByAmountKind)
+{
+    const QDate at(2024, 3, 31);
+    post(1, 0, QDate(2024, 3, 1), CCur(QStringLiteral("100.00")), CCur(QStringLiteral("17.50")),
+         {{"1000", "D"}});
+    post(2, 0, at, CCur(QStringLiteral("50.00")), Currency(), {{"1000", "C"}, {"7650", "D"}});
+    // after the date, and on another account: not counted
+    post(3, 0, at.addDays(1), CCur(QStringLiteral("999.00")), Currency(), {{"1000", "D"}});
+
+    struct
+    {
+        const char *kind;
+        const char *balance;
+    } cases[] = {{"G", "67.50"}, {"N", "50.00"}, {"V", "17.50"}, {"X", "0"}, {"g", "0"}, {"", "0"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(common::Get_Nominal_Balance_At(at, QStringLiteral("1000"), QString::fromUtf8(c.kind)),
+                  CCur(QString::fromUtf8(c.balance)))
+            << c.kind;
+    // the line dated on the day counts, in either direction
+    EXPECT_EQ(common::Get_Nominal_Balance_At(at, QStringLiteral("7650"), QStringLiteral("G")),
+              CCur(QStringLiteral("50.00")));
+    EXPECT_EQ(common::Get_Nominal_Balance_At(at.addDays(-1), QStringLiteral("7650"), QStringLiteral("G")),
+              Currency());
+}
+
+TEST_F(CommonRecordLookupsTest, NewClientGetsTenEmptyDatabaseCodeSlots)
+{
+    {
+        platform::db::TransactionGuard unit(common::DataConnection);
+        common::Create_ClientsDB_Rows(unit, QStringLiteral("NEW001"));
+        unit.commit();
+    }
+    const auto rs = db().query(QStringLiteral(
+        R"(SELECT "Number", DBCode FROM ClientsDB WHERE CliReference = 'NEW001' ORDER BY "Number")"));
+    ASSERT_EQ(rs.recordCount(), 10);
+    for (auto row = rs; !row.eof(); row.moveNext()) {
+        EXPECT_EQ(row.integer(QStringLiteral("Number")), row.position());
+        EXPECT_EQ(row.text(QStringLiteral("DBCode")), QString());
+    }
+}
+
+TEST_F(CommonRecordLookupsTest, FindRecordStartingStopsAtOrAfterTheTypedText)
+{
+    platform::db::Recordset names({QStringLiteral("Reference"), QStringLiteral("Name")},
+                                  {{QStringLiteral("A1"), QStringLiteral("Adams")},
+                                   {QStringLiteral("B1"), QStringLiteral("Byrne")},
+                                   {QStringLiteral("S1"), QStringLiteral("Smyth")},
+                                   {QStringLiteral("S2"), QStringLiteral("Stokes")}});
+    struct
+    {
+        const char *typed;
+        int row;
+    } cases[] = {{"smi", 2}, {"S", 2}, {"st", 3}, {"b", 1}, {"", 0}, {"zzz", 0}, {"adams plus", 1}};
+    for (const auto &c : cases) {
+        names.setPosition(3);
+        QString typed = QString::fromUtf8(c.typed);
+        common::Find_Record_Starting(names, 1, typed);
+        EXPECT_EQ(names.position(), c.row) << c.typed;
+        EXPECT_EQ(typed, QString::fromUtf8(c.typed).toUpper());
+    }
+}
+
+TEST_F(CommonRecordLookupsTest, StripApostrophesKeepsTheLength)
+{
+    QString text = QStringLiteral("AB'CD''");
+    EXPECT_EQ(common::Strip_Apostrophes(text), QStringLiteral("AB CD  "));
+    EXPECT_EQ(text, QStringLiteral("AB CD  "));
+}
+
+} // namespace
