@@ -1,0 +1,128 @@
+#include "common/DataConnection.h"
+
+#include "common/Globals.h"
+#include "datafiles/FileNames.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/MessageBox.h"
+
+namespace common {
+
+namespace {
+
+YearMenusHook &yearMenusHook()
+{
+    static YearMenusHook hook;
+    return hook;
+}
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+YearMenusHook setYearMenusHook(YearMenusHook hook)
+{
+    YearMenusHook old = std::move(yearMenusHook());
+    yearMenusHook() = std::move(hook);
+    return old;
+}
+
+void Open_Data_Connection()
+{
+    DataConnection.open(DataPath + datafiles::kMainFile);
+}
+
+void Load_System_Settings()
+{
+    platform::db::Recordset rs = DataConnection.query(QStringLiteral(
+        "SELECT Rate, Currency, VatType, ChequePrinting, OBalDate, YearEnd, YearEnd1, YearEnd2, "
+        "YearEnd3, CurrentMonth FROM SystemSettings LIMIT 1"));
+    if (!rs.eof()) {
+        CurrencyRate = rs.single(QStringLiteral("Rate"));
+        BaseCurrency = int(rs.integer(QStringLiteral("Currency")));
+        SystemVatType = rs.text(QStringLiteral("VatType"));
+        ChequePrintingOn = rs.yesNo(QStringLiteral("ChequePrinting"));
+        OpeningBalanceDate = rs.date(QStringLiteral("OBalDate"));
+        // A Null flag reads false; YearEnd4 has no menu.
+        YearMenus menus;
+        menus.mnuFileLastYear = rs.yesNo(QStringLiteral("YearEnd"));
+        menus.mnuYearBeforeLast = rs.yesNo(QStringLiteral("YearEnd1"));
+        menus.mnuYearBeforeLast1 = rs.yesNo(QStringLiteral("YearEnd2"));
+        menus.mnuYearBeforeLast2 = rs.yesNo(QStringLiteral("YearEnd3"));
+        if (yearMenusHook())
+            yearMenusHook()(menus);
+        SystemMonth = int(rs.integer(QStringLiteral("CurrentMonth")));
+    }
+    Check_Data_Version();
+
+    rs = DataConnection.query(QStringLiteral("SELECT CheckMonth FROM Settings1 LIMIT 1"));
+    if (!rs.eof())
+        CheckMonthFlag = rs.yesNo(QStringLiteral("CheckMonth"));
+
+    PracticeName = Get_Company_Name();
+    OBalDateText = Get_OBal_Date_Text();
+}
+
+void Check_Data_Version()
+{
+    const int code = versionCode(kProgramVersion);
+    const QVariant stored = DataConnection.scalar(QStringLiteral("SELECT Version FROM Settings1 LIMIT 1"));
+    if (!stored.isNull() && stored.toLongLong() > code) {
+        platform::ui::MsgBox(
+            QStringLiteral(
+                "It would appear that your data files have been accessed by a version on the software ") +
+                QStringLiteral("(") + QString::number(stored.toLongLong()) +
+                QStringLiteral(") which is higher than the version you are running - (") +
+                QString::number(code) + QStringLiteral(")") + kCrLf + kCrLf +
+                QStringLiteral("Please update your software ASAP, either go to the Help menu and Check for "
+                               "Updates or go to the Downloads section on :-") +
+                kCrLf + kCrLf + kDownloadPageAddress,
+            platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::vbCritical,
+            QStringLiteral("Warning !!!!!"));
+    }
+    DataConnection.execute(QStringLiteral("UPDATE Settings1 SET Version = ? WHERE Version < ?"),
+                           {code, code});
+}
+
+int Get_Current_Period()
+{
+    const QVariant period =
+        DataConnection.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings LIMIT 1"));
+    return period.isValid() ? period.toInt() : 0;
+}
+
+QString Get_Period_Caption()
+{
+    const platform::db::Recordset rs = DataConnection.query(
+        QStringLiteral("SELECT CurrentMonth, CurrentPeriod FROM SystemSettings LIMIT 1"));
+    if (rs.eof())
+        return QString();
+    if (rs.integer(QStringLiteral("CurrentPeriod")) >= 13)
+        return QStringLiteral("Year End");
+    return platform::runtime::MonthName(int(rs.integer(QStringLiteral("CurrentMonth"))));
+}
+
+QString Get_OBal_Date_Text()
+{
+    const platform::db::Recordset rs =
+        DataConnection.query(QStringLiteral("SELECT OBalDate FROM SystemSettings LIMIT 1"));
+    if (rs.eof())
+        return QString();
+    const QDate date = rs.date(QStringLiteral("OBalDate"));
+    if (date.isValid())
+        return platform::runtime::Format(date, platform::runtime::ShortDate);
+    return rs.text(QStringLiteral("OBalDate"));
+}
+
+QString Get_Company_Name()
+{
+    return DataConnection.scalar(QStringLiteral("SELECT CompanyName FROM CompanyDetails LIMIT 1")).toString();
+}
+
+bool Is_Year_End_Flag_Set()
+{
+    const QVariant flag = DataConnection.scalar(QStringLiteral("SELECT YearEnd FROM SystemSettings LIMIT 1"));
+    return flag.isValid() && !flag.isNull() && flag.toLongLong() != 0;
+}
+
+} // namespace common

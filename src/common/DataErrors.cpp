@@ -1,0 +1,158 @@
+#include "common/DataErrors.h"
+
+#include "common/Globals.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+
+namespace common {
+
+using platform::db::Choice;
+using platform::db::ErrorCategory;
+using platform::ui::MsgBox;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kErrorTitle = QStringLiteral("Data Access Error");
+
+QString textA()
+{
+    return QStringLiteral("Unable to locate the ") + platform::ui::productName() +
+           QStringLiteral(" datafiles.  ") +
+           QStringLiteral(
+               "If you are on a network make sure you have a valid network connection and you have the "
+               "correct permissions.") +
+           kCrLf + platform::ui::productName() + QStringLiteral(" will now shutdown.");
+}
+
+QString textB()
+{
+    return QStringLiteral("The connection to your data files has been lost.  ") +
+           QStringLiteral("If you are on a network make sure you have a valid network connection.") + kCrLf +
+           kCrLf + QStringLiteral("It is recommended that you restore your most recent backup.") + kCrLf +
+           platform::ui::productName() + QStringLiteral(" will now shutdown.");
+}
+
+// OK or Abort ends the program; Cancel cancels; Retry and anything else retries.
+Choice choiceOf(MsgResult answer)
+{
+    switch (answer) {
+    case MsgResult::vbOK:
+        return Choice::Fatal;
+    case MsgResult::vbCancel:
+        return Choice::Cancel;
+    default:
+        return Choice::Retry;
+    }
+}
+
+Choice choose(const platform::db::DbError &error)
+{
+    switch (error.category()) {
+    case ErrorCategory::FileMissing:
+    case ErrorCategory::NotADatabase:
+        return choiceOf(MsgBox(textA(), MsgButtons::vbOKOnly, MsgIcon::vbCritical, kErrorTitle));
+    case ErrorCategory::ConnectionLost:
+        return choiceOf(MsgBox(textB(), MsgButtons::vbOKOnly, MsgIcon::vbCritical, kErrorTitle));
+    case ErrorCategory::TableLocked:
+        return choiceOf(MsgBox(QStringLiteral("Another user has locked the table you are trying to update."),
+                               MsgButtons::vbRetryCancel, MsgIcon::vbCritical, kErrorTitle));
+    case ErrorCategory::DuplicateKey:
+        return Choice::DuplicateKey;
+    case ErrorCategory::RecordLocked:
+        return Choice::WriteConflict;
+    case ErrorCategory::MissingObject:
+    case ErrorCategory::Other:
+        break;
+    }
+    return Choice::PassOn;
+}
+
+} // namespace
+
+Choice Handle_Data_Error(const platform::db::DbError &error)
+{
+    const Choice choice = choose(error);
+    ErrorChoice = static_cast<int>(choice);
+    return choice;
+}
+
+void Quit_Program()
+{
+    const platform::ui::NormalPointer normal;
+    QuitRequested = true;
+    if (platform::ui::Form *main = platform::ui::Forms::mainForm(); main && main->isLoaded())
+        main->unload(platform::ui::UnloadMode::Code);
+}
+
+Choice ProgramErrorHandler::choose(const platform::db::DbError &error)
+{
+    return Handle_Data_Error(error);
+}
+
+void ProgramErrorHandler::quit()
+{
+    Quit_Program();
+}
+
+ProgramErrorHandler &programErrorHandler()
+{
+    static ProgramErrorHandler handler;
+    return handler;
+}
+
+LockQuestionText recordLockedQuestion()
+{
+    return {QStringLiteral("Unable to update record, record locked."), QStringLiteral("Data Access Warning")};
+}
+
+LockQuestionText accountsLockedQuestion(const QString &what)
+{
+    return {QStringLiteral("Unable to update ") + what +
+                QStringLiteral(", one of the accounts to be updated is locked by another user."),
+            QStringLiteral("Data Access Warning.")};
+}
+
+LockQuestionText ledgerLockedQuestion(const QString &what)
+{
+    return {QStringLiteral("Unable to update ") + what +
+                QStringLiteral(", the ledger to be updated is locked by another user."),
+            QStringLiteral("Data Access Warning.")};
+}
+
+DataUpdate::DataUpdate(platform::db::Connection &conn, LockQuestionText question, QString duplicateKeyMessage)
+    : duplicateKeyMessage_(std::move(duplicateKeyMessage)),
+      runner_(conn, programErrorHandler(), [question = std::move(question)] {
+          return MsgBox(question.text, MsgButtons::vbRetryCancel, MsgIcon::vbExclamation, question.title) ==
+                         MsgResult::vbRetry
+                     ? platform::db::LockAnswer::Retry
+                     : platform::db::LockAnswer::Cancel;
+      })
+{
+}
+
+DataUpdate::DataUpdate(platform::db::Connection &conn, platform::db::LockQuestion ask)
+    : runner_(conn, programErrorHandler(), std::move(ask))
+{
+}
+
+platform::db::UnitOutcome DataUpdate::run(const platform::db::UnitRunner::Body &body)
+{
+    platform::db::UnitOutcome outcome;
+    try {
+        outcome = runner_.run(body);
+    } catch (const platform::runtime::Error &e) {
+        SavedErrorNumber = e.number();
+        throw;
+    }
+    if (outcome == platform::db::UnitOutcome::DuplicateKey && !duplicateKeyMessage_.isEmpty())
+        MsgBox(duplicateKeyMessage_, MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
+               QStringLiteral("Warning!!!!"));
+    return outcome;
+}
+
+} // namespace common

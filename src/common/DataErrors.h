@@ -1,0 +1,70 @@
+// The common database-error handler, the one way the program ends itself, and the protocol every writing
+// procedure follows (record saves and deletes, the login, the postings), all in one place.
+//
+// The handler's texts: A (data files missing or unusable), B (connection lost). The old workgroup file and
+// its text C have no counterpart: the data folder's permissions stand in for it.
+#pragma once
+
+#include "platform/db/UnitRunner.h"
+
+#include <QString>
+
+namespace common {
+
+// Shows what the error needs shown (title "Data Access Error", critical icon) and gives the choice: file
+// missing or not a database: text A, OK, Fatal; connection lost: text B, OK, Fatal; table locked:
+// Retry/Cancel, Retry or Cancel; duplicate key and record locked: silent, DuplicateKey and WriteConflict;
+// anything else PassOn. Never 1. Keeps the choice in ErrorChoice.
+platform::db::Choice Handle_Data_Error(const platform::db::DbError &error);
+
+// Ends the program without the exit questions: QuitRequested, the normal pointer, the main window closed.
+// Every window asked to unload while QuitRequested is true must ask nothing and refuse nothing.
+void Quit_Program();
+
+// Handle_Data_Error for the unit runner; Fatal ends in Quit_Program.
+class ProgramErrorHandler : public platform::db::DataErrorHandler
+{
+public:
+    platform::db::Choice choose(const platform::db::DbError &error) override;
+    void quit() override;
+};
+ProgramErrorHandler &programErrorHandler();
+
+// A caller's lock question, asked at every third write conflict (Retry/Cancel, exclamation icon).
+struct LockQuestionText
+{
+    QString text;
+    QString title;
+};
+// Record saves and deletes, and the login.
+LockQuestionText recordLockedQuestion();
+// Postings: "Unable to update <what>, one of the accounts to be updated is locked by another user."
+LockQuestionText accountsLockedQuestion(const QString &what);
+// Memos and supplier payments: "Unable to update <what>, the ledger to be updated is locked by another user."
+LockQuestionText ledgerLockedQuestion(const QString &what);
+
+// The protocol of one call of a writing procedure: every unit it runs goes through here, with one conflict
+// count for the whole call (a batch poster runs all its rows through one DataUpdate). An error the handler
+// passes on is kept in SavedErrorNumber and goes on unchanged to the caller, and from there to the error
+// guard, which shows its number and text.
+class DataUpdate
+{
+public:
+    // A save names its duplicate-key message (shown with title "Warning!!!!", exclamation icon, OK); other
+    // procedures leave it empty and say nothing.
+    DataUpdate(platform::db::Connection &conn, LockQuestionText question, QString duplicateKeyMessage = {});
+    // A poster whose question names the row it is on.
+    DataUpdate(platform::db::Connection &conn, platform::db::LockQuestion ask);
+
+    // Committed; Cancelled (handler's Cancel: stop); CancelledAtLock (Cancel at the lock question: a batch
+    // poster drops the row and goes on); DuplicateKey (rolled back, the save's message shown); Fatal (rolled
+    // back, Quit_Program called: leave at once).
+    platform::db::UnitOutcome run(const platform::db::UnitRunner::Body &body);
+    int conflictCount() const { return runner_.conflictCount(); }
+
+private:
+    QString duplicateKeyMessage_;
+    platform::db::UnitRunner runner_;
+};
+
+} // namespace common

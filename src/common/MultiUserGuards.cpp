@@ -1,0 +1,88 @@
+#include "common/MultiUserGuards.h"
+
+#include "common/Globals.h"
+#include "datafiles/FileNames.h"
+#include "platform/db/AttachedComputers.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageBox.h"
+
+namespace common {
+
+using platform::ui::MsgBox;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString mainDataFile()
+{
+    return DataPath + datafiles::kMainFile;
+}
+
+} // namespace
+
+bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount)
+{
+    if (platform::ui::Forms::count() <= AllowedCount)
+        return false;
+    if (ShowMessage)
+        MsgBox(QStringLiteral("You cannot run this task with any other windows open.") + kCrLf +
+                   QStringLiteral("Close any open windows and try again."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+    return true;
+}
+
+bool Check_Other_Users_Active(const QString &UserName)
+{
+    platform::db::Recordset rs = DataConnection.query(
+        QStringLiteral("SELECT UserName, Active FROM Users WHERE UserName <> ? AND Active = ?"),
+        {UserName, true});
+    if (rs.eof())
+        return false;
+    QString list;
+    for (; !rs.eof(); rs.moveNext())
+        list += rs.text(QStringLiteral("UserName")) + kCrLf;
+    MsgBox(QStringLiteral("You cannot run this task because the following users are active:-") + kCrLf +
+               kCrLf + list,
+           MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("ERROR !!!"));
+    return true;
+}
+
+void Set_Manager_Process(ManagerProcess ProcessCode)
+{
+    DataConnection.execute(QStringLiteral("UPDATE Users SET Process = ? WHERE UserName = ?"),
+                           {static_cast<int>(ProcessCode), kManagerUser});
+}
+
+bool Check_User_Time_Stamp(const QString &UserName, const QDateTime &LoginStamp)
+{
+    if (!InCurrentYear)
+        return false;
+    const platform::db::Recordset rs = DataConnection.query(
+        QStringLiteral("SELECT TimeStamp FROM Users WHERE UserName = ? LIMIT 1"), {UserName});
+    if (rs.eof())
+        return false;
+    const QDateTime stamp = rs.dateTime(QStringLiteral("TimeStamp"));
+    // Stored to the second: a stamp of the same second is this login's.
+    if (!stamp.isValid() || stamp == LoginStamp.addMSecs(-LoginStamp.time().msec()))
+        return false;
+    MsgBox(QStringLiteral("Another station has logged on using the user name ") + UserName +
+               QStringLiteral(".") + kCrLf + QStringLiteral("This may have caused data corruption.") + kCrLf +
+               platform::ui::productName() + QStringLiteral(" will now shut down."),
+           MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning !!!!!"));
+    return true;
+}
+
+bool Other_Workstations_Attached()
+{
+    return platform::db::otherWorkstationAttached(mainDataFile());
+}
+
+QStringList Attached_Computers()
+{
+    return platform::db::attachedComputers(mainDataFile());
+}
+
+} // namespace common

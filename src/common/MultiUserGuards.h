@@ -1,0 +1,44 @@
+// The guards of the tasks that change data wholesale or need the data files to themselves, the manager's
+// process code that keeps other logins out while such a task runs, and the check for a second login under
+// the same user name. Checks, not locks. None handles a database error: it reaches the caller.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace common {
+
+// Users.Process of the user MANAGER: the task the manager is running.
+enum class ManagerProcess {
+    None = 0,
+    MonthEnd = 1,
+    YearEnd = 2,
+    PracticePreferences = 3,
+    Compacting = 4,
+    InitialSetUp = 5,
+    EditingTransactions = 7,
+    BackupOrRestore = 8
+};
+inline const QString kManagerUser = QStringLiteral("MANAGER");
+
+// True when more windows are loaded (hidden ones count) than AllowedCount, after the refusal when
+// ShowMessage. Callers pass true and 1: only the main window may be open.
+bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount);
+
+// True when any user but UserName is marked active, after a message listing them.
+bool Check_Other_Users_Active(const QString &UserName);
+
+// Writes the code on the MANAGER user (inside the caller's unit when one is open); no row is added.
+void Set_Manager_Process(ManagerProcess ProcessCode);
+
+// True when another workstation has logged in under UserName since LoginStamp, after the warning; the
+// caller then calls Quit_Program. Always false while an earlier year is open.
+bool Check_User_Time_Stamp(const QString &UserName, const QDateTime &LoginStamp);
+
+// Whether another workstation (or another program) still has the main data file open, and which
+// computers are attached to it (this one included).
+bool Other_Workstations_Attached();
+QStringList Attached_Computers();
+
+} // namespace common

@@ -1,0 +1,342 @@
+// The database-error handler on real errors of each kind, the write-conflict protocol against a second
+// workstation that holds the write lock, and the program's quit.
+#include "DataConnectionFixture.h"
+
+#include "common/DataErrors.h"
+#include "platform/ui/ErrorGuard.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Hourglass.h"
+#include "support/SecondProcess.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <cstdio>
+#include <functional>
+
+using namespace common;
+using platform::db::Choice;
+using platform::db::Connection;
+using platform::db::DbError;
+using platform::db::TransactionGuard;
+using platform::db::UnitOutcome;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
+using testsupport::SecondProcess;
+
+namespace {
+
+const QString kTextA = QStringLiteral(
+    "Unable to locate the Tolvane Law datafiles.  If you are on a network make sure you have a valid network "
+    "connection and you have the correct permissions.\r\nTolvane Law will now shutdown.");
+const QString kTextB = QStringLiteral(
+    "The connection to your data files has been lost.  If you are on a network make sure you have a valid "
+    "network "
+    "connection.\r\n\r\nIt is recommended that you restore your most recent backup.\r\nTolvane Law will now "
+    "shutdown.");
+const QString kTableLocked = QStringLiteral("Another user has locked the table you are trying to update.");
+
+// args: data file. Holds the write lock until told to let it go, then commits what it wrote.
+const bool holdLockRegistered =
+    testsupport::registerPeer(QStringLiteral("common-hold-lock"), [](const QStringList &args) {
+        try {
+            Connection c;
+            c.open(args.value(0));
+            c.beginImmediate();
+            c.execute(QStringLiteral("UPDATE Settings1 SET Version = 99"));
+            testsupport::peerSay(QStringLiteral("ready"));
+            testsupport::peerListen();
+            c.commit();
+            testsupport::peerSay(QStringLiteral("done"));
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "peer: %s\n", e.what());
+            return 1;
+        }
+    });
+
+// The process-wide journal choice for one test.
+class JournalForTest
+{
+public:
+    explicit JournalForTest(platform::db::OpenSettings::Journal journal)
+        : saved_(platform::db::openSettings())
+    {
+        platform::db::OpenSettings s = saved_;
+        s.journal = journal;
+        platform::db::setOpenSettings(s);
+    }
+    ~JournalForTest() { platform::db::setOpenSettings(saved_); }
+
+private:
+    platform::db::OpenSettings saved_;
+};
+
+class frmQuitMain : public platform::ui::Form
+{
+    Q_OBJECT
+protected:
+    // The exit asks nothing once the program ends itself.
+    void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode) override { cancel = !QuitRequested; }
+};
+
+class DataErrorsTest : public DataConnectionFixture
+{
+protected:
+    template <typename F> DbError errorOf(F &&f)
+    {
+        try {
+            f();
+        } catch (const DbError &e) {
+            return e;
+        }
+        ADD_FAILURE() << "no database error";
+        return DbError(platform::db::ErrorCategory::Other, -1, QString());
+    }
+    void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    int storedVersion()
+    {
+        return DataConnection.scalar(QStringLiteral("SELECT Version FROM Settings1")).toInt();
+    }
+    void startHolder(SecondProcess &peer)
+    {
+        ASSERT_TRUE(peer.start());
+        ASSERT_TRUE(peer.waitForLine(QStringLiteral("ready"))) << peer.errorOutput().toStdString();
+    }
+    void endHolder(SecondProcess &peer)
+    {
+        peer.writeLine(QStringLiteral("go on"));
+        EXPECT_TRUE(peer.waitForLine(QStringLiteral("done"))) << peer.errorOutput().toStdString();
+        ASSERT_TRUE(peer.finish());
+        EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
+    }
+};
+
+TEST_F(DataErrorsTest, EachKindOfErrorGivesItsChoiceAndItsMessage)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<DbError()> make;
+        MsgResult answer; // vbOK also stands for "no message" when text is empty
+        QString text;
+        MsgButtons buttons;
+        Choice choice;
+    };
+    const QString notADatabase = dataFolder() + QStringLiteral("LYDataP1.db");
+    writeFile(notADatabase, QByteArray("A financial year not archived yet.\r\n").repeated(40));
+    const auto missing = [&] {
+        Connection c;
+        return errorOf([&] { c.open(dataFolder() + QStringLiteral("Gone.db")); });
+    };
+    const auto notDb = [&] {
+        Connection c;
+        return errorOf([&] { c.open(notADatabase); });
+    };
+    const auto duplicate = [&] {
+        DataConnection.execute(QStringLiteral("DELETE FROM Users"));
+        insertUser(QStringLiteral("ANN"), false);
+        return errorOf([&] { insertUser(QStringLiteral("ann"), false); });
+    };
+    const auto tableLocked = [&] {
+        // A statement still reading the table on the same connection holds it against DROP.
+        QSqlQuery reading(QSqlDatabase::database(DataConnection.connectionName(), false));
+        reading.setForwardOnly(true);
+        EXPECT_TRUE(reading.exec(QStringLiteral("SELECT Version FROM Settings1")));
+        EXPECT_TRUE(reading.next());
+        DbError e = errorOf([&] { DataConnection.execute(QStringLiteral("DROP TABLE Settings1")); });
+        reading.finish();
+        return e;
+    };
+    const auto missingTable = [&] {
+        return errorOf([&] { DataConnection.query(QStringLiteral("SELECT x FROM NoSuch")); });
+    };
+    const auto syntax = [&] { return errorOf([&] { DataConnection.execute(QStringLiteral("UPDATE")); }); };
+    const Case cases[] = {
+        {"file missing", missing, MsgResult::vbOK, kTextA, MsgButtons::vbOKOnly, Choice::Fatal},
+        {"not a database", notDb, MsgResult::vbOK, kTextA, MsgButtons::vbOKOnly, Choice::Fatal},
+        {"table locked, Retry", tableLocked, MsgResult::vbRetry, kTableLocked, MsgButtons::vbRetryCancel,
+         Choice::Retry},
+        {"table locked, Cancel", tableLocked, MsgResult::vbCancel, kTableLocked, MsgButtons::vbRetryCancel,
+         Choice::Cancel},
+        {"duplicate key", duplicate, MsgResult::vbOK, QString(), MsgButtons::vbOKOnly, Choice::DuplicateKey},
+        {"missing table", missingTable, MsgResult::vbOK, QString(), MsgButtons::vbOKOnly, Choice::PassOn},
+        {"syntax", syntax, MsgResult::vbOK, QString(), MsgButtons::vbOKOnly, Choice::PassOn},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DbError error = c.make();
+        messages().clearRecord();
+        if (!c.text.isEmpty())
+            messages().answer(c.answer, c.text);
+        ErrorChoice = -1;
+        EXPECT_EQ(Handle_Data_Error(error), c.choice);
+        EXPECT_EQ(ErrorChoice, static_cast<int>(c.choice));
+        messages().verifyAllUsed();
+        if (c.text.isEmpty()) {
+            EXPECT_TRUE(messages().messages().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages().messages().size(), 1);
+        const auto shown = messages().last();
+        EXPECT_EQ(shown.text, c.text);
+        EXPECT_EQ(shown.title, QStringLiteral("Data Access Error"));
+        EXPECT_EQ(shown.icon, MsgIcon::vbCritical);
+        EXPECT_EQ(shown.buttons, c.buttons);
+    }
+}
+
+TEST_F(DataErrorsTest, LostConnectionEndsTheProgramAfterTextBAndStoresNothing)
+{
+    DataConnection.close();
+    const JournalForTest rollbackJournal(platform::db::OpenSettings::Journal::Rollback);
+    Open_Data_Connection();
+    frmQuitMain main;
+    ASSERT_TRUE(main.load());
+    platform::ui::Forms::setMainForm(&main);
+    ASSERT_TRUE(QFile::remove(mainDataFile()));
+
+    messages().answer(MsgResult::vbOK, kTextB);
+    DataUpdate update(DataConnection, recordLockedQuestion());
+    const UnitOutcome outcome = update.run([](TransactionGuard &unit) {
+        unit.connection().execute(QStringLiteral("UPDATE Settings1 SET Version = 5"));
+    });
+    EXPECT_EQ(outcome, UnitOutcome::Fatal);
+    EXPECT_EQ(ErrorChoice, 5);
+    EXPECT_TRUE(QuitRequested);
+    EXPECT_FALSE(main.isLoaded()) << "the main window was not closed";
+    EXPECT_FALSE(DataConnection.inTransaction());
+}
+
+TEST_F(DataErrorsTest, QuitClosesTheMainWindowWithoutItsQuestionsAndWithTheNormalPointer)
+{
+    frmQuitMain main;
+    ASSERT_TRUE(main.load());
+    platform::ui::Forms::setMainForm(&main);
+    EXPECT_FALSE(main.unload()) << "the fixture's main window should refuse an ordinary exit";
+    const platform::ui::Hourglass busy;
+    bool pointerWasNormal = false;
+    QObject::connect(&main, &platform::ui::Form::unloaded,
+                     [&] { pointerWasNormal = !platform::ui::Hourglass::showing(); });
+    Quit_Program();
+    EXPECT_TRUE(QuitRequested);
+    EXPECT_FALSE(main.isLoaded());
+    EXPECT_TRUE(pointerWasNormal);
+}
+
+TEST_F(DataErrorsTest, DuplicateKeyOfASaveShowsItsOwnMessageOnceAndOfOtherProceduresNothing)
+{
+    insertUser(QStringLiteral("ANN"), false);
+    const QString message = QStringLiteral("This code is already in use.  Record will not be updated.");
+    const auto body = [&](TransactionGuard &unit) {
+        unit.connection().execute(QStringLiteral("UPDATE Settings1 SET Version = 42"));
+        unit.connection().execute(QStringLiteral("INSERT INTO Users (UserName) VALUES ('Ann')"));
+    };
+    messages().answer(MsgResult::vbOK, message);
+    DataUpdate save(DataConnection, recordLockedQuestion(), message);
+    EXPECT_EQ(save.run(body), UnitOutcome::DuplicateKey);
+    messages().verifyAllUsed();
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().last().title, QStringLiteral("Warning!!!!"));
+    EXPECT_EQ(messages().last().icon, MsgIcon::vbExclamation);
+    EXPECT_EQ(ErrorChoice, 6);
+    EXPECT_NE(storedVersion(), 42) << "the unit was not rolled back";
+
+    messages().clearRecord();
+    DataUpdate posting(DataConnection, accountsLockedQuestion(QStringLiteral("transfer")));
+    EXPECT_EQ(posting.run(body), UnitOutcome::DuplicateKey);
+    EXPECT_TRUE(messages().messages().isEmpty());
+}
+
+TEST_F(DataErrorsTest, TableLockedCancelStopsTheUnit)
+{
+    QSqlQuery reading(QSqlDatabase::database(DataConnection.connectionName(), false));
+    reading.setForwardOnly(true);
+    ASSERT_TRUE(reading.exec(QStringLiteral("SELECT Version FROM Settings1")));
+    ASSERT_TRUE(reading.next());
+    int attempts = 0;
+    messages().answer(MsgResult::vbRetry, kTableLocked).answer(MsgResult::vbCancel, kTableLocked);
+    DataUpdate update(DataConnection, recordLockedQuestion());
+    EXPECT_EQ(update.run([&](TransactionGuard &unit) {
+        ++attempts;
+        unit.connection().execute(QStringLiteral("DROP TABLE Settings1"));
+    }),
+              UnitOutcome::Cancelled);
+    reading.finish();
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(ErrorChoice, 2);
+    EXPECT_TRUE(DataConnection.tableExists(QStringLiteral("Settings1")));
+}
+
+TEST_F(DataErrorsTest, AnErrorNobodyHandlesEndsInAMessageWithItsNumberAndText)
+{
+    DataUpdate update(DataConnection, recordLockedQuestion());
+    messages().answer(MsgResult::vbOK, QStringLiteral("no such table: NoSuch"));
+    bool reachedTheEnd = false;
+    platform::ui::guarded(nullptr, [&] {
+        update.run(
+            [](TransactionGuard &unit) { unit.connection().execute(QStringLiteral("DELETE FROM NoSuch")); });
+        reachedTheEnd = true;
+    });
+    EXPECT_FALSE(reachedTheEnd);
+    EXPECT_EQ(ErrorChoice, 3);
+    EXPECT_NE(SavedErrorNumber, 0);
+    EXPECT_EQ(messages().last().text.left(15), QStringLiteral("Run-time error "));
+    EXPECT_TRUE(messages().last().text.contains(QStringLiteral("'%1'").arg(SavedErrorNumber)));
+}
+
+TEST_F(DataErrorsTest, ALockHeldByAnotherWorkstationIsRetriedTwiceSilentlyThenAsked)
+{
+    SecondProcess peer(QStringLiteral("common-hold-lock"), {mainDataFile()});
+    startHolder(peer);
+
+    const auto question = recordLockedQuestion();
+    messages().answer(MsgResult::vbRetry, question.text).answer(MsgResult::vbCancel, question.text);
+    int bodies = 0;
+    DataUpdate save(DataConnection, question);
+    const UnitOutcome outcome = save.run([&](TransactionGuard &unit) {
+        ++bodies;
+        unit.connection().execute(QStringLiteral("UPDATE Settings1 SET Version = 7"));
+    });
+    EXPECT_EQ(outcome, UnitOutcome::CancelledAtLock);
+    EXPECT_EQ(bodies, 0) << "the write lock was never free";
+    EXPECT_EQ(ErrorChoice, 4);
+    messages().verifyAllUsed();
+    ASSERT_EQ(messages().messages().size(), 2);
+    for (const auto &shown : messages().messages()) {
+        EXPECT_EQ(shown.text, QStringLiteral("Unable to update record, record locked."));
+        EXPECT_EQ(shown.title, QStringLiteral("Data Access Warning"));
+        EXPECT_EQ(shown.icon, MsgIcon::vbExclamation);
+        EXPECT_EQ(shown.buttons, MsgButtons::vbRetryCancel);
+    }
+    endHolder(peer);
+    EXPECT_EQ(storedVersion(), 99) << "only the other workstation's write is stored";
+}
+
+TEST_F(DataErrorsTest, RetryAtTheLockQuestionGoesOnOnceTheOtherWorkstationCommits)
+{
+    SecondProcess peer(QStringLiteral("common-hold-lock"), {mainDataFile()});
+    startHolder(peer);
+
+    int questions = 0;
+    DataUpdate posting(DataConnection, [&] {
+        if (++questions == 1)
+            endHolder(peer);
+        return platform::db::LockAnswer::Retry;
+    });
+    EXPECT_EQ(posting.run([](TransactionGuard &unit) {
+        unit.connection().execute(QStringLiteral("UPDATE Settings1 SET Version = Version + 1"));
+    }),
+              UnitOutcome::Committed);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(storedVersion(), 100);
+}
+
+} // namespace
+
+#include "DataErrorsTest.moc"
