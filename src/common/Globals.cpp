@@ -54,6 +54,35 @@ QString NomListTo;
 int ClientListOrder = 1;
 QString PickedMonthDate;
 
+WindowPlace ClientsPlace;
+WindowPlace ClientDetailsPlace;
+WindowPlace ClientChartPlace;
+WindowPlace ClientPaymentsPlace;
+WindowPlace ClientReceiptsPlace;
+WindowPlace MisChargesPlace;
+WindowPlace ClientBatchTransferPlace;
+WindowPlace NominalPlace;
+WindowPlace NominalDetailsPlace;
+WindowPlace NominalTransPlace;
+WindowPlace NominalPaymentsPlace;
+WindowPlace NominalReceiptsPlace;
+WindowPlace BankRecPlace;
+WindowPlace JournalEntriesPlace;
+WindowPlace CreditorsPlace;
+WindowPlace CreditorDetailsPlace;
+WindowPlace CreditorTransPlace;
+WindowPlace CreditorInvoicePlace;
+WindowPlace CreditorPaymentsPlace;
+WindowPlace CreditorCreditPlace;
+WindowPlace CreditorAllocPaymentPlace;
+WindowPlace ArchivePlace;
+WindowPlace ArchiveDetailsPlace;
+WindowPlace TimeSheetsPlace;
+WindowPlace InvoicePrintingPlace;
+WindowPlace ChequePrintingPlace;
+WindowPlace MatterSearchPlace;
+WindowPlace ClientSearchPlace;
+
 void resetGlobals()
 {
     DataConnection.close();
@@ -99,6 +128,34 @@ void resetGlobals()
     NomListTo.clear();
     ClientListOrder = 1;
     PickedMonthDate.clear();
+    ClientsPlace = WindowPlace();
+    ClientDetailsPlace = WindowPlace();
+    ClientChartPlace = WindowPlace();
+    ClientPaymentsPlace = WindowPlace();
+    ClientReceiptsPlace = WindowPlace();
+    MisChargesPlace = WindowPlace();
+    ClientBatchTransferPlace = WindowPlace();
+    NominalPlace = WindowPlace();
+    NominalDetailsPlace = WindowPlace();
+    NominalTransPlace = WindowPlace();
+    NominalPaymentsPlace = WindowPlace();
+    NominalReceiptsPlace = WindowPlace();
+    BankRecPlace = WindowPlace();
+    JournalEntriesPlace = WindowPlace();
+    CreditorsPlace = WindowPlace();
+    CreditorDetailsPlace = WindowPlace();
+    CreditorTransPlace = WindowPlace();
+    CreditorInvoicePlace = WindowPlace();
+    CreditorPaymentsPlace = WindowPlace();
+    CreditorCreditPlace = WindowPlace();
+    CreditorAllocPaymentPlace = WindowPlace();
+    ArchivePlace = WindowPlace();
+    ArchiveDetailsPlace = WindowPlace();
+    TimeSheetsPlace = WindowPlace();
+    InvoicePrintingPlace = WindowPlace();
+    ChequePrintingPlace = WindowPlace();
+    MatterSearchPlace = WindowPlace();
+    ClientSearchPlace = WindowPlace();
 }
 
 } // namespace common

@@ -101,6 +101,48 @@ extern QString NomListTo;
 extern int ClientListOrder; // 1 reference, 2 old reference, 3 name
 extern QString PickedMonthDate;
 
+// Where a window stood when it was last closed in this run (twips); memory only.
+struct WindowPlace
+{
+    bool Saved = false;
+    int Top = 0;
+    int Left = 0;
+    int Height = 0;
+    int Width = 0;
+    bool Maximized = false;
+    bool Minimized = false;
+};
+
+// One record for each window whose placement is remembered, named after it.
+extern WindowPlace ClientsPlace;
+extern WindowPlace ClientDetailsPlace;
+extern WindowPlace ClientChartPlace;
+extern WindowPlace ClientPaymentsPlace;
+extern WindowPlace ClientReceiptsPlace;
+extern WindowPlace MisChargesPlace;
+extern WindowPlace ClientBatchTransferPlace;
+extern WindowPlace NominalPlace;
+extern WindowPlace NominalDetailsPlace;
+extern WindowPlace NominalTransPlace;
+extern WindowPlace NominalPaymentsPlace;
+extern WindowPlace NominalReceiptsPlace;
+extern WindowPlace BankRecPlace;
+extern WindowPlace JournalEntriesPlace;
+extern WindowPlace CreditorsPlace;
+extern WindowPlace CreditorDetailsPlace;
+extern WindowPlace CreditorTransPlace;
+extern WindowPlace CreditorInvoicePlace;
+extern WindowPlace CreditorPaymentsPlace;
+extern WindowPlace CreditorCreditPlace;
+extern WindowPlace CreditorAllocPaymentPlace;
+extern WindowPlace ArchivePlace;
+extern WindowPlace ArchiveDetailsPlace;
+extern WindowPlace TimeSheetsPlace;
+extern WindowPlace InvoicePrintingPlace;
+extern WindowPlace ChequePrintingPlace;
+extern WindowPlace MatterSearchPlace;
+extern WindowPlace ClientSearchPlace;
+
 void resetGlobals();
 
 } // namespace common

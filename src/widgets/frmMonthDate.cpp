@@ -1,0 +1,121 @@
+#include "widgets/frmMonthDate.h"
+
+#include "common/Globals.h"
+#include "platform/os/Clock.h"
+#include "platform/runtime/Dates.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "widgets/frmMonthView.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace widgets {
+
+namespace rt = platform::runtime;
+namespace ui = platform::ui;
+
+namespace {
+enum : int { Cancelled = 0, Chosen = 1 };
+
+// The check of every date box: empty passes; a date (or a run of digits read as dd mm yyyy) is written
+// back as dd/mm/yyyy and must not be before 1753; anything else is refused with the message.
+bool checkDateFormat(QLineEdit *box)
+{
+    const QString text = box->text();
+    if (text.isEmpty())
+        return true;
+    std::optional<QDate> date = rt::parseDate(text);
+    if (!date)
+        date = rt::parseDate(text.mid(0, 2) + u'/' + text.mid(2, 2) + u'/' + text.mid(4, 4));
+    if (date) {
+        box->setText(rt::CStr(*date));
+        if (*date >= rt::earliestDate())
+            return true;
+    }
+    ui::MsgBox(QStringLiteral("Incorrect date format, use DD-MM-YYYY or DD/MM/YYYY"),
+               ui::MsgButtons::vbOKOnly, ui::MsgIcon::None, QStringLiteral("Warning!"));
+    return false;
+}
+} // namespace
+
+frmMonthDate::frmMonthDate()
+    : Form(nullptr), lblDate(new QLabel(QStringLiteral("Enter date for reverse Journals"), this)),
+      txtDate(new QLineEdit(this)), cmdDate(new QPushButton(QStringLiteral("..."), this)),
+      cmdOk(new QPushButton(QStringLiteral("OK"), this))
+{
+    setWindowTitle(QStringLiteral("Month End"));
+    lblDate->setObjectName(QStringLiteral("lblDate"));
+    txtDate->setObjectName(QStringLiteral("txtDate"));
+    cmdDate->setObjectName(QStringLiteral("cmdDate"));
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdDate->setFixedWidth(cmdDate->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 8);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(lblDate, 0, 0, 1, 2);
+    layout->addWidget(txtDate, 1, 0);
+    layout->addWidget(cmdDate, 1, 1);
+    layout->addWidget(cmdOk, 2, 0, 1, 2, Qt::AlignRight);
+
+    ui::ValidationModel *model = validation();
+    model->setCheck(txtDate, [this] { return txtDate_Validate(); });
+    model->attachPicker(txtDate, cmdDate);
+    on(model, &ui::ValidationModel::gotFocus, &frmMonthDate::txtDate_GotFocus);
+    on(cmdDate, &QPushButton::clicked, &frmMonthDate::cmdDate_Click);
+    on(cmdOk, &QPushButton::clicked, &frmMonthDate::cmdOk_Click);
+}
+
+std::optional<QDate> frmMonthDate::ask()
+{
+    if (ui::Forms::instance<frmMonthDate>()->exec() == Chosen)
+        return rt::CDate(common::PickedMonthDate);
+    common::PickedMonthDate.clear();
+    return std::nullopt;
+}
+
+bool frmMonthDate::Form_Load()
+{
+    txtDate->setText(rt::CStr(platform::os::today()));
+    txtDate->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void frmMonthDate::txtDate_GotFocus(QWidget *control)
+{
+    if (control == txtDate)
+        txtDate->selectAll();
+}
+
+bool frmMonthDate::txtDate_Validate()
+{
+    // Empty passes the date check, but the month end needs a date.
+    return checkDateFormat(txtDate) && rt::IsDate(txtDate->text());
+}
+
+void frmMonthDate::cmdDate_Click()
+{
+    frmMonthView::open(txtDate);
+}
+
+void frmMonthDate::cmdOk_Click()
+{
+    const std::optional<QDate> date = rt::parseDate(txtDate->text(), rt::DateFloor::From1753);
+    if (!date)
+        return;
+    common::PickedMonthDate = rt::CStr(*date);
+    done(Chosen);
+}
+
+void frmMonthDate::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        unload(ui::UnloadMode::Code);
+        return;
+    }
+    Form::keyPressEvent(event);
+}
+
+} // namespace widgets

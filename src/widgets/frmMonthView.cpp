@@ -1,0 +1,98 @@
+#include "widgets/frmMonthView.h"
+
+#include "common/Globals.h"
+#include "platform/os/Clock.h"
+#include "platform/runtime/Dates.h"
+#include "widgets/Twips.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace widgets {
+
+namespace rt = platform::runtime;
+using platform::ui::Form;
+
+namespace {
+constexpr int BoxIndent = 50; // twips
+} // namespace
+
+frmMonthView::frmMonthView() : Form(nullptr), mvTransDate(new QCalendarWidget(this))
+{
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+    mvTransDate->setObjectName(QStringLiteral("mvTransDate"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(mvTransDate);
+    on(mvTransDate, &QCalendarWidget::activated, &frmMonthView::mvTransDate_DblClick);
+}
+
+void frmMonthView::open(QLineEdit *box)
+{
+    common::PickTarget = box;
+    auto *view = platform::ui::Forms::instance<frmMonthView>();
+    // Its opener's window is its parent, so that it belongs to the opener's modal session and goes with it.
+    view->setParent(box->window(), view->windowFlags());
+    if (!view->load())
+        return;
+    view->placeUnder(box);
+    view->showModeless();
+}
+
+bool frmMonthView::Form_Load()
+{
+    mvTransDate->setMinimumDate(rt::earliestDate());
+    const QString text = common::PickTarget ? common::PickTarget->text() : QString();
+    const std::optional<QDate> boxDate = rt::parseDate(text);
+    mvTransDate->setSelectedDate(boxDate ? std::max(*boxDate, rt::earliestDate()) : platform::os::today());
+    adjustSize();
+    // Keys go to the calendar: Enter chooses, Esc closes.
+    mvTransDate->setFocus(Qt::PopupFocusReason);
+    return true;
+}
+
+void frmMonthView::placeUnder(const QLineEdit *box)
+{
+    QPoint at = box->mapToGlobal(QPoint(0, box->height()));
+    at.rx() += pixelsFromTwipsX(box, BoxIndent);
+    if (const QScreen *screen = box->screen()) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - height())));
+    }
+    move(at);
+}
+
+void frmMonthView::mvTransDate_DblClick(QDate date)
+{
+    if (QLineEdit *box = common::PickTarget) {
+        // Change runs for each of the two, as the boxes' handlers expect of a picker.
+        box->setText(QString());
+        box->setText(rt::CStr(date));
+    }
+    unload();
+}
+
+void frmMonthView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        unload();
+        return;
+    }
+    Form::keyPressEvent(event);
+}
+
+void frmMonthView::Form_Unload()
+{
+    hide();
+    QLineEdit *box = common::PickTarget;
+    if (box && box->isEnabled() && box->isVisible()) {
+        box->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace widgets
