@@ -217,9 +217,12 @@ void Form::leave()
     leaveRegistry();
     hide();
     emit unloaded();
-    if (testAttribute(Qt::WA_DeleteOnClose) && !m_closing) {
+    if (testAttribute(Qt::WA_DeleteOnClose)) {
+        // Closed by its close box (or by Qt), Qt deletes it itself, later: it must not be handed out again
+        // meanwhile.
         m_deleting = true;
-        deleteLater();
+        if (!m_closing)
+            deleteLater();
     }
 }
 

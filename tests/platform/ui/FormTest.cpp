@@ -181,6 +181,20 @@ TEST_F(FormRegistry, OneInstancePerClassNamedByIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(FormRegistry, AWindowShutByItsCloseBoxIsNotHandedOutAgainBeforeQtFreesIt)
+{
+    frmSolo *solo = Forms::instance<frmSolo>();
+    ASSERT_TRUE(solo->showModeless());
+    QPointer<frmSolo> closing(solo);
+    EXPECT_TRUE(solo->close());
+    ASSERT_FALSE(closing.isNull()) << "Qt frees it later, not at once";
+    frmSolo *again = Forms::instance<frmSolo>();
+    EXPECT_NE(again, closing.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+    delete again;
+}
+
 TEST_F(FormRegistry, LoadMayRefuse)
 {
     frmA a(log);
