@@ -5,6 +5,8 @@
 #include "platform/runtime/Dates.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "widgets/DateBox.h"
+#include "widgets/KeyPress.h"
 #include "widgets/frmMonthView.h"
 
 #include <QGridLayout>
@@ -21,25 +23,6 @@ namespace ui = platform::ui;
 namespace {
 enum : int { Cancelled = 0, Chosen = 1 };
 
-// The check of every date box: empty passes; a date (or a run of digits read as dd mm yyyy) is written
-// back as dd/mm/yyyy and must not be before 1753; anything else is refused with the message.
-bool checkDateFormat(QLineEdit *box)
-{
-    const QString text = box->text();
-    if (text.isEmpty())
-        return true;
-    std::optional<QDate> date = rt::parseDate(text);
-    if (!date)
-        date = rt::parseDate(text.mid(0, 2) + u'/' + text.mid(2, 2) + u'/' + text.mid(4, 4));
-    if (date) {
-        box->setText(rt::CStr(*date));
-        if (*date >= rt::earliestDate())
-            return true;
-    }
-    ui::MsgBox(QStringLiteral("Incorrect date format, use DD-MM-YYYY or DD/MM/YYYY"),
-               ui::MsgButtons::vbOKOnly, ui::MsgIcon::None, QStringLiteral("Warning!"));
-    return false;
-}
 } // namespace
 
 frmMonthDate::frmMonthDate()
@@ -60,6 +43,7 @@ frmMonthDate::frmMonthDate()
     layout->addWidget(cmdDate, 1, 1);
     layout->addWidget(cmdOk, 2, 0, 1, 2, Qt::AlignRight);
 
+    filterKeys(txtDate, KeyFilter::DateOnly);
     ui::ValidationModel *model = validation();
     model->setCheck(txtDate, [this] { return txtDate_Validate(); });
     model->attachPicker(txtDate, cmdDate);
@@ -92,7 +76,7 @@ void frmMonthDate::txtDate_GotFocus(QWidget *control)
 bool frmMonthDate::txtDate_Validate()
 {
     // Empty passes the date check, but the month end needs a date.
-    return checkDateFormat(txtDate) && rt::IsDate(txtDate->text());
+    return Check_Date_Format(txtDate) && rt::IsDate(txtDate->text());
 }
 
 void frmMonthDate::cmdDate_Click()

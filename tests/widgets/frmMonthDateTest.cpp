@@ -82,9 +82,14 @@ TEST_F(MonthDateTest, OkWithoutADateDoesNothingAndKeepsTheFocusInTheBox)
         const char *typed;
         bool message;
         const char *left;
+        bool pasted = false; // the key filter takes no letters, but a paste goes past it
     } cases[] = {
-        {"", false, ""},        {"310224", true, "310224"},         {"1/1/1700", true, "01/01/1700"},
-        {"soon", true, "soon"}, {"31/02/2024", true, "31/02/2024"},
+        {"", false, ""},
+        {"310224", true, "310224"},
+        {"1/1/1700", true, "01/01/1700"},
+        {"soon", false, ""},
+        {"soon", true, "soon", true},
+        {"31/02/2024", true, "31/02/2024"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -93,7 +98,10 @@ TEST_F(MonthDateTest, OkWithoutADateDoesNothingAndKeepsTheFocusInTheBox)
             messages().answer(MsgResult::vbOK, QStringLiteral("Incorrect date format"));
         modals().next(QStringLiteral("frmMonthDate"), [&c](Form &f) {
             frmMonthDate &d = dialog(f);
-            typeDate(d, QString::fromLatin1(c.typed));
+            if (c.pasted)
+                d.txtDate->setText(QString::fromLatin1(c.typed));
+            else
+                typeDate(d, QString::fromLatin1(c.typed));
             click(d.cmdOk);
             EXPECT_TRUE(d.isLoaded());
             EXPECT_EQ(d.txtDate->text(), QString::fromLatin1(c.left));
