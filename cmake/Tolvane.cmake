@@ -50,6 +50,13 @@ function(tolvane_use_test_pch target)
     GTest::gtest GTest::gmock)
 endfunction()
 
+# Library files compiled in batches of eight: loading a precompiled header costs a file seconds, whatever the
+# file holds, so fewer, larger compilations halve a library's cold build. File-local names must therefore
+# be unique in their folder. (Test files stay one by one: their fixtures live in anonymous namespaces.)
+function(tolvane_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
 # tolvane_library(<name> [DEPS <targets>...])
 # A static library of every .cpp/.h in the calling folder.
 function(tolvane_library name)
@@ -63,6 +70,7 @@ function(tolvane_library name)
     return()
   endif()
   add_library(${name} STATIC ${srcs} ${hdrs})
+  tolvane_unity(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS})

@@ -4,6 +4,7 @@
 #include "datafiles/FileNames.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/MessageBox.h"
 
 namespace common {
@@ -16,7 +17,6 @@ YearMenusHook &yearMenusHook()
     return hook;
 }
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
@@ -73,10 +73,10 @@ void Check_Data_Version()
                 "It would appear that your data files have been accessed by a version on the software ") +
                 QStringLiteral("(") + QString::number(stored.toLongLong()) +
                 QStringLiteral(") which is higher than the version you are running - (") +
-                QString::number(code) + QStringLiteral(")") + kCrLf + kCrLf +
+                QString::number(code) + QStringLiteral(")") + platform::runtime::vbCrLf + platform::runtime::vbCrLf +
                 QStringLiteral("Please update your software ASAP, either go to the Help menu and Check for "
                                "Updates or go to the Downloads section on :-") +
-                kCrLf + kCrLf + kDownloadPageAddress,
+                platform::runtime::vbCrLf + platform::runtime::vbCrLf + kDownloadPageAddress,
             platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::vbCritical,
             QStringLiteral("Warning !!!!!"));
     }

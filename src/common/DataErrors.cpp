@@ -1,6 +1,7 @@
 #include "common/DataErrors.h"
 
 #include "common/Globals.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
@@ -16,7 +17,6 @@ using platform::ui::MsgResult;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kErrorTitle = QStringLiteral("Data Access Error");
 
 QString textA()
@@ -26,14 +26,14 @@ QString textA()
            QStringLiteral(
                "If you are on a network make sure you have a valid network connection and you have the "
                "correct permissions.") +
-           kCrLf + platform::ui::productName() + QStringLiteral(" will now shutdown.");
+           platform::runtime::vbCrLf + platform::ui::productName() + QStringLiteral(" will now shutdown.");
 }
 
 QString textB()
 {
     return QStringLiteral("The connection to your data files has been lost.  ") +
-           QStringLiteral("If you are on a network make sure you have a valid network connection.") + kCrLf +
-           kCrLf + QStringLiteral("It is recommended that you restore your most recent backup.") + kCrLf +
+           QStringLiteral("If you are on a network make sure you have a valid network connection.") + platform::runtime::vbCrLf +
+           platform::runtime::vbCrLf + QStringLiteral("It is recommended that you restore your most recent backup.") + platform::runtime::vbCrLf +
            platform::ui::productName() + QStringLiteral(" will now shutdown.");
 }
 

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
 #include "platform/db/AttachedComputers.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 
@@ -14,7 +15,6 @@ using platform::ui::MsgIcon;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString mainDataFile()
 {
@@ -28,7 +28,7 @@ bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount)
     if (platform::ui::Forms::count() <= AllowedCount)
         return false;
     if (ShowMessage)
-        MsgBox(QStringLiteral("You cannot run this task with any other windows open.") + kCrLf +
+        MsgBox(QStringLiteral("You cannot run this task with any other windows open.") + platform::runtime::vbCrLf +
                    QStringLiteral("Close any open windows and try again."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
     return true;
@@ -43,9 +43,9 @@ bool Check_Other_Users_Active(const QString &UserName)
         return false;
     QString list;
     for (; !rs.eof(); rs.moveNext())
-        list += rs.text(QStringLiteral("UserName")) + kCrLf;
-    MsgBox(QStringLiteral("You cannot run this task because the following users are active:-") + kCrLf +
-               kCrLf + list,
+        list += rs.text(QStringLiteral("UserName")) + platform::runtime::vbCrLf;
+    MsgBox(QStringLiteral("You cannot run this task because the following users are active:-") + platform::runtime::vbCrLf +
+               platform::runtime::vbCrLf + list,
            MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("ERROR !!!"));
     return true;
 }
@@ -69,7 +69,7 @@ bool Check_User_Time_Stamp(const QString &UserName, const QDateTime &LoginStamp)
     if (!stamp.isValid() || stamp == LoginStamp.addMSecs(-LoginStamp.time().msec()))
         return false;
     MsgBox(QStringLiteral("Another station has logged on using the user name ") + UserName +
-               QStringLiteral(".") + kCrLf + QStringLiteral("This may have caused data corruption.") + kCrLf +
+               QStringLiteral(".") + platform::runtime::vbCrLf + QStringLiteral("This may have caused data corruption.") + platform::runtime::vbCrLf +
                platform::ui::productName() + QStringLiteral(" will now shut down."),
            MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning !!!!!"));
     return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Text.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,7 +10,7 @@
 namespace reportout {
 
 // The line break inside the writer's messages.
-inline const QString CrLf = QStringLiteral("\r\n");
+inline const QString &CrLf = platform::runtime::vbCrLf;
 
 // An error of the PDF writer, passed to the caller; the kind lets the report output pick its message. Its
 // number is the run-time error's: 53 file not found, 70 permission denied, 75 path/file access, 5 invalid
