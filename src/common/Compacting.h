@@ -1,0 +1,36 @@
+// The manager's compaction of the main and archive data files. Each file is copied compacted beside
+// itself and the copy renamed over it only once it is whole, so no failure can cost the original.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+namespace common {
+
+// Room the compacted copy may need beyond the main file's own size, in KB.
+inline constexpr qint64 kCompactingMarginKB = 5000;
+
+// Whether a local disk with freeKB to spare can take a copy of a file of fileKB.
+bool Enough_Space_To_Compact(qint64 fileKB, qint64 freeKB);
+
+// What a run came to. Locked: another workstation or program still had the files open; nothing was
+// touched and the caller shows the attached computers (frmAttachedDevices) modally.
+enum class CompactOutcome { Declined, NotEnoughSpace, OtherWindows, OtherUsers, Locked, Failed, Compacted };
+
+// The disk and the failure point a test stands in for; the defaults ask the platform.
+struct CompactingSeams
+{
+    std::function<qint64(const QString &folder)> freeSpaceKB;
+    std::function<bool(const QString &folder)> onNetwork;
+    // Called with each data file once its compacted copy is whole, just before it replaces the file.
+    std::function<void(const QString &file)> beforeReplace;
+};
+
+// The Tools menu's "&Compact Data Files": asks, checks space, windows and users, marks the manager's
+// process, compacts TolLaw.db and TArchive.db and reopens DataConnection. Every refusal and failure is
+// told to the user here; after a failure the connection is open again, the process code back at 0 and
+// the file that failed as it was.
+CompactOutcome Compact_Data_Files(const CompactingSeams &seams = {});
+
+} // namespace common

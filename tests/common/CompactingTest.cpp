@@ -1,0 +1,277 @@
+// The compaction of the data files: real SQLite files compacted in place, the refusals, a second
+// workstation as a second process, and failures forced half-way that must leave the originals whole.
+#include "DataConnectionFixture.h"
+
+#include "common/Compacting.h"
+#include "common/MultiUserGuards.h"
+#include "datafiles/FileNames.h"
+#include "datafiles/Schema.h"
+#include "platform/db/Connection.h"
+#include "platform/files/FileError.h"
+#include "platform/files/FileOps.h"
+#include "platform/ui/Hourglass.h"
+#include "support/SecondProcess.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+using namespace common;
+using platform::db::Connection;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
+using testsupport::SecondProcess;
+
+namespace {
+
+// args: data file. Another workstation attached to the data file until told to go.
+const bool attachedRegistered =
+    testsupport::registerPeer(QStringLiteral("compacting-attached"), [](const QStringList &args) {
+        try {
+            Connection c;
+            c.open(args.value(0));
+            c.registerAttached(QStringLiteral("PEERPC"), QStringLiteral("ANN"));
+            testsupport::peerSay(QStringLiteral("ready"));
+            testsupport::peerListen();
+            c.close();
+            testsupport::peerSay(QStringLiteral("done"));
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "peer: %s\n", e.what());
+            return 1;
+        }
+    });
+
+const QString kBackupQuestion = QStringLiteral("current backup");
+
+class CompactingTest : public DataConnectionFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataConnectionFixture::SetUp();
+        datafiles::createEmptyDataFile(archiveFile(), datafiles::FileKind::Archive);
+        insertUser(kManagerUser, true);
+        CurrentUser = kManagerUser;
+        // Pages freed by the deletes are what a compaction gives back.
+        for (int i = 0; i < 400; ++i)
+            insertUser(QStringLiteral("GONE%1").arg(i) + QString(300, QLatin1Char('x')), false);
+        DataConnection.execute(QStringLiteral("DELETE FROM Users WHERE UserName LIKE ?"),
+                               {QStringLiteral("GONE%")});
+        insertUser(QStringLiteral("ANN"), false);
+        insertUser(QStringLiteral("BOB"), false);
+    }
+
+    QString archiveFile() const { return dataFolder() + datafiles::kArchiveFile; }
+    QString tempFile() const { return dataFolder() + datafiles::kTempCopyFile; }
+
+    static CompactingSeams plentyOfSpace()
+    {
+        CompactingSeams seams;
+        seams.onNetwork = [](const QString &) { return false; };
+        seams.freeSpaceKB = [](const QString &) { return qint64(1) << 40; };
+        return seams;
+    }
+
+    QStringList userNames()
+    {
+        QStringList names;
+        for (auto rs = DataConnection.query(QStringLiteral("SELECT UserName FROM Users ORDER BY UserName"));
+             !rs.eof(); rs.moveNext())
+            names << rs.text(QStringLiteral("UserName"));
+        return names;
+    }
+    int managerProcess()
+    {
+        return DataConnection
+            .scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
+            .toInt();
+    }
+    qint64 freePages() { return DataConnection.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong(); }
+    static QStringList tablesOf(const QString &file)
+    {
+        Connection c;
+        c.open(file);
+        QStringList names;
+        for (auto rs =
+                 c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+             !rs.eof(); rs.moveNext())
+            names << rs.text(QStringLiteral("name"));
+        return names;
+    }
+    void expectLeftUsable(const QStringList &users)
+    {
+        EXPECT_TRUE(DataConnection.isOpen());
+        EXPECT_EQ(QFileInfo(DataConnection.filePath()).fileName(), datafiles::kMainFile);
+        EXPECT_EQ(userNames(), users);
+        EXPECT_EQ(managerProcess(), 0);
+        EXPECT_FALSE(platform::files::exists(tempFile()));
+        EXPECT_EQ(platform::ui::Hourglass::depth(), 0);
+    }
+};
+
+TEST_F(CompactingTest, CompactsBothFilesInPlaceAndKeepsTheirRows)
+{
+    const QStringList users = userNames();
+    const QStringList archiveTables = tablesOf(archiveFile());
+    ASSERT_GT(freePages(), 0);
+    platform::files::writeFileReplacing(tempFile(), "left from an earlier run");
+
+    messages().answer(MsgResult::vbYes, kBackupQuestion);
+    EXPECT_EQ(Compact_Data_Files(plentyOfSpace()), CompactOutcome::Compacted);
+
+    const auto asked = messages().messages().value(0);
+    EXPECT_EQ(asked.title, QStringLiteral("Compact Data Files"));
+    EXPECT_EQ(asked.buttons, MsgButtons::vbYesNo);
+    EXPECT_EQ(asked.icon, MsgIcon::vbExclamation);
+    EXPECT_EQ(messages().messages().size(), 1);
+    expectLeftUsable(users);
+    EXPECT_EQ(freePages(), 0) << "the main file was not compacted";
+    EXPECT_EQ(tablesOf(archiveFile()), archiveTables);
+}
+
+TEST_F(CompactingTest, NoAnswerChangesNothing)
+{
+    messages().answer(MsgResult::vbNo, kBackupQuestion);
+    EXPECT_EQ(Compact_Data_Files(plentyOfSpace()), CompactOutcome::Declined);
+    EXPECT_GT(freePages(), 0);
+    EXPECT_TRUE(DataConnection.isOpen());
+}
+
+// A failure at any point before a file is replaced leaves that file as it was and the program working.
+TEST_F(CompactingTest, AFailedCopyLeavesTheFileWholeAndTheConnectionOpen)
+{
+    struct Case
+    {
+        const char *name;
+        bool corruptArchive;
+        QString failBefore; // file name whose replacement fails
+        QString named;      // the file the message names
+    };
+    const Case cases[] = {
+        {"main copy fails", false, datafiles::kMainFile, datafiles::kMainFile},
+        {"archive copy fails", false, datafiles::kArchiveFile, datafiles::kArchiveFile},
+        {"archive is not a database", true, QString(), datafiles::kArchiveFile},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList users = userNames();
+        const qint64 pagesBefore = freePages();
+        if (c.corruptArchive)
+            platform::files::writeFileReplacing(archiveFile(), QByteArray(8192, 'z'));
+        const QByteArray archiveBefore = platform::files::readFile(archiveFile());
+
+        CompactingSeams seams = plentyOfSpace();
+        seams.beforeReplace = [&](const QString &file) {
+            EXPECT_TRUE(platform::files::fileExists(tempFile())) << "the copy is whole before it replaces";
+            if (QFileInfo(file).fileName() == c.failBefore)
+                throw platform::files::FileError(platform::files::FileErrorKind::DiskFull, file,
+                                                 QStringLiteral("Disk full"));
+        };
+        messages().answer(MsgResult::vbYes, kBackupQuestion);
+        messages().answer(MsgResult::vbOK, QStringLiteral("Unable to compact ") + c.named);
+        EXPECT_EQ(Compact_Data_Files(seams), CompactOutcome::Failed);
+
+        const auto told = messages().last();
+        EXPECT_EQ(told.title, QStringLiteral("Compact Database"));
+        EXPECT_EQ(told.icon, MsgIcon::vbCritical);
+        expectLeftUsable(users);
+        EXPECT_EQ(platform::files::readFile(archiveFile()), archiveBefore);
+        if (c.failBefore == datafiles::kMainFile) {
+            EXPECT_EQ(freePages(), pagesBefore) << "the main file must not have been replaced";
+        }
+        messages().clearRecord();
+        datafiles::createEmptyDataFile(tempFile(), datafiles::FileKind::Archive);
+        platform::files::renameReplacing(tempFile(), archiveFile());
+    }
+}
+
+TEST_F(CompactingTest, AnotherWorkstationAttachedRefusesAfterTheConnectionIsClosed)
+{
+    const QStringList users = userNames();
+    SecondProcess peer(QStringLiteral("compacting-attached"), {mainDataFile()});
+    ASSERT_TRUE(peer.start());
+    ASSERT_TRUE(peer.waitForLine(QStringLiteral("ready"))) << peer.errorOutput().toStdString();
+
+    messages().answer(MsgResult::vbYes, kBackupQuestion);
+    messages().answer(MsgResult::vbOK, QStringLiteral("Unable to compact data files as they are locked."));
+    EXPECT_EQ(Compact_Data_Files(plentyOfSpace()), CompactOutcome::Locked);
+    EXPECT_EQ(messages().last().title, QStringLiteral("Compact Database"));
+    EXPECT_EQ(messages().last().icon, MsgIcon::vbCritical);
+    expectLeftUsable(users);
+    EXPECT_GT(freePages(), 0) << "nothing may be compacted while attached";
+
+    peer.writeLine(QStringLiteral("go on"));
+    EXPECT_TRUE(peer.waitForLine(QStringLiteral("done"))) << peer.errorOutput().toStdString();
+    ASSERT_TRUE(peer.finish());
+    EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
+}
+
+TEST(CompactingSpace, TheMarginMustBeExceeded)
+{
+    struct Case
+    {
+        qint64 fileKB, freeKB;
+        bool enough;
+    };
+    const Case cases[] = {{0, 5000, false},   {0, 5001, true},   {1000, 6000, false},
+                          {1000, 6001, true}, {1000, -1, false}, {1000, 0, false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Enough_Space_To_Compact(c.fileKB, c.freeKB), c.enough) << c.fileKB << " " << c.freeKB;
+}
+
+// The space check runs before anything else is asked, on the main file's size at that moment.
+TEST_F(CompactingTest, FreeSpaceDecidesOnALocalDiskOnly)
+{
+    struct Case
+    {
+        const char *name;
+        bool network;
+        qint64 extraKB; // free space beyond the file's size
+        CompactOutcome outcome;
+    };
+    const Case cases[] = {
+        {"exactly the margin", false, kCompactingMarginKB, CompactOutcome::NotEnoughSpace},
+        {"one more", false, kCompactingMarginKB + 1, CompactOutcome::Compacted},
+        {"network drive", true, -10'000'000, CompactOutcome::Compacted},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 fileKB = QFileInfo(mainDataFile()).size() / 1024;
+        CompactingSeams seams;
+        QString askedFolder;
+        seams.onNetwork = [&](const QString &) { return c.network; };
+        seams.freeSpaceKB = [&](const QString &folder) {
+            askedFolder = folder;
+            return fileKB + c.extraKB;
+        };
+        messages().answer(MsgResult::vbYes, kBackupQuestion);
+        if (c.outcome == CompactOutcome::NotEnoughSpace)
+            messages().answer(MsgResult::vbOK,
+                              QStringLiteral("You do not have enough free disk space to perform "
+                                             "this operation.\r\nClose the program and clear some "
+                                             "disk space"));
+        EXPECT_EQ(Compact_Data_Files(seams), c.outcome);
+        if (c.outcome == CompactOutcome::NotEnoughSpace) {
+            EXPECT_EQ(messages().last().title, QStringLiteral("Compact Database"));
+            EXPECT_EQ(askedFolder, QFileInfo(mainDataFile()).absolutePath());
+            EXPECT_GT(freePages(), 0);
+        }
+        EXPECT_EQ(managerProcess(), 0);
+        messages().clearRecord();
+    }
+}
+
+TEST_F(CompactingTest, AnotherActiveUserRefusesBeforeAnythingChanges)
+{
+    DataConnection.execute(QStringLiteral("UPDATE Users SET Active = 1 WHERE UserName = 'ANN'"));
+    messages().answer(MsgResult::vbYes, kBackupQuestion);
+    messages().answer(MsgResult::vbOK, QStringLiteral("ANN\r\n"));
+    EXPECT_EQ(Compact_Data_Files(plentyOfSpace()), CompactOutcome::OtherUsers);
+    EXPECT_TRUE(DataConnection.isOpen());
+    EXPECT_EQ(managerProcess(), 0);
+    EXPECT_GT(freePages(), 0);
+}
+
+} // namespace
