@@ -78,7 +78,8 @@ function(tolvane_library name)
 endfunction()
 
 # tolvane_test(<name> [DEPS <targets>...])
-# One test program of every .cpp in the calling folder, registered with ctest test by test.
+# One test program of every .cpp in the calling folder, registered with ctest in shards.
+set(TOLVANE_TEST_SHARDS 4 CACHE STRING "Processes each test program is split over")
 function(tolvane_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -90,6 +91,15 @@ function(tolvane_test name)
   target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS})
   target_compile_definitions(${name} PRIVATE TOLVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   tolvane_use_test_pch(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  # A few processes per program, each running a share of its tests: a process per test would spend more
+  # time starting than testing, one per program would leave cores idle behind the largest program. Tests
+  # therefore share a process and must leave nothing behind (the fixture resets the process state).
+  # One test: <program> --gtest_filter=Suite.Test.
+  math(EXPR last "${TOLVANE_TEST_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR n "${i} + 1")
+    add_test(NAME ${name}.${n}of${TOLVANE_TEST_SHARDS} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}.${n}of${TOLVANE_TEST_SHARDS} PROPERTIES TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${TOLVANE_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
+  endforeach()
 endfunction()
