@@ -57,9 +57,9 @@ QPushButton *sendButton(const QString &text, const char *name, const QString &ti
     return button;
 }
 
-bool blankText(const QString &text)
+bool blankMessageText(const QString &text)
 {
-    return text.trimmed().isEmpty() || text.count(QLatin1Char(' ')) == text.size();
+    return text.count(QLatin1Char(' ')) == text.size();
 }
 
 } // namespace
@@ -92,6 +92,8 @@ frmMessageSend::frmMessageSend()
     txtSubject->setMaxLength(40);
     txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtMessage->setTabChangesFocus(true);
+    for (QPushButton *picker : {cmdUserList, cmdMatterList})
+        picker->setFixedWidth(picker->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 8);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(lblUser, 0, 0);
@@ -187,7 +189,7 @@ void frmMessageSend::cmdSend_Click()
     }
     const QString subject = txtSubject->text();
     const QString details = txtMessage->toPlainText();
-    if (blankText(subject) && blankText(details)) {
+    if (blankMessageText(subject) && blankMessageText(details)) {
         MsgBox(QStringLiteral("You have not entered a message or subject."), MsgButtons::vbOKOnly,
                MsgIcon::vbInformation, QStringLiteral("Information"));
         return;

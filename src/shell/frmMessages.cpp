@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <cmath>
@@ -132,16 +133,23 @@ QDateTime frmMessages::messageDateFrom(const QString &shown)
 bool frmMessages::Form_Load()
 {
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    sizeColumns(lsvInbox);
-    sizeColumns(lsvOutbox);
     SSTab1->setCurrentIndex(InboxTab);
     return true;
 }
 
-void frmMessages::sizeColumns(QTreeWidget *list)
+void frmMessages::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    layout()->activate();
+    const int width = lsvInbox->width();
+    sizeColumns(lsvInbox, width);
+    sizeColumns(lsvOutbox, width);
+}
+
+void frmMessages::sizeColumns(QTreeWidget *list, int width)
 {
     // Shares of the list's width less 320 twips, in hundredths.
-    const int unit = int(std::nearbyint((widgets::twipsFromPixelsX(list, list->width()) - 320) / 100.0));
+    const int unit = int(std::nearbyint((widgets::twipsFromPixelsX(list, width) - 320) / 100.0));
     const int shares[] = {18, 58, 24};
     for (int c = 0; c < 3; ++c)
         list->setColumnWidth(c, widgets::pixelsFromTwipsX(list, std::max(unit, 1) * shares[c]));

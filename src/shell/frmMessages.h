@@ -37,6 +37,7 @@ public:
 protected:
     bool Form_Load() override;
     void Form_Activate() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void SSTab1_Click(int tab);
@@ -46,7 +47,8 @@ private:
     void cmdOBDelete_Click();
     void cmdIBSend_Click();
     void openMessage(QTreeWidgetItem *item, int whichBox);
-    void sizeColumns(QTreeWidget *list);
+    // Both lists stand in the same place, so the inbox's width serves the outbox too.
+    void sizeColumns(QTreeWidget *list, int width);
 };
 
 } // namespace shell

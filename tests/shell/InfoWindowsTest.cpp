@@ -1,5 +1,5 @@
 // The small windows of the Help and Tools menus and the exit reminder: what they show, count and write.
-#include "ShellFixture.h"
+#include "SessionFixture.h"
 
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Database.h"
@@ -21,13 +21,13 @@ using platform::ui::Forms;
 
 namespace {
 
-class InfoWindowsTest : public ShellFixture
+class InfoWindowsTest : public SessionFixture
 {
 protected:
     void TearDown() override
     {
         shell::frmBackup::CancelExit = false;
-        ShellFixture::TearDown();
+        SessionFixture::TearDown();
     }
     void addClient(const QString &ref, const QVariant &address1 = QVariant())
     {

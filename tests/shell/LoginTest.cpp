@@ -1,6 +1,6 @@
 // The login: who is admitted, what a refusal says, and that the run counts as logged in only once the
 // user's row has been written.
-#include "ShellFixture.h"
+#include "SessionFixture.h"
 
 #include "common/MultiUserGuards.h"
 #include "platform/db/Database.h"
@@ -49,12 +49,12 @@ void typeLogin(frmLogin &w, const QString &name, const QString &password)
     typeText(w.txtPassword, password);
 }
 
-class LoginTest : public ShellFixture
+class LoginTest : public SessionFixture
 {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
+        SessionFixture::SetUp();
         addUser(common::kManagerUser, QStringLiteral("BOSS1"));
         addUser(QStringLiteral("ANN"), QStringLiteral("PW42"));
     }

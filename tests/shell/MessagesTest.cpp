@@ -1,6 +1,6 @@
 // Internal messages: what each box lists, what reading, sending and deleting write, and how the count
 // behind the new-message notice follows the inbox.
-#include "ShellFixture.h"
+#include "SessionFixture.h"
 
 #include "platform/db/Database.h"
 #include "shell/frmMessageDelete.h"
@@ -56,12 +56,12 @@ void clickRow(QTreeWidget *list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
 }
 
-class MessagesTest : public ShellFixture
+class MessagesTest : public SessionFixture
 {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
+        SessionFixture::SetUp();
         for (const char *name : {"MANAGER", "ANN", "BOB"})
             addUser(QString::fromLatin1(name));
         common::CurrentUser = QStringLiteral("BOB");
@@ -70,7 +70,7 @@ protected:
     {
         frmMessageSend::setUserPicker({});
         frmMessageSend::setMatterPicker({});
-        ShellFixture::TearDown();
+        SessionFixture::TearDown();
     }
 
     void addMessage(const QString &from, const QString &to, const QDateTime &when, const QString &subject,

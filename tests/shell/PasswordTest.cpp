@@ -1,6 +1,6 @@
 // The change of password: the current one proved against the stored hash, the new one confirmed and
 // stored as a fresh hash.
-#include "ShellFixture.h"
+#include "SessionFixture.h"
 
 #include "shell/frmPassword.h"
 
@@ -19,12 +19,12 @@ frmPassword &pw(Form &f)
     return static_cast<frmPassword &>(f);
 }
 
-class PasswordTest : public ShellFixture
+class PasswordTest : public SessionFixture
 {
 protected:
     void SetUp() override
     {
-        ShellFixture::SetUp();
+        SessionFixture::SetUp();
         addUser(QStringLiteral("ANN"), QStringLiteral("OLD1"));
         common::CurrentUser = QStringLiteral("ANN");
         before = storedPassword();

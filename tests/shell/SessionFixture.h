@@ -7,7 +7,7 @@
 #include "platform/crypto/Password.h"
 #include "support/TestFolders.h"
 
-class ShellFixture : public TolvaneTest
+class SessionFixture : public TolvaneTest
 {
 protected:
     void SetUp() override
