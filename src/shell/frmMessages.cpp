@@ -111,6 +111,7 @@ frmMessages::frmMessages()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1);
     resize(widgets::pixelsFromTwipsX(this, 9000), widgets::pixelsFromTwipsY(this, 5400));
+    lsvInbox->installEventFilter(this);
 
     on(SSTab1, &QTabWidget::tabBarClicked, &frmMessages::SSTab1_Click);
     on(lsvInbox, &QTreeWidget::itemClicked, &frmMessages::lsvInbox_ItemClick);
@@ -137,13 +138,14 @@ bool frmMessages::Form_Load()
     return true;
 }
 
-void frmMessages::resizeEvent(QResizeEvent *event)
+bool frmMessages::eventFilter(QObject *watched, QEvent *event)
 {
-    Form::resizeEvent(event);
-    layout()->activate();
-    const int width = lsvInbox->width();
-    sizeColumns(lsvInbox, width);
-    sizeColumns(lsvOutbox, width);
+    if (watched == lsvInbox && event->type() == QEvent::Resize) {
+        const int width = static_cast<QResizeEvent *>(event)->size().width();
+        sizeColumns(lsvInbox, width);
+        sizeColumns(lsvOutbox, width);
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void frmMessages::sizeColumns(QTreeWidget *list, int width)

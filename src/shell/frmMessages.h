@@ -37,7 +37,7 @@ public:
 protected:
     bool Form_Load() override;
     void Form_Activate() override;
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void SSTab1_Click(int tab);
