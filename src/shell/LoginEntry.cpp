@@ -1,12 +1,13 @@
 #include "shell/LoginEntry.h"
 
 #include "common/Globals.h"
+#include "shell/frmLogin.h"
 
 namespace shell {
 
-// Until the login window is in place the start-up goes on as whoever is already logged in.
 bool showLogin()
 {
+    platform::ui::Forms::instance<frmLogin>()->exec();
     return common::LoginOk;
 }
 

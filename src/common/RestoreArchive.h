@@ -1,0 +1,52 @@
+// The restore of a backup archive into the data folder. The archive is outside input: it is refused
+// whole when any member's stored name is not a bare file name, only the six data file names are ever
+// extracted, and into a folder emptied first. Every extracted file must be a data file of its kind
+// before anything is replaced; then each is copied beside its target and, once all are copied, renamed
+// over it, with DataConnection closed so no connection of the program has a file open while it is
+// replaced.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace common {
+
+// The scratch folder of a restore, emptied before and removed after every attempt (the per-user folder,
+// which is writable where the program folder may not be).
+QString Restore_Folder();
+
+enum class RestoreOutcome {
+    Restored,       // every file of the archive is in place; DataConnection is open on the restored file
+    Unreadable,     // no zip, damaged or truncated, or a member with a path: nothing changed
+    NotValidBackup, // the main or archive file is missing, or a file is no data file of this system
+    Failed          // the files could not be put in place: see the message for what was replaced
+};
+
+struct RestoreResult
+{
+    RestoreOutcome outcome = RestoreOutcome::Failed;
+    QString message;      // the reason; empty when restored
+    QStringList restored; // the bare names put in place, in order
+    bool ok() const { return outcome == RestoreOutcome::Restored; }
+};
+
+struct RestoreSeams
+{
+    // Once the files are extracted and checked, before the first is copied into the data folder.
+    std::function<void()> beforeReplace;
+};
+
+// Restores `archivePath` into DataPath through `restoreFolder`. DataConnection is closed for the run and
+// opened again at its end when it was open, whatever the outcome. On success the MANAGER row shows no
+// task and no login, and Upgrade_Restored_File has run. The restore folder is gone afterwards.
+RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &restoreFolder,
+                                     const RestoreSeams &seams = {});
+
+// Brings a restored main file of one of the oldest generations up to where the start-up upgrade steps
+// take over: the supplier columns, Transactions.Edited, the invoice tables with one default row, the
+// messages table and the later settings columns. Whatever is there already is left as it is; a
+// statement that fails is passed over. Works on DataConnection.
+void Upgrade_Restored_File();
+
+} // namespace common

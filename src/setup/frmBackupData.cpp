@@ -1,0 +1,272 @@
+#include "setup/frmBackupData.h"
+
+#include "common/BackupArchive.h"
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "common/MultiUserGuards.h"
+#include "platform/files/Disks.h"
+#include "platform/files/FileOps.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "widgets/Layout.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+
+#include <optional>
+
+namespace setup {
+
+namespace ui = platform::ui;
+using ui::MsgBox;
+using ui::MsgButtons;
+using ui::MsgIcon;
+using ui::MsgResult;
+
+namespace {
+namespace backupwindow {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kParentEntry = QStringLiteral("..");
+// Less room than this on the target (in KB) is refused before anything is written.
+constexpr qint64 kLeastFreeKB = 5000;
+
+} // namespace backupwindow
+} // namespace
+
+frmBackupData::frmBackupData()
+    : Form(nullptr), Label1_0(new QLabel(QStringLiteral("Backup name"), this)), txtBackupName(new QLineEdit(this)),
+      Label1_2(new QLabel(QStringLiteral("Select drive"), this)), drvBackupDrive(new QComboBox(this)),
+      Label1_1(new QLabel(QStringLiteral("Select folder"), this)), dirDirs(new QListWidget(this)),
+      Label1_3(new QLabel(QStringLiteral("Selected folder"), this)), labSelectedFolder(new QLabel(this)),
+      Label2(new QLabel(
+          QStringLiteral("Please note that PDF and CSV report files are NOT backed up as part of this operation"),
+          this)),
+      cmdBackup(new QPushButton(QStringLiteral("&Start Backup"), this)),
+      cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this))
+{
+    setWindowTitle(QStringLiteral("Backup"));
+    Label1_0->setObjectName(QStringLiteral("Label1_0"));
+    txtBackupName->setObjectName(QStringLiteral("txtBackupName"));
+    Label1_2->setObjectName(QStringLiteral("Label1_2"));
+    drvBackupDrive->setObjectName(QStringLiteral("drvBackupDrive"));
+    Label1_1->setObjectName(QStringLiteral("Label1_1"));
+    dirDirs->setObjectName(QStringLiteral("dirDirs"));
+    Label1_3->setObjectName(QStringLiteral("Label1_3"));
+    labSelectedFolder->setObjectName(QStringLiteral("labSelectedFolder"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    cmdBackup->setObjectName(QStringLiteral("cmdBackup"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    Label2->setWordWrap(true);
+    labSelectedFolder->setWordWrap(true);
+    dirDirs->setMinimumHeight(180);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(Label1_0, 0, 0);
+    layout->addWidget(txtBackupName, 0, 1, 1, 2);
+    layout->addWidget(Label1_2, 1, 0);
+    layout->addWidget(drvBackupDrive, 1, 1, 1, 2);
+    layout->addWidget(Label1_1, 2, 0, Qt::AlignTop);
+    layout->addWidget(dirDirs, 2, 1, 1, 2);
+    layout->addWidget(Label1_3, 3, 0);
+    layout->addWidget(labSelectedFolder, 3, 1, 1, 2);
+    layout->addWidget(Label2, 4, 0, 1, 3);
+    layout->addWidget(cmdBackup, 5, 1);
+    layout->addWidget(cmdCancel, 5, 2);
+    layout->setColumnStretch(1, 1);
+
+    ui::ValidationModel *model = validation();
+    model->setCheck(txtBackupName, [this] { return txtBackupName_Validate(); });
+    ui::setCausesValidation(cmdCancel, false);
+    model->setCancelButton(cmdCancel);
+    on(drvBackupDrive, &QComboBox::activated, &frmBackupData::drvBackupDrive_Change);
+    on(dirDirs, &QListWidget::itemActivated, &frmBackupData::dirDirs_DblClick);
+    on(cmdBackup, &QPushButton::clicked, &frmBackupData::cmdBackup_Click);
+    on(cmdCancel, &QPushButton::clicked, &frmBackupData::cmdCancel_Click);
+}
+
+bool frmBackupData::Form_Load()
+{
+    widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    txtBackupName->setText(common::Default_Backup_Name(platform::os::today()));
+    showDrives();
+    // Where the user's own files are: a folder that exists and can be written on every system.
+    setFolder(QDir::homePath());
+    txtBackupName->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void frmBackupData::showDrives()
+{
+    drvBackupDrive->clear();
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady())
+            drvBackupDrive->addItem(volume.rootPath());
+    }
+}
+
+void frmBackupData::setFolder(const QString &folder)
+{
+    currentFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    dirDirs_Change();
+}
+
+void frmBackupData::dirDirs_Change()
+{
+    dirDirs->clear();
+    const QDir here(currentFolder);
+    if (!here.isRoot())
+        dirDirs->addItem(backupwindow::kParentEntry);
+    dirDirs->addItems(here.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    labSelectedFolder->setText(here.isRoot() ? currentFolder : currentFolder + QLatin1Char('/'));
+    const QString root = QStorageInfo(currentFolder).rootPath();
+    const int at = drvBackupDrive->findText(root);
+    if (at >= 0)
+        drvBackupDrive->setCurrentIndex(at);
+}
+
+void frmBackupData::dirDirs_DblClick(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    if (item->text() == backupwindow::kParentEntry)
+        setFolder(QDir(currentFolder).absoluteFilePath(QStringLiteral("..")));
+    else
+        setFolder(QDir(currentFolder).absoluteFilePath(item->text()));
+}
+
+void frmBackupData::drvBackupDrive_Change(int index)
+{
+    const QString root = drvBackupDrive->itemText(index);
+    if (root.isEmpty())
+        return;
+    if (Wait_For_Drive(root)) {
+        lastReadableRoot = root;
+        setFolder(root);
+        return;
+    }
+    setFolder(lastReadableRoot.isEmpty() ? QDir::rootPath() : lastReadableRoot);
+}
+
+bool frmBackupData::Wait_For_Drive(const QString &folder)
+{
+    while (!platform::files::folderExists(folder) || !QStorageInfo(folder).isReady()) {
+        if (MsgBox(QStringLiteral("Unable to read drive ") + folder + QStringLiteral("     "),
+                   MsgButtons::vbRetryCancel, MsgIcon::vbInformation,
+                   QStringLiteral("Disk Error")) != MsgResult::vbRetry)
+            return false;
+    }
+    return true;
+}
+
+bool frmBackupData::txtBackupName_Validate()
+{
+    if (!txtBackupName->text().trimmed().isEmpty())
+        return true;
+    MsgBox(QStringLiteral("You must enter a backup name."), MsgButtons::vbOKOnly, MsgIcon::vbInformation,
+           QStringLiteral("Warning"));
+    return false;
+}
+
+void frmBackupData::cmdCancel_Click()
+{
+    unload(ui::UnloadMode::Code);
+}
+
+void frmBackupData::cmdBackup_Click()
+{
+    using namespace backupwindow;
+    if (!txtBackupName_Validate())
+        return;
+    cmdCancel->setEnabled(false);
+    const QString folder = labSelectedFolder->text();
+    const QString archive = QDir(currentFolder).filePath(common::Backup_File_Name(txtBackupName->text()));
+    const auto finish = [this] { unload(ui::UnloadMode::Code); };
+
+    if (!Wait_For_Drive(currentFolder))
+        return finish();
+    // The old archive is only replaced once the new one is whole, so Yes deletes nothing yet.
+    if (platform::files::fileExists(archive) &&
+        MsgBox(QStringLiteral("Backup file ") + QLatin1Char('"') + txtBackupName->text() + QLatin1Char('"') +
+                   QStringLiteral(" already exists in ") + folder + QStringLiteral("   ") + kCrLf +
+                   QStringLiteral("Do you want to delete this backup and continue?"),
+               MsgButtons::vbYesNo, MsgIcon::vbCritical, QStringLiteral("Warning")) != MsgResult::vbYes)
+        return finish();
+    if (common::Check_Other_Users_Active(common::CurrentUser))
+        return finish();
+    if (platform::files::freeSpaceKB(currentFolder) <= kLeastFreeKB) {
+        MsgBox(QStringLiteral("There may not be enough space available on the selected drive to create the "
+                              "backup.") +
+                   kCrLf + kCrLf +
+                   QStringLiteral("Clear some space on the drive or if it is a removeable media device insert a "
+                                  "blank media.") +
+                   kCrLf,
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning"));
+        MsgBox(QStringLiteral("Backup was NOT completed."), MsgButtons::vbOKOnly, MsgIcon::vbCritical,
+               QStringLiteral("Error."));
+        return finish();
+    }
+
+    std::optional<ui::Hourglass> busy(std::in_place);
+    const bool wasRegistered = common::DataConnection.isRegisteredAttached();
+    common::DataConnection.close();
+    platform::os::Wait_Seconds(1);
+    const auto reopen = [&] {
+        common::Open_Data_Connection();
+        if (wasRegistered)
+            common::DataConnection.registerAttached({}, common::CurrentUser);
+    };
+
+    if (common::Other_Workstations_Attached()) {
+        MsgResult go;
+        {
+            ui::NormalPointer normal;
+            go = MsgBox(QStringLiteral("Your Tolvane data files appear to be in use by another application.") +
+                            kCrLf + kCrLf +
+                            QStringLiteral("It is recommended that no other application is accessing the "
+                                           "Tolvane datafiles while taking a backup.  ") +
+                            QStringLiteral("The best option would be close all applications accessing Tolvane "
+                                           "(e.g Case/Doc management) and try the backup again.") +
+                            kCrLf + kCrLf + QStringLiteral("Do you want to continue with the backup?"),
+                        MsgButtons::vbYesNo, MsgIcon::vbInformation, QStringLiteral("Backup Warning!"));
+        }
+        if (go != MsgResult::vbYes) {
+            reopen();
+            return finish();
+        }
+    }
+
+    const common::BackupResult result = common::Write_Backup_Archive(common::DataPath, archive);
+    reopen();
+    busy.reset();
+    if (result.ok) {
+        MsgBox(QStringLiteral("Backup complete. Details of backup below :-") + kCrLf + kCrLf + archive,
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation);
+    } else {
+        MsgBox(QStringLiteral("An Error has occured, Backup NOT completed.") + kCrLf + kCrLf +
+                   QStringLiteral("Zip Error: ") + result.message + kCrLf + QStringLiteral(" File location: ") +
+                   archive,
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!!!"));
+    }
+    finish();
+}
+
+void Backup_Data_Files()
+{
+    if (common::Check_Other_Users_Active(common::CurrentUser) || common::Check_No_Other_Windows(true, 1))
+        return;
+    common::Set_Manager_Process(common::ManagerProcess::BackupOrRestore);
+    ui::Forms::instance<frmBackupData>()->exec();
+    common::Set_Manager_Process(common::ManagerProcess::None);
+}
+
+} // namespace setup

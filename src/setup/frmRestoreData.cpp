@@ -1,0 +1,229 @@
+#include "setup/frmRestoreData.h"
+
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "common/MultiUserGuards.h"
+#include "common/RestoreArchive.h"
+#include "platform/files/FileOps.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "widgets/Layout.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStorageInfo>
+
+#include <optional>
+
+namespace setup {
+
+namespace ui = platform::ui;
+using ui::MsgBox;
+using ui::MsgButtons;
+using ui::MsgIcon;
+using ui::MsgResult;
+
+namespace {
+namespace restorewindow {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kParentEntry = QStringLiteral("..");
+
+} // namespace restorewindow
+} // namespace
+
+frmRestoreData::frmRestoreData()
+    : Form(nullptr), lblDrives(new QLabel(QStringLiteral("Drives:"), this)), drvDrives(new QComboBox(this)),
+      lblDirs(new QLabel(QStringLiteral("Folders:"), this)), dirDirs(new QListWidget(this)),
+      Label1(new QLabel(QStringLiteral("Backup zip files:"), this)), filZipFiles(new QListWidget(this)),
+      lbFile(new QLabel(QStringLiteral("Backup file to restore:"), this)), txtPath(new QLineEdit(this)),
+      cmdOk(new QPushButton(QStringLiteral("&Restore"), this)),
+      cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this))
+{
+    setWindowTitle(QStringLiteral("Restore Data"));
+    lblDrives->setObjectName(QStringLiteral("lblDrives"));
+    drvDrives->setObjectName(QStringLiteral("drvDrives"));
+    lblDirs->setObjectName(QStringLiteral("lblDirs"));
+    dirDirs->setObjectName(QStringLiteral("dirDirs"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    filZipFiles->setObjectName(QStringLiteral("filZipFiles"));
+    lbFile->setObjectName(QStringLiteral("lbFile"));
+    txtPath->setObjectName(QStringLiteral("txtPath"));
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    dirDirs->setMinimumHeight(180);
+    filZipFiles->setMinimumHeight(180);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(lblDrives, 0, 0);
+    layout->addWidget(drvDrives, 1, 0);
+    layout->addWidget(lblDirs, 2, 0);
+    layout->addWidget(dirDirs, 3, 0);
+    layout->addWidget(Label1, 2, 1);
+    layout->addWidget(filZipFiles, 3, 1);
+    layout->addWidget(lbFile, 4, 0, 1, 2);
+    layout->addWidget(txtPath, 5, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons, 6, 0, 1, 2);
+
+    ui::ValidationModel *model = validation();
+    model->setDefaultButton(cmdOk);
+    model->setCancelButton(cmdCancel);
+    on(drvDrives, &QComboBox::activated, &frmRestoreData::drvDrives_Change);
+    on(dirDirs, &QListWidget::itemActivated, &frmRestoreData::dirDirs_DblClick);
+    on(filZipFiles, &QListWidget::itemClicked, &frmRestoreData::filZipFiles_Click);
+    on(cmdOk, &QPushButton::clicked, &frmRestoreData::cmdOk_Click);
+    on(cmdCancel, &QPushButton::clicked, &frmRestoreData::cmdCancel_Click);
+}
+
+bool frmRestoreData::Form_Load()
+{
+    widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    showDrives();
+    setFolder(QDir::homePath());
+    return true;
+}
+
+void frmRestoreData::showDrives()
+{
+    drvDrives->clear();
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady())
+            drvDrives->addItem(volume.rootPath());
+    }
+}
+
+void frmRestoreData::setFolder(const QString &folder)
+{
+    currentFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    dirDirs_Change();
+}
+
+void frmRestoreData::dirDirs_Change()
+{
+    const QDir here(currentFolder);
+    dirDirs->clear();
+    if (!here.isRoot())
+        dirDirs->addItem(restorewindow::kParentEntry);
+    dirDirs->addItems(here.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    filZipFiles->clear();
+    filZipFiles->addItems(here.entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    const int at = drvDrives->findText(QStorageInfo(currentFolder).rootPath());
+    if (at >= 0)
+        drvDrives->setCurrentIndex(at);
+    txtPath->clear();
+}
+
+void frmRestoreData::dirDirs_DblClick(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    if (item->text() == restorewindow::kParentEntry)
+        setFolder(QDir(currentFolder).absoluteFilePath(QStringLiteral("..")));
+    else
+        setFolder(QDir(currentFolder).absoluteFilePath(item->text()));
+}
+
+void frmRestoreData::drvDrives_Change(int index)
+{
+    const QString root = drvDrives->itemText(index);
+    if (root.isEmpty())
+        return;
+    while (!platform::files::folderExists(root) || !QStorageInfo(root).isReady()) {
+        if (MsgBox(QStringLiteral("Unable to read drive ") + root + QStringLiteral("     "),
+                   MsgButtons::vbRetryCancel, MsgIcon::vbInformation,
+                   QStringLiteral("Disk Error")) != MsgResult::vbRetry) {
+            setFolder(lastReadableRoot.isEmpty() ? QDir::rootPath() : lastReadableRoot);
+            return;
+        }
+    }
+    lastReadableRoot = root;
+    setFolder(root);
+}
+
+void frmRestoreData::filZipFiles_Click(QListWidgetItem *item)
+{
+    if (item)
+        txtPath->setText(item->text());
+}
+
+void frmRestoreData::cmdCancel_Click()
+{
+    unload(ui::UnloadMode::Code);
+}
+
+void frmRestoreData::cmdOk_Click()
+{
+    using namespace restorewindow;
+    if (txtPath->text().isEmpty()) {
+        MsgBox(QStringLiteral("You have not selected a backup file to restore."), MsgButtons::vbOKOnly,
+               MsgIcon::vbInformation, QStringLiteral("No file selected"));
+        return;
+    }
+    // A typed full path stands as it is; a bare name is looked for in the folder shown.
+    const QString archive = QDir(currentFolder).filePath(txtPath->text());
+    if (!platform::files::fileExists(archive)) {
+        MsgBox(archive + QStringLiteral(" does not exist."), MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
+               QStringLiteral("Warning."));
+        return;
+    }
+    if (MsgBox(QStringLiteral("File ") + archive + QStringLiteral(" selected for restore.") + kCrLf + kCrLf +
+                   QStringLiteral("NB: This will overwrite your current data. Do you want to continue?"),
+               MsgButtons::vbYesNo, MsgIcon::vbQuestion, QStringLiteral("Confirm")) != MsgResult::vbYes) {
+        MsgBox(QStringLiteral("Restore Aborted."), MsgButtons::vbOKOnly, MsgIcon::vbInformation,
+               QStringLiteral("Restore Aborted"));
+        unload(ui::UnloadMode::Code);
+        return;
+    }
+
+    std::optional<ui::Hourglass> busy(std::in_place);
+    const common::RestoreResult result = common::Restore_Backup_Archive(archive, common::Restore_Folder());
+    busy.reset();
+    switch (result.outcome) {
+    case common::RestoreOutcome::Restored:
+        // Only now is every file in place; there is no way back to the files as they were.
+        MsgBox(QStringLiteral("Restore complete. ") + ui::productName() + QStringLiteral(" will now shutdown."),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Shutdown"));
+        unload(ui::UnloadMode::Code);
+        common::Quit_Program();
+        return;
+    case common::RestoreOutcome::Unreadable:
+        MsgBox(QStringLiteral("Unable to restore selected backup ") + archive, MsgButtons::vbOKOnly,
+               MsgIcon::vbInformation, QStringLiteral("Warning"));
+        break;
+    case common::RestoreOutcome::NotValidBackup:
+        MsgBox(QStringLiteral("Backup file ") + archive + QStringLiteral(" is not a valid Tolvane backup.") +
+                   kCrLf + kCrLf + QStringLiteral("Unable to restore."),
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Unable to restore"));
+        break;
+    case common::RestoreOutcome::Failed:
+        MsgBox(QStringLiteral("Unable to restore selected backup ") + archive + kCrLf + kCrLf + result.message,
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Unable to restore"));
+        break;
+    }
+    unload(ui::UnloadMode::Code);
+}
+
+void Restore_Data_Files()
+{
+    if (common::Check_Other_Users_Active(common::CurrentUser) || common::Check_No_Other_Windows(true, 1))
+        return;
+    common::Set_Manager_Process(common::ManagerProcess::BackupOrRestore);
+    if (MsgBox(QStringLiteral("Restoring will overwrite your current data. Do you want to continue?"),
+               MsgButtons::vbYesNo, MsgIcon::vbCritical, QStringLiteral("Warning")) == MsgResult::vbYes)
+        ui::Forms::instance<frmRestoreData>()->exec();
+    common::Set_Manager_Process(common::ManagerProcess::None);
+}
+
+} // namespace setup

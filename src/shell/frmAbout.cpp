@@ -1,0 +1,89 @@
+#include "shell/frmAbout.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "platform/os/Folders.h"
+#include "platform/os/Machine.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "widgets/Layout.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace shell {
+
+namespace ui = platform::ui;
+
+namespace {
+
+QLabel *aboutLabel(const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+} // namespace
+
+frmAbout::frmAbout()
+    : Form(nullptr), picIcon(aboutLabel("picIcon", this)), lblTitle(aboutLabel("lblTitle", this)),
+      lblVersion(aboutLabel("lblVersion", this)), lblDescription(aboutLabel("lblDescription", this)),
+      labDataPath(aboutLabel("labDataPath", this)), labAppPath(aboutLabel("labAppPath", this)),
+      labUserName(aboutLabel("labUserName", this)), labComputerName(aboutLabel("labComputerName", this)),
+      cmdOK(new QPushButton(QStringLiteral("OK"), this))
+{
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    picIcon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    QFont title = lblTitle->font();
+    title.setBold(true);
+    title.setPointSize(title.pointSize() + 4);
+    lblTitle->setFont(title);
+    for (QLabel *path : {labDataPath, labAppPath})
+        path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(picIcon, 0, 0, 3, 1, Qt::AlignTop);
+    grid->addWidget(lblTitle, 0, 1);
+    grid->addWidget(lblVersion, 1, 1);
+    grid->addWidget(lblDescription, 2, 1);
+    int row = 3;
+    for (QLabel *line : {labDataPath, labAppPath, labUserName, labComputerName})
+        grid->addWidget(line, row++, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    grid->addLayout(buttons, row, 0, 1, 2);
+
+    validation()->setDefaultButton(cmdOK);
+    validation()->setCancelButton(cmdOK);
+    cmdOK->setDefault(true);
+    on(cmdOK, &QPushButton::clicked, &frmAbout::cmdOK_Click);
+}
+
+bool frmAbout::Form_Load()
+{
+    widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    setWindowTitle(QStringLiteral("About ") + ui::productName());
+    lblTitle->setText(ui::productName());
+    const common::ProgramVersion &v = common::kProgramVersion;
+    lblVersion->setText(QStringLiteral("Version %1.%2.%3").arg(v.major).arg(v.minor).arg(v.revision));
+    lblDescription->setText(QStringLiteral("Solicitors") + QStringLiteral(" Management Accounting System"));
+    labDataPath->setText(QStringLiteral("Data path: ") + common::DataPath);
+    labAppPath->setText(QStringLiteral("Application path: ") + platform::os::programFolder());
+    labUserName->setText(QStringLiteral("User name: ") + common::CurrentUser);
+    labComputerName->setText(QStringLiteral("Computer name: ") + platform::os::computerName());
+    cmdOK->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void frmAbout::cmdOK_Click()
+{
+    unload(ui::UnloadMode::Code);
+}
+
+} // namespace shell

@@ -1,0 +1,86 @@
+#include "shell/frmAttachedDevices.h"
+
+#include "common/Globals.h"
+#include "datafiles/FileNames.h"
+#include "platform/db/AttachedComputers.h"
+#include "platform/db/Database.h"
+#include "platform/os/Machine.h"
+#include "platform/ui/Validation.h"
+#include "widgets/Layout.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace shell {
+
+namespace ui = platform::ui;
+
+frmAttachedDevices::frmAttachedDevices()
+    : Form(nullptr),
+      Label1(new QLabel(
+          QStringLiteral("Windows reports the following computers as still being attached to your Tolvane datafiles :-"),
+          this)),
+      Label2(new QLabel(QStringLiteral("Computer name / Last known Tolvane user"), this)),
+      lstAttached(new QListWidget(this)), cmdContinue(new QPushButton(QStringLiteral("Continue"), this))
+{
+    setWindowTitle(QStringLiteral("Attached Devices"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    lstAttached->setObjectName(QStringLiteral("lstAttached"));
+    cmdContinue->setObjectName(QStringLiteral("cmdContinue"));
+    Label1->setWordWrap(true);
+    QFont bold = Label2->font();
+    bold.setBold(true);
+    Label2->setFont(bold);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Label2);
+    layout->addWidget(lstAttached);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdContinue);
+    layout->addLayout(buttons);
+    setMinimumSize(420, 260);
+
+    validation()->setDefaultButton(cmdContinue);
+    cmdContinue->setDefault(true);
+    on(cmdContinue, &QPushButton::clicked, &frmAttachedDevices::cmdContinue_Click);
+}
+
+QString frmAttachedDevices::Find_Computer_User(const QString &computer)
+{
+    const QVariant user = common::DataConnection.scalar(
+        QStringLiteral("SELECT UserName FROM Users WHERE ComputerName = ? LIMIT 1"), {computer.trimmed()});
+    return user.isValid() && !user.isNull() ? user.toString() : QStringLiteral("Not known");
+}
+
+bool frmAttachedDevices::Form_Load()
+{
+    widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    // The platform's register of attachments stands in for the engine's lock file; its names are exact,
+    // so nothing is cut from them.
+    const QString dataFile = common::DataPath + datafiles::kMainFile;
+    if (!QFileInfo::exists(platform::db::attachedFileFor(dataFile))) {
+        lstAttached->addItem(QStringLiteral("None"));
+        return true;
+    }
+    const QString me = platform::os::computerName();
+    for (const QString &computer : platform::db::attachedComputers(dataFile)) {
+        if (platform::os::sameComputer(computer, me))
+            continue;
+        lstAttached->addItem(computer.trimmed() + QStringLiteral(" / ") + Find_Computer_User(computer));
+    }
+    return true;
+}
+
+void frmAttachedDevices::cmdContinue_Click()
+{
+    unload(ui::UnloadMode::Code);
+}
+
+} // namespace shell

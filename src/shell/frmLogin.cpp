@@ -1,0 +1,256 @@
+#include "shell/frmLogin.h"
+
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "common/MultiUserGuards.h"
+#include "datafiles/Schema.h"
+#include "platform/crypto/Password.h"
+#include "platform/db/Database.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Machine.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "widgets/KeyPress.h"
+#include "widgets/Layout.h"
+#include "widgets/Twips.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+
+namespace shell {
+
+namespace ui = platform::ui;
+using platform::db::Recordset;
+using platform::db::UnitOutcome;
+using ui::MsgBox;
+using ui::MsgButtons;
+using ui::MsgIcon;
+using ui::MsgResult;
+
+namespace {
+
+enum : int { LoginRefused = 0, LoggedIn = 1 };
+
+// In the order of the right columns of Users.
+constexpr std::array<bool common::Rights::*, 25> kLoginRightFields = {
+    &common::Rights::ClientLedger,   &common::Rights::CliUpdateRec,  &common::Rights::CliViewRec,
+    &common::Rights::CliTrans,       &common::Rights::CliAllReports, &common::Rights::CliRecReports,
+    &common::Rights::CliCharts,      &common::Rights::SupplierLedger, &common::Rights::SupUpdateRec,
+    &common::Rights::SupViewRec,     &common::Rights::SupTrans,      &common::Rights::SupAllReports,
+    &common::Rights::SupRecReports,  &common::Rights::NominalLedger, &common::Rights::NomUpdateRec,
+    &common::Rights::NomViewRec,     &common::Rights::NomTrans,      &common::Rights::NomAllReports,
+    &common::Rights::NomRecReports,  &common::Rights::TimeRec,       &common::Rights::SettingsMenu,
+    &common::Rights::ToolsMenu,      &common::Rights::Archive,       &common::Rights::RequestCheque,
+    &common::Rights::ProcessChequeReq,
+};
+
+QString managerTaskLine(int process)
+{
+    switch (process) {
+    case 1:
+        return QStringLiteral("The Manager is currently performing a Month End.");
+    case 2:
+        return QStringLiteral("The Manager is currently performing a Year End.");
+    case 3:
+        return QStringLiteral("The Manager is currently amending Practice Preferences.");
+    case 4:
+        return QStringLiteral("The Manager is currently Compacting the data files.");
+    case 5:
+        return QStringLiteral("The Manager is currently performing the Initial Setup.");
+    case 7:
+        return QStringLiteral("The Manager is currently editing transactions.");
+    case 8:
+        return QStringLiteral("The Manager is currently either backing up or restoring.");
+    default:
+        return {};
+    }
+}
+
+QLabel *loginLabel(const QString &text, const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+} // namespace
+
+frmLogin::frmLogin()
+    : Form(nullptr), lblUserName(loginLabel(QStringLiteral("User Name"), "lblUserName", this)),
+      txtUserName(new QLineEdit(this)), lblPassword(loginLabel(QStringLiteral("Password"), "lblPassword", this)),
+      txtPassword(new QLineEdit(this)), cmdOK(new QPushButton(QStringLiteral("OK"), this)),
+      cmdCancel(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setWindowTitle(QStringLiteral("Login"));
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    for (QLineEdit *box : {txtUserName, txtPassword}) {
+        box->setMaxLength(10);
+        widgets::filterKeys(box, widgets::KeyFilter::MakeCapsCapsOnly);
+    }
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    lblUserName->setBuddy(txtUserName);
+    lblPassword->setBuddy(txtPassword);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(lblUserName, 0, 0);
+    grid->addWidget(txtUserName, 0, 1);
+    grid->addWidget(lblPassword, 1, 0);
+    grid->addWidget(txtPassword, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    setTabOrder(txtUserName, txtPassword);
+    setTabOrder(txtPassword, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+
+    ui::ValidationModel *model = validation();
+    model->setDefaultButton(cmdOK);
+    model->setCancelButton(cmdCancel);
+    cmdOK->setDefault(true);
+    on(cmdOK, &QPushButton::clicked, &frmLogin::cmdOK_Click);
+    on(cmdCancel, &QPushButton::clicked, &frmLogin::cmdCancel_Click);
+}
+
+bool frmLogin::Form_Load()
+{
+    common::LoginOk = false;
+    adjustSize();
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    common::DialogBorderHeight =
+        widgets::twipsFromPixelsY(this, outer.height()) - widgets::twipsFromPixelsY(this, inner.height()) - 55;
+    common::DialogBorderWidth =
+        widgets::twipsFromPixelsX(this, outer.width()) - widgets::twipsFromPixelsX(this, inner.width());
+    widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    txtUserName->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool frmLogin::Check_Manager_Process(const QString &UserName)
+{
+    if (UserName == common::kManagerUser)
+        return false;
+    const Recordset rs = common::DataConnection.query(
+        QStringLiteral("SELECT Process FROM Users WHERE UserName = ? LIMIT 1"), {common::kManagerUser});
+    if (rs.eof())
+        return true;
+    const int process = int(rs.integer(QStringLiteral("Process")));
+    if (process == 0)
+        return false;
+    const QString task = managerTaskLine(process);
+    const QString last = QStringLiteral("You cannot login until this is complete.");
+    MsgBox(task.isEmpty() ? last : task + platform::runtime::vbCrLf + last, MsgButtons::vbOKOnly,
+           MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+    return true;
+}
+
+void frmLogin::Load_User_Rights(const Recordset &userRow)
+{
+    const QStringList columns = datafiles::userRightColumns();
+    for (int i = 0; i < int(kLoginRightFields.size()); ++i)
+        common::UserRights.*kLoginRightFields[i] = userRow.yesNo(columns.at(i));
+}
+
+bool frmLogin::passwordAdmits(const QVariant &stored, const QString &typed)
+{
+    if (stored.isNull())
+        return false;
+    const QString text = stored.toString();
+    // An empty clear password of an old file is admitted by an empty typed one alone.
+    if (text.isEmpty())
+        return typed.isEmpty();
+    return platform::crypto::verifyPassword(text, typed);
+}
+
+void frmLogin::cmdOK_Click()
+{
+    common::LoginOk = false;
+    const QString typedName = txtUserName->text();
+    if (Check_Manager_Process(typedName)) {
+        common::DataConnection.close();
+        common::Quit_Program();
+        done(LoginRefused);
+        return;
+    }
+
+    const Recordset row = common::DataConnection.query(
+        QStringLiteral("SELECT * FROM Users WHERE UserName = ? LIMIT 1"), {typedName});
+    if (row.eof()) {
+        MsgBox(QStringLiteral("Unknown User Name"), MsgButtons::vbOKOnly, MsgIcon::None, QStringLiteral("Login"));
+        validation()->setFocusTo(txtUserName);
+        return;
+    }
+    const QString typedPassword = txtPassword->text();
+    const QVariant stored = row.value(QStringLiteral("Password"));
+    if (!passwordAdmits(stored, typedPassword)) {
+        MsgBox(QStringLiteral("Invalid Password, try again!"), MsgButtons::vbOKOnly, MsgIcon::None,
+               QStringLiteral("Login"));
+        validation()->setFocusTo(txtPassword);
+        txtPassword->selectAll();
+        return;
+    }
+    if (row.yesNo(QStringLiteral("Active"))) {
+        ui::Beep();
+        if (MsgBox(QStringLiteral("User is already active.  Do you want to logon anyway?"), MsgButtons::vbYesNo,
+                   MsgIcon::vbCritical, QStringLiteral("Login")) != MsgResult::vbYes)
+            return;
+        if (MsgBox(QStringLiteral("If another user is actually logged on using this user name you could cause a "
+                                  "data corruption.  Continue?"),
+                   MsgButtons::vbYesNo, MsgIcon::vbCritical, QStringLiteral("Warning !!!!!!!")) != MsgResult::vbYes)
+            return;
+    }
+
+    const QString userName = row.text(QStringLiteral("UserName"));
+    const QVariant number = row.value(QStringLiteral("Number"));
+    const QDateTime stamp = platform::os::now();
+    const QString computer = platform::os::computerName().trimmed();
+    // A clear password of an old file, or a hash of older strength, is replaced while the user is here.
+    QString newHash;
+    if (stored.toString().isEmpty() || platform::crypto::passwordNeedsRehash(stored.toString()))
+        newHash = platform::crypto::hashPassword(typedPassword);
+    const bool manager = userName == common::kManagerUser;
+
+    // The row first: the run counts as logged in only once it is written.
+    const UnitOutcome outcome =
+        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
+            common::DataConnection.execute(
+                QStringLiteral(R"(UPDATE Users SET Active = ?, TimeStamp = ?, ComputerName = ? WHERE "Number" = ?)"),
+                {true, stamp, computer, number});
+            if (!newHash.isEmpty())
+                common::DataConnection.execute(QStringLiteral(R"(UPDATE Users SET Password = ? WHERE "Number" = ?)"),
+                                               {newHash, number});
+            if (manager)
+                common::Set_Manager_Process(common::ManagerProcess::None);
+        });
+    if (outcome == UnitOutcome::Fatal) {
+        done(LoginRefused);
+        return;
+    }
+    if (outcome != UnitOutcome::Committed)
+        return;
+
+    common::LoginTimeStamp = stamp;
+    common::CurrentUser = userName;
+    Load_User_Rights(row);
+    common::LoginOk = true;
+    done(LoggedIn);
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    common::LoginOk = false;
+    done(LoginRefused);
+}
+
+} // namespace shell

@@ -1,0 +1,140 @@
+#include "shell/frmMessageDelete.h"
+
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "platform/db/Database.h"
+#include "platform/os/Clock.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "shell/frmMessages.h"
+#include "widgets/DateBox.h"
+#include "widgets/KeyPress.h"
+#include "widgets/Layout.h"
+#include "widgets/frmMonthView.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace shell {
+
+namespace ui = platform::ui;
+namespace rt = platform::runtime;
+using ui::MsgBox;
+using ui::MsgButtons;
+using ui::MsgIcon;
+
+frmMessageDelete::frmMessageDelete()
+    : Form(nullptr), Label1(new QLabel(this)), txtDate(new QLineEdit(this)),
+      cmdDate(new QPushButton(QStringLiteral("..."), this)), cmdOk(new QPushButton(QStringLiteral("OK"), this)),
+      cmdCancel(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtDate->setObjectName(QStringLiteral("txtDate"));
+    cmdDate->setObjectName(QStringLiteral("cmdDate"));
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdDate->setToolTip(QStringLiteral("Select date"));
+    txtDate->setMaxLength(10);
+    cmdDate->setFixedWidth(cmdDate->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 8);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(txtDate, 0, 1);
+    grid->addWidget(cmdDate, 0, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    grid->addLayout(buttons, 1, 0, 1, 3);
+
+    widgets::filterKeys(txtDate, widgets::KeyFilter::DateOnly);
+    ui::ValidationModel *model = validation();
+    model->setCheck(txtDate, [this] { return txtDate_Validate(); });
+    model->attachPicker(txtDate, cmdDate);
+    model->setCancelButton(cmdCancel);
+    ui::setCausesValidation(cmdCancel, false);
+    on(model, &ui::ValidationModel::gotFocus, &frmMessageDelete::txtDate_GotFocus);
+    on(cmdDate, &QPushButton::clicked, &frmMessageDelete::cmdDate_Click);
+    on(cmdOk, &QPushButton::clicked, &frmMessageDelete::cmdOk_Click);
+    on(cmdCancel, &QPushButton::clicked, &frmMessageDelete::cmdCancel_Click);
+}
+
+QString frmMessageDelete::boxWord() const
+{
+    return WhichBox == InBox ? QStringLiteral("inbox") : QStringLiteral("outbox");
+}
+
+bool frmMessageDelete::Form_Load()
+{
+    widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    const bool inbox = WhichBox == InBox;
+    setWindowTitle(inbox ? QStringLiteral("Delete Inbox Messages") : QStringLiteral("Delete Outbox Messages"));
+    Label1->setText(inbox ? QStringLiteral("Delete messages received before")
+                          : QStringLiteral("Delete messages sent before"));
+    txtDate->setText(rt::CStr(platform::os::today().addDays(-28)));
+    txtDate->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void frmMessageDelete::txtDate_GotFocus(QWidget *control)
+{
+    if (control == txtDate)
+        txtDate->selectAll();
+}
+
+bool frmMessageDelete::txtDate_Validate()
+{
+    return widgets::Check_Date_Format(txtDate) && rt::IsDate(txtDate->text());
+}
+
+void frmMessageDelete::cmdDate_Click()
+{
+    widgets::frmMonthView::open(txtDate);
+}
+
+void frmMessageDelete::cmdOk_Click()
+{
+    const std::optional<QDate> before = rt::parseDate(txtDate->text(), rt::DateFloor::From1753);
+    if (!before) {
+        MsgBox(QStringLiteral("No date specified"), MsgButtons::vbOKOnly, MsgIcon::vbInformation);
+        validation()->setFocusTo(txtDate);
+        return;
+    }
+    if (MsgBox(QStringLiteral("Are you sure you want to delete messages from your ") + boxWord() +
+                   QStringLiteral(" from before ") + txtDate->text() + QStringLiteral(" ?"),
+               MsgButtons::vbYesNo, MsgIcon::vbQuestion, QStringLiteral("Confirm?")) != ui::MsgResult::vbYes)
+        return;
+    {
+        const ui::Hourglass busy;
+        hide();
+        const bool inbox = WhichBox == InBox;
+        const QString sql =
+            inbox ? QStringLiteral("UPDATE Messages SET ReceiverDelete = ? WHERE ToUser = ? AND MessDate < ?")
+                  : QStringLiteral("UPDATE Messages SET SenderDelete = ? WHERE FromUser = ? AND MessDate < ?");
+        // Before the start of the day: stored moments compare as text, and a day's own start its earliest.
+        const QDateTime dayStart(*before, QTime(0, 0, 0));
+        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
+            common::DataConnection.execute(sql, {true, common::CurrentUser, dayStart});
+        });
+    }
+    if (frmMessages *box = ui::Forms::find<frmMessages>()) {
+        if (WhichBox == InBox)
+            box->Get_Inbox_Entries();
+        else
+            box->Get_Outbox_Entries();
+    }
+    unload(ui::UnloadMode::Code);
+}
+
+void frmMessageDelete::cmdCancel_Click()
+{
+    unload(ui::UnloadMode::Code);
+}
+
+} // namespace shell

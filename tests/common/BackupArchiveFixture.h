@@ -1,0 +1,156 @@
+// A practice with postings in all six data files (two earlier years as placeholders), and the means to
+// compare every table of every file before and after.
+#pragma once
+
+#include "DataConnectionFixture.h"
+
+#include "common/BackupArchive.h"
+#include "common/MultiUserGuards.h"
+#include "datafiles/FileNames.h"
+#include "datafiles/InitialData.h"
+#include "datafiles/Schema.h"
+#include "platform/db/Connection.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/files/FileOps.h"
+#include "platform/crypto/Password.h"
+#include "platform/os/Clock.h"
+
+#include <QCryptographicHash>
+#include <QMap>
+
+#include <algorithm>
+
+class BackupArchiveFixture : public DataConnectionFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataConnectionFixture::SetUp();
+        datafiles::createEmptyDataFile(dataFolder() + datafiles::kArchiveFile, datafiles::FileKind::Archive);
+        datafiles::createEmptyDataFile(dataFolder() + datafiles::kLastYearFile, datafiles::FileKind::Main);
+        for (const QString &name : {datafiles::kYearBeforeLastFile, datafiles::kTwoYearsBeforeLastFile,
+                                    datafiles::kThreeYearsBeforeLastFile})
+            platform::files::writeFileReplacing(dataFolder() + name, (dataFolder() + "\r\n").toUtf8());
+        platform::crypto::setPasswordLimits(platform::crypto::minimumPasswordLimits());
+        {
+            platform::db::TransactionGuard unit(common::DataConnection);
+            datafiles::Init_New_Data(unit, QStringLiteral("SECRET1"), platform::os::today());
+            unit.commit();
+        }
+        // As the first-run set-up leaves it.
+        common::Set_Manager_Process(common::ManagerProcess::None);
+        insertUser(QStringLiteral("ANN"), false);
+        post(common::DataConnection, 1, QStringLiteral("Fees on account"), 125000000);
+        post(common::DataConnection, 2, QStringLiteral("Search fee"), 4500000);
+        platform::db::Connection archive;
+        archive.open(dataFolder() + datafiles::kArchiveFile);
+        archive.execute(QStringLiteral("INSERT INTO ArchiveMatters (Reference, \"Number\", Description) "
+                                       "VALUES (?, ?, ?)"),
+                        {QStringLiteral("SMI001"), QStringLiteral("SMI001001"), QStringLiteral("Purchase")});
+        platform::db::Connection lastYear;
+        lastYear.open(dataFolder() + datafiles::kLastYearFile);
+        post(lastYear, 7, QStringLiteral("Last year's fee"), 9990000);
+    }
+
+    // One transaction of two lines with its matter line.
+    static void post(platform::db::Connection &conn, int number, const QString &details, qint64 net)
+    {
+        for (int sub = 1; sub <= 2; ++sub)
+            conn.execute(QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Net, \"Number\", "
+                                        "SubNumber) VALUES (?, ?, ?, ?, ?, ?)"),
+                         {QDate(2026, 6, 1), details, QStringLiteral("OD"), sub == 1 ? net : -net, number, sub});
+        conn.execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit) "
+                                    "VALUES (?, ?, ?, ?)"),
+                     {QStringLiteral("SMI001001"), number, 1, QStringLiteral("D")});
+    }
+
+    // Every object and every row of a database, rows sorted; a file that is no database by its bytes.
+    static QStringList contentOf(const QString &file)
+    {
+        if (!platform::files::fileExists(file))
+            return {QStringLiteral("missing")};
+        if (!common::Is_Database_File(file))
+            return {QStringLiteral("bytes ") +
+                    QString::fromLatin1(
+                        QCryptographicHash::hash(platform::files::readFile(file), QCryptographicHash::Sha256)
+                            .toHex())};
+        platform::db::Connection conn;
+        conn.open(file);
+        QStringList out;
+        for (auto rs = conn.query(QStringLiteral(
+                 "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_autoindex%' ORDER BY name"));
+             !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("type")) + QLatin1Char(' ') + rs.text(QStringLiteral("name")) +
+                       QLatin1Char(' ') + rs.text(QStringLiteral("sql"));
+        QStringList tables;
+        for (auto rs = conn.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+             !rs.eof(); rs.moveNext())
+            tables << rs.text(QStringLiteral("name"));
+        for (const QString &table : tables) {
+            QStringList rows;
+            for (auto rs = conn.query(QStringLiteral("SELECT * FROM \"%1\"").arg(table)); !rs.eof(); rs.moveNext()) {
+                QStringList values;
+                for (int i = 0; i < rs.columns().size(); ++i) {
+                    const QVariant v = rs.value(i);
+                    values << (v.isNull() ? QStringLiteral("<null>")
+                                          : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString());
+                }
+                rows << table + QStringLiteral(" | ") + values.join(QStringLiteral(" | "));
+            }
+            std::sort(rows.begin(), rows.end());
+            out << rows;
+        }
+        return out;
+    }
+
+    QMap<QString, QStringList> everyFile() const
+    {
+        QMap<QString, QStringList> all;
+        for (const QString &name : datafiles::kBackupFiles)
+            all.insert(name, contentOf(dataFolder() + name));
+        return all;
+    }
+
+    // Every file as it was, naming only the lines that differ.
+    void expectFilesAre(const QMap<QString, QStringList> &expected) const
+    {
+        const QMap<QString, QStringList> actual = everyFile();
+        for (const QString &name : datafiles::kBackupFiles) {
+            const QStringList want = expected.value(name);
+            const QStringList got = actual.value(name);
+            if (want == got)
+                continue;
+            QStringList lost;
+            QStringList added;
+            for (const QString &line : want)
+                if (!got.contains(line))
+                    lost << line.left(300);
+            for (const QString &line : got)
+                if (!want.contains(line))
+                    added << line.left(300);
+            ADD_FAILURE() << name.toStdString() << " differs\n  missing: " << lost.join(QStringLiteral("\n    ")).toStdString()
+                          << "\n  extra: " << added.join(QStringLiteral("\n    ")).toStdString();
+        }
+    }
+
+    // A change to every data file that is a database.
+    void changeEverything()
+    {
+        common::DataConnection.execute(QStringLiteral("DELETE FROM Transactions WHERE \"Number\" = ?"), {1});
+        post(common::DataConnection, 3, QStringLiteral("After the backup"), 100000);
+        platform::db::Connection archive;
+        archive.open(dataFolder() + datafiles::kArchiveFile);
+        archive.execute(QStringLiteral("UPDATE ArchiveMatters SET Description = ?"), {QStringLiteral("Changed")});
+        platform::db::Connection lastYear;
+        lastYear.open(dataFolder() + datafiles::kLastYearFile);
+        lastYear.execute(QStringLiteral("DELETE FROM Transactions"));
+    }
+
+    QString backupFolder() const
+    {
+        const QString folder = outputRoot() + QStringLiteral("/Backups");
+        platform::files::makeFolder(folder);
+        return folder;
+    }
+    QString backupPath() const { return backupFolder() + QStringLiteral("/Tolvane Backup 15-06-2026.zip"); }
+};

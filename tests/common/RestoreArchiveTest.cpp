@@ -1,0 +1,270 @@
+// The restore of a backup: the backed-up content comes back exactly, and an archive that is damaged,
+// crafted or no backup of this system is refused with the data files and the rest of the disk untouched.
+#include "BackupArchiveFixture.h"
+
+#include "common/RestoreArchive.h"
+#include "platform/zip/Zip.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+#include <zip.h>
+
+#include <deque>
+
+using namespace common;
+
+namespace {
+
+using Members = QVector<QPair<QString, QByteArray>>;
+
+// Written by libzip itself, which stores any name it is given, as a hostile tool would.
+void writeRawArchive(const QString &path, const Members &members)
+{
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(za, nullptr);
+    for (const auto &[name, bytes] : members) {
+        zip_source_t *src = zip_source_buffer(za, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        ASSERT_NE(src, nullptr);
+        ASSERT_GE(zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8), 0);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+class RestoreArchiveTest : public BackupArchiveFixture
+{
+protected:
+    QString restoreFolder() const { return Restore_Folder(); }
+
+    void backUp()
+    {
+        const BackupResult result = Write_Backup_Archive(dataFolder(), backupPath());
+        ASSERT_TRUE(result.ok) << result.message.toStdString();
+    }
+    // The backup's own files, by name.
+    QMap<QString, QByteArray> backedUpFiles()
+    {
+        QStringList six;
+        for (const QString &name : datafiles::kBackupFiles)
+            six << name;
+        const QString out = outputRoot() + QStringLiteral("/unpacked");
+        EXPECT_TRUE(platform::zip::extractEntries(backupPath(), six, out).result.ok());
+        QMap<QString, QByteArray> files;
+        for (const QString &name : six)
+            files.insert(name, platform::files::readFile(out + QLatin1Char('/') + name));
+        return files;
+    }
+
+    int userInt(const QString &user, const QString &column)
+    {
+        return DataConnection
+            .scalar(QStringLiteral("SELECT %1 FROM Users WHERE UserName = ?").arg(column), {user})
+            .toInt();
+    }
+
+    QStringList leftovers() const
+    {
+        return QDir(dataFolder()).entryList({QStringLiteral("*.restoring")}, QDir::Files);
+    }
+};
+
+TEST_F(RestoreArchiveTest, BringsBackExactlyWhatWasBackedUp)
+{
+    const auto backedUp = everyFile();
+    backUp();
+    changeEverything();
+    ASSERT_NE(everyFile(), backedUp);
+
+    const RestoreResult result = Restore_Backup_Archive(backupPath(), restoreFolder());
+    ASSERT_TRUE(result.ok()) << result.message.toStdString();
+    EXPECT_EQ(result.restored.size(), 6);
+    expectFilesAre(backedUp);
+
+    ASSERT_TRUE(DataConnection.isOpen());
+    EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {1})
+                  .toInt(),
+              2)
+        << "the shared connection reads the restored file";
+    EXPECT_FALSE(platform::files::exists(restoreFolder()));
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(RestoreArchiveTest, TheManagerComesBackWithNoTaskAndNotLoggedInOthersAsTheyWere)
+{
+    DataConnection.execute(QStringLiteral("UPDATE Users SET Process = ?, Active = ? WHERE UserName = ?"),
+                           {8, true, kManagerUser});
+    DataConnection.execute(QStringLiteral("UPDATE Users SET Active = ? WHERE UserName = ?"),
+                           {true, QStringLiteral("ANN")});
+    backUp();
+    DataConnection.execute(QStringLiteral("UPDATE Users SET Active = ?"), {false});
+
+    ASSERT_TRUE(Restore_Backup_Archive(backupPath(), restoreFolder()).ok());
+    EXPECT_EQ(userInt(kManagerUser, QStringLiteral("Process")), 0);
+    EXPECT_EQ(userInt(kManagerUser, QStringLiteral("Active")), 0);
+    EXPECT_EQ(userInt(QStringLiteral("ANN"), QStringLiteral("Active")), 1);
+}
+
+TEST_F(RestoreArchiveTest, RefusesWhatIsNoWholeSafeBackupAndTouchesNothing)
+{
+    backUp();
+    const QMap<QString, QByteArray> good = backedUpFiles();
+    changeEverything();
+    const auto current = everyFile();
+    const QString outside = outputRoot() + QStringLiteral("/abs-x");
+    const QString goodZip = backupPath();
+    const QString crafted = outputRoot() + QStringLiteral("/crafted.zip");
+    const Members mainAndArchive = {{datafiles::kMainFile, good.value(datafiles::kMainFile)},
+                                    {datafiles::kArchiveFile, good.value(datafiles::kArchiveFile)}};
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> make;
+        RestoreOutcome outcome;
+    } cases[] = {
+        {"a member climbing out of the folder",
+         [&] { writeRawArchive(crafted, Members(mainAndArchive) << qMakePair(QStringLiteral("../../x"), QByteArray("evil"))); },
+         RestoreOutcome::Unreadable},
+        {"a member with an absolute path",
+         [&] { writeRawArchive(crafted, Members(mainAndArchive) << qMakePair(outside, QByteArray("evil"))); },
+         RestoreOutcome::Unreadable},
+        {"a data file stored under a folder",
+         [&] {
+             writeRawArchive(crafted, {{QStringLiteral("sub/") + datafiles::kMainFile, good.value(datafiles::kMainFile)},
+                                       {datafiles::kArchiveFile, good.value(datafiles::kArchiveFile)}});
+         },
+         RestoreOutcome::Unreadable},
+        {"a truncated archive",
+         [&] {
+             const QByteArray whole = platform::files::readFile(goodZip);
+             platform::files::writeFileReplacing(crafted, whole.left(whole.size() / 2));
+         },
+         RestoreOutcome::Unreadable},
+        {"a file that is no zip", [&] { platform::files::writeFileReplacing(crafted, "PK not really"); },
+         RestoreOutcome::Unreadable},
+        {"only the main file",
+         [&] { writeRawArchive(crafted, {{datafiles::kMainFile, good.value(datafiles::kMainFile)}}); },
+         RestoreOutcome::NotValidBackup},
+        {"a main file that is text",
+         [&] {
+             writeRawArchive(crafted, {{datafiles::kMainFile, QByteArray("not a database\r\n")},
+                                       {datafiles::kArchiveFile, good.value(datafiles::kArchiveFile)}});
+         },
+         RestoreOutcome::NotValidBackup},
+        {"a main file in the archive file's place",
+         [&] {
+             writeRawArchive(crafted, {{datafiles::kMainFile, good.value(datafiles::kMainFile)},
+                                       {datafiles::kArchiveFile, good.value(datafiles::kMainFile)}});
+         },
+         RestoreOutcome::NotValidBackup},
+        {"an earlier year that is neither a data file nor a placeholder",
+         [&] {
+             writeRawArchive(crafted, Members(mainAndArchive) << qMakePair(datafiles::kLastYearFile,
+                                                                          QByteArray("\x01\x00\x02junk", 7)));
+         },
+         RestoreOutcome::NotValidBackup},
+        {"a damaged main file",
+         [&] {
+             QByteArray main = good.value(datafiles::kMainFile);
+             main.truncate(main.size() - 4096);
+             writeRawArchive(crafted, {{datafiles::kMainFile, main},
+                                       {datafiles::kArchiveFile, good.value(datafiles::kArchiveFile)}});
+         },
+         RestoreOutcome::NotValidBackup},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const RestoreResult result = Restore_Backup_Archive(crafted, restoreFolder());
+        EXPECT_EQ(result.outcome, c.outcome) << result.message.toStdString();
+        EXPECT_FALSE(result.message.isEmpty());
+        EXPECT_TRUE(result.restored.isEmpty());
+        expectFilesAre(current);
+        EXPECT_TRUE(DataConnection.isOpen());
+        EXPECT_FALSE(platform::files::exists(restoreFolder()));
+        EXPECT_TRUE(leftovers().isEmpty());
+        EXPECT_FALSE(platform::files::exists(outside));
+        QDirIterator all(QDir(outputRoot()).absolutePath() + QStringLiteral("/.."), QDir::Files | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+        while (all.hasNext())
+            EXPECT_NE(QFileInfo(all.next()).fileName(), QStringLiteral("x")) << all.filePath().toStdString();
+    }
+}
+
+TEST_F(RestoreArchiveTest, StaleFilesOfAnEarlierAttemptAreNeverRestored)
+{
+    backUp();
+    const QMap<QString, QByteArray> good = backedUpFiles();
+    const QString partial = outputRoot() + QStringLiteral("/two.zip");
+    writeRawArchive(partial, {{datafiles::kMainFile, good.value(datafiles::kMainFile)},
+                              {datafiles::kArchiveFile, good.value(datafiles::kArchiveFile)}});
+    const QStringList mainBackedUp = contentOf(mainDataFile());
+    changeEverything();
+    const QStringList lastYearNow = contentOf(dataFolder() + datafiles::kLastYearFile);
+    // Left by an attempt that stopped half-way: a last year's file that is not this archive's.
+    platform::files::makeFolder(restoreFolder());
+    datafiles::createEmptyDataFile(restoreFolder() + datafiles::kLastYearFile, datafiles::FileKind::Main);
+
+    const RestoreResult result = Restore_Backup_Archive(partial, restoreFolder());
+    ASSERT_TRUE(result.ok()) << result.message.toStdString();
+    EXPECT_EQ(result.restored, (QStringList{datafiles::kMainFile, datafiles::kArchiveFile}));
+    EXPECT_EQ(contentOf(mainDataFile()), mainBackedUp);
+    EXPECT_EQ(contentOf(dataFolder() + datafiles::kLastYearFile), lastYearNow);
+    EXPECT_FALSE(platform::files::exists(restoreFolder()));
+}
+
+TEST_F(RestoreArchiveTest, AFileThatCannotBeCopiedInReplacesNone)
+{
+    backUp();
+    changeEverything();
+    const auto current = everyFile();
+    // The archive file's copy cannot be made; the main file's copy was made before it.
+    platform::files::makeFolder(dataFolder() + datafiles::kArchiveFile + QStringLiteral(".restoring"));
+
+    const RestoreResult result = Restore_Backup_Archive(backupPath(), restoreFolder());
+    EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("not been changed"))) << result.message.toStdString();
+    EXPECT_TRUE(result.restored.isEmpty());
+    expectFilesAre(current);
+    EXPECT_TRUE(DataConnection.isOpen());
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_FALSE(platform::files::exists(restoreFolder()));
+}
+
+TEST_F(RestoreArchiveTest, AnOldGenerationFileGetsTheLaterTablesAndColumnsACurrentOneNothing)
+{
+    const QStringList current = contentOf(mainDataFile());
+    Upgrade_Restored_File();
+    EXPECT_EQ(contentOf(mainDataFile()), current);
+
+    for (const QString &table : {QStringLiteral("InvoiceDetail"), QStringLiteral("InvoiceHeader"),
+                                 QStringLiteral("InvoiceDefaults"), QStringLiteral("Messages")})
+        DataConnection.execute(QStringLiteral("DROP TABLE %1").arg(table));
+    const QVector<QPair<QString, QString>> columns = {
+        {QStringLiteral("Batch_Details"), QStringLiteral("SuppCode")},
+        {QStringLiteral("MatterTrans"), QStringLiteral("SuppCode")},
+        {QStringLiteral("Transactions"), QStringLiteral("Edited")},
+        {QStringLiteral("Users"), QStringLiteral("NumMessages")},
+        {QStringLiteral("SystemSettings"), QStringLiteral("OBalDate")},
+        {QStringLiteral("SystemSettings"), QStringLiteral("ChequeType")}};
+    for (const auto &[table, column] : columns)
+        DataConnection.execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column));
+
+    Upgrade_Restored_File();
+    for (const auto &[table, column] : columns)
+        EXPECT_TRUE(DataConnection.columnExists(table, column)) << table.toStdString() << "." << column.toStdString();
+    for (const QString &table : {QStringLiteral("InvoiceDetail"), QStringLiteral("InvoiceHeader"),
+                                 QStringLiteral("Messages")})
+        EXPECT_TRUE(DataConnection.tableExists(table)) << table.toStdString();
+    auto rs = DataConnection.query(QStringLiteral("SELECT Header, CNHeader, Footer FROM InvoiceDefaults"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text(QStringLiteral("Header")), QStringLiteral("***** Invoice *****"));
+    EXPECT_EQ(rs.text(QStringLiteral("CNHeader")), QStringLiteral("***** Credit Note *****"));
+
+    Upgrade_Restored_File();
+    EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM InvoiceDefaults")).toInt(), 1)
+        << "a table with its row keeps it";
+}
+
+} // namespace

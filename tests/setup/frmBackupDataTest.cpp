@@ -1,0 +1,113 @@
+// The backup window as the manager uses it from the File menu: the archive it writes, the old backup of
+// the same name, a blank name.
+#include "../common/BackupArchiveFixture.h"
+
+#include "setup/frmBackupData.h"
+#include "platform/zip/Zip.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace common;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
+using platform::ui::Form;
+using setup::frmBackupData;
+using testsupport::click;
+
+namespace {
+
+frmBackupData &window(Form &f)
+{
+    return static_cast<frmBackupData &>(f);
+}
+
+class BackupDataTest : public BackupArchiveFixture
+{
+protected:
+    void SetUp() override
+    {
+        BackupArchiveFixture::SetUp();
+        CurrentUser = kManagerUser;
+    }
+    int managerProcess()
+    {
+        return DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
+            .toInt();
+    }
+    // Backs up into the backup folder under the name proposed.
+    void startInBackupFolder()
+    {
+        modals().next(QStringLiteral("frmBackupData"), [this](Form &f) {
+            frmBackupData &w = window(f);
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("Backup"));
+            EXPECT_EQ(w.txtBackupName->text(), QStringLiteral("Tolvane Backup 15/06/2026"));
+            w.setFolder(backupFolder());
+            EXPECT_EQ(w.labSelectedFolder->text(), backupFolder() + QLatin1Char('/'));
+            w.grab().save(QStringLiteral("/tmp/frmBackupData.png"));
+            click(w.cmdBackup);
+        });
+    }
+};
+
+TEST_F(BackupDataTest, WritesTheArchiveWithTheManagersTaskMarkedAndClearsItAfter)
+{
+    startInBackupFolder();
+    messages().answer(MsgResult::vbOK, QStringLiteral("Backup complete. Details of backup below :-\r\n\r\n") + backupPath());
+    setup::Backup_Data_Files();
+
+    EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
+    EXPECT_EQ(messages().last().title, QStringLiteral("Tolvane Law"));
+    EXPECT_EQ(platform::zip::listEntries(backupPath()).entries.size(), 6);
+    ASSERT_TRUE(DataConnection.isOpen());
+    EXPECT_EQ(managerProcess(), 0);
+    const QString out = outputRoot() + QStringLiteral("/out");
+    ASSERT_TRUE(platform::zip::extractEntries(backupPath(), {datafiles::kMainFile}, out).result.ok());
+    platform::db::Connection backedUp;
+    backedUp.open(out + QLatin1Char('/') + datafiles::kMainFile);
+    EXPECT_EQ(backedUp.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser}).toInt(), 8);
+}
+
+TEST_F(BackupDataTest, AnOlderBackupOfTheNameIsKeptOnNoAndReplacedOnYes)
+{
+    const struct
+    {
+        MsgResult answer;
+        bool replaced;
+    } cases[] = {{MsgResult::vbNo, false}, {MsgResult::vbYes, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.replaced ? "Yes" : "No");
+        platform::files::writeFileReplacing(backupPath(), "an older backup");
+        startInBackupFolder();
+        messages().answer(c.answer, QStringLiteral("Backup file \"Tolvane Backup 15/06/2026\" already exists in ") +
+                                        backupFolder() + QStringLiteral("/   \r\nDo you want to delete this backup and continue?"));
+        if (c.replaced)
+            messages().answer(MsgResult::vbOK, QStringLiteral("Backup complete."));
+        setup::Backup_Data_Files();
+        messages().verifyAllUsed();
+        EXPECT_EQ(platform::files::readFile(backupPath()) == "an older backup", !c.replaced);
+        EXPECT_TRUE(DataConnection.isOpen());
+    }
+}
+
+TEST_F(BackupDataTest, ABlankNameIsRefusedAndCancelWritesNothing)
+{
+    modals().next(QStringLiteral("frmBackupData"), [this](Form &f) {
+        frmBackupData &w = window(f);
+        w.setFolder(backupFolder());
+        testsupport::clearText(w.txtBackupName);
+        testsupport::typeText(w.txtBackupName, QStringLiteral("   "));
+        messages().answer(MsgResult::vbOK, QStringLiteral("You must enter a backup name."));
+        click(w.cmdBackup);
+        EXPECT_EQ(messages().last().title, QStringLiteral("Warning"));
+        EXPECT_TRUE(w.isLoaded());
+        EXPECT_EQ(testsupport::focused(), w.txtBackupName);
+        click(w.cmdCancel);
+    });
+    setup::Backup_Data_Files();
+    EXPECT_TRUE(QDir(backupFolder()).isEmpty());
+    EXPECT_EQ(managerProcess(), 0);
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+// The restore window from the File menu: a backup chosen in the file list comes back and the program
+// ends; the refusals leave the data files as they are and the program running.
+#include "../common/BackupArchiveFixture.h"
+
+#include "setup/frmRestoreData.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace common;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
+using platform::ui::Form;
+using setup::frmRestoreData;
+using testsupport::click;
+
+namespace {
+
+frmRestoreData &window(Form &f)
+{
+    return static_cast<frmRestoreData &>(f);
+}
+
+const QString kOverwrite = QStringLiteral("Restoring will overwrite your current data. Do you want to continue?");
+
+class RestoreDataTest : public BackupArchiveFixture
+{
+protected:
+    void SetUp() override
+    {
+        BackupArchiveFixture::SetUp();
+        CurrentUser = kManagerUser;
+    }
+    void backUp() { ASSERT_TRUE(Write_Backup_Archive(dataFolder(), backupPath()).ok); }
+    static void clickItem(QListWidget *list, const QString &text)
+    {
+        const auto found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+    }
+    QString confirmation(const QString &archive) const
+    {
+        return QStringLiteral("File ") + archive +
+               QStringLiteral(" selected for restore.\r\n\r\nNB: This will overwrite your current data. Do you want "
+                              "to continue?");
+    }
+};
+
+TEST_F(RestoreDataTest, TheChosenBackupComesBackAndTheProgramEnds)
+{
+    const auto backedUp = everyFile();
+    backUp();
+    changeEverything();
+
+    messages().answer(MsgResult::vbYes, kOverwrite);
+    modals().next(QStringLiteral("frmRestoreData"), [this](Form &f) {
+        frmRestoreData &w = window(f);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Restore Data"));
+        w.setFolder(backupFolder());
+        clickItem(w.filZipFiles, QFileInfo(backupPath()).fileName());
+        EXPECT_EQ(w.txtPath->text(), QFileInfo(backupPath()).fileName());
+        w.grab().save(QStringLiteral("/tmp/frmRestoreData.png"));
+        messages().answer(MsgResult::vbYes, confirmation(backupPath()));
+        messages().answer(MsgResult::vbOK, QStringLiteral("Restore complete. Tolvane Law will now shutdown."));
+        click(w.cmdOk);
+    });
+    setup::Restore_Data_Files();
+
+    EXPECT_EQ(messages().last().title, QStringLiteral("Shutdown"));
+    EXPECT_TRUE(QuitRequested);
+    expectFilesAre(backedUp);
+}
+
+TEST_F(RestoreDataTest, RefusalsKeepTheDataFilesAndTheProgram)
+{
+    backUp();
+    changeEverything();
+    const auto current = everyFile();
+    const QString notABackup = backupFolder() + QStringLiteral("/notes.zip");
+    platform::files::writeFileReplacing(notABackup, "PK not a zip");
+    const QString missing = backupFolder() + QStringLiteral("/gone.zip");
+
+    const struct
+    {
+        const char *name;
+        QString typed;
+        QVector<QPair<MsgResult, QString>> answers; // in the order asked after the click
+        QString title;                              // of the last message
+        bool closes;
+    } cases[] = {
+        {"nothing chosen", {}, {{MsgResult::vbOK, QStringLiteral("You have not selected a backup file to restore.")}},
+         QStringLiteral("No file selected"), false},
+        {"no such file", QStringLiteral("gone.zip"), {{MsgResult::vbOK, missing + QStringLiteral(" does not exist.")}},
+         QStringLiteral("Warning."), false},
+        {"No at the confirmation",
+         QFileInfo(backupPath()).fileName(),
+         {{MsgResult::vbNo, confirmation(backupPath())}, {MsgResult::vbOK, QStringLiteral("Restore Aborted.")}},
+         QStringLiteral("Restore Aborted"), true},
+        {"not a zip archive",
+         QStringLiteral("notes.zip"),
+         {{MsgResult::vbYes, confirmation(notABackup)},
+          {MsgResult::vbOK, QStringLiteral("Unable to restore selected backup ") + notABackup}},
+         QStringLiteral("Warning"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().answer(MsgResult::vbYes, kOverwrite);
+        modals().next(QStringLiteral("frmRestoreData"), [&](Form &f) {
+            frmRestoreData &w = window(f);
+            w.setFolder(backupFolder());
+            testsupport::typeText(w.txtPath, c.typed);
+            for (const auto &[answer, text] : c.answers)
+                messages().answer(answer, text);
+            click(w.cmdOk);
+            EXPECT_EQ(messages().last().title, c.title);
+            EXPECT_EQ(w.isLoaded(), !c.closes);
+            if (w.isLoaded())
+                click(w.cmdCancel);
+        });
+        setup::Restore_Data_Files();
+        messages().verifyAllUsed();
+        EXPECT_FALSE(QuitRequested);
+        expectFilesAre(current);
+        EXPECT_TRUE(DataConnection.isOpen());
+    }
+}
+
+TEST_F(RestoreDataTest, NoToTheMenusQuestionShowsNoWindow)
+{
+    messages().answer(MsgResult::vbNo, kOverwrite);
+    setup::Restore_Data_Files();
+    EXPECT_EQ(messages().last().title, QStringLiteral("Warning"));
+    EXPECT_EQ(messages().last().icon, MsgIcon::vbCritical);
+    EXPECT_TRUE(modals().shown().isEmpty());
+    EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
+                  .toInt(),
+              0);
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// The small windows of the Help and Tools menus and the exit reminder: what they show, count and write.
+#include "SessionFixture.h"
+
+#include "platform/db/AttachedComputers.h"
+#include "platform/db/Database.h"
+#include "platform/os/Folders.h"
+#include "shell/frmAbout.h"
+#include "shell/frmAttachedDevices.h"
+#include "shell/frmBackup.h"
+#include "shell/frmCheckFields.h"
+#include "shell/frmStats.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace testsupport;
+using platform::ui::Form;
+using platform::ui::Forms;
+
+namespace {
+
+class InfoWindowsTest : public SessionFixture
+{
+protected:
+    void TearDown() override
+    {
+        shell::frmBackup::CancelExit = false;
+        SessionFixture::TearDown();
+    }
+    void addClient(const QString &ref, const QVariant &address1 = QVariant())
+    {
+        common::DataConnection.execute(QStringLiteral("INSERT INTO Client_Details (Reference, Address1) VALUES (?, ?)"),
+                                       {ref, address1});
+    }
+    void addMatter(const QString &number, const QString &client, const QVariant &office, const QVariant &clientBal,
+                   const QVariant &time, const QVariant &description = QVariant())
+    {
+        common::DataConnection.execute(
+            QStringLiteral(R"(INSERT INTO Matter_Details ("Number", Reference, Office_Bal, Client_Bal, Time_Bal,
+                              Description) VALUES (?, ?, ?, ?, ?, ?))"),
+            {number, client, office, clientBal, time, description});
+    }
+    QStringList attachedLines()
+    {
+        QStringList lines;
+        modals().next(QStringLiteral("frmAttachedDevices"), [&lines](Form &f) {
+            auto &w = static_cast<shell::frmAttachedDevices &>(f);
+            for (int i = 0; i < w.lstAttached->count(); ++i)
+                lines << w.lstAttached->item(i)->text();
+            click(w.cmdContinue);
+        });
+        Forms::instance<shell::frmAttachedDevices>()->exec();
+        return lines;
+    }
+};
+
+TEST_F(InfoWindowsTest, AboutNamesTheVersionThePlacesTheUserAndTheComputer)
+{
+    common::CurrentUser = QStringLiteral("ANN");
+    modals().next(QStringLiteral("frmAbout"), [this](Form &f) {
+        auto &w = static_cast<shell::frmAbout &>(f);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("About Tolvane Law"));
+        EXPECT_EQ(w.lblTitle->text(), QStringLiteral("Tolvane Law"));
+        EXPECT_EQ(w.lblVersion->text(), QStringLiteral("Version 1.0.0"));
+        EXPECT_EQ(w.lblDescription->text(), QStringLiteral("Solicitors Management Accounting System"));
+        EXPECT_EQ(w.labDataPath->text(), QStringLiteral("Data path: ") + dataFolder());
+        EXPECT_EQ(w.labAppPath->text(), QStringLiteral("Application path: ") + platform::os::programFolder());
+        EXPECT_EQ(w.labUserName->text(), QStringLiteral("User name: ANN"));
+        EXPECT_EQ(w.labComputerName->text(), QStringLiteral("Computer name: TESTPC"));
+        w.grab().save(QStringLiteral("/tmp/login-frmAbout.png"));
+        click(w.cmdOK);
+    });
+    Forms::instance<shell::frmAbout>()->exec();
+}
+
+TEST_F(InfoWindowsTest, StatisticsCountClientsMattersAndAccounts)
+{
+    addClient(QStringLiteral("A001"));
+    addClient(QStringLiteral("B001"));
+    addClient(QStringLiteral("C001"));
+    addMatter(QStringLiteral("A001001"), QStringLiteral("A001"), 0, 0, 0);
+    addMatter(QStringLiteral("A001002"), QStringLiteral("A001"), 0, 500, 0);
+    addMatter(QStringLiteral("A001003"), QStringLiteral("A001"), 0, QVariant(), 0); // empty counts as a balance
+    addMatter(QStringLiteral("B001001"), QStringLiteral("B001"), 0, 0, 0);
+    addMatter(QStringLiteral("Z999001"), QStringLiteral("Z999"), 0, 0, 0); // no client: not counted
+    const int nominals = common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Nominal")).toInt();
+    common::DataConnection.execute(QStringLiteral("INSERT INTO Creditors (Reference) VALUES ('S1'), ('S2')"));
+
+    modals().next(QStringLiteral("frmStats"), [nominals](Form &f) {
+        auto &w = static_cast<shell::frmStats &>(f);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("System Statistics"));
+        EXPECT_EQ(w.Label1[0]->text(), QStringLiteral("Clients with matters"));
+        EXPECT_EQ(w.Label1[4]->text(), QStringLiteral("Matters without balances"));
+        EXPECT_EQ(w.Label1[5]->text(), QStringLiteral("Total Matters"));
+        EXPECT_EQ(w.labClientsMatters->text(), QStringLiteral("2"));
+        EXPECT_EQ(w.labClientsNoMatters->text(), QStringLiteral("1"));
+        EXPECT_EQ(w.labTotalClients->text(), QStringLiteral("3"));
+        EXPECT_EQ(w.labMattersBalances->text(), QStringLiteral("2"));
+        EXPECT_EQ(w.labMattersNoBalances->text(), QStringLiteral("2"));
+        EXPECT_EQ(w.labTotalMatters->text(), QStringLiteral("4"));
+        EXPECT_EQ(w.labNominals->text(), QString::number(nominals));
+        EXPECT_EQ(w.labSuppliers->text(), QStringLiteral("2"));
+        w.grab().save(QStringLiteral("/tmp/login-frmStats.png"));
+        click(w.cmdOK);
+    });
+    Forms::instance<shell::frmStats>()->exec();
+}
+
+TEST_F(InfoWindowsTest, TheReminderSetsCancelExitAndItsCloseBoxKeepsTheLastAnswer)
+{
+    const struct
+    {
+        const char *button; // nullptr: the close box
+        bool cancelExit;
+    } cases[] = {
+        {nullptr, false}, {"cmdCancel", true}, {nullptr, true}, {"cmdOkay", false}, {nullptr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "close box");
+        modals().next(QStringLiteral("frmBackup"), [&c](Form &f) {
+            auto &w = static_cast<shell::frmBackup &>(f);
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("Reminder"));
+            EXPECT_EQ(focused(), w.cmdOkay);
+            if (c.button)
+                click(control<QPushButton>(&w, QString::fromLatin1(c.button)));
+            else
+                w.close();
+        });
+        Forms::instance<shell::frmBackup>()->exec();
+        EXPECT_EQ(shell::frmBackup::CancelExit, c.cancelExit);
+    }
+}
+
+TEST_F(InfoWindowsTest, AttachedComputersAreListedWithTheirLastUserButNotThisOne)
+{
+    common::DataPath = dataFolder();
+    // No register at all.
+    common::DataConnection.close();
+    QFile::remove(platform::db::attachedFileFor(mainDataFile()));
+    common::Open_Data_Connection();
+    EXPECT_EQ(attachedLines(), QStringList{QStringLiteral("None")});
+
+    common::DataConnection.execute(QStringLiteral("INSERT INTO Users (UserName, ComputerName) VALUES ('ANN', 'FRONTDESK')"));
+    common::DataConnection.registerAttached(QStringLiteral("TESTPC"), QStringLiteral("BOB"));
+    EXPECT_EQ(attachedLines(), QStringList{});
+
+    platform::db::Connection front;
+    front.open(mainDataFile());
+    front.registerAttached(QStringLiteral("FRONTDESK"), QStringLiteral("ANN"));
+    platform::db::Connection back;
+    back.open(mainDataFile());
+    back.registerAttached(QStringLiteral("BACKROOM"), QStringLiteral("CAL"));
+    EXPECT_EQ(attachedLines(), (QStringList{QStringLiteral("FRONTDESK / ANN"), QStringLiteral("BACKROOM / Not known")}));
+}
+
+TEST_F(InfoWindowsTest, CheckFieldsTurnsLineBreaksIntoSpacesAndWritesOnlyWhatChanged)
+{
+    addClient(QStringLiteral("A001"), QStringLiteral("1 High St\r\nTown"));
+    addClient(QStringLiteral("B001"), QStringLiteral("No breaks"));
+    addClient(QStringLiteral("C001"));
+    addMatter(QStringLiteral("A001001"), QStringLiteral("A001"), 0, 0, 0, QStringLiteral("Sale\nof house"));
+    // Counted changes: a row written with the same text would still count here.
+    common::DataConnection.execute(QStringLiteral("CREATE TEMP TABLE Writes (N INTEGER)"));
+    common::DataConnection.execute(QStringLiteral(
+        "CREATE TEMP TRIGGER CountWrites AFTER UPDATE ON Client_Details BEGIN INSERT INTO Writes VALUES (1); END"));
+
+    const struct
+    {
+        bool clients;
+        bool matters;
+        const char *clientStatus;
+        const char *matterStatus;
+        int writes;
+    } cases[] = {
+        {false, true, "", "Finished. 1", 0},
+        {true, true, "Finished. 3", "Finished. 1", 1},
+        {true, false, "Finished. 3", "", 1}, // nothing left to change
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.clientStatus);
+        modals().next(QStringLiteral("frmCheckFields"), [&c](Form &f) {
+            auto &w = static_cast<shell::frmCheckFields &>(f);
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("Check Fields"));
+            EXPECT_EQ(w.chkLedger[1]->text(), QStringLiteral("Matter fields"));
+            EXPECT_TRUE(w.chkLedger[0]->isChecked());
+            w.chkLedger[0]->setChecked(c.clients);
+            w.chkLedger[1]->setChecked(c.matters);
+            click(w.cmdStart);
+            EXPECT_EQ(w.labClientStatus->text(), QString::fromLatin1(c.clientStatus));
+            EXPECT_EQ(w.labMatterStatus->text(), QString::fromLatin1(c.matterStatus));
+            click(w.cmdExit);
+        });
+        Forms::instance<shell::frmCheckFields>()->exec();
+        EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Writes")).toInt(), c.writes);
+    }
+    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT Address1 FROM Client_Details WHERE Reference = 'A001'"))
+                  .toString(),
+              QStringLiteral("1 High St  Town"));
+    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral(R"(SELECT Description FROM Matter_Details)")).toString(),
+              QStringLiteral("Sale of house"));
+}
+
+} // namespace

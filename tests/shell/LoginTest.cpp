@@ -1,0 +1,328 @@
+// The login: who is admitted, what a refusal says, and that the run counts as logged in only once the
+// user's row has been written.
+#include "SessionFixture.h"
+
+#include "common/MultiUserGuards.h"
+#include "platform/db/Database.h"
+#include "shell/LoginEntry.h"
+#include "shell/frmLogin.h"
+#include "support/SecondProcess.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <cstdio>
+
+using namespace testsupport;
+using platform::ui::Form;
+using shell::frmLogin;
+
+namespace {
+
+// args: data file. Holds the write lock of the data file until told to let it go.
+const bool loginLockRegistered =
+    testsupport::registerPeer(QStringLiteral("shell-login-lock"), [](const QStringList &args) {
+        try {
+            platform::db::Connection c;
+            c.open(args.value(0));
+            c.beginImmediate();
+            testsupport::peerSay(QStringLiteral("ready"));
+            testsupport::peerListen();
+            c.rollback();
+            testsupport::peerSay(QStringLiteral("done"));
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "peer: %s\n", e.what());
+            return 1;
+        }
+    });
+
+frmLogin &login(Form &f)
+{
+    return static_cast<frmLogin &>(f);
+}
+
+void typeLogin(frmLogin &w, const QString &name, const QString &password)
+{
+    clearText(w.txtUserName);
+    typeText(w.txtUserName, name);
+    clearText(w.txtPassword);
+    typeText(w.txtPassword, password);
+}
+
+class LoginTest : public SessionFixture
+{
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        addUser(common::kManagerUser, QStringLiteral("BOSS1"));
+        addUser(QStringLiteral("ANN"), QStringLiteral("PW42"));
+    }
+
+    // One attempt after another in one showing of the window; the last closes it with Cancel unless
+    // the login succeeded or ended the program.
+    bool loginWith(const QString &name, const QString &password, bool cancelAfter = false)
+    {
+        modals().next(QStringLiteral("frmLogin"), [=](Form &f) {
+            frmLogin &w = login(f);
+            typeLogin(w, name, password);
+            click(w.cmdOK);
+            if (cancelAfter && w.isLoaded())
+                click(w.cmdCancel);
+        });
+        return shell::showLogin();
+    }
+
+    void expectNotLoggedIn()
+    {
+        EXPECT_FALSE(common::LoginOk);
+        EXPECT_TRUE(common::CurrentUser.isEmpty());
+        EXPECT_FALSE(common::LoginTimeStamp.isValid());
+        EXPECT_FALSE(common::UserRights.ClientLedger);
+    }
+};
+
+TEST_F(LoginTest, TheRightPasswordLogsInAndRecordsTheLogin)
+{
+    setUser(QStringLiteral("ANN"), QStringLiteral("ClientLedger"), 1);
+    setUser(QStringLiteral("ANN"), QStringLiteral("ProcessChequeReq"), 1);
+    setUser(QStringLiteral("ANN"), QStringLiteral("NomTrans"), 1);
+
+    // Typed in lower case, with a key the filter drops.
+    modals().next(QStringLiteral("frmLogin"), [](Form &f) {
+        frmLogin &w = login(f);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Login"));
+        EXPECT_EQ(focused(), w.txtUserName);
+        typeText(w.txtUserName, QStringLiteral("an-n"));
+        EXPECT_EQ(w.txtUserName->text(), QStringLiteral("ANN"));
+        typeText(w.txtPassword, QStringLiteral("pw42"));
+        EXPECT_EQ(w.txtPassword->echoMode(), QLineEdit::Password);
+        w.grab().save(QStringLiteral("/tmp/login-frmLogin.png"));
+        pressEnter();
+    });
+    EXPECT_TRUE(shell::showLogin());
+    EXPECT_TRUE(common::LoginOk);
+    EXPECT_EQ(common::CurrentUser, QStringLiteral("ANN"));
+    EXPECT_EQ(common::LoginTimeStamp, fixedNow());
+    EXPECT_TRUE(common::UserRights.ClientLedger);
+    EXPECT_TRUE(common::UserRights.ProcessChequeReq);
+    EXPECT_TRUE(common::UserRights.NomTrans);
+    EXPECT_FALSE(common::UserRights.SupplierLedger);
+    EXPECT_FALSE(common::UserRights.ToolsMenu);
+    EXPECT_EQ(userValue(QStringLiteral("ANN"), QStringLiteral("Active")).toInt(), 1);
+    EXPECT_EQ(userValue(QStringLiteral("ANN"), QStringLiteral("TimeStamp")).toString(),
+              QStringLiteral("2026-06-15 10:00:00"));
+    EXPECT_EQ(userValue(QStringLiteral("ANN"), QStringLiteral("ComputerName")).toString(), QStringLiteral("TESTPC"));
+    EXPECT_FALSE(common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp));
+    EXPECT_GT(common::DialogBorderWidth, -1);
+}
+
+TEST_F(LoginTest, AWrongPasswordOrAnUnknownNameKeepsTheWindowOpenForAnotherTry)
+{
+    const struct
+    {
+        const char *name;
+        const char *password;
+        const char *message;
+    } cases[] = {
+        {"ANN", "PW41", "Invalid Password, try again!"},
+        {"ANN", "", "Invalid Password, try again!"},
+        {"ANNE", "PW42", "Unknown User Name"},
+        {"", "", "Unknown User Name"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().clearRecord();
+        messages().answer(MsgResult::vbOK, QString::fromLatin1(c.message));
+        messages().answer(MsgResult::vbOK, QString::fromLatin1(c.message));
+        modals().next(QStringLiteral("frmLogin"), [&c](Form &f) {
+            frmLogin &w = login(f);
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                typeLogin(w, QString::fromLatin1(c.name), QString::fromLatin1(c.password));
+                click(w.cmdOK);
+                ASSERT_TRUE(w.isLoaded());
+                const bool wrongPassword = QString::fromLatin1(c.message).startsWith(QLatin1String("Invalid"));
+                EXPECT_EQ(focused(), wrongPassword ? w.txtPassword : w.txtUserName);
+                if (wrongPassword) {
+                    EXPECT_EQ(w.txtPassword->selectedText(), w.txtPassword->text());
+                }
+            }
+            click(w.cmdCancel);
+        });
+        EXPECT_FALSE(shell::showLogin());
+        EXPECT_EQ(messages().last().title, QStringLiteral("Login"));
+        EXPECT_EQ(messages().last().icon, MsgIcon::None);
+        expectNotLoggedIn();
+        EXPECT_EQ(userValue(QStringLiteral("ANN"), QStringLiteral("Active")).toInt(), 0);
+        EXPECT_TRUE(userValue(QStringLiteral("ANN"), QStringLiteral("TimeStamp")).isNull());
+    }
+}
+
+TEST_F(LoginTest, AUserAlreadyActiveIsAskedTwiceAndBothYesLogsIn)
+{
+    const QString first = QStringLiteral("User is already active.  Do you want to logon anyway?");
+    const QString second = QStringLiteral("If another user is actually logged on using this user name you could "
+                                          "cause a data corruption.  Continue?");
+    const struct
+    {
+        MsgResult firstAnswer;
+        std::optional<MsgResult> secondAnswer;
+        bool loggedIn;
+    } cases[] = {
+        {MsgResult::vbNo, std::nullopt, false},
+        {MsgResult::vbYes, MsgResult::vbNo, false},
+        {MsgResult::vbYes, MsgResult::vbYes, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.loggedIn);
+        setUser(QStringLiteral("ANN"), QStringLiteral("Active"), 1);
+        setUser(QStringLiteral("ANN"), QStringLiteral("ComputerName"), QStringLiteral("OTHERPC"));
+        messages().clearRecord();
+        messages().answer(c.firstAnswer, first);
+        if (c.secondAnswer)
+            messages().answer(*c.secondAnswer, second);
+        EXPECT_EQ(loginWith(QStringLiteral("ANN"), QStringLiteral("PW42"), true), c.loggedIn);
+        ASSERT_GE(messages().messages().size(), 1);
+        EXPECT_EQ(messages().messages().at(0).title, QStringLiteral("Login"));
+        EXPECT_EQ(messages().messages().at(0).icon, MsgIcon::vbCritical);
+        EXPECT_EQ(messages().messages().at(0).buttons, MsgButtons::vbYesNo);
+        if (c.secondAnswer) {
+            EXPECT_EQ(messages().messages().at(1).title, QStringLiteral("Warning !!!!!!!"));
+        }
+        EXPECT_EQ(messages().beeps(), 1);
+        EXPECT_EQ(userValue(QStringLiteral("ANN"), QStringLiteral("ComputerName")).toString(),
+                  c.loggedIn ? QStringLiteral("TESTPC") : QStringLiteral("OTHERPC"));
+        if (!c.loggedIn) {
+            expectNotLoggedIn();
+        }
+    }
+    EXPECT_EQ(common::CurrentUser, QStringLiteral("ANN"));
+}
+
+TEST_F(LoginTest, WhileTheManagerRunsATaskEveryoneElseIsRefusedAndTheProgramEnds)
+{
+    const QString last = QStringLiteral("You cannot login until this is complete.");
+    const struct
+    {
+        int process;
+        const char *first;
+    } cases[] = {
+        {1, "The Manager is currently performing a Month End."},
+        {2, "The Manager is currently performing a Year End."},
+        {3, "The Manager is currently amending Practice Preferences."},
+        {4, "The Manager is currently Compacting the data files."},
+        {5, "The Manager is currently performing the Initial Setup."},
+        {7, "The Manager is currently editing transactions."},
+        {8, "The Manager is currently either backing up or restoring."},
+        {9, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.process);
+        if (!common::DataConnection.isOpen())
+            common::Open_Data_Connection();
+        common::QuitRequested = false;
+        setUser(common::kManagerUser, QStringLiteral("Process"), c.process);
+        messages().clearRecord();
+        messages().answer(MsgResult::vbOK);
+        // Refused before the name is looked at: a name without a row too.
+        EXPECT_FALSE(loginWith(c.process == 9 ? QStringLiteral("NOBODY") : QStringLiteral("ANN"),
+                               QStringLiteral("PW42")));
+        const QString expected = c.first ? QString::fromLatin1(c.first) + QStringLiteral("\r\n") + last : last;
+        EXPECT_EQ(messages().last().text, expected);
+        EXPECT_EQ(messages().last().title, QStringLiteral("Warning !!!"));
+        EXPECT_EQ(messages().last().icon, MsgIcon::vbExclamation);
+        EXPECT_TRUE(common::QuitRequested);
+        EXPECT_FALSE(common::DataConnection.isOpen());
+        expectNotLoggedIn();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT Active FROM Users WHERE UserName = 'ANN'")).toInt(), 0);
+    }
+}
+
+TEST_F(LoginTest, TheManagerIsNeverRefusedAndClearsItsOwnTask)
+{
+    setUser(common::kManagerUser, QStringLiteral("Process"), 8);
+    EXPECT_TRUE(loginWith(QStringLiteral("MANAGER"), QStringLiteral("BOSS1")));
+    EXPECT_EQ(common::CurrentUser, common::kManagerUser);
+    EXPECT_EQ(userValue(common::kManagerUser, QStringLiteral("Process")).toInt(), 0);
+}
+
+TEST_F(LoginTest, WithoutAManagerRowTheProgramEndsWithoutAMessage)
+{
+    common::DataConnection.execute(QStringLiteral("DELETE FROM Users WHERE UserName = 'MANAGER'"));
+    EXPECT_FALSE(loginWith(QStringLiteral("ANN"), QStringLiteral("PW42")));
+    EXPECT_TRUE(messages().messages().isEmpty());
+    EXPECT_TRUE(common::QuitRequested);
+    expectNotLoggedIn();
+}
+
+TEST_F(LoginTest, AClearPasswordOfAnOldFileAdmitsItsOwnerAndIsHashedOnTheSpot)
+{
+    const struct
+    {
+        QVariant stored;
+        const char *typed;
+        bool admitted;
+    } cases[] = {
+        {QStringLiteral("OLD7"), "OLD7", true},
+        {QStringLiteral("OLD7"), "OLD", false},
+        {QStringLiteral(""), "", true},
+        {QStringLiteral(""), "X", false},
+        {QVariant(), "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        setUser(QStringLiteral("ANN"), QStringLiteral("Active"), 0);
+        setUser(QStringLiteral("ANN"), QStringLiteral("Password"), c.stored);
+        messages().clearRecord();
+        if (!c.admitted)
+            messages().answer(MsgResult::vbOK, QStringLiteral("Invalid Password"));
+        EXPECT_EQ(loginWith(QStringLiteral("ANN"), QString::fromLatin1(c.typed), true), c.admitted);
+        const QVariant now = userValue(QStringLiteral("ANN"), QStringLiteral("Password"));
+        if (c.admitted) {
+            EXPECT_TRUE(platform::crypto::isPasswordHash(now.toString()));
+            EXPECT_TRUE(platform::crypto::verifyPassword(now.toString(), QString::fromLatin1(c.typed)));
+        } else {
+            EXPECT_EQ(now, c.stored);
+        }
+    }
+}
+
+TEST_F(LoginTest, CancelLeavesTheRunLoggedOut)
+{
+    modals().next(QStringLiteral("frmLogin"), [](Form &f) {
+        typeLogin(login(f), QStringLiteral("ANN"), QStringLiteral("PW42"));
+        pressEscape();
+    });
+    EXPECT_FALSE(shell::showLogin());
+    expectNotLoggedIn();
+}
+
+TEST_F(LoginTest, ARowThatCannotBeWrittenLeavesNoHalfLoggedInState)
+{
+    SecondProcess peer(QStringLiteral("shell-login-lock"), {mainDataFile()});
+    ASSERT_TRUE(peer.start());
+    ASSERT_TRUE(peer.waitForLine(QStringLiteral("ready"))) << peer.errorOutput().toStdString();
+
+    messages().answer(MsgResult::vbCancel, QStringLiteral("Unable to update record, record locked."));
+    modals().next(QStringLiteral("frmLogin"), [&](Form &f) {
+        frmLogin &w = login(f);
+        typeLogin(w, QStringLiteral("ANN"), QStringLiteral("PW42"));
+        click(w.cmdOK);
+        ASSERT_TRUE(w.isLoaded());
+        EXPECT_EQ(messages().last().title, QStringLiteral("Data Access Warning"));
+        EXPECT_EQ(messages().last().buttons, MsgButtons::vbRetryCancel);
+        expectNotLoggedIn();
+        EXPECT_EQ(userValue(QStringLiteral("ANN"), QStringLiteral("Active")).toInt(), 0);
+
+        // Once the other workstation lets go, the same window logs in.
+        peer.writeLine(QStringLiteral("go on"));
+        EXPECT_TRUE(peer.waitForLine(QStringLiteral("done"))) << peer.errorOutput().toStdString();
+        click(w.cmdOK);
+    });
+    EXPECT_TRUE(shell::showLogin());
+    EXPECT_EQ(common::CurrentUser, QStringLiteral("ANN"));
+    EXPECT_EQ(userValue(QStringLiteral("ANN"), QStringLiteral("Active")).toInt(), 1);
+    ASSERT_TRUE(peer.finish());
+}
+
+} // namespace
