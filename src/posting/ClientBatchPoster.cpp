@@ -47,46 +47,27 @@ BatchResult Post_Client_Batch(EntryBatch &Batch, const QString &BatchType, const
             first = row;
         const Currency gross = row.Net + row.Vat;
 
-        // A row whose matter has gone is kept and reported, and takes no number.
-        std::optional<RowResult> refused;
-        try {
-            if (!matters.MatterExist(row.Matter))
-                refused = RowResult{row.EntryNumber,
-                                    row.Matter,
-                                    RowOutcome::MissingAccount,
-                                    0,
-                                    MissingAccount(MissingAccount::Kind::Matter, row.Matter).description(),
-                                    0};
-        } catch (const platform::runtime::Error &e) {
-            refused = RowResult{row.EntryNumber, row.Matter, RowOutcome::StoppedByError, 0,
-                                e.description(), e.number()};
-        }
-        RowResult posted;
-        if (refused) {
-            posted = *refused;
-        } else {
-            posted = runner.post(
-                row.EntryNumber, {row.Matter, row.Reference, row.Details, gross},
-                [&](TransactionGuard &, qint32 number) {
-                    transactions.AddTrans(row.Date, row.Details, row.Reference, row.VatCode, row.Vat, row.Net,
-                                          number, 0, BatchType);
-                    matters.AddTrans(row.Matter, number, 0, sides.matter,
-                                     static_cast<qint16>(BillStatus::BySide), 0, Currency(), Currency(),
-                                     row.SuppCode);
-                    matters.UpdateBalance(row.Matter, row.Net, sides.matter);
-                    nominals.AddTrans(LedgerCode, number, 0, sides.ledger, false);
-                    nominals.UpdateBalance(LedgerCode, charge ? row.Net : gross, sides.ledger);
-                    nominals.AddTrans(ControlCode, number, 0, sides.control, false);
-                    nominals.UpdateBalance(ControlCode, row.Net, sides.control);
-                    if (!row.Vat.isZero() && !charge) {
-                        nominals.AddTrans(FixedNominal::VatControl, number, 0, sides.control, false);
-                        nominals.UpdateBalance(FixedNominal::VatControl, row.Vat, sides.control);
-                    }
-                    if (ChequePerEntry && !row.Payee.trimmed().isEmpty())
-                        cheques.AddCheque(LedgerCode, row.Payee, row.Reference, row.Date, gross, row.Matter,
-                                          row.Details, QString());
-                });
-        }
+        const RowResult posted = runner.post(
+            row.EntryNumber, {row.Matter, row.Reference, row.Details, gross}, MissingAccount::Kind::Matter,
+            [&] { return matters.MatterExist(row.Matter); },
+            [&](TransactionGuard &, qint32 number) {
+                transactions.AddTrans(row.Date, row.Details, row.Reference, row.VatCode, row.Vat, row.Net,
+                                      number, 0, BatchType);
+                matters.AddTrans(row.Matter, number, 0, sides.matter, static_cast<qint16>(BillStatus::BySide),
+                                 0, Currency(), Currency(), row.SuppCode);
+                matters.UpdateBalance(row.Matter, row.Net, sides.matter);
+                nominals.AddTrans(LedgerCode, number, 0, sides.ledger, false);
+                nominals.UpdateBalance(LedgerCode, charge ? row.Net : gross, sides.ledger);
+                nominals.AddTrans(ControlCode, number, 0, sides.control, false);
+                nominals.UpdateBalance(ControlCode, row.Net, sides.control);
+                if (!row.Vat.isZero() && !charge) {
+                    nominals.AddTrans(FixedNominal::VatControl, number, 0, sides.control, false);
+                    nominals.UpdateBalance(FixedNominal::VatControl, row.Vat, sides.control);
+                }
+                if (ChequePerEntry && !row.Payee.trimmed().isEmpty())
+                    cheques.AddCheque(LedgerCode, row.Payee, row.Reference, row.Date, gross, row.Matter,
+                                      row.Details, QString());
+            });
         result.rows.append(posted);
         if (posted.posted())
             chequeTotal += gross;

@@ -121,4 +121,21 @@ RowResult BatchRowRunner::post(int entryNumber, const RowIdentity &row, const Ro
     return result;
 }
 
+RowResult BatchRowRunner::post(int entryNumber, const RowIdentity &row, MissingAccount::Kind kind,
+                               const std::function<bool()> &accountExists, const RowBody &body)
+{
+    try {
+        if (!accountExists())
+            return {entryNumber,
+                    row.account,
+                    RowOutcome::MissingAccount,
+                    0,
+                    MissingAccount(kind, row.account).description(),
+                    0};
+    } catch (const platform::runtime::Error &e) {
+        return {entryNumber, row.account, RowOutcome::StoppedByError, 0, e.description(), e.number()};
+    }
+    return post(entryNumber, row, body);
+}
+
 } // namespace posting

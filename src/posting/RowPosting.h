@@ -18,6 +18,7 @@
 #include "common/Globals.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/runtime/Currency.h"
+#include "posting/Writers.h"
 
 #include <QString>
 #include <QVector>
@@ -97,6 +98,10 @@ public:
     // through the same protocol (the lock of another workstation usually shows there first), with the
     // same outcomes; nothing of the row is written when it fails.
     RowResult post(int entryNumber, const RowIdentity &row, const RowBody &body);
+    // As post, after checking the row's own account (the batch's account column): one that does not
+    // exist is reported as MissingAccount and the row takes no number; an error of the check stops the run.
+    RowResult post(int entryNumber, const RowIdentity &row, MissingAccount::Kind kind,
+                   const std::function<bool()> &accountExists, const RowBody &body);
     // A unit of the batch that takes no number (the one cheque for a batch), under the same protocol.
     RowResult run(int entryNumber, const RowIdentity &row, const UnitBody &body);
 
