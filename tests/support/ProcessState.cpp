@@ -61,6 +61,7 @@ void resetProcessState()
 
     platform::desktop::setOpener({});
     platform::desktop::setFolderChooser({});
+    platform::desktop::setProgramStarter({});
     platform::db::setAttachedTiming({});
     platform::printer::setCurrentPrinter(QString());
     platform::crypto::setPasswordLimits(platform::crypto::interactivePasswordLimits());

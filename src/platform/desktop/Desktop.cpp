@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace platform::desktop {
@@ -21,6 +22,12 @@ FolderChooser &chooser()
 {
     static FolderChooser c;
     return c;
+}
+
+ProgramStarter &starter()
+{
+    static ProgramStarter s;
+    return s;
 }
 
 bool open(const QUrl &url)
@@ -114,6 +121,15 @@ QString chooseFolder(QWidget *parent, const QString &title, const QString &start
     return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
 }
 
+bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
+    if (program.isEmpty())
+        return false;
+    if (starter())
+        return starter()(program, arguments, workingFolder);
+    return QProcess::startDetached(program, arguments, workingFolder);
+}
+
 void setOpener(Opener o)
 {
     opener() = std::move(o);
@@ -122,6 +138,11 @@ void setOpener(Opener o)
 void setFolderChooser(FolderChooser c)
 {
     chooser() = std::move(c);
+}
+
+void setProgramStarter(ProgramStarter s)
+{
+    starter() = std::move(s);
 }
 
 } // namespace platform::desktop

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -22,6 +23,9 @@ bool openWebPage(const QString &address);
 bool sendMail(const QString &address, const QString &subject);
 // The chosen folder, or "" when cancelled.
 QString chooseFolder(QWidget *parent, const QString &title, const QString &start);
+// Starts a program that runs on by itself, with its arguments and working folder, and no shell between;
+// false when it could not be started.
+bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder);
 
 // The URLs the launchers hand over; an invalid QUrl when the address is refused.
 QUrl webPageUrl(const QString &address);
@@ -29,10 +33,14 @@ QUrl mailUrl(const QString &address, const QString &subject);
 
 using Opener = std::function<bool(const QUrl &url)>;
 using FolderChooser = std::function<QString(QWidget *parent, const QString &title, const QString &start)>;
+using ProgramStarter =
+    std::function<bool(const QString &program, const QStringList &arguments, const QString &workingFolder)>;
 
 // Replace what opens a URL (default QDesktopServices::openUrl) and what chooses a folder (default
 // QFileDialog::getExistingDirectory); an empty function puts the default back.
 void setOpener(Opener opener);
 void setFolderChooser(FolderChooser chooser);
+// Replace what starts a program (default QProcess::startDetached); an empty function puts it back.
+void setProgramStarter(ProgramStarter starter);
 
 } // namespace platform::desktop

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -163,4 +164,34 @@ TEST_F(DesktopTest, FolderChooserGivesTheChoiceOrEmptyWhenCancelled)
     answerFolderChooser({"/srv/tolvane/data"});
     EXPECT_EQ(desktop::chooseFolder(nullptr, "Please select a folder.", "/"), "/srv/tolvane/data");
     EXPECT_EQ(desktop::chooseFolder(nullptr, "Please select a folder.", "/"), "");
+}
+
+TEST_F(DesktopTest, ProgramStartsDetachedInItsWorkingFolderWithItsArguments)
+{
+    const QString folder = programFolder();
+    ASSERT_TRUE(desktop::startProgram(QStringLiteral("/bin/sh"),
+                                      {QStringLiteral("-c"), QStringLiteral("echo \"$0\" > started; pwd >> started"),
+                                       QStringLiteral("L1")},
+                                      folder));
+    QFile started(folder + QStringLiteral("/started"));
+    for (int i = 0; i < 200 && started.size() < 4; ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(started.readAll()).split(QLatin1Char('\n')).mid(0, 2),
+              (QStringList{QStringLiteral("L1"), QDir(folder).canonicalPath()}));
+
+    EXPECT_FALSE(desktop::startProgram(folder + QStringLiteral("/no-such-program"), {}, folder));
+    EXPECT_FALSE(desktop::startProgram(QString(), {}, folder));
+}
+
+TEST_F(DesktopTest, ProgramStarterStandsInForTheRealStart)
+{
+    QStringList seen;
+    desktop::setProgramStarter([&](const QString &program, const QStringList &args, const QString &dir) {
+        seen << program << args << dir;
+        return false;
+    });
+    EXPECT_FALSE(desktop::startProgram(QStringLiteral("/opt/x/TolvaneUpdater"), {QStringLiteral("L1")},
+                                       QStringLiteral("/opt/x")));
+    EXPECT_EQ(seen, (QStringList{"/opt/x/TolvaneUpdater", "L1", "/opt/x"}));
 }

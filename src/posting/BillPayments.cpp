@@ -1,0 +1,140 @@
+#include "posting/BillPayments.h"
+
+#include "common/DataErrors.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/MessageBox.h"
+#include "posting/Terms.h"
+
+using platform::db::TransactionGuard;
+using platform::db::UnitOutcome;
+using platform::runtime::vbCrLf;
+using platform::ui::MsgBox;
+using platform::ui::MsgButtons;
+using platform::ui::MsgDefault;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
+
+namespace posting {
+
+void Set_Outstanding_Amounts(TransactionGuard &unit, Currency outNet, Currency outVat, qint32 transLink,
+                             qint16 subLink)
+{
+    unit.connection().execute(
+        QStringLiteral("UPDATE MatterTrans SET OutNet = ?, OutVat = ? WHERE TransLink = ? AND SubLink = ?"),
+        {outNet, outVat, transLink, subLink});
+}
+
+void Add_Bill_Payment(TransactionGuard &unit, Currency net, Currency vat, qint32 billTrans, qint16 billSub,
+                      qint32 paidTrans, qint16 paidSub)
+{
+    unit.connection().execute(QStringLiteral("INSERT INTO BillPayments (TransLink, SubLink, PaidTransNumber, "
+                                             "PaidTransSub, Net, Vat) VALUES (?, ?, ?, ?, ?, ?)"),
+                              {billTrans, billSub, paidTrans, paidSub, net, vat});
+}
+
+bool Check_Overdraw_Warning(const QString &matter, Currency amount, const QString &side, EntryBatch *batch,
+                            int entryNumber, platform::db::Connection &conn)
+{
+    Currency others;
+    QString phrase;
+    if (batch) {
+        const int stoodOn = batch->position();
+        for (const BatchRow &row : batch->rows()) {
+            if (!row.used())
+                break;
+            if (row.EntryNumber != entryNumber && row.Matter == matter)
+                others += row.Net + row.Vat;
+        }
+        batch->moveTo(entryNumber > 0 ? entryNumber - 1 : stoodOn);
+        if (!others.isZero())
+            phrase = QStringLiteral("in combination with other entries in this batch, ");
+    }
+    const Currency tested = amount + others;
+
+    const platform::db::Recordset rs = conn.query(
+        QStringLiteral("SELECT Office_Bal, Client_Bal FROM Matter_Details WHERE \"Number\" = ? LIMIT 1"),
+        {matter});
+    if (rs.eof())
+        return true;
+
+    QString message;
+    const auto test = [&](Currency balance, const QString &into, const QString &further) {
+        if (balance - tested < Currency())
+            message = QStringLiteral("This transaction ") + phrase + (balance < Currency() ? further : into);
+    };
+    if (side == Side::OfficeCredit)
+        test(rs.currency(QStringLiteral("Office_Bal")),
+             QStringLiteral("will put the OFFICE account into CREDIT."),
+             QStringLiteral("will put the OFFICE account further into CREDIT."));
+    else if (side == Side::ClientDebit)
+        test(rs.currency(QStringLiteral("Client_Bal")),
+             QStringLiteral("will put the CLIENT account into DEBIT."),
+             QStringLiteral("will put the CLIENT account further into DEBIT."));
+    if (message.isEmpty())
+        return true;
+    return MsgBox(message + vbCrLf + QStringLiteral("Do you want to process the transaction anyway?"),
+                  MsgButtons::vbYesNo, MsgIcon::vbExclamation,
+                  QStringLiteral("Warning !!!!")) != MsgResult::vbNo;
+}
+
+int Check_Matter_Lock(int process, const QString &userName)
+{
+    QString phrase;
+    if (process == static_cast<int>(MatterProcess::Billing))
+        phrase = QStringLiteral("  is currently issuing a bill for this ");
+    else if (process == static_cast<int>(MatterProcess::TimeTransfer))
+        phrase = QStringLiteral("  is currently transfering or writing off time on this ");
+    else
+        return kLockContinue;
+    const QString text = QStringLiteral("User  ") + userName + phrase + MatterTerm.toLower() +
+                         QStringLiteral(".") + vbCrLf +
+                         QStringLiteral("If you continue you could cause a corruption in the system.") +
+                         vbCrLf + vbCrLf + QStringLiteral("Do you want to continue?");
+    return MsgBox(text, MsgButtons::vbYesNo, MsgIcon::vbCritical, QStringLiteral("Warning!!!!"),
+                  MsgDefault::vbDefaultButton2) == MsgResult::vbYes
+               ? kLockContinue
+               : kLockGiveUp;
+}
+
+bool Take_Matter_Lock(const QString &matter, MatterProcess process, platform::db::Connection &conn)
+{
+    for (;;) {
+        const platform::db::Recordset rs = conn.query(
+            QStringLiteral("SELECT UserName, Process FROM Matter_Details WHERE \"Number\" = ? LIMIT 1"),
+            {matter});
+        if (rs.eof())
+            return false;
+        const QString holder = rs.text(QStringLiteral("UserName"));
+        const qint64 held = rs.integer(QStringLiteral("Process"));
+        if (Check_Matter_Lock(static_cast<int>(held), holder) != kLockContinue)
+            return false;
+        int written = 0;
+        common::DataUpdate update(conn, common::recordLockedQuestion());
+        const UnitOutcome outcome = update.run([&](TransactionGuard &unit) {
+            written = unit.connection().execute(
+                QStringLiteral("UPDATE Matter_Details SET UserName = ?, Process = ? WHERE \"Number\" = ? "
+                               "AND COALESCE(UserName, '') = ? AND COALESCE(Process, 0) = ?"),
+                {common::CurrentUser, static_cast<int>(process), matter, holder, held});
+        });
+        if (outcome != UnitOutcome::Committed)
+            return false;
+        if (written == 1)
+            return true;
+        // Someone took or freed it since it was read: ask again about what is there now.
+    }
+}
+
+bool Clear_Matter_Lock(const QString &matter, platform::db::Connection &conn)
+{
+    int freed = 0;
+    common::DataUpdate update(conn, common::recordLockedQuestion());
+    const UnitOutcome outcome = update.run([&](TransactionGuard &unit) {
+        freed = unit.connection().execute(
+            QStringLiteral(
+                "UPDATE Matter_Details SET UserName = '', Process = 0 WHERE \"Number\" = ? AND UserName = ?"),
+            {matter, common::CurrentUser});
+    });
+    return outcome == UnitOutcome::Committed && freed == 1;
+}
+
+} // namespace posting

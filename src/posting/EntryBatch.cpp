@@ -1,0 +1,259 @@
+#include "posting/EntryBatch.h"
+
+#include "common/DateChecks.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/MessageBox.h"
+#include "posting/Terms.h"
+#include "posting/Writers.h"
+
+using platform::runtime::vbCrLf;
+using platform::ui::MsgBox;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
+
+namespace posting {
+
+int EntryBatch::firstFreeRow() const
+{
+    for (int i = 0; i < size(); ++i)
+        if (!rows_.at(i).used())
+            return i;
+    return -1;
+}
+
+int EntryBatch::usedRows() const
+{
+    int n = 0;
+    for (const BatchRow &r : rows_)
+        n += r.used() ? 1 : 0;
+    return n;
+}
+
+void EntryBatch::removeAt(int index)
+{
+    rows_.removeAt(index);
+    if (pos_ > size())
+        pos_ = size();
+}
+
+void EntryBatch::appendFree()
+{
+    BatchRow free;
+    free.EntryNumber = static_cast<qint16>(size() + 1);
+    rows_.append(free);
+}
+
+void EntryBatch::renumber()
+{
+    for (int i = 0; i < size(); ++i)
+        rows_[i].EntryNumber = static_cast<qint16>(i + 1);
+}
+
+void Open_Batch(EntryBatch &batch, int size)
+{
+    batch.clear();
+    for (int i = 0; i < size; ++i)
+        batch.appendFree();
+    batch.moveFirst();
+}
+
+void Save_Batch_Row(EntryBatch &batch, const QString &Matter, const QDate &Date, const QString &Details,
+                    const QString &Reference, Currency Gross, Currency Net, Currency Vat,
+                    const QString &VatCode, qint16 WeekNumber, const QString &Payee, const QString &SuppCode,
+                    int lastRowNumber)
+{
+    BatchRow &row = batch.current();
+    row.UserName = common::CurrentUser;
+    row.Matter = Matter;
+    row.Date = Date;
+    row.Details = Details;
+    row.Reference = Reference;
+    row.Gross = Gross;
+    row.Net = Net;
+    row.Vat = Vat;
+    row.VatCode = VatCode;
+    row.WeekNumber = WeekNumber;
+    row.Payee = Payee;
+    row.SuppCode = SuppCode;
+    if (row.EntryNumber == lastRowNumber)
+        MsgBox(QStringLiteral("You have reached the maximum number of entries in a batch.") + vbCrLf +
+                   QStringLiteral("No more can be added until you update the ledgers"),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, platform::ui::productName());
+}
+
+void Delete_Batch_Row(EntryBatch &batch, int size)
+{
+    const int at = batch.position();
+    if (batch.atEnd())
+        return;
+    batch.removeAt(at);
+    while (batch.size() < size)
+        batch.appendFree();
+    batch.renumber();
+    batch.moveTo(at);
+}
+
+void Copy_Batch_Header(EntryBatch &batch, const QString &reference, const QString &payee, const QDate &date)
+{
+    for (int i = 1; i < batch.size(); ++i) {
+        BatchRow &row = batch.row(i);
+        if (!row.used())
+            continue;
+        row.Reference = reference;
+        row.Payee = payee;
+        row.Date = date;
+    }
+    batch.moveFirst();
+}
+
+void Remove_Vat_Rows(EntryBatch &batch)
+{
+    const int size = batch.size();
+    int i = 0;
+    while (i < batch.size()) {
+        const BatchRow &row = batch.row(i);
+        if (row.Vat > Currency()) {
+            MsgBox(QStringLiteral("You have selected a Client Bank Account.") + vbCrLf + vbCrLf +
+                       QStringLiteral("Entry number ") + QString::number(row.EntryNumber) +
+                       QStringLiteral(" has a VAT element.  It will be removed from the batch."),
+                   MsgButtons::vbOKOnly, MsgIcon::None, QStringLiteral("Warning!"));
+            batch.moveTo(i);
+            Delete_Batch_Row(batch, size);
+            continue; // the next row now stands here
+        }
+        ++i;
+    }
+    batch.moveFirst();
+}
+
+namespace {
+
+QString shownAmount(const QString &text)
+{
+    if (!platform::runtime::IsNumeric(text))
+        return text;
+    return platform::runtime::Format(platform::runtime::CCur(text), QStringLiteral("0.00"));
+}
+
+} // namespace
+
+void Toggle_Gross_Net(bool calculateGrossToNet, GrossNetEntry &entry)
+{
+    const QString typed = entry.typedText;
+    const auto swapAmounts = [&] {
+        entry.typedText = entry.computedText;
+        entry.computedText = typed;
+    };
+    if (calculateGrossToNet && !entry.grossEntry) {
+        entry.typedCaption = QStringLiteral("Gross");
+        entry.computedCaption = QStringLiteral("Net");
+        entry.grossEntry = true;
+        swapAmounts();
+    } else if (!calculateGrossToNet && entry.grossEntry) {
+        entry.typedCaption = QStringLiteral("Net");
+        entry.computedCaption = QStringLiteral("Gross");
+        entry.grossEntry = false;
+        swapAmounts();
+    }
+    entry.typedText = shownAmount(entry.typedText);
+    entry.computedText = shownAmount(entry.computedText);
+}
+
+bool Check_Batch_Entry(int accountMaxLength, const QString &account, const QString &dateText,
+                       QString &grossText, QString &netText, bool dateChecked)
+{
+    const QString indent = QStringLiteral("     ");
+    QString warnings;
+    const auto warn = [&](const QString &line) { warnings += indent + line + vbCrLf; };
+
+    if (accountMaxLength == 9) {
+        if (!MatterT().MatterExist(account))
+            warn(QStringLiteral("You have not entered a valid ") + MatterTerm +
+                 QStringLiteral(" Reference."));
+    } else if (accountMaxLength == 6) {
+        if (!CreditorT().CreditorExist(account))
+            warn(QStringLiteral("You have not entered a valid Supplier Reference."));
+    } else if (accountMaxLength == 4) {
+        if (!NominalT().NominalExist(account))
+            warn(QStringLiteral("You have not entered a valid Nominal Code."));
+    }
+
+    if (!platform::runtime::IsDate(dateText))
+        warn(QStringLiteral("You have not entered a transaction date."));
+    else if (!dateChecked && !common::Check_Trans_Date(platform::runtime::CDate(dateText)))
+        warn(QStringLiteral("Transaction date warning."));
+
+    if (!platform::runtime::IsNumeric(grossText))
+        grossText = QStringLiteral("0.00");
+    if (!platform::runtime::IsNumeric(netText))
+        netText = QStringLiteral("0.00");
+    if (!(platform::runtime::CCur(grossText) > Currency()))
+        warn(QStringLiteral("Invalid gross amount, must be greater then zero."));
+    if (!(platform::runtime::CCur(netText) > Currency()))
+        warn(QStringLiteral("Invalid net amount, must be greater then zero."));
+
+    if (warnings.isEmpty())
+        return true;
+    MsgBox(QStringLiteral("The following warnings occured :-") + vbCrLf + vbCrLf + warnings,
+           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+    return false;
+}
+
+int Check_Batch_Total(EntryBatch &batch, Currency batchTotal)
+{
+    Currency total;
+    for (const BatchRow &row : batch.rows()) {
+        if (!row.used())
+            continue;
+        // A time row's Vat holds its cost value, not money of the entry.
+        total += row.WeekNumber != 0 ? row.Net : row.Net + row.Vat;
+    }
+    batch.moveFirst();
+    if (total.isZero())
+        return kBatchStop;
+    if (batchTotal.isZero() || total == batchTotal)
+        return kBatchGoOn;
+    return MsgBox(QStringLiteral(
+                      "Batch total does not equal transactions entered. Do you want to update anyway?"),
+                  MsgButtons::vbYesNo, MsgIcon::vbExclamation, QStringLiteral("Warning!")) == MsgResult::vbYes
+               ? kBatchGoOn
+               : kBatchStop;
+}
+
+bool Check_Pending_Entry(const QString &amountText)
+{
+    if (!platform::runtime::IsNumeric(amountText) || platform::runtime::CCur(amountText).isZero())
+        return true;
+    return MsgBox(QStringLiteral(
+                      "There appears to be details in the transaction area that have not been included "
+                      "in the batch.") +
+                      vbCrLf + QStringLiteral("Do you want to update the ledgers anyway?"),
+                  MsgButtons::vbYesNo, MsgIcon::vbExclamation,
+                  QStringLiteral("Warning !!!")) != MsgResult::vbNo;
+}
+
+bool Batch_First_Row_Used(EntryBatch &batch)
+{
+    if (batch.isEmpty())
+        return false;
+    batch.moveFirst();
+    return batch.current().used();
+}
+
+bool Batch_Any_Row_Used(EntryBatch &batch)
+{
+    bool found = false;
+    for (const BatchRow &row : batch.rows())
+        if (row.used()) {
+            found = true;
+            break;
+        }
+    batch.moveFirst();
+    return found;
+}
+
+} // namespace posting

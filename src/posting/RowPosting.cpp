@@ -1,0 +1,141 @@
+#include "posting/RowPosting.h"
+
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/MessageBox.h"
+#include "posting/TransNumber.h"
+#include "posting/Writers.h"
+
+using platform::db::TransactionGuard;
+using platform::db::UnitOutcome;
+using platform::runtime::vbCrLf;
+using platform::ui::MsgBox;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
+
+namespace posting {
+
+int Show_Update_Failure(const QString &account, const QString &reference, const QString &details,
+                        Currency gross)
+{
+    const QString text =
+        QStringLiteral("Unable to update transaction :-") + vbCrLf + QStringLiteral("    Account: ") +
+        account + vbCrLf + QStringLiteral("    Reference: ") + reference + vbCrLf +
+        QStringLiteral("    Details: ") + details + vbCrLf + QStringLiteral("    Gross Amount: ") +
+        platform::runtime::Format(gross, QStringLiteral("0.00")) + vbCrLf +
+        QStringLiteral("One of the accounts to be updated is locked by another user.");
+    return MsgBox(text, MsgButtons::vbRetryCancel, MsgIcon::vbExclamation,
+                  QStringLiteral("Data Access Warning")) == MsgResult::vbRetry
+               ? kUpdateRetry
+               : kUpdateCancel;
+}
+
+bool RowResult::stopsRun() const
+{
+    return outcome == RowOutcome::StoppedAtLock || outcome == RowOutcome::StoppedByError ||
+           outcome == RowOutcome::Fatal;
+}
+
+int BatchResult::postedCount() const
+{
+    int n = 0;
+    for (const RowResult &r : rows)
+        n += r.posted() ? 1 : 0;
+    return n;
+}
+
+QVector<RowResult> BatchResult::notPosted() const
+{
+    QVector<RowResult> out;
+    for (const RowResult &r : rows)
+        if (!r.posted())
+            out.append(r);
+    return out;
+}
+
+BatchRowRunner::BatchRowRunner(platform::db::Connection &conn)
+    : conn_(conn), update_(conn, [this] {
+          return Show_Update_Failure(current_.account, current_.reference, current_.details,
+                                     current_.gross) == kUpdateRetry
+                     ? platform::db::LockAnswer::Retry
+                     : platform::db::LockAnswer::Cancel;
+      })
+{
+}
+
+namespace {
+
+RowOutcome rowOutcomeOf(UnitOutcome outcome)
+{
+    switch (outcome) {
+    case UnitOutcome::Committed:
+        return RowOutcome::Posted;
+    case UnitOutcome::CancelledAtLock:
+        return RowOutcome::DroppedAtLock;
+    case UnitOutcome::Cancelled:
+    case UnitOutcome::DuplicateKey:
+        return RowOutcome::StoppedAtLock;
+    case UnitOutcome::Fatal:
+        return RowOutcome::Fatal;
+    }
+    return RowOutcome::StoppedByError;
+}
+
+} // namespace
+
+RowResult BatchRowRunner::run(int entryNumber, const RowIdentity &row, const UnitBody &body)
+{
+    RowResult result;
+    result.entryNumber = entryNumber;
+    result.account = row.account;
+    current_ = row;
+    try {
+        result.outcome = rowOutcomeOf(update_.run(body));
+    } catch (const MissingAccount &e) {
+        result.outcome = RowOutcome::MissingAccount;
+        result.reason = e.description();
+    } catch (const platform::runtime::Error &e) {
+        result.outcome = RowOutcome::StoppedByError;
+        result.reason = e.description();
+        result.errorNumber = e.number();
+    } catch (const std::exception &e) {
+        result.outcome = RowOutcome::StoppedByError;
+        result.reason = QString::fromLocal8Bit(e.what());
+        result.errorNumber = 51;
+    }
+    return result;
+}
+
+RowResult BatchRowRunner::post(int entryNumber, const RowIdentity &row, const RowBody &body)
+{
+    qint32 number = 0;
+    RowResult taken =
+        run(entryNumber, row, [&](TransactionGuard &unit) { number = Take_Trans_Number(unit); });
+    // Nothing of the row is written yet; the protocol's answer stands for the row as it would for its unit.
+    if (!taken.posted())
+        return taken;
+    RowResult result = run(entryNumber, row, [&](TransactionGuard &unit) { body(unit, number); });
+    if (result.posted())
+        result.transNumber = number;
+    return result;
+}
+
+RowResult BatchRowRunner::post(int entryNumber, const RowIdentity &row, MissingAccount::Kind kind,
+                               const std::function<bool()> &accountExists, const RowBody &body)
+{
+    try {
+        if (!accountExists())
+            return {entryNumber,
+                    row.account,
+                    RowOutcome::MissingAccount,
+                    0,
+                    MissingAccount(kind, row.account).description(),
+                    0};
+    } catch (const platform::runtime::Error &e) {
+        return {entryNumber, row.account, RowOutcome::StoppedByError, 0, e.description(), e.number()};
+    }
+    return post(entryNumber, row, body);
+}
+
+} // namespace posting

@@ -1,0 +1,117 @@
+// The one protocol by which every batch poster (client, nominal, supplier, time) posts its rows. Each row
+// takes its transaction number in a unit of its own and is then written in one unit (BEGIN IMMEDIATE ...
+// COMMIT) through the common write protocol, with one conflict count for the whole batch:
+//   - a write conflict is retried twice silently, then "Unable to update transaction :-"
+//   (Show_Update_Failure)
+//     asks Retry or Cancel; Cancel rolls the row back and drops it from the batch, and the run goes on;
+//   - "Another user has locked the table ..." asks Retry or Cancel; Cancel (and a duplicate key) rolls the
+//   row
+//     back and stops the run, the row and every later row staying in the batch;
+//   - an account of the row that does not exist rolls the row back; it stays in the batch and the run goes
+//   on;
+//   - an error nobody handles rolls the row back and stops the run, the row staying in the batch, and is
+//     reported with its number and text (nothing is left open);
+//   - lost data files roll the row back, Quit_Program ends the program, and the run stops.
+#pragma once
+
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/runtime/Currency.h"
+#include "posting/Writers.h"
+
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <optional>
+
+namespace posting {
+
+using platform::runtime::Currency;
+
+// Show_Update_Failure's answers.
+constexpr int kUpdateRetry = 4;
+constexpr int kUpdateCancel = 2;
+
+// "Unable to update transaction :-" naming the row (Retry/Cancel, warning icon, "Data Access Warning").
+int Show_Update_Failure(const QString &account, const QString &reference, const QString &details,
+                        Currency gross);
+
+enum class RowOutcome {
+    Posted,         // committed under transNumber; the poster removes the row
+    MissingAccount, // not posted: one of its accounts does not exist; stays in the batch, the run goes on
+    DroppedAtLock,  // Cancel at "Unable to update transaction :-": rolled back, removed, the run goes on
+    StoppedAtLock,  // Cancel at the table-lock message, or a duplicate key: rolled back, stays, the run stops
+    StoppedByError, // an error nobody handles: rolled back, stays, the run stops
+    Fatal           // the data files are lost: rolled back, the program is ending, the run stops
+};
+
+// What happened to one row of a batch.
+struct RowResult
+{
+    int entryNumber = 0;
+    QString account;
+    RowOutcome outcome = RowOutcome::Posted;
+    qint32 transNumber = 0; // the number the row was posted under; 0 when it was not posted
+    QString reason;         // why it was not posted (the missing account, the error's text)
+    int errorNumber = 0;    // the error's number, for StoppedByError
+
+    bool posted() const { return outcome == RowOutcome::Posted; }
+    // Posted and given-up rows leave the batch; every other row stays in it.
+    bool leavesBatch() const { return outcome == RowOutcome::Posted || outcome == RowOutcome::DroppedAtLock; }
+    bool stopsRun() const;
+};
+
+// A poster's whole answer: every row it dealt with, in batch order.
+struct BatchResult
+{
+    QVector<RowResult> rows;
+    bool stopped = false;    // a row stopped the run (see its outcome)
+    qint64 singleCheque = 0; // IDNumber of the one cheque for the batch, 0 when none was queued
+    std::optional<RowResult> singleChequeProblem; // why the one cheque could not be queued
+
+    int postedCount() const;
+    // Rows that were not posted and are no longer in the batch, or still are: what the window reports.
+    QVector<RowResult> notPosted() const;
+};
+
+// How the row names itself in the write-conflict question.
+struct RowIdentity
+{
+    QString account;
+    QString reference;
+    QString details;
+    Currency gross;
+};
+
+class BatchRowRunner
+{
+public:
+    using RowBody = std::function<void(platform::db::TransactionGuard &unit, qint32 transNumber)>;
+    using UnitBody = std::function<void(platform::db::TransactionGuard &unit)>;
+
+    explicit BatchRowRunner(platform::db::Connection &conn = common::DataConnection);
+    BatchRowRunner(const BatchRowRunner &) = delete;
+    BatchRowRunner &operator=(const BatchRowRunner &) = delete;
+
+    // Takes the row's number in its own unit, then runs body in the row's unit. The number's unit goes
+    // through the same protocol (the lock of another workstation usually shows there first), with the
+    // same outcomes; nothing of the row is written when it fails.
+    RowResult post(int entryNumber, const RowIdentity &row, const RowBody &body);
+    // As post, after checking the row's own account (the batch's account column): one that does not
+    // exist is reported as MissingAccount and the row takes no number; an error of the check stops the run.
+    RowResult post(int entryNumber, const RowIdentity &row, MissingAccount::Kind kind,
+                   const std::function<bool()> &accountExists, const RowBody &body);
+    // A unit of the batch that takes no number (the one cheque for a batch), under the same protocol.
+    RowResult run(int entryNumber, const RowIdentity &row, const UnitBody &body);
+
+    int conflictCount() const { return update_.conflictCount(); }
+    platform::db::Connection &connection() { return conn_; }
+
+private:
+    platform::db::Connection &conn_;
+    RowIdentity current_;
+    common::DataUpdate update_;
+};
+
+} // namespace posting

@@ -1,0 +1,93 @@
+#include "shell/frmUpdater.h"
+
+#include "common/Globals.h"
+#include "common/RecordLookups.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/os/Folders.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "updater/engine/ProgramFiles.h"
+#include "updater/engine/UpdateRun.h"
+#include "updater/engine/VersionCheck.h"
+#include "widgets/Layout.h"
+#include "widgets/Twips.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace shell {
+
+namespace ui = platform::ui;
+
+frmUpdater::frmUpdater()
+    : Form(nullptr), txtInfo(new QPlainTextEdit(this)), cmdUpdate(new QPushButton(QStringLiteral("Update"), this)),
+      cmdCancel(new QPushButton(QStringLiteral("Cancel"), this)),
+      lblBackup(new QLabel(QStringLiteral("Always take a BACKUP before updating your software."), this))
+{
+    setWindowTitle(QStringLiteral("Check for updates"));
+    txtInfo->setObjectName(QStringLiteral("txtInfo"));
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    lblBackup->setObjectName(QStringLiteral("lblBackup"));
+    txtInfo->setReadOnly(true);
+    txtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    cmdUpdate->setToolTip(QStringLiteral("Update program"));
+    cmdCancel->setToolTip(QStringLiteral("Cancel"));
+    cmdUpdate->setEnabled(false);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(txtInfo, 0, 0, 1, 3);
+    layout->addWidget(lblBackup, 1, 0);
+    layout->addWidget(cmdUpdate, 1, 1);
+    layout->addWidget(cmdCancel, 1, 2);
+    resize(widgets::pixelsFromTwipsX(this, 6600), widgets::pixelsFromTwipsY(this, 3600));
+
+    on(cmdUpdate, &QPushButton::clicked, &frmUpdater::cmdUpdate_Click);
+    on(cmdCancel, &QPushButton::clicked, &frmUpdater::cmdCancel_Click);
+}
+
+bool frmUpdater::Form_Load()
+{
+    move(0, widgets::pixelsFromTwipsY(this, 1000));
+    if (common::FontSize > 0)
+        widgets::Apply_Font(*this, common::FontSize, common::FontName);
+
+    updater::CheckResult check;
+    {
+        ui::Hourglass busy;
+        cmdUpdate->setEnabled(false);
+        check = updater::checkForUpdate(updater::updateSite(), platform::os::programFolder(),
+                                        common::Get_Windows_Version(), updater::runningVersionCode());
+    }
+    cmdUpdate->setEnabled(check.updateAllowed);
+    txtInfo->setPlainText(check.lines.join(QLatin1Char('\n')));
+    if (check.failed)
+        ui::MsgBox(QStringLiteral("Unable to contact server.  Please check your internet connection."),
+                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Error!!!"));
+    return true;
+}
+
+void frmUpdater::cmdUpdate_Click()
+{
+    const QString folder = platform::os::programFolder();
+    if (!updater::updaterVerified(updater::updateSite(), folder)) {
+        ui::MsgBox(QStringLiteral("The downloaded update program could not be verified as the maker's, so it "
+                                  "has not been started."),
+                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Error!!!"));
+        return;
+    }
+    // Whether it started is not followed: the window closes either way.
+    platform::desktop::startProgram(folder + QLatin1Char('/') + updater::kUpdaterFileName, {QStringLiteral("L1")},
+                                    folder);
+    unload();
+}
+
+void frmUpdater::cmdCancel_Click()
+{
+    unload();
+}
+
+} // namespace shell

@@ -1,0 +1,126 @@
+#include "updater/lib/frmMain.h"
+
+#include "platform/os/Folders.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "updater/engine/ProgramFiles.h"
+#include "updater/engine/UpdateRun.h"
+#include "updater/engine/VersionCheck.h"
+#include "updater/lib/modConstants.h"
+#include "updater/lib/modProcs.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace updater {
+
+namespace ui = platform::ui;
+
+namespace {
+
+const QString kServerMessage = QStringLiteral("Unable to contact server.  Please check your internet connection.");
+
+// The layout is drawn in twips: 1440 to the logical inch.
+int px(const QWidget *w, int twips)
+{
+    return qRound(twips * w->logicalDpiX() / 1440.0);
+}
+
+QFont arial(double points, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+frmMain::frmMain()
+    : Form(nullptr), Label1(new QLabel(this)), cmdUpdate(new QPushButton(QStringLiteral("Start Update"), this)),
+      Label2(new QLabel(this)), ProgressBar(new QProgressBar(this)), Label3(new QLabel(this))
+{
+    setWindowTitle(QStringLiteral("Tolvane Update"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+
+    setFont(arial(8.25, true));
+    Label1->setFont(arial(14.25, true));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    cmdUpdate->setFont(arial(8.25, false));
+    Label2->setFont(arial(8.25, false));
+    Label3->setAlignment(Qt::AlignCenter);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setRange(1, 1);
+
+    setFixedSize(px(this, 7830), px(this, 2115));
+    Label1->setGeometry(px(this, 120), px(this, 120), px(this, 7575), px(this, 735));
+    cmdUpdate->setGeometry(px(this, 3120), px(this, 960), px(this, 1575), px(this, 375));
+    Label2->setGeometry(px(this, 120), px(this, 1200), px(this, 1695), px(this, 255));
+    ProgressBar->setGeometry(px(this, 128), px(this, 1440), px(this, 7575), px(this, 255));
+    Label3->setGeometry(px(this, 120), px(this, 1800), px(this, 7575), px(this, 255));
+
+    on(cmdUpdate, &QPushButton::clicked, &frmMain::cmdUpdate_Click);
+}
+
+bool frmMain::Form_Load()
+{
+    Label1->setText(QStringLiteral("Please close ") + ProductName + QStringLiteral(" before clicking Start Update"));
+    Label3->setText(QStringLiteral("Remember to update all computers running ") + ProductName);
+    const QStringList version = runningVersion().split(QLatin1Char('.'));
+    setWindowTitle(QStringLiteral("Tolvane Update (%1.%2)")
+                       .arg(version.value(0).toInt())
+                       .arg(version.value(1).toInt()));
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    return true;
+}
+
+void frmMain::cmdUpdate_Click()
+{
+    if (Is_Program_Running(kAccountsProcessName)) {
+        ui::MsgBox(QStringLiteral("Please close ") + ProductName + QStringLiteral(" and try again."),
+                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbInformation, QStringLiteral("Tolvane Update"));
+        return;
+    }
+    Update_Program_Files();
+    if (UpdateDone)
+        unload();
+}
+
+void frmMain::Update_Program_Files()
+{
+    ProgressBar->setRange(1, 1);
+    ProgressBar->setValue(1);
+    bool ok = false;
+    {
+        ui::Hourglass busy;
+        ok = updateProgramFiles(updateSite(), ProductCode, platform::os::programFolder(), [this](int pair, int lastLine) {
+            ProgressBar->setRange(1, lastLine / 2 + 1);
+            ProgressBar->setValue(pair);
+            Label2->setText(QStringLiteral("Updating %1 of %2").arg(pair).arg(QString::number(lastLine / 2.0)));
+            Label2->repaint();
+            ProgressBar->repaint();
+        });
+    }
+    if (!ok) {
+        ui::MsgBox(kServerMessage, ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Error!!!"));
+        return;
+    }
+    ProgressBar->setValue(ProgressBar->maximum());
+    ui::MsgBox(QStringLiteral("Update Complete."), ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbInformation,
+               QStringLiteral("Update"));
+    UpdateDone = true;
+}
+
+} // namespace updater

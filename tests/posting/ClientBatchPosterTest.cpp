@@ -1,0 +1,471 @@
+// The client batch poster: the lines and balances of each batch type, the cheques, rows whose matter has
+// gone, and the row protocol (write conflicts, the table lock, errors nobody handles, lost files, another
+// workstation holding the lock, a crash in the middle of a row).
+#include "PostingFixture.h"
+
+#include "posting/ClientBatchPoster.h"
+#include "posting/Codes.h"
+#include "support/SecondProcess.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace postingtest;
+using namespace posting;
+using platform::db::DbError;
+using platform::db::ErrorCategory;
+
+namespace {
+
+const QString kM1 = QStringLiteral("ABC001001");
+const QString kM2 = QStringLiteral("ABC001002");
+const QString kTableLocked = QStringLiteral("Another user has locked the table you are trying to update.");
+
+struct Entry
+{
+    QString matter;
+    qint64 net;
+    qint64 vat = 0;
+    QString payee = {};
+    QString suppCode = {};
+};
+
+EntryBatch batchOf(const QVector<Entry> &entries)
+{
+    EntryBatch batch;
+    Open_Batch(batch, kBatchSize);
+    for (int i = 0; i < entries.size(); ++i) {
+        const Entry &e = entries.at(i);
+        batch.moveTo(i);
+        Save_Batch_Row(batch, e.matter, QDate(2026, 6, 1 + i), QStringLiteral("Details %1").arg(i + 1),
+                       QStringLiteral("REF%1").arg(i + 1), money(e.net + e.vat), money(e.net), money(e.vat),
+                       QStringLiteral("1"), 0, e.payee, e.suppCode, kBatchSize);
+    }
+    return batch;
+}
+
+// Throws the given error at the chosen Transactions writes (1 = the first), as a statement meeting it would.
+class FailingWrites
+{
+public:
+    FailingWrites(QVector<int> at, ErrorCategory category)
+        : hook_([this, at, category](const QString &table) {
+              if (table != QStringLiteral("Transactions"))
+                  return;
+              if (at.contains(++writes_))
+                  throw DbError(category, category == ErrorCategory::RecordLocked ? 5 : 6,
+                                QStringLiteral("injected"));
+          })
+    {
+    }
+    int writes() const { return writes_; }
+
+private:
+    int writes_ = 0;
+    WriteHookForTest hook_;
+};
+
+QString updateFailure(const QString &account, const QString &reference, const QString &details,
+                      const char *gross)
+{
+    return QStringLiteral("Unable to update transaction :-\r\n    Account: ") + account +
+           QStringLiteral("\r\n    Reference: ") + reference + QStringLiteral("\r\n    Details: ") + details +
+           QStringLiteral("\r\n    Gross Amount: ") + QString::fromLatin1(gross) +
+           QStringLiteral("\r\nOne of the accounts to be updated is locked by another user.");
+}
+
+QStringList references(const EntryBatch &batch)
+{
+    QStringList out;
+    for (const BatchRow &r : batch.rows())
+        if (r.used())
+            out << r.Reference;
+    return out;
+}
+
+class ClientBatchPosterTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        addMatter(kM1);
+        addMatter(kM2);
+    }
+    static BatchResult payFromOffice(EntryBatch &batch, bool oneCheque = false)
+    {
+        return Post_Client_Batch(batch, TransType::BankPayment, FixedNominal::OfficeControl,
+                                 QStringLiteral("7650"), !oneCheque, oneCheque);
+    }
+    static qint64 linesOf(const char *table, qint32 number)
+    {
+        return count(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TransLink = ?").arg(QString::fromLatin1(table)),
+            {number});
+    }
+};
+
+TEST_F(ClientBatchPosterTest, EachUsedRowBecomesOneTransactionAndLeavesTheBatch)
+{
+    EntryBatch batch = batchOf({{kM1, 10}, {kM2, 20}, {kM1, 30}});
+    const BatchResult result = payFromOffice(batch);
+    ASSERT_EQ(result.rows.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(result.rows.at(i).outcome, RowOutcome::Posted);
+        EXPECT_EQ(result.rows.at(i).entryNumber, i + 1);
+        EXPECT_EQ(result.rows.at(i).transNumber, i + 1) << "rows take ascending numbers in batch order";
+    }
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(batch.size(), 26) << "the three rows and the first free row go";
+    EXPECT_EQ(batch.usedRows(), 0);
+    EXPECT_EQ(count(QStringLiteral(
+                  "SELECT COUNT(*) FROM Transactions WHERE SubNumber = 0 AND \"Number\" < 900000")),
+              3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 900000")), 3);
+    EXPECT_EQ(
+        conn().scalar(QStringLiteral("SELECT Reference FROM Transactions WHERE \"Number\" = 2")).toString(),
+        QStringLiteral("REF2"));
+}
+
+TEST_F(ClientBatchPosterTest, TheWorkedExamplesMoveTheirBalances)
+{
+    struct Case
+    {
+        const char *what;
+        QString type;
+        QString control;
+        QString ledger;
+        qint64 net;
+        qint64 vat;
+        qint64 office, client, bank, controlMove, vatMove;
+        int nominalLines;
+        int billStatus;
+        QString matterSide;
+    };
+    const Case cases[] = {
+        {"office BP", "BP", "7500", "7650", 100, 20, 100, 0, -120, 100, 20, 3, 0, "OD"},
+        {"office BP without VAT", "BP", "7500", "7650", 100, 0, 100, 0, -100, 100, 0, 2, 0, "OD"},
+        {"client BP", "BP", "8000", "7700", 70, 0, 0, -70, -70, 70, 0, 2, 2, "CD"},
+        {"office BR", "BR", "7500", "7650", 100, 20, -100, 0, 120, -100, -20, 3, 0, "OC"},
+        {"client BR", "BR", "8000", "7700", 500, 0, 0, 500, 500, -500, 0, 2, 2, "CC"},
+        {"PP", "PP", "7500", "7800", 40, 5, 40, 0, -45, 40, 5, 3, 0, "OD"},
+        {"MC", "MC", "7500", "0100", 50, 10, 50, 0, -50, 50, 0, 2, 0, "OD"},
+    };
+    int matter = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString m = QStringLiteral("ABC0010%1").arg(matter++);
+        addMatter(m);
+        const Currency bank = nominalBalance(c.ledger), control = nominalBalance(c.control),
+                       vat = nominalBalance(QStringLiteral("8200"));
+        const qint32 number = static_cast<qint32>(nextTransNumber());
+        EntryBatch batch = batchOf({{m, c.net, c.vat}});
+        const BatchResult result = Post_Client_Batch(batch, c.type, c.control, c.ledger, false, false);
+        ASSERT_EQ(result.postedCount(), 1);
+        EXPECT_EQ(officeBalance(m), money(c.office));
+        EXPECT_EQ(clientBalance(m), money(c.client));
+        EXPECT_EQ(nominalBalance(c.ledger) - bank, money(c.bank));
+        EXPECT_EQ(nominalBalance(c.control) - control, money(c.controlMove));
+        EXPECT_EQ(nominalBalance(QStringLiteral("8200")) - vat, money(c.vatMove));
+        EXPECT_EQ(linesOf("NominalTrans", number), c.nominalLines);
+        const platform::db::Recordset line = conn().query(
+            QStringLiteral(
+                "SELECT t.Type, t.Net, t.Vat, t.SubNumber, m.DebitCredit, m.BillStatus FROM Transactions t "
+                "JOIN MatterTrans m ON m.TransLink = t.\"Number\" AND m.SubLink = t.SubNumber "
+                "WHERE t.\"Number\" = ?"),
+            {number});
+        ASSERT_EQ(line.recordCount(), 1);
+        EXPECT_EQ(line.text(QStringLiteral("Type")), c.type);
+        EXPECT_EQ(line.currency(QStringLiteral("Net")), money(c.net));
+        EXPECT_EQ(line.currency(QStringLiteral("Vat")), money(c.vat)) << "the line keeps the entry's VAT";
+        EXPECT_EQ(line.integer(QStringLiteral("SubNumber")), 0);
+        EXPECT_EQ(line.text(QStringLiteral("DebitCredit")), c.matterSide);
+        EXPECT_EQ(line.integer(QStringLiteral("BillStatus")), c.billStatus);
+        expectLedgerInvariant(conn());
+    }
+}
+
+TEST_F(ClientBatchPosterTest, TheSupplierPaidForTheMatterIsOnTheMatterLine)
+{
+    EntryBatch batch = batchOf({{kM1, 10, 0, QString(), QStringLiteral("SUP001")}});
+    ASSERT_EQ(payFromOffice(batch).postedCount(), 1);
+    EXPECT_EQ(
+        conn().scalar(QStringLiteral("SELECT SuppCode FROM MatterTrans WHERE TransLink = 1")).toString(),
+        QStringLiteral("SUP001"));
+}
+
+TEST_F(ClientBatchPosterTest, ARowWhoseMatterHasGoneStaysInTheBatchAndIsReported)
+{
+    EntryBatch batch = batchOf({{kM1, 10}, {QStringLiteral("ABC999999"), 20}, {kM2, 30}});
+    const BatchResult result = payFromOffice(batch);
+    ASSERT_EQ(result.rows.size(), 3);
+    EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::MissingAccount);
+    EXPECT_EQ(result.rows.at(1).account, QStringLiteral("ABC999999"));
+    EXPECT_TRUE(result.rows.at(1).reason.contains(QStringLiteral("ABC999999")));
+    EXPECT_EQ(result.rows.at(2).transNumber, 2) << "the gone row took no number";
+    EXPECT_EQ(result.notPosted().size(), 1);
+    EXPECT_EQ(references(batch), QStringList{QStringLiteral("REF2")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MatterTrans WHERE MatterRef = 'ABC999999'")), 0);
+}
+
+TEST_F(ClientBatchPosterTest, AnAccountMissingInsideTheRowRollsTheRowBackWhole)
+{
+    EntryBatch batch = batchOf({{kM1, 10, 2}, {kM2, 30}});
+    conn().execute(QStringLiteral("DELETE FROM Nominal WHERE Code = '8200'"));
+    const BatchResult result = payFromOffice(batch);
+    ASSERT_EQ(result.rows.size(), 2);
+    EXPECT_EQ(result.rows.at(0).outcome, RowOutcome::MissingAccount);
+    EXPECT_TRUE(result.rows.at(0).reason.contains(QStringLiteral("8200")));
+    EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::Posted);
+    EXPECT_EQ(linesOf("MatterTrans", 1), 0) << "the row's matter line was kept without its VAT line";
+    EXPECT_EQ(officeBalance(kM1), Currency());
+    EXPECT_EQ(references(batch), QStringList{QStringLiteral("REF1")});
+}
+
+TEST_F(ClientBatchPosterTest, OneChequeForTheWholeBatchIsForTheRowsThatWereCommitted)
+{
+    EntryBatch batch = batchOf({{kM1, 10, 0, QStringLiteral("P Payee")},
+                                {QStringLiteral("ABC999999"), 15, 0, QStringLiteral("P Payee")},
+                                {kM2, 20},
+                                {kM1, 25, 5}});
+    const BatchResult result = payFromOffice(batch, true);
+    EXPECT_EQ(result.postedCount(), 3);
+    ASSERT_NE(result.singleCheque, 0);
+    const platform::db::Recordset cheque = conn().query(QStringLiteral("SELECT * FROM Cheques"));
+    ASSERT_EQ(cheque.recordCount(), 1) << "entry cheques were queued too";
+    EXPECT_EQ(cheque.integer(QStringLiteral("IDNumber")), result.singleCheque);
+    EXPECT_EQ(cheque.currency(QStringLiteral("Amount")), money(60));
+    EXPECT_EQ(cheque.text(QStringLiteral("Payee")), QStringLiteral("P Payee"));
+    EXPECT_EQ(cheque.text(QStringLiteral("Reference")), QStringLiteral("REF1"));
+    EXPECT_EQ(cheque.date(QStringLiteral("Date")), QDate(2026, 6, 1));
+    EXPECT_EQ(cheque.text(QStringLiteral("LedgerRef")), QStringLiteral("****"));
+    EXPECT_EQ(cheque.text(QStringLiteral("TransDetails")), QStringLiteral("N/A"));
+    EXPECT_EQ(cheque.text(QStringLiteral("Account")), QStringLiteral("7650"));
+    EXPECT_FALSE(cheque.yesNo(QStringLiteral("Printed")));
+}
+
+TEST_F(ClientBatchPosterTest, AChequePerEntryGoesWithEveryEntryThatHasAPayee)
+{
+    EntryBatch batch =
+        batchOf({{kM1, 10, 2, QStringLiteral("A Payee")}, {kM2, 20, 0, QStringLiteral("   ")}});
+    const BatchResult result = payFromOffice(batch);
+    EXPECT_EQ(result.postedCount(), 2);
+    EXPECT_EQ(result.singleCheque, 0);
+    const platform::db::Recordset cheque = conn().query(QStringLiteral("SELECT * FROM Cheques"));
+    ASSERT_EQ(cheque.recordCount(), 1);
+    EXPECT_EQ(cheque.text(QStringLiteral("Payee")), QStringLiteral("A Payee"));
+    EXPECT_EQ(cheque.currency(QStringLiteral("Amount")), money(12));
+    EXPECT_EQ(cheque.text(QStringLiteral("LedgerRef")), kM1);
+    EXPECT_EQ(cheque.text(QStringLiteral("Reference")), QStringLiteral("REF1"));
+    EXPECT_EQ(cheque.text(QStringLiteral("TransDetails")), QStringLiteral("Details 1"));
+    EXPECT_TRUE(cheque.text(QStringLiteral("RequestedBy")).isEmpty());
+}
+
+TEST_F(ClientBatchPosterTest, CancelAtTheTableLockStopsTheRunAndKeepsTheRestButQueuesTheChequeOfWhatWasPosted)
+{
+    EntryBatch batch =
+        batchOf({{kM1, 10, 0, QStringLiteral("P")}, {kM2, 20}, {kM1, 30}, {kM2, 40}, {kM1, 50}});
+    const FailingWrites fail({2}, ErrorCategory::TableLocked);
+    messages().answer(MsgResult::vbCancel, kTableLocked);
+    const BatchResult result = payFromOffice(batch, true);
+    ASSERT_EQ(result.rows.size(), 2);
+    EXPECT_EQ(result.rows.at(0).outcome, RowOutcome::Posted);
+    EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::StoppedAtLock);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_EQ(references(batch), (QStringList{"REF2", "REF3", "REF4", "REF5"}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 900000")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT Amount FROM Cheques")), 10 * Currency::Scale)
+        << "the one cheque is for the committed row";
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+TEST_F(ClientBatchPosterTest, RetryAtTheTableLockRunsTheRowAgain)
+{
+    EntryBatch batch = batchOf({{kM1, 10}, {kM2, 20}});
+    const FailingWrites fail({2}, ErrorCategory::TableLocked);
+    messages().answer(MsgResult::vbRetry, kTableLocked);
+    EXPECT_EQ(payFromOffice(batch).postedCount(), 2);
+    EXPECT_EQ(officeBalance(kM2), money(20)) << "the retried row was written twice or not at all";
+}
+
+TEST_F(ClientBatchPosterTest, CancelAtTheThirdWriteConflictDropsThatRowAndTheRunGoesOn)
+{
+    EntryBatch batch = batchOf({{kM1, 10}, {kM2, 20, 5}, {kM1, 30}, {kM2, 40}, {kM1, 50}});
+    const FailingWrites fail({2, 3, 4}, ErrorCategory::RecordLocked);
+    const QString question = updateFailure(kM2, QStringLiteral("REF2"), QStringLiteral("Details 2"), "25.00");
+    messages().answer(MsgResult::vbCancel, question);
+    const BatchResult result = payFromOffice(batch);
+    messages().verifyAllUsed();
+    ASSERT_EQ(messages().messages().size(), 1) << "the two first conflicts were not silent";
+    EXPECT_EQ(messages().last().text, question);
+    EXPECT_EQ(messages().last().title, QStringLiteral("Data Access Warning"));
+    EXPECT_EQ(messages().last().buttons, MsgButtons::vbRetryCancel);
+    ASSERT_EQ(result.rows.size(), 5);
+    EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::DroppedAtLock);
+    EXPECT_EQ(result.postedCount(), 4);
+    EXPECT_EQ(batch.usedRows(), 0) << "the given-up row stayed";
+    EXPECT_EQ(officeBalance(kM2), money(40));
+    EXPECT_EQ(linesOf("MatterTrans", 2), 0);
+}
+
+TEST_F(ClientBatchPosterTest, TheConflictCountRunsOverTheWholeBatch)
+{
+    EntryBatch batch = batchOf({{kM1, 10}, {kM2, 20}});
+    const FailingWrites fail({1, 2, 4}, ErrorCategory::RecordLocked);
+    messages().answer(MsgResult::vbRetry,
+                      updateFailure(kM2, QStringLiteral("REF2"), QStringLiteral("Details 2"), "20.00"));
+    const BatchResult result = payFromOffice(batch);
+    messages().verifyAllUsed();
+    EXPECT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(result.postedCount(), 2);
+}
+
+TEST_F(ClientBatchPosterTest, AnErrorNobodyHandlesRollsTheRowBackAndIsReported)
+{
+    EntryBatch batch = batchOf({{kM1, 10}, {kM2, 20}, {kM1, 30}});
+    const FailingWrites fail({2}, ErrorCategory::Other);
+    common::SavedErrorNumber = 0;
+    const BatchResult result = payFromOffice(batch);
+    ASSERT_EQ(result.rows.size(), 2);
+    EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::StoppedByError);
+    EXPECT_EQ(result.rows.at(1).reason, QStringLiteral("injected"));
+    EXPECT_EQ(result.rows.at(1).errorNumber, 6);
+    EXPECT_EQ(common::SavedErrorNumber, 6);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_FALSE(conn().inTransaction()) << "a transaction was left open";
+    EXPECT_EQ(references(batch), (QStringList{"REF2", "REF3"}));
+    EXPECT_EQ(linesOf("MatterTrans", 2), 0);
+    EXPECT_EQ(officeBalance(kM2), Currency());
+}
+
+TEST_F(ClientBatchPosterTest, LostDataFilesRollTheRowBackAndEndTheProgram)
+{
+    EntryBatch batch = batchOf({{kM1, 10, 0, QStringLiteral("P")}, {kM2, 20}});
+    const FailingWrites fail({2}, ErrorCategory::ConnectionLost);
+    messages().answer(MsgResult::vbOK, QStringLiteral("The connection to your data files has been lost."));
+    const BatchResult result = payFromOffice(batch, true);
+    EXPECT_TRUE(common::QuitRequested);
+    ASSERT_EQ(result.rows.size(), 2);
+    EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::Fatal);
+    EXPECT_EQ(result.singleCheque, 0) << "a cheque was queued while the program ends";
+    EXPECT_EQ(officeBalance(kM2), Currency());
+    EXPECT_FALSE(conn().inTransaction());
+}
+
+TEST_F(ClientBatchPosterTest, AFullBatchStoppedPartWayPostsTheRestTheSecondTime)
+{
+    QVector<Entry> entries;
+    for (int i = 0; i < kBatchSize; ++i)
+        entries.append({i % 2 ? kM2 : kM1, i + 1});
+    messages().answer(MsgResult::vbOK, QStringLiteral("You have reached the maximum number of entries"));
+    EntryBatch batch = batchOf(entries);
+    {
+        const FailingWrites fail({11}, ErrorCategory::TableLocked);
+        messages().answer(MsgResult::vbCancel, kTableLocked);
+        EXPECT_EQ(payFromOffice(batch).postedCount(), 10);
+    }
+    EXPECT_EQ(batch.size(), 20);
+    EXPECT_EQ(batch.usedRows(), 20);
+    const BatchResult again = payFromOffice(batch);
+    EXPECT_EQ(again.postedCount(), 20);
+    EXPECT_TRUE(batch.isEmpty());
+}
+
+// args: data file, write to die after. Posts three office payments and dies in the middle of the second.
+const bool crashingPosterRegistered =
+    testsupport::registerPeer(QStringLiteral("posting-crash-mid-row"), [](const QStringList &args) {
+        try {
+            platform::db::Connection c;
+            c.open(args.value(0));
+            const int dieAfter = args.value(1).toInt();
+            int writes = 0;
+            setWriteHook([&](const QString &) {
+                if (++writes == dieAfter)
+                    ::_exit(42);
+            });
+            EntryBatch batch = batchOf({{kM1, 10, 2}, {kM2, 20, 4}, {kM1, 30, 6}});
+            Post_Client_Batch(batch, TransType::BankPayment, FixedNominal::OfficeControl,
+                              QStringLiteral("7650"), false, false, c);
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "peer: %s\n", e.what());
+            return 1;
+        }
+    });
+
+TEST_F(ClientBatchPosterTest, ACrashInTheMiddleOfARowLeavesNothingOfThatRow)
+{
+    // Each row writes 9 statements; die after the 4th of the second.
+    testsupport::SecondProcess peer(QStringLiteral("posting-crash-mid-row"),
+                                    {mainDataFile(), QStringLiteral("13")});
+    ASSERT_TRUE(peer.start());
+    ASSERT_TRUE(peer.finish());
+    ASSERT_EQ(peer.exitCode(), 42) << "the poster did not die mid-row: " << peer.errorOutput().toStdString();
+
+    conn().close();
+    common::Open_Data_Connection();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 900000")), 1);
+    for (const char *table : {"MatterTrans", "NominalTrans"})
+        EXPECT_EQ(linesOf(table, 2), 0) << table << " kept lines of the row that was cut";
+    EXPECT_EQ(linesOf("NominalTrans", 1), 3);
+    EXPECT_EQ(officeBalance(kM1), money(10));
+    EXPECT_EQ(officeBalance(kM2), Currency());
+    EXPECT_EQ(nominalBalance(QStringLiteral("7650")), money(-12));
+    EXPECT_EQ(nextTransNumber(), 3) << "the cut row's number was committed on its own";
+    expectLedgerInvariant(conn());
+}
+
+// args: data file. Holds the write lock until told to let it go.
+const bool lockHolderRegistered =
+    testsupport::registerPeer(QStringLiteral("posting-hold-lock"), [](const QStringList &args) {
+        try {
+            platform::db::Connection c;
+            c.open(args.value(0));
+            c.beginImmediate();
+            c.execute(QStringLiteral("UPDATE SystemSettings SET Dummy = 1"));
+            testsupport::peerSay(QStringLiteral("ready"));
+            testsupport::peerListen();
+            c.commit();
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "peer: %s\n", e.what());
+            return 1;
+        }
+    });
+
+TEST_F(ClientBatchPosterTest, AnotherWorkstationHoldingTheLockIsAskedAboutAfterTwoSilentRetries)
+{
+    testsupport::SecondProcess peer(QStringLiteral("posting-hold-lock"), {mainDataFile()});
+    ASSERT_TRUE(peer.start());
+    ASSERT_TRUE(peer.waitForLine(QStringLiteral("ready"))) << peer.errorOutput().toStdString();
+
+    EntryBatch batch = batchOf({{kM1, 12, 3}});
+    const QString question = updateFailure(kM1, QStringLiteral("REF1"), QStringLiteral("Details 1"), "15.00");
+    messages().answer(MsgResult::vbCancel, question);
+    const BatchResult result = payFromOffice(batch);
+    messages().verifyAllUsed();
+    ASSERT_EQ(result.rows.size(), 1);
+    EXPECT_EQ(result.rows.at(0).outcome, RowOutcome::DroppedAtLock);
+
+    peer.writeLine(QStringLiteral("go on"));
+    ASSERT_TRUE(peer.finish());
+    EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
+    EXPECT_EQ(nextTransNumber(), 1) << "a number was taken without the lock";
+    EXPECT_EQ(officeBalance(kM1), Currency());
+}
+
+TEST(ShowUpdateFailure, NamesTheRowAndShowsTheGrossWithTwoDecimals)
+{
+    testsupport::MessageScript script;
+    script.answer(MsgResult::vbRetry).answer(MsgResult::vbCancel);
+    EXPECT_EQ(Show_Update_Failure(QStringLiteral("ABC001001"), QStringLiteral("R"), QStringLiteral("D"),
+                                  Currency::fromRaw(12345000)),
+              kUpdateRetry);
+    EXPECT_EQ(script.last().text, updateFailure(QStringLiteral("ABC001001"), QStringLiteral("R"),
+                                                QStringLiteral("D"), "1234.50"));
+    EXPECT_EQ(script.last().icon, MsgIcon::vbExclamation);
+    EXPECT_EQ(Show_Update_Failure(QStringLiteral("7650"), QString(), QString(), Currency()), kUpdateCancel);
+    EXPECT_TRUE(script.last().text.contains(QStringLiteral("    Gross Amount: 0.00\r\n")));
+}
+
+} // namespace

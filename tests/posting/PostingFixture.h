@@ -1,0 +1,141 @@
+// A posting test: the shared connection open on a fresh data file with the practice's fixed accounts, a
+// few banks and an income account, the first transaction number 1, and a user logged in. After every test
+// the ledger invariant is checked.
+#pragma once
+
+#include "LedgerInvariant.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "posting/Writers.h"
+#include "support/TestFolders.h"
+
+namespace postingtest {
+
+using platform::runtime::Currency;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
+
+inline Currency money(qint64 units)
+{
+    return Currency::fromUnits(units);
+}
+
+// A write hook for one test, put back when it ends.
+class WriteHookForTest
+{
+public:
+    explicit WriteHookForTest(posting::WriteHook hook) : previous_(posting::setWriteHook(std::move(hook))) {}
+    ~WriteHookForTest() { posting::setWriteHook(std::move(previous_)); }
+    WriteHookForTest(const WriteHookForTest &) = delete;
+    WriteHookForTest &operator=(const WriteHookForTest &) = delete;
+
+private:
+    posting::WriteHook previous_;
+};
+
+// Puts the practice's accounts into an open data file.
+inline void addPracticeAccounts(platform::db::Connection &conn)
+{
+    conn.execute(QStringLiteral("INSERT INTO SystemSettings (TransNumber, Dummy, VatType, CurrentPeriod) "
+                                "VALUES (1, 0, 'I', 1)"));
+    const struct
+    {
+        const char *code;
+        const char *kind;
+        bool bank;
+    } accounts[] = {{"0050", "N", false}, {"0100", "N", false}, {"4150", "N", false}, {"7500", "N", false},
+                    {"7501", "V", false}, {"7503", "N", false}, {"7504", "N", false}, {"7650", "G", true},
+                    {"7700", "G", true},  {"7800", "G", true},  {"8000", "N", false}, {"8200", "V", false},
+                    {"9000", "G", false}};
+    for (const auto &a : accounts)
+        conn.execute(QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount) "
+                                    "VALUES (?, ?, ?, ?)"),
+                     {QString::fromLatin1(a.code), QStringLiteral("Account ") + QString::fromLatin1(a.code),
+                      QString::fromLatin1(a.kind), a.bank});
+}
+
+class PostingTest : public TolvaneTest
+{
+protected:
+    void SetUp() override
+    {
+        TolvaneTest::SetUp();
+        common::DataPath = dataFolder();
+        common::Open_Data_Connection();
+        common::CurrentUser = QStringLiteral("ANN");
+        addPracticeAccounts(common::DataConnection);
+    }
+    void TearDown() override
+    {
+        if (common::DataConnection.isOpen() && !common::DataConnection.inTransaction())
+            expectLedgerInvariant(common::DataConnection);
+        TolvaneTest::TearDown();
+    }
+
+    static platform::db::Connection &conn() { return common::DataConnection; }
+
+    static void addMatter(const QString &number, Currency office = {}, Currency client = {})
+    {
+        conn().execute(
+            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Status, Office_Bal, "
+                           "Client_Bal, Time_Bal, UserName, Process) VALUES (?, ?, 'O', 0, 0, 0, '', 0)"),
+            {number, number.left(6)});
+        // Opening balances come as posted lines, so the invariant holds from the start.
+        if (!office.isZero() || !client.isZero())
+            openingBalance(number, office, client);
+    }
+    static void addSupplier(const QString &reference)
+    {
+        conn().execute(QStringLiteral("INSERT INTO Creditors (Reference, Name, Balance) VALUES (?, ?, 0)"),
+                       {reference, QStringLiteral("Supplier ") + reference});
+    }
+    static Currency balance(const QString &sql, const QString &key)
+    {
+        return platform::db::currencyOf(conn().scalar(sql, {key}));
+    }
+    static Currency nominalBalance(const QString &code)
+    {
+        return balance(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"), code);
+    }
+    static Currency officeBalance(const QString &matter)
+    {
+        return balance(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), matter);
+    }
+    static Currency clientBalance(const QString &matter)
+    {
+        return balance(QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE \"Number\" = ?"), matter);
+    }
+    static qint64 count(const QString &sql, const platform::db::Params &params = {})
+    {
+        return conn().scalar(sql, params).toLongLong();
+    }
+    static qint64 nextTransNumber()
+    {
+        return count(QStringLiteral("SELECT TransNumber FROM SystemSettings"));
+    }
+
+private:
+    // Numbered far above the tests' own transactions.
+    static void openingBalance(const QString &matter, Currency office, Currency client)
+    {
+        platform::db::TransactionGuard unit(conn());
+        const qint32 number = static_cast<qint32>(
+            count(QStringLiteral("SELECT COALESCE(MAX(\"Number\"), 900000) + 1 FROM Transactions "
+                                 "WHERE \"Number\" > 900000")));
+        posting::Transaction trans(conn());
+        posting::MatterT matters(conn());
+        trans.AddTrans(QDate(2026, 4, 1), QStringLiteral("Opening Balance"), QStringLiteral("OBAL"),
+                       QStringLiteral("0"), {}, office, number, 1, QStringLiteral("JD"));
+        matters.AddTrans(matter, number, 1, QStringLiteral("OD"), 0, 0, {}, {}, {});
+        matters.UpdateBalance(matter, office, QStringLiteral("OD"));
+        trans.AddTrans(QDate(2026, 4, 1), QStringLiteral("Opening Balance"), QStringLiteral("OBAL"),
+                       QStringLiteral("0"), {}, client, number, 2, QStringLiteral("JC"));
+        matters.AddTrans(matter, number, 2, QStringLiteral("CC"), 2, 0, {}, {}, {});
+        matters.UpdateBalance(matter, client, QStringLiteral("CC"));
+        unit.commit();
+    }
+};
+
+} // namespace postingtest

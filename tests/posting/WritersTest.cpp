@@ -1,0 +1,243 @@
+// The ledger-line writers: what each statement stores and how each side moves a balance, and that no line
+// or balance move is ever made for an account that does not exist.
+#include "PostingFixture.h"
+
+#include "posting/Codes.h"
+
+using namespace postingtest;
+using namespace posting;
+using platform::db::TransactionGuard;
+
+namespace {
+
+class WritersTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        addMatter(QStringLiteral("ABC001001"));
+        addSupplier(QStringLiteral("SUP001"));
+    }
+};
+
+// Balance moves on their own break the invariant, so each case runs in a unit that is rolled back.
+TEST_F(WritersTest, EachSideMovesItsOwnBalanceByTheAmount)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> move;
+        QString balanceSql;
+        QString key;
+        qint64 change;
+    };
+    const QString office = QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?");
+    const QString client = QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE \"Number\" = ?");
+    const QString time = QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE \"Number\" = ?");
+    const QString nominal = QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?");
+    const QString supplier = QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?");
+    const QString m = QStringLiteral("ABC001001");
+    const QString s = QStringLiteral("SUP001");
+    const QString n = QStringLiteral("0100");
+    const auto matter = [&](const char *side) {
+        return [&, side] { MatterT().UpdateBalance(m, money(10), side); };
+    };
+    const auto timeMove = [&](const char *side) {
+        return [&, side] { TimeT().UpdateBalance(m, money(10), side); };
+    };
+    const auto nom = [&](const char *side) {
+        return [&, side] { NominalT().UpdateBalance(n, money(10), side); };
+    };
+    const auto sup = [&](const char *side) {
+        return [&, side] { CreditorT().UpdateBalance(s, money(10), side); };
+    };
+    const Case cases[] = {
+        {"matter OD", matter("OD"), office, m, 10},
+        {"matter OC", matter("OC"), office, m, -10},
+        {"matter CC", matter("CC"), client, m, 10},
+        {"matter CD", matter("CD"), client, m, -10},
+        {"matter other side", matter("D"), office, m, 0},
+        {"matter other side, client", matter("D"), client, m, 0},
+        {"time D", timeMove("D"), time, m, 10},
+        {"time C", timeMove("C"), time, m, -10},
+        {"time other side", timeMove("OD"), time, m, 0},
+        {"nominal D", nom("D"), nominal, n, 10},
+        {"nominal C", nom("C"), nominal, n, -10},
+        {"nominal any other", nom("X"), nominal, n, 10},
+        {"supplier D", sup("D"), supplier, s, 10},
+        {"supplier C", sup("C"), supplier, s, -10},
+        {"supplier any other", sup(""), supplier, s, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TransactionGuard unit(conn());
+        const Currency before = balance(c.balanceSql, c.key);
+        c.move();
+        EXPECT_EQ(balance(c.balanceSql, c.key) - before, money(c.change));
+    }
+}
+
+TEST_F(WritersTest, BillStatusThreeLetsTheSideDecideAndOtherStatusesAreStoredAsGiven)
+{
+    const struct
+    {
+        const char *side;
+        qint16 given;
+        int stored;
+    } cases[] = {{"OD", 3, 0}, {"OC", 3, 0}, {"CD", 3, 2}, {"CC", 3, 2},
+                 {"CD", 5, 5}, {"OD", 5, 5}, {"OC", 1, 1}};
+    TransactionGuard unit(conn());
+    qint32 number = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.side);
+        MatterT().AddTrans(QStringLiteral("ABC001001"), number, 0, c.side, c.given, 7, money(1), money(2),
+                           QStringLiteral("SUP001"));
+        const platform::db::Recordset rs =
+            conn().query(QStringLiteral("SELECT * FROM MatterTrans WHERE TransLink = ?"), {number});
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.integer(QStringLiteral("BillStatus")), c.stored);
+        EXPECT_EQ(rs.text(QStringLiteral("DebitCredit")), QString::fromLatin1(c.side));
+        EXPECT_EQ(rs.integer(QStringLiteral("BillNumber")), 7);
+        EXPECT_EQ(rs.currency(QStringLiteral("OutNet")), money(1));
+        EXPECT_EQ(rs.currency(QStringLiteral("OutVat")), money(2));
+        EXPECT_EQ(rs.text(QStringLiteral("SuppCode")), QStringLiteral("SUP001"));
+        ++number;
+    }
+}
+
+TEST_F(WritersTest, TheTransactionLineKeepsTypeAndReferenceApartAndItsDateAsADate)
+{
+    TransactionGuard unit(conn());
+    Transaction().AddTrans(QDate(2026, 5, 31), QStringLiteral("Fees"), QStringLiteral("CHQ 12"),
+                           QStringLiteral("2"), money(20), money(100), 41, 3, TransType::BankPayment);
+    const platform::db::Recordset rs = conn().query(QStringLiteral("SELECT * FROM Transactions"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text(QStringLiteral("Type")), QStringLiteral("BP"));
+    EXPECT_EQ(rs.text(QStringLiteral("Reference")), QStringLiteral("CHQ 12"));
+    EXPECT_EQ(rs.text(QStringLiteral("Date")), QStringLiteral("2026-05-31"));
+    EXPECT_EQ(rs.text(QStringLiteral("VatCode")), QStringLiteral("2"));
+    EXPECT_EQ(rs.currency(QStringLiteral("Vat")), money(20));
+    EXPECT_EQ(rs.currency(QStringLiteral("Net")), money(100));
+    EXPECT_EQ(rs.integer(QStringLiteral("Number")), 41);
+    EXPECT_EQ(rs.integer(QStringLiteral("SubNumber")), 3);
+}
+
+TEST_F(WritersTest, TheOtherLedgerLinesStoreWhatTheyAreGiven)
+{
+    TransactionGuard unit(conn());
+    NominalT().AddTrans(QStringLiteral("8200"), 5, 1, Side::Credit, true);
+    CreditorT().AddTrans(QStringLiteral("SUP001"), 5, 1, Side::Debit, money(3));
+    TimeT().AddTrans(QStringLiteral("ABC001001"), 5, 1, Side::Debit, 4, 23, QStringLiteral("FE1"), 0,
+                     money(80), 2, 60);
+    const qint64 id = Cheques().AddCheque(QStringLiteral("7650"), QStringLiteral("A Payee"),
+                                          QStringLiteral("R1"), QDate(2026, 6, 2), money(60),
+                                          QStringLiteral("****"), QStringLiteral("N/A"), QString());
+    EXPECT_GT(id, 0);
+
+    platform::db::Recordset rs = conn().query(QStringLiteral("SELECT * FROM NominalTrans"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text(QStringLiteral("NomCode")), QStringLiteral("8200"));
+    EXPECT_EQ(rs.text(QStringLiteral("DebitCredit")), QStringLiteral("C"));
+    EXPECT_TRUE(rs.yesNo(QStringLiteral("Reversing")));
+    EXPECT_EQ(rs.integer(QStringLiteral("TransLink")), 5);
+    EXPECT_EQ(rs.integer(QStringLiteral("SubLink")), 1);
+
+    rs = conn().query(QStringLiteral("SELECT * FROM CreditorTrans"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.currency(QStringLiteral("Allocated")), money(3));
+    EXPECT_EQ(rs.text(QStringLiteral("DebitCredit")), QStringLiteral("D"));
+
+    rs = conn().query(QStringLiteral("SELECT * FROM TimeTrans"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.integer(QStringLiteral("Units")), 4);
+    EXPECT_EQ(rs.integer(QStringLiteral("WeekNumber")), 23);
+    EXPECT_EQ(rs.text(QStringLiteral("FeeEarner")), QStringLiteral("FE1"));
+    EXPECT_EQ(rs.currency(QStringLiteral("CostAmount")), money(80));
+    EXPECT_EQ(rs.integer(QStringLiteral("Multiplier")), 2);
+    EXPECT_EQ(rs.integer(QStringLiteral("ActualTime")), 60);
+
+    rs = conn().query(QStringLiteral("SELECT * FROM Cheques"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.integer(QStringLiteral("IDNumber")), id);
+    EXPECT_EQ(rs.text(QStringLiteral("Payee")), QStringLiteral("A Payee"));
+    EXPECT_EQ(rs.text(QStringLiteral("Account")), QStringLiteral("7650"));
+    EXPECT_EQ(rs.text(QStringLiteral("Reference")), QStringLiteral("R1"));
+    EXPECT_EQ(rs.date(QStringLiteral("Date")), QDate(2026, 6, 2));
+    EXPECT_EQ(rs.currency(QStringLiteral("Amount")), money(60));
+    EXPECT_EQ(rs.text(QStringLiteral("LedgerRef")), QStringLiteral("****"));
+    EXPECT_EQ(rs.text(QStringLiteral("TransDetails")), QStringLiteral("N/A"));
+    EXPECT_FALSE(rs.yesNo(QStringLiteral("Printed")));
+}
+
+TEST_F(WritersTest, NothingIsWrittenForAnAccountThatDoesNotExist)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> write;
+        MissingAccount::Kind kind;
+    };
+    const QString gone = QStringLiteral("GONE");
+    const Case cases[] = {
+        {"matter line", [&] { MatterT().AddTrans(gone, 1, 0, Side::OfficeDebit, 3, 0, {}, {}, {}); },
+         MissingAccount::Kind::Matter},
+        {"matter balance", [&] { MatterT().UpdateBalance(gone, money(1), Side::ClientDebit); },
+         MissingAccount::Kind::Matter},
+        {"nominal line", [&] { NominalT().AddTrans(gone, 1, 0, Side::Debit, false); },
+         MissingAccount::Kind::Nominal},
+        {"nominal balance", [&] { NominalT().UpdateBalance(gone, money(1), Side::Debit); },
+         MissingAccount::Kind::Nominal},
+        {"supplier line", [&] { CreditorT().AddTrans(gone, 1, 0, Side::Credit, {}); },
+         MissingAccount::Kind::Supplier},
+        {"supplier balance", [&] { CreditorT().UpdateBalance(gone, money(1), Side::Credit); },
+         MissingAccount::Kind::Supplier},
+        {"time line", [&] { TimeT().AddTrans(gone, 1, 0, Side::Debit, 1, 1, {}, 0, {}, 1, 1); },
+         MissingAccount::Kind::Matter},
+        {"time balance", [&] { TimeT().UpdateBalance(gone, money(1), Side::Debit); },
+         MissingAccount::Kind::Matter},
+    };
+    TransactionGuard unit(conn());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.write();
+            ADD_FAILURE() << "no refusal";
+        } catch (const MissingAccount &e) {
+            EXPECT_EQ(e.kind(), c.kind);
+            EXPECT_EQ(e.account(), gone);
+        }
+    }
+    for (const char *table : {"MatterTrans", "NominalTrans", "CreditorTrans", "TimeTrans"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))), 0)
+            << table;
+}
+
+TEST_F(WritersTest, ATimeCountOutsideSixteenBitsIsRefusedBeforeAnythingIsWritten)
+{
+    TransactionGuard unit(conn());
+    const QString m = QStringLiteral("ABC001001");
+    EXPECT_THROW(TimeT().AddTrans(m, 1, 0, Side::Debit, 1, 1, {}, 0, {}, 1, 32768),
+                 platform::runtime::OverflowError);
+    EXPECT_THROW(TimeT().AddTrans(m, 1, 0, Side::Debit, 40000, 1, {}, 0, {}, 1, 1),
+                 platform::runtime::OverflowError);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeTrans")), 0);
+    TimeT().AddTrans(m, 1, 0, Side::Debit, 1, 1, {}, 0, {}, 1, 32767);
+    EXPECT_EQ(count(QStringLiteral("SELECT ActualTime FROM TimeTrans")), 32767);
+}
+
+TEST_F(WritersTest, AnExistCheckFindsACodeWhateverTheRecordsStatus)
+{
+    conn().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'C'"));
+    conn().execute(QStringLiteral("UPDATE Nominal SET Status = 'C' WHERE Code = '0100'"));
+    EXPECT_TRUE(MatterT().MatterExist(QStringLiteral("ABC001001")));
+    EXPECT_TRUE(MatterT().MatterExist(QStringLiteral("abc001001")))
+        << "codes are compared as the file compares them";
+    EXPECT_FALSE(MatterT().MatterExist(QStringLiteral("ABC001002")));
+    EXPECT_TRUE(NominalT().NominalExist(QStringLiteral("0100")));
+    EXPECT_FALSE(NominalT().NominalExist(QStringLiteral("0101")));
+    EXPECT_TRUE(CreditorT().CreditorExist(QStringLiteral("SUP001")));
+    EXPECT_FALSE(CreditorT().CreditorExist(QStringLiteral("SUP002")));
+}
+
+} // namespace

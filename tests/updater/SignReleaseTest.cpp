@@ -1,0 +1,78 @@
+// scripts/sign-release signs a release folder so that the updater accepts it: its signatures verify under
+// the public key it prints, and the updater installs what it signed.
+#include "support/TestFolders.h"
+#include "updater/LocalSite.h"
+#include "updater/engine/ProgramFiles.h"
+#include "updater/engine/UpdateRun.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kProgramBytes[] = "\x7f" "ELF\0\x01\xff program";
+const QByteArray kProgram(kProgramBytes, sizeof kProgramBytes - 1);
+
+class SignReleaseTest : public TolvaneTest
+{
+protected:
+    void TearDown() override
+    {
+        updater::setProcessListRoot(QString());
+        TolvaneTest::TearDown();
+    }
+};
+
+QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
+{
+    QProcess p;
+    p.start(program, arguments);
+    EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+    if (exitCode)
+        *exitCode = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(SignReleaseTest, SignedReleaseIsInstalledByTheUpdater)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+        GTEST_SKIP() << "openssl is not installed";
+    const QString script = QStringLiteral(TOLVANE_SOURCE_DIR "/scripts/sign-release");
+    testsupport::LocalSite site;
+    const QString key = userFolder() + QStringLiteral("/maker-key.pem");
+    int code = -1;
+    run(QStringLiteral("openssl"), {"genpkey", "-algorithm", "ed25519", "-out", key}, &code);
+    ASSERT_EQ(code, 0);
+
+    site.put(QStringLiteral("Law/DFiles.txt"), "\\\nTolvane\n*");
+    site.put(QStringLiteral("Law/Tolvane"), kProgram);
+    const QString out = run(script, {key, site.folder()}, &code);
+    ASSERT_EQ(code, 0) << out.toStdString();
+    const qsizetype at = out.indexOf(QStringLiteral("PublicKey="));
+    ASSERT_GE(at, 0) << out.toStdString();
+    const QByteArray publicKey = QByteArray::fromHex(out.mid(at + 10, 64).toLatin1());
+    ASSERT_EQ(publicKey.size(), 32);
+
+    updater::saveUpdateSite(site.address(), publicKey);
+    QTemporaryDir proc; // the accounts program is closed
+    updater::setProcessListRoot(proc.path());
+    ASSERT_TRUE(updater::updateProgramFiles(updater::updateSite(), QStringLiteral("L"), programFolder(), {}));
+    QFile installed(programFolder() + QStringLiteral("/Tolvane"));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.readAll(), kProgram);
+
+    // Signed under another key, the same release is refused.
+    const QString otherKey = userFolder() + QStringLiteral("/other-key.pem");
+    run(QStringLiteral("openssl"), {"genpkey", "-algorithm", "ed25519", "-out", otherKey}, &code);
+    run(script, {otherKey, site.folder()}, &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_FALSE(updater::updateProgramFiles(updater::updateSite(), QStringLiteral("L"), programFolder(), {}));
+
+    run(script, {key}, &code);
+    EXPECT_EQ(code, 2);
+    run(script, {userFolder() + QStringLiteral("/none.pem"), site.folder()}, &code);
+    EXPECT_NE(code, 0);
+}
+
+} // namespace
