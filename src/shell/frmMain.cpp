@@ -896,8 +896,10 @@ void frmMain::Build_Task_List(int moduleNumber)
         item->setToolTip(task.toolTip);
         const bool greyed = moduleNumber <= Time && shell::isTaskGreyed(task, common::UserRights, period);
         item->setData(kGhostedRole, greyed);
-        if (greyed)
+        if (greyed) {
             item->setForeground(greyText);
+            item->setIcon(QIcon(item->icon().pixmap(24, QIcon::Disabled)));
+        }
     }
     const int rows = lsvSubmenu->count();
     lsvSubmenu->setFixedHeight(lsvSubmenu->sizeHintForRow(0) * rows + widgets::pixelsFromTwipsY(this, 100));
