@@ -1,0 +1,44 @@
+// The shape of one entry of the main window's menus; the entries themselves are frmMain's table.
+#pragma once
+
+#include "shell/TaskTable.h"
+#include "shell/WindowCatalogue.h"
+
+#include <QString>
+
+namespace shell {
+
+class frmMain;
+
+// The multi-user guards that run before an entry acts; the users guard first where both run.
+enum class MenuGuard { None, Users, Windows, UsersThenWindows };
+
+struct MenuRow
+{
+    QString parent;  // the control name of the menu it stands in
+    QString control; // empty for a separator
+    QString caption;
+    bool submenu = false;
+    bool checkable = false;
+    MenuGuard guard = MenuGuard::None;
+    // Checked again when the entry runs, whatever its Enabled state says.
+    bool managerOnly = false;
+    Right right = nullptr;
+    // What it does: a handler of the main window, else a routine, else a window.
+    void (frmMain::*handler)() = nullptr;
+    QString routine;
+    QString window;
+    OpenKind kind = OpenKind::Child;
+    common::WindowPlace *place = nullptr;
+    FormSetUp setUp;
+};
+
+// The top-level menus, in menu-bar order: control name and caption.
+struct TopMenu
+{
+    QString control;
+    QString caption;
+};
+const std::vector<TopMenu> &topMenus();
+
+} // namespace shell

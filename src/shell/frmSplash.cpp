@@ -1,0 +1,190 @@
+#include "shell/frmSplash.h"
+
+#include "common/DataConnection.h"
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "common/MultiUserGuards.h"
+#include "datafiles/InitialData.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Locale.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/OneShotTimer.h"
+#include "shell/LoginEntry.h"
+#include "shell/WindowCatalogue.h"
+#include "shell/frmFirstPassword.h"
+#include "shell/frmMain.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace shell {
+
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
+using platform::runtime::vbCrLf;
+
+frmSplash::frmSplash()
+{
+    setWindowTitle(platform::ui::productName());
+    setWindowFlags(Qt::SplashScreen);
+    auto *layout = new QVBoxLayout(this);
+    auto *name = new QLabel(platform::ui::productName(), this);
+    name->setObjectName(QStringLiteral("labProduct"));
+    QFont big = name->font();
+    big.setPointSize(20);
+    big.setBold(true);
+    name->setFont(big);
+    name->setAlignment(Qt::AlignCenter);
+    auto *version = new QLabel(this);
+    version->setObjectName(QStringLiteral("labVersion"));
+    version->setAlignment(Qt::AlignCenter);
+    layout->addWidget(name);
+    layout->addWidget(version);
+    resize(420, 220);
+    Timer1 = new platform::ui::OneShotTimer(3000, [this] { Timer1_Timer(); }, this);
+}
+
+frmSplash::~frmSplash() = default;
+
+bool frmSplash::Form_Load()
+{
+    if (auto *version = findChild<QLabel *>(QStringLiteral("labVersion")))
+        version->setText(common::VersionText);
+    return true;
+}
+
+void frmSplash::Timer1_Timer()
+{
+    if (!runSequence())
+        QCoreApplication::exit(1);
+}
+
+bool isNewDataFile()
+{
+    return common::DataConnection.query(QStringLiteral("SELECT 1 FROM SystemSettings LIMIT 1")).eof();
+}
+
+bool frmSplash::Run_First_Setup()
+{
+    if (!isNewDataFile())
+        return true;
+    if (MsgBox(QStringLiteral("Do you want to restore a backup of your Tolvane data?"), MsgButtons::vbYesNo,
+               MsgIcon::vbInformation, QStringLiteral("Initial Setup")) == MsgResult::vbYes) {
+        openWindow(QStringLiteral("frmRestoreData"), OpenKind::Modal, nullptr, {}, QStringLiteral("Restore"));
+        // A completed restore quits; an abandoned one goes on, and the question comes again next time.
+        return !common::QuitRequested;
+    }
+    // The first password is the user's own choice: no password is built into the program.
+    frmFirstPassword ask;
+    ask.exec();
+    const QString password = ask.Password;
+    if (password.isEmpty())
+        return false;
+
+    common::Set_Manager_Process(common::ManagerProcess::InitialSetUp);
+    platform::db::UnitOutcome outcome;
+    {
+        platform::ui::Hourglass busy;
+        outcome = common::DataUpdate(common::DataConnection, common::recordLockedQuestion())
+                      .run([&](platform::db::TransactionGuard &unit) {
+                          datafiles::Init_New_Data(unit, password, platform::os::today());
+                      });
+    }
+    if (outcome != platform::db::UnitOutcome::Committed)
+        return false;
+    common::DataConnection.close();
+    common::Open_Data_Connection();
+    openWindow(QStringLiteral("frmInitCompany"), OpenKind::Modal, nullptr, {}, QStringLiteral("Practice details"));
+    openWindow(QStringLiteral("frmDefaultCodes"), OpenKind::Modal, nullptr, {}, QStringLiteral("Default codes"));
+    common::Set_Manager_Process(common::ManagerProcess::None);
+    return true;
+}
+
+bool Check_Regional_Settings()
+{
+    const platform::os::LocaleFacts facts = platform::os::localeFacts();
+    bool passed = true;
+    if (facts.countryCode != QStringLiteral("353") && facts.countryCode != QStringLiteral("44")) {
+        MsgBox(QStringLiteral("Unable to start ") + platform::ui::productName() +
+                   QStringLiteral(".  Incorrect country code set in regional settings.") + vbCrLf + vbCrLf +
+                   QStringLiteral("This should be set to either English(Ireland) or English(United Kingdom)"),
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error, Country Code = ") + facts.countryCode);
+        passed = false;
+    }
+    const QString dayFirst = QStringLiteral("DD");
+    if (facts.shortDateFormat.left(2).toUpper() != dayFirst || facts.longDateFormat.left(2).toUpper() != dayFirst) {
+        MsgBox(QStringLiteral("Unable to start ") + platform::ui::productName() +
+                   QStringLiteral(".  Incorrect date formats set in regional settings.") + vbCrLf + vbCrLf +
+                   QStringLiteral("Date formats should be set to dd/mm/yy and dd/mm/yyyy."),
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!!"));
+        return false;
+    }
+    return passed;
+}
+
+bool frmSplash::runSequence()
+{
+    if (m_ran)
+        return true;
+    m_ran = true;
+    Timer1->stop();
+    frmMain *main = Forms::instance<frmMain>();
+    const auto endNow = [&] {
+        if (main->isLoaded())
+            main->endAtOnce();
+        unload();
+        return false;
+    };
+
+    main->resize(1024, 720);
+    if (!main->showModeless())
+        return endNow();
+    if (!Run_First_Setup())
+        return endNow();
+    if (!Check_Regional_Settings())
+        return endNow();
+    common::Load_System_Settings();
+    main->Set_Current_Year_Caption();
+
+    hide();
+    platform::ui::NormalPointer normal;
+    if (!showLogin() || !common::LoginOk)
+        return endNow();
+    main->Apply_User_Rights();
+    if (common::CurrentUser == common::kManagerUser)
+        common::Set_Manager_Process(common::ManagerProcess::None);
+    // The help documents open from the Help menu; there is no separate help file to name.
+    if (!platform::runtime::IsDate(common::OBalDateText))
+        MsgBox(QStringLiteral("You need to go to Settings and Practice Preferences to ") + vbCrLf +
+                   QStringLiteral("set your Opening Balance date."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+    if (isRoutineAvailable(QStringLiteral("Check_New_Messages")))
+        runRoutine(QStringLiteral("Check_New_Messages"));
+    if (common::Get_Current_Period() == 14) {
+        MsgBox(QStringLiteral("It appears that your year end did not complete successfully.") + QStringLiteral("\r") +
+                   QStringLiteral("Restore your year end backup and run the year end routine again."),
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("WARNING !!!!"));
+        main->menuEntry(QStringLiteral("mnuTools"))->setEnabled(false);
+    }
+    unload();
+    return true;
+}
+
+bool startSplash()
+{
+    frmSplash *splash = Forms::instance<frmSplash>();
+    if (!splash->showModeless())
+        return false;
+    splash->Timer1->start();
+    return true;
+}
+
+} // namespace shell

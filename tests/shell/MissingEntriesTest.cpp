@@ -1,0 +1,94 @@
+// Every task and menu entry either opens what it names or says it is not available yet. This is the list
+// of what is still missing: it shrinks as the subsystems land and their windows join the catalogue.
+#include "ShellFixture.h"
+
+#include "shell/TaskTable.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSet>
+
+using namespace shelltest;
+
+namespace {
+
+class MissingEntriesTest : public ShellTest
+{
+};
+
+TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
+{
+    QSet<QString> missing;
+    for (int module = 1; module <= 6; ++module)
+        for (const shell::TaskRow &task : shell::tasksOf(module).tasks)
+            if (!shell::isWindowAvailable(task.window))
+                missing.insert(task.window);
+    for (const char *window : {"frmClients", "frmCreditors", "frmNominal", "frmTime", "frmArchive", "frmMessages",
+                               "frmCompanyPrefs", "frmVatRates", "frmIntBands", "frmFeeEarner", "frmCodes",
+                               "frmPayeeNames", "frmTimeSettings", "frmUsers", "frmPassword", "frmClientSearch",
+                               "frmMatterSearch", "frmTransNums", "frmEditTransaction", "frmCancelCreditorPayment",
+                               "frmCancelPaidBill", "frmCancelPettyCash", "frmInvoiceSetup", "frmCreditNoteSetup",
+                               "frmInvoicePrinting", "frmInvoiceDefaults", "frmRequestProcess", "frmRequestReports",
+                               "frmRequestDelete", "frmChequePrinting", "frmExportMatterTrans", "frmCheckFields",
+                               "frmBalanceVer", "frmStats", "frmUpdater", "frmAbout", "frmBackupData",
+                               "frmRestoreData", "frmBackup", "frmInitCompany", "frmDefaultCodes"})
+        if (!shell::isWindowAvailable(QString::fromLatin1(window)))
+            missing.insert(QString::fromLatin1(window));
+    for (const char *routine : {"Run_Month_End", "Run_Year_End", "Compact_Data_Files", "Check_New_Messages"})
+        if (!shell::isRoutineAvailable(QString::fromLatin1(routine)))
+            missing.insert(QString::fromLatin1(routine));
+
+    const QStringList stillMissing = {
+        // Main window, login, messages and update check
+        "frmMessages", "frmPassword", "frmCheckFields", "frmStats", "frmUpdater", "frmAbout", "frmBackup",
+        // Data files
+        "frmBackupData", "frmRestoreData", "frmInitCompany", "frmDefaultCodes",
+        // Start-up
+        "Check_New_Messages",
+        // Settings and reference codes
+        "frmCompanyPrefs", "frmVatRates", "frmIntBands", "frmFeeEarner", "frmCodes", "frmPayeeNames",
+        "frmTimeSettings", "frmUsers",
+        // Clients and matters, client reports
+        "frmClients", "frmClientDetails", "frmClientReports", "frmClientChart", "frmClientSearch", "frmMatterSearch",
+        // Client ledger, bills
+        "frmClientPayments", "frmClientReceipts", "frmIssueCosts", "frmCostPayment", "frmCreditNote", "frmMisCharges",
+        "frmTransfers", "frmClientBatchTransfer", "frmClientMemo", "frmCancelPaidBill", "frmExportMatterTrans",
+        // Suppliers
+        "frmCreditors", "frmCreditorDetails", "frmCreditorReports", "frmCreditorTrans", "frmCreditorInvoice",
+        "frmCreditorPayments", "frmCreditorCredit", "frmCreditorAllocPayment", "frmCreditorMemo",
+        "frmCancelCreditorPayment",
+        // Nominal
+        "frmNominal", "frmNominalDetails", "frmNominalReports", "frmNominalTrans", "frmNominalPayments",
+        "frmNominalReceipts", "frmBankRec", "frmJournalEntries", "frmNominalMemo", "frmNominalTransfers",
+        "frmCancelPettyCash",
+        // Time
+        "frmTime", "frmTimeReports", "frmTimeSheets", "frmTimeRec", "frmTimeEntry", "frmTimeTransfers",
+        "frmTimeWriteOff", "frmTimeMemo",
+        // Archive
+        "frmArchive", "frmArchiveDetails", "frmArchiveReports", "frmArchiveDelete",
+        // Period ends and transaction tools
+        "Run_Month_End", "Run_Year_End", "frmTransNums", "frmEditTransaction", "frmBalanceVer",
+        // Cheques and invoices
+        "frmRequestProcess", "frmRequestReports", "frmRequestDelete", "frmChequePrinting", "frmInvoiceSetup",
+        "frmCreditNoteSetup", "frmInvoicePrinting", "frmInvoiceDefaults",
+    };
+    QStringList found = missing.values();
+    found.sort();
+    QStringList expected = stillMissing;
+    expected.sort();
+    EXPECT_EQ(found, expected);
+}
+
+// A menu entry whose window is missing says so instead of doing nothing.
+TEST_F(MissingEntriesTest, AMissingWindowSaysSo)
+{
+    setUpPractice();
+    common::CurrentUser = QStringLiteral("MANAGER");
+    shell::frmMain &m = showMain();
+    messages().answer(MsgResult::vbOK, QStringLiteral("Vat Rates is not available yet."));
+    m.chooseMenuEntry(QStringLiteral("mnuSetttingsVat"));
+    EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
+    EXPECT_EQ(platform::ui::Forms::count(), 1);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// A shell test: the shared connection open on a practice set up with its initial data, MANAGER logged in
+// with every right, a regional setting that passes, and the window catalogue put back afterwards.
+#pragma once
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "datafiles/InitialData.h"
+#include "platform/crypto/Password.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/os/Locale.h"
+#include "platform/ui/Form.h"
+#include "shell/WindowCatalogue.h"
+#include "shell/frmMain.h"
+#include "support/TestFolders.h"
+
+#include <memory>
+
+namespace shelltest {
+
+using testsupport::MsgIcon;
+using testsupport::MsgResult;
+
+inline common::Rights allRights()
+{
+    common::Rights r;
+    for (bool *flag : {&r.ClientLedger, &r.CliUpdateRec, &r.CliViewRec, &r.CliTrans, &r.CliAllReports,
+                       &r.CliRecReports, &r.CliCharts, &r.SupplierLedger, &r.SupUpdateRec, &r.SupViewRec,
+                       &r.SupTrans, &r.SupAllReports, &r.SupRecReports, &r.NominalLedger, &r.NomUpdateRec,
+                       &r.NomViewRec, &r.NomTrans, &r.NomAllReports, &r.NomRecReports, &r.TimeRec,
+                       &r.SettingsMenu, &r.ToolsMenu, &r.Archive, &r.RequestCheque, &r.ProcessChequeReq})
+        *flag = true;
+    return r;
+}
+
+// Stands in for a window of a subsystem not built yet: counts its openings and refuses to close when told.
+class StandIn : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    bool refuseClose = false;
+    static int &loads()
+    {
+        static int n = 0;
+        return n;
+    }
+
+protected:
+    bool Form_Load() override
+    {
+        ++loads();
+        return true;
+    }
+    void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode) override
+    {
+        if (refuseClose && !common::QuitRequested)
+            cancel = true;
+    }
+};
+
+// Unloads the window and lets Qt free it, so the next opening makes a new one.
+inline void closeWindow(platform::ui::Form *window)
+{
+    ASSERT_TRUE(window);
+    window->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+inline void closeWindow(const QString &name)
+{
+    closeWindow(platform::ui::Forms::find(name));
+}
+
+class ShellTest : public TolvaneTest
+{
+protected:
+    void SetUp() override
+    {
+        TolvaneTest::SetUp();
+        platform::crypto::setPasswordLimits(platform::crypto::minimumPasswordLimits());
+        platform::os::LocaleFacts gb;
+        gb.territory = QLocale::UnitedKingdom;
+        gb.countryCode = QStringLiteral("44");
+        gb.shortDateFormat = QStringLiteral("dd/MM/yyyy");
+        gb.longDateFormat = QStringLiteral("dd MMMM yyyy");
+        platform::os::setLocaleFacts(gb);
+        common::DataPath = dataFolder();
+        common::UserSettingsFolder = configFolder();
+        common::VersionText = QStringLiteral("v1.0.0");
+        common::Open_Data_Connection();
+        catalogue = std::make_unique<shell::CatalogueScope>();
+        StandIn::loads() = 0;
+    }
+
+    void TearDown() override
+    {
+        if (main) {
+            if (main->isLoaded())
+                main->endAtOnce();
+        }
+        catalogue.reset();
+        if (common::DataConnection.isOpen())
+            common::DataConnection.close();
+        TolvaneTest::TearDown();
+    }
+
+    // The initial data of a new practice, as the first-run set-up writes it.
+    void setUpPractice()
+    {
+        platform::db::TransactionGuard unit(common::DataConnection);
+        datafiles::Init_New_Data(unit, QStringLiteral("SECRET"), QDate(2026, 6, 15));
+        unit.commit();
+    }
+
+    void logIn(const QString &user, const common::Rights &rights)
+    {
+        common::CurrentUser = user;
+        common::LoginOk = true;
+        common::UserRights = rights;
+    }
+
+    void setPeriod(int period)
+    {
+        common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"), {period});
+    }
+
+    // The main window loaded, as the start-up shows it.
+    shell::frmMain &showMain()
+    {
+        main = platform::ui::Forms::instance<shell::frmMain>();
+        EXPECT_TRUE(main->showModeless());
+        return *main;
+    }
+
+    QPointer<shell::frmMain> main;
+    std::unique_ptr<shell::CatalogueScope> catalogue;
+};
+
+} // namespace shelltest

@@ -1,0 +1,175 @@
+// The start-up after the splash window: the first-run set-up of a new practice, the regional check, the
+// login and the opening checks.
+#include "ShellFixture.h"
+
+#include "common/MultiUserGuards.h"
+#include "platform/crypto/Password.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/FileOps.h"
+#include "shell/SettingsFile.h"
+#include "shell/frmFirstPassword.h"
+#include "shell/frmSplash.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace shelltest;
+using platform::os::LocaleFacts;
+using namespace testsupport;
+
+namespace {
+
+class SplashTest : public ShellTest
+{
+protected:
+    shell::frmSplash &splash()
+    {
+        shell::frmSplash *s = platform::ui::Forms::instance<shell::frmSplash>();
+        EXPECT_TRUE(s->showModeless());
+        return *s;
+    }
+
+    void typePasswords(const QString &first, const QString &second)
+    {
+        modals().next(QStringLiteral("frmFirstPassword"), [first, second](platform::ui::Form &f) {
+            auto &ask = static_cast<shell::frmFirstPassword &>(f);
+            ask.txtPassword->setFocus();
+            typeText(ask.txtPassword, first);
+            ask.txtConfirm->setFocus();
+            typeText(ask.txtConfirm, second);
+            click(ask.cmdOK);
+            if (ask.isLoaded())
+                click(ask.cmdCancel);
+        });
+    }
+};
+
+TEST_F(SplashTest, RegionalSettings)
+{
+    struct Case
+    {
+        const char *code, *shortFormat, *longFormat;
+        bool passes;
+        int messages;
+    };
+    const Case cases[] = {
+        {"353", "dd/MM/yyyy", "dd MMMM yyyy", true, 0},
+        {"44", "dd/MM/yyyy", "dddd, d MMMM yyyy", true, 0},
+        {"44", "d/M/yyyy", "dd MMMM yyyy", false, 1},
+        {"1", "M/d/yy", "dddd, MMMM d, yyyy", false, 2},
+        {"1", "dd/MM/yyyy", "dd MMMM yyyy", false, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code + std::string(" ") + c.shortFormat);
+        LocaleFacts facts;
+        facts.countryCode = QString::fromLatin1(c.code);
+        facts.shortDateFormat = QString::fromLatin1(c.shortFormat);
+        facts.longDateFormat = QString::fromLatin1(c.longFormat);
+        platform::os::setLocaleFacts(facts);
+        messages().clearRecord();
+        for (int i = 0; i < c.messages; ++i)
+            messages().answer(MsgResult::vbOK);
+        EXPECT_EQ(shell::Check_Regional_Settings(), c.passes);
+        ASSERT_EQ(messages().messages().size(), c.messages);
+        if (c.messages == 2) {
+            EXPECT_EQ(messages().messages()[0].title, QStringLiteral("Error, Country Code = 1"));
+        }
+        if (c.messages > 0) {
+            EXPECT_EQ(messages().last().icon, MsgIcon::vbCritical);
+        }
+    }
+    // The formats this platform gives British and Irish users pass as they stand.
+    for (const QLocale::Territory territory : {QLocale::UnitedKingdom, QLocale::Ireland}) {
+        const QLocale locale(QLocale::English, territory);
+        LocaleFacts facts;
+        facts.territory = territory;
+        facts.countryCode = platform::os::countryCodeOf(territory);
+        facts.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
+        facts.longDateFormat = locale.dateFormat(QLocale::LongFormat);
+        platform::os::setLocaleFacts(facts);
+        EXPECT_TRUE(shell::Check_Regional_Settings()) << facts.longDateFormat.toStdString();
+    }
+}
+
+TEST_F(SplashTest, ANewPracticeAsksTheManagersPasswordTwiceAndStoresOnlyItsHash)
+{
+    ASSERT_TRUE(shell::isNewDataFile());
+    common::LoginOk = true; // the login window's part, stood in for
+    common::CurrentUser = QStringLiteral("MANAGER");
+    messages().answer(MsgResult::vbNo, QStringLiteral("Do you want to restore a backup"));
+    typePasswords(QStringLiteral("abc12"), QStringLiteral("ABC13"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("The two passwords are not the same."));
+    // The first pair differs, so the set-up is abandoned and the program ends.
+    EXPECT_FALSE(splash().runSequence());
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<shell::frmMain>());
+    common::Open_Data_Connection();
+    EXPECT_TRUE(shell::isNewDataFile());
+    messages().clearRecord();
+    common::QuitRequested = false;
+    messages().answer(MsgResult::vbNo, QStringLiteral("Do you want to restore a backup"));
+    typePasswords(QStringLiteral("abc12"), QStringLiteral("ABC12"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("Practice details is not available yet."));
+    messages().answer(MsgResult::vbOK, QStringLiteral("Default codes is not available yet."));
+    messages().answer(MsgResult::vbOK, QStringLiteral("set your Opening Balance date."));
+    EXPECT_TRUE(splash().runSequence());
+    EXPECT_FALSE(shell::isNewDataFile());
+    const QString stored =
+        common::DataConnection.scalar(QStringLiteral("SELECT Password FROM Users WHERE UserName = 'MANAGER'")).toString();
+    EXPECT_NE(stored, QStringLiteral("ABC12"));
+    EXPECT_TRUE(platform::crypto::verifyPassword(stored, QStringLiteral("ABC12")));
+    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'")).toInt(),
+              0);
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<shell::frmSplash>());
+    main = platform::ui::Forms::find<shell::frmMain>();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("Tolvane Law. (v1.0.0)       Accounting Period: 1   ")));
+}
+
+TEST_F(SplashTest, AnAbandonedLoginEndsWithoutTheExitSteps)
+{
+    setUpPractice();
+    const QString file = platform::files::joinPath(configFolder(), shell::kSettingsFileName);
+    const QStringList lines = {"[Logo    ]=0", "[Toolbar ]=0", "[LargeFon]=0", "[Font    ]=0",
+                               "[Toolleft]=0", "[DefaultP]=0", "[LastPrn ]=", "[PVzoom  ]=1"};
+    platform::files::writeLines(file, lines);
+    common::LoginOk = false;
+    EXPECT_FALSE(splash().runSequence());
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<shell::frmMain>());
+    EXPECT_EQ(platform::files::readLines(file), lines);
+}
+
+TEST_F(SplashTest, AWrongRegionalSettingEndsTheProgram)
+{
+    setUpPractice();
+    LocaleFacts us;
+    us.countryCode = QStringLiteral("1");
+    us.shortDateFormat = QStringLiteral("dd/MM/yyyy");
+    us.longDateFormat = QStringLiteral("dd MMMM yyyy");
+    platform::os::setLocaleFacts(us);
+    common::LoginOk = true;
+    messages().answer(MsgResult::vbOK, QStringLiteral("Incorrect country code"));
+    EXPECT_FALSE(splash().runSequence());
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<shell::frmMain>());
+}
+
+TEST_F(SplashTest, AnUnfinishedYearEndWarnsAndLeavesToolsDisabled)
+{
+    setUpPractice();
+    setPeriod(14);
+    common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET OBalDate = ?"), {QDate(2026, 4, 1)});
+    common::DataConnection.execute(QStringLiteral("UPDATE Users SET Process = 2 WHERE UserName = 'MANAGER'"));
+    logIn(QStringLiteral("MANAGER"), allRights());
+    messages().answer(MsgResult::vbOK, QStringLiteral("year end did not complete successfully"));
+    EXPECT_TRUE(splash().runSequence());
+    EXPECT_EQ(messages().last().title, QStringLiteral("WARNING !!!!"));
+    main = platform::ui::Forms::find<shell::frmMain>();
+    ASSERT_TRUE(main);
+    EXPECT_FALSE(main->menuEntry(QStringLiteral("mnuTools"))->isEnabled());
+    EXPECT_TRUE(main->menuEntry(QStringLiteral("mnuSettings"))->isEnabled());
+    EXPECT_TRUE(main->windowTitle().contains(QStringLiteral("Accounting Period: 14   Year End.")));
+    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'")).toInt(),
+              0);
+}
+
+} // namespace
