@@ -30,7 +30,8 @@ void firstRunSetUp() {}
 
 frmSplash::frmSplash()
     : Form(nullptr), labTitle(new QLabel(this)), labtitle1(new QLabel(this)),
-      Timer1(new ui::OneShotTimer(3000, [this] { Timer1_Timer(); }, this))
+      Timer1(new ui::OneShotTimer(
+          3000, [this] { Timer1_Timer(); }, this))
 {
     labTitle->setObjectName(QStringLiteral("labTitle"));
     labtitle1->setObjectName(QStringLiteral("labtitle1"));

@@ -1,4 +1,5 @@
 // Tolvane: the accounts program.
+#include "common/Globals.h"
 #include "common/StartUp.h"
 #include "frmSplash.h"
 #include "platform/os/SingleInstance.h"
@@ -6,6 +7,19 @@
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "setup/frmFindDataPath.h"
+
+#include <cstdlib>
+
+namespace {
+
+// The shared connection is a global: it must close while the database layer's own state is still there,
+// also when Qt ends the process itself (a display that went away).
+void closeDataFiles()
+{
+    common::DataConnection.close();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -20,7 +34,10 @@ int main(int argc, char **argv)
 
     platform::os::SingleInstance singleCopy;
     const common::StartUpWindows windows{setup::frmFindDataPath::choose, app::showSplash};
-    if (!common::Main(singleCopy, windows))
+    const bool started = common::Main(singleCopy, windows);
+    // Registered once the database layer has made its state, so it runs before that state goes.
+    std::atexit(closeDataFiles);
+    if (!started)
         return 1;
     return app.exec();
 }

@@ -128,11 +128,12 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
     platform::os::setDataFolder(DataPath);
 
     if (!platform::files::folderExists(DataPath)) {
-        MsgBox(QStringLiteral("Unable to find the specified data folder :-") + vbCrLf + vbCrLf + DataPath + vbCrLf +
-                   vbCrLf +
-                   QStringLiteral("Please check that the folder exists or if its a network drive that you are "
-                                  "connected to the network."),
-               MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!"));
+        MsgBox(
+            QStringLiteral("Unable to find the specified data folder :-") + vbCrLf + vbCrLf + DataPath +
+                vbCrLf + vbCrLf +
+                QStringLiteral("Please check that the folder exists or if its a network drive that you are "
+                               "connected to the network."),
+            MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!"));
         return false;
     }
 

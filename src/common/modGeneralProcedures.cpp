@@ -38,7 +38,8 @@ MessageCount countMessages()
 
 bool Close_All_Windows()
 {
-    return platform::ui::Forms::closeAll(platform::ui::UnloadMode::Code, platform::ui::Forms::OnRefusal::Continue);
+    return platform::ui::Forms::closeAll(platform::ui::UnloadMode::Code,
+                                         platform::ui::Forms::OnRefusal::Continue);
 }
 
 void Check_New_Messages()

@@ -39,7 +39,7 @@ namespace {
 
 enum : int { FolderCancelled = 0, FolderChosen = 1 };
 
-const QString kWarningTitle = QStringLiteral("Warning.");
+const QString kFolderWarningTitle = QStringLiteral("Warning.");
 
 // The path itself when it exists, else the nearest folder above it that does.
 QString nearestExisting(const QString &path)
@@ -50,7 +50,7 @@ QString nearestExisting(const QString &path)
     return p;
 }
 
-QString withSlash(QString path)
+QString withTrailingSlash(QString path)
 {
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
@@ -58,13 +58,13 @@ QString withSlash(QString path)
 }
 
 // The mount points that hold folders (not the files some containers mount one by one), in order.
-QStringList mountPoints()
+QStringList mountPointList()
 {
     QStringList roots;
     for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid() || !volume.isReady() || !QFileInfo(volume.rootPath()).isDir())
             continue;
-        const QString root = withSlash(volume.rootPath());
+        const QString root = withTrailingSlash(volume.rootPath());
         if (!roots.contains(root))
             roots << root;
     }
@@ -75,10 +75,9 @@ QStringList mountPoints()
 } // namespace
 
 frmFindDataPath::frmFindDataPath()
-    : Form(nullptr),
-      lblPrompt(new QLabel(QStringLiteral("Enter or select the path to the ") + ui::productName() +
-                               QStringLiteral(" data files"),
-                           this)),
+    : Form(nullptr), lblPrompt(new QLabel(QStringLiteral("Enter or select the path to the ") +
+                                              ui::productName() + QStringLiteral(" data files"),
+                                          this)),
       lblDrives(new QLabel(QStringLiteral("Drives:"), this)), drvDrives(new QComboBox(this)),
       lblDirs(new QLabel(QStringLiteral("Folders:"), this)), dirDirs(new QTreeView(this)),
       lblPath(new QLabel(QStringLiteral("Path:"), this)), txtPath(new QLineEdit(this)),
@@ -108,6 +107,8 @@ frmFindDataPath::frmFindDataPath()
     for (int column = 1; column < folders->columnCount(); ++column)
         dirDirs->hideColumn(column);
     dirDirs->setHeaderHidden(true);
+    dirDirs->setSortingEnabled(true);
+    dirDirs->sortByColumn(0, Qt::AscendingOrder);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(lblPrompt, 0, 0, 1, 2);
@@ -152,7 +153,7 @@ bool frmFindDataPath::Form_Load()
 
     settingLists = true;
     drvDrives->clear();
-    drvDrives->addItems(mountPoints());
+    drvDrives->addItems(mountPointList());
     settingLists = false;
 
     const QString offered = platform::os::defaultDataFolder();
@@ -228,7 +229,8 @@ bool frmFindDataPath::txtPath_Validate()
 
 void frmFindDataPath::cmdBrowse_Click()
 {
-    txtPath->setText(Validate_Folder(widgets::Browse_For_Folder(this, QStringLiteral("Please select a folder.")), true));
+    txtPath->setText(
+        Validate_Folder(widgets::Browse_For_Folder(this, QStringLiteral("Please select a folder.")), true));
 }
 
 void frmFindDataPath::cmdOk_Click()
@@ -242,15 +244,15 @@ void frmFindDataPath::cmdOk_Click()
     const bool offered = folder == platform::os::asFolderWithSlash(platform::os::defaultDataFolder());
     if (!Folder_Exists(folder) && !offered) {
         MsgBox(QStringLiteral("Directory does not exist!."), MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
-               kWarningTitle);
+               kFolderWarningTitle);
         txtPath->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (!File_Exists(folder + datafiles::kMainFile)) {
-        const MsgResult answer =
-            MsgBox(QStringLiteral("No ") + ui::productName() + QStringLiteral(" data files in this directory.") +
-                       vbCrLf + vbCrLf + QStringLiteral("Do you want to start new data files here?"),
-                   MsgButtons::vbYesNo, MsgIcon::vbQuestion, kWarningTitle);
+        const MsgResult answer = MsgBox(
+            QStringLiteral("No ") + ui::productName() + QStringLiteral(" data files in this directory.") +
+                vbCrLf + vbCrLf + QStringLiteral("Do you want to start new data files here?"),
+            MsgButtons::vbYesNo, MsgIcon::vbQuestion, kFolderWarningTitle);
         if (answer != MsgResult::vbYes || !makeDataFiles(folder)) {
             txtPath->setFocus(Qt::OtherFocusReason);
             return;
@@ -261,7 +263,7 @@ void frmFindDataPath::cmdOk_Click()
         Update_Link_DSN(folder);
     } catch (const platform::files::FileError &error) {
         MsgBox(QStringLiteral("Unable to save the data folder.") + vbCrLf + vbCrLf + error.description(),
-               MsgButtons::vbOKOnly, MsgIcon::vbCritical, kWarningTitle);
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, kFolderWarningTitle);
         return;
     }
     CancelForm = false;
@@ -283,8 +285,9 @@ bool frmFindDataPath::makeDataFiles(const QString &folder)
             datafiles::createEmptyDataFile(folder + datafiles::kArchiveFile, datafiles::FileKind::Archive);
         return true;
     } catch (const platform::runtime::Error &error) {
-        MsgBox(QStringLiteral("Unable to make the data files in ") + folder + vbCrLf + vbCrLf + error.description(),
-               MsgButtons::vbOKOnly, MsgIcon::vbCritical, kWarningTitle);
+        MsgBox(QStringLiteral("Unable to make the data files in ") + folder + vbCrLf + vbCrLf +
+                   error.description(),
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, kFolderWarningTitle);
         return false;
     }
 }
@@ -300,7 +303,8 @@ void frmFindDataPath::Write_Data_Path_File(const QString &folder)
 // as installed. The file keeps its first 29 lines and always has 30.
 void frmFindDataPath::Update_Link_DSN(const QString &folder)
 {
-    const QString path = platform::files::joinPath(platform::os::configFolder(), datafiles::kLinkDataSourceFile);
+    const QString path =
+        platform::files::joinPath(platform::os::configFolder(), datafiles::kLinkDataSourceFile);
     if (!platform::files::fileExists(path))
         return;
     QStringList lines = platform::files::readLines(path).mid(0, 29);
@@ -322,7 +326,7 @@ bool Get_Drive_Root(const QString &path, QString &root)
     const QStorageInfo volume(nearestExisting(path));
     if (!volume.isValid())
         return false;
-    root = withSlash(volume.rootPath());
+    root = withTrailingSlash(volume.rootPath());
     return true;
 }
 
@@ -388,7 +392,7 @@ QString Validate_Folder(const QString &path, bool showMessage)
     }
     if (showMessage)
         MsgBox(QStringLiteral("This is not a valid directory!"), MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
-               kWarningTitle);
+               kFolderWarningTitle);
     return QString();
 }
 

@@ -1,8 +1,8 @@
 // The start-up's first stage: one copy per workstation, the data folder, the probes and upgrade steps in
 // their order, the earlier-year files, and the hashing of clear passwords.
+#include "common/StartUp.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
-#include "common/StartUp.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
 #include "platform/crypto/Password.h"
@@ -26,14 +26,15 @@ using platform::ui::MsgResult;
 namespace {
 
 // Holds the one-copy lock as another running copy would, until told to go.
-const bool copyRegistered = testsupport::registerPeer(QStringLiteral("startup-copy"), [](const QStringList &) {
-    platform::os::SingleInstance copy;
-    if (!copy.tryAcquire())
-        return 2;
-    testsupport::peerSay(QStringLiteral("running"));
-    testsupport::peerListen();
-    return 0;
-});
+const bool copyRegistered =
+    testsupport::registerPeer(QStringLiteral("startup-copy"), [](const QStringList &) {
+        platform::os::SingleInstance copy;
+        if (!copy.tryAcquire())
+            return 2;
+        testsupport::peerSay(QStringLiteral("running"));
+        testsupport::peerListen();
+        return 0;
+    });
 
 QByteArray bytesOf(const QString &path)
 {
@@ -224,10 +225,13 @@ TEST_F(StartUpTest, TheProbesRunTheMissingStepsInTheirOrder)
           QStringLiteral("ALTER TABLE Nominal DROP COLUMN Status")},
          true,
          {6, 8, 10, 16}},
-        {"lacking the bank-account flag", {QStringLiteral("ALTER TABLE Nominal DROP COLUMN BankAccount")}, true,
+        {"lacking the bank-account flag",
+         {QStringLiteral("ALTER TABLE Nominal DROP COLUMN BankAccount")},
+         true,
          {6, 16, 15}},
         {"lacking stages 4 and 17",
-         {QStringLiteral("DROP TABLE ChequeRequest"), QStringLiteral("ALTER TABLE Users DROP COLUMN ComputerName")},
+         {QStringLiteral("DROP TABLE ChequeRequest"),
+          QStringLiteral("ALTER TABLE Users DROP COLUMN ComputerName")},
          true,
          {1, 6, 14, 16}},
         {"archive missing", {}, false, {6, 7, 16}},
@@ -248,11 +252,14 @@ TEST_F(StartUpTest, TheProbesRunTheMissingStepsInTheirOrder)
         QList<int> steps;
         EXPECT_TRUE(Upgrade_Data_Files(&steps));
         EXPECT_EQ(steps, c.steps);
-        for (const auto &[table, column] :
-             {std::pair{"Client_Details", "TaxNumber"}, {"Nominal", "Status"}, {"Nominal", "BankAccount"},
-              {"ChequeRequest", "CR_Reference"}, {"Users", "ComputerName"}})
+        for (const auto &[table, column] : {std::pair{"Client_Details", "TaxNumber"},
+                                            {"Nominal", "Status"},
+                                            {"Nominal", "BankAccount"},
+                                            {"ChequeRequest", "CR_Reference"},
+                                            {"Users", "ComputerName"}})
             EXPECT_TRUE(DataConnection.columnExists(QLatin1String(table), QLatin1String(column))) << table;
-        EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM VAT_Rates WHERE Code BETWEEN 11 AND 15"))
+        EXPECT_EQ(DataConnection
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM VAT_Rates WHERE Code BETWEEN 11 AND 15"))
                       .toInt(),
                   5);
         // A second run finds everything there; step 7 can do nothing without an archive.
@@ -283,7 +290,8 @@ TEST_F(StartUpTest, FilesOfTheOldestGenerationsStopTheStartWithTheirMessage)
          {QStringLiteral("DROP TABLE InvoiceDetail")},
          QStringLiteral("Your datafiles are from a program version prior to version 2.5.")},
         {"no Messages.FromUser, every later column there",
-         {QStringLiteral("DROP INDEX Messages_From"), QStringLiteral("ALTER TABLE Messages DROP COLUMN FromUser")},
+         {QStringLiteral("DROP INDEX Messages_From"),
+          QStringLiteral("ALTER TABLE Messages DROP COLUMN FromUser")},
          QStringLiteral("Your datafiles are from a program version prior to version 4.5.")},
     };
     for (const auto &c : cases) {
@@ -343,7 +351,8 @@ TEST_F(StartUpTest, ASecondStartChangesNothing)
         Connection conn;
         conn.open(lastYear);
         conn.execute(QStringLiteral("ALTER TABLE Nominal DROP COLUMN BankAccount"));
-        conn.execute(QStringLiteral("INSERT INTO Nominal (Code, Description) VALUES ('7700', 'Client Bank')"));
+        conn.execute(
+            QStringLiteral("INSERT INTO Nominal (Code, Description) VALUES ('7700', 'Client Bank')"));
     }
     startOnDataFolder();
     DataConnection.close();
@@ -383,7 +392,8 @@ TEST_F(StartUpTest, NoClearPasswordIsLeftAfterAStart)
         conn.open(file);
         for (const auto &[user, typed] : {std::pair{"MANAGER", "SECRET1"}, {"CLERK", "SECRET2"}}) {
             const QString stored =
-                conn.scalar(QStringLiteral("SELECT Password FROM Users WHERE UserName = ?"), {QLatin1String(user)})
+                conn.scalar(QStringLiteral("SELECT Password FROM Users WHERE UserName = ?"),
+                            {QLatin1String(user)})
                     .toString();
             EXPECT_TRUE(platform::crypto::isPasswordHash(stored)) << user;
             EXPECT_TRUE(platform::crypto::verifyPassword(stored, QLatin1String(typed))) << user;
@@ -400,16 +410,18 @@ TEST_F(StartUpTest, EarlierYearFilesGainTheColumnsTheProgramReadsAndKeepTheirVal
         datafiles::createEmptyDataFile(file, datafiles::FileKind::Main);
         Connection conn;
         conn.open(file);
-        for (const char *sql : {"ALTER TABLE Nominal DROP COLUMN BankAccount", "ALTER TABLE Nominal DROP COLUMN Status",
-                                "ALTER TABLE Bills DROP COLUMN Canceled", "DROP TABLE SavedBankRec",
-                                "ALTER TABLE Client_Details DROP COLUMN ClientType"})
+        for (const char *sql :
+             {"ALTER TABLE Nominal DROP COLUMN BankAccount", "ALTER TABLE Nominal DROP COLUMN Status",
+              "ALTER TABLE Bills DROP COLUMN Canceled", "DROP TABLE SavedBankRec",
+              "ALTER TABLE Client_Details DROP COLUMN ClientType"})
             conn.execute(QLatin1String(sql));
         conn.execute(QStringLiteral("INSERT INTO Nominal (Code, Description, Balance) VALUES (?, ?, ?)"),
                      {QStringLiteral("7650"), QStringLiteral("Office Bank"), 1234500});
         conn.execute(QStringLiteral("INSERT INTO Nominal (Code, Description, Balance) VALUES (?, ?, ?)"),
                      {QStringLiteral("4000"), QStringLiteral("Fees"), -990000});
         conn.execute(QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber) VALUES ('SMI001001', 7)"));
-        conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('SMI001', 'Smith')"));
+        conn.execute(
+            QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('SMI001', 'Smith')"));
     }
     startOnDataFolder();
 
@@ -417,12 +429,15 @@ TEST_F(StartUpTest, EarlierYearFilesGainTheColumnsTheProgramReadsAndKeepTheirVal
         SCOPED_TRACE(file.toStdString());
         Connection conn;
         conn.open(file);
-        for (const auto &[table, column] :
-             {std::pair{"Nominal", "BankAccount"}, {"Nominal", "Status"}, {"Bills", "Canceled"},
-              {"SavedBankRec", "Type"}, {"Client_Details", "ClientType"}})
-            EXPECT_TRUE(conn.columnExists(QLatin1String(table), QLatin1String(column))) << table << "." << column;
-        auto rs = conn.query(
-            QStringLiteral("SELECT Code, Description, Balance, Status, BankAccount FROM Nominal ORDER BY Code"));
+        for (const auto &[table, column] : {std::pair{"Nominal", "BankAccount"},
+                                            {"Nominal", "Status"},
+                                            {"Bills", "Canceled"},
+                                            {"SavedBankRec", "Type"},
+                                            {"Client_Details", "ClientType"}})
+            EXPECT_TRUE(conn.columnExists(QLatin1String(table), QLatin1String(column)))
+                << table << "." << column;
+        auto rs = conn.query(QStringLiteral(
+            "SELECT Code, Description, Balance, Status, BankAccount FROM Nominal ORDER BY Code"));
         ASSERT_FALSE(rs.eof());
         EXPECT_EQ(rs.text(QStringLiteral("Code")), QStringLiteral("4000"));
         EXPECT_EQ(rs.text(QStringLiteral("Description")), QStringLiteral("Fees"));

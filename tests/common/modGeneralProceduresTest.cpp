@@ -127,12 +127,14 @@ protected:
     {
         for (int i = 0; i < count; ++i)
             DataConnection.execute(
-                QStringLiteral("INSERT INTO Messages (FromUser, ToUser, MessDate, ReceiverDelete) VALUES (?, ?, ?, ?)"),
+                QStringLiteral(
+                    "INSERT INTO Messages (FromUser, ToUser, MessDate, ReceiverDelete) VALUES (?, ?, ?, ?)"),
                 {QStringLiteral("BOB"), to, QDateTime(QDate(2026, 6, 1), QTime(9, i, 0)), receiverDeleted});
     }
     QVariant stored(const QString &name = QStringLiteral("ANNE"))
     {
-        return DataConnection.scalar(QStringLiteral("SELECT NumMessages FROM Users WHERE UserName = ?"), {name});
+        return DataConnection.scalar(QStringLiteral("SELECT NumMessages FROM Users WHERE UserName = ?"),
+                                     {name});
     }
 };
 

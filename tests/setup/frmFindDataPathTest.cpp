@@ -53,7 +53,8 @@ TEST_F(FindDataPathTest, FolderRoutines)
 
     QString mount;
     EXPECT_TRUE(setup::Get_Drive_Root(folder + QStringLiteral("/not/there/yet"), mount));
-    EXPECT_TRUE(mount.startsWith(QLatin1Char('/')) && mount.endsWith(QLatin1Char('/'))) << mount.toStdString();
+    EXPECT_TRUE(mount.startsWith(QLatin1Char('/')) && mount.endsWith(QLatin1Char('/')))
+        << mount.toStdString();
     EXPECT_TRUE(folder.startsWith(mount) || mount == QStringLiteral("/"));
     for (const char *notAbsolute : {"", "data", "./data"})
         EXPECT_FALSE(setup::Get_Drive_Root(QLatin1String(notAbsolute), mount)) << notAbsolute;
@@ -68,8 +69,10 @@ TEST_F(FindDataPathTest, FolderRoutines)
     EXPECT_FALSE(setup::File_Exists(folder));
     EXPECT_FALSE(setup::File_Exists(folder + QStringLiteral("/missing.db")));
 
-    for (const auto &[given, made] : {std::pair{"/srv/data", "/srv/data/"}, {"/srv/data/", "/srv/data/"},
-                                      {"/srv/data   ", "/srv/data/"}, {"/", "/"}}) {
+    for (const auto &[given, made] : {std::pair{"/srv/data", "/srv/data/"},
+                                      {"/srv/data/", "/srv/data/"},
+                                      {"/srv/data   ", "/srv/data/"},
+                                      {"/", "/"}}) {
         QString path = QLatin1String(given);
         setup::Add_Backslash(path);
         EXPECT_EQ(path, QLatin1String(made)) << given;
@@ -115,7 +118,8 @@ TEST_F(FindDataPathTest, ANewUserIsOfferedTheDefaultFolderAndGetsDataFilesThere)
     modals().next(QStringLiteral("frmFindDataPath"), [this](Form &f) {
         frmFindDataPath &w = window(f);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolvane Law Data Path"));
-        EXPECT_EQ(w.lblPrompt->text(), QStringLiteral("Enter or select the path to the Tolvane Law data files"));
+        EXPECT_EQ(w.lblPrompt->text(),
+                  QStringLiteral("Enter or select the path to the Tolvane Law data files"));
         EXPECT_EQ(w.txtPath->text(), offered());
         EXPECT_EQ(w.txtPath->selectedText(), offered());
         EXPECT_EQ(focused(), w.txtPath);
@@ -150,9 +154,10 @@ TEST_F(FindDataPathTest, RefusedFoldersLeaveEverythingAsItWas)
     } cases[] = {
         {file, QStringLiteral("This is not a valid directory!"), MsgResult::vbOK},
         {QStringLiteral("relative/data"), QStringLiteral("This is not a valid directory!"), MsgResult::vbOK},
-        {dataFolder() + QStringLiteral("not/there"), QStringLiteral("Directory does not exist!."), MsgResult::vbOK},
-        {dataFolder() + QStringLiteral("empty"), QStringLiteral("No Tolvane Law data files in this directory."),
-         MsgResult::vbNo},
+        {dataFolder() + QStringLiteral("not/there"), QStringLiteral("Directory does not exist!."),
+         MsgResult::vbOK},
+        {dataFolder() + QStringLiteral("empty"),
+         QStringLiteral("No Tolvane Law data files in this directory."), MsgResult::vbNo},
         {offered(), QStringLiteral("No Tolvane Law data files in this directory."), MsgResult::vbNo},
     };
     modals().next(QStringLiteral("frmFindDataPath"), [&](Form &f) {
@@ -264,8 +269,10 @@ TEST_F(FindDataPathTest, ANewUserStartsOnTheOfferedFolder)
     EXPECT_TRUE(common::Main(copy, windows));
     EXPECT_EQ(splashShown, 1);
     EXPECT_EQ(common::DataPath, offered());
-    EXPECT_EQ(common::DataConnection.filePath(), QFileInfo(offered() + datafiles::kMainFile).absoluteFilePath());
-    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM VAT_Rates WHERE Code > 10")).toInt(),
+    EXPECT_EQ(common::DataConnection.filePath(),
+              QFileInfo(offered() + datafiles::kMainFile).absoluteFilePath());
+    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM VAT_Rates WHERE Code > 10"))
+                  .toInt(),
               5);
     for (const QString &file : datafiles::kEarlierYearFiles)
         EXPECT_TRUE(QFile::exists(offered() + file)) << file.toStdString();
