@@ -56,4 +56,7 @@ bool runGroup(platform::db::Connection &conn, FailureRule rule, const GroupBody 
 // ends the group at once. True when it ran to its end.
 bool runGroupOnFile(const QString &path, bool onlyWhenPresent, FailureRule rule, const GroupBody &body);
 
+// The column and table additions of steps 1 to 9, for an earlier-year file (Upgrade_Earlier_Year_Files).
+void earlierYearAdditions1to9(FileGroup &g);
+
 } // namespace datafiles::detail

@@ -50,6 +50,13 @@ void Upgrade_Bank_Account_Flag(platform::db::Connection &main, const QString &da
 // a database error is thrown (DbError) for the caller to treat as a failed probe.
 void Add_Missing_Vat_Rates(platform::db::Connection &main, const QString &dataFolder);
 
+// Earlier-year files made before an upgrade stay short of what later steps added, and the steps
+// themselves reach only some of them. This runs every step's column and table additions (with the
+// values a step gives rows of a column it has just added) on every earlier-year file that exists, so
+// any year opens with the columns the program reads; it changes no value already stored. Runs at
+// every start after the probes; throws nothing: a file that fails is tried again next time.
+void Upgrade_Earlier_Year_Files(const QString &dataFolder);
+
 // Hashes in place every clear-text password left in Users by earlier versions (see Passwords.h), in
 // the main file and in every earlier-year file that exists. Runs at every start after the steps. An
 // error on the main file is thrown (DbError); an earlier-year file that fails is tried again next time.

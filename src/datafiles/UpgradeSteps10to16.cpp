@@ -96,18 +96,34 @@ void clientTypes(FileGroup &g)
         addCodes(g, undertakingTypes, {{"NS", "Not Specified"}});
 }
 
-void bankRecDetails(FileGroup &g)
+// The step blanks unset client types; the earlier-year additions change no stored value.
+void bankRecDetails(FileGroup &g, bool blankClientTypes)
 {
     g.addColumn(QStringLiteral("Users"), QStringLiteral("ComputerName TEXT COLLATE NOCASE"));
-    g.run(QStringLiteral("Client_Details"),
-          QStringLiteral("UPDATE Client_Details SET ClientType = '' WHERE ClientType IS NULL"), {},
-          QStringLiteral("ClientType"));
+    if (blankClientTypes)
+        g.run(QStringLiteral("Client_Details"),
+              QStringLiteral("UPDATE Client_Details SET ClientType = '' WHERE ClientType IS NULL"), {},
+              QStringLiteral("ClientType"));
     if (g.addColumn(QStringLiteral("Counters"), QStringLiteral("BankRecLink INTEGER")))
         g.run(QStringLiteral("Counters"), QStringLiteral("UPDATE Counters SET BankRecLink = 1"));
     if (g.addColumn(QStringLiteral("BankRec"), QStringLiteral("DetailLink INTEGER")))
         g.run(QStringLiteral("BankRec"), QStringLiteral("UPDATE BankRec SET DetailLink = 0"));
     g.createTable(QStringLiteral("BankRecDetails"),
                   tableDdl(QStringLiteral("BankRecDetails")).statements.at(0));
+}
+
+void bankSettingsColumns(FileGroup &g)
+{
+    g.addColumn(QStringLiteral("Settings1"), QStringLiteral("DefaultOffice TEXT COLLATE NOCASE"));
+    g.addColumn(QStringLiteral("Settings1"), QStringLiteral("DefaultClient TEXT COLLATE NOCASE"));
+    g.addColumn(QStringLiteral("Settings1"), QStringLiteral("CreateInvoice INTEGER DEFAULT 0"));
+    g.addColumn(QStringLiteral("Cheques"), QStringLiteral("TransDetails TEXT COLLATE NOCASE"));
+    g.addColumn(QStringLiteral("Cheques"), QStringLiteral("RequestedBy TEXT COLLATE NOCASE"));
+}
+
+void savedBankRec(FileGroup &g)
+{
+    g.createTable(QStringLiteral("SavedBankRec"), tableDdl(QStringLiteral("SavedBankRec")).statements.at(0));
 }
 
 // Office banks 7650-7699 and client banks 7700-7799; petty cash and above stay unflagged.
@@ -131,11 +147,7 @@ void Upgrade_Bank_Details(Connection &main, const QString &dataFolder)
 {
     runGroup(main, FailureRule::StopAtFirstFailure, [](FileGroup &g) {
         nominalBankDetails(g, true);
-        g.addColumn(QStringLiteral("Settings1"), QStringLiteral("DefaultOffice TEXT COLLATE NOCASE"));
-        g.addColumn(QStringLiteral("Settings1"), QStringLiteral("DefaultClient TEXT COLLATE NOCASE"));
-        g.addColumn(QStringLiteral("Settings1"), QStringLiteral("CreateInvoice INTEGER DEFAULT 0"));
-        g.addColumn(QStringLiteral("Cheques"), QStringLiteral("TransDetails TEXT COLLATE NOCASE"));
-        g.addColumn(QStringLiteral("Cheques"), QStringLiteral("RequestedBy TEXT COLLATE NOCASE"));
+        bankSettingsColumns(g);
     });
     for (const QString &file : {kLastYearFile, kYearBeforeLastFile})
         runGroupOnFile(QDir(dataFolder).filePath(file), true, FailureRule::StopAtFirstFailure,
@@ -150,10 +162,7 @@ void Upgrade_Year_Flags(Connection &main, const QString &dataFolder)
 void Upgrade_Saved_Bank_Rec(Connection &main, const QString &dataFolder)
 {
     onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
-                          [](FileGroup &g) {
-                              g.createTable(QStringLiteral("SavedBankRec"),
-                                            tableDdl(QStringLiteral("SavedBankRec")).statements.at(0));
-                          });
+                          savedBankRec);
 }
 
 void Upgrade_Client_Types(Connection &main, const QString &dataFolder)
@@ -167,7 +176,7 @@ void Upgrade_Client_Types(Connection &main, const QString &dataFolder)
 void Upgrade_Bank_Rec_Details(Connection &main, const QString &dataFolder)
 {
     onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
-                          bankRecDetails);
+                          [](FileGroup &g) { bankRecDetails(g, true); });
 }
 
 void Upgrade_Bank_Account_Flag(Connection &main, const QString &dataFolder)
@@ -182,6 +191,31 @@ void Add_Missing_Vat_Rates(Connection &main, const QString &)
         if (!main.scalar(QStringLiteral("SELECT 1 FROM VAT_Rates WHERE Code = ?"), {code}).isValid())
             main.execute(QStringLiteral("INSERT INTO VAT_Rates (Code, Rate, Details) VALUES (?, 0, '')"),
                          {code});
+}
+
+void Upgrade_Earlier_Year_Files(const QString &dataFolder)
+{
+    for (const QString &file : kEarlierYearFiles) {
+        const QString path = QDir(dataFolder).filePath(file);
+        if (!QFileInfo(path).isFile())
+            continue;
+        try {
+            Connection conn;
+            conn.open(path);
+            runGroup(conn, FailureRule::EachStatement, [](FileGroup &g) {
+                detail::earlierYearAdditions1to9(g);
+                nominalBankDetails(g, false);
+                bankSettingsColumns(g);
+                yearFlags(g);
+                savedBankRec(g);
+                clientTypes(g);
+                bankRecDetails(g, false);
+                bankAccountFlag(g);
+            });
+        } catch (const platform::db::DbError &) {
+            // A placeholder, or a file in use: tried again at the next start.
+        }
+    }
 }
 
 void Hash_Clear_Passwords(Connection &main, const QString &dataFolder)

@@ -84,6 +84,34 @@ void settings1(FileGroup &g)
                                                           "CheckMonth, Version) VALUES (0, 0, 1, 0)"));
 }
 
+void chequePosition(FileGroup &g)
+{
+    g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("ChequeHoriz INTEGER"));
+    g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("ChequeVert INTEGER"));
+}
+
+void timeOptions(FileGroup &g)
+{
+    g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("TimeRef INTEGER DEFAULT 0"));
+    g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("TimeWeekNum INTEGER DEFAULT 0"));
+    g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("TimeMultiplier INTEGER DEFAULT 0"));
+}
+
+void chequeLedgerRef(FileGroup &g)
+{
+    g.addColumn(QStringLiteral("Cheques"), QStringLiteral("LedgerRef TEXT COLLATE NOCASE"));
+}
+
+void supplierVatDefaults(FileGroup &g)
+{
+    const bool costs = g.addColumn(QStringLiteral("Settings1"), QStringLiteral("CostsVat INTEGER"));
+    const bool supplier = g.addColumn(QStringLiteral("Settings1"), QStringLiteral("SupplierVat INTEGER"));
+    if (costs)
+        g.run(QStringLiteral("Settings1"), QStringLiteral("UPDATE Settings1 SET CostsVat = 1"));
+    if (supplier)
+        g.run(QStringLiteral("Settings1"), QStringLiteral("UPDATE Settings1 SET SupplierVat = 1"));
+}
+
 void supplierAllocation(FileGroup &g)
 {
     g.addColumn(QStringLiteral("Creditors"), QStringLiteral("CreditorLocked TEXT COLLATE NOCASE"));
@@ -133,10 +161,7 @@ void Upgrade_Cheque_Requests(Connection &main, const QString &dataFolder)
 
 void Upgrade_Cheque_Position(Connection &main, const QString &)
 {
-    runGroup(main, FailureRule::EachStatement, [](FileGroup &g) {
-        g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("ChequeHoriz INTEGER"));
-        g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("ChequeVert INTEGER"));
-    });
+    runGroup(main, FailureRule::EachStatement, chequePosition);
 }
 
 void Upgrade_Invoice_Numbers(Connection &main, const QString &dataFolder)
@@ -150,18 +175,14 @@ void Upgrade_Invoice_Numbers(Connection &main, const QString &dataFolder)
 
 void Upgrade_Time_Options(Connection &main, const QString &)
 {
-    runGroup(main, FailureRule::EachStatement, [](FileGroup &g) {
-        g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("TimeRef INTEGER DEFAULT 0"));
-        g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("TimeWeekNum INTEGER DEFAULT 0"));
-        g.addColumn(QStringLiteral("SystemSettings"), QStringLiteral("TimeMultiplier INTEGER DEFAULT 0"));
-    });
+    runGroup(main, FailureRule::EachStatement, timeOptions);
 }
 
 // The ledger reference on cheques goes to the main file only.
 void Upgrade_Settings1(Connection &main, const QString &dataFolder)
 {
     runGroup(main, FailureRule::EachStatement, [](FileGroup &g) {
-        g.addColumn(QStringLiteral("Cheques"), QStringLiteral("LedgerRef TEXT COLLATE NOCASE"));
+        chequeLedgerRef(g);
         settings1(g);
     });
     for (const QString &file : {kLastYearFile, kYearBeforeLastFile})
@@ -171,14 +192,7 @@ void Upgrade_Settings1(Connection &main, const QString &dataFolder)
 // The VAT defaults go to the main file only.
 void Upgrade_Supplier_Allocation(Connection &main, const QString &dataFolder)
 {
-    runGroup(main, FailureRule::StopAtFirstFailure, [](FileGroup &g) {
-        const bool costs = g.addColumn(QStringLiteral("Settings1"), QStringLiteral("CostsVat INTEGER"));
-        const bool supplier = g.addColumn(QStringLiteral("Settings1"), QStringLiteral("SupplierVat INTEGER"));
-        if (costs)
-            g.run(QStringLiteral("Settings1"), QStringLiteral("UPDATE Settings1 SET CostsVat = 1"));
-        if (supplier)
-            g.run(QStringLiteral("Settings1"), QStringLiteral("UPDATE Settings1 SET SupplierVat = 1"));
-    });
+    runGroup(main, FailureRule::StopAtFirstFailure, supplierVatDefaults);
     runGroup(main, FailureRule::StopAtFirstFailure, supplierAllocation);
     for (const QString &file : {kLastYearFile, kYearBeforeLastFile})
         runGroupOnFile(inFolder(dataFolder, file), true, FailureRule::StopAtFirstFailure, supplierAllocation);
@@ -241,6 +255,22 @@ void Upgrade_Post_Code(Connection &main, const QString &dataFolder)
             });
     for (const QString &file : {kLastYearFile, kYearBeforeLastFile})
         runGroupOnFile(inFolder(dataFolder, file), true, FailureRule::StopAtFirstFailure, postCode);
+}
+
+void detail::earlierYearAdditions1to9(FileGroup &g)
+{
+    chequeRequests(g, false);
+    chequePosition(g);
+    invoiceCounter(g);
+    invoiceColumns(g);
+    timeOptions(g);
+    chequeLedgerRef(g);
+    settings1(g);
+    supplierVatDefaults(g);
+    supplierAllocation(g);
+    undertakingsAndValues(g, false);
+    taxNumber(g);
+    postCode(g);
 }
 
 } // namespace datafiles

@@ -1,0 +1,267 @@
+#include "common/StartUp.h"
+
+#include "common/DataConnection.h"
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "datafiles/FileNames.h"
+#include "datafiles/UpgradeSteps.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/FileOps.h"
+#include "platform/os/Folders.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/ErrorGuard.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+
+namespace common {
+
+using platform::db::Choice;
+using platform::db::Connection;
+using platform::db::DbError;
+using platform::runtime::vbCrLf;
+using platform::ui::MsgBox;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+
+namespace {
+
+QString dataPathFile()
+{
+    return platform::files::joinPath(platform::os::configFolder(), datafiles::kDataPathFile);
+}
+
+// A probe only asks whether the statement prepares: no row is read, so a full table costs no more than
+// an empty one. Table and column come from the fixed list below.
+void probe(Connection &conn, const char *table, const char *column)
+{
+    conn.query(QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(QLatin1String(column), QLatin1String(table)));
+}
+
+void archiveProbe()
+{
+    Connection archive;
+    archive.open(DataPath + datafiles::kArchiveFile);
+    probe(archive, "ArchiveMatters", "Description_Code");
+}
+
+using Step = void (*)(Connection &, const QString &);
+
+struct Stage
+{
+    const char *table; // nullptr: no probe, the step runs at every start
+    const char *column;
+    int step;
+    Step run;
+};
+
+// Stages 4 to 17 in their fixed order; stage 10 probes the archive file.
+const Stage kStages[] = {
+    {"ChequeRequest", "CR_Reference", 1, datafiles::Upgrade_Cheque_Requests},
+    {"SystemSettings", "ChequeVert", 2, datafiles::Upgrade_Cheque_Position},
+    {"Users", "FECode", 3, datafiles::Upgrade_Invoice_Numbers},
+    {"SystemSettings", "TimeRef", 4, datafiles::Upgrade_Time_Options},
+    {"Settings1", "ChequeLedger", 5, datafiles::Upgrade_Settings1},
+    {nullptr, nullptr, 6, datafiles::Upgrade_Supplier_Allocation},
+    {"ArchiveMatters", "Description_Code", 7, datafiles::Upgrade_Archive_Undertakings},
+    {"Client_Details", "TaxNumber", 8, datafiles::Upgrade_Tax_Number},
+    {"Client_Details", "PostCode", 9, datafiles::Upgrade_Post_Code},
+    {"Nominal", "Status", 10, datafiles::Upgrade_Bank_Details},
+    {"Users", "CliCharts", 11, datafiles::Upgrade_Year_Flags},
+    {"SavedBankRec", "Type", 12, datafiles::Upgrade_Saved_Bank_Rec},
+    {"ClientTypes", "Code", 13, datafiles::Upgrade_Client_Types},
+    {"Users", "ComputerName", 14, datafiles::Upgrade_Bank_Rec_Details},
+};
+
+void tooOld(const QString &what, const DbError &error)
+{
+    MsgBox(what + vbCrLf +
+               QStringLiteral("Contact Tolvane Software and quote this message and the following number: ") +
+               QString::number(error.number()),
+           MsgButtons::vbOKOnly, MsgIcon::vbCritical, platform::ui::productName() + QStringLiteral(" Error"));
+}
+
+// What Main does with a database error of one of its steps, as the handler chooses: run the step again,
+// end quietly, end the program, or pass the error on to the top, which shows its number and text.
+bool runStep(const std::function<void()> &step)
+{
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const DbError &error) {
+            switch (Handle_Data_Error(error)) {
+            case Choice::Retry:
+                continue;
+            case Choice::PassOn:
+            case Choice::WriteConflict:
+                throw;
+            case Choice::Fatal:
+                Quit_Program();
+                return false;
+            case Choice::Cancel:
+            case Choice::DuplicateKey:
+                return false;
+            }
+            return false;
+        }
+    }
+}
+
+bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &windows)
+{
+    if (!singleCopy.tryAcquire()) {
+        MsgBox(QStringLiteral("You already have a copy of ") + platform::ui::productName() +
+                   QStringLiteral(" running."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+        return false;
+    }
+
+    const platform::ui::Hourglass busy;
+    DataPath = Read_Data_Path(windows.chooseDataFolder);
+    UserSettingsFolder = platform::os::userFolder();
+    if (DataPath.isEmpty()) {
+        MsgBox(QStringLiteral("No data path setup."), MsgButtons::vbOKOnly, MsgIcon::vbCritical,
+               QStringLiteral("Error!!!!"));
+        return false;
+    }
+    platform::os::setDataFolder(DataPath);
+
+    if (!platform::files::folderExists(DataPath)) {
+        MsgBox(
+            QStringLiteral("Unable to find the specified data folder :-") + vbCrLf + vbCrLf + DataPath +
+                vbCrLf + vbCrLf +
+                QStringLiteral("Please check that the folder exists or if its a network drive that you are "
+                               "connected to the network."),
+            MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!"));
+        return false;
+    }
+
+    if (!runStep(Open_Data_Connection))
+        return false;
+    bool upToDate = false;
+    if (!runStep([&upToDate] { upToDate = Upgrade_Data_Files(); }) || !upToDate)
+        return false;
+    datafiles::Upgrade_Earlier_Year_Files(DataPath);
+    if (!runStep(Create_Earlier_Year_Files))
+        return false;
+    if (!runStep([] { datafiles::Hash_Clear_Passwords(DataConnection, DataPath); }))
+        return false;
+
+    QuitRequested = false;
+    if (!runStep([&windows] {
+            if (windows.showSplash)
+                windows.showSplash();
+        }))
+        return false;
+    InCurrentYear = true;
+    return true;
+}
+
+} // namespace
+
+bool Main(platform::os::SingleInstance &singleCopy, const StartUpWindows &windows)
+{
+    try {
+        return startUp(singleCopy, windows);
+    } catch (...) {
+        // The top of the program: the error's number and text, then the end.
+        platform::ui::handleHandlerError(nullptr);
+        return false;
+    }
+}
+
+QString Read_Data_Path(const std::function<bool()> &chooseDataFolder)
+{
+    const QString file = dataPathFile();
+    if (!platform::files::fileExists(file)) {
+        const platform::ui::NormalPointer normal;
+        if (!chooseDataFolder || !chooseDataFolder())
+            return QString();
+    }
+    const QStringList lines = platform::files::readLines(file);
+    if (lines.isEmpty())
+        return QString();
+    // Data file names are appended to the folder as it stands, so it must end in the separator.
+    return platform::os::asFolderWithSlash(lines.first().trimmed());
+}
+
+bool Upgrade_Data_Files(QList<int> *stepsRun)
+{
+    const auto ran = [stepsRun](int step) {
+        if (stepsRun)
+            stepsRun->append(step);
+    };
+
+    // Stages 1 to 3: files this program cannot bring forward.
+    try {
+        probe(DataConnection, "MatterTrans", "SuppCode");
+        probe(DataConnection, "Batch_Details", "SuppCode");
+    } catch (const DbError &error) {
+        tooOld(QStringLiteral("The version number of your ") + platform::ui::productName() +
+                   QStringLiteral(" program does not match your data files."),
+               error);
+        return false;
+    }
+    try {
+        probe(DataConnection, "InvoiceDetail", "Details");
+    } catch (const DbError &error) {
+        tooOld(QStringLiteral("Your datafiles are from a program version prior to version 2.5."), error);
+        return false;
+    }
+    try {
+        probe(DataConnection, "Messages", "FromUser");
+    } catch (const DbError &error) {
+        tooOld(QStringLiteral("Your datafiles are from a program version prior to version 4.5."), error);
+        return false;
+    }
+
+    for (const Stage &stage : kStages) {
+        bool present = false;
+        if (stage.table) {
+            try {
+                if (stage.step == 7)
+                    archiveProbe();
+                else
+                    probe(DataConnection, stage.table, stage.column);
+                present = true;
+            } catch (const DbError &) {
+                // Any failure is taken as the generation missing; the step adds what it can.
+            }
+        }
+        if (!present) {
+            stage.run(DataConnection, DataPath);
+            ran(stage.step);
+        }
+    }
+
+    // Stage 18: the VAT codes at every start, then the bank-account flag.
+    try {
+        datafiles::Add_Missing_Vat_Rates(DataConnection, DataPath);
+        ran(16);
+        probe(DataConnection, "Nominal", "BankAccount");
+    } catch (const DbError &) {
+        datafiles::Upgrade_Bank_Account_Flag(DataConnection, DataPath);
+        ran(15);
+    }
+    return true;
+}
+
+void Create_Earlier_Year_Files()
+{
+    for (const QString &file : datafiles::kEarlierYearFiles) {
+        const QString path = DataPath + file;
+        if (!platform::files::exists(path))
+            platform::files::copyFile(dataPathFile(), path);
+    }
+}
+
+QString Program_Version_Text()
+{
+    return QStringLiteral("v%1.%2.%3")
+        .arg(kProgramVersion.major)
+        .arg(kProgramVersion.minor)
+        .arg(kProgramVersion.revision);
+}
+
+} // namespace common

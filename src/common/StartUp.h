@@ -1,0 +1,49 @@
+// The first stage of the start-up: one copy per workstation, the data folder, the shared connection, the
+// data files brought up to the program's generation, the earlier-year placeholders, and the splash window,
+// whose timer runs the rest. Each step is a function of its own so it can be run and tested alone; Main
+// runs them in order. The windows it shows live above this folder, so main() hands them in.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace platform::os {
+class SingleInstance;
+}
+
+namespace common {
+
+struct StartUpWindows
+{
+    // The data-folder window, shown modally when DataPath.Dat is missing: true once a folder was chosen
+    // and DataPath.Dat written, false when it was cancelled.
+    std::function<bool()> chooseDataFolder;
+    // Shows the splash window, not modal; its timer takes the start-up on from there.
+    std::function<void()> showSplash;
+};
+
+// Runs the start-up's first stage. `singleCopy` keeps the one-copy lock for as long as the program runs.
+// True when the splash window is up and the event loop is to run; false when the program ends here, after
+// saying why (a second copy, no data folder, a database error, data files too old for this program).
+bool Main(platform::os::SingleInstance &singleCopy, const StartUpWindows &windows);
+
+// The data folder named on the first line of DataPath.Dat in the config folder, as a folder ending in
+// "/". When the file is missing the data-folder window is asked first; "" when the file is empty or the
+// window was cancelled.
+QString Read_Data_Path(const std::function<bool()> &chooseDataFolder);
+
+// Probes DataConnection's file generation by generation and runs the upgrade step of each generation it
+// lacks, in the fixed order (step 6 always, step 16 before the last probe). False after the message that
+// the data files are too old or do not match the program (nothing was changed then). `stepsRun`, when
+// given, receives the numbers of the steps that ran, in order.
+bool Upgrade_Data_Files(QList<int> *stepsRun = nullptr);
+
+// Every missing earlier-year file becomes a copy of DataPath.Dat (a placeholder that opens as no
+// database); files that exist are left as they are.
+void Create_Earlier_Year_Files();
+
+// "v" and the program's major, minor and revision numbers: "v1.0.0".
+QString Program_Version_Text();
+
+} // namespace common

@@ -1,0 +1,460 @@
+// The start-up's first stage: one copy per workstation, the data folder, the probes and upgrade steps in
+// their order, the earlier-year files, and the hashing of clear passwords.
+#include "common/StartUp.h"
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "datafiles/FileNames.h"
+#include "datafiles/Schema.h"
+#include "platform/crypto/Password.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/FileOps.h"
+#include "platform/os/Folders.h"
+#include "platform/os/SingleInstance.h"
+#include "support/SecondProcess.h"
+#include "support/TestFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace common;
+using platform::db::Connection;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
+
+namespace {
+
+// Holds the one-copy lock as another running copy would, until told to go.
+const bool copyRegistered =
+    testsupport::registerPeer(QStringLiteral("startup-copy"), [](const QStringList &) {
+        platform::os::SingleInstance copy;
+        if (!copy.tryAcquire())
+            return 2;
+        testsupport::peerSay(QStringLiteral("running"));
+        testsupport::peerListen();
+        return 0;
+    });
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+// Every table's definition and rows, to see whether a start changed anything.
+QStringList dumpOf(const QString &path)
+{
+    Connection conn;
+    conn.open(path);
+    QStringList lines;
+    QStringList tables;
+    auto schema = conn.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
+    for (; !schema.eof(); schema.moveNext()) {
+        lines << schema.text(QStringLiteral("sql"));
+        if (schema.text(QStringLiteral("type")) == QStringLiteral("table") &&
+            !schema.text(QStringLiteral("name")).startsWith(QStringLiteral("sqlite_")))
+            tables << schema.text(QStringLiteral("name"));
+    }
+    for (const QString &table : tables) {
+        auto rows = conn.query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+        for (; !rows.eof(); rows.moveNext()) {
+            QStringList values;
+            for (int i = 0; i < rows.columns().size(); ++i)
+                values << (rows.value(i).isNull() ? QStringLiteral("<null>") : rows.value(i).toString());
+            lines << table + QStringLiteral(": ") + values.join(QLatin1Char('|'));
+        }
+    }
+    return lines;
+}
+
+class StartUpTest : public TolvaneTest
+{
+protected:
+    void SetUp() override
+    {
+        TolvaneTest::SetUp();
+        platform::crypto::setPasswordLimits(platform::crypto::minimumPasswordLimits());
+        datafiles::createEmptyDataFile(dataFolder() + datafiles::kArchiveFile, datafiles::FileKind::Archive);
+    }
+
+    QString dataPathFile() const { return configFolder() + QStringLiteral("/") + datafiles::kDataPathFile; }
+
+    void writeDataPath(const QStringList &lines) { platform::files::writeLines(dataPathFile(), lines); }
+
+    // One start as main() makes it; the windows are counted, the data-folder window answers as told.
+    bool start(bool chooserAccepts = true)
+    {
+        DataConnection.close();
+        platform::os::SingleInstance copy;
+        const StartUpWindows windows{[this, chooserAccepts] {
+                                         ++chooserShown;
+                                         if (chooserAccepts)
+                                             writeDataPath({dataFolder()});
+                                         return chooserAccepts;
+                                     },
+                                     [this] { ++splashShown; }};
+        return Main(copy, windows);
+    }
+
+    void startOnDataFolder()
+    {
+        writeDataPath({dataFolder()});
+        ASSERT_TRUE(start());
+    }
+
+    int chooserShown = 0;
+    int splashShown = 0;
+};
+
+TEST_F(StartUpTest, ASecondCopyIsRefusedBeforeTheDataPathIsRead)
+{
+    testsupport::SecondProcess other(QStringLiteral("startup-copy"));
+    ASSERT_TRUE(other.start());
+    ASSERT_TRUE(other.waitForLine(QStringLiteral("running"))) << other.errorOutput().toStdString();
+
+    messages().answer(MsgResult::vbOK, QStringLiteral("already have a copy"));
+    EXPECT_FALSE(start());
+    const auto shown = messages().last();
+    EXPECT_EQ(shown.text, QStringLiteral("You already have a copy of Tolvane Law running."));
+    EXPECT_EQ(shown.title, QStringLiteral("Warning!"));
+    EXPECT_EQ(shown.icon, MsgIcon::vbExclamation);
+    EXPECT_EQ(shown.buttons, MsgButtons::vbOKOnly);
+    EXPECT_EQ(chooserShown, 0);
+    EXPECT_EQ(splashShown, 0);
+    EXPECT_TRUE(DataPath.isEmpty());
+    EXPECT_FALSE(DataConnection.isOpen());
+
+    // Once the other copy has ended, this one starts.
+    other.writeLine(QStringLiteral("go"));
+    ASSERT_TRUE(other.finish());
+    EXPECT_EQ(other.exitCode(), 0);
+    EXPECT_TRUE(start());
+    EXPECT_EQ(splashShown, 1);
+}
+
+TEST_F(StartUpTest, WithoutADataFolderTheProgramEnds)
+{
+    const struct
+    {
+        const char *name;
+        bool fileThere;
+        QStringList lines;
+        int chooserShown;
+    } cases[] = {
+        {"DataPath.Dat empty", true, {}, 0},
+        {"first line blank", true, {QStringLiteral("  "), QStringLiteral("/elsewhere/")}, 0},
+        {"DataPath.Dat missing, the window cancelled", false, {}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        chooserShown = 0;
+        QFile::remove(dataPathFile());
+        if (c.fileThere)
+            writeDataPath(c.lines);
+        messages().answer(MsgResult::vbOK, QStringLiteral("No data path"));
+        EXPECT_FALSE(start(false));
+        EXPECT_EQ(messages().last().text, QStringLiteral("No data path setup."));
+        EXPECT_EQ(messages().last().title, QStringLiteral("Error!!!!"));
+        EXPECT_EQ(messages().last().icon, MsgIcon::vbCritical);
+        EXPECT_EQ(chooserShown, c.chooserShown);
+        EXPECT_EQ(splashShown, 0);
+        EXPECT_FALSE(DataConnection.isOpen());
+        EXPECT_EQ(QFile::exists(dataPathFile()), c.fileThere);
+    }
+}
+
+TEST_F(StartUpTest, AFolderChosenInTheWindowIsUsedInTheSameStart)
+{
+    ASSERT_FALSE(QFile::exists(dataPathFile()));
+    EXPECT_TRUE(start(true));
+    EXPECT_EQ(chooserShown, 1);
+    EXPECT_EQ(splashShown, 1);
+    EXPECT_EQ(DataPath, dataFolder());
+    EXPECT_EQ(platform::os::dataFolder(), dataFolder());
+    EXPECT_EQ(DataConnection.filePath(), QFileInfo(mainDataFile()).absoluteFilePath());
+    EXPECT_EQ(UserSettingsFolder, userFolder());
+    EXPECT_TRUE(InCurrentYear);
+    EXPECT_FALSE(QuitRequested);
+}
+
+TEST_F(StartUpTest, AMissingDataFolderIsNamedAndNothingOpens)
+{
+    const QString gone = dataFolder() + QStringLiteral("share/gone/");
+    writeDataPath({gone});
+    messages().answer(MsgResult::vbOK, QStringLiteral("Unable to find"));
+    EXPECT_FALSE(start());
+    EXPECT_EQ(messages().last().text,
+              QStringLiteral("Unable to find the specified data folder :-\r\n\r\n") + gone +
+                  QStringLiteral("\r\n\r\nPlease check that the folder exists or if its a network drive that "
+                                 "you are connected to the network."));
+    EXPECT_EQ(messages().last().title, QStringLiteral("Error!!!!"));
+    EXPECT_EQ(messages().last().icon, MsgIcon::vbCritical);
+    EXPECT_FALSE(DataConnection.isOpen());
+    EXPECT_EQ(splashShown, 0);
+    EXPECT_FALSE(QFileInfo::exists(gone));
+}
+
+TEST_F(StartUpTest, AFolderWithoutTheDataFileEndsWithTheDataErrorMessage)
+{
+    QFile::remove(mainDataFile());
+    writeDataPath({dataFolder()});
+    messages().answer(MsgResult::vbOK, QStringLiteral("Unable to locate the Tolvane Law datafiles"));
+    EXPECT_FALSE(start());
+    EXPECT_EQ(messages().last().title, QStringLiteral("Data Access Error"));
+    EXPECT_TRUE(QuitRequested);
+    EXPECT_EQ(splashShown, 0);
+    EXPECT_FALSE(QFile::exists(mainDataFile()));
+    for (const QString &file : datafiles::kEarlierYearFiles)
+        EXPECT_FALSE(QFile::exists(dataFolder() + file)) << file.toStdString();
+}
+
+TEST_F(StartUpTest, TheProbesRunTheMissingStepsInTheirOrder)
+{
+    const struct
+    {
+        const char *name;
+        QStringList changes; // made to a new main file first
+        bool archive;
+        QList<int> steps;
+    } cases[] = {
+        {"present generation", {}, true, {6, 16}},
+        {"lacking stages 11 and 13",
+         {QStringLiteral("ALTER TABLE Client_Details DROP COLUMN TaxNumber"),
+          QStringLiteral("ALTER TABLE Nominal DROP COLUMN Status")},
+         true,
+         {6, 8, 10, 16}},
+        {"lacking the bank-account flag",
+         {QStringLiteral("ALTER TABLE Nominal DROP COLUMN BankAccount")},
+         true,
+         {6, 16, 15}},
+        {"lacking stages 4 and 17",
+         {QStringLiteral("DROP TABLE ChequeRequest"),
+          QStringLiteral("ALTER TABLE Users DROP COLUMN ComputerName")},
+         true,
+         {1, 6, 14, 16}},
+        {"archive missing", {}, false, {6, 7, 16}},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataConnection.close();
+        DataPath = dataFolder() + QStringLiteral("case%1/").arg(++n);
+        QDir().mkpath(DataPath);
+        datafiles::createEmptyDataFile(DataPath + datafiles::kMainFile, datafiles::FileKind::Main);
+        if (c.archive)
+            datafiles::createEmptyDataFile(DataPath + datafiles::kArchiveFile, datafiles::FileKind::Archive);
+        Open_Data_Connection();
+        for (const QString &sql : c.changes)
+            DataConnection.execute(sql);
+
+        QList<int> steps;
+        EXPECT_TRUE(Upgrade_Data_Files(&steps));
+        EXPECT_EQ(steps, c.steps);
+        for (const auto &[table, column] : {std::pair{"Client_Details", "TaxNumber"},
+                                            {"Nominal", "Status"},
+                                            {"Nominal", "BankAccount"},
+                                            {"ChequeRequest", "CR_Reference"},
+                                            {"Users", "ComputerName"}})
+            EXPECT_TRUE(DataConnection.columnExists(QLatin1String(table), QLatin1String(column))) << table;
+        EXPECT_EQ(DataConnection
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM VAT_Rates WHERE Code BETWEEN 11 AND 15"))
+                      .toInt(),
+                  5);
+        // A second run finds everything there; step 7 can do nothing without an archive.
+        steps.clear();
+        EXPECT_TRUE(Upgrade_Data_Files(&steps));
+        EXPECT_EQ(steps, (c.archive ? QList<int>{6, 16} : QList<int>{6, 7, 16}));
+    }
+    EXPECT_TRUE(messages().messages().isEmpty());
+}
+
+TEST_F(StartUpTest, FilesOfTheOldestGenerationsStopTheStartWithTheirMessage)
+{
+    const QString contact =
+        QStringLiteral("\r\nContact Tolvane Software and quote this message and the following number: 1");
+    const struct
+    {
+        const char *name;
+        QStringList changes;
+        QString text;
+    } cases[] = {
+        {"no MatterTrans.SuppCode",
+         {QStringLiteral("ALTER TABLE MatterTrans DROP COLUMN SuppCode")},
+         QStringLiteral("The version number of your Tolvane Law program does not match your data files.")},
+        {"MatterTrans.SuppCode but no Batch_Details.SuppCode",
+         {QStringLiteral("ALTER TABLE Batch_Details DROP COLUMN SuppCode")},
+         QStringLiteral("The version number of your Tolvane Law program does not match your data files.")},
+        {"no InvoiceDetail",
+         {QStringLiteral("DROP TABLE InvoiceDetail")},
+         QStringLiteral("Your datafiles are from a program version prior to version 2.5.")},
+        {"no Messages.FromUser, every later column there",
+         {QStringLiteral("DROP INDEX Messages_From"),
+          QStringLiteral("ALTER TABLE Messages DROP COLUMN FromUser")},
+         QStringLiteral("Your datafiles are from a program version prior to version 4.5.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataConnection.close();
+        QFile::remove(mainDataFile());
+        datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
+        {
+            Connection conn;
+            conn.open(mainDataFile());
+            for (const QString &sql : c.changes)
+                conn.execute(sql);
+        }
+        const QStringList before = dumpOf(mainDataFile());
+
+        writeDataPath({dataFolder()});
+        messages().answer(MsgResult::vbOK, c.text);
+        EXPECT_FALSE(start());
+        EXPECT_EQ(messages().last().text, c.text + contact);
+        EXPECT_EQ(messages().last().title, QStringLiteral("Tolvane Law Error"));
+        EXPECT_EQ(messages().last().icon, MsgIcon::vbCritical);
+        EXPECT_EQ(splashShown, 0);
+        DataConnection.close();
+        EXPECT_EQ(dumpOf(mainDataFile()), before);
+        EXPECT_FALSE(QFile::exists(dataFolder() + datafiles::kLastYearFile));
+    }
+}
+
+TEST_F(StartUpTest, MissingEarlierYearsBecomePlaceholdersAndExistingFilesStay)
+{
+    const QString kept = dataFolder() + datafiles::kYearBeforeLastFile;
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept as it is");
+    }
+    startOnDataFolder();
+    EXPECT_EQ(splashShown, 1);
+    const QByteArray dataPathBytes = bytesOf(dataPathFile());
+    EXPECT_EQ(dataPathBytes, QByteArray(dataFolder().toUtf8() + "\r\n"));
+    for (const QString &file : datafiles::kEarlierYearFiles) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(bytesOf(dataFolder() + file),
+                  file == datafiles::kYearBeforeLastFile ? QByteArray("kept as it is") : dataPathBytes);
+    }
+    // A placeholder opens as no database.
+    Connection conn;
+    EXPECT_THROW(conn.open(dataFolder() + datafiles::kLastYearFile), platform::db::DbError);
+}
+
+TEST_F(StartUpTest, ASecondStartChangesNothing)
+{
+    // An earlier year of an older generation too: it is brought up on the first start only.
+    const QString lastYear = dataFolder() + datafiles::kLastYearFile;
+    datafiles::createEmptyDataFile(lastYear, datafiles::FileKind::Main);
+    {
+        Connection conn;
+        conn.open(lastYear);
+        conn.execute(QStringLiteral("ALTER TABLE Nominal DROP COLUMN BankAccount"));
+        conn.execute(
+            QStringLiteral("INSERT INTO Nominal (Code, Description) VALUES ('7700', 'Client Bank')"));
+    }
+    startOnDataFolder();
+    DataConnection.close();
+    const QStringList files = {mainDataFile(), dataFolder() + datafiles::kArchiveFile, lastYear};
+    QList<QStringList> before;
+    for (const QString &file : files)
+        before << dumpOf(file);
+    QList<QByteArray> placeholders;
+    for (const QString &file : datafiles::kEarlierYearFiles)
+        placeholders << bytesOf(dataFolder() + file);
+
+    EXPECT_TRUE(start());
+    DataConnection.close();
+    for (int i = 0; i < files.size(); ++i)
+        EXPECT_EQ(dumpOf(files.at(i)), before.at(i)) << files.at(i).toStdString();
+    for (int i = 0; i < int(datafiles::kEarlierYearFiles.size()); ++i)
+        EXPECT_EQ(bytesOf(dataFolder() + datafiles::kEarlierYearFiles.at(i)), placeholders.at(i));
+    EXPECT_EQ(splashShown, 2);
+    EXPECT_TRUE(messages().messages().isEmpty());
+}
+
+TEST_F(StartUpTest, NoClearPasswordIsLeftAfterAStart)
+{
+    const QString lastYear = dataFolder() + datafiles::kLastYearFile;
+    datafiles::createEmptyDataFile(lastYear, datafiles::FileKind::Main);
+    for (const QString &file : {mainDataFile(), lastYear}) {
+        Connection conn;
+        conn.open(file);
+        conn.execute(QStringLiteral("INSERT INTO Users (UserName, Password) VALUES ('MANAGER', 'SECRET1')"));
+        conn.execute(QStringLiteral("INSERT INTO Users (UserName, Password) VALUES ('CLERK', 'SECRET2')"));
+    }
+    startOnDataFolder();
+    DataConnection.close();
+    for (const QString &file : {mainDataFile(), lastYear}) {
+        SCOPED_TRACE(file.toStdString());
+        Connection conn;
+        conn.open(file);
+        for (const auto &[user, typed] : {std::pair{"MANAGER", "SECRET1"}, {"CLERK", "SECRET2"}}) {
+            const QString stored =
+                conn.scalar(QStringLiteral("SELECT Password FROM Users WHERE UserName = ?"),
+                            {QLatin1String(user)})
+                    .toString();
+            EXPECT_TRUE(platform::crypto::isPasswordHash(stored)) << user;
+            EXPECT_TRUE(platform::crypto::verifyPassword(stored, QLatin1String(typed))) << user;
+        }
+    }
+}
+
+TEST_F(StartUpTest, EarlierYearFilesGainTheColumnsTheProgramReadsAndKeepTheirValues)
+{
+    // Year files made before the steps that the upgrade of earlier years leaves out.
+    const QStringList older = {dataFolder() + datafiles::kTwoYearsBeforeLastFile,
+                               dataFolder() + datafiles::kThreeYearsBeforeLastFile};
+    for (const QString &file : older) {
+        datafiles::createEmptyDataFile(file, datafiles::FileKind::Main);
+        Connection conn;
+        conn.open(file);
+        for (const char *sql :
+             {"ALTER TABLE Nominal DROP COLUMN BankAccount", "ALTER TABLE Nominal DROP COLUMN Status",
+              "ALTER TABLE Bills DROP COLUMN Canceled", "DROP TABLE SavedBankRec",
+              "ALTER TABLE Client_Details DROP COLUMN ClientType"})
+            conn.execute(QLatin1String(sql));
+        conn.execute(QStringLiteral("INSERT INTO Nominal (Code, Description, Balance) VALUES (?, ?, ?)"),
+                     {QStringLiteral("7650"), QStringLiteral("Office Bank"), 1234500});
+        conn.execute(QStringLiteral("INSERT INTO Nominal (Code, Description, Balance) VALUES (?, ?, ?)"),
+                     {QStringLiteral("4000"), QStringLiteral("Fees"), -990000});
+        conn.execute(QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber) VALUES ('SMI001001', 7)"));
+        conn.execute(
+            QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('SMI001', 'Smith')"));
+    }
+    startOnDataFolder();
+
+    for (const QString &file : older) {
+        SCOPED_TRACE(file.toStdString());
+        Connection conn;
+        conn.open(file);
+        for (const auto &[table, column] : {std::pair{"Nominal", "BankAccount"},
+                                            {"Nominal", "Status"},
+                                            {"Bills", "Canceled"},
+                                            {"SavedBankRec", "Type"},
+                                            {"Client_Details", "ClientType"}})
+            EXPECT_TRUE(conn.columnExists(QLatin1String(table), QLatin1String(column)))
+                << table << "." << column;
+        auto rs = conn.query(QStringLiteral(
+            "SELECT Code, Description, Balance, Status, BankAccount FROM Nominal ORDER BY Code"));
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.text(QStringLiteral("Code")), QStringLiteral("4000"));
+        EXPECT_EQ(rs.text(QStringLiteral("Description")), QStringLiteral("Fees"));
+        EXPECT_EQ(rs.value(QStringLiteral("Balance")).toLongLong(), -990000);
+        EXPECT_EQ(rs.text(QStringLiteral("Status")), QStringLiteral("O"));
+        EXPECT_EQ(rs.value(QStringLiteral("BankAccount")).toInt(), 0);
+        rs.moveNext();
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.value(QStringLiteral("Balance")).toLongLong(), 1234500);
+        EXPECT_EQ(rs.value(QStringLiteral("BankAccount")).toInt(), 1);
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT BillNumber || '/' || Canceled FROM Bills")).toString(),
+                  QStringLiteral("7/0"));
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Last_Name FROM Client_Details")).toString(),
+                  QStringLiteral("Smith"));
+        // What the year switch's reports read answers now.
+        EXPECT_NO_THROW(conn.query(QStringLiteral("SELECT Type FROM SavedBankRec")));
+    }
+}
+
+} // namespace

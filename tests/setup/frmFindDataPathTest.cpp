@@ -1,0 +1,281 @@
+// The choice of the data folder: the folder checks, the window's refusals and what it writes, and a new
+// user's first start on the offered folder.
+#include "setup/frmFindDataPath.h"
+
+#include "common/Globals.h"
+#include "common/StartUp.h"
+#include "datafiles/FileNames.h"
+#include "platform/db/Database.h"
+#include "platform/files/AnsiText.h"
+#include "platform/files/FileOps.h"
+#include "platform/os/Folders.h"
+#include "platform/os/SingleInstance.h"
+#include "support/TestFolders.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+using platform::ui::Form;
+using setup::frmFindDataPath;
+
+namespace {
+
+frmFindDataPath &window(Form &f)
+{
+    return static_cast<frmFindDataPath &>(f);
+}
+
+class FindDataPathTest : public TolvaneTest
+{
+protected:
+    QString dataPathFile() const { return configFolder() + QStringLiteral("/") + datafiles::kDataPathFile; }
+    QString dsnFile() const { return configFolder() + QStringLiteral("/") + datafiles::kLinkDataSourceFile; }
+    QString offered() const { return platform::os::defaultDataFolder(); }
+
+    QString makeFile(const QString &name)
+    {
+        const QString path = dataFolder() + name;
+        platform::files::writeFileReplacing(path, "x");
+        return path;
+    }
+};
+
+TEST_F(FindDataPathTest, FolderRoutines)
+{
+    const QString file = makeFile(QStringLiteral("notes.txt"));
+    const QString folder = dataFolder().chopped(1);
+
+    QString mount;
+    EXPECT_TRUE(setup::Get_Drive_Root(folder + QStringLiteral("/not/there/yet"), mount));
+    EXPECT_TRUE(mount.startsWith(QLatin1Char('/')) && mount.endsWith(QLatin1Char('/')))
+        << mount.toStdString();
+    EXPECT_TRUE(folder.startsWith(mount) || mount == QStringLiteral("/"));
+    for (const char *notAbsolute : {"", "data", "./data"})
+        EXPECT_FALSE(setup::Get_Drive_Root(QLatin1String(notAbsolute), mount)) << notAbsolute;
+    EXPECT_TRUE(setup::Drive_Is_Ready(folder));
+    EXPECT_FALSE(setup::Is_Network_Path(folder));
+
+    EXPECT_TRUE(setup::Folder_Exists(folder));
+    EXPECT_FALSE(setup::Folder_Exists(file));
+    EXPECT_FALSE(setup::Folder_Exists(QString()));
+    EXPECT_TRUE(setup::File_Exists(file));
+    EXPECT_TRUE(setup::File_Exists(file + QStringLiteral("/")));
+    EXPECT_FALSE(setup::File_Exists(folder));
+    EXPECT_FALSE(setup::File_Exists(folder + QStringLiteral("/missing.db")));
+
+    for (const auto &[given, made] : {std::pair{"/srv/data", "/srv/data/"},
+                                      {"/srv/data/", "/srv/data/"},
+                                      {"/srv/data   ", "/srv/data/"},
+                                      {"/", "/"}}) {
+        QString path = QLatin1String(given);
+        setup::Add_Backslash(path);
+        EXPECT_EQ(path, QLatin1String(made)) << given;
+    }
+    EXPECT_EQ(setup::Cut_At_Null(QStringLiteral("/srv/data") + QChar(0) + QStringLiteral("junk")),
+              QStringLiteral("/srv/data"));
+    EXPECT_EQ(setup::Cut_At_Null(QStringLiteral("/srv")), QStringLiteral("/srv"));
+
+    // Acceptable: absolute folders, whether they exist or not, cleaned and ending in "/".
+    const struct
+    {
+        QString given;
+        QString result; // "" : refused with the message
+    } cases[] = {
+        {folder, folder + QStringLiteral("/")},
+        {folder + QStringLiteral("/"), folder + QStringLiteral("/")},
+        {folder + QStringLiteral("/new/../other"), folder + QStringLiteral("/other/")},
+        {QStringLiteral("/"), QStringLiteral("/")},
+        {file, QString()},
+        {QStringLiteral("data"), QString()},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.given.toStdString());
+        messages().clearRecord();
+        if (c.result.isEmpty())
+            messages().answer(MsgResult::vbOK, QStringLiteral("This is not a valid directory!"));
+        EXPECT_EQ(setup::Validate_Folder(c.given, true), c.result);
+        if (c.result.isEmpty()) {
+            EXPECT_EQ(messages().last().title, QStringLiteral("Warning."));
+            EXPECT_EQ(messages().last().icon, MsgIcon::vbExclamation);
+        }
+        // Without the message, the same answer and nothing said.
+        messages().clearRecord();
+        EXPECT_EQ(setup::Validate_Folder(c.given, false), c.result);
+        EXPECT_TRUE(messages().messages().isEmpty());
+    }
+}
+
+TEST_F(FindDataPathTest, ANewUserIsOfferedTheDefaultFolderAndGetsDataFilesThere)
+{
+    ASSERT_FALSE(QFileInfo::exists(offered()));
+    modals().next(QStringLiteral("frmFindDataPath"), [this](Form &f) {
+        frmFindDataPath &w = window(f);
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolvane Law Data Path"));
+        EXPECT_EQ(w.lblPrompt->text(),
+                  QStringLiteral("Enter or select the path to the Tolvane Law data files"));
+        EXPECT_EQ(w.txtPath->text(), offered());
+        EXPECT_EQ(w.txtPath->selectedText(), offered());
+        EXPECT_EQ(focused(), w.txtPath);
+        EXPECT_TRUE(w.CancelForm);
+        w.grab().save(QStringLiteral("/tmp/frmFindDataPath.png"));
+        messages().answer(MsgResult::vbYes, QStringLiteral("data files in this directory"));
+        click(w.cmdOk);
+    });
+    EXPECT_TRUE(frmFindDataPath::choose());
+    EXPECT_EQ(messages().last().text, QStringLiteral("No Tolvane Law data files in this directory.\r\n\r\n"
+                                                     "Do you want to start new data files here?"));
+    EXPECT_EQ(messages().last().buttons, MsgButtons::vbYesNo);
+
+    EXPECT_EQ(platform::files::readLines(dataPathFile()), QStringList{offered()});
+    EXPECT_EQ(platform::files::readFile(dataPathFile()), offered().toUtf8() + "\r\n");
+    for (const QString &file : {datafiles::kMainFile, datafiles::kArchiveFile}) {
+        platform::db::Connection conn;
+        EXPECT_NO_THROW(conn.open(offered() + file)) << file.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dsnFile()));
+}
+
+TEST_F(FindDataPathTest, RefusedFoldersLeaveEverythingAsItWas)
+{
+    const QString file = makeFile(QStringLiteral("notes.txt"));
+    QDir().mkpath(dataFolder() + QStringLiteral("empty"));
+    const struct
+    {
+        QString typed;
+        QString expect; // the message
+        MsgResult answer;
+    } cases[] = {
+        {file, QStringLiteral("This is not a valid directory!"), MsgResult::vbOK},
+        {QStringLiteral("relative/data"), QStringLiteral("This is not a valid directory!"), MsgResult::vbOK},
+        {dataFolder() + QStringLiteral("not/there"), QStringLiteral("Directory does not exist!."),
+         MsgResult::vbOK},
+        {dataFolder() + QStringLiteral("empty"),
+         QStringLiteral("No Tolvane Law data files in this directory."), MsgResult::vbNo},
+        {offered(), QStringLiteral("No Tolvane Law data files in this directory."), MsgResult::vbNo},
+    };
+    modals().next(QStringLiteral("frmFindDataPath"), [&](Form &f) {
+        frmFindDataPath &w = window(f);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.typed.toStdString());
+            clearText(w.txtPath);
+            typeText(w.txtPath, QStringLiteral("  ") + c.typed);
+            messages().answer(c.answer, c.expect);
+            click(w.cmdOk);
+            EXPECT_TRUE(messages().last().text.startsWith(c.expect));
+            if (c.answer == MsgResult::vbOK) {
+                EXPECT_EQ(messages().last().title, QStringLiteral("Warning."));
+            }
+            EXPECT_TRUE(w.isLoaded());
+            EXPECT_TRUE(w.CancelForm);
+            EXPECT_EQ(focused(), w.txtPath);
+        }
+        click(w.cmdCancel);
+    });
+    EXPECT_FALSE(frmFindDataPath::choose());
+    EXPECT_FALSE(QFile::exists(dataPathFile()));
+    EXPECT_FALSE(QFileInfo::exists(offered()));
+    EXPECT_FALSE(QFile::exists(dataFolder() + QStringLiteral("empty/") + datafiles::kMainFile));
+    EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("not")));
+}
+
+TEST_F(FindDataPathTest, AFolderWithDataFilesIsWrittenAndTheLinkFileFollows)
+{
+    // Lines 1 to 12 of an installed data source, one key in lower case.
+    QStringList dsn = {QStringLiteral("[ODBC]"),
+                       QStringLiteral("DRIVER=SQLite3 ODBC Driver"),
+                       QStringLiteral("SystemDB=/old/System.Mdw"),
+                       QStringLiteral("DefaultDir=/old/"),
+                       QStringLiteral("dbq=/old/lower.db"),
+                       QStringLiteral("DBQ=/old/TolLaw.db"),
+                       QStringLiteral("UID=admin")};
+    while (dsn.size() < 12)
+        dsn << QStringLiteral("Key%1=%1").arg(dsn.size());
+    platform::files::writeLines(dsnFile(), dsn);
+
+    modals().next(QStringLiteral("frmFindDataPath"), [this](Form &f) {
+        frmFindDataPath &w = window(f);
+        w.txtPath->setText(dataFolder().chopped(1));
+        click(w.cmdOk);
+    });
+    EXPECT_TRUE(frmFindDataPath::choose());
+    EXPECT_TRUE(messages().messages().isEmpty());
+    EXPECT_EQ(platform::files::readLines(dataPathFile()), QStringList{dataFolder()});
+
+    const QStringList written = platform::files::readLines(dsnFile());
+    ASSERT_EQ(written.size(), 30);
+    EXPECT_EQ(written.at(2), QStringLiteral("SystemDB=/old/System.Mdw"));
+    EXPECT_EQ(written.at(3), QStringLiteral("DefaultDir=") + dataFolder());
+    EXPECT_EQ(written.at(4), QStringLiteral("dbq=/old/lower.db"));
+    EXPECT_EQ(written.at(5), QStringLiteral("DBQ=") + dataFolder() + QStringLiteral("TolLaw.db"));
+    EXPECT_EQ(written.mid(0, 12).mid(6), dsn.mid(6));
+    EXPECT_EQ(written.mid(12), QStringList(18, QString()));
+
+    // A longer file keeps its first 29 lines; line 30 is empty.
+    QStringList longer;
+    for (int i = 1; i <= 35; ++i)
+        longer << QStringLiteral("Line%1=%1").arg(i);
+    platform::files::writeLines(dsnFile(), longer);
+    frmFindDataPath::Update_Link_DSN(dataFolder());
+    QStringList expected = longer.mid(0, 29);
+    expected << QString();
+    EXPECT_EQ(platform::files::readLines(dsnFile()), expected);
+}
+
+TEST_F(FindDataPathTest, TheListsAndTheBrowserFillThePath)
+{
+    const QString chosen = dataFolder() + QStringLiteral("chosen");
+    QDir().mkpath(chosen);
+    answerFolderChooser({chosen});
+    modals().next(QStringLiteral("frmFindDataPath"), [&](Form &f) {
+        frmFindDataPath &w = window(f);
+        auto *model = qobject_cast<QFileSystemModel *>(w.dirDirs->model());
+        ASSERT_NE(model, nullptr);
+        w.dirDirs->setCurrentIndex(model->index(chosen));
+        EXPECT_EQ(w.txtPath->text(), chosen);
+        QString mount;
+        ASSERT_TRUE(setup::Get_Drive_Root(chosen, mount));
+        EXPECT_EQ(w.drvDrives->currentText(), mount);
+
+        w.txtPath->clear();
+        click(w.cmdBrowse);
+        EXPECT_EQ(w.txtPath->text(), chosen + QStringLiteral("/"));
+        // The browser cancelled.
+        messages().answer(MsgResult::vbOK, QStringLiteral("This is not a valid directory!"));
+        click(w.cmdBrowse);
+        EXPECT_EQ(w.txtPath->text(), QString());
+        click(w.cmdCancel);
+    });
+    EXPECT_FALSE(frmFindDataPath::choose());
+}
+
+// The whole first start of a new user: no DataPath.Dat, the offered folder accepted, the data files made
+// there and opened, the splash shown.
+TEST_F(FindDataPathTest, ANewUserStartsOnTheOfferedFolder)
+{
+    modals().next(QStringLiteral("frmFindDataPath"), [this](Form &f) {
+        messages().answer(MsgResult::vbYes, QStringLiteral("data files in this directory"));
+        click(window(f).cmdOk);
+    });
+    int splashShown = 0;
+    platform::os::SingleInstance copy;
+    const common::StartUpWindows windows{frmFindDataPath::choose, [&splashShown] { ++splashShown; }};
+    EXPECT_TRUE(common::Main(copy, windows));
+    EXPECT_EQ(splashShown, 1);
+    EXPECT_EQ(common::DataPath, offered());
+    EXPECT_EQ(common::DataConnection.filePath(),
+              QFileInfo(offered() + datafiles::kMainFile).absoluteFilePath());
+    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM VAT_Rates WHERE Code > 10"))
+                  .toInt(),
+              5);
+    for (const QString &file : datafiles::kEarlierYearFiles)
+        EXPECT_TRUE(QFile::exists(offered() + file)) << file.toStdString();
+}
+
+} // namespace
