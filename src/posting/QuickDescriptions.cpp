@@ -17,7 +17,7 @@ void file(platform::db::Connection &conn, const QString &code, const QString &de
     if (rows.eof()) {
         for (int slot = 1; slot <= Slots; ++slot)
             conn.execute(QStringLiteral("INSERT INTO QuickDes (QDNumber, QDDescription, QDType) VALUES (?, ?, ?)"),
-                         {slot, slot == 1 ? description : QString(), code});
+                         {slot, slot == 1 ? description : QStringLiteral(""), code});
         return;
     }
     int seen = 0;

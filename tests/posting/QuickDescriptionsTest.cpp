@@ -59,6 +59,12 @@ TEST_F(QuickDescriptionsTest, AFirstDescriptionGivesTheCodeItsTenSlots)
     Quick_Description(QStringLiteral("NMTR"), QStringLiteral("Transfer to deposit"));
     EXPECT_EQ(slotsOf(QStringLiteral("NMTR")),
               (QStringList{QStringLiteral("Transfer to deposit"), "", "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(common::DataConnection
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM QuickDes WHERE QDType = ? AND QDDescription = ''"),
+                          {QStringLiteral("NMTR")})
+                  .toInt(),
+              9)
+        << "free slots hold empty text, not Null";
     EXPECT_EQ(slotsOf(QStringLiteral("CLPY")), numbered(10)) << "another code is not touched";
 }
 
