@@ -13,11 +13,13 @@ constexpr int Slots = 10;
 void file(platform::db::Connection &conn, const QString &code, const QString &description)
 {
     platform::db::Recordset rows = conn.query(
-        QStringLiteral("SELECT QDNumber, QDDescription FROM QuickDes WHERE QDType = ? ORDER BY QDNumber"), {code});
+        QStringLiteral("SELECT QDNumber, QDDescription FROM QuickDes WHERE QDType = ? ORDER BY QDNumber"),
+        {code});
     if (rows.eof()) {
         for (int slot = 1; slot <= Slots; ++slot)
-            conn.execute(QStringLiteral("INSERT INTO QuickDes (QDNumber, QDDescription, QDType) VALUES (?, ?, ?)"),
-                         {slot, slot == 1 ? description : QStringLiteral(""), code});
+            conn.execute(
+                QStringLiteral("INSERT INTO QuickDes (QDNumber, QDDescription, QDType) VALUES (?, ?, ?)"),
+                {slot, slot == 1 ? description : QStringLiteral(""), code});
         return;
     }
     int seen = 0;
@@ -27,15 +29,17 @@ void file(platform::db::Connection &conn, const QString &code, const QString &de
         if (held == description)
             return;
         if (held.trimmed().isEmpty()) {
-            conn.execute(QStringLiteral("UPDATE QuickDes SET QDDescription = ? WHERE QDType = ? AND QDNumber = ?"),
-                         {description, code, rows.integer(QStringLiteral("QDNumber"))});
+            conn.execute(
+                QStringLiteral("UPDATE QuickDes SET QDDescription = ? WHERE QDType = ? AND QDNumber = ?"),
+                {description, code, rows.integer(QStringLiteral("QDNumber"))});
             return;
         }
     }
     // A code short of its ten slots is left alone rather than renumbered into gaps.
     if (seen < Slots)
         return;
-    conn.execute(QStringLiteral("UPDATE QuickDes SET QDDescription = ?, QDNumber = ? WHERE QDType = ? AND QDNumber = ?"),
+    conn.execute(QStringLiteral(
+                     "UPDATE QuickDes SET QDDescription = ?, QDNumber = ? WHERE QDType = ? AND QDNumber = ?"),
                  {description, Slots + 1, code, 1});
     conn.execute(QStringLiteral("UPDATE QuickDes SET QDNumber = QDNumber - 1 WHERE QDType = ?"), {code});
 }

@@ -55,7 +55,11 @@ TEST(PostingRulesTest, EachAccountTakesOnlyItsTypes)
     };
     for (const auto &c : cases) {
         for (const QString &type : allTypes) {
-            SCOPED_TRACE(QStringLiteral("%1 bank=%2 %3").arg(QLatin1String(c.code)).arg(c.bank).arg(type).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1 bank=%2 %3")
+                             .arg(QLatin1String(c.code))
+                             .arg(c.bank)
+                             .arg(type)
+                             .toStdString());
             EXPECT_EQ(Posting_Allowed(QLatin1String(c.code), c.bank, type), c.accepted.contains(type));
         }
     }
@@ -78,10 +82,14 @@ TEST(PostingRulesTest, VatOfGrossAndNetAmounts)
         bool gross;
         qint64 vat;
     } cases[] = {
-        {120'0000, 0.2f, true, 20'0000},   {100'0000, 0.175f, false, 17'5000},
-        {100'0000, 0.175f, true, 14'8936}, {100'0000, 0.0f, true, 0},
-        {100'0000, 0.0f, false, 0},        {-120'0000, 0.2f, true, -20'0000},
-        {1, 0.5f, false, 0},               {3, 0.5f, false, 2}, // halves go to the even digit
+        {120'0000, 0.2f, true, 20'0000},
+        {100'0000, 0.175f, false, 17'5000},
+        {100'0000, 0.175f, true, 14'8936},
+        {100'0000, 0.0f, true, 0},
+        {100'0000, 0.0f, false, 0},
+        {-120'0000, 0.2f, true, -20'0000},
+        {1, 0.5f, false, 0},
+        {3, 0.5f, false, 2}, // halves go to the even digit
         {0, 0.2f, true, 0},
     };
     for (const auto &c : cases) {
@@ -104,8 +112,9 @@ protected:
             QVariant rate;
         } rates[] = {{1, 0.0f}, {2, 0.175f}, {3, 0.2f}, {4, QVariant()}};
         for (const auto &r : rates)
-            common::DataConnection.execute(QStringLiteral("INSERT INTO Vat_Rates (Code, Details, Rate) VALUES (?, '', ?)"),
-                                           {r.code, r.rate});
+            common::DataConnection.execute(
+                QStringLiteral("INSERT INTO Vat_Rates (Code, Details, Rate) VALUES (?, '', ?)"),
+                {r.code, r.rate});
     }
 };
 
@@ -118,10 +127,14 @@ TEST_F(VatRateTest, ReadsTheRateOfTheCode)
         bool gross;
         qint64 vat;
     } cases[] = {
-        {"3", 120'0000, true, 20'0000}, {"2", 100'0000, false, 17'5000}, {"2", 100'0000, true, 14'8936},
+        {"3", 120'0000, true, 20'0000},
+        {"2", 100'0000, false, 17'5000},
+        {"2", 100'0000, true, 14'8936},
         {"1", 100'0000, false, 0},
         // No row, and a row without a rate: no VAT.
-        {"9", 100'0000, false, 0},      {"9", 100'0000, true, 0},        {"4", 100'0000, true, 0},
+        {"9", 100'0000, false, 0},
+        {"9", 100'0000, true, 0},
+        {"4", 100'0000, true, 0},
         {"", 100'0000, false, 0},
     };
     for (const auto &c : cases) {

@@ -31,7 +31,8 @@ protected:
         for (int expected = 1; !rows.eof(); rows.moveNext(), ++expected) {
             const qint64 number = rows.integer(QStringLiteral("QDNumber"));
             stored << (number == expected ? rows.text(QStringLiteral("QDDescription"))
-                                         : QStringLiteral("#%1:%2").arg(number).arg(rows.text(QStringLiteral("QDDescription"))));
+                                          : QStringLiteral("#%1:%2").arg(number).arg(
+                                                rows.text(QStringLiteral("QDDescription"))));
         }
         return stored;
     }
@@ -59,11 +60,12 @@ TEST_F(QuickDescriptionsTest, AFirstDescriptionGivesTheCodeItsTenSlots)
     Quick_Description(QStringLiteral("NMTR"), QStringLiteral("Transfer to deposit"));
     EXPECT_EQ(slotsOf(QStringLiteral("NMTR")),
               (QStringList{QStringLiteral("Transfer to deposit"), "", "", "", "", "", "", "", "", ""}));
-    EXPECT_EQ(common::DataConnection
-                  .scalar(QStringLiteral("SELECT COUNT(*) FROM QuickDes WHERE QDType = ? AND QDDescription = ''"),
-                          {QStringLiteral("NMTR")})
-                  .toInt(),
-              9)
+    EXPECT_EQ(
+        common::DataConnection
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM QuickDes WHERE QDType = ? AND QDDescription = ''"),
+                    {QStringLiteral("NMTR")})
+            .toInt(),
+        9)
         << "free slots hold empty text, not Null";
     EXPECT_EQ(slotsOf(QStringLiteral("CLPY")), numbered(10)) << "another code is not touched";
 }
@@ -81,22 +83,34 @@ TEST_F(QuickDescriptionsTest, SlotRule)
         QString filed;
         QStringList after;
     } cases[] = {
-        {"the same again changes nothing", {"Fees", "", "", "", "", "", "", "", "", ""}, "Fees",
+        {"the same again changes nothing",
+         {"Fees", "", "", "", "", "", "", "", "", ""},
+         "Fees",
          {"Fees", "", "", "", "", "", "", "", "", ""}},
-        {"a new one takes the first free slot", {"Fees", "", "", "", "", "", "", "", "", ""}, "Search fee",
+        {"a new one takes the first free slot",
+         {"Fees", "", "", "", "", "", "", "", "", ""},
+         "Search fee",
          {"Fees", "Search fee", "", "", "", "", "", "", "", ""}},
-        {"a slot of blanks counts as free", gaps, "New", [&] {
+        {"a slot of blanks counts as free", gaps, "New",
+         [&] {
              QStringList l = gaps;
              l[3] = QStringLiteral("New");
              return l;
          }()},
-        {"case counts", {"Fees", "", "", "", "", "", "", "", "", ""}, "FEES",
+        {"case counts",
+         {"Fees", "", "", "", "", "", "", "", "", ""},
+         "FEES",
          {"Fees", "FEES", "", "", "", "", "", "", "", ""}},
-        {"blanks around count and are kept", {"Fees", "", "", "", "", "", "", "", "", ""}, " Fees ",
+        {"blanks around count and are kept",
+         {"Fees", "", "", "", "", "", "", "", "", ""},
+         " Fees ",
          {"Fees", " Fees ", "", "", "", "", "", "", "", ""}},
         {"slots are looked at in order: a free one before the same text takes it",
-         {"A", "", "B", "", "", "", "", "", "", ""}, "B", {"A", "B", "B", "", "", "", "", "", "", ""}},
-        {"an eleventh: the oldest gives way, the new one is slot 10", full, "Desc 11", [] {
+         {"A", "", "B", "", "", "", "", "", "", ""},
+         "B",
+         {"A", "B", "B", "", "", "", "", "", "", ""}},
+        {"an eleventh: the oldest gives way, the new one is slot 10", full, "Desc 11",
+         [] {
              QStringList l = numbered(11);
              l.removeFirst();
              return l;

@@ -89,8 +89,9 @@ bool Show_Matter_Info(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLa
                    {matter.text(QStringLiteral("Reference"))});
     const QString firstName = client.eof() ? QString() : client.text(QStringLiteral("First_Name"));
     const QString lastName = client.eof() ? QString() : client.text(QStringLiteral("Last_Name"));
-    nameLabel->setText((firstName + QLatin1Char(' ') + lastName + separator + matter.text(QStringLiteral("Description")))
-                           .trimmed());
+    nameLabel->setText(
+        (firstName + QLatin1Char(' ') + lastName + separator + matter.text(QStringLiteral("Description")))
+            .trimmed());
 
     const bool undertaking = matter.yesNo(QStringLiteral("Undertaking"));
     setBoxColour(matterBox, undertaking ? QColor(Qt::yellow) : windowBackground(matterBox));
@@ -129,19 +130,20 @@ bool Show_Nominal_Info(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *
         return code.isEmpty();
 
     const platform::db::Recordset account = common::DataConnection.query(
-        QStringLiteral("SELECT Code, Description, Balance, Status, BankAccount FROM Nominal WHERE Code = ?"), {code});
+        QStringLiteral("SELECT Code, Description, Balance, Status, BankAccount FROM Nominal WHERE Code = ?"),
+        {code});
     if (account.eof())
         return false;
     if (account.text(QStringLiteral("Status")) != QLatin1String("O")) {
-        MsgBox(QStringLiteral("Nominal account ") + code + QStringLiteral(" is closed."), MsgButtons::vbOKOnly,
-               MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
+        MsgBox(QStringLiteral("Nominal account ") + code + QStringLiteral(" is closed."),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
         return false;
     }
     descriptionLabel->setText(account.text(QStringLiteral("Description")));
     balanceLabel->setText(rt::Format(account.currency(QStringLiteral("Balance")), DebitFormat));
     if (!Posting_Allowed(code, account.yesNo(QStringLiteral("BankAccount")), transType)) {
-        MsgBox(QStringLiteral("This type of transaction cannot be posted to account ") + code, MsgButtons::vbOKOnly,
-               MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
+        MsgBox(QStringLiteral("This type of transaction cannot be posted to account ") + code,
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
         return false;
     }
     return true;

@@ -74,7 +74,8 @@ QString List_Supplier_Lines(qint32 number)
 {
     // A transaction has one supplier; the first line read speaks for it.
     const platform::db::Recordset rows = common::DataConnection.query(
-        QStringLiteral("SELECT CreditorRef, DebitCredit FROM CreditorTrans WHERE TransLink = ? LIMIT 1"), {number});
+        QStringLiteral("SELECT CreditorRef, DebitCredit FROM CreditorTrans WHERE TransLink = ? LIMIT 1"),
+        {number});
     if (rows.eof())
         return NotApplicable;
     const QString side = rows.text(QStringLiteral("DebitCredit"));
@@ -125,7 +126,8 @@ frmDrillDown::frmDrillDown() : Form(nullptr)
 }
 
 bool frmDrillDown::open(QWidget *opener, const QString &numberText, const QString &date,
-                        const QString &reference, const QString &details, const QString &type, const QPoint &at)
+                        const QString &reference, const QString &details, const QString &type,
+                        const QPoint &at)
 {
     bool numeric = false;
     const qint32 number = numberText.trimmed().toInt(&numeric);
@@ -159,8 +161,9 @@ QString frmDrillDown::List_Nominal_Lines(qint32 number)
     if (!text.isEmpty())
         return text;
     // Last year's nominal lines are gone from this file once the year end has run.
-    return number < common::Get_Period_Start_Trans(0) ? QStringLiteral("Transaction from prior financial year")
-                                                      : QStringLiteral("None");
+    return number < common::Get_Period_Start_Trans(0)
+               ? QStringLiteral("Transaction from prior financial year")
+               : QStringLiteral("None");
 }
 
 bool frmDrillDown::Form_Load()

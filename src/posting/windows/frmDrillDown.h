@@ -30,8 +30,8 @@ public:
     // What a record window does on a click on a list line: nothing when the line's number column is not a
     // number; else the drill-down of that transaction, its top left at `at` (global), as a pop-up of the
     // opener's window. True when it opened.
-    static bool open(QWidget *opener, const QString &numberText, const QString &date, const QString &reference,
-                     const QString &details, const QString &type, const QPoint &at);
+    static bool open(QWidget *opener, const QString &numberText, const QString &date,
+                     const QString &reference, const QString &details, const QString &type, const QPoint &at);
 
     // Set before the window loads.
     qint32 TransNumber = 0;

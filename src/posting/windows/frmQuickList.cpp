@@ -19,7 +19,8 @@ namespace posting {
 
 using platform::ui::Form;
 
-frmQuickList::frmQuickList() : Form(nullptr), DataGrid1(new QTableView(this)), model(new QStandardItemModel(this))
+frmQuickList::frmQuickList()
+    : Form(nullptr), DataGrid1(new QTableView(this)), model(new QStandardItemModel(this))
 {
     setWindowFlags(Qt::Popup);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));

@@ -49,7 +49,8 @@ protected:
             layout->addWidget(w);
         exec("INSERT INTO Client_Details (Reference, First_Name, Last_Name) VALUES (?, ?, ?)",
              {"SMI001", "John", "Smith"});
-        exec("INSERT INTO Client_Details (Reference, First_Name, Last_Name) VALUES (?, ?, ?)", {"NOF001", "", "Acme Ltd"});
+        exec("INSERT INTO Client_Details (Reference, First_Name, Last_Name) VALUES (?, ?, ?)",
+             {"NOF001", "", "Acme Ltd"});
     }
 
     void exec(const char *sql, const platform::db::Params &params)
@@ -57,13 +58,14 @@ protected:
         common::DataConnection.execute(QString::fromUtf8(sql), params);
     }
 
-    void addMatter(const QString &number, const QString &client, const QString &status, qint64 office, qint64 clientBal,
-                   qint64 time, bool undertaking = false)
+    void addMatter(const QString &number, const QString &client, const QString &status, qint64 office,
+                   qint64 clientBal, qint64 time, bool undertaking = false)
     {
-        exec(R"(INSERT INTO Matter_Details ("Number", Reference, Description, Status, Office_Bal, Client_Bal, Time_Bal,
+        exec(
+            R"(INSERT INTO Matter_Details ("Number", Reference, Description, Status, Office_Bal, Client_Bal, Time_Bal,
                 Undertaking) VALUES (?, ?, ?, ?, ?, ?, ?, ?))",
-             {number, client, QStringLiteral("Purchase of house"), status, Currency::fromRaw(office),
-              Currency::fromRaw(clientBal), Currency::fromRaw(time), undertaking});
+            {number, client, QStringLiteral("Purchase of house"), status, Currency::fromRaw(office),
+             Currency::fromRaw(clientBal), Currency::fromRaw(time), undertaking});
     }
 
     void addNominal(const QString &code, const QString &status, bool bank, qint64 bal)
@@ -72,7 +74,8 @@ protected:
              {code, QStringLiteral("Account ") + code, Currency::fromRaw(bal), status, bank});
     }
 
-    bool matter(const QString &number, const QString &caption, const QString &separator = QStringLiteral("\r\n"))
+    bool matter(const QString &number, const QString &caption,
+                const QString &separator = QStringLiteral("\r\n"))
     {
         box->setText(number);
         second->setText(caption);
@@ -137,7 +140,8 @@ TEST_F(AccountPanelsTest, MatterNameJoinsClientAndMatterTrimmed)
     EXPECT_TRUE(matter(QStringLiteral("SMI001001"), QStringLiteral("Office Balance"), QStringLiteral(" - ")));
     EXPECT_EQ(name->text(), QStringLiteral("John Smith - Purchase of house"));
     EXPECT_TRUE(matter(QStringLiteral("NOF001001"), QStringLiteral("Office Balance"), QStringLiteral(" - ")));
-    EXPECT_EQ(name->text(), QStringLiteral("Acme Ltd - Purchase of house")) << "no first name: no leading blank";
+    EXPECT_EQ(name->text(), QStringLiteral("Acme Ltd - Purchase of house"))
+        << "no first name: no leading blank";
     EXPECT_TRUE(matter(QStringLiteral("GON001001"), QStringLiteral("Office Balance"), QStringLiteral(" - ")));
     EXPECT_EQ(name->text(), QStringLiteral("- Purchase of house")) << "a matter whose client is gone";
 }
@@ -199,7 +203,8 @@ TEST_F(AccountPanelsTest, AMatterNotOpenIsWarnedOfAndTheBoxEmptied)
         EXPECT_EQ(said.icon, MsgIcon::None);
         EXPECT_EQ(said.buttons, MsgButtons::vbOKOnly);
         EXPECT_EQ(box->text(), QString());
-        EXPECT_EQ(name->text(), QStringLiteral("John Smith\r\nPurchase of house")) << "shown before the warning";
+        EXPECT_EQ(name->text(), QStringLiteral("John Smith\r\nPurchase of house"))
+            << "shown before the warning";
         EXPECT_EQ(balance->text(), QStringLiteral("12.00 Cr"));
     }
 }
@@ -220,10 +225,12 @@ TEST_F(AccountPanelsTest, NominalShowsTheAccountAndAppliesThePostingRules)
         bool accepted;
         const char *balance;
     } cases[] = {
-        {"7805", "BP", true, "1,234.50 Cr"}, {"7805", "PP", false, "1,234.50 Cr"}, {"7805", "BR", false, "1,234.50 Cr"},
-        {"7660", "BP", false, "0.00     "},  {"7661", "MM", true, "0.00     "},   {"0050", "JD", true, "0.00     "},
-        {"0050", "JC", true, "0.00     "},   {"0050", "BP", false, "0.00     "},  {"8200", "BR", true, "20.00 Dr"},
-        {"8200", "MM", false, "20.00 Dr"},   {"8200", "SI", false, "20.00 Dr"},   {"9000", "JD", false, "0.00     "},
+        {"7805", "BP", true, "1,234.50 Cr"},  {"7805", "PP", false, "1,234.50 Cr"},
+        {"7805", "BR", false, "1,234.50 Cr"}, {"7660", "BP", false, "0.00     "},
+        {"7661", "MM", true, "0.00     "},    {"0050", "JD", true, "0.00     "},
+        {"0050", "JC", true, "0.00     "},    {"0050", "BP", false, "0.00     "},
+        {"8200", "BR", true, "20.00 Dr"},     {"8200", "MM", false, "20.00 Dr"},
+        {"8200", "SI", false, "20.00 Dr"},    {"9000", "JD", false, "0.00     "},
         {"4000", "SI", true, "0.00     "},
     };
     for (const auto &c : cases) {

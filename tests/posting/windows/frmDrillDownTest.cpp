@@ -66,7 +66,8 @@ protected:
     frmDrillDown *openOn(int number, const QString &type)
     {
         EXPECT_TRUE(frmDrillDown::open(nullptr, QString::number(number), QStringLiteral("01/06/2026"),
-                                       QStringLiteral("CHQ 12"), QStringLiteral("Search fee"), type, QPoint(40, 40)));
+                                       QStringLiteral("CHQ 12"), QStringLiteral("Search fee"), type,
+                                       QPoint(40, 40)));
         auto *drill = platform::ui::Forms::find<frmDrillDown>();
         if (!drill)
             ADD_FAILURE() << "The drill-down did not open";

@@ -90,7 +90,8 @@ protected:
         TolvaneTest::SetUp();
         common::DataConnection.open(mainDataFile());
         common::DataConnection.execute(QStringLiteral("DELETE FROM QuickDes"));
-        const QStringList clpy = {"Search fee", "", "Court fee", "stamp duty", "Agent's fee", "", "", "", "", ""};
+        const QStringList clpy = {"Search fee", "", "Court fee", "stamp duty", "Agent's fee",
+                                  "",           "", "",          "",           ""};
         for (int i = 0; i < clpy.size(); ++i)
             addSlot(QStringLiteral("CLPY"), i + 1, clpy.at(i));
         for (int i = 1; i <= 10; ++i) {
@@ -176,7 +177,8 @@ TEST_F(QuickListTest, ADoubleClickOrEnterWritesTheChoiceAndGivesTheFocusBack)
              QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
          },
          "Court fee"},
-        {"Enter on the first", [](frmQuickList *l) { pressKey(l->DataGrid1, Qt::Key_Return); }, "Agent's fee"},
+        {"Enter on the first", [](frmQuickList *l) { pressKey(l->DataGrid1, Qt::Key_Return); },
+         "Agent's fee"},
         {"a letter, then Enter",
          [](frmQuickList *l) {
              typeText(l->DataGrid1, QStringLiteral("s"));
@@ -218,7 +220,10 @@ TEST_F(QuickListTest, TypeAheadJumpsToTheFirstAtOrAfterTheLetter)
     {
         const char *key;
         const char *current;
-    } cases[] = {{"c", "Court fee"}, {"S", "Search fee"}, {"d", "Search fee"}, {"T", "Agent's fee"},
+    } cases[] = {{"c", "Court fee"},
+                 {"S", "Search fee"},
+                 {"d", "Search fee"},
+                 {"T", "Agent's fee"},
                  {"a", "Agent's fee"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.key);
