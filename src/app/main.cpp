@@ -1,12 +1,12 @@
 // Tolvane: the accounts program.
 #include "common/Globals.h"
 #include "common/StartUp.h"
-#include "frmSplash.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/printer/Fonts.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "setup/frmFindDataPath.h"
+#include "shell/frmSplash.h"
 
 #include <cstdlib>
 
@@ -33,7 +33,10 @@ int main(int argc, char **argv)
     }
 
     platform::os::SingleInstance singleCopy;
-    const common::StartUpWindows windows{setup::frmFindDataPath::choose, app::showSplash};
+    const common::StartUpWindows windows{setup::frmFindDataPath::choose, [] {
+        if (!shell::startSplash())
+            QCoreApplication::exit(1);
+    }};
     const bool started = common::Main(singleCopy, windows);
     // Registered once the database layer has made its state, so it runs before that state goes.
     std::atexit(closeDataFiles);

@@ -1,13 +1,13 @@
-// The words the captions and messages are built from, so that a practice's own terms go in one place.
+// The practice's terms, kept once in the shared globals.
 #pragma once
 
-#include <QString>
+#include "common/Globals.h"
 
 namespace posting {
 
-inline const QString MatterTerm = QStringLiteral("Matter");
-inline const QString FeeEarnerTerm = QStringLiteral("Fee Earner");
-inline const QString MatterTypeTerm = QStringLiteral("Matter Type");
-inline const QString CostTerm = QStringLiteral("Cost");
+using common::CostTerm;
+using common::FeeEarnerTerm;
+using common::MatterTerm;
+using common::MatterTypeTerm;
 
 } // namespace posting

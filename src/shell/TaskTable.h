@@ -10,10 +10,10 @@
 
 namespace shell {
 
-inline const QString MatterTerm = QStringLiteral("Matter");
-inline const QString FeeEarnerTerm = QStringLiteral("Fee Earner");
-inline const QString MatterTypeTerm = QStringLiteral("Matter Type");
-inline const QString CostTerm = QStringLiteral("Cost");
+using common::CostTerm;
+using common::FeeEarnerTerm;
+using common::MatterTerm;
+using common::MatterTypeTerm;
 
 // The six modules, in the order of the toolbars and the Modules menu.
 enum Module { Clients = 1, Suppliers = 2, Nominal = 3, Time = 4, Archive = 5, Messages = 6 };

@@ -1,10 +1,13 @@
-// The practice's words for a matter and its kin, put into captions, tool tips and messages.
+// The practice's terms, kept once in the shared globals.
 #pragma once
 
-#include <QString>
+#include "common/Globals.h"
 
 namespace shell {
 
-inline const QString MatterTerm = QStringLiteral("Matter");
+using common::CostTerm;
+using common::FeeEarnerTerm;
+using common::MatterTerm;
+using common::MatterTypeTerm;
 
 } // namespace shell

@@ -1,5 +1,7 @@
 #include "shell/frmBackup.h"
 
+#include "shell/frmMain.h"
+
 #include "common/Globals.h"
 #include "widgets/Layout.h"
 
@@ -55,15 +57,23 @@ bool frmBackup::Form_Load()
     return true;
 }
 
+// The answer is the main window's, which the exit reads once the reminder has closed.
+void frmBackup::setCancelExit(bool cancel)
+{
+    CancelExit = cancel;
+    if (frmMain *main = ui::Forms::find<frmMain>())
+        main->CancelExit = cancel;
+}
+
 void frmBackup::cmdOkay_Click()
 {
-    CancelExit = false;
+    setCancelExit(false);
     unload(ui::UnloadMode::Code);
 }
 
 void frmBackup::cmdCancel_Click()
 {
-    CancelExit = true;
+    setCancelExit(true);
     unload(ui::UnloadMode::Code);
 }
 

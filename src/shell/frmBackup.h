@@ -27,6 +27,7 @@ protected:
     bool Form_Load() override;
 
 private:
+    static void setCancelExit(bool cancel);
     void cmdOkay_Click();
     void cmdCancel_Click();
 };

@@ -3,6 +3,7 @@
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/StartUp.h"
 #include "common/MultiUserGuards.h"
 #include "datafiles/InitialData.h"
 #include "platform/db/TransactionGuard.h"
@@ -56,6 +57,7 @@ frmSplash::~frmSplash() = default;
 
 bool frmSplash::Form_Load()
 {
+    common::VersionText = common::Program_Version_Text();
     if (auto *version = findChild<QLabel *>(QStringLiteral("labVersion")))
         version->setText(common::VersionText);
     return true;

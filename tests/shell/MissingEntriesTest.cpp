@@ -39,12 +39,8 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
             missing.insert(QString::fromLatin1(routine));
 
     const QStringList stillMissing = {
-        // Main window, login, messages and update check
-        "frmMessages", "frmPassword", "frmCheckFields", "frmStats", "frmUpdater", "frmAbout", "frmBackup",
         // Data files
-        "frmBackupData", "frmRestoreData", "frmInitCompany", "frmDefaultCodes",
-        // Start-up
-        "Check_New_Messages",
+        "frmInitCompany", "frmDefaultCodes",
         // Settings and reference codes
         "frmCompanyPrefs", "frmVatRates", "frmIntBands", "frmFeeEarner", "frmCodes", "frmPayeeNames",
         "frmTimeSettings", "frmUsers",

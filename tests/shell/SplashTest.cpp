@@ -8,6 +8,7 @@
 #include "platform/files/FileOps.h"
 #include "shell/SettingsFile.h"
 #include "shell/frmFirstPassword.h"
+#include "shell/frmLogin.h"
 #include "shell/frmSplash.h"
 
 #include <QAction>
@@ -41,6 +42,15 @@ protected:
             click(ask.cmdOK);
             if (ask.isLoaded())
                 click(ask.cmdCancel);
+        });
+    }
+
+    // The login window has its own tests; here it only answers whether someone logged in.
+    void standInLogin(bool loggedIn)
+    {
+        modals().next(QStringLiteral("frmLogin"), [loggedIn](platform::ui::Form &f) {
+            click(static_cast<shell::frmLogin &>(f).cmdCancel);
+            common::LoginOk = loggedIn;
         });
     }
 };
@@ -95,7 +105,6 @@ TEST_F(SplashTest, RegionalSettings)
 TEST_F(SplashTest, ANewPracticeAsksTheManagersPasswordTwiceAndStoresOnlyItsHash)
 {
     ASSERT_TRUE(shell::isNewDataFile());
-    common::LoginOk = true; // the login window's part, stood in for
     common::CurrentUser = QStringLiteral("MANAGER");
     messages().answer(MsgResult::vbNo, QStringLiteral("Do you want to restore a backup"));
     typePasswords(QStringLiteral("abc12"), QStringLiteral("ABC13"));
@@ -112,6 +121,7 @@ TEST_F(SplashTest, ANewPracticeAsksTheManagersPasswordTwiceAndStoresOnlyItsHash)
     messages().answer(MsgResult::vbOK, QStringLiteral("Practice details is not available yet."));
     messages().answer(MsgResult::vbOK, QStringLiteral("Default codes is not available yet."));
     messages().answer(MsgResult::vbOK, QStringLiteral("set your Opening Balance date."));
+    standInLogin(true);
     EXPECT_TRUE(splash().runSequence());
     EXPECT_FALSE(shell::isNewDataFile());
     const QString stored =
@@ -133,7 +143,7 @@ TEST_F(SplashTest, AnAbandonedLoginEndsWithoutTheExitSteps)
     const QStringList lines = {"[Logo    ]=0", "[Toolbar ]=0", "[LargeFon]=0", "[Font    ]=0",
                                "[Toolleft]=0", "[DefaultP]=0", "[LastPrn ]=", "[PVzoom  ]=1"};
     platform::files::writeLines(file, lines);
-    common::LoginOk = false;
+    standInLogin(false);
     EXPECT_FALSE(splash().runSequence());
     EXPECT_FALSE(platform::ui::Forms::isLoaded<shell::frmMain>());
     EXPECT_EQ(platform::files::readLines(file), lines);
@@ -161,6 +171,7 @@ TEST_F(SplashTest, AnUnfinishedYearEndWarnsAndLeavesToolsDisabled)
     common::DataConnection.execute(QStringLiteral("UPDATE Users SET Process = 2 WHERE UserName = 'MANAGER'"));
     logIn(QStringLiteral("MANAGER"), allRights());
     messages().answer(MsgResult::vbOK, QStringLiteral("year end did not complete successfully"));
+    standInLogin(true);
     EXPECT_TRUE(splash().runSequence());
     EXPECT_EQ(messages().last().title, QStringLiteral("WARNING !!!!"));
     main = platform::ui::Forms::find<shell::frmMain>();
