@@ -145,4 +145,10 @@ extern WindowPlace ClientSearchPlace;
 
 void resetGlobals();
 
+// The terms for a matter, a fee earner, a matter type and a cost, put into captions and messages.
+inline const QString MatterTerm = QStringLiteral("Matter");
+inline const QString FeeEarnerTerm = QStringLiteral("Fee Earner");
+inline const QString MatterTypeTerm = QStringLiteral("Matter Type");
+inline const QString CostTerm = QStringLiteral("Cost");
+
 } // namespace common

@@ -1,0 +1,32 @@
+// Which nominal accounts take which transaction types when typed directly into an entry, and the VAT of
+// an entry from its VAT code.
+#pragma once
+
+#include "platform/runtime/Currency.h"
+
+#include <QString>
+
+namespace platform::db {
+class Connection;
+}
+
+namespace posting {
+
+// True when an open account `code` (flagged as a bank or not) may be posted directly with `transType`.
+// Petty cash takes bank payments only; flagged banks, the control accounts take nothing typed in; costs
+// control only journals; the VAT accounts payments, receipts and journals.
+bool Posting_Allowed(const QString &code, bool bankAccount, const QString &transType);
+
+// The VAT of `amount` at `rate` (a fraction, as the data files keep it): out of a gross amount, the
+// amount less its net CCur(amount / (1 + rate)); on a net amount CCur(amount x rate).
+platform::runtime::Currency Vat_Of(platform::runtime::Currency amount, float rate, bool amountIsGross);
+
+// Vat_Of at the rate of `vatCode` in Vat_Rates (read on DataConnection). A code with no row, or a row with
+// no rate, counts as rate 0: no VAT, and a gross amount is all net.
+void Get_Vat_Rate(platform::runtime::Currency amount, const QString &vatCode, bool amountIsGross,
+                  platform::runtime::Currency &vat);
+// The same on another connection (an earlier year's file, tests).
+void Get_Vat_Rate(platform::db::Connection &conn, platform::runtime::Currency amount, const QString &vatCode,
+                  bool amountIsGross, platform::runtime::Currency &vat);
+
+} // namespace posting

@@ -1,0 +1,150 @@
+#include "posting/windows/AccountPanels.h"
+
+#include "common/Globals.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/MessageBox.h"
+#include "posting/PostingRules.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace posting {
+
+namespace rt = platform::runtime;
+using platform::ui::MsgBox;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+using rt::Currency;
+
+namespace {
+
+const QString DebitFormat = QStringLiteral("#,##0.00 Dr;#,##0.00 Cr;0.00     ");
+const QString CreditFormat = QStringLiteral("#,##0.00 Cr;#,##0.00 Dr;0.00     ");
+
+// The background of a text box, the colour the panels go back to; from the program's palette, as the
+// control's own may be red or yellow by now.
+QColor windowBackground(const QWidget *w)
+{
+    return QApplication::palette(w).color(QPalette::Base);
+}
+
+void setBoxColour(QLineEdit *box, const QColor &colour)
+{
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, colour);
+    box->setPalette(p);
+}
+
+void setLabelColour(QLabel *label, const QColor &colour)
+{
+    label->setAutoFillBackground(true);
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window, colour);
+    label->setPalette(p);
+}
+
+void showBalance(QLabel *label, Currency balance, const QString &format)
+{
+    label->setText(rt::Format(balance, format));
+    setLabelColour(label, balance.isNegative() ? QColor(Qt::red) : windowBackground(label));
+}
+
+bool bothBalances(const QLabel *secondLabel)
+{
+    const QString caption = secondLabel->text();
+    return caption != QLatin1String("Office Balance") && caption != QLatin1String("Client Balance") &&
+           caption != QLatin1String("Time Balance");
+}
+
+} // namespace
+
+bool Show_Matter_Info(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLabel, QLabel *secondLabel,
+                      const QString &separator)
+{
+    nameLabel->clear();
+    balanceLabel->clear();
+    setLabelColour(balanceLabel, windowBackground(balanceLabel));
+    // In a window with both balances the second label is a value too: a stale client balance must not
+    // stand beside an account that is no longer shown.
+    const bool both = bothBalances(secondLabel);
+    if (both) {
+        secondLabel->clear();
+        setLabelColour(secondLabel, windowBackground(secondLabel));
+    }
+
+    const QString number = matterBox->text();
+    if (number.size() != 9)
+        return number.isEmpty();
+
+    platform::db::Connection &conn = common::DataConnection;
+    const platform::db::Recordset matter = conn.query(
+        QStringLiteral(R"(SELECT Reference, Description, Undertaking, Status, Office_Bal, Client_Bal, Time_Bal
+                          FROM Matter_Details WHERE "Number" = ?)"),
+        {number});
+    if (matter.eof())
+        return false;
+    const platform::db::Recordset client =
+        conn.query(QStringLiteral("SELECT First_Name, Last_Name FROM Client_Details WHERE Reference = ?"),
+                   {matter.text(QStringLiteral("Reference"))});
+    const QString firstName = client.eof() ? QString() : client.text(QStringLiteral("First_Name"));
+    const QString lastName = client.eof() ? QString() : client.text(QStringLiteral("Last_Name"));
+    nameLabel->setText((firstName + QLatin1Char(' ') + lastName + separator + matter.text(QStringLiteral("Description")))
+                           .trimmed());
+
+    const bool undertaking = matter.yesNo(QStringLiteral("Undertaking"));
+    setBoxColour(matterBox, undertaking ? QColor(Qt::yellow) : windowBackground(matterBox));
+
+    const QString caption = secondLabel->text();
+    if (caption == QLatin1String("Office Balance")) {
+        showBalance(balanceLabel, matter.currency(QStringLiteral("Office_Bal")), DebitFormat);
+    } else if (caption == QLatin1String("Client Balance")) {
+        showBalance(balanceLabel, matter.currency(QStringLiteral("Client_Bal")), CreditFormat);
+    } else if (caption == QLatin1String("Time Balance")) {
+        // Undertakings are no concern of the time ledger.
+        balanceLabel->setText(rt::Format(matter.currency(QStringLiteral("Time_Bal")), DebitFormat));
+        setBoxColour(matterBox, windowBackground(matterBox));
+    } else {
+        showBalance(balanceLabel, matter.currency(QStringLiteral("Office_Bal")), DebitFormat);
+        showBalance(secondLabel, matter.currency(QStringLiteral("Client_Bal")), CreditFormat);
+    }
+
+    if (matter.text(QStringLiteral("Status")) != QLatin1String("O")) {
+        MsgBox(QStringLiteral("Selected ") + common::MatterTerm.toLower() + QStringLiteral(" is not open!"),
+               MsgButtons::vbOKOnly, MsgIcon::None, QStringLiteral("Warning!"));
+        matterBox->clear();
+        return false;
+    }
+    return true;
+}
+
+bool Show_Nominal_Info(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *balanceLabel,
+                       const QString &transType)
+{
+    descriptionLabel->clear();
+    balanceLabel->clear();
+
+    const QString code = nominalBox->text();
+    if (code.size() != 4)
+        return code.isEmpty();
+
+    const platform::db::Recordset account = common::DataConnection.query(
+        QStringLiteral("SELECT Code, Description, Balance, Status, BankAccount FROM Nominal WHERE Code = ?"), {code});
+    if (account.eof())
+        return false;
+    if (account.text(QStringLiteral("Status")) != QLatin1String("O")) {
+        MsgBox(QStringLiteral("Nominal account ") + code + QStringLiteral(" is closed."), MsgButtons::vbOKOnly,
+               MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
+        return false;
+    }
+    descriptionLabel->setText(account.text(QStringLiteral("Description")));
+    balanceLabel->setText(rt::Format(account.currency(QStringLiteral("Balance")), DebitFormat));
+    if (!Posting_Allowed(code, account.yesNo(QStringLiteral("BankAccount")), transType)) {
+        MsgBox(QStringLiteral("This type of transaction cannot be posted to account ") + code, MsgButtons::vbOKOnly,
+               MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace posting
