@@ -1,0 +1,102 @@
+#include "posting/NominalBatchPoster.h"
+
+#include "platform/ui/Hourglass.h"
+#include "posting/Codes.h"
+#include "posting/Writers.h"
+
+using platform::db::TransactionGuard;
+
+namespace posting {
+
+NominalSides nominalSides(const QString &BatchType)
+{
+    if (BatchType == TransType::BankReceipt || BatchType == TransType::PettyCashReceipt)
+        return {Side::Debit, Side::Credit};
+    return {Side::Credit, Side::Debit};
+}
+
+bool isVatAccount(const QString &code)
+{
+    return code == FixedNominal::VatControl || code == FixedNominal::VatSuspense;
+}
+
+BatchResult Post_Nominal_Batch(EntryBatch &Batch, const QString &BatchType, const QString & /*ControlCode*/,
+                               const QString &LedgerCode, bool ChequePerEntry, bool OneCheque,
+                               platform::db::Connection &conn)
+{
+    const platform::ui::Hourglass busy;
+    const NominalSides sides = nominalSides(BatchType);
+    BatchRowRunner runner(conn);
+    Transaction transactions(conn);
+    NominalT nominals(conn);
+    Cheques cheques(conn);
+
+    BatchResult result;
+    Currency chequeTotal;
+    BatchRow first; // entry 1: the one cheque's payee, reference and date
+
+    int at = 0;
+    const int repetitions = Batch.size();
+    for (int n = 0; n < repetitions && at < Batch.size(); ++n) {
+        const BatchRow row = Batch.row(at);
+        if (!row.used()) {
+            Batch.removeAt(at);
+            break;
+        }
+        if (OneCheque && row.EntryNumber == 1)
+            first = row;
+        // On a VAT account the whole amount is VAT, so every line matches the part its account's kind names.
+        const bool vatAccount = isVatAccount(row.Matter);
+        const Currency lineNet = vatAccount ? Currency() : row.Net;
+        const Currency lineVat = vatAccount ? row.Net : row.Vat;
+
+        const RowResult posted = runner.post(
+            row.EntryNumber, {row.Matter, row.Reference, row.Details, row.Net + row.Vat},
+            MissingAccount::Kind::Nominal, [&] { return nominals.NominalExist(row.Matter); },
+            [&](TransactionGuard &, qint32 number) {
+                transactions.AddTrans(row.Date, row.Details, row.Reference, row.VatCode, lineVat, lineNet,
+                                      number, 0, BatchType);
+                nominals.AddTrans(LedgerCode, number, 0, sides.bank, false);
+                nominals.UpdateBalance(LedgerCode, lineNet + lineVat, sides.bank);
+                nominals.AddTrans(row.Matter, number, 0, sides.account, false);
+                nominals.UpdateBalance(row.Matter, vatAccount ? lineVat : lineNet, sides.account);
+                if (!row.Vat.isZero()) {
+                    nominals.AddTrans(FixedNominal::VatControl, number, 0, sides.account, false);
+                    nominals.UpdateBalance(FixedNominal::VatControl, row.Vat, sides.account);
+                }
+                if (ChequePerEntry && !row.Payee.trimmed().isEmpty())
+                    cheques.AddCheque(LedgerCode, row.Payee, row.Reference, row.Date, lineNet + lineVat,
+                                      row.Matter, row.Details, QString());
+            });
+        result.rows.append(posted);
+        if (posted.posted())
+            chequeTotal += row.Net + row.Vat;
+        if (posted.leavesBatch())
+            Batch.removeAt(at);
+        else
+            ++at;
+        if (posted.stopsRun()) {
+            result.stopped = true;
+            break;
+        }
+    }
+
+    const bool ending = result.stopped && result.rows.last().outcome == RowOutcome::Fatal;
+    if (OneCheque && !ending && !first.Payee.trimmed().isEmpty() && !chequeTotal.isZero()) {
+        qint64 id = 0;
+        const RowResult queued = runner.run(
+            0, {QStringLiteral("****"), first.Reference, QStringLiteral("N/A"), chequeTotal},
+            [&](TransactionGuard &) {
+                id = cheques.AddCheque(LedgerCode, first.Payee, first.Reference, first.Date, chequeTotal,
+                                       QStringLiteral("****"), QStringLiteral("N/A"), QString());
+            });
+        if (queued.posted())
+            result.singleCheque = id;
+        else
+            result.singleChequeProblem = queued;
+    }
+    Batch.moveFirst();
+    return result;
+}
+
+} // namespace posting

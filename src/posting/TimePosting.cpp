@@ -1,0 +1,156 @@
+#include "posting/TimePosting.h"
+
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
+#include "platform/ui/Hourglass.h"
+#include "posting/Codes.h"
+#include "posting/Writers.h"
+
+using platform::db::TransactionGuard;
+
+namespace posting {
+
+namespace {
+
+// One entry's values, in the data files' sizes.
+struct TimeEntry
+{
+    QString matter;
+    QDate date;
+    QString details;
+    QString reference;
+    qint16 week = 0;
+    qint16 units = 0;
+    qint16 minutes = 0;
+    qint16 multiplier = 0;
+    Currency charge;
+    Currency cost;
+};
+
+qint16 smallCount(qint64 value)
+{
+    if (value < -32768 || value > 32767)
+        throw platform::runtime::OverflowError();
+    return static_cast<qint16>(value);
+}
+
+RowResult refused(int entryNumber, const QString &matter, const platform::runtime::Error &e)
+{
+    return {entryNumber, matter, RowOutcome::StoppedByError, 0, e.description(), e.number()};
+}
+
+class TimePoster
+{
+public:
+    TimePoster(platform::db::Connection &conn, const QString &type, const QString &feeEarner)
+        : runner_(conn), transactions_(conn), times_(conn), nominals_(conn), matters_(conn), type_(type),
+          feeEarner_(feeEarner)
+    {
+    }
+
+    RowResult post(int entryNumber, const TimeEntry &e)
+    {
+        return runner_.post(
+            entryNumber, {e.matter, e.reference, e.details, e.charge}, MissingAccount::Kind::Matter,
+            [&] { return matters_.MatterExist(e.matter); },
+            [&](TransactionGuard &, qint32 number) {
+                transactions_.AddTrans(e.date, e.details, e.reference, QStringLiteral("0"), Currency(),
+                                       e.charge, number, 0, type_);
+                times_.AddTrans(e.matter, number, 0, Side::Debit, e.units, e.week, feeEarner_,
+                                static_cast<qint16>(TimeStatus::Unbilled), e.cost, e.multiplier, e.minutes);
+                times_.UpdateBalance(e.matter, e.charge, Side::Debit);
+                nominals_.AddTrans(FixedNominal::TimeControl, number, 0, Side::Debit, false);
+                nominals_.UpdateBalance(FixedNominal::TimeControl, e.charge, Side::Debit);
+                nominals_.AddTrans(FixedNominal::TimeSuspense, number, 0, Side::Credit, false);
+                nominals_.UpdateBalance(FixedNominal::TimeSuspense, e.charge, Side::Credit);
+            });
+    }
+
+private:
+    BatchRowRunner runner_;
+    Transaction transactions_;
+    TimeT times_;
+    NominalT nominals_;
+    MatterT matters_;
+    QString type_;
+    QString feeEarner_;
+};
+
+} // namespace
+
+int Get_Time_Unit(platform::db::Connection &conn)
+{
+    return conn.scalar(QStringLiteral("SELECT TimeUnit FROM SystemSettings LIMIT 1")).toInt();
+}
+
+BatchResult Post_Time_Sheet(EntryBatch &Batch, const QString &TransType, const QString &FeeEarner,
+                            int MinutesPerUnit, platform::db::Connection &conn)
+{
+    const platform::ui::Hourglass busy;
+    TimePoster poster(conn, TransType, FeeEarner);
+    BatchResult result;
+
+    int at = 0;
+    const int repetitions = Batch.size();
+    for (int n = 0; n < repetitions && at < Batch.size(); ++n) {
+        const BatchRow row = Batch.row(at);
+        if (!row.used()) {
+            Batch.removeAt(at);
+            break;
+        }
+        RowResult posted;
+        try {
+            const TimeEntry entry{row.Matter,
+                                  row.Date,
+                                  row.Details,
+                                  row.Reference,
+                                  row.WeekNumber,
+                                  platform::runtime::CInt(row.Net),
+                                  platform::runtime::CInt(row.Net * MinutesPerUnit),
+                                  platform::runtime::CInt(platform::runtime::CDbl(row.VatCode)),
+                                  row.Gross,
+                                  row.Vat};
+            posted = poster.post(row.EntryNumber, entry);
+        } catch (const platform::runtime::Error &e) {
+            posted = refused(row.EntryNumber, row.Matter, e);
+        }
+        result.rows.append(posted);
+        if (posted.leavesBatch())
+            Batch.removeAt(at);
+        else
+            ++at;
+        if (posted.stopsRun()) {
+            result.stopped = true;
+            break;
+        }
+    }
+    Batch.moveFirst();
+    return result;
+}
+
+RowResult Post_Time_Entry(const QString &FeeEarner, const QString &Matter, const QString &TheDate,
+                          const QString &Details, const QString &Reference, int WeekNumber, int Units,
+                          int Minutes, Currency ChargeValue, Currency CostValue, int Multiplier,
+                          platform::db::Connection &conn)
+{
+    const platform::ui::Hourglass busy;
+    TimeEntry entry;
+    try {
+        entry = {Matter,
+                 platform::runtime::CDate(TheDate),
+                 Details,
+                 Reference,
+                 smallCount(WeekNumber),
+                 smallCount(Units),
+                 smallCount(Minutes),
+                 smallCount(Multiplier),
+                 ChargeValue,
+                 CostValue};
+    } catch (const platform::runtime::Error &e) {
+        return refused(1, Matter, e);
+    }
+    TimePoster poster(conn, TransType::TimeCharged, FeeEarner);
+    return poster.post(1, entry);
+}
+
+} // namespace posting
