@@ -1,0 +1,86 @@
+#include "setup/frmDefaultCodes.h"
+
+#include "common/DataErrors.h"
+#include "common/DefaultCodes.h"
+#include "common/Globals.h"
+#include "datafiles/FileNames.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/os/Folders.h"
+#include "widgets/Layout.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace setup {
+
+using common::DataConnection;
+
+namespace {
+
+const QString kMatterTypeTerm = QStringLiteral("Matter Type");
+
+// The load runs as one unit: a retry after a lock starts again and, as the load only adds what is
+// missing, adds nothing twice.
+void runLoad(int (*load)(const QString &), const QString &fileName)
+{
+    const QString path = QDir(platform::os::programFolder()).filePath(fileName);
+    common::DataUpdate(DataConnection, common::recordLockedQuestion()).run([&](platform::db::TransactionGuard &) {
+        load(path);
+    });
+}
+
+} // namespace
+
+frmDefaultCodes::frmDefaultCodes()
+    : Form(nullptr), Frame1(new QGroupBox(QStringLiteral("Which defaults do you want to setup"), this)),
+      chkNominal(new QCheckBox(QStringLiteral("Nominal ledger structure"), Frame1)),
+      chkMatter(new QCheckBox(QStringLiteral("Matter Type Codes"), Frame1)),
+      cmdContinue(new QPushButton(QStringLiteral("&Continue"), this))
+{
+    setWindowTitle(QStringLiteral("Default Codes"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    chkNominal->setObjectName(QStringLiteral("chkNominal"));
+    chkMatter->setObjectName(QStringLiteral("chkMatter"));
+    cmdContinue->setObjectName(QStringLiteral("cmdContinue"));
+    cmdContinue->setToolTip(QStringLiteral("Continue setup"));
+
+    auto *choices = new QVBoxLayout(Frame1);
+    choices->addWidget(chkNominal);
+    choices->addWidget(chkMatter);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdContinue);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    on(cmdContinue, &QPushButton::clicked, &frmDefaultCodes::cmdContinue_Click);
+}
+
+bool frmDefaultCodes::Form_Load()
+{
+    if (common::FontSize > 0 && !common::FontName.isEmpty())
+        widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    chkMatter->setText(kMatterTypeTerm + QStringLiteral(" Codes"));
+    chkNominal->setChecked(false);
+    chkMatter->setChecked(false);
+    return true;
+}
+
+void frmDefaultCodes::cmdContinue_Click()
+{
+    hide();
+    if (chkNominal->isChecked())
+        runLoad(&common::Load_Default_Nominal_Codes, datafiles::kDefaultNominalFile);
+    if (chkMatter->isChecked() && !common::QuitRequested)
+        runLoad(&common::Load_Default_Matter_Types, datafiles::kDefaultMatterTypesFile);
+    unload();
+}
+
+} // namespace setup
