@@ -5,6 +5,8 @@
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
 #include "setup/frmBackupData.h"
+#include "setup/frmDefaultCodes.h"
+#include "setup/frmInitCompany.h"
 #include "setup/frmRestoreData.h"
 #include "shell/frmAbout.h"
 #include "shell/frmBackup.h"
@@ -29,6 +31,8 @@ void registerKnownWindows()
     registerForm<frmUpdater>(QStringLiteral("frmUpdater"));
     registerForm<setup::frmBackupData>(QStringLiteral("frmBackupData"));
     registerForm<setup::frmRestoreData>(QStringLiteral("frmRestoreData"));
+    registerForm<setup::frmInitCompany>(QStringLiteral("frmInitCompany"));
+    registerForm<setup::frmDefaultCodes>(QStringLiteral("frmDefaultCodes"));
 }
 
 } // namespace shell

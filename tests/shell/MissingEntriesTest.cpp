@@ -39,8 +39,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
             missing.insert(QString::fromLatin1(routine));
 
     const QStringList stillMissing = {
-        // Data files
-        "frmInitCompany", "frmDefaultCodes",
         // Settings and reference codes
         "frmCompanyPrefs", "frmVatRates", "frmIntBands", "frmFeeEarner", "frmCodes", "frmPayeeNames",
         "frmTimeSettings", "frmUsers",

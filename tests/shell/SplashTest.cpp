@@ -7,6 +7,7 @@
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileOps.h"
 #include "shell/SettingsFile.h"
+#include "setup/frmDefaultCodes.h"
 #include "shell/frmFirstPassword.h"
 #include "shell/frmLogin.h"
 #include "shell/frmSplash.h"
@@ -118,8 +119,10 @@ TEST_F(SplashTest, ANewPracticeAsksTheManagersPasswordTwiceAndStoresOnlyItsHash)
     common::QuitRequested = false;
     messages().answer(MsgResult::vbNo, QStringLiteral("Do you want to restore a backup"));
     typePasswords(QStringLiteral("abc12"), QStringLiteral("ABC12"));
-    messages().answer(MsgResult::vbOK, QStringLiteral("Practice details is not available yet."));
-    messages().answer(MsgResult::vbOK, QStringLiteral("Default codes is not available yet."));
+    // The practice details and default codes have their own tests; here they are only passed through.
+    modals().next(QStringLiteral("frmInitCompany"), [](platform::ui::Form &f) { f.close(); });
+    modals().next(QStringLiteral("frmDefaultCodes"),
+                  [](platform::ui::Form &f) { click(static_cast<setup::frmDefaultCodes &>(f).cmdContinue); });
     messages().answer(MsgResult::vbOK, QStringLiteral("set your Opening Balance date."));
     standInLogin(true);
     EXPECT_TRUE(splash().runSequence());
