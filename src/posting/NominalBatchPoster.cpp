@@ -31,18 +31,10 @@ BatchResult Post_Nominal_Batch(EntryBatch &Batch, const QString &BatchType, cons
     NominalT nominals(conn);
     Cheques cheques(conn);
 
-    BatchResult result;
     Currency chequeTotal;
     BatchRow first; // entry 1: the one cheque's payee, reference and date
 
-    int at = 0;
-    const int repetitions = Batch.size();
-    for (int n = 0; n < repetitions && at < Batch.size(); ++n) {
-        const BatchRow row = Batch.row(at);
-        if (!row.used()) {
-            Batch.removeAt(at);
-            break;
-        }
+    BatchResult result = postRows(Batch, [&](const BatchRow &row) {
         if (OneCheque && row.EntryNumber == 1)
             first = row;
         // On a VAT account the whole amount is VAT, so every line matches the part its account's kind names.
@@ -68,18 +60,10 @@ BatchResult Post_Nominal_Batch(EntryBatch &Batch, const QString &BatchType, cons
                     cheques.AddCheque(LedgerCode, row.Payee, row.Reference, row.Date, lineNet + lineVat,
                                       row.Matter, row.Details, QString());
             });
-        result.rows.append(posted);
         if (posted.posted())
             chequeTotal += row.Net + row.Vat;
-        if (posted.leavesBatch())
-            Batch.removeAt(at);
-        else
-            ++at;
-        if (posted.stopsRun()) {
-            result.stopped = true;
-            break;
-        }
-    }
+        return posted;
+    });
 
     const bool ending = result.stopped && result.rows.last().outcome == RowOutcome::Fatal;
     if (OneCheque && !ending && !first.Payee.trimmed().isEmpty() && !chequeTotal.isZero()) {
@@ -95,7 +79,6 @@ BatchResult Post_Nominal_Batch(EntryBatch &Batch, const QString &BatchType, cons
         else
             result.singleChequeProblem = queued;
     }
-    Batch.moveFirst();
     return result;
 }
 

@@ -138,4 +138,30 @@ RowResult BatchRowRunner::post(int entryNumber, const RowIdentity &row, MissingA
     return post(entryNumber, row, body);
 }
 
+BatchResult postRows(EntryBatch &Batch, const std::function<RowResult(const BatchRow &)> &postRow)
+{
+    BatchResult result;
+    int at = 0;
+    const int repetitions = Batch.size();
+    for (int n = 0; n < repetitions && at < Batch.size(); ++n) {
+        const BatchRow row = Batch.row(at);
+        if (!row.used()) {
+            Batch.removeAt(at);
+            break;
+        }
+        const RowResult posted = postRow(row);
+        result.rows.append(posted);
+        if (posted.leavesBatch())
+            Batch.removeAt(at);
+        else
+            ++at;
+        if (posted.stopsRun()) {
+            result.stopped = true;
+            break;
+        }
+    }
+    Batch.moveFirst();
+    return result;
+}
+
 } // namespace posting

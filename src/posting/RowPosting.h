@@ -18,6 +18,7 @@
 #include "common/Globals.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/runtime/Currency.h"
+#include "posting/EntryBatch.h"
 #include "posting/Writers.h"
 
 #include <QString>
@@ -113,5 +114,9 @@ private:
     RowIdentity current_;
     common::DataUpdate update_;
 };
+
+// Runs the batch's rows in order through postRow until the first unused row (which is removed) or a row that
+// stops the run; rows that leave the batch are removed, the others stay. Leaves the batch at its first row.
+BatchResult postRows(EntryBatch &Batch, const std::function<RowResult(const BatchRow &)> &postRow);
 
 } // namespace posting

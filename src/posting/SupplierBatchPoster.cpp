@@ -85,15 +85,7 @@ BatchResult Post_Supplier_Batch(EntryBatch &Batch, const QString &BatchType, con
         exists = [](const QString &) { return true; };
     }
 
-    BatchResult result;
-    int at = 0;
-    const int repetitions = Batch.size();
-    for (int n = 0; n < repetitions && at < Batch.size(); ++n) {
-        const BatchRow row = Batch.row(at);
-        if (!row.used()) {
-            Batch.removeAt(at);
-            break;
-        }
+    return postRows(Batch, [&](const BatchRow &row) {
         const Currency gross = row.Net + row.Vat;
 
         const RowResult posted = runner.post(
@@ -132,18 +124,8 @@ BatchResult Post_Supplier_Batch(EntryBatch &Batch, const QString &BatchType, con
                     cheques.AddCheque(LedgerCode, row.Payee, row.Reference, row.Date, gross, row.Matter,
                                       row.Details, QString());
             });
-        result.rows.append(posted);
-        if (posted.leavesBatch())
-            Batch.removeAt(at);
-        else
-            ++at;
-        if (posted.stopsRun()) {
-            result.stopped = true;
-            break;
-        }
-    }
-    Batch.moveFirst();
-    return result;
+        return posted;
+    });
 }
 
 } // namespace posting

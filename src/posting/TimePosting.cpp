@@ -88,16 +88,7 @@ BatchResult Post_Time_Sheet(EntryBatch &Batch, const QString &TransType, const Q
 {
     const platform::ui::Hourglass busy;
     TimePoster poster(conn, TransType, FeeEarner);
-    BatchResult result;
-
-    int at = 0;
-    const int repetitions = Batch.size();
-    for (int n = 0; n < repetitions && at < Batch.size(); ++n) {
-        const BatchRow row = Batch.row(at);
-        if (!row.used()) {
-            Batch.removeAt(at);
-            break;
-        }
+    return postRows(Batch, [&](const BatchRow &row) {
         RowResult posted;
         try {
             const TimeEntry entry{row.Matter,
@@ -114,18 +105,8 @@ BatchResult Post_Time_Sheet(EntryBatch &Batch, const QString &TransType, const Q
         } catch (const platform::runtime::Error &e) {
             posted = refused(row.EntryNumber, row.Matter, e);
         }
-        result.rows.append(posted);
-        if (posted.leavesBatch())
-            Batch.removeAt(at);
-        else
-            ++at;
-        if (posted.stopsRun()) {
-            result.stopped = true;
-            break;
-        }
-    }
-    Batch.moveFirst();
-    return result;
+        return posted;
+    });
 }
 
 RowResult Post_Time_Entry(const QString &FeeEarner, const QString &Matter, const QString &TheDate,

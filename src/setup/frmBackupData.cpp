@@ -10,6 +10,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "setup/FolderChooser.h"
 #include "widgets/Layout.h"
 
 #include <QComboBox>
@@ -36,7 +37,6 @@ namespace {
 namespace backupwindow {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kParentEntry = QStringLiteral("..");
 // Less room than this on the target (in KB) is refused before anything is written.
 constexpr qint64 kLeastFreeKB = 5000;
 
@@ -98,20 +98,11 @@ bool frmBackupData::Form_Load()
 {
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     txtBackupName->setText(common::Default_Backup_Name(platform::os::today()));
-    showDrives();
+    listDrives(drvBackupDrive);
     // Where the user's own files are: a folder that exists and can be written on every system.
     setFolder(QDir::homePath());
     txtBackupName->setFocus(Qt::OtherFocusReason);
     return true;
-}
-
-void frmBackupData::showDrives()
-{
-    drvBackupDrive->clear();
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && volume.isReady())
-            drvBackupDrive->addItem(volume.rootPath());
-    }
 }
 
 void frmBackupData::setFolder(const QString &folder)
@@ -122,26 +113,16 @@ void frmBackupData::setFolder(const QString &folder)
 
 void frmBackupData::dirDirs_Change()
 {
-    dirDirs->clear();
-    const QDir here(currentFolder);
-    if (!here.isRoot())
-        dirDirs->addItem(backupwindow::kParentEntry);
-    dirDirs->addItems(here.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
-    labSelectedFolder->setText(here.isRoot() ? currentFolder : currentFolder + QLatin1Char('/'));
-    const QString root = QStorageInfo(currentFolder).rootPath();
-    const int at = drvBackupDrive->findText(root);
-    if (at >= 0)
-        drvBackupDrive->setCurrentIndex(at);
+    listFolders(dirDirs, drvBackupDrive, currentFolder);
+    labSelectedFolder->setText(QDir(currentFolder).isRoot() ? currentFolder
+                                                            : currentFolder + QLatin1Char('/'));
 }
 
 void frmBackupData::dirDirs_DblClick(QListWidgetItem *item)
 {
     if (!item)
         return;
-    if (item->text() == backupwindow::kParentEntry)
-        setFolder(QDir(currentFolder).absoluteFilePath(QStringLiteral("..")));
-    else
-        setFolder(QDir(currentFolder).absoluteFilePath(item->text()));
+    setFolder(openedFolder(currentFolder, *item));
 }
 
 void frmBackupData::drvBackupDrive_Change(int index)
@@ -149,23 +130,7 @@ void frmBackupData::drvBackupDrive_Change(int index)
     const QString root = drvBackupDrive->itemText(index);
     if (root.isEmpty())
         return;
-    if (Wait_For_Drive(root)) {
-        lastReadableRoot = root;
-        setFolder(root);
-        return;
-    }
-    setFolder(lastReadableRoot.isEmpty() ? QDir::rootPath() : lastReadableRoot);
-}
-
-bool frmBackupData::Wait_For_Drive(const QString &folder)
-{
-    while (!platform::files::folderExists(folder) || !QStorageInfo(folder).isReady()) {
-        if (MsgBox(QStringLiteral("Unable to read drive ") + folder + QStringLiteral("     "),
-                   MsgButtons::vbRetryCancel, MsgIcon::vbInformation,
-                   QStringLiteral("Disk Error")) != MsgResult::vbRetry)
-            return false;
-    }
-    return true;
+    setFolder(chosenDriveFolder(root, lastReadableRoot));
 }
 
 bool frmBackupData::txtBackupName_Validate()

@@ -44,9 +44,6 @@ private:
     bool txtBackupName_Validate();
     void cmdBackup_Click();
     void cmdCancel_Click();
-    // Waits while the folder cannot be read; false when the user gives up.
-    bool Wait_For_Drive(const QString &folder);
-    void showDrives();
 
     QString currentFolder;
     QString lastReadableRoot;

@@ -8,6 +8,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "setup/FolderChooser.h"
 #include "widgets/Layout.h"
 
 #include <QComboBox>
@@ -35,7 +36,6 @@ namespace {
 namespace restorewindow {
 
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kParentEntry = QStringLiteral("..");
 
 } // namespace restorewindow
 } // namespace
@@ -90,18 +90,9 @@ frmRestoreData::frmRestoreData()
 bool frmRestoreData::Form_Load()
 {
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    showDrives();
+    listDrives(drvDrives);
     setFolder(QDir::homePath());
     return true;
-}
-
-void frmRestoreData::showDrives()
-{
-    drvDrives->clear();
-    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
-        if (volume.isValid() && volume.isReady())
-            drvDrives->addItem(volume.rootPath());
-    }
 }
 
 void frmRestoreData::setFolder(const QString &folder)
@@ -112,16 +103,10 @@ void frmRestoreData::setFolder(const QString &folder)
 
 void frmRestoreData::dirDirs_Change()
 {
-    const QDir here(currentFolder);
-    dirDirs->clear();
-    if (!here.isRoot())
-        dirDirs->addItem(restorewindow::kParentEntry);
-    dirDirs->addItems(here.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+    listFolders(dirDirs, drvDrives, currentFolder);
     filZipFiles->clear();
-    filZipFiles->addItems(here.entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
-    const int at = drvDrives->findText(QStorageInfo(currentFolder).rootPath());
-    if (at >= 0)
-        drvDrives->setCurrentIndex(at);
+    filZipFiles->addItems(
+        QDir(currentFolder).entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
     txtPath->clear();
 }
 
@@ -129,10 +114,7 @@ void frmRestoreData::dirDirs_DblClick(QListWidgetItem *item)
 {
     if (!item)
         return;
-    if (item->text() == restorewindow::kParentEntry)
-        setFolder(QDir(currentFolder).absoluteFilePath(QStringLiteral("..")));
-    else
-        setFolder(QDir(currentFolder).absoluteFilePath(item->text()));
+    setFolder(openedFolder(currentFolder, *item));
 }
 
 void frmRestoreData::drvDrives_Change(int index)
@@ -140,16 +122,7 @@ void frmRestoreData::drvDrives_Change(int index)
     const QString root = drvDrives->itemText(index);
     if (root.isEmpty())
         return;
-    while (!platform::files::folderExists(root) || !QStorageInfo(root).isReady()) {
-        if (MsgBox(QStringLiteral("Unable to read drive ") + root + QStringLiteral("     "),
-                   MsgButtons::vbRetryCancel, MsgIcon::vbInformation,
-                   QStringLiteral("Disk Error")) != MsgResult::vbRetry) {
-            setFolder(lastReadableRoot.isEmpty() ? QDir::rootPath() : lastReadableRoot);
-            return;
-        }
-    }
-    lastReadableRoot = root;
-    setFolder(root);
+    setFolder(chosenDriveFolder(root, lastReadableRoot));
 }
 
 void frmRestoreData::filZipFiles_Click(QListWidgetItem *item)

@@ -44,7 +44,6 @@ private:
     void filZipFiles_Click(QListWidgetItem *item);
     void cmdOk_Click();
     void cmdCancel_Click();
-    void showDrives();
 
     QString currentFolder;
     QString lastReadableRoot;

@@ -12,58 +12,10 @@
 
 using namespace postingtest;
 using namespace posting;
-using platform::db::DbError;
-using platform::db::ErrorCategory;
 
 namespace {
 
-const QString kM1 = QStringLiteral("ABC001001");
-const QString kM2 = QStringLiteral("ABC001002");
-const QString kTableLocked = QStringLiteral("Another user has locked the table you are trying to update.");
-
-struct Entry
-{
-    QString matter;
-    qint64 net;
-    qint64 vat = 0;
-    QString payee = {};
-    QString suppCode = {};
-};
-
-EntryBatch batchOf(const QVector<Entry> &entries)
-{
-    EntryBatch batch;
-    Open_Batch(batch, kBatchSize);
-    for (int i = 0; i < entries.size(); ++i) {
-        const Entry &e = entries.at(i);
-        batch.moveTo(i);
-        Save_Batch_Row(batch, e.matter, QDate(2026, 6, 1 + i), QStringLiteral("Details %1").arg(i + 1),
-                       QStringLiteral("REF%1").arg(i + 1), money(e.net + e.vat), money(e.net), money(e.vat),
-                       QStringLiteral("1"), 0, e.payee, e.suppCode, kBatchSize);
-    }
-    return batch;
-}
-
-// Throws the given error at the chosen Transactions writes (1 = the first), as a statement meeting it would.
-class FailingWrites
-{
-public:
-    FailingWrites(QVector<int> at, ErrorCategory category)
-        : hook_([this, at, category](const QString &table) {
-              if (table != QStringLiteral("Transactions"))
-                  return;
-              if (at.contains(++writes_))
-                  throw DbError(category, category == ErrorCategory::RecordLocked ? 5 : 6,
-                                QStringLiteral("injected"));
-          })
-    {
-    }
-    int writes() const { return writes_; }
-
-private:
-    int writes_ = 0;
-    WriteHookForTest hook_;
-};
+using Entry = BatchEntry;
 
 QString updateFailure(const QString &account, const QString &reference, const QString &details,
                       const char *gross)
@@ -72,15 +24,6 @@ QString updateFailure(const QString &account, const QString &reference, const QS
            QStringLiteral("\r\n    Reference: ") + reference + QStringLiteral("\r\n    Details: ") + details +
            QStringLiteral("\r\n    Gross Amount: ") + QString::fromLatin1(gross) +
            QStringLiteral("\r\nOne of the accounts to be updated is locked by another user.");
-}
-
-QStringList references(const EntryBatch &batch)
-{
-    QStringList out;
-    for (const BatchRow &r : batch.rows())
-        if (r.used())
-            out << r.Reference;
-    return out;
 }
 
 class ClientBatchPosterTest : public PostingTest

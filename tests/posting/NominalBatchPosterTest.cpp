@@ -7,61 +7,10 @@
 
 using namespace postingtest;
 using namespace posting;
-using platform::db::DbError;
-using platform::db::ErrorCategory;
 
 namespace {
 
 const QString kExpense = QStringLiteral("1200");
-
-struct Entry
-{
-    QString account;
-    qint64 net;
-    qint64 vat = 0;
-    QString payee = {};
-};
-
-EntryBatch batchOf(const QVector<Entry> &entries)
-{
-    EntryBatch batch;
-    Open_Batch(batch, kBatchSize);
-    for (int i = 0; i < entries.size(); ++i) {
-        const Entry &e = entries.at(i);
-        batch.moveTo(i);
-        Save_Batch_Row(batch, e.account, QDate(2026, 6, 1 + i), QStringLiteral("Details %1").arg(i + 1),
-                       QStringLiteral("REF%1").arg(i + 1), money(e.net + e.vat), money(e.net), money(e.vat),
-                       QStringLiteral("1"), 0, e.payee, QString(), kBatchSize);
-    }
-    return batch;
-}
-
-// Throws the given error at the chosen Transactions writes (1 = the first).
-class FailingWrites
-{
-public:
-    FailingWrites(QVector<int> at, ErrorCategory category)
-        : hook_([this, at, category](const QString &table) {
-              if (table == QStringLiteral("Transactions") && at.contains(++writes_))
-                  throw DbError(category, category == ErrorCategory::RecordLocked ? 5 : 6,
-                                QStringLiteral("injected"));
-          })
-    {
-    }
-
-private:
-    int writes_ = 0;
-    WriteHookForTest hook_;
-};
-
-QStringList references(const EntryBatch &batch)
-{
-    QStringList out;
-    for (const BatchRow &r : batch.rows())
-        if (r.used())
-            out << r.Reference;
-    return out;
-}
 
 class NominalBatchPosterTest : public PostingTest
 {

@@ -7,11 +7,17 @@
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "platform/db/DbError.h"
+#include "posting/EntryBatch.h"
 #include "posting/Writers.h"
 #include "support/TestFolders.h"
 
+#include <QStringList>
+
 namespace postingtest {
 
+using platform::db::DbError;
+using platform::db::ErrorCategory;
 using platform::runtime::Currency;
 using platform::ui::MsgButtons;
 using platform::ui::MsgIcon;
@@ -33,6 +39,66 @@ public:
 
 private:
     posting::WriteHook previous_;
+};
+
+inline const QString kM1 = QStringLiteral("ABC001001");
+inline const QString kM2 = QStringLiteral("ABC001002");
+inline const QString kTableLocked =
+    QStringLiteral("Another user has locked the table you are trying to update.");
+
+// One row of a test batch: its account (a matter, nominal account or supplier), amounts in units.
+struct BatchEntry
+{
+    QString account;
+    qint64 net;
+    qint64 vat = 0;
+    QString payee = {};
+    QString suppCode = {};
+};
+
+// The entries as a saved batch, one row each, dated from 1 June 2026 and referenced REF1, REF2, ...
+inline posting::EntryBatch batchOf(const QVector<BatchEntry> &entries)
+{
+    posting::EntryBatch batch;
+    posting::Open_Batch(batch, posting::kBatchSize);
+    for (int i = 0; i < entries.size(); ++i) {
+        const BatchEntry &e = entries.at(i);
+        batch.moveTo(i);
+        posting::Save_Batch_Row(batch, e.account, QDate(2026, 6, 1 + i),
+                                QStringLiteral("Details %1").arg(i + 1), QStringLiteral("REF%1").arg(i + 1),
+                                money(e.net + e.vat), money(e.net), money(e.vat), QStringLiteral("1"), 0,
+                                e.payee, e.suppCode, posting::kBatchSize);
+    }
+    return batch;
+}
+
+// The references of the rows still in the batch, in order.
+inline QStringList references(const posting::EntryBatch &batch)
+{
+    QStringList out;
+    for (const posting::BatchRow &r : batch.rows())
+        if (r.used())
+            out << r.Reference;
+    return out;
+}
+
+// Throws the given error at the chosen Transactions writes (1 = the first), as a statement meeting it would.
+class FailingWrites
+{
+public:
+    FailingWrites(QVector<int> at, ErrorCategory category)
+        : hook_([this, at, category](const QString &table) {
+              if (table == QStringLiteral("Transactions") && at.contains(++writes_))
+                  throw DbError(category, category == ErrorCategory::RecordLocked ? 5 : 6,
+                                QStringLiteral("injected"));
+          })
+    {
+    }
+    int writes() const { return writes_; }
+
+private:
+    int writes_ = 0;
+    WriteHookForTest hook_;
 };
 
 // Puts the practice's accounts into an open data file.

@@ -7,8 +7,6 @@
 
 using namespace postingtest;
 using namespace posting;
-using platform::db::DbError;
-using platform::db::ErrorCategory;
 
 namespace {
 
@@ -17,52 +15,12 @@ const QString kSupplier = QStringLiteral("SUP001");
 const QString kOther = QStringLiteral("SUP002");
 const QString kExpense = QStringLiteral("1200");
 
-struct Entry
+// Every row carries a supplier code the poster must ignore.
+EntryBatch supplierBatchOf(QVector<BatchEntry> entries)
 {
-    QString account;
-    qint64 net;
-    qint64 vat = 0;
-    QString payee = {};
-};
-
-EntryBatch batchOf(const QVector<Entry> &entries)
-{
-    EntryBatch batch;
-    Open_Batch(batch, kBatchSize);
-    for (int i = 0; i < entries.size(); ++i) {
-        const Entry &e = entries.at(i);
-        batch.moveTo(i);
-        Save_Batch_Row(batch, e.account, QDate(2026, 6, 1 + i), QStringLiteral("Details %1").arg(i + 1),
-                       QStringLiteral("REF%1").arg(i + 1), money(e.net + e.vat), money(e.net), money(e.vat),
-                       QStringLiteral("1"), 0, e.payee, QStringLiteral("IGNORED"), kBatchSize);
-    }
-    return batch;
-}
-
-class FailingWrites
-{
-public:
-    FailingWrites(QVector<int> at, ErrorCategory category)
-        : hook_([this, at, category](const QString &table) {
-              if (table == QStringLiteral("Transactions") && at.contains(++writes_))
-                  throw DbError(category, category == ErrorCategory::RecordLocked ? 5 : 6,
-                                QStringLiteral("injected"));
-          })
-    {
-    }
-
-private:
-    int writes_ = 0;
-    WriteHookForTest hook_;
-};
-
-QStringList references(const EntryBatch &batch)
-{
-    QStringList out;
-    for (const BatchRow &r : batch.rows())
-        if (r.used())
-            out << r.Reference;
-    return out;
+    for (BatchEntry &e : entries)
+        e.suppCode = QStringLiteral("IGNORED");
+    return batchOf(entries);
 }
 
 class SupplierBatchPosterTest : public PostingTest
@@ -124,7 +82,7 @@ TEST_F(SupplierBatchPosterTest, TheWorkedExamplesMoveTheirBalances)
                        officeControl = nominalBalance(QStringLiteral("7500")),
                        charge = c.chargeAccount.isEmpty() ? Currency() : nominalBalance(c.chargeAccount);
         const qint32 number = static_cast<qint32>(nextTransNumber());
-        EntryBatch batch = batchOf({{c.account, c.net, c.vat}});
+        EntryBatch batch = supplierBatchOf({{c.account, c.net, c.vat}});
         const BatchResult result = Post_Supplier_Batch(batch, c.type, c.ledger, c.mode, false);
         ASSERT_EQ(result.postedCount(), 1);
         EXPECT_EQ(result.rows.at(0).transNumber, number);
@@ -168,8 +126,8 @@ TEST_F(SupplierBatchPosterTest, TheWorkedExamplesMoveTheirBalances)
 
 TEST_F(SupplierBatchPosterTest, APaymentBatchPaysSeveralSuppliersWithAChequeEach)
 {
-    EntryBatch batch =
-        batchOf({{kSupplier, 120, 0, QStringLiteral("Supplier One")}, {kOther, 30, 0, QStringLiteral(" ")}});
+    EntryBatch batch = supplierBatchOf(
+        {{kSupplier, 120, 0, QStringLiteral("Supplier One")}, {kOther, 30, 0, QStringLiteral(" ")}});
     const BatchResult result =
         Post_Supplier_Batch(batch, TransType::BankPayment, QStringLiteral("7650"), 2, true);
     EXPECT_EQ(result.postedCount(), 2);
@@ -205,7 +163,7 @@ TEST_F(SupplierBatchPosterTest, ARowWhoseAccountHasGoneStaysInTheBatchAndIsRepor
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const qint32 first = static_cast<qint32>(nextTransNumber());
-        EntryBatch batch = batchOf({{c.good, 10}, {c.gone, 20}, {c.good, 30}});
+        EntryBatch batch = supplierBatchOf({{c.good, 10}, {c.gone, 20}, {c.good, 30}});
         const BatchResult result = Post_Supplier_Batch(batch, c.type, c.ledger, c.mode, false);
         ASSERT_EQ(result.rows.size(), 3);
         EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::MissingAccount);
@@ -218,7 +176,7 @@ TEST_F(SupplierBatchPosterTest, ARowWhoseAccountHasGoneStaysInTheBatchAndIsRepor
 
 TEST_F(SupplierBatchPosterTest, ABatchWhoseSupplierHasGonePostsNothingAndKeepsEveryRow)
 {
-    EntryBatch batch = batchOf({{kMatter, 10}, {kMatter, 20}});
+    EntryBatch batch = supplierBatchOf({{kMatter, 10}, {kMatter, 20}});
     const BatchResult result =
         Post_Supplier_Batch(batch, TransType::SupplierInvoice, QStringLiteral("SUP999"), 1, false);
     ASSERT_EQ(result.rows.size(), 2);
@@ -236,7 +194,7 @@ TEST_F(SupplierBatchPosterTest, ABatchWhoseSupplierHasGonePostsNothingAndKeepsEv
 TEST_F(SupplierBatchPosterTest, TheTableLockStopsTheRunAndAWriteConflictDropsOneRow)
 {
     {
-        EntryBatch batch = batchOf({{kMatter, 10}, {kMatter, 20}, {kMatter, 30}});
+        EntryBatch batch = supplierBatchOf({{kMatter, 10}, {kMatter, 20}, {kMatter, 30}});
         const FailingWrites fail({2}, ErrorCategory::TableLocked);
         messages().answer(MsgResult::vbCancel,
                           QStringLiteral("Another user has locked the table you are trying to update."));
@@ -248,7 +206,7 @@ TEST_F(SupplierBatchPosterTest, TheTableLockStopsTheRunAndAWriteConflictDropsOne
         EXPECT_EQ(references(batch), (QStringList{"REF2", "REF3"}));
         EXPECT_FALSE(conn().inTransaction());
     }
-    EntryBatch batch = batchOf({{kSupplier, 1}, {kOther, 2}, {kSupplier, 4}});
+    EntryBatch batch = supplierBatchOf({{kSupplier, 1}, {kOther, 2}, {kSupplier, 4}});
     const FailingWrites fail({2, 3, 4}, ErrorCategory::RecordLocked);
     messages().answer(MsgResult::vbCancel,
                       QStringLiteral("Unable to update transaction :-\r\n    Account: SUP002"

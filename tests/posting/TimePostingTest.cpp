@@ -7,14 +7,8 @@
 
 using namespace postingtest;
 using namespace posting;
-using platform::db::DbError;
-using platform::db::ErrorCategory;
 
 namespace {
-
-const QString kM1 = QStringLiteral("ABC001001");
-const QString kM2 = QStringLiteral("ABC001002");
-const QString kTableLocked = QStringLiteral("Another user has locked the table you are trying to update.");
 
 struct Entry
 {
@@ -37,32 +31,6 @@ EntryBatch sheetOf(const QVector<Entry> &entries)
                        e.multiplier, static_cast<qint16>(23 + i), QString(), QString(), kBatchSize);
     }
     return batch;
-}
-
-class FailingWrites
-{
-public:
-    FailingWrites(QVector<int> at, ErrorCategory category)
-        : hook_([this, at, category](const QString &table) {
-              if (table == QStringLiteral("Transactions") && at.contains(++writes_))
-                  throw DbError(category, category == ErrorCategory::RecordLocked ? 5 : 6,
-                                QStringLiteral("injected"));
-          })
-    {
-    }
-
-private:
-    int writes_ = 0;
-    WriteHookForTest hook_;
-};
-
-QStringList references(const EntryBatch &batch)
-{
-    QStringList out;
-    for (const BatchRow &r : batch.rows())
-        if (r.used())
-            out << r.Reference;
-    return out;
 }
 
 class TimePostingTest : public PostingTest
