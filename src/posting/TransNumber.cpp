@@ -1,5 +1,6 @@
 #include "posting/TransNumber.h"
 
+#include "platform/db/UnitRunner.h"
 #include "platform/runtime/Error.h"
 
 namespace posting {
@@ -16,11 +17,23 @@ qint32 Take_Trans_Number(platform::db::TransactionGuard &unit)
     return static_cast<qint32>(taken.toLongLong());
 }
 
+namespace {
+
+// The routine has no handler of its own: every error goes on to the caller's.
+class PassEveryError : public platform::db::DataErrorHandler
+{
+public:
+    platform::db::Choice choose(const platform::db::DbError &) override { return platform::db::Choice::PassOn; }
+};
+
+} // namespace
+
 qint32 Get_Next_Trans_Number(platform::db::Connection &conn)
 {
-    platform::db::TransactionGuard unit(conn);
-    const qint32 number = Take_Trans_Number(unit);
-    unit.commit();
+    PassEveryError passOn;
+    qint32 number = 0;
+    platform::db::UnitRunner(conn, passOn, [] { return platform::db::LockAnswer::Cancel; })
+        .run([&number](platform::db::TransactionGuard &unit) { number = Take_Trans_Number(unit); });
     return number;
 }
 
