@@ -65,20 +65,8 @@ BatchResult Post_Nominal_Batch(EntryBatch &Batch, const QString &BatchType, cons
         return posted;
     });
 
-    const bool ending = result.stopped && result.rows.last().outcome == RowOutcome::Fatal;
-    if (OneCheque && !ending && !first.Payee.trimmed().isEmpty() && !chequeTotal.isZero()) {
-        qint64 id = 0;
-        const RowResult queued = runner.run(
-            0, {QStringLiteral("****"), first.Reference, QStringLiteral("N/A"), chequeTotal},
-            [&](TransactionGuard &) {
-                id = cheques.AddCheque(LedgerCode, first.Payee, first.Reference, first.Date, chequeTotal,
-                                       QStringLiteral("****"), QStringLiteral("N/A"), QString());
-            });
-        if (queued.posted())
-            result.singleCheque = id;
-        else
-            result.singleChequeProblem = queued;
-    }
+    if (OneCheque)
+        Queue_Batch_Cheque(runner, result, cheques, LedgerCode, first, chequeTotal);
     return result;
 }
 

@@ -164,4 +164,23 @@ BatchResult postRows(EntryBatch &Batch, const std::function<RowResult(const Batc
     return result;
 }
 
+void Queue_Batch_Cheque(BatchRowRunner &runner, BatchResult &result, Cheques &cheques, const QString &LedgerCode,
+                        const BatchRow &first, platform::runtime::Currency chequeTotal)
+{
+    const bool ending = result.stopped && result.rows.last().outcome == RowOutcome::Fatal;
+    if (ending || first.Payee.trimmed().isEmpty() || chequeTotal.isZero())
+        return;
+    qint64 id = 0;
+    const RowResult queued =
+        runner.run(0, {QStringLiteral("****"), first.Reference, QStringLiteral("N/A"), chequeTotal},
+                   [&](platform::db::TransactionGuard &) {
+                       id = cheques.AddCheque(LedgerCode, first.Payee, first.Reference, first.Date, chequeTotal,
+                                              QStringLiteral("****"), QStringLiteral("N/A"), QString());
+                   });
+    if (queued.posted())
+        result.singleCheque = id;
+    else
+        result.singleChequeProblem = queued;
+}
+
 } // namespace posting

@@ -119,4 +119,9 @@ private:
 // stops the run; rows that leave the batch are removed, the others stay. Leaves the batch at its first row.
 BatchResult postRows(EntryBatch &Batch, const std::function<RowResult(const BatchRow &)> &postRow);
 
+// The one cheque of a batch, for the rows that were committed (first: the batch's first entry); it is
+// queued also when a lock stopped the run, but not when the program is ending.
+void Queue_Batch_Cheque(BatchRowRunner &runner, BatchResult &result, Cheques &cheques, const QString &LedgerCode,
+                        const BatchRow &first, platform::runtime::Currency chequeTotal);
+
 } // namespace posting
