@@ -3,6 +3,7 @@
 #include "platform/ui/MdiMainForm.h"
 #include "platform/ui/MessageBox.h"
 #include "widgets/Placement.h"
+#include "widgets/WindowLinks.h"
 
 #include <QHash>
 #include <vector>
@@ -40,6 +41,15 @@ Catalogue &catalogue()
     if (!known) {
         known = true;
         registerKnownWindows();
+        // Windows below the main window reach the catalogue through the link.
+        widgets::setWindowLinks(
+            [](const QString &name, widgets::LinkKind kind, const QString &what) {
+                const OpenKind how = kind == widgets::LinkKind::Modal ? OpenKind::Modal
+                                     : kind == widgets::LinkKind::New ? OpenKind::New
+                                                                      : OpenKind::Child;
+                return openWindow(name, how, nullptr, {}, what);
+            },
+            [](const QString &name, const QString &what) { return runRoutine(name, what); });
     }
     return catalogueStore();
 }

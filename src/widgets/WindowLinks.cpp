@@ -1,0 +1,53 @@
+#include "widgets/WindowLinks.h"
+
+#include "platform/ui/MessageBox.h"
+
+namespace widgets {
+
+namespace {
+
+WindowOpener &opener()
+{
+    static WindowOpener open;
+    return open;
+}
+
+RoutineRunner &runner()
+{
+    static RoutineRunner run;
+    return run;
+}
+
+void sayNotAvailable(const QString &name, const QString &what)
+{
+    platform::ui::MsgBox((what.isEmpty() ? name : what) + QStringLiteral(" is not available yet."),
+                         platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::vbInformation);
+}
+
+} // namespace
+
+void setWindowLinks(WindowOpener open, RoutineRunner run)
+{
+    opener() = std::move(open);
+    runner() = std::move(run);
+}
+
+bool openLinkedWindow(const QString &name, LinkKind kind, const QString &what)
+{
+    if (!opener()) {
+        sayNotAvailable(name, what);
+        return false;
+    }
+    return opener()(name, kind, what);
+}
+
+bool runLinkedRoutine(const QString &name, const QString &what)
+{
+    if (!runner()) {
+        sayNotAvailable(name, what);
+        return false;
+    }
+    return runner()(name, what);
+}
+
+} // namespace widgets
