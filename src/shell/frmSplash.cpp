@@ -78,6 +78,8 @@ bool frmSplash::Run_First_Setup()
 {
     if (!isNewDataFile())
         return true;
+    // The set-up's windows must not open behind the splash window.
+    hide();
     if (MsgBox(QStringLiteral("Do you want to restore a backup of your Tolvane data?"), MsgButtons::vbYesNo,
                MsgIcon::vbInformation, QStringLiteral("Initial Setup")) == MsgResult::vbYes) {
         openWindow(QStringLiteral("frmRestoreData"), OpenKind::Modal, nullptr, {}, QStringLiteral("Restore"));
@@ -114,7 +116,13 @@ bool Check_Regional_Settings()
 {
     const platform::os::LocaleFacts facts = platform::os::localeFacts();
     bool passed = true;
+    // A refusal's box must not open behind the splash window.
+    const auto hideSplash = [] {
+        if (frmSplash *splash = Forms::find<frmSplash>())
+            splash->hide();
+    };
     if (facts.countryCode != QStringLiteral("353") && facts.countryCode != QStringLiteral("44")) {
+        hideSplash();
         MsgBox(QStringLiteral("Unable to start ") + platform::ui::productName() +
                    QStringLiteral(".  Incorrect country code set in regional settings.") + vbCrLf + vbCrLf +
                    QStringLiteral("This should be set to either English(Ireland) or English(United Kingdom)"),
@@ -123,6 +131,7 @@ bool Check_Regional_Settings()
     }
     const QString dayFirst = QStringLiteral("DD");
     if (facts.shortDateFormat.left(2).toUpper() != dayFirst || facts.longDateFormat.left(2).toUpper() != dayFirst) {
+        hideSplash();
         MsgBox(QStringLiteral("Unable to start ") + platform::ui::productName() +
                    QStringLiteral(".  Incorrect date formats set in regional settings.") + vbCrLf + vbCrLf +
                    QStringLiteral("Date formats should be set to dd/mm/yy and dd/mm/yyyy."),

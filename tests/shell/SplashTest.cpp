@@ -35,6 +35,8 @@ protected:
     void typePasswords(const QString &first, const QString &second)
     {
         modals().next(QStringLiteral("frmFirstPassword"), [first, second](platform::ui::Form &f) {
+            // The set-up's windows would otherwise open behind the splash window.
+            EXPECT_FALSE(platform::ui::Forms::find<shell::frmSplash>()->isVisible());
             auto &ask = static_cast<shell::frmFirstPassword &>(f);
             ask.txtPassword->setFocus();
             typeText(ask.txtPassword, first);

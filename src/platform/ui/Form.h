@@ -81,6 +81,8 @@ protected:
     virtual void Form_Unload() {}
 
     void closeEvent(QCloseEvent *event) override;
+    // Enter presses the window's default button, as in a dialog (windows with a focus model have it there).
+    void keyPressEvent(QKeyEvent *event) override;
     // Delivers every event of the window under the guard, so an error of its own event handlers stops here
     // rather than in Qt.
     bool event(QEvent *event) override;

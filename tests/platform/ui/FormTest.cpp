@@ -5,7 +5,10 @@
 #include "support/WidgetDriver.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTest>
@@ -203,6 +206,32 @@ TEST_F(FormRegistry, LoadMayRefuse)
     EXPECT_FALSE(a.isLoaded());
     EXPECT_FALSE(a.isVisible());
     EXPECT_EQ(Forms::count(), 0);
+}
+
+TEST_F(FormRegistry, EnterInABoxPressesTheDefaultButtonUnlessItIsDisabled)
+{
+    frmA a(log);
+    auto *box = new QLineEdit(&a);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &a);
+    auto *other = new QPushButton(QStringLiteral("Other"), &a);
+    ok->setDefault(true);
+    int okPressed = 0, otherPressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++okPressed; });
+    QObject::connect(other, &QPushButton::clicked, [&] { ++otherPressed; });
+    new QHBoxLayout(&a);
+    for (QWidget *w : {static_cast<QWidget *>(box), static_cast<QWidget *>(ok), static_cast<QWidget *>(other)})
+        a.layout()->addWidget(w);
+    ASSERT_TRUE(a.showModeless());
+
+    pressKey(box, Qt::Key_Return);
+    EXPECT_EQ(okPressed, 1);
+    pressKey(box, Qt::Key_Enter);
+    EXPECT_EQ(okPressed, 2);
+    ok->setEnabled(false);
+    pressKey(box, Qt::Key_Return);
+    EXPECT_EQ(okPressed, 2);
+    EXPECT_EQ(otherPressed, 0);
+    a.unload();
 }
 
 TEST_F(FormRegistry, QueryUnloadCancelsWithItsMode)
