@@ -4,10 +4,14 @@
 
 #include "platform/runtime/Error.h"
 #include "settings/frmCodes.h"
+#include "widgets/frmCodeList.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 using namespace common;
 using platform::ui::MsgIcon;
@@ -17,6 +21,7 @@ using testsupport::clearText;
 using testsupport::click;
 using testsupport::focused;
 using testsupport::focusTo;
+using testsupport::pressEnter;
 using testsupport::showActive;
 using testsupport::typeText;
 
@@ -271,6 +276,33 @@ TEST_F(CodesTest, DeleteAsksAndRemovesOnlyOnYes)
         EXPECT_EQ(w->txtCode->text().isEmpty(), gone);
     }
     EXPECT_EQ(descriptionOf(QStringLiteral("GradeCodes"), QStringLiteral("S")).toString(), QStringLiteral("Solicitor"));
+}
+
+TEST_F(CodesTest, ACodeChosenFromTheListShowsItsDescriptionAtOnce)
+{
+    addCode(QStringLiteral("UndertakingTypes"), QStringLiteral("U1"), QStringLiteral("First"));
+    addCode(QStringLiteral("UndertakingTypes"), QStringLiteral("U2"), QStringLiteral("Second"));
+    addCode(QStringLiteral("LocalityCodes"), QStringLiteral("U3"), QStringLiteral("Other table"));
+    frmCodes *w = open(QStringLiteral("UndertakingTypes"));
+    w->grab().save(QStringLiteral("/tmp/frmCodes.png"));
+    bool sawIt = false;
+    QTimer::singleShot(0, w, [&] {
+        widgets::frmCodeList *list = nullptr;
+        (void)QTest::qWaitFor([&] {
+            list = platform::ui::Forms::find<widgets::frmCodeList>();
+            return list && list->isVisible();
+        });
+        ASSERT_NE(list, nullptr);
+        sawIt = true;
+        EXPECT_EQ(list->rows().recordCount(), 2) << "the window's own table";
+        QTest::keyClick(list->dgdGridList, Qt::Key_Down);
+        pressEnter();
+    });
+    click(w->cmdCodeList);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !platform::ui::Forms::isLoaded<widgets::frmCodeList>(); }, 2000));
+    EXPECT_TRUE(sawIt);
+    EXPECT_EQ(w->txtCode->text(), QStringLiteral("U2"));
+    EXPECT_EQ(w->txtDescription->text(), QStringLiteral("Second"));
 }
 
 TEST_F(CodesTest, AbandonClosesWithoutSaving)
