@@ -1,0 +1,276 @@
+#include "settings/frmCodes.h"
+
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Change.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "widgets/KeyPress.h"
+#include "widgets/Layout.h"
+#include "widgets/PickList.h"
+#include "widgets/frmCodeList.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace settings {
+
+namespace ui = platform::ui;
+using common::DataConnection;
+
+const QVector<frmCodes::CodeTable> &frmCodes::codeTables()
+{
+    static const QVector<CodeTable> tables = {
+        {QStringLiteral("MatterTypes"), common::MatterTypeTerm + QStringLiteral(" Codes"), 6},
+        {QStringLiteral("ClientTypes"), QStringLiteral("Client Type Codes"), 6},
+        {QStringLiteral("LocalityCodes"), QStringLiteral("Locality Codes"), 6},
+        {QStringLiteral("GeneralCodes"), QStringLiteral("General Reference Codes"), 6},
+        {QStringLiteral("UndertakingTypes"), QStringLiteral("Undertaking Type Codes"), 6},
+        {QStringLiteral("DBCodes"), QStringLiteral("Database Codes"), 6},
+        {QStringLiteral("CreditorTypes"), QStringLiteral("Supplier Type Codes"), 2},
+        {QStringLiteral("DeptCodes"), QStringLiteral("Department Codes"), 2},
+        {QStringLiteral("GradeCodes"), QStringLiteral("Grade Codes"), 2},
+    };
+    return tables;
+}
+
+const frmCodes::CodeTable *frmCodes::findCodeTable(const QString &table)
+{
+    for (const CodeTable &t : codeTables())
+        if (t.table.compare(table, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+frmCodes::frmCodes()
+    : Form(nullptr), Label1(new QLabel(QStringLiteral("Code"), this)), txtCode(new QLineEdit(this)),
+      cmdCodeList(new QPushButton(QStringLiteral("..."), this)),
+      Label2(new QLabel(QStringLiteral("Description"), this)), txtDescription(new QLineEdit(this)),
+      labInfo(new QLabel(this)), cmdSave(new QPushButton(QStringLiteral("&Save"), this)),
+      cmdAbandon(new QPushButton(QStringLiteral("&Abandon"), this)),
+      cmdDelete(new QPushButton(QStringLiteral("&Delete"), this)),
+      cmdNew(new QPushButton(QStringLiteral("Add &New"), this)), labFileName(new QLabel(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtCode->setObjectName(QStringLiteral("txtCode"));
+    cmdCodeList->setObjectName(QStringLiteral("cmdCodeList"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    txtDescription->setObjectName(QStringLiteral("txtDescription"));
+    labInfo->setObjectName(QStringLiteral("labInfo"));
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdAbandon->setObjectName(QStringLiteral("cmdAbandon"));
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdNew->setObjectName(QStringLiteral("cmdNew"));
+    labFileName->setObjectName(QStringLiteral("labFileName"));
+    labFileName->hide();
+
+    txtCode->setMaxLength(6);
+    QFont bold = txtCode->font();
+    bold.setBold(true);
+    txtCode->setFont(bold);
+    labInfo->setFont(bold);
+    txtDescription->setMaxLength(40);
+    txtDescription->setMinimumWidth(txtDescription->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22);
+    cmdCodeList->setToolTip(QStringLiteral("Select reference  code"));
+    cmdCodeList->setFixedWidth(cmdCodeList->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 8);
+    Label1->setBuddy(txtCode);
+    Label2->setBuddy(txtDescription);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    auto *codeRow = new QHBoxLayout;
+    codeRow->addWidget(txtCode);
+    codeRow->addWidget(cmdCodeList);
+    codeRow->addStretch();
+    grid->addLayout(codeRow, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(txtDescription, 1, 1);
+    grid->addWidget(labInfo, 2, 0, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {cmdSave, cmdAbandon, cmdDelete, cmdNew})
+        buttons->addWidget(b);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addWidget(labFileName, 4, 0);
+    setTabOrder(txtCode, txtDescription);
+    setTabOrder(txtDescription, cmdSave);
+    setTabOrder(cmdSave, cmdAbandon);
+    setTabOrder(cmdAbandon, cmdDelete);
+    setTabOrder(cmdDelete, cmdNew);
+
+    widgets::filterKeys(txtCode, widgets::KeyFilter::MakeCapsCapsOnly);
+    ui::ValidationModel *model = validation();
+    model->setCheck(txtCode, [this] { return Code_Okay(); });
+    model->attachPicker(txtCode, cmdCodeList);
+    ui::setCausesValidation(cmdNew, false);
+    ui::setCausesValidation(cmdAbandon, false);
+    ui::setCausesValidation(cmdCodeList, false);
+    on(model, &ui::ValidationModel::gotFocus, &frmCodes::txtCode_GotFocus);
+    ui::onChange(txtCode, this, [this] { guarded(this, [this] { txtCode_Change(); }); });
+    on(cmdNew, &QPushButton::clicked, &frmCodes::cmdNew_Click);
+    on(cmdSave, &QPushButton::clicked, &frmCodes::cmdSave_Click);
+    on(cmdDelete, &QPushButton::clicked, &frmCodes::cmdDelete_Click);
+    on(cmdAbandon, &QPushButton::clicked, &frmCodes::cmdAbandon_Click);
+    on(cmdCodeList, &QPushButton::clicked, &frmCodes::cmdCodeList_Click);
+}
+
+void frmCodes::setTable(const QString &table)
+{
+    const CodeTable *known = findCodeTable(table);
+    if (!known)
+        throw platform::runtime::InvalidProcedureCall();
+    m_table = known->table;
+    labFileName->setText(known->table);
+    setWindowTitle(known->caption);
+    txtCode->setMaxLength(known->longestCode);
+}
+
+bool frmCodes::Form_Load()
+{
+    // The table comes from the fixed list alone, whatever the label was given.
+    setTable(labFileName->text());
+    if (common::FontSize > 0 && !common::FontName.isEmpty())
+        widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    AddingNew = false;
+    Clear_Code_Fields();
+    txtCode->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void frmCodes::Clear_Code_Fields()
+{
+    txtCode->clear();
+    txtDescription->clear();
+    cmdCodeList->setVisible(!AddingNew);
+    cmdDelete->setEnabled(!AddingNew);
+    cmdNew->setEnabled(!AddingNew);
+}
+
+bool frmCodes::Description_Okay()
+{
+    labInfo->clear();
+    txtDescription->setText(txtDescription->text().trimmed());
+    if (!txtDescription->text().isEmpty())
+        return true;
+    labInfo->setText(QStringLiteral("You must enter a description"));
+    return false;
+}
+
+bool frmCodes::Code_Okay()
+{
+    labInfo->clear();
+    const QString code = txtCode->text();
+    if (code.isEmpty())
+        return false;
+    // m_table is one of the fixed list, never typed text.
+    const platform::db::Recordset rs = DataConnection.query(
+        QStringLiteral("SELECT Code, Description FROM %1 WHERE Code = ?").arg(m_table), {code});
+    if (!rs.eof()) {
+        if (AddingNew) {
+            ui::Beep();
+            labInfo->setText(QStringLiteral("Code Already In Use"));
+            return false;
+        }
+        if (CodeChanged)
+            txtDescription->setText(rs.text(QStringLiteral("Description")));
+        CodeChanged = false;
+        return true;
+    }
+    if (AddingNew)
+        return true;
+    ui::Beep();
+    labInfo->setText(QStringLiteral("Invalid Code"));
+    txtDescription->clear();
+    return false;
+}
+
+void frmCodes::txtCode_Change()
+{
+    if (m_table.isEmpty())
+        return; // not loaded yet
+    CodeChanged = true;
+    Code_Okay();
+}
+
+void frmCodes::txtCode_GotFocus(QWidget *control)
+{
+    if (control == txtCode)
+        txtCode->selectAll();
+}
+
+void frmCodes::cmdNew_Click()
+{
+    AddingNew = true;
+    Clear_Code_Fields();
+    txtCode->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCodes::cmdSave_Click()
+{
+    ui::Hourglass wait;
+    if (!Description_Okay())
+        return;
+    const QString code = txtCode->text();
+    const QString description = txtDescription->text();
+    const bool adding = AddingNew;
+    bool vanished = false;
+    const auto outcome =
+        common::DataUpdate(DataConnection, common::recordLockedQuestion(),
+                           QStringLiteral("This code is already in use.  Record will not be updated."))
+            .run([&](platform::db::TransactionGuard &unit) {
+                platform::db::Connection &conn = unit.connection();
+                vanished = false;
+                if (adding)
+                    conn.execute(QStringLiteral("INSERT INTO %1 (Code, Description) VALUES (?, ?)").arg(m_table),
+                                 {code, description});
+                else
+                    vanished = conn.execute(QStringLiteral("UPDATE %1 SET Description = ? WHERE Code = ?").arg(m_table),
+                                            {description, code}) == 0;
+            });
+    if (outcome != platform::db::UnitOutcome::Committed)
+        return;
+    if (vanished) {
+        // Another user deleted the code since it was shown: say so, and keep what was typed.
+        ui::Beep();
+        labInfo->setText(QStringLiteral("Invalid Code"));
+        return;
+    }
+    AddingNew = false;
+    Clear_Code_Fields();
+    txtCode->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCodes::cmdDelete_Click()
+{
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this code"), ui::MsgButtons::vbYesNo,
+                   ui::MsgIcon::vbExclamation, QStringLiteral("Warning!")) != ui::MsgResult::vbYes)
+        return;
+    const QString code = txtCode->text();
+    const auto outcome = common::DataUpdate(DataConnection, common::recordLockedQuestion())
+                             .run([&](platform::db::TransactionGuard &unit) {
+                                 unit.connection().execute(
+                                     QStringLiteral("DELETE FROM %1 WHERE Code = ?").arg(m_table), {code});
+                             });
+    if (outcome != platform::db::UnitOutcome::Committed)
+        return;
+    Clear_Code_Fields();
+    txtCode->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCodes::cmdAbandon_Click()
+{
+    unload();
+}
+
+void frmCodes::cmdCodeList_Click()
+{
+    widgets::frmCodeList::open(txtCode, m_table, widgets::PickAdjust::LessDialogBorder);
+}
+
+} // namespace settings

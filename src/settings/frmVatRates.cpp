@@ -1,0 +1,189 @@
+#include "settings/frmVatRates.h"
+
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Validation.h"
+#include "widgets/KeyPress.h"
+#include "widgets/Layout.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace settings {
+
+namespace ui = platform::ui;
+namespace rt = platform::runtime;
+using common::DataConnection;
+
+namespace {
+
+// The per cent a rate box holds as the stored fraction. Worked from the exact decimal, so that 17.50
+// is stored as the double nearest 0.175 and reads back as 17.50.
+double vatRatesFraction(const QString &perCent)
+{
+    const auto amount = rt::parseCurrency(perCent);
+    if (!amount)
+        return 0.0;
+    return static_cast<double>(amount->raw()) / static_cast<double>(rt::Currency::Scale * 100);
+}
+
+// Amount keys, and no more than five characters typed. The box itself has no length limit, so a rate
+// shown with its two decimals is never cut short.
+void vatRatesKeys(QLineEdit *box)
+{
+    widgets::onKeyPress(box, box, [box](int &KeyAscii) {
+        const int kept = int(box->text().size() - box->selectedText().size());
+        if (KeyAscii != widgets::KeyBackspace && KeyAscii >= 32 && kept >= 5) {
+            KeyAscii = 0;
+            return;
+        }
+        QString current = box->text();
+        widgets::KeyPress::shared().CurrencyOnly(KeyAscii, current, int(box->selectedText().size()));
+    });
+}
+
+QString vatRatesPerCent(double fraction)
+{
+    return rt::Format(fraction * 100.0, QStringLiteral("#0.00"));
+}
+
+} // namespace
+
+frmVatRates::frmVatRates() : Form(nullptr)
+{
+    setWindowTitle(QStringLiteral("Vat Rates"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto *grid = new QGridLayout(Frame1);
+    grid->addWidget(new QLabel(QStringLiteral("Code"), Frame1), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Description"), Frame1), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Rate"), Frame1), 0, 2, Qt::AlignRight);
+    QWidget *previous = nullptr;
+    for (int i = 0; i < kCodes; ++i) {
+        labPeriod[i] = new QLabel(QString::number(i + 1), Frame1);
+        labPeriod[i]->setObjectName(QStringLiteral("labPeriod_%1").arg(i));
+        txtDetails[i] = new QLineEdit(Frame1);
+        txtDetails[i]->setObjectName(QStringLiteral("txtDetails_%1").arg(i));
+        txtDetails[i]->setMaxLength(20);
+        txtDetails[i]->setMinimumWidth(txtDetails[i]->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 14);
+        txtRate[i] = new QLineEdit(Frame1);
+        txtRate[i]->setObjectName(QStringLiteral("txtRate_%1").arg(i));
+        txtRate[i]->setAlignment(Qt::AlignRight);
+        txtRate[i]->setMaximumWidth(txtRate[i]->fontMetrics().horizontalAdvance(QStringLiteral("000.000")) + 12);
+        grid->addWidget(labPeriod[i], i + 1, 0);
+        grid->addWidget(txtDetails[i], i + 1, 1);
+        grid->addWidget(txtRate[i], i + 1, 2);
+        vatRatesKeys(txtRate[i]);
+        if (previous)
+            setTabOrder(previous, txtDetails[i]);
+        setTabOrder(txtDetails[i], txtRate[i]);
+        previous = txtRate[i];
+    }
+
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdAbandon = new QPushButton(QStringLiteral("&Abandon"), this);
+    cmdAbandon->setObjectName(QStringLiteral("cmdAbandon"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdAbandon);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    ui::ValidationModel *model = validation();
+    on(model, &ui::ValidationModel::gotFocus, &frmVatRates::control_GotFocus);
+    on(model, &ui::ValidationModel::lostFocus, &frmVatRates::control_LostFocus);
+    on(cmdSave, &QPushButton::clicked, &frmVatRates::cmdSave_Click);
+    on(cmdAbandon, &QPushButton::clicked, &frmVatRates::cmdAbandon_Click);
+}
+
+bool frmVatRates::Form_Load()
+{
+    if (common::FontSize > 0 && !common::FontName.isEmpty())
+        widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    Load_Vat_Rates();
+    return true;
+}
+
+void frmVatRates::Load_Vat_Rates()
+{
+    // Row n is code n: a code missing from the table shows as an empty row at rate 0.
+    for (int i = 0; i < kCodes; ++i) {
+        txtDetails[i]->clear();
+        txtRate[i]->setText(vatRatesPerCent(0.0));
+    }
+    platform::db::Recordset rs = DataConnection.query(
+        QStringLiteral("SELECT Code, Details, Rate FROM Vat_Rates WHERE Code BETWEEN 1 AND ? ORDER BY Code"), {kCodes});
+    for (; !rs.eof(); rs.moveNext()) {
+        const int i = int(rs.integer(QStringLiteral("Code"))) - 1;
+        txtDetails[i]->setText(rs.text(QStringLiteral("Details")));
+        txtRate[i]->setText(vatRatesPerCent(rs.value(QStringLiteral("Rate")).toDouble()));
+    }
+}
+
+bool frmVatRates::Save_Vat_Rates()
+{
+    QStringList details;
+    QVector<double> rates;
+    for (int i = 0; i < kCodes; ++i) {
+        details << txtDetails[i]->text();
+        rates << vatRatesFraction(txtRate[i]->text());
+    }
+    const auto outcome = common::DataUpdate(DataConnection, common::recordLockedQuestion())
+                             .run([&](platform::db::TransactionGuard &unit) {
+                                 platform::db::Connection &conn = unit.connection();
+                                 for (int i = 0; i < kCodes; ++i) {
+                                     if (conn.execute(QStringLiteral("UPDATE Vat_Rates SET Details = ?, Rate = ? "
+                                                                     "WHERE Code = ?"),
+                                                      {details[i], rates[i], i + 1}) == 0)
+                                         conn.execute(QStringLiteral("INSERT INTO Vat_Rates (Code, Details, Rate) "
+                                                                     "VALUES (?, ?, ?)"),
+                                                      {i + 1, details[i], rates[i]});
+                                 }
+                             });
+    return outcome == platform::db::UnitOutcome::Committed;
+}
+
+void frmVatRates::control_GotFocus(QWidget *control)
+{
+    for (QLineEdit *box : txtRate)
+        if (control == box)
+            box->selectAll();
+}
+
+void frmVatRates::control_LostFocus(QWidget *control)
+{
+    for (QLineEdit *box : txtRate)
+        if (control == box) {
+            const QString text = box->text();
+            box->setText(rt::IsNumeric(text) ? rt::Format(rt::CCur(text), QStringLiteral("#0.00"))
+                                             : QStringLiteral("0.00"));
+        }
+}
+
+void frmVatRates::cmdSave_Click()
+{
+    // A save that did not go through keeps the window, and what was typed, open.
+    if (Save_Vat_Rates() || common::QuitRequested)
+        unload();
+}
+
+void frmVatRates::cmdAbandon_Click()
+{
+    unload();
+}
+
+} // namespace settings
