@@ -142,6 +142,7 @@ frmUserDetails::frmUserDetails()
     txtFullName->setMaxLength(40);
     txtFeeEarner->setMaxLength(6);
     txtPassword->setEchoMode(QLineEdit::Password);
+    cmdFeeList->setFixedWidth(cmdFeeList->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
     for (QLineEdit *box : {txtUserName, txtPassword, txtFeeEarner})
         widgets::filterKeys(box, widgets::KeyFilter::MakeCapsCapsOnly);
 

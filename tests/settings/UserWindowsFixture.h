@@ -9,6 +9,7 @@
 #include "platform/crypto/Password.h"
 #include "platform/ui/MdiMainForm.h"
 
+#include <QTableView>
 #include <QTest>
 
 namespace userwindows {
@@ -55,6 +56,13 @@ protected:
         // The activation settles the focus; the test types only after it.
         QTest::qWait(10);
         return w;
+    }
+    // A double-click on a row of a grid, as the mouse gives it.
+    static void doubleClickRow(QTableView *grid, int row)
+    {
+        const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
     qint32 addUser(const QString &name, const QString &password, bool active = false)
     {
