@@ -66,18 +66,21 @@ void interestInfo(const QString &text, const QString &title)
 } // namespace
 
 frmIntBands::frmIntBands()
-    : Form(nullptr), fraBand(new QGroupBox(QStringLiteral("Band Details"), this)), txtBandCode(bandBox("txtBandCode", 2)),
+    : Form(nullptr), fraBand(new QGroupBox(QStringLiteral("Band Details"), this)),
+      txtBandCode(bandBox("txtBandCode", 2)),
       cmdBandList(bandButton(QStringLiteral("..."), "cmdBandList", QStringLiteral("Band list"))),
       txtBandValue(bandBox("txtBandValue", 9)),
       cmdBandUpdate(bandButton(QStringLiteral("Up&date"), "cmdBandUpdate", QStringLiteral("Update band"))),
-      labInfo(new QLabel), fraRates(new QGroupBox(QStringLiteral("Rate Details"), this)), dgdRates(new QTableView),
-      txtDate(bandBox("txtDate", 10)),
+      labInfo(new QLabel), fraRates(new QGroupBox(QStringLiteral("Rate Details"), this)),
+      dgdRates(new QTableView), txtDate(bandBox("txtDate", 10)),
       cmdDate(bandButton(QStringLiteral("..."), "cmdDate", QStringLiteral("Select date"))),
       txtRate(bandBox("txtRate", 6)), labRateInfo(new QLabel),
       cmdInsertRate(bandButton(QStringLiteral("&Insert"), "cmdInsertRate", QStringLiteral("Insert rate"))),
-      cmdUpdateRate(bandButton(QStringLiteral("&Update"), "cmdUpdateRate", QStringLiteral("Update selected rate"))),
+      cmdUpdateRate(
+          bandButton(QStringLiteral("&Update"), "cmdUpdateRate", QStringLiteral("Update selected rate"))),
       cmdDelRate(bandButton(QStringLiteral("&Delete"), "cmdDelRate", QStringLiteral("Delete selected rate"))),
-      cmdClearRate(bandButton(QStringLiteral("&Clear"), "cmdClearRate", QStringLiteral("Clear rate details"))),
+      cmdClearRate(
+          bandButton(QStringLiteral("&Clear"), "cmdClearRate", QStringLiteral("Clear rate details"))),
       cmdAbandon(bandButton(QStringLiteral("&Abandon"), "cmdAbandon", QStringLiteral("Exit interest rates")))
 {
     setWindowTitle(QStringLiteral("Interest Calculator Bands & Rates"));
@@ -86,6 +89,8 @@ frmIntBands::frmIntBands()
     labInfo->setObjectName(QStringLiteral("labInfo"));
     labRateInfo->setObjectName(QStringLiteral("labRateInfo"));
     dgdRates->setObjectName(QStringLiteral("dgdRates"));
+    for (QPushButton *b : {cmdBandList, cmdDate})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
     txtBandValue->setAlignment(Qt::AlignRight);
     txtRate->setAlignment(Qt::AlignRight);
     widgets::filterKeys(txtBandCode, widgets::KeyFilter::NumberOnly);
@@ -176,15 +181,17 @@ void frmIntBands::Load_Interest_Rates(const QString &band)
     m_rates = common::DataConnection.query(
         QStringLiteral("SELECT * FROM InterestRates WHERE \"Band\" = ? ORDER BY RateDate"), {band});
     const auto shownDate = [](const QVariant &v) {
-        return QDate::fromString(v.toString(), platform::db::StoredDateFormat).toString(QStringLiteral("dd/MM/yyyy"));
+        return QDate::fromString(v.toString(), platform::db::StoredDateFormat)
+            .toString(QStringLiteral("dd/MM/yyyy"));
     };
     const auto shownRate = [](const QVariant &v) {
         return Format(platform::db::singleOf(v), QStringLiteral("0.000%"));
     };
-    auto *model = new widgets::PickListModel(m_rates,
-                                             {{QStringLiteral("Date"), QStringLiteral("RateDate"), 1400, shownDate},
-                                              {QStringLiteral("Rate"), QStringLiteral("Rate"), 1200, shownRate}},
-                                             this);
+    auto *model =
+        new widgets::PickListModel(m_rates,
+                                   {{QStringLiteral("Date"), QStringLiteral("RateDate"), 1400, shownDate},
+                                    {QStringLiteral("Rate"), QStringLiteral("Rate"), 1200, shownRate}},
+                                   this);
     dgdRates->setModel(model);
     delete old;
     for (int c = 0; c < model->columnCount(); ++c)
@@ -210,9 +217,9 @@ bool frmIntBands::Band_Okay()
     txtBandValue->clear();
     const QString text = txtBandCode->text();
     const platform::db::Recordset row =
-        text.size() == 2
-            ? common::DataConnection.query(QStringLiteral("SELECT * FROM InterestBands WHERE BandNumber = ?"), {text})
-            : platform::db::Recordset();
+        text.size() == 2 ? common::DataConnection.query(
+                               QStringLiteral("SELECT * FROM InterestBands WHERE BandNumber = ?"), {text})
+                         : platform::db::Recordset();
     if (row.eof()) {
         if (text.size() == 2)
             labInfo->setText(QStringLiteral("Invalid Code"));
@@ -277,13 +284,14 @@ void frmIntBands::cmdBandUpdate_Click()
             QStringLiteral("SELECT BandNumber FROM InterestBands WHERE BandNumber <> ? AND Amount = ?"),
             {m_band, amount});
         if (other.isValid()) {
-            interestInfo(QStringLiteral("Band value already setup. Cannot update."), QStringLiteral("Interest Bands"));
+            interestInfo(QStringLiteral("Band value already setup. Cannot update."),
+                         QStringLiteral("Interest Bands"));
             return;
         }
     }
     common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-        common::DataConnection.execute(QStringLiteral("UPDATE InterestBands SET Amount = ? WHERE BandNumber = ?"),
-                                       {amount, m_band});
+        common::DataConnection.execute(
+            QStringLiteral("UPDATE InterestBands SET Amount = ? WHERE BandNumber = ?"), {amount, m_band});
     });
 }
 
@@ -308,14 +316,16 @@ void frmIntBands::cmdInsertRate_Click()
         const float rate = float(platform::runtime::CDbl(txtRate->text()) / 100.0);
         const QString duplicate = QStringLiteral("Rate already entered for this date, cannot insert.");
         if (common::DataConnection
-                .scalar(QStringLiteral("SELECT \"Band\" FROM InterestRates WHERE \"Band\" = ? AND RateDate= ?"),
-                        {m_band, date})
+                .scalar(
+                    QStringLiteral("SELECT \"Band\" FROM InterestRates WHERE \"Band\" = ? AND RateDate= ?"),
+                    {m_band, date})
                 .isValid()) {
             interestInfo(duplicate, QStringLiteral("Interest Rates"));
         } else if (common::DataUpdate(common::DataConnection, common::recordLockedQuestion(), duplicate)
                        .run([&](auto &) {
                            common::DataConnection.execute(
-                               QStringLiteral("INSERT INTO InterestRates (\"Band\",RateDate,Rate) VALUES (?,?,?)"),
+                               QStringLiteral(
+                                   "INSERT INTO InterestRates (\"Band\",RateDate,Rate) VALUES (?,?,?)"),
                                {m_band, date, rate});
                        }) == UnitOutcome::Committed) {
             afterRateChange();
@@ -331,15 +341,17 @@ void frmIntBands::cmdUpdateRate_Click()
         const float rate = float(platform::runtime::CDbl(txtRate->text()) / 100.0);
         const QString duplicate = QStringLiteral("Rate already entered for this date, cannot update.");
         if (common::DataConnection
-                .scalar(QStringLiteral("SELECT \"Band\" FROM InterestRates WHERE \"Band\" = ? AND RateDate= ? AND "
-                                       "IDNumber <> ?"),
+                .scalar(QStringLiteral(
+                            "SELECT \"Band\" FROM InterestRates WHERE \"Band\" = ? AND RateDate= ? AND "
+                            "IDNumber <> ?"),
                         {m_band, date, m_rateId})
                 .isValid()) {
             interestInfo(duplicate, QStringLiteral("Interest Rates"));
         } else if (common::DataUpdate(common::DataConnection, common::recordLockedQuestion(), duplicate)
                        .run([&](auto &) {
                            common::DataConnection.execute(
-                               QStringLiteral("UPDATE InterestRates SET RateDate = ?, Rate = ? WHERE IDNumber = ?"),
+                               QStringLiteral(
+                                   "UPDATE InterestRates SET RateDate = ?, Rate = ? WHERE IDNumber = ?"),
                                {date, rate, m_rateId});
                        }) == UnitOutcome::Committed) {
             afterRateChange();
@@ -354,7 +366,8 @@ void frmIntBands::cmdDelRate_Click()
         return;
     const UnitOutcome outcome =
         common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-            common::DataConnection.execute(QStringLiteral("DELETE FROM InterestRates WHERE IDNumber = ?"), {m_rateId});
+            common::DataConnection.execute(QStringLiteral("DELETE FROM InterestRates WHERE IDNumber = ?"),
+                                           {m_rateId});
         });
     if (outcome == UnitOutcome::Committed)
         afterRateChange();

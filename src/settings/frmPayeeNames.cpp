@@ -48,8 +48,8 @@ public:
 } // namespace
 
 frmPayeeNames::frmPayeeNames()
-    : Form(nullptr), dgdPayees(new QTableView(this)), txtDescription(new QLineEdit(this)), labInfo(new QLabel(this)),
-      cmdSave(payeeButton(QStringLiteral("&Save"), "cmdSave", this)),
+    : Form(nullptr), dgdPayees(new QTableView(this)), txtDescription(new QLineEdit(this)),
+      labInfo(new QLabel(this)), cmdSave(payeeButton(QStringLiteral("&Save"), "cmdSave", this)),
       cmdDelete(payeeButton(QStringLiteral("&Delete"), "cmdDelete", this)),
       cmdNew(payeeButton(QStringLiteral("Add &New"), "cmdNew", this)),
       cmdAbandon(payeeButton(QStringLiteral("&Abandon"), "cmdAbandon", this))
@@ -113,8 +113,8 @@ void frmPayeeNames::Refresh_Payees()
 {
     QAbstractItemModel *old = dgdPayees->model();
     m_rows = common::DataConnection.query(QStringLiteral("SELECT * FROM Payees ORDER BY Name"));
-    auto *model = new widgets::PickListModel(m_rows, {{QStringLiteral("Payee Name"), QStringLiteral("Name"), 4500, {}}},
-                                             this);
+    auto *model = new widgets::PickListModel(
+        m_rows, {{QStringLiteral("Payee Name"), QStringLiteral("Name"), 4500, {}}}, this);
     dgdPayees->setModel(model);
     delete old;
     m_rows.moveFirst();
@@ -167,7 +167,8 @@ void frmPayeeNames::cmdSave_Click()
     const UnitOutcome outcome =
         common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
             if (m_mode == Mode::New)
-                common::DataConnection.execute(QStringLiteral("INSERT INTO Payees (Name) VALUES (?)"), {name});
+                common::DataConnection.execute(QStringLiteral("INSERT INTO Payees (Name) VALUES (?)"),
+                                               {name});
             else
                 common::DataConnection.execute(QStringLiteral("UPDATE Payees SET Name = ? WHERE PayeeID = ?"),
                                                {name, m_payeeId});
@@ -185,7 +186,8 @@ void frmPayeeNames::cmdDelete_Click()
         return;
     const UnitOutcome outcome =
         common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-            common::DataConnection.execute(QStringLiteral("DELETE FROM Payees WHERE PayeeID = ?"), {m_payeeId});
+            common::DataConnection.execute(QStringLiteral("DELETE FROM Payees WHERE PayeeID = ?"),
+                                           {m_payeeId});
         });
     if (outcome != UnitOutcome::Committed)
         return;

@@ -15,7 +15,8 @@ namespace settings {
 using platform::db::UnitOutcome;
 
 frmTimeSettings::frmTimeSettings()
-    : Form(nullptr), Frame1(new QGroupBox(this)), chkReference(new QCheckBox(QStringLiteral("Exclude reference"))),
+    : Form(nullptr), Frame1(new QGroupBox(this)),
+      chkReference(new QCheckBox(QStringLiteral("Exclude reference"))),
       chkWeekNum(new QCheckBox(QStringLiteral("Exclude week number (defaults to 1)"))),
       chkMultiplier(new QCheckBox(QStringLiteral("Exclude multiplier (defaults to 1)"))),
       cmdSave(new QPushButton(QStringLiteral("&Save"), this)),
@@ -45,8 +46,8 @@ frmTimeSettings::frmTimeSettings()
 bool frmTimeSettings::Form_Load()
 {
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    const platform::db::Recordset row =
-        common::DataConnection.query(QStringLiteral("SELECT TimeRef,TimeWeekNum,TimeMultiplier FROM SystemSettings"));
+    const platform::db::Recordset row = common::DataConnection.query(
+        QStringLiteral("SELECT TimeRef,TimeWeekNum,TimeMultiplier FROM SystemSettings"));
     chkReference->setChecked(!row.eof() && row.yesNo(QStringLiteral("TimeRef")));
     chkWeekNum->setChecked(!row.eof() && row.yesNo(QStringLiteral("TimeWeekNum")));
     chkMultiplier->setChecked(!row.eof() && row.yesNo(QStringLiteral("TimeMultiplier")));

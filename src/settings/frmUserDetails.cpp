@@ -121,7 +121,8 @@ frmUserDetails::frmUserDetails()
       fraMisc(new QGroupBox(QStringLiteral("Misc. Options"))),
       fraCheques(new QGroupBox(QStringLiteral("Cheque Requests"))),
       cmdSave(userButton(QStringLiteral("&Save"), "cmdSave", QStringLiteral("Save user details"), this)),
-      cmdAbandon(userButton(QStringLiteral("&Abandon"), "cmdAbandon", QStringLiteral("Abandon user update"), this)),
+      cmdAbandon(
+          userButton(QStringLiteral("&Abandon"), "cmdAbandon", QStringLiteral("Abandon user update"), this)),
       cmdDelete(userButton(QStringLiteral("&Delete"), "cmdDelete", QStringLiteral("Delete user"), this)),
       cmdNew(userButton(QStringLiteral("Add &New"), "cmdNew", QStringLiteral("Add a new user"), this))
 {
@@ -298,7 +299,8 @@ bool frmUserDetails::Name_Okay()
         return false;
     }
     const QVariant other = common::DataConnection.scalar(
-        QStringLiteral("SELECT \"Number\" FROM Users WHERE UserName = ? And \"Number\" <> ?"), {name, m_number});
+        QStringLiteral("SELECT \"Number\" FROM Users WHERE UserName = ? And \"Number\" <> ?"),
+        {name, m_number});
     if (other.isValid()) {
         labInfo->setText(QStringLiteral("Username already in use"));
         return false;
@@ -323,10 +325,11 @@ void frmUserDetails::Save_User_Fields(qint32 number, const QString &passwordHash
     QStringList sets = {QStringLiteral("FullName = ?"), QStringLiteral("FECode = ?")};
     Params values = {txtFullName->text(), txtFeeEarner->text()};
     // MANAGER keeps its name whatever the box says.
-    const bool manager = common::DataConnection
-                             .scalar(QStringLiteral("SELECT 1 FROM Users WHERE \"Number\" = ? AND UserName = ?"),
-                                     {number, common::kManagerUser})
-                             .isValid();
+    const bool manager =
+        common::DataConnection
+            .scalar(QStringLiteral("SELECT 1 FROM Users WHERE \"Number\" = ? AND UserName = ?"),
+                    {number, common::kManagerUser})
+            .isValid();
     if (!manager) {
         sets << QStringLiteral("UserName = ?");
         values.append(txtUserName->text());
@@ -340,9 +343,9 @@ void frmUserDetails::Save_User_Fields(qint32 number, const QString &passwordHash
         values.append(chkRights[i]->isChecked());
     }
     values.append(number);
-    common::DataConnection.execute(
-        QStringLiteral("UPDATE Users SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE \"Number\" = ?"),
-        values);
+    common::DataConnection.execute(QStringLiteral("UPDATE Users SET ") + sets.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" WHERE \"Number\" = ?"),
+                                   values);
 }
 
 void frmUserDetails::cmdSave_Click()
@@ -385,7 +388,8 @@ void frmUserDetails::cmdSave_Click()
                     Save_User_Fields(added, hash);
                     return;
                 }
-                if (row.yesNo(QStringLiteral("Active")) && !isManagerName(row.text(QStringLiteral("UserName")))) {
+                if (row.yesNo(QStringLiteral("Active")) &&
+                    !isManagerName(row.text(QStringLiteral("UserName")))) {
                     verdict = Verdict::LoggedOn;
                     return;
                 }

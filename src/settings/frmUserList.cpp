@@ -43,9 +43,10 @@ int frmUserList::startRow(const Recordset &rows, const QString &boxText)
 
 bool frmUserList::Form_Load()
 {
-    bindRows(common::DataConnection.query(QStringLiteral("SELECT UserName,FullName FROM Users ORDER BY UserName")),
-             {{QStringLiteral("User Name"), QStringLiteral("UserName"), 1500, {}},
-              {QStringLiteral("Full Name"), QStringLiteral("FullName"), 2595, {}}});
+    bindRows(
+        common::DataConnection.query(QStringLiteral("SELECT UserName,FullName FROM Users ORDER BY UserName")),
+        {{QStringLiteral("User Name"), QStringLiteral("UserName"), 1500, {}},
+         {QStringLiteral("Full Name"), QStringLiteral("FullName"), 2595, {}}});
     if (rows().recordCount() > 0)
         setCurrentRow(startRow(rows(), common::PickTarget ? common::PickTarget->text() : QString()));
     m_keyFind.rstSearchSet = &m_rows;

@@ -57,12 +57,15 @@ void frmUsers::Refresh_Users()
 {
     QAbstractItemModel *old = dgdUsers->model();
     m_rows = common::DataConnection.query(QStringLiteral("SELECT * FROM Users ORDER BY UserName"));
-    const auto yesNo = [](const QVariant &v) { return v.toInt() != 0 ? QStringLiteral("Yes") : QStringLiteral("No"); };
-    auto *model = new widgets::PickListModel(m_rows,
-                                             {{QStringLiteral("User Name"), QStringLiteral("UserName"), 1500, {}},
-                                              {QStringLiteral("Full Name"), QStringLiteral("FullName"), 3000, {}},
-                                              {QStringLiteral("Logged On"), QStringLiteral("Active"), 1000, yesNo}},
-                                             this);
+    const auto yesNo = [](const QVariant &v) {
+        return v.toInt() != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    };
+    auto *model =
+        new widgets::PickListModel(m_rows,
+                                   {{QStringLiteral("User Name"), QStringLiteral("UserName"), 1500, {}},
+                                    {QStringLiteral("Full Name"), QStringLiteral("FullName"), 3000, {}},
+                                    {QStringLiteral("Logged On"), QStringLiteral("Active"), 1000, yesNo}},
+                                   this);
     dgdUsers->setModel(model);
     delete old;
     for (int c = 0; c < model->columnCount(); ++c)

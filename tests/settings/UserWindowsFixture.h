@@ -67,9 +67,10 @@ protected:
     qint32 addUser(const QString &name, const QString &password, bool active = false)
     {
         return common::DataConnection
-            .scalar(QStringLiteral("INSERT INTO Users (UserName, FullName, Password, Active) VALUES (?, ?, ?, ?) "
-                                   "RETURNING \"Number\""),
-                    {name, name + QStringLiteral(" Full"), platform::crypto::hashPassword(password), active})
+            .scalar(
+                QStringLiteral("INSERT INTO Users (UserName, FullName, Password, Active) VALUES (?, ?, ?, ?) "
+                               "RETURNING \"Number\""),
+                {name, name + QStringLiteral(" Full"), platform::crypto::hashPassword(password), active})
             .toInt();
     }
     platform::db::Recordset user(const QString &name)

@@ -53,7 +53,8 @@ protected:
     Currency amountOf(const char *band)
     {
         return common::DataConnection
-            .query(QStringLiteral("SELECT Amount FROM InterestBands WHERE BandNumber = ?"), {QString::fromLatin1(band)})
+            .query(QStringLiteral("SELECT Amount FROM InterestBands WHERE BandNumber = ?"),
+                   {QString::fromLatin1(band)})
             .currency(QStringLiteral("Amount"));
     }
     void enterRate(const QString &date, const QString &rate)
@@ -206,7 +207,8 @@ TEST_F(IntBandsTest, AnEmptyDateIsWarnedAboutAndWritesNothing)
     messages().answer(MsgResult::vbOK, QStringLiteral("The following warnings occured :-"));
     click(w->cmdInsertRate);
     EXPECT_EQ(messages().last().text,
-              QStringLiteral("The following warnings occured :-\r\n\r\n     You have not entered a valid date.\r\n"));
+              QStringLiteral(
+                  "The following warnings occured :-\r\n\r\n     You have not entered a valid date.\r\n"));
     EXPECT_EQ(messages().last().title, QStringLiteral("Warning!"));
     EXPECT_EQ(rates().recordCount(), 0);
     EXPECT_EQ(focused(), w->txtDate);
@@ -227,7 +229,9 @@ TEST_F(IntBandsTest, TheBandPickerListsEveryBandWithItsAmountAndWritesTheChosenO
         auto *list = Forms::find<frmIntBandList>();
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->dgdGridList->model()->rowCount(), 10);
-        const auto cellOf = [list](int r, int c) { return list->dgdGridList->model()->index(r, c).data().toString(); };
+        const auto cellOf = [list](int r, int c) {
+            return list->dgdGridList->model()->index(r, c).data().toString();
+        };
         EXPECT_EQ(cellOf(0, 0), QStringLiteral("01"));
         EXPECT_EQ(cellOf(0, 1), QStringLiteral("0"));
         EXPECT_EQ(cellOf(9, 0), QStringLiteral("10"));

@@ -24,7 +24,8 @@ protected:
     QStringList names()
     {
         QStringList out;
-        platform::db::Recordset r = common::DataConnection.query(QStringLiteral("SELECT Name FROM Payees ORDER BY PayeeID"));
+        platform::db::Recordset r =
+            common::DataConnection.query(QStringLiteral("SELECT Name FROM Payees ORDER BY PayeeID"));
         for (; !r.eof(); r.moveNext())
             out << r.text(QStringLiteral("Name"));
         return out;
@@ -112,7 +113,8 @@ TEST_F(PayeeNamesTest, ThePickerOpensAtTheBoxTextWithApostrophesAsBlanks)
 {
     for (const char *name : {"Alpha", "O Brien", "O'Brien", "Zulu"})
         addPayee(QString::fromLatin1(name));
-    const platform::db::Recordset rows = common::DataConnection.query(QStringLiteral("SELECT Name FROM Payees ORDER BY Name"));
+    const platform::db::Recordset rows =
+        common::DataConnection.query(QStringLiteral("SELECT Name FROM Payees ORDER BY Name"));
     struct Case
     {
         const char *box;

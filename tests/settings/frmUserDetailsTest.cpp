@@ -51,7 +51,10 @@ protected:
             on.erase(QLatin1String(name));
         return on;
     }
-    QCheckBox *box(frmUserDetails &w, const char *name) { return control<QCheckBox>(&w, QLatin1String(name)); }
+    QCheckBox *box(frmUserDetails &w, const char *name)
+    {
+        return control<QCheckBox>(&w, QLatin1String(name));
+    }
     // A tick as the space bar gives it: mouse clicks on boxes in quick succession read as double-clicks.
     static void toggle(QCheckBox *b)
     {
@@ -88,19 +91,24 @@ TEST_F(UserDetailsTest, RightBoxesFollowTheirLedgerBoxes)
     };
     const std::vector<std::vector<Step>> cases = {
         {{"chkSupplier", false,
-          allBut({"chkSupplier", "chkSupUpdate", "chkSupView", "chkSupTrans", "chkSupAllReports", "chkSupRecReports"})},
-         {"chkSupAllReports", true, allBut({"chkSupUpdate", "chkSupView", "chkSupTrans", "chkSupRecReports"})}},
+          allBut({"chkSupplier", "chkSupUpdate", "chkSupView", "chkSupTrans", "chkSupAllReports",
+                  "chkSupRecReports"})},
+         {"chkSupAllReports", true,
+          allBut({"chkSupUpdate", "chkSupView", "chkSupTrans", "chkSupRecReports"})}},
         {{"chkClient", false,
-          allBut({"chkClient", "chkCliUpdate", "chkCliView", "chkCliTrans", "chkCliAllReports", "chkCliRecReports",
+          allBut({"chkClient", "chkCliUpdate", "chkCliView", "chkCliTrans", "chkCliAllReports",
+                  "chkCliRecReports", "chkCliCharts"})},
+         {"chkClient", true,
+          allBut({"chkCliUpdate", "chkCliView", "chkCliTrans", "chkCliAllReports", "chkCliRecReports",
                   "chkCliCharts"})},
-         {"chkClient", true, allBut({"chkCliUpdate", "chkCliView", "chkCliTrans", "chkCliAllReports",
-                                     "chkCliRecReports", "chkCliCharts"})},
          {"chkCliCharts", true,
           allBut({"chkCliUpdate", "chkCliView", "chkCliTrans", "chkCliAllReports", "chkCliRecReports"})}},
         {{"chkNomTrans", false, allBut({"chkNomTrans"})},
          {"chkNominal", false,
-          allBut({"chkNominal", "chkNomUpdate", "chkNomView", "chkNomTrans", "chkNomAllReports", "chkNomRecReports"})},
-         {"chkNomView", true, allBut({"chkNomUpdate", "chkNomTrans", "chkNomAllReports", "chkNomRecReports"})}},
+          allBut({"chkNominal", "chkNomUpdate", "chkNomView", "chkNomTrans", "chkNomAllReports",
+                  "chkNomRecReports"})},
+         {"chkNomView", true,
+          allBut({"chkNomUpdate", "chkNomTrans", "chkNomAllReports", "chkNomRecReports"})}},
         {{"chkTime", false, allBut({"chkTime"})},
          {"chkSettings", false, allBut({"chkTime", "chkSettings"})},
          {"chkProcessCheques", false, allBut({"chkTime", "chkSettings", "chkProcessCheques"})}},
@@ -125,8 +133,9 @@ TEST_F(UserDetailsTest, RightBoxesFollowTheirLedgerBoxes)
 TEST_F(UserDetailsTest, AStoredDependentRightWithoutItsLedgerOpensAndSavesWithTheLedger)
 {
     const qint32 ann = addUser(QStringLiteral("ANN"), QStringLiteral("PW1"));
-    common::DataConnection.execute(QStringLiteral("UPDATE Users SET CliTrans = 1, ClientLedger = 0 WHERE UserName = ?"),
-                                   {QStringLiteral("ANN")});
+    common::DataConnection.execute(
+        QStringLiteral("UPDATE Users SET CliTrans = 1, ClientLedger = 0 WHERE UserName = ?"),
+        {QStringLiteral("ANN")});
     frmUserDetails *w = openUser(ann);
     EXPECT_EQ(ticked(*w), (std::set<QString>{QStringLiteral("chkClient"), QStringLiteral("chkCliTrans")}));
     click(w->cmdSave);
@@ -136,7 +145,8 @@ TEST_F(UserDetailsTest, AStoredDependentRightWithoutItsLedgerOpensAndSavesWithTh
 
 TEST_F(UserDetailsTest, ANewUserIsStoredWithAHashedPasswordAndTheRightsTicked)
 {
-    common::DataConnection.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('JS', 'Jo Smith')"));
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('JS', 'Jo Smith')"));
     frmUserDetails *w = openUser(0);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Add New User"));
     EXPECT_FALSE(w->cmdDelete->isEnabled());
@@ -172,7 +182,8 @@ TEST_F(UserDetailsTest, ANewUserIsStoredWithAHashedPasswordAndTheRightsTicked)
     const QStringList columns = datafiles::userRightColumns();
     for (int i = 0; i < kRightCount; ++i) {
         const bool expected = !columns.at(i).startsWith(QStringLiteral("Sup")) &&
-                              columns.at(i) != QStringLiteral("SupplierLedger") && columns.at(i) != QStringLiteral("Archive");
+                              columns.at(i) != QStringLiteral("SupplierLedger") &&
+                              columns.at(i) != QStringLiteral("Archive");
         EXPECT_EQ(row.yesNo(columns.at(i)), expected) << columns.at(i).toStdString();
     }
     EXPECT_FALSE(row.yesNo(QStringLiteral("SupplierLedger")));
@@ -280,7 +291,8 @@ TEST_F(UserDetailsTest, ManagerKeepsItsNameRightsAndRowButChangesItsDetailsWhile
     const platform::db::Recordset row = user(common::kManagerUser);
     ASSERT_FALSE(row.eof());
     EXPECT_EQ(row.text(QStringLiteral("FullName")), QStringLiteral("The Boss"));
-    EXPECT_TRUE(platform::crypto::verifyPassword(row.text(QStringLiteral("Password")), QStringLiteral("BOSS2")));
+    EXPECT_TRUE(
+        platform::crypto::verifyPassword(row.text(QStringLiteral("Password")), QStringLiteral("BOSS2")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = 'BOSS'")), 0);
     for (const QString &column : datafiles::userRightColumns())
         EXPECT_TRUE(row.yesNo(column)) << column.toStdString();
@@ -303,8 +315,9 @@ TEST_F(UserDetailsTest, ALoggedOnUserIsNeitherAmendedNorDeleted)
         QPushButton *frmUserDetails::*button;
         const char *message;
     };
-    const Case cases[] = {{&frmUserDetails::cmdSave, "You cannot amend a user who is currently logged on."},
-                          {&frmUserDetails::cmdDelete, "You cannot delete a user who is currently logged on."}};
+    const Case cases[] = {
+        {&frmUserDetails::cmdSave, "You cannot amend a user who is currently logged on."},
+        {&frmUserDetails::cmdDelete, "You cannot delete a user who is currently logged on."}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message);
         frmUserDetails *w = openUser(eve);
@@ -353,7 +366,8 @@ TEST_F(UserDetailsTest, DeleteAsksAndNoKeepsTheUser)
 
 TEST_F(UserDetailsTest, FeeEarnerCodesAreCheckedOnLeavingTheBox)
 {
-    common::DataConnection.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('JS', 'Jo Smith')"));
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('JS', 'Jo Smith')"));
     const qint32 hal = addUser(QStringLiteral("HAL"), QStringLiteral("H1"));
     frmUserDetails *w = openUser(hal);
     EXPECT_EQ(w->labFeeName->text(), QStringLiteral("No code specified"));
