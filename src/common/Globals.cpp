@@ -156,6 +156,9 @@ void resetGlobals()
     ChequePrintingPlace = WindowPlace();
     MatterSearchPlace = WindowPlace();
     ClientSearchPlace = WindowPlace();
+    SelectedUserNumber = 0;
 }
+
+qint32 SelectedUserNumber = 0;
 
 } // namespace common

@@ -151,4 +151,7 @@ inline const QString FeeEarnerTerm = QStringLiteral("Fee Earner");
 inline const QString MatterTypeTerm = QStringLiteral("Matter Type");
 inline const QString CostTerm = QStringLiteral("Cost");
 
+// The user chosen in the users grid; 0 while a new user is being added.
+extern qint32 SelectedUserNumber;
+
 } // namespace common

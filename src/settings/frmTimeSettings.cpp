@@ -1,0 +1,75 @@
+#include "settings/frmTimeSettings.h"
+
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "widgets/Layout.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace settings {
+
+using platform::db::UnitOutcome;
+
+frmTimeSettings::frmTimeSettings()
+    : Form(nullptr), Frame1(new QGroupBox(this)),
+      chkReference(new QCheckBox(QStringLiteral("Exclude reference"))),
+      chkWeekNum(new QCheckBox(QStringLiteral("Exclude week number (defaults to 1)"))),
+      chkMultiplier(new QCheckBox(QStringLiteral("Exclude multiplier (defaults to 1)"))),
+      cmdSave(new QPushButton(QStringLiteral("&Save"), this)),
+      cmdAbandon(new QPushButton(QStringLiteral("&Abandon"), this))
+{
+    setWindowTitle(QStringLiteral("Time Entry Settings"));
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    chkReference->setObjectName(QStringLiteral("chkReference"));
+    chkWeekNum->setObjectName(QStringLiteral("chkWeekNum"));
+    chkMultiplier->setObjectName(QStringLiteral("chkMultiplier"));
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdAbandon->setObjectName(QStringLiteral("cmdAbandon"));
+    auto *frame = new QVBoxLayout(Frame1);
+    for (QCheckBox *box : {chkReference, chkWeekNum, chkMultiplier})
+        frame->addWidget(box);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdAbandon);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addLayout(buttons);
+    on(cmdSave, &QPushButton::clicked, &frmTimeSettings::cmdSave_Click);
+    on(cmdAbandon, &QPushButton::clicked, &frmTimeSettings::cmdAbandon_Click);
+}
+
+bool frmTimeSettings::Form_Load()
+{
+    widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    const platform::db::Recordset row = common::DataConnection.query(
+        QStringLiteral("SELECT TimeRef,TimeWeekNum,TimeMultiplier FROM SystemSettings"));
+    chkReference->setChecked(!row.eof() && row.yesNo(QStringLiteral("TimeRef")));
+    chkWeekNum->setChecked(!row.eof() && row.yesNo(QStringLiteral("TimeWeekNum")));
+    chkMultiplier->setChecked(!row.eof() && row.yesNo(QStringLiteral("TimeMultiplier")));
+    return true;
+}
+
+void frmTimeSettings::cmdSave_Click()
+{
+    const UnitOutcome outcome =
+        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
+            common::DataConnection.execute(
+                QStringLiteral("UPDATE SystemSettings SET TimeRef = ?, TimeWeekNum = ?, TimeMultiplier = ?"),
+                {chkReference->isChecked(), chkWeekNum->isChecked(), chkMultiplier->isChecked()});
+        });
+    // Not written: the boxes stay as ticked for another try.
+    if (outcome == UnitOutcome::Committed || outcome == UnitOutcome::Fatal)
+        unload();
+}
+
+void frmTimeSettings::cmdAbandon_Click()
+{
+    unload();
+}
+
+} // namespace settings

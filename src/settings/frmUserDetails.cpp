@@ -1,0 +1,461 @@
+#include "settings/frmUserDetails.h"
+
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "common/MultiUserGuards.h"
+#include "common/RecordLookups.h"
+#include "platform/crypto/Password.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MdiMainForm.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "settings/frmUsers.h"
+#include "widgets/KeyPress.h"
+#include "widgets/Layout.h"
+#include "widgets/frmCodeList.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+namespace settings {
+
+namespace ui = platform::ui;
+using platform::db::Params;
+using platform::db::Recordset;
+using platform::db::UnitOutcome;
+using ui::MsgBox;
+using ui::MsgButtons;
+using ui::MsgIcon;
+
+namespace {
+
+constexpr int kClient = 0;
+constexpr int kSupplier = 7;
+constexpr int kNominal = 13;
+
+bool isManagerName(const QString &name)
+{
+    return name.compare(common::kManagerUser, Qt::CaseInsensitive) == 0;
+}
+
+bool isLedgerRight(int right)
+{
+    for (const UserRight &r : userRights())
+        if (r.ledger == right)
+            return true;
+    return false;
+}
+
+void userWarning(const QString &text)
+{
+    MsgBox(text, MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+}
+
+// Users are kept by MANAGER alone; the menu hides the window from others, and this holds even if a
+// window is reached another way.
+bool managerAtWork()
+{
+    if (isManagerName(common::CurrentUser))
+        return true;
+    userWarning(QStringLiteral("Only MANAGER can change users."));
+    return false;
+}
+
+QPushButton *userButton(const QString &caption, const char *name, const QString &tip, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(tip);
+    return button;
+}
+
+} // namespace
+
+const std::array<UserRight, kRightCount> &userRights()
+{
+    static const std::array<UserRight, kRightCount> rights = {{
+        {"ClientLedger", "chkClient", "Client Ledger", -1},
+        {"CliUpdateRec", "chkCliUpdate", "Update Record", kClient},
+        {"CliViewRec", "chkCliView", "View Record", kClient},
+        {"CliTrans", "chkCliTrans", "Transaction Entry", kClient},
+        {"CliAllReports", "chkCliAllReports", "All Reports", kClient},
+        {"CliRecReports", "chkCliRecReports", "Record Reports", kClient},
+        {"CliCharts", "chkCliCharts", "Charts", kClient},
+        {"SupplierLedger", "chkSupplier", "Supplier Ledger", -1},
+        {"SupUpdateRec", "chkSupUpdate", "Update Record", kSupplier},
+        {"SupViewRec", "chkSupView", "View Record", kSupplier},
+        {"SupTrans", "chkSupTrans", "Transaction Entry", kSupplier},
+        {"SupAllReports", "chkSupAllReports", "All Reports", kSupplier},
+        {"SupRecReports", "chkSupRecReports", "Record Reports", kSupplier},
+        {"NominalLedger", "chkNominal", "Nominal Ledger", -1},
+        {"NomUpdateRec", "chkNomUpdate", "Update Record", kNominal},
+        {"NomViewRec", "chkNomView", "View Record", kNominal},
+        {"NomTrans", "chkNomTrans", "Transaction Entry", kNominal},
+        {"NomAllReports", "chkNomAllReports", "All Reports", kNominal},
+        {"NomRecReports", "chkNomRecReports", "Record Reports", kNominal},
+        {"TimeRec", "chkTime", "Time Recording", -1},
+        {"SettingsMenu", "chkSettings", "Settings Menu", -1},
+        {"ToolsMenu", "chkTools", "Tools Menu", -1},
+        {"Archive", "chkArchive", "Archive", -1},
+        {"RequestCheque", "chkRequestCheque", "Request Cheque", -1},
+        {"ProcessChequeReq", "chkProcessCheques", "Process Cheque Requests", -1},
+    }};
+    return rights;
+}
+
+frmUserDetails::frmUserDetails()
+    : Form(nullptr), fraDetails(new QGroupBox(QStringLiteral("Details"), this)), txtUserName(new QLineEdit),
+      txtPassword(new QLineEdit), txtFullName(new QLineEdit), txtFeeEarner(new QLineEdit),
+      cmdFeeList(userButton(QStringLiteral("..."), "cmdFeeList",
+                            QStringLiteral("Select ") + common::FeeEarnerTerm.toLower(), nullptr)),
+      labFeeName(new QLabel), labInfo(new QLabel),
+      fraAccess(new QGroupBox(QStringLiteral("Access Rights"), this)),
+      fraLedgers(new QGroupBox(QStringLiteral("Main Ledgers"))),
+      fraMisc(new QGroupBox(QStringLiteral("Misc. Options"))),
+      fraCheques(new QGroupBox(QStringLiteral("Cheque Requests"))),
+      cmdSave(userButton(QStringLiteral("&Save"), "cmdSave", QStringLiteral("Save user details"), this)),
+      cmdAbandon(
+          userButton(QStringLiteral("&Abandon"), "cmdAbandon", QStringLiteral("Abandon user update"), this)),
+      cmdDelete(userButton(QStringLiteral("&Delete"), "cmdDelete", QStringLiteral("Delete user"), this)),
+      cmdNew(userButton(QStringLiteral("Add &New"), "cmdNew", QStringLiteral("Add a new user"), this))
+{
+    setWindowTitle(QStringLiteral("User Details"));
+    fraDetails->setObjectName(QStringLiteral("fraDetails"));
+    fraAccess->setObjectName(QStringLiteral("fraAccess"));
+    fraLedgers->setObjectName(QStringLiteral("fraLedgers"));
+    fraMisc->setObjectName(QStringLiteral("fraMisc"));
+    fraCheques->setObjectName(QStringLiteral("fraCheques"));
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtFullName->setObjectName(QStringLiteral("txtFullName"));
+    txtFeeEarner->setObjectName(QStringLiteral("txtFeeEarner"));
+    labFeeName->setObjectName(QStringLiteral("labFeeName"));
+    labInfo->setObjectName(QStringLiteral("labInfo"));
+    txtUserName->setMaxLength(10);
+    txtPassword->setMaxLength(10);
+    txtFullName->setMaxLength(40);
+    txtFeeEarner->setMaxLength(6);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    cmdFeeList->setFixedWidth(cmdFeeList->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
+    for (QLineEdit *box : {txtUserName, txtPassword, txtFeeEarner})
+        widgets::filterKeys(box, widgets::KeyFilter::MakeCapsCapsOnly);
+
+    auto *details = new QGridLayout(fraDetails);
+    const auto addRow = [details](int row, const QString &caption, QLineEdit *box) {
+        auto *label = new QLabel(caption);
+        label->setBuddy(box);
+        details->addWidget(label, row, 0);
+        details->addWidget(box, row, 1);
+    };
+    addRow(0, QStringLiteral("User name"), txtUserName);
+    addRow(1, QStringLiteral("Password"), txtPassword);
+    addRow(2, QStringLiteral("Full name"), txtFullName);
+    addRow(3, common::FeeEarnerTerm, txtFeeEarner);
+    details->addWidget(cmdFeeList, 3, 2);
+    details->addWidget(labFeeName, 3, 3);
+    details->addWidget(labInfo, 4, 0, 1, 4);
+    details->setColumnStretch(3, 1);
+
+    for (int i = 0; i < kRightCount; ++i) {
+        const UserRight &right = userRights()[i];
+        chkRights[i] = new QCheckBox(QString::fromLatin1(right.caption));
+        chkRights[i]->setObjectName(QLatin1String(right.box));
+    }
+    auto *ledgers = new QGridLayout(fraLedgers);
+    for (int column = 0; column < 3; ++column) {
+        const int first = std::array{kClient, kSupplier, kNominal}[column];
+        const int last = column == 0 ? kSupplier : column == 1 ? kNominal : kNominal + 6;
+        for (int i = first; i < last; ++i)
+            ledgers->addWidget(chkRights[i], i - first, column);
+    }
+    auto *misc = new QVBoxLayout(fraMisc);
+    for (int i : {19, 22, 20, 21})
+        misc->addWidget(chkRights[i]);
+    auto *cheques = new QVBoxLayout(fraCheques);
+    cheques->addWidget(chkRights[23]);
+    cheques->addWidget(chkRights[24]);
+    auto *access = new QHBoxLayout(fraAccess);
+    access->addWidget(fraLedgers);
+    auto *others = new QVBoxLayout;
+    others->addWidget(fraMisc);
+    others->addWidget(fraCheques);
+    others->addStretch();
+    access->addLayout(others);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {cmdSave, cmdAbandon, cmdDelete, cmdNew})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(fraDetails);
+    layout->addWidget(fraAccess);
+    layout->addLayout(buttons);
+
+    ui::ValidationModel *model = validation();
+    model->setCheck(txtUserName, [this] { return Name_Okay(); });
+    model->setCheck(txtFeeEarner, [this] { return txtFeeEarner_Validate(); });
+    model->attachPicker(txtFeeEarner, cmdFeeList);
+    ui::setCausesValidation(cmdAbandon, false);
+
+    for (int i = 0; i < kRightCount; ++i)
+        connect(chkRights[i], &QCheckBox::toggled, this,
+                [this, i](bool ticked) { guarded(this, [&] { chkRight_Click(i, ticked); }); });
+    // Only what the user types counts as a new password; filling the window does not.
+    connect(txtPassword, &QLineEdit::textEdited, this, [this] { m_passwordEdited = true; });
+    on(cmdSave, &QPushButton::clicked, &frmUserDetails::cmdSave_Click);
+    on(cmdAbandon, &QPushButton::clicked, &frmUserDetails::cmdAbandon_Click);
+    on(cmdDelete, &QPushButton::clicked, &frmUserDetails::cmdDelete_Click);
+    on(cmdNew, &QPushButton::clicked, &frmUserDetails::cmdNew_Click);
+    on(cmdFeeList, &QPushButton::clicked, &frmUserDetails::cmdFeeList_Click);
+}
+
+bool frmUserDetails::Form_Load()
+{
+    widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    m_number = common::SelectedUserNumber;
+    Set_User_Mode();
+    return true;
+}
+
+void frmUserDetails::Set_User_Mode()
+{
+    fraAccess->setEnabled(true);
+    txtUserName->setReadOnly(false);
+    labInfo->clear();
+    const bool adding = m_number == 0;
+    setWindowTitle(adding ? QStringLiteral("Add New User") : QStringLiteral("User Details"));
+    cmdDelete->setEnabled(!adding);
+    cmdNew->setEnabled(!adding);
+    if (adding) {
+        Clear_User_Fields();
+        txtUserName->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    Load_User();
+    if (isManagerName(txtUserName->text())) {
+        cmdDelete->setEnabled(false);
+        txtUserName->setReadOnly(true);
+        fraAccess->setEnabled(false);
+    }
+}
+
+void frmUserDetails::Clear_User_Fields()
+{
+    for (QLineEdit *box : {txtUserName, txtPassword, txtFullName, txtFeeEarner})
+        box->clear();
+    labFeeName->clear();
+    for (QCheckBox *box : chkRights)
+        box->setChecked(true);
+    m_passwordEdited = false;
+}
+
+void frmUserDetails::Load_User()
+{
+    const Recordset row =
+        common::DataConnection.query(QStringLiteral("SELECT * FROM Users WHERE \"Number\" = ?"), {m_number});
+    if (row.eof()) {
+        Clear_User_Fields();
+        return;
+    }
+    txtUserName->setText(row.text(QStringLiteral("UserName")));
+    txtFullName->setText(row.text(QStringLiteral("FullName")));
+    txtFeeEarner->setText(row.text(QStringLiteral("FECode")));
+    labFeeName->setText(common::Get_Code_Description(txtFeeEarner->text(), QStringLiteral("FeeEarners")));
+    // In the order of the rights, so a ledger box is set before the boxes that depend on it.
+    for (int i = 0; i < kRightCount; ++i)
+        chkRights[i]->setChecked(row.yesNo(QLatin1String(userRights()[i].column)));
+    txtPassword->clear();
+    m_passwordEdited = false;
+}
+
+void frmUserDetails::chkRight_Click(int right, bool ticked)
+{
+    const int ledger = userRights()[right].ledger;
+    if (ledger >= 0) {
+        if (ticked)
+            chkRights[ledger]->setChecked(true);
+        return;
+    }
+    if (ticked || !isLedgerRight(right))
+        return;
+    for (int i = 0; i < kRightCount; ++i)
+        if (userRights()[i].ledger == right)
+            chkRights[i]->setChecked(false);
+}
+
+bool frmUserDetails::Name_Okay()
+{
+    labInfo->clear();
+    const QString name = txtUserName->text();
+    if (name.size() < 3) {
+        labInfo->setText(QStringLiteral("Username must have at least 3 characters"));
+        return false;
+    }
+    const QVariant other = common::DataConnection.scalar(
+        QStringLiteral("SELECT \"Number\" FROM Users WHERE UserName = ? And \"Number\" <> ?"),
+        {name, m_number});
+    if (other.isValid()) {
+        labInfo->setText(QStringLiteral("Username already in use"));
+        return false;
+    }
+    return true;
+}
+
+bool frmUserDetails::txtFeeEarner_Validate()
+{
+    const QString name = common::Get_Code_Description(txtFeeEarner->text(), QStringLiteral("FeeEarners"));
+    labFeeName->setText(name);
+    return !name.isEmpty();
+}
+
+void frmUserDetails::cmdFeeList_Click()
+{
+    widgets::frmCodeList::open(txtFeeEarner, QStringLiteral("FeeEarners"), widgets::PickAdjust::Less80);
+}
+
+void frmUserDetails::Save_User_Fields(qint32 number, const QString &passwordHash)
+{
+    QStringList sets = {QStringLiteral("FullName = ?"), QStringLiteral("FECode = ?")};
+    Params values = {txtFullName->text(), txtFeeEarner->text()};
+    // MANAGER keeps its name whatever the box says.
+    const bool manager =
+        common::DataConnection
+            .scalar(QStringLiteral("SELECT 1 FROM Users WHERE \"Number\" = ? AND UserName = ?"),
+                    {number, common::kManagerUser})
+            .isValid();
+    if (!manager) {
+        sets << QStringLiteral("UserName = ?");
+        values.append(txtUserName->text());
+    }
+    if (!passwordHash.isEmpty()) {
+        sets << QStringLiteral("Password = ?");
+        values.append(passwordHash);
+    }
+    for (int i = 0; i < kRightCount; ++i) {
+        sets << QLatin1String(userRights()[i].column) + QStringLiteral(" = ?");
+        values.append(chkRights[i]->isChecked());
+    }
+    values.append(number);
+    common::DataConnection.execute(QStringLiteral("UPDATE Users SET ") + sets.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" WHERE \"Number\" = ?"),
+                                   values);
+}
+
+void frmUserDetails::cmdSave_Click()
+{
+    if (!managerAtWork()) {
+        closeAndShowGrid();
+        return;
+    }
+    // The check on leaving the box may not have run, and another workstation may have taken the name.
+    if (!Name_Okay()) {
+        txtUserName->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QString hash;
+    if (m_number == 0 || m_passwordEdited) {
+        hash = platform::crypto::hashPassword(txtPassword->text());
+        if (hash.isEmpty())
+            throw std::runtime_error("The password could not be hashed.");
+    }
+    enum class Verdict { Saved, LoggedOn, Gone } verdict = Verdict::Saved;
+    qint32 added = 0;
+    const UnitOutcome outcome =
+        common::DataUpdate(common::DataConnection, common::recordLockedQuestion(),
+                           QStringLiteral("Username already in use"))
+            .run([&](auto &) {
+                verdict = Verdict::Saved;
+                added = 0;
+                const Recordset row = common::DataConnection.query(
+                    QStringLiteral("SELECT UserName, Active FROM Users WHERE \"Number\" = ?"), {m_number});
+                if (row.eof()) {
+                    if (m_number != 0) {
+                        verdict = Verdict::Gone;
+                        return;
+                    }
+                    added = common::DataConnection
+                                .scalar(QStringLiteral("INSERT INTO Users (UserName, Active) VALUES (?, ?) "
+                                                       "RETURNING \"Number\""),
+                                        {txtUserName->text(), false})
+                                .toInt();
+                    Save_User_Fields(added, hash);
+                    return;
+                }
+                if (row.yesNo(QStringLiteral("Active")) &&
+                    !isManagerName(row.text(QStringLiteral("UserName")))) {
+                    verdict = Verdict::LoggedOn;
+                    return;
+                }
+                Save_User_Fields(m_number, hash);
+            });
+    if (outcome == UnitOutcome::Fatal)
+        return;
+    if (outcome != UnitOutcome::Committed) {
+        // Nothing was written: what was typed stays for another try.
+        txtUserName->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (verdict == Verdict::LoggedOn)
+        userWarning(QStringLiteral("You cannot amend a user who is currently logged on."));
+    if (added != 0)
+        common::SelectedUserNumber = added;
+    closeAndShowGrid();
+}
+
+void frmUserDetails::cmdDelete_Click()
+{
+    if (!managerAtWork()) {
+        closeAndShowGrid();
+        return;
+    }
+    const Recordset row = common::DataConnection.query(
+        QStringLiteral("SELECT UserName, Active FROM Users WHERE \"Number\" = ?"), {m_number});
+    if (!row.eof() && isManagerName(row.text(QStringLiteral("UserName")))) {
+        userWarning(QStringLiteral("The MANAGER user cannot be deleted."));
+    } else if (!row.eof() && row.yesNo(QStringLiteral("Active"))) {
+        userWarning(QStringLiteral("You cannot delete a user who is currently logged on."));
+    } else if (MsgBox(QStringLiteral("Are you sure you want to delete this user?"), MsgButtons::vbYesNo,
+                      MsgIcon::vbExclamation, QStringLiteral("Warning!")) == ui::MsgResult::vbYes &&
+               !row.eof()) {
+        // Asked again in the statement: the user may have logged on while the question was open.
+        const UnitOutcome outcome =
+            common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
+                common::DataConnection.execute(
+                    QStringLiteral("DELETE FROM Users WHERE \"Number\" = ? AND Active = ? AND UserName <> ?"),
+                    {m_number, false, common::kManagerUser});
+            });
+        if (outcome == UnitOutcome::Fatal)
+            return;
+    }
+    closeAndShowGrid();
+}
+
+void frmUserDetails::cmdNew_Click()
+{
+    common::SelectedUserNumber = 0;
+    m_number = 0;
+    Set_User_Mode();
+}
+
+void frmUserDetails::cmdAbandon_Click()
+{
+    closeAndShowGrid();
+}
+
+void frmUserDetails::closeAndShowGrid()
+{
+    if (!unload())
+        return;
+    auto *main = qobject_cast<ui::MdiMainForm *>(ui::Forms::mainForm());
+    if (frmUsers *users = ui::Forms::find<frmUsers>(); users && main)
+        main->activateChild(users);
+}
+
+} // namespace settings
