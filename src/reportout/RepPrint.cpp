@@ -29,7 +29,7 @@ platform::printer::MeasuringSurface &RepPrint::surface() const
 void RepPrint::OpenPrintFile()
 {
     file_.reset();
-    file_ = std::make_unique<PrintFileWriter>(PrintFilePath);
+    file_ = std::make_unique<PrintFileWriter>(PrintFilePath.isEmpty() ? printFilePath() : PrintFilePath);
 }
 
 void RepPrint::SetupPageScale()

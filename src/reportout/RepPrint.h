@@ -28,8 +28,8 @@ public:
     qint16 MaxPage = 0;
     bool PageNumbers = true;
     qint16 PeriodNumber = 0;
-    // Where the file goes; the per-user PriTemp.fso unless a caller says otherwise.
-    QString PrintFilePath = printFilePath();
+    // Where the file goes; empty: the per-user PriTemp.fso, as the folders stand when the report starts.
+    QString PrintFilePath;
 
     RepPrint();
     ~RepPrint();
