@@ -425,6 +425,29 @@ TEST_F(RepPrintTest, GapsAndSeparatorsNearTheFootStartANewPageWithoutThemselves)
     EXPECT_FALSE(separator->bold);
 }
 
+TEST_F(RepPrintTest, AOnePageReportIsTheSetUpThenPageOneOnly)
+{
+    auto r = engine();
+    r->DoHeader();
+    twoColumns(*r);
+    r->DoColumnHeader();
+    QStringList row{"Office bank", "1,000.00"};
+    r->DoDetail(row, {false, false});
+    r->DoTotal({"Total", "1,000.00"});
+    r->EndPrint();
+    EXPECT_EQ(r->MaxPage, 1);
+    const std::vector<PrintRecord> all = readPrintFile();
+    ASSERT_GT(all.size(), 1u);
+    EXPECT_EQ(all[0].kind, KindSetup);
+    EXPECT_EQ(all[0].page, 0);
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].page, 1) << i;
+        EXPECT_NE(all[i].kind, KindSetup) << i;
+        // Every text of a report goes to the CSV file, no line does.
+        EXPECT_EQ(all[i].csv, all[i].kind == KindText) << i;
+    }
+}
+
 TEST_F(RepPrintTest, ALandscapeReportWritesTheExchangedSheet)
 {
     auto portrait = engine(1);
