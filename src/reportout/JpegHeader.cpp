@@ -58,6 +58,8 @@ JpegVerdict ReadJpegHeader(const QByteArray &bytes, JpegHeader &header)
             header.densityUnit = byteAt(bytes, pos + 11);
             if (header.densityUnit > 2)
                 return JpegVerdict::BadResolution;
+        } else if (m == 0xEE && len >= 7 && bytes.mid(pos + 4, 5) == QByteArray("Adobe")) {
+            header.adobe = true;
         } else if (isFrameHeader(m)) {
             if (len < 8)
                 return JpegVerdict::Malformed;

@@ -11,6 +11,7 @@ struct JpegHeader
     int height = 0;
     int components = 0;
     int densityUnit = -1; // of the JFIF segment; -1 without one
+    bool adobe = false;   // an Adobe segment: its CMYK pictures are stored inverted
 };
 
 enum class JpegVerdict {

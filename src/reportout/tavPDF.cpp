@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace reportout {
@@ -36,6 +37,19 @@ QByteArray ref(int n)
 QByteArray pdfString(const QString &text)
 {
     return "(" + EscapePdfText(ToAnsi(text)) + ")";
+}
+
+// A text string that readers show as typed: plain ASCII as it stands, anything else as UTF-16BE behind its
+// byte-order mark (a literal string would be read as PDFDocEncoding, not Windows-1252).
+QByteArray textString(const QString &text)
+{
+    const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u' ' && c <= u'~'; });
+    if (plain)
+        return pdfString(text);
+    QByteArray hex = "<FEFF";
+    for (const QChar c : text)
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex + ">";
 }
 
 QByteArray twoDigits(int v)
@@ -322,10 +336,17 @@ void tavPDF::TextOutRotated(double x, double y, const QString &text, int angle)
     PDFSetRotation(0);
 }
 
+// Once per page, and the caller's font, colour and position are as they were afterwards.
 void tavPDF::DrawWatermark()
 {
-    if (!WatermarkSet)
+    if (!WatermarkSet || WatermarkOnPage)
         return;
+    WatermarkOnPage = true;
+    const QString fontName = CurFontName;
+    const int fontSize = CurFontSize;
+    const bool bold = FontBold, italic = FontItalic, underline = FontUnderline;
+    const QString colour = TextColorOp;
+    const double x0 = CurX, y0 = CurY;
     PDFSetFont(0, 50, 2);
     PDFSetTextColor(QVariantList{255, 192, 203});
     const double w = PDFGetStringWidth(WatermarkText, QString(), 50);
@@ -333,6 +354,14 @@ void tavPDF::DrawWatermark()
     const double y = (std::sin(45.0) * w + PDFGetPageHeight()) / 2.15;
     const double x = (PDFGetPageWidth() - std::cos(45.0) * w) / 2.75;
     TextOutRotated(x, y, WatermarkText, 45);
+    CurFontName = fontName;
+    CurFontSize = fontSize;
+    FontBold = bold;
+    FontItalic = italic;
+    FontUnderline = underline;
+    TextColorOp = colour;
+    CurX = x0;
+    CurY = y0;
 }
 
 // ---- Output --------------------------------------------------------------------------------------
@@ -385,13 +414,13 @@ void tavPDF::WriteInfoObject()
     QByteArray text;
     AppendStreamLine(text, objectLine(1));
     AppendStreamLine(text, "<<");
-    AppendStreamLine(text, "/Producer " + pdfString(DocProducer));
-    AppendStreamLine(text, "/Author " + pdfString(DocAuthor));
+    AppendStreamLine(text, "/Producer " + textString(DocProducer));
+    AppendStreamLine(text, "/Author " + textString(DocAuthor));
     AppendStreamLine(text, "/CreationDate (D:" + stamp + ")");
-    AppendStreamLine(text, "/Creator " + pdfString(DocCreator));
-    AppendStreamLine(text, "/Keywords " + pdfString(DocKeywords));
-    AppendStreamLine(text, "/Subject " + pdfString(DocSubject));
-    AppendStreamLine(text, "/Title " + pdfString(DocTitle));
+    AppendStreamLine(text, "/Creator " + textString(DocCreator));
+    AppendStreamLine(text, "/Keywords " + textString(DocKeywords));
+    AppendStreamLine(text, "/Subject " + textString(DocSubject));
+    AppendStreamLine(text, "/Title " + textString(DocTitle));
     AppendStreamLine(text, "/ModDate ()");
     AppendStreamLine(text, ">>");
     AppendStreamLine(text, "endobj");
@@ -408,6 +437,7 @@ void tavPDF::BeginPageStream(bool newPage)
     AppendStreamLine(ObjectText, " >>");
     AppendStreamLine(ObjectText, "stream");
     PageContent.clear();
+    WatermarkOnPage = false;
     if (newPage)
         AppendStreamLine(PageContent, "%DEBUT_OBJ/%");
 }
@@ -469,6 +499,7 @@ void tavPDF::growFormatSlots()
 void tavPDF::PDFNewPage()
 {
     requireOpenDocument();
+    DrawWatermark(); // on the page being closed, when its end did not draw it
     CurX = MarginLeft;
     CurY = MarginTop;
     PageLinkCount = 0;
@@ -638,7 +669,7 @@ void tavPDF::WriteOutlineObjects()
         const int obj = ++ObjectCount;
         QByteArray text;
         AppendStreamLine(text, objectLine(obj));
-        AppendStreamLine(text, "<</Title " + pdfString(o.Title));
+        AppendStreamLine(text, "<</Title " + textString(o.Title));
         AppendStreamLine(text, "/Parent " + ref(n + o.Parent));
         if (o.HasPrev)
             AppendStreamLine(text, "/Prev " + ref(n + o.Prev));

@@ -150,6 +150,7 @@ private:
         int Height = 0;
         QByteArray ColorSpace;
         int BitsPerComponent = 8;
+        bool Inverted = false; // CMYK written by Adobe programs: 0 is full ink
         QByteArray Data;
     };
     using Widths = std::array<int, 256>;
@@ -229,6 +230,7 @@ private:
     int ViewerPrefs = 0;
     bool ViewerPrefsSet = false;
     bool WatermarkSet = false;
+    bool WatermarkOnPage = false; // drawn on the page being written
     QString WatermarkText;
     double TextRotation = 0;
     QString CurFontName;

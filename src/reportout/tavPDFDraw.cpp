@@ -100,11 +100,14 @@ void tavPDF::PDFDrawRectangle(double X, double Y, double w, double h, const QStr
     AppendStreamLine(PageContent,
                      point(X, Y) + " " + fmt(w * ScaleK) + " " + fmt(-h * ScaleK) + " re " + paint);
     AppendStreamLine(PageContent, lineWidthText() + " w S");
+    // The link's own text is white; the caller's text keeps its colour.
+    const QString textColour = TextColorOp;
     PDFSetTextColor(16777215);
     LinkLabel = QStringLiteral("LINK");
     LinkSource = QStringLiteral("RECTANGLE");
     LinkRectWidth = static_cast<int>(RoundHalfEven(w));
     CheckLinkTarget(URLLink, QStringLiteral("RECTANGLE"), std::floor(X + 5), std::floor(Y + h / 2));
+    TextColorOp = textColour;
     AppendStreamLine(PageContent, "%FIN_RECT/%");
     LinkSource.clear();
     CurX = X;
@@ -131,10 +134,12 @@ void tavPDF::PDFDrawEllipse(double X, double Y, double rx, double ry, const QStr
     curve(X + rx, cy + ay, cx + ax, Y + ry, cx, Y + ry);
     curve(cx - ax, Y + ry, X, cy + ay, X, cy);
     AppendStreamLine(PageContent, lineWidthText() + " w " + paint);
+    const QString textColour = TextColorOp;
     PDFSetTextColor(16777215);
     LinkLabel = QStringLiteral("LINK");
     LinkSource = QStringLiteral("ELLIPSE");
     CheckLinkTarget(URLLink, QStringLiteral("ELLIPSE"), std::floor(X - rx / 2), std::floor(cy - ay));
+    TextColorOp = textColour;
     LinkSource.clear();
     CurX = X;
     CurY = cy;

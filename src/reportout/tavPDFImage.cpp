@@ -19,7 +19,8 @@ bool tavPDF::checkImageName(const QString &pFileName)
                     QStringLiteral("Invalid filename specified."));
         return false;
     }
-    if (!pFileName.endsWith(QLatin1String("jpg")) && !pFileName.endsWith(QLatin1String("jpeg"))) {
+    if (!pFileName.endsWith(QLatin1String("jpg"), Qt::CaseInsensitive) &&
+        !pFileName.endsWith(QLatin1String("jpeg"), Qt::CaseInsensitive)) {
         message(true, QStringLiteral("Image File - "),
                 QStringLiteral("Image format not supported.") + CrLf +
                     QStringLiteral("Only JPEG images are supported.") + CrLf +
@@ -65,6 +66,7 @@ bool tavPDF::ParseJpegFile(const QString &path, Image &image)
                        : header.components == 3 ? "DeviceRGB"
                                                 : "DeviceCMYK";
     image.BitsPerComponent = 8;
+    image.Inverted = header.components == 4 && header.adobe;
     image.Data = bytes;
     return true;
 }
@@ -126,6 +128,8 @@ void tavPDF::WriteImageObject(int i)
     AppendStreamLine(text, "/Height " + QByteArray::number(image.Height));
     AppendStreamLine(text, "/ColorSpace /" + image.ColorSpace);
     AppendStreamLine(text, "/BitsPerComponent " + QByteArray::number(image.BitsPerComponent));
+    if (image.Inverted)
+        AppendStreamLine(text, "/Decode [1 0 1 0 1 0 1 0]");
     AppendStreamLine(text, "/Length " + QByteArray::number(image.Data.size()));
     AppendStreamLine(text, "/Name /ImgJPEG" + QByteArray::number(i) + ">>");
     AppendStreamLine(text, "stream");

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <functional>
+
 using namespace pdftest;
 using platform::ui::MsgIcon;
 using platform::ui::MsgResult;
@@ -328,9 +330,9 @@ TEST_F(TavPdfDocumentTest, WatermarkIsDrawnOnEveryPageInBoldPinkAt45Degrees)
             << content.toStdString();
         EXPECT_TRUE(content.contains("/F2 50.00 Tf\r\n(DRAFT) Tj"));
     }
-    // Read in the order it was written, the rotated letters come one to a line.
+    // Read in the order it was written, the rotated letters come one to a line; pages end in a form feed.
     const ToolRun text = runTool("pdftotext", {"-raw", outPath("doc.pdf"), "-"});
-    EXPECT_TRUE(QByteArray(text.out).replace('\n', "").contains("DRAFTDRAFT"))
+    EXPECT_EQ(QByteArray(text.out).replace('\n', "").replace('\f', ""), "DRAFTDRAFT")
         << text.out.toStdString() << text.err.toStdString();
 }
 
@@ -470,6 +472,101 @@ TEST_F(TavPdfDocumentTest, ReportDocumentPassesTheToolsAndRenders)
     // The rule under the heading runs from x = 43 to 552 at y = 62.
     EXPECT_LT(page.pixelColor(300, 62).lightness(), 128);
     EXPECT_EQ(page.pixelColor(300, 300), QColor(Qt::white));
+}
+
+TEST_F(TavPdfDocumentTest, TitlesPropertiesAndBookmarksReadBackAsTyped)
+{
+    const QString title = QString::fromUtf8("Costs – €1,200 “final” ™");
+    const QString author = QString::fromUtf8("O’Brien & Co");
+    const QString subject = QString::fromUtf8("Bills — 2026 (draft) \\ café");
+    const QByteArray pdf = document(
+        [&](tavPDF &p) {
+            p.PDFUseOutlines(true);
+            p.PDFTitle(title);
+            p.PDFAuthor(author);
+            p.PDFSubject(subject);
+            p.PDFKeywords("fees");
+            p.PDFProducer(QString::fromUtf8("Tolvane™"));
+        },
+        [](tavPDF &p) {
+            p.PDFSetBookmark(QString::fromUtf8("Fees – €"), 0, 100);
+            p.PDFSetBookmark(QString::fromUtf8("“Quoted” ™"), 1, 200);
+            p.PDFSetBookmark("Plain", 0, 300);
+        },
+        "strings.pdf");
+    // "–" is U+2013 and "€" U+20AC, behind the UTF-16 byte-order mark.
+    EXPECT_TRUE(pdf.contains("/Title <FEFF0043006F00730074007300202013"));
+    EXPECT_TRUE(pdf.contains("20AC"));
+    // Plain ASCII stays a literal string.
+    EXPECT_TRUE(pdf.contains("/Keywords (fees)"));
+    EXPECT_TRUE(pdf.contains("<</Title (Plain)"));
+
+    const ToolRun info = runTool("pdfinfo", {outPath("strings.pdf")});
+    ASSERT_EQ(info.exitCode, 0);
+    const QString out = QString::fromUtf8(info.out);
+    EXPECT_TRUE(out.contains(QStringLiteral("Title:           ") + title)) << info.out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Author:          ") + author)) << info.out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Subject:         ") + subject)) << info.out.toStdString();
+    EXPECT_TRUE(out.contains(QString::fromUtf8("Producer:        Tolvane™"))) << info.out.toStdString();
+
+    const ToolRun outline = runTool("qpdf", {"--json", "--json-key=outlines", outPath("strings.pdf")});
+    const QString outlines = QString::fromUtf8(outline.out);
+    EXPECT_TRUE(outlines.contains(QString::fromUtf8("Fees – €"))) << outline.out.toStdString();
+    EXPECT_TRUE(outlines.contains(QString::fromUtf8("“Quoted” ™"))) << outline.out.toStdString();
+}
+
+TEST_F(TavPdfDocumentTest, AWatermarkIsDrawnOncePerPageAndLeavesTheTextAsItWas)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(tavPDF &)> pages;
+        int pageCount;
+    };
+    const Case cases[] = {
+        {"one page", [](tavPDF &) {}, 1},
+        {"ended and new",
+         [](tavPDF &p) {
+             p.PDFEndPage();
+             p.PDFNewPage();
+         },
+         2},
+        {"new only",
+         [](tavPDF &p) {
+             p.PDFNewPage();
+             p.PDFNewPage();
+         },
+         3},
+        {"ended twice",
+         [](tavPDF &p) {
+             p.PDFEndPage();
+             p.PDFEndPage();
+             p.PDFNewPage();
+             p.PDFEndPage();
+         },
+         2},
+    };
+    for (const Case &c : cases) {
+        const QByteArray pdf = document([](tavPDF &p) { p.PDFWatermark("DRAFT"); },
+                                        [&](tavPDF &p) {
+                                            p.PDFSetTextColor(QVariantList{0, 0, 128});
+                                            p.PDFCell("First", 20, 100, 400, 12);
+                                            c.pages(p);
+                                            p.PDFCell("Last", 20, 100, 400, 12);
+                                        });
+        for (int page = 0; page < c.pageCount; ++page) {
+            const QByteArray content = streamOf(pdf, 2 + 2 * page);
+            EXPECT_EQ(content.count("(DRAFT) Tj"), 1) << c.name << " page " << page + 1;
+        }
+        // The report's own text after a watermark keeps its colour and its 10-point font.
+        const QByteArray last = streamOf(pdf, 2 * c.pageCount);
+        const qsizetype at = last.indexOf("(Last) Tj");
+        ASSERT_GT(at, 120) << c.name;
+        const QByteArray cell = last.mid(at - 120, 120);
+        EXPECT_TRUE(cell.contains("q 0.000 0.000 0.502 rg")) << c.name << ": " << cell.toStdString();
+        EXPECT_TRUE(cell.contains("/F1 10 Tf")) << c.name << ": " << cell.toStdString();
+        EXPECT_FALSE(cell.contains("0.753")) << c.name;
+    }
 }
 
 } // namespace

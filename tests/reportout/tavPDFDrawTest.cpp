@@ -110,11 +110,11 @@ TEST_F(TavPdfDrawTest, BeforeAnyLineStyleTheDashLineIsEmpty)
     EXPECT_EQ(lines(streamOf(readFile(path), 2)).value(1), QByteArray());
 }
 
-TEST_F(TavPdfDrawTest, RectangleLeavesTheTextWhite)
+TEST_F(TavPdfDrawTest, RectangleLeavesTheTextColourAsItWas)
 {
     const QByteArray content = pageContent([](tavPDF &p) {
         p.PDFDrawRectangle(20, 42, 100, 50);
-        EXPECT_EQ(p.PDFGetTextColor(), "1.000 1.000 1.000 rg");
+        EXPECT_EQ(p.PDFGetTextColor(), "0.000 0.000 0.000 rg");
     });
     EXPECT_EQ(content, crlf({"%DEBUT_RECT/%", "0 G", "[] 0 d", "20.00 800.00 100.00 -50.00 re s", "0.50 w S",
                              "%FIN_RECT/%"}));
@@ -396,6 +396,44 @@ TEST_F(TavPdfDrawTest, LinksBecomeAnnotationsOfTheirPage)
 
     const ToolRun links = runTool("qpdf", {"--json", "--json-key=pages", outPath("doc.pdf")});
     EXPECT_EQ(links.exitCode, 0);
+}
+
+TEST_F(TavPdfDrawTest, TextAfterFilledShapesKeepsTheReportsColour)
+{
+    const QByteArray pdf = document({}, [](tavPDF &p) {
+        p.PDFSetTextColor(QVariantList{0, 0, 128});
+        p.PDFSetDrawColor(QVariantList{255, 192, 203});
+        p.PDFSetDrawMode(1);
+        p.PDFDrawRectangle(20, 20, 200, 40, "https://example.org");
+        p.PDFDrawEllipse(300, 20, 60, 40);
+        p.PDFSetDrawMode(0);
+        p.PDFSetFont(0, 20, 2);
+        p.PDFCell("Forward", 20, 100, 400, 30);
+        p.PDFTextOut("Closing balance", 20, 200);
+    });
+    const QByteArray content = streamOf(pdf, 2);
+    const QByteArray after = content.mid(content.indexOf("%DEBUT_CELL/%"));
+    EXPECT_EQ(after.count("q 0.000 0.000 0.502 rg"), 2) << after.toStdString();
+    EXPECT_FALSE(after.contains("q 1.000 1.000 1.000 rg")) << after.toStdString();
+
+    // On the rendered page both texts are dark navy, not white on white.
+    const ToolRun render =
+        runTool("pdftoppm", {"-png", "-r", "72", "-singlefile", outPath("doc.pdf"), outPath("shapes")});
+    ASSERT_EQ(render.exitCode, 0) << render.err.toStdString();
+    const QImage page(outPath("shapes.png"));
+    const auto darkIn = [&page](const QRect &area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (page.pixelColor(x, y).lightness() < 100)
+                    ++dark;
+        return dark;
+    };
+    EXPECT_GT(darkIn(QRect(20, 100, 300, 30)), 50);
+    EXPECT_GT(darkIn(QRect(20, 180, 300, 30)), 50);
+    const ToolRun text = runTool("pdftotext", {outPath("doc.pdf"), "-"});
+    EXPECT_TRUE(text.out.contains("Forward"));
+    EXPECT_TRUE(text.out.contains("Closing balance"));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <QImageWriter>
 #include <QRandomGenerator>
 
+#include <array>
+
 using namespace pdftest;
 using platform::ui::MsgResult;
 using reportout::JpegHeader;
@@ -53,6 +55,48 @@ JpegVerdict parseExact(const QByteArray &bytes, JpegHeader &header)
     std::vector<char> exact(bytes.begin(), bytes.end());
     return ReadJpegHeader(QByteArray::fromRawData(exact.data(), static_cast<qsizetype>(exact.size())),
                           header);
+}
+
+// An 8 x 8 baseline JPEG of four components in one flat colour: each component one block holding only its
+// DC value, with Huffman codes of two bits for the categories 0, 10 and 11 and one bit for the end of block.
+// `stored` are the component values as the file holds them (0 or 255 each); `adobe` adds the Adobe segment
+// that says they are inverted.
+QByteArray flatCmykJpeg(const std::array<int, 4> &stored, bool adobe)
+{
+    QByteArray j("\xFF\xD8", 2);
+    if (adobe)
+        j += QByteArray("\xFF\xEE\x00\x0E"
+                        "Adobe"
+                        "\x00\x64\x00\x00\x00\x00\x00",
+                        16);
+    j += QByteArray("\xFF\xFE\x00\xC8", 4) + QByteArray(198, 'x'); // a comment, for a file long enough
+    j += QByteArray("\xFF\xDB\x00\x43\x00", 5) + QByteArray(64, '\x01');
+    j += QByteArray("\xFF\xC0\x00\x14\x08\x00\x08\x00\x08\x04", 10);
+    for (char id = 1; id <= 4; ++id)
+        j += QByteArray(1, id) + QByteArray("\x11\x00", 2);
+    QByteArray dc("\x00\x00\x03", 3);
+    dc += QByteArray(14, '\x00') + QByteArray("\x00\x0A\x0B", 3);
+    QByteArray ac("\x10\x01", 2);
+    ac += QByteArray(15, '\x00') + QByteArray(1, '\x00');
+    j += QByteArray("\xFF\xC4\x00\x28", 4) + dc + ac;
+    j += QByteArray("\xFF\xDA\x00\x0E\x04", 5);
+    for (char id = 1; id <= 4; ++id)
+        j += QByteArray(1, id) + QByteArray(1, '\x00');
+    j += QByteArray("\x00\x3F\x00", 3);
+    QString bits;
+    for (const int v : stored)
+        // 255: DC 1016, category 10; 0: DC -1024, category 11 (its bits are -1024 + 2047).
+        bits += v == 255 ? QStringLiteral("01") + QString::number(1016, 2).rightJustified(10, u'0') + "0"
+                         : QStringLiteral("10") + QString::number(1023, 2).rightJustified(11, u'0') + "0";
+    while (bits.size() % 8 != 0)
+        bits += u'1';
+    for (qsizetype i = 0; i < bits.size(); i += 8) {
+        const char byte = static_cast<char>(bits.mid(i, 8).toInt(nullptr, 2));
+        j += byte;
+        if (static_cast<unsigned char>(byte) == 0xFF)
+            j += '\x00';
+    }
+    return j + QByteArray("\xFF\xD9", 2);
 }
 
 class TavPdfImageTest : public PdfTest
@@ -211,7 +255,7 @@ TEST_F(TavPdfImageTest, RefusedFilesAreToldAndLeaveThePageAlone)
          {},
          "Image File - tavPDF 1.0",
          "File photo does not have an extension\r\nInvalid filename specified."},
-        {"upper-case extension", "Photo.JPG", good, "Image File - tavPDF 1.0",
+        {"other format", "Photo.PNG", good, "Image File - tavPDF 1.0",
          "Image format not supported.\r\nOnly JPEG images are supported.\r\nImpossible to include image in "
          "PDF file."},
         {"short file", "x.jpg", good.left(200), "File Image - tavPDF 1.0",
@@ -327,6 +371,78 @@ TEST_F(TavPdfImageTest, MutatedFilesNeverReadOutsideTheData)
     EXPECT_GT(runs, 1000);
     EXPECT_GT(accepted, 0);
     EXPECT_LT(accepted, runs);
+}
+
+TEST_F(TavPdfImageTest, JpegNamesInCapitalsArePicturesToo)
+{
+    for (const QString name : {"Photo.JPG", "Scan.JPEG", "logo.Jpg"}) {
+        const QString file = jpegFile(name, colourJpeg(60, 40));
+        double w = 0, h = 0;
+        const QByteArray pdf = document({}, [&](tavPDF &p) { p.PDFImage(file, 10, 10, w, h); });
+        EXPECT_TRUE(streamOf(pdf, 2).contains("/ImgJPEG1 Do Q")) << name.toStdString();
+        EXPECT_GT(w, 0) << name.toStdString();
+        EXPECT_TRUE(objectText(pdf, 10).contains("/Subtype /Image")) << name.toStdString();
+    }
+    EXPECT_TRUE(script.messages().empty());
+}
+
+TEST_F(TavPdfImageTest, InvertedCmykPicturesOfAdobeProgramsShowAsPositives)
+{
+    struct Case
+    {
+        const char *name;
+        std::array<int, 4> stored;
+        bool adobe;
+        bool decode;
+    };
+    // Full cyan ink, none of the others: an Adobe file stores 0 for cyan and 255 for the rest.
+    const Case cases[] = {
+        {"adobe", {0, 255, 255, 255}, true, true},
+        {"plain", {255, 0, 0, 0}, false, false},
+    };
+    for (const Case &c : cases) {
+        const QString file = jpegFile(QString("%1.jpg").arg(c.name), flatCmykJpeg(c.stored, c.adobe));
+        JpegHeader header;
+        ASSERT_EQ(ReadJpegHeader(readFile(file), header), JpegVerdict::Ok) << c.name;
+        EXPECT_EQ(header.adobe, c.adobe) << c.name;
+        const QString name = QString("%1.pdf").arg(c.name);
+        const QByteArray pdf = document(
+            {},
+            [&](tavPDF &p) {
+                double w = 200, h = 200;
+                p.PDFImage(file, 100, 100, w, h);
+            },
+            name);
+        const QByteArray image = objectText(pdf, 10);
+        EXPECT_TRUE(image.contains("/ColorSpace /DeviceCMYK")) << c.name;
+        EXPECT_EQ(image.contains("/Decode [1 0 1 0 1 0 1 0]"), c.decode) << c.name;
+
+        const ToolRun render =
+            runTool("pdftoppm", {"-png", "-r", "72", "-singlefile", outPath(name), outPath(c.name)});
+        ASSERT_EQ(render.exitCode, 0) << render.err.toStdString();
+        // Cyan, however the renderer turns ink into light; an inverted picture shown as stored is black.
+        const QColor shown = QImage(outPath(QString("%1.png").arg(c.name))).pixelColor(200, 200);
+        EXPECT_LT(shown.red(), 60) << c.name << ": " << shown.name().toStdString();
+        EXPECT_GT(shown.green(), 120) << c.name << ": " << shown.name().toStdString();
+        EXPECT_GT(shown.blue(), 180) << c.name << ": " << shown.name().toStdString();
+    }
+
+    // Three components with an Adobe segment are not inverted.
+    QByteArray rgb = colourJpeg(60, 40);
+    rgb.insert(2, QByteArray("\xFF\xEE\x00\x0E"
+                             "Adobe"
+                             "\x00\x64\x00\x00\x00\x00\x01",
+                             16));
+    const QString file = jpegFile("rgb-adobe.jpg", rgb);
+    const QByteArray pdf = document(
+        {},
+        [&](tavPDF &p) {
+            double w = 0, h = 0;
+            p.PDFImage(file, 10, 10, w, h);
+        },
+        "rgb.pdf");
+    EXPECT_TRUE(objectText(pdf, 10).contains("/ColorSpace /DeviceRGB"));
+    EXPECT_FALSE(objectText(pdf, 10).contains("/Decode"));
 }
 
 } // namespace
