@@ -1,0 +1,229 @@
+#include "reportout/PrintFile.h"
+
+#include "platform/files/AnsiText.h"
+#include "platform/files/FileError.h"
+#include "platform/files/FileOps.h"
+#include "platform/os/Folders.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Currency.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace reportout {
+
+namespace {
+
+constexpr int FieldWidth = 5;
+constexpr int MinimumLine = PrintPrefixLength + 1;
+
+QString fitField(QString text)
+{
+    if (text.size() > FieldWidth)
+        text.truncate(FieldWidth);
+    return text.leftJustified(FieldWidth, QLatin1Char(' '));
+}
+
+double parseField(const QString &field)
+{
+    const QString t = field.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        throw PrintFileError(
+            platform::runtime::TypeMismatch::Number,
+            QStringLiteral("The print file holds \"%1\" where a number belongs.").arg(field));
+    return v;
+}
+
+int wholeOf(double value)
+{
+    return platform::runtime::CLng(static_cast<double>(platform::runtime::roundHalfEven(value)));
+}
+
+// errno after a failed QFile call, or a plain I/O error when the call left none.
+platform::files::FileError fileFailure(const QString &action, const QString &path)
+{
+    return platform::files::FileError::fromErrno(errno != 0 ? errno : EIO, action, path);
+}
+
+} // namespace
+
+QString printFilePath()
+{
+    return platform::files::joinPath(platform::os::userFolder(), QStringLiteral("PriTemp.fso"));
+}
+
+QString numberField(float value)
+{
+    if (value == 0.0f)
+        return fitField(QStringLiteral("0"));
+    return fitField(QString::number(static_cast<double>(value), 'G', 7));
+}
+
+int fieldToInt(const QString &field)
+{
+    return wholeOf(parseField(field));
+}
+
+double fieldToDouble(const QString &field)
+{
+    return parseField(field);
+}
+
+int PrintRecord::orientation() const
+{
+    return wholeOf(fontSize);
+}
+
+int PrintRecord::fontPoints() const
+{
+    return wholeOf(fontSize);
+}
+
+QString formatPrintLine(char kind, int page, float n1, float n2, float n3, float n4, const QString &text,
+                        float n5, bool bold, char mark)
+{
+    QString line(PrintPrefixLength - 1, QLatin1Char(' '));
+    line[0] = QLatin1Char(kind);
+    line.replace(1, FieldWidth, fitField(QString::number(page)));
+    const float numbers[] = {n1, n2, n3, n4, n5};
+    int column = 1 + FieldWidth;
+    for (const float n : numbers) {
+        line.replace(column, FieldWidth, numberField(n));
+        column += FieldWidth;
+    }
+    line[PrintPrefixLength - 2] = QLatin1Char(bold ? '1' : '0');
+    line += QLatin1Char(mark);
+    line += text;
+    line += QLatin1Char(' ');
+    return line;
+}
+
+PrintRecord parsePrintLine(const QString &line)
+{
+    if (line.size() < MinimumLine)
+        throw PrintFileError(62,
+                             QStringLiteral("The print file holds a line too short to read:\n%1").arg(line));
+    PrintRecord r;
+    r.kind = line.at(0).toLatin1();
+    r.page = fieldToInt(line.mid(1, FieldWidth));
+    r.x = fieldToInt(line.mid(6, FieldWidth));
+    r.y = fieldToInt(line.mid(11, FieldWidth));
+    r.dx = fieldToInt(line.mid(16, FieldWidth));
+    r.dy = fieldToInt(line.mid(21, FieldWidth));
+    r.fontSize = fieldToDouble(line.mid(26, FieldWidth));
+    r.bold = line.at(31) == QLatin1Char('1');
+    r.csv = line.at(32) == QLatin1Char(MarkCsv);
+    r.text = line.mid(PrintPrefixLength, line.size() - MinimumLine);
+    return r;
+}
+
+PrintFileWriter::PrintFileWriter(const QString &path) : path_(path)
+{
+    platform::files::makeFolder(QFileInfo(path).absolutePath());
+    if (platform::files::fileExists(path))
+        platform::files::removeFile(path);
+    file_ = std::make_unique<QFile>(path);
+    errno = 0;
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const auto failure = fileFailure(QStringLiteral("Cannot create"), path);
+        file_.reset();
+        throw failure;
+    }
+}
+
+PrintFileWriter::~PrintFileWriter()
+{
+    if (file_)
+        file_->close();
+}
+
+void PrintFileWriter::write(char kind, int page, float n1, float n2, float n3, float n4, const QString &text,
+                            float n5, bool bold, char mark)
+{
+    if (!file_)
+        throw PrintFileError(52, QStringLiteral("The print file is not open."));
+    QByteArray bytes =
+        platform::files::encodeAnsi(formatPrintLine(kind, page, n1, n2, n3, n4, text, n5, bold, mark));
+    bytes += "\r\n";
+    errno = 0;
+    if (file_->write(bytes) != bytes.size())
+        throw fileFailure(QStringLiteral("Cannot write"), path_);
+}
+
+void PrintFileWriter::close()
+{
+    if (!file_)
+        return;
+    errno = 0;
+    const bool flushed = file_->flush();
+    file_->close();
+    const bool failed = !flushed || file_->error() != QFileDevice::NoError;
+    file_.reset();
+    if (failed)
+        throw fileFailure(QStringLiteral("Cannot write"), path_);
+}
+
+bool PrintFileWriter::isOpen() const
+{
+    return file_ != nullptr;
+}
+
+std::vector<PrintRecord> readPrintFile(const QString &path)
+{
+    const QStringList lines =
+        platform::files::splitLines(platform::files::decodeAnsi(platform::files::readFile(path)));
+    std::vector<PrintRecord> records;
+    records.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString &line : lines)
+        records.push_back(parsePrintLine(line));
+    return records;
+}
+
+PrintFile PrintFile::load(const QString &path)
+{
+    return PrintFile(readPrintFile(path));
+}
+
+PrintFile::PrintFile(std::vector<PrintRecord> records) : records_(std::move(records))
+{
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (i == 0 || records_[i].page != records_[i - 1].page)
+            starts_.emplace_back(records_[i].page, i);
+}
+
+const PrintRecord *PrintFile::setup() const
+{
+    const auto it = std::find_if(records_.begin(), records_.end(),
+                                 [](const PrintRecord &r) { return r.kind == KindSetup; });
+    return it == records_.end() ? nullptr : &*it;
+}
+
+int PrintFile::lastPage() const
+{
+    int last = 0;
+    for (const PrintRecord &r : records_)
+        if (r.kind != KindSetup)
+            last = std::max(last, r.page);
+    return last;
+}
+
+std::vector<const PrintRecord *> PrintFile::page(int n) const
+{
+    std::vector<const PrintRecord *> out;
+    const auto it =
+        std::find_if(starts_.begin(), starts_.end(), [n](const auto &start) { return start.first == n; });
+    if (it == starts_.end())
+        return out;
+    const std::size_t end = std::next(it) == starts_.end() ? records_.size() : std::next(it)->second;
+    for (std::size_t i = it->second; i < end; ++i)
+        out.push_back(&records_[i]);
+    return out;
+}
+
+} // namespace reportout

@@ -1,0 +1,116 @@
+// The print-command file PriTemp.fso: every report page laid out once, as records of text and lines, which
+// the printer replay, the preview, the CSV and the PDF outputs read back. One record a line, Windows-1252, CR
+// LF: kind, page and five numbers in fixed columns (33 characters in all), then the text and one blank.
+#pragma once
+
+#include "platform/runtime/Error.h"
+
+#include <QFile>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace reportout {
+
+inline constexpr char KindSetup = 'D';
+inline constexpr char KindText = 'T';
+inline constexpr char KindLine = 'L';
+inline constexpr char MarkCsv = 'W';
+inline constexpr char MarkDisplay = 'D';
+
+inline constexpr int PrintPrefixLength = 33;
+
+class PrintFileError : public platform::runtime::Error
+{
+public:
+    using platform::runtime::Error::Error;
+};
+
+// The per-user folder's PriTemp.fso.
+QString printFilePath();
+
+// One number as its five-column field: the shortest decimal text of the single-precision value, padded with
+// blanks or cut to five characters.
+QString numberField(float value);
+// The field read back: the nearest whole number, halves to the even one ("-12.5" gives -12). All blanks
+// read 0; anything else that is no number throws PrintFileError.
+int fieldToInt(const QString &field);
+// The field as a decimal value (the font size as the printer and the preview take it).
+double fieldToDouble(const QString &field);
+
+struct PrintRecord
+{
+    char kind = 0; // KindSetup, KindText, KindLine, or whatever else column 1 holds
+    int page = 0;
+    // Numbers 1 to 4, each rounded to the nearest whole number: for text and lines X, Y, DX, DY; for the
+    // set-up record page width, page height, printable width, printable height.
+    int x = 0;
+    int y = 0;
+    int dx = 0;
+    int dy = 0;
+    double fontSize = 0; // number 5 as written (the set-up record's orientation)
+    bool bold = false;
+    bool csv = false; // mark "W"
+    QString text;
+
+    int pageWidth() const { return x; }
+    int pageHeight() const { return y; }
+    int printableWidth() const { return dx; }
+    int printableHeight() const { return dy; }
+    int orientation() const; // number 5, whole
+    int fontPoints() const;  // number 5, whole (the PDF output's font size)
+};
+
+// The line of one record, without its CR LF. Numbers go through numberField (single precision).
+QString formatPrintLine(char kind, int page, float n1, float n2, float n3, float n4, const QString &text,
+                        float n5, bool bold, char mark);
+// One line of the file (without line end); PrintFileError when it is shorter than 34 characters.
+PrintRecord parsePrintLine(const QString &line);
+
+// Writes the file record by record: the folder is made when missing, an old file deleted, the new one
+// created at once. Closed by close() or the destructor; platform::files::FileError when the folder or the
+// file cannot be made or written.
+class PrintFileWriter
+{
+public:
+    explicit PrintFileWriter(const QString &path = printFilePath());
+    ~PrintFileWriter();
+    PrintFileWriter(const PrintFileWriter &) = delete;
+    PrintFileWriter &operator=(const PrintFileWriter &) = delete;
+
+    void write(char kind, int page, float n1, float n2, float n3, float n4, const QString &text, float n5,
+               bool bold, char mark);
+    void close();
+    bool isOpen() const;
+    QString path() const { return path_; }
+
+private:
+    QString path_;
+    std::unique_ptr<QFile> file_;
+};
+
+// Every record of a file, in order; FileError when it cannot be read, PrintFileError for a line too short.
+std::vector<PrintRecord> readPrintFile(const QString &path = printFilePath());
+
+// A whole file read once, with the records of each page found without going through the file again.
+class PrintFile
+{
+public:
+    static PrintFile load(const QString &path = printFilePath());
+    explicit PrintFile(std::vector<PrintRecord> records);
+
+    const std::vector<PrintRecord> &records() const { return records_; }
+    // The first set-up record; nullptr when the file has none.
+    const PrintRecord *setup() const;
+    // The highest page number of a text or line record (0 for a file of the set-up alone).
+    int lastPage() const;
+    // The records of page n in file order (page 0: the set-up record); empty for a page not in the file.
+    std::vector<const PrintRecord *> page(int n) const;
+
+private:
+    std::vector<PrintRecord> records_;
+    std::vector<std::pair<int, std::size_t>> starts_; // page number, index of its first record
+};
+
+} // namespace reportout

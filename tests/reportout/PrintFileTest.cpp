@@ -1,0 +1,237 @@
+// The print-command file byte for byte: the fixed columns, the numbers cut when written and rounded half to
+// even when read, Windows-1252 and CR LF, and the page index the readers use.
+#include "reportout/PrintFile.h"
+
+#include "platform/files/FileError.h"
+#include "platform/files/FileOps.h"
+#include "support/TestFolders.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace reportout;
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+class PrintFileTest : public TolvaneTest
+{
+};
+
+struct NumberCase
+{
+    float written;
+    const char *field;
+    int readBack;
+};
+
+TEST_F(PrintFileTest, NumbersAreCutWhenWrittenAndRoundedHalfToEvenWhenRead)
+{
+    const NumberCase cases[] = {
+        {0.0f, "0    ", 0},        {8.0f, "8    ", 8},          {1234.567f, "1234.", 1234},
+        {123.4567f, "123.4", 123}, {12345.67f, "12345", 12345}, {-1234.5f, "-1234", -1234},
+        {-12.5f, "-12.5", -12},    {2.5f, "2.5  ", 2},          {3.5f, "3.5  ", 4},
+        {-0.0f, "0    ", 0},       {10.75f, "10.75", 11},       {0.5f, "0.5  ", 0},
+        {1.5f, "1.5  ", 2},        {-2.5f, "-2.5 ", -2},        {11338.58f, "11338", 11338},
+    };
+    for (const NumberCase &c : cases) {
+        const QString field = numberField(c.written);
+        EXPECT_EQ(field, QString::fromLatin1(c.field)) << c.written;
+        EXPECT_EQ(fieldToInt(field), c.readBack) << c.written;
+    }
+}
+
+TEST_F(PrintFileTest, FieldsReadAsDecimalsAndRefuseWhatIsNoNumber)
+{
+    EXPECT_DOUBLE_EQ(fieldToDouble("10.5 "), 10.5);
+    EXPECT_DOUBLE_EQ(fieldToDouble("  8  "), 8.0);
+    EXPECT_EQ(fieldToInt("     "), 0);
+    EXPECT_THROW(fieldToInt("12a  "), PrintFileError);
+    EXPECT_THROW(fieldToDouble("--1  "), PrintFileError);
+}
+
+TEST_F(PrintFileTest, RecordsHaveTheFixedPrefixTheirTextAndOneBlank)
+{
+    struct Case
+    {
+        char kind;
+        int page;
+        float n[5];
+        const char *text;
+        bool bold;
+        char mark;
+        const char *line;
+    };
+    const Case cases[] = {
+        {KindSetup,
+         0,
+         {11906, 16838, 11338, 16271, 1},
+         "Arial",
+         false,
+         MarkDisplay,
+         "D0    119061683811338162711    0DArial "},
+        {KindText,
+         3,
+         {250, 1234.567f, 0, 0, 8},
+         "Cash at bank",
+         true,
+         MarkCsv,
+         "T3    250  1234.0    0    8    1WCash at bank "},
+        {KindLine,
+         12,
+         {250.5f, 300, 1800, 0, 10},
+         "",
+         false,
+         MarkDisplay,
+         "L12   250.5300  1800 0    10   0D "},
+        {KindText,
+         1,
+         {-12.5f, 0, 0, 0, 6},
+         "  Say \"hello\"",
+         false,
+         MarkCsv,
+         "T1    -12.50    0    0    6    0W  Say \"hello\" "},
+        {KindText, 123456, {0, 0, 0, 0, 8}, "", false, MarkCsv, "T123450    0    0    0    8    0W "},
+    };
+    for (const Case &c : cases) {
+        const QString line = formatPrintLine(c.kind, c.page, c.n[0], c.n[1], c.n[2], c.n[3],
+                                             QString::fromLatin1(c.text), c.n[4], c.bold, c.mark);
+        EXPECT_EQ(line, QString::fromLatin1(c.line));
+    }
+    EXPECT_EQ(formatPrintLine(KindText, 1, 0, 0, 0, 0, QString(), 8, false, MarkCsv).size(), 34);
+}
+
+TEST_F(PrintFileTest, ReadingALineGivesBackEveryField)
+{
+    const PrintRecord t = parsePrintLine("T2    1234.123.40    0    10.5 1W   indented \"text\" ");
+    EXPECT_EQ(t.kind, KindText);
+    EXPECT_EQ(t.page, 2);
+    EXPECT_EQ(t.x, 1234);
+    EXPECT_EQ(t.y, 123);
+    EXPECT_EQ(t.dx, 0);
+    EXPECT_EQ(t.dy, 0);
+    EXPECT_DOUBLE_EQ(t.fontSize, 10.5);
+    EXPECT_EQ(t.fontPoints(), 10);
+    EXPECT_TRUE(t.bold);
+    EXPECT_TRUE(t.csv);
+    EXPECT_EQ(t.text, "   indented \"text\"");
+
+    const PrintRecord empty = parsePrintLine("T1    0    0    0    0    8    0D ");
+    EXPECT_EQ(empty.text, QString());
+    EXPECT_FALSE(empty.csv);
+    EXPECT_FALSE(empty.bold);
+
+    const PrintRecord d = parsePrintLine("D0    168381190616271113382    0DArial ");
+    EXPECT_EQ(d.pageWidth(), 16838);
+    EXPECT_EQ(d.pageHeight(), 11906);
+    EXPECT_EQ(d.printableWidth(), 16271);
+    EXPECT_EQ(d.printableHeight(), 11338);
+    EXPECT_EQ(d.orientation(), 2);
+    EXPECT_EQ(d.text, "Arial");
+
+    // A kind nobody knows is handed over as it stands; the readers skip it.
+    EXPECT_EQ(parsePrintLine("X1    0    0    0    0    8    0D ").kind, 'X');
+}
+
+TEST_F(PrintFileTest, ALineShorterThanARecordIsRefused)
+{
+    EXPECT_THROW(parsePrintLine("T1    0    0    0    0    8    0D"), PrintFileError);
+    EXPECT_THROW(parsePrintLine(QString()), PrintFileError);
+}
+
+TEST_F(PrintFileTest, TheFileIsWindows1252WithCrLfInThePerUserFolder)
+{
+    const QString folder = userFolder() + "/made/here";
+    const QString path = folder + "/PriTemp.fso";
+    {
+        PrintFileWriter w(path);
+        w.write(KindSetup, 0, 11906, 16838, 11338, 16271, "Arial", 1, false, MarkDisplay);
+        w.write(KindText, 1, 250, 0, 0, 0, QString::fromUtf8("Fee \u20AC10 \u2013 \u201Cpaid\u201D"), 8,
+                false, MarkCsv);
+        w.close();
+    }
+    const QByteArray expected = QByteArray("D0    119061683811338162711    0DArial \r\n") +
+                                "T1    250  0    0    0    8    0WFee \x80"
+                                "10 \x96 \x93paid\x94 \r\n";
+    EXPECT_EQ(bytesOf(path), expected);
+
+    const std::vector<PrintRecord> back = readPrintFile(path);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].text, QString::fromUtf8("Fee \u20AC10 \u2013 \u201Cpaid\u201D"));
+    EXPECT_EQ(back[0].text, "Arial");
+}
+
+TEST_F(PrintFileTest, ANewFileReplacesTheOldOneAndTheDefaultIsThePerUserFolder)
+{
+    EXPECT_EQ(printFilePath(), QDir(userFolder()).filePath("PriTemp.fso"));
+    writeBytes(printFilePath(), QByteArray(5000, 'x'));
+    {
+        PrintFileWriter w;
+        EXPECT_TRUE(w.isOpen());
+        w.write(KindText, 1, 0, 0, 0, 0, "new", 8, false, MarkCsv);
+    } // the destructor closes it
+    EXPECT_EQ(bytesOf(printFilePath()), QByteArray("T1    0    0    0    0    8    0Wnew \r\n"));
+}
+
+TEST_F(PrintFileTest, AFileThatCannotBeMadeOrReadRaisesAFileError)
+{
+    // The folder's place is taken by a file.
+    writeBytes(userFolder() + "/blocker", "x");
+    EXPECT_THROW(PrintFileWriter(userFolder() + "/blocker/PriTemp.fso"), platform::files::FileError);
+    EXPECT_THROW(readPrintFile(userFolder() + "/missing.fso"), platform::files::FileError);
+
+    writeBytes(userFolder() + "/short.fso", "D0    119061683811338162711    0DArial \r\nT1  \r\n");
+    EXPECT_THROW(readPrintFile(userFolder() + "/short.fso"), PrintFileError);
+}
+
+TEST_F(PrintFileTest, PagesAreFoundByTheirNumber)
+{
+    const QString path = userFolder() + "/pages.fso";
+    {
+        PrintFileWriter w(path);
+        w.write(KindSetup, 0, 11906, 16838, 11338, 16271, "Arial", 1, false, MarkDisplay);
+        w.write(KindText, 1, 0, 0, 0, 0, "one", 8, false, MarkCsv);
+        w.write(KindLine, 1, 0, 200, 500, 0, "", 8, false, MarkDisplay);
+        w.write(KindText, 2, 0, 0, 0, 0, "two", 8, false, MarkCsv);
+        w.write(KindText, 3, 0, 0, 0, 0, "three", 8, true, MarkCsv);
+        w.write(KindText, 3, 0, 300, 0, 0, "three again", 8, false, MarkCsv);
+    }
+    const PrintFile file = PrintFile::load(path);
+    ASSERT_NE(file.setup(), nullptr);
+    EXPECT_EQ(file.setup()->text, "Arial");
+    EXPECT_EQ(file.lastPage(), 3);
+    EXPECT_EQ(file.records().size(), 6u);
+
+    ASSERT_EQ(file.page(0).size(), 1u);
+    EXPECT_EQ(file.page(0)[0]->kind, KindSetup);
+    ASSERT_EQ(file.page(1).size(), 2u);
+    EXPECT_EQ(file.page(1)[1]->kind, KindLine);
+    EXPECT_EQ(file.page(1)[1]->dx, 500);
+    ASSERT_EQ(file.page(2).size(), 1u);
+    EXPECT_EQ(file.page(2)[0]->text, "two");
+    ASSERT_EQ(file.page(3).size(), 2u);
+    EXPECT_EQ(file.page(3)[1]->text, "three again");
+    EXPECT_TRUE(file.page(4).empty());
+
+    const PrintFile none(std::vector<PrintRecord>{});
+    EXPECT_EQ(none.setup(), nullptr);
+    EXPECT_EQ(none.lastPage(), 0);
+}
+
+} // namespace
