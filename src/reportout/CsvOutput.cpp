@@ -5,7 +5,8 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "reportout/OutputFolders.h"
-#include "reportout/PrintOutputRecord.h"
+#include "reportout/PrintFile.h"
+#include "reportout/PrintOutputReader.h"
 
 #include <QSaveFile>
 
@@ -49,11 +50,12 @@ void writeCsvFile(const QString &printFile, const QString &csvPath)
     QStringList row;
     int previous = 0;
     QString line;
-    PrintOutputRecord record;
     while (reader.next(line)) {
-        if (!parsePrintRecord(line, record) || record.mark != QLatin1Char('W'))
+        // Only the mark and the position are read: column 33, then columns 12 to 16.
+        if (line.size() <= PrintPrefixLength || line.at(PrintPrefixLength - 1) != QLatin1Char(MarkCsv))
             continue;
-        const int y = record.whole(1);
+        const PrintRecord record = parsePrintLine(line);
+        const int y = record.y;
         // A cell after one at position 0 joins its row, whatever its own position.
         if (previous != 0 && std::abs(y - previous) > csvoutput::kRowGap && !row.isEmpty()) {
             csvoutput::writeRow(out, row.join(QLatin1Char(',')));

@@ -5,7 +5,8 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "reportout/OutputFolders.h"
-#include "reportout/PrintOutputRecord.h"
+#include "reportout/PrintFile.h"
+#include "reportout/PrintOutputReader.h"
 #include "reportout/tavPDF.h"
 
 #include <QDir>
@@ -86,11 +87,9 @@ void writePdfFile(const QString &printFile, const QString &pdfPath, const QStrin
 
         int previousPage = 0;
         QString line;
-        PrintOutputRecord record;
         while (reader.next(line)) {
-            if (!parsePrintRecord(line, record))
-                continue;
-            const int page = record.pageNumber();
+            const PrintRecord record = parsePrintLine(line);
+            const int page = record.page;
             if (page != previousPage) {
                 if (page > 1) {
                     pdf.PDFEndPage();
@@ -100,18 +99,18 @@ void writePdfFile(const QString &printFile, const QString &pdfPath, const QStrin
                     pageStarted();
             }
             previousPage = page;
-            if (record.kind == QLatin1Char('D')) {
-                pdf.PDFOrientation(record.whole(4) == 2 ? 0 : 1);
-            } else if (record.kind == QLatin1Char('T')) {
-                const int size = record.whole(4);
+            if (record.kind == KindSetup) {
+                pdf.PDFOrientation(record.orientation() == 2 ? 0 : 1);
+            } else if (record.kind == KindText) {
+                const int size = record.fontPoints();
                 pdf.PDFSetFont(0, size, record.bold ? 2 : 0);
                 if (!record.text.isEmpty()) {
-                    const QPointF at = pdfTextCorner(record.whole(0), record.whole(1));
+                    const QPointF at = pdfTextCorner(record.x, record.y);
                     pdf.PDFCell(record.text, at.x(), at.y(), pdfoutput::kCellWidth, size);
                 }
-            } else if (record.kind == QLatin1Char('L')) {
-                const QPointF at = pdfLineStart(record.whole(0), record.whole(1));
-                pdf.PDFDrawLineHor(at.x(), at.y(), pdfLength(record.whole(2)));
+            } else if (record.kind == KindLine) {
+                const QPointF at = pdfLineStart(record.x, record.y);
+                pdf.PDFDrawLineHor(at.x(), at.y(), pdfLength(record.dx));
             }
         }
         pdf.PDFEndDoc();

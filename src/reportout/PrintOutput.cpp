@@ -3,7 +3,8 @@
 #include "platform/printer/Printer.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
-#include "reportout/PrintOutputRecord.h"
+#include "reportout/PrintFile.h"
+#include "reportout/PrintOutputReader.h"
 
 namespace reportout {
 
@@ -17,11 +18,9 @@ void replayToPrinter(const QString &printFile, printer::Printer &device, int fir
         device.setScaleMode(printer::ScaleMode::Twips);
         int lastPrinted = 0;
         QString line;
-        PrintOutputRecord record;
         while (reader.next(line)) {
-            if (!parsePrintRecord(line, record))
-                throw platform::runtime::TypeMismatch();
-            const int page = record.pageNumber();
+            const PrintRecord record = parsePrintLine(line);
+            const int page = record.page;
             const bool wanted = lastPage == 0 || page == 0 || (page >= firstPage && page <= lastPage);
             if (!wanted) {
                 // So that the first page of a range starts on the first sheet.
@@ -30,23 +29,21 @@ void replayToPrinter(const QString &printFile, printer::Printer &device, int fir
             }
             if (page != lastPrinted && page > 1)
                 device.newPage();
-            if (record.kind == QLatin1Char('D')) {
-                device.setOrientation(record.whole(4));
+            if (record.kind == KindSetup) {
+                device.setOrientation(record.orientation());
                 device.setFontName(record.text);
-            } else if (record.kind == QLatin1Char('T')) {
-                device.setFontSize(record.decimal(4));
+            } else if (record.kind == KindText) {
+                device.setFontSize(record.fontSize);
                 device.setFontBold(record.bold);
                 // Three blanks first clear what lies beneath; the text itself begins at x.
                 const QString blanks = QStringLiteral("   ");
-                device.setCurrentX(record.whole(0) - device.textWidth(blanks));
-                device.setCurrentY(record.whole(1));
+                device.setCurrentX(record.x - device.textWidth(blanks));
+                device.setCurrentY(record.y);
                 device.print(blanks + record.text);
-            } else if (record.kind == QLatin1Char('L')) {
-                device.setFontSize(record.decimal(4));
+            } else if (record.kind == KindLine) {
+                device.setFontSize(record.fontSize);
                 device.setFontBold(record.bold);
-                const int x = record.whole(0);
-                const int y = record.whole(1);
-                device.line(x, y, x + record.whole(2), y + record.whole(3));
+                device.line(record.x, record.y, record.x + record.dx, record.y + record.dy);
             }
             lastPrinted = page;
         }

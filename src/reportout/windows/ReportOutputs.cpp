@@ -1,22 +1,14 @@
 #include "reportout/windows/ReportOutputs.h"
 
 #include "common/Globals.h"
-#include "platform/files/FileOps.h"
-#include "platform/os/Folders.h"
 #include "reportout/CsvOutput.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/PdfOutput.h"
+#include "reportout/PrintFile.h"
 #include "reportout/PrintOutput.h"
 #include "reportout/windows/frmProgress.h"
 
 namespace reportout {
-
-QString printFilePath()
-{
-    const QString folder =
-        common::UserSettingsFolder.isEmpty() ? platform::os::userFolder() : common::UserSettingsFolder;
-    return platform::files::joinPath(folder, QStringLiteral("PriTemp.fso"));
-}
 
 void Print_Report_File(int firstPage, int lastPage)
 {

@@ -6,9 +6,6 @@
 
 namespace reportout {
 
-// PriTemp.fso in the per-user folder.
-QString printFilePath();
-
 void Print_Report_File(int firstPage, int lastPage);
 void CreateCSVReport(const QString &title);
 void CreatePDFReport(const QString &title);

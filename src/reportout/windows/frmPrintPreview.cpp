@@ -5,7 +5,8 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Validation.h"
-#include "reportout/PrintOutputRecord.h"
+#include "reportout/PrintFile.h"
+#include "reportout/PrintOutputReader.h"
 #include "reportout/windows/ReportOutputs.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
@@ -228,12 +229,11 @@ void frmPrintPreview::buildIndex()
     m_offsets.clear();
     PrintOutputReader reader(printFilePath());
     QString line;
-    PrintOutputRecord record;
     int previous = -1;
     qint64 at = reader.position();
     while (reader.next(line)) {
-        if (parsePrintRecord(line, record)) {
-            const int page = record.pageNumber();
+        if (line.size() > PrintPrefixLength) {
+            const int page = parsePrintLine(line).page;
             if (page != previous && page >= m_offsets.size()) {
                 // A page missing from the file starts where the next one does: it shows empty.
                 while (m_offsets.size() <= page)
@@ -255,29 +255,30 @@ void frmPrintPreview::Show_Preview_Page(int page)
     PrintOutputReader reader(printFilePath());
     reader.seek(m_offsets[page]);
     QString line;
-    PrintOutputRecord record;
     while (reader.next(line)) {
-        if (!parsePrintRecord(line, record))
+        if (line.size() <= PrintPrefixLength)
             continue;
-        const int recordPage = record.pageNumber();
+        const PrintRecord record = parsePrintLine(line);
+        const int recordPage = record.page;
         if (recordPage > page)
             break;
         if (recordPage != page)
             continue;
-        if (record.kind == QLatin1Char('D')) {
+        if (record.kind == KindSetup) {
             HScroll1->setValue(0);
             VScroll1->setValue(0);
-            Picture2->setPage(record.decimal(0), record.decimal(1), record.decimal(2), record.decimal(3),
+            Picture2->setPage(record.pageWidth(), record.pageHeight(), record.printableWidth(),
+                              record.printableHeight(),
                               record.text, m_zoom);
             layoutWindow();
-        } else if (record.kind == QLatin1Char('T') || record.kind == QLatin1Char('L')) {
+        } else if (record.kind == KindText || record.kind == KindLine) {
             PagePicture::Item item;
-            item.isText = record.kind == QLatin1Char('T');
-            item.x = record.whole(0);
-            item.y = record.whole(1);
-            item.dx = record.whole(2);
-            item.dy = record.whole(3);
-            item.size = record.decimal(4);
+            item.isText = record.kind == KindText;
+            item.x = record.x;
+            item.y = record.y;
+            item.dx = record.dx;
+            item.dy = record.dy;
+            item.size = record.fontSize;
             item.bold = record.bold;
             item.text = record.text;
             Picture2->addItem(item);

@@ -7,6 +7,7 @@
 #include "platform/printer/Printer.h"
 #include "platform/runtime/Format.h"
 #include "reportout/windows/ReportChooser.h"
+#include "reportout/PrintFile.h"
 #include "reportout/windows/ReportOutputs.h"
 #include "reportout/windows/ReportWindow.h"
 #include "reportout/windows/frmPrintPreview.h"

@@ -10,7 +10,6 @@
 #include "reportout/CsvOutput.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/PdfOutput.h"
-#include "reportout/PrintOutputRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,37 +32,6 @@ protected:
         return QString::fromLatin1(platform::files::readFile(csv));
     }
 };
-
-TEST(PrintOutputRecordTest, NumbersReadBackToTheNearestWholeNumberHalvesToEven)
-{
-    struct Case
-    {
-        const char *field;
-        int whole;
-    };
-    const Case cases[] = {{"0    ", 0},     {"8    ", 8},   {"1234.", 1234}, {"123.4", 123},
-                          {"12345", 12345}, {"-1234", -1234}, {"-12.5", -12}, {"12.5 ", 12},
-                          {"13.5 ", 14}};
-    for (const Case &c : cases)
-        EXPECT_EQ(reportout::recordWhole(QString::fromLatin1(c.field)), c.whole) << c.field;
-    EXPECT_THROW(reportout::recordWhole(QStringLiteral("ab   ")), platform::runtime::TypeMismatch);
-    EXPECT_THROW(reportout::recordWhole(QStringLiteral("     ")), platform::runtime::TypeMismatch);
-}
-
-TEST(PrintOutputRecordTest, TextRunsFromColumn34ToTheLastButOne)
-{
-    reportout::PrintOutputRecord r;
-    ASSERT_TRUE(reportout::parsePrintRecord(text(3, 250, 40, QStringLiteral("  say \"hi\"")), r));
-    EXPECT_EQ(r.kind, QLatin1Char('T'));
-    EXPECT_EQ(r.pageNumber(), 3);
-    EXPECT_EQ(r.whole(1), 40);
-    EXPECT_EQ(r.mark, QLatin1Char('W'));
-    EXPECT_EQ(r.text, QStringLiteral("  say \"hi\""));
-    ASSERT_TRUE(reportout::parsePrintRecord(text(1, 0, 0, QString()), r));
-    EXPECT_EQ(text(1, 0, 0, QString()).size(), 34);
-    EXPECT_EQ(r.text, QString());
-    EXPECT_FALSE(reportout::parsePrintRecord(QStringLiteral("T1    0"), r));
-}
 
 TEST_F(OutputFilesTest, CsvRowsFollowTheVerticalPositionsOfTheCells)
 {
@@ -269,7 +237,8 @@ TEST_F(OutputFilesTest, PdfFailuresAreToldAndLeaveNoBrokenFile)
                                  QStringLiteral("T1    xx   0    0    0    8    0W") + QStringLiteral("bad ")});
     messages().answer(MsgResult::vbOK);
     reportout::CreatePDFReport(QStringLiteral("Bad"), QStringLiteral("JOHN"), printFile());
-    EXPECT_EQ(messages().last().text, QStringLiteral("Type mismatch"));
+    EXPECT_EQ(messages().last().title, QStringLiteral("Warning"));
+    EXPECT_TRUE(messages().last().text.contains(QStringLiteral("xx")));
     EXPECT_FALSE(QFile::exists(outputRoot() + QStringLiteral("/PDFs/JOHN/Bad.pdf")));
 }
 

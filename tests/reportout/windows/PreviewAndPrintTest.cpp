@@ -6,6 +6,7 @@
 #include "platform/files/FileError.h"
 #include "platform/printer/Printer.h"
 #include "reportout/PrintOutput.h"
+#include "reportout/PrintFile.h"
 #include "reportout/windows/ReportOutputs.h"
 #include "reportout/windows/ReportWindow.h"
 #include "reportout/windows/frmPrintPreview.h"

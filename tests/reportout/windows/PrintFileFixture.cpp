@@ -1,6 +1,7 @@
 #include "PrintFileFixture.h"
 
 #include "platform/files/AnsiText.h"
+#include "reportout/PrintFile.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -8,11 +9,6 @@
 namespace reportouttest {
 
 namespace {
-
-QString field(const QString &value)
-{
-    return value.left(5).leftJustified(5, QLatin1Char(' '));
-}
 
 QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
 {
@@ -28,12 +24,9 @@ QString run(const QString &program, const QStringList &arguments, int *exitCode 
 
 QString record(QChar kind, int page, const QList<double> &numbers, bool bold, QChar mark, const QString &text)
 {
-    QString out = QString(kind) + field(QString::number(page));
-    for (int i = 0; i < 5; ++i)
-        out += field(QString::number(i < numbers.size() ? numbers[i] : 0, 'g', 7));
-    out += bold ? QLatin1Char('1') : QLatin1Char('0');
-    out += mark;
-    return out + text + QLatin1Char(' ');
+    const auto n = [&](int i) { return static_cast<float>(i < numbers.size() ? numbers[i] : 0); };
+    return reportout::formatPrintLine(kind.toLatin1(), page, n(0), n(1), n(2), n(3), text, n(4), bold,
+                                      mark.toLatin1());
 }
 
 QString setUp(int orientation, double pageWidth, double pageHeight)

@@ -9,8 +9,7 @@
 
 namespace reportouttest {
 
-// One record: the kind, the page and five numbers left-aligned in five columns each, the bold flag, the
-// CSV mark, the text and the closing blank.
+// One record as the page engines write it.
 QString record(QChar kind, int page, const QList<double> &numbers, bool bold, QChar mark, const QString &text);
 QString setUp(int orientation = 1, double pageWidth = 11906, double pageHeight = 16838);
 QString text(int page, double x, double y, const QString &what, bool bold = false, double size = 8,

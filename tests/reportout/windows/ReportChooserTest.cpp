@@ -8,6 +8,7 @@
 #include "platform/printer/Printer.h"
 #include "reportout/windows/PrinterList.h"
 #include "reportout/windows/ReportChooser.h"
+#include "reportout/PrintFile.h"
 #include "reportout/windows/ReportOutputs.h"
 #include "reportout/windows/ReportWindow.h"
 
