@@ -11,6 +11,7 @@
 #include "reportout/PrintFile.h"
 #include "reportout/windows/ReportOutputs.h"
 #include "reportout/windows/ReportWindow.h"
+#include "reportout/windows/frmPrintPreview.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -225,6 +226,39 @@ TEST_F(ReportChooserTest, StartHandsOutputOrientationAndCopiesToTheReportWindow)
         click(chooser->cmdStartRep);
         modals().verifyAllUsed();
     }
+}
+
+TEST_F(ReportChooserTest, ARecordWindowsReportAlwaysOpensInThePreview)
+{
+    click(output(ReportChooser::Print));
+    click(chooser->optOrient[1]);
+    chooser->txtCopies->setText(QStringLiteral("4"));
+    auto *window = platform::ui::Forms::instance<frmTestReport>();
+    ASSERT_TRUE(chooser->prepareRecordReport(2, *window));
+    EXPECT_EQ(chooser->lstRepList->currentRow(), 2);
+    EXPECT_EQ(window->PrintType, reportout::PrintToPreview);
+    EXPECT_EQ(window->Orientation, 1);
+    EXPECT_EQ(window->RepCopies, 1);
+    modals().next(QStringLiteral("frmTestReport"), [](Form &f) { static_cast<frmTestReport &>(f).ok(); });
+    window->exec();
+    EXPECT_EQ(frmTestReport::built, 1);
+    auto *preview = platform::ui::Forms::find<reportout::frmPrintPreview>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->ReportName, QStringLiteral("Test Report"));
+    EXPECT_TRUE(preview->AllowCSV);
+    preview->unload();
+}
+
+TEST_F(ReportChooserTest, ThePreviewRefusesCsvWhenTheEntryHasNone)
+{
+    chooser->lstRepList->setCurrentRow(1);
+    modals().next(QStringLiteral("frmTestReport"), [](Form &f) { static_cast<frmTestReport &>(f).ok(); });
+    click(chooser->cmdStartRep);
+    auto *preview = platform::ui::Forms::find<reportout::frmPrintPreview>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->AllowCSV);
+    EXPECT_FALSE(preview->cmdCSV->isEnabled());
+    preview->unload();
 }
 
 TEST(PrinterListTest, SelectsTheLastPrinterElseTheCurrentElseTheFirst)
