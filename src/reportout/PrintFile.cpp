@@ -60,9 +60,7 @@ QString printFilePath()
 
 QString numberField(float value)
 {
-    if (value == 0.0f)
-        return fitField(QStringLiteral("0"));
-    return fitField(QString::number(static_cast<double>(value), 'G', 7));
+    return fitField(platform::runtime::CStr(value));
 }
 
 int fieldToInt(const QString &field)

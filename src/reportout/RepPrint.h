@@ -1,0 +1,76 @@
+// The report page engine: lays a tabular report out page by page on a measuring surface (page headings,
+// column headings, rows, totals, automatic page breaks) and writes every text and line to the print-command
+// file, which the outputs replay.
+#pragma once
+
+#include "reportout/PageLayout.h"
+#include "reportout/PrintFile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace reportout {
+
+class RepPrint
+{
+public:
+    platform::printer::MeasuringSurface *PrintObj = nullptr;
+    QString PrintFont = QStringLiteral("Arial");
+    qint32 LeftMargin = 0;
+    qint32 RightMargin = 0; // kept; the grid ends at the right edge of the printable area
+    QString Title1;         // the firm's name, first page only
+    QString Title;
+    QString OpeningBalDate;
+    qint16 Orient = 1;
+    qint16 MaxPage = 0;
+    bool PageNumbers = true;
+    qint16 PeriodNumber = 0;
+    // Where the file goes; empty: the per-user PriTemp.fso, as the folders stand when the report starts.
+    QString PrintFilePath;
+
+    RepPrint();
+    ~RepPrint();
+    RepPrint(const RepPrint &) = delete;
+    RepPrint &operator=(const RepPrint &) = delete;
+
+    void DoHeader();
+    void DoColumnHeader();
+    // Texts too wide for their column are cut, in ColDetail too.
+    void DoDetail(QStringList &ColDetail, const QList<bool> &ColBold);
+    void DoTotal(const QStringList &ColDetail);
+    void DoSubTotal(const QStringList &ColDetail);
+    void DoLineBreak();
+    void EndPrint();
+    // Size needs positions 0 to NumCols, ColumnNames and Justify 0 to NumCols - 1; NumCols 0 to 12.
+    // LayoutError otherwise.
+    void Setup_Columns(const QStringList &ColumnNames, const QList<qint16> &Size,
+                       const QList<qint16> &Justify, qint16 NumCols);
+    void DoPageNumber();
+    void Skip_Y(float Distance);
+    qint32 Get_CurrentY() const;
+
+private:
+    void OpenPrintFile();
+    void SetupPageScale();
+    void WritePrintLine(char kind, int page, double n1, double n2, double n3, double n4, const QString &text,
+                        double n5, bool bold, char mark);
+    void writeText(double x, double y, const QString &text);
+    void writeRule(double x, double y, double length);
+    platform::printer::MeasuringSurface &surface() const;
+    double bottomLimit() const;
+    bool passesBottom(double height) const;
+    void newPage(bool withColumnHeadings);
+    void requireRow(qsizetype size) const;
+    void doTotalRow(const QStringList &ColDetail, bool ruleBelow);
+
+    QStringList headings_ = QStringList(MaxColumns + 1);
+    layout::Grid grid_;
+    qint16 page_ = 0;
+    float unit_ = 0;
+    std::unique_ptr<PrintFileWriter> file_;
+};
+
+} // namespace reportout
