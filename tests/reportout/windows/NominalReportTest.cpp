@@ -8,11 +8,14 @@
 #include "platform/runtime/Format.h"
 #include "reportout/windows/ReportChooser.h"
 #include "reportout/PrintFile.h"
+#include "reportout/RepPrint.h"
 #include "reportout/windows/ReportOutputs.h"
 #include "reportout/windows/ReportWindow.h"
 #include "reportout/windows/frmPrintPreview.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -26,7 +29,7 @@ using testsupport::click;
 
 namespace reportouttest {
 
-// Code, description and balance of every nominal account, 40 rows to a page.
+// Code, description and balance of every nominal account, laid out by the report page engine.
 class frmNominalBalancesTest : public reportout::ReportWindow
 {
     Q_OBJECT
@@ -37,40 +40,34 @@ public:
 protected:
     int Build_Report() override
     {
+        reportout::RepPrint rep;
+        rep.PrintObj = &PrintObj();
+        rep.PrintFont = QStringLiteral("Arial");
+        rep.Orient = Orientation;
+        rep.LeftMargin = 250;
+        rep.RightMargin = 200;
+        rep.Title = windowTitle();
+        rep.Title1 = QStringLiteral("Test Practice");
+        rep.OpeningBalDate = QStringLiteral("01/04/2026");
+        rep.PeriodNumber = 3;
+        rep.DoHeader();
+        rep.Setup_Columns({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Balance")},
+                          {0, 15, 55, 25}, {reportout::JustifyLeft, reportout::JustifyLeft, reportout::JustifyRight},
+                          3);
+        rep.DoColumnHeader();
         platform::db::Recordset rs = common::DataConnection.query(
             QStringLiteral("SELECT Code, Description, Balance FROM Nominal ORDER BY Code"));
-        QStringList records{setUp(Orientation)};
-        int page = 0;
-        int row = 0;
-        double y = 0;
-        const auto heading = [&] {
-            ++page;
-            records << text(page, 250, 0, QStringLiteral("Nominal Balances"), true, 10);
-            records << text(page, 8000, 0, QStringLiteral("Page %1").arg(page));
-            records << text(page, 250, 400, QStringLiteral("Code"), true);
-            records << text(page, 1500, 400, QStringLiteral("Description"), true);
-            records << text(page, 7000, 400, QStringLiteral("Balance"), true);
-            records << line(page, 250, 640, 8000);
-            y = 700;
-        };
-        heading();
         Currency total;
         for (; !rs.eof(); rs.moveNext()) {
-            if (row > 0 && row % 40 == 0)
-                heading();
             const Currency balance = rs.currency(QStringLiteral("Balance"));
             total = total + balance;
-            records << text(page, 250, y, rs.text(QStringLiteral("Code")));
-            records << text(page, 1500, y, rs.text(QStringLiteral("Description")));
-            records << text(page, 7000, y, platform::runtime::Format(balance, QStringLiteral("#,##0.00")));
-            y += 230;
-            ++row;
+            QStringList cells{rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Description")),
+                              platform::runtime::Format(balance, QStringLiteral("#,##0.00"))};
+            rep.DoDetail(cells, {false, false, false});
         }
-        records << line(page, 7000, y, 1200);
-        records << text(page, 1500, y + 20, QStringLiteral("Total"), true);
-        records << text(page, 7000, y + 20, platform::runtime::Format(total, QStringLiteral("#,##0.00")), true);
-        writePrintFile(reportout::printFilePath(), records);
-        return page;
+        rep.DoTotal({QString(), QStringLiteral("Total"), platform::runtime::Format(total, QStringLiteral("#,##0.00"))});
+        rep.EndPrint();
+        return rep.MaxPage;
     }
 };
 
@@ -92,6 +89,19 @@ protected:
 
 namespace {
 
+constexpr int kAccounts = 80;
+
+// "Account n" names on a page of a PDF, in order.
+QStringList accountsOn(const QString &pdf, int page)
+{
+    QStringList names;
+    const QString t = pdfText(pdf, page);
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("Account \\d+")).globalMatch(t);
+    while (it.hasNext())
+        names << it.next().captured(0);
+    return names;
+}
+
 class NominalReportTest : public TolvaneTest
 {
 protected:
@@ -102,7 +112,7 @@ protected:
         common::UserSettingsFolder = userFolder();
         common::DataConnection.open(mainDataFile());
         db().execute(QStringLiteral("DELETE FROM Nominal"));
-        for (int i = 1; i <= 45; ++i)
+        for (int i = 1; i <= kAccounts; ++i)
             db().execute(QStringLiteral("INSERT INTO Nominal (Code, Description, Balance) VALUES (?, ?, ?)"),
                          {QStringLiteral("%1").arg(1000 + i), QStringLiteral("Account %1").arg(i),
                           Currency::fromUnits(i * 100 - 2000)});
@@ -137,9 +147,12 @@ TEST_F(NominalReportTest, OneReportToAllFourOutputs)
     start(ReportChooser::Preview);
     auto *preview = Forms::find<reportout::frmPrintPreview>();
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->MaxPage, 2);
+    const int pages = preview->MaxPage;
+    EXPECT_GE(pages, 2);
     EXPECT_EQ(preview->ReportName, QStringLiteral("Nominal Balances"));
-    preview->resize(1000, 900);
+    preview->cboZoom->setCurrentIndex(4);
+    emit preview->cboZoom->activated(4);
+    preview->resize(1000, 1100);
     preview->grab().save(QStringLiteral("/tmp/NominalBalances-preview.png"));
     preview->unload();
 
@@ -148,26 +161,25 @@ TEST_F(NominalReportTest, OneReportToAllFourOutputs)
     messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at:-\n\n") + csv);
     start(ReportChooser::CsvFile);
     const QStringList rows = platform::files::readLines(csv);
-    ASSERT_GE(rows.size(), 3);
-    // A page's heading lies at 0, so its column headings join the heading's row.
-    const QString heading = QStringLiteral("\"Nominal Balances\",\"Page %1\",\"Code\",\"Description\",\"Balance\"");
-    EXPECT_EQ(rows[0], heading.arg(1));
-    EXPECT_EQ(rows[1], QStringLiteral("\"1001\",\"Account 1\",\"-1,900.00\""));
-    EXPECT_EQ(rows[40], QStringLiteral("\"1040\",\"Account 40\",\"2,000.00\""));
-    EXPECT_EQ(rows[41], heading.arg(2));
-    EXPECT_EQ(rows.last(), QStringLiteral("\"Total\",\"13,500.00\""));
-    EXPECT_EQ(rows.size(), 1 + 40 + 1 + 5 + 1);
+    EXPECT_TRUE(rows.contains(QStringLiteral("\"1001\",\"Account 1\",\"-1,900.00\"")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("\"1080\",\"Account 80\",\"6,000.00\"")));
+    int detailRows = 0;
+    for (const QString &row : rows)
+        if (row.count(QStringLiteral("\",\"")) == 2 && row.contains(QStringLiteral("\"Account ")))
+            ++detailRows;
+    EXPECT_EQ(detailRows, kAccounts);
+    EXPECT_TRUE(rows.last().contains(QStringLiteral("\"Total\",\"164,000.00\""))) << rows.last().toStdString();
 
     // PDF: sound, and its text in order.
     const QString pdf = outputRoot() + QStringLiteral("/PDFs/JOHN/Nominal Balances.pdf");
     messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at:-\n\n") + pdf);
     start(ReportChooser::PdfFile);
     ASSERT_TRUE(qpdfChecks(pdf));
-    EXPECT_EQ(pdfPages(pdf), 2);
+    EXPECT_EQ(pdfPages(pdf), pages);
     const QString all = pdfText(pdf);
     const int a1 = all.indexOf(QStringLiteral("Account 1 "));
     const int a40 = all.indexOf(QStringLiteral("Account 40"));
-    const int total = all.indexOf(QStringLiteral("13,500.00"));
+    const int total = all.indexOf(QStringLiteral("164,000.00"));
     EXPECT_GE(a1, 0);
     EXPECT_LT(a1, a40);
     EXPECT_LT(a40, total);
@@ -177,12 +189,13 @@ TEST_F(NominalReportTest, OneReportToAllFourOutputs)
     platform::printer::setCurrentPdfPrinter(printed);
     start(ReportChooser::Print);
     ASSERT_TRUE(qpdfChecks(printed));
-    EXPECT_EQ(pdfPages(printed), 2);
-    for (int page = 1; page <= 2; ++page) {
-        const QString paper = pdfText(printed, page);
-        const QString file = pdfText(pdf, page);
-        for (const QString &t : {QStringLiteral("Page %1").arg(page), QStringLiteral("Account %1 ").arg(page * 40 - 39)})
-            EXPECT_TRUE(paper.contains(t) && file.contains(t)) << t.toStdString();
+    ASSERT_EQ(pdfPages(printed), pages);
+    EXPECT_FALSE(accountsOn(pdf, 1).isEmpty());
+    for (int page = 1; page <= pages; ++page) {
+        EXPECT_EQ(accountsOn(printed, page), accountsOn(pdf, page)) << page;
+        EXPECT_EQ(pdfText(printed, page).contains(QStringLiteral("164,000.00")),
+                  pdfText(pdf, page).contains(QStringLiteral("164,000.00")))
+            << page;
     }
 }
 
