@@ -1,0 +1,103 @@
+#include "reportout/CsvOutput.h"
+
+#include "platform/files/AnsiText.h"
+#include "platform/files/FileError.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "reportout/OutputFolders.h"
+#include "reportout/PrintFile.h"
+#include "reportout/PrintOutputReader.h"
+
+#include <QSaveFile>
+
+#include <cstdlib>
+
+namespace reportout {
+
+namespace files = platform::files;
+namespace ui = platform::ui;
+
+namespace {
+namespace csvoutput {
+
+// Rows further apart than this start a new CSV row.
+constexpr int kRowGap = 20;
+
+void writeRow(QSaveFile &out, const QString &row)
+{
+    if (out.write(files::encodeAnsi(row) + QByteArrayLiteral("\r\n")) < 0)
+        throw files::FileError(files::FileErrorKind::Other, out.fileName(), out.errorString());
+}
+
+} // namespace csvoutput
+} // namespace
+
+QString csvQuoteField(const QString &text)
+{
+    QString cell = text;
+    cell.replace(QLatin1Char('"'), QLatin1Char('\''));
+    return QLatin1Char('"') + cell + QLatin1Char('"');
+}
+
+void writeCsvFile(const QString &printFile, const QString &csvPath)
+{
+    PrintOutputReader reader(printFile);
+    QSaveFile out(csvPath);
+    if (!out.open(QIODevice::WriteOnly))
+        throw files::FileError(QFile::exists(csvPath) ? files::FileErrorKind::AccessDenied
+                                                      : files::FileErrorKind::Other,
+                               csvPath, out.errorString());
+    QStringList row;
+    int previous = 0;
+    QString line;
+    while (reader.next(line)) {
+        // Only the mark and the position are read: column 33, then columns 12 to 16.
+        if (line.size() <= PrintPrefixLength || line.at(PrintPrefixLength - 1) != QLatin1Char(MarkCsv))
+            continue;
+        const PrintRecord record = parsePrintLine(line);
+        const int y = record.y;
+        // A cell after one at position 0 joins its row, whatever its own position.
+        if (previous != 0 && std::abs(y - previous) > csvoutput::kRowGap && !row.isEmpty()) {
+            csvoutput::writeRow(out, row.join(QLatin1Char(',')));
+            row.clear();
+        }
+        row << csvQuoteField(record.text);
+        previous = y;
+    }
+    if (!row.isEmpty())
+        csvoutput::writeRow(out, row.join(QLatin1Char(',')));
+    if (!out.commit())
+        throw files::FileError(files::FileErrorKind::AccessDenied, csvPath, out.errorString());
+}
+
+void CreateCSVReport(const QString &title, const QString &user, const QString &printFile)
+{
+    if (!Check_CSV_Folder(user))
+        return;
+    ui::Hourglass busy;
+    QString path;
+    try {
+        path = fileInFolder(csvFolder(user), title, QStringLiteral(".csv"));
+        writeCsvFile(printFile, path);
+    } catch (const files::FileError &e) {
+        ui::NormalPointer normal;
+        if (e.kind() == files::FileErrorKind::AccessDenied && e.path() == path)
+            ui::MsgBox(QStringLiteral("Unable to create the CSV file ") + path +
+                           QStringLiteral("\n\nMake sure the file is not opened by another application (e.g. "
+                                          "Excel).\nClose the appication and run the report again."),
+                       ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical, QStringLiteral("Warning."));
+        else
+            ui::MsgBox(e.description(), ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical,
+                       QStringLiteral("Warning"));
+        return;
+    } catch (const platform::runtime::Error &e) {
+        ui::NormalPointer normal;
+        ui::MsgBox(e.description(), ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical, QStringLiteral("Warning"));
+        return;
+    }
+    ui::NormalPointer normal;
+    ui::MsgBox(QStringLiteral("Your CSV file is located at:-\n\n") + path, ui::MsgButtons::vbOKOnly,
+               ui::MsgIcon::vbInformation, QStringLiteral("Report"));
+}
+
+} // namespace reportout

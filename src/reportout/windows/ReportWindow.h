@@ -1,0 +1,56 @@
+// The protocol of every report window: the three members its chooser (or a record window) sets before
+// showing it modally, and the OK sequence that builds the report and sends it to the chosen output.
+#pragma once
+
+#include "platform/printer/Surface.h"
+#include "platform/ui/Form.h"
+#include "reportout/windows/ReportChooser.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace reportout {
+
+
+// PrintType values.
+inline constexpr int PrintToPrinter = 1;
+inline constexpr int PrintToPreview = 2;
+inline constexpr int PrintToCsv = 3;
+inline constexpr int PrintToPdf = 4;
+
+class ReportWindow : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    ~ReportWindow() override;
+
+    qint16 PrintType = PrintToPreview; // 1 print, 2 preview, 3 CSV file, 4 PDF file
+    qint16 Orientation = platform::printer::Portrait;
+    qint16 RepCopies = 1; // 1 to 9, printed copies
+
+    void setChooser(ReportChooser *chooser);
+    ReportChooser *chooser() const { return owner; }
+    // The chooser's measuring surface; one of its own when no chooser is set.
+    platform::printer::MeasuringSurface &PrintObj();
+
+protected:
+    ReportWindow();
+
+    // Lays the report out into the print-command file on PrintObj(); returns its number of pages.
+    virtual int Build_Report() = 0;
+    // The OK button: hides, has the chooser repainted, builds, sends the file to the output, closes.
+    void Run_Report();
+
+private:
+    QPointer<ReportChooser> owner;
+    std::unique_ptr<platform::printer::MeasuringSurface> own;
+};
+
+// Sends the print-command file just built: printed `copies` times (a job each), shown in a new preview
+// (closing one still open), or made into a CSV or PDF file named by the title.
+void Send_Report(int printType, int copies, const QString &title, int maxPage, bool allowCsv);
+
+// Closes a preview still open and opens a new one on the print-command file.
+void Open_Preview(int maxPage, const QString &reportName, bool allowCsv);
+
+} // namespace reportout

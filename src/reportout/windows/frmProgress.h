@@ -1,0 +1,42 @@
+// The progress window of long work: a bar and a line of text, shown without making anything modal.
+#pragma once
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Hourglass.h"
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+
+namespace reportout {
+
+class frmProgress : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    frmProgress();
+    ~frmProgress() override;
+
+    QProgressBar *ProgressBar;
+    QLabel *Label1;
+
+    // The busy pointer shows for as long as the window is up.
+    void holdHourglass();
+
+protected:
+    bool Form_Load() override;
+    void Form_Unload() override;
+
+private:
+    std::unique_ptr<platform::ui::Hourglass> busy;
+};
+
+// Shows the window (reusing an open one) with an empty bar of `maximum` steps.
+void Show_Progress(const QString &caption, qint32 maximum);
+// One step; steps past the maximum leave the bar full.
+void Step_Progress();
+// Closes the window and puts the pointer back.
+void Close_Progress();
+
+} // namespace reportout

@@ -1,0 +1,297 @@
+// The report chooser as a user works it: outputs, copies, orientation, the CSV rule of each entry, a
+// workstation without a printer, and Start handing the choice to the report window.
+#include "PrintFileFixture.h"
+
+#include "common/Globals.h"
+#include "platform/files/FileOps.h"
+#include "platform/os/Folders.h"
+#include "platform/printer/Printer.h"
+#include "reportout/windows/PrinterList.h"
+#include "reportout/windows/ReportChooser.h"
+#include "reportout/PrintFile.h"
+#include "reportout/windows/ReportOutputs.h"
+#include "reportout/windows/ReportWindow.h"
+#include "reportout/windows/frmPrintPreview.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+using namespace reportouttest;
+using platform::ui::Form;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
+using reportout::ReportChooser;
+using testsupport::click;
+using testsupport::focusTo;
+using testsupport::typeText;
+
+namespace reportouttest {
+
+// A report window that records what it was handed and lays out one page.
+class frmTestReport : public reportout::ReportWindow
+{
+    Q_OBJECT
+public:
+    frmTestReport() { setWindowTitle(QStringLiteral("Test Report")); }
+    static inline int built = 0;
+    void ok() { Run_Report(); }
+
+protected:
+    int Build_Report() override
+    {
+        ++built;
+        writePrintFile(reportout::printFilePath(), pagedReport(1));
+        return 1;
+    }
+};
+
+class frmTestReports : public ReportChooser
+{
+    Q_OBJECT
+public:
+    static inline bool right = true;
+
+protected:
+    reportout::ChooserTable chooserTable() const override
+    {
+        reportout::ChooserTable t;
+        for (const char *name : {"First", "Second", "Third"})
+            t.entries.push_back({QString::fromLatin1(name), [] {
+                                     return platform::ui::Forms::instance<frmTestReport>();
+                                 }});
+        t.openToAll = 2;
+        t.holdsRight = right;
+        t.withoutCsv = {1};
+        return t;
+    }
+};
+
+} // namespace reportouttest
+
+namespace {
+
+class ReportChooserTest : public TolvaneTest
+{
+protected:
+    void SetUp() override
+    {
+        TolvaneTest::SetUp();
+        common::CurrentUser = QStringLiteral("JOHN");
+        frmTestReports::right = true;
+        frmTestReport::built = 0;
+        chooser = platform::ui::Forms::instance<frmTestReports>();
+        ASSERT_TRUE(chooser->showModeless());
+        ASSERT_TRUE(chooser->showModeless());
+    ASSERT_TRUE(testsupport::showActive(chooser));
+    }
+    void TearDown() override
+    {
+        if (chooser)
+            chooser->unload();
+        TolvaneTest::TearDown();
+    }
+    QRadioButton *output(int i) { return chooser->optPrintType[i]; }
+    QPointer<frmTestReports> chooser;
+};
+
+TEST_F(ReportChooserTest, OpensOnPreviewPortraitOneCopyWithoutAPrinter)
+{
+    EXPECT_TRUE(output(ReportChooser::Preview)->isChecked());
+    EXPECT_TRUE(chooser->optOrient[0]->isChecked());
+    EXPECT_EQ(chooser->txtCopies->text(), QStringLiteral("1"));
+    EXPECT_FALSE(chooser->txtCopies->isEnabled());
+    EXPECT_FALSE(chooser->UpDown1->isEnabled());
+    ASSERT_EQ(chooser->cboPrinters->count(), 1);
+    EXPECT_EQ(chooser->cboPrinters->itemText(0), QStringLiteral("No Printer Installed"));
+    EXPECT_FALSE(chooser->cboPrinters->isEnabled());
+    // Preview, CSV and PDF still run on an A4 page.
+    EXPECT_TRUE(chooser->cmdStartRep->isEnabled());
+    EXPECT_EQ(chooser->lstRepList->count(), 3);
+    EXPECT_EQ(chooser->lstRepList->currentRow(), 0);
+    chooser->grab().save(QStringLiteral("/tmp/frmTestReports.png"));
+}
+
+TEST_F(ReportChooserTest, WithoutTheRightOnlyTheFirstEntriesAreListed)
+{
+    chooser->unload();
+    frmTestReports::right = false;
+    chooser = platform::ui::Forms::instance<frmTestReports>();
+    ASSERT_TRUE(chooser->showModeless());
+    ASSERT_TRUE(testsupport::showActive(chooser));
+    ASSERT_EQ(chooser->lstRepList->count(), 2);
+    EXPECT_EQ(chooser->lstRepList->item(1)->text(), QStringLiteral("Second"));
+}
+
+TEST_F(ReportChooserTest, CopiesOutsideOneToNineBecomeOne)
+{
+    struct Case
+    {
+        QString typed;
+        QString kept;
+    };
+    const Case cases[] = {{QStringLiteral("12"), QStringLiteral("1")}, {QStringLiteral("0"), QStringLiteral("1")},
+                          {QStringLiteral("9"), QStringLiteral("9")}, {QString(), QStringLiteral("1")},
+                          {QStringLiteral("3"), QStringLiteral("3")}, {QStringLiteral("x5"), QStringLiteral("5")}};
+    click(output(ReportChooser::Print));
+    ASSERT_TRUE(chooser->txtCopies->isEnabled());
+    for (const Case &c : cases) {
+        ASSERT_TRUE(focusTo(chooser->txtCopies));
+        chooser->txtCopies->selectAll();
+        chooser->txtCopies->del();
+        typeText(chooser->txtCopies, c.typed);
+        ASSERT_TRUE(focusTo(chooser->lstRepList));
+        EXPECT_EQ(chooser->txtCopies->text(), c.kept) << c.typed.toStdString();
+    }
+    // The up-down steps between 1 and 9.
+    chooser->txtCopies->setText(QStringLiteral("9"));
+    click(chooser->UpDown1Up);
+    EXPECT_EQ(chooser->txtCopies->text(), QStringLiteral("9"));
+    chooser->txtCopies->setText(QStringLiteral("1"));
+    click(chooser->UpDown1Down);
+    EXPECT_EQ(chooser->txtCopies->text(), QStringLiteral("1"));
+    click(chooser->UpDown1Up);
+    EXPECT_EQ(chooser->txtCopies->text(), QStringLiteral("2"));
+    // Another output resets them.
+    click(output(ReportChooser::CsvFile));
+    EXPECT_EQ(chooser->txtCopies->text(), QStringLiteral("1"));
+    EXPECT_FALSE(chooser->txtCopies->isEnabled());
+}
+
+TEST_F(ReportChooserTest, AnEntryWithoutCsvFallsBackToPreview)
+{
+    click(output(ReportChooser::CsvFile));
+    chooser->lstRepList->setCurrentRow(1);
+    EXPECT_FALSE(output(ReportChooser::CsvFile)->isEnabled());
+    EXPECT_TRUE(output(ReportChooser::Preview)->isChecked());
+    chooser->lstRepList->setCurrentRow(2);
+    EXPECT_TRUE(output(ReportChooser::CsvFile)->isEnabled());
+    EXPECT_FALSE(output(ReportChooser::CsvFile)->isChecked());
+}
+
+TEST_F(ReportChooserTest, PdfFolderThatCannotBeMadeDisablesPdfOnce)
+{
+    platform::files::writeFileReplacing(outputRoot() + QStringLiteral("/blocked"), "x");
+    platform::os::setOutputRoot(outputRoot() + QStringLiteral("/blocked"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("Unable to create the PDFs file folder."));
+    click(output(ReportChooser::PdfFile));
+    EXPECT_FALSE(output(ReportChooser::PdfFile)->isEnabled());
+    EXPECT_TRUE(output(ReportChooser::Preview)->isChecked());
+    EXPECT_EQ(messages().messages().size(), 1);
+}
+
+TEST_F(ReportChooserTest, PrintWithoutAPrinterIsRefusedAndOpensNoReport)
+{
+    click(output(ReportChooser::Print));
+    messages().answer(MsgResult::vbOK, QStringLiteral("Error : "));
+    click(chooser->cmdStartRep);
+    EXPECT_EQ(messages().last().title, QStringLiteral("Printer Error"));
+    EXPECT_EQ(messages().last().icon, MsgIcon::vbExclamation);
+    EXPECT_TRUE(messages().last().text.contains(QStringLiteral("Printer: ")));
+    EXPECT_EQ(frmTestReport::built, 0);
+    EXPECT_TRUE(output(ReportChooser::Print)->isChecked());
+}
+
+TEST_F(ReportChooserTest, StartHandsOutputOrientationAndCopiesToTheReportWindow)
+{
+    struct Case
+    {
+        int output;
+        bool landscape;
+        QString copies;
+        int printType, orientation, repCopies;
+    };
+    const QString pdfPrinter = userFolder() + QStringLiteral("/printed.pdf");
+    platform::printer::setCurrentPdfPrinter(pdfPrinter);
+    const Case cases[] = {{ReportChooser::Preview, false, QStringLiteral("1"), 2, 1, 1},
+                          {ReportChooser::CsvFile, true, QStringLiteral("1"), 3, 2, 1},
+                          {ReportChooser::PdfFile, false, QStringLiteral("1"), 4, 1, 1},
+                          {ReportChooser::Print, true, QStringLiteral("3"), 1, 2, 3}};
+    for (const Case &c : cases) {
+        click(output(c.output));
+        click(chooser->optOrient[c.landscape ? 1 : 0]);
+        if (c.output == ReportChooser::Print)
+            chooser->txtCopies->setText(c.copies);
+        modals().next(QStringLiteral("frmTestReport"), [&](Form &f) {
+            auto &w = static_cast<frmTestReport &>(f);
+            EXPECT_EQ(w.PrintType, c.printType);
+            EXPECT_EQ(w.Orientation, c.orientation);
+            EXPECT_EQ(w.RepCopies, c.repCopies);
+            EXPECT_EQ(w.chooser(), chooser.data());
+            w.unload();
+        });
+        click(chooser->cmdStartRep);
+        modals().verifyAllUsed();
+    }
+}
+
+TEST_F(ReportChooserTest, ARecordWindowsReportAlwaysOpensInThePreview)
+{
+    click(output(ReportChooser::Print));
+    click(chooser->optOrient[1]);
+    chooser->txtCopies->setText(QStringLiteral("4"));
+    auto *window = platform::ui::Forms::instance<frmTestReport>();
+    ASSERT_TRUE(chooser->prepareRecordReport(2, *window));
+    EXPECT_EQ(chooser->lstRepList->currentRow(), 2);
+    EXPECT_EQ(window->PrintType, reportout::PrintToPreview);
+    EXPECT_EQ(window->Orientation, 1);
+    EXPECT_EQ(window->RepCopies, 1);
+    modals().next(QStringLiteral("frmTestReport"), [](Form &f) { static_cast<frmTestReport &>(f).ok(); });
+    window->exec();
+    EXPECT_EQ(frmTestReport::built, 1);
+    auto *preview = platform::ui::Forms::find<reportout::frmPrintPreview>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->ReportName, QStringLiteral("Test Report"));
+    EXPECT_TRUE(preview->AllowCSV);
+    preview->unload();
+}
+
+TEST_F(ReportChooserTest, ThePreviewRefusesCsvWhenTheEntryHasNone)
+{
+    chooser->lstRepList->setCurrentRow(1);
+    modals().next(QStringLiteral("frmTestReport"), [](Form &f) { static_cast<frmTestReport &>(f).ok(); });
+    click(chooser->cmdStartRep);
+    auto *preview = platform::ui::Forms::find<reportout::frmPrintPreview>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_FALSE(preview->AllowCSV);
+    EXPECT_FALSE(preview->cmdCSV->isEnabled());
+    preview->unload();
+}
+
+TEST(PrinterListTest, SelectsTheLastPrinterElseTheCurrentElseTheFirst)
+{
+    using platform::printer::PrinterEntry;
+    const std::vector<PrinterEntry> printers{{0, QStringLiteral("Alpha"), QStringLiteral("Room 1"), false, false},
+                                             {1, QStringLiteral("Beta"), QStringLiteral("Room 2"), true, false},
+                                             {2, QStringLiteral("Gamma"), QStringLiteral("Hall"), false, false}};
+    struct Case
+    {
+        QString last, current;
+        int selected;
+    };
+    const Case cases[] = {{QStringLiteral("Gamma"), QStringLiteral("Beta"), 2},
+                          {QStringLiteral("Removed"), QStringLiteral("Beta"), 1},
+                          {QStringLiteral("gamma"), QStringLiteral("Alpha"), 0},
+                          {QStringLiteral("Removed"), QStringLiteral("Gone"), 0}};
+    for (const Case &c : cases) {
+        QComboBox box;
+        reportout::fillPrinterList(&box, printers, c.last, c.current);
+        ASSERT_EQ(box.count(), 3);
+        EXPECT_EQ(box.currentIndex(), c.selected) << c.last.toStdString();
+        EXPECT_EQ(box.itemText(1), QStringLiteral("Beta  On  Room 2"));
+        EXPECT_EQ(box.itemData(2).toInt(), 2);
+        EXPECT_TRUE(box.isEnabled());
+    }
+    QComboBox none;
+    reportout::fillPrinterList(&none, {}, QStringLiteral("Alpha"), QString());
+    ASSERT_EQ(none.count(), 1);
+    EXPECT_EQ(none.currentText(), QStringLiteral("No Printer Installed"));
+    EXPECT_FALSE(none.isEnabled());
+}
+
+} // namespace
+
+#include "ReportChooserTest.moc"
