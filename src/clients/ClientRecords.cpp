@@ -16,12 +16,12 @@ using platform::db::toDb;
 
 namespace {
 
-bool isAsciiCapital(QChar c)
+bool refIsAsciiCapital(QChar c)
 {
     return c.unicode() >= 'A' && c.unicode() <= 'Z';
 }
 
-bool recordsExist(Connection &conn, const QString &sql, const Params &params)
+bool recordRowsExist(Connection &conn, const QString &sql, const Params &params)
 {
     return !conn.query(sql, params).eof();
 }
@@ -31,24 +31,24 @@ UnitOutcome runRecordUnit(Connection &conn, const platform::db::UnitRunner::Body
     return common::DataUpdate(conn, common::recordLockedQuestion()).run(body);
 }
 
-QVariant dateOrNull(const QDate &d)
+QVariant recordDateOrNull(const QDate &d)
 {
     return d.isValid() ? toDb(d) : QVariant();
 }
 
-Params clientValues(const ClientFields &f)
+Params recordClientValues(const ClientFields &f)
 {
     return {f.title,         f.oldRef,     f.lastName,  f.firstName,      f.address[0], f.address[1],
             f.address[2],    f.address[3], f.postCode,  f.taxNumber,      f.workPhone,  f.homePhone,
-            f.mobilePhone,   f.email,      f.fax,       dateOrNull(f.takeOn), f.will,   f.memo,
+            f.mobilePhone,   f.email,      f.fax,       recordDateOrNull(f.takeOn), f.will,   f.memo,
             f.partner};
 }
 
-const QString kClientColumns = QStringLiteral(
+const QString kRecordClientColumns = QStringLiteral(
     "Title, OldRef, Last_Name, First_Name, Address1, Address2, Address3, Address4, PostCode, TaxNumber, "
     "Work_Phone, Home_Phone, Mobile_Phone, Email, Fax, TakeOnDate, Will, Memo, Partner");
 
-QDateTime stampOf(Connection &conn, const QString &sql, const QString &key)
+QDateTime recordStampOf(Connection &conn, const QString &sql, const QString &key)
 {
     auto rs = conn.query(sql, {key});
     if (rs.eof() || rs.isNull(QStringLiteral("TimeStamp")))
@@ -56,14 +56,14 @@ QDateTime stampOf(Connection &conn, const QString &sql, const QString &key)
     return rs.dateTime(QStringLiteral("TimeStamp"));
 }
 
-Params matterValues(const MatterFields &f)
+Params recordMatterValues(const MatterFields &f)
 {
-    return {f.oldRef,   f.feeEarner, f.typeCode,  f.description,     dateOrNull(f.start),
-            dateOrNull(f.limitation), dateOrNull(f.diary), f.budget, f.value, f.loanValue,
+    return {f.oldRef,   f.feeEarner, f.typeCode,  f.description,     recordDateOrNull(f.start),
+            recordDateOrNull(f.limitation), recordDateOrNull(f.diary), f.budget, f.value, f.loanValue,
             f.settleValue, f.memo,   f.undertaking};
 }
 
-const QString kMatterColumns = QStringLiteral(
+const QString kRecordMatterColumns = QStringLiteral(
     "OldRef, Fee_Earner, Description_Code, Description, Start_Date, Limitation_Date, Diary_Date, Budget, "
     "TransValue, LoanValue, SettleValue, Memo, Undertaking");
 
@@ -75,12 +75,12 @@ QString clientLetterPart(const QString &lastName, const QString &firstName)
     for (QChar c : lastName.toUpper()) {
         if (part.size() == 3)
             break;
-        if (isAsciiCapital(c))
+        if (refIsAsciiCapital(c))
             part += c;
     }
     part = (part + QStringLiteral("###")).left(3);
     for (QChar c : firstName.toUpper()) {
-        if (isAsciiCapital(c)) {
+        if (refIsAsciiCapital(c)) {
             part[2] = c;
             break;
         }
@@ -125,16 +125,16 @@ ClientSave addClient(Connection &conn, const ClientFields &fields, const QDateTi
             }
             ++counter;
             reference = letters + threeDigits(counter);
-        } while (recordsExist(c, QStringLiteral("SELECT 1 FROM Client_Details WHERE Reference = ?"), {reference}));
+        } while (recordRowsExist(c, QStringLiteral("SELECT 1 FROM Client_Details WHERE Reference = ?"), {reference}));
         if (stored.isValid())
             c.execute(QStringLiteral(R"(UPDATE ClientRefs SET "Number" = ? WHERE Initials = ?)"), {counter, letters});
         else
             c.execute(QStringLiteral(R"(INSERT INTO ClientRefs (Initials, "Number") VALUES (?, ?))"),
                       {letters, counter});
-        Params values = clientValues(fields);
+        Params values = recordClientValues(fields);
         values.append(reference);
         values.append(now);
-        c.execute(QStringLiteral("INSERT INTO Client_Details (") + kClientColumns +
+        c.execute(QStringLiteral("INSERT INTO Client_Details (") + kRecordClientColumns +
                       QStringLiteral(", Reference, TimeStamp, LastMatter, ClientType, \"Local\", GenRef) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                      "0, '', '', '')"),
@@ -153,7 +153,7 @@ ClientUpdate updateClient(Connection &conn, const QString &reference, const Clie
 {
     ClientUpdate update;
     update.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
-        Params values = clientValues(fields);
+        Params values = recordClientValues(fields);
         values.append(now);
         values.append(reference);
         const int changed = unit.connection().execute(
@@ -174,12 +174,12 @@ ClientUpdate updateClient(Connection &conn, const QString &reference, const Clie
 
 QDateTime storedClientStamp(Connection &conn, const QString &reference)
 {
-    return stampOf(conn, QStringLiteral("SELECT TimeStamp FROM Client_Details WHERE Reference = ?"), reference);
+    return recordStampOf(conn, QStringLiteral("SELECT TimeStamp FROM Client_Details WHERE Reference = ?"), reference);
 }
 
 QDateTime storedMatterStamp(Connection &conn, const QString &matterNumber)
 {
-    return stampOf(conn, QStringLiteral(R"(SELECT TimeStamp FROM Matter_Details WHERE "Number" = ?)"), matterNumber);
+    return recordStampOf(conn, QStringLiteral(R"(SELECT TimeStamp FROM Matter_Details WHERE "Number" = ?)"), matterNumber);
 }
 
 bool stampsDiffer(const QDateTime &loaded, const QDateTime &stored)
@@ -192,7 +192,7 @@ ClientDeletion deleteClient(Connection &conn, const QString &reference)
     ClientDeletion result = ClientDeletion::Stopped;
     const UnitOutcome outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
-        if (recordsExist(c, QStringLiteral("SELECT 1 FROM Matter_Details WHERE Reference = ?"), {reference})) {
+        if (recordRowsExist(c, QStringLiteral("SELECT 1 FROM Matter_Details WHERE Reference = ?"), {reference})) {
             result = ClientDeletion::HasMatters;
             return;
         }
@@ -228,7 +228,7 @@ std::array<QString, 10> loadDatabaseCodes(Connection &conn, const QString &refer
     auto rs = conn.query(sql, {reference});
     if (rs.eof()) {
         runRecordUnit(conn, [&](TransactionGuard &unit) {
-            if (!recordsExist(unit.connection(), QStringLiteral("SELECT 1 FROM ClientsDB WHERE CliReference = ?"),
+            if (!recordRowsExist(unit.connection(), QStringLiteral("SELECT 1 FROM ClientsDB WHERE CliReference = ?"),
                               {reference}))
                 common::Create_ClientsDB_Rows(unit, reference);
         });
@@ -266,14 +266,14 @@ MatterSave addMatter(Connection &conn, const QString &clientRef, const MatterFie
             }
             ++counter;
             number = clientRef + threeDigits(counter);
-        } while (recordsExist(c, QStringLiteral(R"(SELECT 1 FROM Matter_Details WHERE "Number" = ?)"), {number}));
+        } while (recordRowsExist(c, QStringLiteral(R"(SELECT 1 FROM Matter_Details WHERE "Number" = ?)"), {number}));
         c.execute(QStringLiteral("UPDATE Client_Details SET LastMatter = ? WHERE Reference = ?"), {counter, clientRef});
-        Params values = matterValues(fields);
+        Params values = recordMatterValues(fields);
         values.append(QStringLiteral("O"));
         values.append(clientRef);
         values.append(number);
         values.append(now);
-        c.execute(QStringLiteral("INSERT INTO Matter_Details (") + kMatterColumns +
+        c.execute(QStringLiteral("INSERT INTO Matter_Details (") + kRecordMatterColumns +
                       QStringLiteral(R"(, Status, Reference, "Number", TimeStamp) )"
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   values);
@@ -290,7 +290,7 @@ MatterSave updateMatter(Connection &conn, const QString &matterNumber, const Mat
 {
     MatterSave save;
     save.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
-        Params values = matterValues(fields);
+        Params values = recordMatterValues(fields);
         QString sql = QStringLiteral(
             "UPDATE Matter_Details SET OldRef = ?, Fee_Earner = ?, Description_Code = ?, Description = ?, "
             "Start_Date = ?, Limitation_Date = ?, Diary_Date = ?, Budget = ?, TransValue = ?, LoanValue = ?, "
@@ -316,17 +316,17 @@ bool allowMatterDelete(Connection &conn, const QString &matterNumber)
 {
     if (isUndeletableMatter(matterNumber))
         return false;
-    return !recordsExist(conn, QStringLiteral("SELECT 1 FROM MatterTrans WHERE MatterRef = ?"), {matterNumber});
+    return !recordRowsExist(conn, QStringLiteral("SELECT 1 FROM MatterTrans WHERE MatterRef = ?"), {matterNumber});
 }
 
 MatterLines matterLines(Connection &conn, const QString &matterNumber)
 {
     MatterLines lines;
     lines.transactions =
-        recordsExist(conn, QStringLiteral("SELECT 1 FROM MatterTrans WHERE MatterRef = ?"), {matterNumber}) ||
-        recordsExist(conn, QStringLiteral("SELECT 1 FROM TimeTrans WHERE MatterRef = ?"), {matterNumber});
+        recordRowsExist(conn, QStringLiteral("SELECT 1 FROM MatterTrans WHERE MatterRef = ?"), {matterNumber}) ||
+        recordRowsExist(conn, QStringLiteral("SELECT 1 FROM TimeTrans WHERE MatterRef = ?"), {matterNumber});
     lines.undertakings =
-        recordsExist(conn, QStringLiteral("SELECT 1 FROM Undertakings WHERE MatterRef = ?"), {matterNumber});
+        recordRowsExist(conn, QStringLiteral("SELECT 1 FROM Undertakings WHERE MatterRef = ?"), {matterNumber});
     return lines;
 }
 
@@ -359,7 +359,7 @@ MatterDeletion deleteMatter(Connection &conn, const QString &matterNumber)
 
 bool hasOutstandingBill(Connection &conn, const QString &matterNumber)
 {
-    return recordsExist(conn, QStringLiteral("SELECT Outstanding FROM Bills WHERE MatterRef = ? AND Outstanding > ?"),
+    return recordRowsExist(conn, QStringLiteral("SELECT Outstanding FROM Bills WHERE MatterRef = ? AND Outstanding > ?"),
                         {matterNumber, 0});
 }
 

@@ -48,22 +48,22 @@ using platform::ui::MsgResult;
 
 namespace {
 
-const QString kWarning = QStringLiteral("Warning!");
-const QString kOverwrite =
+const QString kDetailsWarning = QStringLiteral("Warning!");
+const QString kDetailsOverwrite =
     QStringLiteral("This record has been update by another user.  Do you want to overwrite there changes.");
-const QString kOfficeFormat = QStringLiteral("#,##0.00 Dr;#,##0.00 Cr;0.00     ");
-const QString kClientFormat = QStringLiteral("#,##0.00 Cr;#,##0.00 Dr;0.00     ");
-const QString kShownDate = QStringLiteral("dd/MM/yyyy");
+const QString kMatterListOfficeFormat = QStringLiteral("#,##0.00 Dr;#,##0.00 Cr;0.00     ");
+const QString kMatterListClientFormat = QStringLiteral("#,##0.00 Cr;#,##0.00 Dr;0.00     ");
+const QString kDetailsDateFormat = QStringLiteral("dd/MM/yyyy");
 // The columns the matter list may be ordered by, in column order.
-const QStringList kMatterOrder = {QStringLiteral("\"Number\""), QStringLiteral("Description"),
+const QStringList kMatterListOrder = {QStringLiteral("\"Number\""), QStringLiteral("Description"),
                                   QStringLiteral("Fee_Earner"), QStringLiteral("Status"),
                                   QStringLiteral("Office_Bal"), QStringLiteral("Client_Bal")};
-const QStringList kMatterFields = {QStringLiteral("Number"),     QStringLiteral("Description"),
+const QStringList kMatterListFields = {QStringLiteral("Number"),     QStringLiteral("Description"),
                                    QStringLiteral("Fee_Earner"), QStringLiteral("Status"),
                                    QStringLiteral("Office_Bal"), QStringLiteral("Client_Bal")};
-const int kMatterShares[6] = {15, 31, 12, 6, 18, 18};
+const int kMatterListShares[6] = {15, 31, 12, 6, 18, 18};
 
-QLineEdit *lineBox(QWidget *parent, const QString &name, int maxLength)
+QLineEdit *detailsLineBox(QWidget *parent, const QString &name, int maxLength)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -75,7 +75,7 @@ QLineEdit *lineBox(QWidget *parent, const QString &name, int maxLength)
     return box;
 }
 
-QPushButton *listButton(QWidget *parent, const QString &name, const QString &tip)
+QPushButton *detailsListButton(QWidget *parent, const QString &name, const QString &tip)
 {
     auto *b = new QPushButton(QStringLiteral("..."), parent);
     b->setObjectName(name);
@@ -84,14 +84,14 @@ QPushButton *listButton(QWidget *parent, const QString &name, const QString &tip
     return b;
 }
 
-QLabel *nameLabel(QWidget *parent, const QString &name, const QString &text = {})
+QLabel *detailsLabel(QWidget *parent, const QString &name, const QString &text = {})
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
     return l;
 }
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption, const QString &tip)
+QPushButton *detailsButton(QWidget *parent, const QString &name, const QString &caption, const QString &tip)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -100,7 +100,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 }
 
 // A box with its button, side by side.
-QWidget *withButton(QWidget *parent, QWidget *box, QWidget *btn, QWidget *label = nullptr)
+QWidget *detailsWithButton(QWidget *parent, QWidget *box, QWidget *btn, QWidget *label = nullptr)
 {
     auto *w = new QWidget(parent);
     auto *row = new QHBoxLayout(w);
@@ -112,23 +112,23 @@ QWidget *withButton(QWidget *parent, QWidget *box, QWidget *btn, QWidget *label 
     return w;
 }
 
-QDate boxDate(const QLineEdit *box)
+QDate detailsBoxDate(const QLineEdit *box)
 {
     const auto d = platform::runtime::parseDate(box->text());
     return d ? *d : QDate();
 }
 
-Currency boxAmount(const QLineEdit *box)
+Currency detailsBoxAmount(const QLineEdit *box)
 {
     return platform::runtime::IsNumeric(box->text()) ? platform::runtime::CCur(box->text()) : Currency();
 }
 
-QString shownDate(const QDate &d)
+QString detailsShownDate(const QDate &d)
 {
-    return d.isValid() ? d.toString(kShownDate) : QString();
+    return d.isValid() ? d.toString(kDetailsDateFormat) : QString();
 }
 
-bool ticked(const QCheckBox *box)
+bool detailsTicked(const QCheckBox *box)
 {
     return box->checkState() == Qt::Checked;
 }
@@ -182,13 +182,13 @@ void frmClientDetails::buildClientTab(QWidget *page)
     v->addWidget(Frame1, 1);
     auto *g = new QGridLayout(Frame1);
 
-    txtCliRef = lineBox(Frame1, QStringLiteral("txtCliRef"), 6);
+    txtCliRef = detailsLineBox(Frame1, QStringLiteral("txtCliRef"), 6);
     QFont bold = txtCliRef->font();
     bold.setBold(true);
     txtCliRef->setFont(bold);
-    cmdClientList = listButton(Frame1, QStringLiteral("cmdClientList"), QStringLiteral("Client list"));
-    txtCliOldRef = lineBox(Frame1, QStringLiteral("txtCliOldRef"), 10);
-    cmdClientListOld = listButton(Frame1, QStringLiteral("cmdClientListOld"), QStringLiteral("Client list"));
+    cmdClientList = detailsListButton(Frame1, QStringLiteral("cmdClientList"), QStringLiteral("Client list"));
+    txtCliOldRef = detailsLineBox(Frame1, QStringLiteral("txtCliOldRef"), 10);
+    cmdClientListOld = detailsListButton(Frame1, QStringLiteral("cmdClientListOld"), QStringLiteral("Client list"));
     cboTitle = new QComboBox(Frame1);
     cboTitle->setObjectName(QStringLiteral("cboTitle"));
     cboTitle->setEditable(true);
@@ -196,37 +196,37 @@ void frmClientDetails::buildClientTab(QWidget *page)
                         QStringLiteral("Mr & Mrs")});
     cboTitle->lineEdit()->setMaxLength(10);
     cboTitle->setCurrentIndex(-1);
-    txtFirstName = lineBox(Frame1, QStringLiteral("txtFirstName"), 30);
-    txtLastName = lineBox(Frame1, QStringLiteral("txtLastName"), 40);
-    cmdClientListName = listButton(Frame1, QStringLiteral("cmdClientListName"), QStringLiteral("Client list"));
+    txtFirstName = detailsLineBox(Frame1, QStringLiteral("txtFirstName"), 30);
+    txtLastName = detailsLineBox(Frame1, QStringLiteral("txtLastName"), 40);
+    cmdClientListName = detailsListButton(Frame1, QStringLiteral("cmdClientListName"), QStringLiteral("Client list"));
     for (int i = 0; i < 4; ++i)
-        txtAddress[size_t(i)] = lineBox(Frame1, QStringLiteral("txtAddress_%1").arg(i), 40);
-    txtPostCode = lineBox(Frame1, QStringLiteral("txtPostCode"), 15);
-    txtPartner = lineBox(Frame1, QStringLiteral("txtPartner"), 6);
-    cmdPartnerList = listButton(Frame1, QStringLiteral("cmdPartnerList"), QStringLiteral("Partner list"));
-    labPartner = nameLabel(Frame1, QStringLiteral("labPartner"));
-    txtTaxNumber = lineBox(Frame1, QStringLiteral("txtTaxNumber"), 20);
-    txtHomePhone = lineBox(Frame1, QStringLiteral("txtHomePhone"), 20);
-    txtWorkPhone = lineBox(Frame1, QStringLiteral("txtWorkPhone"), 20);
-    txtFax = lineBox(Frame1, QStringLiteral("txtFax"), 20);
-    txtMobilephone = lineBox(Frame1, QStringLiteral("txtMobilephone"), 20);
-    txtEmail = lineBox(Frame1, QStringLiteral("txtEmail"), 40);
-    cmdEmail = listButton(Frame1, QStringLiteral("cmdEmail"), QStringLiteral("Send e-mail"));
+        txtAddress[size_t(i)] = detailsLineBox(Frame1, QStringLiteral("txtAddress_%1").arg(i), 40);
+    txtPostCode = detailsLineBox(Frame1, QStringLiteral("txtPostCode"), 15);
+    txtPartner = detailsLineBox(Frame1, QStringLiteral("txtPartner"), 6);
+    cmdPartnerList = detailsListButton(Frame1, QStringLiteral("cmdPartnerList"), QStringLiteral("Partner list"));
+    labPartner = detailsLabel(Frame1, QStringLiteral("labPartner"));
+    txtTaxNumber = detailsLineBox(Frame1, QStringLiteral("txtTaxNumber"), 20);
+    txtHomePhone = detailsLineBox(Frame1, QStringLiteral("txtHomePhone"), 20);
+    txtWorkPhone = detailsLineBox(Frame1, QStringLiteral("txtWorkPhone"), 20);
+    txtFax = detailsLineBox(Frame1, QStringLiteral("txtFax"), 20);
+    txtMobilephone = detailsLineBox(Frame1, QStringLiteral("txtMobilephone"), 20);
+    txtEmail = detailsLineBox(Frame1, QStringLiteral("txtEmail"), 40);
+    cmdEmail = detailsListButton(Frame1, QStringLiteral("cmdEmail"), QStringLiteral("Send e-mail"));
     cmdEmail->setText(QStringLiteral("@"));
     chkWillMade = new QCheckBox(QStringLiteral("Will Made"), Frame1);
     chkWillMade->setObjectName(QStringLiteral("chkWillMade"));
-    txtTakeOn = lineBox(Frame1, QStringLiteral("txtTakeOn"), 10);
-    cmdTakeOn = listButton(Frame1, QStringLiteral("cmdTakeOn"), QStringLiteral("Select date"));
+    txtTakeOn = detailsLineBox(Frame1, QStringLiteral("txtTakeOn"), 10);
+    cmdTakeOn = detailsListButton(Frame1, QStringLiteral("cmdTakeOn"), QStringLiteral("Select date"));
     txtMemo = new QPlainTextEdit(Frame1);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
-    labInfo = nameLabel(Frame1, QStringLiteral("labInfo"));
+    labInfo = detailsLabel(Frame1, QStringLiteral("labInfo"));
     labInfo->setFont(bold);
 
     auto label = [&](const QString &text, int row, int col) { g->addWidget(new QLabel(text, Frame1), row, col); };
     label(QStringLiteral("Reference"), 0, 0);
-    g->addWidget(withButton(Frame1, txtCliRef, cmdClientList), 0, 1);
+    g->addWidget(detailsWithButton(Frame1, txtCliRef, cmdClientList), 0, 1);
     label(QStringLiteral("Old Reference"), 0, 2);
-    g->addWidget(withButton(Frame1, txtCliOldRef, cmdClientListOld), 0, 3);
+    g->addWidget(detailsWithButton(Frame1, txtCliOldRef, cmdClientListOld), 0, 3);
     label(QStringLiteral("Title/Name"), 1, 0);
     auto *names = new QWidget(Frame1);
     auto *nl = new QHBoxLayout(names);
@@ -235,14 +235,14 @@ void frmClientDetails::buildClientTab(QWidget *page)
     nl->addWidget(txtFirstName, 1);
     g->addWidget(names, 1, 1);
     label(QStringLiteral("Last Name"), 1, 2);
-    g->addWidget(withButton(Frame1, txtLastName, cmdClientListName), 1, 3);
+    g->addWidget(detailsWithButton(Frame1, txtLastName, cmdClientListName), 1, 3);
     label(QStringLiteral("Address"), 2, 0);
     for (int i = 0; i < 4; ++i)
         g->addWidget(txtAddress[size_t(i)], 2 + i, 1);
     label(QStringLiteral("Post Code"), 6, 0);
     g->addWidget(txtPostCode, 6, 1);
     label(QStringLiteral("Partner"), 7, 0);
-    g->addWidget(withButton(Frame1, txtPartner, cmdPartnerList, labPartner), 7, 1);
+    g->addWidget(detailsWithButton(Frame1, txtPartner, cmdPartnerList, labPartner), 7, 1);
     label(QStringLiteral("Tax Number"), 2, 2);
     g->addWidget(txtTaxNumber, 2, 3);
     label(QStringLiteral("Home Phone"), 3, 2);
@@ -254,9 +254,9 @@ void frmClientDetails::buildClientTab(QWidget *page)
     label(QStringLiteral("Mobile Phone"), 6, 2);
     g->addWidget(txtMobilephone, 6, 3);
     label(QStringLiteral("E-mail"), 7, 2);
-    g->addWidget(withButton(Frame1, txtEmail, cmdEmail), 7, 3);
+    g->addWidget(detailsWithButton(Frame1, txtEmail, cmdEmail), 7, 3);
     label(QStringLiteral("Take On Date"), 8, 0);
-    g->addWidget(withButton(Frame1, txtTakeOn, cmdTakeOn, chkWillMade), 8, 1);
+    g->addWidget(detailsWithButton(Frame1, txtTakeOn, cmdTakeOn, chkWillMade), 8, 1);
     label(QStringLiteral("Memo"), 8, 2);
     g->addWidget(txtMemo, 8, 3, 2, 1);
     g->addWidget(labInfo, 10, 0, 1, 4);
@@ -265,11 +265,11 @@ void frmClientDetails::buildClientTab(QWidget *page)
     fraCliButtons = new QGroupBox(page);
     fraCliButtons->setObjectName(QStringLiteral("fraCliButtons"));
     auto *b = new QHBoxLayout(fraCliButtons);
-    cmdDelete = button(fraCliButtons, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), QStringLiteral("Delete client"));
-    cmdAbandon = button(fraCliButtons, QStringLiteral("cmdAbandon"), QStringLiteral("&Abandon"),
+    cmdDelete = detailsButton(fraCliButtons, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), QStringLiteral("Delete client"));
+    cmdAbandon = detailsButton(fraCliButtons, QStringLiteral("cmdAbandon"), QStringLiteral("&Abandon"),
                         QStringLiteral("Abandon client details"));
-    cmdSave = button(fraCliButtons, QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save client details"));
-    cmdNewClient = button(fraCliButtons, QStringLiteral("cmdNewClient"), QStringLiteral("Add &New"),
+    cmdSave = detailsButton(fraCliButtons, QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save client details"));
+    cmdNewClient = detailsButton(fraCliButtons, QStringLiteral("cmdNewClient"), QStringLiteral("Add &New"),
                           QStringLiteral("Add new client"));
     b->addWidget(cmdDelete);
     b->addStretch();
@@ -287,31 +287,31 @@ void frmClientDetails::buildMattersTab(QWidget *page)
     v->addWidget(Frame2, 1);
     auto *g = new QGridLayout(Frame2);
 
-    txtCliRef1 = lineBox(Frame2, QStringLiteral("txtCliRef1"), 6);
+    txtCliRef1 = detailsLineBox(Frame2, QStringLiteral("txtCliRef1"), 6);
     txtCliRef1->setReadOnly(true);
     txtCliRef1->setFocusPolicy(Qt::NoFocus);
-    txtMatterRef = lineBox(Frame2, QStringLiteral("txtMatterRef"), 3);
-    cmdMatterList = listButton(Frame2, QStringLiteral("cmdMatterList"), common::MatterTerm + QStringLiteral(" list"));
-    cmdMatterListOld = listButton(Frame2, QStringLiteral("cmdMatterListOld"), QStringLiteral("Matter list by old reference"));
-    txtOldMatRef = lineBox(Frame2, QStringLiteral("txtOldMatRef"), 10);
-    Label8 = nameLabel(Frame2, QStringLiteral("Label8"), common::FeeEarnerTerm);
-    txtFeeEarner = lineBox(Frame2, QStringLiteral("txtFeeEarner"), 6);
-    cmdFeeList = listButton(Frame2, QStringLiteral("cmdFeeList"), common::FeeEarnerTerm + QStringLiteral(" list"));
-    labFeeEarner = nameLabel(Frame2, QStringLiteral("labFeeEarner"));
-    txtDetailsCode = lineBox(Frame2, QStringLiteral("txtDetailsCode"), 6);
-    cmdDetailsList = listButton(Frame2, QStringLiteral("cmdDetailsList"), common::MatterTypeTerm + QStringLiteral(" list"));
-    txtMatterDes = lineBox(Frame2, QStringLiteral("txtMatterDes"), 40);
-    txtMatterStart = lineBox(Frame2, QStringLiteral("txtMatterStart"), 10);
-    cmdStartDate = listButton(Frame2, QStringLiteral("cmdStartDate"), QStringLiteral("Select date"));
-    Label14 = nameLabel(Frame2, QStringLiteral("Label14"), QStringLiteral("Limitation Date"));
-    txtLimitation = lineBox(Frame2, QStringLiteral("txtLimitation"), 10);
-    cmdLimitationDate = listButton(Frame2, QStringLiteral("cmdLimitationDate"), QStringLiteral("Select date"));
-    txtDiary = lineBox(Frame2, QStringLiteral("txtDiary"), 10);
-    cmdDiaryDate = listButton(Frame2, QStringLiteral("cmdDiaryDate"), QStringLiteral("Select date"));
-    txtMatterBudget = lineBox(Frame2, QStringLiteral("txtMatterBudget"), 12);
-    txtMatterValue = lineBox(Frame2, QStringLiteral("txtMatterValue"), 12);
-    txtMatterLoanValue = lineBox(Frame2, QStringLiteral("txtMatterLoanValue"), 12);
-    txtMatterSettleValue = lineBox(Frame2, QStringLiteral("txtMatterSettleValue"), 12);
+    txtMatterRef = detailsLineBox(Frame2, QStringLiteral("txtMatterRef"), 3);
+    cmdMatterList = detailsListButton(Frame2, QStringLiteral("cmdMatterList"), common::MatterTerm + QStringLiteral(" list"));
+    cmdMatterListOld = detailsListButton(Frame2, QStringLiteral("cmdMatterListOld"), QStringLiteral("Matter list by old reference"));
+    txtOldMatRef = detailsLineBox(Frame2, QStringLiteral("txtOldMatRef"), 10);
+    Label8 = detailsLabel(Frame2, QStringLiteral("Label8"), common::FeeEarnerTerm);
+    txtFeeEarner = detailsLineBox(Frame2, QStringLiteral("txtFeeEarner"), 6);
+    cmdFeeList = detailsListButton(Frame2, QStringLiteral("cmdFeeList"), common::FeeEarnerTerm + QStringLiteral(" list"));
+    labFeeEarner = detailsLabel(Frame2, QStringLiteral("labFeeEarner"));
+    txtDetailsCode = detailsLineBox(Frame2, QStringLiteral("txtDetailsCode"), 6);
+    cmdDetailsList = detailsListButton(Frame2, QStringLiteral("cmdDetailsList"), common::MatterTypeTerm + QStringLiteral(" list"));
+    txtMatterDes = detailsLineBox(Frame2, QStringLiteral("txtMatterDes"), 40);
+    txtMatterStart = detailsLineBox(Frame2, QStringLiteral("txtMatterStart"), 10);
+    cmdStartDate = detailsListButton(Frame2, QStringLiteral("cmdStartDate"), QStringLiteral("Select date"));
+    Label14 = detailsLabel(Frame2, QStringLiteral("Label14"), QStringLiteral("Limitation Date"));
+    txtLimitation = detailsLineBox(Frame2, QStringLiteral("txtLimitation"), 10);
+    cmdLimitationDate = detailsListButton(Frame2, QStringLiteral("cmdLimitationDate"), QStringLiteral("Select date"));
+    txtDiary = detailsLineBox(Frame2, QStringLiteral("txtDiary"), 10);
+    cmdDiaryDate = detailsListButton(Frame2, QStringLiteral("cmdDiaryDate"), QStringLiteral("Select date"));
+    txtMatterBudget = detailsLineBox(Frame2, QStringLiteral("txtMatterBudget"), 12);
+    txtMatterValue = detailsLineBox(Frame2, QStringLiteral("txtMatterValue"), 12);
+    txtMatterLoanValue = detailsLineBox(Frame2, QStringLiteral("txtMatterLoanValue"), 12);
+    txtMatterSettleValue = detailsLineBox(Frame2, QStringLiteral("txtMatterSettleValue"), 12);
     for (QLineEdit *amount : {txtMatterBudget, txtMatterValue, txtMatterLoanValue, txtMatterSettleValue})
         amount->setAlignment(Qt::AlignRight);
     txtMatterMemo = new QPlainTextEdit(Frame2);
@@ -329,8 +329,8 @@ void frmClientDetails::buildMattersTab(QWidget *page)
     lsvMatterList->setSortingEnabled(false);
     lsvMatterList->header()->setSectionsClickable(true);
     lsvMatterList->setSelectionMode(QAbstractItemView::SingleSelection);
-    labTotOffice = nameLabel(Frame2, QStringLiteral("labTotOffice"));
-    labTotClient = nameLabel(Frame2, QStringLiteral("labTotClient"));
+    labTotOffice = detailsLabel(Frame2, QStringLiteral("labTotOffice"));
+    labTotClient = detailsLabel(Frame2, QStringLiteral("labTotClient"));
     labTotOffice->setAlignment(Qt::AlignRight);
     labTotClient->setAlignment(Qt::AlignRight);
 
@@ -345,9 +345,9 @@ void frmClientDetails::buildMattersTab(QWidget *page)
     rl->addStretch();
     g->addWidget(refs, 0, 1);
     label(QStringLiteral("Old Reference"), 0, 2);
-    g->addWidget(withButton(Frame2, txtOldMatRef, cmdMatterListOld), 0, 3);
+    g->addWidget(detailsWithButton(Frame2, txtOldMatRef, cmdMatterListOld), 0, 3);
     g->addWidget(Label8, 1, 0);
-    g->addWidget(withButton(Frame2, txtFeeEarner, cmdFeeList, labFeeEarner), 1, 1);
+    g->addWidget(detailsWithButton(Frame2, txtFeeEarner, cmdFeeList, labFeeEarner), 1, 1);
     label(QStringLiteral("Status"), 1, 2);
     g->addWidget(cboStatus, 1, 3);
     label(QStringLiteral("Details"), 2, 0);
@@ -359,15 +359,15 @@ void frmClientDetails::buildMattersTab(QWidget *page)
     dl->addWidget(txtMatterDes, 1);
     g->addWidget(details, 2, 1, 1, 3);
     label(QStringLiteral("Date Opened"), 3, 0);
-    g->addWidget(withButton(Frame2, txtMatterStart, cmdStartDate, chkUndertaking), 3, 1);
+    g->addWidget(detailsWithButton(Frame2, txtMatterStart, cmdStartDate, chkUndertaking), 3, 1);
     label(QStringLiteral("Budget"), 3, 2);
     g->addWidget(txtMatterBudget, 3, 3);
     g->addWidget(Label14, 4, 0);
-    g->addWidget(withButton(Frame2, txtLimitation, cmdLimitationDate), 4, 1);
+    g->addWidget(detailsWithButton(Frame2, txtLimitation, cmdLimitationDate), 4, 1);
     label(QStringLiteral("Property Value"), 4, 2);
     g->addWidget(txtMatterValue, 4, 3);
     label(QStringLiteral("Diary Date"), 5, 0);
-    g->addWidget(withButton(Frame2, txtDiary, cmdDiaryDate), 5, 1);
+    g->addWidget(detailsWithButton(Frame2, txtDiary, cmdDiaryDate), 5, 1);
     label(QStringLiteral("Loan Value"), 5, 2);
     g->addWidget(txtMatterLoanValue, 5, 3);
     label(QStringLiteral("Memo"), 6, 0);
@@ -389,13 +389,13 @@ void frmClientDetails::buildMattersTab(QWidget *page)
     fraMatButtons->setObjectName(QStringLiteral("fraMatButtons"));
     auto *b = new QHBoxLayout(fraMatButtons);
     const QString term = common::MatterTerm.toLower();
-    cmdDeleteMatter = button(fraMatButtons, QStringLiteral("cmdDeleteMatter"), QStringLiteral("&Delete"),
+    cmdDeleteMatter = detailsButton(fraMatButtons, QStringLiteral("cmdDeleteMatter"), QStringLiteral("&Delete"),
                              QStringLiteral("Delete ") + term);
-    cmdAbanMatter = button(fraMatButtons, QStringLiteral("cmdAbanMatter"), QStringLiteral("&Abandon"),
+    cmdAbanMatter = detailsButton(fraMatButtons, QStringLiteral("cmdAbanMatter"), QStringLiteral("&Abandon"),
                            QStringLiteral("Abandon ") + term);
-    cmdSaveMatter = button(fraMatButtons, QStringLiteral("cmdSaveMatter"), QStringLiteral("&Save"),
+    cmdSaveMatter = detailsButton(fraMatButtons, QStringLiteral("cmdSaveMatter"), QStringLiteral("&Save"),
                            QStringLiteral("Save ") + term + QStringLiteral(" details"));
-    cmdNewMatter = button(fraMatButtons, QStringLiteral("cmdNewMatter"), QStringLiteral("Add &New"),
+    cmdNewMatter = detailsButton(fraMatButtons, QStringLiteral("cmdNewMatter"), QStringLiteral("Add &New"),
                           QStringLiteral("Add new ") + term);
     cboStatus->setToolTip(QStringLiteral("Select ") + term + QStringLiteral(" status"));
     b->addWidget(cmdDeleteMatter);
@@ -414,11 +414,11 @@ void frmClientDetails::buildCodesTab(QWidget *page)
     auto *g3 = new QGridLayout(Frame3);
     auto specific = [&](int row, const QString &caption, const QString &name, const QString &tip, QLineEdit *&box,
                         QPushButton *&btn, QLabel *&lab) {
-        box = lineBox(Frame3, QStringLiteral("txt") + name, 6);
-        btn = listButton(Frame3, QStringLiteral("cmd") + name, tip);
-        lab = nameLabel(Frame3, QStringLiteral("lab") + name);
+        box = detailsLineBox(Frame3, QStringLiteral("txt") + name, 6);
+        btn = detailsListButton(Frame3, QStringLiteral("cmd") + name, tip);
+        lab = detailsLabel(Frame3, QStringLiteral("lab") + name);
         g3->addWidget(new QLabel(caption, Frame3), row, 0);
-        g3->addWidget(withButton(Frame3, box, btn, lab), row, 1);
+        g3->addWidget(detailsWithButton(Frame3, box, btn, lab), row, 1);
     };
     specific(0, QStringLiteral("Client Type"), QStringLiteral("ClientType"), QStringLiteral("Client type list"),
              txtClientType, cmdClientType, labClientType);
@@ -432,18 +432,18 @@ void frmClientDetails::buildCodesTab(QWidget *page)
     Frame4->setObjectName(QStringLiteral("Frame4"));
     auto *g4 = new QGridLayout(Frame4);
     for (int i = 0; i < 10; ++i) {
-        txtDBCode[size_t(i)] = lineBox(Frame4, QStringLiteral("txtDBCode_%1").arg(i), 6);
-        cmdDBCode[size_t(i)] = listButton(Frame4, QStringLiteral("cmdDBCode_%1").arg(i), QStringLiteral("Database code list"));
-        labDBCode[size_t(i)] = nameLabel(Frame4, QStringLiteral("labDBCode_%1").arg(i));
-        g4->addWidget(withButton(Frame4, txtDBCode[size_t(i)], cmdDBCode[size_t(i)], labDBCode[size_t(i)]), i / 2, i % 2);
+        txtDBCode[size_t(i)] = detailsLineBox(Frame4, QStringLiteral("txtDBCode_%1").arg(i), 6);
+        cmdDBCode[size_t(i)] = detailsListButton(Frame4, QStringLiteral("cmdDBCode_%1").arg(i), QStringLiteral("Database code list"));
+        labDBCode[size_t(i)] = detailsLabel(Frame4, QStringLiteral("labDBCode_%1").arg(i));
+        g4->addWidget(detailsWithButton(Frame4, txtDBCode[size_t(i)], cmdDBCode[size_t(i)], labDBCode[size_t(i)]), i / 2, i % 2);
     }
     v->addWidget(Frame4, 1);
 
     fraCodeButtons = new QGroupBox(page);
     fraCodeButtons->setObjectName(QStringLiteral("fraCodeButtons"));
     auto *b = new QHBoxLayout(fraCodeButtons);
-    cmdSaveCodes = button(fraCodeButtons, QStringLiteral("cmdSaveCodes"), QStringLiteral("&Save"), QStringLiteral("Save client codes"));
-    cmdAbanCodes = button(fraCodeButtons, QStringLiteral("cmdAbanCodes"), QStringLiteral("&Abandon"),
+    cmdSaveCodes = detailsButton(fraCodeButtons, QStringLiteral("cmdSaveCodes"), QStringLiteral("&Save"), QStringLiteral("Save client codes"));
+    cmdAbanCodes = detailsButton(fraCodeButtons, QStringLiteral("cmdAbanCodes"), QStringLiteral("&Abandon"),
                           QStringLiteral("Abandon client codes"));
     b->addStretch();
     b->addWidget(cmdAbanCodes);
@@ -602,7 +602,7 @@ void frmClientDetails::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode)
     if (common::QuitRequested || common::Get_Current_Period() > 12 || !common::UserRights.CliUpdateRec)
         return;
     auto ask = [&](const QString &text) {
-        return MsgBox(text, MsgButtons::vbYesNo, MsgIcon::vbExclamation, kWarning) == MsgResult::vbYes;
+        return MsgBox(text, MsgButtons::vbYesNo, MsgIcon::vbExclamation, kDetailsWarning) == MsgResult::vbYes;
     };
     bool goOn = true;
     if (AddingMatter) {
@@ -727,7 +727,7 @@ void frmClientDetails::Set_Client_Mode()
         Clear_Client_Fields();
         txtCliRef->clear();
         txtCliOldRef->clear();
-        txtTakeOn->setText(platform::os::today().toString(kShownDate));
+        txtTakeOn->setText(platform::os::today().toString(kDetailsDateFormat));
         txtCliRef->setEnabled(false);
         cmdNewClient->setEnabled(false);
         cmdDelete->setEnabled(false);
@@ -849,7 +849,7 @@ void frmClientDetails::Load_Client_Fields(const QString &reference)
     txtClientType->setText(rs.text(QStringLiteral("ClientType")));
     txtLocal->setText(rs.text(QStringLiteral("Local")));
     txtGenRef->setText(rs.text(QStringLiteral("GenRef")));
-    txtTakeOn->setText(shownDate(rs.date(QStringLiteral("TakeOnDate"))));
+    txtTakeOn->setText(detailsShownDate(rs.date(QStringLiteral("TakeOnDate"))));
     chkWillMade->setChecked(rs.yesNo(QStringLiteral("Will")));
     ClientTimeStamp = rs.isNull(QStringLiteral("TimeStamp")) ? QDateTime() : rs.dateTime(QStringLiteral("TimeStamp"));
     Keep_Client_Values();
@@ -888,7 +888,7 @@ QStringList frmClientDetails::clientTexts() const
 void frmClientDetails::Keep_Client_Values()
 {
     keptClient = clientTexts();
-    keptWill = ticked(chkWillMade);
+    keptWill = detailsTicked(chkWillMade);
 }
 
 bool frmClientDetails::Client_Changed() const
@@ -951,8 +951,8 @@ void frmClientDetails::cmdSave_Click()
     f.mobilePhone = txtMobilephone->text();
     f.email = txtEmail->text();
     f.fax = txtFax->text();
-    f.takeOn = boxDate(txtTakeOn);
-    f.will = ticked(chkWillMade);
+    f.takeOn = detailsBoxDate(txtTakeOn);
+    f.will = detailsTicked(chkWillMade);
     f.memo = txtMemo->toPlainText();
     f.partner = txtPartner->text();
 
@@ -980,14 +980,14 @@ void frmClientDetails::cmdSave_Click()
     const QString ref = txtCliRef->text();
     if (stampsDiffer(ClientTimeStamp, storedClientStamp(DataConnection, ref))) {
         platform::ui::NormalPointer normal;
-        if (MsgBox(kOverwrite, MsgButtons::vbYesNo, MsgIcon::vbExclamation, kWarning) != MsgResult::vbYes)
+        if (MsgBox(kDetailsOverwrite, MsgButtons::vbYesNo, MsgIcon::vbExclamation, kDetailsWarning) != MsgResult::vbYes)
             return;
     }
     const ClientUpdate u = updateClient(DataConnection, ref, f, platform::os::now());
     if (u.rowMissing) {
         platform::ui::NormalPointer normal;
         MsgBox(QStringLiteral("This client has been deleted by another user. Nothing has been saved."),
-               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, kWarning);
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, kDetailsWarning);
         return;
     }
     if (u.outcome != UnitOutcome::Committed)
@@ -1004,18 +1004,18 @@ void frmClientDetails::cmdDelete_Click()
     const QString ref = txtCliRef->text();
     const QString hasMatters = QStringLiteral("Client cannot be deleted as it has matters attached");
     if (!DataConnection.query(QStringLiteral("SELECT Reference FROM Matter_Details WHERE Reference = ?"), {ref}).eof()) {
-        MsgBox(hasMatters, MsgButtons::vbOKOnly, MsgIcon::None, kWarning);
+        MsgBox(hasMatters, MsgButtons::vbOKOnly, MsgIcon::None, kDetailsWarning);
         txtCliRef->setFocus();
         return;
     }
     if (MsgBox(QStringLiteral("Are you sure you want to delete this client"), MsgButtons::vbYesNo, MsgIcon::vbExclamation,
-               kWarning) != MsgResult::vbYes) {
+               kDetailsWarning) != MsgResult::vbYes) {
         txtCliRef->setFocus();
         return;
     }
     const ClientDeletion result = deleteClient(DataConnection, ref);
     if (result == ClientDeletion::HasMatters) {
-        MsgBox(hasMatters, MsgButtons::vbOKOnly, MsgIcon::None, kWarning);
+        MsgBox(hasMatters, MsgButtons::vbOKOnly, MsgIcon::None, kDetailsWarning);
     } else if (result == ClientDeletion::Deleted || result == ClientDeletion::Missing) {
         Clear_Client_Fields();
         txtCliRef->clear();
@@ -1108,9 +1108,9 @@ void frmClientDetails::Load_Matter_Fields(const QString &number)
     txtDetailsCode->setText(rs.text(QStringLiteral("Description_Code")));
     txtMatterDes->setText(rs.text(QStringLiteral("Description")));
     txtMatterMemo->setPlainText(rs.text(QStringLiteral("Memo")));
-    txtMatterStart->setText(shownDate(rs.date(QStringLiteral("Start_Date"))));
-    txtLimitation->setText(shownDate(rs.date(QStringLiteral("Limitation_Date"))));
-    txtDiary->setText(shownDate(rs.date(QStringLiteral("Diary_Date"))));
+    txtMatterStart->setText(detailsShownDate(rs.date(QStringLiteral("Start_Date"))));
+    txtLimitation->setText(detailsShownDate(rs.date(QStringLiteral("Limitation_Date"))));
+    txtDiary->setText(detailsShownDate(rs.date(QStringLiteral("Diary_Date"))));
     const std::pair<QLineEdit *, const char *> amounts[] = {{txtMatterBudget, "Budget"},
                                                             {txtMatterValue, "TransValue"},
                                                             {txtMatterLoanValue, "LoanValue"},
@@ -1165,7 +1165,7 @@ QStringList frmClientDetails::matterTexts() const
 void frmClientDetails::Keep_Matter_Values()
 {
     keptMatter = matterTexts();
-    keptUndertaking = ticked(chkUndertaking);
+    keptUndertaking = detailsTicked(chkUndertaking);
     keptStatus = cboStatus->currentIndex();
 }
 
@@ -1180,7 +1180,7 @@ bool frmClientDetails::Matter_Changed() const
 void frmClientDetails::Colour_Date_Box(QLineEdit *box)
 {
     box->setStyleSheet(QString());
-    const QDate d = boxDate(box);
+    const QDate d = detailsBoxDate(box);
     if (box->text().isEmpty() || !d.isValid())
         return;
     const qint64 days = platform::os::today().daysTo(d);
@@ -1226,7 +1226,7 @@ void frmClientDetails::Set_Matter_Mode()
         cmdMatterList->hide();
         cmdMatterListOld->hide();
         Clear_Matter_Fields();
-        txtMatterStart->setText(platform::os::today().toString(kShownDate));
+        txtMatterStart->setText(platform::os::today().toString(kDetailsDateFormat));
         txtMatterRef->setReadOnly(true);
         cmdNewMatter->setEnabled(false);
         cmdDeleteMatter->setEnabled(false);
@@ -1278,15 +1278,15 @@ void frmClientDetails::cmdSaveMatter_Click()
     f.feeEarner = txtFeeEarner->text();
     f.typeCode = txtDetailsCode->text();
     f.description = txtMatterDes->text();
-    f.start = boxDate(txtMatterStart);
-    f.limitation = boxDate(txtLimitation);
-    f.diary = boxDate(txtDiary);
-    f.budget = boxAmount(txtMatterBudget);
-    f.value = boxAmount(txtMatterValue);
-    f.loanValue = boxAmount(txtMatterLoanValue);
-    f.settleValue = boxAmount(txtMatterSettleValue);
+    f.start = detailsBoxDate(txtMatterStart);
+    f.limitation = detailsBoxDate(txtLimitation);
+    f.diary = detailsBoxDate(txtDiary);
+    f.budget = detailsBoxAmount(txtMatterBudget);
+    f.value = detailsBoxAmount(txtMatterValue);
+    f.loanValue = detailsBoxAmount(txtMatterLoanValue);
+    f.settleValue = detailsBoxAmount(txtMatterSettleValue);
     f.memo = txtMatterMemo->toPlainText();
-    f.undertaking = ticked(chkUndertaking);
+    f.undertaking = detailsTicked(chkUndertaking);
     const int index = cboStatus->currentIndex();
     f.status = index == 1 ? QStringLiteral("C") : index == 2 ? QStringLiteral("A") : index == 0 ? QStringLiteral("O") : QString();
 
@@ -1317,7 +1317,7 @@ void frmClientDetails::cmdSaveMatter_Click()
     const QString number = shownMatter();
     if (stampsDiffer(MatterTimeStamp, storedMatterStamp(DataConnection, number))) {
         platform::ui::NormalPointer normal;
-        if (MsgBox(kOverwrite, MsgButtons::vbYesNo, MsgIcon::vbExclamation, kWarning) != MsgResult::vbYes)
+        if (MsgBox(kDetailsOverwrite, MsgButtons::vbYesNo, MsgIcon::vbExclamation, kDetailsWarning) != MsgResult::vbYes)
             return;
     }
     const StatusCheck check = checkMatterStatusChange(DataConnection, index, number);
@@ -1350,7 +1350,7 @@ void frmClientDetails::cmdAbanMatter_Click()
 {
     if (common::Get_Current_Period() <= 12) {
         const auto ask = [](const QString &text) {
-            return MsgBox(text, MsgButtons::vbYesNo, MsgIcon::vbExclamation, kWarning) == MsgResult::vbYes;
+            return MsgBox(text, MsgButtons::vbYesNo, MsgIcon::vbExclamation, kDetailsWarning) == MsgResult::vbYes;
         };
         if (AddingMatter) {
             if (!ask(QStringLiteral("This new ") + common::MatterTerm +
@@ -1412,14 +1412,14 @@ void frmClientDetails::Load_Matter_List()
                                     QStringLiteral("Stat"), QStringLiteral("Office"), QStringLiteral("Client")});
     const int width = qMax(lsvMatterList->viewport()->width(), 600);
     for (int c = 0; c < 6; ++c)
-        lsvMatterList->setColumnWidth(c, width * kMatterShares[c] / 100);
+        lsvMatterList->setColumnWidth(c, width * kMatterListShares[c] / 100);
     Fill_Matter_List(1, true, QString());
 }
 
 void frmClientDetails::Fill_Matter_List(int sortColumn, bool ascending, const QString &searchKey)
 {
     auto rs = DataConnection.query(QStringLiteral("SELECT * FROM Matter_Details WHERE Reference = ? ORDER BY ") +
-                                       kMatterOrder.at(sortColumn - 1) + (ascending ? QString() : QStringLiteral(" DESC")),
+                                       kMatterListOrder.at(sortColumn - 1) + (ascending ? QString() : QStringLiteral(" DESC")),
                                    {txtCliRef1->text()});
     lsvMatterList->clear();
     Currency office, client;
@@ -1427,12 +1427,12 @@ void frmClientDetails::Fill_Matter_List(int sortColumn, bool ascending, const QS
     for (; !rs.eof(); rs.moveNext()) {
         auto *item = new QTreeWidgetItem(lsvMatterList);
         for (int c = 0; c < 4; ++c)
-            item->setText(c, rs.text(kMatterFields.at(c)));
+            item->setText(c, rs.text(kMatterListFields.at(c)));
         item->setTextAlignment(3, Qt::AlignCenter);
         const Currency o = rs.currency(QStringLiteral("Office_Bal"));
         const Currency cl = rs.currency(QStringLiteral("Client_Bal"));
-        item->setText(4, platform::runtime::Format(o, kOfficeFormat));
-        item->setText(5, platform::runtime::Format(cl, kClientFormat));
+        item->setText(4, platform::runtime::Format(o, kMatterListOfficeFormat));
+        item->setText(5, platform::runtime::Format(cl, kMatterListClientFormat));
         item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
         if (o < Currency())
@@ -1452,8 +1452,8 @@ void frmClientDetails::Fill_Matter_List(int sortColumn, bool ascending, const QS
         }
         lsvMatterList->setFocus();
     }
-    labTotOffice->setText(platform::runtime::Format(office, kOfficeFormat));
-    labTotClient->setText(platform::runtime::Format(client, kClientFormat));
+    labTotOffice->setText(platform::runtime::Format(office, kMatterListOfficeFormat));
+    labTotClient->setText(platform::runtime::Format(client, kMatterListClientFormat));
     labTotOffice->setStyleSheet(office < Currency() ? QStringLiteral("color: red;") : QString());
     labTotClient->setStyleSheet(client < Currency() ? QStringLiteral("color: red;") : QString());
 }

@@ -503,3 +503,126 @@ TEST_F(ClientDetailsWindowTest, WithoutTheUpdateRightOrPastTheYearsEndNothingCan
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ClientDetailsWindowTest, TheMatterBoxLooksUpAtItsThirdCharacter)
+{
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    ASSERT_TRUE(testsupport::showActive(w));
+    ASSERT_TRUE(focusTo(w->txtMatterRef));
+    w->txtMatterRef->setText(QStringLiteral("00"));
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("House purchase")) << "two characters look nothing up";
+    EXPECT_FALSE(focusTo(w->txtOldMatRef)) << "a number of two characters cannot be left";
+    messages().clearRecord();
+    w->txtMatterRef->setText(QStringLiteral("009"));
+    EXPECT_TRUE(w->txtMatterRef->text().isEmpty());
+    EXPECT_TRUE(w->txtMatterDes->text().isEmpty());
+    EXPECT_EQ(messages().beeps(), 1);
+    w->txtMatterRef->setText(QStringLiteral("002"));
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("Will"));
+    EXPECT_TRUE(focusTo(w->txtOldMatRef));
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, DiaryAndLimitationDatesAreColouredByHowNearTheyAre)
+{
+    struct Case
+    {
+        int days;
+        const char *background; // "" normal
+    } cases[] = {{0, "#80ff80"}, {30, "#80ff80"}, {31, ""}, {-1, "#ff8080"}};
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    for (const Case &c : cases) {
+        DataConnection.execute(QStringLiteral(R"(UPDATE Matter_Details SET Diary_Date = ?, Limitation_Date = ? WHERE "Number" = 'SMJ001002')"),
+                               {QDate(2026, 6, 15).addDays(c.days), QDate(2026, 6, 15).addDays(c.days)});
+        w->txtMatterRef->setText(QStringLiteral("001"));
+        w->txtMatterRef->setText(QStringLiteral("002"));
+        for (QLineEdit *box : {w->txtDiary, w->txtLimitation}) {
+            if (*c.background)
+                EXPECT_TRUE(box->styleSheet().contains(QLatin1String(c.background))) << c.days;
+            else
+                EXPECT_TRUE(box->styleSheet().isEmpty()) << c.days;
+        }
+    }
+    DataConnection.execute(QStringLiteral(R"(UPDATE Matter_Details SET Diary_Date = NULL WHERE "Number" = 'SMJ001002')"));
+    w->txtMatterRef->setText(QStringLiteral("001"));
+    w->txtMatterRef->setText(QStringLiteral("002"));
+    EXPECT_TRUE(w->txtDiary->text().isEmpty());
+    EXPECT_TRUE(w->txtDiary->styleSheet().isEmpty());
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, AbandoningAMatter)
+{
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    w->txtMatterDes->setText(QStringLiteral("Edited"));
+    messages().answer(MsgResult::vbNo, QStringLiteral("You have made changes to this matter without saving."));
+    click(w->cmdAbanMatter);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 1);
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("Edited"));
+    messages().answer(MsgResult::vbYes, QStringLiteral("You have made changes to this matter without saving."));
+    click(w->cmdAbanMatter);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("House purchase")) << "the stored matter is shown again";
+    EXPECT_FALSE(w->Matter_Changed());
+
+    w->SSTab1->setCurrentIndex(1);
+    click(w->cmdNewMatter);
+    messages().answer(MsgResult::vbYes, QStringLiteral("This new Matter has not been saved. Are you sure you want to abandon?"));
+    click(w->cmdAbanMatter);
+    EXPECT_FALSE(w->isAddingMatter());
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    for (int t = 0; t < 7; ++t)
+        EXPECT_TRUE(w->SSTab1->isTabEnabled(t)) << t;
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, AMatterSavedElsewhereAsksBeforeItIsOverwritten)
+{
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    DataConnection.execute(QStringLiteral(R"(UPDATE Matter_Details SET TimeStamp = '2026-06-15 09:30:00' WHERE "Number" = 'SMJ001001')"));
+    w->txtMatterDes->setText(QStringLiteral("Mine"));
+    messages().answer(MsgResult::vbNo, QStringLiteral("This record has been update by another user."));
+    click(w->cmdSaveMatter);
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001001")),
+              QStringLiteral("House purchase"));
+    EXPECT_TRUE(w->Matter_Changed());
+    messages().answer(MsgResult::vbYes, QStringLiteral("This record has been update by another user."));
+    click(w->cmdSaveMatter);
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001001")),
+              QStringLiteral("Mine"));
+
+    w->txtFeeEarner->clear();
+    messages().answer(MsgResult::vbOK, QStringLiteral("You must enter a Fee Earner code and a Matter Type code"));
+    click(w->cmdSaveMatter);
+    EXPECT_TRUE(w->Matter_Changed());
+    w->txtFeeEarner->setText(QStringLiteral("FE1"));
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, MatterListSearchesTheSortedColumnByAKey)
+{
+    addMatter(QStringLiteral("SMJ001003"), QStringLiteral("Sale"));
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    QTreeWidget *list = w->lsvMatterList;
+    ASSERT_TRUE(testsupport::showActive(w));
+    list->setFocus();
+    list->setCurrentItem(nullptr);
+    testsupport::typeText(list, QStringLiteral("s"));
+    EXPECT_EQ(list->currentItem(), nullptr) << "sorted by reference: keys do nothing";
+    emit list->header()->sectionClicked(1);
+    testsupport::typeText(list, QStringLiteral("s"));
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(1), QStringLiteral("Sale"));
+    emit list->itemClicked(list->currentItem(), 0);
+    EXPECT_EQ(w->txtMatterRef->text(), QStringLiteral("003"));
+    closeAnswering({});
+}
+
+} // namespace
