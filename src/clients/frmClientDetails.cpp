@@ -747,6 +747,9 @@ void frmClientDetails::Set_Client_Mode()
     setCaptionFromBoxes();
     if (txtCliRef->text() != common::CurrentClientRef)
         txtCliRef->setText(common::CurrentClientRef);
+    else if (!LoadedClient.isEmpty())
+        cmdDelete->setEnabled(
+            DataConnection.query(QStringLiteral("SELECT 1 FROM Matter_Details WHERE Reference = ?"), {LoadedClient}).eof());
     setOtherTabsEnabled(ClientTab, !LoadedClient.isEmpty());
 }
 
