@@ -1,0 +1,395 @@
+#include "clients/ClientRecords.h"
+
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "common/RecordLookups.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/db/Values.h"
+
+namespace clients {
+
+using platform::db::Connection;
+using platform::db::Params;
+using platform::db::TransactionGuard;
+using platform::db::UnitOutcome;
+using platform::db::toDb;
+
+namespace {
+
+bool refIsAsciiCapital(QChar c)
+{
+    return c.unicode() >= 'A' && c.unicode() <= 'Z';
+}
+
+bool recordRowsExist(Connection &conn, const QString &sql, const Params &params)
+{
+    return !conn.query(sql, params).eof();
+}
+
+UnitOutcome runRecordUnit(Connection &conn, const platform::db::UnitRunner::Body &body)
+{
+    return common::DataUpdate(conn, common::recordLockedQuestion()).run(body);
+}
+
+QVariant recordDateOrNull(const QDate &d)
+{
+    return d.isValid() ? toDb(d) : QVariant();
+}
+
+Params recordClientValues(const ClientFields &f)
+{
+    return {f.title,         f.oldRef,     f.lastName,  f.firstName,      f.address[0], f.address[1],
+            f.address[2],    f.address[3], f.postCode,  f.taxNumber,      f.workPhone,  f.homePhone,
+            f.mobilePhone,   f.email,      f.fax,       recordDateOrNull(f.takeOn), f.will,   f.memo,
+            f.partner};
+}
+
+const QString kRecordClientColumns = QStringLiteral(
+    "Title, OldRef, Last_Name, First_Name, Address1, Address2, Address3, Address4, PostCode, TaxNumber, "
+    "Work_Phone, Home_Phone, Mobile_Phone, Email, Fax, TakeOnDate, Will, Memo, Partner");
+
+QDateTime recordStampOf(Connection &conn, const QString &sql, const QString &key)
+{
+    auto rs = conn.query(sql, {key});
+    if (rs.eof() || rs.isNull(QStringLiteral("TimeStamp")))
+        return {};
+    return rs.dateTime(QStringLiteral("TimeStamp"));
+}
+
+Params recordMatterValues(const MatterFields &f)
+{
+    return {f.oldRef,   f.feeEarner, f.typeCode,  f.description,     recordDateOrNull(f.start),
+            recordDateOrNull(f.limitation), recordDateOrNull(f.diary), f.budget, f.value, f.loanValue,
+            f.settleValue, f.memo,   f.undertaking};
+}
+
+const QString kRecordMatterColumns = QStringLiteral(
+    "OldRef, Fee_Earner, Description_Code, Description, Start_Date, Limitation_Date, Diary_Date, Budget, "
+    "TransValue, LoanValue, SettleValue, Memo, Undertaking");
+
+} // namespace
+
+QString clientLetterPart(const QString &lastName, const QString &firstName)
+{
+    QString part;
+    for (QChar c : lastName.toUpper()) {
+        if (part.size() == 3)
+            break;
+        if (refIsAsciiCapital(c))
+            part += c;
+    }
+    part = (part + QStringLiteral("###")).left(3);
+    for (QChar c : firstName.toUpper()) {
+        if (refIsAsciiCapital(c)) {
+            part[2] = c;
+            break;
+        }
+    }
+    return part;
+}
+
+QString threeDigits(int counter)
+{
+    return QStringLiteral("%1").arg(counter, 3, 10, QLatin1Char('0'));
+}
+
+bool isSystemMatter(const QString &matterNumber)
+{
+    const QString n = matterNumber.toUpper();
+    return n == QStringLiteral("ZZZ999001") || n == QStringLiteral("ZZZ999002") ||
+           n == QStringLiteral("ZZZ999003") || n == QStringLiteral("ZZZ999004");
+}
+
+bool isUndeletableMatter(const QString &matterNumber)
+{
+    return isSystemMatter(matterNumber) && matterNumber.toUpper() != QStringLiteral("ZZZ999004");
+}
+
+ClientSave addClient(Connection &conn, const ClientFields &fields, const QDateTime &now)
+{
+    ClientSave save;
+    const QString letters = clientLetterPart(fields.lastName, fields.firstName);
+    save.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+        save.reference.clear();
+        save.countersFull = false;
+        Connection &c = unit.connection();
+        const QVariant stored = c.scalar(QStringLiteral(R"(SELECT "Number" FROM ClientRefs WHERE Initials = ?)"),
+                                         {letters});
+        int counter = stored.isValid() ? stored.toInt() : 0;
+        // A number a client already holds is skipped and stays spent.
+        QString reference;
+        do {
+            if (counter >= kMaxCounter) {
+                save.countersFull = true;
+                return;
+            }
+            ++counter;
+            reference = letters + threeDigits(counter);
+        } while (recordRowsExist(c, QStringLiteral("SELECT 1 FROM Client_Details WHERE Reference = ?"), {reference}));
+        if (stored.isValid())
+            c.execute(QStringLiteral(R"(UPDATE ClientRefs SET "Number" = ? WHERE Initials = ?)"), {counter, letters});
+        else
+            c.execute(QStringLiteral(R"(INSERT INTO ClientRefs (Initials, "Number") VALUES (?, ?))"),
+                      {letters, counter});
+        Params values = recordClientValues(fields);
+        values.append(reference);
+        values.append(now);
+        c.execute(QStringLiteral("INSERT INTO Client_Details (") + kRecordClientColumns +
+                      QStringLiteral(", Reference, TimeStamp, LastMatter, ClientType, \"Local\", GenRef) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                     "0, '', '', '')"),
+                  values);
+        common::Create_ClientsDB_Rows(unit, reference);
+        save.reference = reference;
+        save.stamp = now;
+    });
+    if (save.countersFull)
+        save.outcome = UnitOutcome::Cancelled;
+    return save;
+}
+
+ClientUpdate updateClient(Connection &conn, const QString &reference, const ClientFields &fields,
+                          const QDateTime &now)
+{
+    ClientUpdate update;
+    update.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+        Params values = recordClientValues(fields);
+        values.append(now);
+        values.append(reference);
+        const int changed = unit.connection().execute(
+            QStringLiteral("UPDATE Client_Details SET Title = ?, OldRef = ?, Last_Name = ?, First_Name = ?, "
+                           "Address1 = ?, Address2 = ?, Address3 = ?, Address4 = ?, PostCode = ?, TaxNumber = ?, "
+                           "Work_Phone = ?, Home_Phone = ?, Mobile_Phone = ?, Email = ?, Fax = ?, TakeOnDate = ?, "
+                           "Will = ?, Memo = ?, Partner = ?, TimeStamp = ? WHERE Reference = ?"),
+            values);
+        update.rowMissing = changed == 0;
+        if (update.rowMissing)
+            return;
+        update.stamp = now;
+    });
+    if (update.rowMissing)
+        update.outcome = UnitOutcome::Cancelled;
+    return update;
+}
+
+QDateTime storedClientStamp(Connection &conn, const QString &reference)
+{
+    return recordStampOf(conn, QStringLiteral("SELECT TimeStamp FROM Client_Details WHERE Reference = ?"), reference);
+}
+
+QDateTime storedMatterStamp(Connection &conn, const QString &matterNumber)
+{
+    return recordStampOf(conn, QStringLiteral(R"(SELECT TimeStamp FROM Matter_Details WHERE "Number" = ?)"), matterNumber);
+}
+
+bool stampsDiffer(const QDateTime &loaded, const QDateTime &stored)
+{
+    return loaded.isValid() && stored.isValid() && loaded != stored;
+}
+
+ClientDeletion deleteClient(Connection &conn, const QString &reference)
+{
+    ClientDeletion result = ClientDeletion::Stopped;
+    const UnitOutcome outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+        Connection &c = unit.connection();
+        if (recordRowsExist(c, QStringLiteral("SELECT 1 FROM Matter_Details WHERE Reference = ?"), {reference})) {
+            result = ClientDeletion::HasMatters;
+            return;
+        }
+        c.execute(QStringLiteral("DELETE FROM ClientsDB WHERE CliReference = ?"), {reference});
+        if (c.execute(QStringLiteral("DELETE FROM Client_Details WHERE Reference = ?"), {reference}) == 0) {
+            result = ClientDeletion::Missing;
+            return;
+        }
+        result = ClientDeletion::Deleted;
+    });
+    if (outcome != UnitOutcome::Committed && result == ClientDeletion::Deleted)
+        result = ClientDeletion::Stopped;
+    return result;
+}
+
+UnitOutcome saveClientCodes(Connection &conn, const QString &reference, const ClientCodes &codes)
+{
+    return runRecordUnit(conn, [&](TransactionGuard &unit) {
+        Connection &c = unit.connection();
+        c.execute(QStringLiteral("UPDATE Client_Details SET \"Local\" = ?, GenRef = ?, ClientType = ? "
+                                 "WHERE Reference = ?"),
+                  {codes.local, codes.genRef, codes.clientType, reference});
+        for (int slot = 0; slot < 10; ++slot)
+            c.execute(QStringLiteral(R"(UPDATE ClientsDB SET DBCode = ? WHERE CliReference = ? AND "Number" = ?)"),
+                      {codes.dbCodes[size_t(slot)].trimmed(), reference, slot});
+    });
+}
+
+std::array<QString, 10> loadDatabaseCodes(Connection &conn, const QString &reference)
+{
+    const QString sql =
+        QStringLiteral(R"(SELECT DBCode, "Number" FROM ClientsDB WHERE CliReference = ? ORDER BY "Number")");
+    auto rs = conn.query(sql, {reference});
+    if (rs.eof()) {
+        runRecordUnit(conn, [&](TransactionGuard &unit) {
+            if (!recordRowsExist(unit.connection(), QStringLiteral("SELECT 1 FROM ClientsDB WHERE CliReference = ?"),
+                              {reference}))
+                common::Create_ClientsDB_Rows(unit, reference);
+        });
+        rs = conn.query(sql, {reference});
+    }
+    std::array<QString, 10> codes;
+    for (; !rs.eof(); rs.moveNext()) {
+        const qint64 slot = rs.integer(QStringLiteral("Number"));
+        if (slot >= 0 && slot < 10)
+            codes[size_t(slot)] = rs.text(QStringLiteral("DBCode"));
+    }
+    return codes;
+}
+
+MatterSave addMatter(Connection &conn, const QString &clientRef, const MatterFields &fields, const QDateTime &now)
+{
+    MatterSave save;
+    save.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+        save.counter.clear();
+        save.countersFull = false;
+        save.rowMissing = false;
+        Connection &c = unit.connection();
+        const QVariant last =
+            c.scalar(QStringLiteral("SELECT LastMatter FROM Client_Details WHERE Reference = ?"), {clientRef});
+        if (!last.isValid()) {
+            save.rowMissing = true;
+            return;
+        }
+        int counter = last.toInt();
+        QString number;
+        do {
+            if (counter >= kMaxCounter) {
+                save.countersFull = true;
+                return;
+            }
+            ++counter;
+            number = clientRef + threeDigits(counter);
+        } while (recordRowsExist(c, QStringLiteral(R"(SELECT 1 FROM Matter_Details WHERE "Number" = ?)"), {number}));
+        c.execute(QStringLiteral("UPDATE Client_Details SET LastMatter = ? WHERE Reference = ?"), {counter, clientRef});
+        Params values = recordMatterValues(fields);
+        values.append(QStringLiteral("O"));
+        values.append(clientRef);
+        values.append(number);
+        values.append(now);
+        c.execute(QStringLiteral("INSERT INTO Matter_Details (") + kRecordMatterColumns +
+                      QStringLiteral(R"(, Status, Reference, "Number", TimeStamp) )"
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  values);
+        save.counter = threeDigits(counter);
+        save.stamp = now;
+    });
+    if (save.countersFull || save.rowMissing)
+        save.outcome = UnitOutcome::Cancelled;
+    return save;
+}
+
+MatterSave updateMatter(Connection &conn, const QString &matterNumber, const MatterFields &fields,
+                        const QDateTime &now)
+{
+    MatterSave save;
+    save.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+        Params values = recordMatterValues(fields);
+        QString sql = QStringLiteral(
+            "UPDATE Matter_Details SET OldRef = ?, Fee_Earner = ?, Description_Code = ?, Description = ?, "
+            "Start_Date = ?, Limitation_Date = ?, Diary_Date = ?, Budget = ?, TransValue = ?, LoanValue = ?, "
+            "SettleValue = ?, Memo = ?, Undertaking = ?, ");
+        if (!fields.status.isEmpty()) {
+            sql += QStringLiteral("Status = ?, ");
+            values.append(fields.status);
+        }
+        sql += QStringLiteral(R"(TimeStamp = ? WHERE "Number" = ?)");
+        values.append(now);
+        values.append(matterNumber);
+        save.rowMissing = unit.connection().execute(sql, values) == 0;
+        if (save.rowMissing)
+            return;
+        save.stamp = now;
+    });
+    if (save.rowMissing)
+        save.outcome = UnitOutcome::Cancelled;
+    return save;
+}
+
+bool allowMatterDelete(Connection &conn, const QString &matterNumber)
+{
+    if (isUndeletableMatter(matterNumber))
+        return false;
+    return !recordRowsExist(conn, QStringLiteral("SELECT 1 FROM MatterTrans WHERE MatterRef = ?"), {matterNumber});
+}
+
+MatterLines matterLines(Connection &conn, const QString &matterNumber)
+{
+    MatterLines lines;
+    lines.transactions =
+        recordRowsExist(conn, QStringLiteral("SELECT 1 FROM MatterTrans WHERE MatterRef = ?"), {matterNumber}) ||
+        recordRowsExist(conn, QStringLiteral("SELECT 1 FROM TimeTrans WHERE MatterRef = ?"), {matterNumber});
+    lines.undertakings =
+        recordRowsExist(conn, QStringLiteral("SELECT 1 FROM Undertakings WHERE MatterRef = ?"), {matterNumber});
+    return lines;
+}
+
+QString matterDeleteRefusal(const MatterLines &lines)
+{
+    QString text;
+    if (lines.transactions)
+        text += common::MatterTerm + QStringLiteral(" cannot be deleted as transactions have been passed on it.\r\n");
+    if (lines.undertakings)
+        text += common::MatterTerm + QStringLiteral(" cannot be deleted as there are undertakings on it.\r\n");
+    return text;
+}
+
+MatterDeletion deleteMatter(Connection &conn, const QString &matterNumber)
+{
+    MatterDeletion deletion;
+    deletion.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+        deletion.deleted = false;
+        deletion.lines = matterLines(unit.connection(), matterNumber);
+        if (deletion.lines.any() || isUndeletableMatter(matterNumber))
+            return;
+        deletion.deleted =
+            unit.connection().execute(QStringLiteral(R"(DELETE FROM Matter_Details WHERE "Number" = ?)"),
+                                      {matterNumber}) > 0;
+    });
+    if (deletion.outcome != UnitOutcome::Committed)
+        deletion.deleted = false;
+    return deletion;
+}
+
+bool hasOutstandingBill(Connection &conn, const QString &matterNumber)
+{
+    return recordRowsExist(conn, QStringLiteral("SELECT Outstanding FROM Bills WHERE MatterRef = ? AND Outstanding > ?"),
+                        {matterNumber, 0});
+}
+
+StatusCheck checkMatterStatusChange(Connection &conn, int statusIndex, const QString &matterNumber)
+{
+    StatusCheck check;
+    if (statusIndex == 0)
+        return check;
+    auto rs = conn.query(
+        QStringLiteral(R"(SELECT Office_Bal, Client_Bal, Time_Bal FROM Matter_Details WHERE "Number" = ?)"),
+        {matterNumber});
+    if (rs.eof()) {
+        check.rowMissing = true;
+        return check;
+    }
+    const QString lineEnd = QStringLiteral("\n\r");
+    if (!rs.currency(QStringLiteral("Office_Bal")).isZero())
+        check.reasons += QStringLiteral("Office balance is not zero.") + lineEnd;
+    if (!rs.currency(QStringLiteral("Client_Bal")).isZero())
+        check.reasons += QStringLiteral("Client balance is not zero.") + lineEnd;
+    if (!rs.currency(QStringLiteral("Time_Bal")).isZero())
+        check.reasons += QStringLiteral("Time balance is not zero.") + lineEnd;
+    auto uts = conn.query(QStringLiteral("SELECT DischargeDate FROM Undertakings WHERE MatterRef = ?"), {matterNumber});
+    for (; !uts.eof(); uts.moveNext()) {
+        if (!uts.date(QStringLiteral("DischargeDate")).isValid()) {
+            check.reasons += QStringLiteral("There are undischarged undertakings for this matter.");
+            break;
+        }
+    }
+    return check;
+}
+
+} // namespace clients

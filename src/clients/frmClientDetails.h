@@ -1,0 +1,227 @@
+// The record window of one client and its matters: the client's details, its matters with their list,
+// the ledger, bill and time views and the undertakings of the matter shown, and the client's codes.
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace clients {
+
+class frmClientDetails : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    frmClientDetails();
+
+    enum Tab { ClientTab = 0, MattersTab, TransactionsTab, BillsTab, TimeTab, UndertakingsTab, CodesTab };
+
+    QTabWidget *SSTab1;
+    // The pages of the ledger views and the undertakings, filled by their components.
+    QWidget *pageTransactions;
+    QWidget *pageBills;
+    QWidget *pageTime;
+    QWidget *pageUndertakings;
+
+    // Client tab.
+    QGroupBox *Frame1;
+    QLineEdit *txtCliRef;
+    QPushButton *cmdClientList;
+    QLineEdit *txtCliOldRef;
+    QPushButton *cmdClientListOld;
+    QComboBox *cboTitle;
+    QLineEdit *txtFirstName;
+    QLineEdit *txtLastName;
+    QPushButton *cmdClientListName;
+    std::array<QLineEdit *, 4> txtAddress;
+    QLineEdit *txtPostCode;
+    QLineEdit *txtPartner;
+    QPushButton *cmdPartnerList;
+    QLabel *labPartner;
+    QLineEdit *txtTaxNumber;
+    QLineEdit *txtHomePhone;
+    QLineEdit *txtWorkPhone;
+    QLineEdit *txtFax;
+    QLineEdit *txtMobilephone;
+    QLineEdit *txtEmail;
+    QPushButton *cmdEmail;
+    QCheckBox *chkWillMade;
+    QLineEdit *txtTakeOn;
+    QPushButton *cmdTakeOn;
+    QPlainTextEdit *txtMemo;
+    QLabel *labInfo;
+    QGroupBox *fraCliButtons;
+    QPushButton *cmdDelete;
+    QPushButton *cmdAbandon;
+    QPushButton *cmdSave;
+    QPushButton *cmdNewClient;
+
+    // Matters tab.
+    QGroupBox *Frame2;
+    QLineEdit *txtCliRef1;
+    QLineEdit *txtMatterRef;
+    QPushButton *cmdMatterList;
+    QPushButton *cmdMatterListOld;
+    QLineEdit *txtOldMatRef;
+    QLabel *Label8;
+    QLineEdit *txtFeeEarner;
+    QPushButton *cmdFeeList;
+    QLabel *labFeeEarner;
+    QLineEdit *txtDetailsCode;
+    QPushButton *cmdDetailsList;
+    QLineEdit *txtMatterDes;
+    QLineEdit *txtMatterStart;
+    QPushButton *cmdStartDate;
+    QLabel *Label14;
+    QLineEdit *txtLimitation;
+    QPushButton *cmdLimitationDate;
+    QLineEdit *txtDiary;
+    QPushButton *cmdDiaryDate;
+    QLineEdit *txtMatterBudget;
+    QLineEdit *txtMatterValue;
+    QLineEdit *txtMatterLoanValue;
+    QLineEdit *txtMatterSettleValue;
+    QPlainTextEdit *txtMatterMemo;
+    QComboBox *cboStatus;
+    QCheckBox *chkUndertaking;
+    QTreeWidget *lsvMatterList;
+    QLabel *labTotOffice;
+    QLabel *labTotClient;
+    QGroupBox *fraMatButtons;
+    QPushButton *cmdAbanMatter;
+    QPushButton *cmdSaveMatter;
+    QPushButton *cmdDeleteMatter;
+    QPushButton *cmdNewMatter;
+
+    // Codes tab.
+    QGroupBox *Frame3;
+    QLineEdit *txtClientType;
+    QPushButton *cmdClientType;
+    QLabel *labClientType;
+    QLineEdit *txtLocal;
+    QPushButton *cmdLocal;
+    QLabel *labLocal;
+    QLineEdit *txtGenRef;
+    QPushButton *cmdGenRef;
+    QLabel *labGenRef;
+    QGroupBox *Frame4;
+    std::array<QLineEdit *, 10> txtDBCode;
+    std::array<QLabel *, 10> labDBCode;
+    std::array<QPushButton *, 10> cmdDBCode;
+    QGroupBox *fraCodeButtons;
+    QPushButton *cmdSaveCodes;
+    QPushButton *cmdAbanCodes;
+
+    // The old reference is free or is this client's; the last name is not blank. Each says why not in labInfo.
+    bool OldRef_Okay();
+    bool LastName_Okay();
+    bool Client_Changed() const;
+    bool Matter_Changed() const;
+    bool isAddingClient() const { return AddingClient; }
+    bool isAddingMatter() const { return AddingMatter; }
+    bool isReadOnly() const { return ReadOnly; }
+    // The nine-character number of the matter shown; "" when none is.
+    QString shownMatter() const;
+
+protected:
+    bool Form_Load() override;
+    void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
+    void Form_Unload() override;
+
+private:
+    void buildClientTab(QWidget *page);
+    void buildMattersTab(QWidget *page);
+    void buildCodesTab(QWidget *page);
+    void connectHandlers();
+
+    // Frame and modes.
+    void SSTab1_Click(int tab);
+    void Disable_All_Frames();
+    void Apply_Client_Rights();
+    void Set_Client_Mode();
+    void Set_Matter_Mode();
+    void Set_Client_Read_Only();
+    void Enable_Client_Fields(bool enabled);
+    void setOtherTabsEnabled(int keep, bool enabled);
+    void setCaptionFromBoxes();
+
+    // Client tab.
+    void txtCliRef_Change();
+    bool txtCliRef_Validate();
+    bool checkClientReference(bool leaving);
+    void Load_Client_Fields(const QString &reference);
+    void Clear_Client_Fields();
+    void Keep_Client_Values();
+    QStringList clientTexts() const;
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void cmdNewClient_Click();
+    void cmdAbandon_Click();
+    void cmdEmail_Click();
+    void openClientList(QLineEdit *box, int order);
+    bool codeBoxCheck(QLineEdit *box, QLabel *label, const QString &table);
+
+    // Matters tab.
+    void txtMatterRef_Change();
+    bool txtMatterRef_Validate();
+    bool lookUpMatter(bool leaving);
+    void Load_Matter_Fields(const QString &number);
+    void Clear_Matter_Fields();
+    void Keep_Matter_Values();
+    QStringList matterTexts() const;
+    void Colour_Date_Box(QLineEdit *box);
+    bool amountBoxCheck(QLineEdit *box);
+    bool txtDetailsCode_Validate();
+    bool cboStatus_Validate();
+    void cmdSaveMatter_Click();
+    void cmdAbanMatter_Click();
+    void cmdDeleteMatter_Click();
+    void cmdNewMatter_Click();
+    void showFirstMatter();
+    void Load_Matter_List();
+    void Fill_Matter_List(int sortColumn, bool ascending, const QString &searchKey);
+    void lsvMatterList_ColumnClick(int column);
+    void lsvMatterList_ItemClick(QTreeWidgetItem *item);
+    void lsvMatterList_KeyPress(int &key);
+
+    // Codes tab.
+    void Load_Database_Codes();
+    void showSpecificCodeDescriptions();
+    bool txtDBCode_Validate(int slot);
+    void cmdSaveCodes_Click();
+    void cmdAbanCodes_Click();
+
+    bool AddingClient = false;
+    bool AddingMatter = false;
+    bool ReloadClient = false;
+    bool ReloadMatter = false;
+    bool ReadOnly = false;
+    int LastTab = 6;
+    QString LoadedClient; // the client whose row the boxes hold
+    QDateTime ClientTimeStamp;
+    QDateTime MatterTimeStamp;
+    QStringList keptClient;
+    bool keptWill = false;
+    QStringList keptMatter;
+    bool keptUndertaking = false;
+    int keptStatus = 0;
+    int MatterSortColumn = 1;
+    std::array<bool, 7> MatterSortAscending{};
+    bool fillingMatter = false;
+};
+
+} // namespace clients

@@ -1,0 +1,628 @@
+// The client record window driven as a user drives it: opening a client, adding clients and matters,
+// the status rules, deletes, the codes tab, rights, the read-only year and the close questions.
+#include "../common/DataConnectionFixture.h"
+
+#include "clients/frmClientDetails.h"
+#include "platform/db/Values.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+using clients::frmClientDetails;
+using common::DataConnection;
+using platform::runtime::Currency;
+using platform::ui::Forms;
+using testsupport::click;
+using testsupport::focusTo;
+using testsupport::MsgResult;
+
+namespace {
+
+class ClientDetailsWindowTest : public DataConnectionFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataConnectionFixture::SetUp();
+        common::UserRights.CliUpdateRec = true;
+        common::UserRights.CliViewRec = true;
+        DataConnection.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('FE1', 'Anne Partner')"));
+        DataConnection.execute(QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('CONV', 'Conveyancing')"));
+        DataConnection.execute(QStringLiteral("INSERT INTO DBCodes (Code, Description) VALUES ('A1', 'Alpha'), ('B2', 'Beta')"));
+        DataConnection.execute(QStringLiteral("INSERT INTO ClientTypes (Code, Description) VALUES ('PRV', 'Private')"));
+        setPeriod(3);
+        addClient(QStringLiteral("SMJ001"), QStringLiteral("John"), QStringLiteral("Smith"), 2);
+        addMatter(QStringLiteral("SMJ001001"), QStringLiteral("House purchase"));
+        addMatter(QStringLiteral("SMJ001002"), QStringLiteral("Will"));
+    }
+    void TearDown() override
+    {
+        if (window && window->isLoaded()) {
+            messages().verifyAllUsed();
+            common::QuitRequested = true; // nothing left to ask about
+            window->unload();
+            common::QuitRequested = false;
+        }
+        DataConnectionFixture::TearDown();
+    }
+
+    void setPeriod(int period)
+    {
+        if (DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"), {period}) == 0)
+            DataConnection.execute(QStringLiteral("INSERT INTO SystemSettings (CurrentPeriod) VALUES (?)"), {period});
+    }
+    void addClient(const QString &ref, const QString &first, const QString &last, int lastMatter)
+    {
+        DataConnection.execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name, LastMatter, "
+                                              "ClientType, TimeStamp) VALUES (?, ?, ?, ?, 'PRV', '2026-06-01 09:00:00')"),
+                               {ref, first, last, lastMatter});
+        for (int slot = 0; slot < 10; ++slot)
+            DataConnection.execute(QStringLiteral(R"(INSERT INTO ClientsDB (CliReference, "Number", DBCode) VALUES (?, ?, ?))"),
+                                   {ref, slot, slot == 0 ? QStringLiteral("A1") : QString()});
+    }
+    void addMatter(const QString &number, const QString &description, Currency office = {}, Currency client = {})
+    {
+        DataConnection.execute(QStringLiteral(R"(INSERT INTO Matter_Details ("Number", Reference, Description, Fee_Earner, )"
+                                              "Description_Code, Status, Office_Bal, Client_Bal, TimeStamp) "
+                                              "VALUES (?, ?, ?, 'FE1', 'CONV', 'O', ?, ?, '2026-06-01 09:00:00')"),
+                               {number, number.left(6), description, office, client});
+    }
+    frmClientDetails *open(const QString &ref = QStringLiteral("SMJ001"))
+    {
+        common::CurrentClientRef = ref;
+        window = Forms::instance<frmClientDetails>();
+        EXPECT_TRUE(window->showModeless());
+        return window;
+    }
+    QString column(const QString &sql, const QString &key)
+    {
+        return DataConnection.scalar(sql, {key}).toString();
+    }
+    int count(const QString &sql, const QString &key)
+    {
+        return DataConnection.scalar(sql, {key}).toInt();
+    }
+    // The window closes; every question it asks is answered as given.
+    void closeAnswering(std::initializer_list<MsgResult> answers)
+    {
+        ASSERT_FALSE(window.isNull());
+        for (MsgResult a : answers)
+            messages().answer(a);
+        window->unload();
+        messages().verifyAllUsed();
+    }
+
+    QPointer<frmClientDetails> window;
+};
+
+TEST_F(ClientDetailsWindowTest, OpensOnTheCurrentClientWithItsFirstMatter)
+{
+    frmClientDetails *w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Details: SMJ001  John Smith"));
+    EXPECT_EQ(w->SSTab1->tabText(1), QStringLiteral("&Matters"));
+    EXPECT_EQ(w->SSTab1->tabText(6), QStringLiteral("Client C&odes"));
+    EXPECT_EQ(w->txtLastName->text(), QStringLiteral("Smith"));
+    EXPECT_FALSE(w->cmdDelete->isEnabled()) << "a client with matters cannot be deleted";
+    for (int t = 0; t < 7; ++t)
+        EXPECT_TRUE(w->SSTab1->isTabEnabled(t)) << t;
+    EXPECT_EQ(w->txtMatterRef->text(), QStringLiteral("001"));
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("House purchase"));
+    EXPECT_EQ(w->shownMatter(), QStringLiteral("SMJ001001"));
+    EXPECT_FALSE(w->Client_Changed());
+    EXPECT_FALSE(w->Matter_Changed());
+    w->grab().save(QStringLiteral("/tmp/frmClientDetails-client.png"));
+
+    w->SSTab1->setCurrentIndex(1);
+    EXPECT_TRUE(w->Frame2->isEnabled());
+    EXPECT_FALSE(w->Frame1->isEnabled());
+    EXPECT_EQ(w->lsvMatterList->topLevelItemCount(), 2);
+    EXPECT_EQ(w->labFeeEarner->text(), QStringLiteral("Anne Partner"));
+    w->grab().save(QStringLiteral("/tmp/frmClientDetails-matters.png"));
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, TypingAReferenceOpensTheClientAtItsSixthCharacter)
+{
+    addClient(QStringLiteral("LI#001"), QString(), QStringLiteral("Li"), 0);
+    frmClientDetails *w = open();
+    w->txtCliRef->setText(QStringLiteral("LI#00"));
+    EXPECT_TRUE(w->txtLastName->text().isEmpty()) << "each change before the sixth character empties the tab";
+    EXPECT_FALSE(w->SSTab1->isTabEnabled(1));
+    w->txtCliRef->setText(QStringLiteral("LI#001"));
+    EXPECT_EQ(w->txtLastName->text(), QStringLiteral("Li"));
+    EXPECT_EQ(common::CurrentClientRef, QStringLiteral("LI#001"));
+    EXPECT_TRUE(w->cmdDelete->isEnabled());
+    EXPECT_TRUE(w->txtMatterRef->text().isEmpty());
+
+    messages().clearRecord();
+    w->txtCliRef->setText(QStringLiteral("NON001"));
+    EXPECT_EQ(w->labInfo->text(), QStringLiteral("Invalid reference code"));
+    EXPECT_EQ(messages().beeps(), 1);
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, AddingAClientMakesItsReferenceFromTheNames)
+{
+    frmClientDetails *w = open();
+    click(w->cmdNewClient);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Add New Client"));
+    EXPECT_FALSE(w->txtCliRef->isEnabled());
+    EXPECT_TRUE(w->txtCliRef->text().isEmpty());
+    EXPECT_EQ(w->txtTakeOn->text(), QStringLiteral("15/06/2026"));
+    for (int t = 1; t < 7; ++t)
+        EXPECT_FALSE(w->SSTab1->isTabEnabled(t)) << t;
+
+    w->txtFirstName->setText(QStringLiteral("Yves"));
+    w->txtLastName->setText(QStringLiteral("X"));
+    w->chkWillMade->setChecked(true);
+    click(w->cmdSave);
+    EXPECT_EQ(w->txtCliRef->text(), QStringLiteral("X#Y001"));
+    EXPECT_FALSE(w->isAddingClient());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Details: X#Y001  Yves X"));
+    EXPECT_TRUE(w->SSTab1->isTabEnabled(6));
+    EXPECT_FALSE(w->Client_Changed());
+    EXPECT_EQ(column(QStringLiteral("SELECT TakeOnDate FROM Client_Details WHERE Reference = ?"), QStringLiteral("X#Y001")),
+              QStringLiteral("2026-06-15"));
+    EXPECT_EQ(count(QStringLiteral("SELECT Will FROM Client_Details WHERE Reference = ?"), QStringLiteral("X#Y001")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ClientsDB WHERE CliReference = ?"), QStringLiteral("X#Y001")), 10);
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, AFullClientCounterStopsWithAMessageAndKeepsTheNewClient)
+{
+    DataConnection.execute(QStringLiteral(R"(INSERT INTO ClientRefs (Initials, "Number") VALUES ('SMJ', 999))"));
+    frmClientDetails *w = open();
+    click(w->cmdNewClient);
+    w->txtFirstName->setText(QStringLiteral("Jane"));
+    w->txtLastName->setText(QStringLiteral("Smith"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("maximum reference number (999)"));
+    click(w->cmdSave);
+    EXPECT_EQ(messages().last().title, QStringLiteral("Warning !!!!!!"));
+    EXPECT_TRUE(w->isAddingClient());
+    EXPECT_EQ(w->txtLastName->text(), QStringLiteral("Smith"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Client_Details WHERE Last_Name = ?"), QStringLiteral("Smith")), 1);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT "Number" FROM ClientRefs WHERE Initials = ?)"), QStringLiteral("SMJ")), 999);
+
+    messages().answer(MsgResult::vbNo, QStringLiteral("This new client's details have not been saved."));
+    EXPECT_FALSE(w->unload());
+    closeAnswering({MsgResult::vbYes});
+}
+
+TEST_F(ClientDetailsWindowTest, EditsStayUnsavedAfterARefusedOrDeclinedSave)
+{
+    frmClientDetails *w = open();
+    // Another workstation saves the client meanwhile.
+    DataConnection.execute(QStringLiteral("UPDATE Client_Details SET TimeStamp = '2026-06-15 09:59:00' WHERE Reference = 'SMJ001'"));
+    w->txtFirstName->setText(QStringLiteral("Jonathan"));
+    messages().answer(MsgResult::vbNo, QStringLiteral("This record has been update by another user."));
+    click(w->cmdSave);
+    EXPECT_EQ(column(QStringLiteral("SELECT First_Name FROM Client_Details WHERE Reference = ?"), QStringLiteral("SMJ001")),
+              QStringLiteral("John"));
+    EXPECT_TRUE(w->Client_Changed()) << "a declined save must not lose the edits without a question";
+
+    w->txtLastName->setText(QStringLiteral("   "));
+    click(w->cmdSave);
+    EXPECT_EQ(w->labInfo->text(), QStringLiteral("You must enter a Last/Company name"));
+    EXPECT_TRUE(w->txtLastName->text().isEmpty());
+    EXPECT_TRUE(w->Client_Changed());
+
+    w->txtLastName->setText(QStringLiteral("Smith"));
+    messages().answer(MsgResult::vbYes, QStringLiteral("This record has been update by another user."));
+    click(w->cmdSave);
+    EXPECT_EQ(column(QStringLiteral("SELECT First_Name FROM Client_Details WHERE Reference = ?"), QStringLiteral("SMJ001")),
+              QStringLiteral("Jonathan"));
+    EXPECT_FALSE(w->Client_Changed());
+    // The stamp is now the one this window wrote: no question.
+    w->txtMemo->setPlainText(QStringLiteral("Prefers letters"));
+    click(w->cmdSave);
+    EXPECT_EQ(column(QStringLiteral("SELECT Memo FROM Client_Details WHERE Reference = ?"), QStringLiteral("SMJ001")),
+              QStringLiteral("Prefers letters"));
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, OldReferenceOfAnotherClientIsRefused)
+{
+    addClient(QStringLiteral("ABC001"), QString(), QStringLiteral("Abc"), 0);
+    DataConnection.execute(QStringLiteral("UPDATE Client_Details SET OldRef = 'OLD1' WHERE Reference = 'ABC001'"));
+    frmClientDetails *w = open();
+    w->txtCliOldRef->setText(QStringLiteral("OLD1"));
+    click(w->cmdSave);
+    EXPECT_EQ(w->labInfo->text(), QStringLiteral("Old reference already in use"));
+    EXPECT_TRUE(column(QStringLiteral("SELECT OldRef FROM Client_Details WHERE Reference = ?"), QStringLiteral("SMJ001")).isEmpty());
+    w->txtCliOldRef->clear();
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, NewMattersTakeTheClientsNextNumberUntil999)
+{
+    struct Case
+    {
+        int lastMatter;
+        const char *counter;
+    } cases[] = {{9, "010"}, {998, "999"}};
+    frmClientDetails *w = open();
+    for (const Case &c : cases) {
+        DataConnection.execute(QStringLiteral("UPDATE Client_Details SET LastMatter = ? WHERE Reference = 'SMJ001'"),
+                               {c.lastMatter});
+        w->SSTab1->setCurrentIndex(1);
+        click(w->cmdNewMatter);
+        EXPECT_TRUE(w->isAddingMatter());
+        EXPECT_FALSE(w->cboStatus->isEnabled());
+        for (int t = 0; t < 7; ++t)
+            EXPECT_EQ(w->SSTab1->isTabEnabled(t), t == 1) << t;
+        w->txtFeeEarner->setText(QStringLiteral("FE1"));
+        w->txtDetailsCode->setText(QStringLiteral("CONV"));
+        w->txtMatterDes->setText(QStringLiteral("Matter ") + QLatin1String(c.counter));
+        click(w->cmdSaveMatter);
+        EXPECT_FALSE(w->isAddingMatter());
+        EXPECT_EQ(w->txtMatterRef->text(), QLatin1String(c.counter));
+        EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE "Number" = ?)"),
+                         QStringLiteral("SMJ001") + QLatin1String(c.counter)),
+                  QStringLiteral("Matter ") + QLatin1String(c.counter));
+        EXPECT_FALSE(w->Matter_Changed());
+    }
+    EXPECT_EQ(w->lsvMatterList->topLevelItemCount(), 4);
+
+    click(w->cmdNewMatter);
+    w->txtFeeEarner->setText(QStringLiteral("FE1"));
+    w->txtDetailsCode->setText(QStringLiteral("CONV"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("This matter would exceed the maximum matter number (999)"));
+    click(w->cmdSaveMatter);
+    EXPECT_TRUE(w->txtMatterRef->text().isEmpty());
+    EXPECT_FALSE(w->isAddingMatter());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Reference = ?"), QStringLiteral("SMJ001")), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT LastMatter FROM Client_Details WHERE Reference = ?"), QStringLiteral("SMJ001")), 999);
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, ANewMatterIsFiledUnderTheClientShownNotTheLaunchersChoice)
+{
+    addClient(QStringLiteral("ABC001"), QString(), QStringLiteral("Abc"), 0);
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    common::CurrentClientRef = QStringLiteral("ABC001");
+    click(w->cmdNewMatter);
+    w->txtFeeEarner->setText(QStringLiteral("FE1"));
+    w->txtDetailsCode->setText(QStringLiteral("CONV"));
+    click(w->cmdSaveMatter);
+    EXPECT_EQ(w->shownMatter(), QStringLiteral("SMJ001003"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Reference = ?"), QStringLiteral("ABC001")), 0);
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, LeavingOpenIsRefusedWhileAnUndertakingIsUndischargedAndTheEditsStay)
+{
+    DataConnection.execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT) VALUES ('SMJ001001', '2026-01-01')"));
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    ASSERT_TRUE(w->cboStatus->isEnabled());
+    w->cboStatus->setCurrentIndex(1);
+    w->txtMatterDes->setText(QStringLiteral("Sale instead"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("Cannot change the matter status from OPEN because :-"));
+    click(w->cmdSaveMatter);
+    EXPECT_EQ(messages().last().text, QStringLiteral("Cannot change the matter status from OPEN because :-\n\r\n\r"
+                                                     "There are undischarged undertakings for this matter."));
+    EXPECT_EQ(messages().last().title, QStringLiteral("Cannot save matter."));
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Status FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001001")),
+              QStringLiteral("O"));
+    EXPECT_TRUE(w->Matter_Changed()) << "the refused edits are still unsaved";
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("Sale instead"));
+
+    DataConnection.execute(QStringLiteral("UPDATE Undertakings SET DischargeDate = '2026-06-01'"));
+    click(w->cmdSaveMatter);
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Status FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001001")),
+              QStringLiteral("C"));
+    EXPECT_FALSE(w->Matter_Changed());
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, StatusBoxIsLockedByBalancesAndForSystemMattersAndAsksAboutOutstandingBills)
+{
+    addMatter(QStringLiteral("SMJ001003"), QStringLiteral("Owing"), Currency::fromRaw(100));
+    DataConnection.execute(QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber, Outstanding) VALUES ('SMJ001002', 1, 5000)"));
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    w->txtMatterRef->setText(QStringLiteral("003"));
+    EXPECT_FALSE(w->cboStatus->isEnabled()) << "an open matter with a balance of 0.01";
+    w->txtMatterRef->setText(QStringLiteral("002"));
+    EXPECT_TRUE(w->cboStatus->isEnabled());
+
+    ASSERT_TRUE(testsupport::showActive(w));
+    ASSERT_TRUE(focusTo(w->cboStatus));
+    w->cboStatus->setCurrentIndex(2);
+    messages().answer(MsgResult::vbNo, QStringLiteral("Are you sure you want to Archive it?"));
+    EXPECT_FALSE(focusTo(w->txtOldMatRef));
+    EXPECT_EQ(messages().last().title, QStringLiteral("Warning"));
+    messages().answer(MsgResult::vbYes, QStringLiteral("There is an outstanding bill on this ledger."));
+    EXPECT_TRUE(focusTo(w->txtOldMatRef));
+    w->cboStatus->setCurrentIndex(0);
+
+    addClient(QStringLiteral("ZZZ999"), QString(), QStringLiteral("**** System Accounts ****"), 4);
+    addMatter(QStringLiteral("ZZZ999004"), QStringLiteral("Bank Transfers"));
+    w->txtCliRef->setText(QStringLiteral("ZZZ999"));
+    w->SSTab1->setCurrentIndex(0);
+    w->SSTab1->setCurrentIndex(1);
+    ASSERT_EQ(w->shownMatter(), QStringLiteral("ZZZ999004"));
+    EXPECT_FALSE(w->cboStatus->isEnabled());
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, DeletingMatters)
+{
+    DataConnection.execute(QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink) VALUES ('SMJ001001', 1, 1)"));
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    EXPECT_TRUE(w->cmdDeleteMatter->isEnabled()) << "time lines are found by the delete itself";
+    messages().answer(MsgResult::vbOK, QStringLiteral("Matter cannot be deleted as transactions have been passed on it."));
+    click(w->cmdDeleteMatter);
+    EXPECT_EQ(messages().last().title, QStringLiteral("Delete Matter"));
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001001")), 1);
+
+    w->txtMatterRef->setText(QStringLiteral("002"));
+    messages().answer(MsgResult::vbNo, QStringLiteral("You will not be able to re-use this reference : SMJ001002"));
+    click(w->cmdDeleteMatter);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001002")), 1);
+    messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to delete this matter?"));
+    click(w->cmdDeleteMatter);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001002")), 0);
+    EXPECT_EQ(w->txtMatterRef->text(), QStringLiteral("001"));
+    EXPECT_EQ(w->lsvMatterList->topLevelItemCount(), 1);
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, DeletingAClient)
+{
+    addClient(QStringLiteral("ABC001"), QString(), QStringLiteral("Abc"), 0);
+    frmClientDetails *w = open(QStringLiteral("ABC001"));
+    ASSERT_TRUE(w->cmdDelete->isEnabled());
+    messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to delete this client"));
+    click(w->cmdDelete);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Client_Details WHERE Reference = ?"), QStringLiteral("ABC001")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ClientsDB WHERE CliReference = ?"), QStringLiteral("ABC001")), 0);
+    EXPECT_TRUE(w->txtCliRef->text().isEmpty());
+    EXPECT_TRUE(w->txtLastName->text().isEmpty());
+    EXPECT_FALSE(w->SSTab1->isTabEnabled(1));
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, MatterListShowsBalancesWithTheirSidesAndTotals)
+{
+    DataConnection.execute(QStringLiteral("DELETE FROM Matter_Details"));
+    addMatter(QStringLiteral("SMJ001001"), QStringLiteral("A"), Currency::fromRaw(12345000), Currency::fromUnits(-5));
+    addMatter(QStringLiteral("SMJ001002"), QStringLiteral("B"), Currency::fromUnits(-20), Currency());
+    addMatter(QStringLiteral("SMJ001003"), QStringLiteral("C"), Currency::fromUnits(-1300), Currency::fromUnits(5));
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    QTreeWidget *list = w->lsvMatterList;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(0)->text(4), QStringLiteral("1,234.50 Dr"));
+    EXPECT_EQ(list->topLevelItem(0)->text(5), QStringLiteral("5.00 Dr"));
+    EXPECT_EQ(list->topLevelItem(0)->foreground(5).color(), QColor(Qt::red));
+    EXPECT_EQ(list->topLevelItem(1)->text(4), QStringLiteral("20.00 Cr"));
+    EXPECT_EQ(list->topLevelItem(1)->foreground(4).color(), QColor(Qt::red));
+    EXPECT_EQ(list->topLevelItem(1)->text(5), QStringLiteral("0.00     "));
+    EXPECT_EQ(w->labTotOffice->text(), QStringLiteral("85.50 Cr"));
+    EXPECT_EQ(w->labTotClient->text(), QStringLiteral("0.00     "));
+
+    emit list->header()->sectionClicked(1);
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Details >"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("A"));
+    emit list->header()->sectionClicked(1);
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Details <"));
+    EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Reference"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("C"));
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, CodesTabChecksDuplicatesSavesInOneGoAndAbandonRestoresTheStoredCodes)
+{
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(6);
+    EXPECT_EQ(w->txtDBCode[0]->text(), QStringLiteral("A1"));
+    EXPECT_EQ(w->labDBCode[0]->text(), QStringLiteral("Alpha"));
+    EXPECT_TRUE(w->labDBCode[1]->text().isEmpty());
+    EXPECT_EQ(w->labClientType->text(), QStringLiteral("Private"));
+    w->grab().save(QStringLiteral("/tmp/frmClientDetails-codes.png"));
+
+    ASSERT_TRUE(testsupport::showActive(w));
+    ASSERT_TRUE(focusTo(w->txtDBCode[3]));
+    w->txtDBCode[3]->setText(QStringLiteral("A1"));
+    EXPECT_FALSE(focusTo(w->txtDBCode[4]));
+    EXPECT_EQ(w->labDBCode[3]->text(), QStringLiteral("Duplicate Code"));
+    w->txtDBCode[3]->setText(QStringLiteral("B2"));
+    EXPECT_TRUE(focusTo(w->txtDBCode[4]));
+    EXPECT_EQ(w->labDBCode[3]->text(), QStringLiteral("Beta"));
+
+    // Abandon throws every typed code away, the specific ones too.
+    w->txtClientType->setText(QString());
+    click(w->cmdAbanCodes);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(w->txtClientType->text(), QStringLiteral("PRV"));
+    w->SSTab1->setCurrentIndex(6);
+    EXPECT_TRUE(w->txtDBCode[3]->text().isEmpty());
+
+    w->txtDBCode[3]->setText(QStringLiteral("B2"));
+    w->txtDBCode[0]->setText(QString());
+    click(w->cmdSaveCodes);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT DBCode FROM ClientsDB WHERE CliReference = ? AND "Number" = 3)"),
+                     QStringLiteral("SMJ001")),
+              QStringLiteral("B2"));
+    EXPECT_TRUE(column(QStringLiteral(R"(SELECT DBCode FROM ClientsDB WHERE CliReference = ? AND "Number" = 0)"),
+                       QStringLiteral("SMJ001"))
+                    .isEmpty());
+    EXPECT_EQ(column(QStringLiteral("SELECT TimeStamp FROM Client_Details WHERE Reference = ?"), QStringLiteral("SMJ001")),
+              QStringLiteral("2026-06-01 09:00:00"));
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, ClosingAsksAboutTheMatterThenTheClient)
+{
+    frmClientDetails *w = open();
+    w->txtMatterDes->setText(QStringLiteral("Changed"));
+    w->txtFirstName->setText(QStringLiteral("Changed"));
+    messages().answer(MsgResult::vbNo, QStringLiteral("You have made changes to this Matter without saving."));
+    messages().answer(MsgResult::vbYes, QStringLiteral("You have made changes to this client without saving."));
+    EXPECT_FALSE(w->unload());
+    EXPECT_EQ(messages().last().title, QStringLiteral("Warning!"));
+    closeAnswering({MsgResult::vbYes, MsgResult::vbYes});
+    EXPECT_TRUE(window.isNull() || !window->isLoaded());
+}
+
+TEST_F(ClientDetailsWindowTest, WithoutTheUpdateRightOrPastTheYearsEndNothingCanBeSavedOrAsked)
+{
+    struct Case
+    {
+        bool right;
+        int period;
+        bool abandonCodesShown;
+    } cases[] = {{false, 3, true}, {true, 13, false}};
+    for (const Case &c : cases) {
+        common::UserRights.CliUpdateRec = c.right;
+        setPeriod(c.period);
+        frmClientDetails *w = open();
+        for (QWidget *b : {static_cast<QWidget *>(w->cmdSave), static_cast<QWidget *>(w->cmdDelete),
+                           static_cast<QWidget *>(w->cmdNewClient), static_cast<QWidget *>(w->cmdSaveMatter),
+                           static_cast<QWidget *>(w->cmdDeleteMatter), static_cast<QWidget *>(w->cmdNewMatter),
+                           static_cast<QWidget *>(w->cmdSaveCodes)})
+            EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString() << " period " << c.period;
+        EXPECT_FALSE(w->cmdAbandon->isHidden());
+        EXPECT_EQ(!w->cmdAbanCodes->isHidden(), c.abandonCodesShown);
+        w->txtFirstName->setText(QStringLiteral("Typed"));
+        closeAnswering({});
+        EXPECT_TRUE(window.isNull() || !window->isLoaded()) << "closes without a question";
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClientDetailsWindowTest, TheMatterBoxLooksUpAtItsThirdCharacter)
+{
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    ASSERT_TRUE(testsupport::showActive(w));
+    ASSERT_TRUE(focusTo(w->txtMatterRef));
+    w->txtMatterRef->setText(QStringLiteral("00"));
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("House purchase")) << "two characters look nothing up";
+    EXPECT_FALSE(focusTo(w->txtOldMatRef)) << "a number of two characters cannot be left";
+    messages().clearRecord();
+    w->txtMatterRef->setText(QStringLiteral("009"));
+    EXPECT_TRUE(w->txtMatterRef->text().isEmpty());
+    EXPECT_TRUE(w->txtMatterDes->text().isEmpty());
+    EXPECT_EQ(messages().beeps(), 1);
+    w->txtMatterRef->setText(QStringLiteral("002"));
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("Will"));
+    EXPECT_TRUE(focusTo(w->txtOldMatRef));
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, DiaryAndLimitationDatesAreColouredByHowNearTheyAre)
+{
+    struct Case
+    {
+        int days;
+        const char *background; // "" normal
+    } cases[] = {{0, "#80ff80"}, {30, "#80ff80"}, {31, ""}, {-1, "#ff8080"}};
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    for (const Case &c : cases) {
+        DataConnection.execute(QStringLiteral(R"(UPDATE Matter_Details SET Diary_Date = ?, Limitation_Date = ? WHERE "Number" = 'SMJ001002')"),
+                               {QDate(2026, 6, 15).addDays(c.days), QDate(2026, 6, 15).addDays(c.days)});
+        w->txtMatterRef->setText(QStringLiteral("001"));
+        w->txtMatterRef->setText(QStringLiteral("002"));
+        for (QLineEdit *box : {w->txtDiary, w->txtLimitation}) {
+            if (*c.background)
+                EXPECT_TRUE(box->styleSheet().contains(QLatin1String(c.background))) << c.days;
+            else
+                EXPECT_TRUE(box->styleSheet().isEmpty()) << c.days;
+        }
+    }
+    DataConnection.execute(QStringLiteral(R"(UPDATE Matter_Details SET Diary_Date = NULL WHERE "Number" = 'SMJ001002')"));
+    w->txtMatterRef->setText(QStringLiteral("001"));
+    w->txtMatterRef->setText(QStringLiteral("002"));
+    EXPECT_TRUE(w->txtDiary->text().isEmpty());
+    EXPECT_TRUE(w->txtDiary->styleSheet().isEmpty());
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, AbandoningAMatter)
+{
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    w->txtMatterDes->setText(QStringLiteral("Edited"));
+    messages().answer(MsgResult::vbNo, QStringLiteral("You have made changes to this matter without saving."));
+    click(w->cmdAbanMatter);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 1);
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("Edited"));
+    messages().answer(MsgResult::vbYes, QStringLiteral("You have made changes to this matter without saving."));
+    click(w->cmdAbanMatter);
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("House purchase")) << "the stored matter is shown again";
+    EXPECT_FALSE(w->Matter_Changed());
+
+    w->SSTab1->setCurrentIndex(1);
+    click(w->cmdNewMatter);
+    messages().answer(MsgResult::vbYes, QStringLiteral("This new Matter has not been saved. Are you sure you want to abandon?"));
+    click(w->cmdAbanMatter);
+    EXPECT_FALSE(w->isAddingMatter());
+    EXPECT_EQ(w->SSTab1->currentIndex(), 0);
+    for (int t = 0; t < 7; ++t)
+        EXPECT_TRUE(w->SSTab1->isTabEnabled(t)) << t;
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, AMatterSavedElsewhereAsksBeforeItIsOverwritten)
+{
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    DataConnection.execute(QStringLiteral(R"(UPDATE Matter_Details SET TimeStamp = '2026-06-15 09:30:00' WHERE "Number" = 'SMJ001001')"));
+    w->txtMatterDes->setText(QStringLiteral("Mine"));
+    messages().answer(MsgResult::vbNo, QStringLiteral("This record has been update by another user."));
+    click(w->cmdSaveMatter);
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001001")),
+              QStringLiteral("House purchase"));
+    EXPECT_TRUE(w->Matter_Changed());
+    messages().answer(MsgResult::vbYes, QStringLiteral("This record has been update by another user."));
+    click(w->cmdSaveMatter);
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001001")),
+              QStringLiteral("Mine"));
+
+    w->txtFeeEarner->clear();
+    messages().answer(MsgResult::vbOK, QStringLiteral("You must enter a Fee Earner code and a Matter Type code"));
+    click(w->cmdSaveMatter);
+    EXPECT_TRUE(w->Matter_Changed());
+    w->txtFeeEarner->setText(QStringLiteral("FE1"));
+    closeAnswering({});
+}
+
+TEST_F(ClientDetailsWindowTest, MatterListSearchesTheSortedColumnByAKey)
+{
+    addMatter(QStringLiteral("SMJ001003"), QStringLiteral("Sale"));
+    frmClientDetails *w = open();
+    w->SSTab1->setCurrentIndex(1);
+    QTreeWidget *list = w->lsvMatterList;
+    ASSERT_TRUE(testsupport::showActive(w));
+    list->setFocus();
+    list->setCurrentItem(nullptr);
+    testsupport::typeText(list, QStringLiteral("s"));
+    EXPECT_EQ(list->currentItem(), nullptr) << "sorted by reference: keys do nothing";
+    emit list->header()->sectionClicked(1);
+    testsupport::typeText(list, QStringLiteral("s"));
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(1), QStringLiteral("Sale"));
+    emit list->itemClicked(list->currentItem(), 0);
+    EXPECT_EQ(w->txtMatterRef->text(), QStringLiteral("003"));
+    closeAnswering({});
+}
+
+} // namespace
