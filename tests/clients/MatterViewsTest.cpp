@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -524,8 +525,10 @@ TEST_F(MatterViewsTest, ALineOpensItsDrillDownAndTheNoTransactionsLineNone)
 
     clientReceipt(250);
     click(views->cmdRefresh);
-    views->TransMouse = QPoint(20, 10);
-    views->lsvTransList_ItemClick(views->lsvTransList->topLevelItem(0));
+    // A click on the line, where the mouse is.
+    const QRect line = views->lsvTransList->visualItemRect(views->lsvTransList->topLevelItem(0));
+    const QPoint mouse(line.left() + 20, line.center().y());
+    QTest::mouseClick(views->lsvTransList->viewport(), Qt::LeftButton, Qt::NoModifier, mouse);
     auto *drill = platform::ui::Forms::find<posting::frmDrillDown>();
     ASSERT_NE(drill, nullptr);
     EXPECT_EQ(drill->TransNumber, 1);
@@ -533,7 +536,7 @@ TEST_F(MatterViewsTest, ALineOpensItsDrillDownAndTheNoTransactionsLineNone)
     EXPECT_EQ(drill->TranType, "BR");
     EXPECT_EQ(drill->labMatters->text().trimmed(), "SMJ001001 Ccr");
     // At the mouse over the list (the window system may nudge a pop-up by a frame's width).
-    const QPoint at = views->lsvTransList->viewport()->mapToGlobal(QPoint(20, 10));
+    const QPoint at = views->lsvTransList->viewport()->mapToGlobal(mouse);
     EXPECT_LE((drill->pos() - at).manhattanLength(), 6) << drill->pos().x() << "," << drill->pos().y();
     drill->unload();
     host->hide();
