@@ -1,0 +1,847 @@
+// The ledger tabs of the client record window on a bare window holding the seven tab pages: the matter's
+// office and client ledger with running balances, conversions and drill-down, its bills and their lines,
+// and its time ledger; each read from what the posting engine wrote.
+#include "clients/MatterViews.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Form.h"
+#include "posting/ClientBatchPoster.h"
+#include "posting/PostingFixture.h"
+#include "posting/TimePosting.h"
+#include "posting/windows/frmDrillDown.h"
+#include "support/TestFolders.h"
+#include "support/WidgetDriver.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace matterviewstest {
+
+using clients::MatterViews;
+using platform::runtime::Currency;
+using postingtest::money;
+using testsupport::click;
+using testsupport::MsgResult;
+
+// Money from hundredths, so 150.00 is cents(15000).
+Currency cents(qint64 hundredths)
+{
+    return Currency::fromRaw(hundredths * 100);
+}
+
+class frmLedgerHost : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    frmLedgerHost()
+    {
+        auto *layout = new QVBoxLayout(this);
+        SSTab1 = new QTabWidget(this);
+        SSTab1->setObjectName(QStringLiteral("SSTab1"));
+        const char *captions[] = {"C&lient", "&Matters",      "&Transactions", "&Bills",
+                                  "T&ime",   "&Undertakings", "Client C&odes"};
+        for (int i = 0; i < 7; ++i) {
+            pages[i] = new QWidget;
+            SSTab1->addTab(pages[i], QString::fromLatin1(captions[i]));
+        }
+        layout->addWidget(SSTab1);
+        views = new MatterViews(*this, pages[2], pages[3], pages[4]);
+        // The record window's opening size, 10725 x 6825 twips.
+        resize(715, 455);
+    }
+    QTabWidget *SSTab1;
+    QWidget *pages[7];
+    MatterViews *views;
+};
+
+const QString kMatter = QStringLiteral("SMJ001001");
+const QString kOther = QStringLiteral("SMJ001002");
+
+class MatterViewsTest : public TolvaneTest
+{
+protected:
+    void SetUp() override
+    {
+        TolvaneTest::SetUp();
+        common::DataPath = dataFolder();
+        common::Open_Data_Connection();
+        common::CurrentUser = QStringLiteral("ANN");
+        common::BaseCurrency = 1;
+        common::CurrencyRate = 1.5f;
+        postingtest::addPracticeAccounts(conn());
+        addMatter(kMatter, QStringLiteral("Purchase of 4 Elm Road"));
+        addMatter(kOther, QStringLiteral("Other matter"));
+        host = std::make_unique<frmLedgerHost>();
+        views = host->views;
+        host->show();
+    }
+    void TearDown() override
+    {
+        host.reset();
+        TolvaneTest::TearDown();
+    }
+
+    static platform::db::Connection &conn() { return common::DataConnection; }
+
+    static void addMatter(const QString &number, const QString &description, const QString &status = "O")
+    {
+        conn().execute(
+            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Description, Status, "
+                           "Office_Bal, Client_Bal, Time_Bal) VALUES (?, ?, ?, ?, 0, 0, 0)"),
+            {number, number.left(6), description, status});
+    }
+    static void setBalances(const QString &matter, Currency office, Currency client, Currency time = {})
+    {
+        conn().execute(
+            QStringLiteral("UPDATE Matter_Details SET Office_Bal = ?, Client_Bal = ?, Time_Bal = ? "
+                           "WHERE \"Number\" = ?"),
+            {office, client, time, matter});
+    }
+
+    // A batch of client-ledger entries posted by the engine, each dated 1 June 2026 onwards.
+    static void post(const QString &type, const QString &control, const QString &bank,
+                     const QVector<postingtest::BatchEntry> &entries)
+    {
+        posting::EntryBatch batch = postingtest::batchOf(entries);
+        const posting::BatchResult result =
+            posting::Post_Client_Batch(batch, type, control, bank, false, false);
+        ASSERT_EQ(result.postedCount(), entries.size());
+    }
+    static void clientReceipt(qint64 units) { post("BR", "8000", "7700", {{kMatter, units}}); }
+    static void clientPayment(qint64 units) { post("BP", "8000", "7700", {{kMatter, units}}); }
+    static void officePayment(qint64 units) { post("BP", "7500", "7650", {{kMatter, units}}); }
+    static void officeReceipt(qint64 units) { post("BR", "7500", "7650", {{kMatter, units}}); }
+
+    // A transaction line and its matter line, written as they stand (memo and billed lines, bills).
+    static void line(qint32 number, qint16 sub, const QDate &date, const QString &type, Currency net,
+                     const QString &side, qint16 billNumber = 0, qint16 billStatus = 0, Currency vat = {},
+                     const QString &matter = kMatter)
+    {
+        conn().execute(
+            QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Details, Type, "
+                           "Reference, Net, Vat) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {number, sub, date, QStringLiteral("Line %1/%2").arg(number).arg(sub), type,
+             QStringLiteral("R%1").arg(number), net, vat});
+        conn().execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, "
+                                      "BillNumber, BillStatus) VALUES (?, ?, ?, ?, ?, ?)"),
+                       {matter, number, sub, side, billNumber, billStatus});
+    }
+    static void timeLine(qint32 number, const QString &type, Currency net, const QString &side, int units,
+                         qint16 status)
+    {
+        conn().execute(
+            QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Details, Type, "
+                           "Reference, Net, Vat) VALUES (?, 0, ?, 'Time', ?, 'T', ?, 0)"),
+            {number, QDate(2026, 6, 1).addDays(number % 20), type, net});
+        conn().execute(
+            QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink, DebitCredit, Units, "
+                           "Status) VALUES (?, ?, 0, ?, ?, ?)"),
+            {kMatter, number, side, units, status});
+    }
+    // A bill of the matter on its own transaction line `number`.
+    static void bill(qint16 billNumber, qint32 number, Currency costs, Currency disb, Currency costsVat,
+                     Currency disbVat, Currency outstanding, bool canceled = false)
+    {
+        conn().execute(
+            QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Details, Type, "
+                           "Reference, Net, Vat) VALUES (?, 0, ?, 'Bill', 'CI', 'B', ?, ?)"),
+            {number, QDate(2026, 6, 10), costs, costsVat});
+        conn().execute(
+            QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber, CostsNet, DisbNet, CostsVat, "
+                           "DisbVat, Outstanding, TransLink, SubLink, Canceled) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+            {kMatter, billNumber, costs, disb, costsVat, disbVat, outstanding, number, canceled});
+    }
+
+    static QStringList row(QTreeWidget *list, int index)
+    {
+        QStringList cells;
+        QTreeWidgetItem *item = list->topLevelItem(index);
+        if (!item) {
+            ADD_FAILURE() << "no row " << index << " in " << list->objectName().toStdString();
+            return cells;
+        }
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << item->text(c);
+        return cells;
+    }
+    static QColor colour(QTreeWidget *list, int index, int column)
+    {
+        return list->topLevelItem(index)->foreground(column).color();
+    }
+    static bool isRed(QTreeWidget *list, int index, int column)
+    {
+        return list->topLevelItem(index)->foreground(column).style() != Qt::NoBrush &&
+               colour(list, index, column) == QColor(255, 0, 0);
+    }
+    static bool isBlue(QTreeWidget *list, int index, int column)
+    {
+        return list->topLevelItem(index)->foreground(column).style() != Qt::NoBrush &&
+               colour(list, index, column) == QColor(0, 0, 255);
+    }
+    static bool redGround(QLabel *label)
+    {
+        return label->autoFillBackground() && label->palette().color(QPalette::Window) == QColor(255, 0, 0);
+    }
+
+    void showTab(int index, const QString &matter = kMatter)
+    {
+        host->SSTab1->setCurrentIndex(index);
+        views->tabChosen(index, matter, {});
+    }
+
+    void grab(QWidget *what, const QString &file)
+    {
+        host->show();
+        QApplication::processEvents();
+        what->grab().save(QStringLiteral("/tmp/") + file);
+    }
+
+    std::unique_ptr<frmLedgerHost> host;
+    MatterViews *views = nullptr;
+};
+
+// ---- transactions ----
+
+TEST_F(MatterViewsTest, ClientReceiptAndPaymentShowRunningBalancesAndTheStoredBalance)
+{
+    clientReceipt(500);
+    clientPayment(200);
+    officePayment(80);
+    showTab(2);
+
+    EXPECT_EQ(views->labTransMatDes_0->text(), "Purchase of 4 Elm Road");
+    ASSERT_EQ(views->lsvTransList->topLevelItemCount(), 3);
+    EXPECT_EQ(row(views->lsvTransList, 0), (QStringList{"01/06/2026", "1", "REF1", "Details 1", "BR", " ",
+                                                        " ", "0.00", " ", "500.00", "500.00"}));
+    EXPECT_EQ(row(views->lsvTransList, 1), (QStringList{"01/06/2026", "2", "REF1", "Details 1", "BP", " ",
+                                                        " ", "0.00", "200.00", " ", "300.00"}));
+    EXPECT_EQ(row(views->lsvTransList, 2), (QStringList{"01/06/2026", "3", "REF1", "Details 1", "BP", "80.00",
+                                                        " ", "80.00", " ", " ", "300.00"}));
+    EXPECT_EQ(views->labClientBal_0->text(), "300.00 Cr");
+    EXPECT_EQ(views->labOfficeBal_0->text(), "80.00 Dr");
+    EXPECT_FALSE(redGround(views->labClientBal_0));
+    EXPECT_TRUE(views->lsvTransList->isEnabled());
+    EXPECT_TRUE(views->Frame5->isEnabled());
+}
+
+TEST_F(MatterViewsTest, BalanceLabelsReadDrAndCrByAccountWithARedGroundBelowZero)
+{
+    const struct
+    {
+        qint64 office, client;
+        const char *officeText, *clientText;
+        bool officeRed, clientRed;
+    } cases[] = {
+        {12345, 67890, "123.45 Dr", "678.90 Cr", false, false},
+        {-12345, -67890, "123.45 Cr", "678.90 Dr", true, true},
+        {0, 0, "0.00     ", "0.00     ", false, false},
+        {123456789, -5, "1,234,567.89 Dr", "0.05 Dr", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.officeText);
+        // The labels show the stored balances, whatever the lines add up to.
+        setBalances(kMatter, cents(c.office), cents(c.client));
+        for (int tab : {2, 3}) {
+            showTab(tab);
+            QLabel *office = tab == 2 ? views->labOfficeBal_0 : views->labOfficeBal_1;
+            QLabel *client = tab == 2 ? views->labClientBal_0 : views->labClientBal_1;
+            EXPECT_EQ(office->text(), c.officeText) << "tab " << tab;
+            EXPECT_EQ(client->text(), c.clientText) << "tab " << tab;
+            EXPECT_EQ(redGround(office), c.officeRed) << "tab " << tab;
+            EXPECT_EQ(redGround(client), c.clientRed) << "tab " << tab;
+        }
+    }
+}
+
+TEST_F(MatterViewsTest, LinesInDateNumberAndLineOrderWithColoursAndMemoLines)
+{
+    // Written out of order: 12 June before 5 June, and number 7 line 2 before line 1.
+    line(9, 0, QDate(2026, 6, 12), "CI", cents(10000), "OD", 3);  // a bill's costs: blue
+    line(7, 2, QDate(2026, 6, 5), "BP", cents(30000), "CD", 3);   // client side with a bill number
+    line(7, 1, QDate(2026, 6, 5), "BR", cents(20000), "CC");      // receipt
+    line(8, 0, QDate(2026, 6, 5), "MM", cents(99900), "OD");      // memo: no amount
+    line(10, 0, QDate(2026, 6, 13), "CP", cents(25000), "OC", 3); // office credit past the debits
+    showTab(2);
+
+    QTreeWidget *list = views->lsvTransList;
+    ASSERT_EQ(list->topLevelItemCount(), 5);
+    QStringList numbers;
+    for (int i = 0; i < 5; ++i)
+        numbers << row(list, i).at(1) + "/" + row(list, i).at(3).section('/', 1);
+    EXPECT_EQ(numbers, (QStringList{"7/1", "7/2", "8/0", "9/0", "10/0"}));
+
+    // The client payment makes the client balance negative and red; it is never blue.
+    EXPECT_EQ(row(list, 1).at(10), "-100.00");
+    EXPECT_TRUE(isRed(list, 1, 10));
+    EXPECT_FALSE(isBlue(list, 1, 8));
+    EXPECT_FALSE(isBlue(list, 1, 0));
+
+    // The memo line shows no amount and repeats the balances of the line before.
+    EXPECT_EQ(row(list, 2).mid(4), (QStringList{"MM", " ", " ", "0.00", " ", " ", "-100.00"}));
+
+    // The bill's costs line is blue except its two balances.
+    for (int c : {0, 1, 2, 3, 4, 5, 6, 8, 9})
+        EXPECT_TRUE(isBlue(list, 3, c)) << c;
+    EXPECT_FALSE(isBlue(list, 3, 7));
+    EXPECT_FALSE(isBlue(list, 3, 10));
+    EXPECT_FALSE(isBlue(list, 0, 0));
+
+    // The office credit larger than the debits: negative, red.
+    EXPECT_EQ(row(list, 4).at(7), "-150.00");
+    EXPECT_TRUE(isRed(list, 4, 7));
+    EXPECT_FALSE(isRed(list, 3, 7));
+}
+
+TEST_F(MatterViewsTest, ConversionsFollowTheBaseCurrencyAndLabelsSumTheRoundedAmounts)
+{
+    const struct
+    {
+        int base;
+        float rate;
+        qint64 net;
+        const char *shown;
+        const char *convertedCaption, *convertedTip, *plainCaption;
+    } cases[] = {
+        {1, 1.5f, 15000, "100.00", "&Show Pounds", "Show Transactions in Pounds", "&Show Euros"},
+        {1, 0.8f, 10000, "125.00", "&Show Pounds", "Show Transactions in Pounds", "&Show Euros"},
+        {2, 0.8f, 10000, "80.00", "&Show Euros", "Show Transactions in Euros", "&Show Pounds"},
+        {1, 3.0f, 100, "0.33", "&Show Pounds", "Show Transactions in Pounds", "&Show Euros"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        conn().execute(QStringLiteral("DELETE FROM MatterTrans"));
+        conn().execute(QStringLiteral("DELETE FROM Transactions"));
+        common::BaseCurrency = c.base;
+        common::CurrencyRate = c.rate;
+        // Three equal office debits; the stored balance is left at 0 to tell the two labels apart.
+        for (int i = 1; i <= 3; ++i)
+            line(i, 0, QDate(2026, 6, i), "BP", cents(c.net), "OD");
+        showTab(2);
+        EXPECT_EQ(views->cmdCurrency->text(), c.plainCaption);
+        EXPECT_EQ(views->labOfficeBal_0->text(), "0.00     ");
+
+        click(views->cmdCurrency);
+        EXPECT_TRUE(views->ShowConverted);
+        EXPECT_EQ(row(views->lsvTransList, 0).at(5), c.shown);
+        EXPECT_EQ(views->cmdCurrency->text(), c.convertedCaption);
+        EXPECT_EQ(views->cmdCurrency->toolTip(), c.convertedTip);
+        // Three rounded amounts added, not the converted total of the stored balance.
+        const Currency shown = platform::runtime::CCur(QString::fromLatin1(c.shown));
+        const QString sum = platform::runtime::Format(shown * 3, QStringLiteral("#,##0.00"));
+        EXPECT_EQ(views->labOfficeBal_0->text(), sum + " Dr");
+        EXPECT_EQ(row(views->lsvTransList, 2).at(7), sum);
+
+        click(views->cmdCurrency);
+        EXPECT_FALSE(views->ShowConverted);
+        EXPECT_EQ(row(views->lsvTransList, 0).at(5),
+                  platform::runtime::Format(cents(c.net), QStringLiteral("#,##0.00")));
+        EXPECT_EQ(views->cmdCurrency->text(), c.plainCaption);
+    }
+}
+
+TEST_F(MatterViewsTest, ARateOfZeroOrLessIsRefusedBeforeAnyConversion)
+{
+    clientReceipt(150);
+    timeLine(50, "UI", cents(10000), "D", 6, 0);
+    for (float rate : {0.0f, -1.5f}) {
+        SCOPED_TRACE(rate);
+        common::CurrencyRate = rate;
+        showTab(2);
+        messages().answer(MsgResult::vbOK, "currency rate must be above zero");
+        click(views->cmdCurrency);
+        EXPECT_FALSE(views->ShowConverted);
+        EXPECT_EQ(row(views->lsvTransList, 0).at(9), "150.00");
+        EXPECT_EQ(views->cmdCurrency->text(), "&Show Euros");
+
+        showTab(4);
+        messages().answer(MsgResult::vbOK, "currency rate must be above zero");
+        click(views->cmdCurrency1);
+        EXPECT_FALSE(views->ShowConverted);
+        EXPECT_EQ(row(views->lsvTimeList, 0).at(6), "100.00");
+        EXPECT_EQ(messages().last().title, "Currency Rate");
+    }
+    EXPECT_THROW(clients::Convert_Currency(cents(100), 2, 0.0f), platform::runtime::InvalidProcedureCall);
+}
+
+TEST_F(MatterViewsTest, RefreshShowsTheBaseCurrencyAndResetsTheConvertedFlag)
+{
+    officePayment(150);
+    showTab(2);
+    click(views->cmdCurrency);
+    ASSERT_EQ(row(views->lsvTransList, 0).at(5), "100.00");
+    officePayment(30); // posted meanwhile
+    click(views->cmdRefresh);
+    EXPECT_EQ(views->lsvTransList->topLevelItemCount(), 2);
+    EXPECT_EQ(row(views->lsvTransList, 0).at(5), "150.00");
+    EXPECT_FALSE(views->ShowConverted);
+    EXPECT_EQ(views->cmdCurrency->text(), "&Show Euros");
+    // The next press converts again instead of flipping back to what is already shown.
+    click(views->cmdCurrency);
+    EXPECT_EQ(row(views->lsvTransList, 0).at(5), "100.00");
+
+    timeLine(60, "UI", cents(15000), "D", 6, 0);
+    showTab(4);
+    click(views->cmdCurrency1);
+    ASSERT_EQ(row(views->lsvTimeList, 0).at(6), "100.00");
+    click(views->cmdTimeRefresh);
+    EXPECT_EQ(row(views->lsvTimeList, 0).at(6), "150.00");
+    EXPECT_FALSE(views->ShowConverted);
+    EXPECT_EQ(views->cmdCurrency1->text(), "&Show Euros");
+    EXPECT_EQ(views->cmdCurrency1->toolTip(), "Show Time Values in Euros");
+    click(views->cmdCurrency1);
+    EXPECT_EQ(row(views->lsvTimeList, 0).at(6), "100.00");
+}
+
+TEST_F(MatterViewsTest, RunningBalancesToggleWidthsWithoutRereadingAndResetOnTheNextVisit)
+{
+    officePayment(100);
+    host->show();
+    showTab(2);
+    QTreeWidget *list = views->lsvTransList;
+    EXPECT_EQ(list->columnWidth(7), 0);
+    EXPECT_EQ(list->columnWidth(10), 0);
+    EXPECT_GT(list->columnWidth(5), 0);
+    EXPECT_EQ(views->cmdShowRunning->text(), "Show &Running Bal.");
+    const int officeLeftPlain = views->labOfficeBal_0->x();
+
+    officePayment(5); // not shown until a reload
+    click(views->cmdShowRunning);
+    EXPECT_TRUE(views->ShowRunning);
+    EXPECT_GT(list->columnWidth(7), 0);
+    EXPECT_GT(list->columnWidth(10), 0);
+    EXPECT_EQ(views->cmdShowRunning->text(), "Hide &Running Bal.");
+    EXPECT_EQ(views->cmdShowRunning->toolTip(), "Hide running balance");
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+    // The office label moves from share 64 to share 53.
+    EXPECT_LT(views->labOfficeBal_0->x(), officeLeftPlain);
+    EXPECT_LT(views->Label18_0->x(), views->labOfficeBal_0->x());
+
+    showTab(1);
+    showTab(2);
+    EXPECT_FALSE(views->ShowRunning);
+    EXPECT_EQ(list->columnWidth(7), 0);
+    EXPECT_EQ(views->cmdShowRunning->text(), "Show &Running Bal.");
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    host->hide();
+}
+
+TEST_F(MatterViewsTest, AMissingMatterShowsNoMatterOnEveryTab)
+{
+    line(1, 0, QDate(2026, 6, 1), "BP", cents(100), "OD", 0, 0, {}, "SMJ001009");
+    common::UserRights.RequestCheque = true;
+    for (const QString &ref : {QStringLiteral("SMJ001"), QStringLiteral("SMJ001009")}) {
+        SCOPED_TRACE(ref.toStdString());
+        showTab(2, ref);
+        EXPECT_EQ(views->labTransMatDes_0->text(), "No Matter selected");
+        EXPECT_EQ(views->labOfficeBal_0->text(), "");
+        EXPECT_EQ(views->labClientBal_0->text(), "");
+        EXPECT_EQ(views->lsvTransList->topLevelItemCount(), 0);
+        EXPECT_FALSE(views->cmdRequestCheque->isEnabled());
+        click(views->cmdRefresh);
+        EXPECT_EQ(views->lsvTransList->topLevelItemCount(), 0);
+
+        showTab(3, ref);
+        EXPECT_EQ(views->labTransMatDes_1->text(), "No Matter selected");
+        EXPECT_EQ(views->labOfficeBal_1->text(), "");
+        EXPECT_EQ(views->lsvBillList->topLevelItemCount(), 0);
+
+        showTab(4, ref);
+        EXPECT_EQ(views->labTransMatDes_2->text(), "No Matter selected");
+        EXPECT_EQ(views->labTimeBal->text(), "");
+        EXPECT_EQ(views->lsvTimeList->topLevelItemCount(), 0);
+    }
+}
+
+TEST_F(MatterViewsTest, ListsStayDisabledUntilTheirTabIsChosen)
+{
+    for (QTreeWidget *list :
+         {views->lsvTransList, views->lsvBillList, views->lsvBillDets, views->lsvTimeList})
+        EXPECT_FALSE(list->isEnabled()) << list->objectName().toStdString();
+    showTab(4);
+    EXPECT_TRUE(views->lsvTimeList->isEnabled());
+    EXPECT_FALSE(views->lsvTransList->isEnabled());
+    EXPECT_FALSE(views->Frame5->isEnabled());
+    EXPECT_TRUE(views->Frame7->isEnabled());
+}
+
+TEST_F(MatterViewsTest, RequestChequeNeedsTheRightAndAnOpenMatter)
+{
+    addMatter("SMJ001003", "Closed", "C");
+    const struct
+    {
+        bool right;
+        const char *matter;
+        bool enabled;
+    } cases[] = {{true, "SMJ001001", true}, {false, "SMJ001001", false}, {true, "SMJ001003", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.matter);
+        common::UserRights.RequestCheque = c.right;
+        showTab(2, QString::fromLatin1(c.matter));
+        EXPECT_EQ(views->cmdRequestCheque->isEnabled(), c.enabled);
+    }
+    messages().answer(MsgResult::vbOK, "Cheque requests is not available yet.");
+    common::UserRights.RequestCheque = true;
+    showTab(2);
+    click(views->cmdRequestCheque);
+}
+
+TEST_F(MatterViewsTest, ReadOnlyHidesRefreshRequestAndViewInvoiceOnly)
+{
+    host->show();
+    views->setReadOnly(true);
+    for (QPushButton *b :
+         {views->cmdRequestCheque, views->cmdRefresh, views->cmdViewBill, views->cmdTimeRefresh})
+        EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
+    for (QPushButton *b : {views->cmdShowRunning, views->cmdCurrency, views->cmdCalcInterest, views->cmdPrint,
+                           views->cmdBillTypes, views->cmdCurrency1})
+        EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();
+    views->setReadOnly(false);
+    EXPECT_FALSE(views->cmdRefresh->isHidden());
+    host->hide();
+}
+
+TEST_F(MatterViewsTest, ALineOpensItsDrillDownAndTheNoTransactionsLineNone)
+{
+    showTab(3);
+    showTab(2);
+    ASSERT_EQ(views->lsvTransList->topLevelItemCount(), 1);
+    EXPECT_EQ(row(views->lsvTransList, 0),
+              (QStringList{" ", " ", " ", "No Transactions", " ", " ", " ", " ", " ", "", ""}));
+    host->show();
+    views->lsvTransList_ItemClick(views->lsvTransList->topLevelItem(0));
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<posting::frmDrillDown>());
+
+    clientReceipt(250);
+    click(views->cmdRefresh);
+    // A click on the line, where the mouse is.
+    const QRect line = views->lsvTransList->visualItemRect(views->lsvTransList->topLevelItem(0));
+    const QPoint mouse(line.left() + 20, line.center().y());
+    QTest::mouseClick(views->lsvTransList->viewport(), Qt::LeftButton, Qt::NoModifier, mouse);
+    auto *drill = platform::ui::Forms::find<posting::frmDrillDown>();
+    ASSERT_NE(drill, nullptr);
+    EXPECT_EQ(drill->TransNumber, 1);
+    EXPECT_EQ(drill->TranRef, "REF1");
+    EXPECT_EQ(drill->TranType, "BR");
+    EXPECT_EQ(drill->labMatters->text().trimmed(), "SMJ001001 Ccr");
+    // At the mouse over the list (the window system may nudge a pop-up by a frame's width).
+    const QPoint at = views->lsvTransList->viewport()->mapToGlobal(mouse);
+    EXPECT_LE((drill->pos() - at).manhattanLength(), 6) << drill->pos().x() << "," << drill->pos().y();
+    drill->unload();
+    host->hide();
+}
+
+TEST_F(MatterViewsTest, CalcInterestShowsTheRoutinesAnswerConvertedWhenTheListIs)
+{
+    showTab(2);
+    messages().answer(MsgResult::vbOK, "Interest is not available yet.");
+    click(views->cmdCalcInterest);
+    EXPECT_EQ(views->labInterest->text(), "");
+
+    QString asked;
+    views->MatterInterest = [&](const QString &matter, const QDate &upTo) {
+        asked = matter + " " + upTo.toString(Qt::ISODate);
+        return cents(1500);
+    };
+    click(views->cmdCalcInterest);
+    EXPECT_EQ(asked, "SMJ001001 2026-06-15");
+    EXPECT_EQ(views->labInterest->text(), "15.00");
+    click(views->cmdCurrency);
+    EXPECT_EQ(views->labInterest->text(), "");
+    click(views->cmdCalcInterest);
+    EXPECT_EQ(views->labInterest->text(), "10.00");
+}
+
+// ---- bills ----
+
+TEST_F(MatterViewsTest, AMatterWithoutBillsShowsNoBillsWithBothListsDisabled)
+{
+    // A paid bill: listed with all bills, gone under the outstanding filter; then no bill at all.
+    bill(1, 90, cents(1000), {}, {}, {}, {});
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        showTab(3);
+        ASSERT_EQ(views->lsvBillList->topLevelItemCount(), 1);
+        if (step == 0) {
+            EXPECT_EQ(row(views->lsvBillList, 0).at(0), "1");
+            views->lsvBillList_ItemClick(views->lsvBillList->topLevelItem(0));
+            click(views->cmdBillTypes);
+        } else {
+            conn().execute(QStringLiteral("DELETE FROM Bills"));
+            click(views->cmdBillTypes);
+            click(views->cmdBillTypes);
+            EXPECT_TRUE(views->ShowAllBills);
+        }
+        EXPECT_EQ(row(views->lsvBillList, 0), (QStringList{"No Bills", " ", " ", " ", " ", " ", " "}));
+        EXPECT_FALSE(views->lsvBillList->isEnabled());
+        EXPECT_FALSE(views->lsvBillDets->isEnabled());
+        EXPECT_FALSE(views->cmdViewBill->isEnabled());
+    }
+}
+
+TEST_F(MatterViewsTest, BillListAmountsCancelledBillsInRedAndTheOutstandingFilter)
+{
+    bill(1, 91, cents(10000), cents(2000), cents(2000), cents(400), {}); // paid
+    bill(2, 92, cents(50000), {}, cents(10000), {}, cents(60000));       // outstanding
+    bill(3, 93, cents(7000), {}, {}, {}, cents(7000), true);             // cancelled
+    bill(-4, 94, cents(3000), {}, {}, {}, {});                           // credited
+    showTab(3);
+    QTreeWidget *list = views->lsvBillList;
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(row(list, 0), (QStringList{"-4", "10/06/2026", "30.00", "0.00", "0.00", "30.00", "0.00"}));
+    EXPECT_EQ(row(list, 1), (QStringList{"1", "10/06/2026", "100.00", "20.00", "24.00", "144.00", "0.00"}));
+    EXPECT_EQ(row(list, 2), (QStringList{"2", "10/06/2026", "500.00", "0.00", "100.00", "600.00", "600.00"}));
+    EXPECT_EQ(list->headerItem()->text(2), "Costs");
+    for (int r : {0, 3}) {
+        EXPECT_FALSE(isRed(list, r, 0)) << r;
+        for (int c = 1; c < 7; ++c)
+            EXPECT_TRUE(isRed(list, r, c)) << r << "," << c;
+    }
+    EXPECT_FALSE(isRed(list, 1, 2));
+    EXPECT_EQ(views->labBillDetails->text(),
+              "All Bills:-  A minus bill number or red text indicates a canceled bill");
+    EXPECT_EQ(views->cmdBillTypes->text(), "Outstand.");
+    EXPECT_EQ(views->cmdBillTypes->toolTip(), "Show outstanding bills only");
+
+    click(views->cmdBillTypes);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(row(list, 0).at(0), "2");
+    EXPECT_EQ(row(list, 1).at(0), "3");
+    EXPECT_EQ(views->labBillDetails->text(), "Outstanding Bills Only");
+    EXPECT_EQ(views->cmdBillTypes->text(), "All");
+    EXPECT_EQ(views->cmdBillTypes->toolTip(), "Show all bills");
+
+    click(views->cmdBillTypes);
+    EXPECT_EQ(list->topLevelItemCount(), 4);
+    // Leaving and coming back shows all bills again.
+    click(views->cmdBillTypes);
+    showTab(3);
+    EXPECT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_TRUE(views->ShowAllBills);
+}
+
+TEST_F(MatterViewsTest, BillLinesLeaveOutItsVatAndClientPaymentsAndNegateOfficeCredits)
+{
+    bill(5, 95, cents(40000), {}, cents(8000), {}, cents(48000));
+    line(95, 1, QDate(2026, 6, 10), "CI", cents(40000), "OD", 5, 5, cents(8000)); // costs
+    line(95, 2, QDate(2026, 6, 10), "CI", cents(8000), "OD", 5, 4);               // the bill's VAT line
+    line(96, 0, QDate(2026, 6, 11), "CP", cents(20000), "OC", 5, 1, cents(4000)); // paid from office
+    line(97, 0, QDate(2026, 6, 11), "BP", cents(1000), "CD", 5, 1);               // client payment
+    line(98, 0, QDate(2026, 6, 12), "BR", cents(3000), "CC", 5, 1);               // client receipt
+    line(99, 0, QDate(2026, 6, 12), "BP", cents(700), "OD", 6, 1);                // another bill's
+    showTab(3);
+    ASSERT_EQ(views->lsvBillList->topLevelItemCount(), 1);
+    views->lsvBillList_ItemClick(views->lsvBillList->topLevelItem(0));
+    EXPECT_EQ(views->SelectedBill, 5);
+    EXPECT_EQ(views->Label18_3->text(), "Details of bill number: 5");
+    QTreeWidget *lines = views->lsvBillDets;
+    ASSERT_EQ(lines->topLevelItemCount(), 3);
+    EXPECT_EQ(row(lines, 0), (QStringList{"10/06/2026", "R95", "Line 95/1", "CI", "400.00", "80.00"}));
+    EXPECT_EQ(row(lines, 1), (QStringList{"11/06/2026", "R96", "Line 96/0", "CP", "-200.00", "-40.00"}));
+    EXPECT_EQ(row(lines, 2), (QStringList{"12/06/2026", "R98", "Line 98/0", "BR", "", ""}));
+    for (int c = 0; c < 6; ++c)
+        EXPECT_TRUE(isRed(lines, 1, c)) << c;
+    EXPECT_FALSE(isRed(lines, 0, 4));
+    EXPECT_TRUE(views->cmdViewBill->isEnabled());
+
+    // The filter empties the lines and forgets the chosen bill.
+    click(views->cmdBillTypes);
+    EXPECT_EQ(views->SelectedBill, 0);
+    EXPECT_FALSE(views->cmdViewBill->isEnabled());
+    EXPECT_EQ(lines->topLevelItemCount(), 0);
+    EXPECT_EQ(views->Label18_3->text(), "Details of bill number:");
+}
+
+TEST_F(MatterViewsTest, ABillWithoutLinesEmptiesTheLinesAndLeavesViewInvoiceAsItWas)
+{
+    bill(1, 91, cents(1000), {}, {}, {}, cents(1000));
+    bill(2, 92, cents(2000), {}, {}, {}, cents(2000));
+    line(92, 1, QDate(2026, 6, 10), "CI", cents(2000), "OD", 2, 5);
+    showTab(3);
+    views->lsvBillList_ItemClick(views->lsvBillList->topLevelItem(1));
+    ASSERT_EQ(views->lsvBillDets->topLevelItemCount(), 1);
+    ASSERT_TRUE(views->cmdViewBill->isEnabled());
+    views->lsvBillList_ItemClick(views->lsvBillList->topLevelItem(0));
+    EXPECT_EQ(views->SelectedBill, 1);
+    EXPECT_EQ(views->lsvBillDets->topLevelItemCount(), 0);
+    EXPECT_TRUE(views->cmdViewBill->isEnabled());
+}
+
+TEST_F(MatterViewsTest, ViewInvoiceSaysWhatIsMissingAndOpensOnlyAPrintedOne)
+{
+    bill(7, 97, cents(1000), {}, {}, {}, cents(1000));
+    line(97, 1, QDate(2026, 6, 10), "CI", cents(1000), "OD", 7, 5);
+    const struct
+    {
+        int headers; // 0 none, 1 not printed, 2 printed
+        const char *message;
+    } cases[] = {
+        {0, "No invoice has been created for this bill yet."},
+        {1, "No invoice has been printed for this bill yet."},
+        {2, "Viewing a printed invoice is not available yet."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        conn().execute(QStringLiteral("DELETE FROM InvoiceHeader"));
+        // A credit note of the same bill and a printed invoice of another matter never count.
+        conn().execute(QStringLiteral("INSERT INTO InvoiceHeader (Matter, BillNumber, DocType, Printed) "
+                                      "VALUES (?, 7, 'C', 1), (?, 7, 'I', 1)"),
+                       {kMatter, kOther});
+        if (c.headers > 0)
+            conn().execute(QStringLiteral("INSERT INTO InvoiceHeader (Matter, BillNumber, DocType, Printed) "
+                                          "VALUES (?, 7, 'I', ?)"),
+                           {kMatter, c.headers == 2});
+        showTab(3);
+        click(views->cmdViewBill); // disabled: nothing chosen yet
+        views->lsvBillList_ItemClick(views->lsvBillList->topLevelItem(0));
+        messages().answer(MsgResult::vbOK, c.message);
+        click(views->cmdViewBill);
+        if (c.headers < 2) {
+            EXPECT_EQ(messages().last().title, "View Invoice");
+        }
+        messages().verifyAllUsed();
+    }
+}
+
+// ---- time ----
+
+TEST_F(MatterViewsTest, TimeLinesWithUnitsStatusColoursAndTheStoredBalance)
+{
+    ASSERT_TRUE(posting::Post_Time_Entry("FE1", kMatter, "02/06/2026", "Letter", "T1", 23, 6, 36, cents(6000),
+                                         cents(3000), 1)
+                    .posted());
+    timeLine(50, "UL", cents(2000), "C", 2, 6); // written off: blue, still counted
+    timeLine(51, "MM", cents(9999), "D", 9, 2); // memo: no units, no value
+    timeLine(52, "UC", cents(1000), "C", 1, 7); // transferred out
+    showTab(4);
+    QTreeWidget *list = views->lsvTimeList;
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(row(list, 0), (QStringList{"02/06/2026", "1", "T1", "Letter", "UI", "6", "60.00", " "}));
+    EXPECT_FALSE(isBlue(list, 0, 0));
+    EXPECT_EQ(row(list, 1).mid(4), (QStringList{"UL", "2", " ", "20.00"}));
+    EXPECT_EQ(row(list, 2).mid(4), (QStringList{"MM", " ", " ", " "}));
+    for (int r : {1, 2, 3})
+        for (int c = 0; c < 8; ++c)
+            EXPECT_TRUE(isBlue(list, r, c)) << r << "," << c;
+    // The stored balance, which the time entry moved to 60.00.
+    EXPECT_EQ(views->labTimeBal->text(), "60.00 Dr");
+
+    click(views->cmdCurrency1);
+    // 60 / 1.5 - 20 / 1.5 - 10 / 1.5 = 40 - 13.3333 - 6.6667, the total taken to the cent before each.
+    EXPECT_EQ(row(list, 1).at(7), "13.33");
+    EXPECT_EQ(views->labTimeBal->text(), "20.00 Dr");
+    EXPECT_EQ(views->cmdCurrency1->text(), "&Show Pounds");
+    EXPECT_EQ(views->cmdCurrency1->toolTip(), "Show Transactions in Pounds");
+}
+
+TEST_F(MatterViewsTest, ConvertedTimeTotalsAddUnroundedValuesToATotalRoundedBeforeEach)
+{
+    const struct
+    {
+        int base;
+        float rate;
+        qint64 value; // hundredths, three debits of it
+        const char *shown, *label;
+    } cases[] = {
+        {2, 0.8f, 10000, "80.00", "240.00 Dr"},
+        // 0.3333 three times: 0.33 + 0.3333 = 0.6633 -> 0.66 + 0.3333 = 0.9933.
+        {1, 3.0f, 100, "0.33", "0.99 Dr"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        conn().execute(QStringLiteral("DELETE FROM TimeTrans"));
+        conn().execute(QStringLiteral("DELETE FROM Transactions"));
+        common::BaseCurrency = c.base;
+        common::CurrencyRate = c.rate;
+        for (int i = 1; i <= 3; ++i)
+            timeLine(i, "UI", cents(c.value), "D", 1, 0);
+        showTab(4);
+        click(views->cmdCurrency1);
+        EXPECT_EQ(row(views->lsvTimeList, 0).at(6), c.shown);
+        EXPECT_EQ(views->labTimeBal->text(), c.label);
+    }
+}
+
+TEST_F(MatterViewsTest, AMatterWithoutTimeShowsOneLineAndTheStoredOrZeroBalance)
+{
+    setBalances(kMatter, {}, {}, cents(-1234));
+    showTab(4);
+    ASSERT_EQ(views->lsvTimeList->topLevelItemCount(), 1);
+    EXPECT_EQ(row(views->lsvTimeList, 0),
+              (QStringList{" ", " ", " ", "No Time Transactions", " ", " ", " ", " "}));
+    EXPECT_EQ(views->labTimeBal->text(), "12.34 Cr");
+    EXPECT_FALSE(redGround(views->labTimeBal));
+    click(views->cmdCurrency1);
+    EXPECT_EQ(views->labTimeBal->text(), "0.00     ");
+    EXPECT_EQ(views->cmdCurrency1->text(), "&Show Pounds");
+    showTab(4);
+    EXPECT_EQ(views->cmdCurrency1->toolTip(), "Show Time Values in Euros");
+}
+
+// ---- reading one matter ----
+
+TEST_F(MatterViewsTest, OneMattersLedgerIsReadThroughTheMatterIndex)
+{
+    for (const QString &sql : {clients::MatterLedgerSql, clients::MatterTimeSql}) {
+        const platform::db::Recordset plan =
+            conn().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {kMatter});
+        QStringList steps;
+        for (platform::db::Recordset rs = plan; !rs.eof(); rs.moveNext())
+            steps << rs.text(QStringLiteral("detail"));
+        const QString text = steps.join(" | ");
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.contains(QRegularExpression(
+            "SEARCH (TABLE )?m USING INDEX (MatterTrans|TimeTrans)_Matter \\(MatterRef=\\?")));
+        EXPECT_TRUE(text.contains(
+            QRegularExpression("SEARCH (TABLE )?t USING INDEX sqlite_autoindex_Transactions_1")));
+        EXPECT_FALSE(text.contains("SCAN"));
+    }
+    // Only the matter's own lines, by a bound value: a quote in the number is just a character.
+    clientReceipt(10);
+    post("BR", "8000", "7700", {{kOther, 20}});
+    EXPECT_EQ(clients::Read_Matter_Ledger(kMatter).size(), 1);
+    EXPECT_EQ(clients::Read_Matter_Ledger(kMatter).at(0).net, money(10));
+    EXPECT_TRUE(clients::Read_Matter_Ledger("SMJ001001' OR '1'='1").isEmpty());
+}
+
+// ---- how it looks ----
+
+TEST_F(MatterViewsTest, TheTabsAsTheUserSeesThem)
+{
+    clientReceipt(500);
+    clientPayment(200);
+    officePayment(80);
+    line(90, 0, QDate(2026, 6, 10), "CI", cents(40000), "OD", 1, 5, cents(8000));
+    bill(1, 91, cents(40000), {}, cents(8000), {}, cents(48000));
+    timeLine(95, "UI", cents(6000), "D", 6, 0);
+    host->show();
+    showTab(2);
+    click(views->cmdShowRunning);
+    grab(host.get(), "matterviews-transactions.png");
+    showTab(3);
+    views->lsvBillList_ItemClick(views->lsvBillList->topLevelItem(0));
+    grab(host.get(), "matterviews-bills.png");
+    showTab(4);
+    grab(host.get(), "matterviews-time.png");
+    // Every list and frame draws again once it has been filled and laid out.
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{views->Frame5, views->Frame6, views->Frame7, views->lsvTransList,
+                                          views->lsvBillList, views->lsvBillDets, views->lsvTimeList})
+        EXPECT_TRUE(w->updatesEnabled()) << w->objectName().toStdString();
+    host->hide();
+}
+
+} // namespace matterviewstest
+
+#include "MatterViewsTest.moc"
