@@ -73,12 +73,14 @@ QLineEdit *undertakingBox(const char *name, int maxLength, QWidget *parent)
 // A date box's text as the date it holds; a null date when it holds none.
 QDate undertakingDateOf(const QLineEdit *box)
 {
-    return platform::runtime::parseDate(box->text(), platform::runtime::DateFloor::From1753).value_or(QDate());
+    return platform::runtime::parseDate(box->text(), platform::runtime::DateFloor::From1753)
+        .value_or(QDate());
 }
 
 QString undertakingDateText(const QVariant &stored)
 {
-    return platform::runtime::Format(QDate::fromString(stored.toString(), Qt::ISODate), platform::runtime::ShortDate);
+    return platform::runtime::Format(QDate::fromString(stored.toString(), Qt::ISODate),
+                                     platform::runtime::ShortDate);
 }
 
 } // namespace
@@ -108,23 +110,29 @@ UndertakingsTab::UndertakingsTab(platform::ui::Form &window, QWidget *page)
     : QObject(&window), Frame8(new QGroupBox(QStringLiteral("Undertakings"), page)),
       labUTMatRef(undertakingLabel("labUTMatRef", Frame8, true)),
       labUTMatterDes(undertakingLabel("labUTMatterDes", Frame8, true)),
-      labUTFeeEarner(undertakingLabel("labUTFeeEarner", Frame8, true)), dtgUndertakings(new QTableView(Frame8)),
-      cmdAddUT(undertakingButton("cmdAddUT", QStringLiteral("&Add"), QStringLiteral("Add new undertaking"), Frame8)),
-      cmdUpdateUT(undertakingButton("cmdUpdateUT", QStringLiteral("&Update"), QStringLiteral("Update undertaking"),
-                                    Frame8)),
-      cmdClearUT(undertakingButton("cmdClearUT", QStringLiteral("&Clear"), QStringLiteral("Clear undertaking details"),
-                                   Frame8)),
-      cmdDeleteUT(undertakingButton("cmdDeleteUT", QStringLiteral("&Delete"), QStringLiteral("Delete undertaking"),
-                                    Frame8)),
+      labUTFeeEarner(undertakingLabel("labUTFeeEarner", Frame8, true)),
+      dtgUndertakings(new QTableView(Frame8)),
+      cmdAddUT(undertakingButton("cmdAddUT", QStringLiteral("&Add"), QStringLiteral("Add new undertaking"),
+                                 Frame8)),
+      cmdUpdateUT(undertakingButton("cmdUpdateUT", QStringLiteral("&Update"),
+                                    QStringLiteral("Update undertaking"), Frame8)),
+      cmdClearUT(undertakingButton("cmdClearUT", QStringLiteral("&Clear"),
+                                   QStringLiteral("Clear undertaking details"), Frame8)),
+      cmdDeleteUT(undertakingButton("cmdDeleteUT", QStringLiteral("&Delete"),
+                                    QStringLiteral("Delete undertaking"), Frame8)),
       Frame9(new QGroupBox(QStringLiteral("Undertaking Details"), Frame8)),
-      txtUTDateGiven(undertakingBox("txtUTDateGiven", 10, Frame9)), txtUTDetails(undertakingBox("txtUTDetails", 120, Frame9)),
+      txtUTDateGiven(undertakingBox("txtUTDateGiven", 10, Frame9)),
+      txtUTDetails(undertakingBox("txtUTDetails", 120, Frame9)),
       txtUTDateDischarged(undertakingBox("txtUTDateDischarged", 10, Frame9)),
       txtUTType(undertakingBox("txtUTType", 6, Frame9)),
-      cmdUTDateGiven(undertakingButton("cmdUTDateGiven", QStringLiteral("..."), QStringLiteral("Select date"), Frame9)),
-      cmdUTDateDischarged(
-          undertakingButton("cmdUTDateDischarged", QStringLiteral("..."), QStringLiteral("Select date"), Frame9)),
-      cmdUTType(undertakingButton("cmdUTType", QStringLiteral("..."), QStringLiteral("Undertaking type list"), Frame9)),
-      cboUTGivenRec(new QComboBox(Frame9)), labUndertakingType(undertakingLabel("labUndertakingType", Frame9)),
+      cmdUTDateGiven(
+          undertakingButton("cmdUTDateGiven", QStringLiteral("..."), QStringLiteral("Select date"), Frame9)),
+      cmdUTDateDischarged(undertakingButton("cmdUTDateDischarged", QStringLiteral("..."),
+                                            QStringLiteral("Select date"), Frame9)),
+      cmdUTType(undertakingButton("cmdUTType", QStringLiteral("..."), QStringLiteral("Undertaking type list"),
+                                  Frame9)),
+      cboUTGivenRec(new QComboBox(Frame9)),
+      labUndertakingType(undertakingLabel("labUndertakingType", Frame9)),
       labUTStatus(undertakingLabel("labUTStatus", Frame8)), m_window(window), m_page(page)
 {
     Frame8->setObjectName(QStringLiteral("Frame8"));
@@ -136,7 +144,8 @@ UndertakingsTab::UndertakingsTab(platform::ui::Form &window, QWidget *page)
     dtgUndertakings->setSelectionMode(QAbstractItemView::SingleSelection);
     dtgUndertakings->verticalHeader()->hide();
     cboUTGivenRec->setObjectName(QStringLiteral("cboUTGivenRec"));
-    cboUTGivenRec->addItems({QStringLiteral("G - Given"), QStringLiteral("R - Received"), QStringLiteral("U - Unknown")});
+    cboUTGivenRec->addItems(
+        {QStringLiteral("G - Given"), QStringLiteral("R - Received"), QStringLiteral("U - Unknown")});
     cboUTGivenRec->setToolTip(QStringLiteral("Was undertaking given or received"));
     cboUTGivenRec->setCurrentIndex(0);
 
@@ -177,10 +186,16 @@ UndertakingsTab::UndertakingsTab(platform::ui::Form &window, QWidget *page)
     frame->addWidget(Frame9);
     frame->addLayout(buttons);
     // The entry boxes come first in tab order, the buttons after them.
-    const QList<QWidget *> tabOrder{txtUTDateGiven, txtUTDetails, txtUTDateDischarged, cboUTGivenRec, txtUTType,
-                                    cmdAddUT,       cmdUpdateUT,  cmdClearUT,          cmdDeleteUT};
+    const QList<QWidget *> tabOrder{txtUTDateGiven, txtUTDetails, txtUTDateDischarged,
+                                    cboUTGivenRec,  txtUTType,    cmdAddUT,
+                                    cmdUpdateUT,    cmdClearUT,   cmdDeleteUT};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+
+    for (QLineEdit *box : {txtUTDateGiven, txtUTDateDischarged, txtUTType})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
+    for (QPushButton *button : {cmdUTDateGiven, cmdUTDateDischarged, cmdUTType})
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
 
     widgets::filterKeys(txtUTDateGiven, widgets::KeyFilter::DateOnly);
     widgets::filterKeys(txtUTDateDischarged, widgets::KeyFilter::DateOnly);
@@ -277,8 +292,8 @@ void UndertakingsTab::Load_Undertaking_Matter()
         return;
     }
     labUTMatterDes->setText(matter.text(QStringLiteral("Description")));
-    labUTFeeEarner->setText(
-        common::Get_Code_Description(matter.text(QStringLiteral("Fee_Earner")), QStringLiteral("FeeEarners")));
+    labUTFeeEarner->setText(common::Get_Code_Description(matter.text(QStringLiteral("Fee_Earner")),
+                                                         QStringLiteral("FeeEarners")));
     Refresh_Undertaking_List(labUTMatRef->text());
     // The stored status counts, not a choice not yet saved on the matter tab.
     if (matter.text(QStringLiteral("Status")) != QStringLiteral("O"))
@@ -290,7 +305,8 @@ void UndertakingsTab::Refresh_Undertaking_List(const QString &MatterRef)
     m_rows = MatterRef.isEmpty()
                  ? Recordset()
                  : common::DataConnection.query(
-                       QStringLiteral("SELECT * FROM Undertakings WHERE MatterRef = ? ORDER BY DateOfUT, IDNumber"),
+                       QStringLiteral(
+                           "SELECT * FROM Undertakings WHERE MatterRef = ? ORDER BY DateOfUT, IDNumber"),
                        {MatterRef});
     QAbstractItemModel *old = dtgUndertakings->model();
     dtgUndertakings->setModel(new widgets::PickListModel(
@@ -303,6 +319,8 @@ void UndertakingsTab::Refresh_Undertaking_List(const QString &MatterRef)
          {QString(), QStringLiteral("IDNumber"), 0, {}}},
         dtgUndertakings));
     delete old;
+    // The counter only identifies the row.
+    dtgUndertakings->setColumnHidden(5, true);
     Layout_Undertaking_Grid();
     const bool any = m_rows.recordCount() > 0;
     // An empty list offers nothing to open; a list of rows is there to be opened.
@@ -319,8 +337,8 @@ void UndertakingsTab::Layout_Undertaking_Grid()
     const double unit = (width - 300) / 100.0;
     const int shares[5] = {12, 5, 58, 8, 17};
     for (int c = 0; c < 5; ++c)
-        dtgUndertakings->setColumnWidth(c, std::max(0, widgets::pixelsFromTwipsX(dtgUndertakings,
-                                                                                  int(unit * shares[c]))));
+        dtgUndertakings->setColumnWidth(
+            c, std::max(0, widgets::pixelsFromTwipsX(dtgUndertakings, int(unit * shares[c]))));
 }
 
 bool UndertakingsTab::Check_Undertaking()
@@ -379,8 +397,8 @@ void UndertakingsTab::dtgUndertakings_DblClick()
                                      : undertakingDateText(row.value(QStringLiteral("DischargeDate"))));
     txtUTDetails->setText(row.text(QStringLiteral("DetailsOfUT")));
     txtUTType->setText(row.text(QStringLiteral("TypeOfUT")));
-    labUndertakingType->setText(
-        common::Get_Code_Description(row.text(QStringLiteral("TypeOfUT")), QStringLiteral("UndertakingTypes")));
+    labUndertakingType->setText(common::Get_Code_Description(row.text(QStringLiteral("TypeOfUT")),
+                                                             QStringLiteral("UndertakingTypes")));
     cboUTGivenRec->setCurrentIndex(givenRecIndex(row.text(QStringLiteral("GivenRecUT"))));
     m_editedId = row.integer(QStringLiteral("IDNumber"));
     Frame9->setEnabled(true);
@@ -410,21 +428,23 @@ void UndertakingsTab::cmdUpdateUT_Click()
             .run([&](platform::db::TransactionGuard &unit) {
                 if (adding)
                     changed = unit.connection().execute(
-                        QStringLiteral("INSERT INTO Undertakings (MatterRef,DateOfUT,DetailsOfUT,DischargeDate,"
-                                       "GivenRecUT,TypeOfUT) VALUES (?,?,?,?,?,?)"),
+                        QStringLiteral(
+                            "INSERT INTO Undertakings (MatterRef,DateOfUT,DetailsOfUT,DischargeDate,"
+                            "GivenRecUT,TypeOfUT) VALUES (?,?,?,?,?,?)"),
                         {matter, given, details, discharged, letter, type});
                 else
                     changed = unit.connection().execute(
-                        QStringLiteral("UPDATE Undertakings SET DateOfUT = ?, DetailsOfUT = ?, DischargeDate = ?, "
-                                       "GivenRecUT = ?, TypeOfUT = ? WHERE MatterRef = ? AND IDNumber = ?"),
+                        QStringLiteral(
+                            "UPDATE Undertakings SET DateOfUT = ?, DetailsOfUT = ?, DischargeDate = ?, "
+                            "GivenRecUT = ?, TypeOfUT = ? WHERE MatterRef = ? AND IDNumber = ?"),
                         {given, details, discharged, letter, type, matter, m_editedId});
             });
     // Not stored (the user cancelled at a lock, or the program is ending): the entry stays as typed.
     if (outcome != platform::db::UnitOutcome::Committed)
         return;
     if (!adding && changed == 0)
-        MsgBox(QStringLiteral("This undertaking was not updated: another user has deleted it."), MsgButtons::vbOKOnly,
-               MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+        MsgBox(QStringLiteral("This undertaking was not updated: another user has deleted it."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
     NewUndertaking = false;
     cmdClearUT_Click();
     Refresh_Undertaking_List(labUTMatRef->text());
@@ -462,7 +482,8 @@ void UndertakingsTab::cmdDeleteUT_Click()
         common::DataUpdate(common::DataConnection, common::recordLockedQuestion())
             .run([&](platform::db::TransactionGuard &unit) {
                 changed = unit.connection().execute(
-                    QStringLiteral("DELETE FROM Undertakings WHERE MatterRef = ? AND IDNumber = ?"), {matter, id});
+                    QStringLiteral("DELETE FROM Undertakings WHERE MatterRef = ? AND IDNumber = ?"),
+                    {matter, id});
             });
     if (outcome != platform::db::UnitOutcome::Committed)
         return;
@@ -490,7 +511,8 @@ void UndertakingsTab::cmdUTType_Click()
 
 bool UndertakingsTab::txtUTType_Validate()
 {
-    const QString description = common::Get_Code_Description(txtUTType->text(), QStringLiteral("UndertakingTypes"));
+    const QString description =
+        common::Get_Code_Description(txtUTType->text(), QStringLiteral("UndertakingTypes"));
     labUndertakingType->setText(description);
     return !description.isEmpty();
 }

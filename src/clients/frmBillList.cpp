@@ -37,9 +37,10 @@ bool BillPickList::Form_Load()
     const auto amount = [](const QVariant &stored) {
         return platform::runtime::Format(platform::db::currencyOf(stored), QStringLiteral("0.00"));
     };
-    QString sql = QStringLiteral("SELECT Bills.Outstanding, Bills.BillNumber, Transactions.Date, Transactions.Details "
-                                 "FROM Transactions INNER JOIN Bills ON (Transactions.SubNumber = Bills.SubLink) "
-                                 "AND (Transactions.Number = Bills.TransLink) WHERE Bills.MatterRef = ? ");
+    QString sql =
+        QStringLiteral("SELECT Bills.Outstanding, Bills.BillNumber, Transactions.Date, Transactions.Details "
+                       "FROM Transactions INNER JOIN Bills ON (Transactions.SubNumber = Bills.SubLink) "
+                       "AND (Transactions.Number = Bills.TransLink) WHERE Bills.MatterRef = ? ");
     if (m_outstandingOnly)
         sql += QStringLiteral("AND Bills.Outstanding <> 0 ");
     sql += QStringLiteral("ORDER BY Transactions.Date,Bills.BillNumber");
@@ -49,8 +50,9 @@ bool BillPickList::Form_Load()
         {QStringLiteral("Details"), QStringLiteral("Details"), m_outstandingOnly ? 1890 : 3030, {}}};
     if (m_outstandingOnly)
         columns.append({QStringLiteral("Amt. Due"), QStringLiteral("Outstanding"), 1140, amount});
-    bindRows(common::DataConnection.query(sql, {common::PickTarget2 ? common::PickTarget2->text() : QString()}),
-             columns);
+    bindRows(
+        common::DataConnection.query(sql, {common::PickTarget2 ? common::PickTarget2->text() : QString()}),
+        columns);
     if (rows().recordCount() > 0)
         showRow(startRow(rows(), common::PickTarget ? common::PickTarget->text() : QString()));
     return true;

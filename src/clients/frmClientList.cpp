@@ -41,11 +41,12 @@ bool frmClientList::Form_Load()
     QStringList sortOrder{m_sortField};
     if (order == 3)
         sortOrder << QStringLiteral("First_Name");
-    const PagedRows::Column first = order == 2 ? PagedRows::Column{QStringLiteral("Old Ref."), QStringLiteral("OldRef"), 975}
-                                               : PagedRows::Column{QStringLiteral("Reference"), QStringLiteral("Reference"), 975};
+    const PagedRows::Column first =
+        order == 2 ? PagedRows::Column{QStringLiteral("Old Ref."), QStringLiteral("OldRef"), 975}
+                   : PagedRows::Column{QStringLiteral("Reference"), QStringLiteral("Reference"), 975};
     bindPaged(new PagedRows(common::DataConnection, QStringLiteral("Client_Details"),
-                            {QStringLiteral("Reference"), QStringLiteral("OldRef"), QStringLiteral("First_Name"),
-                             QStringLiteral("Last_Name")},
+                            {QStringLiteral("Reference"), QStringLiteral("OldRef"),
+                             QStringLiteral("First_Name"), QStringLiteral("Last_Name")},
                             sortOrder,
                             {first,
                              {QStringLiteral("Last Name"), QStringLiteral("Last_Name"), 1830},

@@ -44,11 +44,11 @@ const QVector<QVariant> *PagedRows::rowAt(int row) const
     if (found == m_pages.constEnd()) {
         if (m_pages.size() >= PickPagesKept)
             m_pages.clear();
-        platform::db::Recordset rs = m_conn.query(QStringLiteral("SELECT ") + m_fields.join(QLatin1Char(',')) +
-                                                      QStringLiteral(" FROM ") + m_table + QStringLiteral(" ORDER BY ") +
-                                                      m_order.join(QLatin1Char(',')) +
-                                                      QStringLiteral(" LIMIT ? OFFSET ?"),
-                                                  {PageSize, page * PageSize});
+        platform::db::Recordset rs =
+            m_conn.query(QStringLiteral("SELECT ") + m_fields.join(QLatin1Char(',')) +
+                             QStringLiteral(" FROM ") + m_table + QStringLiteral(" ORDER BY ") +
+                             m_order.join(QLatin1Char(',')) + QStringLiteral(" LIMIT ? OFFSET ?"),
+                         {PageSize, page * PageSize});
         QVector<QVector<QVariant>> rows;
         rows.reserve(rs.recordCount());
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
@@ -90,11 +90,12 @@ QVariant PagedRows::headerData(int section, Qt::Orientation orientation, int rol
 int PagedRows::firstAtOrAfter(const QString &text) const
 {
     // The rows at or after the text are the last ones of the order: the count of them gives the first.
-    const qint64 atOrAfter = m_conn
-                                 .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_table + QStringLiteral(" WHERE ") +
-                                             m_order.first() + QStringLiteral(" >= ?"),
-                                         {text})
-                                 .toLongLong();
+    const qint64 atOrAfter =
+        m_conn
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_table + QStringLiteral(" WHERE ") +
+                        m_order.first() + QStringLiteral(" >= ?"),
+                    {text})
+            .toLongLong();
     return atOrAfter == 0 ? 0 : int(m_count - atOrAfter);
 }
 

@@ -25,8 +25,8 @@ using platform::ui::MsgBox;
 using platform::ui::MsgButtons;
 using platform::ui::MsgIcon;
 
-RecordSearch::RecordSearch(QString select, QVector<widgets::PickListModel::Column> columns, QVector<int> shares,
-                           int minWidth, int height, common::WindowPlace &place)
+RecordSearch::RecordSearch(QString select, QVector<widgets::PickListModel::Column> columns,
+                           QVector<int> shares, int minWidth, int height, common::WindowPlace &place)
     : Form(nullptr), Frame1(new QGroupBox(QStringLiteral("Search Parameters"), this)), chkExactMatch(nullptr),
       cmdSearch(nullptr), DataGrid1(nullptr), m_select(std::move(select)), m_columns(std::move(columns)),
       m_shares(std::move(shares)), m_minWidth(minWidth), m_height(height), m_place(place)
@@ -36,13 +36,14 @@ RecordSearch::RecordSearch(QString select, QVector<widgets::PickListModel::Colum
 
 void RecordSearch::placeTwips(QWidget *control, QRect twips)
 {
-    control->setGeometry(widgets::pixelsFromTwipsX(control, twips.x()), widgets::pixelsFromTwipsY(control, twips.y()),
+    control->setGeometry(widgets::pixelsFromTwipsX(control, twips.x()),
+                         widgets::pixelsFromTwipsY(control, twips.y()),
                          widgets::pixelsFromTwipsX(control, twips.width()),
                          widgets::pixelsFromTwipsY(control, twips.height()));
 }
 
-QLineEdit *RecordSearch::addBox(const char *name, const QString &caption, const QString &column, int maxLength,
-                                QRect labelTwips, QRect boxTwips, QLabel **label)
+QLineEdit *RecordSearch::addBox(const char *name, const QString &caption, const QString &column,
+                                int maxLength, QRect labelTwips, QRect boxTwips, QLabel **label)
 {
     auto *text = new QLabel(caption, Frame1);
     placeTwips(text, labelTwips);
@@ -85,8 +86,8 @@ QString RecordSearch::searchSql(const QString &select, const QVector<Field> &fie
         // Blanks are a search too: only an empty box is left out.
         if (field.text.isEmpty())
             continue;
-        condition += (condition.isEmpty() ? QString() : QStringLiteral("AND ")) + field.column + QLatin1Char(' ') +
-                     op + QStringLiteral(" ? ");
+        condition += (condition.isEmpty() ? QString() : QStringLiteral("AND ")) + field.column +
+                     QLatin1Char(' ') + op + QStringLiteral(" ? ");
         values.append(exact ? field.text : QLatin1Char('%') + field.text + QLatin1Char('%'));
     }
     if (condition.isEmpty())
@@ -101,6 +102,11 @@ bool RecordSearch::Form_Load()
     chkExactMatch->setChecked(false);
     validation()->setDefaultButton(cmdSearch);
     return true;
+}
+
+QSize RecordSearch::sizeHint() const
+{
+    return {widgets::pixelsFromTwipsX(this, m_minWidth), widgets::pixelsFromTwipsY(this, m_height)};
 }
 
 void RecordSearch::Form_Activate()
@@ -119,7 +125,8 @@ void RecordSearch::resizeEvent(QResizeEvent *event)
     Form::resizeEvent(event);
     if (isMinimized() || !DataGrid1)
         return;
-    guarded(this, [this] { widgets::Resize_List_Window(*this, 5, m_shares, m_minWidth, DataGrid1, nullptr); });
+    guarded(this,
+            [this] { widgets::Resize_List_Window(*this, 5, m_shares, m_minWidth, DataGrid1, nullptr); });
 }
 
 void RecordSearch::cmdSearch_Click()
@@ -175,14 +182,16 @@ void RecordSearch::DataGrid1_DblClick(const QModelIndex &index)
 }
 
 frmClientSearch::frmClientSearch()
-    : RecordSearch(QStringLiteral("SELECT Reference,Last_Name,First_Name,Address1,Home_Phone,TaxNumber FROM Client_Details"),
-                   {{QStringLiteral("Reference"), QStringLiteral("Reference"), 1140, {}},
-                    {QStringLiteral("Last Name"), QStringLiteral("Last_Name"), 2085, {}},
-                    {QStringLiteral("First Name"), QStringLiteral("First_Name"), 1610, {}},
-                    {QStringLiteral("Address"), QStringLiteral("Address1"), 1895, {}},
-                    {QStringLiteral("Phone"), QStringLiteral("Home_Phone"), 1420, {}},
-                    {QStringLiteral("Tax Number"), QStringLiteral("TaxNumber"), 1230, {}}},
-                   {12, 22, 17, 20, 15, 13}, 10140, 6795, common::ClientSearchPlace)
+    : RecordSearch(
+          QStringLiteral(
+              "SELECT Reference,Last_Name,First_Name,Address1,Home_Phone,TaxNumber FROM Client_Details"),
+          {{QStringLiteral("Reference"), QStringLiteral("Reference"), 1140, {}},
+           {QStringLiteral("Last Name"), QStringLiteral("Last_Name"), 2085, {}},
+           {QStringLiteral("First Name"), QStringLiteral("First_Name"), 1610, {}},
+           {QStringLiteral("Address"), QStringLiteral("Address1"), 1895, {}},
+           {QStringLiteral("Phone"), QStringLiteral("Home_Phone"), 1420, {}},
+           {QStringLiteral("Tax Number"), QStringLiteral("TaxNumber"), 1230, {}}},
+          {12, 22, 17, 20, 15, 13}, 10140, 6795, common::ClientSearchPlace)
 {
     setWindowTitle(QStringLiteral("Client Search"));
     placeTwips(Frame1, {30, 0, 9855, 1575});

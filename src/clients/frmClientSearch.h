@@ -71,6 +71,8 @@ protected:
     void Form_Activate() override;
     void Form_Unload() override;
     void resizeEvent(QResizeEvent *event) override;
+    // Its designed size, which a new child window opens at.
+    QSize sizeHint() const override;
 
     void cmdSearch_Click();
     void DataGrid1_DblClick(const QModelIndex &index);

@@ -65,7 +65,8 @@ const char *const ClientsFields[5] = {"Reference", "Last_Name", "First_Name", "A
 void placeClientsControl(QWidget *control, int left, int top, int width, int height)
 {
     control->setGeometry(widgets::pixelsFromTwipsX(control, left), widgets::pixelsFromTwipsY(control, top),
-                         widgets::pixelsFromTwipsX(control, width), widgets::pixelsFromTwipsY(control, height));
+                         widgets::pixelsFromTwipsX(control, width),
+                         widgets::pixelsFromTwipsY(control, height));
 }
 
 QPushButton *launcher(QWidget *strip, const char *name, const QString &caption)
@@ -126,7 +127,8 @@ QString frmClients::orderClause(int column, bool descending)
 {
     switch (column) {
     case 0:
-        return descending ? QStringLiteral(" ORDER BY Reference DESC") : QStringLiteral(" ORDER BY Reference");
+        return descending ? QStringLiteral(" ORDER BY Reference DESC")
+                          : QStringLiteral(" ORDER BY Reference");
     case 1:
         return descending ? QStringLiteral(" ORDER BY Last_Name DESC ,First_Name")
                           : QStringLiteral(" ORDER BY Last_Name, First_Name");
@@ -136,7 +138,8 @@ QString frmClients::orderClause(int column, bool descending)
     case 3:
         return descending ? QStringLiteral(" ORDER BY Address1 DESC") : QStringLiteral(" ORDER BY Address1");
     case 4:
-        return descending ? QStringLiteral(" ORDER BY Home_Phone DESC") : QStringLiteral(" ORDER BY Home_Phone");
+        return descending ? QStringLiteral(" ORDER BY Home_Phone DESC")
+                          : QStringLiteral(" ORDER BY Home_Phone");
     default:
         throw platform::runtime::InvalidProcedureCall();
     }
@@ -144,7 +147,8 @@ QString frmClients::orderClause(int column, bool descending)
 
 frmClients::frmClients()
     : Form(nullptr), DataGrid1(new QTableView(this)), Picture1(new QWidget(this)),
-      cmdLeft(new QPushButton(QStringLiteral("<"), Picture1)), cmdRight(new QPushButton(QStringLiteral(">"), Picture1)),
+      cmdLeft(new QPushButton(QStringLiteral("<"), Picture1)),
+      cmdRight(new QPushButton(QStringLiteral(">"), Picture1)),
       cmdClientRecord(launcher(Picture1, "cmdClientRecord", QStringLiteral("Record"))),
       cmdClientReports(launcher(Picture1, "cmdClientReports", QStringLiteral("Reports"))),
       cmdClientCharts(launcher(Picture1, "cmdClientCharts", QStringLiteral("Charts"))),
@@ -156,7 +160,8 @@ frmClients::frmClients()
       cmdMisCharges(launcher(Picture1, "cmdMisCharges", QStringLiteral("Mis. Charges"))),
       cmdTransfers(launcher(Picture1, "cmdTransfers", QStringLiteral("Transfer"))),
       cmdBatchTransfers(launcher(Picture1, "cmdBatchTransfers", QStringLiteral("Batch Trans."))),
-      cmdMemo(launcher(Picture1, "cmdMemo", QStringLiteral("Memo"))), m_model(new ClientsGridModel(m_rows, this))
+      cmdMemo(launcher(Picture1, "cmdMemo", QStringLiteral("Memo"))),
+      m_model(new ClientsGridModel(m_rows, this))
 {
     setWindowTitle(QStringLiteral("Clients"));
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
@@ -185,7 +190,8 @@ frmClients::frmClients()
 
     on(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, &frmClients::DataGrid1_HeadClick);
     on(DataGrid1, &QTableView::doubleClicked, &frmClients::DataGrid1_DblClick);
-    on(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, &frmClients::DataGrid1_RowColChange);
+    on(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
+       &frmClients::DataGrid1_RowColChange);
     on(cmdLeft, &QPushButton::clicked, &frmClients::cmdLeft_Click);
     on(cmdRight, &QPushButton::clicked, &frmClients::cmdRight_Click);
     on(cmdClientRecord, &QPushButton::clicked, &frmClients::cmdClientRecord_Click);
@@ -204,10 +210,16 @@ frmClients::frmClients()
 
 frmClients::~frmClients() = default;
 
+QSize frmClients::sizeHint() const
+{
+    return {widgets::pixelsFromTwipsX(this, 11500), widgets::pixelsFromTwipsY(this, 6000)};
+}
+
 QList<QWidget *> frmClients::launcherButtons() const
 {
-    return {cmdClientRecord, cmdClientReports, cmdClientCharts, cmdClientPayments, cmdClientReceipts, cmdIssueCosts,
-            cmdCostPayment,  cmdCreditNote,    cmdMisCharges,   cmdTransfers,      cmdBatchTransfers, cmdMemo};
+    return {cmdClientRecord,   cmdClientReports, cmdClientCharts,   cmdClientPayments,
+            cmdClientReceipts, cmdIssueCosts,    cmdCostPayment,    cmdCreditNote,
+            cmdMisCharges,     cmdTransfers,     cmdBatchTransfers, cmdMemo};
 }
 
 bool frmClients::Form_Load()
@@ -290,7 +302,8 @@ void frmClients::Form_Activate()
         Picture1->setVisible(!stripHidden);
         const int top = stripHidden ? 0 : StripHeight;
         const int inner = widgets::twipsFromPixelsY(this, height());
-        placeClientsControl(DataGrid1, 0, top, widgets::twipsFromPixelsX(this, width()), std::max(0, inner - top));
+        placeClientsControl(DataGrid1, 0, top, widgets::twipsFromPixelsX(this, width()),
+                            std::max(0, inner - top));
         WindowActive = true;
         m_query.commandText = BaseSql + QStringLiteral(" Order by Reference");
         m_query.params = {};
@@ -351,8 +364,8 @@ void frmClients::DataGrid1_HeadClick(int column)
     m_query.params = {};
     m_query.prefix.clear();
     m_query.prefixColumn.clear();
-    m_model->setHeading(column, QLatin1String(ClientsHeadings[column]) + (descending ? QStringLiteral(" <")
-                                                                                       : QStringLiteral(" >")));
+    m_model->setHeading(column, QLatin1String(ClientsHeadings[column]) +
+                                    (descending ? QStringLiteral(" <") : QStringLiteral(" >")));
     m_descending.at(size_t(column)) = !descending;
     requery();
 }
@@ -363,8 +376,8 @@ void frmClients::DataGrid1_KeyPress(int keyAscii)
     // The phone column is not narrowed.
     if (SearchColumn < 0 || SearchColumn > 3)
         return;
-    m_keyFind.NarrowList(BaseSql + QStringLiteral(" Where "), QLatin1String(ClientsFields[SearchColumn]), keyAscii,
-                         QLatin1String(secondSort[SearchColumn]), QString(), QVariant());
+    m_keyFind.NarrowList(BaseSql + QStringLiteral(" Where "), QLatin1String(ClientsFields[SearchColumn]),
+                         keyAscii, QLatin1String(secondSort[SearchColumn]), QString(), QVariant());
 }
 
 void frmClients::DataGrid1_DblClick()
@@ -391,7 +404,8 @@ void frmClients::cmdClientRecord_Click()
     if (m_rows.bof() || m_rows.eof())
         return;
     common::CurrentClientRef = m_rows.text(QStringLiteral("Reference"));
-    openPlacedWindow(QStringLiteral("frmClientDetails"), common::ClientDetailsPlace, QStringLiteral("Client Details"));
+    openPlacedWindow(QStringLiteral("frmClientDetails"), common::ClientDetailsPlace,
+                     QStringLiteral("Client Details"));
 }
 
 void frmClients::cmdClientReports_Click()
@@ -403,7 +417,8 @@ void frmClients::cmdClientReports_Click()
 void frmClients::cmdClientCharts_Click()
 {
     try {
-        openPlacedWindow(QStringLiteral("frmClientChart"), common::ClientChartPlace, QStringLiteral("Client Charts"));
+        openPlacedWindow(QStringLiteral("frmClientChart"), common::ClientChartPlace,
+                         QStringLiteral("Client Charts"));
     } catch (const std::exception &) {
         MsgBox(QStringLiteral("Unable to load Charts.  Please contact your Tolvane support agent."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Error!!!"));
@@ -412,17 +427,20 @@ void frmClients::cmdClientCharts_Click()
 
 void frmClients::cmdClientPayments_Click()
 {
-    openPlacedWindow(QStringLiteral("frmClientPayments"), common::ClientPaymentsPlace, QStringLiteral("Client Payments"));
+    openPlacedWindow(QStringLiteral("frmClientPayments"), common::ClientPaymentsPlace,
+                     QStringLiteral("Client Payments"));
 }
 
 void frmClients::cmdClientReceipts_Click()
 {
-    openPlacedWindow(QStringLiteral("frmClientReceipts"), common::ClientReceiptsPlace, QStringLiteral("Client Receipts"));
+    openPlacedWindow(QStringLiteral("frmClientReceipts"), common::ClientReceiptsPlace,
+                     QStringLiteral("Client Receipts"));
 }
 
 void frmClients::cmdIssueCosts_Click()
 {
-    widgets::openLinkedWindow(QStringLiteral("frmIssueCosts"), widgets::LinkKind::Child, cmdIssueCosts->text());
+    widgets::openLinkedWindow(QStringLiteral("frmIssueCosts"), widgets::LinkKind::Child,
+                              cmdIssueCosts->text());
 }
 
 void frmClients::cmdCostPayment_Click()
@@ -433,17 +451,20 @@ void frmClients::cmdCostPayment_Click()
 
 void frmClients::cmdCreditNote_Click()
 {
-    widgets::openLinkedWindow(QStringLiteral("frmCreditNote"), widgets::LinkKind::Child, QStringLiteral("Credit Note"));
+    widgets::openLinkedWindow(QStringLiteral("frmCreditNote"), widgets::LinkKind::Child,
+                              QStringLiteral("Credit Note"));
 }
 
 void frmClients::cmdMisCharges_Click()
 {
-    openPlacedWindow(QStringLiteral("frmMisCharges"), common::MisChargesPlace, QStringLiteral("Miscellaneous Charges"));
+    openPlacedWindow(QStringLiteral("frmMisCharges"), common::MisChargesPlace,
+                     QStringLiteral("Miscellaneous Charges"));
 }
 
 void frmClients::cmdTransfers_Click()
 {
-    widgets::openLinkedWindow(QStringLiteral("frmTransfers"), widgets::LinkKind::Child, QStringLiteral("Transfers"));
+    widgets::openLinkedWindow(QStringLiteral("frmTransfers"), widgets::LinkKind::Child,
+                              QStringLiteral("Transfers"));
 }
 
 void frmClients::cmdBatchTransfers_Click()
@@ -454,7 +475,8 @@ void frmClients::cmdBatchTransfers_Click()
 
 void frmClients::cmdMemo_Click()
 {
-    widgets::openLinkedWindow(QStringLiteral("frmClientMemo"), widgets::LinkKind::Child, QStringLiteral("Client Memo"));
+    widgets::openLinkedWindow(QStringLiteral("frmClientMemo"), widgets::LinkKind::Child,
+                              QStringLiteral("Client Memo"));
 }
 
 void frmClients::cmdLeft_Click()
@@ -506,7 +528,8 @@ bool frmClients::eventFilter(QObject *watched, QEvent *event)
         int keyAscii = 0;
         if (key->key() == Qt::Key_Backspace)
             keyAscii = widgets::KeyBackspace;
-        else if (key->text().size() == 1 && key->text().at(0).isPrint() && !(key->modifiers() & Qt::ControlModifier))
+        else if (key->text().size() == 1 && key->text().at(0).isPrint() &&
+                 !(key->modifiers() & Qt::ControlModifier))
             keyAscii = key->text().at(0).unicode();
         if (keyAscii != 0) {
             guarded(this, [this, keyAscii] { DataGrid1_KeyPress(keyAscii); });

@@ -63,6 +63,8 @@ protected:
     void Form_Unload() override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Its designed size, which a new child window opens at.
+    QSize sizeHint() const override;
 
 private:
     QList<QWidget *> launcherButtons() const;

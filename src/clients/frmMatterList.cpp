@@ -13,8 +13,8 @@
 namespace clients {
 
 frmMatterList::frmMatterList()
-    : ClientsPickList(4515, 2820, QRect(15, 375, 4485, 2415), true), Label1(new QLabel(QStringLiteral("Client"), this)),
-      labClientDetails(new QLabel(this))
+    : ClientsPickList(4515, 2820, QRect(15, 375, 4485, 2415), true),
+      Label1(new QLabel(QStringLiteral("Client"), this)), labClientDetails(new QLabel(this))
 {
     Label1->setObjectName(QStringLiteral("Label1"));
     labClientDetails->setObjectName(QStringLiteral("labClientDetails"));
@@ -31,11 +31,13 @@ void frmMatterList::open(QLineEdit *box, widgets::PickAdjust adjust)
 QString frmMatterList::clientLabelOf(const QString &clientRef)
 {
     const platform::db::Recordset client = common::DataConnection.query(
-        QStringLiteral("SELECT First_Name,Last_Name,Address1 FROM Client_Details WHERE Reference = ?"), {clientRef});
+        QStringLiteral("SELECT First_Name,Last_Name,Address1 FROM Client_Details WHERE Reference = ?"),
+        {clientRef});
     if (client.eof())
         return {};
-    return (client.text(QStringLiteral("First_Name")) + QLatin1Char(' ') + client.text(QStringLiteral("Last_Name")) +
-            QStringLiteral(", ") + client.text(QStringLiteral("Address1")))
+    return (client.text(QStringLiteral("First_Name")) + QLatin1Char(' ') +
+            client.text(QStringLiteral("Last_Name")) + QStringLiteral(", ") +
+            client.text(QStringLiteral("Address1")))
         .trimmed();
 }
 
@@ -46,20 +48,22 @@ bool frmMatterList::Form_Load()
     using widgets::pixelsFromTwipsY;
     Label1->setGeometry(pixelsFromTwipsX(this, 60), pixelsFromTwipsY(this, 75), pixelsFromTwipsX(this, 540),
                         pixelsFromTwipsY(this, 255));
-    labClientDetails->setGeometry(pixelsFromTwipsX(this, 615), pixelsFromTwipsY(this, 45), pixelsFromTwipsX(this, 3870),
-                                  pixelsFromTwipsY(this, 285));
+    labClientDetails->setGeometry(pixelsFromTwipsX(this, 615), pixelsFromTwipsY(this, 45),
+                                  pixelsFromTwipsX(this, 3870), pixelsFromTwipsY(this, 285));
     labClientDetails->clear();
-    bindPaged(new PagedRows(common::DataConnection, QStringLiteral("Matter_Details"),
-                            {QStringLiteral("Reference"), QStringLiteral("Number"), QStringLiteral("Description")},
-                            {QStringLiteral("Number")},
-                            {{QStringLiteral("Reference"), QStringLiteral("Number"), 1230},
-                             {QStringLiteral("Description"), QStringLiteral("Description"), 3000}},
-                            this));
+    bindPaged(
+        new PagedRows(common::DataConnection, QStringLiteral("Matter_Details"),
+                      {QStringLiteral("Reference"), QStringLiteral("Number"), QStringLiteral("Description")},
+                      {QStringLiteral("Number")},
+                      {{QStringLiteral("Reference"), QStringLiteral("Number"), 1230},
+                       {QStringLiteral("Description"), QStringLiteral("Description"), 3000}},
+                      this));
     if (paged()->rowCount() == 0)
         return true;
     showRow(paged()->firstAtOrAfter(startText(common::PickTarget ? common::PickTarget->text() : QString())));
     Show_List_Client();
-    on(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, &frmMatterList::DataGrid1_RowColChange);
+    on(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
+       &frmMatterList::DataGrid1_RowColChange);
     return true;
 }
 

@@ -27,7 +27,8 @@ bool frmMatterList1::Form_Load()
 {
     const QString client = common::PickTarget2 ? common::PickTarget2->text() : QString();
     bindRows(common::DataConnection.query(
-                 QStringLiteral("SELECT Number,Description FROM Matter_Details WHERE Reference = ? ORDER BY Number"),
+                 QStringLiteral(
+                     "SELECT Number,Description FROM Matter_Details WHERE Reference = ? ORDER BY Number"),
                  {client}),
              {{QStringLiteral("Reference"), QStringLiteral("Number"), 1230, {}},
               {QStringLiteral("Description"), QStringLiteral("Description"), 2865, {}}});

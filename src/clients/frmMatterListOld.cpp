@@ -24,11 +24,12 @@ void frmMatterListOld::open(QLineEdit *oldRefBox, QLineEdit *clientBox, QLineEdi
 bool frmMatterListOld::Form_Load()
 {
     const QString client = common::PickTarget2 ? common::PickTarget2->text() : QString();
-    bindRows(common::DataConnection.query(QStringLiteral("SELECT OldRef,Number,Description FROM Matter_Details "
-                                                         "WHERE Reference = ? ORDER BY OldRef"),
-                                          {client}),
-             {{QStringLiteral("Old Ref."), QStringLiteral("OldRef"), 1200, {}},
-              {QStringLiteral("Description"), QStringLiteral("Description"), 2880, {}}});
+    bindRows(
+        common::DataConnection.query(QStringLiteral("SELECT OldRef,Number,Description FROM Matter_Details "
+                                                    "WHERE Reference = ? ORDER BY OldRef"),
+                                     {client}),
+        {{QStringLiteral("Old Ref."), QStringLiteral("OldRef"), 1200, {}},
+         {QStringLiteral("Description"), QStringLiteral("Description"), 2880, {}}});
     QString start = common::PickTarget ? common::PickTarget->text() : QString();
     // An empty box opens the list at its top, on the matters without an old reference too.
     if (start.isEmpty())
@@ -37,7 +38,8 @@ bool frmMatterListOld::Form_Load()
     Recordset r = rows();
     int row = 0;
     for (r.moveFirst(); !r.eof(); r.moveNext(), ++row)
-        if (!r.isNull(QStringLiteral("OldRef")) && widgets::compareNoCase(r.text(QStringLiteral("OldRef")), start) >= 0) {
+        if (!r.isNull(QStringLiteral("OldRef")) &&
+            widgets::compareNoCase(r.text(QStringLiteral("OldRef")), start) >= 0) {
             showRow(row);
             break;
         }

@@ -42,7 +42,8 @@ public:
         auto *layout = new QVBoxLayout(this);
         for (QLineEdit *box : {txtBox, txtRef, txtCounter}) {
             layout->addWidget(box);
-            platform::ui::onChange(box, this, [this, box] { changes << box->objectName() + "=" + box->text(); });
+            platform::ui::onChange(box, this,
+                                   [this, box] { changes << box->objectName() + "=" + box->text(); });
         }
         txtBox->setObjectName(QStringLiteral("txtBox"));
         txtRef->setObjectName(QStringLiteral("txtRef"));
@@ -87,34 +88,43 @@ protected:
     void addClient(const QString &ref, const QString &oldRef, const QString &first, const QString &last,
                    const QString &address = QString())
     {
-        db().execute(QStringLiteral("INSERT INTO Client_Details (Reference, OldRef, First_Name, Last_Name, Address1) "
-                                    "VALUES (?, ?, ?, ?, ?)"),
-                     {ref, oldRef.isNull() ? QVariant() : QVariant(oldRef), first.isNull() ? QVariant() : QVariant(first),
-                      last, address.isNull() ? QVariant() : QVariant(address)});
+        db().execute(
+            QStringLiteral("INSERT INTO Client_Details (Reference, OldRef, First_Name, Last_Name, Address1) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {ref, oldRef.isNull() ? QVariant() : QVariant(oldRef),
+             first.isNull() ? QVariant() : QVariant(first), last,
+             address.isNull() ? QVariant() : QVariant(address)});
     }
     void addMatter(const QString &number, const QString &oldRef, const QString &description)
     {
-        db().execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference, OldRef, Description, Status) "
-                                    "VALUES (?, ?, ?, ?, 'O')"),
-                     {number, number.left(6), oldRef.isNull() ? QVariant() : QVariant(oldRef), description});
+        db().execute(
+            QStringLiteral("INSERT INTO Matter_Details (Number, Reference, OldRef, Description, Status) "
+                           "VALUES (?, ?, ?, ?, 'O')"),
+            {number, number.left(6), oldRef.isNull() ? QVariant() : QVariant(oldRef), description});
     }
-    void addBill(const QString &matter, int bill, const QDate &date, qint64 outstandingPence, const QString &details)
+    void addBill(const QString &matter, int bill, const QDate &date, qint64 outstandingPence,
+                 const QString &details)
     {
         const int number = bill + 100;
         db().execute(QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Number, SubNumber) "
                                     "VALUES (?, ?, 'BL', ?, 0)"),
                      {date, details, number});
-        db().execute(QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber, Outstanding, TransLink, SubLink) "
-                                    "VALUES (?, ?, ?, ?, 0)"),
-                     {matter, bill, platform::runtime::Currency::fromRaw(outstandingPence * 100), number});
+        db().execute(
+            QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber, Outstanding, TransLink, SubLink) "
+                           "VALUES (?, ?, ?, ?, 0)"),
+            {matter, bill, platform::runtime::Currency::fromRaw(outstandingPence * 100), number});
     }
     void someClients()
     {
-        addClient(QStringLiteral("ABB001"), QStringLiteral("Z9"), QStringLiteral("Anne"), QStringLiteral("Abbot"));
+        addClient(QStringLiteral("ABB001"), QStringLiteral("Z9"), QStringLiteral("Anne"),
+                  QStringLiteral("Abbot"));
         addClient(QStringLiteral("JON001"), QString(), QStringLiteral("Tom"), QStringLiteral("jones"));
-        addClient(QStringLiteral("JON002"), QStringLiteral("B2"), QStringLiteral("Ann"), QStringLiteral("Jones"));
-        addClient(QStringLiteral("SMI001"), QStringLiteral("A1"), QStringLiteral("Bob"), QStringLiteral("Smith"));
-        addClient(QStringLiteral("SMI002"), QStringLiteral("C3"), QStringLiteral("Al"), QStringLiteral("Smith"));
+        addClient(QStringLiteral("JON002"), QStringLiteral("B2"), QStringLiteral("Ann"),
+                  QStringLiteral("Jones"));
+        addClient(QStringLiteral("SMI001"), QStringLiteral("A1"), QStringLiteral("Bob"),
+                  QStringLiteral("Smith"));
+        addClient(QStringLiteral("SMI002"), QStringLiteral("C3"), QStringLiteral("Al"),
+                  QStringLiteral("Smith"));
     }
 
     // The picker as the user opens it: the caller's box holding `text`, the focus in it.
@@ -156,13 +166,17 @@ TEST_F(ClientPickerTest, ClientPickerOpensOnTheFirstClientAtOrAfterTheTextInEach
         const char *reference; // of the row it opens on
         const char *firstCaption;
     } cases[] = {
-        {1, "JON002", "JON002", "Reference"}, {1, "jon", "JON001", "Reference"}, {1, "", "ABB001", "Reference"},
-        {1, "ZZZ", "ABB001", "Reference"}, // after the last: the first row, not the last
+        {1, "JON002", "JON002", "Reference"},
+        {1, "jon", "JON001", "Reference"},
+        {1, "", "ABB001", "Reference"},
+        {1, "ZZZ", "ABB001", "Reference"},  // after the last: the first row, not the last
         {1, "SMI'", "SMI001", "Reference"}, // an apostrophe reads as a blank
         {2, "B", "JON002", "Old Ref."},     // a client without an old reference never matches
         {2, "", "JON001", "Old Ref."},      // ... but the list opens at its top
         {3, "smi", "SMI002", "Reference"},  // by name: Al Smith before Bob Smith
-        {3, "Jones", "JON002", "Reference"}, {3, "K", "SMI002", "Reference"}, {3, "", "ABB001", "Reference"},
+        {3, "Jones", "JON002", "Reference"},
+        {3, "K", "SMI002", "Reference"},
+        {3, "", "ABB001", "Reference"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("order %1, '%2'").arg(c.order).arg(QLatin1String(c.text)).toStdString());
@@ -177,9 +191,10 @@ TEST_F(ClientPickerTest, ClientPickerOpensOnTheFirstClientAtOrAfterTheTextInEach
         // The reference is in the first column unless the list shows old references.
         const QString shown = cell(list, 0);
         if (c.order == 2)
-            EXPECT_EQ(shown, db().scalar(QStringLiteral("SELECT OldRef FROM Client_Details WHERE Reference = ?"),
-                                         {QString::fromLatin1(c.reference)})
-                                 .toString());
+            EXPECT_EQ(shown,
+                      db().scalar(QStringLiteral("SELECT OldRef FROM Client_Details WHERE Reference = ?"),
+                                  {QString::fromLatin1(c.reference)})
+                          .toString());
         else
             EXPECT_EQ(shown, QLatin1String(c.reference));
         closeWith<clients::frmClientList>(Qt::Key_Return);
@@ -192,9 +207,8 @@ TEST_F(ClientPickerTest, ClientChoiceEmptiesTheReferenceBoxFirstAndGivesTheFocus
 {
     someClients();
     caller->txtRef->setText(QStringLiteral("SMI001"));
-    auto *list = picker<clients::frmClientList>(QStringLiteral("SMI001"), [&] {
-        clients::frmClientList::open(caller->txtBox, caller->txtRef, 1);
-    });
+    auto *list = picker<clients::frmClientList>(
+        QStringLiteral("SMI001"), [&] { clients::frmClientList::open(caller->txtBox, caller->txtRef, 1); });
     ASSERT_NE(list, nullptr);
     closeWith<clients::frmClientList>(Qt::Key_Enter);
     EXPECT_EQ(caller->changes, (QStringList{QStringLiteral("txtRef="), QStringLiteral("txtRef=SMI001")}));
@@ -205,9 +219,8 @@ TEST_F(ClientPickerTest, ClientChoiceEmptiesTheReferenceBoxFirstAndGivesTheFocus
 TEST_F(ClientPickerTest, TypeAheadJumpsOnEachKeyAndEscapeOnlyBeeps)
 {
     someClients();
-    auto *list = picker<clients::frmClientList>(QString(), [&] {
-        clients::frmClientList::open(caller->txtBox, caller->txtRef, 3);
-    });
+    auto *list = picker<clients::frmClientList>(
+        QString(), [&] { clients::frmClientList::open(caller->txtBox, caller->txtRef, 3); });
     ASSERT_NE(list, nullptr);
     const struct
     {
@@ -215,9 +228,9 @@ TEST_F(ClientPickerTest, TypeAheadJumpsOnEachKeyAndEscapeOnlyBeeps)
         const char *expected; // last name of the current row
         int beeps;
     } steps[] = {
-        {Qt::Key_S, "Smith", 0}, {Qt::Key_J, "Jones", 0}, // a fresh jump each key, not "SJ"
-        {Qt::Key_Z, "Abbot", 0},                          // none at or after Z: the first row
-        {Qt::Key_K, "Smith", 0},    {Qt::Key_Minus, "Smith", 1}, // refused with a beep, the row stays
+        {Qt::Key_S, "Smith", 0},         {Qt::Key_J, "Jones", 0},     // a fresh jump each key, not "SJ"
+        {Qt::Key_Z, "Abbot", 0},                                      // none at or after Z: the first row
+        {Qt::Key_K, "Smith", 0},         {Qt::Key_Minus, "Smith", 1}, // refused with a beep, the row stays
         {Qt::Key_Backspace, "Abbot", 1}, {Qt::Key_Escape, "Abbot", 2},
     };
     for (const auto &s : steps) {
@@ -243,7 +256,8 @@ TEST_F(ClientPickerTest, LongListsOpenAtTheRightRowAcrossPages)
     {
         const char *text;
         int row;
-    } cases[] = {{"C00000", 0}, {"C00199", 199}, {"C00200", 200}, {"C00616", 616}, {"C006155", 616}, {"D", 0}};
+    } cases[] = {{"C00000", 0},   {"C00199", 199},  {"C00200", 200},
+                 {"C00616", 616}, {"C006155", 616}, {"D", 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         auto *list = picker<clients::frmClientList>(QString::fromLatin1(c.text), [&] {
@@ -255,19 +269,19 @@ TEST_F(ClientPickerTest, LongListsOpenAtTheRightRowAcrossPages)
         EXPECT_EQ(cell(list, 0), QStringLiteral("C%1").arg(c.row, 5, 10, QLatin1Char('0')));
         if (c.row == 199) {
             QTest::keyClick(list->DataGrid1, Qt::Key_Down);
-            EXPECT_EQ(cell(list, 0), QStringLiteral("C00200")) << "the next page is read as it comes into view";
+            EXPECT_EQ(cell(list, 0), QStringLiteral("C00200"))
+                << "the next page is read as it comes into view";
             QTest::keyClick(list->DataGrid1, Qt::Key_End, Qt::ControlModifier);
             EXPECT_EQ(cell(list, 2), QStringLiteral("F"));
             EXPECT_EQ(cell(list, 0), QStringLiteral("C%1").arg(count - 1, 5, 10, QLatin1Char('0')));
         }
         closeWith<clients::frmClientList>(Qt::Key_Return);
-        EXPECT_EQ(caller->txtRef->text(), QStringLiteral("C%1").arg(c.row == 199 ? count - 1 : c.row, 5, 10,
-                                                                    QLatin1Char('0')));
+        EXPECT_EQ(caller->txtRef->text(),
+                  QStringLiteral("C%1").arg(c.row == 199 ? count - 1 : c.row, 5, 10, QLatin1Char('0')));
     }
     // By name the order is the reverse of the references.
-    auto *list = picker<clients::frmClientList>(QStringLiteral("n00300"), [&] {
-        clients::frmClientList::open(caller->txtBox, caller->txtRef, 3);
-    });
+    auto *list = picker<clients::frmClientList>(
+        QStringLiteral("n00300"), [&] { clients::frmClientList::open(caller->txtBox, caller->txtRef, 3); });
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->currentRow(), 299);
     EXPECT_EQ(cell(list, 1), QStringLiteral("N00300"));
@@ -276,14 +290,14 @@ TEST_F(ClientPickerTest, LongListsOpenAtTheRightRowAcrossPages)
 
 TEST_F(ClientPickerTest, MatterPickerShowsTheClientOfTheHighlightedMatterAndWritesItsNumber)
 {
-    addClient(QStringLiteral("ABB001"), QString(), QString(), QStringLiteral("Abbot"), QStringLiteral("1 High St"));
+    addClient(QStringLiteral("ABB001"), QString(), QString(), QStringLiteral("Abbot"),
+              QStringLiteral("1 High St"));
     addClient(QStringLiteral("SMI001"), QString(), QStringLiteral("Bob"), QStringLiteral("Smith"), QString());
     addMatter(QStringLiteral("ABB001001"), QString(), QStringLiteral("Lease"));
     addMatter(QStringLiteral("SMI001001"), QString(), QStringLiteral("Will"));
     addMatter(QStringLiteral("SMI001002"), QString(), QStringLiteral("Sale"));
-    auto *list = picker<clients::frmMatterList>(QStringLiteral("smi001002"), [&] {
-        clients::frmMatterList::open(caller->txtBox);
-    });
+    auto *list = picker<clients::frmMatterList>(QStringLiteral("smi001002"),
+                                                [&] { clients::frmMatterList::open(caller->txtBox); });
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(cell(list, 0), QStringLiteral("SMI001002"));
     // Without an address the label ends with the comma; without a first name it begins with the last.
@@ -311,14 +325,18 @@ TEST_F(ClientPickerTest, MatterPickersOfOneClientOpenOnItsMatterAndWriteTheCount
         const char *client;
         const char *counter;
         const char *opensOn; // "" for an empty, disabled list
-    } byNumber[] = {{"SMI001", "", "SMI001001"}, {"SMI001", "002", "SMI001003"}, {"SMI001", "004", "SMI001004"},
-                    {"SMI001", "999", "SMI001001"}, {"", "001", ""}, {"XYZ001", "", ""}};
+    } byNumber[] = {{"SMI001", "", "SMI001001"},
+                    {"SMI001", "002", "SMI001003"},
+                    {"SMI001", "004", "SMI001004"},
+                    {"SMI001", "999", "SMI001001"},
+                    {"", "001", ""},
+                    {"XYZ001", "", ""}};
     for (const auto &c : byNumber) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(QLatin1String(c.client), QLatin1String(c.counter)).toStdString());
+        SCOPED_TRACE(
+            QStringLiteral("%1 %2").arg(QLatin1String(c.client), QLatin1String(c.counter)).toStdString());
         caller->txtRef->setText(QLatin1String(c.client));
-        auto *list = picker<clients::frmMatterList1>(QLatin1String(c.counter), [&] {
-            clients::frmMatterList1::open(caller->txtBox, caller->txtRef);
-        });
+        auto *list = picker<clients::frmMatterList1>(
+            QLatin1String(c.counter), [&] { clients::frmMatterList1::open(caller->txtBox, caller->txtRef); });
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->DataGrid1->isEnabled(), *c.opensOn != 0);
         EXPECT_EQ(cell(list, 0), QLatin1String(c.opensOn));
@@ -340,7 +358,8 @@ TEST_F(ClientPickerTest, MatterPickersOfOneClientOpenOnItsMatterAndWriteTheCount
         const char *opensOn;
         const char *oldRef;
         const char *counter;
-    } byOld[] = {{"", "", "", "003"}, {"L", "M20", "M20", "001"}, {"K1", "k10", "k10", "004"}, {"N", "", "", "003"}};
+    } byOld[] = {
+        {"", "", "", "003"}, {"L", "M20", "M20", "001"}, {"K1", "k10", "k10", "004"}, {"N", "", "", "003"}};
     for (const auto &c : byOld) {
         SCOPED_TRACE(c.text);
         caller->txtRef->setText(QStringLiteral("SMI001"));
@@ -372,33 +391,35 @@ TEST_F(ClientPickerTest, BillPickersListByDateAndOpenAtTheBillNumberOrAfter)
         const char *opensOn;
         int rows;
     } cases[] = {
-        {true, "", "7", 4},   // from bill 1 on: the credit note is passed
-        {true, "6", "7", 4},  // bill 7 is dated before bill 6
-        {true, "8", "8", 4},  {true, "9", "-2", 4}, // none: the first row
-        {false, "", "6", 2},  {false, "7", "8", 2}, // paid bills are not listed
+        {true, "", "7", 4},                        // from bill 1 on: the credit note is passed
+        {true, "6", "7", 4},                       // bill 7 is dated before bill 6
+        {true, "8", "8", 4}, {true, "9", "-2", 4}, // none: the first row
+        {false, "", "6", 2}, {false, "7", "8", 2}, // paid bills are not listed
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.all ? "all" : "outstanding", c.box).toStdString());
         ClientsPickList *list = nullptr;
         if (c.all)
-            list = picker<clients::frmBillList1>(QLatin1String(c.box), [&] {
-                clients::frmBillList1::open(caller->txtBox, caller->txtRef);
-            });
+            list = picker<clients::frmBillList1>(
+                QLatin1String(c.box), [&] { clients::frmBillList1::open(caller->txtBox, caller->txtRef); });
         else
-            list = picker<clients::frmBillList>(QLatin1String(c.box), [&] {
-                clients::frmBillList::open(caller->txtBox, caller->txtRef);
-            });
+            list = picker<clients::frmBillList>(
+                QLatin1String(c.box), [&] { clients::frmBillList::open(caller->txtBox, caller->txtRef); });
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->DataGrid1->model()->rowCount(), c.rows);
         EXPECT_EQ(cell(list, 1), QLatin1String(c.opensOn));
         pressKey(list->DataGrid1, Qt::Key_Escape);
         EXPECT_TRUE(list->isVisible()) << "Escape does not close a bill picker";
         pressKey(list->DataGrid1, Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::isLoaded<clients::frmBillList>() &&
-                                                !Forms::isLoaded<clients::frmBillList1>(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] {
+                return !Forms::isLoaded<clients::frmBillList>() && !Forms::isLoaded<clients::frmBillList1>();
+            },
+            2000));
         EXPECT_EQ(caller->txtBox->text(), QLatin1String(c.opensOn));
     }
-    auto *list = picker<clients::frmBillList>(QString(), [&] { clients::frmBillList::open(caller->txtBox, caller->txtRef); });
+    auto *list = picker<clients::frmBillList>(
+        QString(), [&] { clients::frmBillList::open(caller->txtBox, caller->txtRef); });
     ASSERT_NE(list, nullptr);
     const QAbstractItemModel *model = list->DataGrid1->model();
     EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("01/03/2026"));
@@ -410,11 +431,13 @@ TEST_F(ClientPickerTest, BillPickersListByDateAndOpenAtTheBillNumberOrAfter)
     // A matter whose bills are all paid: an empty, disabled list in the outstanding picker only.
     caller->txtRef->setText(QStringLiteral("ABB001001"));
     db().execute(QStringLiteral("UPDATE Bills SET Outstanding = 0"));
-    list = picker<clients::frmBillList>(QString(), [&] { clients::frmBillList::open(caller->txtBox, caller->txtRef); });
+    list = picker<clients::frmBillList>(QString(),
+                                        [&] { clients::frmBillList::open(caller->txtBox, caller->txtRef); });
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(list->DataGrid1->isEnabled());
     list->unload();
-    auto *every = picker<clients::frmBillList1>(QString(), [&] { clients::frmBillList1::open(caller->txtBox, caller->txtRef); });
+    auto *every = picker<clients::frmBillList1>(
+        QString(), [&] { clients::frmBillList1::open(caller->txtBox, caller->txtRef); });
     ASSERT_NE(every, nullptr);
     EXPECT_TRUE(every->DataGrid1->isEnabled());
     every->unload();

@@ -56,8 +56,10 @@ TEST(SearchStatement, EveryFilledFieldIsOneBoundTestJoinedByAnd)
          false,
          "SELECT Reference FROM Client_Details WHERE First_Name LIKE ? AND TaxNumber LIKE ?",
          {"%Ann%", "%AB1%"}},
-        {{{"First_Name", ""}, {"Last_Name", "O'Neil"}}, true,
-         "SELECT Reference FROM Client_Details WHERE Last_Name = ?", {"O'Neil"}},
+        {{{"First_Name", ""}, {"Last_Name", "O'Neil"}},
+         true,
+         "SELECT Reference FROM Client_Details WHERE Last_Name = ?",
+         {"O'Neil"}},
         {{{"Address1", "  "}}, false, "SELECT Reference FROM Client_Details WHERE Address1 LIKE ?", {"%  %"}},
         {{{"First_Name", ""}, {"Last_Name", ""}}, false, "", {}},
     };
@@ -83,22 +85,26 @@ protected:
         common::FontSize = 8;
         common::UserRights.CliViewRec = true;
         const char *clients[][6] = {
-            {"SMI001", "Smith", "Anne", "1 High St", "0111", "AB123"}, {"SMI002", "Smithson", "Bob", "2 Low Rd", "0222", ""},
-            {"JON001", "Jones", "Ann", "3 High St", "0333", "CD456"},  {"PER001", "Per%cent", "Zed", "4 Mill", "0444", ""},
+            {"SMI001", "Smith", "Anne", "1 High St", "0111", "AB123"},
+            {"SMI002", "Smithson", "Bob", "2 Low Rd", "0222", ""},
+            {"JON001", "Jones", "Ann", "3 High St", "0333", "CD456"},
+            {"PER001", "Per%cent", "Zed", "4 Mill", "0444", ""},
         };
         for (const auto &c : clients)
-            db().execute(QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name, First_Name, Address1, "
-                                        "Home_Phone, TaxNumber) VALUES (?, ?, ?, ?, ?, ?)"),
-                         {QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2]), QLatin1String(c[3]),
-                          QLatin1String(c[4]), QLatin1String(c[5])});
+            db().execute(
+                QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name, First_Name, Address1, "
+                               "Home_Phone, TaxNumber) VALUES (?, ?, ?, ?, ?, ?)"),
+                {QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2]), QLatin1String(c[3]),
+                 QLatin1String(c[4]), QLatin1String(c[5])});
         const char *matters[][4] = {{"SMI001001", "OLD1", "Purchase of 1 High St", "O"},
                                     {"SMI001002", "OLD2", "Will", "C"},
                                     {"JON001001", "X-OLD1", "Sale of 3 High St", "A"}};
         for (const auto &m : matters)
-            db().execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference, OldRef, Description, Status, "
-                                        "Office_Bal) VALUES (?, ?, ?, ?, ?, 1234500)"),
-                         {QLatin1String(m[0]), QString::fromLatin1(m[0]).left(6), QLatin1String(m[1]),
-                          QLatin1String(m[2]), QLatin1String(m[3])});
+            db().execute(
+                QStringLiteral("INSERT INTO Matter_Details (Number, Reference, OldRef, Description, Status, "
+                               "Office_Bal) VALUES (?, ?, ?, ?, ?, 1234500)"),
+                {QLatin1String(m[0]), QString::fromLatin1(m[0]).left(6), QLatin1String(m[1]),
+                 QLatin1String(m[2]), QLatin1String(m[3])});
         main = new frmMain;
         main->resize(1400, 900);
         main->load();
@@ -222,7 +228,8 @@ TEST_F(SearchWindowTest, AFoundRowOpensTheRecordWindowOnlyWhileItIsClosed)
     // While it is open the search refuses and changes nothing.
     auto *matterSearch = openSearch<clients::frmMatterSearch>();
     search(matterSearch, {{matterSearch->txtMatterDetails, "Will"}});
-    messages().answer(MsgResult::vbOK, QStringLiteral("Close the Client Details window before selecting a matter."));
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("Close the Client Details window before selecting a matter."));
     openFound(matterSearch, 0);
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
     EXPECT_EQ(common::CurrentClientRef, QStringLiteral("JON001"));

@@ -61,11 +61,14 @@ protected:
         TolvaneTest::SetUp();
         common::DataConnection.open(mainDataFile());
         common::UserRights.CliUpdateRec = true;
-        db().execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('JS', 'Jane Smith')"));
-        db().execute(QStringLiteral("INSERT INTO UndertakingTypes (Code, Description) VALUES ('LAND', 'Land registry')"));
-        db().execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Description, Fee_Earner, Status) "
-                                    "VALUES (?, 'SMI001', 'Sale of 1 High St', 'JS', 'O')"),
-                     {Matter});
+        db().execute(
+            QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('JS', 'Jane Smith')"));
+        db().execute(QStringLiteral(
+            "INSERT INTO UndertakingTypes (Code, Description) VALUES ('LAND', 'Land registry')"));
+        db().execute(
+            QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Description, Fee_Earner, Status) "
+                           "VALUES (?, 'SMI001', 'Sale of 1 High St', 'JS', 'O')"),
+            {Matter});
     }
     void TearDown() override
     {
@@ -80,16 +83,18 @@ protected:
         EXPECT_TRUE(showActive(window));
         window->SSTab1->setCurrentIndex(5);
         // The page is laid out before anything is clicked on it.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return window->tab->dtgUndertakings->viewport()->height() > 40; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return window->tab->dtgUndertakings->viewport()->height() > 40; }, 2000));
         window->tab->tabChosen(5, matterRef, QString());
         return *window->tab;
     }
     void addRow(const QString &date, const QString &details, const QVariant &givenRec = QStringLiteral("G"),
                 const QVariant &discharged = QVariant())
     {
-        db().execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, DischargeDate, "
-                                    "GivenRecUT, TypeOfUT) VALUES (?, ?, ?, ?, ?, '')"),
-                     {Matter, date, details, discharged, givenRec});
+        db().execute(
+            QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, DischargeDate, "
+                           "GivenRecUT, TypeOfUT) VALUES (?, ?, ?, ?, ?, '')"),
+            {Matter, date, details, discharged, givenRec});
     }
     // Types an entry into the open details, as a user does.
     void typeEntry(clients::UndertakingsTab &t, const QString &date, const QString &details,
@@ -127,7 +132,8 @@ protected:
     }
     QVariant stored(const QString &column, const QString &details)
     {
-        return db().scalar(QStringLiteral("SELECT %1 FROM Undertakings WHERE DetailsOfUT = ?").arg(column), {details});
+        return db().scalar(QStringLiteral("SELECT %1 FROM Undertakings WHERE DetailsOfUT = ?").arg(column),
+                           {details});
     }
 
     frmRecordStandIn *window = nullptr;
@@ -143,8 +149,8 @@ TEST_F(UndertakingsTabTest, AddingFillsAnEmptyListInDateThenEntryOrder)
     EXPECT_TRUE(t.cmdAddUT->isEnabled());
     EXPECT_FALSE(t.Frame9->isEnabled());
 
-    const char *entries[][2] = {{"10/05/2026", "Second on the tenth"}, {"1/5/26", "Before them"},
-                                {"10052026", "Third on the tenth"}};
+    const char *entries[][2] = {
+        {"10/05/2026", "Second on the tenth"}, {"1/5/26", "Before them"}, {"10052026", "Third on the tenth"}};
     for (const auto &e : entries) {
         SCOPED_TRACE(e[1]);
         click(t.cmdAddUT);
@@ -167,11 +173,15 @@ TEST_F(UndertakingsTabTest, AddingFillsAnEmptyListInDateThenEntryOrder)
     EXPECT_EQ(listed(t), (QStringList{QStringLiteral("01/05/2026 Before them "),
                                       QStringLiteral("10/05/2026 Second on the tenth "),
                                       QStringLiteral("10/05/2026 Third on the tenth ")}));
-    EXPECT_EQ(stored(QStringLiteral("DateOfUT"), QStringLiteral("Before them")).toString(), QStringLiteral("2026-05-01"));
+    EXPECT_EQ(stored(QStringLiteral("DateOfUT"), QStringLiteral("Before them")).toString(),
+              QStringLiteral("2026-05-01"));
     EXPECT_TRUE(stored(QStringLiteral("DischargeDate"), QStringLiteral("Before them")).isNull());
-    EXPECT_EQ(stored(QStringLiteral("GivenRecUT"), QStringLiteral("Before them")).toString(), QStringLiteral("G"));
+    EXPECT_EQ(stored(QStringLiteral("GivenRecUT"), QStringLiteral("Before them")).toString(),
+              QStringLiteral("G"));
     EXPECT_EQ(stored(QStringLiteral("TypeOfUT"), QStringLiteral("Before them")).toString(), QString());
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Undertaking FROM Matter_Details WHERE Number = ?"), {Matter}).toInt(), 0)
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Undertaking FROM Matter_Details WHERE Number = ?"), {Matter})
+                  .toInt(),
+              0)
         << "the matter's own flag is the user's";
 }
 
@@ -183,7 +193,8 @@ TEST_F(UndertakingsTabTest, UpdateRefusesAMissingDateOrBlankDetailsAndKeepsTheEn
         const char *details;
         const char *message;
     } cases[] = {
-        {"", "   ", "You must enter the date the undertaking was given.\n\rYou must enter details of the undertaking."},
+        {"", "   ",
+         "You must enter the date the undertaking was given.\n\rYou must enter details of the undertaking."},
         {"02/05/2026", "  ", "You must enter details of the undertaking."},
         {"", "Keys", "You must enter the date the undertaking was given.\n\r"},
     };
@@ -221,12 +232,15 @@ TEST_F(UndertakingsTabTest, EditingChangesTheOpenedUndertakingAndDischargesIt)
 
     // A click on the other row does not change which undertaking Update writes.
     t.dtgUndertakings->setCurrentIndex(t.dtgUndertakings->model()->index(1, 0));
-    typeEntry(t, QStringLiteral("02/01/2026"), QStringLiteral("First, changed"), QStringLiteral("20/06/2026"));
+    typeEntry(t, QStringLiteral("02/01/2026"), QStringLiteral("First, changed"),
+              QStringLiteral("20/06/2026"));
     click(t.cmdUpdateUT);
     EXPECT_EQ(stored(QStringLiteral("DischargeDate"), QStringLiteral("First, changed")).toString(),
               QStringLiteral("2026-06-20"));
-    EXPECT_EQ(stored(QStringLiteral("GivenRecUT"), QStringLiteral("First, changed")).toString(), QStringLiteral("R"));
-    EXPECT_EQ(stored(QStringLiteral("DateOfUT"), QStringLiteral("Second")).toString(), QStringLiteral("2026-01-03"));
+    EXPECT_EQ(stored(QStringLiteral("GivenRecUT"), QStringLiteral("First, changed")).toString(),
+              QStringLiteral("R"));
+    EXPECT_EQ(stored(QStringLiteral("DateOfUT"), QStringLiteral("Second")).toString(),
+              QStringLiteral("2026-01-03"));
     EXPECT_EQ(listed(t).first(), QStringLiteral("02/01/2026 First, changed 20/06/2026"));
 
     // An empty given-or-received opens as unknown; emptying the discharge date undischarges.
@@ -277,7 +291,8 @@ TEST_F(UndertakingsTabTest, AnUpdateOrDeleteThatFindsItsRowGoneSaysSo)
             click(t.cmdUpdateUT);
         }
         EXPECT_EQ(messages().last().title, QStringLiteral("Warning!"));
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Undertakings")).toInt(), 0) << "nothing added";
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Undertakings")).toInt(), 0)
+            << "nothing added";
         EXPECT_TRUE(listed(t).isEmpty());
         EXPECT_EQ(t.editedId(), 0);
         window->unload();

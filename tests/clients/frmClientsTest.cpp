@@ -59,10 +59,11 @@ protected:
             {"JON001", "Jones", "Tom", "", "0444"},
         };
         for (const auto &c : clients)
-            db().execute(QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name, First_Name, Address1, "
-                                        "Home_Phone) VALUES (?, ?, ?, ?, ?)"),
-                         {QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2]), QLatin1String(c[3]),
-                          QLatin1String(c[4])});
+            db().execute(
+                QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name, First_Name, Address1, "
+                               "Home_Phone) VALUES (?, ?, ?, ?, ?)"),
+                {QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2]), QLatin1String(c[3]),
+                 QLatin1String(c[4])});
         widgets::setWindowLinks(
             [this](const QString &name, widgets::LinkKind, const QString &) {
                 opened << name + QLatin1Char(':') + common::CurrentClientRef;
@@ -105,8 +106,9 @@ protected:
     static void clickHeading(frmClients *w, int c)
     {
         QHeaderView *header = w->DataGrid1->horizontalHeader();
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, Qt::NoModifier,
+            QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
     }
     // Another child comes forward and this one again: the window's Activate.
     void reactivate(frmClients *w)
@@ -130,7 +132,8 @@ TEST_F(ClientsWindowTest, EveryActivationListsAllClientsByReferenceAtTheCurrentC
     frmClients *w = openWindow();
     EXPECT_EQ(column(w, 0), (QStringList{"ABB001", "JON001", "MOR001", "SMI001", "SMI002"}));
     EXPECT_EQ(headings(w), (QStringList{"Reference >", "Last Name", "First Name", "Address", "Phone"}));
-    EXPECT_EQ(w->DataGrid1->currentIndex().row(), 0) << "no current client at the first opening: the first row";
+    EXPECT_EQ(w->DataGrid1->currentIndex().row(), 0)
+        << "no current client at the first opening: the first row";
 
     common::CurrentClientRef = QStringLiteral("SMI001");
     QTest::keyClick(w->DataGrid1, Qt::Key_S); // narrowed, by reference
@@ -171,7 +174,9 @@ TEST_F(ClientsWindowTest, EachHeadingKeepsItsOwnDirection)
         EXPECT_EQ(w->SearchColumn, c.column);
         EXPECT_EQ(w->commandText(), frmClients::BaseSql + QLatin1String(c.order));
         EXPECT_EQ(headings(w).at(c.column), QLatin1String(c.heading));
-        EXPECT_EQ(headings(w).filter(QStringLiteral(" >")).size() + headings(w).filter(QStringLiteral(" <")).size(), 1);
+        EXPECT_EQ(headings(w).filter(QStringLiteral(" >")).size() +
+                      headings(w).filter(QStringLiteral(" <")).size(),
+                  1);
         EXPECT_EQ(column(w, 0).first(), QLatin1String(c.firstReference));
     }
     // Activation resets the order and headings, not the column or the directions.
@@ -203,7 +208,8 @@ TEST_F(ClientsWindowTest, AKeyNarrowsTheLastClickedColumnToOneStartingCharacter)
         EXPECT_EQ(column(w, 0), k.references);
         EXPECT_EQ(messages().beeps(), k.beeps);
     }
-    EXPECT_EQ(common::CurrentClientRef, QStringLiteral("MOR001")) << "a list narrowed to nothing keeps the client";
+    EXPECT_EQ(common::CurrentClientRef, QStringLiteral("MOR001"))
+        << "a list narrowed to nothing keeps the client";
     clickHeading(w, 4);
     QTest::keyClick(w->DataGrid1, Qt::Key_0);
     EXPECT_EQ(column(w, 0).size(), 5) << "the phone column is not narrowed";
@@ -222,17 +228,22 @@ TEST_F(ClientsWindowTest, ButtonsFollowTheRightsAndThePeriod)
         QStringList disabled;
     } cases[] = {
         {"all rights", nullptr, 1, {}},
-        {"no CliTrans", &common::Rights::CliTrans, 12,
+        {"no CliTrans",
+         &common::Rights::CliTrans,
+         12,
          {"cmdClientPayments", "cmdClientReceipts", "cmdIssueCosts", "cmdCostPayment", "cmdCreditNote",
           "cmdMisCharges", "cmdTransfers", "cmdBatchTransfers", "cmdMemo"}},
-        {"past the year", nullptr, 13,
+        {"past the year",
+         nullptr,
+         13,
          {"cmdClientPayments", "cmdClientReceipts", "cmdIssueCosts", "cmdCostPayment", "cmdCreditNote",
           "cmdMisCharges", "cmdTransfers", "cmdBatchTransfers", "cmdMemo"}},
         {"no CliCharts", &common::Rights::CliCharts, 1, {"cmdClientCharts"}},
         {"no CliAllReports", &common::Rights::CliAllReports, 1, {}},
         {"no CliUpdateRec", &common::Rights::CliUpdateRec, 1, {}},
     };
-    db().execute(QStringLiteral("INSERT INTO SystemSettings (Dummy, TransNumber, CurrentPeriod) VALUES (0, 0, 1)"));
+    db().execute(
+        QStringLiteral("INSERT INTO SystemSettings (Dummy, TransNumber, CurrentPeriod) VALUES (0, 0, 1)"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         common::UserRights = allClientRights();
@@ -242,7 +253,8 @@ TEST_F(ClientsWindowTest, ButtonsFollowTheRightsAndThePeriod)
         frmClients *w = openWindow();
         for (QPushButton *b : w->Picture1->findChildren<QPushButton *>()) {
             if (b != w->cmdLeft && b != w->cmdRight) {
-                EXPECT_EQ(b->isEnabled(), !c.disabled.contains(b->objectName())) << b->objectName().toStdString();
+                EXPECT_EQ(b->isEnabled(), !c.disabled.contains(b->objectName()))
+                    << b->objectName().toStdString();
             }
         }
         w->unload();
@@ -272,7 +284,8 @@ TEST_F(ClientsWindowTest, RecordOpensTheRecordWindowAtTheSelectedClientAndEachBu
     const QRect cell = w->DataGrid1->visualRect(w->DataGrid1->currentIndex());
     QTest::mouseClick(w->DataGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QTest::mouseDClick(w->DataGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-    EXPECT_EQ(opened, (QStringList{"frmClientDetails:SMI001", "frmClientDetails:SMI001", "frmClientDetails:ABB001"}));
+    EXPECT_EQ(opened,
+              (QStringList{"frmClientDetails:SMI001", "frmClientDetails:SMI001", "frmClientDetails:ABB001"}));
 
     opened.clear();
     const char *windows[][2] = {{"cmdClientReports", "frmClientReports"},
