@@ -252,8 +252,7 @@ void UndertakingsTab::setReadOnly(bool readOnly)
 
 void UndertakingsTab::tabChosen(int tabIndex, const QString &matterRef, const QString &)
 {
-    const int mine = m_tabs ? m_tabs->indexOf(m_page) : UndertakingsTabIndex;
-    if (tabIndex != (mine >= 0 ? mine : UndertakingsTabIndex))
+    if (tabIndex != ownTabIndex())
         return;
     // Entering the tab starts with nothing open.
     NewUndertaking = false;
@@ -354,11 +353,20 @@ bool UndertakingsTab::Check_Undertaking()
     return false;
 }
 
+int UndertakingsTab::ownTabIndex() const
+{
+    // The page handed over may sit inside the tab's own page.
+    for (QWidget *w = m_page; m_tabs && w; w = w->parentWidget())
+        if (const int index = m_tabs->indexOf(w); index >= 0)
+            return index;
+    return UndertakingsTabIndex;
+}
+
 void UndertakingsTab::enableOtherTabs(bool on)
 {
     if (!m_tabs)
         return;
-    const int mine = m_tabs->indexOf(m_page);
+    const int mine = ownTabIndex();
     for (int i = 0; i < m_tabs->count(); ++i)
         if (i != mine)
             m_tabs->setTabEnabled(i, on);

@@ -84,6 +84,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The index of this tab in the window's tabs.
+    int ownTabIndex() const;
     // Every tab of the window but this one (on: all of them again).
     void enableOtherTabs(bool on);
     bool readOnly() const;
