@@ -1,0 +1,546 @@
+#include "clients/UndertakingsTab.h"
+
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "common/RecordLookups.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "widgets/DateBox.h"
+#include "widgets/KeyPress.h"
+#include "widgets/PickList.h"
+#include "widgets/Twips.h"
+#include "widgets/frmCodeList.h"
+#include "widgets/frmMonthView.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace clients {
+
+using platform::db::Recordset;
+using platform::ui::MsgBox;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
+
+namespace {
+
+constexpr int UndertakingsTabIndex = 5;
+
+QLabel *undertakingLabel(const char *name, QWidget *parent, bool framed = false)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    if (framed) {
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+    }
+    return label;
+}
+
+QPushButton *undertakingButton(const char *name, const QString &text, const QString &tip, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(tip);
+    return button;
+}
+
+QLineEdit *undertakingBox(const char *name, int maxLength, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+// A date box's text as the date it holds; a null date when it holds none.
+QDate undertakingDateOf(const QLineEdit *box)
+{
+    return platform::runtime::parseDate(box->text(), platform::runtime::DateFloor::From1753)
+        .value_or(QDate());
+}
+
+QString undertakingDateText(const QVariant &stored)
+{
+    return platform::runtime::Format(QDate::fromString(stored.toString(), Qt::ISODate),
+                                     platform::runtime::ShortDate);
+}
+
+} // namespace
+
+QString UndertakingsTab::givenRecLetter(int index)
+{
+    switch (index) {
+    case 0:
+        return QStringLiteral("G");
+    case 1:
+        return QStringLiteral("R");
+    default:
+        return QStringLiteral("U");
+    }
+}
+
+int UndertakingsTab::givenRecIndex(const QString &letter)
+{
+    if (letter == QStringLiteral("G"))
+        return 0;
+    if (letter == QStringLiteral("R"))
+        return 1;
+    return 2;
+}
+
+UndertakingsTab::UndertakingsTab(platform::ui::Form &window, QWidget *page)
+    : QObject(&window), Frame8(new QGroupBox(QStringLiteral("Undertakings"), page)),
+      labUTMatRef(undertakingLabel("labUTMatRef", Frame8, true)),
+      labUTMatterDes(undertakingLabel("labUTMatterDes", Frame8, true)),
+      labUTFeeEarner(undertakingLabel("labUTFeeEarner", Frame8, true)),
+      dtgUndertakings(new QTableView(Frame8)),
+      cmdAddUT(undertakingButton("cmdAddUT", QStringLiteral("&Add"), QStringLiteral("Add new undertaking"),
+                                 Frame8)),
+      cmdUpdateUT(undertakingButton("cmdUpdateUT", QStringLiteral("&Update"),
+                                    QStringLiteral("Update undertaking"), Frame8)),
+      cmdClearUT(undertakingButton("cmdClearUT", QStringLiteral("&Clear"),
+                                   QStringLiteral("Clear undertaking details"), Frame8)),
+      cmdDeleteUT(undertakingButton("cmdDeleteUT", QStringLiteral("&Delete"),
+                                    QStringLiteral("Delete undertaking"), Frame8)),
+      Frame9(new QGroupBox(QStringLiteral("Undertaking Details"), Frame8)),
+      txtUTDateGiven(undertakingBox("txtUTDateGiven", 10, Frame9)),
+      txtUTDetails(undertakingBox("txtUTDetails", 120, Frame9)),
+      txtUTDateDischarged(undertakingBox("txtUTDateDischarged", 10, Frame9)),
+      txtUTType(undertakingBox("txtUTType", 6, Frame9)),
+      cmdUTDateGiven(
+          undertakingButton("cmdUTDateGiven", QStringLiteral("..."), QStringLiteral("Select date"), Frame9)),
+      cmdUTDateDischarged(undertakingButton("cmdUTDateDischarged", QStringLiteral("..."),
+                                            QStringLiteral("Select date"), Frame9)),
+      cmdUTType(undertakingButton("cmdUTType", QStringLiteral("..."), QStringLiteral("Undertaking type list"),
+                                  Frame9)),
+      cboUTGivenRec(new QComboBox(Frame9)),
+      labUndertakingType(undertakingLabel("labUndertakingType", Frame9)),
+      labUTStatus(undertakingLabel("labUTStatus", Frame8)), m_window(window), m_page(page)
+{
+    Frame8->setObjectName(QStringLiteral("Frame8"));
+    Frame9->setObjectName(QStringLiteral("Frame9"));
+    dtgUndertakings->setObjectName(QStringLiteral("dtgUndertakings"));
+    dtgUndertakings->setToolTip(QStringLiteral("Select undertaking"));
+    dtgUndertakings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dtgUndertakings->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dtgUndertakings->setSelectionMode(QAbstractItemView::SingleSelection);
+    dtgUndertakings->verticalHeader()->hide();
+    cboUTGivenRec->setObjectName(QStringLiteral("cboUTGivenRec"));
+    cboUTGivenRec->addItems(
+        {QStringLiteral("G - Given"), QStringLiteral("R - Received"), QStringLiteral("U - Unknown")});
+    cboUTGivenRec->setToolTip(QStringLiteral("Was undertaking given or received"));
+    cboUTGivenRec->setCurrentIndex(0);
+
+    for (QWidget *w = page ? page->parentWidget() : nullptr; w && !m_tabs; w = w->parentWidget())
+        m_tabs = qobject_cast<QTabWidget *>(w);
+
+    auto *pageLayout = new QVBoxLayout(page);
+    pageLayout->addWidget(Frame8);
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(new QLabel(common::MatterTerm, Frame8));
+    heading->addWidget(labUTMatRef);
+    heading->addWidget(labUTMatterDes, 1);
+    heading->addWidget(new QLabel(common::FeeEarnerTerm, Frame8));
+    heading->addWidget(labUTFeeEarner, 1);
+    auto *details = new QGridLayout(Frame9);
+    details->addWidget(new QLabel(QStringLiteral("Date of UT"), Frame9), 0, 0);
+    details->addWidget(txtUTDateGiven, 0, 1);
+    details->addWidget(cmdUTDateGiven, 0, 2);
+    details->addWidget(new QLabel(QStringLiteral("Given or Received"), Frame9), 0, 3);
+    details->addWidget(cboUTGivenRec, 0, 4, 1, 2);
+    details->addWidget(new QLabel(QStringLiteral("Details"), Frame9), 1, 0);
+    details->addWidget(txtUTDetails, 1, 1, 1, 6);
+    details->addWidget(new QLabel(QStringLiteral("Date Discharged"), Frame9), 2, 0);
+    details->addWidget(txtUTDateDischarged, 2, 1);
+    details->addWidget(cmdUTDateDischarged, 2, 2);
+    details->addWidget(new QLabel(QStringLiteral("Type"), Frame9), 2, 3);
+    details->addWidget(txtUTType, 2, 4);
+    details->addWidget(cmdUTType, 2, 5);
+    details->addWidget(labUndertakingType, 2, 6);
+    details->setColumnStretch(6, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(labUTStatus, 1);
+    for (QPushButton *b : {cmdAddUT, cmdUpdateUT, cmdClearUT, cmdDeleteUT})
+        buttons->addWidget(b);
+    auto *frame = new QVBoxLayout(Frame8);
+    frame->addLayout(heading);
+    frame->addWidget(dtgUndertakings, 1);
+    frame->addWidget(Frame9);
+    frame->addLayout(buttons);
+    // The entry boxes come first in tab order, the buttons after them.
+    const QList<QWidget *> tabOrder{txtUTDateGiven, txtUTDetails, txtUTDateDischarged,
+                                    cboUTGivenRec,  txtUTType,    cmdAddUT,
+                                    cmdUpdateUT,    cmdClearUT,   cmdDeleteUT};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+
+    for (QLineEdit *box : {txtUTDateGiven, txtUTDateDischarged, txtUTType})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
+    for (QPushButton *button : {cmdUTDateGiven, cmdUTDateDischarged, cmdUTType})
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
+
+    widgets::filterKeys(txtUTDateGiven, widgets::KeyFilter::DateOnly);
+    widgets::filterKeys(txtUTDateDischarged, widgets::KeyFilter::DateOnly);
+    widgets::filterKeys(txtUTType, widgets::KeyFilter::MakeCapsCapsOnly);
+    platform::ui::ValidationModel *checks = window.validation();
+    checks->setCheck(txtUTDateGiven, [this] { return widgets::Check_Date_Format(txtUTDateGiven); });
+    checks->setCheck(txtUTDateDischarged, [this] { return widgets::Check_Date_Format(txtUTDateDischarged); });
+    checks->setCheck(txtUTType, [this] { return txtUTType_Validate(); });
+    checks->attachPicker(txtUTDateGiven, cmdUTDateGiven);
+    checks->attachPicker(txtUTDateDischarged, cmdUTDateDischarged);
+    checks->attachPicker(txtUTType, cmdUTType);
+    // Clear leaves what is being typed unchecked: it throws it away.
+    platform::ui::setCausesValidation(cmdClearUT, false);
+    for (QWidget *box : {static_cast<QWidget *>(txtUTDateGiven), static_cast<QWidget *>(txtUTDateDischarged)})
+        box->installEventFilter(this);
+    dtgUndertakings->installEventFilter(this);
+
+    const auto handle = [this](QPushButton *button, void (UndertakingsTab::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { platform::ui::guarded(&m_window, [&] { (this->*handler)(); }); });
+    };
+    handle(cmdAddUT, &UndertakingsTab::cmdAddUT_Click);
+    handle(cmdUpdateUT, &UndertakingsTab::cmdUpdateUT_Click);
+    handle(cmdClearUT, &UndertakingsTab::cmdClearUT_Click);
+    handle(cmdDeleteUT, &UndertakingsTab::cmdDeleteUT_Click);
+    handle(cmdUTDateGiven, &UndertakingsTab::cmdUTDateGiven_Click);
+    handle(cmdUTDateDischarged, &UndertakingsTab::cmdUTDateDischarged_Click);
+    handle(cmdUTType, &UndertakingsTab::cmdUTType_Click);
+    connect(dtgUndertakings, &QTableView::doubleClicked, this,
+            [this] { platform::ui::guarded(&m_window, [this] { dtgUndertakings_DblClick(); }); });
+
+    Frame9->setEnabled(false);
+    cmdUpdateUT->setEnabled(false);
+    cmdClearUT->setEnabled(false);
+    cmdDeleteUT->setEnabled(false);
+    cmdAddUT->setEnabled(false);
+    setReadOnly(false);
+}
+
+bool UndertakingsTab::readOnly() const
+{
+    return m_readOnly || !common::UserRights.CliUpdateRec;
+}
+
+void UndertakingsTab::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    const bool shown = !this->readOnly();
+    cmdAddUT->setVisible(shown);
+    cmdUpdateUT->setVisible(shown);
+    cmdDeleteUT->setVisible(shown);
+    labUTStatus->setVisible(shown);
+}
+
+void UndertakingsTab::tabChosen(int tabIndex, const QString &matterRef, const QString &)
+{
+    if (tabIndex != ownTabIndex())
+        return;
+    // Entering the tab starts with nothing open.
+    NewUndertaking = false;
+    m_editedId = 0;
+    for (QLineEdit *box : {txtUTDateGiven, txtUTDetails, txtUTDateDischarged, txtUTType})
+        box->clear();
+    labUndertakingType->clear();
+    labUTStatus->clear();
+    cboUTGivenRec->setCurrentIndex(0);
+    Frame8->setEnabled(true);
+    Frame9->setEnabled(false);
+    labUTMatRef->setText(matterRef);
+    cmdAddUT->setEnabled(true);
+    cmdUpdateUT->setEnabled(false);
+    cmdClearUT->setEnabled(false);
+    cmdDeleteUT->setEnabled(false);
+    Load_Undertaking_Matter();
+    Layout_Undertaking_Grid();
+}
+
+void UndertakingsTab::Load_Undertaking_Matter()
+{
+    platform::ui::Hourglass wait;
+    labUTMatterDes->clear();
+    labUTFeeEarner->clear();
+    const Recordset matter = common::DataConnection.query(
+        QStringLiteral("SELECT Description,Fee_Earner,Status FROM Matter_Details WHERE Number = ?"),
+        {labUTMatRef->text()});
+    m_matterFound = !matter.eof();
+    if (!m_matterFound) {
+        // No matter: nothing is listed and there is nothing to add an undertaking to.
+        Frame9->setEnabled(false);
+        m_rows = Recordset();
+        Refresh_Undertaking_List(QString());
+        cmdAddUT->setEnabled(false);
+        return;
+    }
+    labUTMatterDes->setText(matter.text(QStringLiteral("Description")));
+    labUTFeeEarner->setText(common::Get_Code_Description(matter.text(QStringLiteral("Fee_Earner")),
+                                                         QStringLiteral("FeeEarners")));
+    Refresh_Undertaking_List(labUTMatRef->text());
+    // The stored status counts, not a choice not yet saved on the matter tab.
+    if (matter.text(QStringLiteral("Status")) != QStringLiteral("O"))
+        Frame8->setEnabled(false);
+}
+
+void UndertakingsTab::Refresh_Undertaking_List(const QString &MatterRef)
+{
+    m_rows = MatterRef.isEmpty()
+                 ? Recordset()
+                 : common::DataConnection.query(
+                       QStringLiteral(
+                           "SELECT * FROM Undertakings WHERE MatterRef = ? ORDER BY DateOfUT, IDNumber"),
+                       {MatterRef});
+    QAbstractItemModel *old = dtgUndertakings->model();
+    dtgUndertakings->setModel(new widgets::PickListModel(
+        m_rows,
+        {{QStringLiteral("Date of UT"), QStringLiteral("DateOfUT"), 0, undertakingDateText},
+         {QStringLiteral("G/R"), QStringLiteral("GivenRecUT"), 0, {}},
+         {QStringLiteral("Details"), QStringLiteral("DetailsOfUT"), 0, {}},
+         {QStringLiteral("Type"), QStringLiteral("TypeOfUT"), 0, {}},
+         {QStringLiteral("Date Discharged"), QStringLiteral("DischargeDate"), 0, undertakingDateText},
+         {QString(), QStringLiteral("IDNumber"), 0, {}}},
+        dtgUndertakings));
+    delete old;
+    // The counter only identifies the row.
+    dtgUndertakings->setColumnHidden(5, true);
+    Layout_Undertaking_Grid();
+    const bool any = m_rows.recordCount() > 0;
+    // An empty list offers nothing to open; a list of rows is there to be opened.
+    dtgUndertakings->setEnabled(any);
+    if (any) {
+        m_rows.moveFirst();
+        dtgUndertakings->setCurrentIndex(dtgUndertakings->model()->index(0, 0));
+    }
+}
+
+void UndertakingsTab::Layout_Undertaking_Grid()
+{
+    const int width = widgets::twipsFromPixelsX(dtgUndertakings, dtgUndertakings->width());
+    const double unit = (width - 300) / 100.0;
+    const int shares[5] = {12, 5, 58, 8, 17};
+    for (int c = 0; c < 5; ++c)
+        dtgUndertakings->setColumnWidth(
+            c, std::max(0, widgets::pixelsFromTwipsX(dtgUndertakings, int(unit * shares[c]))));
+}
+
+bool UndertakingsTab::Check_Undertaking()
+{
+    QString message;
+    if (!platform::runtime::parseDate(txtUTDateGiven->text(), platform::runtime::DateFloor::From1753))
+        message = QStringLiteral("You must enter the date the undertaking was given.\n\r");
+    if (txtUTDetails->text().trimmed().isEmpty())
+        message += QStringLiteral("You must enter details of the undertaking.");
+    if (message.isEmpty())
+        return true;
+    MsgBox(message, MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning"));
+    return false;
+}
+
+int UndertakingsTab::ownTabIndex() const
+{
+    // The page handed over may sit inside the tab's own page.
+    for (QWidget *w = m_page; m_tabs && w; w = w->parentWidget())
+        if (const int index = m_tabs->indexOf(w); index >= 0)
+            return index;
+    return UndertakingsTabIndex;
+}
+
+void UndertakingsTab::enableOtherTabs(bool on)
+{
+    if (!m_tabs)
+        return;
+    const int mine = ownTabIndex();
+    for (int i = 0; i < m_tabs->count(); ++i)
+        if (i != mine)
+            m_tabs->setTabEnabled(i, on);
+}
+
+void UndertakingsTab::cmdAddUT_Click()
+{
+    if (readOnly() || !m_matterFound)
+        return;
+    labUTStatus->setText(QStringLiteral("Add New Undertaking"));
+    enableOtherTabs(false);
+    Frame9->setEnabled(true);
+    dtgUndertakings->setEnabled(false);
+    NewUndertaking = true;
+    m_editedId = 0;
+    cboUTGivenRec->setCurrentIndex(0);
+    cmdAddUT->setEnabled(false);
+    cmdUpdateUT->setEnabled(true);
+    cmdClearUT->setEnabled(true);
+    cmdDeleteUT->setEnabled(false);
+    m_window.validation()->setFocusTo(txtUTDateGiven);
+}
+
+void UndertakingsTab::dtgUndertakings_DblClick()
+{
+    if (NewUndertaking || !dtgUndertakings->isEnabled() || m_rows.recordCount() == 0)
+        return;
+    const QModelIndex current = dtgUndertakings->currentIndex();
+    if (!current.isValid())
+        return;
+    Recordset row = m_rows;
+    row.setPosition(current.row());
+    txtUTDateGiven->setText(undertakingDateText(row.value(QStringLiteral("DateOfUT"))));
+    txtUTDateDischarged->setText(row.isNull(QStringLiteral("DischargeDate"))
+                                     ? QString()
+                                     : undertakingDateText(row.value(QStringLiteral("DischargeDate"))));
+    txtUTDetails->setText(row.text(QStringLiteral("DetailsOfUT")));
+    txtUTType->setText(row.text(QStringLiteral("TypeOfUT")));
+    labUndertakingType->setText(common::Get_Code_Description(row.text(QStringLiteral("TypeOfUT")),
+                                                             QStringLiteral("UndertakingTypes")));
+    cboUTGivenRec->setCurrentIndex(givenRecIndex(row.text(QStringLiteral("GivenRecUT"))));
+    m_editedId = row.integer(QStringLiteral("IDNumber"));
+    Frame9->setEnabled(true);
+    labUTStatus->setText(QStringLiteral("Edit Undertaking"));
+    cmdAddUT->setEnabled(false);
+    cmdUpdateUT->setEnabled(true);
+    cmdClearUT->setEnabled(true);
+    cmdDeleteUT->setEnabled(true);
+    enableOtherTabs(false);
+    m_window.validation()->setFocusTo(txtUTDateGiven);
+}
+
+void UndertakingsTab::cmdUpdateUT_Click()
+{
+    if (readOnly() || (!NewUndertaking && m_editedId == 0) || !Check_Undertaking())
+        return;
+    const QString matter = labUTMatRef->text();
+    const QDate given = undertakingDateOf(txtUTDateGiven);
+    const QDate discharged = undertakingDateOf(txtUTDateDischarged);
+    const QString details = txtUTDetails->text();
+    const QString letter = givenRecLetter(cboUTGivenRec->currentIndex());
+    const QString type = txtUTType->text();
+    int changed = 0;
+    const bool adding = NewUndertaking;
+    const platform::db::UnitOutcome outcome =
+        common::DataUpdate(common::DataConnection, common::recordLockedQuestion())
+            .run([&](platform::db::TransactionGuard &unit) {
+                if (adding)
+                    changed = unit.connection().execute(
+                        QStringLiteral(
+                            "INSERT INTO Undertakings (MatterRef,DateOfUT,DetailsOfUT,DischargeDate,"
+                            "GivenRecUT,TypeOfUT) VALUES (?,?,?,?,?,?)"),
+                        {matter, given, details, discharged, letter, type});
+                else
+                    changed = unit.connection().execute(
+                        QStringLiteral(
+                            "UPDATE Undertakings SET DateOfUT = ?, DetailsOfUT = ?, DischargeDate = ?, "
+                            "GivenRecUT = ?, TypeOfUT = ? WHERE MatterRef = ? AND IDNumber = ?"),
+                        {given, details, discharged, letter, type, matter, m_editedId});
+            });
+    // Not stored (the user cancelled at a lock, or the program is ending): the entry stays as typed.
+    if (outcome != platform::db::UnitOutcome::Committed)
+        return;
+    if (!adding && changed == 0)
+        MsgBox(QStringLiteral("This undertaking was not updated: another user has deleted it."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+    NewUndertaking = false;
+    cmdClearUT_Click();
+    Refresh_Undertaking_List(labUTMatRef->text());
+}
+
+void UndertakingsTab::cmdClearUT_Click()
+{
+    for (QLineEdit *box : {txtUTDateGiven, txtUTDetails, txtUTDateDischarged, txtUTType})
+        box->clear();
+    labUndertakingType->clear();
+    labUTStatus->clear();
+    cboUTGivenRec->setCurrentIndex(0);
+    cmdAddUT->setEnabled(m_matterFound);
+    cmdUpdateUT->setEnabled(false);
+    cmdClearUT->setEnabled(false);
+    cmdDeleteUT->setEnabled(false);
+    NewUndertaking = false;
+    m_editedId = 0;
+    dtgUndertakings->setEnabled(true);
+    Frame9->setEnabled(false);
+    enableOtherTabs(true);
+}
+
+void UndertakingsTab::cmdDeleteUT_Click()
+{
+    if (readOnly() || m_editedId == 0)
+        return;
+    if (MsgBox(QStringLiteral("Are you sure you want to delete this undertaking?"), MsgButtons::vbYesNo,
+               MsgIcon::vbQuestion, QStringLiteral("Delete Undertaking")) != MsgResult::vbYes)
+        return;
+    const QString matter = labUTMatRef->text();
+    const qint64 id = m_editedId;
+    int changed = 0;
+    const platform::db::UnitOutcome outcome =
+        common::DataUpdate(common::DataConnection, common::recordLockedQuestion())
+            .run([&](platform::db::TransactionGuard &unit) {
+                changed = unit.connection().execute(
+                    QStringLiteral("DELETE FROM Undertakings WHERE MatterRef = ? AND IDNumber = ?"),
+                    {matter, id});
+            });
+    if (outcome != platform::db::UnitOutcome::Committed)
+        return;
+    if (changed == 0)
+        MsgBox(QStringLiteral("This undertaking was not deleted: another user has deleted it already."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+    cmdClearUT_Click();
+    Refresh_Undertaking_List(labUTMatRef->text());
+}
+
+void UndertakingsTab::cmdUTDateGiven_Click()
+{
+    widgets::frmMonthView::open(txtUTDateGiven);
+}
+
+void UndertakingsTab::cmdUTDateDischarged_Click()
+{
+    widgets::frmMonthView::open(txtUTDateDischarged);
+}
+
+void UndertakingsTab::cmdUTType_Click()
+{
+    widgets::frmCodeList::open(txtUTType, QStringLiteral("UndertakingTypes"));
+}
+
+bool UndertakingsTab::txtUTType_Validate()
+{
+    const QString description =
+        common::Get_Code_Description(txtUTType->text(), QStringLiteral("UndertakingTypes"));
+    labUndertakingType->setText(description);
+    return !description.isEmpty();
+}
+
+bool UndertakingsTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == txtUTDateGiven || watched == txtUTDateDischarged))
+        static_cast<QLineEdit *>(watched)->selectAll();
+    if (watched == dtgUndertakings) {
+        if (event->type() == QEvent::Resize)
+            Layout_Undertaking_Grid();
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                platform::ui::guarded(&m_window, [this] { dtgUndertakings_DblClick(); });
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace clients

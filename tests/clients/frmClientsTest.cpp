@@ -1,0 +1,328 @@
+// The clients module window: the list at every activation, the heading sorts with their own directions, the
+// one-character narrowing on the last clicked column, the current client, the rights and the period on the
+// buttons, and the windows the buttons open by name.
+#include "clients/frmClients.h"
+
+#include "common/Globals.h"
+#include "platform/ui/MdiMainForm.h"
+#include "support/TestFolders.h"
+#include "widgets/WindowLinks.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+using platform::ui::Form;
+using platform::ui::Forms;
+
+namespace clientswindowtest {
+
+class frmMain : public platform::ui::MdiMainForm
+{
+    Q_OBJECT
+};
+
+class frmOtherChild : public Form
+{
+    Q_OBJECT
+};
+
+} // namespace clientswindowtest
+
+namespace {
+using namespace clientswindowtest;
+using clients::frmClients;
+
+common::Rights allClientRights()
+{
+    common::Rights r;
+    r.CliUpdateRec = r.CliViewRec = r.CliTrans = r.CliAllReports = r.CliRecReports = r.CliCharts = true;
+    return r;
+}
+
+class ClientsWindowTest : public TolvaneTest
+{
+protected:
+    void SetUp() override
+    {
+        TolvaneTest::SetUp();
+        common::DataConnection.open(mainDataFile());
+        common::FontName = QStringLiteral("Sans Serif");
+        common::FontSize = 8;
+        common::UserRights = allClientRights();
+        const char *clients[][5] = {
+            {"SMI001", "Smith", "Bob", "1 High St", "0111"}, {"ABB001", "Abbot", "Anne", "9 Low Rd", "0999"},
+            {"SMI002", "smith", "Al", "2 High St", "0222"},  {"MOR001", "Morris", "Zed", "3 Mill Ln", "0333"},
+            {"JON001", "Jones", "Tom", "", "0444"},
+        };
+        for (const auto &c : clients)
+            db().execute(
+                QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name, First_Name, Address1, "
+                               "Home_Phone) VALUES (?, ?, ?, ?, ?)"),
+                {QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2]), QLatin1String(c[3]),
+                 QLatin1String(c[4])});
+        widgets::setWindowLinks(
+            [this](const QString &name, widgets::LinkKind, const QString &) {
+                opened << name + QLatin1Char(':') + common::CurrentClientRef;
+                return true;
+            },
+            {});
+        main = new frmMain;
+        main->resize(1400, 800);
+        main->load();
+        ASSERT_TRUE(showActive(main));
+    }
+    void TearDown() override
+    {
+        widgets::setWindowLinks({}, {});
+        main->unload();
+        delete main;
+        TolvaneTest::TearDown();
+    }
+    frmClients *openWindow()
+    {
+        auto *w = Forms::instance<frmClients>();
+        EXPECT_TRUE(main->showChild(w));
+        return w;
+    }
+    static QStringList column(frmClients *w, int c)
+    {
+        QStringList out;
+        const QAbstractItemModel *m = w->DataGrid1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, c).data().toString();
+        return out;
+    }
+    static QStringList headings(frmClients *w)
+    {
+        QStringList out;
+        for (int c = 0; c < 5; ++c)
+            out << w->DataGrid1->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        return out;
+    }
+    static void clickHeading(frmClients *w, int c)
+    {
+        QHeaderView *header = w->DataGrid1->horizontalHeader();
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, Qt::NoModifier,
+            QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
+    }
+    // Another child comes forward and this one again: the window's Activate.
+    void reactivate(frmClients *w)
+    {
+        auto *other = Forms::instance<frmOtherChild>();
+        ASSERT_TRUE(main->showChild(other));
+        ASSERT_TRUE(main->showChild(w));
+        other->unload();
+        flushDeletes();
+        ASSERT_TRUE(main->showChild(w));
+    }
+    // A closed child goes at the next turn of the event loop; the next instance must be a new one.
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    frmMain *main = nullptr;
+    QStringList opened;
+};
+
+TEST_F(ClientsWindowTest, EveryActivationListsAllClientsByReferenceAtTheCurrentClient)
+{
+    frmClients *w = openWindow();
+    EXPECT_EQ(column(w, 0), (QStringList{"ABB001", "JON001", "MOR001", "SMI001", "SMI002"}));
+    EXPECT_EQ(headings(w), (QStringList{"Reference >", "Last Name", "First Name", "Address", "Phone"}));
+    EXPECT_EQ(w->DataGrid1->currentIndex().row(), 0)
+        << "no current client at the first opening: the first row";
+
+    common::CurrentClientRef = QStringLiteral("SMI001");
+    QTest::keyClick(w->DataGrid1, Qt::Key_S); // narrowed, by reference
+    EXPECT_EQ(column(w, 0), (QStringList{"SMI001", "SMI002"}));
+    common::CurrentClientRef = QStringLiteral("MOR001");
+    reactivate(w);
+    EXPECT_EQ(column(w, 0).size(), 5) << "the whole list again";
+    EXPECT_EQ(w->DataGrid1->currentIndex().row(), 2);
+    EXPECT_EQ(common::CurrentClientRef, QStringLiteral("MOR001"));
+    // A reference that is not six characters long starts at the top.
+    common::CurrentClientRef = QStringLiteral("MOR");
+    reactivate(w);
+    EXPECT_EQ(w->DataGrid1->currentIndex().row(), 0);
+}
+
+TEST_F(ClientsWindowTest, EachHeadingKeepsItsOwnDirection)
+{
+    frmClients *w = openWindow();
+    const struct
+    {
+        int column;
+        const char *order;
+        const char *heading;
+        const char *firstReference;
+    } clicks[] = {
+        {0, " ORDER BY Reference", "Reference >", "ABB001"}, // starts ascending
+        {0, " ORDER BY Reference DESC", "Reference <", "SMI002"},
+        {1, " ORDER BY Last_Name, First_Name", "Last Name >", "ABB001"},
+        {2, " ORDER BY First_Name, Last_Name", "First Name >", "SMI002"},
+        {1, " ORDER BY Last_Name DESC ,First_Name", "Last Name <", "SMI002"}, // Al before Bob Smith
+        {4, " ORDER BY Home_Phone", "Phone >", "SMI001"},
+        {3, " ORDER BY Address1", "Address >", "JON001"},
+        {3, " ORDER BY Address1 DESC", "Address <", "ABB001"},
+    };
+    for (const auto &c : clicks) {
+        SCOPED_TRACE(c.order);
+        clickHeading(w, c.column);
+        EXPECT_EQ(w->SearchColumn, c.column);
+        EXPECT_EQ(w->commandText(), frmClients::BaseSql + QLatin1String(c.order));
+        EXPECT_EQ(headings(w).at(c.column), QLatin1String(c.heading));
+        EXPECT_EQ(headings(w).filter(QStringLiteral(" >")).size() +
+                      headings(w).filter(QStringLiteral(" <")).size(),
+                  1);
+        EXPECT_EQ(column(w, 0).first(), QLatin1String(c.firstReference));
+    }
+    // Activation resets the order and headings, not the column or the directions.
+    reactivate(w);
+    EXPECT_EQ(w->SearchColumn, 3);
+    EXPECT_EQ(headings(w).first(), QStringLiteral("Reference >"));
+    clickHeading(w, 1);
+    EXPECT_EQ(w->commandText(), frmClients::BaseSql + " ORDER BY Last_Name, First_Name");
+}
+
+TEST_F(ClientsWindowTest, AKeyNarrowsTheLastClickedColumnToOneStartingCharacter)
+{
+    frmClients *w = openWindow();
+    clickHeading(w, 1);
+    const struct
+    {
+        Qt::Key key;
+        QStringList references;
+        int beeps;
+    } keys[] = {
+        {Qt::Key_S, {"SMI002", "SMI001"}, 0}, // last names beginning with S, by last then first name
+        {Qt::Key_M, {"MOR001"}, 0},           // "M", not "SM"
+        {Qt::Key_Minus, {"MOR001"}, 1},       // refused with a beep
+        {Qt::Key_Q, {}, 1},
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.references.join(',').toStdString());
+        QTest::keyClick(w->DataGrid1, k.key);
+        EXPECT_EQ(column(w, 0), k.references);
+        EXPECT_EQ(messages().beeps(), k.beeps);
+    }
+    EXPECT_EQ(common::CurrentClientRef, QStringLiteral("MOR001"))
+        << "a list narrowed to nothing keeps the client";
+    clickHeading(w, 4);
+    QTest::keyClick(w->DataGrid1, Qt::Key_0);
+    EXPECT_EQ(column(w, 0).size(), 5) << "the phone column is not narrowed";
+    clickHeading(w, 3);
+    QTest::keyClick(w->DataGrid1, Qt::Key_2);
+    EXPECT_EQ(column(w, 0), QStringList{"SMI002"});
+}
+
+TEST_F(ClientsWindowTest, ButtonsFollowTheRightsAndThePeriod)
+{
+    const struct
+    {
+        const char *what;
+        bool common::Rights::*missing;
+        int period;
+        QStringList disabled;
+    } cases[] = {
+        {"all rights", nullptr, 1, {}},
+        {"no CliTrans",
+         &common::Rights::CliTrans,
+         12,
+         {"cmdClientPayments", "cmdClientReceipts", "cmdIssueCosts", "cmdCostPayment", "cmdCreditNote",
+          "cmdMisCharges", "cmdTransfers", "cmdBatchTransfers", "cmdMemo"}},
+        {"past the year",
+         nullptr,
+         13,
+         {"cmdClientPayments", "cmdClientReceipts", "cmdIssueCosts", "cmdCostPayment", "cmdCreditNote",
+          "cmdMisCharges", "cmdTransfers", "cmdBatchTransfers", "cmdMemo"}},
+        {"no CliCharts", &common::Rights::CliCharts, 1, {"cmdClientCharts"}},
+        {"no CliAllReports", &common::Rights::CliAllReports, 1, {}},
+        {"no CliUpdateRec", &common::Rights::CliUpdateRec, 1, {}},
+    };
+    db().execute(
+        QStringLiteral("INSERT INTO SystemSettings (Dummy, TransNumber, CurrentPeriod) VALUES (0, 0, 1)"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        common::UserRights = allClientRights();
+        if (c.missing)
+            common::UserRights.*c.missing = false;
+        db().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"), {c.period});
+        frmClients *w = openWindow();
+        for (QPushButton *b : w->Picture1->findChildren<QPushButton *>()) {
+            if (b != w->cmdLeft && b != w->cmdRight) {
+                EXPECT_EQ(b->isEnabled(), !c.disabled.contains(b->objectName()))
+                    << b->objectName().toStdString();
+            }
+        }
+        w->unload();
+        flushDeletes();
+    }
+    // Record and Reports each need one of two rights.
+    common::UserRights = allClientRights();
+    common::UserRights.CliUpdateRec = common::UserRights.CliViewRec = false;
+    common::UserRights.CliAllReports = common::UserRights.CliRecReports = false;
+    frmClients *w = openWindow();
+    EXPECT_FALSE(w->cmdClientRecord->isEnabled());
+    EXPECT_FALSE(w->cmdClientReports->isEnabled());
+    // The main window's client task calls the Record handler directly: the rights hold there too.
+    messages().answer(MsgResult::vbOK, QStringLiteral("You do not have the rights to view client records."));
+    w->cmdClientRecord_Click();
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ClientsWindowTest, RecordOpensTheRecordWindowAtTheSelectedClientAndEachButtonItsWindow)
+{
+    frmClients *w = openWindow();
+    w->DataGrid1->setCurrentIndex(w->DataGrid1->model()->index(3, 1));
+    EXPECT_EQ(common::CurrentClientRef, QStringLiteral("SMI001")) << "the selection is the current client";
+    click(w->cmdClientRecord);
+    pressKey(w->DataGrid1, Qt::Key_Return);
+    w->DataGrid1->setCurrentIndex(w->DataGrid1->model()->index(0, 0));
+    const QRect cell = w->DataGrid1->visualRect(w->DataGrid1->currentIndex());
+    QTest::mouseClick(w->DataGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(w->DataGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(opened,
+              (QStringList{"frmClientDetails:SMI001", "frmClientDetails:SMI001", "frmClientDetails:ABB001"}));
+
+    opened.clear();
+    const char *windows[][2] = {{"cmdClientReports", "frmClientReports"},
+                                {"cmdClientCharts", "frmClientChart"},
+                                {"cmdClientPayments", "frmClientPayments"},
+                                {"cmdClientReceipts", "frmClientReceipts"},
+                                {"cmdIssueCosts", "frmIssueCosts"},
+                                {"cmdCostPayment", "frmCostPayment"},
+                                {"cmdCreditNote", "frmCreditNote"},
+                                {"cmdMisCharges", "frmMisCharges"},
+                                {"cmdTransfers", "frmTransfers"},
+                                {"cmdBatchTransfers", "frmClientBatchTransfer"},
+                                {"cmdMemo", "frmClientMemo"}};
+    QStringList expected;
+    for (const auto &b : windows) {
+        w->findChild<QPushButton *>(QLatin1String(b[0]))->click();
+        expected << QLatin1String(b[1]) + QStringLiteral(":ABB001");
+    }
+    EXPECT_EQ(opened, expected);
+
+    // With no client listed the Record button does nothing.
+    opened.clear();
+    QTest::keyClick(w->DataGrid1, Qt::Key_Q);
+    ASSERT_EQ(w->DataGrid1->model()->rowCount(), 0);
+    click(w->cmdClientRecord);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+// Until the entry windows are built, their buttons say so.
+TEST_F(ClientsWindowTest, AWindowNotBuiltYetIsSaidToBeNotAvailable)
+{
+    widgets::setWindowLinks({}, {});
+    frmClients *w = openWindow();
+    messages().answer(MsgResult::vbOK, QStringLiteral("Client Payments is not available yet."));
+    click(w->cmdClientPayments);
+    EXPECT_EQ(messages().messages().size(), 1);
+}
+
+} // namespace
+#include "frmClientsTest.moc"
