@@ -189,6 +189,10 @@ TEST_F(NominalReportTest, OneReportToAllFourOutputs)
     platform::printer::setCurrentPdfPrinter(printed);
     start(ReportChooser::Print);
     ASSERT_TRUE(qpdfChecks(printed));
+    QFile::remove(QStringLiteral("/tmp/NominalBalances.pdf"));
+    QFile::remove(QStringLiteral("/tmp/NominalBalances-printed.pdf"));
+    QFile::copy(pdf, QStringLiteral("/tmp/NominalBalances.pdf"));
+    QFile::copy(printed, QStringLiteral("/tmp/NominalBalances-printed.pdf"));
     ASSERT_EQ(pdfPages(printed), pages);
     EXPECT_FALSE(accountsOn(pdf, 1).isEmpty());
     for (int page = 1; page <= pages; ++page) {
