@@ -1,6 +1,8 @@
 #include "clients/frmClientDetails.h"
 
 #include "clients/ClientRecords.h"
+#include "clients/MatterViews.h"
+#include "clients/UndertakingsTab.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "common/RecordLookups.h"
@@ -167,9 +169,8 @@ frmClientDetails::frmClientDetails() : Form(nullptr)
     buildMattersTab(pageMatters);
     buildCodesTab(pageCodes);
 
-    // The ledger views and the undertakings are built into their pages here:
-    //   matterViews = new MatterViews(*this, pageTransactions, pageBills, pageTime);
-    //   undertakings = new UndertakingsTab(*this, pageUndertakings);
+    matterViews = new MatterViews(*this, pageTransactions, pageBills, pageTime);
+    undertakings = new ::clients::UndertakingsTab(*this, pageUndertakings);
 
     connectHandlers();
 }
@@ -659,9 +660,10 @@ void frmClientDetails::SSTab1_Click(int tab)
         for (const char *frame : {"Frame5", "Frame6", "Frame7", "Frame8"})
             if (auto *f = SSTab1->widget(tab)->findChild<QWidget *>(QLatin1String(frame)))
                 f->setEnabled(true);
-        // The components are told here which of their tabs is shown:
-        //   matterViews->tabChosen(tab, shownMatter(), txtMatterDes->text());      (tabs 2 to 4)
-        //   undertakings->tabChosen(tab, shownMatter(), txtMatterDes->text());     (tab 5)
+        if (tab == UndertakingsTab)
+            undertakings->tabChosen(tab, shownMatter(), txtMatterDes->text());
+        else
+            matterViews->tabChosen(tab, shownMatter(), txtMatterDes->text());
         break;
     case CodesTab:
         showSpecificCodeDescriptions();
@@ -701,9 +703,9 @@ void frmClientDetails::Set_Client_Read_Only()
     for (QWidget *w : {cmdSave, cmdDelete, cmdNewClient, cmdSaveMatter, cmdDeleteMatter, cmdNewMatter, cmdSaveCodes,
                        cmdAbanCodes})
         w->hide();
-    // The components hide their own edit, refresh, request and view-invoice buttons:
-    //   matterViews->setReadOnly(true);
-    //   undertakings->setReadOnly(true);
+    // The components hide their own edit, refresh, request and view-invoice buttons.
+    matterViews->setReadOnly(true);
+    undertakings->setReadOnly(true);
 }
 
 void frmClientDetails::setOtherTabsEnabled(int keep, bool enabled)

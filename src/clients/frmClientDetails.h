@@ -22,6 +22,9 @@ class QTreeWidgetItem;
 
 namespace clients {
 
+class MatterViews;
+class UndertakingsTab;
+
 class frmClientDetails : public platform::ui::Form
 {
     Q_OBJECT
@@ -36,6 +39,8 @@ public:
     QWidget *pageBills;
     QWidget *pageTime;
     QWidget *pageUndertakings;
+    MatterViews *matterViews = nullptr;
+    ::clients::UndertakingsTab *undertakings = nullptr;
 
     // Client tab.
     QGroupBox *Frame1;
