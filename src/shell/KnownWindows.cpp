@@ -7,7 +7,18 @@
 #include "setup/frmBackupData.h"
 #include "setup/frmDefaultCodes.h"
 #include "setup/frmInitCompany.h"
+#include "settings/frmCodes.h"
+#include "settings/frmCompanyPrefs.h"
+#include "settings/frmFeeEarner.h"
+#include "settings/frmIntBands.h"
+#include "settings/frmPayeeNames.h"
+#include "settings/frmTimeSettings.h"
+#include "settings/frmUserDetails.h"
+#include "settings/frmUserList.h"
+#include "settings/frmUsers.h"
+#include "settings/frmVatRates.h"
 #include "setup/frmRestoreData.h"
+#include "shell/frmMessageSend.h"
 #include "shell/frmAbout.h"
 #include "shell/frmBackup.h"
 #include "shell/frmCheckFields.h"
@@ -33,6 +44,17 @@ void registerKnownWindows()
     registerForm<setup::frmRestoreData>(QStringLiteral("frmRestoreData"));
     registerForm<setup::frmInitCompany>(QStringLiteral("frmInitCompany"));
     registerForm<setup::frmDefaultCodes>(QStringLiteral("frmDefaultCodes"));
+    registerForm<settings::frmCodes>(QStringLiteral("frmCodes"));
+    registerForm<settings::frmCompanyPrefs>(QStringLiteral("frmCompanyPrefs"));
+    registerForm<settings::frmFeeEarner>(QStringLiteral("frmFeeEarner"));
+    registerForm<settings::frmIntBands>(QStringLiteral("frmIntBands"));
+    registerForm<settings::frmPayeeNames>(QStringLiteral("frmPayeeNames"));
+    registerForm<settings::frmTimeSettings>(QStringLiteral("frmTimeSettings"));
+    registerForm<settings::frmUserDetails>(QStringLiteral("frmUserDetails"));
+    registerForm<settings::frmUsers>(QStringLiteral("frmUsers"));
+    registerForm<settings::frmVatRates>(QStringLiteral("frmVatRates"));
+    // Send picks its recipient from the user list.
+    frmMessageSend::setUserPicker([](QLineEdit *box) { settings::frmUserList::open(box); });
 }
 
 } // namespace shell

@@ -39,9 +39,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
             missing.insert(QString::fromLatin1(routine));
 
     const QStringList stillMissing = {
-        // Settings and reference codes
-        "frmCompanyPrefs", "frmVatRates", "frmIntBands", "frmFeeEarner", "frmCodes", "frmPayeeNames",
-        "frmTimeSettings", "frmUsers",
         // Clients and matters, client reports
         "frmClients", "frmClientDetails", "frmClientReports", "frmClientChart", "frmClientSearch", "frmMatterSearch",
         // Client ledger, bills
@@ -79,8 +76,9 @@ TEST_F(MissingEntriesTest, AMissingWindowSaysSo)
     setUpPractice();
     common::CurrentUser = QStringLiteral("MANAGER");
     shell::frmMain &m = showMain();
-    messages().answer(MsgResult::vbOK, QStringLiteral("Vat Rates is not available yet."));
-    m.chooseMenuEntry(QStringLiteral("mnuSetttingsVat"));
+    common::UserRights.SupTrans = true;
+    messages().answer(MsgResult::vbOK, QStringLiteral("is not available yet."));
+    m.chooseMenuEntry(QStringLiteral("mnuToolsCancelSP"));
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
     EXPECT_EQ(platform::ui::Forms::count(), 1);
 }
