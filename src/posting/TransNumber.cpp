@@ -7,10 +7,12 @@ namespace posting {
 
 qint32 Take_Trans_Number(platform::db::TransactionGuard &unit)
 {
-    // One statement under the write lock: nobody can read the number between the read and the increment.
-    const QVariant taken = unit.connection().scalar(
-        QStringLiteral("UPDATE SystemSettings SET TransNumber = TransNumber + 1, Dummy = 0 "
-                       "RETURNING TransNumber - 1"));
+    // The increment takes the write lock and the unit keeps it, so nobody can take the number between the
+    // increment and the read back. (RETURNING would do both in one statement, but SQLite builds a temporary
+    // table for it at every call, which cost a posting more than all its other statements together.)
+    platform::db::Connection &conn = unit.connection();
+    conn.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = TransNumber + 1, Dummy = 0"));
+    const QVariant taken = conn.scalar(QStringLiteral("SELECT TransNumber - 1 FROM SystemSettings LIMIT 1"));
     if (!taken.isValid() || taken.isNull())
         throw platform::runtime::Error(3021,
                                        QStringLiteral("The practice settings hold no transaction number"));

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace platform::db {
 
@@ -60,6 +61,9 @@ struct Connection::Impl
     std::unique_ptr<AttachedSession> attached;
     QString attachedComputer;
     QString attachedUser;
+    // Prepared statements by their text; emptied before the file closes.
+    static constexpr std::size_t kKeptStatements = 256;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> statements;
 
     Impl() = default;
     Impl(const Impl &) = delete;
@@ -115,19 +119,51 @@ struct Connection::Impl
         return DbError(code > 0 ? categoryOf(code, text) : ErrorCategory::Other, code, text);
     }
 
-    QSqlQuery run(const QString &sql, const Params &params)
+    // Runs a statement and hands the executed query to `use`. Statements are prepared once per connection
+    // and kept (parsing cost a posting more than running its statements); each is reset when `use` is done,
+    // whatever happened, so none holds a read lock between calls.
+    template <class Use> auto run(const QString &sql, const Params &params, Use use)
     {
         if (!isOpen())
             throw notOpen();
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(sql))
-            throw errorOf(q.lastError());
+        std::unique_ptr<QSqlQuery> fresh;
+        QSqlQuery *q = nullptr;
+        if (const auto kept = statements.find(sql); kept != statements.end()) {
+            q = kept->second.get();
+        } else {
+            fresh = std::make_unique<QSqlQuery>(db);
+            fresh->setForwardOnly(true);
+            if (!fresh->prepare(sql))
+                throw errorOf(fresh->lastError());
+            q = fresh.get();
+        }
+        struct ResetOnExit
+        {
+            QSqlQuery *query;
+            ~ResetOnExit()
+            {
+                if (query)
+                    query->finish();
+            }
+        } reset{q};
         for (int i = 0; i < params.size(); ++i)
-            q.bindValue(i, params.at(i));
-        if (!q.exec())
-            throw errorOf(q.lastError());
-        return q;
+            q->bindValue(i, params.at(i));
+        if (!q->exec()) {
+            const DbError error = errorOf(q->lastError());
+            // A statement that failed is prepared afresh next time.
+            q->finish();
+            reset.query = nullptr;
+            if (!fresh)
+                statements.erase(sql);
+            throw error;
+        }
+        if (fresh && statements.size() < kKeptStatements)
+            statements.emplace(sql, std::move(fresh));
+        return use(*q);
+    }
+    void run(const QString &sql, const Params &params)
+    {
+        run(sql, params, [](QSqlQuery &) { return 0; });
     }
 
     void openFile(const QString &filePath, bool create)
@@ -191,6 +227,7 @@ struct Connection::Impl
     void close()
     {
         attached.reset();
+        statements.clear();
         if (db.isValid()) {
             if (db.isOpen()) {
                 if (inTransaction()) {
@@ -267,15 +304,14 @@ int Connection::execute(const QString &sql, const Params &params)
     d->beatIfDue();
     sqlite3 *h = d->handle();
     const sqlite3_int64 before = h ? sqlite3_total_changes64(h) : 0;
-    {
-        QSqlQuery q = d->run(sql, params);
+    d->run(sql, params, [&](QSqlQuery &q) {
         // RETURNING rows are read away; the changes are counted once the statement is done with (below).
         while (q.next()) {
         }
         if (q.lastError().isValid())
             throw d->errorOf(q.lastError());
-        q.finish();
-    }
+        return 0;
+    });
     // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE, so other statements report 0.
     if (!h || sqlite3_total_changes64(h) == before)
         return 0;
@@ -285,27 +321,48 @@ int Connection::execute(const QString &sql, const Params &params)
 Recordset Connection::query(const QString &sql, const Params &params)
 {
     d->beatIfDue();
-    QSqlQuery q = d->run(sql, params);
-    const QSqlRecord rec = q.record();
-    QStringList columns;
-    columns.reserve(rec.count());
-    for (int i = 0; i < rec.count(); ++i)
-        columns << rec.fieldName(i);
-    QVector<QVector<QVariant>> rows;
-    while (q.next()) {
-        QVector<QVariant> row(columns.size());
-        for (int i = 0; i < columns.size(); ++i) {
-            const QVariant v = q.value(i);
-            if (!v.isNull())
-                row[i] = v;
+    // Reset on the way out, which ends a RETURNING statement, so its own transaction commits (or the unit
+    // may commit).
+    return d->run(sql, params, [&](QSqlQuery &q) {
+        const QSqlRecord rec = q.record();
+        QStringList columns;
+        columns.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            columns << rec.fieldName(i);
+        QVector<QVector<QVariant>> rows;
+        while (q.next()) {
+            QVector<QVariant> row(columns.size());
+            for (int i = 0; i < columns.size(); ++i) {
+                const QVariant v = q.value(i);
+                if (!v.isNull())
+                    row[i] = v;
+            }
+            rows.append(std::move(row));
         }
-        rows.append(std::move(row));
-    }
-    if (q.lastError().isValid())
-        throw d->errorOf(q.lastError());
-    // Ends a RETURNING statement, so its own transaction commits (or the unit may commit).
-    q.finish();
-    return Recordset(std::move(columns), std::move(rows));
+        if (q.lastError().isValid())
+            throw d->errorOf(q.lastError());
+        return Recordset(std::move(columns), std::move(rows));
+    });
+}
+
+void Connection::forEachRow(const QString &sql, const Params &params,
+                            const std::function<void(const QVector<QVariant> &row)> &row)
+{
+    d->beatIfDue();
+    d->run(sql, params, [&](QSqlQuery &q) {
+        const int columns = q.record().count();
+        QVector<QVariant> values(columns);
+        while (q.next()) {
+            for (int i = 0; i < columns; ++i) {
+                const QVariant v = q.value(i);
+                values[i] = v.isNull() ? QVariant() : v;
+            }
+            row(values);
+        }
+        if (q.lastError().isValid())
+            throw d->errorOf(q.lastError());
+        return 0;
+    });
 }
 
 QVariant Connection::scalar(const QString &sql, const Params &params)

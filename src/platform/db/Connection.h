@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
+#include <functional>
 #include <memory>
 
 namespace platform::db {
@@ -50,6 +52,11 @@ public:
     Recordset query(const QString &sql, const Params &params = {});
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString &sql, const Params &params = {});
+    // Runs a query and hands each row's values (by position; Null as an invalid QVariant, as Recordset reads
+    // it) to `row` as it is read. No row is kept, so a read of any length needs the memory of one row. An
+    // exception of `row` ends the read and goes on to the caller.
+    void forEachRow(const QString &sql, const Params &params,
+                    const std::function<void(const QVector<QVariant> &row)> &row);
 
     void beginImmediate(); // every writing unit; waits the lock delay for the write lock
     void begin();          // deferred, for read-only units

@@ -576,6 +576,70 @@ TEST_F(DbConnectionTest, ReturningStatementsCountTheirRowsAndCommit)
     EXPECT_EQ(other.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toInt(), 3);
 }
 
+// ---- statements kept prepared ----
+
+TEST_F(DbConnectionTest, KeptStatementsFollowTheSchemaAndHoldNoLock)
+{
+    // Under the rollback journal a statement left open keeps every other workstation from committing.
+    dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback, 200));
+    conn.close(); // leaving WAL needs the file to itself
+    conn.open(dataFile);
+    Connection other;
+    other.open(dataFile);
+    conn.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (2, 5), (3, 7)"));
+    const QString all = QStringLiteral("SELECT * FROM Counter ORDER BY Id");
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(conn.query(all).recordCount(), 3);
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = ?"), {1}).toInt(), round);
+        EXPECT_EQ(other.execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1")), 1);
+    }
+
+    // The same text after the table went and came back with other columns reads the new table.
+    other.execute(QStringLiteral("DROP TABLE Counter"));
+    const auto e = errorOf([&] { conn.query(all); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::MissingObject);
+    other.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, Name TEXT, n INTEGER)"));
+    other.execute(QStringLiteral("INSERT INTO Counter (Id, Name, n) VALUES (9, 'nine', 90)"));
+    const Recordset rs = conn.query(all);
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.columns(), QStringList({QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("n")}));
+    EXPECT_EQ(rs.text(QStringLiteral("Name")), QStringLiteral("nine"));
+}
+
+TEST_F(DbConnectionTest, RowsOneByOneComeInOrderAndAReadStoppedPartWayHoldsNoLock)
+{
+    dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback, 200));
+    conn.close(); // leaving WAL needs the file to itself
+    conn.open(dataFile);
+    conn.execute(QStringLiteral("ALTER TABLE Counter ADD COLUMN Note TEXT"));
+    conn.execute(QStringLiteral("INSERT INTO Counter (Id, n, Note) VALUES (2, 5, NULL), (3, 7, 'seven')"));
+    QVector<QVector<QVariant>> seen;
+    conn.forEachRow(QStringLiteral("SELECT Id, n, Note FROM Counter WHERE Id >= ? ORDER BY Id DESC"), {2},
+                    [&](const QVector<QVariant> &row) { seen.append(row); });
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0][0].toInt(), 3);
+    EXPECT_EQ(seen[0][2].toString(), QStringLiteral("seven"));
+    EXPECT_EQ(seen[1][1].toInt(), 5);
+    EXPECT_FALSE(seen[1][2].isValid());
+
+    // A reader that gives up at its first row leaves the file free for another workstation's commit.
+    Connection other;
+    other.open(dataFile);
+    struct Enough
+    {
+    };
+    EXPECT_THROW(conn.forEachRow(QStringLiteral("SELECT n FROM Counter ORDER BY Id"), {},
+                                 [](const QVector<QVariant> &) { throw Enough{}; }),
+                 Enough);
+    EXPECT_EQ(other.execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1")), 1);
+
+    const auto e = errorOf(
+        [&] { conn.forEachRow(QStringLiteral("SELECT x FROM Missing"), {}, [](const QVector<QVariant> &) {}); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::MissingObject);
+}
+
 // ---- money and rates ----
 
 TEST_F(DbConnectionTest, MoneyAndRatesGoInAndComeOutTyped)

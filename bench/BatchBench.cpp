@@ -1,0 +1,247 @@
+// A 30-row client receipt batch posted by the posting engine, row by row as the program commits it,
+// against hand-written SQLite doing the same statements with the same commits: per row, the account check,
+// the number in a unit of its own, then the row's lines and balances in one unit.
+#include "Benchmarks.h"
+
+#include "BenchSupport.h"
+
+#include "common/Globals.h"
+#include "platform/db/Values.h"
+#include "posting/ClientBatchPoster.h"
+#include "posting/Codes.h"
+#include "posting/EntryBatch.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+using platform::runtime::Currency;
+
+namespace bench {
+
+namespace {
+
+const QString kBank = QStringLiteral("7900");
+
+struct Entry
+{
+    QString matter;
+    QDate date;
+    QString reference;
+    qint64 amount; // ten-thousandths
+};
+
+QVector<Entry> entriesOf(const QStringList &matters, int round)
+{
+    QVector<Entry> out;
+    for (int i = 0; i < posting::kBatchSize; ++i)
+        out.append({matters.at((round * posting::kBatchSize + i) % matters.size()), QDate(2026, 6, 1).addDays(i),
+                    QStringLiteral("BENCH%1-%2").arg(round).arg(i + 1), qint64(10000) * (100 + i)});
+    return out;
+}
+
+void postThroughEngine(const QVector<Entry> &entries)
+{
+    posting::EntryBatch batch;
+    posting::Open_Batch(batch, posting::kBatchSize);
+    for (int i = 0; i < entries.size(); ++i) {
+        posting::BatchRow &row = batch.row(i);
+        row.UserName = common::CurrentUser;
+        row.Matter = entries.at(i).matter;
+        row.Date = entries.at(i).date;
+        row.Details = QStringLiteral("Received from client");
+        row.Reference = entries.at(i).reference;
+        row.Net = Currency::fromRaw(entries.at(i).amount);
+        row.Gross = row.Net;
+        row.VatCode = QStringLiteral("0");
+    }
+    const posting::BatchResult result =
+        posting::Post_Client_Batch(batch, posting::TransType::BankReceipt, posting::FixedNominal::ClientControl,
+                                   kBank, false, false);
+    if (result.postedCount() != entries.size())
+        throw std::runtime_error("the engine did not post every row");
+}
+
+// The hand-written side: each statement prepared once, as a careful programmer would.
+class RawPoster
+{
+public:
+    explicit RawPoster(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            fail("open");
+        sqlite3_busy_timeout(db_, 10000);
+        exec("PRAGMA journal_mode = WAL");
+        exec("PRAGMA synchronous = FULL");
+        exec("PRAGMA foreign_keys = ON");
+        begin_ = prepare("BEGIN IMMEDIATE");
+        commit_ = prepare("COMMIT");
+        increment_ = prepare("UPDATE SystemSettings SET TransNumber = TransNumber + 1, Dummy = 0");
+        number_ = prepare("SELECT TransNumber - 1 FROM SystemSettings LIMIT 1");
+        exists_ = prepare("SELECT \"Number\" FROM Matter_Details WHERE \"Number\" = ? LIMIT 1");
+        trans_ = prepare("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
+                         "\"Number\", SubNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        matterLine_ = prepare("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, BillStatus, "
+                              "BillNumber, OutNet, OutVat, SuppCode) "
+                              "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? FROM Matter_Details WHERE \"Number\" = ?");
+        matterBalance_ = prepare("UPDATE Matter_Details SET Client_Bal = Client_Bal + ? WHERE \"Number\" = ?");
+        nominalLine_ = prepare("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing) "
+                               "SELECT ?, ?, ?, ?, ? FROM Nominal WHERE Code = ?");
+        nominalBalance_ = prepare("UPDATE Nominal SET Balance = Balance + ? WHERE Code = ?");
+    }
+    ~RawPoster()
+    {
+        for (sqlite3_stmt *s : {begin_, commit_, increment_, number_, exists_, trans_, matterLine_, matterBalance_,
+                                nominalLine_, nominalBalance_})
+            sqlite3_finalize(s);
+        sqlite3_close(db_);
+    }
+    RawPoster(const RawPoster &) = delete;
+    RawPoster &operator=(const RawPoster &) = delete;
+
+    void post(const QVector<Entry> &entries)
+    {
+        for (const Entry &e : entries) {
+            const QByteArray matter = e.matter.toUtf8();
+            text(exists_, 1, matter);
+            if (step(exists_) != SQLITE_ROW)
+                fail("a matter of the batch is missing");
+            done(exists_);
+
+            run(begin_);
+            change(increment_);
+            if (step(number_) != SQLITE_ROW)
+                fail("number");
+            const qint64 number = sqlite3_column_int64(number_, 0);
+            done(number_);
+            run(commit_);
+
+            run(begin_);
+            text(trans_, 1, e.date.toString(platform::db::StoredDateFormat).toUtf8());
+            text(trans_, 2, "Received from client");
+            text(trans_, 3, "BR");
+            text(trans_, 4, e.reference.toUtf8());
+            text(trans_, 5, "0");
+            sqlite3_bind_int64(trans_, 6, 0);
+            sqlite3_bind_int64(trans_, 7, e.amount);
+            sqlite3_bind_int64(trans_, 8, number);
+            sqlite3_bind_int64(trans_, 9, 0);
+            change(trans_);
+
+            text(matterLine_, 1, matter);
+            sqlite3_bind_int64(matterLine_, 2, number);
+            sqlite3_bind_int64(matterLine_, 3, 0);
+            text(matterLine_, 4, "CC");
+            sqlite3_bind_int64(matterLine_, 5, 2);
+            sqlite3_bind_int64(matterLine_, 6, 0);
+            sqlite3_bind_int64(matterLine_, 7, 0);
+            sqlite3_bind_int64(matterLine_, 8, 0);
+            text(matterLine_, 9, "");
+            text(matterLine_, 10, matter);
+            change(matterLine_);
+
+            sqlite3_bind_int64(matterBalance_, 1, e.amount);
+            text(matterBalance_, 2, matter);
+            change(matterBalance_);
+
+            nominal(kBank.toUtf8(), number, "D", e.amount);
+            nominal("8000", number, "C", -e.amount);
+            run(commit_);
+        }
+    }
+
+private:
+    [[noreturn]] void fail(const char *what) const
+    {
+        throw std::runtime_error(std::string("raw SQLite: ") + what + ": " + (db_ ? sqlite3_errmsg(db_) : ""));
+    }
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            fail(sql);
+        return s;
+    }
+    void exec(const char *sql)
+    {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(sql);
+    }
+    static void text(sqlite3_stmt *s, int at, const QByteArray &value)
+    {
+        sqlite3_bind_text(s, at, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    }
+    int step(sqlite3_stmt *s) { return sqlite3_step(s); }
+    static void done(sqlite3_stmt *s)
+    {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+    void run(sqlite3_stmt *s)
+    {
+        if (step(s) != SQLITE_DONE)
+            fail(sqlite3_sql(s));
+        done(s);
+    }
+    // A statement that must change exactly one row.
+    void change(sqlite3_stmt *s)
+    {
+        run(s);
+        if (sqlite3_changes(db_) != 1)
+            fail("no row changed");
+    }
+    void nominal(const QByteArray &code, qint64 number, const char *side, qint64 amount)
+    {
+        text(nominalLine_, 1, code);
+        sqlite3_bind_int64(nominalLine_, 2, number);
+        sqlite3_bind_int64(nominalLine_, 3, 0);
+        text(nominalLine_, 4, side);
+        sqlite3_bind_int64(nominalLine_, 5, 0);
+        text(nominalLine_, 6, code);
+        change(nominalLine_);
+        sqlite3_bind_int64(nominalBalance_, 1, amount);
+        text(nominalBalance_, 2, code);
+        change(nominalBalance_);
+    }
+
+    sqlite3 *db_ = nullptr;
+    sqlite3_stmt *begin_ = nullptr, *commit_ = nullptr, *increment_ = nullptr, *number_ = nullptr, *exists_ = nullptr,
+                 *trans_ = nullptr, *matterLine_ = nullptr, *matterBalance_ = nullptr, *nominalLine_ = nullptr,
+                 *nominalBalance_ = nullptr;
+};
+
+} // namespace
+
+int runBatchBench(const Args &args)
+{
+    openPractice(args.text(QStringLiteral("data")));
+    common::CurrentUser = QStringLiteral("MANAGER");
+    const int rounds = int(args.number(QStringLiteral("rounds"), 5));
+    QStringList matters;
+    for (platform::db::Recordset rs = common::DataConnection.query(
+             QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE Reference <> 'ZZZ999' "
+                            "ORDER BY \"Number\" LIMIT 300"));
+         !rs.eof(); rs.moveNext())
+        matters << rs.text(QStringLiteral("Number"));
+    if (matters.isEmpty())
+        throw std::runtime_error("the practice has no matters");
+
+    RawPoster raw(common::DataConnection.filePath());
+    double engineSeconds = 0;
+    double rawSeconds = 0;
+    // Alternating, so both meet the same disk and the same file sizes.
+    for (int round = 0; round < rounds; ++round) {
+        const QVector<Entry> first = entriesOf(matters, 2 * round);
+        const QVector<Entry> second = entriesOf(matters, 2 * round + 1);
+        engineSeconds += secondsOf([&] { postThroughEngine(first); });
+        rawSeconds += secondsOf([&] { raw.post(second); });
+    }
+    const double rows = double(rounds) * posting::kBatchSize;
+    figure(QStringLiteral("batch engine"), rows / engineSeconds, QStringLiteral("rows/s"));
+    figure(QStringLiteral("batch raw sqlite"), rows / rawSeconds, QStringLiteral("rows/s"));
+    ratio(QStringLiteral("batch engine/raw"), rawSeconds / engineSeconds, QStringLiteral(">= 0.8"));
+    return 0;
+}
+
+} // namespace bench

@@ -1,0 +1,125 @@
+#include "BenchSupport.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "datafiles/FileNames.h"
+#include "platform/os/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <sys/resource.h>
+
+namespace bench {
+
+Args::Args(const QStringList &args) : args_(args) {}
+
+QString Args::text(const QString &name, const QString &fallback) const
+{
+    const qsizetype at = args_.indexOf(QStringLiteral("--") + name);
+    if (at < 0 || at + 1 >= args_.size())
+        return fallback;
+    return args_.at(at + 1);
+}
+
+qint64 Args::number(const QString &name, qint64 fallback) const
+{
+    bool ok = false;
+    const qint64 n = text(name).toLongLong(&ok);
+    return ok ? n : fallback;
+}
+
+bool Args::has(const QString &name) const
+{
+    return args_.contains(QStringLiteral("--") + name);
+}
+
+double secondsOf(const std::function<void()> &work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+double bestSecondsOf(int runs, const std::function<void()> &work)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < std::max(1, runs); ++i)
+        best = std::min(best, secondsOf(work));
+    return best;
+}
+
+namespace {
+
+double cpuOf(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+double processCpuSeconds()
+{
+    return cpuOf(RUSAGE_SELF);
+}
+
+double childrenCpuSeconds()
+{
+    return cpuOf(RUSAGE_CHILDREN);
+}
+
+double peakMemoryMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+void figure(const QString &name, double value, const QString &unit)
+{
+    std::printf("%s: %.3f %s\n", qPrintable(name), value, qPrintable(unit));
+    std::fflush(stdout);
+}
+
+void ratio(const QString &name, double value, const QString &target)
+{
+    std::printf("%s: %.3f (target %s)\n", qPrintable(name), value, qPrintable(target));
+    std::fflush(stdout);
+}
+
+QString pointFoldersAt(const QString &root, const QString &dataFolder)
+{
+    namespace os = platform::os;
+    const QDir base(root);
+    for (const char *name : {"config", "user", "output", "lock", "program"})
+        base.mkpath(QString::fromLatin1(name));
+    os::setConfigFolder(base.filePath(QStringLiteral("config")));
+    os::setUserFolder(base.filePath(QStringLiteral("user")));
+    os::setOutputRoot(base.filePath(QStringLiteral("output")));
+    os::setLockFolder(base.filePath(QStringLiteral("lock")));
+    os::setProgramFolder(base.filePath(QStringLiteral("program")));
+    const QString folder = os::asFolderWithSlash(dataFolder);
+    QFile pathFile(QDir(os::configFolder()).filePath(datafiles::kDataPathFile));
+    if (pathFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QTextStream out(&pathFile);
+        out << folder << "\r\n";
+    }
+    return folder;
+}
+
+void openPractice(const QString &dataFolder)
+{
+    common::DataPath = platform::os::asFolderWithSlash(dataFolder);
+    platform::os::setDataFolder(common::DataPath);
+    common::Open_Data_Connection();
+}
+
+} // namespace bench

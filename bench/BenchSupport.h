@@ -1,0 +1,50 @@
+// What every benchmark shares: the command line, the clock, the process's peak memory, the printed
+// figures and the folders of a practice made by the generator.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace bench {
+
+// --name value pairs after the subcommand; a missing name gives the fallback.
+class Args
+{
+public:
+    explicit Args(const QStringList &args);
+    QString text(const QString &name, const QString &fallback = {}) const;
+    qint64 number(const QString &name, qint64 fallback) const;
+    bool has(const QString &name) const;
+
+private:
+    QStringList args_;
+};
+
+// Seconds of one run of `work`.
+double secondsOf(const std::function<void()> &work);
+// The best (least disturbed) of `runs` runs: these machines are noisy.
+double bestSecondsOf(int runs, const std::function<void()> &work);
+
+// Processor seconds (user and system) this process, and the children it has waited for, have used so far:
+// steadier than wall time on a machine that others share.
+double processCpuSeconds();
+double childrenCpuSeconds();
+
+// The process's peak resident memory so far, in MiB.
+double peakMemoryMiB();
+
+// One figure, as "name: value unit", and a ratio with its target, which is only printed.
+void figure(const QString &name, double value, const QString &unit);
+void ratio(const QString &name, double value, const QString &target);
+
+// Points the system's folders (config, user, output, lock) under `root` and writes DataPath.Dat naming
+// `dataFolder`, so the program's own start-up finds the practice. Returns the data folder with "/".
+QString pointFoldersAt(const QString &root, const QString &dataFolder);
+
+// The shared connection on the practice's main file, and DataPath set.
+void openPractice(const QString &dataFolder);
+
+} // namespace bench

@@ -1,0 +1,13 @@
+// The benchmark subcommands; each prints its figures and returns the process's exit code.
+#pragma once
+
+namespace bench {
+
+class Args;
+
+int runGenerate(const Args &args);
+int runBatchBench(const Args &args);
+int runStartUpBench(const Args &args);
+int runReadsBench(const Args &args);
+
+} // namespace bench

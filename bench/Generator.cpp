@@ -1,0 +1,397 @@
+#include "Generator.h"
+
+#include "BenchSupport.h"
+
+#include "common/DataConnection.h"
+#include "common/DefaultCodes.h"
+#include "common/Globals.h"
+#include "datafiles/FileNames.h"
+#include "datafiles/InitialData.h"
+#include "datafiles/Schema.h"
+#include "platform/crypto/Password.h"
+#include "platform/db/TransactionGuard.h"
+#include "posting/Codes.h"
+#include "posting/TransNumber.h"
+#include "posting/Writers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <stdexcept>
+
+using platform::db::TransactionGuard;
+using platform::runtime::Currency;
+
+namespace bench {
+
+namespace {
+
+namespace Side = posting::Side;
+namespace TransType = posting::TransType;
+namespace Fixed = posting::FixedNominal;
+
+const QString kOfficeBank = QStringLiteral("7650");
+const QString kClientBank = QStringLiteral("7900");
+const QStringList kFeeIncome = {QStringLiteral("0010"), QStringLiteral("0020"), QStringLiteral("0030"),
+                                QStringLiteral("0040"), QStringLiteral("0060"), QStringLiteral("0090")};
+
+Currency pence(qint64 p)
+{
+    return Currency::fromRaw(p * (Currency::Scale / 100));
+}
+
+// std's distributions differ between libraries; plain arithmetic on mt19937_64 does not.
+class Dice
+{
+public:
+    explicit Dice(quint64 seed) : engine_(seed) {}
+    qint64 below(qint64 n) { return qint64(engine_() % quint64(n)); }
+    qint64 between(qint64 low, qint64 high) { return low + below(high - low + 1); }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+struct NominalLine
+{
+    QString code;
+    QString side;
+    qint64 amount; // pence moved, as the poster passes it
+};
+
+struct MatterLine
+{
+    QString matter;
+    QString side;
+    posting::BillStatus status = posting::BillStatus::BySide;
+    qint16 billNumber = 0;
+};
+
+struct TimeLine
+{
+    QString matter;
+    QString feeEarner;
+    int units;
+    qint64 cost;
+};
+
+struct SupplierLine
+{
+    QString supplier;
+    QString side;
+    qint64 amount;
+};
+
+// One transaction line and the ledger lines hanging off it.
+struct Line
+{
+    QString type;
+    QString details;
+    QString reference;
+    QString vatCode = QStringLiteral("0");
+    qint64 net = 0;
+    qint64 vat = 0;
+    std::optional<MatterLine> matter; // moves the matter by net
+    std::optional<TimeLine> time;     // moves the time balance by net
+    std::optional<SupplierLine> supplier;
+    QVector<NominalLine> nominal;
+};
+
+QString amountText(qint64 p)
+{
+    const qint64 a = p < 0 ? -p : p;
+    return QStringLiteral("%1%2.%3").arg(p < 0 ? QStringLiteral("-") : QString()).arg(a / 100).arg(
+        a % 100, 2, 10, QLatin1Char('0'));
+}
+
+class Writer
+{
+public:
+    explicit Writer(QTextStream *journal) : journal_(journal) {}
+
+    void write(qint32 number, const QDate &date, const QVector<Line> &lines)
+    {
+        for (int sub = 0; sub < lines.size(); ++sub) {
+            const Line &l = lines.at(sub);
+            const auto s = static_cast<qint16>(sub);
+            transactions_.AddTrans(date, l.details, l.reference, l.vatCode, pence(l.vat), pence(l.net), number,
+                                   s, l.type);
+            if (l.matter) {
+                matters_.AddTrans(l.matter->matter, number, s, l.matter->side,
+                                  static_cast<qint16>(l.matter->status), l.matter->billNumber, Currency(),
+                                  Currency(), QString());
+                matters_.UpdateBalance(l.matter->matter, pence(l.net), l.matter->side);
+            }
+            if (l.time) {
+                times_.AddTrans(l.time->matter, number, s, Side::Debit, l.time->units,
+                                date.weekNumber(), l.time->feeEarner,
+                                static_cast<qint16>(posting::TimeStatus::Unbilled), pence(l.time->cost), 1,
+                                l.time->units * 6);
+                times_.UpdateBalance(l.time->matter, pence(l.net), Side::Debit);
+            }
+            if (l.supplier) {
+                creditors_.AddTrans(l.supplier->supplier, number, s, l.supplier->side, Currency());
+                creditors_.UpdateBalance(l.supplier->supplier, pence(l.supplier->amount), l.supplier->side);
+            }
+            for (const NominalLine &n : l.nominal) {
+                nominals_.AddTrans(n.code, number, s, n.side, false);
+                nominals_.UpdateBalance(n.code, pence(n.amount), n.side);
+            }
+        }
+        if (journal_)
+            writeJournal(number, date, lines);
+    }
+
+private:
+    void writeJournal(qint32 number, const QDate &date, const QVector<Line> &lines)
+    {
+        QTextStream &out = *journal_;
+        out << date.toString(QStringLiteral("yyyy/MM/dd")) << " (" << number << ") " << lines.first().details
+            << '\n';
+        for (const Line &l : lines) {
+            for (const NominalLine &n : l.nominal)
+                out << "    Nominal:" << n.code << "  " << amountText(n.side == Side::Credit ? -n.amount : n.amount)
+                    << '\n';
+            if (l.matter) {
+                const QString &side = l.matter->side;
+                const bool office = side == Side::OfficeDebit || side == Side::OfficeCredit;
+                const bool up = side == Side::OfficeDebit || side == Side::ClientCredit;
+                out << "    (Matter:" << l.matter->matter << (office ? ":Office)  " : ":Client)  ")
+                    << amountText(up ? l.net : -l.net) << '\n';
+            }
+        }
+    }
+
+    QTextStream *journal_;
+    posting::Transaction transactions_;
+    posting::MatterT matters_;
+    posting::NominalT nominals_;
+    posting::CreditorT creditors_;
+    posting::TimeT times_;
+};
+
+const char *const kSurnameStarts[] = {"Ab",  "Bar", "Cal", "Dun", "El",  "Far", "Gil", "Har",
+                                      "Ire", "Jon", "Kel", "Lam", "Mor", "Nor", "Ost", "Pat",
+                                      "Quin", "Ros", "Sta", "Tho", "Ush", "Van", "Wal", "York"};
+const char *const kSurnameEnds[] = {"ton", "son", "ley", "wood", "ford", "ham", "er", "man", "well", "by"};
+const char *const kFirstNames[] = {"Anne",  "Brian", "Clare", "David", "Eileen", "Frank", "Grace", "Hugh",
+                                   "Ita",   "James", "Kate",  "Liam",  "Mary",   "Niall", "Orla",  "Paul",
+                                   "Rose",  "Sean",  "Tara",  "Una",   "Vera",   "Will",  "Yvonne", "Zach"};
+const char *const kFeeEarners[] = {"JMS", "ARK", "PDL", "CMW", "SOB", "TRH", "LNF", "GEM"};
+
+// Client references: three letters and three digits, in order, 999 to a prefix.
+QString clientReference(int index)
+{
+    int block = index / 999;
+    QString letters(3, QLatin1Char('A'));
+    for (int i = 2; i >= 0; --i) {
+        letters[i] = QLatin1Char(char('A' + block % 26));
+        block /= 26;
+    }
+    return letters + QStringLiteral("%1").arg(index % 999 + 1, 3, 10, QLatin1Char('0'));
+}
+
+class Units
+{
+public:
+    explicit Units(int group) : group_(std::max(1, group)) { unit_.emplace(common::DataConnection); }
+    void step()
+    {
+        if (++count_ % group_ == 0) {
+            unit_->commit();
+            unit_.reset();
+            unit_.emplace(common::DataConnection);
+        }
+    }
+    TransactionGuard &unit() { return *unit_; }
+    void finish()
+    {
+        unit_->commit();
+        unit_.reset();
+    }
+
+private:
+    int group_;
+    qint64 count_ = 0;
+    std::optional<TransactionGuard> unit_;
+};
+
+} // namespace
+
+PracticeFacts practiceShape(qint64 transactions)
+{
+    PracticeFacts facts;
+    facts.clients = int(std::clamp<qint64>(transactions / 10, 50, 999 * 26 * 26 * 26));
+    facts.suppliers = int(std::clamp<qint64>(transactions / 2000, 10, 200));
+    facts.feeEarners = int(std::size(kFeeEarners));
+    facts.busiestMatter = clientReference(0) + QStringLiteral("001");
+    facts.clientBank = kClientBank;
+    facts.officeBank = kOfficeBank;
+    return facts;
+}
+
+PracticeFacts generatePractice(const GenerateOptions &options)
+{
+    PracticeFacts facts = practiceShape(options.transactions);
+    Dice dice(options.seed);
+
+    QDir().mkpath(options.dataFolder);
+    const QString folder = QDir(options.dataFolder).absolutePath() + QLatin1Char('/');
+    datafiles::createEmptyDataFile(folder + datafiles::kMainFile, datafiles::FileKind::Main);
+    datafiles::createEmptyDataFile(folder + datafiles::kArchiveFile, datafiles::FileKind::Archive);
+    openPractice(folder);
+    platform::db::Connection &conn = common::DataConnection;
+    // Nothing here needs to survive a power cut: the file is made again from the seed.
+    conn.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+
+    const QDate start(2016, 1, 4);
+    {
+        // The manager's first password needs no strength here.
+        platform::crypto::setPasswordLimits(platform::crypto::minimumPasswordLimits());
+        TransactionGuard unit(conn);
+        datafiles::Init_New_Data(unit, QStringLiteral("bench"), start);
+        conn.execute(QStringLiteral("UPDATE SystemSettings SET OBalDate = ?"), {start});
+        unit.commit();
+    }
+    common::Load_Default_Nominal_Codes(QStringLiteral(TOLVANE_DATA_DIR "/Nominal.Txt"));
+    conn.execute(QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code IN (?, ?)"),
+                 {kOfficeBank, kClientBank});
+
+    QStringList matters;
+    QStringList suppliers;
+    {
+        Units units(options.group);
+        for (const char *code : kFeeEarners)
+            conn.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description, Cost, Charge) VALUES (?, ?, ?, ?)"),
+                         {QString::fromLatin1(code), QStringLiteral("Fee earner ") + QString::fromLatin1(code),
+                          pence(1000), pence(2500)});
+        for (int s = 0; s < facts.suppliers; ++s) {
+            const QString ref = QStringLiteral("SUP%1").arg(s + 1, 3, 10, QLatin1Char('0'));
+            suppliers << ref;
+            conn.execute(QStringLiteral("INSERT INTO Creditors (Reference, Name, Balance) VALUES (?, ?, 0)"),
+                         {ref, QStringLiteral("Supplier %1 Ltd").arg(s + 1)});
+        }
+        for (int c = 0; c < facts.clients; ++c) {
+            const QString ref = clientReference(c);
+            const QString last = QString::fromLatin1(kSurnameStarts[dice.below(std::size(kSurnameStarts))]) +
+                                 QString::fromLatin1(kSurnameEnds[dice.below(std::size(kSurnameEnds))]);
+            const QString first = QString::fromLatin1(kFirstNames[dice.below(std::size(kFirstNames))]);
+            const int count = 1 + (dice.below(3) == 0 ? 1 : 0) + (dice.below(7) == 0 ? 1 : 0);
+            conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference, Title, Last_Name, First_Name, "
+                                        "Address1, PostCode, TakeOnDate, LastMatter, Partner) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {ref, QStringLiteral("Mx"), last, first,
+                          QStringLiteral("%1 Main Street").arg(dice.between(1, 200)),
+                          QStringLiteral("D%1").arg(dice.between(1, 24)), start, count,
+                          QString::fromLatin1(kFeeEarners[c % std::size(kFeeEarners)])});
+            for (int m = 1; m <= count; ++m) {
+                const QString number = ref + QStringLiteral("%1").arg(m, 3, 10, QLatin1Char('0'));
+                matters << number;
+                conn.execute(QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Fee_Earner, "
+                                            "Description, Start_Date, Status, Office_Bal, Client_Bal, "
+                                            "Time_Bal, UserName, Process) "
+                                            "VALUES (?, ?, ?, ?, ?, 'O', 0, 0, 0, '', 0)"),
+                             {number, ref, QString::fromLatin1(kFeeEarners[dice.below(std::size(kFeeEarners))]),
+                              QStringLiteral("Matter %1 of %2 %3").arg(m).arg(first, last), start});
+            }
+            units.step();
+        }
+        units.finish();
+    }
+    facts.matters = int(matters.size());
+
+    std::optional<QFile> journalFile;
+    std::optional<QTextStream> journal;
+    if (!options.journalPath.isEmpty()) {
+        journalFile.emplace(options.journalPath);
+        if (!journalFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            throw std::runtime_error("cannot write the journal");
+        journal.emplace(&*journalFile);
+    }
+    Writer writer(journal ? &*journal : nullptr);
+
+    const qint64 total = std::max<qint64>(1, options.transactions);
+    const qint64 days = std::clamp<qint64>(total / 100, 365, 3650);
+    qint16 billNumber = 0;
+    Units units(options.group);
+    for (qint64 i = 0; i < total; ++i) {
+        const QDate date = start.addDays(i * days / total);
+        const QString matter =
+            dice.below(100) == 0 ? facts.busiestMatter : matters.at(int(dice.below(matters.size())));
+        const QString ref = QStringLiteral("R%1").arg(i + 1);
+        const qint64 kind = dice.below(100);
+        QVector<Line> lines;
+        if (kind < 25) { // money in on client account
+            const qint64 a = dice.between(5000, 500000);
+            lines.append({TransType::BankReceipt, QStringLiteral("Received from client"), ref,
+                          QStringLiteral("0"), a, 0, MatterLine{matter, Side::ClientCredit}, {}, {},
+                          {{kClientBank, Side::Debit, a}, {Fixed::ClientControl, Side::Credit, a}}});
+        } else if (kind < 35) { // paid out of client account
+            const qint64 a = dice.between(1000, 200000);
+            lines.append({TransType::BankPayment, QStringLiteral("Paid on behalf of client"), ref,
+                          QStringLiteral("0"), a, 0, MatterLine{matter, Side::ClientDebit}, {}, {},
+                          {{kClientBank, Side::Credit, a}, {Fixed::ClientControl, Side::Debit, a}}});
+        } else if (kind < 45) { // an outlay from office account
+            const qint64 a = dice.between(500, 50000);
+            const qint64 v = dice.below(2) == 0 ? (a * 20 + 50) / 100 : 0;
+            lines.append({TransType::BankPayment, QStringLiteral("Outlay"), ref, v ? QStringLiteral("1") : QStringLiteral("0"),
+                          a, v, MatterLine{matter, Side::OfficeDebit}, {}, {},
+                          {{kOfficeBank, Side::Credit, a + v}, {Fixed::OfficeControl, Side::Debit, a}}});
+            if (v)
+                lines.last().nominal.append({Fixed::VatControl, Side::Debit, v});
+        } else if (kind < 60) { // a bill: fees and their VAT
+            const qint64 fees = dice.between(10000, 300000);
+            const qint64 v = (fees * 20 + 50) / 100;
+            billNumber = static_cast<qint16>(billNumber % 32000 + 1);
+            const QString income = kFeeIncome.at(int(dice.below(kFeeIncome.size())));
+            lines.append({TransType::CostsIssued, QStringLiteral("Our fees"), ref, QStringLiteral("1"), fees, 0,
+                          MatterLine{matter, Side::OfficeDebit, posting::BillStatus::Billed, billNumber}, {}, {},
+                          {{income, Side::Credit, fees}, {Fixed::OfficeControl, Side::Debit, fees}}});
+            lines.append({TransType::CostsIssued, QStringLiteral("VAT on our fees"), ref, QStringLiteral("1"), v,
+                          0, MatterLine{matter, Side::OfficeDebit, posting::BillStatus::BillVat, billNumber}, {},
+                          {}, {{Fixed::VatControl, Side::Credit, v}, {Fixed::OfficeControl, Side::Debit, v}}});
+        } else if (kind < 65) { // a bill paid into office account
+            const qint64 a = dice.between(10000, 360000);
+            lines.append({TransType::BankReceipt, QStringLiteral("Bill paid"), ref, QStringLiteral("0"), a, 0,
+                          MatterLine{matter, Side::OfficeCredit}, {}, {},
+                          {{kOfficeBank, Side::Debit, a}, {Fixed::OfficeControl, Side::Credit, a}}});
+        } else if (kind < 90) { // time recorded
+            const int units6 = int(dice.between(1, 12));
+            const qint64 charge = units6 * 2500;
+            lines.append({TransType::TimeCharged, QStringLiteral("Attendance"), ref, QStringLiteral("0"), charge,
+                          0, {},
+                          TimeLine{matter, QString::fromLatin1(kFeeEarners[dice.below(std::size(kFeeEarners))]),
+                                   units6, qint64(units6) * 1000},
+                          {},
+                          {{Fixed::TimeControl, Side::Debit, charge}, {Fixed::TimeSuspense, Side::Credit, charge}}});
+        } else { // a supplier's invoice charged to the matter
+            const qint64 a = dice.between(2000, 80000);
+            const qint64 v = (a * 20 + 50) / 100;
+            lines.append({TransType::SupplierInvoice, QStringLiteral("Supplier invoice"), ref, QStringLiteral("1"),
+                          a, v, MatterLine{matter, Side::OfficeDebit}, {},
+                          SupplierLine{suppliers.at(int(dice.below(suppliers.size()))), Side::Credit, a + v},
+                          {{Fixed::SuppliersControl, Side::Credit, a + v},
+                           {Fixed::VatControl, Side::Debit, v},
+                           {Fixed::OfficeControl, Side::Debit, a}}});
+        }
+        writer.write(posting::Take_Trans_Number(units.unit()), date, lines);
+        units.step();
+        if (total >= 100000 && (i + 1) % (total / 10) == 0) {
+            std::printf("generated %lld of %lld\n", static_cast<long long>(i + 1), static_cast<long long>(total));
+            std::fflush(stdout);
+        }
+    }
+    units.finish();
+    if (journal)
+        journal->flush();
+    conn.execute(QStringLiteral("PRAGMA synchronous = FULL"));
+    conn.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return facts;
+}
+
+} // namespace bench

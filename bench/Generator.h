@@ -1,0 +1,39 @@
+// A practice for the benchmarks: clients, matters, the default chart, suppliers and fee earners, and
+// postings in the proportions of a small firm (client receipts and payments, office payments, bills and
+// the receipts that pay them, time, supplier invoices), written through the posting writers with real
+// transaction numbers. The same seed gives the same practice. Many postings share one database
+// transaction, so a large practice builds in minutes; the benchmarks themselves use the program's own
+// commit pattern.
+#pragma once
+
+#include <QString>
+
+namespace bench {
+
+struct GenerateOptions
+{
+    QString dataFolder;      // made when missing; must not hold a main data file yet
+    qint64 transactions = 1000;
+    quint64 seed = 1;
+    int group = 5000;        // postings per database transaction
+    QString journalPath;     // when set, the same postings as a journal for `ledger`
+};
+
+struct PracticeFacts
+{
+    int clients = 0;
+    int matters = 0;
+    int suppliers = 0;
+    int feeEarners = 0;
+    QString busiestMatter;   // the matter that takes one posting in a hundred
+    QString clientBank;      // the client bank account: the nominal account with the most lines
+    QString officeBank;
+};
+
+// The shape of a practice of that many postings, without writing anything.
+PracticeFacts practiceShape(qint64 transactions);
+
+// Writes the practice; prints its progress. Throws on any error.
+PracticeFacts generatePractice(const GenerateOptions &options);
+
+} // namespace bench

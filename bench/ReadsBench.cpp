@@ -1,0 +1,221 @@
+// The reads a user waits on: one matter's ledger and one nominal account's lines in date order with their
+// running balances, and the client picker's first page at or after typed text; beside them `ledger bal`
+// and `ledger reg` on the same practice written as a journal.
+#include "Benchmarks.h"
+
+#include "BenchSupport.h"
+#include "Generator.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "posting/Codes.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <sys/resource.h>
+
+using platform::runtime::Currency;
+
+namespace bench {
+
+namespace {
+
+struct LedgerRead
+{
+    int lines = 0;
+    Currency office; // matter: office and client running balances at the last line
+    Currency client;
+    Currency balance; // nominal: the account's running balance at the last line
+};
+
+// The columns of a ledger line, by position.
+enum Column { Date, Number, SubNumber, Type, Reference, Details, Net, Vat, DebitCredit };
+
+// What the matter ledger window shows: every line of the matter in date order, each with the office and
+// client balances after it. Rows are read one by one, so a long ledger needs no more memory than a short one.
+LedgerRead readMatterLedger(const QString &matter)
+{
+    LedgerRead read;
+    common::DataConnection.forEachRow(
+        QStringLiteral("SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Type, t.Reference, t.Details, t.Net, "
+                       "t.Vat, m.DebitCredit FROM MatterTrans m JOIN Transactions t "
+                       "ON t.\"Number\" = m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef = ? "
+                       "ORDER BY t.\"Date\", t.\"Number\", t.SubNumber"),
+        {matter}, [&](const QVector<QVariant> &row) {
+            const Currency amount = platform::db::currencyOf(row.at(Net));
+            const QString s = row.at(DebitCredit).toString();
+            if (s == posting::Side::OfficeDebit)
+                read.office += amount;
+            else if (s == posting::Side::OfficeCredit)
+                read.office -= amount;
+            else if (s == posting::Side::ClientCredit)
+                read.client += amount;
+            else if (s == posting::Side::ClientDebit)
+                read.client -= amount;
+            ++read.lines;
+        });
+    return read;
+}
+
+// A nominal account's lines in date order with the running balance, the amount each moves following the
+// account's kind (net, VAT or gross).
+LedgerRead readNominalAccount(const QString &code)
+{
+    const QString kind =
+        common::DataConnection.scalar(QStringLiteral("SELECT TransType FROM Nominal WHERE Code = ?"), {code})
+            .toString();
+    LedgerRead read;
+    common::DataConnection.forEachRow(
+        QStringLiteral("SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Type, t.Reference, t.Details, t.Net, "
+                       "t.Vat, n.DebitCredit FROM NominalTrans n JOIN Transactions t "
+                       "ON t.\"Number\" = n.TransLink AND t.SubNumber = n.SubLink WHERE n.NomCode = ? "
+                       "ORDER BY t.\"Date\", t.\"Number\", t.SubNumber"),
+        {code}, [&](const QVector<QVariant> &row) {
+            Currency amount = platform::db::currencyOf(row.at(Net));
+            if (kind == posting::NominalKind::Vat)
+                amount = platform::db::currencyOf(row.at(Vat));
+            else if (kind == posting::NominalKind::Gross)
+                amount += platform::db::currencyOf(row.at(Vat));
+            if (row.at(DebitCredit).toString() == posting::Side::Credit)
+                read.balance -= amount;
+            else
+                read.balance += amount;
+            ++read.lines;
+        });
+    return read;
+}
+
+// The picker's first page: the clients at or after the typed text, by name or by reference.
+int pickerPage(const QString &typed, bool byName)
+{
+    const QString sql =
+        byName ? QStringLiteral("SELECT Reference, Last_Name, First_Name, Address1 FROM Client_Details "
+                                "WHERE Last_Name >= ? ORDER BY Last_Name, First_Name LIMIT 40")
+               : QStringLiteral("SELECT Reference, Last_Name, First_Name, Address1 FROM Client_Details "
+                                "WHERE Reference >= ? ORDER BY Reference LIMIT 40");
+    return common::DataConnection.query(sql, {typed}).recordCount();
+}
+
+struct LedgerRun
+{
+    double seconds = 0;
+    double cpuSeconds = 0;
+    QString lastLine;
+};
+
+LedgerRun runLedger(const QString &ledger, const QStringList &args)
+{
+    LedgerRun run;
+    QProcess p;
+    const double cpuBefore = childrenCpuSeconds();
+    run.seconds = secondsOf([&] {
+        p.start(ledger, args);
+        p.waitForFinished(-1);
+    });
+    run.cpuSeconds = childrenCpuSeconds() - cpuBefore;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error(("ledger failed: " + p.readAllStandardError()).toStdString());
+    const QList<QByteArray> lines = p.readAllStandardOutput().trimmed().split('\n');
+    run.lastLine = lines.isEmpty() ? QString() : QString::fromUtf8(lines.last()).trimmed();
+    return run;
+}
+
+QString money(Currency c)
+{
+    return QString::number(c.toDouble(), 'f', 2);
+}
+
+} // namespace
+
+int runReadsBench(const Args &args)
+{
+    openPractice(args.text(QStringLiteral("data")));
+    const int runs = int(args.number(QStringLiteral("runs"), 3));
+    const qint64 size =
+        common::DataConnection.scalar(QStringLiteral("SELECT TransNumber - 1 FROM SystemSettings")).toLongLong();
+    const PracticeFacts facts = practiceShape(size);
+    std::printf("practice: %lld transactions\n", static_cast<long long>(size));
+
+    LedgerRead matter;
+    double cpu = processCpuSeconds();
+    const double matterSeconds = bestSecondsOf(runs, [&] { matter = readMatterLedger(facts.busiestMatter); });
+    const double matterCpu = (processCpuSeconds() - cpu) / std::max(1, runs);
+    figure(QStringLiteral("matter ledger ") + facts.busiestMatter + QStringLiteral(" (%1 lines)").arg(matter.lines),
+           matterSeconds * 1000, QStringLiteral("ms"));
+    LedgerRead bank;
+    cpu = processCpuSeconds();
+    const double bankSeconds = bestSecondsOf(runs, [&] { bank = readNominalAccount(facts.clientBank); });
+    const double bankCpu = (processCpuSeconds() - cpu) / std::max(1, runs);
+    figure(QStringLiteral("matter ledger processor time"), matterCpu * 1000, QStringLiteral("ms"));
+    figure(QStringLiteral("nominal account processor time"), bankCpu * 1000, QStringLiteral("ms"));
+    figure(QStringLiteral("nominal account ") + facts.clientBank + QStringLiteral(" (%1 lines)").arg(bank.lines),
+           bankSeconds * 1000, QStringLiteral("ms"));
+    figure(QStringLiteral("reads peak memory"), peakMemoryMiB(), QStringLiteral("MiB (target < 200)"));
+
+    const int clients = int(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Client_Details")).toLongLong());
+    const QStringList names = {QStringLiteral("B"), QStringLiteral("Harley"), QStringLiteral("Mor"),
+                               QStringLiteral("Stawood"), QStringLiteral("Zz")};
+    const QStringList refs = {QStringLiteral("A"), QStringLiteral("ABC"), QStringLiteral("ADZ5"), QStringLiteral("Z")};
+    int shown = 0;
+    const double byName = bestSecondsOf(runs, [&] {
+        for (const QString &t : names)
+            shown += pickerPage(t, true);
+    });
+    const double byRef = bestSecondsOf(runs, [&] {
+        for (const QString &t : refs)
+            shown += pickerPage(t, false);
+    });
+    figure(QStringLiteral("client picker by name over %1 clients").arg(clients), byName * 1000 / double(names.size()),
+           QStringLiteral("ms (target < 100)"));
+    figure(QStringLiteral("client picker by reference over %1 clients").arg(clients),
+           byRef * 1000 / double(refs.size()), QStringLiteral("ms (target < 100)"));
+    if (shown == 0)
+        throw std::runtime_error("the picker found no client");
+
+    const QString journal = args.text(QStringLiteral("journal"));
+    const QString ledger = QStandardPaths::findExecutable(QStringLiteral("ledger"));
+    if (journal.isEmpty() || ledger.isEmpty()) {
+        std::printf("ledger comparison skipped (%s)\n", ledger.isEmpty() ? "ledger not installed" : "no journal");
+        return 0;
+    }
+    const LedgerRun bal = runLedger(ledger, {QStringLiteral("-f"), journal, QStringLiteral("bal")});
+    const QString format = QStringLiteral("--format=%(display_total)\n");
+    const LedgerRun regMatter = runLedger(
+        ledger, {QStringLiteral("-f"), journal, QStringLiteral("reg"), QStringLiteral("^Matter:") + facts.busiestMatter, format});
+    const LedgerRun regBank = runLedger(
+        ledger, {QStringLiteral("-f"), journal, QStringLiteral("reg"), QStringLiteral("^Nominal:") + facts.clientBank, format});
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    figure(QStringLiteral("ledger bal"), bal.seconds * 1000, QStringLiteral("ms"));
+    figure(QStringLiteral("ledger reg matter"), regMatter.seconds * 1000, QStringLiteral("ms"));
+    figure(QStringLiteral("ledger reg nominal"), regBank.seconds * 1000, QStringLiteral("ms"));
+    figure(QStringLiteral("ledger peak memory"), double(children.ru_maxrss) / 1024.0, QStringLiteral("MiB"));
+    figure(QStringLiteral("ledger reg matter processor time"), regMatter.cpuSeconds * 1000, QStringLiteral("ms"));
+    figure(QStringLiteral("ledger reg nominal processor time"), regBank.cpuSeconds * 1000, QStringLiteral("ms"));
+    ratio(QStringLiteral("matter ledger / ledger reg"), matterSeconds / regMatter.seconds, QStringLiteral("<= 0.05"));
+    ratio(QStringLiteral("nominal account / ledger reg"), bankSeconds / regBank.seconds, QStringLiteral("<= 0.05"));
+    ratio(QStringLiteral("matter ledger / ledger reg, processor time"), matterCpu / std::max(1e-6, regMatter.cpuSeconds),
+          QStringLiteral("<= 0.05"));
+    ratio(QStringLiteral("nominal account / ledger reg, processor time"), bankCpu / std::max(1e-6, regBank.cpuSeconds),
+          QStringLiteral("<= 0.05"));
+
+    // Both must end on the same balances, or one of the two reads is wrong.
+    const QString ours = money(matter.office + matter.client);
+    const QString oursBank = money(bank.balance);
+    std::printf("matter balance: ours %s, ledger %s\n", qPrintable(ours), qPrintable(regMatter.lastLine));
+    std::printf("nominal balance: ours %s, ledger %s\n", qPrintable(oursBank), qPrintable(regBank.lastLine));
+    const auto same = [](const QString &a, const QString &b) {
+        return a == b || (a == QStringLiteral("0.00") && b == QStringLiteral("0"));
+    };
+    if (!same(ours, regMatter.lastLine) || !same(oursBank, regBank.lastLine)) {
+        std::fprintf(stderr, "our balances and ledger's differ\n");
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace bench

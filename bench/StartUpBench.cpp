@@ -1,0 +1,69 @@
+// The program's own start-up on a practice, from common::Main to the moment the login window shows,
+// where a stop takes the login's place. The splash window's fixed pause (its 3 s timer) is left out: the
+// sequence it would start is run at once.
+#include "Benchmarks.h"
+
+#include "BenchSupport.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "common/StartUp.h"
+#include "platform/os/Locale.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/ui/Form.h"
+#include "shell/frmSplash.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace bench {
+
+int runStartUpBench(const Args &args)
+{
+    const QString root = args.text(QStringLiteral("work"), QDir::tempPath() + QStringLiteral("/tolvane-bench-start"));
+    pointFoldersAt(root, args.text(QStringLiteral("data")));
+    // The program starts only under a day-first British or Irish locale.
+    platform::os::LocaleFacts gb;
+    gb.territory = QLocale::UnitedKingdom;
+    gb.countryCode = platform::os::countryCodeOf(QLocale::UnitedKingdom);
+    gb.shortDateFormat = QStringLiteral("dd/MM/yyyy");
+    gb.longDateFormat = QStringLiteral("dd MMMM yyyy");
+    platform::os::setLocaleFacts(gb);
+
+    QElapsedTimer clock;
+    qint64 atLogin = -1;
+    platform::ui::Form::setModalHook([&](platform::ui::Form &form) {
+        if (form.objectName() == QStringLiteral("frmLogin") || form.metaObject()->className() ==
+                                                                   QByteArray("shell::frmLogin")) {
+            if (atLogin < 0)
+                atLogin = clock.nsecsElapsed();
+            form.unload();
+        }
+    });
+
+    platform::os::SingleInstance singleCopy;
+    shell::frmSplash *splash = nullptr;
+    const common::StartUpWindows windows{[] { return false; }, [&splash] {
+                                             splash = platform::ui::Forms::instance<shell::frmSplash>();
+                                             splash->showModeless();
+                                         }};
+    clock.start();
+    const bool started = common::Main(singleCopy, windows);
+    const qint64 firstStage = clock.nsecsElapsed();
+    if (started && splash)
+        splash->runSequence();
+    platform::ui::Form::setModalHook({});
+    common::DataConnection.close();
+
+    if (!started || atLogin < 0) {
+        std::fprintf(stderr, "start-up did not reach the login window\n");
+        return 1;
+    }
+    figure(QStringLiteral("start-up first stage"), double(firstStage) / 1e6, QStringLiteral("ms"));
+    figure(QStringLiteral("start-up to login"), double(atLogin) / 1e6, QStringLiteral("ms (target < 1000)"));
+    return 0;
+}
+
+} // namespace bench

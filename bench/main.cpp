@@ -1,0 +1,108 @@
+// tolvane-bench <subcommand> [--name value ...]
+//   generate --data DIR --size N [--seed S] [--group G] [--journal FILE]
+//   batch    --data DIR [--rounds R]
+//   startup  --data DIR [--work DIR]
+//   reads    --data DIR [--runs R] [--journal FILE]
+// Figures go to standard output. The exit code is not 0 only when something broke, never for a figure.
+#include "BenchSupport.h"
+#include "Benchmarks.h"
+#include "Generator.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "platform/ui/ErrorGuard.h"
+#include "platform/ui/MessageBox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace {
+
+// No box belongs in a benchmark run: one means something went wrong, so it ends the run, loudly.
+class NoBoxes : public platform::ui::MessageAnswerer
+{
+public:
+    platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override
+    {
+        std::fprintf(stderr, "unexpected message \"%s\": %s\n", qPrintable(request.title), qPrintable(request.text));
+        std::_Exit(3);
+    }
+    QString answerInput(const platform::ui::InputRequest &request) override
+    {
+        std::fprintf(stderr, "unexpected input box: %s\n", qPrintable(request.prompt));
+        std::_Exit(3);
+    }
+    void beep() override {}
+};
+
+int usage()
+{
+    std::fprintf(stderr, "usage: tolvane-bench generate|batch|startup|reads --data DIR [options]\n");
+    return 64;
+}
+
+} // namespace
+
+namespace bench {
+
+int runGenerate(const Args &args)
+{
+    GenerateOptions options;
+    options.dataFolder = args.text(QStringLiteral("data"));
+    options.transactions = args.number(QStringLiteral("size"), 1000);
+    options.seed = quint64(args.number(QStringLiteral("seed"), 1));
+    options.group = int(args.number(QStringLiteral("group"), 5000));
+    options.journalPath = args.text(QStringLiteral("journal"));
+    PracticeFacts facts;
+    const double seconds = secondsOf([&] { facts = generatePractice(options); });
+    std::printf("practice: %lld transactions, %d clients, %d matters, %d suppliers, %d fee earners\n",
+                static_cast<long long>(options.transactions), facts.clients, facts.matters, facts.suppliers,
+                facts.feeEarners);
+    figure(QStringLiteral("generation"), seconds, QStringLiteral("s"));
+    figure(QStringLiteral("generation rate"), double(options.transactions) / seconds, QStringLiteral("transactions/s"));
+    common::DataConnection.close();
+    return 0;
+}
+
+} // namespace bench
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::ui::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tolvane"));
+    NoBoxes noBoxes;
+    platform::ui::setMessageAnswerer(&noBoxes);
+
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.takeFirst();
+    const bench::Args options(args);
+    if (options.text(QStringLiteral("data")).isEmpty())
+        return usage();
+    int code = 0;
+    try {
+        if (command == QStringLiteral("generate"))
+            code = bench::runGenerate(options);
+        else if (command == QStringLiteral("batch"))
+            code = bench::runBatchBench(options);
+        else if (command == QStringLiteral("startup"))
+            code = bench::runStartUpBench(options);
+        else if (command == QStringLiteral("reads"))
+            code = bench::runReadsBench(options);
+        else
+            code = usage();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(command), e.what());
+        code = 1;
+    } catch (...) {
+        std::fprintf(stderr, "%s failed\n", qPrintable(command));
+        code = 1;
+    }
+    common::DataConnection.close();
+    platform::ui::setMessageAnswerer(nullptr);
+    return code;
+}
