@@ -39,7 +39,7 @@ bool ToolbarShown = false;
 bool ToolbarLeft = false;
 bool UseDefaultPrinter = false;
 QString LastPrinterName;
-int PreviewZoom = 0;
+int PreviewZoom = 3;
 
 QString CurrentClientRef;
 QString CurrentNominalCode;
@@ -116,7 +116,7 @@ void resetGlobals()
     ToolbarLeft = false;
     UseDefaultPrinter = false;
     LastPrinterName.clear();
-    PreviewZoom = 0;
+    PreviewZoom = 3;
     CurrentClientRef.clear();
     CurrentNominalCode.clear();
     CurrentSupplierRef.clear();

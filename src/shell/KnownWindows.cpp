@@ -2,6 +2,10 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "clients/frmClientDetails.h"
+#include "clients/frmClientSearch.h"
+#include "clients/frmClients.h"
+#include "clients/frmMatterSearch.h"
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
 #include "setup/frmBackupData.h"
@@ -53,6 +57,13 @@ void registerKnownWindows()
     registerForm<settings::frmUserDetails>(QStringLiteral("frmUserDetails"));
     registerForm<settings::frmUsers>(QStringLiteral("frmUsers"));
     registerForm<settings::frmVatRates>(QStringLiteral("frmVatRates"));
+    registerForm<clients::frmClients>(QStringLiteral("frmClients"));
+    registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
+    registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
+    registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
+    // With the module window open, the record task goes through its own button.
+    registerProcedure(QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),
+                      [](platform::ui::Form &form) { static_cast<clients::frmClients &>(form).cmdClientRecord_Click(); });
     // Send picks its recipient from the user list.
     frmMessageSend::setUserPicker([](QLineEdit *box) { settings::frmUserList::open(box); });
 }

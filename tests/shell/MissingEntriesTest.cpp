@@ -40,7 +40,7 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
 
     const QStringList stillMissing = {
         // Clients and matters, client reports
-        "frmClients", "frmClientDetails", "frmClientReports", "frmClientChart", "frmClientSearch", "frmMatterSearch",
+        "frmClientReports", "frmClientChart",
         // Client ledger, bills
         "frmClientPayments", "frmClientReceipts", "frmIssueCosts", "frmCostPayment", "frmCreditNote", "frmMisCharges",
         "frmTransfers", "frmClientBatchTransfer", "frmClientMemo", "frmCancelPaidBill", "frmExportMatterTrans",

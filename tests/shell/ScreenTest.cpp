@@ -32,7 +32,6 @@ TEST_F(ScreenTest, TheLeftToolbarShowsTheTasksGreyedByRights)
     common::Load_System_Settings();
     m.Apply_User_Rights();
     m.Set_Current_Year_Caption();
-    messages().answer(MsgResult::vbOK, QStringLiteral("not available yet"));
     m.moduleLeftClick(shell::Clients);
     ASSERT_EQ(m.visibleToolbar(), 2);
 

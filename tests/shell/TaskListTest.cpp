@@ -282,7 +282,6 @@ TEST_F(TaskListTest, MouseButtonsAndKeysChooseAsTheyShould)
     recordOpenings({QStringLiteral("frmClientReports")});
     logIn(QStringLiteral("MANAGER"), allRights());
     frmMain &m = showMain();
-    messages().answer(MsgResult::vbOK, QStringLiteral("Clients module is not available yet"));
     m.moduleLeftClick(1);
     const QRect second = m.lsvSubmenu->visualItemRect(m.lsvSubmenu->item(1));
     QTest::mouseClick(m.lsvSubmenu->viewport(), Qt::RightButton, {}, second.center());
