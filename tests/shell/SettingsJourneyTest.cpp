@@ -24,8 +24,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -175,7 +177,9 @@ protected:
             return;
         const QString folder = QStringLiteral("/tmp/settings-shots");
         QDir().mkpath(folder);
-        window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+        // A child window with its frame, so its caption shows too.
+        QWidget *framed = qobject_cast<QMdiSubWindow *>(window->parentWidget()) ? window->parentWidget() : window;
+        framed->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
     QVariant value(const QString &sql, const platform::db::Params &params = {})
@@ -328,6 +332,8 @@ TEST_F(SettingsJourneyTest, AUserMadeByTheManagerLogsInWithExactlyTheRightsTicke
     EXPECT_EQ(users->windowTitle(), QStringLiteral("User Names"));
     ASSERT_EQ(users->dgdUsers->model()->rowCount(), 1);
     EXPECT_EQ(users->dgdUsers->model()->index(0, 2).data().toString(), QStringLiteral("Yes"));
+    EXPECT_LE(users->dgdUsers->horizontalHeader()->length(), users->dgdUsers->viewport()->width())
+        << "every column in sight";
     shot(users, QStringLiteral("frmUsers"));
     pressKey(users->dgdUsers, Qt::Key_Return);
     auto *details = activeChild<settings::frmUserDetails>();
