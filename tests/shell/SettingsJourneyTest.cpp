@@ -327,14 +327,38 @@ TEST_F(SettingsJourneyTest, VatRatesKeepFifteenCodesAndSeventeenAndAHalfPerCentC
 TEST_F(SettingsJourneyTest, AUserMadeByTheManagerLogsInWithExactlyTheRightsTicked)
 {
     common::DataConnection.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('JS', 'Jo Smith')"));
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO Users (UserName, FullName, Active) VALUES ('ANN', 'Ann Other', 1)"));
     auto *users = childFrom<settings::frmUsers>("mnuSettingsUsers");
     ASSERT_TRUE(users);
     EXPECT_EQ(users->windowTitle(), QStringLiteral("User Names"));
-    ASSERT_EQ(users->dgdUsers->model()->rowCount(), 1);
-    EXPECT_EQ(users->dgdUsers->model()->index(0, 2).data().toString(), QStringLiteral("Yes"));
+    ASSERT_EQ(users->dgdUsers->model()->rowCount(), 2);
+    EXPECT_EQ(users->dgdUsers->model()->index(1, 2).data().toString(), QStringLiteral("Yes"));
     EXPECT_LE(users->dgdUsers->horizontalHeader()->length(), users->dgdUsers->viewport()->width())
         << "every column in sight";
     shot(users, QStringLiteral("frmUsers"));
+
+    // A user who is logged on is neither changed nor deleted; the window closes either way.
+    for (QPushButton *settings::frmUserDetails::*button :
+         {&settings::frmUserDetails::cmdSave, &settings::frmUserDetails::cmdDelete}) {
+        pressKey(users->dgdUsers, Qt::Key_Return);
+        auto *ann = activeChild<settings::frmUserDetails>();
+        ASSERT_TRUE(ann);
+        ASSERT_EQ(ann->txtUserName->text(), QStringLiteral("ANN"));
+        typeInto(ann->txtFullName, QStringLiteral("Changed"));
+        messages().answer(MsgResult::vbOK, button == &settings::frmUserDetails::cmdSave
+                                               ? QStringLiteral("You cannot amend a user who is currently logged on.")
+                                               : QStringLiteral("You cannot delete a user who is currently logged on."));
+        click(ann->*button);
+        EXPECT_EQ(messages().last().title, QStringLiteral("Warning!"));
+        EXPECT_FALSE(Forms::isLoaded<settings::frmUserDetails>());
+        ASSERT_TRUE(activeChild<settings::frmUsers>());
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT FullName FROM Users WHERE UserName = 'ANN'")).toString(),
+              QStringLiteral("Ann Other"));
+    common::DataConnection.execute(QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName = 'ANN'"));
+
+    pressKey(users->dgdUsers, Qt::Key_Down);
     pressKey(users->dgdUsers, Qt::Key_Return);
     auto *details = activeChild<settings::frmUserDetails>();
     ASSERT_TRUE(details);
@@ -378,7 +402,7 @@ TEST_F(SettingsJourneyTest, AUserMadeByTheManagerLogsInWithExactlyTheRightsTicke
     click(details->cmdSave);
     EXPECT_FALSE(Forms::isLoaded<settings::frmUserDetails>());
     ASSERT_TRUE(activeChild<settings::frmUsers>());
-    EXPECT_EQ(users->dgdUsers->model()->rowCount(), 2);
+    EXPECT_EQ(users->dgdUsers->model()->rowCount(), 3);
 
     const platform::db::Recordset clerk =
         common::DataConnection.query(QStringLiteral("SELECT * FROM Users WHERE UserName = 'CLERK'"));
