@@ -30,6 +30,8 @@ frmUsers::frmUsers() : Form(nullptr), dgdUsers(new QTableView(this))
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(dgdUsers);
     resize(widgets::pixelsFromTwipsX(this, 6000), widgets::pixelsFromTwipsY(this, 4000));
+    // A child window opens at the size its layout asks for: room for all three columns.
+    dgdUsers->setMinimumSize(widgets::pixelsFromTwipsX(this, 6000), widgets::pixelsFromTwipsY(this, 3000));
     on(dgdUsers, &QTableView::doubleClicked, &frmUsers::dgdUsers_DblClick);
 }
 
