@@ -141,6 +141,44 @@ TEST_F(SplashTest, ANewPracticeAsksTheManagersPasswordTwiceAndStoresOnlyItsHash)
     EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("Tolvane Law. (v1.0.0)       Accounting Period: 1   ")));
 }
 
+// The boxes take capitals and digits only; Enter in either still presses OK, as on screen.
+TEST_F(SplashTest, EnterInThePasswordBoxesPressesOK)
+{
+    struct Case
+    {
+        const char *first, *second;
+        bool inConfirm; // Enter in the second box, else in the first
+        const char *message; // what OK says, if anything
+        int result;
+    };
+    const Case cases[] = {
+        {"abc12", "abc12", true, nullptr, 1},
+        {"abc12", "abc12", false, nullptr, 1},
+        {"abc12", "abc13", true, "The two passwords are not the same.", 0},
+        {"", "", false, "Please enter a password for the MANAGER user.", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.first) + "/" + c.second + (c.inConfirm ? " in the second box" : ""));
+        if (c.message)
+            messages().answer(MsgResult::vbOK, QString::fromLatin1(c.message));
+        modals().next(QStringLiteral("frmFirstPassword"), [c](platform::ui::Form &f) {
+            auto &ask = static_cast<shell::frmFirstPassword &>(f);
+            ask.txtPassword->setFocus();
+            typeText(ask.txtPassword, QString::fromLatin1(c.first));
+            ask.txtConfirm->setFocus();
+            typeText(ask.txtConfirm, QString::fromLatin1(c.second));
+            QLineEdit *box = c.inConfirm ? ask.txtConfirm : ask.txtPassword;
+            box->setFocus();
+            pressKey(box, Qt::Key_Return);
+            if (ask.isLoaded())
+                click(ask.cmdCancel);
+        });
+        shell::frmFirstPassword ask;
+        EXPECT_EQ(ask.exec(), c.result);
+        EXPECT_EQ(ask.Password, c.result ? QString::fromLatin1(c.first).toUpper() : QString());
+    }
+}
+
 TEST_F(SplashTest, AnAbandonedLoginEndsWithoutTheExitSteps)
 {
     setUpPractice();

@@ -56,7 +56,25 @@ void handleHandlerError(QObject *where) noexcept
     }
 }
 
+namespace {
+bool g_running = false;
+} // namespace
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+
+int Application::exec()
+{
+    const bool outer = g_running;
+    g_running = true;
+    const int result = QApplication::exec();
+    g_running = outer;
+    return result;
+}
+
+bool Application::running()
+{
+    return g_running;
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

@@ -43,6 +43,10 @@ class Application : public QApplication
 public:
     Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+    // The program's event loop. While it runs, unloading the main window ends the program, as closing the
+    // last window by its close box does.
+    static int exec();
+    static bool running();
 };
 
 } // namespace platform::ui

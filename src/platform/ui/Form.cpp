@@ -3,12 +3,17 @@
 #include "platform/ui/MdiMainForm.h"
 #include "platform/ui/Validation.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <stdexcept>
 
 namespace platform::ui {
@@ -37,10 +42,109 @@ private:
     QPointer<Form> m_form;
     bool &m_flag;
 };
+
+Form *formOf(QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto *f = qobject_cast<Form *>(w))
+            return f;
+    return nullptr;
+}
+
+QPushButton *defaultButtonOf(Form *form)
+{
+    for (QPushButton *button : form->findChildren<QPushButton *>())
+        if (button->isDefault() && button->isVisible() && button->isEnabled() && formOf(button) == form)
+            return button;
+    return nullptr;
+}
+
+// Unloading by code only hides a window, which Qt does not count as closing it: the main window's unload
+// ends the program all the same, unless a window that is not ours is still on screen.
+void endWithMainWindow(const QWidget *main)
+{
+    if (!Application::running() || !QGuiApplication::quitOnLastWindowClosed())
+        return;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w != main && w->isVisible() && w->testAttribute(Qt::WA_QuitOnClose) &&
+            (type == Qt::Window || type == Qt::Dialog))
+            return;
+    }
+    QCoreApplication::quit();
+}
+
+// A modal window that no one placed opens in the middle of the main window, or of the screen before there
+// is one, as the message boxes do.
+void centre(QWidget *window)
+{
+    if (window->testAttribute(Qt::WA_Moved))
+        return;
+    window->ensurePolished();
+    if (QLayout *l = window->layout())
+        l->activate();
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    QRect over;
+    if (Form *main = Forms::mainForm(); main && main != window && main->isVisible())
+        over = main->frameGeometry();
+    else if (QScreen *screen = window->screen())
+        over = screen->availableGeometry();
+    if (over.isEmpty())
+        return;
+    window->move(over.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+// Enter in a box presses the default button before the box or its key filter sees the key: a filter that
+// takes capitals or digits only would otherwise swallow it. Windows whose focus model has a default
+// button leave it to the model.
+class DefaultButtonFilter : public QObject
+{
+public:
+    static void install()
+    {
+        static DefaultButtonFilter *filter = [] {
+            auto *made = new DefaultButtonFilter(qApp);
+            qApp->installEventFilter(made);
+            return made;
+        }();
+        (void)filter;
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *ev) override
+    {
+        if (ev->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(ev);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        if (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
+            return false; // Ctrl+Enter is a line feed the box may want
+        auto *box = qobject_cast<QLineEdit *>(obj);
+        if (!box || qobject_cast<QComboBox *>(box->parentWidget()))
+            return false;
+        if (ValidationModel *model = ValidationModel::ruling(box); model && model->defaultButton())
+            return false;
+        // As the key would travel: the box's own window first, then those around it.
+        for (Form *form = formOf(box); form; form = formOf(form->parentWidget())) {
+            if (QPushButton *button = defaultButtonOf(form)) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
 } // namespace
 
 Form::Form(QWidget *parent) : QWidget(parent)
 {
+    if (qApp)
+        DefaultButtonFilter::install();
     g_living.append(this);
 }
 
@@ -129,6 +233,8 @@ int Form::exec()
 
 int Form::runModal()
 {
+    if (isWindow())
+        centre(this);
     show();
     activateWindow();
     Form_Activate();
@@ -219,6 +325,8 @@ void Form::leave()
     leaveRegistry();
     hide();
     emit unloaded();
+    if (g_main == this)
+        endWithMainWindow(this);
     if (testAttribute(Qt::WA_DeleteOnClose)) {
         // Closed by its close box (or by Qt), Qt deletes it itself, later: it must not be handed out again
         // meanwhile.
@@ -255,11 +363,9 @@ void Form::abandon() noexcept
 void Form::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        for (QPushButton *button : findChildren<QPushButton *>()) {
-            if (button->isDefault() && button->isVisible() && button->isEnabled() && button->window() == this) {
-                button->click();
-                return;
-            }
+        if (QPushButton *button = defaultButtonOf(this)) {
+            button->click();
+            return;
         }
     }
     QWidget::keyPressEvent(event);

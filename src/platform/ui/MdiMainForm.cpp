@@ -42,10 +42,21 @@ bool MdiMainForm::showChild(Form *child)
     if (!child->load())
         return false;
     child->setAttribute(Qt::WA_DeleteOnClose);
+    // The area sizes a new frame to what the child's layout needs: a size the window gave itself is its
+    // design and stays.
+    const bool sized = child->testAttribute(Qt::WA_Resized);
+    const QSize designed = child->size();
     QMdiSubWindow *sub = m_area->addSubWindow(child);
     // Unloading by code closes the frame around the child too.
     connect(child, &Form::unloaded, sub, [sub] { sub->close(); });
     child->show();
+    if (sized) {
+        const QSize frame = sub->sizeHint() - child->sizeHint();
+        QSize size = designed + frame;
+        if (m_area->isVisible())
+            size = size.boundedTo(m_area->viewport()->size());
+        sub->resize(size.expandedTo(sub->minimumSizeHint()));
+    }
     sub->show();
     m_area->setActiveSubWindow(sub);
     return true;

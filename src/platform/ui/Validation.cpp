@@ -99,6 +99,11 @@ ValidationModel *ValidationModel::of(QWidget *root)
     return new ValidationModel(root);
 }
 
+ValidationModel *ValidationModel::ruling(QWidget *control)
+{
+    return ValidationFilter::instance().modelFor(control);
+}
+
 ValidationModel::ValidationModel(QWidget *root) : QObject(root), m_root(root)
 {
     ValidationFilter::instance().models.insert(root, this);

@@ -28,6 +28,8 @@ class ValidationModel : public QObject
 public:
     // The model of a window: everything inside root that has no nearer model of its own.
     static ValidationModel *of(QWidget *root);
+    // The model that rules a control, if any; makes none.
+    static ValidationModel *ruling(QWidget *control);
     ~ValidationModel() override;
 
     QWidget *root() const { return m_root; }
@@ -39,6 +41,7 @@ public:
     // Enter clicks the default button, Esc the cancel button; both obey the check like a click would.
     void setDefaultButton(QAbstractButton *button);
     void setCancelButton(QAbstractButton *button);
+    QAbstractButton *defaultButton() const { return m_default; }
 
     // The picker button beside a box: no check while the box has the focus, no tab stop.
     void attachPicker(QWidget *box, QAbstractButton *button);

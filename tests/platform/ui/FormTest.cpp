@@ -1,17 +1,21 @@
 // Window life cycle, the collection of loaded windows and the MDI main window.
+#include "platform/ui/ErrorGuard.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MdiMainForm.h"
+#include "platform/ui/Validation.h"
 #include "support/QtPrinters.h"
 #include "support/WidgetDriver.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -234,6 +238,68 @@ TEST_F(FormRegistry, EnterInABoxPressesTheDefaultButtonUnlessItIsDisabled)
     a.unload();
 }
 
+// A key filter that takes capitals and digits only: it swallows Enter and Ctrl+Enter like any other key.
+class CapsOnlyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+    int swallowed = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const QString text = key->text();
+        if (!enter && (text.isEmpty() || text.at(0).isDigit() || (text.at(0) >= u'A' && text.at(0) <= u'Z')))
+            return false; // modifier keys have no character to refuse
+        ++swallowed;
+        return true;
+    }
+};
+
+TEST_F(FormRegistry, EnterPressesTheDefaultButtonBeforeTheBoxsKeyFilterSeesIt)
+{
+    struct Case
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool modelDefault; // the window's focus model has the default button
+        int okPressed, swallowed;
+    };
+    const Case cases[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier, false, 1, 0},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, false, 1, 0},
+        {"Ctrl+Return is the box's line feed", Qt::Key_Return, Qt::ControlModifier, false, 0, 1},
+        {"the focus model presses it once", Qt::Key_Return, Qt::NoModifier, true, 1, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmA a(log);
+        auto *box = new QLineEdit(&a);
+        auto *filter = new CapsOnlyFilter(box);
+        box->installEventFilter(filter);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &a);
+        ok->setDefault(true);
+        int okPressed = 0;
+        QObject::connect(ok, &QPushButton::clicked, [&] { ++okPressed; });
+        new QHBoxLayout(&a);
+        a.layout()->addWidget(box);
+        a.layout()->addWidget(ok);
+        if (c.modelDefault)
+            a.validation()->setDefaultButton(ok);
+        ASSERT_TRUE(a.showModeless());
+        box->setFocus();
+        pressKey(box, c.key, c.modifiers);
+        EXPECT_EQ(okPressed, c.okPressed);
+        EXPECT_EQ(filter->swallowed, c.swallowed);
+        a.unload();
+    }
+}
+
 TEST_F(FormRegistry, QueryUnloadCancelsWithItsMode)
 {
     frmA a(log);
@@ -360,6 +426,101 @@ TEST_F(MainWindowTest, CloseAllLeavesAVisibleWindowOfItsOwn)
     EXPECT_TRUE(own.isLoaded());
     EXPECT_EQ(Forms::count(), 2);
     own.unload();
+}
+
+// Exit by code hides the main window; the program's event loop must end as it does for the close box.
+TEST_F(MainWindowTest, UnloadingTheMainWindowEndsTheProgramUnlessAnotherWindowIsOnScreen)
+{
+    struct Case
+    {
+        const char *name;
+        bool otherWindow;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"a window not ours still shown", true, false},
+        {"nothing else shown", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!main->isLoaded()) {
+            ASSERT_TRUE(main->load());
+            showActive(main);
+        }
+        QWidget other;
+        if (c.otherWindow) {
+            other.resize(100, 100);
+            other.show();
+        }
+        QTimer exitByCode, stillRunning;
+        exitByCode.setSingleShot(true);
+        stillRunning.setSingleShot(true);
+        QObject::connect(&exitByCode, &QTimer::timeout, [this] { main->unload(); });
+        bool timedOut = false;
+        QObject::connect(&stillRunning, &QTimer::timeout, [&timedOut] {
+            timedOut = true;
+            QCoreApplication::exit(1);
+        });
+        exitByCode.start(0);
+        stillRunning.start(1500);
+        const int result = Application::exec();
+        EXPECT_FALSE(main->isLoaded());
+        EXPECT_EQ(timedOut, !c.ends);
+        EXPECT_EQ(result, c.ends ? 0 : 1);
+        EXPECT_FALSE(Application::running());
+    }
+}
+
+TEST_F(MainWindowTest, AChildKeepsTheSizeItGaveItselfWithinTheArea)
+{
+    struct Case
+    {
+        const char *name;
+        QSize given;
+        bool fits; // within the area as given
+    };
+    const Case cases[] = {
+        {"its own size", QSize(420, 260), true},
+        {"larger than the area", QSize(2000, 2000), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *child = new frmSolo;
+        (new QHBoxLayout(child))->addWidget(new QLineEdit(child));
+        child->resize(c.given);
+        ASSERT_TRUE(main->showChild(child));
+        QCoreApplication::processEvents();
+        QMdiSubWindow *frame = main->mdiArea()->activeSubWindow();
+        ASSERT_TRUE(frame);
+        const QSize area = main->mdiArea()->viewport()->size();
+        if (c.fits) {
+            EXPECT_EQ(child->size(), c.given);
+        } else {
+            EXPECT_EQ(frame->size(), area);
+        }
+        child->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(MainWindowTest, EnterInAChildPressesThatChildsDefaultButton)
+{
+    QList<int> pressed{0, 0};
+    QList<QLineEdit *> boxes;
+    for (int i = 0; i < 2; ++i) {
+        auto *box = new QLineEdit(children.at(i));
+        auto *ok = new QPushButton(QStringLiteral("OK"), children.at(i));
+        ok->move(0, 30);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, [&pressed, i] { ++pressed[i]; });
+        box->show();
+        ok->show();
+        boxes << box;
+    }
+    main->activateChild(children.at(1));
+    boxes.at(1)->setFocus();
+    pressKey(boxes.at(1), Qt::Key_Return);
+    EXPECT_EQ(pressed, (QList<int>{0, 1}));
 }
 
 TEST_F(MainWindowTest, ClosingTheMainWindowAsksEveryWindowFirstAndOneRefusalKeepsItOpen)
