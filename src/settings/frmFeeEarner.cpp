@@ -1,14 +1,12 @@
 #include "settings/frmFeeEarner.h"
 
-#include "common/DataErrors.h"
 #include "common/Globals.h"
-#include "platform/db/TransactionGuard.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Change.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "settings/CodeRecords.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/PickList.h"
@@ -255,39 +253,14 @@ void frmFeeEarner::Show_Grade()
 
 bool frmFeeEarner::Description_Okay()
 {
-    labInfo->clear();
-    txtDescription->setText(txtDescription->text().trimmed());
-    if (!txtDescription->text().isEmpty())
-        return true;
-    labInfo->setText(QStringLiteral("You must enter a Name"));
-    return false;
+    return requiredTextOkay(txtDescription, labInfo, QStringLiteral("You must enter a Name"));
 }
 
 bool frmFeeEarner::Code_Okay()
 {
-    labInfo->clear();
-    const QString code = txtCode->text();
-    if (code.isEmpty())
-        return false;
-    const platform::db::Recordset rs =
-        DataConnection.query(QStringLiteral("SELECT * FROM FeeEarners WHERE Code = ?"), {code});
-    if (!rs.eof()) {
-        if (AddingNew) {
-            ui::Beep();
-            labInfo->setText(QStringLiteral("Code Already In Use"));
-            return false;
-        }
-        if (CodeChanged)
-            Load_Fee_Earner(rs);
-        CodeChanged = false;
-        return true;
-    }
-    if (AddingNew)
-        return true;
-    ui::Beep();
-    labInfo->setText(QStringLiteral("Invalid Code"));
-    Clear_Fee_Earner_Details();
-    return false;
+    return codeRecordOkay(
+        labInfo, txtCode->text(), QStringLiteral("SELECT * FROM FeeEarners WHERE Code = ?"), AddingNew, CodeChanged,
+        [this](const platform::db::Recordset &rs) { Load_Fee_Earner(rs); }, [this] { Clear_Fee_Earner_Details(); });
 }
 
 void frmFeeEarner::txtCode_Change()
@@ -349,38 +322,17 @@ void frmFeeEarner::cmdSave_Click()
         return rt::IsNumeric(box->text()) ? rt::CCur(box->text()) : rt::Currency();
     };
     auto multiplier = [](const QLineEdit *box) { return rt::IsNumeric(box->text()) ? rt::CSng(box->text()) : 0.0f; };
-    const QString code = txtCode->text();
-    const bool adding = AddingNew;
     const platform::db::Params values = {txtDescription->text(),   txtDepartment->text(),    txtGrade->text(),
                                          money(txtCost),           money(txtCharge),         multiplier(txtMultiplier[0]),
                                          multiplier(txtMultiplier[1]), multiplier(txtMultiplier[2]),
-                                         multiplier(txtMultiplier[3]), code};
-    bool vanished = false;
-    const auto outcome =
-        common::DataUpdate(DataConnection, common::recordLockedQuestion(),
-                           QStringLiteral("This fee earner code is already in use.  Record will not be updated."))
-            .run([&](platform::db::TransactionGuard &unit) {
-                platform::db::Connection &conn = unit.connection();
-                vanished = false;
-                if (adding)
-                    conn.execute(QStringLiteral("INSERT INTO FeeEarners (Description, Dept, Grade, Cost, Charge, "
-                                                "Multi1, Multi2, Multi3, Multi4, Code) "
-                                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                 values);
-                else
-                    vanished = conn.execute(QStringLiteral("UPDATE FeeEarners SET Description = ?, Dept = ?, Grade = ?, "
-                                                           "Cost = ?, Charge = ?, Multi1 = ?, Multi2 = ?, Multi3 = ?, "
-                                                           "Multi4 = ? WHERE Code = ?"),
-                                            values) == 0;
-            });
-    if (outcome != platform::db::UnitOutcome::Committed)
+                                         multiplier(txtMultiplier[3]), txtCode->text()};
+    if (!saveCodeRecord(labInfo, AddingNew,
+                        QStringLiteral("INSERT INTO FeeEarners (Description, Dept, Grade, Cost, Charge, Multi1, "
+                                       "Multi2, Multi3, Multi4, Code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        QStringLiteral("UPDATE FeeEarners SET Description = ?, Dept = ?, Grade = ?, Cost = ?, "
+                                       "Charge = ?, Multi1 = ?, Multi2 = ?, Multi3 = ?, Multi4 = ? WHERE Code = ?"),
+                        values, QStringLiteral("This fee earner code is already in use.  Record will not be updated.")))
         return;
-    if (vanished) {
-        // Another user deleted the fee earner since it was shown: say so, and keep what was typed.
-        ui::Beep();
-        labInfo->setText(QStringLiteral("Invalid Code"));
-        return;
-    }
     AddingNew = false;
     Clear_Fee_Earner_Form();
     txtCode->setFocus(Qt::OtherFocusReason);
@@ -388,16 +340,8 @@ void frmFeeEarner::cmdSave_Click()
 
 void frmFeeEarner::cmdDelete_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this Fee Earner"), ui::MsgButtons::vbYesNo,
-                   ui::MsgIcon::vbExclamation, QStringLiteral("Warning!")) != ui::MsgResult::vbYes)
-        return;
-    const QString code = txtCode->text();
-    const auto outcome = common::DataUpdate(DataConnection, common::recordLockedQuestion())
-                             .run([&](platform::db::TransactionGuard &unit) {
-                                 unit.connection().execute(QStringLiteral("DELETE FROM FeeEarners WHERE Code = ?"),
-                                                           {code});
-                             });
-    if (outcome != platform::db::UnitOutcome::Committed)
+    if (!deleteCodeRecord(QStringLiteral("Are you sure you want to delete this Fee Earner"),
+                          QStringLiteral("FeeEarners"), txtCode->text()))
         return;
     Clear_Fee_Earner_Form();
     txtCode->setFocus(Qt::OtherFocusReason);

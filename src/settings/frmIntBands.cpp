@@ -311,48 +311,40 @@ bool frmIntBands::Check_Rate_Entry(const QString &dateText, const QString &rateT
 
 void frmIntBands::cmdInsertRate_Click()
 {
-    if (!m_band.isEmpty() && Check_Rate_Entry(txtDate->text(), txtRate->text())) {
-        const QDate date = platform::runtime::CDate(txtDate->text());
-        const float rate = float(platform::runtime::CDbl(txtRate->text()) / 100.0);
-        const QString duplicate = QStringLiteral("Rate already entered for this date, cannot insert.");
-        if (common::DataConnection
-                .scalar(
-                    QStringLiteral("SELECT \"Band\" FROM InterestRates WHERE \"Band\" = ? AND RateDate= ?"),
-                    {m_band, date})
-                .isValid()) {
-            interestInfo(duplicate, QStringLiteral("Interest Rates"));
-        } else if (common::DataUpdate(common::DataConnection, common::recordLockedQuestion(), duplicate)
-                       .run([&](auto &) {
-                           common::DataConnection.execute(
-                               QStringLiteral(
-                                   "INSERT INTO InterestRates (\"Band\",RateDate,Rate) VALUES (?,?,?)"),
-                               {m_band, date, rate});
-                       }) == UnitOutcome::Committed) {
-            afterRateChange();
-        }
-    }
-    txtDate->setFocus(Qt::OtherFocusReason);
+    saveRate(true);
 }
 
 void frmIntBands::cmdUpdateRate_Click()
 {
-    if (m_mode == RateMode::Edit && Check_Rate_Entry(txtDate->text(), txtRate->text())) {
+    saveRate(false);
+}
+
+void frmIntBands::saveRate(bool inserting)
+{
+    const bool ready = inserting ? !m_band.isEmpty() : m_mode == RateMode::Edit;
+    if (ready && Check_Rate_Entry(txtDate->text(), txtRate->text())) {
         const QDate date = platform::runtime::CDate(txtDate->text());
         const float rate = float(platform::runtime::CDbl(txtRate->text()) / 100.0);
-        const QString duplicate = QStringLiteral("Rate already entered for this date, cannot update.");
+        const QString duplicate = inserting ? QStringLiteral("Rate already entered for this date, cannot insert.")
+                                            : QStringLiteral("Rate already entered for this date, cannot update.");
+        // A new rate has no number yet, so no row is passed over.
+        const qint64 self = inserting ? qint64(-1) : m_rateId;
         if (common::DataConnection
-                .scalar(QStringLiteral(
-                            "SELECT \"Band\" FROM InterestRates WHERE \"Band\" = ? AND RateDate= ? AND "
-                            "IDNumber <> ?"),
-                        {m_band, date, m_rateId})
+                .scalar(QStringLiteral("SELECT \"Band\" FROM InterestRates WHERE \"Band\" = ? AND RateDate= ? AND "
+                                       "IDNumber <> ?"),
+                        {m_band, date, self})
                 .isValid()) {
             interestInfo(duplicate, QStringLiteral("Interest Rates"));
         } else if (common::DataUpdate(common::DataConnection, common::recordLockedQuestion(), duplicate)
                        .run([&](auto &) {
-                           common::DataConnection.execute(
-                               QStringLiteral(
-                                   "UPDATE InterestRates SET RateDate = ?, Rate = ? WHERE IDNumber = ?"),
-                               {date, rate, m_rateId});
+                           if (inserting)
+                               common::DataConnection.execute(
+                                   QStringLiteral("INSERT INTO InterestRates (\"Band\",RateDate,Rate) VALUES (?,?,?)"),
+                                   {m_band, date, rate});
+                           else
+                               common::DataConnection.execute(
+                                   QStringLiteral("UPDATE InterestRates SET RateDate = ?, Rate = ? WHERE IDNumber = ?"),
+                                   {date, rate, m_rateId});
                        }) == UnitOutcome::Committed) {
             afterRateChange();
         }
