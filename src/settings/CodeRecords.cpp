@@ -13,8 +13,8 @@ namespace settings {
 namespace ui = platform::ui;
 using common::DataConnection;
 
-bool codeRecordOkay(QLabel *labInfo, const QString &code, const QString &selectSql, bool adding, bool &codeChanged,
-                    const std::function<void(const platform::db::Recordset &)> &load,
+bool codeRecordOkay(QLabel *labInfo, const QString &code, const QString &selectSql, bool adding,
+                    bool &codeChanged, const std::function<void(const platform::db::Recordset &)> &load,
                     const std::function<void()> &clearDetails)
 {
     labInfo->clear();
@@ -76,14 +76,14 @@ bool saveCodeRecord(QLabel *labInfo, bool adding, const QString &insertSql, cons
 
 bool deleteCodeRecord(const QString &question, const QString &table, const QString &code)
 {
-    if (ui::MsgBox(question, ui::MsgButtons::vbYesNo, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!")) !=
-        ui::MsgResult::vbYes)
+    if (ui::MsgBox(question, ui::MsgButtons::vbYesNo, ui::MsgIcon::vbExclamation,
+                   QStringLiteral("Warning!")) != ui::MsgResult::vbYes)
         return false;
-    const auto outcome = common::DataUpdate(DataConnection, common::recordLockedQuestion())
-                             .run([&](platform::db::TransactionGuard &unit) {
-                                 unit.connection().execute(QStringLiteral("DELETE FROM %1 WHERE Code = ?").arg(table),
-                                                           {code});
-                             });
+    const auto outcome =
+        common::DataUpdate(DataConnection, common::recordLockedQuestion())
+            .run([&](platform::db::TransactionGuard &unit) {
+                unit.connection().execute(QStringLiteral("DELETE FROM %1 WHERE Code = ?").arg(table), {code});
+            });
     return outcome == platform::db::UnitOutcome::Committed;
 }
 

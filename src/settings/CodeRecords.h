@@ -17,8 +17,8 @@ namespace settings {
 // The code box's check. selectSql reads the record of one code (`?`). Adding, a code already in use is
 // refused; changing, an unknown code is refused and clearDetails empties the fields. A changed code that
 // exists loads its record through load. The reason shows in labInfo; an empty code fails without one.
-bool codeRecordOkay(QLabel *labInfo, const QString &code, const QString &selectSql, bool adding, bool &codeChanged,
-                    const std::function<void(const platform::db::Recordset &)> &load,
+bool codeRecordOkay(QLabel *labInfo, const QString &code, const QString &selectSql, bool adding,
+                    bool &codeChanged, const std::function<void(const platform::db::Recordset &)> &load,
                     const std::function<void()> &clearDetails);
 
 // Trims the box and writes it back; false, with message in labInfo, when it is empty.

@@ -60,7 +60,8 @@ QLineEdit *PracticeDetailsForm::namedBox(QWidget *parent, const QString &name, i
 PracticeDetailsForm::PracticeDetailsForm(const QStringList &monthNames) : Form(nullptr)
 {
     setWindowTitle(QStringLiteral("Practice Preferences"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -180,7 +181,8 @@ QGridLayout *PracticeDetailsForm::vatBasisGrid(int span)
 
 platform::db::Recordset PracticeDetailsForm::loadPracticeDetails()
 {
-    const platform::db::Recordset company = DataConnection.query(QStringLiteral("SELECT * FROM CompanyDetails LIMIT 1"));
+    const platform::db::Recordset company =
+        DataConnection.query(QStringLiteral("SELECT * FROM CompanyDetails LIMIT 1"));
     if (!company.eof()) {
         txtName->setText(company.text(QStringLiteral("CompanyName")));
         txtAddress1->setText(company.text(QStringLiteral("Address1")));
@@ -193,14 +195,15 @@ platform::db::Recordset PracticeDetailsForm::loadPracticeDetails()
         txtVatNumber->setText(company.text(QStringLiteral("VatNumber")));
         keptTimeStamp = company.text(QStringLiteral("TimeStamp"));
     }
-    platform::db::Recordset system = DataConnection.query(QStringLiteral("SELECT * FROM SystemSettings LIMIT 1"));
+    platform::db::Recordset system =
+        DataConnection.query(QStringLiteral("SELECT * FROM SystemSettings LIMIT 1"));
     if (system.eof())
         return system;
     chkChequePrint->setChecked(system.yesNo(QStringLiteral("ChequePrinting")));
     optInvoiceCash[system.text(QStringLiteral("VatType")) == QStringLiteral("I") ? 0 : 1]->setChecked(true);
     loadedCurrency = int(system.integer(QStringLiteral("Currency")));
-    cboCurrency->setCurrentIndex(loadedCurrency >= 1 && loadedCurrency <= cboCurrency->count() ? loadedCurrency - 1
-                                                                                                 : -1);
+    cboCurrency->setCurrentIndex(
+        loadedCurrency >= 1 && loadedCurrency <= cboCurrency->count() ? loadedCurrency - 1 : -1);
     loadedMonth = int(system.integer(QStringLiteral("CurrentMonth")));
     cboMonth->setCurrentIndex(loadedMonth >= 1 && loadedMonth <= cboMonth->count() ? loadedMonth - 1 : -1);
     labRate->setText(rt::Format(system.single(QStringLiteral("Rate")), QStringLiteral("0.000000")));
@@ -259,9 +262,9 @@ PracticeDetailsForm::PracticeValues PracticeDetailsForm::practiceValues() const
 {
     PracticeValues v;
     v.name = txtName->text();
-    v.details = {v.name,           txtAddress1->text(), txtAddress2->text(), txtAddress3->text(),
-                 txtAddress4->text(), txtPhone->text(),    txtFax->text(),      txtEmail->text(),
-                 txtVatNumber->text()};
+    v.details = {
+        v.name,           txtAddress1->text(), txtAddress2->text(), txtAddress3->text(), txtAddress4->text(),
+        txtPhone->text(), txtFax->text(),      txtEmail->text(),    txtVatNumber->text()};
     v.vatType = optInvoiceCash[0]->isChecked() ? QStringLiteral("I") : QStringLiteral("C");
     v.currency = cboCurrency->currentIndex() >= 0 ? cboCurrency->currentIndex() + 1 : loadedCurrency;
     v.month = cboMonth->currentIndex() >= 0 ? cboMonth->currentIndex() + 1 : loadedMonth;
@@ -276,10 +279,11 @@ void PracticeDetailsForm::writePracticeDetails(platform::db::Connection &conn, c
 {
     platform::db::Params details = values.details;
     details.append(stamp);
-    if (conn.execute(QStringLiteral("UPDATE CompanyDetails SET CompanyName = ?, Address1 = ?, Address2 = ?, "
-                                    "Address3 = ?, Address4 = ?, Phone = ?, Fax = ?, Email = ?, VatNumber = ?, "
-                                    "TimeStamp = ?"),
-                     details) == 0)
+    if (conn.execute(
+            QStringLiteral("UPDATE CompanyDetails SET CompanyName = ?, Address1 = ?, Address2 = ?, "
+                           "Address3 = ?, Address4 = ?, Phone = ?, Fax = ?, Email = ?, VatNumber = ?, "
+                           "TimeStamp = ?"),
+            details) == 0)
         conn.execute(QStringLiteral("INSERT INTO CompanyDetails (CompanyName, Address1, Address2, Address3, "
                                     "Address4, Phone, Fax, Email, VatNumber, TimeStamp) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -290,7 +294,8 @@ void PracticeDetailsForm::writePracticeDetails(platform::db::Connection &conn, c
     if (rt::IsNumeric(values.limitText))
         conn.execute(QStringLiteral("UPDATE SystemSettings SET S239Limit = ?"), {rt::CCur(values.limitText)});
     if (rt::IsNumeric(values.unitText))
-        conn.execute(QStringLiteral("UPDATE SystemSettings SET TimeUnit = ?"), {rt::CLng(rt::CDbl(values.unitText))});
+        conn.execute(QStringLiteral("UPDATE SystemSettings SET TimeUnit = ?"),
+                     {rt::CLng(rt::CDbl(values.unitText))});
 }
 
 void PracticeDetailsForm::keepPracticeDetails(const PracticeValues &values, const QDateTime &stamp)

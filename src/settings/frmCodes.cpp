@@ -159,9 +159,12 @@ bool frmCodes::Code_Okay()
 {
     // m_table is one of the fixed list, never typed text.
     return codeRecordOkay(
-        labInfo, txtCode->text(), QStringLiteral("SELECT Code, Description FROM %1 WHERE Code = ?").arg(m_table),
-        AddingNew, CodeChanged,
-        [this](const platform::db::Recordset &rs) { txtDescription->setText(rs.text(QStringLiteral("Description"))); },
+        labInfo, txtCode->text(),
+        QStringLiteral("SELECT Code, Description FROM %1 WHERE Code = ?").arg(m_table), AddingNew,
+        CodeChanged,
+        [this](const platform::db::Recordset &rs) {
+            txtDescription->setText(rs.text(QStringLiteral("Description")));
+        },
         [this] { txtDescription->clear(); });
 }
 
@@ -191,7 +194,8 @@ void frmCodes::cmdSave_Click()
     ui::Hourglass wait;
     if (!Description_Okay())
         return;
-    if (!saveCodeRecord(labInfo, AddingNew, QStringLiteral("INSERT INTO %1 (Description, Code) VALUES (?, ?)").arg(m_table),
+    if (!saveCodeRecord(labInfo, AddingNew,
+                        QStringLiteral("INSERT INTO %1 (Description, Code) VALUES (?, ?)").arg(m_table),
                         QStringLiteral("UPDATE %1 SET Description = ? WHERE Code = ?").arg(m_table),
                         {txtDescription->text(), txtCode->text()},
                         QStringLiteral("This code is already in use.  Record will not be updated.")))
@@ -203,7 +207,8 @@ void frmCodes::cmdSave_Click()
 
 void frmCodes::cmdDelete_Click()
 {
-    if (!deleteCodeRecord(QStringLiteral("Are you sure you want to delete this code"), m_table, txtCode->text()))
+    if (!deleteCodeRecord(QStringLiteral("Are you sure you want to delete this code"), m_table,
+                          txtCode->text()))
         return;
     Clear_Code_Fields();
     txtCode->setFocus(Qt::OtherFocusReason);

@@ -12,6 +12,7 @@
 #include "platform/ui/Change.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "settings/SettingsControls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
@@ -42,15 +43,6 @@ using common::DataConnection;
 
 namespace {
 
-QPushButton *prefsPicker(QWidget *parent, const QString &name, const QString &tip)
-{
-    auto *button = new QPushButton(QStringLiteral("..."), parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 8);
-    return button;
-}
-
 QCheckBox *prefsCheck(QWidget *parent, const QString &name, const QString &text)
 {
     auto *box = new QCheckBox(text, parent);
@@ -79,7 +71,8 @@ frmCompanyPrefs::frmCompanyPrefs() : PracticeDetailsForm(prefsMonthNames())
     for (QLineEdit *box : {txtIssueCostVat, txtSupplierVat})
         box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     for (int i = 0; i < 2; ++i)
-        cmdVatList[i] = prefsPicker(Frame3, QStringLiteral("cmdVatList_%1").arg(i), QStringLiteral("Select VAT rate"));
+        cmdVatList[i] =
+            pickerButton(Frame3, QStringLiteral("cmdVatList_%1").arg(i), QStringLiteral("Select VAT rate"));
     labIssueCostVat = new QLabel(Frame3);
     labIssueCostVat->setObjectName(QStringLiteral("labIssueCostVat"));
     labSupplierVat = new QLabel(Frame3);
@@ -93,7 +86,8 @@ frmCompanyPrefs::frmCompanyPrefs() : PracticeDetailsForm(prefsMonthNames())
         grid->addWidget(txtIssueCostVat, 4, 1);
         grid->addWidget(cmdVatList[0], 4, 2);
         grid->addWidget(labIssueCostVat, 4, 3);
-        grid->addWidget(captionFor(QStringLiteral("Supplier Invoice\\Credit Note"), txtSupplierVat, Frame3), 5, 0);
+        grid->addWidget(captionFor(QStringLiteral("Supplier Invoice\\Credit Note"), txtSupplierVat, Frame3),
+                        5, 0);
         grid->addWidget(txtSupplierVat, 5, 1);
         grid->addWidget(cmdVatList[1], 5, 2);
         grid->addWidget(labSupplierVat, 5, 3);
@@ -102,7 +96,8 @@ frmCompanyPrefs::frmCompanyPrefs() : PracticeDetailsForm(prefsMonthNames())
 
     // Invoices, time and cheques
     txtInvoiceNumber = namedBox(Frame2, QStringLiteral("txtInvoiceNumber"), 10, true);
-    chkCreateInvoice = prefsCheck(Frame2, QStringLiteral("chkCreateInvoice"), QStringLiteral("Create Invoices"));
+    chkCreateInvoice =
+        prefsCheck(Frame2, QStringLiteral("chkCreateInvoice"), QStringLiteral("Create Invoices"));
     {
         auto *grid = new QGridLayout(Frame2);
         grid->addWidget(captionFor(QStringLiteral("Default Invoice Number"), txtInvoiceNumber, Frame2), 0, 0);
@@ -116,9 +111,9 @@ frmCompanyPrefs::frmCompanyPrefs() : PracticeDetailsForm(prefsMonthNames())
 
     // Period
     txtOBDate = namedBox(Frame5, QStringLiteral("txtOBDate"), 10);
-    cmdDate = prefsPicker(Frame5, QStringLiteral("cmdDate"), QStringLiteral("Select date"));
-    chkMonthCheck =
-        prefsCheck(Frame5, QStringLiteral("chkMonthCheck"), QStringLiteral("Enable transaction date/month check"));
+    cmdDate = pickerButton(Frame5, QStringLiteral("cmdDate"), QStringLiteral("Select date"));
+    chkMonthCheck = prefsCheck(Frame5, QStringLiteral("chkMonthCheck"),
+                               QStringLiteral("Enable transaction date/month check"));
     {
         auto *grid = new QGridLayout(Frame5);
         grid->addWidget(new QLabel(QStringLiteral("Current Period"), Frame5), 0, 0);
@@ -135,8 +130,10 @@ frmCompanyPrefs::frmCompanyPrefs() : PracticeDetailsForm(prefsMonthNames())
     Frame6 = new QGroupBox(settingsTab());
     Frame6->setObjectName(QStringLiteral("Frame6"));
     txtOfficeBank = namedBox(Frame6, QStringLiteral("txtOfficeBank"), 4);
-    txtOfficeBank->setMaximumWidth(txtOfficeBank->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
-    cmdOfficeBank = prefsPicker(Frame6, QStringLiteral("cmdOfficeBank"), QStringLiteral("Select office bank account"));
+    txtOfficeBank->setMaximumWidth(txtOfficeBank->fontMetrics().horizontalAdvance(QStringLiteral("000000")) +
+                                   12);
+    cmdOfficeBank =
+        pickerButton(Frame6, QStringLiteral("cmdOfficeBank"), QStringLiteral("Select office bank account"));
     {
         auto *grid = new QGridLayout(Frame6);
         grid->addWidget(captionFor(QStringLiteral("Default Office Bank"), txtOfficeBank, Frame6), 0, 0);
@@ -176,10 +173,10 @@ frmCompanyPrefs::frmCompanyPrefs() : PracticeDetailsForm(prefsMonthNames())
     ui::setCausesValidation(cmdAbandon, false);
     on(model, &ui::ValidationModel::gotFocus, &frmCompanyPrefs::control_GotFocus);
     // The settings tab in the order its fields stand, not the order they were made in.
-    QWidget *order[] = {txtS239Limit,  txtIssueCostVat, txtSupplierVat, cmdVatList[0], cmdVatList[1],
-                        txtInvoiceNumber, chkCreateInvoice, txtTimeUnit, chkChequePrint, cboCurrency,
-                        cboMonth,      txtOBDate,       cmdDate,        chkMonthCheck, txtOfficeBank,
-                        cmdOfficeBank, cmdSave,         cmdAbandon};
+    QWidget *order[] = {txtS239Limit,     txtIssueCostVat,  txtSupplierVat, cmdVatList[0],  cmdVatList[1],
+                        txtInvoiceNumber, chkCreateInvoice, txtTimeUnit,    chkChequePrint, cboCurrency,
+                        cboMonth,         txtOBDate,        cmdDate,        chkMonthCheck,  txtOfficeBank,
+                        cmdOfficeBank,    cmdSave,          cmdAbandon};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     for (int i = 0; i < 2; ++i) {
@@ -200,9 +197,10 @@ frmCompanyPrefs::frmCompanyPrefs() : PracticeDetailsForm(prefsMonthNames())
 
 QString frmCompanyPrefs::mainCaption()
 {
-    return QStringLiteral("Tolvane Law. (") + common::VersionText + QStringLiteral(")       Accounting Period: ") +
-           QString::number(common::Get_Current_Period()) + QStringLiteral("   ") + common::Get_Period_Caption() +
-           QStringLiteral(".      ") + common::PracticeName;
+    return QStringLiteral("Tolvane Law. (") + common::VersionText +
+           QStringLiteral(")       Accounting Period: ") + QString::number(common::Get_Current_Period()) +
+           QStringLiteral("   ") + common::Get_Period_Caption() + QStringLiteral(".      ") +
+           common::PracticeName;
 }
 
 bool frmCompanyPrefs::Form_Load()
@@ -225,11 +223,13 @@ void frmCompanyPrefs::Load_Practice_Prefs()
         const QDate opening = system.date(QStringLiteral("OBalDate"));
         txtOBDate->setText(opening.isValid() ? rt::Format(opening, rt::ShortDate) : QString());
     }
-    const platform::db::Recordset counters = DataConnection.query(QStringLiteral("SELECT * FROM Counters LIMIT 1"));
+    const platform::db::Recordset counters =
+        DataConnection.query(QStringLiteral("SELECT * FROM Counters LIMIT 1"));
     if (!counters.eof())
         txtInvoiceNumber->setText(rt::CStr(counters.integer(QStringLiteral("InvoiceNumber"))));
-    const platform::db::Recordset settings1 = DataConnection.query(QStringLiteral(
-        "SELECT CheckMonth, CostsVat, SupplierVat, DefaultOffice, DefaultClient, CreateInvoice FROM Settings1 LIMIT 1"));
+    const platform::db::Recordset settings1 =
+        DataConnection.query(QStringLiteral("SELECT CheckMonth, CostsVat, SupplierVat, DefaultOffice, "
+                                            "DefaultClient, CreateInvoice FROM Settings1 LIMIT 1"));
     if (!settings1.eof()) {
         chkMonthCheck->setChecked(settings1.yesNo(QStringLiteral("CheckMonth")));
         const struct
@@ -237,7 +237,8 @@ void frmCompanyPrefs::Load_Practice_Prefs()
             const char *column;
             QLineEdit *box;
             QLabel *label;
-        } codes[] = {{"CostsVat", txtIssueCostVat, labIssueCostVat}, {"SupplierVat", txtSupplierVat, labSupplierVat}};
+        } codes[] = {{"CostsVat", txtIssueCostVat, labIssueCostVat},
+                     {"SupplierVat", txtSupplierVat, labSupplierVat}};
         for (const auto &c : codes) {
             const QString column = QString::fromLatin1(c.column);
             c.box->setText(settings1.text(column));
@@ -283,7 +284,8 @@ bool frmCompanyPrefs::officeBank_Okay()
     if (open && code >= kPrefsLowestOfficeBank && code <= kPrefsHighestOfficeBank)
         return true;
     ui::Beep();
-    ui::MsgBox(QStringLiteral("Account ") + code + QStringLiteral(" is closed or is not a valid office bank account."),
+    ui::MsgBox(QStringLiteral("Account ") + code +
+                   QStringLiteral(" is closed or is not a valid office bank account."),
                ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
     return false;
 }
@@ -314,9 +316,11 @@ void frmCompanyPrefs::optInvoiceCash_Click(int index)
     const bool invoiceChosen = index == 0;
     if ((invoiceChosen && common::SystemVatType == QStringLiteral("C")) ||
         (!invoiceChosen && common::SystemVatType == QStringLiteral("I")))
-        ui::MsgBox(QStringLiteral("Be aware that changing your VAT accounting system will have implications for your "
-                                  "VAT return."),
-                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbInformation, QStringLiteral("VAT accounting system"));
+        ui::MsgBox(QStringLiteral(
+                       "Be aware that changing your VAT accounting system will have implications for your "
+                       "VAT return."),
+                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbInformation,
+                   QStringLiteral("VAT accounting system"));
 }
 
 void frmCompanyPrefs::control_GotFocus(QWidget *control)
@@ -358,7 +362,9 @@ bool frmCompanyPrefs::Save_Practice_Prefs()
     const QString invoiceText = txtInvoiceNumber->text();
     const QString dateText = txtOBDate->text();
     const QDate opening = rt::IsDate(dateText) ? rt::CDate(dateText) : QDate();
-    auto vatCode = [](const QLineEdit *box) { return rt::IsNumeric(box->text()) ? rt::CInt(rt::CDbl(box->text())) : qint16(1); };
+    auto vatCode = [](const QLineEdit *box) {
+        return rt::IsNumeric(box->text()) ? rt::CInt(rt::CDbl(box->text())) : qint16(1);
+    };
     const qint16 costsVat = vatCode(txtIssueCostVat);
     const qint16 supplierVat = vatCode(txtSupplierVat);
     const QString officeBank = txtOfficeBank->text();
@@ -367,16 +373,20 @@ bool frmCompanyPrefs::Save_Practice_Prefs()
 
     // The four rows go together, so a failure part-way leaves every one as it was.
     const auto outcome =
-        common::DataUpdate(DataConnection, common::recordLockedQuestion()).run([&](platform::db::TransactionGuard &unit) {
-            platform::db::Connection &conn = unit.connection();
-            writePracticeDetails(conn, values, now);
-            conn.execute(QStringLiteral("UPDATE SystemSettings SET OBalDate = ?"), {opening});
-            if (rt::IsNumeric(invoiceText))
-                conn.execute(QStringLiteral("UPDATE Counters SET InvoiceNumber = ?"), {rt::CLng(rt::CDbl(invoiceText))});
-            conn.execute(QStringLiteral("UPDATE Settings1 SET CheckMonth = ?, CostsVat = ?, SupplierVat = ?, "
-                                        "DefaultOffice = ?, DefaultClient = ?, CreateInvoice = ?"),
-                         {monthCheck, costsVat, supplierVat, officeBank, QString(QLatin1String("")), createInvoice});
-        });
+        common::DataUpdate(DataConnection, common::recordLockedQuestion())
+            .run([&](platform::db::TransactionGuard &unit) {
+                platform::db::Connection &conn = unit.connection();
+                writePracticeDetails(conn, values, now);
+                conn.execute(QStringLiteral("UPDATE SystemSettings SET OBalDate = ?"), {opening});
+                if (rt::IsNumeric(invoiceText))
+                    conn.execute(QStringLiteral("UPDATE Counters SET InvoiceNumber = ?"),
+                                 {rt::CLng(rt::CDbl(invoiceText))});
+                conn.execute(
+                    QStringLiteral("UPDATE Settings1 SET CheckMonth = ?, CostsVat = ?, SupplierVat = ?, "
+                                   "DefaultOffice = ?, DefaultClient = ?, CreateInvoice = ?"),
+                    {monthCheck, costsVat, supplierVat, officeBank, QString(QLatin1String("")),
+                     createInvoice});
+            });
     if (outcome != platform::db::UnitOutcome::Committed)
         return false;
     keepPracticeDetails(values, now);

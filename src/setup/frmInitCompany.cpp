@@ -55,15 +55,16 @@ bool frmInitCompany::Form_Load()
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     if (DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyDetails")).toInt() == 0) {
-        const auto outcome = common::DataUpdate(DataConnection, common::recordLockedQuestion())
-                                 .run([](platform::db::TransactionGuard &unit) {
-                                     if (unit.connection()
-                                             .scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyDetails"))
-                                             .toInt() == 0)
-                                         unit.connection().execute(
-                                             QStringLiteral("INSERT INTO CompanyDetails (TimeStamp) VALUES (?)"),
-                                             {platform::os::now()});
-                                 });
+        const auto outcome =
+            common::DataUpdate(DataConnection, common::recordLockedQuestion())
+                .run([](platform::db::TransactionGuard &unit) {
+                    if (unit.connection()
+                            .scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyDetails"))
+                            .toInt() == 0)
+                        unit.connection().execute(
+                            QStringLiteral("INSERT INTO CompanyDetails (TimeStamp) VALUES (?)"),
+                            {platform::os::now()});
+                });
         if (outcome != platform::db::UnitOutcome::Committed)
             return false;
     }
@@ -87,10 +88,10 @@ bool frmInitCompany::Save_Practice_Details()
 {
     const PracticeValues values = practiceValues();
     const QDateTime stamp = platform::os::now();
-    const auto outcome =
-        common::DataUpdate(DataConnection, common::recordLockedQuestion()).run([&](platform::db::TransactionGuard &unit) {
-            writePracticeDetails(unit.connection(), values, stamp);
-        });
+    const auto outcome = common::DataUpdate(DataConnection, common::recordLockedQuestion())
+                             .run([&](platform::db::TransactionGuard &unit) {
+                                 writePracticeDetails(unit.connection(), values, stamp);
+                             });
     if (outcome != platform::db::UnitOutcome::Committed)
         return false;
     keepPracticeDetails(values, stamp);
