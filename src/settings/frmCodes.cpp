@@ -1,13 +1,11 @@
 #include "settings/frmCodes.h"
 
-#include "common/DataErrors.h"
 #include "common/Globals.h"
-#include "platform/db/TransactionGuard.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Change.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "settings/CodeRecords.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/PickList.h"
@@ -154,40 +152,20 @@ void frmCodes::Clear_Code_Fields()
 
 bool frmCodes::Description_Okay()
 {
-    labInfo->clear();
-    txtDescription->setText(txtDescription->text().trimmed());
-    if (!txtDescription->text().isEmpty())
-        return true;
-    labInfo->setText(QStringLiteral("You must enter a description"));
-    return false;
+    return requiredTextOkay(txtDescription, labInfo, QStringLiteral("You must enter a description"));
 }
 
 bool frmCodes::Code_Okay()
 {
-    labInfo->clear();
-    const QString code = txtCode->text();
-    if (code.isEmpty())
-        return false;
     // m_table is one of the fixed list, never typed text.
-    const platform::db::Recordset rs = DataConnection.query(
-        QStringLiteral("SELECT Code, Description FROM %1 WHERE Code = ?").arg(m_table), {code});
-    if (!rs.eof()) {
-        if (AddingNew) {
-            ui::Beep();
-            labInfo->setText(QStringLiteral("Code Already In Use"));
-            return false;
-        }
-        if (CodeChanged)
+    return codeRecordOkay(
+        labInfo, txtCode->text(),
+        QStringLiteral("SELECT Code, Description FROM %1 WHERE Code = ?").arg(m_table), AddingNew,
+        CodeChanged,
+        [this](const platform::db::Recordset &rs) {
             txtDescription->setText(rs.text(QStringLiteral("Description")));
-        CodeChanged = false;
-        return true;
-    }
-    if (AddingNew)
-        return true;
-    ui::Beep();
-    labInfo->setText(QStringLiteral("Invalid Code"));
-    txtDescription->clear();
-    return false;
+        },
+        [this] { txtDescription->clear(); });
 }
 
 void frmCodes::txtCode_Change()
@@ -216,31 +194,12 @@ void frmCodes::cmdSave_Click()
     ui::Hourglass wait;
     if (!Description_Okay())
         return;
-    const QString code = txtCode->text();
-    const QString description = txtDescription->text();
-    const bool adding = AddingNew;
-    bool vanished = false;
-    const auto outcome =
-        common::DataUpdate(DataConnection, common::recordLockedQuestion(),
-                           QStringLiteral("This code is already in use.  Record will not be updated."))
-            .run([&](platform::db::TransactionGuard &unit) {
-                platform::db::Connection &conn = unit.connection();
-                vanished = false;
-                if (adding)
-                    conn.execute(QStringLiteral("INSERT INTO %1 (Code, Description) VALUES (?, ?)").arg(m_table),
-                                 {code, description});
-                else
-                    vanished = conn.execute(QStringLiteral("UPDATE %1 SET Description = ? WHERE Code = ?").arg(m_table),
-                                            {description, code}) == 0;
-            });
-    if (outcome != platform::db::UnitOutcome::Committed)
+    if (!saveCodeRecord(labInfo, AddingNew,
+                        QStringLiteral("INSERT INTO %1 (Description, Code) VALUES (?, ?)").arg(m_table),
+                        QStringLiteral("UPDATE %1 SET Description = ? WHERE Code = ?").arg(m_table),
+                        {txtDescription->text(), txtCode->text()},
+                        QStringLiteral("This code is already in use.  Record will not be updated.")))
         return;
-    if (vanished) {
-        // Another user deleted the code since it was shown: say so, and keep what was typed.
-        ui::Beep();
-        labInfo->setText(QStringLiteral("Invalid Code"));
-        return;
-    }
     AddingNew = false;
     Clear_Code_Fields();
     txtCode->setFocus(Qt::OtherFocusReason);
@@ -248,16 +207,8 @@ void frmCodes::cmdSave_Click()
 
 void frmCodes::cmdDelete_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this code"), ui::MsgButtons::vbYesNo,
-                   ui::MsgIcon::vbExclamation, QStringLiteral("Warning!")) != ui::MsgResult::vbYes)
-        return;
-    const QString code = txtCode->text();
-    const auto outcome = common::DataUpdate(DataConnection, common::recordLockedQuestion())
-                             .run([&](platform::db::TransactionGuard &unit) {
-                                 unit.connection().execute(
-                                     QStringLiteral("DELETE FROM %1 WHERE Code = ?").arg(m_table), {code});
-                             });
-    if (outcome != platform::db::UnitOutcome::Committed)
+    if (!deleteCodeRecord(QStringLiteral("Are you sure you want to delete this code"), m_table,
+                          txtCode->text()))
         return;
     Clear_Code_Fields();
     txtCode->setFocus(Qt::OtherFocusReason);

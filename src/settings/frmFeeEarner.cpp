@@ -1,14 +1,13 @@
 #include "settings/frmFeeEarner.h"
 
-#include "common/DataErrors.h"
 #include "common/Globals.h"
-#include "platform/db/TransactionGuard.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Change.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "settings/CodeRecords.h"
+#include "settings/SettingsControls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/PickList.h"
@@ -41,15 +40,6 @@ QLineEdit *feeEarnerBox(QWidget *parent, const QString &name, int maxLength, boo
     return box;
 }
 
-QPushButton *feeEarnerListButton(QWidget *parent, const QString &name, const QString &tip)
-{
-    auto *button = new QPushButton(QStringLiteral("..."), parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 8);
-    return button;
-}
-
 // The description of a department or grade code as its label shows it.
 QString feeEarnerCodeLabel(const QString &table, const QString &code, const QString &unknown)
 {
@@ -59,21 +49,6 @@ QString feeEarnerCodeLabel(const QString &table, const QString &code, const QStr
     const platform::db::Recordset rs =
         DataConnection.query(QStringLiteral("SELECT Description FROM %1 WHERE Code = ?").arg(table), {code});
     return rs.eof() ? unknown : rs.text(QStringLiteral("Description"));
-}
-
-// Amount keys, and no more than `longest` characters typed. The box itself has no length limit, so a
-// figure shown with its two decimals is never cut short.
-void feeEarnerFigureKeys(QLineEdit *box, int longest)
-{
-    widgets::onKeyPress(box, box, [box, longest](int &KeyAscii) {
-        const int kept = int(box->text().size() - box->selectedText().size());
-        if (longest > 0 && KeyAscii != widgets::KeyBackspace && KeyAscii >= 32 && kept >= longest) {
-            KeyAscii = 0;
-            return;
-        }
-        QString current = box->text();
-        widgets::KeyPress::shared().CurrencyOnly(KeyAscii, current, int(box->selectedText().size()));
-    });
 }
 
 QString feeEarnerFigure(const QVariant &stored)
@@ -89,17 +64,17 @@ frmFeeEarner::frmFeeEarner() : Form(nullptr)
     QFont bold = txtCode->font();
     bold.setBold(true);
     txtCode->setFont(bold);
-    cmdCodeList = feeEarnerListButton(this, QStringLiteral("cmdCodeList"), QString());
+    cmdCodeList = pickerButton(this, QStringLiteral("cmdCodeList"), QString());
     txtDescription = feeEarnerBox(this, QStringLiteral("txtDescription"), 40, false);
     txtDescription->setMinimumWidth(txtDescription->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22);
     txtDepartment = feeEarnerBox(this, QStringLiteral("txtDepartment"), 2, false);
     txtDepartment->setMaximumWidth(txtDepartment->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")));
-    cmdDeptList = feeEarnerListButton(this, QStringLiteral("cmdDeptList"), QStringLiteral("Department code list"));
+    cmdDeptList = pickerButton(this, QStringLiteral("cmdDeptList"), QStringLiteral("Department code list"));
     labDepartment = new QLabel(this);
     labDepartment->setObjectName(QStringLiteral("labDepartment"));
     txtGrade = feeEarnerBox(this, QStringLiteral("txtGrade"), 2, false);
     txtGrade->setMaximumWidth(txtGrade->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")));
-    cmdGradeList = feeEarnerListButton(this, QStringLiteral("cmdGradeList"), QStringLiteral("Grade code list"));
+    cmdGradeList = pickerButton(this, QStringLiteral("cmdGradeList"), QStringLiteral("Grade code list"));
     labGrade = new QLabel(this);
     labGrade->setObjectName(QStringLiteral("labGrade"));
     txtCost = feeEarnerBox(this, QStringLiteral("txtCost"), 0, true);
@@ -141,8 +116,8 @@ frmFeeEarner::frmFeeEarner() : Form(nullptr)
     grid->addWidget(new QLabel(QStringLiteral("Unit Cost"), this), row, 0);
     grid->addWidget(txtCost, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("Multipliers:-"), this), row, 2);
-    const QString rateNames[4] = {QStringLiteral("Standard"), QStringLiteral("Rate 1"), QStringLiteral("Rate 2"),
-                                  QStringLiteral("Rate 3")};
+    const QString rateNames[4] = {QStringLiteral("Standard"), QStringLiteral("Rate 1"),
+                                  QStringLiteral("Rate 2"), QStringLiteral("Rate 3")};
     grid->addWidget(new QLabel(QStringLiteral("Unit Charge"), this), row + 1, 0);
     grid->addWidget(txtCharge, row + 1, 1);
     for (int i = 0; i < 4; ++i) {
@@ -158,9 +133,13 @@ frmFeeEarner::frmFeeEarner() : Form(nullptr)
         buttons->addWidget(b);
     grid->addLayout(buttons, row, 0, 1, 4);
 
-    QWidget *order[] = {txtCode, txtDescription, txtDepartment, txtGrade, txtCost, txtCharge,
-                        txtMultiplier[0], txtMultiplier[1], txtMultiplier[2], txtMultiplier[3],
-                        cmdSave, cmdAbandon, cmdDelete, cmdNew};
+    QWidget *order[] = {txtCode,          txtDescription,
+                        txtDepartment,    txtGrade,
+                        txtCost,          txtCharge,
+                        txtMultiplier[0], txtMultiplier[1],
+                        txtMultiplier[2], txtMultiplier[3],
+                        cmdSave,          cmdAbandon,
+                        cmdDelete,        cmdNew};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -170,7 +149,7 @@ frmFeeEarner::frmFeeEarner() : Form(nullptr)
     widgets::filterKeys(txtCost, widgets::KeyFilter::CurrencyOnly);
     widgets::filterKeys(txtCharge, widgets::KeyFilter::CurrencyOnly);
     for (QLineEdit *box : txtMultiplier)
-        feeEarnerFigureKeys(box, 8);
+        amountKeys(box, 8);
 
     ui::ValidationModel *model = validation();
     model->setCheck(txtCode, [this] { return Code_Okay(); });
@@ -244,50 +223,27 @@ void frmFeeEarner::Load_Fee_Earner(const platform::db::Recordset &row)
 
 void frmFeeEarner::Show_Department()
 {
-    labDepartment->setText(
-        feeEarnerCodeLabel(QStringLiteral("DeptCodes"), txtDepartment->text(), QStringLiteral("Unknown Department Code")));
+    labDepartment->setText(feeEarnerCodeLabel(QStringLiteral("DeptCodes"), txtDepartment->text(),
+                                              QStringLiteral("Unknown Department Code")));
 }
 
 void frmFeeEarner::Show_Grade()
 {
-    labGrade->setText(feeEarnerCodeLabel(QStringLiteral("GradeCodes"), txtGrade->text(), QStringLiteral("Unknown Grade Code")));
+    labGrade->setText(feeEarnerCodeLabel(QStringLiteral("GradeCodes"), txtGrade->text(),
+                                         QStringLiteral("Unknown Grade Code")));
 }
 
 bool frmFeeEarner::Description_Okay()
 {
-    labInfo->clear();
-    txtDescription->setText(txtDescription->text().trimmed());
-    if (!txtDescription->text().isEmpty())
-        return true;
-    labInfo->setText(QStringLiteral("You must enter a Name"));
-    return false;
+    return requiredTextOkay(txtDescription, labInfo, QStringLiteral("You must enter a Name"));
 }
 
 bool frmFeeEarner::Code_Okay()
 {
-    labInfo->clear();
-    const QString code = txtCode->text();
-    if (code.isEmpty())
-        return false;
-    const platform::db::Recordset rs =
-        DataConnection.query(QStringLiteral("SELECT * FROM FeeEarners WHERE Code = ?"), {code});
-    if (!rs.eof()) {
-        if (AddingNew) {
-            ui::Beep();
-            labInfo->setText(QStringLiteral("Code Already In Use"));
-            return false;
-        }
-        if (CodeChanged)
-            Load_Fee_Earner(rs);
-        CodeChanged = false;
-        return true;
-    }
-    if (AddingNew)
-        return true;
-    ui::Beep();
-    labInfo->setText(QStringLiteral("Invalid Code"));
-    Clear_Fee_Earner_Details();
-    return false;
+    return codeRecordOkay(
+        labInfo, txtCode->text(), QStringLiteral("SELECT * FROM FeeEarners WHERE Code = ?"), AddingNew,
+        CodeChanged, [this](const platform::db::Recordset &rs) { Load_Fee_Earner(rs); },
+        [this] { Clear_Fee_Earner_Details(); });
 }
 
 void frmFeeEarner::txtCode_Change()
@@ -323,7 +279,8 @@ void frmFeeEarner::control_LostFocus(QWidget *control)
     } else if (isFigureBox(control)) {
         auto *box = static_cast<QLineEdit *>(control);
         const QString text = box->text();
-        const QString pattern = (box == txtCost || box == txtCharge) ? QStringLiteral("#0.00") : QStringLiteral("0.00");
+        const QString pattern =
+            (box == txtCost || box == txtCharge) ? QStringLiteral("#0.00") : QStringLiteral("0.00");
         box->setText(rt::IsNumeric(text) ? rt::Format(rt::CCur(text), pattern) : QStringLiteral("0.00"));
     }
 }
@@ -348,39 +305,27 @@ void frmFeeEarner::cmdSave_Click()
     auto money = [](const QLineEdit *box) {
         return rt::IsNumeric(box->text()) ? rt::CCur(box->text()) : rt::Currency();
     };
-    auto multiplier = [](const QLineEdit *box) { return rt::IsNumeric(box->text()) ? rt::CSng(box->text()) : 0.0f; };
-    const QString code = txtCode->text();
-    const bool adding = AddingNew;
-    const platform::db::Params values = {txtDescription->text(),   txtDepartment->text(),    txtGrade->text(),
-                                         money(txtCost),           money(txtCharge),         multiplier(txtMultiplier[0]),
-                                         multiplier(txtMultiplier[1]), multiplier(txtMultiplier[2]),
-                                         multiplier(txtMultiplier[3]), code};
-    bool vanished = false;
-    const auto outcome =
-        common::DataUpdate(DataConnection, common::recordLockedQuestion(),
-                           QStringLiteral("This fee earner code is already in use.  Record will not be updated."))
-            .run([&](platform::db::TransactionGuard &unit) {
-                platform::db::Connection &conn = unit.connection();
-                vanished = false;
-                if (adding)
-                    conn.execute(QStringLiteral("INSERT INTO FeeEarners (Description, Dept, Grade, Cost, Charge, "
-                                                "Multi1, Multi2, Multi3, Multi4, Code) "
-                                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                 values);
-                else
-                    vanished = conn.execute(QStringLiteral("UPDATE FeeEarners SET Description = ?, Dept = ?, Grade = ?, "
-                                                           "Cost = ?, Charge = ?, Multi1 = ?, Multi2 = ?, Multi3 = ?, "
-                                                           "Multi4 = ? WHERE Code = ?"),
-                                            values) == 0;
-            });
-    if (outcome != platform::db::UnitOutcome::Committed)
+    auto multiplier = [](const QLineEdit *box) {
+        return rt::IsNumeric(box->text()) ? rt::CSng(box->text()) : 0.0f;
+    };
+    const platform::db::Params values = {txtDescription->text(),
+                                         txtDepartment->text(),
+                                         txtGrade->text(),
+                                         money(txtCost),
+                                         money(txtCharge),
+                                         multiplier(txtMultiplier[0]),
+                                         multiplier(txtMultiplier[1]),
+                                         multiplier(txtMultiplier[2]),
+                                         multiplier(txtMultiplier[3]),
+                                         txtCode->text()};
+    if (!saveCodeRecord(
+            labInfo, AddingNew,
+            QStringLiteral("INSERT INTO FeeEarners (Description, Dept, Grade, Cost, Charge, Multi1, "
+                           "Multi2, Multi3, Multi4, Code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            QStringLiteral("UPDATE FeeEarners SET Description = ?, Dept = ?, Grade = ?, Cost = ?, "
+                           "Charge = ?, Multi1 = ?, Multi2 = ?, Multi3 = ?, Multi4 = ? WHERE Code = ?"),
+            values, QStringLiteral("This fee earner code is already in use.  Record will not be updated.")))
         return;
-    if (vanished) {
-        // Another user deleted the fee earner since it was shown: say so, and keep what was typed.
-        ui::Beep();
-        labInfo->setText(QStringLiteral("Invalid Code"));
-        return;
-    }
     AddingNew = false;
     Clear_Fee_Earner_Form();
     txtCode->setFocus(Qt::OtherFocusReason);
@@ -388,16 +333,8 @@ void frmFeeEarner::cmdSave_Click()
 
 void frmFeeEarner::cmdDelete_Click()
 {
-    if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this Fee Earner"), ui::MsgButtons::vbYesNo,
-                   ui::MsgIcon::vbExclamation, QStringLiteral("Warning!")) != ui::MsgResult::vbYes)
-        return;
-    const QString code = txtCode->text();
-    const auto outcome = common::DataUpdate(DataConnection, common::recordLockedQuestion())
-                             .run([&](platform::db::TransactionGuard &unit) {
-                                 unit.connection().execute(QStringLiteral("DELETE FROM FeeEarners WHERE Code = ?"),
-                                                           {code});
-                             });
-    if (outcome != platform::db::UnitOutcome::Committed)
+    if (!deleteCodeRecord(QStringLiteral("Are you sure you want to delete this Fee Earner"),
+                          QStringLiteral("FeeEarners"), txtCode->text()))
         return;
     Clear_Fee_Earner_Form();
     txtCode->setFocus(Qt::OtherFocusReason);
@@ -415,7 +352,8 @@ void frmFeeEarner::cmdCodeList_Click()
 
 void frmFeeEarner::cmdDeptList_Click()
 {
-    widgets::frmCodeList::open(txtDepartment, QStringLiteral("DeptCodes"), widgets::PickAdjust::LessDialogBorder);
+    widgets::frmCodeList::open(txtDepartment, QStringLiteral("DeptCodes"),
+                               widgets::PickAdjust::LessDialogBorder);
 }
 
 void frmFeeEarner::cmdGradeList_Click()

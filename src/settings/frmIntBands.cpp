@@ -9,6 +9,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "settings/SettingsControls.h"
 #include "settings/frmIntBandList.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
@@ -42,14 +43,6 @@ namespace {
 const QString kFirstBand = QStringLiteral("01");
 const QString kEmptyRate = QStringLiteral("0.000");
 
-QPushButton *bandButton(const QString &caption, const char *name, const QString &tip)
-{
-    auto *button = new QPushButton(caption);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(tip);
-    return button;
-}
-
 QLineEdit *bandBox(const char *name, int maxLength)
 {
     auto *box = new QLineEdit;
@@ -68,20 +61,26 @@ void interestInfo(const QString &text, const QString &title)
 frmIntBands::frmIntBands()
     : Form(nullptr), fraBand(new QGroupBox(QStringLiteral("Band Details"), this)),
       txtBandCode(bandBox("txtBandCode", 2)),
-      cmdBandList(bandButton(QStringLiteral("..."), "cmdBandList", QStringLiteral("Band list"))),
+      cmdBandList(
+          settingsButton(QStringLiteral("..."), QStringLiteral("cmdBandList"), QStringLiteral("Band list"))),
       txtBandValue(bandBox("txtBandValue", 9)),
-      cmdBandUpdate(bandButton(QStringLiteral("Up&date"), "cmdBandUpdate", QStringLiteral("Update band"))),
+      cmdBandUpdate(settingsButton(QStringLiteral("Up&date"), QStringLiteral("cmdBandUpdate"),
+                                   QStringLiteral("Update band"))),
       labInfo(new QLabel), fraRates(new QGroupBox(QStringLiteral("Rate Details"), this)),
       dgdRates(new QTableView), txtDate(bandBox("txtDate", 10)),
-      cmdDate(bandButton(QStringLiteral("..."), "cmdDate", QStringLiteral("Select date"))),
+      cmdDate(
+          settingsButton(QStringLiteral("..."), QStringLiteral("cmdDate"), QStringLiteral("Select date"))),
       txtRate(bandBox("txtRate", 6)), labRateInfo(new QLabel),
-      cmdInsertRate(bandButton(QStringLiteral("&Insert"), "cmdInsertRate", QStringLiteral("Insert rate"))),
-      cmdUpdateRate(
-          bandButton(QStringLiteral("&Update"), "cmdUpdateRate", QStringLiteral("Update selected rate"))),
-      cmdDelRate(bandButton(QStringLiteral("&Delete"), "cmdDelRate", QStringLiteral("Delete selected rate"))),
-      cmdClearRate(
-          bandButton(QStringLiteral("&Clear"), "cmdClearRate", QStringLiteral("Clear rate details"))),
-      cmdAbandon(bandButton(QStringLiteral("&Abandon"), "cmdAbandon", QStringLiteral("Exit interest rates")))
+      cmdInsertRate(settingsButton(QStringLiteral("&Insert"), QStringLiteral("cmdInsertRate"),
+                                   QStringLiteral("Insert rate"))),
+      cmdUpdateRate(settingsButton(QStringLiteral("&Update"), QStringLiteral("cmdUpdateRate"),
+                                   QStringLiteral("Update selected rate"))),
+      cmdDelRate(settingsButton(QStringLiteral("&Delete"), QStringLiteral("cmdDelRate"),
+                                QStringLiteral("Delete selected rate"))),
+      cmdClearRate(settingsButton(QStringLiteral("&Clear"), QStringLiteral("cmdClearRate"),
+                                  QStringLiteral("Clear rate details"))),
+      cmdAbandon(settingsButton(QStringLiteral("&Abandon"), QStringLiteral("cmdAbandon"),
+                                QStringLiteral("Exit interest rates")))
 {
     setWindowTitle(QStringLiteral("Interest Calculator Bands & Rates"));
     fraBand->setObjectName(QStringLiteral("fraBand"));
@@ -311,48 +310,44 @@ bool frmIntBands::Check_Rate_Entry(const QString &dateText, const QString &rateT
 
 void frmIntBands::cmdInsertRate_Click()
 {
-    if (!m_band.isEmpty() && Check_Rate_Entry(txtDate->text(), txtRate->text())) {
-        const QDate date = platform::runtime::CDate(txtDate->text());
-        const float rate = float(platform::runtime::CDbl(txtRate->text()) / 100.0);
-        const QString duplicate = QStringLiteral("Rate already entered for this date, cannot insert.");
-        if (common::DataConnection
-                .scalar(
-                    QStringLiteral("SELECT \"Band\" FROM InterestRates WHERE \"Band\" = ? AND RateDate= ?"),
-                    {m_band, date})
-                .isValid()) {
-            interestInfo(duplicate, QStringLiteral("Interest Rates"));
-        } else if (common::DataUpdate(common::DataConnection, common::recordLockedQuestion(), duplicate)
-                       .run([&](auto &) {
-                           common::DataConnection.execute(
-                               QStringLiteral(
-                                   "INSERT INTO InterestRates (\"Band\",RateDate,Rate) VALUES (?,?,?)"),
-                               {m_band, date, rate});
-                       }) == UnitOutcome::Committed) {
-            afterRateChange();
-        }
-    }
-    txtDate->setFocus(Qt::OtherFocusReason);
+    saveRate(true);
 }
 
 void frmIntBands::cmdUpdateRate_Click()
 {
-    if (m_mode == RateMode::Edit && Check_Rate_Entry(txtDate->text(), txtRate->text())) {
+    saveRate(false);
+}
+
+void frmIntBands::saveRate(bool inserting)
+{
+    const bool ready = inserting ? !m_band.isEmpty() : m_mode == RateMode::Edit;
+    if (ready && Check_Rate_Entry(txtDate->text(), txtRate->text())) {
         const QDate date = platform::runtime::CDate(txtDate->text());
         const float rate = float(platform::runtime::CDbl(txtRate->text()) / 100.0);
-        const QString duplicate = QStringLiteral("Rate already entered for this date, cannot update.");
+        const QString duplicate = inserting
+                                      ? QStringLiteral("Rate already entered for this date, cannot insert.")
+                                      : QStringLiteral("Rate already entered for this date, cannot update.");
+        // A new rate has no number yet, so no row is passed over.
+        const qint64 self = inserting ? qint64(-1) : m_rateId;
         if (common::DataConnection
                 .scalar(QStringLiteral(
                             "SELECT \"Band\" FROM InterestRates WHERE \"Band\" = ? AND RateDate= ? AND "
                             "IDNumber <> ?"),
-                        {m_band, date, m_rateId})
+                        {m_band, date, self})
                 .isValid()) {
             interestInfo(duplicate, QStringLiteral("Interest Rates"));
         } else if (common::DataUpdate(common::DataConnection, common::recordLockedQuestion(), duplicate)
                        .run([&](auto &) {
-                           common::DataConnection.execute(
-                               QStringLiteral(
-                                   "UPDATE InterestRates SET RateDate = ?, Rate = ? WHERE IDNumber = ?"),
-                               {date, rate, m_rateId});
+                           if (inserting)
+                               common::DataConnection.execute(
+                                   QStringLiteral(
+                                       "INSERT INTO InterestRates (\"Band\",RateDate,Rate) VALUES (?,?,?)"),
+                                   {m_band, date, rate});
+                           else
+                               common::DataConnection.execute(
+                                   QStringLiteral(
+                                       "UPDATE InterestRates SET RateDate = ?, Rate = ? WHERE IDNumber = ?"),
+                                   {date, rate, m_rateId});
                        }) == UnitOutcome::Committed) {
             afterRateChange();
         }

@@ -56,6 +56,8 @@ private:
     void cmdBandUpdate_Click();
     void cmdInsertRate_Click();
     void cmdUpdateRate_Click();
+    // Insert or Update: the entry checked, then refused when the band has a rate of that date already.
+    void saveRate(bool inserting);
     void cmdDelRate_Click();
     void cmdClearRate_Click();
     void cmdAbandon_Click();

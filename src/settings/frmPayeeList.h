@@ -2,14 +2,13 @@
 // jumps by a typed character and writes the chosen name into the box.
 #pragma once
 
-#include "widgets/KeyFind.h"
-#include "widgets/PickList.h"
+#include "widgets/KeyedPickList.h"
 
 class QLineEdit;
 
 namespace settings {
 
-class frmPayeeList : public widgets::PickList
+class frmPayeeList : public widgets::KeyedPickList
 {
     Q_OBJECT
 public:
@@ -25,11 +24,6 @@ public:
 
 protected:
     bool Form_Load() override;
-    void choose() override;
-    bool gridKey(QKeyEvent *event) override;
-
-private:
-    widgets::KeyFind m_keyFind;
 };
 
 } // namespace settings

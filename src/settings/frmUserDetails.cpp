@@ -9,6 +9,7 @@
 #include "platform/ui/MdiMainForm.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "settings/SettingsControls.h"
 #include "settings/frmUsers.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
@@ -68,14 +69,6 @@ bool managerAtWork()
     return false;
 }
 
-QPushButton *userButton(const QString &caption, const char *name, const QString &tip, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(tip);
-    return button;
-}
-
 } // namespace
 
 const std::array<UserRight, kRightCount> &userRights()
@@ -113,18 +106,21 @@ const std::array<UserRight, kRightCount> &userRights()
 frmUserDetails::frmUserDetails()
     : Form(nullptr), fraDetails(new QGroupBox(QStringLiteral("Details"), this)), txtUserName(new QLineEdit),
       txtPassword(new QLineEdit), txtFullName(new QLineEdit), txtFeeEarner(new QLineEdit),
-      cmdFeeList(userButton(QStringLiteral("..."), "cmdFeeList",
-                            QStringLiteral("Select ") + common::FeeEarnerTerm.toLower(), nullptr)),
+      cmdFeeList(settingsButton(QStringLiteral("..."), QStringLiteral("cmdFeeList"),
+                                QStringLiteral("Select ") + common::FeeEarnerTerm.toLower(), nullptr)),
       labFeeName(new QLabel), labInfo(new QLabel),
       fraAccess(new QGroupBox(QStringLiteral("Access Rights"), this)),
       fraLedgers(new QGroupBox(QStringLiteral("Main Ledgers"))),
       fraMisc(new QGroupBox(QStringLiteral("Misc. Options"))),
       fraCheques(new QGroupBox(QStringLiteral("Cheque Requests"))),
-      cmdSave(userButton(QStringLiteral("&Save"), "cmdSave", QStringLiteral("Save user details"), this)),
-      cmdAbandon(
-          userButton(QStringLiteral("&Abandon"), "cmdAbandon", QStringLiteral("Abandon user update"), this)),
-      cmdDelete(userButton(QStringLiteral("&Delete"), "cmdDelete", QStringLiteral("Delete user"), this)),
-      cmdNew(userButton(QStringLiteral("Add &New"), "cmdNew", QStringLiteral("Add a new user"), this))
+      cmdSave(settingsButton(QStringLiteral("&Save"), QStringLiteral("cmdSave"),
+                             QStringLiteral("Save user details"), this)),
+      cmdAbandon(settingsButton(QStringLiteral("&Abandon"), QStringLiteral("cmdAbandon"),
+                                QStringLiteral("Abandon user update"), this)),
+      cmdDelete(settingsButton(QStringLiteral("&Delete"), QStringLiteral("cmdDelete"),
+                               QStringLiteral("Delete user"), this)),
+      cmdNew(settingsButton(QStringLiteral("Add &New"), QStringLiteral("cmdNew"),
+                            QStringLiteral("Add a new user"), this))
 {
     setWindowTitle(QStringLiteral("User Details"));
     fraDetails->setObjectName(QStringLiteral("fraDetails"));

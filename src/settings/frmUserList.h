@@ -2,14 +2,13 @@
 // holds, jumps by a typed character and writes the chosen name into the box. Each opening is a new window.
 #pragma once
 
-#include "widgets/KeyFind.h"
-#include "widgets/PickList.h"
+#include "widgets/KeyedPickList.h"
 
 class QLineEdit;
 
 namespace settings {
 
-class frmUserList : public widgets::PickList
+class frmUserList : public widgets::KeyedPickList
 {
     Q_OBJECT
 public:
@@ -23,11 +22,6 @@ public:
 
 protected:
     bool Form_Load() override;
-    void choose() override;
-    bool gridKey(QKeyEvent *event) override;
-
-private:
-    widgets::KeyFind m_keyFind;
 };
 
 } // namespace settings

@@ -6,6 +6,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Validation.h"
+#include "settings/SettingsControls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 
@@ -35,21 +36,6 @@ double vatRatesFraction(const QString &perCent)
     return static_cast<double>(amount->raw()) / static_cast<double>(rt::Currency::Scale * 100);
 }
 
-// Amount keys, and no more than five characters typed. The box itself has no length limit, so a rate
-// shown with its two decimals is never cut short.
-void vatRatesKeys(QLineEdit *box)
-{
-    widgets::onKeyPress(box, box, [box](int &KeyAscii) {
-        const int kept = int(box->text().size() - box->selectedText().size());
-        if (KeyAscii != widgets::KeyBackspace && KeyAscii >= 32 && kept >= 5) {
-            KeyAscii = 0;
-            return;
-        }
-        QString current = box->text();
-        widgets::KeyPress::shared().CurrencyOnly(KeyAscii, current, int(box->selectedText().size()));
-    });
-}
-
 QString vatRatesPerCent(double fraction)
 {
     return rt::Format(fraction * 100.0, QStringLiteral("#0.00"));
@@ -60,7 +46,8 @@ QString vatRatesPerCent(double fraction)
 frmVatRates::frmVatRates() : Form(nullptr)
 {
     setWindowTitle(QStringLiteral("Vat Rates"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
 
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -79,11 +66,12 @@ frmVatRates::frmVatRates() : Form(nullptr)
         txtRate[i] = new QLineEdit(Frame1);
         txtRate[i]->setObjectName(QStringLiteral("txtRate_%1").arg(i));
         txtRate[i]->setAlignment(Qt::AlignRight);
-        txtRate[i]->setMaximumWidth(txtRate[i]->fontMetrics().horizontalAdvance(QStringLiteral("000.000")) + 12);
+        txtRate[i]->setMaximumWidth(txtRate[i]->fontMetrics().horizontalAdvance(QStringLiteral("000.000")) +
+                                    12);
         grid->addWidget(labPeriod[i], i + 1, 0);
         grid->addWidget(txtDetails[i], i + 1, 1);
         grid->addWidget(txtRate[i], i + 1, 2);
-        vatRatesKeys(txtRate[i]);
+        amountKeys(txtRate[i], 5);
         if (previous)
             setTabOrder(previous, txtDetails[i]);
         setTabOrder(txtDetails[i], txtRate[i]);
@@ -126,7 +114,8 @@ void frmVatRates::Load_Vat_Rates()
         txtRate[i]->setText(vatRatesPerCent(0.0));
     }
     platform::db::Recordset rs = DataConnection.query(
-        QStringLiteral("SELECT Code, Details, Rate FROM Vat_Rates WHERE Code BETWEEN 1 AND ? ORDER BY Code"), {kCodes});
+        QStringLiteral("SELECT Code, Details, Rate FROM Vat_Rates WHERE Code BETWEEN 1 AND ? ORDER BY Code"),
+        {kCodes});
     for (; !rs.eof(); rs.moveNext()) {
         const int i = int(rs.integer(QStringLiteral("Code"))) - 1;
         txtDetails[i]->setText(rs.text(QStringLiteral("Details")));
@@ -142,18 +131,19 @@ bool frmVatRates::Save_Vat_Rates()
         details << txtDetails[i]->text();
         rates << vatRatesFraction(txtRate[i]->text());
     }
-    const auto outcome = common::DataUpdate(DataConnection, common::recordLockedQuestion())
-                             .run([&](platform::db::TransactionGuard &unit) {
-                                 platform::db::Connection &conn = unit.connection();
-                                 for (int i = 0; i < kCodes; ++i) {
-                                     if (conn.execute(QStringLiteral("UPDATE Vat_Rates SET Details = ?, Rate = ? "
-                                                                     "WHERE Code = ?"),
-                                                      {details[i], rates[i], i + 1}) == 0)
-                                         conn.execute(QStringLiteral("INSERT INTO Vat_Rates (Code, Details, Rate) "
-                                                                     "VALUES (?, ?, ?)"),
-                                                      {i + 1, details[i], rates[i]});
-                                 }
-                             });
+    const auto outcome =
+        common::DataUpdate(DataConnection, common::recordLockedQuestion())
+            .run([&](platform::db::TransactionGuard &unit) {
+                platform::db::Connection &conn = unit.connection();
+                for (int i = 0; i < kCodes; ++i) {
+                    if (conn.execute(QStringLiteral("UPDATE Vat_Rates SET Details = ?, Rate = ? "
+                                                    "WHERE Code = ?"),
+                                     {details[i], rates[i], i + 1}) == 0)
+                        conn.execute(QStringLiteral("INSERT INTO Vat_Rates (Code, Details, Rate) "
+                                                    "VALUES (?, ?, ?)"),
+                                     {i + 1, details[i], rates[i]});
+                }
+            });
     return outcome == platform::db::UnitOutcome::Committed;
 }
 

@@ -208,13 +208,13 @@ void PickList::setCurrentRow(int row)
     dgdGridList->scrollTo(index);
 }
 
-void PickList::chooseCurrent(bool emptyFirst)
+void PickList::chooseCurrent(bool emptyFirst, const QString &field)
 {
     const int row = currentRow();
     if (row < 0)
         return;
     m_rows.setPosition(row);
-    const QString code = m_rows.text(QStringLiteral("Code"));
+    const QString code = m_rows.text(field);
     if (QLineEdit *box = common::PickTarget) {
         // The box's change handling runs on each write, as its window expects of a picker.
         if (emptyFirst)

@@ -92,8 +92,8 @@ protected:
     // Fills the grid from the rows; an empty list disables it. The grid's first row is current.
     void bindRows(platform::db::Recordset rows, QVector<PickListModel::Column> columns);
     void setCurrentRow(int row);
-    // Writes the current row's Code into the box, emptied first when asked, and closes.
-    void chooseCurrent(bool emptyFirst);
+    // Writes the current row's Code (or other field) into the box, emptied first when asked, and closes.
+    void chooseCurrent(bool emptyFirst, const QString &field = QStringLiteral("Code"));
     // Double-click or Enter.
     virtual void choose() { chooseCurrent(false); }
     // Keys of the grid that neither choose nor close; true when taken.

@@ -2,14 +2,13 @@
 // what the box holds, jumps by a typed character, and writes the chosen code into the box.
 #pragma once
 
-#include "widgets/KeyFind.h"
-#include "widgets/PickList.h"
+#include "widgets/KeyedPickList.h"
 
 class QLineEdit;
 
 namespace widgets {
 
-class frmCodeList : public PickList
+class frmCodeList : public KeyedPickList
 {
     Q_OBJECT
 public:
@@ -27,11 +26,7 @@ public:
 protected:
     bool Form_Load() override;
     void Form_Activate() override;
-    void choose() override;
     bool gridKey(QKeyEvent *event) override;
-
-private:
-    KeyFind m_keyFind;
 };
 
 } // namespace widgets

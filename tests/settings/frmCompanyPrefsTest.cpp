@@ -237,6 +237,75 @@ TEST_F(CompanyPrefsTest, NumberBoxesAreCorrectedWhenLeft)
     });
 }
 
+// The time unit and the next invoice number as the user leaves them: typed by keys (a point or a sign
+// never gets in), or pasted (then anything up to the box's length does), and saved either after leaving
+// the box or by Enter straight from it. What is saved is what the box shows once left.
+TEST_F(CompanyPrefsTest, TheTimeUnitAndInvoiceNumberAreSavedAsCorrected)
+{
+    enum class Entry { Typed, Pasted };
+    enum class Save { AfterLeaving, EnterInTheBox };
+    const struct
+    {
+        const char *box;
+        Entry entry;
+        QString text;
+        QString shown; // after leaving
+        qint64 saved;
+    } cases[] = {
+        {"txtTimeUnit", Entry::Typed, QStringLiteral("0"), QStringLiteral("1"), 1},
+        {"txtTimeUnit", Entry::Typed, QStringLiteral("00"), QStringLiteral("1"), 1},
+        {"txtTimeUnit", Entry::Typed, QString(), QStringLiteral("1"), 1},
+        {"txtTimeUnit", Entry::Typed, QStringLiteral("2.5"), QStringLiteral("25"), 25},
+        {"txtTimeUnit", Entry::Typed, QStringLiteral("99"), QStringLiteral("99"), 99},
+        {"txtTimeUnit", Entry::Typed, QStringLiteral("123"), QStringLiteral("12"), 12},
+        {"txtTimeUnit", Entry::Pasted, QStringLiteral(".5"), QStringLiteral("1"), 1},
+        {"txtTimeUnit", Entry::Pasted, QStringLiteral(".4"), QStringLiteral("1"), 1},
+        {"txtTimeUnit", Entry::Pasted, QStringLiteral("-5"), QStringLiteral("1"), 1},
+        {"txtTimeUnit", Entry::Pasted, QStringLiteral("7."), QStringLiteral("7"), 7},
+        {"txtTimeUnit", Entry::Pasted, QStringLiteral("ab"), QStringLiteral("1"), 1},
+        {"txtInvoiceNumber", Entry::Typed, QString(), QStringLiteral("0"), 0},
+        {"txtInvoiceNumber", Entry::Typed, QStringLiteral("0042"), QStringLiteral("42"), 42},
+        {"txtInvoiceNumber", Entry::Typed, QStringLiteral("12.5"), QStringLiteral("125"), 125},
+        {"txtInvoiceNumber", Entry::Pasted, QStringLiteral("-3"), QStringLiteral("0"), 0},
+        {"txtInvoiceNumber", Entry::Pasted, QStringLiteral("12.5"), QStringLiteral("13"), 13},
+        {"txtInvoiceNumber", Entry::Pasted, QStringLiteral("12.4"), QStringLiteral("12"), 12},
+        {"txtInvoiceNumber", Entry::Pasted, QStringLiteral("x1"), QStringLiteral("0"), 0},
+    };
+    for (const Save save : {Save::AfterLeaving, Save::EnterInTheBox}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.box) + " '" + c.text.toStdString() + "'" +
+                         (c.entry == Entry::Pasted ? " pasted" : " typed") +
+                         (save == Save::EnterInTheBox ? ", Enter" : ", left"));
+            DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET TimeUnit = 15"));
+            DataConnection.execute(QStringLiteral("UPDATE Counters SET InvoiceNumber = 41"));
+            run([&c, save](frmCompanyPrefs &w) {
+                w.SSTab1->setCurrentIndex(1);
+                auto *box = w.findChild<QLineEdit *>(QString::fromLatin1(c.box));
+                typeInto(box, QString());
+                if (c.entry == Entry::Pasted)
+                    box->insert(c.text); // what a paste does
+                else
+                    typeText(box, c.text);
+                if (save == Save::AfterLeaving) {
+                    ASSERT_TRUE(focusTo(w.chkChequePrint));
+                    EXPECT_EQ(box->text(), c.shown);
+                    click(w.cmdSave);
+                } else {
+                    testsupport::pressEnter();
+                }
+                if (w.isVisible()) {
+                    ADD_FAILURE() << "not saved";
+                    w.close();
+                }
+            });
+            const bool time = qstrcmp(c.box, "txtTimeUnit") == 0;
+            EXPECT_EQ(time ? table(QStringLiteral("SystemSettings")).integer(QStringLiteral("TimeUnit"))
+                           : table(QStringLiteral("Counters")).integer(QStringLiteral("InvoiceNumber")),
+                      c.saved);
+        }
+    }
+}
+
 TEST_F(CompanyPrefsTest, AnInvoiceNumberBeyondTheCounterIsRefused)
 {
     run([this](frmCompanyPrefs &w) {

@@ -174,6 +174,29 @@ TEST_F(InitCompanyTest, TheLimitAndTimeUnitAreTidiedWhenLeft)
     });
 }
 
+// Enter saves from the box itself, before the box was left: the unit is corrected all the same, and a
+// pasted fraction never makes a unit of 0 minutes.
+TEST_F(InitCompanyTest, SaveByEnterFromTheTimeUnitSavesItCorrected)
+{
+    const struct
+    {
+        QString pasted;
+        qint64 saved;
+    } cases[] = {{QStringLiteral("0"), 1}, {QStringLiteral(".4"), 1}, {QStringLiteral("-5"), 1}, {QStringLiteral("7."), 7}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        run([&c](frmInitCompany &w) {
+            typeInto(w.txtName, QStringLiteral("Smith"));
+            w.SSTab1->setCurrentIndex(1);
+            typeInto(w.txtTimeUnit, QString());
+            w.txtTimeUnit->insert(c.pasted); // what a paste does
+            testsupport::pressEnter();
+            EXPECT_FALSE(w.isVisible()) << "saved and closed";
+        });
+        EXPECT_EQ(settings().integer(QStringLiteral("TimeUnit")), c.saved);
+    }
+}
+
 TEST_F(InitCompanyTest, SaveWritesBothRowsAndTheGlobalsAtOnce)
 {
     run([](frmInitCompany &w) {

@@ -1,0 +1,38 @@
+#include "settings/SettingsControls.h"
+
+#include "widgets/KeyPress.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace settings {
+
+QPushButton *settingsButton(const QString &caption, const QString &name, const QString &tip, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    return button;
+}
+
+QPushButton *pickerButton(QWidget *parent, const QString &name, const QString &tip, int margin)
+{
+    QPushButton *button = settingsButton(QStringLiteral("..."), name, tip, parent);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("....")) + margin);
+    return button;
+}
+
+void amountKeys(QLineEdit *box, int longest)
+{
+    widgets::onKeyPress(box, box, [box, longest](int &KeyAscii) {
+        const int kept = int(box->text().size() - box->selectedText().size());
+        if (KeyAscii != widgets::KeyBackspace && KeyAscii >= 32 && kept >= longest) {
+            KeyAscii = 0;
+            return;
+        }
+        QString current = box->text();
+        widgets::KeyPress::shared().CurrencyOnly(KeyAscii, current, int(box->selectedText().size()));
+    });
+}
+
+} // namespace settings
