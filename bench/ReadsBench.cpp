@@ -152,8 +152,12 @@ int runReadsBench(const Args &args)
 
     // The same ledger as the record window shows it, and the client picker, both as a user opens them.
     logInForWindows();
+    // The window's own read on its own, to tell the database's share of the window's time from the list's.
+    const double viewRead = bestSecondsOf(runs, [&] { clients::Read_Matter_Ledger(facts.busiestMatter); });
     const MatterViewTimes view = timeMatterView(facts.busiestMatter, runs);
     figure(QStringLiteral("matter ledger window, running balances (%1 lines)").arg(view.lines), view.seconds * 1000,
+           QStringLiteral("ms"));
+    figure(QStringLiteral("matter ledger window's read alone (Read_Matter_Ledger)"), viewRead * 1000,
            QStringLiteral("ms"));
     if (view.lines != matter.lines || view.officeBalance != Format(matter.office, clients::AmountFormat) ||
         view.clientBalance != Format(matter.client, clients::AmountFormat))

@@ -135,11 +135,12 @@ struct PickCase
     QString typed;
 };
 
-// The key field of the picker's order at its current row.
-QString keyAt(clients::frmClientList *list, int order)
+// The key field of the picker's order at a row (its current row by default).
+QString keyAt(clients::frmClientList *list, int order, int row = -1)
 {
     const auto *rows = dynamic_cast<const clients::PagedRows *>(list->DataGrid1->model());
-    return rows ? rows->text(list->currentRow(), clients::frmClientList::sortFieldOf(order)) : QString();
+    return rows ? rows->text(row < 0 ? list->currentRow() : row, clients::frmClientList::sortFieldOf(order))
+                : QString();
 }
 
 } // namespace
@@ -201,9 +202,11 @@ PickerTimes timeClientPicker(int runs)
             if (!list)
                 throw std::runtime_error("the client picker did not open");
             // Wrong rows are not a figure: the picker must stand at or after the text.
-            const QString key = keyAt(list, c.order);
-            if (key.compare(c.typed, Qt::CaseInsensitive) < 0 && list->currentRow() != 0)
-                throw std::runtime_error(("the picker stands before " + c.typed).toStdString());
+            const int row = list->currentRow();
+            const bool past = keyAt(list, c.order, row).compare(c.typed, Qt::CaseInsensitive) >= 0;
+            const bool first = row == 0 || keyAt(list, c.order, row - 1).compare(c.typed, Qt::CaseInsensitive) < 0;
+            if (row < 0 || (row != 0 && !past) || (past && !first))
+                throw std::runtime_error(("the picker is not on the first client at or after " + c.typed).toStdString());
             times.rows = list->DataGrid1->model()->rowCount();
             if (run == 0) {
                 for (const auto &k : keys) {
