@@ -157,6 +157,7 @@ int runReadsBench(const Args &args)
     const MatterViewTimes view = timeMatterView(facts.busiestMatter, runs);
     figure(QStringLiteral("matter ledger window, running balances (%1 lines)").arg(view.lines), view.seconds * 1000,
            QStringLiteral("ms"));
+    figure(QStringLiteral("matter ledger window processor time"), view.cpuSeconds * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("matter ledger window's read alone (Read_Matter_Ledger)"), viewRead * 1000,
            QStringLiteral("ms"));
     if (view.lines != matter.lines || view.officeBalance != Format(matter.office, clients::AmountFormat) ||
@@ -167,6 +168,7 @@ int runReadsBench(const Args &args)
            picker.openByName * 1000, QStringLiteral("ms (target < 100)"));
     figure(QStringLiteral("client picker by reference over %1 clients, open to first paint").arg(picker.rows),
            picker.openByReference * 1000, QStringLiteral("ms (target < 100)"));
+    figure(QStringLiteral("client picker opening processor time"), picker.openCpu * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("client picker slowest opening"), picker.worstOpen * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("client picker type-ahead key to paint"), picker.typeAhead * 1000,
            QStringLiteral("ms (slowest %1)").arg(picker.worstKey * 1000, 0, 'f', 2));
@@ -198,6 +200,8 @@ int runReadsBench(const Args &args)
     ratio(QStringLiteral("nominal account / ledger reg"), bankSeconds / regBank.seconds, QStringLiteral("<= 0.05"));
     ratio(QStringLiteral("matter ledger / ledger reg, processor time"), matterCpu / std::max(1e-6, regMatter.cpuSeconds),
           QStringLiteral("<= 0.05"));
+    ratio(QStringLiteral("matter ledger window / ledger reg, processor time"),
+          view.cpuSeconds / std::max(1e-6, regMatter.cpuSeconds), QStringLiteral("<= 0.05"));
     ratio(QStringLiteral("nominal account / ledger reg, processor time"), bankCpu / std::max(1e-6, regBank.cpuSeconds),
           QStringLiteral("<= 0.05"));
 

@@ -181,23 +181,27 @@ PickerTimes timeClientPicker(int runs)
 
     PickerTimes times;
     double openSum[2] = {0, 0};
+    double cpuSum = 0;
     int openCount[2] = {0, 0};
     double keySum = 0;
     int keyCount = 0;
     for (const PickCase &c : cases) {
         const int byName = c.order == 3 ? 1 : 0;
         double best = 1e9;
+        double bestCpu = 1e9;
         for (int run = 0; run < std::max(1, runs); ++run) {
             caller->txtBox->setText(c.typed);
             caller->txtBox->setFocus();
             settle();
             counter.watch(QStringLiteral("DataGrid1"));
+            const double cpu = processCpuSeconds();
             QElapsedTimer clock;
             clock.start();
             clients::frmClientList::open(caller->txtBox, caller->txtRef, c.order);
             if (!counter.waitPast(0))
                 throw std::runtime_error("the client picker never showed its grid");
             best = std::min(best, double(clock.nsecsElapsed()) / 1e9);
+            bestCpu = std::min(bestCpu, processCpuSeconds() - cpu);
             auto *list = platform::ui::Forms::find<clients::frmClientList>();
             if (!list)
                 throw std::runtime_error("the client picker did not open");
@@ -232,11 +236,13 @@ PickerTimes timeClientPicker(int runs)
             settle();
         }
         openSum[byName] += best;
+        cpuSum += bestCpu;
         ++openCount[byName];
         times.worstOpen = std::max(times.worstOpen, best);
     }
     times.openByReference = openSum[0] / std::max(1, openCount[0]);
     times.openByName = openSum[1] / std::max(1, openCount[1]);
+    times.openCpu = cpuSum / std::max<qsizetype>(1, cases.size());
     times.typeAhead = keySum / std::max(1, keyCount);
     main->unload();
     delete main;
@@ -253,10 +259,12 @@ MatterViewTimes timeMatterView(const QString &matter, int runs)
     settle();
     MatterViewTimes times;
     times.seconds = 1e9;
+    times.cpuSeconds = 1e9;
     for (int run = 0; run < std::max(1, runs); ++run) {
         record->SSTab1->setCurrentIndex(0);
         settle();
         counter.watch(QStringLiteral("lsvTransList"));
+        const double cpu = processCpuSeconds();
         QElapsedTimer clock;
         clock.start();
         // The tab as the record window chooses it, then the running balances shown.
@@ -266,6 +274,7 @@ MatterViewTimes timeMatterView(const QString &matter, int runs)
         if (!counter.waitPast(0))
             throw std::runtime_error("the matter ledger never showed");
         times.seconds = std::min(times.seconds, double(clock.nsecsElapsed()) / 1e9);
+        times.cpuSeconds = std::min(times.cpuSeconds, processCpuSeconds() - cpu);
     }
     QTreeWidget *list = record->views->lsvTransList;
     times.lines = list->topLevelItemCount();

@@ -14,6 +14,7 @@ struct PickerTimes
     double openByName = 0;     // seconds, the mean over the typed texts of the best of the runs
     double openByReference = 0;
     double worstOpen = 0;
+    double openCpu = 0;        // processor seconds of an opening, the mean over the texts of the least
     double typeAhead = 0;      // one typed key in the open list, mean
     double worstKey = 0;
 };
@@ -23,7 +24,8 @@ PickerTimes timeClientPicker(int runs);
 
 struct MatterViewTimes
 {
-    double seconds = 0; // best of the runs
+    double seconds = 0;    // best of the runs
+    double cpuSeconds = 0; // processor seconds, the least of the runs
     int lines = 0;
     QString officeBalance; // the running balances on the last line, as shown
     QString clientBalance;
