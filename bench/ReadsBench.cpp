@@ -1,13 +1,17 @@
 // The reads a user waits on: one matter's ledger and one nominal account's lines in date order with their
-// running balances, and the client picker's first page at or after typed text; beside them `ledger bal`
-// and `ledger reg` on the same practice written as a journal.
+// running balances, read by hand and, for the matter, as the record window shows it; the client picker
+// opening at typed text; beside them `ledger bal` and `ledger reg` on the same practice written as a journal.
 #include "Benchmarks.h"
 
 #include "BenchSupport.h"
 #include "Generator.h"
+#include "WindowsBench.h"
+
+#include "clients/MatterViews.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "platform/runtime/Format.h"
 #include "posting/Codes.h"
 
 #include <QProcess>
@@ -19,6 +23,7 @@
 #include <sys/resource.h>
 
 using platform::runtime::Currency;
+using platform::runtime::Format;
 
 namespace bench {
 
@@ -89,17 +94,6 @@ LedgerRead readNominalAccount(const QString &code)
     return read;
 }
 
-// The picker's first page: the clients at or after the typed text, by name or by reference.
-int pickerPage(const QString &typed, bool byName)
-{
-    const QString sql =
-        byName ? QStringLiteral("SELECT Reference, Last_Name, First_Name, Address1 FROM Client_Details "
-                                "WHERE Last_Name >= ? ORDER BY Last_Name, First_Name LIMIT 40")
-               : QStringLiteral("SELECT Reference, Last_Name, First_Name, Address1 FROM Client_Details "
-                                "WHERE Reference >= ? ORDER BY Reference LIMIT 40");
-    return common::DataConnection.query(sql, {typed}).recordCount();
-}
-
 struct LedgerRun
 {
     double seconds = 0;
@@ -156,25 +150,29 @@ int runReadsBench(const Args &args)
            bankSeconds * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("reads peak memory"), peakMemoryMiB(), QStringLiteral("MiB (target < 200)"));
 
-    const int clients = int(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Client_Details")).toLongLong());
-    const QStringList names = {QStringLiteral("B"), QStringLiteral("Harley"), QStringLiteral("Mor"),
-                               QStringLiteral("Stawood"), QStringLiteral("Zz")};
-    const QStringList refs = {QStringLiteral("A"), QStringLiteral("ABC"), QStringLiteral("ADZ5"), QStringLiteral("Z")};
-    int shown = 0;
-    const double byName = bestSecondsOf(runs, [&] {
-        for (const QString &t : names)
-            shown += pickerPage(t, true);
-    });
-    const double byRef = bestSecondsOf(runs, [&] {
-        for (const QString &t : refs)
-            shown += pickerPage(t, false);
-    });
-    figure(QStringLiteral("client picker by name over %1 clients").arg(clients), byName * 1000 / double(names.size()),
-           QStringLiteral("ms (target < 100)"));
-    figure(QStringLiteral("client picker by reference over %1 clients").arg(clients),
-           byRef * 1000 / double(refs.size()), QStringLiteral("ms (target < 100)"));
-    if (shown == 0)
-        throw std::runtime_error("the picker found no client");
+    // The same ledger as the record window shows it, and the client picker, both as a user opens them.
+    logInForWindows();
+    // The window's own read on its own, to tell the database's share of the window's time from the list's.
+    const double viewRead = bestSecondsOf(runs, [&] { clients::Read_Matter_Ledger(facts.busiestMatter); });
+    const MatterViewTimes view = timeMatterView(facts.busiestMatter, runs);
+    figure(QStringLiteral("matter ledger window, running balances (%1 lines)").arg(view.lines), view.seconds * 1000,
+           QStringLiteral("ms"));
+    figure(QStringLiteral("matter ledger window processor time"), view.cpuSeconds * 1000, QStringLiteral("ms"));
+    figure(QStringLiteral("matter ledger window's read alone (Read_Matter_Ledger)"), viewRead * 1000,
+           QStringLiteral("ms"));
+    if (view.lines != matter.lines || view.officeBalance != Format(matter.office, clients::AmountFormat) ||
+        view.clientBalance != Format(matter.client, clients::AmountFormat))
+        throw std::runtime_error("the matter ledger window and the read differ");
+    const PickerTimes picker = timeClientPicker(runs);
+    figure(QStringLiteral("client picker by name over %1 clients, open to first paint").arg(picker.rows),
+           picker.openByName * 1000, QStringLiteral("ms (target < 100)"));
+    figure(QStringLiteral("client picker by reference over %1 clients, open to first paint").arg(picker.rows),
+           picker.openByReference * 1000, QStringLiteral("ms (target < 100)"));
+    figure(QStringLiteral("client picker opening processor time"), picker.openCpu * 1000, QStringLiteral("ms"));
+    figure(QStringLiteral("client picker slowest opening"), picker.worstOpen * 1000, QStringLiteral("ms"));
+    figure(QStringLiteral("client picker type-ahead key to paint"), picker.typeAhead * 1000,
+           QStringLiteral("ms (slowest %1)").arg(picker.worstKey * 1000, 0, 'f', 2));
+    figure(QStringLiteral("reads and windows peak memory"), peakMemoryMiB(), QStringLiteral("MiB (target < 200)"));
 
     const QString journal = args.text(QStringLiteral("journal"));
     const QString ledger = QStandardPaths::findExecutable(QStringLiteral("ledger"));
@@ -197,9 +195,13 @@ int runReadsBench(const Args &args)
     figure(QStringLiteral("ledger reg matter processor time"), regMatter.cpuSeconds * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("ledger reg nominal processor time"), regBank.cpuSeconds * 1000, QStringLiteral("ms"));
     ratio(QStringLiteral("matter ledger / ledger reg"), matterSeconds / regMatter.seconds, QStringLiteral("<= 0.05"));
+    ratio(QStringLiteral("matter ledger window / ledger reg"), view.seconds / regMatter.seconds,
+          QStringLiteral("<= 0.05"));
     ratio(QStringLiteral("nominal account / ledger reg"), bankSeconds / regBank.seconds, QStringLiteral("<= 0.05"));
     ratio(QStringLiteral("matter ledger / ledger reg, processor time"), matterCpu / std::max(1e-6, regMatter.cpuSeconds),
           QStringLiteral("<= 0.05"));
+    ratio(QStringLiteral("matter ledger window / ledger reg, processor time"),
+          view.cpuSeconds / std::max(1e-6, regMatter.cpuSeconds), QStringLiteral("<= 0.05"));
     ratio(QStringLiteral("nominal account / ledger reg, processor time"), bankCpu / std::max(1e-6, regBank.cpuSeconds),
           QStringLiteral("<= 0.05"));
 

@@ -36,6 +36,19 @@ public:
     void beep() override {}
 };
 
+// The offscreen platform says, for every pop-up, that it cannot grab the keyboard or raise a window; that
+// is no news in a benchmark and would bury the figures.
+QtMessageHandler g_qtMessages = nullptr;
+void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("This plugin does not support")))
+        return;
+    if (g_qtMessages)
+        g_qtMessages(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: tolvane-bench generate|batch|startup|reads --data DIR [options]\n");
@@ -71,6 +84,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_qtMessages = qInstallMessageHandler(quietOffscreen);
     platform::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
     NoBoxes noBoxes;
