@@ -100,6 +100,7 @@ public:
     void totalRow(platform::printer::MeasuringSurface &surface, double leftMargin, const QStringList &cells,
                   bool ruleBelow);
 
+    // Closes the file, when one is open.
     void end();
 
     Grid grid;
