@@ -67,6 +67,36 @@ const QString kRecordMatterColumns = QStringLiteral(
     "OldRef, Fee_Earner, Description_Code, Description, Start_Date, Limitation_Date, Diary_Date, Budget, "
     "TransValue, LoanValue, SettleValue, Memo, Undertaking");
 
+// The first reference after `counter` that no row holds yet (`takenSql` finds a holder), with `counter`
+// moved to it; empty when the counter would pass kMaxCounter.
+QString nextFreeReference(Connection &c, const QString &prefix, int &counter, const QString &takenSql)
+{
+    QString reference;
+    do {
+        if (counter >= kMaxCounter)
+            return {};
+        ++counter;
+        reference = prefix + threeDigits(counter);
+    } while (recordRowsExist(c, takenSql, {reference}));
+    return reference;
+}
+
+// One UPDATE of a record's row in a unit of its own, the row stamped `now`; Cancelled, with rowMissing,
+// when another workstation has deleted the row.
+template <class Result>
+Result updateRecordRow(Connection &conn, const QString &sql, const Params &values, const QDateTime &now)
+{
+    Result result;
+    result.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+        result.rowMissing = unit.connection().execute(sql, values) == 0;
+        if (!result.rowMissing)
+            result.stamp = now;
+    });
+    if (result.rowMissing)
+        result.outcome = UnitOutcome::Cancelled;
+    return result;
+}
+
 } // namespace
 
 QString clientLetterPart(const QString &lastName, const QString &firstName)
@@ -117,15 +147,12 @@ ClientSave addClient(Connection &conn, const ClientFields &fields, const QDateTi
                                          {letters});
         int counter = stored.isValid() ? stored.toInt() : 0;
         // A number a client already holds is skipped and stays spent.
-        QString reference;
-        do {
-            if (counter >= kMaxCounter) {
-                save.countersFull = true;
-                return;
-            }
-            ++counter;
-            reference = letters + threeDigits(counter);
-        } while (recordRowsExist(c, QStringLiteral("SELECT 1 FROM Client_Details WHERE Reference = ?"), {reference}));
+        const QString reference = nextFreeReference(
+            c, letters, counter, QStringLiteral("SELECT 1 FROM Client_Details WHERE Reference = ?"));
+        if (reference.isEmpty()) {
+            save.countersFull = true;
+            return;
+        }
         if (stored.isValid())
             c.execute(QStringLiteral(R"(UPDATE ClientRefs SET "Number" = ? WHERE Initials = ?)"), {counter, letters});
         else
@@ -151,25 +178,16 @@ ClientSave addClient(Connection &conn, const ClientFields &fields, const QDateTi
 ClientUpdate updateClient(Connection &conn, const QString &reference, const ClientFields &fields,
                           const QDateTime &now)
 {
-    ClientUpdate update;
-    update.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
-        Params values = recordClientValues(fields);
-        values.append(now);
-        values.append(reference);
-        const int changed = unit.connection().execute(
-            QStringLiteral("UPDATE Client_Details SET Title = ?, OldRef = ?, Last_Name = ?, First_Name = ?, "
-                           "Address1 = ?, Address2 = ?, Address3 = ?, Address4 = ?, PostCode = ?, TaxNumber = ?, "
-                           "Work_Phone = ?, Home_Phone = ?, Mobile_Phone = ?, Email = ?, Fax = ?, TakeOnDate = ?, "
-                           "Will = ?, Memo = ?, Partner = ?, TimeStamp = ? WHERE Reference = ?"),
-            values);
-        update.rowMissing = changed == 0;
-        if (update.rowMissing)
-            return;
-        update.stamp = now;
-    });
-    if (update.rowMissing)
-        update.outcome = UnitOutcome::Cancelled;
-    return update;
+    Params values = recordClientValues(fields);
+    values.append(now);
+    values.append(reference);
+    return updateRecordRow<ClientUpdate>(
+        conn,
+        QStringLiteral("UPDATE Client_Details SET Title = ?, OldRef = ?, Last_Name = ?, First_Name = ?, "
+                       "Address1 = ?, Address2 = ?, Address3 = ?, Address4 = ?, PostCode = ?, TaxNumber = ?, "
+                       "Work_Phone = ?, Home_Phone = ?, Mobile_Phone = ?, Email = ?, Fax = ?, TakeOnDate = ?, "
+                       "Will = ?, Memo = ?, Partner = ?, TimeStamp = ? WHERE Reference = ?"),
+        values, now);
 }
 
 QDateTime storedClientStamp(Connection &conn, const QString &reference)
@@ -258,15 +276,12 @@ MatterSave addMatter(Connection &conn, const QString &clientRef, const MatterFie
             return;
         }
         int counter = last.toInt();
-        QString number;
-        do {
-            if (counter >= kMaxCounter) {
-                save.countersFull = true;
-                return;
-            }
-            ++counter;
-            number = clientRef + threeDigits(counter);
-        } while (recordRowsExist(c, QStringLiteral(R"(SELECT 1 FROM Matter_Details WHERE "Number" = ?)"), {number}));
+        const QString number = nextFreeReference(
+            c, clientRef, counter, QStringLiteral(R"(SELECT 1 FROM Matter_Details WHERE "Number" = ?)"));
+        if (number.isEmpty()) {
+            save.countersFull = true;
+            return;
+        }
         c.execute(QStringLiteral("UPDATE Client_Details SET LastMatter = ? WHERE Reference = ?"), {counter, clientRef});
         Params values = recordMatterValues(fields);
         values.append(QStringLiteral("O"));
@@ -288,28 +303,19 @@ MatterSave addMatter(Connection &conn, const QString &clientRef, const MatterFie
 MatterSave updateMatter(Connection &conn, const QString &matterNumber, const MatterFields &fields,
                         const QDateTime &now)
 {
-    MatterSave save;
-    save.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
-        Params values = recordMatterValues(fields);
-        QString sql = QStringLiteral(
-            "UPDATE Matter_Details SET OldRef = ?, Fee_Earner = ?, Description_Code = ?, Description = ?, "
-            "Start_Date = ?, Limitation_Date = ?, Diary_Date = ?, Budget = ?, TransValue = ?, LoanValue = ?, "
-            "SettleValue = ?, Memo = ?, Undertaking = ?, ");
-        if (!fields.status.isEmpty()) {
-            sql += QStringLiteral("Status = ?, ");
-            values.append(fields.status);
-        }
-        sql += QStringLiteral(R"(TimeStamp = ? WHERE "Number" = ?)");
-        values.append(now);
-        values.append(matterNumber);
-        save.rowMissing = unit.connection().execute(sql, values) == 0;
-        if (save.rowMissing)
-            return;
-        save.stamp = now;
-    });
-    if (save.rowMissing)
-        save.outcome = UnitOutcome::Cancelled;
-    return save;
+    Params values = recordMatterValues(fields);
+    QString sql = QStringLiteral(
+        "UPDATE Matter_Details SET OldRef = ?, Fee_Earner = ?, Description_Code = ?, Description = ?, "
+        "Start_Date = ?, Limitation_Date = ?, Diary_Date = ?, Budget = ?, TransValue = ?, LoanValue = ?, "
+        "SettleValue = ?, Memo = ?, Undertaking = ?, ");
+    if (!fields.status.isEmpty()) {
+        sql += QStringLiteral("Status = ?, ");
+        values.append(fields.status);
+    }
+    sql += QStringLiteral(R"(TimeStamp = ? WHERE "Number" = ?)");
+    values.append(now);
+    values.append(matterNumber);
+    return updateRecordRow<MatterSave>(conn, sql, values, now);
 }
 
 bool allowMatterDelete(Connection &conn, const QString &matterNumber)

@@ -158,6 +158,36 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
     return button;
 }
 
+// The tab's group box, filling its page; the box's own layout.
+QVBoxLayout *makeTabFrame(QWidget *page, QGroupBox *&box, const char *name, const QString &title)
+{
+    auto *pageLayout = new QVBoxLayout(page);
+    box = new QGroupBox(title, page);
+    box->setObjectName(QLatin1String(name));
+    pageLayout->addWidget(box);
+    return new QVBoxLayout(box);
+}
+
+// The matter line at the top of tab n (0 to 2): its caption, the matter reference and its description.
+QHBoxLayout *makeMatterHead(QGroupBox *box, int n, QLabel *&caption, QLabel *&reference, QLabel *&description)
+{
+    const auto name = [n](const char *stem) { return (QLatin1String(stem) + QString::number(n)).toLatin1(); };
+    caption = makeLabel(box, name("Label17_").constData(), common::MatterTerm);
+    reference = makeLabel(box, name("labTransMatRef_").constData());
+    description = makeLabel(box, name("labTransMatDes_").constData());
+    auto *head = new QHBoxLayout;
+    head->addWidget(caption);
+    head->addWidget(reference);
+    head->addWidget(description, 1);
+    return head;
+}
+
+void scrollToLast(QTreeWidget *list)
+{
+    if (list->topLevelItemCount() > 0)
+        list->scrollToItem(list->topLevelItem(list->topLevelItemCount() - 1));
+}
+
 // A red ground below zero, else the window's own ground.
 void showGround(QLabel *label, bool red)
 {
@@ -252,6 +282,32 @@ QString dateText(const QDate &date)
     return Format(date, platform::runtime::ShortDate);
 }
 
+// The matter's balances, with its description shown; when there is no such matter, "No matter selected"
+// and the balance labels cleared.
+platform::db::Recordset readMatter(const QString &matter, QLabel *description,
+                                   std::initializer_list<QLabel *> balances)
+{
+    platform::db::Recordset rs = common::DataConnection.query(SqlMatterBalances, {matter});
+    if (rs.eof()) {
+        description->setText(NoMatterText);
+        for (QLabel *label : balances)
+            label->clear();
+    } else {
+        description->setText(rs.text(QStringLiteral("Description")));
+    }
+    return rs;
+}
+
+// A ledger line's date, number, reference, details and type, then blanks to `columns` cells.
+QStringList lineCells(const MatterLedgerLine &line, qsizetype columns)
+{
+    QStringList cells = {dateText(line.date), QString::number(line.number), line.reference, line.details,
+                         line.type};
+    while (cells.size() < columns)
+        cells << Blank;
+    return cells;
+}
+
 } // namespace matterviews
 
 using namespace matterviews;
@@ -311,22 +367,17 @@ template <class F> void MatterViews::handle(F &&handler)
     platform::ui::guarded(&window_, std::forward<F>(handler));
 }
 
+void MatterViews::onClick(QPushButton *button, void (MatterViews::*handler)())
+{
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { handle([this, handler] { (this->*handler)(); }); });
+}
+
 void MatterViews::buildTransactionsTab(QWidget *page)
 {
-    auto *pageLayout = new QVBoxLayout(page);
-    Frame5 = new QGroupBox(QStringLiteral("Office/Client Transactions"), page);
-    Frame5->setObjectName(QStringLiteral("Frame5"));
-    pageLayout->addWidget(Frame5);
-    auto *frame = new QVBoxLayout(Frame5);
-
-    auto *head = new QHBoxLayout;
-    Label17_0 = makeLabel(Frame5, "Label17_0", common::MatterTerm);
-    labTransMatRef_0 = makeLabel(Frame5, "labTransMatRef_0");
-    labTransMatDes_0 = makeLabel(Frame5, "labTransMatDes_0");
+    QVBoxLayout *frame = makeTabFrame(page, Frame5, "Frame5", QStringLiteral("Office/Client Transactions"));
+    QHBoxLayout *head = makeMatterHead(Frame5, 0, Label17_0, labTransMatRef_0, labTransMatDes_0);
     labInterest = makeBalanceLabel(Frame5, "labInterest");
-    head->addWidget(Label17_0);
-    head->addWidget(labTransMatRef_0);
-    head->addWidget(labTransMatDes_0, 1);
     head->addWidget(labInterest);
     frame->addLayout(head);
 
@@ -365,38 +416,24 @@ void MatterViews::buildTransactionsTab(QWidget *page)
     buttons->addStretch(1);
     frame->addLayout(buttons);
 
-    connect(cmdShowRunning, &QPushButton::clicked, this,
-            [this] { handle([this] { cmdShowRunning_Click(); }); });
-    connect(cmdCurrency, &QPushButton::clicked, this, [this] { handle([this] { cmdCurrency_Click(); }); });
-    connect(cmdCalcInterest, &QPushButton::clicked, this,
-            [this] { handle([this] { cmdCalcInterest_Click(); }); });
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { handle([this] { cmdPrint_Click(); }); });
-    connect(cmdRequestCheque, &QPushButton::clicked, this,
-            [this] { handle([this] { cmdRequestCheque_Click(); }); });
-    connect(cmdRefresh, &QPushButton::clicked, this, [this] { handle([this] { cmdRefresh_Click(); }); });
+    onClick(cmdShowRunning, &MatterViews::cmdShowRunning_Click);
+    onClick(cmdCurrency, &MatterViews::cmdCurrency_Click);
+    onClick(cmdCalcInterest, &MatterViews::cmdCalcInterest_Click);
+    onClick(cmdPrint, &MatterViews::cmdPrint_Click);
+    onClick(cmdRequestCheque, &MatterViews::cmdRequestCheque_Click);
+    onClick(cmdRefresh, &MatterViews::cmdRefresh_Click);
     connect(lsvTransList, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { handle([this, item] { lsvTransList_ItemClick(item); }); });
 }
 
 void MatterViews::buildBillsTab(QWidget *page)
 {
-    auto *pageLayout = new QVBoxLayout(page);
-    Frame6 = new QGroupBox(QStringLiteral("Bill Details"), page);
-    Frame6->setObjectName(QStringLiteral("Frame6"));
-    pageLayout->addWidget(Frame6);
-    auto *frame = new QVBoxLayout(Frame6);
-
-    auto *head = new QHBoxLayout;
-    Label17_1 = makeLabel(Frame6, "Label17_1", common::MatterTerm);
-    labTransMatRef_1 = makeLabel(Frame6, "labTransMatRef_1");
-    labTransMatDes_1 = makeLabel(Frame6, "labTransMatDes_1");
+    QVBoxLayout *frame = makeTabFrame(page, Frame6, "Frame6", QStringLiteral("Bill Details"));
+    QHBoxLayout *head = makeMatterHead(Frame6, 1, Label17_1, labTransMatRef_1, labTransMatDes_1);
     Label18_1 = makeLabel(Frame6, "Label18_1", QStringLiteral("Office"));
     labOfficeBal_1 = makeBalanceLabel(Frame6, "labOfficeBal_1");
     Label19_1 = makeLabel(Frame6, "Label19_1", QStringLiteral("Client"));
     labClientBal_1 = makeBalanceLabel(Frame6, "labClientBal_1");
-    head->addWidget(Label17_1);
-    head->addWidget(labTransMatRef_1);
-    head->addWidget(labTransMatDes_1, 1);
     head->addWidget(Label18_1);
     head->addWidget(labOfficeBal_1);
     head->addWidget(Label19_1);
@@ -431,28 +468,16 @@ void MatterViews::buildBillsTab(QWidget *page)
     lsvBillDets->installEventFilter(this);
     frame->addWidget(lsvBillDets, 3);
 
-    connect(cmdBillTypes, &QPushButton::clicked, this, [this] { handle([this] { cmdBillTypes_Click(); }); });
-    connect(cmdViewBill, &QPushButton::clicked, this, [this] { handle([this] { cmdViewBill_Click(); }); });
+    onClick(cmdBillTypes, &MatterViews::cmdBillTypes_Click);
+    onClick(cmdViewBill, &MatterViews::cmdViewBill_Click);
     connect(lsvBillList, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { handle([this, item] { lsvBillList_ItemClick(item); }); });
 }
 
 void MatterViews::buildTimeTab(QWidget *page)
 {
-    auto *pageLayout = new QVBoxLayout(page);
-    Frame7 = new QGroupBox(QStringLiteral("Time Transactions"), page);
-    Frame7->setObjectName(QStringLiteral("Frame7"));
-    pageLayout->addWidget(Frame7);
-    auto *frame = new QVBoxLayout(Frame7);
-
-    auto *head = new QHBoxLayout;
-    Label17_2 = makeLabel(Frame7, "Label17_2", common::MatterTerm);
-    labTransMatRef_2 = makeLabel(Frame7, "labTransMatRef_2");
-    labTransMatDes_2 = makeLabel(Frame7, "labTransMatDes_2");
-    head->addWidget(Label17_2);
-    head->addWidget(labTransMatRef_2);
-    head->addWidget(labTransMatDes_2, 1);
-    frame->addLayout(head);
+    QVBoxLayout *frame = makeTabFrame(page, Frame7, "Frame7", QStringLiteral("Time Transactions"));
+    frame->addLayout(makeMatterHead(Frame7, 2, Label17_2, labTransMatRef_2, labTransMatDes_2));
 
     lsvTimeList = makeList(Frame7, "lsvTimeList", TimeColumns);
     lsvTimeList->installEventFilter(this);
@@ -475,9 +500,8 @@ void MatterViews::buildTimeTab(QWidget *page)
     buttons->addStretch(1);
     frame->addLayout(buttons);
 
-    connect(cmdCurrency1, &QPushButton::clicked, this, [this] { handle([this] { cmdCurrency1_Click(); }); });
-    connect(cmdTimeRefresh, &QPushButton::clicked, this,
-            [this] { handle([this] { cmdTimeRefresh_Click(); }); });
+    onClick(cmdCurrency1, &MatterViews::cmdCurrency1_Click);
+    onClick(cmdTimeRefresh, &MatterViews::cmdTimeRefresh_Click);
 }
 
 bool MatterViews::eventFilter(QObject *watched, QEvent *event)
@@ -593,14 +617,9 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
     showGround(labOfficeBal_0, false);
     showGround(labClientBal_0, false);
     const QString matter = labTransMatRef_0->text();
-    const platform::db::Recordset rs = common::DataConnection.query(SqlMatterBalances, {matter});
-    if (rs.eof()) {
-        labTransMatDes_0->setText(NoMatterText);
-        labOfficeBal_0->clear();
-        labClientBal_0->clear();
+    const platform::db::Recordset rs = readMatter(matter, labTransMatDes_0, {labOfficeBal_0, labClientBal_0});
+    if (rs.eof())
         return;
-    }
-    labTransMatDes_0->setText(rs.text(QStringLiteral("Description")));
     const QVector<MatterLedgerLine> lines = Read_Matter_Ledger(matter);
     Currency office;
     Currency client;
@@ -608,17 +627,7 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
         addRow(lsvTransList, TransColumns,
                {Blank, Blank, Blank, QStringLiteral("No Transactions"), Blank, Blank, Blank, Blank, Blank});
     for (const MatterLedgerLine &line : lines) {
-        QStringList cells = {dateText(line.date),
-                             QString::number(line.number),
-                             line.reference,
-                             line.details,
-                             line.type,
-                             Blank,
-                             Blank,
-                             Blank,
-                             Blank,
-                             Blank,
-                             Blank};
+        QStringList cells = lineCells(line, TransColumns.size());
         Currency amount = line.net;
         if (otherCurrency)
             amount = platform::runtime::Round(Convert_Currency(amount), 2);
@@ -685,8 +694,7 @@ void MatterViews::cmdRefresh_Click()
     setCurrencyCaption(cmdCurrency, false, QStringLiteral("Transactions"));
     labInterest->clear();
     Load_Matter_Transactions(false);
-    if (lsvTransList->topLevelItemCount() > 0)
-        lsvTransList->scrollToItem(lsvTransList->topLevelItem(lsvTransList->topLevelItemCount() - 1));
+    scrollToLast(lsvTransList);
 }
 
 void MatterViews::cmdCalcInterest_Click()
@@ -749,14 +757,9 @@ void MatterViews::Load_Matter_Bills(bool allBills)
     showGround(labClientBal_1, false);
     showGround(labOfficeBal_1, false);
     const QString matter = labTransMatRef_1->text();
-    const platform::db::Recordset rs = common::DataConnection.query(SqlMatterBalances, {matter});
-    if (rs.eof()) {
-        labTransMatDes_1->setText(NoMatterText);
-        labOfficeBal_1->clear();
-        labClientBal_1->clear();
+    const platform::db::Recordset rs = readMatter(matter, labTransMatDes_1, {labOfficeBal_1, labClientBal_1});
+    if (rs.eof())
         return;
-    }
-    labTransMatDes_1->setText(rs.text(QStringLiteral("Description")));
     showBalance(labOfficeBal_1, rs.currency(QStringLiteral("Office_Bal")), OfficeBalanceFormat);
     showBalance(labClientBal_1, rs.currency(QStringLiteral("Client_Bal")), ClientBalanceFormat);
     if (allBills) {
@@ -897,27 +900,16 @@ void MatterViews::Load_Matter_Time(bool otherCurrency)
     lsvTimeList->clear();
     labTimeBal->setText(QStringLiteral("0.00"));
     const QString matter = labTransMatRef_2->text();
-    const platform::db::Recordset rs = common::DataConnection.query(SqlMatterBalances, {matter});
-    if (rs.eof()) {
-        labTransMatDes_2->setText(NoMatterText);
-        labTimeBal->clear();
+    const platform::db::Recordset rs = readMatter(matter, labTransMatDes_2, {labTimeBal});
+    if (rs.eof())
         return;
-    }
-    labTransMatDes_2->setText(rs.text(QStringLiteral("Description")));
     const QVector<MatterLedgerLine> lines = Read_Matter_Time(matter);
     if (lines.isEmpty())
         addRow(lsvTimeList, TimeColumns,
                {Blank, Blank, Blank, QStringLiteral("No Time Transactions"), Blank, Blank, Blank, Blank});
     Currency total;
     for (const MatterLedgerLine &line : lines) {
-        QStringList cells = {dateText(line.date),
-                             QString::number(line.number),
-                             line.reference,
-                             line.details,
-                             line.type,
-                             Blank,
-                             Blank,
-                             Blank};
+        QStringList cells = lineCells(line, TimeColumns.size());
         Currency value = line.net;
         if (otherCurrency) {
             // The running total is taken to the cent before each converted value joins it.
@@ -956,8 +948,7 @@ void MatterViews::cmdTimeRefresh_Click()
     ShowConverted = false;
     setCurrencyCaption(cmdCurrency1, false, QStringLiteral("Time Values"));
     Load_Matter_Time(false);
-    if (lsvTimeList->topLevelItemCount() > 0)
-        lsvTimeList->scrollToItem(lsvTimeList->topLevelItem(lsvTimeList->topLevelItemCount() - 1));
+    scrollToLast(lsvTimeList);
 }
 
 } // namespace clients

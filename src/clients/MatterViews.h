@@ -149,6 +149,7 @@ private:
     void setRunningCaption();
     // Runs a handler of the views under the window's error guard.
     template <class F> void handle(F &&handler);
+    void onClick(QPushButton *button, void (MatterViews::*handler)());
 
     platform::ui::Form &window_;
     QObject *transViewport_ = nullptr;

@@ -53,8 +53,6 @@ namespace {
 const QString kDetailsWarning = QStringLiteral("Warning!");
 const QString kDetailsOverwrite =
     QStringLiteral("This record has been update by another user.  Do you want to overwrite there changes.");
-const QString kMatterListOfficeFormat = QStringLiteral("#,##0.00 Dr;#,##0.00 Cr;0.00     ");
-const QString kMatterListClientFormat = QStringLiteral("#,##0.00 Cr;#,##0.00 Dr;0.00     ");
 const QString kDetailsDateFormat = QStringLiteral("dd/MM/yyyy");
 // The columns the matter list may be ordered by, in column order.
 const QStringList kMatterListOrder = {QStringLiteral("\"Number\""), QStringLiteral("Description"),
@@ -1436,8 +1434,8 @@ void frmClientDetails::Fill_Matter_List(int sortColumn, bool ascending, const QS
         item->setTextAlignment(3, Qt::AlignCenter);
         const Currency o = rs.currency(QStringLiteral("Office_Bal"));
         const Currency cl = rs.currency(QStringLiteral("Client_Bal"));
-        item->setText(4, platform::runtime::Format(o, kMatterListOfficeFormat));
-        item->setText(5, platform::runtime::Format(cl, kMatterListClientFormat));
+        item->setText(4, platform::runtime::Format(o, OfficeBalanceFormat));
+        item->setText(5, platform::runtime::Format(cl, ClientBalanceFormat));
         item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
         if (o < Currency())
@@ -1457,8 +1455,8 @@ void frmClientDetails::Fill_Matter_List(int sortColumn, bool ascending, const QS
         }
         lsvMatterList->setFocus();
     }
-    labTotOffice->setText(platform::runtime::Format(office, kMatterListOfficeFormat));
-    labTotClient->setText(platform::runtime::Format(client, kMatterListClientFormat));
+    labTotOffice->setText(platform::runtime::Format(office, OfficeBalanceFormat));
+    labTotClient->setText(platform::runtime::Format(client, ClientBalanceFormat));
     labTotOffice->setStyleSheet(office < Currency() ? QStringLiteral("color: red;") : QString());
     labTotClient->setStyleSheet(client < Currency() ? QStringLiteral("color: red;") : QString());
 }

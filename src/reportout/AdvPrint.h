@@ -4,13 +4,10 @@
 #pragma once
 
 #include "reportout/PageLayout.h"
-#include "reportout/PrintFile.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
 
 namespace reportout {
 
@@ -46,18 +43,9 @@ public:
     void EndPrint();
 
 private:
-    void AdvOpenPrintFile();
-    void AdvSetupPageScale();
-    void AdvWritePrintLine(char kind, int page, double n1, double n2, double n3, double n4,
-                           const QString &text, double n5, bool bold);
     platform::printer::MeasuringSurface &surface() const;
-    bool passesFoot(double height) const;
-    void requireRow(qsizetype size) const;
 
-    layout::Grid grid_;
-    qint16 page_ = 0;
-    float unit_ = 0;
-    std::unique_ptr<PrintFileWriter> file_;
+    layout::PageRun run_;
 };
 
 } // namespace reportout

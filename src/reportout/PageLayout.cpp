@@ -19,6 +19,17 @@ double Grid::textArea(int k, float unit) const
     return (size.at(k + 1) - 2) * static_cast<double>(unit);
 }
 
+double Grid::placed(int k, double leftMargin, float unit, double width) const
+{
+    double x = start(k, leftMargin, unit);
+    const double area = textArea(k, unit);
+    if (right(k))
+        x += area - width;
+    else if (centred(k))
+        x += area / 2 - width / 2;
+    return x;
+}
+
 QString fitText(const platform::printer::Surface &surface, const QString &text, double width)
 {
     const double whole = surface.textWidth(text);
@@ -52,6 +63,122 @@ void setupPageScale(platform::printer::MeasuringSurface &surface, int orientatio
     surface.setScaleMode(platform::printer::ScaleMode::Twips);
     surface.usePage(
         platform::printer::withOrientation(platform::printer::currentPrinter().pageLayout(), orientation));
+}
+
+platform::printer::MeasuringSurface &surfaceOf(platform::printer::MeasuringSurface *surface)
+{
+    if (!surface)
+        throw platform::runtime::Error(91, QStringLiteral("Object variable or With block variable not set"));
+    return *surface;
+}
+
+bool passesFoot(const platform::printer::MeasuringSurface &surface, double height)
+{
+    return surface.currentY() + height > surface.scaleHeight() - FootSpace;
+}
+
+PageRun::PageRun(char textMark, EmptyCells empty, QString unstarted)
+    : textMark_(textMark), empty_(empty), unstarted_(std::move(unstarted))
+{
+}
+
+PageRun::~PageRun() = default;
+
+void PageRun::start(platform::printer::MeasuringSurface &surface, const QString &path, const QString &font,
+                    double points, int orientation, double leftMargin)
+{
+    file_.reset();
+    file_ = std::make_unique<PrintFileWriter>(path.isEmpty() ? printFilePath() : path);
+    page = 0;
+    surface.setFontName(font);
+    surface.setFontSize(points);
+    setupPageScale(surface, orientation);
+    write(KindSetup, 0, surface.pageWidth(), surface.pageHeight(), surface.scaleWidth(),
+          surface.scaleHeight(), surface.fontName(), orientation, false, MarkDisplay);
+    unit = static_cast<float>((surface.scaleWidth() - leftMargin) / 100.0);
+}
+
+void PageRun::write(char kind, int onPage, double n1, double n2, double n3, double n4, const QString &text,
+                    double n5, bool bold, char mark)
+{
+    if (!file_)
+        throw PrintFileError(52, unstarted_);
+    file_->write(kind, onPage, static_cast<float>(n1), static_cast<float>(n2), static_cast<float>(n3),
+                 static_cast<float>(n4), text, static_cast<float>(n5), bold, mark);
+}
+
+void PageRun::writeText(const platform::printer::MeasuringSurface &surface, double x, double y,
+                        const QString &text)
+{
+    write(KindText, page, x, y, 0, 0, text, surface.fontSize(), surface.fontBold(), textMark_);
+}
+
+void PageRun::writeRule(platform::printer::MeasuringSurface &surface, double x, double y, double length)
+{
+    write(KindLine, page, x, y, length, 0, QString(), surface.fontSize(), surface.fontBold(), MarkDisplay);
+    surface.line(x, y, x + length, y);
+}
+
+void PageRun::requireRow(qsizetype size) const
+{
+    if (size < grid.count)
+        throw LayoutError();
+}
+
+void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double leftMargin, QStringList &cells,
+                        const QList<bool> &bold)
+{
+    const double y = surface.currentY();
+    for (int k = 0; k < grid.count; ++k) {
+        surface.setFontBold(bold.at(k));
+        QString &text = cells[k];
+        text = fitText(surface, text, grid.textArea(k, unit));
+        const double x = grid.placed(k, leftMargin, unit, surface.textWidth(text));
+        if (empty_ == EmptyCells::Written || !text.isEmpty())
+            writeText(surface, x, y, text);
+        surface.setCurrentX(x);
+        surface.setCurrentY(y);
+        surface.print(text, true);
+    }
+    surface.print();
+}
+
+void PageRun::totalRow(platform::printer::MeasuringSurface &surface, double leftMargin,
+                       const QStringList &cells, bool ruleBelow)
+{
+    surface.setFontBold(true);
+    const double y = surface.currentY();
+    for (int k = 0; k < grid.count; ++k) {
+        const QString &text = cells.at(k);
+        if (empty_ == EmptyCells::Left && text.isEmpty())
+            continue;
+        const double start = grid.start(k, leftMargin, unit);
+        const double area = grid.textArea(k, unit);
+        const bool figure = grid.right(k) && readsAsNumber(text);
+        if (figure)
+            writeRule(surface, start, y, area);
+        double x = start;
+        if (grid.right(k))
+            x += area - surface.textWidth(text);
+        writeText(surface, x, y + 20, text);
+        surface.setCurrentX(x);
+        surface.setCurrentY(y + 20);
+        surface.print(text);
+        if (ruleBelow && figure)
+            writeRule(surface, start, surface.currentY() + 30, area);
+        surface.setCurrentY(y);
+    }
+    surface.print();
+    surface.setFontBold(false);
+    surface.print();
+}
+
+void PageRun::end()
+{
+    if (file_) {
+        auto open = std::move(file_);
+        open->close();
+    }
 }
 
 } // namespace reportout::layout

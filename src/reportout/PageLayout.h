@@ -1,12 +1,15 @@
 // What the two page engines share: the column grid in hundredths of the usable width, fitting a text to a
-// column, and the page geometry of the measuring surface.
+// column, the page geometry of the measuring surface, and the run that writes the print-command file.
 #pragma once
 
 #include "platform/printer/Surface.h"
+#include "reportout/PrintFile.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace reportout {
 
@@ -41,6 +44,8 @@ struct Grid
     double textArea(int k, float unit) const;
     bool right(int k) const { return justify.at(k) == JustifyRight; }
     bool centred(int k) const { return justify.at(k) == JustifyCentre; }
+    // Where a text `width` wide starts in column k: right-aligned and centred texts in its text area.
+    double placed(int k, double leftMargin, float unit, double width) const;
 };
 
 // The longest beginning of `text` that is no wider than `width` in the surface's font, found from an
@@ -53,6 +58,64 @@ bool readsAsNumber(const QString &text);
 
 // The current printer's sheet on the surface, in twips, turned to the orientation (1 or 2).
 void setupPageScale(platform::printer::MeasuringSurface &surface, int orientation);
+
+// The engine's surface; the run time's "object not set" error when the caller gave none.
+platform::printer::MeasuringSurface &surfaceOf(platform::printer::MeasuringSurface *surface);
+
+// Whether `height` more below the current position passes the space kept free at the foot.
+bool passesFoot(const platform::printer::MeasuringSurface &surface, double height);
+
+// What one run of either engine writes: the file, the page counter, the width unit and the grid, and the
+// rows both engines lay out alike. The engines differ in the mark of their texts and in whether a row writes
+// its empty cells; each engine chooses once.
+class PageRun
+{
+public:
+    enum class EmptyCells {
+        Written, // a record for every cell
+        Left,    // details write no record for an empty cell; totals pass it over altogether
+    };
+    // `unstarted` is the text of the error a record before start() raises.
+    PageRun(char textMark, EmptyCells empty, QString unstarted);
+    ~PageRun();
+    PageRun(const PageRun &) = delete;
+    PageRun &operator=(const PageRun &) = delete;
+
+    // The file made anew at `path` (the per-user PriTemp.fso when empty), the font and the page put on the
+    // surface, the set-up record written on page 0 and the width unit worked out from the left margin.
+    void start(platform::printer::MeasuringSurface &surface, const QString &path, const QString &font,
+               double points, int orientation, double leftMargin);
+    // A text at (x, y) in the surface's font, with the run's mark; a rule written and drawn.
+    void writeText(const platform::printer::MeasuringSurface &surface, double x, double y,
+                   const QString &text);
+    void writeRule(platform::printer::MeasuringSurface &surface, double x, double y, double length);
+
+    // LayoutError when an array of a row does not reach every column.
+    void requireRow(qsizetype size) const;
+    // One detail row at the current position in the surface's font size, each cell in its own weight and
+    // cut to its column, in `cells` too; the line is ended.
+    void detailRow(platform::printer::MeasuringSurface &surface, double leftMargin, QStringList &cells,
+                   const QList<bool> &bold);
+    // A bold total row: right-aligned figures ruled above and, with `ruleBelow`, below; two lines in all.
+    void totalRow(platform::printer::MeasuringSurface &surface, double leftMargin, const QStringList &cells,
+                  bool ruleBelow);
+
+    // Closes the file, when one is open.
+    void end();
+
+    Grid grid;
+    qint16 page = 0;
+    float unit = 0;
+
+private:
+    void write(char kind, int onPage, double n1, double n2, double n3, double n4, const QString &text,
+               double n5, bool bold, char mark);
+
+    char textMark_;
+    EmptyCells empty_;
+    QString unstarted_;
+    std::unique_ptr<PrintFileWriter> file_;
+};
 
 } // namespace layout
 } // namespace reportout

@@ -15,58 +15,31 @@ constexpr int SeparatorLength = 103;
 
 } // namespace
 
-RepPrint::RepPrint() = default;
+RepPrint::RepPrint()
+    : run_(MarkCsv, layout::PageRun::EmptyCells::Written, QStringLiteral("The report has not been started."))
+{
+}
 
 RepPrint::~RepPrint() = default;
 
 platform::printer::MeasuringSurface &RepPrint::surface() const
 {
-    if (!PrintObj)
-        throw platform::runtime::Error(91, QStringLiteral("Object variable or With block variable not set"));
-    return *PrintObj;
-}
-
-void RepPrint::OpenPrintFile()
-{
-    file_.reset();
-    file_ = std::make_unique<PrintFileWriter>(PrintFilePath.isEmpty() ? printFilePath() : PrintFilePath);
-}
-
-void RepPrint::SetupPageScale()
-{
-    layout::setupPageScale(surface(), Orient);
-}
-
-void RepPrint::WritePrintLine(char kind, int page, double n1, double n2, double n3, double n4,
-                              const QString &text, double n5, bool bold, char mark)
-{
-    if (!file_)
-        throw PrintFileError(52, QStringLiteral("The report has not been started."));
-    file_->write(kind, page, static_cast<float>(n1), static_cast<float>(n2), static_cast<float>(n3),
-                 static_cast<float>(n4), text, static_cast<float>(n5), bold, mark);
+    return layout::surfaceOf(PrintObj);
 }
 
 void RepPrint::writeText(double x, double y, const QString &text)
 {
-    const auto &s = surface();
-    WritePrintLine(KindText, page_, x, y, 0, 0, text, s.fontSize(), s.fontBold(), MarkCsv);
+    run_.writeText(surface(), x, y, text);
 }
 
 void RepPrint::writeRule(double x, double y, double length)
 {
-    auto &s = surface();
-    WritePrintLine(KindLine, page_, x, y, length, 0, QString(), s.fontSize(), s.fontBold(), MarkDisplay);
-    s.line(x, y, x + length, y);
-}
-
-double RepPrint::bottomLimit() const
-{
-    return surface().scaleHeight() - FootSpace;
+    run_.writeRule(surface(), x, y, length);
 }
 
 bool RepPrint::passesBottom(double height) const
 {
-    return surface().currentY() + height > bottomLimit();
+    return layout::passesFoot(surface(), height);
 }
 
 void RepPrint::newPage(bool withColumnHeadings)
@@ -79,27 +52,19 @@ void RepPrint::newPage(bool withColumnHeadings)
 
 void RepPrint::DoHeader()
 {
-    OpenPrintFile();
-    page_ = 0;
-    auto &s = surface();
-    s.setFontName(PrintFont);
-    s.setFontSize(RowPoints);
-    SetupPageScale();
-    WritePrintLine(KindSetup, 0, s.pageWidth(), s.pageHeight(), s.scaleWidth(), s.scaleHeight(), s.fontName(),
-                   Orient, false, MarkDisplay);
-    unit_ = static_cast<float>((s.scaleWidth() - LeftMargin) / 100.0);
+    run_.start(surface(), PrintFilePath, PrintFont, RowPoints, Orient, LeftMargin);
     DoPageNumber();
 }
 
 void RepPrint::DoPageNumber()
 {
     auto &s = surface();
-    ++page_;
+    ++run_.page;
     s.setCurrentX(0);
     s.setCurrentY(0);
     if (!PageNumbers)
         return;
-    if (page_ == 1 && !Title1.isEmpty()) {
+    if (run_.page == 1 && !Title1.isEmpty()) {
         s.setFontSize(6);
         s.setFontBold(false);
         writeText(LeftMargin, 0, QStringLiteral("Year's OB date: ") + OpeningBalDate);
@@ -124,7 +89,7 @@ void RepPrint::DoPageNumber()
     s.setCurrentY(top);
     s.print(QStringLiteral("Page Num:    "), true);
     s.setFontBold(false);
-    const QString number = QString::number(page_);
+    const QString number = QString::number(run_.page);
     writeText(s.currentX(), top, QLatin1Char(' ') + number);
     s.print(number);
 
@@ -157,11 +122,12 @@ void RepPrint::Setup_Columns(const QStringList &ColumnNames, const QList<qint16>
     if (NumCols < 0 || NumCols > MaxColumns || Size.size() <= NumCols || ColumnNames.size() < NumCols ||
         Justify.size() < NumCols)
         throw LayoutError();
-    grid_.count = NumCols;
+    layout::Grid &grid = run_.grid;
+    grid.count = NumCols;
     for (int i = 0; i <= MaxColumns; ++i) {
         headings_[i] = i < ColumnNames.size() && i <= NumCols ? ColumnNames.at(i) : QString();
-        grid_.size[i] = i <= NumCols ? Size.at(i) : 0;
-        grid_.justify[i] = i < Justify.size() && i <= NumCols ? Justify.at(i) : JustifyLeft;
+        grid.size[i] = i <= NumCols ? Size.at(i) : 0;
+        grid.justify[i] = i < Justify.size() && i <= NumCols ? Justify.at(i) : JustifyLeft;
     }
 }
 
@@ -172,22 +138,16 @@ void RepPrint::DoColumnHeader()
     s.setFontBold(true);
     if (passesBottom(2 * s.textHeight()))
         newPage(false);
-    for (int k = 0; k < grid_.count; ++k) {
+    const layout::Grid &grid = run_.grid;
+    for (int k = 0; k < grid.count; ++k) {
         const QString &heading = headings_.at(k);
-        const double start = grid_.start(k, LeftMargin, unit_);
-        const double area = grid_.textArea(k, unit_);
-        const double width = s.textWidth(heading);
-        double x = start;
-        if (grid_.right(k))
-            x += area - width;
-        else if (grid_.centred(k))
-            x += area / 2 - width / 2;
+        const double x = grid.placed(k, LeftMargin, run_.unit, s.textWidth(heading));
         const double saved = s.currentY();
         writeText(x, saved, heading);
         s.setCurrentX(x);
         s.print(heading);
         if (!heading.isEmpty())
-            writeRule(start, s.currentY(), area);
+            writeRule(grid.start(k, LeftMargin, run_.unit), s.currentY(), grid.textArea(k, run_.unit));
         s.setCurrentY(saved);
     }
     s.setFontBold(false);
@@ -195,70 +155,25 @@ void RepPrint::DoColumnHeader()
     s.setCurrentY(s.currentY() + 50);
 }
 
-void RepPrint::requireRow(qsizetype size) const
-{
-    if (size < grid_.count)
-        throw LayoutError();
-}
-
 void RepPrint::DoDetail(QStringList &ColDetail, const QList<bool> &ColBold)
 {
-    requireRow(ColDetail.size());
-    requireRow(ColBold.size());
+    run_.requireRow(ColDetail.size());
+    run_.requireRow(ColBold.size());
     auto &s = surface();
     s.setFontSize(RowPoints);
     if (passesBottom(s.textHeight()))
         newPage(true);
-    const double y = s.currentY();
-    for (int k = 0; k < grid_.count; ++k) {
-        s.setFontBold(ColBold.at(k));
-        const double area = grid_.textArea(k, unit_);
-        QString &text = ColDetail[k];
-        text = layout::fitText(s, text, area);
-        const double width = s.textWidth(text);
-        double x = grid_.start(k, LeftMargin, unit_);
-        if (grid_.right(k))
-            x += area - width;
-        else if (grid_.centred(k))
-            x += area / 2 - width / 2;
-        writeText(x, y, text);
-        s.setCurrentX(x);
-        s.setCurrentY(y);
-        s.print(text, true);
-    }
-    s.print();
+    run_.detailRow(s, LeftMargin, ColDetail, ColBold);
 }
 
 void RepPrint::doTotalRow(const QStringList &ColDetail, bool ruleBelow)
 {
-    requireRow(ColDetail.size());
+    run_.requireRow(ColDetail.size());
     auto &s = surface();
     s.setFontSize(RowPoints);
     if (passesBottom(2 * s.textHeight()))
         newPage(true);
-    s.setFontBold(true);
-    const double y = s.currentY();
-    for (int k = 0; k < grid_.count; ++k) {
-        const QString &text = ColDetail.at(k);
-        const double start = grid_.start(k, LeftMargin, unit_);
-        const double area = grid_.textArea(k, unit_);
-        const bool figure = grid_.right(k) && layout::readsAsNumber(text);
-        double x = start;
-        if (figure)
-            writeRule(start, y, area);
-        if (grid_.right(k))
-            x += area - s.textWidth(text);
-        writeText(x, y + 20, text);
-        s.setCurrentX(x);
-        s.setCurrentY(y + 20);
-        s.print(text);
-        if (ruleBelow && figure)
-            writeRule(start, s.currentY() + 30, area);
-        s.setCurrentY(y);
-    }
-    s.print();
-    s.setFontBold(false);
-    s.print();
+    run_.totalRow(s, LeftMargin, ColDetail, ruleBelow);
 }
 
 void RepPrint::DoTotal(const QStringList &ColDetail)
@@ -305,11 +220,8 @@ qint32 RepPrint::Get_CurrentY() const
 
 void RepPrint::EndPrint()
 {
-    MaxPage = page_;
-    if (file_) {
-        auto open = std::move(file_);
-        open->close();
-    }
+    MaxPage = run_.page;
+    run_.end();
 }
 
 } // namespace reportout

@@ -4,13 +4,10 @@
 #pragma once
 
 #include "reportout/PageLayout.h"
-#include "reportout/PrintFile.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <memory>
 
 namespace reportout {
 
@@ -53,24 +50,15 @@ public:
     qint32 Get_CurrentY() const;
 
 private:
-    void OpenPrintFile();
-    void SetupPageScale();
-    void WritePrintLine(char kind, int page, double n1, double n2, double n3, double n4, const QString &text,
-                        double n5, bool bold, char mark);
     void writeText(double x, double y, const QString &text);
     void writeRule(double x, double y, double length);
     platform::printer::MeasuringSurface &surface() const;
-    double bottomLimit() const;
     bool passesBottom(double height) const;
     void newPage(bool withColumnHeadings);
-    void requireRow(qsizetype size) const;
     void doTotalRow(const QStringList &ColDetail, bool ruleBelow);
 
     QStringList headings_ = QStringList(MaxColumns + 1);
-    layout::Grid grid_;
-    qint16 page_ = 0;
-    float unit_ = 0;
-    std::unique_ptr<PrintFileWriter> file_;
+    layout::PageRun run_;
 };
 
 } // namespace reportout

@@ -190,6 +190,9 @@ private:
     QByteArray ColorOperatorText(const RgbColor &colour, const char *kind) const;
     bool readColour(const QVariant &gColor, RgbColor &colour, const QString &titlePrefix,
                     const QString &badText);
+    // The operator of a colour of `kind` into `op`; a colour that cannot be read leaves `op` as it was.
+    void setColourOp(const QVariant &gColor, const QString &titlePrefix, const QString &badText,
+                     const char *kind, QString &op);
     void OutputCellText(const QString &t, double x, double y, double w, double h);
     void AddLinkAnnot(double X, double Y, double w, double h, const QString &target);
     void CheckLinkTarget(const QString &URLLink, const QString &kind, double X, double Y);

@@ -10,7 +10,6 @@ namespace reportout {
 
 namespace {
 
-
 // The faces the writer declares, in the order of their resource numbers /F1 to /F4.
 const char *const WriterFonts[] = {"Helvetica", "Helvetica-Bold", "Helvetica-BoldOblique",
                                    "Helvetica-Oblique"};
@@ -344,30 +343,34 @@ bool tavPDF::readColour(const QVariant &gColor, RgbColor &colour, const QString 
     return true;
 }
 
-void tavPDF::PDFSetTextColor(const QVariant &gColor)
+void tavPDF::setColourOp(const QVariant &gColor, const QString &titlePrefix, const QString &badText,
+                         const char *kind, QString &op)
 {
     RgbColor c;
-    if (readColour(gColor, c, QStringLiteral("Text Color "),
-                   QStringLiteral("Invalid HTMl color set%1.") + CrLf +
-                       QStringLiteral("Set color to  black.")))
-        TextColorOp = QString::fromLatin1(ColorOperatorText(c, "TEXT"));
+    if (readColour(gColor, c, titlePrefix, badText))
+        op = QString::fromLatin1(ColorOperatorText(c, kind));
+}
+
+void tavPDF::PDFSetTextColor(const QVariant &gColor)
+{
+    setColourOp(gColor, QStringLiteral("Text Color "),
+                QStringLiteral("Invalid HTMl color set%1.") + CrLf + QStringLiteral("Set color to  black."),
+                "TEXT", TextColorOp);
 }
 
 void tavPDF::PDFSetLineColor(const QVariant &gColor)
 {
-    RgbColor c;
-    if (readColour(gColor, c, QStringLiteral("Line Color - "),
-                   QStringLiteral("Invalid line color set %1.") + CrLf +
-                       QStringLiteral("Setting line color to black.")))
-        LineColorOp = QString::fromLatin1(ColorOperatorText(c, "LINE"));
+    setColourOp(gColor, QStringLiteral("Line Color - "),
+                QStringLiteral("Invalid line color set %1.") + CrLf +
+                    QStringLiteral("Setting line color to black."),
+                "LINE", LineColorOp);
 }
 
 void tavPDF::PDFSetDrawColor(const QVariant &gColor)
 {
-    RgbColor c;
-    if (readColour(gColor, c, QStringLiteral("Draw Color - "),
-                   QStringLiteral("Invalid Draw Color set %1.") + CrLf + QStringLiteral("Using black.")))
-        FillColorOp = QString::fromLatin1(ColorOperatorText(c, "BORDER"));
+    setColourOp(gColor, QStringLiteral("Draw Color - "),
+                QStringLiteral("Invalid Draw Color set %1.") + CrLf + QStringLiteral("Using black."),
+                "BORDER", FillColorOp);
 }
 
 void tavPDF::PDFSetAlignement(int gAlignement)

@@ -7,11 +7,10 @@
 #include "clients/frmMatterList1.h"
 #include "clients/frmMatterListOld.h"
 
+#include "ClientsWindowFixture.h"
 #include "common/Globals.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Change.h"
-#include "platform/ui/MdiMainForm.h"
-#include "support/TestFolders.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,15 +21,11 @@
 #include <gtest/gtest.h>
 
 using namespace testsupport;
+using clientstest::ClientsWindowFixture;
 using platform::ui::Form;
 using platform::ui::Forms;
 
 namespace clientpicktest {
-
-class frmMain : public platform::ui::MdiMainForm
-{
-    Q_OBJECT
-};
 
 // A caller: the box that positions a list, the box a reference goes into and a counter box.
 class frmPickCaller : public Form
@@ -61,28 +56,16 @@ namespace {
 using namespace clientpicktest;
 using clients::ClientsPickList;
 
-class ClientPickerTest : public TolvaneTest
+class ClientPickerTest : public ClientsWindowFixture
 {
 protected:
     void SetUp() override
     {
-        TolvaneTest::SetUp();
-        common::FontName = QStringLiteral("Sans Serif");
-        common::FontSize = 8;
-        common::DataConnection.open(mainDataFile());
-        main = new frmMain;
-        main->resize(900, 600);
-        main->load();
-        ASSERT_TRUE(showActive(main));
+        ClientsWindowFixture::SetUp();
+        ASSERT_TRUE(showMain(900, 600));
         caller = Forms::instance<frmPickCaller>();
         ASSERT_TRUE(main->showChild(caller));
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    }
-    void TearDown() override
-    {
-        main->unload();
-        delete main;
-        TolvaneTest::TearDown();
     }
 
     void addClient(const QString &ref, const QString &oldRef, const QString &first, const QString &last,
@@ -152,7 +135,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::isLoaded<T>(); }, 2000));
     }
 
-    frmMain *main = nullptr;
     frmPickCaller *caller = nullptr;
 };
 

@@ -3,9 +3,8 @@
 #include "clients/frmClientSearch.h"
 #include "clients/frmMatterSearch.h"
 
+#include "ClientsWindowFixture.h"
 #include "common/Globals.h"
-#include "platform/ui/MdiMainForm.h"
-#include "support/TestFolders.h"
 #include "widgets/WindowLinks.h"
 
 #include <QCheckBox>
@@ -16,16 +15,12 @@
 #include <gtest/gtest.h>
 
 using namespace testsupport;
+using clientstest::ClientsWindowFixture;
 using platform::ui::Form;
 using platform::ui::Forms;
 using platform::ui::MsgResult;
 
 namespace searchestest {
-
-class frmMain : public platform::ui::MdiMainForm
-{
-    Q_OBJECT
-};
 
 // The record window as the searches see it: a child window named frmClientDetails with a matter box.
 class frmClientDetails : public Form
@@ -74,28 +69,20 @@ TEST(SearchStatement, EveryFilledFieldIsOneBoundTestJoinedByAnd)
     }
 }
 
-class SearchWindowTest : public TolvaneTest
+class SearchWindowTest : public ClientsWindowFixture
 {
 protected:
     void SetUp() override
     {
-        TolvaneTest::SetUp();
-        common::DataConnection.open(mainDataFile());
-        common::FontName = QStringLiteral("Sans Serif");
-        common::FontSize = 8;
+        ClientsWindowFixture::SetUp();
         common::UserRights.CliViewRec = true;
-        const char *clients[][6] = {
-            {"SMI001", "Smith", "Anne", "1 High St", "0111", "AB123"},
-            {"SMI002", "Smithson", "Bob", "2 Low Rd", "0222", ""},
-            {"JON001", "Jones", "Ann", "3 High St", "0333", "CD456"},
-            {"PER001", "Per%cent", "Zed", "4 Mill", "0444", ""},
-        };
-        for (const auto &c : clients)
-            db().execute(
-                QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name, First_Name, Address1, "
-                               "Home_Phone, TaxNumber) VALUES (?, ?, ?, ?, ?, ?)"),
-                {QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2]), QLatin1String(c[3]),
-                 QLatin1String(c[4]), QLatin1String(c[5])});
+        addClients("Reference, Last_Name, First_Name, Address1, Home_Phone, TaxNumber",
+                   {
+                       {"SMI001", "Smith", "Anne", "1 High St", "0111", "AB123"},
+                       {"SMI002", "Smithson", "Bob", "2 Low Rd", "0222", ""},
+                       {"JON001", "Jones", "Ann", "3 High St", "0333", "CD456"},
+                       {"PER001", "Per%cent", "Zed", "4 Mill", "0444", ""},
+                   });
         const char *matters[][4] = {{"SMI001001", "OLD1", "Purchase of 1 High St", "O"},
                                     {"SMI001002", "OLD2", "Will", "C"},
                                     {"JON001001", "X-OLD1", "Sale of 3 High St", "A"}};
@@ -105,10 +92,7 @@ protected:
                                "Office_Bal) VALUES (?, ?, ?, ?, ?, 1234500)"),
                 {QLatin1String(m[0]), QString::fromLatin1(m[0]).left(6), QLatin1String(m[1]),
                  QLatin1String(m[2]), QLatin1String(m[3])});
-        main = new frmMain;
-        main->resize(1400, 900);
-        main->load();
-        ASSERT_TRUE(showActive(main));
+        ASSERT_TRUE(showMain(1400, 900));
         widgets::setWindowLinks(
             [this](const QString &name, widgets::LinkKind, const QString &) {
                 opened << name + QLatin1Char(':') + common::CurrentClientRef;
@@ -116,19 +100,6 @@ protected:
                 return main->showChild(record);
             },
             {});
-    }
-    void TearDown() override
-    {
-        widgets::setWindowLinks({}, {});
-        main->unload();
-        delete main;
-        TolvaneTest::TearDown();
-    }
-    template <class T> T *openSearch()
-    {
-        auto *w = Forms::instance<T>();
-        EXPECT_TRUE(main->showChild(w));
-        return w;
     }
     static QStringList found(RecordSearch *w)
     {
@@ -161,13 +132,12 @@ protected:
         QTest::mouseDClick(w->DataGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
 
-    frmMain *main = nullptr;
     QStringList opened;
 };
 
 TEST_F(SearchWindowTest, ClientSearchFindsTheRowsThatMatchEveryFilledField)
 {
-    auto *w = openSearch<clients::frmClientSearch>();
+    auto *w = showChild<clients::frmClientSearch>();
     const struct
     {
         QList<std::pair<QLineEdit *, QString>> typed;
@@ -199,7 +169,7 @@ TEST_F(SearchWindowTest, ClientSearchFindsTheRowsThatMatchEveryFilledField)
 
 TEST_F(SearchWindowTest, MatterSearchNeedsBothFieldsAndListsEveryStatus)
 {
-    auto *w = openSearch<clients::frmMatterSearch>();
+    auto *w = showChild<clients::frmMatterSearch>();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Matter Search"));
     EXPECT_EQ(w->Label2->text(), QStringLiteral("Matter Details"));
     search(w, {{w->txtMatterDetails, "high st"}});
@@ -214,7 +184,7 @@ TEST_F(SearchWindowTest, MatterSearchNeedsBothFieldsAndListsEveryStatus)
 
 TEST_F(SearchWindowTest, AFoundRowOpensTheRecordWindowOnlyWhileItIsClosed)
 {
-    auto *clientSearch = openSearch<clients::frmClientSearch>();
+    auto *clientSearch = showChild<clients::frmClientSearch>();
     openFound(clientSearch, 0);
     EXPECT_TRUE(opened.isEmpty()) << "nothing before a search";
     search(clientSearch, {{clientSearch->txtLastName, "Jones"}});
@@ -226,7 +196,7 @@ TEST_F(SearchWindowTest, AFoundRowOpensTheRecordWindowOnlyWhileItIsClosed)
     EXPECT_TRUE(record->txtMatterRef->text().isEmpty());
 
     // While it is open the search refuses and changes nothing.
-    auto *matterSearch = openSearch<clients::frmMatterSearch>();
+    auto *matterSearch = showChild<clients::frmMatterSearch>();
     search(matterSearch, {{matterSearch->txtMatterDetails, "Will"}});
     messages().answer(MsgResult::vbOK,
                       QStringLiteral("Close the Client Details window before selecting a matter."));

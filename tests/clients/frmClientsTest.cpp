@@ -3,9 +3,8 @@
 // buttons, and the windows the buttons open by name.
 #include "clients/frmClients.h"
 
+#include "ClientsWindowFixture.h"
 #include "common/Globals.h"
-#include "platform/ui/MdiMainForm.h"
-#include "support/TestFolders.h"
 #include "widgets/WindowLinks.h"
 
 #include <QHeaderView>
@@ -15,15 +14,11 @@
 #include <gtest/gtest.h>
 
 using namespace testsupport;
+using clientstest::ClientsWindowFixture;
 using platform::ui::Form;
 using platform::ui::Forms;
 
 namespace clientswindowtest {
-
-class frmMain : public platform::ui::MdiMainForm
-{
-    Q_OBJECT
-};
 
 class frmOtherChild : public Form
 {
@@ -43,51 +38,30 @@ common::Rights allClientRights()
     return r;
 }
 
-class ClientsWindowTest : public TolvaneTest
+class ClientsWindowTest : public ClientsWindowFixture
 {
 protected:
     void SetUp() override
     {
-        TolvaneTest::SetUp();
-        common::DataConnection.open(mainDataFile());
-        common::FontName = QStringLiteral("Sans Serif");
-        common::FontSize = 8;
+        ClientsWindowFixture::SetUp();
         common::UserRights = allClientRights();
-        const char *clients[][5] = {
-            {"SMI001", "Smith", "Bob", "1 High St", "0111"}, {"ABB001", "Abbot", "Anne", "9 Low Rd", "0999"},
-            {"SMI002", "smith", "Al", "2 High St", "0222"},  {"MOR001", "Morris", "Zed", "3 Mill Ln", "0333"},
-            {"JON001", "Jones", "Tom", "", "0444"},
-        };
-        for (const auto &c : clients)
-            db().execute(
-                QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name, First_Name, Address1, "
-                               "Home_Phone) VALUES (?, ?, ?, ?, ?)"),
-                {QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2]), QLatin1String(c[3]),
-                 QLatin1String(c[4])});
+        addClients("Reference, Last_Name, First_Name, Address1, Home_Phone",
+                   {
+                       {"SMI001", "Smith", "Bob", "1 High St", "0111"},
+                       {"ABB001", "Abbot", "Anne", "9 Low Rd", "0999"},
+                       {"SMI002", "smith", "Al", "2 High St", "0222"},
+                       {"MOR001", "Morris", "Zed", "3 Mill Ln", "0333"},
+                       {"JON001", "Jones", "Tom", "", "0444"},
+                   });
         widgets::setWindowLinks(
             [this](const QString &name, widgets::LinkKind, const QString &) {
                 opened << name + QLatin1Char(':') + common::CurrentClientRef;
                 return true;
             },
             {});
-        main = new frmMain;
-        main->resize(1400, 800);
-        main->load();
-        ASSERT_TRUE(showActive(main));
+        ASSERT_TRUE(showMain(1400, 800));
     }
-    void TearDown() override
-    {
-        widgets::setWindowLinks({}, {});
-        main->unload();
-        delete main;
-        TolvaneTest::TearDown();
-    }
-    frmClients *openWindow()
-    {
-        auto *w = Forms::instance<frmClients>();
-        EXPECT_TRUE(main->showChild(w));
-        return w;
-    }
+    frmClients *openWindow() { return showChild<frmClients>(); }
     static QStringList column(frmClients *w, int c)
     {
         QStringList out;
@@ -123,7 +97,6 @@ protected:
     // A closed child goes at the next turn of the event loop; the next instance must be a new one.
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    frmMain *main = nullptr;
     QStringList opened;
 };
 

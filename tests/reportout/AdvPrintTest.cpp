@@ -1,6 +1,7 @@
 // The invoice page engine: rows at the caller's sizes, skipped empty cells, totals with their rules, the
 // caller's fit and room tests and bare new pages; nothing of it ever marked for CSV.
 #include "reportout/AdvPrint.h"
+#include "EngineMeasures.h"
 #include "reportout/PrintFile.h"
 
 #include "platform/printer/Surface.h"
@@ -10,6 +11,7 @@
 
 using namespace reportout;
 using platform::printer::MeasuringSurface;
+using namespace enginetest;
 
 namespace {
 
@@ -31,23 +33,6 @@ protected:
         unit = static_cast<float>((surface.scaleWidth() - 850) / 100.0);
         // The invoice lines: description, then two right-aligned amounts.
         engine->Setup_Columns({0, 73, 13, 13}, {0, 1, 1, 0}, 3);
-    }
-
-    static double widthOf(const QString &text, double points, bool bold)
-    {
-        MeasuringSurface m(platform::printer::measuringPage());
-        m.setFontName("Arial");
-        m.setFontSize(points);
-        m.setFontBold(bold);
-        return m.textWidth(text);
-    }
-    static double lineOf(double points, bool bold = false)
-    {
-        MeasuringSurface m(platform::printer::measuringPage());
-        m.setFontName("Arial");
-        m.setFontSize(points);
-        m.setFontBold(bold);
-        return m.textHeight();
     }
 
     static std::vector<PrintRecord> ofKind(const PrintFile &f, char kind)

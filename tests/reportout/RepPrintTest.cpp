@@ -1,6 +1,7 @@
 // The report page engine, judged by the print-command file it writes: headings, the column grid, cutting,
 // totals and the automatic page breaks, with every position worked out from the surface's own measurements.
 #include "reportout/RepPrint.h"
+#include "EngineMeasures.h"
 #include "reportout/PrintFile.h"
 
 #include "platform/printer/Surface.h"
@@ -14,6 +15,7 @@
 
 using namespace reportout;
 using platform::printer::MeasuringSurface;
+using namespace enginetest;
 
 namespace {
 
@@ -64,23 +66,6 @@ protected:
             if (r->kind == KindLine)
                 out.push_back(*r);
         return out;
-    }
-
-    // Measured as the engine measures: Arial, the size and weight given.
-    double widthOf(const QString &text, double points, bool bold)
-    {
-        MeasuringSurface m(platform::printer::measuringPage());
-        m.setFontName("Arial");
-        m.setFontSize(points);
-        m.setFontBold(bold);
-        return m.textWidth(text);
-    }
-    double lineOf(double points)
-    {
-        MeasuringSurface m(platform::printer::measuringPage());
-        m.setFontName("Arial");
-        m.setFontSize(points);
-        return m.textHeight();
     }
 };
 
