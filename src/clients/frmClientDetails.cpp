@@ -1,6 +1,9 @@
 #include "clients/frmClientDetails.h"
 
 #include "clients/ClientRecords.h"
+#include "clients/frmClientList.h"
+#include "clients/frmMatterList1.h"
+#include "clients/frmMatterListOld.h"
 #include "clients/MatterViews.h"
 #include "clients/UndertakingsTab.h"
 #include "common/DataConnection.h"
@@ -20,7 +23,6 @@
 #include "widgets/Placement.h"
 #include "widgets/ShellLaunchers.h"
 #include "widgets/Twips.h"
-#include "widgets/WindowLinks.h"
 #include "widgets/frmCodeList.h"
 #include "widgets/frmMonthView.h"
 
@@ -554,19 +556,12 @@ void frmClientDetails::connectHandlers()
     rules->setCheck(cboStatus, [this] { return cboStatus_Validate(); });
     connect(cmdMatterList, &QPushButton::clicked, this, [this] {
         platform::ui::guarded(this, [&] {
-            common::PickTarget = txtMatterRef;
-            common::PickTarget2 = txtCliRef1;
-            widgets::openLinkedWindow(QStringLiteral("frmMatterList1"), widgets::LinkKind::Modal,
-                                      common::MatterTerm + QStringLiteral(" list"));
+            frmMatterList1::open(txtMatterRef, txtCliRef1);
         });
     });
     connect(cmdMatterListOld, &QPushButton::clicked, this, [this] {
         platform::ui::guarded(this, [&] {
-            common::PickTarget = txtOldMatRef;
-            common::PickTarget2 = txtCliRef1;
-            common::PickTarget3 = txtMatterRef;
-            widgets::openLinkedWindow(QStringLiteral("frmMatterListOld"), widgets::LinkKind::Modal,
-                                      QStringLiteral("Matter list by old reference"));
+            frmMatterListOld::open(txtOldMatRef, txtCliRef1, txtMatterRef);
         });
     });
 }
@@ -1049,10 +1044,7 @@ void frmClientDetails::cmdEmail_Click()
 
 void frmClientDetails::openClientList(QLineEdit *box, int order)
 {
-    common::PickTarget = box;
-    common::PickTarget2 = txtCliRef;
-    common::ClientListOrder = order;
-    widgets::openLinkedWindow(QStringLiteral("frmClientList"), widgets::LinkKind::Modal, QStringLiteral("Client list"));
+    frmClientList::open(box, txtCliRef, order);
 }
 
 // ---------------------------------------------------------------------------------------------------------
