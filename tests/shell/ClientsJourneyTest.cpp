@@ -401,12 +401,14 @@ TEST_F(ClientsJourneyTest, APostedReceiptShowsInTheLedgerTheDrillDownAndTheMatte
 
     click(views->cmdShowRunning);
     EXPECT_EQ(views->cmdShowRunning->text(), QStringLiteral("Hide &Running Bal."));
-    // Each running balance column wide enough for its heading and its amounts.
-    for (int column : {7, 10}) {
-        const int width = ledger->header()->sectionSize(column);
-        EXPECT_GE(width, ledger->fontMetrics().horizontalAdvance(QStringLiteral("750.00"))) << column;
-        EXPECT_GE(width, ledger->header()->fontMetrics().horizontalAdvance(QStringLiteral("Balance"))) << column;
-    }
+    // In the type a new user's settings choose, the dates and amounts fit their columns, the running
+    // balances and their headings too.
+    ASSERT_GT(common::FontSize, 8);
+    for (int column : {0, 1, 7, 9, 10})
+        EXPECT_GE(ledger->columnWidth(column), static_cast<QAbstractItemView *>(ledger)->sizeHintForColumn(column))
+            << column;
+    for (int column : {7, 10})
+        EXPECT_GE(ledger->columnWidth(column), ledger->header()->sectionSizeHint(column)) << column;
     saveShot(w, QStringLiteral("record-ledger.png"));
     saveShot(main, QStringLiteral("main-with-record.png"));
 
@@ -424,7 +426,7 @@ TEST_F(ClientsJourneyTest, APostedReceiptShowsInTheLedgerTheDrillDownAndTheMatte
     EXPECT_EQ(drill->labMatters->text().trimmed(), QStringLiteral("OBA001001 Ccr"));
     EXPECT_EQ(drill->labSupplier->text(), QStringLiteral("N/A"));
     EXPECT_EQ(drill->labNominal->text().simplified(), QStringLiteral("7700 Dr 8000 Cr"));
-    saveShot(main, QStringLiteral("main-with-drilldown.png"));
+    saveShot(drill, QStringLiteral("drilldown.png"));
     drill->unload();
 
     // The matter list: the first matter's client balance, the second's none, and their totals.
