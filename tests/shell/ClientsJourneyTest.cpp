@@ -178,7 +178,7 @@ protected:
         click(ut->cmdUpdateUT);
         EXPECT_FALSE(ut->NewUndertaking);
         chooseTab(w, frmClientDetails::MattersTab);
-        return w;
+        return HasFatalFailure() ? nullptr : w;
     }
 
     static QString text(const QString &sql, const QString &key)
