@@ -1,6 +1,9 @@
 #include "clients/frmClientDetails.h"
 
 #include "clients/ClientRecords.h"
+#include "clients/frmClientList.h"
+#include "clients/frmMatterList1.h"
+#include "clients/frmMatterListOld.h"
 #include "clients/MatterViews.h"
 #include "clients/UndertakingsTab.h"
 #include "common/DataConnection.h"
@@ -20,7 +23,6 @@
 #include "widgets/Placement.h"
 #include "widgets/ShellLaunchers.h"
 #include "widgets/Twips.h"
-#include "widgets/WindowLinks.h"
 #include "widgets/frmCodeList.h"
 #include "widgets/frmMonthView.h"
 
@@ -552,19 +554,12 @@ void frmClientDetails::connectHandlers()
     rules->setCheck(cboStatus, [this] { return cboStatus_Validate(); });
     connect(cmdMatterList, &QPushButton::clicked, this, [this] {
         platform::ui::guarded(this, [&] {
-            common::PickTarget = txtMatterRef;
-            common::PickTarget2 = txtCliRef1;
-            widgets::openLinkedWindow(QStringLiteral("frmMatterList1"), widgets::LinkKind::Modal,
-                                      common::MatterTerm + QStringLiteral(" list"));
+            frmMatterList1::open(txtMatterRef, txtCliRef1);
         });
     });
     connect(cmdMatterListOld, &QPushButton::clicked, this, [this] {
         platform::ui::guarded(this, [&] {
-            common::PickTarget = txtOldMatRef;
-            common::PickTarget2 = txtCliRef1;
-            common::PickTarget3 = txtMatterRef;
-            widgets::openLinkedWindow(QStringLiteral("frmMatterListOld"), widgets::LinkKind::Modal,
-                                      QStringLiteral("Matter list by old reference"));
+            frmMatterListOld::open(txtOldMatRef, txtCliRef1, txtMatterRef);
         });
     });
 }
@@ -594,6 +589,14 @@ bool frmClientDetails::Form_Load()
     if (common::Get_Current_Period() > 12)
         Set_Client_Read_Only();
     return true;
+}
+
+QSize frmClientDetails::sizeHint() const
+{
+    // Designed for 8-point type: larger type opens the window as much larger, so that the ledger columns hold
+    // their dates and amounts.
+    const double typeScale = common::FontSize > 8 ? common::FontSize / 8.0 : 1.0;
+    return QSize(widgets::pixelsFromTwipsX(this, 10725), widgets::pixelsFromTwipsY(this, 6825)) * typeScale;
 }
 
 void frmClientDetails::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode)
@@ -1047,10 +1050,7 @@ void frmClientDetails::cmdEmail_Click()
 
 void frmClientDetails::openClientList(QLineEdit *box, int order)
 {
-    common::PickTarget = box;
-    common::PickTarget2 = txtCliRef;
-    common::ClientListOrder = order;
-    widgets::openLinkedWindow(QStringLiteral("frmClientList"), widgets::LinkKind::Modal, QStringLiteral("Client list"));
+    frmClientList::open(box, txtCliRef, order);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -146,6 +146,8 @@ protected:
     bool Form_Load() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
     void Form_Unload() override;
+    // The size a new child window opens at.
+    QSize sizeHint() const override;
 
 private:
     void buildClientTab(QWidget *page);
