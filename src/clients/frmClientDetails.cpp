@@ -570,7 +570,7 @@ void frmClientDetails::connectHandlers()
 bool frmClientDetails::Form_Load()
 {
     setMinimumSize(widgets::pixelsFromTwipsX(this, 10725), widgets::pixelsFromTwipsY(this, 6825));
-    resize(minimumSize());
+    resize(sizeHint());
     AddingClient = false;
     AddingMatter = false;
     SSTab1->blockSignals(true);
