@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <array>
+
 class QLineEdit;
 
 namespace common {
@@ -41,6 +43,17 @@ struct Rights
     bool Archive = false;
     bool RequestCheque = false;
     bool ProcessChequeReq = false;
+};
+
+// The rights in the order of the right columns of Users.
+inline constexpr std::array<bool Rights::*, 25> RightColumns = {
+    &Rights::ClientLedger,  &Rights::CliUpdateRec,  &Rights::CliViewRec,    &Rights::CliTrans,
+    &Rights::CliAllReports, &Rights::CliRecReports, &Rights::CliCharts,     &Rights::SupplierLedger,
+    &Rights::SupUpdateRec,  &Rights::SupViewRec,    &Rights::SupTrans,      &Rights::SupAllReports,
+    &Rights::SupRecReports, &Rights::NominalLedger, &Rights::NomUpdateRec,  &Rights::NomViewRec,
+    &Rights::NomTrans,      &Rights::NomAllReports, &Rights::NomRecReports, &Rights::TimeRec,
+    &Rights::SettingsMenu,  &Rights::ToolsMenu,     &Rights::Archive,       &Rights::RequestCheque,
+    &Rights::ProcessChequeReq,
 };
 
 // The open data file: the main file, or an earlier year's while one is open.

@@ -36,19 +36,6 @@ namespace {
 
 enum : int { LoginRefused = 0, LoggedIn = 1 };
 
-// In the order of the right columns of Users.
-constexpr std::array<bool common::Rights::*, 25> kLoginRightFields = {
-    &common::Rights::ClientLedger,   &common::Rights::CliUpdateRec,  &common::Rights::CliViewRec,
-    &common::Rights::CliTrans,       &common::Rights::CliAllReports, &common::Rights::CliRecReports,
-    &common::Rights::CliCharts,      &common::Rights::SupplierLedger, &common::Rights::SupUpdateRec,
-    &common::Rights::SupViewRec,     &common::Rights::SupTrans,      &common::Rights::SupAllReports,
-    &common::Rights::SupRecReports,  &common::Rights::NominalLedger, &common::Rights::NomUpdateRec,
-    &common::Rights::NomViewRec,     &common::Rights::NomTrans,      &common::Rights::NomAllReports,
-    &common::Rights::NomRecReports,  &common::Rights::TimeRec,       &common::Rights::SettingsMenu,
-    &common::Rights::ToolsMenu,      &common::Rights::Archive,       &common::Rights::RequestCheque,
-    &common::Rights::ProcessChequeReq,
-};
-
 QString managerTaskLine(int process)
 {
     switch (process) {
@@ -158,8 +145,8 @@ bool frmLogin::Check_Manager_Process(const QString &UserName)
 void frmLogin::Load_User_Rights(const Recordset &userRow)
 {
     const QStringList columns = datafiles::userRightColumns();
-    for (int i = 0; i < int(kLoginRightFields.size()); ++i)
-        common::UserRights.*kLoginRightFields[i] = userRow.yesNo(columns.at(i));
+    for (int i = 0; i < int(common::RightColumns.size()); ++i)
+        common::UserRights.*common::RightColumns[i] = userRow.yesNo(columns.at(i));
 }
 
 bool frmLogin::passwordAdmits(const QVariant &stored, const QString &typed)

@@ -47,18 +47,6 @@ namespace {
 
 const QString kManagerPassword = QStringLiteral("SECRET");
 
-// The rights in the order of the Users columns, as the login reads them.
-const std::array<bool common::Rights::*, settings::kRightCount> kRightFlags = {
-    &common::Rights::ClientLedger,  &common::Rights::CliUpdateRec,  &common::Rights::CliViewRec,
-    &common::Rights::CliTrans,      &common::Rights::CliAllReports, &common::Rights::CliRecReports,
-    &common::Rights::CliCharts,     &common::Rights::SupplierLedger, &common::Rights::SupUpdateRec,
-    &common::Rights::SupViewRec,    &common::Rights::SupTrans,      &common::Rights::SupAllReports,
-    &common::Rights::SupRecReports, &common::Rights::NominalLedger, &common::Rights::NomUpdateRec,
-    &common::Rights::NomViewRec,    &common::Rights::NomTrans,      &common::Rights::NomAllReports,
-    &common::Rights::NomRecReports, &common::Rights::TimeRec,       &common::Rights::SettingsMenu,
-    &common::Rights::ToolsMenu,     &common::Rights::Archive,       &common::Rights::RequestCheque,
-    &common::Rights::ProcessChequeReq};
-
 class SettingsJourneyTest : public ShellTest
 {
 protected:
@@ -422,7 +410,7 @@ TEST_F(SettingsJourneyTest, AUserMadeByTheManagerLogsInWithExactlyTheRightsTicke
     // Exactly the rights ticked are in force.
     const auto &rights = settings::userRights();
     for (size_t i = 0; i < rights.size(); ++i)
-        EXPECT_EQ(common::UserRights.*kRightFlags[i], !off.count(QLatin1String(rights[i].box))) << rights[i].column;
+        EXPECT_EQ(common::UserRights.*common::RightColumns[i], !off.count(QLatin1String(rights[i].box))) << rights[i].column;
     EXPECT_TRUE(main->module(shell::Clients).top->isEnabled());
     EXPECT_FALSE(main->module(shell::Suppliers).top->isEnabled());
     EXPECT_FALSE(main->module(shell::Suppliers).picture->isVisible());

@@ -23,12 +23,8 @@ using testsupport::MsgResult;
 inline common::Rights allRights()
 {
     common::Rights r;
-    for (bool *flag : {&r.ClientLedger, &r.CliUpdateRec, &r.CliViewRec, &r.CliTrans, &r.CliAllReports,
-                       &r.CliRecReports, &r.CliCharts, &r.SupplierLedger, &r.SupUpdateRec, &r.SupViewRec,
-                       &r.SupTrans, &r.SupAllReports, &r.SupRecReports, &r.NominalLedger, &r.NomUpdateRec,
-                       &r.NomViewRec, &r.NomTrans, &r.NomAllReports, &r.NomRecReports, &r.TimeRec,
-                       &r.SettingsMenu, &r.ToolsMenu, &r.Archive, &r.RequestCheque, &r.ProcessChequeReq})
-        *flag = true;
+    for (auto right : common::RightColumns)
+        r.*right = true;
     return r;
 }
 
