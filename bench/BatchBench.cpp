@@ -230,6 +230,9 @@ int runBatchBench(const Args &args)
     RawPoster raw(common::DataConnection.filePath());
     double engineSeconds = 0;
     double rawSeconds = 0;
+    // One untimed batch each first: whichever ran first would otherwise pay for reading the file's pages.
+    postThroughEngine(entriesOf(matters, 2 * rounds));
+    raw.post(entriesOf(matters, 2 * rounds + 1));
     // Alternating, so both meet the same disk and the same file sizes.
     for (int round = 0; round < rounds; ++round) {
         const QVector<Entry> first = entriesOf(matters, 2 * round);
