@@ -156,10 +156,10 @@ PracticeDetailsForm::PracticeDetailsForm(const QStringList &monthNames) : Form(n
     widgets::filterKeys(txtTimeUnit, widgets::KeyFilter::NumberOnly);
     ui::ValidationModel *model = validation();
     model->setCheck(txtName, [this] { return Name_Okay(); });
-    // A check rather than a tidy-up on leaving, so that Save by Enter from the box saves it corrected.
+    // Checks rather than tidy-ups on leaving, so that Save by Enter from the box saves it corrected.
     model->setCheck(txtTimeUnit, [this] { return timeUnit_Okay(); });
+    model->setCheck(txtS239Limit, [this] { return limit_Okay(); });
     model->setDefaultButton(cmdSave);
-    on(model, &ui::ValidationModel::lostFocus, &PracticeDetailsForm::control_LostFocus);
     on(SSTab1, &QTabWidget::currentChanged, &PracticeDetailsForm::showTab);
 }
 
@@ -249,13 +249,12 @@ bool PracticeDetailsForm::timeUnit_Okay()
     return true;
 }
 
-void PracticeDetailsForm::control_LostFocus(QWidget *control)
+bool PracticeDetailsForm::limit_Okay()
 {
-    if (control != txtS239Limit)
-        return;
     const QString text = txtS239Limit->text();
     txtS239Limit->setText(rt::IsNumeric(text) ? rt::Format(rt::CCur(text), QStringLiteral("0.00"))
                                               : QStringLiteral("0.00"));
+    return true;
 }
 
 PracticeDetailsForm::PracticeValues PracticeDetailsForm::practiceValues() const

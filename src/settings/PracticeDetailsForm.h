@@ -118,7 +118,7 @@ protected:
 
 private:
     bool timeUnit_Okay();
-    void control_LostFocus(QWidget *control);
+    bool limit_Okay();
 
     QString keptTimeStamp;
     QHBoxLayout *m_buttons;

@@ -237,7 +237,7 @@ TEST_F(CompanyPrefsTest, NumberBoxesAreCorrectedWhenLeft)
     });
 }
 
-// The time unit and the next invoice number as the user leaves them: typed by keys (a point or a sign
+// The time unit, the next invoice number and the Section 239 limit as the user leaves them: typed by keys (a point or a sign
 // never gets in), or pasted (then anything up to the box's length does), and saved either after leaving
 // the box or by Enter straight from it. What is saved is what the box shows once left.
 TEST_F(CompanyPrefsTest, TheTimeUnitAndInvoiceNumberAreSavedAsCorrected)
@@ -250,7 +250,7 @@ TEST_F(CompanyPrefsTest, TheTimeUnitAndInvoiceNumberAreSavedAsCorrected)
         Entry entry;
         QString text;
         QString shown; // after leaving
-        qint64 saved;
+        qint64 saved; // the limit in ten-thousandths
     } cases[] = {
         {"txtTimeUnit", Entry::Typed, QStringLiteral("0"), QStringLiteral("1"), 1},
         {"txtTimeUnit", Entry::Typed, QStringLiteral("00"), QStringLiteral("1"), 1},
@@ -270,6 +270,9 @@ TEST_F(CompanyPrefsTest, TheTimeUnitAndInvoiceNumberAreSavedAsCorrected)
         {"txtInvoiceNumber", Entry::Pasted, QStringLiteral("12.5"), QStringLiteral("13"), 13},
         {"txtInvoiceNumber", Entry::Pasted, QStringLiteral("12.4"), QStringLiteral("12"), 12},
         {"txtInvoiceNumber", Entry::Pasted, QStringLiteral("x1"), QStringLiteral("0"), 0},
+        {"txtS239Limit", Entry::Typed, QStringLiteral("12.555"), QStringLiteral("12.56"), 125600},
+        {"txtS239Limit", Entry::Typed, QString(), QStringLiteral("0.00"), 0},
+        {"txtS239Limit", Entry::Pasted, QStringLiteral("1x"), QStringLiteral("0.00"), 0},
     };
     for (const Save save : {Save::AfterLeaving, Save::EnterInTheBox}) {
         for (const auto &c : cases) {
@@ -278,6 +281,7 @@ TEST_F(CompanyPrefsTest, TheTimeUnitAndInvoiceNumberAreSavedAsCorrected)
                          (save == Save::EnterInTheBox ? ", Enter" : ", left"));
             DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET TimeUnit = 15"));
             DataConnection.execute(QStringLiteral("UPDATE Counters SET InvoiceNumber = 41"));
+            DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET S239Limit = 3000"));
             run([&c, save](frmCompanyPrefs &w) {
                 w.SSTab1->setCurrentIndex(1);
                 auto *box = w.findChild<QLineEdit *>(QString::fromLatin1(c.box));
@@ -298,10 +302,12 @@ TEST_F(CompanyPrefsTest, TheTimeUnitAndInvoiceNumberAreSavedAsCorrected)
                     w.close();
                 }
             });
-            const bool time = qstrcmp(c.box, "txtTimeUnit") == 0;
-            EXPECT_EQ(time ? table(QStringLiteral("SystemSettings")).integer(QStringLiteral("TimeUnit"))
-                           : table(QStringLiteral("Counters")).integer(QStringLiteral("InvoiceNumber")),
-                      c.saved);
+            if (qstrcmp(c.box, "txtTimeUnit") == 0)
+                EXPECT_EQ(table(QStringLiteral("SystemSettings")).integer(QStringLiteral("TimeUnit")), c.saved);
+            else if (qstrcmp(c.box, "txtS239Limit") == 0)
+                EXPECT_EQ(table(QStringLiteral("SystemSettings")).currency(QStringLiteral("S239Limit")).raw(), c.saved);
+            else
+                EXPECT_EQ(table(QStringLiteral("Counters")).integer(QStringLiteral("InvoiceNumber")), c.saved);
         }
     }
 }
