@@ -158,11 +158,9 @@ private:
                 out << "    Nominal:" << n.code << "  " << amountText(n.side == Side::Credit ? -n.amount : n.amount)
                     << '\n';
             if (l.matter) {
-                const QString &side = l.matter->side;
-                const bool office = side == Side::OfficeDebit || side == Side::OfficeCredit;
-                const bool up = side == Side::OfficeDebit || side == Side::ClientCredit;
-                out << "    (Matter:" << l.matter->matter << (office ? ":Office)  " : ":Client)  ")
-                    << amountText(up ? l.net : -l.net) << '\n';
+                const posting::MatterMove m = posting::matterMoveOf(l.matter->side);
+                out << "    (Matter:" << l.matter->matter << (m.office ? ":Office)  " : ":Client)  ")
+                    << amountText(m.raises ? l.net : -l.net) << '\n';
             }
         }
     }

@@ -52,15 +52,9 @@ LedgerRead readMatterLedger(const QString &matter)
                        "ORDER BY t.\"Date\", t.\"Number\", t.SubNumber"),
         {matter}, [&](const QVector<QVariant> &row) {
             const Currency amount = platform::db::currencyOf(row.at(Net));
-            const QString s = row.at(DebitCredit).toString();
-            if (s == posting::Side::OfficeDebit)
-                read.office += amount;
-            else if (s == posting::Side::OfficeCredit)
-                read.office -= amount;
-            else if (s == posting::Side::ClientCredit)
-                read.client += amount;
-            else if (s == posting::Side::ClientDebit)
-                read.client -= amount;
+            const posting::MatterMove m = posting::matterMoveOf(row.at(DebitCredit).toString());
+            if (m.moves)
+                (m.office ? read.office : read.client) += m.raises ? amount : -amount;
             ++read.lines;
         });
     return read;

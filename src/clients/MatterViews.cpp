@@ -631,21 +631,11 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
         Currency amount = line.net;
         if (otherCurrency)
             amount = platform::runtime::Round(Convert_Currency(amount), 2);
-        if (line.type != posting::TransType::Memo) {
-            const QString shown = Format(amount, AmountFormat);
-            if (line.side == posting::Side::OfficeDebit) {
-                cells[tOfficeDr] = shown;
-                office += amount;
-            } else if (line.side == posting::Side::OfficeCredit) {
-                cells[tOfficeCr] = shown;
-                office -= amount;
-            } else if (line.side == posting::Side::ClientDebit) {
-                cells[tClientDr] = shown;
-                client -= amount;
-            } else if (line.side == posting::Side::ClientCredit) {
-                cells[tClientCr] = shown;
-                client += amount;
-            }
+        const posting::MatterMove m = posting::matterMoveOf(line.side);
+        if (line.type != posting::TransType::Memo && m.moves) {
+            const int column = m.office ? (m.raises ? tOfficeDr : tOfficeCr) : (m.raises ? tClientCr : tClientDr);
+            cells[column] = Format(amount, AmountFormat);
+            (m.office ? office : client) += m.raises ? amount : -amount;
         }
         cells[tOfficeBal] = Format(office, AmountFormat);
         cells[tClientBal] = Format(client, AmountFormat);

@@ -46,6 +46,27 @@ inline const QString Debit = QStringLiteral("D");
 inline const QString Credit = QStringLiteral("C");
 } // namespace Side
 
+// What a matter line does to its matter's balances: which one it moves and which way (office debits and
+// client credits raise theirs). A side of another ledger moves neither.
+struct MatterMove
+{
+    bool moves = false;
+    bool office = false;
+    bool raises = false;
+};
+inline MatterMove matterMoveOf(const QString &side)
+{
+    if (side == Side::OfficeDebit)
+        return {true, true, true};
+    if (side == Side::OfficeCredit)
+        return {true, true, false};
+    if (side == Side::ClientCredit)
+        return {true, false, true};
+    if (side == Side::ClientDebit)
+        return {true, false, false};
+    return {};
+}
+
 // MatterTrans.BillStatus
 enum class BillStatus : qint16 {
     Unbilled = 0,

@@ -110,14 +110,9 @@ void MatterT::UpdateBalance(const QString &Matter, Currency Amount, const QStrin
         moveBalance(Conn, sql, amount, Matter, MissingAccount::Kind::Matter,
                     QStringLiteral("Matter_Details"));
     };
-    if (Column == Side::OfficeDebit)
-        move(office, Amount);
-    else if (Column == Side::OfficeCredit)
-        move(office, -Amount);
-    else if (Column == Side::ClientCredit)
-        move(client, Amount);
-    else if (Column == Side::ClientDebit)
-        move(client, -Amount);
+    const MatterMove m = matterMoveOf(Column);
+    if (m.moves)
+        move(m.office ? office : client, m.raises ? Amount : -Amount);
 }
 
 void MatterT::AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink, const QString &Column,
