@@ -12,15 +12,6 @@ using platform::runtime::Currency;
 
 namespace {
 
-// Journals and memos never become bank items.
-bool isJournalOrMemo(const QString &type)
-{
-    return type == QLatin1String("JD") || type == QLatin1String("JC") || type == QLatin1String("MM");
-}
-
-const QString kLodgement = QStringLiteral("L");
-const QString kCheque = QStringLiteral("C");
-
 // Shown once there is something to take in; closed however the unit ends.
 class ProgressShown
 {
@@ -47,40 +38,132 @@ private:
     RebuildProgress *progress_;
 };
 
-void takeIn(TransactionGuard &unit, const QString &bankCode, const Recordset &posting)
-{
-    Connection &conn = unit.connection();
-    const QString type = posting.text(QStringLiteral("TransType"));
-    const QString kind =
-        posting.text(QStringLiteral("DebitCredit")) == QLatin1String("D") ? kLodgement : kCheque;
-    const Currency amount = posting.currency(QStringLiteral("Net")) + posting.currency(QStringLiteral("Vat"));
-    const QDate date = posting.date(QStringLiteral("PostDate"));
-    const QVariant reference = posting.value(QStringLiteral("Reference"));
-    const QString details = posting.text(QStringLiteral("Details"));
-    const auto transLink = static_cast<qint32>(posting.integer(QStringLiteral("TransLink")));
-    const auto subLink = static_cast<int>(posting.integer(QStringLiteral("SubLink")));
+// The run's postings, one row each in number order, with what becomes of them: Existing names the open
+// item a posting joins; otherwise Link is the detail link of the item it makes (Leader) or joins, the
+// first posting of its date, reference and kind making it. The table lives on disk while the unit runs,
+// so a run of any length needs little memory.
+const QString kRunTable = QStringLiteral("BankRecRun");
 
-    if (!reference.toString().trimmed().isEmpty()) {
-        const Recordset open = conn.query(
-            QStringLiteral(R"(SELECT "Number", DetailLink FROM BankRec WHERE BankCode = ? AND "Date" = ? )"
-                           R"(AND Ref = ? AND Type = ? AND Reconciled = ? ORDER BY "Number" LIMIT 1)"),
-            {bankCode, date, reference, kind, false});
-        if (!open.eof()) {
-            conn.execute(
-                QStringLiteral(R"(UPDATE BankRec SET Amount = COALESCE(Amount, 0) + ? WHERE "Number" = ?)"),
-                {amount, open.integer(QStringLiteral("Number"))});
-            // Items made before detail lines were kept get none.
-            const auto link = static_cast<qint32>(open.integer(QStringLiteral("DetailLink")));
-            if (link > 0)
-                Add_BankRec_Details(unit, details, type, amount, transLink, subLink, link, bankCode);
-            return;
-        }
+const QString kCreateRun = QStringLiteral(R"(CREATE TEMPORARY TABLE BankRecRun (
+    Seq INTEGER NOT NULL, TransLink INTEGER, SubLink INTEGER, PostDate TEXT, Ref TEXT COLLATE NOCASE,
+    Kind TEXT COLLATE NOCASE, Amount INTEGER, Details TEXT, TransType TEXT, Existing INTEGER,
+    ExistingLink INTEGER, Leader INTEGER, Link INTEGER))");
+
+// Parameters: bank code, start number, bank code, false, first link. Journals and memos make no item; a
+// posting with a blank reference always makes its own. References compare as the items' Ref does.
+const QString kFillRun = QStringLiteral(R"(INSERT INTO BankRecRun
+    (Seq, TransLink, SubLink, PostDate, Ref, Kind, Amount, Details, TransType, Existing, ExistingLink, Leader, Link)
+WITH p AS (
+    SELECT ROW_NUMBER() OVER (ORDER BY n.TransLink, n.SubLink) AS Seq, n.TransLink, n.SubLink,
+           t."Date" AS PostDate, t.Reference AS Ref, CASE WHEN n.DebitCredit = 'D' THEN 'L' ELSE 'C' END AS Kind,
+           COALESCE(t.Net, 0) + COALESCE(t.Vat, 0) AS Amount, t.Details, t.Type AS TransType,
+           CASE WHEN TRIM(t.Reference) <> '' THEN 1 ELSE 0 END AS Grouped
+    FROM NominalTrans n INNER JOIN Transactions t ON t."Number" = n.TransLink AND t.SubNumber = n.SubLink
+    WHERE n.NomCode = ? AND n.TransLink > ? AND COALESCE(t.Type, '') NOT IN ('JD', 'JC', 'MM')),
+e AS (
+    SELECT p.*, CASE WHEN Grouped = 1 THEN
+               (SELECT MIN(b."Number") FROM BankRec b WHERE b.BankCode = ? AND b.Reconciled = ?
+                AND b."Date" = p.PostDate AND b.Ref = p.Ref AND b.Type = p.Kind) END AS Existing
+    FROM p),
+f AS (
+    SELECT e.*, CASE WHEN Existing IS NULL AND (Grouped = 0 OR
+               Seq = MIN(Seq) OVER (PARTITION BY Grouped, PostDate, Ref, Kind)) THEN 1 ELSE 0 END AS Leader
+    FROM e),
+g AS (SELECT f.*, SUM(Leader) OVER (ORDER BY Seq ROWS UNBOUNDED PRECEDING) AS LeaderRank FROM f)
+SELECT Seq, TransLink, SubLink, PostDate, Ref, Kind, Amount, Details, TransType, Existing,
+       (SELECT b.DetailLink FROM BankRec b WHERE b."Number" = g.Existing), Leader,
+       CASE WHEN Existing IS NOT NULL THEN NULL
+            WHEN Grouped = 0 THEN ? + LeaderRank - 1
+            ELSE ? + MIN(LeaderRank) OVER (PARTITION BY Grouped, PostDate, Ref, Kind) - 1 END
+FROM g)");
+
+// Detail lines go in groups of this many rows a statement.
+constexpr int kDetailsAStatement = 64;
+
+class DetailWriter
+{
+public:
+    explicit DetailWriter(Connection &conn) : conn_(conn) {}
+    void add(qint64 link, const QString &account, const QString &details, const QString &type,
+             const QVariant &amount)
+    {
+        for (const platform::db::Param &p :
+             {platform::db::Param(link), platform::db::Param(account.left(18)), platform::db::Param(details),
+              platform::db::Param(type), platform::db::Param(amount)})
+            params_.append(p.value());
+        if (++rows_ == kDetailsAStatement)
+            flush();
     }
-    const qint32 link = Next_BankRec_Link(unit);
-    conn.execute(QStringLiteral(R"(INSERT INTO BankRec (BankCode, Ref, Amount, Type, "Date", DetailLink) )"
-                                R"(VALUES (?, ?, ?, ?, ?, ?))"),
-                 {bankCode, reference, amount, kind, date, link});
-    Add_BankRec_Details(unit, details, type, amount, transLink, subLink, link, bankCode);
+    void flush()
+    {
+        if (rows_ == 0)
+            return;
+        QStringList values;
+        for (int i = 0; i < rows_; ++i)
+            values << QStringLiteral("(?, ?, ?, ?, ?)");
+        conn_.execute(QStringLiteral("INSERT INTO BankRecDetails (LinkNumber, Account, Description, Type, "
+                                     "BRamount) VALUES ") +
+                          values.join(QStringLiteral(", ")),
+                      params_);
+        params_.clear();
+        rows_ = 0;
+    }
+
+private:
+    Connection &conn_;
+    QVector<QVariant> params_;
+    int rows_ = 0;
+};
+
+// Every detail line of the run, in number order, with the account Get_Trans_Account names: the run's
+// rows come with the line's matter and the transaction's supplier, and then with each of the
+// transaction's other nominal lines in line order.
+void writeDetails(Connection &conn, const QString &bankCode, ProgressShown &shown)
+{
+    enum { Seq, Link, Details, Type, Amount, Matter, Supplier, Other };
+    DetailWriter writer(conn);
+    qint64 seq = -1;
+    qint64 link = 0;
+    QVector<QVariant> pending;
+    QStringList others;
+    const auto finish = [&] {
+        if (seq < 0)
+            return;
+        shown.step();
+        if (link <= 0)
+            return;
+        QString account;
+        if (pending.at(Matter).isValid())
+            account = pending.at(Matter).toString();
+        else if (pending.at(Supplier).isValid())
+            account = pending.at(Supplier).toString();
+        else
+            account = others.isEmpty() ? QStringLiteral("Unknown") : others.join(QStringLiteral(" / "));
+        // Empty text, not Null, for a transaction without details or type, as a posting's text reads.
+        const auto text = [](const QVariant &v) {
+            return v.isValid() ? v.toString() : QString(QLatin1String(""));
+        };
+        writer.add(link, account, text(pending.at(Details)), text(pending.at(Type)), pending.at(Amount));
+    };
+    conn.forEachRow(
+        QStringLiteral(R"(SELECT w.Seq, COALESCE(w.Link, w.ExistingLink), w.Details, w.TransType, w.Amount,
+    (SELECT m.MatterRef FROM MatterTrans m WHERE m.TransLink = w.TransLink AND m.SubLink = w.SubLink LIMIT 1),
+    (SELECT c.CreditorRef FROM CreditorTrans c WHERE c.TransLink = w.TransLink LIMIT 1), o.NomCode
+FROM BankRecRun w LEFT JOIN NominalTrans o ON o.TransLink = w.TransLink AND o.NomCode <> ?
+ORDER BY w.Seq, o.SubLink)"),
+        {bankCode}, [&](const QVector<QVariant> &row) {
+            if (row.at(Seq).toLongLong() != seq) {
+                finish();
+                seq = row.at(Seq).toLongLong();
+                link = row.at(Link).toLongLong();
+                pending = row;
+                others.clear();
+            }
+            if (row.at(Other).isValid())
+                others << row.at(Other).toString();
+        });
+    finish();
+    writer.flush();
 }
 
 } // namespace
@@ -93,40 +176,60 @@ platform::db::UnitOutcome Rebuild_Bank_Rec(const QString &bankCode, qint32 start
     platform::ui::Hourglass busy;
     platform::db::UnitRunner runner(DataConnection, handler, askLocked);
     return runner.run([&](TransactionGuard &unit) {
-        const Recordset postings = unit.connection().query(
+        Connection &conn = unit.connection();
+        const Recordset run = conn.query(
             QStringLiteral(
-                R"(SELECT Transactions."Date" AS PostDate, Transactions.Reference AS Reference, )"
-                R"(Transactions.Details AS Details, Transactions.Net AS Net, Transactions.Vat AS Vat, )"
-                R"(Transactions.Type AS TransType, NominalTrans.DebitCredit AS DebitCredit, )"
-                R"(NominalTrans.TransLink AS TransLink, NominalTrans.SubLink AS SubLink )"
-                R"(FROM NominalTrans INNER JOIN Transactions ON NominalTrans.TransLink = Transactions."Number" )"
-                R"(AND NominalTrans.SubLink = Transactions.SubNumber )"
-                R"(WHERE NominalTrans.NomCode = ? AND NominalTrans.TransLink > ? )"
-                R"(ORDER BY NominalTrans.TransLink, NominalTrans.SubLink)"),
+                "SELECT COUNT(*) AS Postings, MAX(n.TransLink) AS Last FROM NominalTrans n "
+                "INNER JOIN Transactions t ON t.\"Number\" = n.TransLink AND t.SubNumber = n.SubLink "
+                "WHERE n.NomCode = ? AND n.TransLink > ?"),
             {bankCode, startNumber});
-        if (postings.recordCount() == 0)
+        const auto postings = static_cast<int>(run.integer(QStringLiteral("Postings")));
+        if (postings == 0)
             return;
-        ProgressShown shown(progress, postings.recordCount());
-        qint64 last = startNumber;
-        for (Recordset row = postings; !row.eof(); row.moveNext()) {
+        ProgressShown shown(progress, postings);
+        const QVariant firstLink = conn.scalar(QStringLiteral("SELECT BankRecLink FROM Counters"));
+
+        conn.execute(QStringLiteral("DROP TABLE IF EXISTS ") + kRunTable);
+        conn.execute(kCreateRun);
+        conn.execute(kFillRun, {bankCode, startNumber, bankCode, false, firstLink, firstLink});
+        conn.execute(QStringLiteral("CREATE INDEX BankRecRun_Seq ON BankRecRun (Seq)"));
+        conn.execute(QStringLiteral("CREATE INDEX BankRecRun_Link ON BankRecRun (Link)"));
+        conn.execute(QStringLiteral("CREATE INDEX BankRecRun_Existing ON BankRecRun (Existing)"));
+
+        const qint64 made =
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM BankRecRun WHERE Leader = 1")).toLongLong();
+        if (made > 0 && !firstLink.isValid())
+            throw platform::db::DbError(platform::db::ErrorCategory::Other, -1,
+                                        QStringLiteral("Counters holds no bank reconciliation link"));
+        conn.execute(QStringLiteral(R"(UPDATE BankRec SET Amount = COALESCE(Amount, 0) +
+    (SELECT SUM(w.Amount) FROM BankRecRun w WHERE w.Existing = BankRec."Number")
+WHERE "Number" IN (SELECT w.Existing FROM BankRecRun w))"));
+        conn.execute(QStringLiteral(R"(INSERT INTO BankRec (BankCode, Ref, Amount, Type, "Date", DetailLink)
+SELECT ?, w.Ref, (SELECT SUM(o.Amount) FROM BankRecRun o WHERE o.Link = w.Link), w.Kind, w.PostDate, w.Link
+FROM BankRecRun w WHERE w.Leader = 1 ORDER BY w.Seq)"),
+                     {bankCode});
+        writeDetails(conn, bankCode, shown);
+        // Journals and memos were looked at too.
+        for (qint64 i = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM BankRecRun")).toLongLong();
+             i < postings; ++i)
             shown.step();
-            last = row.integer(QStringLiteral("TransLink"));
-            if (!isJournalOrMemo(row.text(QStringLiteral("TransType"))))
-                takeIn(unit, bankCode, row);
-        }
-        unit.connection().execute(QStringLiteral("UPDATE Nominal SET LastBankRec = ? WHERE Code = ?"),
-                                  {last, bankCode});
+        if (made > 0)
+            conn.execute(QStringLiteral("UPDATE Counters SET BankRecLink = BankRecLink + ?"), {made});
+        conn.execute(QStringLiteral("UPDATE Nominal SET LastBankRec = ? WHERE Code = ?"),
+                     {run.integer(QStringLiteral("Last")), bankCode});
+        conn.execute(QStringLiteral("DROP TABLE ") + kRunTable);
     });
 }
 
 qint32 Next_BankRec_Link(TransactionGuard &unit)
 {
-    const Recordset rs = unit.connection().query(QStringLiteral(
-        "UPDATE Counters SET BankRecLink = BankRecLink + 1 RETURNING BankRecLink - 1 AS Link"));
-    if (rs.eof() || rs.isNull(QStringLiteral("Link")))
+    // The unit holds the write lock, so nothing moves the counter between the read and the update.
+    const QVariant link = unit.connection().scalar(QStringLiteral("SELECT BankRecLink FROM Counters"));
+    if (!link.isValid())
         throw platform::db::DbError(platform::db::ErrorCategory::Other, -1,
                                     QStringLiteral("Counters holds no bank reconciliation link"));
-    return static_cast<qint32>(rs.integer(QStringLiteral("Link")));
+    unit.connection().execute(QStringLiteral("UPDATE Counters SET BankRecLink = BankRecLink + 1"));
+    return static_cast<qint32>(link.toLongLong());
 }
 
 void Add_BankRec_Details(TransactionGuard &unit, const QString &details, const QString &typeCode,

@@ -244,6 +244,13 @@ bool Upgrade_Data_Files(QList<int> *stepsRun)
         datafiles::Upgrade_Bank_Account_Flag(DataConnection, DataPath);
         ran(15);
     }
+    // Then the date and amounts carried on the nominal lines.
+    try {
+        probe(DataConnection, "NominalTrans", "TransDate");
+    } catch (const DbError &) {
+        datafiles::Upgrade_Nominal_Line_Dates(DataConnection, DataPath);
+        ran(17);
+    }
     return true;
 }
 

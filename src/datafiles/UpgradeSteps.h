@@ -50,6 +50,9 @@ void Upgrade_Bank_Account_Flag(platform::db::Connection &main, const QString &da
 // a database error is thrown (DbError) for the caller to treat as a failed probe.
 void Add_Missing_Vat_Rates(platform::db::Connection &main, const QString &dataFolder);
 
+// 17: the transaction line's date and amounts carried on every nominal line, with their index.
+void Upgrade_Nominal_Line_Dates(platform::db::Connection &main, const QString &dataFolder);
+
 // Earlier-year files made before an upgrade stay short of what later steps added, and the steps
 // themselves reach only some of them. This runs every step's column and table additions (with the
 // values a step gives rows of a column it has just added) on every earlier-year file that exists, so
