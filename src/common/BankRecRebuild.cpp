@@ -47,7 +47,7 @@ const QString kRunTable = QStringLiteral("BankRecRun");
 const QString kCreateRun = QStringLiteral(R"(CREATE TEMPORARY TABLE BankRecRun (
     Seq INTEGER NOT NULL, TransLink INTEGER, SubLink INTEGER, PostDate TEXT, Ref TEXT COLLATE NOCASE,
     Kind TEXT COLLATE NOCASE, Amount INTEGER, Details TEXT, TransType TEXT, Existing INTEGER,
-    ExistingLink INTEGER, Leader INTEGER, Link INTEGER))");
+    ExistingLink INTEGER, Leader INTEGER, Link INTEGER, Account TEXT))");
 
 // Parameters: bank code, start number, bank code, false, first link. Journals and memos make no item; a
 // posting with a blank reference always makes its own. References compare as the items' Ref does.
@@ -77,93 +77,38 @@ SELECT Seq, TransLink, SubLink, PostDate, Ref, Kind, Amount, Details, TransType,
             ELSE ? + MIN(LeaderRank) OVER (PARTITION BY Grouped, PostDate, Ref, Kind) - 1 END
 FROM g)");
 
-// Detail lines go in groups of this many rows a statement.
-constexpr int kDetailsAStatement = 64;
-
-class DetailWriter
+// The account each detail line names (Get_Trans_Account): the line's matter, else the transaction's
+// supplier, set-based; for the few postings with neither, the transaction's other nominal codes in line
+// order, joined here, or "Unknown".
+void nameAccounts(Connection &conn, const QString &bankCode)
 {
-public:
-    explicit DetailWriter(Connection &conn) : conn_(conn) {}
-    void add(qint64 link, const QString &account, const QString &details, const QString &type,
-             const QVariant &amount)
-    {
-        for (const platform::db::Param &p :
-             {platform::db::Param(link), platform::db::Param(account.left(18)), platform::db::Param(details),
-              platform::db::Param(type), platform::db::Param(amount)})
-            params_.append(p.value());
-        if (++rows_ == kDetailsAStatement)
-            flush();
-    }
-    void flush()
-    {
-        if (rows_ == 0)
-            return;
-        QStringList values;
-        for (int i = 0; i < rows_; ++i)
-            values << QStringLiteral("(?, ?, ?, ?, ?)");
-        conn_.execute(QStringLiteral("INSERT INTO BankRecDetails (LinkNumber, Account, Description, Type, "
-                                     "BRamount) VALUES ") +
-                          values.join(QStringLiteral(", ")),
-                      params_);
-        params_.clear();
-        rows_ = 0;
-    }
-
-private:
-    Connection &conn_;
-    QVector<QVariant> params_;
-    int rows_ = 0;
-};
-
-// Every detail line of the run, in number order, with the account Get_Trans_Account names: the run's
-// rows come with the line's matter and the transaction's supplier, and then with each of the
-// transaction's other nominal lines in line order.
-void writeDetails(Connection &conn, const QString &bankCode, ProgressShown &shown)
-{
-    enum { Seq, Link, Details, Type, Amount, Matter, Supplier, Other };
-    DetailWriter writer(conn);
+    conn.execute(QStringLiteral(R"(UPDATE BankRecRun SET Account = COALESCE(
+    (SELECT m.MatterRef FROM MatterTrans m WHERE m.TransLink = BankRecRun.TransLink
+     AND m.SubLink = BankRecRun.SubLink LIMIT 1),
+    (SELECT c.CreditorRef FROM CreditorTrans c WHERE c.TransLink = BankRecRun.TransLink LIMIT 1)))"));
+    QVector<std::pair<qint64, QString>> named;
     qint64 seq = -1;
-    qint64 link = 0;
-    QVector<QVariant> pending;
     QStringList others;
     const auto finish = [&] {
-        if (seq < 0)
-            return;
-        shown.step();
-        if (link <= 0)
-            return;
-        QString account;
-        if (pending.at(Matter).isValid())
-            account = pending.at(Matter).toString();
-        else if (pending.at(Supplier).isValid())
-            account = pending.at(Supplier).toString();
-        else
-            account = others.isEmpty() ? QStringLiteral("Unknown") : others.join(QStringLiteral(" / "));
-        // Empty text, not Null, for a transaction without details or type, as a posting's text reads.
-        const auto text = [](const QVariant &v) {
-            return v.isValid() ? v.toString() : QString(QLatin1String(""));
-        };
-        writer.add(link, account, text(pending.at(Details)), text(pending.at(Type)), pending.at(Amount));
+        if (seq >= 0)
+            named.append(
+                {seq, others.isEmpty() ? QStringLiteral("Unknown") : others.join(QStringLiteral(" / "))});
     };
-    conn.forEachRow(
-        QStringLiteral(R"(SELECT w.Seq, COALESCE(w.Link, w.ExistingLink), w.Details, w.TransType, w.Amount,
-    (SELECT m.MatterRef FROM MatterTrans m WHERE m.TransLink = w.TransLink AND m.SubLink = w.SubLink LIMIT 1),
-    (SELECT c.CreditorRef FROM CreditorTrans c WHERE c.TransLink = w.TransLink LIMIT 1), o.NomCode
-FROM BankRecRun w LEFT JOIN NominalTrans o ON o.TransLink = w.TransLink AND o.NomCode <> ?
-ORDER BY w.Seq, o.SubLink)"),
-        {bankCode}, [&](const QVector<QVariant> &row) {
-            if (row.at(Seq).toLongLong() != seq) {
-                finish();
-                seq = row.at(Seq).toLongLong();
-                link = row.at(Link).toLongLong();
-                pending = row;
-                others.clear();
-            }
-            if (row.at(Other).isValid())
-                others << row.at(Other).toString();
-        });
+    conn.forEachRow(QStringLiteral("SELECT w.Seq, o.NomCode FROM BankRecRun w LEFT JOIN NominalTrans o ON "
+                                   "o.TransLink = w.TransLink AND o.NomCode <> ? WHERE w.Account IS NULL "
+                                   "ORDER BY w.Seq, o.SubLink"),
+                    {bankCode}, [&](const QVector<QVariant> &row) {
+                        if (row.at(0).toLongLong() != seq) {
+                            finish();
+                            seq = row.at(0).toLongLong();
+                            others.clear();
+                        }
+                        if (row.at(1).isValid())
+                            others << row.at(1).toString();
+                    });
     finish();
-    writer.flush();
+    for (const auto &[number, account] : named)
+        conn.execute(QStringLiteral("UPDATE BankRecRun SET Account = ? WHERE Seq = ?"), {account, number});
 }
 
 } // namespace
@@ -193,6 +138,7 @@ platform::db::UnitOutcome Rebuild_Bank_Rec(const QString &bankCode, qint32 start
         conn.execute(kCreateRun);
         conn.execute(kFillRun, {bankCode, startNumber, bankCode, false, firstLink, firstLink});
         conn.execute(QStringLiteral("CREATE INDEX BankRecRun_Seq ON BankRecRun (Seq)"));
+        conn.execute(QStringLiteral("CREATE INDEX BankRecRun_Account ON BankRecRun (Account, Seq)"));
         conn.execute(QStringLiteral("CREATE INDEX BankRecRun_Link ON BankRecRun (Link)"));
         conn.execute(QStringLiteral("CREATE INDEX BankRecRun_Existing ON BankRecRun (Existing)"));
 
@@ -208,10 +154,14 @@ WHERE "Number" IN (SELECT w.Existing FROM BankRecRun w))"));
 SELECT ?, w.Ref, (SELECT SUM(o.Amount) FROM BankRecRun o WHERE o.Link = w.Link), w.Kind, w.PostDate, w.Link
 FROM BankRecRun w WHERE w.Leader = 1 ORDER BY w.Seq)"),
                      {bankCode});
-        writeDetails(conn, bankCode, shown);
-        // Journals and memos were looked at too.
-        for (qint64 i = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM BankRecRun")).toLongLong();
-             i < postings; ++i)
+        nameAccounts(conn, bankCode);
+        // A transaction without details or type gives empty text, as a posting's text reads.
+        conn.execute(
+            QStringLiteral(R"(INSERT INTO BankRecDetails (LinkNumber, Account, Description, Type, BRamount)
+SELECT COALESCE(w.Link, w.ExistingLink), SUBSTRING(w.Account, 1, 18), COALESCE(w.Details, ''),
+       COALESCE(w.TransType, ''), w.Amount
+FROM BankRecRun w WHERE COALESCE(w.Link, w.ExistingLink) > 0 ORDER BY w.Seq)"));
+        for (int i = 0; i < postings; ++i)
             shown.step();
         if (made > 0)
             conn.execute(QStringLiteral("UPDATE Counters SET BankRecLink = BankRecLink + ?"), {made});

@@ -126,33 +126,54 @@ QVector<NominalBalances> Get_Nominal_Balances_At(const QVector<QDate> &dates)
     QVector<NominalBalances> accounts;
     if (dates.isEmpty())
         return accounts;
-    QStringList sums;
+    QVector<QDate> ends = dates;
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    // One statement for the whole chart: each account's lines up to the first date, then between each date
+    // and the next, so every line up to the last date is read once, by its account's range of the index.
+    const QString sums = QStringLiteral("SUM(CASE WHEN n.DebitCredit = ? THEN COALESCE(n.TransNet, 0) ELSE "
+                                        "-COALESCE(n.TransNet, 0) END), SUM(CASE WHEN n.DebitCredit = ? THEN "
+                                        "COALESCE(n.TransVat, 0) ELSE -COALESCE(n.TransVat, 0) END)");
+    QStringList parts;
     platform::db::Params params;
-    QDate last = dates.first();
-    for (const QDate &date : dates) {
-        sums << signedUpTo("TransNet") << signedUpTo("TransVat");
-        for (int sum = 0; sum < 2; ++sum) {
-            params.append(date);
-            params.append(QStringLiteral("D"));
-        }
-        last = std::max(last, date);
+    for (qsizetype i = 0; i < ends.size(); ++i) {
+        parts << QStringLiteral(
+                     "SELECT a.Code, MAX(a.TransType), %1, %2 FROM Nominal a LEFT JOIN NominalTrans n "
+                     "ON n.NomCode = a.Code AND %3n.TransDate <= ? GROUP BY a.Code")
+                     .arg(i)
+                     .arg(sums, i == 0 ? QString() : QStringLiteral("n.TransDate > ? AND "));
+        params.append(QStringLiteral("D"));
+        params.append(QStringLiteral("D"));
+        if (i > 0)
+            params.append(ends.at(i - 1));
+        params.append(ends.at(i));
     }
-    params.append(last);
-    // One statement for the whole chart: each account's lines up to the latest date, once.
-    DataConnection.forEachRow(
-        QStringLiteral(
-            "SELECT a.Code, a.TransType, %1 FROM Nominal a LEFT JOIN NominalTrans n "
-            "ON n.NomCode = a.Code AND n.TransDate <= ? GROUP BY a.Code, a.TransType ORDER BY a.Code")
-            .arg(sums.join(QStringLiteral(", "))),
-        params, [&](const QVector<QVariant> &row) {
-            NominalBalances account;
-            account.code = row.at(0).toString();
-            const QString kind = row.at(1).toString();
-            for (qsizetype i = 0; i < dates.size(); ++i)
-                account.balances << byKind(kind, platform::db::currencyOf(row.at(2 + 2 * i)),
-                                           platform::db::currencyOf(row.at(3 + 2 * i)));
-            accounts << account;
-        });
+    QVector<Currency> running; // each end's balance, for the account being read
+    QString kind;
+    const auto finish = [&] {
+        if (accounts.isEmpty())
+            return;
+        for (const QDate &date : dates)
+            accounts.last().balances << running.at(std::lower_bound(ends.begin(), ends.end(), date) -
+                                                   ends.begin());
+    };
+    Currency net;
+    Currency vat;
+    DataConnection.forEachRow(parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 3"),
+                              params, [&](const QVector<QVariant> &row) {
+                                  const QString code = row.at(0).toString();
+                                  if (accounts.isEmpty() || accounts.last().code != code) {
+                                      finish();
+                                      accounts.append({code, {}});
+                                      kind = row.at(1).toString();
+                                      running.clear();
+                                      net = vat = Currency();
+                                  }
+                                  net += platform::db::currencyOf(row.at(3));
+                                  vat += platform::db::currencyOf(row.at(4));
+                                  running << byKind(kind, net, vat);
+                              });
+    finish();
     return accounts;
 }
 

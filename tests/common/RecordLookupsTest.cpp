@@ -177,12 +177,12 @@ TEST_F(CommonRecordLookupsTest, ChartBalancesAtDatesEqualTheSumsOfTheTransaction
     // A line with no transaction line counts nowhere, as before.
     run("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES ('7650', 99, 0, 'D')");
 
-    const QVector<QDate> dates = {first.addDays(-1),  first,
-                                  QDate(2024, 1, 1),  QDate(2024, 1, 30),
-                                  QDate(2024, 1, 31), QDate(2024, 2, 1),
-                                  QDate(2024, 2, 28), QDate(2024, 2, 29),
-                                  last.addDays(-1),   last,
-                                  last.addDays(1),    QDate(2099, 12, 31)};
+    const QVector<QDate> dates = {first.addDays(-1), first, QDate(2024, 1, 1), QDate(2024, 1, 30),
+                                  QDate(2024, 1, 31), QDate(2024, 2, 1), QDate(2024, 2, 28),
+                                  QDate(2024, 2, 29), last.addDays(-1), last, last.addDays(1),
+                                  QDate(2099, 12, 31),
+                                  // out of order and twice
+                                  QDate(2024, 1, 31), first.addDays(-1)};
     const QVector<common::NominalBalances> chart = common::Get_Nominal_Balances_At(dates);
     QStringList codes;
     for (const common::NominalBalances &account : chart) {
