@@ -35,6 +35,11 @@ void writeRawArchive(const QString &path, const Members &members)
 class RestoreArchiveTest : public BackupArchiveFixture
 {
 protected:
+    void SetUp() override
+    {
+        BackupArchiveFixture::SetUp();
+        asStartedByTheProgram();
+    }
     QString restoreFolder() const { return Restore_Folder(); }
 
     void backUp()

@@ -31,6 +31,7 @@ protected:
     void SetUp() override
     {
         BackupArchiveFixture::SetUp();
+        asStartedByTheProgram();
         CurrentUser = kManagerUser;
     }
     void backUp() { ASSERT_TRUE(Write_Backup_Archive(dataFolder(), backupPath()).ok); }
