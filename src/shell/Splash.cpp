@@ -104,8 +104,12 @@ bool Splash::Run_First_Setup()
     }
     if (outcome != platform::db::UnitOutcome::Committed)
         return false;
+    // The reopened connection stays attached, as the start-up left it.
+    const bool wasRegistered = common::DataConnection.isRegisteredAttached();
     common::DataConnection.close();
     common::Open_Data_Connection();
+    if (wasRegistered)
+        common::DataConnection.registerAttached({}, common::CurrentUser);
     openWindow(QStringLiteral("frmInitCompany"), OpenKind::Modal, nullptr, {}, QStringLiteral("Practice details"));
     openWindow(QStringLiteral("frmDefaultCodes"), OpenKind::Modal, nullptr, {}, QStringLiteral("Default codes"));
     common::Set_Manager_Process(common::ManagerProcess::None);
