@@ -51,9 +51,9 @@ void compactFile(const QString &file, const QString &temp, const CompactingSeams
         // new file at the next opening.
         if (platform::files::fileExists(file + QStringLiteral("-wal")) ||
             platform::db::fileHeldByAnotherProcess(file))
-            throw platform::db::DbError(platform::db::ErrorCategory::RecordLocked, kBusyCode,
-                                        QStringLiteral("%1 was opened by another program.")
-                                            .arg(QFileInfo(file).fileName()));
+            throw platform::db::DbError(
+                platform::db::ErrorCategory::RecordLocked, kBusyCode,
+                QStringLiteral("%1 was opened by another program.").arg(QFileInfo(file).fileName()));
         if (seams.beforeReplace)
             seams.beforeReplace(file);
         // Whatever is left beside the old file describes it, not its copy.

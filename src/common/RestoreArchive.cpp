@@ -67,8 +67,9 @@ bool isPlaceholder(const QString &path)
 bool tableThere(platform::db::Connection &conn, const QString &table)
 {
     return conn
-        .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-                {table})
+        .scalar(
+            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+            {table})
         .isValid();
 }
 
@@ -91,10 +92,11 @@ QString checkDataFile(const QString &path, datafiles::FileKind kind)
             return QStringLiteral("%1 is damaged.").arg(name);
         for (const QString &table : tables) {
             if (!tableThere(conn, table))
-                return QStringLiteral("%1 is not a data file of this system: it has no table %2.").arg(name, table);
+                return QStringLiteral("%1 is not a data file of this system: it has no table %2.")
+                    .arg(name, table);
         }
-        platform::db::Recordset trigger = conn.query(
-            QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name LIMIT 1"));
+        platform::db::Recordset trigger = conn.query(QStringLiteral(
+            "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name LIMIT 1"));
         if (!trigger.eof())
             return QStringLiteral("%1 is not a data file of this system: it holds the trigger %2 on %3.")
                 .arg(name, trigger.text(QStringLiteral("name")), trigger.text(QStringLiteral("tbl_name")));
@@ -118,7 +120,8 @@ QString checkColumns(const QString &path, datafiles::FileKind kind)
                     .arg(name, table.table);
             for (const QString &column : table.columns) {
                 if (!conn.columnExists(table.table, column))
-                    return QStringLiteral("%1 is not a data file of this system: its table %2 has no column %3.")
+                    return QStringLiteral(
+                               "%1 is not a data file of this system: its table %2 has no column %3.")
                         .arg(name, table.table, column);
             }
         }
@@ -327,9 +330,9 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     if (const QString why = bringUpToDate(unpacked); !why.isEmpty())
         return finish(RestoreOutcome::NotValidBackup, why);
     for (const QString &name : databases) {
-        const QString why = checkColumns(unpacked + name, name == datafiles::kArchiveFile
-                                                              ? datafiles::FileKind::Archive
-                                                              : datafiles::FileKind::Main);
+        const QString why =
+            checkColumns(unpacked + name, name == datafiles::kArchiveFile ? datafiles::FileKind::Archive
+                                                                          : datafiles::FileKind::Main);
         if (!why.isEmpty())
             return finish(RestoreOutcome::NotValidBackup, why);
     }

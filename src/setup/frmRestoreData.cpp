@@ -173,7 +173,8 @@ void frmRestoreData::cmdOk_Click()
         return;
     // Each refusal says why, after the usual text.
     case common::RestoreOutcome::Unreadable:
-        MsgBox(QStringLiteral("Unable to restore selected backup ") + archive + kCrLf + kCrLf + result.message,
+        MsgBox(QStringLiteral("Unable to restore selected backup ") + archive + kCrLf + kCrLf +
+                   result.message,
                MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning"));
         break;
     case common::RestoreOutcome::NotValidBackup:

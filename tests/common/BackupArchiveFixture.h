@@ -11,10 +11,10 @@
 #include "datafiles/InitialData.h"
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeSteps.h"
+#include "platform/crypto/Password.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/files/FileOps.h"
-#include "platform/crypto/Password.h"
 #include "platform/os/Clock.h"
 
 #include <QCryptographicHash>

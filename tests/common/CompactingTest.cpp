@@ -57,8 +57,8 @@ const bool readerRegistered =
             const int before = c.scalar(count).toInt();
             testsupport::peerSay(QStringLiteral("ready"));
             testsupport::peerListen();
-            if (c.scalar(count).toInt() != before || c.scalar(QStringLiteral("PRAGMA quick_check")).toString() !=
-                                                         QStringLiteral("ok")) {
+            if (c.scalar(count).toInt() != before ||
+                c.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QStringLiteral("ok")) {
                 std::fprintf(stderr, "peer: the file changed under its reader\n");
                 return 2;
             }
@@ -248,17 +248,20 @@ TEST_F(CompactingTest, AReaderOnThisMachineRefusesItAndTheFileStaysWhole)
         ASSERT_TRUE(peer.waitForLine(QStringLiteral("ready"))) << peer.errorOutput().toStdString();
 
         messages().answer(MsgResult::vbYes, kBackupQuestion);
-        messages().answer(MsgResult::vbOK, QStringLiteral("Unable to compact data files as they are locked."));
+        messages().answer(MsgResult::vbOK,
+                          QStringLiteral("Unable to compact data files as they are locked."));
         EXPECT_EQ(Compact_Data_Files(plentyOfSpace()), CompactOutcome::Locked);
         expectLeftUsable(users);
         EXPECT_GT(freePages(), 0) << "nothing may be compacted while read";
-        EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
 
         peer.writeLine(QStringLiteral("go on"));
         EXPECT_TRUE(peer.waitForLine(QStringLiteral("done"))) << peer.errorOutput().toStdString();
         ASSERT_TRUE(peer.finish());
         EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
-        EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
         EXPECT_EQ(userNames(), users);
         messages().clearRecord();
     }
@@ -292,7 +295,8 @@ TEST_F(CompactingTest, NoSideFileOfTheOldFileOutlivesIt)
 
     expectLeftUsable(users);
     EXPECT_EQ(freePages(), 0);
-    EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
     DataConnection.close();
     for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         EXPECT_FALSE(platform::files::exists(mainDataFile() + side)) << side.toStdString();

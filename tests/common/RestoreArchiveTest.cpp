@@ -251,21 +251,29 @@ TEST_F(RestoreArchiveTest, HostileArchivesLeaveTheDataFilesByteForByteAndSayWhy)
         QString says;
     } cases[] = {
         {"a table without a column the program reads",
-         [&] { withMain(changedCopy(scratch, goodMain, {QStringLiteral("ALTER TABLE Transactions DROP COLUMN Details")})); },
-         plenty, RestoreOutcome::NotValidBackup, QStringLiteral("its table Transactions has no column Details")},
-        {"an archive file without a column",
-         [&] {
-             writeRawArchive(crafted, {{datafiles::kMainFile, goodMain},
-                                       {datafiles::kArchiveFile,
-                                        changedCopy(scratch, goodArchive,
-                                                    {QStringLiteral("ALTER TABLE ArchiveMatters DROP COLUMN Description")})}});
-         },
-         plenty, RestoreOutcome::NotValidBackup, QStringLiteral("its table ArchiveMatters has no column Description")},
-        {"a trigger on Users",
          [&] {
              withMain(changedCopy(scratch, goodMain,
-                                  {QStringLiteral("CREATE TRIGGER Wipe AFTER UPDATE ON Users BEGIN DELETE FROM "
-                                                  "Transactions; END")}));
+                                  {QStringLiteral("ALTER TABLE Transactions DROP COLUMN Details")}));
+         },
+         plenty, RestoreOutcome::NotValidBackup,
+         QStringLiteral("its table Transactions has no column Details")},
+        {"an archive file without a column",
+         [&] {
+             writeRawArchive(
+                 crafted,
+                 {{datafiles::kMainFile, goodMain},
+                  {datafiles::kArchiveFile,
+                   changedCopy(scratch, goodArchive,
+                               {QStringLiteral("ALTER TABLE ArchiveMatters DROP COLUMN Description")})}});
+         },
+         plenty, RestoreOutcome::NotValidBackup,
+         QStringLiteral("its table ArchiveMatters has no column Description")},
+        {"a trigger on Users",
+         [&] {
+             withMain(
+                 changedCopy(scratch, goodMain,
+                             {QStringLiteral("CREATE TRIGGER Wipe AFTER UPDATE ON Users BEGIN DELETE FROM "
+                                             "Transactions; END")}));
          },
          plenty, RestoreOutcome::NotValidBackup, QStringLiteral("the trigger Wipe on Users")},
         {"Users as a view",
@@ -280,10 +288,10 @@ TEST_F(RestoreArchiveTest, HostileArchivesLeaveTheDataFilesByteForByteAndSayWhy)
          QStringLiteral("would unpack to 65536 KB")},
         {"room for the files once, not twice over", [&] { withMain(goodMain); }, onceOver,
          RestoreOutcome::NotEnoughSpace, QStringLiteral("not enough free disk space")},
-        {"no archive at all", [&] { platform::files::removeFile(crafted); }, plenty, RestoreOutcome::Unreadable,
-         crafted},
-        {"a file that is no zip", [&] { platform::files::writeFileReplacing(crafted, "PK not really"); }, plenty,
+        {"no archive at all", [&] { platform::files::removeFile(crafted); }, plenty,
          RestoreOutcome::Unreadable, crafted},
+        {"a file that is no zip", [&] { platform::files::writeFileReplacing(crafted, "PK not really"); },
+         plenty, RestoreOutcome::Unreadable, crafted},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,9 +324,10 @@ TEST_F(RestoreArchiveTest, AnOlderBackupIsBroughtUpToDateBeforeItIsChecked)
     ASSERT_TRUE(result.ok()) << result.message.toStdString();
     EXPECT_TRUE(DataConnection.columnExists(QStringLiteral("Users"), QStringLiteral("ComputerName")));
     EXPECT_TRUE(DataConnection.columnExists(QStringLiteral("Transactions"), QStringLiteral("Edited")));
-    EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {1})
-                  .toInt(),
-              2);
+    EXPECT_EQ(
+        DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {1})
+            .toInt(),
+        2);
 }
 
 TEST_F(RestoreArchiveTest, StaleFilesOfAnEarlierAttemptAreNeverRestored)

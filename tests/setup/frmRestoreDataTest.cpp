@@ -93,11 +93,12 @@ TEST_F(RestoreDataTest, RefusalsKeepTheDataFilesAndTheProgram)
         {
             platform::db::Connection c;
             c.open(scratch);
-            c.execute(QStringLiteral("CREATE TRIGGER Wipe AFTER UPDATE ON Users BEGIN DELETE FROM Transactions; END"));
+            c.execute(QStringLiteral(
+                "CREATE TRIGGER Wipe AFTER UPDATE ON Users BEGIN DELETE FROM Transactions; END"));
         }
-        ASSERT_TRUE(platform::zip::writeArchive(triggered, {{scratch, datafiles::kMainFile},
-                                                            {dataFolder() + datafiles::kArchiveFile,
-                                                             datafiles::kArchiveFile}})
+        ASSERT_TRUE(platform::zip::writeArchive(
+                        triggered, {{scratch, datafiles::kMainFile},
+                                    {dataFolder() + datafiles::kArchiveFile, datafiles::kArchiveFile}})
                         .ok());
     }
 
@@ -109,26 +110,38 @@ TEST_F(RestoreDataTest, RefusalsKeepTheDataFilesAndTheProgram)
         QString title;                              // of the last message
         bool closes;
     } cases[] = {
-        {"nothing chosen", {}, {{MsgResult::vbOK, QStringLiteral("You have not selected a backup file to restore.")}},
-         QStringLiteral("No file selected"), false},
-        {"no such file", QStringLiteral("gone.zip"), {{MsgResult::vbOK, missing + QStringLiteral(" does not exist.")}},
-         QStringLiteral("Warning."), false},
+        {"nothing chosen",
+         {},
+         {{MsgResult::vbOK, QStringLiteral("You have not selected a backup file to restore.")}},
+         QStringLiteral("No file selected"),
+         false},
+        {"no such file",
+         QStringLiteral("gone.zip"),
+         {{MsgResult::vbOK, missing + QStringLiteral(" does not exist.")}},
+         QStringLiteral("Warning."),
+         false},
         {"No at the confirmation",
          QFileInfo(backupPath()).fileName(),
-         {{MsgResult::vbNo, confirmation(backupPath())}, {MsgResult::vbOK, QStringLiteral("Restore Aborted.")}},
-         QStringLiteral("Restore Aborted"), true},
+         {{MsgResult::vbNo, confirmation(backupPath())},
+          {MsgResult::vbOK, QStringLiteral("Restore Aborted.")}},
+         QStringLiteral("Restore Aborted"),
+         true},
         {"not a zip archive",
          QStringLiteral("notes.zip"),
          {{MsgResult::vbYes, confirmation(notABackup)},
           {MsgResult::vbOK, QStringLiteral("Unable to restore selected backup ") + notABackup}},
-         QStringLiteral("Warning"), true},
+         QStringLiteral("Warning"),
+         true},
         {"a main file with a trigger",
          QStringLiteral("triggered.zip"),
          {{MsgResult::vbYes, confirmation(triggered)},
-          {MsgResult::vbOK, QStringLiteral(" is not a valid Tolvane backup.\r\n\r\nUnable to restore.\r\n\r\n") +
-                                datafiles::kMainFile + QStringLiteral(" is not a data file of this system: it holds "
-                                                                      "the trigger Wipe on Users.")}},
-         QStringLiteral("Unable to restore"), true},
+          {MsgResult::vbOK,
+           QStringLiteral(" is not a valid Tolvane backup.\r\n\r\nUnable to restore.\r\n\r\n") +
+               datafiles::kMainFile +
+               QStringLiteral(" is not a data file of this system: it holds "
+                              "the trigger Wipe on Users.")}},
+         QStringLiteral("Unable to restore"),
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,11 +5,11 @@
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Database.h"
 #include "platform/os/Folders.h"
+#include "shell/WindowCatalogue.h"
 #include "shell/frmAbout.h"
 #include "shell/frmAttachedDevices.h"
 #include "shell/frmBackup.h"
 #include "shell/frmCheckFields.h"
-#include "shell/WindowCatalogue.h"
 #include "shell/frmStats.h"
 #include "support/SecondProcess.h"
 
@@ -27,22 +27,23 @@ using platform::ui::Forms;
 namespace {
 
 // args: data file. A program of this machine that reads the data file, registered as every one is.
-const bool readerRegistered = registerPeer(QStringLiteral("info-attached-reader"), [](const QStringList &args) {
-    try {
-        platform::db::Connection c;
-        c.open(args.value(0));
-        c.registerAttached();
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Users"));
-        peerSay(QStringLiteral("ready"));
-        peerListen();
-        c.close();
-        peerSay(QStringLiteral("done"));
-        return 0;
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "peer: %s\n", e.what());
-        return 1;
-    }
-});
+const bool readerRegistered =
+    registerPeer(QStringLiteral("info-attached-reader"), [](const QStringList &args) {
+        try {
+            platform::db::Connection c;
+            c.open(args.value(0));
+            c.registerAttached();
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM Users"));
+            peerSay(QStringLiteral("ready"));
+            peerListen();
+            c.close();
+            peerSay(QStringLiteral("done"));
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "peer: %s\n", e.what());
+            return 1;
+        }
+    });
 
 class InfoWindowsTest : public SessionFixture
 {
@@ -182,13 +183,15 @@ TEST_F(InfoWindowsTest, AttachedComputersAreListedWithTheirLastUserButNotThisOne
 TEST_F(InfoWindowsTest, ALockedCompactionShowsTheAttachedComputers)
 {
     common::CurrentUser = common::kManagerUser;
-    common::DataConnection.execute(QStringLiteral("INSERT INTO Users (UserName, ComputerName) VALUES ('ANN', 'TESTPC')"));
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO Users (UserName, ComputerName) VALUES ('ANN', 'TESTPC')"));
     SecondProcess peer(QStringLiteral("info-attached-reader"), {mainDataFile()});
     ASSERT_TRUE(peer.start());
     ASSERT_TRUE(peer.waitForLine(QStringLiteral("ready"))) << peer.errorOutput().toStdString();
 
     messages().answer(platform::ui::MsgResult::vbYes, QStringLiteral("current backup"));
-    messages().answer(platform::ui::MsgResult::vbOK, QStringLiteral("Unable to compact data files as they are locked."));
+    messages().answer(platform::ui::MsgResult::vbOK,
+                      QStringLiteral("Unable to compact data files as they are locked."));
     QStringList lines;
     modals().next(QStringLiteral("frmAttachedDevices"), [&lines](Form &f) {
         auto &w = static_cast<shell::frmAttachedDevices &>(f);
