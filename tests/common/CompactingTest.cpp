@@ -13,6 +13,7 @@
 #include "support/SecondProcess.h"
 
 #include <QFileInfo>
+#include <QMap>
 
 #include <cstdio>
 
@@ -34,6 +35,33 @@ const bool attachedRegistered =
             c.registerAttached(QStringLiteral("PEERPC"), QStringLiteral("ANN"));
             testsupport::peerSay(QStringLiteral("ready"));
             testsupport::peerListen();
+            c.close();
+            testsupport::peerSay(QStringLiteral("done"));
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "peer: %s\n", e.what());
+            return 1;
+        }
+    });
+
+// args: data file, "register" or not. A program of this machine (the same computer name) that only
+// reads: registered as every process of ours is at its start, or a reader of another make that is not.
+const bool readerRegistered =
+    testsupport::registerPeer(QStringLiteral("compacting-reader"), [](const QStringList &args) {
+        try {
+            Connection c;
+            c.open(args.value(0));
+            if (args.value(1) == QStringLiteral("register"))
+                c.registerAttached();
+            const QString count = QStringLiteral("SELECT COUNT(*) FROM Users");
+            const int before = c.scalar(count).toInt();
+            testsupport::peerSay(QStringLiteral("ready"));
+            testsupport::peerListen();
+            if (c.scalar(count).toInt() != before ||
+                c.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QStringLiteral("ok")) {
+                std::fprintf(stderr, "peer: the file changed under its reader\n");
+                return 2;
+            }
             c.close();
             testsupport::peerSay(QStringLiteral("done"));
             return 0;
@@ -206,6 +234,78 @@ TEST_F(CompactingTest, AnotherWorkstationAttachedRefusesAfterTheConnectionIsClos
     EXPECT_TRUE(peer.waitForLine(QStringLiteral("done"))) << peer.errorOutput().toStdString();
     ASSERT_TRUE(peer.finish());
     EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
+}
+
+// Under WAL a reader holds no lock a writer would meet, and a program of this machine carries this
+// machine's name: neither may be missed, or the file is replaced under it.
+TEST_F(CompactingTest, AReaderOnThisMachineRefusesItAndTheFileStaysWhole)
+{
+    for (const char *how : {"register", "unregistered"}) {
+        SCOPED_TRACE(how);
+        const QStringList users = userNames();
+        SecondProcess peer(QStringLiteral("compacting-reader"), {mainDataFile(), QString::fromLatin1(how)});
+        ASSERT_TRUE(peer.start());
+        ASSERT_TRUE(peer.waitForLine(QStringLiteral("ready"))) << peer.errorOutput().toStdString();
+
+        messages().answer(MsgResult::vbYes, kBackupQuestion);
+        messages().answer(MsgResult::vbOK,
+                          QStringLiteral("Unable to compact data files as they are locked."));
+        EXPECT_EQ(Compact_Data_Files(plentyOfSpace()), CompactOutcome::Locked);
+        expectLeftUsable(users);
+        EXPECT_GT(freePages(), 0) << "nothing may be compacted while read";
+        EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
+
+        peer.writeLine(QStringLiteral("go on"));
+        EXPECT_TRUE(peer.waitForLine(QStringLiteral("done"))) << peer.errorOutput().toStdString();
+        ASSERT_TRUE(peer.finish());
+        EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
+        EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
+        EXPECT_EQ(userNames(), users);
+        messages().clearRecord();
+    }
+}
+
+// The WAL and index of the old file describe its pages; opened beside the new file they would be
+// written into it.
+TEST_F(CompactingTest, NoSideFileOfTheOldFileOutlivesIt)
+{
+    const QStringList users = userNames();
+    CompactingSeams seams = plentyOfSpace();
+    seams.beforeReplace = [&](const QString &file) {
+        if (QFileInfo(file).fileName() != datafiles::kMainFile)
+            return;
+        // A WAL with a committed row the copy lacks, left as a crash would leave it.
+        QMap<QString, QByteArray> kept;
+        {
+            Connection c;
+            c.open(file);
+            c.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+            c.execute(QStringLiteral("INSERT INTO Users (UserName) VALUES (?)"), {QStringLiteral("STALE")});
+            for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+                kept.insert(side, platform::files::readFile(file + side));
+        }
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+            platform::files::writeFileReplacing(file + it.key(), it.value());
+        ASSERT_GT(kept.value(QStringLiteral("-wal")).size(), 32);
+    };
+    messages().answer(MsgResult::vbYes, kBackupQuestion);
+    EXPECT_EQ(Compact_Data_Files(seams), CompactOutcome::Compacted);
+
+    expectLeftUsable(users);
+    EXPECT_EQ(freePages(), 0);
+    EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
+    DataConnection.close();
+    for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        EXPECT_FALSE(platform::files::exists(mainDataFile() + side)) << side.toStdString();
+    Connection again;
+    again.open(mainDataFile());
+    EXPECT_EQ(again.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    again.close();
+    Open_Data_Connection();
+    EXPECT_EQ(userNames(), users);
 }
 
 TEST(CompactingSpace, TheMarginMustBeExceeded)
