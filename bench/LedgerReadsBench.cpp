@@ -105,21 +105,22 @@ public:
     }
 };
 
-// The chart at the dates in one statement of SQLite's own, the sums by kind left to the caller.
+// The chart at ascending dates in one statement of SQLite's own, as the engine's read puts it: each
+// account's lines up to the first date, then between one date and the next; the sums by kind and the
+// running totals are left to the caller.
 QString rawChartSql(int dates)
 {
-    QStringList sums;
+    QStringList parts;
     for (int i = 0; i < dates; ++i)
-        for (const char *column : {"TransNet", "TransVat"})
-            sums << QStringLiteral("SUM(CASE WHEN n.TransDate <= ?%1 THEN CASE WHEN n.DebitCredit = 'D' THEN "
-                                   "COALESCE(n.%2, 0) ELSE -COALESCE(n.%2, 0) END ELSE 0 END)")
-                        .arg(i + 1)
-                        .arg(QLatin1String(column));
-    return QStringLiteral(
-               "SELECT a.Code, %1 FROM Nominal a LEFT JOIN NominalTrans n ON n.NomCode = a.Code AND "
-               "n.TransDate <= ?%2 GROUP BY a.Code ORDER BY a.Code")
-        .arg(sums.join(QStringLiteral(", ")))
-        .arg(dates);
+        parts << QStringLiteral(
+                     "SELECT a.Code, %1, SUM(CASE WHEN n.DebitCredit = 'D' THEN COALESCE(n.TransNet, 0) "
+                     "ELSE -COALESCE(n.TransNet, 0) END), SUM(CASE WHEN n.DebitCredit = 'D' THEN "
+                     "COALESCE(n.TransVat, 0) ELSE -COALESCE(n.TransVat, 0) END) FROM Nominal a LEFT JOIN "
+                     "NominalTrans n ON n.NomCode = a.Code AND %2n.TransDate <= ?%3 GROUP BY a.Code")
+                     .arg(i)
+                     .arg(i == 0 ? QString() : QStringLiteral("n.TransDate > ?%1 AND ").arg(i))
+                     .arg(i + 1);
+    return parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 2");
 }
 
 QString dateText(const QDate &d)

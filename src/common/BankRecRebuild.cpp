@@ -3,6 +3,9 @@
 #include "common/Globals.h"
 #include "platform/ui/Hourglass.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace common {
 
 using platform::db::Connection;
@@ -38,44 +41,71 @@ private:
     RebuildProgress *progress_;
 };
 
-// The run's postings, one row each in number order, with what becomes of them: Existing names the open
-// item a posting joins; otherwise Link is the detail link of the item it makes (Leader) or joins, the
-// first posting of its date, reference and kind making it. The table lives on disk while the unit runs,
+// The run's postings, one row each in number order (Seq), with what becomes of them: Existing names the
+// open item a posting joins; otherwise Link is the detail link of the item it makes (Leader) or joins,
+// the first posting of its date, reference and kind making it; a posting with a blank reference always
+// makes its own. References compare as the items' Ref does. The tables live on disk while the unit runs,
 // so a run of any length needs little memory.
 const QString kRunTable = QStringLiteral("BankRecRun");
+const QString kLeadersTable = QStringLiteral("BankRecLeaders");
 
-const QString kCreateRun = QStringLiteral(R"(CREATE TEMPORARY TABLE BankRecRun (
+const char *const kRunStatements[] = {
+    R"(CREATE TEMPORARY TABLE BankRecRun (
     Seq INTEGER NOT NULL, TransLink INTEGER, SubLink INTEGER, PostDate TEXT, Ref TEXT COLLATE NOCASE,
-    Kind TEXT COLLATE NOCASE, Amount INTEGER, Details TEXT, TransType TEXT, Existing INTEGER,
-    ExistingLink INTEGER, Leader INTEGER, Link INTEGER, Account TEXT))");
+    Kind TEXT COLLATE NOCASE, Amount INTEGER, Details TEXT, TransType TEXT, Grouped INTEGER, Existing INTEGER,
+    ExistingLink INTEGER, Leader INTEGER, Link INTEGER, Account TEXT))",
+    // Journals and memos make no item.
+    R"(INSERT INTO BankRecRun (Seq, TransLink, SubLink, PostDate, Ref, Kind, Amount, Details, TransType, Grouped,
+    Leader)
+SELECT ROW_NUMBER() OVER (ORDER BY n.TransLink, n.SubLink), n.TransLink, n.SubLink, t."Date", t.Reference,
+       CASE WHEN n.DebitCredit = 'D' THEN 'L' ELSE 'C' END, COALESCE(t.Net, 0) + COALESCE(t.Vat, 0), t.Details,
+       t.Type, CASE WHEN TRIM(t.Reference) <> '' THEN 1 ELSE 0 END, 0
+FROM NominalTrans n INNER JOIN Transactions t ON t."Number" = n.TransLink AND t.SubNumber = n.SubLink
+WHERE n.NomCode = :bank AND n.TransLink > :start AND COALESCE(t.Type, '') NOT IN ('JD', 'JC', 'MM'))",
+    "CREATE INDEX BankRecRun_Seq ON BankRecRun (Seq)",
+    "CREATE INDEX BankRecRun_Key ON BankRecRun (Grouped, PostDate, Ref, Kind, Seq)",
+    R"(UPDATE BankRecRun SET Existing = (SELECT MIN(b."Number") FROM BankRec b WHERE b.BankCode = :bank
+    AND b.Reconciled = :false AND b."Date" = BankRecRun.PostDate AND b.Ref = BankRecRun.Ref
+    AND b.Type = BankRecRun.Kind) WHERE Grouped = 1)",
+    R"(UPDATE BankRecRun SET ExistingLink = (SELECT b.DetailLink FROM BankRec b WHERE b."Number" = BankRecRun.Existing)
+WHERE Existing IS NOT NULL)",
+    R"(UPDATE BankRecRun SET Leader = 1 WHERE Existing IS NULL AND (Grouped = 0 OR Seq =
+    (SELECT MIN(o.Seq) FROM BankRecRun o WHERE o.Grouped = 1 AND o.PostDate = BankRecRun.PostDate
+     AND o.Ref = BankRecRun.Ref AND o.Kind = BankRecRun.Kind)))",
+    // New items take the links from the counter on, in number order.
+    "CREATE TEMPORARY TABLE BankRecLeaders (Seq INTEGER PRIMARY KEY, Link INTEGER)",
+    R"(INSERT INTO BankRecLeaders (Seq, Link)
+SELECT Seq, :link + ROW_NUMBER() OVER (ORDER BY Seq) - 1 FROM BankRecRun WHERE Leader = 1)",
+    R"(UPDATE BankRecRun SET Link = (SELECT l.Link FROM BankRecLeaders l WHERE l.Seq = BankRecRun.Seq)
+WHERE Leader = 1)",
+    R"(UPDATE BankRecRun SET Link = (SELECT o.Link FROM BankRecRun o WHERE o.Grouped = 1 AND o.Leader = 1
+    AND o.PostDate = BankRecRun.PostDate AND o.Ref = BankRecRun.Ref AND o.Kind = BankRecRun.Kind)
+WHERE Leader = 0 AND Existing IS NULL)",
+    "CREATE INDEX BankRecRun_Link ON BankRecRun (Link)",
+    "CREATE INDEX BankRecRun_Existing ON BankRecRun (Existing)",
+    "CREATE INDEX BankRecRun_Account ON BankRecRun (Account, Seq)",
+};
 
-// Parameters: bank code, start number, bank code, false, first link. Journals and memos make no item; a
-// posting with a blank reference always makes its own. References compare as the items' Ref does.
-const QString kFillRun = QStringLiteral(R"(INSERT INTO BankRecRun
-    (Seq, TransLink, SubLink, PostDate, Ref, Kind, Amount, Details, TransType, Existing, ExistingLink, Leader, Link)
-WITH p AS (
-    SELECT ROW_NUMBER() OVER (ORDER BY n.TransLink, n.SubLink) AS Seq, n.TransLink, n.SubLink,
-           t."Date" AS PostDate, t.Reference AS Ref, CASE WHEN n.DebitCredit = 'D' THEN 'L' ELSE 'C' END AS Kind,
-           COALESCE(t.Net, 0) + COALESCE(t.Vat, 0) AS Amount, t.Details, t.Type AS TransType,
-           CASE WHEN TRIM(t.Reference) <> '' THEN 1 ELSE 0 END AS Grouped
-    FROM NominalTrans n INNER JOIN Transactions t ON t."Number" = n.TransLink AND t.SubNumber = n.SubLink
-    WHERE n.NomCode = ? AND n.TransLink > ? AND COALESCE(t.Type, '') NOT IN ('JD', 'JC', 'MM')),
-e AS (
-    SELECT p.*, CASE WHEN Grouped = 1 THEN
-               (SELECT MIN(b."Number") FROM BankRec b WHERE b.BankCode = ? AND b.Reconciled = ?
-                AND b."Date" = p.PostDate AND b.Ref = p.Ref AND b.Type = p.Kind) END AS Existing
-    FROM p),
-f AS (
-    SELECT e.*, CASE WHEN Existing IS NULL AND (Grouped = 0 OR
-               Seq = MIN(Seq) OVER (PARTITION BY Grouped, PostDate, Ref, Kind)) THEN 1 ELSE 0 END AS Leader
-    FROM e),
-g AS (SELECT f.*, SUM(Leader) OVER (ORDER BY Seq ROWS UNBOUNDED PRECEDING) AS LeaderRank FROM f)
-SELECT Seq, TransLink, SubLink, PostDate, Ref, Kind, Amount, Details, TransType, Existing,
-       (SELECT b.DetailLink FROM BankRec b WHERE b."Number" = g.Existing), Leader,
-       CASE WHEN Existing IS NOT NULL THEN NULL
-            WHEN Grouped = 0 THEN ? + LeaderRank - 1
-            ELSE ? + MIN(LeaderRank) OVER (PARTITION BY Grouped, PostDate, Ref, Kind) - 1 END
-FROM g)");
+// A statement's named values, by name, in the order of their `?`.
+QString positional(const char *sql, const QVector<std::pair<QString, QVariant>> &named,
+                   platform::db::Params &params)
+{
+    QString text = QString::fromUtf8(sql);
+    for (qsizetype at = text.indexOf(u':'); at >= 0; at = text.indexOf(u':', at)) {
+        qsizetype end = at + 1;
+        while (end < text.size() && text.at(end).isLetter())
+            ++end;
+        const QString name = text.mid(at + 1, end - at - 1);
+        const auto found =
+            std::find_if(named.begin(), named.end(), [&](const auto &n) { return n.first == name; });
+        if (found == named.end())
+            throw std::logic_error("unnamed value in a bank rebuild statement");
+        params.append(platform::db::Param(found->second));
+        text.replace(at, end - at, QStringLiteral("?"));
+        ++at;
+    }
+    return text;
+}
 
 // The account each detail line names (Get_Trans_Account): the line's matter, else the transaction's
 // supplier, set-based; for the few postings with neither, the transaction's other nominal codes in line
@@ -134,13 +164,18 @@ platform::db::UnitOutcome Rebuild_Bank_Rec(const QString &bankCode, qint32 start
         ProgressShown shown(progress, postings);
         const QVariant firstLink = conn.scalar(QStringLiteral("SELECT BankRecLink FROM Counters"));
 
-        conn.execute(QStringLiteral("DROP TABLE IF EXISTS ") + kRunTable);
-        conn.execute(kCreateRun);
-        conn.execute(kFillRun, {bankCode, startNumber, bankCode, false, firstLink, firstLink});
-        conn.execute(QStringLiteral("CREATE INDEX BankRecRun_Seq ON BankRecRun (Seq)"));
-        conn.execute(QStringLiteral("CREATE INDEX BankRecRun_Account ON BankRecRun (Account, Seq)"));
-        conn.execute(QStringLiteral("CREATE INDEX BankRecRun_Link ON BankRecRun (Link)"));
-        conn.execute(QStringLiteral("CREATE INDEX BankRecRun_Existing ON BankRecRun (Existing)"));
+        for (const QString &table : {kRunTable, kLeadersTable})
+            conn.execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+        const QVector<std::pair<QString, QVariant>> named = {
+            {QStringLiteral("bank"), bankCode},
+            {QStringLiteral("start"), startNumber},
+            {QStringLiteral("false"), platform::db::Param(false).value()},
+            {QStringLiteral("link"), firstLink}};
+        for (const char *statement : kRunStatements) {
+            platform::db::Params params;
+            const QString sql = positional(statement, named, params);
+            conn.execute(sql, params);
+        }
 
         const qint64 made =
             conn.scalar(QStringLiteral("SELECT COUNT(*) FROM BankRecRun WHERE Leader = 1")).toLongLong();
@@ -167,7 +202,8 @@ FROM BankRecRun w WHERE COALESCE(w.Link, w.ExistingLink) > 0 ORDER BY w.Seq)"));
             conn.execute(QStringLiteral("UPDATE Counters SET BankRecLink = BankRecLink + ?"), {made});
         conn.execute(QStringLiteral("UPDATE Nominal SET LastBankRec = ? WHERE Code = ?"),
                      {run.integer(QStringLiteral("Last")), bankCode});
-        conn.execute(QStringLiteral("DROP TABLE ") + kRunTable);
+        for (const QString &table : {kRunTable, kLeadersTable})
+            conn.execute(QStringLiteral("DROP TABLE ") + table);
     });
 }
 
