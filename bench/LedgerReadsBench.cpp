@@ -1,8 +1,7 @@
 // Whole-ledger reads and the bank-item rebuild: the trial balance at the last day and at a date in the
 // middle of the history, a 13-period report, one month of the client bank with its running balance, and
 // the rebuild of the client bank's items from nothing; each beside the same figure read straight from
-// SQLite in one statement. Run on a copy: the rebuild writes bank items. A practice made before the
-// nominal lines carried their dates is brought up to date first, and the upgrade is timed.
+// SQLite in one statement. Run on a copy: the rebuild writes bank items.
 #include "Benchmarks.h"
 
 #include "BenchSupport.h"
@@ -12,7 +11,6 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "common/RecordLookups.h"
-#include "datafiles/UpgradeSteps.h"
 #include "platform/db/UnitRunner.h"
 #include "platform/db/Values.h"
 #include "platform/runtime/Conversions.h"
@@ -142,14 +140,6 @@ int runLedgerReadsBench(const Args &args)
     std::printf("practice: %lld transactions, %lld nominal lines\n", static_cast<long long>(size),
                 conn.scalar(QStringLiteral("SELECT COUNT(*) FROM NominalTrans")).toLongLong());
 
-    if (!conn.columnExists(QStringLiteral("NominalTrans"), QStringLiteral("TransDate"))) {
-        const double cpu = processCpuSeconds();
-        const double seconds = secondsOf([&] { datafiles::Upgrade_Nominal_Line_Dates(conn, data); });
-        figure(QStringLiteral("upgrade: dates and amounts onto the nominal lines, with their index"), seconds,
-               QStringLiteral("s (processor %1 s)").arg(processCpuSeconds() - cpu, 0, 'f', 1));
-        if (!conn.columnExists(QStringLiteral("NominalTrans"), QStringLiteral("TransDate")))
-            throw std::runtime_error("the upgrade did not run");
-    }
     RawReader raw(conn.filePath());
 
     const QDate last = conn.scalar(QStringLiteral("SELECT MAX(\"Date\") FROM Transactions")).toDate();
