@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <memory>
+
 using namespace common;
 using platform::ui::Form;
 using platform::ui::MsgIcon;
@@ -470,15 +472,16 @@ TEST_F(CompanyPrefsTest, OpensForTheLoggedOnManagerAlone)
         const char *user;
         bool loggedOn;
     } sessions[] = {{"ANN", true}, {"MANAGER", false}, {"manager", true}};
+    std::unique_ptr<frmCompanyPrefs> prefs(platform::ui::Forms::instance<frmCompanyPrefs>());
     for (const auto &s : sessions) {
         SCOPED_TRACE(s.user);
         CurrentUser = QString::fromLatin1(s.user);
         LoginOk = s.loggedOn;
         messages().answer(MsgResult::vbOK, QStringLiteral("Only the MANAGER user can run this task."));
-        platform::ui::Forms::instance<frmCompanyPrefs>()->exec();
+        prefs->exec();
         messages().verifyAllUsed();
         EXPECT_TRUE(modals().shown().isEmpty());
-        EXPECT_FALSE(platform::ui::Forms::isLoaded<frmCompanyPrefs>());
+        EXPECT_FALSE(prefs->isLoaded());
         EXPECT_EQ(managerProcess(), 0);
     }
 }
