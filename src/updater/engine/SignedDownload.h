@@ -80,7 +80,7 @@ public:
 private:
     platform::http::Limits limitsFor(qint64 maxBytes) const;
 
-    const UpdateSite &site;
+    UpdateSite site;
     QString folder;
     DownloadLimits limits;
     QDeadlineTimer deadline;
