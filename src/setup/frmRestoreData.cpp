@@ -193,6 +193,8 @@ void frmRestoreData::cmdOk_Click()
 
 void Restore_Data_Files()
 {
+    if (common::Refuse_Unless_Manager())
+        return;
     if (common::Check_Other_Users_Active(common::CurrentUser) || common::Check_No_Other_Windows(true, 1))
         return;
     common::Set_Manager_Process(common::ManagerProcess::BackupOrRestore);
