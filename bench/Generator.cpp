@@ -125,9 +125,9 @@ public:
     {
         for (int sub = 0; sub < lines.size(); ++sub) {
             const Line &l = lines.at(sub);
-            posting::LedgerLines ledger(common::DataConnection, {date, l.details, l.reference, l.vatCode,
-                                                                 pence(l.vat), pence(l.net), number,
-                                                                 static_cast<qint16>(sub), l.type});
+            posting::LedgerLines ledger(common::DataConnection,
+                                        {date, l.details, l.reference, l.vatCode, pence(l.vat), pence(l.net),
+                                         number, static_cast<qint16>(sub), l.type});
             if (l.matter)
                 ledger.matter(l.matter->matter, l.matter->side, static_cast<qint16>(l.matter->status),
                               l.matter->billNumber);
@@ -155,8 +155,8 @@ private:
                 const qint64 amount =
                     posting::nominalAmountOf(kinds_.value(n.code), pence(l.net), pence(l.vat)).raw() /
                     (Currency::Scale / 100);
-                out << "    Nominal:" << n.code << "  " << amountText(n.side == Side::Credit ? -amount : amount)
-                    << '\n';
+                out << "    Nominal:" << n.code << "  "
+                    << amountText(n.side == Side::Credit ? -amount : amount) << '\n';
             }
             if (l.matter) {
                 const posting::MatterMove m = posting::matterMoveOf(l.matter->side);

@@ -13,13 +13,14 @@ Currency nominalAmountOf(const QString &kind, Currency net, Currency vat)
 
 LedgerLines::LedgerLines(platform::db::Connection &conn, const TransLine &line) : conn_(conn), line_(line)
 {
-    Transaction(conn_).AddTrans(line_.date, line_.details, line_.reference, line_.vatCode, line_.vat, line_.net,
-                                line_.number, line_.subNumber, line_.type);
+    Transaction(conn_).AddTrans(line_.date, line_.details, line_.reference, line_.vatCode, line_.vat,
+                                line_.net, line_.number, line_.subNumber, line_.type);
 }
 
 void LedgerLines::nominal(const QString &code, const QString &side, bool reverse)
 {
-    const QVariant kind = conn_.scalar(QStringLiteral("SELECT TransType FROM Nominal WHERE Code = ?"), {code});
+    const QVariant kind =
+        conn_.scalar(QStringLiteral("SELECT TransType FROM Nominal WHERE Code = ?"), {code});
     if (!kind.isValid())
         throw MissingAccount(MissingAccount::Kind::Nominal, code);
     NominalT nominals(conn_);

@@ -44,8 +44,7 @@ class TimePoster
 {
 public:
     TimePoster(platform::db::Connection &conn, const QString &type, const QString &feeEarner)
-        : conn_(conn), runner_(conn), matters_(conn), type_(type),
-          feeEarner_(feeEarner)
+        : conn_(conn), runner_(conn), matters_(conn), type_(type), feeEarner_(feeEarner)
     {
     }
 

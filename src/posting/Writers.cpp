@@ -48,7 +48,8 @@ void moveBalance(Connection &conn, const char *table, const char *column, const 
     if (conn.execute(QStringLiteral("UPDATE %1 SET %2 = %3 + ? WHERE %4 = ? AND %3 BETWEEN ? AND ?")
                          .arg(QLatin1String(table), QLatin1String(column), balance, QLatin1String(key)),
                      {amount, account, Currency::fromRaw(low), Currency::fromRaw(high)}) != 1) {
-        if (conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(key)),
+        if (conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                            .arg(QLatin1String(table), QLatin1String(key)),
                         {account})
                 .isValid())
             throw platform::runtime::OverflowError();
@@ -177,8 +178,8 @@ bool CreditorT::CreditorExist(const QString &Reference)
 void TimeT::UpdateBalance(const QString &Matter, Currency Amount, const QString &Column)
 {
     if (Column == Side::Debit || Column == Side::Credit)
-        moveBalance(Conn, "Matter_Details", "Time_Bal", "\"Number\"", Column == Side::Debit ? Amount : -Amount,
-                    Matter, MissingAccount::Kind::Matter);
+        moveBalance(Conn, "Matter_Details", "Time_Bal", "\"Number\"",
+                    Column == Side::Debit ? Amount : -Amount, Matter, MissingAccount::Kind::Matter);
 }
 
 void TimeT::AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink, const QString &Column,

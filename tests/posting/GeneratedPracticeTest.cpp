@@ -18,8 +18,9 @@ TEST_F(GeneratedPracticeTest, TheSmallestPracticeKeepsEveryBalanceEqualToItsLine
     options.transactions = 1000;
     options.group = 200;
     bench::generatePractice(options);
-    ASSERT_GT(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM NominalTrans "
-                                                           "WHERE NomCode = '8200'"))
+    ASSERT_GT(common::DataConnection
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM NominalTrans "
+                                         "WHERE NomCode = '8200'"))
                   .toInt(),
               0);
     postingtest::expectLedgerInvariant(common::DataConnection);

@@ -29,19 +29,21 @@ protected:
         addMatter(kM1);
         addMatter(kM2);
         addSupplier(kSupplier);
-        conn().execute(QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount) "
-                                      "VALUES ('1200', 'Stationery', 'N', 0), ('0200', 'Gross income', 'G', 0)"));
+        conn().execute(
+            QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount) "
+                           "VALUES ('1200', 'Stationery', 'N', 0), ('0200', 'Gross income', 'G', 0)"));
     }
     static qint64 chequeCount() { return count(QStringLiteral("SELECT COUNT(*) FROM Cheques")); }
     // No lines, cheques or balances: each case of a table starts from nought.
     static void clearLedgers()
     {
-        for (const char *table : {"NominalTrans", "MatterTrans", "CreditorTrans", "TimeTrans", "Transactions",
-                                  "Cheques"})
+        for (const char *table :
+             {"NominalTrans", "MatterTrans", "CreditorTrans", "TimeTrans", "Transactions", "Cheques"})
             conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         conn().execute(QStringLiteral("UPDATE Nominal SET Balance = 0"));
         conn().execute(QStringLiteral("UPDATE Creditors SET Balance = 0"));
-        conn().execute(QStringLiteral("UPDATE Matter_Details SET Office_Bal = 0, Client_Bal = 0, Time_Bal = 0"));
+        conn().execute(
+            QStringLiteral("UPDATE Matter_Details SET Office_Bal = 0, Client_Bal = 0, Time_Bal = 0"));
     }
 };
 
@@ -57,13 +59,13 @@ struct OneChequePoster
 const OneChequePoster kOneChequePosters[] = {
     {"client", kM1,
      [](EntryBatch &b) {
-         return Post_Client_Batch(b, TransType::BankPayment, FixedNominal::OfficeControl, QStringLiteral("7650"),
-                                  false, true);
+         return Post_Client_Batch(b, TransType::BankPayment, FixedNominal::OfficeControl,
+                                  QStringLiteral("7650"), false, true);
      }},
     {"nominal", kExpense,
      [](EntryBatch &b) {
-         return Post_Nominal_Batch(b, TransType::BankPayment, FixedNominal::OfficeControl, QStringLiteral("7650"),
-                                   false, true);
+         return Post_Nominal_Batch(b, TransType::BankPayment, FixedNominal::OfficeControl,
+                                   QStringLiteral("7650"), false, true);
      }},
 };
 
@@ -72,7 +74,8 @@ TEST_F(PostingEdgesTest, AOneChequeBatchPostedAgainAfterAStopPaysTheFirstRowsPay
     for (const OneChequePoster &p : kOneChequePosters) {
         SCOPED_TRACE(p.what);
         clearLedgers();
-        EntryBatch batch = batchOf({{p.account, 10, 0, QStringLiteral("P Payee")}, {p.account, 20}, {p.account, 30}});
+        EntryBatch batch =
+            batchOf({{p.account, 10, 0, QStringLiteral("P Payee")}, {p.account, 20}, {p.account, 30}});
         {
             const FailingWrites fail({2}, ErrorCategory::TableLocked);
             messages().answer(MsgResult::vbCancel, kTableLocked);
@@ -84,8 +87,8 @@ TEST_F(PostingEdgesTest, AOneChequeBatchPostedAgainAfterAStopPaysTheFirstRowsPay
         const BatchResult again = p.post(batch);
         EXPECT_EQ(again.postedCount(), 2);
         ASSERT_NE(again.singleCheque, 0) << "the rest of the batch queued no cheque";
-        const platform::db::Recordset cheque = conn().query(
-            QStringLiteral("SELECT * FROM Cheques WHERE IDNumber = ?"), {again.singleCheque});
+        const platform::db::Recordset cheque =
+            conn().query(QStringLiteral("SELECT * FROM Cheques WHERE IDNumber = ?"), {again.singleCheque});
         EXPECT_EQ(cheque.currency(QStringLiteral("Amount")), money(50));
         EXPECT_EQ(cheque.text(QStringLiteral("Payee")), QStringLiteral("P Payee"));
         EXPECT_EQ(cheque.text(QStringLiteral("Reference")), QStringLiteral("REF1"));
@@ -132,7 +135,10 @@ TEST_F(PostingEdgesTest, AnAmountOrChequeTotalPastTheRangeRefusesItsRowBeforeItT
         };
     };
     const Case cases[] = {
-        {"client, Net + Vat", {{kM1, money(10), {}}, {kM2, kMax, money(1)}, {kM1, money(5), {}}}, client(true), true},
+        {"client, Net + Vat",
+         {{kM1, money(10), {}}, {kM2, kMax, money(1)}, {kM1, money(5), {}}},
+         client(true),
+         true},
         {"client, the cheque total", {{kM1, kMax - money(10), {}}, {kM2, money(20), {}}}, client(true), true},
         {"nominal, Net + Vat",
          {{kExpense, money(10), {}}, {kExpense, kMax, money(1)}},
@@ -217,11 +223,13 @@ TEST_F(PostingEdgesTest, ABalanceThatWouldLeaveTheRangeRollsItsRowBackAndStaysRe
 
 TEST_F(PostingEdgesTest, TimeBeyondTheRangeIsRefusedAndTheTimeBalanceStaysReadable)
 {
-    EXPECT_TRUE(Post_Time_Entry(QStringLiteral("ANN"), kM1, QStringLiteral("01/06/2026"), QStringLiteral("Call"),
-                                QStringLiteral("T1"), 23, 1, 6, kMax - money(5), {}, 1)
+    EXPECT_TRUE(Post_Time_Entry(QStringLiteral("ANN"), kM1, QStringLiteral("01/06/2026"),
+                                QStringLiteral("Call"), QStringLiteral("T1"), 23, 1, 6, kMax - money(5), {},
+                                1)
                     .posted());
-    const RowResult over = Post_Time_Entry(QStringLiteral("ANN"), kM1, QStringLiteral("02/06/2026"),
-                                           QStringLiteral("Call"), QStringLiteral("T2"), 23, 1, 6, money(10), {}, 1);
+    const RowResult over =
+        Post_Time_Entry(QStringLiteral("ANN"), kM1, QStringLiteral("02/06/2026"), QStringLiteral("Call"),
+                        QStringLiteral("T2"), 23, 1, 6, money(10), {}, 1);
     EXPECT_EQ(over.outcome, RowOutcome::StoppedByError);
     EXPECT_EQ(over.errorNumber, platform::runtime::OverflowError::Number);
     EXPECT_EQ(balance(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE \"Number\" = ?"), kM1),
@@ -241,7 +249,9 @@ TEST_F(PostingEdgesTest, RowsTheWindowsNeverMakeKeepEveryBalanceEqualToItsLines)
     const Case cases[] = {
         {"a supplier payment with VAT",
          {{kSupplier, 100, 20}},
-         [](EntryBatch &b) { return Post_Supplier_Batch(b, TransType::BankPayment, QStringLiteral("7650"), 2, false); },
+         [](EntryBatch &b) {
+             return Post_Supplier_Batch(b, TransType::BankPayment, QStringLiteral("7650"), 2, false);
+         },
          {{"7650", -120}, {"9000", 120}, {"8200", 0}}},
         {"a nominal row to 8200 with VAT",
          {{QStringLiteral("8200"), 100, 20}},

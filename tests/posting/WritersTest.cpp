@@ -113,15 +113,19 @@ TEST_F(WritersTest, ABalanceMovePastTheRangeThrowsOverflowAndMovesNothing)
     const Currency bottom = Currency::min() + money(5);
     const Case cases[] = {
         {"matter OD up", office, m, [&](Currency a) { MatterT().UpdateBalance(m, a, "OD"); }, top, money(10)},
-        {"matter OC down", office, m, [&](Currency a) { MatterT().UpdateBalance(m, a, "OC"); }, bottom, money(10)},
-        {"matter CD down", client, m, [&](Currency a) { MatterT().UpdateBalance(m, a, "CD"); }, bottom, money(10)},
+        {"matter OC down", office, m, [&](Currency a) { MatterT().UpdateBalance(m, a, "OC"); }, bottom,
+         money(10)},
+        {"matter CD down", client, m, [&](Currency a) { MatterT().UpdateBalance(m, a, "CD"); }, bottom,
+         money(10)},
         {"matter CC by the least amount", client, m, [&](Currency a) { MatterT().UpdateBalance(m, a, "CC"); },
          Currency::max(), Currency::fromRaw(1)},
         {"time D up", time, m, [&](Currency a) { TimeT().UpdateBalance(m, a, "D"); }, top, money(10)},
-        {"nominal C down", nominal, n, [&](Currency a) { NominalT().UpdateBalance(n, a, "C"); }, bottom, money(10)},
-        {"nominal D by a negative amount", nominal, n, [&](Currency a) { NominalT().UpdateBalance(n, a, "D"); },
-         bottom, -money(10)},
-        {"supplier D up", supplier, s, [&](Currency a) { CreditorT().UpdateBalance(s, a, "D"); }, top, money(10)},
+        {"nominal C down", nominal, n, [&](Currency a) { NominalT().UpdateBalance(n, a, "C"); }, bottom,
+         money(10)},
+        {"nominal D by a negative amount", nominal, n,
+         [&](Currency a) { NominalT().UpdateBalance(n, a, "D"); }, bottom, -money(10)},
+        {"supplier D up", supplier, s, [&](Currency a) { CreditorT().UpdateBalance(s, a, "D"); }, top,
+         money(10)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,8 +144,8 @@ TEST_F(WritersTest, LedgerLinesMoveEachBalanceByWhatItsLineSays)
                                   "VALUES ('0200', 'Gross income', 'G', 0)"));
     {
         TransactionGuard unit(conn());
-        LedgerLines lines(conn(), {QDate(2026, 6, 1), QStringLiteral("D"), QStringLiteral("R"), QStringLiteral("1"),
-                                   money(20), money(100), 1, 0, QStringLiteral("JD")});
+        LedgerLines lines(conn(), {QDate(2026, 6, 1), QStringLiteral("D"), QStringLiteral("R"),
+                                   QStringLiteral("1"), money(20), money(100), 1, 0, QStringLiteral("JD")});
         lines.nominal(QStringLiteral("0100"), Side::Credit); // kind N: the net
         lines.nominal(QStringLiteral("0200"), Side::Debit);  // G: net + VAT
         lines.nominal(QStringLiteral("8200"), Side::Debit);  // V: the VAT
@@ -155,7 +159,8 @@ TEST_F(WritersTest, LedgerLinesMoveEachBalanceByWhatItsLineSays)
     EXPECT_EQ(nominalBalance(QStringLiteral("0200")), money(120));
     EXPECT_EQ(nominalBalance(QStringLiteral("8200")), money(20));
     EXPECT_EQ(clientBalance(QStringLiteral("ABC001001")), money(100));
-    EXPECT_EQ(balance(QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?"), QStringLiteral("SUP001")),
+    EXPECT_EQ(balance(QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?"),
+                      QStringLiteral("SUP001")),
               money(-120));
     EXPECT_EQ(balance(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE \"Number\" = ?"),
                       QStringLiteral("ABC001001")),

@@ -307,8 +307,9 @@ TEST_F(MessagesTest, TheMatterListPutsTheChosenMatterNumberInPlaceOfTheSubject)
 {
     const shell::CatalogueScope scope;
     shell::registerKnownWindows();
-    common::DataConnection.execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) "
-                                                  "VALUES ('SMI001', 'Bob', 'Smith')"));
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) "
+                       "VALUES ('SMI001', 'Bob', 'Smith')"));
     for (const char *number : {"SMI001001", "SMI001002"})
         common::DataConnection.execute(
             QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Description, Status) "
