@@ -86,6 +86,8 @@ bool Enough_Space_To_Compact(qint64 fileKB, qint64 freeKB)
 
 CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
 {
+    if (Refuse_Unless_Manager())
+        return CompactOutcome::NotManager;
     if (MsgBox(QStringLiteral(
                    "Please make sure you have a current backup before running this option.  Continue?"),
                MsgButtons::vbYesNo, MsgIcon::vbExclamation,

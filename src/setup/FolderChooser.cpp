@@ -98,6 +98,8 @@ void FolderLists::chooseDrive(int index)
 
 void Run_Backup_Or_Restore(const std::function<void()> &run)
 {
+    if (common::Refuse_Unless_Manager())
+        return;
     if (common::Check_Other_Users_Active(common::CurrentUser) || common::Check_No_Other_Windows(true, 1))
         return;
     common::Set_Manager_Process(common::ManagerProcess::BackupOrRestore);

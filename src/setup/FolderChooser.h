@@ -52,8 +52,8 @@ private:
     QString lastReadableRoot;
 };
 
-// The File menu's backup and restore: refused while other users are active or other windows are open;
-// otherwise the manager's process is 8 while run runs.
+// The File menu's backup and restore: refused unless MANAGER is logged on, while other users are active
+// or while other windows are open; otherwise the manager's process is 8 while run runs.
 void Run_Backup_Or_Restore(const std::function<void()> &run);
 
 } // namespace setup

@@ -82,6 +82,7 @@ protected:
         datafiles::createEmptyDataFile(archiveFile(), datafiles::FileKind::Archive);
         insertUser(kManagerUser, true);
         CurrentUser = kManagerUser;
+        LoginOk = true;
         // Pages freed by the deletes are what a compaction gives back.
         for (int i = 0; i < 400; ++i)
             insertUser(QStringLiteral("GONE%1").arg(i) + QString(300, QLatin1Char('x')), false);
@@ -372,6 +373,29 @@ TEST_F(CompactingTest, AnotherActiveUserRefusesBeforeAnythingChanges)
     EXPECT_TRUE(DataConnection.isOpen());
     EXPECT_EQ(managerProcess(), 0);
     EXPECT_GT(freePages(), 0);
+}
+
+TEST_F(CompactingTest, AnyoneButTheLoggedOnManagerIsRefusedBeforeTheQuestion)
+{
+    // Anyone but the logged-on MANAGER: another user, the name without a login, another spelling.
+    const struct
+    {
+        const char *user;
+        bool loggedOn;
+    } sessions[] = {{"ANN", true}, {"MANAGER", false}, {"manager", true}};
+    for (const auto &s : sessions) {
+        SCOPED_TRACE(s.user);
+        CurrentUser = QString::fromLatin1(s.user);
+        LoginOk = s.loggedOn;
+        messages().answer(MsgResult::vbOK, QStringLiteral("Only the MANAGER user can run this task."));
+        EXPECT_EQ(Compact_Data_Files(plentyOfSpace()), CompactOutcome::NotManager);
+        messages().verifyAllUsed();
+        EXPECT_GT(freePages(), 0);
+        EXPECT_TRUE(DataConnection.isOpen());
+        EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
+                      .toInt(),
+                  0);
+    }
 }
 
 } // namespace
