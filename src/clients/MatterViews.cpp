@@ -2,6 +2,7 @@
 
 #include "common/RecordLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Values.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
@@ -253,6 +254,30 @@ void placeBalance(QTreeWidget *list, float unit, int at, QLabel *caption, QLabel
 const QString SqlMatterBalances = QStringLiteral(
     R"(SELECT Description, Office_Bal, Client_Bal, Time_Bal FROM Matter_Details WHERE "Number" = ?)");
 
+// A line of the ledger statements, by position, read as the record set reads its columns.
+MatterLedgerLine lineOf(const QVector<QVariant> &row)
+{
+    const auto integer = [&](int i) { return row.at(i).isValid() ? row.at(i).toLongLong() : 0; };
+    const auto text = [&](int i) {
+        return row.at(i).isValid() ? row.at(i).toString() : QString(QLatin1String(""));
+    };
+    MatterLedgerLine line;
+    if (row.at(0).isValid())
+        line.date = QDate::fromString(row.at(0).toString().left(10), platform::db::StoredDateFormat);
+    line.number = qint32(integer(1));
+    line.subNumber = qint16(integer(2));
+    line.reference = text(3);
+    line.details = text(4);
+    line.type = text(5);
+    line.net = platform::db::currencyOf(row.at(6));
+    line.vat = platform::db::currencyOf(row.at(7));
+    line.side = text(8);
+    line.billNumber = qint16(integer(9));
+    line.status = qint16(integer(10));
+    line.units = int(integer(11));
+    return line;
+}
+
 QVector<MatterLedgerLine> readLines(const QString &sql, const QString &matter, platform::db::Connection &conn)
 {
     platform::db::Recordset rs = conn.query(sql, {matter});
@@ -312,11 +337,18 @@ QStringList lineCells(const MatterLedgerLine &line, qsizetype columns)
 
 using namespace matterviews;
 
+// The matter line carries its transaction line's date: the date index gives the lines in ledger order.
 const QString MatterLedgerSql = QStringLiteral(
     R"(SELECT t."Date", t."Number", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
        m.BillNumber, m.BillStatus AS Status, 0 AS Units
 FROM MatterTrans m INNER JOIN Transactions t ON t."Number" = m.TransLink AND t.SubNumber = m.SubLink
-WHERE m.MatterRef = ? ORDER BY t."Date", t."Number", t.SubNumber)");
+WHERE m.MatterRef = ? ORDER BY m.TransDate, m.TransLink, m.SubLink)");
+
+const QString MatterLedgerRangeSql = QStringLiteral(
+    R"(SELECT t."Date", t."Number", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
+       m.BillNumber, m.BillStatus AS Status, 0 AS Units
+FROM MatterTrans m INNER JOIN Transactions t ON t."Number" = m.TransLink AND t.SubNumber = m.SubLink
+WHERE m.MatterRef = ? AND m.TransDate >= ? AND m.TransDate <= ? ORDER BY m.TransDate, m.TransLink, m.SubLink)");
 
 const QString MatterTimeSql = QStringLiteral(
     R"(SELECT t."Date", t."Number", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
@@ -326,7 +358,25 @@ WHERE m.MatterRef = ? ORDER BY t."Date", t."Number", t.SubNumber)");
 
 QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter, platform::db::Connection &conn)
 {
-    return readLines(MatterLedgerSql, matter, conn);
+    QVector<MatterLedgerLine> lines;
+    Each_Matter_Ledger_Line(
+        matter, [&](const MatterLedgerLine &line) { lines.push_back(line); }, conn);
+    return lines;
+}
+
+QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter, const QDate &from, const QDate &to,
+                                             platform::db::Connection &conn)
+{
+    QVector<MatterLedgerLine> lines;
+    conn.forEachRow(MatterLedgerRangeSql, {matter, from, to},
+                    [&](const QVector<QVariant> &row) { lines.push_back(lineOf(row)); });
+    return lines;
+}
+
+void Each_Matter_Ledger_Line(const QString &matter, const std::function<void(const MatterLedgerLine &)> &line,
+                             platform::db::Connection &conn)
+{
+    conn.forEachRow(MatterLedgerSql, {matter}, [&](const QVector<QVariant> &row) { line(lineOf(row)); });
 }
 
 QVector<MatterLedgerLine> Read_Matter_Time(const QString &matter, platform::db::Connection &conn)
@@ -620,20 +670,18 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
     const platform::db::Recordset rs = readMatter(matter, labTransMatDes_0, {labOfficeBal_0, labClientBal_0});
     if (rs.eof())
         return;
-    const QVector<MatterLedgerLine> lines = Read_Matter_Ledger(matter);
     Currency office;
     Currency client;
-    if (lines.isEmpty())
-        addRow(lsvTransList, TransColumns,
-               {Blank, Blank, Blank, QStringLiteral("No Transactions"), Blank, Blank, Blank, Blank, Blank});
-    for (const MatterLedgerLine &line : lines) {
+    // Each line goes into the list as it is read, so a long ledger is never held twice.
+    Each_Matter_Ledger_Line(matter, [&](const MatterLedgerLine &line) {
         QStringList cells = lineCells(line, TransColumns.size());
         Currency amount = line.net;
         if (otherCurrency)
             amount = platform::runtime::Round(Convert_Currency(amount), 2);
         const posting::MatterMove m = posting::matterMoveOf(line.side);
         if (line.type != posting::TransType::Memo && m.moves) {
-            const int column = m.office ? (m.raises ? tOfficeDr : tOfficeCr) : (m.raises ? tClientCr : tClientDr);
+            const int column =
+                m.office ? (m.raises ? tOfficeDr : tOfficeCr) : (m.raises ? tClientCr : tClientDr);
             cells[column] = Format(amount, AmountFormat);
             (m.office ? office : client) += m.raises ? amount : -amount;
         }
@@ -649,7 +697,10 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
         if (line.billNumber != 0 && !clientSide)
             paint(item, {tDate, tNumber, tRef, tDetails, tType, tOfficeDr, tOfficeCr, tClientDr, tClientCr},
                   Blue);
-    }
+    });
+    if (lsvTransList->topLevelItemCount() == 0)
+        addRow(lsvTransList, TransColumns,
+               {Blank, Blank, Blank, QStringLiteral("No Transactions"), Blank, Blank, Blank, Blank, Blank});
     if (otherCurrency) {
         showBalance(labOfficeBal_0, office, OfficeBalanceFormat);
         showBalance(labClientBal_0, client, ClientBalanceFormat);

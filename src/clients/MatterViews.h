@@ -50,10 +50,18 @@ struct MatterLedgerLine
 // matter's rows through the matter index, never the whole ledger. For benchmarks and reports too.
 QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter,
                                              platform::db::Connection &conn = common::DataConnection);
+// Only the office and client lines dated from `from` to `to`, both days in: one range of the matter's
+// date index, however long the ledger.
+QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter, const QDate &from, const QDate &to,
+                                             platform::db::Connection &conn = common::DataConnection);
+// The whole ledger line by line, in the same order, without holding it: for a window showing it all.
+void Each_Matter_Ledger_Line(const QString &matter, const std::function<void(const MatterLedgerLine &)> &line,
+                             platform::db::Connection &conn = common::DataConnection);
 QVector<MatterLedgerLine> Read_Matter_Time(const QString &matter,
                                            platform::db::Connection &conn = common::DataConnection);
-// Their statements, each bound with the matter number alone.
+// Their statements, bound with the matter number alone, or the matter and the first and last day.
 extern const QString MatterLedgerSql;
+extern const QString MatterLedgerRangeSql;
 extern const QString MatterTimeSql;
 
 // The balance formats of the labels: office and time balances read Dr when positive, client balances Cr.

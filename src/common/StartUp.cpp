@@ -259,6 +259,12 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
         datafiles::Upgrade_Nominal_Line_Dates(main, folder);
         ran(17);
     }
+    try {
+        probe(main, "MatterTrans", "TransDate");
+    } catch (const DbError &) {
+        datafiles::Upgrade_Matter_Line_Dates(main, folder);
+        ran(18);
+    }
 }
 
 void Create_Earlier_Year_Files()

@@ -137,12 +137,14 @@ void MatterT::AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink
         else if (Column == Side::ClientDebit || Column == Side::ClientCredit)
             stored = static_cast<qint16>(posting::BillStatus::NotBillable);
     }
+    // The line carries its transaction line's date (written before it), which the dated reads use.
     if (Conn.execute(
             QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, BillStatus, "
-                           "BillNumber, OutNet, OutVat, SuppCode) "
-                           "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? FROM Matter_Details WHERE \"Number\" = ?"),
-            {Matter, TransNumber, SubLink, Column, stored, BillNumber, OutNet, OutVat, SuppCode, Matter}) !=
-        1)
+                           "BillNumber, OutNet, OutVat, SuppCode, TransDate) "
+                           "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, t.\"Date\" FROM Matter_Details a LEFT JOIN "
+                           "Transactions t ON t.\"Number\" = ? AND t.SubNumber = ? WHERE a.\"Number\" = ?"),
+            {Matter, TransNumber, SubLink, Column, stored, BillNumber, OutNet, OutVat, SuppCode, TransNumber,
+             SubLink, Matter}) != 1)
         throw MissingAccount(MissingAccount::Kind::Matter, Matter);
     afterWrite(QStringLiteral("MatterTrans"));
 }

@@ -69,7 +69,8 @@ public:
     // "OD" Office_Bal + Amount, "OC" Office_Bal - Amount, "CC" Client_Bal + Amount, "CD" Client_Bal - Amount;
     // any other side changes nothing (and checks nothing).
     void UpdateBalance(const QString &Matter, Currency Amount, const QString &Column);
-    // BillStatus 3 (BySide) is stored as 0 on "OD"/"OC" and 2 on "CD"/"CC".
+    // BillStatus 3 (BySide) is stored as 0 on "OD"/"OC" and 2 on "CD"/"CC". Copies the date of transaction
+    // line (TransNumber, SubLink), so that line goes first.
     void AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink, const QString &Column,
                   qint16 BillStatus, qint16 BillNumber, Currency OutNet, Currency OutVat,
                   const QString &SuppCode);
