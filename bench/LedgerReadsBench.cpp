@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 #include "Generator.h"
 
+#include "clients/MatterViews.h"
 #include "common/BankRecRebuild.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
@@ -221,6 +222,26 @@ int runLedgerReadsBench(const Args &args)
          monthOurs, monthRaw);
     if (closing != common::Get_Nominal_Balance_At(monthEnd, facts.clientBank, QStringLiteral("G")))
         throw std::runtime_error("the month's running balance does not end on the balance at its end");
+
+    // The busiest matter: its last whole month, and all of it, as the record window reads them; beside
+    // each, the same statement straight from SQLite.
+    int matterMonthLines = 0;
+    const Timed matterMonthOurs = timeBest(runs, [&] {
+        matterMonthLines = int(clients::Read_Matter_Ledger(facts.busiestMatter, monthStart, monthEnd).size());
+    });
+    const Timed matterMonthRaw = timeBest(runs, [&] {
+        raw.rows(clients::MatterLedgerRangeSql,
+                 {facts.busiestMatter, dateText(monthStart), dateText(monthEnd)});
+    });
+    both(QStringLiteral("one month of %1 (%2 lines)").arg(facts.busiestMatter).arg(matterMonthLines),
+         matterMonthOurs, matterMonthRaw);
+    int matterLines = 0;
+    const Timed matterOurs =
+        timeBest(runs, [&] { matterLines = int(clients::Read_Matter_Ledger(facts.busiestMatter).size()); });
+    const Timed matterRaw =
+        timeBest(runs, [&] { raw.rows(clients::MatterLedgerSql, {facts.busiestMatter}); });
+    both(QStringLiteral("all of %1 (%2 lines)").arg(facts.busiestMatter).arg(matterLines), matterOurs,
+         matterRaw);
 
     // The yardsticks of `ledger reg`: the matter's and the client bank's whole register to its last
     // balance, in one statement of SQLite's own by the account's index.

@@ -42,13 +42,13 @@ private:
 };
 
 // The run's postings, one row each in number order (Seq 1, 2, ...), with the account its detail line names.
-// Most postings make an item of their own; BankRecJoined holds the others: those that join the open item
-// of the same date, reference and kind (Existing), and those that join the item the first posting of
-// their date, reference and kind makes in this run (Leader). A posting with a blank reference or no date
-// always makes its own. References compare as the items' Ref does. New items take the links from the
-// counter on in number order, so a maker's link is the counter plus the makers before it: its Seq less
-// one less the joiners before it (their Rank). Every step is one pass over the run or over the few
-// joiners; the tables live on disk while the unit runs, so a run of any length needs little memory.
+// Most postings make an item of their own; BankRecJoined holds the others: journals and memos, which make
+// none, those that join the open item of the same date, reference and kind (Existing), and those that join
+// the item the first posting of their date, reference and kind makes in this run (Leader). A posting with a
+// blank reference or no date always makes its own. References compare as the items' Ref does. New items take
+// the links from the counter on in number order, so a maker's link is the counter plus the makers before it:
+// its Seq less one less the joiners before it (their Rank). Every step is one pass over the run or over the
+// few joiners; the tables live on disk while the unit runs, so a run of any length needs little memory.
 const QString kRunTables[] = {QStringLiteral("BankRecRun"), QStringLiteral("BankRecJoined"),
                               QStringLiteral("BankRecGroups")};
 
@@ -60,23 +60,28 @@ QString makerLink(const char *w)
         .arg(QLatin1String(w));
 }
 
-const char *const kPlaceStatements[] = {
+const char *const kRunStatements[] = {
     R"(CREATE TEMPORARY TABLE BankRecRun (
     Seq INTEGER PRIMARY KEY, TransLink INTEGER, SubLink INTEGER, PostDate TEXT, Ref TEXT COLLATE NOCASE,
     Kind TEXT COLLATE NOCASE, Amount INTEGER, Details TEXT, TransType TEXT, Grouped INTEGER, Account TEXT))",
-    // Journals and memos make no item. The account is the line's matter, else the transaction's supplier;
-    // the few with neither are named afterwards.
+    // Grouped: 1 a posting that joins or makes the item of its date, reference and kind, 0 one that makes
+    // its own, 2 a journal or memo, which makes none. The account is the line's matter, else the
+    // transaction's supplier; the few with neither are named afterwards.
     R"(INSERT INTO BankRecRun (TransLink, SubLink, PostDate, Ref, Kind, Amount, Details, TransType, Grouped,
     Account)
 SELECT n.TransLink, n.SubLink, t."Date", t.Reference, CASE WHEN n.DebitCredit = 'D' THEN 'L' ELSE 'C' END,
        COALESCE(t.Net, 0) + COALESCE(t.Vat, 0), t.Details, t.Type,
-       CASE WHEN TRIM(t.Reference) <> '' AND t."Date" IS NOT NULL THEN 1 ELSE 0 END,
+       CASE WHEN COALESCE(t.Type, '') IN ('JD', 'JC', 'MM') THEN 2
+            WHEN TRIM(t.Reference) <> '' AND t."Date" IS NOT NULL THEN 1 ELSE 0 END,
        COALESCE((SELECT m.MatterRef FROM MatterTrans m WHERE m.TransLink = n.TransLink AND m.SubLink = n.SubLink
                  LIMIT 1),
                 (SELECT c.CreditorRef FROM CreditorTrans c WHERE c.TransLink = n.TransLink LIMIT 1))
 FROM NominalTrans n INNER JOIN Transactions t ON t."Number" = n.TransLink AND t.SubNumber = n.SubLink
-WHERE n.NomCode = :bank AND n.TransLink > :start AND COALESCE(t.Type, '') NOT IN ('JD', 'JC', 'MM')
+WHERE n.NomCode = :bank AND n.TransLink > :start
 ORDER BY n.TransLink, n.SubLink)",
+};
+
+const char *const kPlaceStatements[] = {
     "CREATE INDEX BankRecRun_Key ON BankRecRun (Grouped, PostDate, Ref, Kind, Seq)",
     "CREATE TEMPORARY TABLE BankRecJoined (Seq INTEGER PRIMARY KEY, Leader INTEGER, Existing INTEGER, "
     "Rank INTEGER)",
@@ -87,6 +92,8 @@ SELECT Seq, Leader, Existing, ROW_NUMBER() OVER (ORDER BY Seq) FROM (
     FROM BankRec b INNER JOIN BankRecRun w ON w.Grouped = 1 AND w.PostDate = b."Date" AND b.Ref = w.Ref
          AND b.Type = w.Kind
     WHERE b.BankCode = :bank AND b.Reconciled = :false GROUP BY w.Seq
+    UNION ALL
+    SELECT Seq, NULL, NULL FROM BankRecRun WHERE Grouped = 2
     UNION ALL
     SELECT w.Seq, g.Leader, NULL
     FROM (SELECT MIN(Seq) AS Leader, PostDate, Ref, Kind FROM BankRecRun WHERE Grouped = 1
@@ -160,20 +167,12 @@ platform::db::UnitOutcome Rebuild_Bank_Rec(const QString &bankCode, qint32 start
     platform::db::UnitRunner runner(DataConnection, handler, askLocked);
     return runner.run([&](TransactionGuard &unit) {
         Connection &conn = unit.connection();
-        const Recordset run = conn.query(
-            QStringLiteral(
-                "SELECT COUNT(*) AS Postings, MAX(n.TransLink) AS Last FROM NominalTrans n "
-                "INNER JOIN Transactions t ON t.\"Number\" = n.TransLink AND t.SubNumber = n.SubLink "
-                "WHERE n.NomCode = ? AND n.TransLink > ?"),
-            {bankCode, startNumber});
-        const auto postings = static_cast<int>(run.integer(QStringLiteral("Postings")));
-        if (postings == 0)
-            return;
-        ProgressShown shown(progress, postings);
         const QVariant firstLink = conn.scalar(QStringLiteral("SELECT BankRecLink FROM Counters"));
-
-        for (const QString &table : kRunTables)
-            conn.execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+        const auto dropTables = [&] {
+            for (const QString &table : kRunTables)
+                conn.execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+        };
+        dropTables();
         const QVector<std::pair<QString, QVariant>> named = {
             {QStringLiteral("bank"), bankCode},
             {QStringLiteral("start"), startNumber},
@@ -184,11 +183,21 @@ platform::db::UnitOutcome Rebuild_Bank_Rec(const QString &bankCode, qint32 start
             const QString sql = positional(statement, named, params);
             conn.execute(sql, params);
         };
+        for (const char *statement : kRunStatements)
+            execute(QString::fromUtf8(statement));
+        // Every posting with its transaction line, journals too, is looked at and passed.
+        const Recordset run =
+            conn.query(QStringLiteral("SELECT COUNT(*) AS Postings, MAX(TransLink) AS Last FROM BankRecRun"));
+        const qint64 postings = run.integer(QStringLiteral("Postings"));
+        if (postings == 0) {
+            dropTables();
+            return;
+        }
+        ProgressShown shown(progress, static_cast<int>(postings));
         for (const char *statement : kPlaceStatements)
             execute(QString::fromUtf8(statement));
-        const qint64 placed = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM BankRecRun")).toLongLong();
         const qint64 made =
-            placed - conn.scalar(QStringLiteral("SELECT COUNT(*) FROM BankRecJoined")).toLongLong();
+            postings - conn.scalar(QStringLiteral("SELECT COUNT(*) FROM BankRecJoined")).toLongLong();
         if (made > 0 && !firstLink.isValid())
             throw platform::db::DbError(platform::db::ErrorCategory::Other, -1,
                                         QStringLiteral("Counters holds no bank reconciliation link"));
@@ -220,14 +229,13 @@ FROM (SELECT w.Seq, w.Account, w.Details, w.TransType, w.Amount,
       FROM BankRecRun w LEFT JOIN BankRecJoined j ON j.Seq = w.Seq) x
 WHERE x.Link > 0 ORDER BY x.Seq)")
                 .arg(makerLink("w")));
-        for (int i = 0; i < postings; ++i)
+        for (qint64 i = 0; i < postings; ++i)
             shown.step();
         if (made > 0)
             conn.execute(QStringLiteral("UPDATE Counters SET BankRecLink = BankRecLink + ?"), {made});
         conn.execute(QStringLiteral("UPDATE Nominal SET LastBankRec = ? WHERE Code = ?"),
                      {run.integer(QStringLiteral("Last")), bankCode});
-        for (const QString &table : kRunTables)
-            conn.execute(QStringLiteral("DROP TABLE ") + table);
+        dropTables();
     });
 }
 
