@@ -112,9 +112,9 @@ QString rawChartSql(int dates)
     QStringList parts;
     for (int i = 0; i < dates; ++i)
         parts << QStringLiteral(
-                     "SELECT a.Code, %1, SUM(CASE WHEN n.DebitCredit = 'D' THEN COALESCE(n.TransNet, 0) "
-                     "ELSE -COALESCE(n.TransNet, 0) END), SUM(CASE WHEN n.DebitCredit = 'D' THEN "
-                     "COALESCE(n.TransVat, 0) ELSE -COALESCE(n.TransVat, 0) END) FROM Nominal a LEFT JOIN "
+                     "SELECT a.Code, %1, SUM(CASE WHEN n.DebitCredit = 'D' THEN n.TransNet "
+                     "ELSE -n.TransNet END), SUM(CASE WHEN n.DebitCredit = 'D' THEN "
+                     "n.TransVat ELSE -n.TransVat END) FROM Nominal a LEFT JOIN "
                      "NominalTrans n ON n.NomCode = a.Code AND %2n.TransDate <= ?%3 GROUP BY a.Code")
                      .arg(i)
                      .arg(i == 0 ? QString() : QStringLiteral("n.TransDate > ?%1 AND ").arg(i))
