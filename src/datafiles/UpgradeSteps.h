@@ -50,6 +50,11 @@ void Upgrade_Bank_Account_Flag(platform::db::Connection &main, const QString &da
 // a database error is thrown (DbError) for the caller to treat as a failed probe.
 void Add_Missing_Vat_Rates(platform::db::Connection &main, const QString &dataFolder);
 
+// The first-run set-up's progress mark (SystemSettings.SetupDue), added where missing with nothing due:
+// a file made before the mark was kept is a practice that exists. Main file only, at every start; a
+// database error is thrown (DbError).
+void Add_Setup_Marker(platform::db::Connection &main);
+
 // Earlier-year files made before an upgrade stay short of what later steps added, and the steps
 // themselves reach only some of them. This runs every step's column and table additions (with the
 // values a step gives rows of a column it has just added) on every earlier-year file that exists, so

@@ -2,6 +2,7 @@
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "datafiles/InitialData.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Validation.h"
@@ -91,6 +92,7 @@ bool frmInitCompany::Save_Practice_Details()
     const auto outcome = common::DataUpdate(DataConnection, common::recordLockedQuestion())
                              .run([&](platform::db::TransactionGuard &unit) {
                                  writePracticeDetails(unit.connection(), values, stamp);
+                                 datafiles::Mark_Setup_Step_Done(unit.connection(), datafiles::kSetupPracticeDetails);
                              });
     if (outcome != platform::db::UnitOutcome::Committed)
         return false;

@@ -76,8 +76,16 @@ bool isNewDataFile()
 
 bool frmSplash::Run_First_Setup()
 {
-    if (!isNewDataFile())
+    if (!isNewDataFile()) {
+        // A set-up stopped part-way goes on at the step it had not finished.
+        const int due = datafiles::Setup_Steps_Due(common::DataConnection);
+        if (due == 0)
+            return true;
+        hide();
+        common::Set_Manager_Process(common::ManagerProcess::InitialSetUp);
+        Run_Setup_Windows(due);
         return true;
+    }
     // The set-up's windows must not open behind the splash window.
     hide();
     if (MsgBox(QStringLiteral("Do you want to restore a backup of your Tolvane data?"), MsgButtons::vbYesNo,
@@ -106,10 +114,17 @@ bool frmSplash::Run_First_Setup()
         return false;
     common::DataConnection.close();
     common::Open_Data_Connection();
-    openWindow(QStringLiteral("frmInitCompany"), OpenKind::Modal, nullptr, {}, QStringLiteral("Practice details"));
-    openWindow(QStringLiteral("frmDefaultCodes"), OpenKind::Modal, nullptr, {}, QStringLiteral("Default codes"));
-    common::Set_Manager_Process(common::ManagerProcess::None);
+    Run_Setup_Windows(datafiles::Setup_Steps_Due(common::DataConnection));
     return true;
+}
+
+void frmSplash::Run_Setup_Windows(int due)
+{
+    if (due & datafiles::kSetupPracticeDetails)
+        openWindow(QStringLiteral("frmInitCompany"), OpenKind::Modal, nullptr, {}, QStringLiteral("Practice details"));
+    if (due & datafiles::kSetupDefaultCodes)
+        openWindow(QStringLiteral("frmDefaultCodes"), OpenKind::Modal, nullptr, {}, QStringLiteral("Default codes"));
+    common::Set_Manager_Process(common::ManagerProcess::None);
 }
 
 bool Check_Regional_Settings()
