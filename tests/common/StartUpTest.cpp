@@ -9,6 +9,7 @@
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Machine.h"
 #include "platform/os/SingleInstance.h"
 #include "support/SecondProcess.h"
 #include "support/TestFolders.h"
@@ -189,7 +190,7 @@ TEST_F(StartUpTest, AFolderChosenInTheWindowIsUsedInTheSameStart)
 class Unwritable
 {
 public:
-    Unwritable(const QString &path, const QString &dataFolder) : path(path)
+    Unwritable(const QString &refused, const QString &dataFolder) : path(refused)
     {
         const bool asFolder = QFileInfo(path).isDir();
         if (::geteuid() != 0) {
@@ -197,16 +198,24 @@ public:
             return;
         }
         const passwd *nobody = ::getpwnam("nobody");
-        ASSERT_TRUE(nobody);
+        if (!nobody) {
+            ADD_FAILURE() << "no user nobody to act as";
+            return;
+        }
         for (QDir up(dataFolder); up.absolutePath() != QDir::tempPath() && up.absolutePath() != QStringLiteral("/");
              up.cdUp())
             ::chmod(QFile::encodeName(up.absolutePath()).constData(), 0755);
         ::chmod(QFile::encodeName(platform::os::lockFolder()).constData(), 0777);
-        // The data folder itself stays writable when only a file of it is to be refused.
+        // When only one file is to be refused, the folder and its other files stay writable.
         ::chmod(QFile::encodeName(dataFolder).constData(), asFolder ? 0755 : 0777);
+        for (const QFileInfo &file : QDir(dataFolder).entryInfoList(QDir::Files))
+            ::chmod(QFile::encodeName(file.absoluteFilePath()).constData(), asFolder ? 0644 : 0666);
         ::chmod(QFile::encodeName(path).constData(), asFolder ? 0755 : 0644);
-        ASSERT_EQ(::seteuid(nobody->pw_uid), 0);
-        actingAs = nobody->pw_name;
+        if (::seteuid(nobody->pw_uid) != 0) {
+            ADD_FAILURE() << "cannot act as nobody";
+            return;
+        }
+        actingAs = QString::fromLocal8Bit(nobody->pw_name);
     }
     ~Unwritable() { restore(); }
     void restore()

@@ -217,6 +217,7 @@ TEST_F(SplashTest, ASetUpStoppedPartWayGoesOnAtTheStepNotYetDone)
     messages().answer(MsgResult::vbOK, QStringLiteral("set your Opening Balance date."));
     standInLogin(true);
     EXPECT_TRUE(splash().runSequence());
+    main = platform::ui::Forms::find<shell::frmMain>();
 }
 
 // The boxes take capitals and digits only; Enter in either still presses OK, as on screen.
