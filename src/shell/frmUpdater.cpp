@@ -55,11 +55,24 @@ bool frmUpdater::Form_Load()
     if (common::FontSize > 0)
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
 
+    // Without a site's key nothing it publishes could be verified: there is nothing to ask it.
+    const updater::UpdateSite site = updater::updateSite();
+    if (site.publicKey.isEmpty()) {
+        cmdUpdate->setEnabled(false);
+        txtInfo->setPlainText(QStringLiteral("No update site has been set for this installation."));
+        ui::MsgBox(QStringLiteral("No update site has been set for this installation, so updates cannot be "
+                                  "checked.") +
+                       QStringLiteral("\r\n\r\n") +
+                       QStringLiteral("The site's address and key are set in ") + updater::updateSettingsFile() +
+                       QStringLiteral("."),
+                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbInformation, QStringLiteral("Check for updates"));
+        return true;
+    }
     updater::CheckResult check;
     {
         ui::Hourglass busy;
         cmdUpdate->setEnabled(false);
-        check = updater::checkForUpdate(updater::updateSite(), platform::os::programFolder(),
+        check = updater::checkForUpdate(site, platform::os::programFolder(),
                                         common::Get_Windows_Version(), updater::runningVersionCode());
     }
     cmdUpdate->setEnabled(check.updateAllowed);
