@@ -98,7 +98,8 @@ bool makeDocument(const QString &source, const QString &out)
     reportout::tavPDF pdf;
     pdf.PDFFileName(out);
     pdf.PDFView(false);
-    pdf.PDFTitle(lines.value(0).startsWith(QLatin1String("# ")) ? lines.value(0).mid(2) : QStringLiteral("Tolvane Law"));
+    pdf.PDFTitle(lines.value(0).startsWith(QLatin1String("# ")) ? lines.value(0).mid(2)
+                                                                : QStringLiteral("Tolvane Law"));
     pdf.PDFAuthor(QStringLiteral("Tolvane"));
     pdf.PDFBeginDoc();
     pdf.PDFFormatPage(0);

@@ -34,7 +34,8 @@ int headingWidth(const QAbstractItemView &view, const QHeaderView &header, int c
     if (text.isEmpty())
         return 0;
     const QStyle *style = header.style();
-    int width = header.fontMetrics().horizontalAdvance(text) + 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    int width = header.fontMetrics().horizontalAdvance(text) +
+                2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
     if (header.isSortIndicatorShown())
         width += style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header) +
                  style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
