@@ -50,19 +50,17 @@ void Upgrade_Bank_Account_Flag(platform::db::Connection &main, const QString &da
 // a database error is thrown (DbError) for the caller to treat as a failed probe.
 void Add_Missing_Vat_Rates(platform::db::Connection &main, const QString &dataFolder);
 
-<<<<<<< HEAD
 // The first-run set-up's progress mark (SystemSettings.SetupDue), added where missing with nothing due:
 // a file made before the mark was kept is a practice that exists. Main file only, at every start; a
 // database error is thrown (DbError).
 void Add_Setup_Marker(platform::db::Connection &main);
-=======
+
 // A restored main file of one of the oldest generations, brought up to where the probes of the start-up
 // take over: the supplier columns, Transactions.Edited, the invoice tables with one default row, the
 // messages table and the later settings columns. What is there already is left as it is; a statement
 // on a table the file lacks is passed over. One transaction; a database error rolls it back and is
 // thrown (DbError).
 void Upgrade_Restored_File(platform::db::Connection &main);
->>>>>>> main
 
 // Earlier-year files made before an upgrade stay short of what later steps added, and the steps
 // themselves reach only some of them. This runs every step's column and table additions (with the
