@@ -255,7 +255,7 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
         }
     }
 
-    datafiles::Add_Setup_Marker(DataConnection);
+    datafiles::Add_Setup_Marker(main);
 
     // Stage 18: the VAT codes at every start, then the bank-account flag.
     try {
