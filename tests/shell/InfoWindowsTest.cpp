@@ -183,6 +183,7 @@ TEST_F(InfoWindowsTest, AttachedComputersAreListedWithTheirLastUserButNotThisOne
 TEST_F(InfoWindowsTest, ALockedCompactionShowsTheAttachedComputers)
 {
     common::CurrentUser = common::kManagerUser;
+    common::LoginOk = true;
     common::DataConnection.execute(
         QStringLiteral("INSERT INTO Users (UserName, ComputerName) VALUES ('ANN', 'TESTPC')"));
     SecondProcess peer(QStringLiteral("info-attached-reader"), {mainDataFile()});
