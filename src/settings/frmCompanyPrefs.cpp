@@ -17,6 +17,7 @@
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/PickList.h"
+#include "widgets/WindowHandling.h"
 #include "widgets/WindowLinks.h"
 #include "widgets/frmMonthView.h"
 #include "widgets/frmVatList.h"
@@ -338,7 +339,7 @@ void frmCompanyPrefs::cmdVatList_Click(int index)
 
 void frmCompanyPrefs::cmdOfficeBank_Click()
 {
-    common::PickTarget = txtOfficeBank;
+    widgets::PickTarget = txtOfficeBank;
     common::NomListFrom = kPrefsLowestOfficeBank;
     common::NomListTo = kPrefsHighestOfficeBank;
     widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,

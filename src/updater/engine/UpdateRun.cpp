@@ -1,8 +1,8 @@
 #include "updater/engine/UpdateRun.h"
 
 #include "datafiles/FileNames.h"
+#include "platform/ask/Ask.h"
 #include "platform/http/Http.h"
-#include "platform/ui/MessageBox.h"
 #include "updater/engine/FileList.h"
 #include "updater/engine/ProgramFiles.h"
 #include "updater/engine/SignedDownload.h"
@@ -68,9 +68,11 @@ CheckResult checkForUpdate(const UpdateSite &site, const QString &programFolder,
     } else {
         result.lines << QStringLiteral("New version available.  Version: ") + versionText(*published);
         if (platformVersion < *needed) {
-            result.lines << QString()
-                         << QStringLiteral("You need a more up to date version of Windows to run the latest update of ") +
-                                platform::ui::productName();
+            result.lines
+                << QString()
+                << QStringLiteral(
+                       "You need a more up to date version of Windows to run the latest update of ") +
+                       platform::ask::productName();
         } else {
             result.updateAllowed = true;
             const http::TextReply notes = http::getText(fileUrl(folder, kNotesFile));
