@@ -85,11 +85,15 @@ void NominalT::UpdateBalance(const QString &NomCode, Currency Amount, const QStr
 void NominalT::AddTrans(const QString &NomCode, qint32 TransNumber, qint16 SubLink, const QString &Column,
                         bool Reverse)
 {
-    // Written only when the account is there.
+    // Written only when the account is there. The line carries its transaction line's date and amounts
+    // (written before it), which the balances at a date read.
     if (Conn.execute(
-            QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing) "
-                           "SELECT ?, ?, ?, ?, ? FROM Nominal WHERE Code = ?"),
-            {NomCode, TransNumber, SubLink, Column, Reverse, NomCode}) != 1)
+            QStringLiteral(
+                "INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing, "
+                "TransDate, TransNet, TransVat) "
+                "SELECT ?, ?, ?, ?, ?, t.\"Date\", t.Net, t.Vat FROM Nominal a LEFT JOIN Transactions t "
+                "ON t.\"Number\" = ? AND t.SubNumber = ? WHERE a.Code = ?"),
+            {NomCode, TransNumber, SubLink, Column, Reverse, TransNumber, SubLink, NomCode}) != 1)
         throw MissingAccount(MissingAccount::Kind::Nominal, NomCode);
     afterWrite(QStringLiteral("NominalTrans"));
 }
