@@ -142,7 +142,7 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
         const QString problem = Data_Folder_Problem(DataPath);
         if (problem.isEmpty())
             break;
-        const platform::ui::NormalPointer normal;
+        const platform::ask::NormalPointer normal;
         MsgBox(problem, MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning."));
         DataPath = windows.chooseDataFolder && windows.chooseDataFolder()
                        ? Read_Data_Path(windows.chooseDataFolder)
