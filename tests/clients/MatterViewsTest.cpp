@@ -878,7 +878,7 @@ TEST_F(MatterViewsTest, BalancesAndLinesAreOneReadWhileAnotherWorkstationPosts)
     QElapsedTimer t;
     t.start();
     for (bool done = false; !done && t.elapsed() < 60000;) {
-        done = poster.readLine(0) == QStringLiteral("done");
+        done = poster.readLine(1) == QStringLiteral("done");
         const clients::MatterLedgerRead read = clients::Read_Matter_With_Lines(kMatter, false, conn());
         ASSERT_FALSE(read.matter.eof());
         EXPECT_FALSE(conn().inTransaction()) << "the read unit was left open";

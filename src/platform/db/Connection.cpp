@@ -220,8 +220,15 @@ struct Connection::Impl
     void markOpen()
     {
         static std::once_flag registered;
-        // Registered after Qt's registry of connections was made, so it runs before that goes.
-        std::call_once(registered, [] { std::atexit(&Impl::closeAllAtExit); });
+        // Registered after Qt's own SQL statics (its registry of connections, the null driver and result
+        // that a query falls back on) are made, so it runs before they go.
+        std::call_once(registered, [] {
+            {
+                const QSqlQuery touch;
+                (void)QSqlDatabase::connectionNames();
+            }
+            std::atexit(&Impl::closeAllAtExit);
+        });
         const std::lock_guard<std::mutex> lock(openMutex());
         openOnes().insert(this);
     }
