@@ -11,7 +11,7 @@
 #include "platform/os/Locale.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Form.h"
-#include "shell/frmSplash.h"
+#include "shell/Splash.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,9 +44,9 @@ int runStartUpBench(const Args &args)
     });
 
     platform::os::SingleInstance singleCopy;
-    shell::frmSplash *splash = nullptr;
+    shell::Splash *splash = nullptr;
     const common::StartUpWindows windows{[] { return false; }, [&splash] {
-                                             splash = platform::ui::Forms::instance<shell::frmSplash>();
+                                             splash = platform::ui::Forms::instance<shell::Splash>();
                                              splash->showModeless();
                                          }};
     clock.start();

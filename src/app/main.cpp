@@ -6,7 +6,7 @@
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "setup/frmFindDataPath.h"
-#include "shell/frmSplash.h"
+#include "shell/Splash.h"
 
 #include <cstdlib>
 

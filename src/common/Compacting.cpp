@@ -28,6 +28,8 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("Compact Database");
+constexpr int kBusyCode = 5; // SQLite's BUSY, as the layer reports a lock held elsewhere
+const QString kSideFiles[] = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
 
 void removeIfThere(const QString &path)
 {
@@ -44,8 +46,19 @@ void compactFile(const QString &file, const QString &temp, const CompactingSeams
         source.open(file);
         source.execute(QStringLiteral("VACUUM INTO ?"), {temp});
         source.close();
+        // The last connection to close folds the WAL into the file and deletes it; a WAL still there
+        // belongs to someone who opened the file meanwhile, and its pages would be written into the
+        // new file at the next opening.
+        if (platform::files::fileExists(file + QStringLiteral("-wal")) ||
+            platform::db::fileHeldByAnotherProcess(file))
+            throw platform::db::DbError(
+                platform::db::ErrorCategory::RecordLocked, kBusyCode,
+                QStringLiteral("%1 was opened by another program.").arg(QFileInfo(file).fileName()));
         if (seams.beforeReplace)
             seams.beforeReplace(file);
+        // Whatever is left beside the old file describes it, not its copy.
+        for (const QString &side : kSideFiles)
+            removeIfThere(file + side);
         platform::files::renameReplacing(temp, file);
     } catch (...) {
         try {
@@ -73,6 +86,8 @@ bool Enough_Space_To_Compact(qint64 fileKB, qint64 freeKB)
 
 CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
 {
+    if (Refuse_Unless_Manager())
+        return CompactOutcome::NotManager;
     if (MsgBox(QStringLiteral(
                    "Please make sure you have a current backup before running this option.  Continue?"),
                MsgButtons::vbYesNo, MsgIcon::vbExclamation,
@@ -111,7 +126,10 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
             DataConnection.registerAttached({}, CurrentUser);
     };
 
-    if (platform::db::otherWorkstationAttached(mainFile)) {
+    // Anyone else at all, this machine's other programs and readers included: a file replaced under an
+    // open connection is lost to it, and its WAL would be played into the new file.
+    if (platform::db::otherWorkstationAttached(mainFile) ||
+        platform::db::fileHeldByAnotherProcess(DataPath + datafiles::kArchiveFile)) {
         {
             platform::ui::NormalPointer normal;
             MsgBox(

@@ -14,9 +14,19 @@ inline constexpr qint64 kCompactingMarginKB = 5000;
 // Whether a local disk with freeKB to spare can take a copy of a file of fileKB.
 bool Enough_Space_To_Compact(qint64 fileKB, qint64 freeKB);
 
-// What a run came to. Locked: another workstation or program still had the files open; nothing was
-// touched and the caller shows the attached computers (frmAttachedDevices) modally.
-enum class CompactOutcome { Declined, NotEnoughSpace, OtherWindows, OtherUsers, Locked, Failed, Compacted };
+// What a run came to. NotManager: refused, as anyone but MANAGER is, before anything was asked. Locked:
+// another workstation or program (this machine's own others and mere readers included) still had the files
+// open; nothing was touched and the caller shows the attached computers (frmAttachedDevices) modally.
+enum class CompactOutcome {
+    NotManager,
+    Declined,
+    NotEnoughSpace,
+    OtherWindows,
+    OtherUsers,
+    Locked,
+    Failed,
+    Compacted
+};
 
 // The disk and the failure point a test stands in for; the defaults ask the platform.
 struct CompactingSeams

@@ -23,6 +23,20 @@ QString mainDataFile()
 
 } // namespace
 
+bool Is_Manager_User()
+{
+    return LoginOk && CurrentUser == kManagerUser;
+}
+
+bool Refuse_Unless_Manager()
+{
+    if (Is_Manager_User())
+        return false;
+    MsgBox(QStringLiteral("Only the MANAGER user can run this task."), MsgButtons::vbOKOnly,
+           MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+    return true;
+}
+
 bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount)
 {
     if (platform::ui::Forms::count() <= AllowedCount)

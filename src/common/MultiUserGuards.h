@@ -22,6 +22,13 @@ enum class ManagerProcess {
 };
 inline const QString kManagerUser = QStringLiteral("MANAGER");
 
+// Whether this session's logged-on user is MANAGER: the name the login took from the user's row, compared
+// exactly; no name typed or stored elsewhere counts.
+bool Is_Manager_User();
+
+// The check at the top of every task that MANAGER alone may run: true, after the refusal, for anyone else.
+bool Refuse_Unless_Manager();
+
 // True when more windows are loaded (hidden ones count) than AllowedCount, after the refusal when
 // ShowMessage. Callers pass true and 1: only the main window may be open.
 bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount);

@@ -5,10 +5,12 @@
 #include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
+#include "common/StartUp.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
+#include "datafiles/UpgradeSteps.h"
 #include "platform/db/Connection.h"
-#include "platform/db/TransactionGuard.h"
+#include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
 #include "platform/zip/Zip.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace common {
 
@@ -26,6 +29,13 @@ namespace restoreimpl {
 constexpr qint64 kLargestPlaceholder = 64 * 1024;
 
 const QString kInProgressSuffix = QStringLiteral(".restoring");
+
+// Room kept free beyond the files themselves, in KB.
+constexpr qint64 kRoomMarginKB = 5000;
+// A data file never packs tighter than this; a member that claims to is made to fill the disk. Small
+// members may (an empty table is a page of zeros).
+constexpr qint64 kLargestRatio = 500;
+constexpr qint64 kRatioFreeBytes = 16 * 1024 * 1024;
 
 QString reasonOf(const std::exception &e)
 {
@@ -54,7 +64,17 @@ bool isPlaceholder(const QString &path)
     return !file.readAll().contains('\0');
 }
 
-// Whether the file is a whole SQLite database holding the tables every generation of its kind has.
+bool tableThere(platform::db::Connection &conn, const QString &table)
+{
+    return conn
+        .scalar(
+            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+            {table})
+        .isValid();
+}
+
+// Whether the file is a whole SQLite database holding the tables every generation of its kind has, and
+// nothing that would run on its own when the program writes to it. Nothing is written to it here.
 QString checkDataFile(const QString &path, datafiles::FileKind kind)
 {
     const QString name = QFileInfo(path).fileName();
@@ -71,14 +91,127 @@ QString checkDataFile(const QString &path, datafiles::FileKind kind)
         if (verdict != QStringLiteral("ok"))
             return QStringLiteral("%1 is damaged.").arg(name);
         for (const QString &table : tables) {
-            if (!conn.tableExists(table))
-                return QStringLiteral("%1 is not a data file of this system.").arg(name);
+            if (!tableThere(conn, table))
+                return QStringLiteral("%1 is not a data file of this system: it has no table %2.")
+                    .arg(name, table);
+        }
+        platform::db::Recordset trigger = conn.query(QStringLiteral(
+            "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name LIMIT 1"));
+        if (!trigger.eof())
+            return QStringLiteral("%1 is not a data file of this system: it holds the trigger %2 on %3.")
+                .arg(name, trigger.text(QStringLiteral("name")), trigger.text(QStringLiteral("tbl_name")));
+        conn.close();
+    } catch (const std::exception &e) {
+        return QStringLiteral("%1 cannot be read: %2").arg(name, reasonOf(e));
+    }
+    return {};
+}
+
+// Once brought up to date, a file must have every table and column the program reads.
+QString checkColumns(const QString &path, datafiles::FileKind kind)
+{
+    const QString name = QFileInfo(path).fileName();
+    try {
+        platform::db::Connection conn;
+        conn.open(path);
+        for (const datafiles::TableColumns &table : datafiles::schemaColumns(kind)) {
+            if (!tableThere(conn, table.table))
+                return QStringLiteral("%1 is not a data file of this system: it has no table %2.")
+                    .arg(name, table.table);
+            for (const QString &column : table.columns) {
+                if (!conn.columnExists(table.table, column))
+                    return QStringLiteral(
+                               "%1 is not a data file of this system: its table %2 has no column %3.")
+                        .arg(name, table.table, column);
+            }
         }
         conn.close();
     } catch (const std::exception &e) {
         return QStringLiteral("%1 cannot be read: %2").arg(name, reasonOf(e));
     }
     return {};
+}
+
+// What a restored file would show at once: the manager at no task and not logged in, and every upgrade
+// the start-up makes. Done on the extracted files, so the practice's own are never half restored.
+QString bringUpToDate(const QString &folder)
+{
+    try {
+        platform::db::Connection main;
+        main.open(folder + datafiles::kMainFile);
+        main.execute(QStringLiteral("UPDATE Users SET Process = ?, Active = ? WHERE UserName = ?"),
+                     {static_cast<int>(ManagerProcess::None), false, kManagerUser});
+        datafiles::Upgrade_Restored_File(main);
+        Upgrade_Data_File_Steps(main, folder);
+        main.close();
+        datafiles::Upgrade_Earlier_Year_Files(folder);
+    } catch (const std::exception &e) {
+        return QStringLiteral("%1 cannot be brought up to date: %2").arg(datafiles::kMainFile, reasonOf(e));
+    }
+    return {};
+}
+
+bool isWanted(const QString &stored)
+{
+    for (const QString &name : datafiles::kBackupFiles)
+        if (stored.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// From the archive's own listing, before a byte is written: no member that packs like no data file does.
+QString checkSizes(const platform::zip::ZipListing &listing, qint64 &bytes)
+{
+    bytes = 0;
+    for (const auto &entry : listing.entries) {
+        if (!isWanted(entry.name))
+            continue;
+        if (entry.size > kRatioFreeBytes && entry.size / kLargestRatio > entry.compressedSize)
+            return QStringLiteral("%1 would unpack to %2 KB from %3 KB, which no data file does.")
+                .arg(entry.name)
+                .arg(entry.size / 1024)
+                .arg(entry.compressedSize / 1024);
+        bytes += entry.size;
+    }
+    return {};
+}
+
+QString existingFolderOf(const QString &path)
+{
+    QDir dir(path);
+    while (!dir.exists() && !dir.isRoot())
+        dir.setPath(QFileInfo(dir.absolutePath()).absolutePath());
+    return dir.absolutePath();
+}
+
+// The files are unpacked into the restore folder and copied again beside their targets.
+QString checkRoom(const QString &restoreFolder, qint64 bytes, const RestoreSeams &seams)
+{
+    const qint64 needKB = (bytes + 1023) / 1024;
+    const QString unpackAt = existingFolderOf(restoreFolder);
+    const QString copyAt = existingFolderOf(DataPath);
+    const auto freeKB = [&](const QString &folder) {
+        return seams.freeSpaceKB ? seams.freeSpaceKB(folder) : platform::files::freeSpaceKB(folder);
+    };
+    const auto tooLittle = [&](const QString &folder, qint64 need) -> QString {
+        const qint64 free = freeKB(folder);
+        // A disk that does not say stays unchecked; a copy that runs out of room replaces nothing.
+        if (free < 0 || need + kRoomMarginKB < free)
+            return {};
+        return QStringLiteral("There is not enough free disk space to restore this backup: it needs %1 KB "
+                              "in %2, which has %3 KB free.")
+            .arg(need + kRoomMarginKB)
+            .arg(QDir::toNativeSeparators(folder))
+            .arg(free);
+    };
+    const QStorageInfo unpackDisk(unpackAt);
+    const QStorageInfo copyDisk(copyAt);
+    if (unpackDisk.isValid() && unpackDisk == copyDisk)
+        return tooLittle(copyAt, 2 * needKB);
+    QString why = tooLittle(unpackAt, needKB);
+    if (why.isEmpty())
+        why = tooLittle(copyAt, needKB);
+    return why;
 }
 
 QString checkExtracted(const QString &path, const QString &name)
@@ -129,30 +262,6 @@ QString putInPlace(const QString &restoreFolder, const QStringList &names, QStri
     return {};
 }
 
-// Adds the column when the table has none of that name.
-void addColumnIfMissing(platform::db::Connection &conn, const QString &table, const QString &column,
-                        const QString &type)
-{
-    try {
-        if (conn.tableExists(table) && !conn.columnExists(table, column))
-            conn.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, type));
-    } catch (const platform::db::DbError &) {
-        // Passed over: the next statement runs.
-    }
-}
-
-void createTableIfMissing(platform::db::Connection &conn, const QString &table)
-{
-    try {
-        if (conn.tableExists(table))
-            return;
-        for (const QString &statement : datafiles::tableDdl(table).statements)
-            conn.execute(statement);
-    } catch (const platform::db::DbError &) {
-        // Passed over: the next statement runs.
-    }
-}
-
 } // namespace restoreimpl
 } // namespace
 
@@ -190,6 +299,12 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
                           QStringLiteral("The archive holds a file stored with a path: \"%1\".").arg(entry.name));
     }
 
+    qint64 bytes = 0;
+    if (const QString why = checkSizes(listing, bytes); !why.isEmpty())
+        return finish(RestoreOutcome::NotValidBackup, why);
+    if (const QString why = checkRoom(restoreFolder, bytes, seams); !why.isEmpty())
+        return finish(RestoreOutcome::NotEnoughSpace, why);
+
     QStringList wanted;
     for (const QString &name : datafiles::kBackupFiles)
         wanted << name;
@@ -203,8 +318,21 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
         return finish(RestoreOutcome::NotValidBackup,
                       QStringLiteral("The archive does not hold both %1 and %2.")
                           .arg(datafiles::kMainFile, datafiles::kArchiveFile));
+    const QString unpacked = platform::os::asFolderWithSlash(restoreFolder);
+    QStringList databases;
     for (const QString &name : names) {
-        const QString why = checkExtracted(QDir(restoreFolder).filePath(name), name);
+        const QString why = checkExtracted(unpacked + name, name);
+        if (!why.isEmpty())
+            return finish(RestoreOutcome::NotValidBackup, why);
+        if (Is_Database_File(unpacked + name))
+            databases << name;
+    }
+    if (const QString why = bringUpToDate(unpacked); !why.isEmpty())
+        return finish(RestoreOutcome::NotValidBackup, why);
+    for (const QString &name : databases) {
+        const QString why =
+            checkColumns(unpacked + name, name == datafiles::kArchiveFile ? datafiles::FileKind::Archive
+                                                                          : datafiles::FileKind::Main);
         if (!why.isEmpty())
             return finish(RestoreOutcome::NotValidBackup, why);
     }
@@ -218,50 +346,12 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     const QString failed = putInPlace(restoreFolder, names, result.restored);
     if (!failed.isEmpty())
         return finish(RestoreOutcome::Failed, failed);
-
-    finish(RestoreOutcome::Restored, {});
-    // The restored MANAGER row may show the backup's own task and login.
-    DataUpdate(DataConnection, recordLockedQuestion()).run([](platform::db::TransactionGuard &unit) {
-        Set_Manager_Process(ManagerProcess::None);
-        unit.connection().execute(QStringLiteral("UPDATE Users SET Active = ? WHERE UserName = ?"),
-                                  {false, kManagerUser});
-    });
-    Upgrade_Restored_File();
-    return result;
+    return finish(RestoreOutcome::Restored, {});
 }
 
 void Upgrade_Restored_File()
 {
-    using namespace restoreimpl;
-    DataUpdate(DataConnection, recordLockedQuestion()).run([](platform::db::TransactionGuard &unit) {
-        platform::db::Connection &conn = unit.connection();
-        addColumnIfMissing(conn, QStringLiteral("Batch_Details"), QStringLiteral("SuppCode"),
-                           QStringLiteral("TEXT COLLATE NOCASE"));
-        addColumnIfMissing(conn, QStringLiteral("MatterTrans"), QStringLiteral("SuppCode"),
-                           QStringLiteral("TEXT COLLATE NOCASE"));
-        addColumnIfMissing(conn, QStringLiteral("Transactions"), QStringLiteral("Edited"),
-                           QStringLiteral("INTEGER DEFAULT 0"));
-        createTableIfMissing(conn, QStringLiteral("InvoiceDefaults"));
-        createTableIfMissing(conn, QStringLiteral("InvoiceHeader"));
-        createTableIfMissing(conn, QStringLiteral("InvoiceDetail"));
-        try {
-            if (conn.tableExists(QStringLiteral("InvoiceDefaults")) &&
-                !conn.scalar(QStringLiteral("SELECT 1 FROM InvoiceDefaults LIMIT 1")).isValid())
-                conn.execute(QStringLiteral("INSERT INTO InvoiceDefaults (Header, Footer, OutlayTot, "
-                                            "HeadedPaper, DepthHead, CNHeader, CNFooter) "
-                                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                             {QStringLiteral("***** Invoice *****"), QStringLiteral(""), false, false, 0,
-                              QStringLiteral("***** Credit Note *****"), QStringLiteral("")});
-        } catch (const platform::db::DbError &) {
-            // Passed over: the next statement runs.
-        }
-        createTableIfMissing(conn, QStringLiteral("Messages"));
-        addColumnIfMissing(conn, QStringLiteral("Users"), QStringLiteral("NumMessages"), QStringLiteral("INTEGER"));
-        addColumnIfMissing(conn, QStringLiteral("SystemSettings"), QStringLiteral("OBalDate"),
-                           QStringLiteral("TEXT"));
-        addColumnIfMissing(conn, QStringLiteral("SystemSettings"), QStringLiteral("ChequeType"),
-                           QStringLiteral("INTEGER"));
-    });
+    datafiles::Upgrade_Restored_File(DataConnection);
 }
 
 } // namespace common

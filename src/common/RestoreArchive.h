@@ -1,6 +1,8 @@
 // The restore of a backup archive into the data folder. The archive is outside input: it is refused
-// whole when any member's stored name is not a bare file name, only the six data file names are ever
-// extracted, and into a folder emptied first. Every extracted file must be a data file of its kind
+// whole when any member's stored name is not a bare file name or its listed size is beyond what a data
+// file packs to or the disks can hold; only the six data file names are ever extracted, and into a
+// folder emptied first. The extracted files are checked, brought up to date (the manager's row reset,
+// every upgrade of the start-up) and checked again for every table and column the program reads, all
 // before anything is replaced; then each is copied beside its target and, once all are copied, renamed
 // over it, with DataConnection closed so no connection of the program has a file open while it is
 // replaced.
@@ -8,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <functional>
 
 namespace common {
@@ -20,6 +23,7 @@ enum class RestoreOutcome {
     Restored,       // every file of the archive is in place; DataConnection is open on the restored file
     Unreadable,     // no zip, damaged or truncated, or a member with a path: nothing changed
     NotValidBackup, // the main or archive file is missing, or a file is no data file of this system
+    NotEnoughSpace, // the disks cannot hold what the archive lists: nothing changed
     Failed          // the files could not be put in place: see the message for what was replaced
 };
 
@@ -35,18 +39,21 @@ struct RestoreSeams
 {
     // Once the files are extracted and checked, before the first is copied into the data folder.
     std::function<void()> beforeReplace;
+    // The free space of a folder's disk in KB (-1 unknown); the default asks the platform.
+    std::function<qint64(const QString &folder)> freeSpaceKB;
 };
 
 // Restores `archivePath` into DataPath through `restoreFolder`. DataConnection is closed for the run and
 // opened again at its end when it was open, whatever the outcome. On success the MANAGER row shows no
-// task and no login, and Upgrade_Restored_File has run. The restore folder is gone afterwards.
+// task and no login, and the restored files have had every upgrade of the start-up. The restore folder
+// is gone afterwards. Any outcome but Restored leaves the data files byte for byte as they were.
 RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &restoreFolder,
                                      const RestoreSeams &seams = {});
 
 // Brings a restored main file of one of the oldest generations up to where the start-up upgrade steps
 // take over: the supplier columns, Transactions.Edited, the invoice tables with one default row, the
-// messages table and the later settings columns. Whatever is there already is left as it is; a
-// statement that fails is passed over. Works on DataConnection.
+// messages table and the later settings columns. Whatever is there already is left as it is.
+// Works on DataConnection (the restore itself runs it on the extracted file); throws DbError.
 void Upgrade_Restored_File();
 
 } // namespace common

@@ -38,10 +38,10 @@ void probe(Connection &conn, const char *table, const char *column)
     conn.query(QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(QLatin1String(column), QLatin1String(table)));
 }
 
-void archiveProbe()
+void archiveProbe(const QString &folder)
 {
     Connection archive;
-    archive.open(DataPath + datafiles::kArchiveFile);
+    archive.open(folder + datafiles::kArchiveFile);
     probe(archive, "ArchiveMatters", "Description_Code");
 }
 
@@ -139,6 +139,9 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
 
     if (!runStep(Open_Data_Connection))
         return false;
+    // From here on every other program sees this one attached, reader or not.
+    if (!runStep([] { DataConnection.registerAttached(); }))
+        return false;
     bool upToDate = false;
     if (!runStep([&upToDate] { upToDate = Upgrade_Data_Files(); }) || !upToDate)
         return false;
@@ -188,11 +191,6 @@ QString Read_Data_Path(const std::function<bool()> &chooseDataFolder)
 
 bool Upgrade_Data_Files(QList<int> *stepsRun)
 {
-    const auto ran = [stepsRun](int step) {
-        if (stepsRun)
-            stepsRun->append(step);
-    };
-
     // Stages 1 to 3: files this program cannot bring forward.
     try {
         probe(DataConnection, "MatterTrans", "SuppCode");
@@ -216,35 +214,44 @@ bool Upgrade_Data_Files(QList<int> *stepsRun)
         return false;
     }
 
+    Upgrade_Data_File_Steps(DataConnection, DataPath, stepsRun);
+    return true;
+}
+
+void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int> *stepsRun)
+{
+    const auto ran = [stepsRun](int step) {
+        if (stepsRun)
+            stepsRun->append(step);
+    };
     for (const Stage &stage : kStages) {
         bool present = false;
         if (stage.table) {
             try {
                 if (stage.step == 7)
-                    archiveProbe();
+                    archiveProbe(folder);
                 else
-                    probe(DataConnection, stage.table, stage.column);
+                    probe(main, stage.table, stage.column);
                 present = true;
             } catch (const DbError &) {
                 // Any failure is taken as the generation missing; the step adds what it can.
             }
         }
         if (!present) {
-            stage.run(DataConnection, DataPath);
+            stage.run(main, folder);
             ran(stage.step);
         }
     }
 
     // Stage 18: the VAT codes at every start, then the bank-account flag.
     try {
-        datafiles::Add_Missing_Vat_Rates(DataConnection, DataPath);
+        datafiles::Add_Missing_Vat_Rates(main, folder);
         ran(16);
-        probe(DataConnection, "Nominal", "BankAccount");
+        probe(main, "Nominal", "BankAccount");
     } catch (const DbError &) {
-        datafiles::Upgrade_Bank_Account_Flag(DataConnection, DataPath);
+        datafiles::Upgrade_Bank_Account_Flag(main, folder);
         ran(15);
     }
-    return true;
 }
 
 void Create_Earlier_Year_Files()

@@ -11,6 +11,9 @@
 namespace platform::os {
 class SingleInstance;
 }
+namespace platform::db {
+class Connection;
+}
 
 namespace common {
 
@@ -38,6 +41,12 @@ QString Read_Data_Path(const std::function<bool()> &chooseDataFolder);
 // the data files are too old or do not match the program (nothing was changed then). `stepsRun`, when
 // given, receives the numbers of the steps that ran, in order.
 bool Upgrade_Data_Files(QList<int> *stepsRun = nullptr);
+
+// The generation probes and upgrade steps of Upgrade_Data_Files (after its too-old checks) on `main`,
+// whose archive and earlier-year files lie in `folder` (ending in "/"); a restore runs them on its
+// extracted files before they replace the practice's. Says nothing.
+void Upgrade_Data_File_Steps(platform::db::Connection &main, const QString &folder,
+                             QList<int> *stepsRun = nullptr);
 
 // Every missing earlier-year file becomes a copy of DataPath.Dat (a placeholder that opens as no
 // database); files that exist are left as they are.

@@ -28,6 +28,17 @@ struct TableDdl
 // Every table of a file of that kind, in the order they are created.
 QVector<TableDdl> schemaOf(FileKind kind);
 
+// One table's columns, in their order.
+struct TableColumns
+{
+    QString table;
+    QStringList columns;
+};
+
+// Every table of a file of that kind with the columns its DDL gives it: what the program reads. Made
+// once per process from a new file of that kind. Throws DbError.
+QVector<TableColumns> schemaColumns(FileKind kind);
+
 // The DDL of one table of the main or archive file, by name (case folded); empty name when unknown.
 // For steps that have to create a table an older file lacks.
 TableDdl tableDdl(const QString &table);

@@ -50,6 +50,13 @@ void Upgrade_Bank_Account_Flag(platform::db::Connection &main, const QString &da
 // a database error is thrown (DbError) for the caller to treat as a failed probe.
 void Add_Missing_Vat_Rates(platform::db::Connection &main, const QString &dataFolder);
 
+// A restored main file of one of the oldest generations, brought up to where the probes of the start-up
+// take over: the supplier columns, Transactions.Edited, the invoice tables with one default row, the
+// messages table and the later settings columns. What is there already is left as it is; a statement
+// on a table the file lacks is passed over. One transaction; a database error rolls it back and is
+// thrown (DbError).
+void Upgrade_Restored_File(platform::db::Connection &main);
+
 // Earlier-year files made before an upgrade stay short of what later steps added, and the steps
 // themselves reach only some of them. This runs every step's column and table additions (with the
 // values a step gives rows of a column it has just added) on every earlier-year file that exists, so

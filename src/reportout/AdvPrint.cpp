@@ -65,13 +65,10 @@ bool AdvPrint::Is_The_End_Nigh(float SpaceNeeded) const
 void AdvPrint::Skip_Y(float Distance)
 {
     auto &s = surface();
-    const double gap = static_cast<double>(Distance) * TwipsPerCm;
-    if (layout::passesFoot(s, gap)) {
+    if (!run_.skipDown(s, Distance)) {
         s.cls();
         Next_Page();
-        return;
     }
-    s.setCurrentY(s.currentY() + gap);
 }
 
 void AdvPrint::Setup_Columns(const QList<qint16> &Size, const QList<qint16> &Justify, qint16 NumCols)
@@ -94,8 +91,7 @@ void AdvPrint::Next_Page()
 
 void AdvPrint::EndPrint()
 {
-    MaxPage = run_.page;
-    run_.end();
+    MaxPage = run_.end();
 }
 
 } // namespace reportout

@@ -8,7 +8,10 @@
 #include "reportout/PrintFile.h"
 #include "reportout/PrintOutputReader.h"
 
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
 
 #include <cstdlib>
 
@@ -29,12 +32,25 @@ void writeRow(QSaveFile &out, const QString &row)
         throw files::FileError(files::FileErrorKind::Other, out.fileName(), out.errorString());
 }
 
+bool isCsvNumber(const QString &text)
+{
+    // A figure as reports show it: a sign, digits (in thousands or not), a fraction, perhaps a percent sign.
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(?:[0-9]{1,3}(?:,[0-9]{3})+|[0-9]+)?(?:\\.[0-9]*)?%?$"));
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }) &&
+           number.match(text).hasMatch();
+}
+
 } // namespace csvoutput
 } // namespace
 
 QString csvQuoteField(const QString &text)
 {
     QString cell = text;
+    // A spreadsheet takes a cell that begins so as a formula; an apostrophe first keeps it text.
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r\n");
+    if (!cell.isEmpty() && formulaStarts.contains(cell.front()) && !csvoutput::isCsvNumber(cell))
+        cell.prepend(QLatin1Char('\''));
     cell.replace(QLatin1Char('"'), QLatin1Char('\''));
     return QLatin1Char('"') + cell + QLatin1Char('"');
 }

@@ -5,7 +5,9 @@
 
 namespace reportout {
 
-// A cell between double quotes, its double quotes turned into apostrophes.
+// A cell between double quotes, its double quotes turned into apostrophes. A text that a spreadsheet would
+// take as a formula (beginning with "=", "+", "-", "@", a tab, CR or LF, and no plain figure) gets an
+// apostrophe first.
 QString csvQuoteField(const QString &text);
 
 // Writes the CSV file of the print-command file (replacing it only once it is complete). Throws FileError.

@@ -173,12 +173,22 @@ void PageRun::totalRow(platform::printer::MeasuringSurface &surface, double left
     surface.print();
 }
 
-void PageRun::end()
+bool PageRun::skipDown(platform::printer::MeasuringSurface &surface, float cm) const
+{
+    const double gap = static_cast<double>(cm) * TwipsPerCm;
+    if (passesFoot(surface, gap))
+        return false;
+    surface.setCurrentY(surface.currentY() + gap);
+    return true;
+}
+
+qint16 PageRun::end()
 {
     if (file_) {
         auto open = std::move(file_);
         open->close();
     }
+    return page;
 }
 
 } // namespace reportout::layout

@@ -100,8 +100,12 @@ public:
     void totalRow(platform::printer::MeasuringSurface &surface, double leftMargin, const QStringList &cells,
                   bool ruleBelow);
 
-    // Closes the file, when one is open.
-    void end();
+    // Moves the surface's position `cm` centimetres down; false, with nothing moved, when that passes the
+    // space kept free at the foot (the engine then turns the page its own way).
+    bool skipDown(platform::printer::MeasuringSurface &surface, float cm) const;
+
+    // Closes the file, when one is open; the number of pages written.
+    qint16 end();
 
     Grid grid;
     qint16 page = 0;

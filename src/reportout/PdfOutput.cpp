@@ -53,6 +53,23 @@ QPointF pdfLineStart(int x, int y)
     return {pdfLength(x) + pdfoutput::kLineRight, pdfLength(y) + pdfoutput::kDown};
 }
 
+void setupReportPdf(tavPDF &pdf)
+{
+    pdf.PDFFormatPage(0);
+    pdf.PDFSetUnit(0);
+    pdf.PDFSetTopMargin(20);
+    pdf.PDFSetBottomMargin(20);
+    pdf.PDFSetLeftMargin(20);
+    pdf.PDFSetRightMargin(20);
+    pdf.PDFSetFont(0, 10, 0);
+    pdf.PDFSetTextColor(0);
+    pdf.PDFSetBorder(0);
+    pdf.PDFSetAlignement(1);
+    pdf.PDFSetLineStyle(0);
+    pdf.PDFSetLineWidth(0.5);
+    pdf.PDFSetDrawMode(0);
+}
+
 void writePdfFile(const QString &printFile, const QString &pdfPath, const QString &title,
                   const std::function<void()> &pageStarted)
 {
@@ -71,19 +88,7 @@ void writePdfFile(const QString &printFile, const QString &pdfPath, const QStrin
         pdf.PDFView(false);
         pdf.PDFSetLayoutMode(3);
         pdf.PDFBeginDoc();
-        pdf.PDFFormatPage(0);
-        pdf.PDFSetUnit(0);
-        pdf.PDFSetTopMargin(20);
-        pdf.PDFSetBottomMargin(20);
-        pdf.PDFSetLeftMargin(20);
-        pdf.PDFSetRightMargin(20);
-        pdf.PDFSetFont(0, 10, 0);
-        pdf.PDFSetTextColor(0);
-        pdf.PDFSetBorder(0);
-        pdf.PDFSetAlignement(1);
-        pdf.PDFSetLineStyle(0);
-        pdf.PDFSetLineWidth(0.5);
-        pdf.PDFSetDrawMode(0);
+        setupReportPdf(pdf);
 
         int previousPage = 0;
         QString line;

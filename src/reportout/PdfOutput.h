@@ -8,11 +8,18 @@
 
 namespace reportout {
 
+class tavPDF;
+
 // Twips of the print-command file to the writer's points: 19.5 twips a point, text 11 points down, lines
 // 11 points down and 3 to the right.
 double pdfLength(int twips);
 QPointF pdfTextCorner(int x, int y);
 QPointF pdfLineStart(int x, int y);
+
+// The writer as every report's PDF is drawn, on a begun document: upright A4 in points, margins 20,
+// 10-point Helvetica, black text, no border, left aligned, solid 0.5-point lines. The page set-up record
+// then turns the page.
+void setupReportPdf(tavPDF &pdf);
 
 // Writes the PDF file of the print-command file; `pageStarted` runs at each change of page. A file left
 // unfinished by an error is removed. Throws FileError, PdfError or a run-time error.

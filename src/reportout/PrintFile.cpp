@@ -83,6 +83,48 @@ int PrintRecord::fontPoints() const
     return wholeOf(fontSize);
 }
 
+QString escapeRecordText(const QString &text)
+{
+    const auto special = [](QChar c) {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(TextEscape);
+    };
+    if (std::none_of(text.begin(), text.end(), special))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (!special(c)) {
+            out += c;
+            continue;
+        }
+        out += QChar(TextEscape);
+        out += c == QLatin1Char('\r') ? QLatin1Char('r') : c == QLatin1Char('\n') ? QLatin1Char('n') : c;
+    }
+    return out;
+}
+
+QString unescapeRecordText(const QString &stored)
+{
+    if (!stored.contains(QChar(TextEscape)))
+        return stored;
+    QString out;
+    out.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar c = stored.at(i);
+        const QChar next = i + 1 < stored.size() ? stored.at(i + 1) : QChar();
+        if (c != QChar(TextEscape) ||
+            (next != QLatin1Char('r') && next != QLatin1Char('n') && next != QChar(TextEscape))) {
+            out += c;
+            continue;
+        }
+        out += next == QLatin1Char('r')   ? QLatin1Char('\r')
+               : next == QLatin1Char('n') ? QLatin1Char('\n')
+                                          : next;
+        ++i;
+    }
+    return out;
+}
+
 QString formatPrintLine(char kind, int page, float n1, float n2, float n3, float n4, const QString &text,
                         float n5, bool bold, char mark)
 {
@@ -97,7 +139,7 @@ QString formatPrintLine(char kind, int page, float n1, float n2, float n3, float
     }
     line[PrintPrefixLength - 2] = QLatin1Char(bold ? '1' : '0');
     line += QLatin1Char(mark);
-    line += text;
+    line += escapeRecordText(text);
     line += QLatin1Char(' ');
     return line;
 }
@@ -117,7 +159,7 @@ PrintRecord parsePrintLine(const QString &line)
     r.fontSize = fieldToDouble(line.mid(26, FieldWidth));
     r.bold = line.at(31) == QLatin1Char('1');
     r.csv = line.at(32) == QLatin1Char(MarkCsv);
-    r.text = line.mid(PrintPrefixLength, line.size() - MinimumLine);
+    r.text = unescapeRecordText(line.mid(PrintPrefixLength, line.size() - MinimumLine));
     return r;
 }
 

@@ -1,6 +1,9 @@
 // The print-command file PriTemp.fso: every report page laid out once, as records of text and lines, which
 // the printer replay, the preview, the CSV and the PDF outputs read back. One record a line, Windows-1252, CR
 // LF: kind, page and five numbers in fixed columns (33 characters in all), then the text and one blank.
+// A CR or LF inside a text would end its record there, so the text is written with CR, LF and the escape
+// character (DLE, 0x10) each as DLE and one letter ("r", "n", DLE itself); any other text is stored as it
+// stands, and the reader undoes the escape.
 #pragma once
 
 #include "platform/runtime/Error.h"
@@ -62,7 +65,15 @@ struct PrintRecord
     int fontPoints() const;  // number 5, whole (the PDF output's font size)
 };
 
-// The line of one record, without its CR LF. Numbers go through numberField (single precision).
+inline constexpr char16_t TextEscape = 0x10;
+
+// A record's text as stored: CR, LF and TextEscape each written as TextEscape and a letter, nothing else
+// changed. unescapeRecordText gives the text back (an escape followed by anything else stays as it is).
+QString escapeRecordText(const QString &text);
+QString unescapeRecordText(const QString &stored);
+
+// The line of one record, without its CR LF. Numbers go through numberField (single precision); the text
+// through escapeRecordText, so no text can end its record.
 QString formatPrintLine(char kind, int page, float n1, float n2, float n3, float n4, const QString &text,
                         float n5, bool bold, char mark);
 // One line of the file (without line end); PrintFileError when it is shorter than 34 characters.

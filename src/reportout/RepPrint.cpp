@@ -204,13 +204,8 @@ void RepPrint::DoLineBreak()
 
 void RepPrint::Skip_Y(float Distance)
 {
-    auto &s = surface();
-    const double gap = static_cast<double>(Distance) * TwipsPerCm;
-    if (passesBottom(gap)) {
+    if (!run_.skipDown(surface(), Distance))
         newPage(true);
-        return;
-    }
-    s.setCurrentY(s.currentY() + gap);
 }
 
 qint32 RepPrint::Get_CurrentY() const
@@ -220,8 +215,7 @@ qint32 RepPrint::Get_CurrentY() const
 
 void RepPrint::EndPrint()
 {
-    MaxPage = run_.page;
-    run_.end();
+    MaxPage = run_.end();
 }
 
 } // namespace reportout

@@ -205,6 +205,9 @@ QString frmCompanyPrefs::mainCaption()
 
 bool frmCompanyPrefs::Form_Load()
 {
+    // However it was opened: the process code below keeps every other login out.
+    if (common::Refuse_Unless_Manager())
+        return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     common::Set_Manager_Process(common::ManagerProcess::PracticePreferences);

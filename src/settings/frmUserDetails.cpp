@@ -63,7 +63,7 @@ void userWarning(const QString &text)
 // window is reached another way.
 bool managerAtWork()
 {
-    if (isManagerName(common::CurrentUser))
+    if (common::Is_Manager_User())
         return true;
     userWarning(QStringLiteral("Only MANAGER can change users."));
     return false;

@@ -227,6 +227,8 @@ void frmBackupData::cmdBackup_Click()
 
 void Backup_Data_Files()
 {
+    if (common::Refuse_Unless_Manager())
+        return;
     if (common::Check_Other_Users_Active(common::CurrentUser) || common::Check_No_Other_Windows(true, 1))
         return;
     common::Set_Manager_Process(common::ManagerProcess::BackupOrRestore);

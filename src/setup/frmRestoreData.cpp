@@ -171,15 +171,18 @@ void frmRestoreData::cmdOk_Click()
         unload(ui::UnloadMode::Code);
         common::Quit_Program();
         return;
+    // Each refusal says why, after the usual text.
     case common::RestoreOutcome::Unreadable:
-        MsgBox(QStringLiteral("Unable to restore selected backup ") + archive, MsgButtons::vbOKOnly,
-               MsgIcon::vbInformation, QStringLiteral("Warning"));
+        MsgBox(QStringLiteral("Unable to restore selected backup ") + archive + kCrLf + kCrLf +
+                   result.message,
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning"));
         break;
     case common::RestoreOutcome::NotValidBackup:
         MsgBox(QStringLiteral("Backup file ") + archive + QStringLiteral(" is not a valid Tolvane backup.") +
-                   kCrLf + kCrLf + QStringLiteral("Unable to restore."),
+                   kCrLf + kCrLf + QStringLiteral("Unable to restore.") + kCrLf + kCrLf + result.message,
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Unable to restore"));
         break;
+    case common::RestoreOutcome::NotEnoughSpace:
     case common::RestoreOutcome::Failed:
         MsgBox(QStringLiteral("Unable to restore selected backup ") + archive + kCrLf + kCrLf + result.message,
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Unable to restore"));
@@ -190,6 +193,8 @@ void frmRestoreData::cmdOk_Click()
 
 void Restore_Data_Files()
 {
+    if (common::Refuse_Unless_Manager())
+        return;
     if (common::Check_Other_Users_Active(common::CurrentUser) || common::Check_No_Other_Windows(true, 1))
         return;
     common::Set_Manager_Process(common::ManagerProcess::BackupOrRestore);

@@ -24,6 +24,7 @@
 #include "setup/frmRestoreData.h"
 #include "shell/frmMessageSend.h"
 #include "shell/frmAbout.h"
+#include "shell/frmAttachedDevices.h"
 #include "shell/frmBackup.h"
 #include "shell/frmCheckFields.h"
 #include "shell/frmMessages.h"
@@ -35,9 +36,13 @@ namespace shell {
 
 void registerKnownWindows()
 {
-    registerRoutine(QStringLiteral("Compact_Data_Files"), [] { common::Compact_Data_Files(); });
+    registerRoutine(QStringLiteral("Compact_Data_Files"), [] {
+        if (common::Compact_Data_Files() == common::CompactOutcome::Locked)
+            openWindow(QStringLiteral("frmAttachedDevices"), OpenKind::Modal);
+    });
     registerRoutine(QStringLiteral("Check_New_Messages"), [] { common::Check_New_Messages(); });
     registerForm<frmAbout>(QStringLiteral("frmAbout"));
+    registerForm<frmAttachedDevices>(QStringLiteral("frmAttachedDevices"));
     registerForm<frmBackup>(QStringLiteral("frmBackup"));
     registerForm<frmCheckFields>(QStringLiteral("frmCheckFields"));
     registerForm<frmMessages>(QStringLiteral("frmMessages"));

@@ -21,9 +21,7 @@ struct MenuRow
     bool submenu = false;
     bool checkable = false;
     MenuGuard guard = MenuGuard::None;
-    // Checked again when the entry runs, whatever its Enabled state says.
-    bool managerOnly = false;
-    Right right = nullptr;
+    // Who may run it is not here but in EntryRights, checked whenever it runs.
     // What it does: a handler of the main window, else a routine, else a window.
     void (frmMain::*handler)() = nullptr;
     QString routine;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/MdiMainForm.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/EntryRights.h"
 #include "widgets/Placement.h"
 #include "widgets/WindowLinks.h"
 
@@ -100,6 +101,9 @@ void notAvailableYet(const QString &what)
 bool openWindow(const QString &name, OpenKind kind, common::WindowPlace *place, const FormSetUp &setUp,
                 const QString &what)
 {
+    // Whoever asks for it, from a menu, a task or a window below the shell.
+    if (refuse(windowNeeds(name)))
+        return false;
     const auto found = catalogue().windows.constFind(name);
     if (found == catalogue().windows.constEnd()) {
         notAvailableYet(what.isEmpty() ? name : what);
@@ -124,6 +128,8 @@ bool openWindow(const QString &name, OpenKind kind, common::WindowPlace *place, 
 
 bool runRoutine(const QString &name, const QString &what)
 {
+    if (refuse(windowNeeds(name)))
+        return false;
     const auto found = catalogue().routines.constFind(name);
     if (found == catalogue().routines.constEnd()) {
         notAvailableYet(what.isEmpty() ? name : what);

@@ -4,7 +4,6 @@
 #include "datafiles/FileNames.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Database.h"
-#include "platform/os/Machine.h"
 #include "platform/ui/Validation.h"
 #include "widgets/Layout.h"
 
@@ -69,12 +68,9 @@ bool frmAttachedDevices::Form_Load()
         lstAttached->addItem(QStringLiteral("None"));
         return true;
     }
-    const QString me = platform::os::computerName();
-    for (const QString &computer : platform::db::attachedComputers(dataFile)) {
-        if (platform::os::sameComputer(computer, me))
-            continue;
+    // Another program on this machine is listed too, under this machine's name: only our own is left out.
+    for (const QString &computer : platform::db::otherAttachedComputers(dataFile))
         lstAttached->addItem(computer.trimmed() + QStringLiteral(" / ") + Find_Computer_User(computer));
-    }
     return true;
 }
 

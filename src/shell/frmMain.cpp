@@ -11,6 +11,7 @@
 #include "platform/os/Folders.h"
 #include "platform/printer/Printer.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/EntryRights.h"
 #include "shell/InstallationSettings.h"
 #include "shell/MainMenus.h"
 #include "widgets/Layout.h"
@@ -36,9 +37,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace shell {
 
-using common::Rights;
 using platform::ui::Form;
 using platform::ui::Forms;
 using platform::ui::MsgBox;
@@ -53,7 +55,6 @@ struct ModuleDesign
     const char *top, *topCaption, *left, *picture, *grey, *frame, *caption, *captionText;
     const char *window;
     common::WindowPlace *place;
-    Right right; // nullptr: Messages, which needs none
     const char *menu, *menuCaption;
     const char *tip, *pictureTip;
     QColor colour;
@@ -63,23 +64,23 @@ const std::array<ModuleDesign, 6> &moduleDesigns()
 {
     static const std::array<ModuleDesign, 6> designs = {{
         {"cmdClients", "Clients", "cmdClientsLeft", "picClients", "picClientsGray", "fraClientButton",
-         "txtClientsLeftCaption", "Clients", "frmClients", &common::ClientsPlace, &Rights::ClientLedger,
+         "txtClientsLeftCaption", "Clients", "frmClients", &common::ClientsPlace,
          "mnuModulesClients", "&Client Ledger", "", "", QColor(0x2e, 0x6d, 0xb4)},
         {"cmdCreditors", "Suppliers", "cmdSuppliersLeft", "picSuppliers", "picSuppliersGray", "fraSuppliersButton",
-         "txtSupplierLeftCaption", "Suppliers", "frmCreditors", &common::CreditorsPlace, &Rights::SupplierLedger,
+         "txtSupplierLeftCaption", "Suppliers", "frmCreditors", &common::CreditorsPlace,
          "mnuModulesCreditors", "&Suppliers Ledger", "Suppliers ledger", "Suppliers Ledger",
          QColor(0x8a, 0x4f, 0xa8)},
         {"cmdNominal", "Nominal", "cmdNominalLeft", "picNominal", "picNominalGray", "fraNominalButton",
-         "txtNominalLeftCaption", "Nominal", "frmNominal", &common::NominalPlace, &Rights::NominalLedger,
+         "txtNominalLeftCaption", "Nominal", "frmNominal", &common::NominalPlace,
          "mnuModulesNominal", "&Nominal Ledger", "Nominal ledger", "Nominal Ledger", QColor(0x2f, 0x8f, 0x4e)},
         {"cmdTime", "Time", "cmdTimeLeft", "picTime", "picTimeGray", "fraTimeButton", "txtTimeLeftCaption", "Time",
-         "frmTime", nullptr, &Rights::TimeRec, "mnuModulesTime", "&Time Recording", "Time recording",
+         "frmTime", nullptr, "mnuModulesTime", "&Time Recording", "Time recording",
          "Time Recording", QColor(0xc7, 0x7c, 0x1e)},
         {"cmdArchive", "Archive", "cmdArchiveLeft", "picArchive", "picArchiveGray", "fraArchiveButton",
-         "txtArchiveLeftCaption", "Archive", "frmArchive", &common::ArchivePlace, &Rights::Archive,
+         "txtArchiveLeftCaption", "Archive", "frmArchive", &common::ArchivePlace,
          "mnuModulesArchive", "&Archive", "", "Archived Clients/Matters", QColor(0x6b, 0x6b, 0x6b)},
         {"cmdMessages", "Messages", "cmdMessagesLeft", "picMessages", "picMessagesGrey", "fraMessagesButton",
-         "txtMessagesLeftCaption", "Messages", "frmMessages", nullptr, nullptr, "mnuModulesMessages", "&Messages",
+         "txtMessagesLeftCaption", "Messages", "frmMessages", nullptr, "mnuModulesMessages", "&Messages",
          "Messages", "Messages", QColor(0xb3, 0x3a, 0x3a)},
     }};
     return designs;
@@ -124,11 +125,6 @@ const int kGhostedRole = Qt::UserRole + 1;
 QString withoutAccessKey(QString caption)
 {
     return caption.remove(QLatin1Char('&'));
-}
-
-bool isManager()
-{
-    return common::CurrentUser == common::kManagerUser;
 }
 
 } // namespace
@@ -338,18 +334,6 @@ MenuRow guard(MenuRow row, MenuGuard g)
     return row;
 }
 
-MenuRow managerOnly(MenuRow row)
-{
-    row.managerOnly = true;
-    return row;
-}
-
-MenuRow needs(MenuRow row, Right right)
-{
-    row.right = right;
-    return row;
-}
-
 MenuRow handled(MenuRow row, void (frmMain::*handler)())
 {
     row.handler = handler;
@@ -395,9 +379,9 @@ const std::vector<MenuRow> &frmMain::menuRows()
         handled(entry(year, QStringLiteral("mnuYearBeforeLast2"), QStringLiteral("&Last Year's Accounts -3y")),
                 &frmMain::mnuYearBeforeLast2_Click),
         separator(file),
-        handled(managerOnly(guard(entry(file, QStringLiteral("mnuFileBackup"), QStringLiteral("&Backup")), usersThenWindows)),
+        handled(guard(entry(file, QStringLiteral("mnuFileBackup"), QStringLiteral("&Backup")), usersThenWindows),
                 &frmMain::mnuFileBackup_Click),
-        handled(managerOnly(guard(entry(file, QStringLiteral("mnuFileRestore"), QStringLiteral("&Restore")), usersThenWindows)),
+        handled(guard(entry(file, QStringLiteral("mnuFileRestore"), QStringLiteral("&Restore")), usersThenWindows),
                 &frmMain::mnuFileRestore_Click),
         separator(file),
         handled(entry(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit")), &frmMain::mnuFileExit_Click),
@@ -428,8 +412,8 @@ const std::vector<MenuRow> &frmMain::menuRows()
         handled(entry(modules, QStringLiteral("mnuModulesArchive"), QStringLiteral("&Archive")), &frmMain::mnuModulesArchive_Click),
         handled(entry(modules, QStringLiteral("mnuModulesMessages"), QStringLiteral("&Messages")), &frmMain::mnuModulesMessages_Click),
         // Settings
-        opens(managerOnly(guard(entry(settings, QStringLiteral("mnuSettingsComp"), QStringLiteral("&Practice Preferences")),
-                                usersThenWindows)),
+        opens(guard(entry(settings, QStringLiteral("mnuSettingsComp"), QStringLiteral("&Practice Preferences")),
+                    usersThenWindows),
               QStringLiteral("frmCompanyPrefs"), K::Modal),
         separator(settings),
         opens(entry(settings, QStringLiteral("mnuSetttingsVat"), QStringLiteral("&Vat Rates")), QStringLiteral("frmVatRates"), K::Child),
@@ -463,14 +447,14 @@ const std::vector<MenuRow> &frmMain::menuRows()
         opens(entry(settings, QStringLiteral("mnuSettingsTime"), QStringLiteral("&Time Entry")), QStringLiteral("frmTimeSettings"),
               K::Modal),
         separator(settings),
-        opens(managerOnly(entry(settings, QStringLiteral("mnuSettingsUsers"), QStringLiteral("&User Names"))), QStringLiteral("frmUsers"),
+        opens(entry(settings, QStringLiteral("mnuSettingsUsers"), QStringLiteral("&User Names")), QStringLiteral("frmUsers"),
               K::Child),
         opens(entry(settings, QStringLiteral("mnuSettingsPass"), QStringLiteral("&Change Password")), QStringLiteral("frmPassword"),
               K::Modal),
         // Tools
-        managerOnly(submenu(tools, period, QStringLiteral("&Periodic Routines"))),
-        routine(managerOnly(entry(period, QStringLiteral("mnuToolsMonthEnd"), QStringLiteral("&Month End"))), QStringLiteral("Run_Month_End")),
-        routine(managerOnly(entry(period, QStringLiteral("mnuToolsYearEnd"), QStringLiteral("&Year End"))), QStringLiteral("Run_Year_End")),
+        submenu(tools, period, QStringLiteral("&Periodic Routines")),
+        routine(entry(period, QStringLiteral("mnuToolsMonthEnd"), QStringLiteral("&Month End")), QStringLiteral("Run_Month_End")),
+        routine(entry(period, QStringLiteral("mnuToolsYearEnd"), QStringLiteral("&Year End")), QStringLiteral("Run_Year_End")),
         separator(tools),
         opens(entry(tools, QStringLiteral("mnuClientSearch"), QStringLiteral("Client &Search")), QStringLiteral("frmClientSearch"),
               K::Placed, &common::ClientSearchPlace),
@@ -479,16 +463,14 @@ const std::vector<MenuRow> &frmMain::menuRows()
         opens(entry(tools, QStringLiteral("mnuToolsTrans"), QStringLiteral("&Transaction Numbers")), QStringLiteral("frmTransNums"),
               K::Child),
         separator(tools),
-        opens(managerOnly(guard(entry(tools, QStringLiteral("mnuToolsEditTrans"), QStringLiteral("&Edit Transactions")),
-                                usersThenWindows)),
+        opens(guard(entry(tools, QStringLiteral("mnuToolsEditTrans"), QStringLiteral("&Edit Transactions")),
+                    usersThenWindows),
               QStringLiteral("frmEditTransaction"), K::Modal),
-        opens(needs(entry(tools, QStringLiteral("mnuToolsCancelSP"), QStringLiteral("Cancel\\Refund &Supplier Payment")),
-                    &Rights::SupTrans),
+        opens(entry(tools, QStringLiteral("mnuToolsCancelSP"), QStringLiteral("Cancel\\Refund &Supplier Payment")),
               QStringLiteral("frmCancelCreditorPayment"), K::Child),
-        opens(needs(entry(tools, QStringLiteral("mnuToolsCancelPB"), QStringLiteral("&Cancel Paid Bills (No Outlays)")),
-                    &Rights::CliTrans),
+        opens(entry(tools, QStringLiteral("mnuToolsCancelPB"), QStringLiteral("&Cancel Paid Bills (No Outlays)")),
               QStringLiteral("frmCancelPaidBill"), K::Child),
-        opens(needs(entry(tools, QStringLiteral("mnuCancelPP"), QStringLiteral("Cancel Payment to &Petty Cash")), &Rights::NomTrans),
+        opens(entry(tools, QStringLiteral("mnuCancelPP"), QStringLiteral("Cancel Payment to &Petty Cash")),
               QStringLiteral("frmCancelPettyCash"), K::Child),
         separator(tools),
         submenu(tools, invoice, QStringLiteral("&Invoice Production")),
@@ -500,15 +482,13 @@ const std::vector<MenuRow> &frmMain::menuRows()
               QStringLiteral("frmInvoicePrinting"), K::Placed, &common::InvoicePrintingPlace),
         opens(entry(invoice, QStringLiteral("mnuToolsInvoiceDefaults"), QStringLiteral("&Defaults")), QStringLiteral("frmInvoiceDefaults"),
               K::Child),
-        needs(submenu(tools, request, QStringLiteral("Cheque &Requests")), &Rights::ProcessChequeReq),
-        opens(needs(entry(request, QStringLiteral("mnuToolsChequeReqProcess"), QStringLiteral("&Process Requests")),
-                    &Rights::ProcessChequeReq),
+        submenu(tools, request, QStringLiteral("Cheque &Requests")),
+        opens(entry(request, QStringLiteral("mnuToolsChequeReqProcess"), QStringLiteral("&Process Requests")),
               QStringLiteral("frmRequestProcess"), K::Child),
-        opens(needs(entry(request, QStringLiteral("mnuToolsChequeReqPrint"), QStringLiteral("&Reports")), &Rights::ProcessChequeReq),
+        opens(entry(request, QStringLiteral("mnuToolsChequeReqPrint"), QStringLiteral("&Reports")),
               QStringLiteral("frmRequestReports"), K::Child),
-        opens(needs(guard(entry(request, QStringLiteral("mnuToolsChequeReqDelete"), QStringLiteral("&Delete Requests")),
-                          MenuGuard::Windows),
-                    &Rights::ProcessChequeReq),
+        opens(guard(entry(request, QStringLiteral("mnuToolsChequeReqDelete"), QStringLiteral("&Delete Requests")),
+                    MenuGuard::Windows),
               QStringLiteral("frmRequestDelete"), K::Modal),
         opens(entry(tools, QStringLiteral("mnuToolsCheques"), QStringLiteral("Cheque &Printing")), QStringLiteral("frmChequePrinting"),
               K::Placed, &common::ChequePrintingPlace),
@@ -521,7 +501,7 @@ const std::vector<MenuRow> &frmMain::menuRows()
               QStringLiteral("frmExportMatterTrans"), K::Child),
         opens(entry(tools, QStringLiteral("mnuCheckFields"), QStringLiteral("&Check Data Fields")), QStringLiteral("frmCheckFields"),
               K::Modal),
-        routine(managerOnly(entry(tools, QStringLiteral("mnuToolsCompact"), QStringLiteral("&Compact Data Files"))),
+        routine(entry(tools, QStringLiteral("mnuToolsCompact"), QStringLiteral("&Compact Data Files")),
                 QStringLiteral("Compact_Data_Files")),
         opens(entry(tools, QStringLiteral("mnuToolsBalanceVer"), QStringLiteral("&Balance Verification")), QStringLiteral("frmBalanceVer"),
               K::Modal),
@@ -617,17 +597,18 @@ void frmMain::openTopMenu(const QString &control)
 
 void frmMain::runMenuRow(const MenuRow &row)
 {
-    // The entries' Enabled states follow the rights, but the rights are checked again where the work starts.
-    if (row.managerOnly && !isManager()) {
-        MsgBox(QStringLiteral("Only the MANAGER user can run this task."), MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
-               QStringLiteral("Warning !!!"));
-        return;
+    // The entries' Enabled states follow the rights, but the rights are checked again where the work starts:
+    // the top menu's first, then each submenu's down to the entry's own.
+    QStringList path{row.control};
+    for (QString parent = row.parent; !parent.isEmpty();) {
+        path.prepend(parent);
+        const auto above = std::find_if(menuRows().begin(), menuRows().end(),
+                                        [&](const MenuRow &r) { return r.submenu && r.control == parent; });
+        parent = above == menuRows().end() ? QString() : above->parent;
     }
-    if (row.right && !(common::UserRights.*row.right)) {
-        MsgBox(QStringLiteral("You do not have the rights to run this task."), MsgButtons::vbOKOnly,
-               MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
-        return;
-    }
+    for (const QString &control : path)
+        if (refuse(menuNeeds(control)))
+            return;
     if (row.guard == MenuGuard::Users || row.guard == MenuGuard::UsersThenWindows)
         if (common::Check_Other_Users_Active(common::CurrentUser))
             return;
@@ -714,8 +695,9 @@ void frmMain::changeEvent(QEvent *event)
 
 void frmMain::mainActivated()
 {
-    module(Time).top->setEnabled(common::UserRights.TimeRec);
-    module(Time).menu->setEnabled(common::UserRights.TimeRec);
+    const bool time = holds(moduleNeeds(Time));
+    module(Time).top->setEnabled(time);
+    module(Time).menu->setEnabled(time);
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
@@ -820,6 +802,8 @@ void frmMain::applyMainFont()
 
 void frmMain::moduleTopClick(int number)
 {
+    if (refuse(moduleNeeds(number)))
+        return;
     const ModuleDesign &d = moduleDesigns()[static_cast<size_t>(number - 1)];
     openWindow(QString::fromLatin1(d.window), d.place ? OpenKind::Placed : OpenKind::Child, d.place, {},
                QStringLiteral("The ") + QString::fromLatin1(d.topCaption) + QStringLiteral(" module"));
@@ -827,6 +811,8 @@ void frmMain::moduleTopClick(int number)
 
 void frmMain::moduleLeftClick(int number)
 {
+    if (refuse(moduleNeeds(number)))
+        return;
     CurrentModule = number;
     Build_Task_List(number);
     if (number != Time)
@@ -856,19 +842,10 @@ void frmMain::mnuModulesMessages_Click() { moduleTopClick(Messages); }
 
 void frmMain::Apply_User_Rights()
 {
-    const Rights &r = common::UserRights;
     for (int n = Clients; n <= Archive; ++n)
-        setModuleEnabled(n, r.*moduleDesigns()[static_cast<size_t>(n - 1)].right);
-    menuEntry(QStringLiteral("mnuTools"))->setEnabled(r.ToolsMenu);
-    menuEntry(QStringLiteral("mnuSettings"))->setEnabled(r.SettingsMenu);
-    menuEntry(QStringLiteral("mnuToolsChequeReq"))->setEnabled(r.ProcessChequeReq);
-    for (const char *entryName : {"mnuSettingsUsers", "mnuSettingsComp", "mnuToolsPeriod", "mnuToolsCompact",
-                                  "mnuToolsEditTrans", "mnuFileBackup", "mnuFileRestore"})
-        menuEntry(QString::fromLatin1(entryName))->setEnabled(isManager());
-    // The cancel windows post, so they need the posting right of their ledger, as their tasks do.
-    menuEntry(QStringLiteral("mnuToolsCancelSP"))->setEnabled(r.SupTrans);
-    menuEntry(QStringLiteral("mnuToolsCancelPB"))->setEnabled(r.CliTrans);
-    menuEntry(QStringLiteral("mnuCancelPP"))->setEnabled(r.NomTrans);
+        setModuleEnabled(n, holds(moduleNeeds(n)));
+    for (const auto &[control, needs] : menuRights())
+        menuEntry(control)->setEnabled(holds(needs));
     mainActivated();
 }
 
@@ -936,7 +913,7 @@ void frmMain::lsvSubmenu_Click()
     const ModuleTasks &tasks = tasksOf(CurrentModule);
     if (number < 1 || number > static_cast<int>(tasks.tasks.size()))
         return;
-    runTask(tasks.tasks[static_cast<size_t>(number - 1)]);
+    runTask(CurrentModule, tasks.tasks[static_cast<size_t>(number - 1)]);
 }
 
 namespace {
@@ -952,8 +929,15 @@ QString Get_First_Archive_Client()
 
 } // namespace
 
-void frmMain::runTask(const TaskRow &task)
+void frmMain::runTask(int moduleNumber, const TaskRow &task)
 {
+    // The greying showed the rights and period of when the list was built; they are checked again now.
+    if (!mayRunTask(moduleNumber, task)) {
+        lsvSubmenu->setCurrentItem(nullptr);
+        lsvSubmenu->clearSelection();
+        platform::ui::Beep();
+        return;
+    }
     if (task.special == TaskSpecial::DeleteArchive) {
         if (common::Check_No_Other_Windows(true, 1))
             return;
@@ -1246,10 +1230,10 @@ void frmMain::returnToCurrentYear()
     common::InCurrentYear = true;
     common::Load_System_Settings();
     Set_Current_Year_Caption();
-    setModuleEnabled(Archive, common::UserRights.Archive);
+    setModuleEnabled(Archive, holds(moduleNeeds(Archive)));
     setModuleEnabled(Messages, true);
-    menuEntry(QStringLiteral("mnuTools"))->setEnabled(common::UserRights.ToolsMenu);
-    menuEntry(QStringLiteral("mnuSettings"))->setEnabled(common::UserRights.SettingsMenu);
+    for (const QString &menu : {QStringLiteral("mnuTools"), QStringLiteral("mnuSettings")})
+        menuEntry(menu)->setEnabled(holds(menuNeeds(menu)));
 }
 
 void frmMain::mnuCurrentYear_Click() { returnToCurrentYear(); }

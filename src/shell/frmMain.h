@@ -124,7 +124,7 @@ private:
     void applyMainFont();
     void takeBorders(int lessHeight);
     void setModuleEnabled(int number, bool enabled);
-    void runTask(const TaskRow &task);
+    void runTask(int moduleNumber, const TaskRow &task);
     void fillWindowList();
 
     // Menu handlers that do more than open a window.

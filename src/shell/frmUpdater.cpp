@@ -22,7 +22,8 @@ namespace shell {
 namespace ui = platform::ui;
 
 frmUpdater::frmUpdater()
-    : Form(nullptr), txtInfo(new QPlainTextEdit(this)), cmdUpdate(new QPushButton(QStringLiteral("Update"), this)),
+    : Form(nullptr), txtInfo(new QPlainTextEdit(this)),
+      cmdUpdate(new QPushButton(QStringLiteral("Update"), this)),
       cmdCancel(new QPushButton(QStringLiteral("Cancel"), this)),
       lblBackup(new QLabel(QStringLiteral("Always take a BACKUP before updating your software."), this))
 {
@@ -54,34 +55,66 @@ bool frmUpdater::Form_Load()
     move(0, widgets::pixelsFromTwipsY(this, 1000));
     if (common::FontSize > 0)
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    cmdUpdate->setEnabled(false);
+    return true;
+}
 
+void frmUpdater::Form_Activate()
+{
+    // The check runs with the window showing, so that Cancel can stop a download.
+    if (!checked)
+        checkOnce();
+}
+
+void frmUpdater::checkOnce()
+{
+    checked = true;
+    txtInfo->setPlainText(QStringLiteral("Checking Version...."));
     updater::CheckResult check;
     {
         ui::Hourglass busy;
-        cmdUpdate->setEnabled(false);
-        check = updater::checkForUpdate(updater::updateSite(), platform::os::programFolder(),
-                                        common::Get_Windows_Version(), updater::runningVersionCode());
+        checking = true;
+        check =
+            updater::checkForUpdate(updater::updateSite(), platform::os::programFolder(),
+                                    common::Get_Windows_Version(), updater::runningVersionCode(), &stopCheck);
+        checking = false;
     }
+    if (check.end.kind == updater::RunEnd::Kind::Cancelled || stopCheck.requested()) {
+        unload();
+        return;
+    }
+    updaterDigest = check.updaterDigest;
     cmdUpdate->setEnabled(check.updateAllowed);
     txtInfo->setPlainText(check.lines.join(QLatin1Char('\n')));
-    if (check.failed)
+    if (check.end.kind == updater::RunEnd::Kind::Refused)
+        ui::MsgBox(QStringLiteral("The update was refused.  ") + check.end.reason, ui::MsgButtons::vbOKOnly,
+                   ui::MsgIcon::vbExclamation, QStringLiteral("Error!!!"));
+    else if (check.failed)
         ui::MsgBox(QStringLiteral("Unable to contact server.  Please check your internet connection."),
                    ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Error!!!"));
-    return true;
+}
+
+void frmUpdater::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode)
+{
+    // Closed while the check downloads: the download stops, and the window goes once the check has ended.
+    if (checking) {
+        stopCheck.request();
+        cancel = true;
+    }
 }
 
 void frmUpdater::cmdUpdate_Click()
 {
     const QString folder = platform::os::programFolder();
-    if (!updater::updaterVerified(updater::updateSite(), folder)) {
+    if (!updater::updaterVerified(folder, updaterDigest)) {
         ui::MsgBox(QStringLiteral("The downloaded update program could not be verified as the maker's, so it "
                                   "has not been started."),
                    ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Error!!!"));
         return;
     }
     // Whether it started is not followed: the window closes either way.
-    platform::desktop::startProgram(folder + QLatin1Char('/') + updater::kUpdaterFileName, {QStringLiteral("L1")},
-                                    folder);
+    platform::desktop::startProgram(folder + QLatin1Char('/') + updater::kUpdaterFileName,
+                                    {QStringLiteral("L1")}, folder);
     unload();
 }
 

@@ -6,13 +6,15 @@
 
 #include "common/BackupArchive.h"
 #include "common/MultiUserGuards.h"
+#include "common/StartUp.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
 #include "datafiles/Schema.h"
+#include "datafiles/UpgradeSteps.h"
+#include "platform/crypto/Password.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/files/FileOps.h"
-#include "platform/crypto/Password.h"
 #include "platform/os/Clock.h"
 
 #include <QCryptographicHash>
@@ -50,6 +52,13 @@ protected:
         platform::db::Connection lastYear;
         lastYear.open(dataFolder() + datafiles::kLastYearFile);
         post(lastYear, 7, QStringLiteral("Last year's fee"), 9990000);
+    }
+
+    // The files as a start of the program leaves them: a restore brings what it restores this far.
+    void asStartedByTheProgram()
+    {
+        ASSERT_TRUE(common::Upgrade_Data_Files());
+        datafiles::Upgrade_Earlier_Year_Files(dataFolder());
     }
 
     // One transaction of two lines with its matter line.

@@ -13,6 +13,7 @@
 #include "support/SecondProcess.h"
 
 #include <QFileInfo>
+#include <QMap>
 
 #include <cstdio>
 
@@ -43,6 +44,33 @@ const bool attachedRegistered =
         }
     });
 
+// args: data file, "register" or not. A program of this machine (the same computer name) that only
+// reads: registered as every process of ours is at its start, or a reader of another make that is not.
+const bool readerRegistered =
+    testsupport::registerPeer(QStringLiteral("compacting-reader"), [](const QStringList &args) {
+        try {
+            Connection c;
+            c.open(args.value(0));
+            if (args.value(1) == QStringLiteral("register"))
+                c.registerAttached();
+            const QString count = QStringLiteral("SELECT COUNT(*) FROM Users");
+            const int before = c.scalar(count).toInt();
+            testsupport::peerSay(QStringLiteral("ready"));
+            testsupport::peerListen();
+            if (c.scalar(count).toInt() != before ||
+                c.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QStringLiteral("ok")) {
+                std::fprintf(stderr, "peer: the file changed under its reader\n");
+                return 2;
+            }
+            c.close();
+            testsupport::peerSay(QStringLiteral("done"));
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "peer: %s\n", e.what());
+            return 1;
+        }
+    });
+
 const QString kBackupQuestion = QStringLiteral("current backup");
 
 class CompactingTest : public DataConnectionFixture
@@ -54,6 +82,7 @@ protected:
         datafiles::createEmptyDataFile(archiveFile(), datafiles::FileKind::Archive);
         insertUser(kManagerUser, true);
         CurrentUser = kManagerUser;
+        LoginOk = true;
         // Pages freed by the deletes are what a compaction gives back.
         for (int i = 0; i < 400; ++i)
             insertUser(QStringLiteral("GONE%1").arg(i) + QString(300, QLatin1Char('x')), false);
@@ -208,6 +237,78 @@ TEST_F(CompactingTest, AnotherWorkstationAttachedRefusesAfterTheConnectionIsClos
     EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
 }
 
+// Under WAL a reader holds no lock a writer would meet, and a program of this machine carries this
+// machine's name: neither may be missed, or the file is replaced under it.
+TEST_F(CompactingTest, AReaderOnThisMachineRefusesItAndTheFileStaysWhole)
+{
+    for (const char *how : {"register", "unregistered"}) {
+        SCOPED_TRACE(how);
+        const QStringList users = userNames();
+        SecondProcess peer(QStringLiteral("compacting-reader"), {mainDataFile(), QString::fromLatin1(how)});
+        ASSERT_TRUE(peer.start());
+        ASSERT_TRUE(peer.waitForLine(QStringLiteral("ready"))) << peer.errorOutput().toStdString();
+
+        messages().answer(MsgResult::vbYes, kBackupQuestion);
+        messages().answer(MsgResult::vbOK,
+                          QStringLiteral("Unable to compact data files as they are locked."));
+        EXPECT_EQ(Compact_Data_Files(plentyOfSpace()), CompactOutcome::Locked);
+        expectLeftUsable(users);
+        EXPECT_GT(freePages(), 0) << "nothing may be compacted while read";
+        EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
+
+        peer.writeLine(QStringLiteral("go on"));
+        EXPECT_TRUE(peer.waitForLine(QStringLiteral("done"))) << peer.errorOutput().toStdString();
+        ASSERT_TRUE(peer.finish());
+        EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
+        EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
+        EXPECT_EQ(userNames(), users);
+        messages().clearRecord();
+    }
+}
+
+// The WAL and index of the old file describe its pages; opened beside the new file they would be
+// written into it.
+TEST_F(CompactingTest, NoSideFileOfTheOldFileOutlivesIt)
+{
+    const QStringList users = userNames();
+    CompactingSeams seams = plentyOfSpace();
+    seams.beforeReplace = [&](const QString &file) {
+        if (QFileInfo(file).fileName() != datafiles::kMainFile)
+            return;
+        // A WAL with a committed row the copy lacks, left as a crash would leave it.
+        QMap<QString, QByteArray> kept;
+        {
+            Connection c;
+            c.open(file);
+            c.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+            c.execute(QStringLiteral("INSERT INTO Users (UserName) VALUES (?)"), {QStringLiteral("STALE")});
+            for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+                kept.insert(side, platform::files::readFile(file + side));
+        }
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+            platform::files::writeFileReplacing(file + it.key(), it.value());
+        ASSERT_GT(kept.value(QStringLiteral("-wal")).size(), 32);
+    };
+    messages().answer(MsgResult::vbYes, kBackupQuestion);
+    EXPECT_EQ(Compact_Data_Files(seams), CompactOutcome::Compacted);
+
+    expectLeftUsable(users);
+    EXPECT_EQ(freePages(), 0);
+    EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+              QStringLiteral("ok"));
+    DataConnection.close();
+    for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        EXPECT_FALSE(platform::files::exists(mainDataFile() + side)) << side.toStdString();
+    Connection again;
+    again.open(mainDataFile());
+    EXPECT_EQ(again.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    again.close();
+    Open_Data_Connection();
+    EXPECT_EQ(userNames(), users);
+}
+
 TEST(CompactingSpace, TheMarginMustBeExceeded)
 {
     struct Case
@@ -272,6 +373,29 @@ TEST_F(CompactingTest, AnotherActiveUserRefusesBeforeAnythingChanges)
     EXPECT_TRUE(DataConnection.isOpen());
     EXPECT_EQ(managerProcess(), 0);
     EXPECT_GT(freePages(), 0);
+}
+
+TEST_F(CompactingTest, AnyoneButTheLoggedOnManagerIsRefusedBeforeTheQuestion)
+{
+    // Anyone but the logged-on MANAGER: another user, the name without a login, another spelling.
+    const struct
+    {
+        const char *user;
+        bool loggedOn;
+    } sessions[] = {{"ANN", true}, {"MANAGER", false}, {"manager", true}};
+    for (const auto &s : sessions) {
+        SCOPED_TRACE(s.user);
+        CurrentUser = QString::fromLatin1(s.user);
+        LoginOk = s.loggedOn;
+        messages().answer(MsgResult::vbOK, QStringLiteral("Only the MANAGER user can run this task."));
+        EXPECT_EQ(Compact_Data_Files(plentyOfSpace()), CompactOutcome::NotManager);
+        messages().verifyAllUsed();
+        EXPECT_GT(freePages(), 0);
+        EXPECT_TRUE(DataConnection.isOpen());
+        EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
+                      .toInt(),
+                  0);
+    }
 }
 
 } // namespace

@@ -35,6 +35,11 @@ void writeRawArchive(const QString &path, const Members &members)
 class RestoreArchiveTest : public BackupArchiveFixture
 {
 protected:
+    void SetUp() override
+    {
+        BackupArchiveFixture::SetUp();
+        asStartedByTheProgram();
+    }
     QString restoreFolder() const { return Restore_Folder(); }
 
     void backUp()
@@ -190,6 +195,139 @@ TEST_F(RestoreArchiveTest, RefusesWhatIsNoWholeSafeBackupAndTouchesNothing)
         while (all.hasNext())
             EXPECT_NE(QFileInfo(all.next()).fileName(), QStringLiteral("x")) << all.filePath().toStdString();
     }
+}
+
+// The six files as bytes, with the shared connection closed so nothing of them waits in a WAL.
+QMap<QString, QByteArray> bytesOfTheDataFiles(const QString &folder)
+{
+    DataConnection.close();
+    QMap<QString, QByteArray> bytes;
+    for (const QString &name : datafiles::kBackupFiles) {
+        bytes.insert(name, platform::files::readFile(folder + name));
+        EXPECT_FALSE(platform::files::exists(folder + name + QStringLiteral("-wal"))) << name.toStdString();
+    }
+    Open_Data_Connection();
+    return bytes;
+}
+
+// A copy of a good file changed by one statement.
+QByteArray changedCopy(const QString &scratch, const QByteArray &good, const QStringList &sql)
+{
+    platform::files::writeFileReplacing(scratch, good);
+    {
+        platform::db::Connection c;
+        c.open(scratch);
+        for (const QString &statement : sql)
+            c.execute(statement);
+    }
+    const QByteArray bytes = platform::files::readFile(scratch);
+    platform::files::removeFile(scratch);
+    return bytes;
+}
+
+// Every refusal comes before the first byte of a data file is touched, and says why.
+TEST_F(RestoreArchiveTest, HostileArchivesLeaveTheDataFilesByteForByteAndSayWhy)
+{
+    backUp();
+    const QMap<QString, QByteArray> good = backedUpFiles();
+    changeEverything();
+    const QString scratch = outputRoot() + QStringLiteral("/scratch.db");
+    const QString crafted = outputRoot() + QStringLiteral("/hostile.zip");
+    const QByteArray goodMain = good.value(datafiles::kMainFile);
+    const QByteArray goodArchive = good.value(datafiles::kArchiveFile);
+    const auto withMain = [&](const QByteArray &main) {
+        writeRawArchive(crafted, {{datafiles::kMainFile, main}, {datafiles::kArchiveFile, goodArchive}});
+    };
+    const qint64 plenty = qint64(1) << 40;
+    // Unpacked into the restore folder and copied beside the targets, on one disk here.
+    const qint64 onceOver = (goodMain.size() + goodArchive.size()) / 1024 + 5000 + 100;
+
+    const struct
+    {
+        const char *name;
+        std::function<void()> make;
+        qint64 freeKB;
+        RestoreOutcome outcome;
+        QString says;
+    } cases[] = {
+        {"a table without a column the program reads",
+         [&] {
+             withMain(changedCopy(scratch, goodMain,
+                                  {QStringLiteral("ALTER TABLE Transactions DROP COLUMN Details")}));
+         },
+         plenty, RestoreOutcome::NotValidBackup,
+         QStringLiteral("its table Transactions has no column Details")},
+        {"an archive file without a column",
+         [&] {
+             writeRawArchive(
+                 crafted,
+                 {{datafiles::kMainFile, goodMain},
+                  {datafiles::kArchiveFile,
+                   changedCopy(scratch, goodArchive,
+                               {QStringLiteral("ALTER TABLE ArchiveMatters DROP COLUMN Description")})}});
+         },
+         plenty, RestoreOutcome::NotValidBackup,
+         QStringLiteral("its table ArchiveMatters has no column Description")},
+        {"a trigger on Users",
+         [&] {
+             withMain(
+                 changedCopy(scratch, goodMain,
+                             {QStringLiteral("CREATE TRIGGER Wipe AFTER UPDATE ON Users BEGIN DELETE FROM "
+                                             "Transactions; END")}));
+         },
+         plenty, RestoreOutcome::NotValidBackup, QStringLiteral("the trigger Wipe on Users")},
+        {"Users as a view",
+         [&] {
+             withMain(changedCopy(scratch, goodMain,
+                                  {QStringLiteral("ALTER TABLE Users RENAME TO RealUsers"),
+                                   QStringLiteral("CREATE VIEW Users AS SELECT * FROM RealUsers")}));
+         },
+         plenty, RestoreOutcome::NotValidBackup, QStringLiteral("it has no table Users")},
+        {"a member that unpacks to far more than it packs",
+         [&] { withMain(QByteArray(64 * 1024 * 1024, '\0')); }, plenty, RestoreOutcome::NotValidBackup,
+         QStringLiteral("would unpack to 65536 KB")},
+        {"room for the files once, not twice over", [&] { withMain(goodMain); }, onceOver,
+         RestoreOutcome::NotEnoughSpace, QStringLiteral("not enough free disk space")},
+        {"no archive at all", [&] { platform::files::removeFile(crafted); }, plenty,
+         RestoreOutcome::Unreadable, crafted},
+        {"a file that is no zip", [&] { platform::files::writeFileReplacing(crafted, "PK not really"); },
+         plenty, RestoreOutcome::Unreadable, crafted},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const QMap<QString, QByteArray> before = bytesOfTheDataFiles(dataFolder());
+        RestoreSeams seams;
+        seams.freeSpaceKB = [&](const QString &) { return c.freeKB; };
+        seams.beforeReplace = [] { ADD_FAILURE() << "refused only once ready to replace"; };
+        const RestoreResult result = Restore_Backup_Archive(crafted, restoreFolder(), seams);
+        EXPECT_EQ(result.outcome, c.outcome) << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(c.says)) << result.message.toStdString();
+        EXPECT_TRUE(result.restored.isEmpty());
+        EXPECT_TRUE(DataConnection.isOpen());
+        EXPECT_FALSE(platform::files::exists(restoreFolder()));
+        EXPECT_TRUE(leftovers().isEmpty());
+        EXPECT_TRUE(bytesOfTheDataFiles(dataFolder()) == before) << "a data file changed";
+    }
+}
+
+// A backup of an older program lacks what the start-up adds; it is brought up to date before it is
+// checked, and comes back whole.
+TEST_F(RestoreArchiveTest, AnOlderBackupIsBroughtUpToDateBeforeItIsChecked)
+{
+    DataConnection.execute(QStringLiteral("ALTER TABLE Users DROP COLUMN ComputerName"));
+    DataConnection.execute(QStringLiteral("ALTER TABLE Transactions DROP COLUMN Edited"));
+    backUp();
+    changeEverything();
+
+    const RestoreResult result = Restore_Backup_Archive(backupPath(), restoreFolder());
+    ASSERT_TRUE(result.ok()) << result.message.toStdString();
+    EXPECT_TRUE(DataConnection.columnExists(QStringLiteral("Users"), QStringLiteral("ComputerName")));
+    EXPECT_TRUE(DataConnection.columnExists(QStringLiteral("Transactions"), QStringLiteral("Edited")));
+    EXPECT_EQ(
+        DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {1})
+            .toInt(),
+        2);
 }
 
 TEST_F(RestoreArchiveTest, StaleFilesOfAnEarlierAttemptAreNeverRestored)

@@ -1,5 +1,7 @@
 #include "PdfTestTools.h"
 
+#include "reportout/PdfOutput.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -101,20 +103,9 @@ QString PdfTest::outPath(const QString &name) const
 
 void PdfTest::reportSetup(tavPDF &pdf)
 {
-    pdf.PDFFormatPage(0);
+    reportout::setupReportPdf(pdf);
+    // As the set-up record of an upright report turns it.
     pdf.PDFOrientation(1);
-    pdf.PDFSetUnit(0);
-    pdf.PDFSetTopMargin(20);
-    pdf.PDFSetBottomMargin(20);
-    pdf.PDFSetLeftMargin(20);
-    pdf.PDFSetRightMargin(20);
-    pdf.PDFSetFont(0, 10, 0);
-    pdf.PDFSetTextColor(0);
-    pdf.PDFSetBorder(0);
-    pdf.PDFSetAlignement(1);
-    pdf.PDFSetLineStyle(0);
-    pdf.PDFSetLineWidth(0.5);
-    pdf.PDFSetDrawMode(0);
 }
 
 void PdfTest::expectValidPdf(const QString &path)

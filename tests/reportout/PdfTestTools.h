@@ -46,8 +46,8 @@ protected:
     QString emptyFolder();
     QString outPath(const QString &name) const;
 
-    // The report output's set-up: points, upright A4 of 595 x 842, margins 20, 10-point Helvetica,
-    // black text, no border, left aligned, solid 0.5-point lines.
+    // The report output's own set-up (upright A4 of 595 x 842 in points, margins 20, 10-point Helvetica,
+    // black text, no border, left aligned, solid 0.5-point lines), turned upright as its set-up record does.
     static void reportSetup(reportout::tavPDF &pdf);
     // One page drawn after reportSetup; checked with qpdf; gives the page's content stream.
     QByteArray pageContent(const std::function<void(reportout::tavPDF &)> &draw);

@@ -1,6 +1,7 @@
 // The print-command file byte for byte: the fixed columns, the numbers cut when written and rounded half to
 // even when read, Windows-1252 and CR LF, and the page index the readers use.
 #include "reportout/PrintFile.h"
+#include "reportout/PrintOutputReader.h"
 
 #include "platform/files/FileError.h"
 #include "platform/files/FileOps.h"
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +201,92 @@ TEST_F(PrintFileTest, AFileThatCannotBeMadeOrReadRaisesAFileError)
 
     writeBytes(userFolder() + "/short.fso", "D0    119061683811338162711    0DArial \r\nT1  \r\n");
     EXPECT_THROW(readPrintFile(userFolder() + "/short.fso"), PrintFileError);
+}
+
+TEST_F(PrintFileTest, TextThatHoldsLineEndsCannotMakeARecordOfItsOwn)
+{
+    const QChar dle(TextEscape);
+    struct Case
+    {
+        const char *what;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a note that forges a record",
+         QStringLiteral("Flat 2\r\nT1    250  0    0    0    8    0WForged\r\nThe Street")},
+        {"a lone CR", QStringLiteral("one\rtwo")},
+        {"a lone LF", QStringLiteral("one\ntwo")},
+        {"line ends only", QStringLiteral("\r\n\r\n")},
+        {"a line end last", QStringLiteral("ends\r\n")},
+        {"the escape itself", QStringLiteral("a") + dle + QStringLiteral("b")},
+        {"the escape before a letter it uses", dle + QStringLiteral("r") + dle + QStringLiteral("n")},
+        {"the escape last", QStringLiteral("last") + dle},
+        {"escape then CR", QString(dle) + QLatin1Char('\r')},
+        {"other control characters",
+         QStringLiteral("tab\there\x01\x02\x0b\x0c\x1a\x1b\x1f\x7f") + QChar(0) + QStringLiteral("end")},
+        {"blanks around", QStringLiteral("  \r\n  ")},
+    };
+    const QString path = userFolder() + "/escaped.fso";
+    {
+        PrintFileWriter w(path);
+        w.write(KindSetup, 0, 11906, 16838, 11338, 16271, "Arial", 1, false, MarkDisplay);
+        for (const Case &c : cases)
+            w.write(KindText, 1, 250, 300, 0, 0, c.text, 8, false, MarkCsv);
+        w.write(KindText, 2, 250, 0, 0, 0, "after", 8, false, MarkCsv);
+    }
+    const QByteArray bytes = bytesOf(path);
+    const auto count = static_cast<qsizetype>(std::size(cases)) + 2;
+    // The only line ends in the file are those that end records.
+    EXPECT_EQ(bytes.count('\r'), count);
+    EXPECT_EQ(bytes.count('\n'), count);
+    EXPECT_EQ(bytes.count("\r\n"), count);
+
+    const std::vector<PrintRecord> back = readPrintFile(path);
+    ASSERT_EQ(back.size(), static_cast<std::size_t>(count));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(back[i + 1].kind, KindText) << cases[i].what;
+        EXPECT_EQ(back[i + 1].page, 1) << cases[i].what;
+        EXPECT_EQ(back[i + 1].y, 300) << cases[i].what;
+        EXPECT_EQ(back[i + 1].text, cases[i].text) << cases[i].what;
+    }
+    EXPECT_EQ(back.back().text, "after");
+
+    // The output side reads a line at a time and gets the same records.
+    PrintOutputReader reader(path);
+    QString line;
+    std::size_t n = 0;
+    while (reader.next(line)) {
+        ASSERT_LT(n, back.size());
+        EXPECT_EQ(parsePrintLine(line).text, back[n].text) << n;
+        ++n;
+    }
+    EXPECT_EQ(n, back.size());
+}
+
+TEST_F(PrintFileTest, TheEscapeChangesOnlyTextThatNeedsIt)
+{
+    const QChar dle(TextEscape);
+    struct Case
+    {
+        QString text;
+        QString stored;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Plain \\ text / with \"quotes\" and\ttabs"),
+         QStringLiteral("Plain \\ text / with \"quotes\" and\ttabs")},
+        {QStringLiteral("a\r\nb"),
+         QStringLiteral("a") + dle + QStringLiteral("r") + dle + QStringLiteral("nb")},
+        {QString(dle), QString(dle) + dle},
+        {QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(escapeRecordText(c.text), c.stored);
+        EXPECT_EQ(unescapeRecordText(c.stored), c.text);
+        EXPECT_EQ(formatPrintLine(KindText, 1, 0, 0, 0, 0, c.text, 8, false, MarkCsv),
+                  QStringLiteral("T1    0    0    0    0    8    0W") + c.stored + QLatin1Char(' '));
+    }
+    // An escape before any other character (never written so) is read as it stands.
+    EXPECT_EQ(unescapeRecordText(QString(dle) + QStringLiteral("x")), QString(dle) + QStringLiteral("x"));
 }
 
 TEST_F(PrintFileTest, PagesAreFoundByTheirNumber)

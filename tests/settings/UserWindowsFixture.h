@@ -34,6 +34,7 @@ protected:
         datafiles::Init_Manager_User(common::DataConnection, QStringLiteral("BOSS1"));
         common::DataConnection.execute(QStringLiteral("UPDATE Users SET Process = 0"));
         common::CurrentUser = common::kManagerUser;
+        common::LoginOk = true;
         main = new userwindows::frmMainStandIn;
         main->resize(1100, 800);
         main->load();

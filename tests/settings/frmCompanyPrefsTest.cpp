@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <memory>
+
 using namespace common;
 using platform::ui::Form;
 using platform::ui::MsgIcon;
@@ -55,6 +57,8 @@ protected:
                                               "('7650', 'Office', 'O'), ('7660', 'Old office', 'C'), "
                                               "('7500', 'Control', 'O'), ('7670', 'Second office', NULL)"));
         insertUser(kManagerUser, true);
+        CurrentUser = kManagerUser;
+        LoginOk = true;
     }
     void run(std::function<void(frmCompanyPrefs &)> operate)
     {
@@ -455,6 +459,29 @@ TEST_F(CompanyPrefsTest, AStampChangedElsewhereAsksBeforeOverwritingEvenWhenOneS
                   saved ? QStringLiteral("Mine") : QStringLiteral("Other"));
         EXPECT_EQ(table(QStringLiteral("SystemSettings")).text(QStringLiteral("VatType")),
                   saved ? QStringLiteral("I") : QStringLiteral("C"));
+        EXPECT_EQ(managerProcess(), 0);
+    }
+}
+
+// However the window is opened, it opens for MANAGER alone and leaves the process code as it was.
+TEST_F(CompanyPrefsTest, OpensForTheLoggedOnManagerAlone)
+{
+    // Anyone but the logged-on MANAGER: another user, the name without a login, another spelling.
+    const struct
+    {
+        const char *user;
+        bool loggedOn;
+    } sessions[] = {{"ANN", true}, {"MANAGER", false}, {"manager", true}};
+    std::unique_ptr<frmCompanyPrefs> prefs(platform::ui::Forms::instance<frmCompanyPrefs>());
+    for (const auto &s : sessions) {
+        SCOPED_TRACE(s.user);
+        CurrentUser = QString::fromLatin1(s.user);
+        LoginOk = s.loggedOn;
+        messages().answer(MsgResult::vbOK, QStringLiteral("Only the MANAGER user can run this task."));
+        prefs->exec();
+        messages().verifyAllUsed();
+        EXPECT_TRUE(modals().shown().isEmpty());
+        EXPECT_FALSE(prefs->isLoaded());
         EXPECT_EQ(managerProcess(), 0);
     }
 }

@@ -2,6 +2,7 @@
 // ends; the refusals leave the data files as they are and the program running.
 #include "../common/BackupArchiveFixture.h"
 
+#include "platform/zip/Zip.h"
 #include "setup/frmRestoreData.h"
 
 #include <QLineEdit>
@@ -31,7 +32,9 @@ protected:
     void SetUp() override
     {
         BackupArchiveFixture::SetUp();
+        asStartedByTheProgram();
         CurrentUser = kManagerUser;
+        LoginOk = true;
     }
     void backUp() { ASSERT_TRUE(Write_Backup_Archive(dataFolder(), backupPath()).ok); }
     static void clickItem(QListWidget *list, const QString &text)
@@ -81,6 +84,24 @@ TEST_F(RestoreDataTest, RefusalsKeepTheDataFilesAndTheProgram)
     const QString notABackup = backupFolder() + QStringLiteral("/notes.zip");
     platform::files::writeFileReplacing(notABackup, "PK not a zip");
     const QString missing = backupFolder() + QStringLiteral("/gone.zip");
+    // A backup whose main file carries a trigger: refused, and the window says so.
+    const QString triggered = backupFolder() + QStringLiteral("/triggered.zip");
+    {
+        const QString scratch = outputRoot() + QStringLiteral("/") + datafiles::kMainFile;
+        DataConnection.close();
+        platform::files::copyFile(mainDataFile(), scratch);
+        Open_Data_Connection();
+        {
+            platform::db::Connection c;
+            c.open(scratch);
+            c.execute(QStringLiteral(
+                "CREATE TRIGGER Wipe AFTER UPDATE ON Users BEGIN DELETE FROM Transactions; END"));
+        }
+        ASSERT_TRUE(platform::zip::writeArchive(
+                        triggered, {{scratch, datafiles::kMainFile},
+                                    {dataFolder() + datafiles::kArchiveFile, datafiles::kArchiveFile}})
+                        .ok());
+    }
 
     const struct
     {
@@ -90,19 +111,38 @@ TEST_F(RestoreDataTest, RefusalsKeepTheDataFilesAndTheProgram)
         QString title;                              // of the last message
         bool closes;
     } cases[] = {
-        {"nothing chosen", {}, {{MsgResult::vbOK, QStringLiteral("You have not selected a backup file to restore.")}},
-         QStringLiteral("No file selected"), false},
-        {"no such file", QStringLiteral("gone.zip"), {{MsgResult::vbOK, missing + QStringLiteral(" does not exist.")}},
-         QStringLiteral("Warning."), false},
+        {"nothing chosen",
+         {},
+         {{MsgResult::vbOK, QStringLiteral("You have not selected a backup file to restore.")}},
+         QStringLiteral("No file selected"),
+         false},
+        {"no such file",
+         QStringLiteral("gone.zip"),
+         {{MsgResult::vbOK, missing + QStringLiteral(" does not exist.")}},
+         QStringLiteral("Warning."),
+         false},
         {"No at the confirmation",
          QFileInfo(backupPath()).fileName(),
-         {{MsgResult::vbNo, confirmation(backupPath())}, {MsgResult::vbOK, QStringLiteral("Restore Aborted.")}},
-         QStringLiteral("Restore Aborted"), true},
+         {{MsgResult::vbNo, confirmation(backupPath())},
+          {MsgResult::vbOK, QStringLiteral("Restore Aborted.")}},
+         QStringLiteral("Restore Aborted"),
+         true},
         {"not a zip archive",
          QStringLiteral("notes.zip"),
          {{MsgResult::vbYes, confirmation(notABackup)},
           {MsgResult::vbOK, QStringLiteral("Unable to restore selected backup ") + notABackup}},
-         QStringLiteral("Warning"), true},
+         QStringLiteral("Warning"),
+         true},
+        {"a main file with a trigger",
+         QStringLiteral("triggered.zip"),
+         {{MsgResult::vbYes, confirmation(triggered)},
+          {MsgResult::vbOK,
+           QStringLiteral(" is not a valid Tolvane backup.\r\n\r\nUnable to restore.\r\n\r\n") +
+               datafiles::kMainFile +
+               QStringLiteral(" is not a data file of this system: it holds "
+                              "the trigger Wipe on Users.")}},
+         QStringLiteral("Unable to restore"),
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +177,34 @@ TEST_F(RestoreDataTest, NoToTheMenusQuestionShowsNoWindow)
     EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
                   .toInt(),
               0);
+}
+
+// However it is reached, only MANAGER restores: refused before the process code is set or anything asked.
+TEST_F(RestoreDataTest, OnlyTheLoggedOnManagerRestores)
+{
+    // Anyone but the logged-on MANAGER: another user, the name without a login, another spelling.
+    const struct
+    {
+        const char *user;
+        bool loggedOn;
+    } sessions[] = {{"ANN", true}, {"MANAGER", false}, {"manager", true}};
+    backUp();
+    const auto current = everyFile();
+    for (const auto &s : sessions) {
+        SCOPED_TRACE(s.user);
+        CurrentUser = QString::fromLatin1(s.user);
+        LoginOk = s.loggedOn;
+        messages().answer(MsgResult::vbOK, QStringLiteral("Only the MANAGER user can run this task."));
+        setup::Restore_Data_Files();
+        messages().verifyAllUsed();
+        EXPECT_EQ(messages().messages().size(), 1);
+        EXPECT_TRUE(modals().shown().isEmpty());
+        EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
+                      .toInt(),
+                  0);
+        expectFilesAre(current);
+        messages().clearRecord();
+    }
 }
 
 } // namespace

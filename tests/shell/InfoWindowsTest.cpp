@@ -1,25 +1,49 @@
 // The small windows of the Help and Tools menus and the exit reminder: what they show, count and write.
 #include "SessionFixture.h"
 
+#include "common/MultiUserGuards.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Database.h"
 #include "platform/os/Folders.h"
+#include "shell/WindowCatalogue.h"
 #include "shell/frmAbout.h"
 #include "shell/frmAttachedDevices.h"
 #include "shell/frmBackup.h"
 #include "shell/frmCheckFields.h"
 #include "shell/frmStats.h"
+#include "support/SecondProcess.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
+#include <cstdio>
+
 using namespace testsupport;
 using platform::ui::Form;
 using platform::ui::Forms;
 
 namespace {
+
+// args: data file. A program of this machine that reads the data file, registered as every one is.
+const bool readerRegistered =
+    registerPeer(QStringLiteral("info-attached-reader"), [](const QStringList &args) {
+        try {
+            platform::db::Connection c;
+            c.open(args.value(0));
+            c.registerAttached();
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM Users"));
+            peerSay(QStringLiteral("ready"));
+            peerListen();
+            c.close();
+            peerSay(QStringLiteral("done"));
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "peer: %s\n", e.what());
+            return 1;
+        }
+    });
 
 class InfoWindowsTest : public SessionFixture
 {
@@ -153,6 +177,36 @@ TEST_F(InfoWindowsTest, AttachedComputersAreListedWithTheirLastUserButNotThisOne
     back.open(mainDataFile());
     back.registerAttached(QStringLiteral("BACKROOM"), QStringLiteral("CAL"));
     EXPECT_EQ(attachedLines(), (QStringList{QStringLiteral("FRONTDESK / ANN"), QStringLiteral("BACKROOM / Not known")}));
+}
+
+// The Tools menu's compaction, refused for a reader on this very machine, shows who is attached.
+TEST_F(InfoWindowsTest, ALockedCompactionShowsTheAttachedComputers)
+{
+    common::CurrentUser = common::kManagerUser;
+    common::LoginOk = true;
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO Users (UserName, ComputerName) VALUES ('ANN', 'TESTPC')"));
+    SecondProcess peer(QStringLiteral("info-attached-reader"), {mainDataFile()});
+    ASSERT_TRUE(peer.start());
+    ASSERT_TRUE(peer.waitForLine(QStringLiteral("ready"))) << peer.errorOutput().toStdString();
+
+    messages().answer(platform::ui::MsgResult::vbYes, QStringLiteral("current backup"));
+    messages().answer(platform::ui::MsgResult::vbOK,
+                      QStringLiteral("Unable to compact data files as they are locked."));
+    QStringList lines;
+    modals().next(QStringLiteral("frmAttachedDevices"), [&lines](Form &f) {
+        auto &w = static_cast<shell::frmAttachedDevices &>(f);
+        for (int i = 0; i < w.lstAttached->count(); ++i)
+            lines << w.lstAttached->item(i)->text();
+        click(w.cmdContinue);
+    });
+    EXPECT_TRUE(shell::runRoutine(QStringLiteral("Compact_Data_Files")));
+    EXPECT_EQ(lines, QStringList{QStringLiteral("TESTPC / ANN")});
+    EXPECT_TRUE(common::DataConnection.isOpen());
+
+    peer.writeLine(QStringLiteral("go on"));
+    EXPECT_TRUE(peer.waitForLine(QStringLiteral("done"))) << peer.errorOutput().toStdString();
+    ASSERT_TRUE(peer.finish());
 }
 
 TEST_F(InfoWindowsTest, CheckFieldsTurnsLineBreaksIntoSpacesAndWritesOnlyWhatChanged)

@@ -76,7 +76,7 @@ TEST_F(MissingEntriesTest, AMissingWindowSaysSo)
     setUpPractice();
     common::CurrentUser = QStringLiteral("MANAGER");
     shell::frmMain &m = showMain();
-    common::UserRights.SupTrans = true;
+    common::UserRights.ToolsMenu = common::UserRights.SupplierLedger = common::UserRights.SupTrans = true;
     messages().answer(MsgResult::vbOK, QStringLiteral("is not available yet."));
     m.chooseMenuEntry(QStringLiteral("mnuToolsCancelSP"));
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);

@@ -10,7 +10,7 @@
 #include "setup/frmDefaultCodes.h"
 #include "shell/frmFirstPassword.h"
 #include "shell/frmLogin.h"
-#include "shell/frmSplash.h"
+#include "shell/Splash.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -25,9 +25,9 @@ namespace {
 class SplashTest : public ShellTest
 {
 protected:
-    shell::frmSplash &splash()
+    shell::Splash &splash()
     {
-        shell::frmSplash *s = platform::ui::Forms::instance<shell::frmSplash>();
+        shell::Splash *s = platform::ui::Forms::instance<shell::Splash>();
         EXPECT_TRUE(s->showModeless());
         return *s;
     }
@@ -36,7 +36,7 @@ protected:
     {
         modals().next(QStringLiteral("frmFirstPassword"), [first, second](platform::ui::Form &f) {
             // The set-up's windows would otherwise open behind the splash window.
-            EXPECT_FALSE(platform::ui::Forms::find<shell::frmSplash>()->isVisible());
+            EXPECT_FALSE(platform::ui::Forms::find<shell::Splash>()->isVisible());
             auto &ask = static_cast<shell::frmFirstPassword &>(f);
             ask.txtPassword->setFocus();
             typeText(ask.txtPassword, first);
@@ -135,7 +135,7 @@ TEST_F(SplashTest, ANewPracticeAsksTheManagersPasswordTwiceAndStoresOnlyItsHash)
     EXPECT_TRUE(platform::crypto::verifyPassword(stored, QStringLiteral("ABC12")));
     EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'")).toInt(),
               0);
-    EXPECT_FALSE(platform::ui::Forms::isLoaded<shell::frmSplash>());
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<shell::Splash>());
     main = platform::ui::Forms::find<shell::frmMain>();
     ASSERT_TRUE(main);
     EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("Tolvane Law. (v1.0.0)       Accounting Period: 1   ")));

@@ -1,17 +1,19 @@
 // Check for updates against a local download site: each outcome of the check, and Update starting the
 // downloaded updater with "L1" only when its signature checks out.
+#include "shell/frmUpdater.h"
 #include "datafiles/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/desktop/Desktop.h"
-#include "shell/frmUpdater.h"
 #include "support/TestFolders.h"
 #include "updater/LocalSite.h"
 #include "updater/engine/VersionCheck.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -20,8 +22,11 @@ using shell::frmUpdater;
 
 namespace {
 
-const QString kServerMessage = QStringLiteral("Unable to contact server.  Please check your internet connection.");
-const QByteArray kUpdater("\x7f" "ELF the new updater");
+const QString kServerMessage =
+    QStringLiteral("Unable to contact server.  Please check your internet connection.");
+const QString kRefused = QStringLiteral("The update was refused.  ");
+const QByteArray kUpdater("\x7f"
+                          "ELF the new updater");
 
 struct Launch
 {
@@ -37,15 +42,21 @@ protected:
     {
         TolvaneTest::SetUp();
         site.install();
-        platform::desktop::setProgramStarter([this](const QString &p, const QStringList &a, const QString &f) {
-            launches.push_back({p, a, f});
-            return true;
-        });
+        platform::desktop::setProgramStarter(
+            [this](const QString &p, const QStringList &a, const QString &f) {
+                launches.push_back({p, a, f});
+                return true;
+            });
+    }
+    void TearDown() override
+    {
+        updater::setDownloadLimits({});
+        TolvaneTest::TearDown();
     }
 
 public:
-    // Version.dat publishing `code`, or with no row at all.
-    void publishVersion(std::optional<int> code)
+    // Version.dat publishing `code`, or with no row at all; `change` runs on it before it is published.
+    static QByteArray versionFile(std::optional<int> code, const QStringList &change = {})
     {
         QTemporaryDir scratch;
         const QString path = scratch.filePath(QStringLiteral("Version.dat"));
@@ -56,24 +67,38 @@ public:
             if (code)
                 conn.execute(QStringLiteral("INSERT INTO MainParam (CliParameter) VALUES (?)"),
                              {QVariant(*code + updater::kVersionOffset)});
+            for (const QString &sql : change)
+                conn.execute(sql);
             conn.execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         }
         QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        site.put(QStringLiteral("Law/Version.dat"), file.readAll());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    void publishVersion(std::optional<int> code)
+    {
+        site.publish(QStringLiteral("Law/Version.dat"), versionFile(code));
     }
     void publishRelease(int code, const QByteArray &minWin, const QByteArray &notes)
     {
         publishVersion(code);
         site.put(QStringLiteral("Law/MinWin.dat"), minWin);
         site.put(QStringLiteral("Law/Additions.txt"), notes);
-        site.publish(QStringLiteral("Law/TolvaneUpdater"), kUpdater);
+        site.put(QStringLiteral("Law/TolvaneUpdater"), kUpdater);
+        site.publishManifest(QStringLiteral("Law"), updater::versionText(code));
+    }
+    // Nothing of the check is left in the program folder, and no updater was written.
+    void expectNothingWritten() const
+    {
+        const QStringList left = QDir(programFolder()).entryList(QDir::Files | QDir::Hidden);
+        for (const QString &name : left)
+            EXPECT_TRUE(name == QLatin1String("TolvaneUpdate.ini")) << name.toStdString();
     }
 
     // Opens the window as the main window does, and hands it to `operate` once it shows.
     void openWindow(std::function<void(frmUpdater &)> operate)
     {
-        modals().next(QStringLiteral("frmUpdater"), [operate](Form &f) { operate(static_cast<frmUpdater &>(f)); });
+        modals().next(QStringLiteral("frmUpdater"),
+                      [operate](Form &f) { operate(static_cast<frmUpdater &>(f)); });
         platform::ui::Forms::instance<frmUpdater>()->exec();
     }
 
@@ -107,12 +132,15 @@ TEST_F(UpdaterCheckTest, UpToDateWhenThePublishedVersionIsNotNewer)
         site.clearRequests();
         openWindow([&](frmUpdater &w) {
             EXPECT_EQ(w.windowTitle(), QStringLiteral("Check for updates"));
-            EXPECT_EQ(lines(w), QStringLiteral("Checking Version....\nApplication is up to date.  Version: ") + c.shown);
+            EXPECT_EQ(lines(w),
+                      QStringLiteral("Checking Version....\nApplication is up to date.  Version: ") +
+                          c.shown);
             EXPECT_FALSE(w.cmdUpdate->isEnabled());
             EXPECT_EQ(w.cmdUpdate->toolTip(), QStringLiteral("Update program"));
             click(w.cmdCancel);
         });
-        EXPECT_EQ(site.requests(), (QStringList{"/Law/Version.dat", "/Law/MinWin.dat"}));
+        EXPECT_EQ(site.requests(),
+                  (QStringList{"/Law/Version.dat", "/Law/Version.dat.sig", "/Law/MinWin.dat"}));
         EXPECT_FALSE(QFile::exists(inProgramFolder(QStringLiteral("Version.dat"))));
         EXPECT_FALSE(QFile::exists(inProgramFolder(QStringLiteral("TolvaneUpdater"))));
     }
@@ -128,7 +156,7 @@ TEST_F(UpdaterCheckTest, NewerVersionForALaterPlatformFetchesNothingMore)
         EXPECT_FALSE(w.cmdUpdate->isEnabled());
         click(w.cmdCancel);
     });
-    EXPECT_EQ(site.requests(), (QStringList{"/Law/Version.dat", "/Law/MinWin.dat"}));
+    EXPECT_EQ(site.requests(), (QStringList{"/Law/Version.dat", "/Law/Version.dat.sig", "/Law/MinWin.dat"}));
     EXPECT_FALSE(QFile::exists(inProgramFolder(QStringLiteral("TolvaneUpdater"))));
     EXPECT_FALSE(QFile::exists(inProgramFolder(QStringLiteral("Version.dat"))));
 }
@@ -153,8 +181,9 @@ TEST_F(UpdaterCheckTest, InstallableUpdateShowsItsNotesAndUpdateStartsTheVerifie
     EXPECT_EQ(launches[0].arguments, QStringList{QStringLiteral("L1")});
     EXPECT_EQ(launches[0].folder, programFolder());
     EXPECT_FALSE(platform::ui::Forms::isLoaded<frmUpdater>());
-    EXPECT_EQ(site.requests(), (QStringList{"/Law/Version.dat", "/Law/MinWin.dat", "/Law/Additions.txt",
-                                            "/Law/TolvaneUpdater", "/Law/TolvaneUpdater.sig"}));
+    EXPECT_EQ(site.requests(), (QStringList{"/Law/Version.dat", "/Law/Version.dat.sig", "/Law/MinWin.dat",
+                                            "/Law/Additions.txt", "/Law/Manifest.txt",
+                                            "/Law/Manifest.txt.sig", "/Law/TolvaneUpdater"}));
 }
 
 TEST_F(UpdaterCheckTest, NoConnectionSaysSoAndLeavesUpdateOff)
@@ -173,51 +202,172 @@ TEST_F(UpdaterCheckTest, NoConnectionSaysSoAndLeavesUpdateOff)
 
 TEST_F(UpdaterCheckTest, BrokenPublicationsTakeTheFailurePath)
 {
+    const QString refusedVersion = kRefused + QStringLiteral("Version.dat cannot be read: it ");
     const struct
     {
         const char *name;
         std::function<void(UpdaterCheckTest &)> publish;
         const char *shown;
         bool updateEnabled;
+        QString message;
     } cases[] = {
         {"no update file", [](UpdaterCheckTest &t) { QFile::remove(t.site.folder() + "/Law/Version.dat"); },
-         "Checking Version....", false},
-        {"update file no database", [](UpdaterCheckTest &t) { t.site.put("Law/Version.dat", QByteArray(2048, 'x')); },
-         "Checking Version....", false},
+         "Checking Version....", false, kServerMessage},
+        {"update file unsigned",
+         [](UpdaterCheckTest &t) { QFile::remove(t.site.folder() + "/Law/Version.dat.sig"); },
+         "Checking Version....", false,
+         kRefused + "Version.dat is not the file the maker signed for this release."},
+        {"update file altered",
+         [](UpdaterCheckTest &t) {
+             t.site.publishTampered("Law/Version.dat", versionFile(1164), versionFile(1170));
+         },
+         "Checking Version....", false,
+         kRefused + "Version.dat is not the file the maker signed for this release."},
+        {"update file no database",
+         [](UpdaterCheckTest &t) { t.site.publish("Law/Version.dat", QByteArray(2048, 'x')); },
+         "Checking Version....", false, refusedVersion + "is no database."},
+        {"update file with an endless view",
+         [](UpdaterCheckTest &t) {
+             t.site.publish(
+                 "Law/Version.dat",
+                 versionFile(1164, {"DROP TABLE MainParam",
+                                    "CREATE VIEW MainParam AS WITH RECURSIVE r(n) AS (SELECT 1 UNION "
+                                    "ALL SELECT n + 1 FROM r) SELECT n AS CliParameter FROM r WHERE n < 0"}));
+         },
+         "Checking Version....", false, refusedVersion + "holds a view (MainParam)."},
+        {"update file with a trigger",
+         [](UpdaterCheckTest &t) {
+             t.site.publish(
+                 "Law/Version.dat",
+                 versionFile(1164, {"CREATE TRIGGER t AFTER INSERT ON MainParam BEGIN SELECT 1; END"}));
+         },
+         "Checking Version....", false, refusedVersion + "holds a trigger (t)."},
+        {"update file of 1 GB, announced",
+         [](UpdaterCheckTest &t) { t.site.serveEndless("/Law/Version.dat", qint64(1) << 30, true); },
+         "Checking Version....", false, kRefused + "Version.dat is larger than a file of its kind may be."},
+        {"update file of 1 GB, unannounced",
+         [](UpdaterCheckTest &t) { t.site.serveEndless("/Law/Version.dat", qint64(1) << 30, false); },
+         "Checking Version....", false, kRefused + "Version.dat is larger than a file of its kind may be."},
+        {"update file from a dripping server",
+         [](UpdaterCheckTest &t) {
+             updater::DownloadLimits limits;
+             limits.checkDeadline = std::chrono::milliseconds(1500);
+             updater::setDownloadLimits(limits);
+             t.site.serveDripping("/Law/Version.dat", versionFile(1164), 300);
+         },
+         "Checking Version....", false,
+         kRefused + "The download did not finish within the time allowed (at Version.dat)."},
         {"minimum no number", [](UpdaterCheckTest &t) { t.site.put("Law/MinWin.dat", "Windows 8"); },
-         "Checking Version....", false},
+         "Checking Version....", false, kServerMessage},
         {"no notes", [](UpdaterCheckTest &t) { QFile::remove(t.site.folder() + "/Law/Additions.txt"); },
-         "Checking Version....\nNew version available.  Version: 11.6.4", true},
+         "Checking Version....\nNew version available.  Version: 11.6.4", true, kServerMessage},
+        {"no manifest", [](UpdaterCheckTest &t) { QFile::remove(t.site.folder() + "/Law/Manifest.txt"); },
+         "Checking Version....\nNew version available.  Version: 11.6.4\n\nnote", true, kServerMessage},
+        {"manifest of another version", [](UpdaterCheckTest &t) { t.site.publishManifest("Law", "11.6.3"); },
+         "Checking Version....\nNew version available.  Version: 11.6.4\n\nnote", true,
+         kRefused + "The signed release is version 11.6.3, not the published 11.6.4."},
         {"no updater", [](UpdaterCheckTest &t) { QFile::remove(t.site.folder() + "/Law/TolvaneUpdater"); },
-         "Checking Version....\nNew version available.  Version: 11.6.4\n\nnote", true},
+         "Checking Version....\nNew version available.  Version: 11.6.4\n\nnote", true, kServerMessage},
+        {"a signed file served as the updater",
+         [](UpdaterCheckTest &t) {
+             t.site.publish("Law/TolvaneUpdater", "\x7f"
+                                                  "ELF the old updater");
+         },
+         "Checking Version....\nNew version available.  Version: 11.6.4\n\nnote", true,
+         kRefused + "TolvaneUpdater is not the file the maker signed for this release."},
+        {"updater of 1 GB",
+         [](UpdaterCheckTest &t) { t.site.serveEndless("/Law/TolvaneUpdater", qint64(1) << 30, true); },
+         "Checking Version....\nNew version available.  Version: 11.6.4\n\nnote", true,
+         kRefused + "TolvaneUpdater is larger than a file of its kind may be."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        site.clearStreams();
+        updater::setDownloadLimits({});
+        QDir(site.folder()).removeRecursively();
         publishRelease(1164, "10", "note\n");
         c.publish(*this);
-        messages().answer(MsgResult::vbOK, kServerMessage);
+        messages().answer(MsgResult::vbOK);
+        QElapsedTimer took;
+        took.start();
         openWindow([&](frmUpdater &w) {
             EXPECT_EQ(lines(w), QString::fromLatin1(c.shown));
             EXPECT_EQ(w.cmdUpdate->isEnabled(), c.updateEnabled);
             click(w.cmdCancel);
         });
-        EXPECT_FALSE(QFile::exists(inProgramFolder(QStringLiteral("Version.dat"))));
-        EXPECT_FALSE(QFile::exists(inProgramFolder(QStringLiteral("TolvaneUpdater"))));
+        EXPECT_LT(took.elapsed(), 10000);
+        EXPECT_EQ(messages().last().text, c.message);
+        EXPECT_EQ(messages().last().title, QStringLiteral("Error!!!"));
+        EXPECT_LT(site.streamedBytes(), qint64(64) << 20);
+        expectNothingWritten();
     }
+    EXPECT_TRUE(launches.empty());
+}
+
+TEST_F(UpdaterCheckTest, CancelStopsTheCheckAndClosesTheWindow)
+{
+    publishRelease(1164, "10", "note\n");
+    site.serveDripping(QStringLiteral("/Law/Version.dat"), versionFile(1164), 300);
+    bool showing = false;
+    QTimer::singleShot(600, [&] {
+        frmUpdater *w = platform::ui::Forms::find<frmUpdater>();
+        ASSERT_NE(w, nullptr);
+        showing = w->isVisible();
+        // The close box waits for the check to stop, as Cancel does.
+        EXPECT_FALSE(w->unload(platform::ui::UnloadMode::CloseBox));
+        click(w->cmdCancel);
+    });
+    QElapsedTimer took;
+    took.start();
+    // The window is gone before the wait for it to close would begin.
+    bool loadedAfterCheck = true;
+    Form::ModalHook previous = Form::setModalHook([&](Form &f) { loadedAfterCheck = f.isLoaded(); });
+    platform::ui::Forms::instance<frmUpdater>()->exec();
+    Form::setModalHook(std::move(previous));
+    EXPECT_FALSE(loadedAfterCheck);
+    EXPECT_LT(took.elapsed(), 2500);
+    EXPECT_TRUE(showing);
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<frmUpdater>());
+    expectNothingWritten();
     EXPECT_TRUE(launches.empty());
 }
 
 TEST_F(UpdaterCheckTest, AnUpdaterThatFailsItsSignatureIsNeitherWrittenNorStarted)
 {
     publishRelease(1164, "10", "note\n");
-    site.publishTampered(QStringLiteral("Law/TolvaneUpdater"), kUpdater, "\x7f" "ELF something else");
-    messages().answer(MsgResult::vbOK, kServerMessage);
+    site.publishTampered(QStringLiteral("Law/TolvaneUpdater"), kUpdater,
+                         "\x7f"
+                         "ELF something else");
+    messages().answer(MsgResult::vbOK, kRefused);
     messages().answer(MsgResult::vbOK, QStringLiteral("could not be verified"));
     openWindow([&](frmUpdater &w) {
         EXPECT_FALSE(QFile::exists(inProgramFolder(QStringLiteral("TolvaneUpdater"))));
         EXPECT_TRUE(w.cmdUpdate->isEnabled());
         click(w.cmdUpdate);
         EXPECT_TRUE(w.isLoaded());
+        click(w.cmdCancel);
+    });
+    EXPECT_TRUE(launches.empty());
+}
+
+TEST_F(UpdaterCheckTest, AnUpdaterLeftByAnEarlierCheckIsNotStarted)
+{
+    // An earlier check wrote an updater; this one cannot fetch the new one, so Update stays on.
+    publishRelease(1164, "10", "note\n");
+    QFile old(inProgramFolder(QStringLiteral("TolvaneUpdater")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(kUpdater);
+    old.close();
+    QFile oldSignature(inProgramFolder(QStringLiteral("TolvaneUpdater.sig")));
+    ASSERT_TRUE(oldSignature.open(QIODevice::WriteOnly));
+    oldSignature.write(site.sign(kUpdater));
+    oldSignature.close();
+    QFile::remove(site.folder() + QStringLiteral("/Law/TolvaneUpdater"));
+    messages().answer(MsgResult::vbOK, kServerMessage);
+    messages().answer(MsgResult::vbOK, QStringLiteral("could not be verified"));
+    openWindow([&](frmUpdater &w) {
+        EXPECT_TRUE(w.cmdUpdate->isEnabled());
+        click(w.cmdUpdate);
         click(w.cmdCancel);
     });
     EXPECT_TRUE(launches.empty());

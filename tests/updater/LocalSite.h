@@ -3,6 +3,8 @@
 // signed with a maker's key made for the test, their detached signatures beside them.
 #pragma once
 
+#include "platform/crypto/Hash.h"
+#include "updater/engine/Manifest.h"
 #include "updater/engine/SignedDownload.h"
 #include "updater/engine/UpdateSite.h"
 
@@ -20,9 +22,11 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <sodium.h>
 
 namespace testsupport {
@@ -54,7 +58,8 @@ public:
 
     ~LocalSite()
     {
-        QMetaObject::invokeMethod(context, [this] { delete server; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [this] { delete server; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
         delete context;
@@ -102,12 +107,60 @@ public:
         put(path + updater::kSignatureSuffix, sign(bytes));
     }
     // Signed as `signedBytes`, but the site serves `servedBytes`.
-    void publishTampered(const QString &path, const QByteArray &signedBytes, const QByteArray &servedBytes) const
+    void publishTampered(const QString &path, const QByteArray &signedBytes,
+                         const QByteArray &servedBytes) const
     {
         put(path, servedBytes);
         put(path + updater::kSignatureSuffix, sign(signedBytes));
     }
     QString folder() const { return root.path(); }
+
+    // The release manifest of a product folder ("Law") over the files published there, signed; `extra`
+    // lines are added as they stand.
+    QByteArray manifestOf(const QString &product, const QString &version, const QByteArray &extra = {}) const
+    {
+        QByteArray text = "Product: " + product.toUtf8() + "\nVersion: " + version.toUtf8() + "\n";
+        const QDir dir(root.filePath(product));
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+            if (name.endsWith(updater::kSignatureSuffix) || name == updater::kManifestName)
+                continue;
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            text += platform::crypto::sha256(file.readAll()).toHex() + "  " + name.toUtf8() + "\n";
+        }
+        return text + extra;
+    }
+    void publishManifest(const QString &product, const QString &version, const QByteArray &extra = {}) const
+    {
+        publish(product + QLatin1Char('/') + updater::kManifestName, manifestOf(product, version, extra));
+    }
+
+    // `path` answers with `total` bytes made as they are sent (nothing of them is kept or written), with
+    // or without announcing their length.
+    void serveEndless(const QString &path, qint64 total, bool announceLength)
+    {
+        QMutexLocker lock(&mutex);
+        streams.insert(path, {total, announceLength, 0, {}});
+    }
+    // `path` answers with `bytes`, one byte every `intervalMs`.
+    void serveDripping(const QString &path, const QByteArray &bytes, int intervalMs)
+    {
+        QMutexLocker lock(&mutex);
+        streams.insert(path, {bytes.size(), true, intervalMs, bytes});
+    }
+    void clearStreams()
+    {
+        QMutexLocker lock(&mutex);
+        streams.clear();
+        streamed = 0;
+    }
+    // The bytes of content sent for the streams so far.
+    qint64 streamedBytes() const
+    {
+        QMutexLocker lock(&mutex);
+        return streamed;
+    }
 
     QStringList requests() const
     {
@@ -147,9 +200,19 @@ private:
             QMutexLocker lock(&mutex);
             requested << path;
         }
+        Stream stream;
+        {
+            QMutexLocker lock(&mutex);
+            stream = streams.value(path);
+        }
+        if (stream.total > 0) {
+            startStream(socket, stream);
+            return;
+        }
         QFile file(root.path() + path);
         QByteArray answer;
-        if (!path.contains(QLatin1String("..")) && QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly)) {
+        if (!path.contains(QLatin1String("..")) && QFileInfo(file).isFile() &&
+            file.open(QIODevice::ReadOnly)) {
             const QByteArray body = file.readAll();
             answer = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                      QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
@@ -160,6 +223,59 @@ private:
         socket->disconnectFromHost();
     }
 
+    struct Stream
+    {
+        qint64 total = 0;
+        bool announce = true;
+        int intervalMs = 0; // > 0: a dripping answer of `bytes`
+        QByteArray bytes;
+    };
+
+    void startStream(QTcpSocket *socket, const Stream &stream)
+    {
+        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n";
+        if (stream.announce)
+            head += "Content-Length: " + QByteArray::number(stream.total) + "\r\n";
+        socket->write(head + "Connection: close\r\n\r\n");
+        auto sent = std::make_shared<qint64>(0);
+        auto count = [this](qint64 n) {
+            QMutexLocker lock(&mutex);
+            streamed += n;
+        };
+        if (stream.intervalMs > 0) {
+            auto *timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket, stream, sent, count, timer] {
+                if (*sent >= stream.total || socket->state() != QAbstractSocket::ConnectedState) {
+                    timer->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(stream.bytes.mid(*sent, 1));
+                ++*sent;
+                count(1);
+            });
+            timer->start(stream.intervalMs);
+            return;
+        }
+        // More is made only as the last piece leaves, so nothing piles up in memory.
+        auto more = [socket, stream, sent, count] {
+            if (socket->bytesToWrite() > 256 * 1024)
+                return;
+            if (*sent >= stream.total) {
+                socket->disconnectFromHost();
+                return;
+            }
+            const qint64 n = std::min<qint64>(64 * 1024, stream.total - *sent);
+            socket->write(QByteArray(n, 'v'));
+            *sent += n;
+            count(n);
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
+    }
+
+    QHash<QString, Stream> streams;
+    qint64 streamed = 0;
     QTemporaryDir root;
     QThread thread;
     QObject *context = nullptr;

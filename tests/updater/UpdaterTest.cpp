@@ -11,11 +11,13 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -23,7 +25,10 @@ using updater::frmMain;
 
 namespace {
 
-const QString kServerMessage = QStringLiteral("Unable to contact server.  Please check your internet connection.");
+const QString kServerMessage =
+    QStringLiteral("Unable to contact server.  Please check your internet connection.");
+const QString kRefused = QStringLiteral("The update was refused.  ");
+const QString kNewRelease = QStringLiteral("1.1.0");
 
 using Snapshot = QMap<QString, QByteArray>;
 
@@ -45,6 +50,7 @@ protected:
     {
         updater::resetConstants();
         updater::setProcessListRoot(QString());
+        updater::setDownloadLimits({});
         TolvaneTest::TearDown();
     }
 
@@ -90,12 +96,28 @@ public:
         return window;
     }
 
-    // The new version: a program and a guide in the help folder.
+    // The new version: a program and a guide in the help folder, and the release's signed manifest.
     void publishRelease(const QString &folder = QStringLiteral("Law"))
     {
         site.publish(folder + QStringLiteral("/DFiles.txt"), "\\\nTolvane\n\\help\\\nGuide.pdf\n*\n");
         site.publish(folder + QStringLiteral("/Tolvane"), "new program");
         site.publish(folder + QStringLiteral("/Guide.pdf"), "new guide");
+        site.publishManifest(folder, kNewRelease);
+    }
+    // What the program folder holds after the new version went in.
+    Snapshot updated() const
+    {
+        return {{"Tolvane", "new program"},
+                {"help/Guide.pdf", "new guide"},
+                {"Manifest.txt", site.manifestOf("Law", kNewRelease)},
+                {"Manifest.txt.sig", site.sign(site.manifestOf("Law", kNewRelease))}};
+    }
+    // A record of the installed release in the program folder, signed.
+    void installRecord(const QString &version)
+    {
+        const QByteArray manifest = "Product: Law\nVersion: " + version.toUtf8() + "\n";
+        writeFile(QStringLiteral("Manifest.txt"), manifest);
+        writeFile(QStringLiteral("Manifest.txt.sig"), site.sign(manifest));
     }
 
     LocalSite site;
@@ -110,14 +132,10 @@ TEST_F(UpdaterTest, StartsOnlyBesideTheAccountsProgramWithAnExactArgument)
         bool running;
         const char *product; // nullptr: ends silently
     } cases[] = {
-        {{"L1"}, true, "Tolvane Law"},
-        {{"P1"}, true, "Tolvane Property"},
-        {{"L1"}, false, nullptr},
-        {{"l1"}, true, nullptr},
-        {{"L1 "}, true, nullptr},
-        {{"L1", "x"}, true, nullptr},
-        {{}, true, nullptr},
-        {{"P"}, true, nullptr},
+        {{"L1"}, true, "Tolvane Law"}, {{"P1"}, true, "Tolvane Property"},
+        {{"L1"}, false, nullptr},      {{"l1"}, true, nullptr},
+        {{"L1 "}, true, nullptr},      {{"L1", "x"}, true, nullptr},
+        {{}, true, nullptr},           {{"P"}, true, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char('|')).toStdString() + (c.running ? " running" : " closed"));
@@ -136,7 +154,8 @@ TEST_F(UpdaterTest, StartsOnlyBesideTheAccountsProgramWithAnExactArgument)
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Tolvane Update (1.0)"));
         EXPECT_EQ(window->Label1->text(), QStringLiteral("Please close ") + product +
                                               QStringLiteral(" before clicking Start Update"));
-        EXPECT_EQ(window->Label3->text(), QStringLiteral("Remember to update all computers running ") + product);
+        EXPECT_EQ(window->Label3->text(),
+                  QStringLiteral("Remember to update all computers running ") + product);
         EXPECT_EQ(window->cmdUpdate->text(), QStringLiteral("Start Update"));
         EXPECT_EQ(window->Label2->text(), QString());
         EXPECT_FALSE(updater::UpdateDone);
@@ -175,10 +194,10 @@ TEST_F(UpdaterTest, ReplacesTheListedFilesAndEnds)
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
     EXPECT_TRUE(updater::UpdateDone);
     EXPECT_TRUE(alive.isNull() || !alive->isLoaded());
-    EXPECT_EQ(snapshot(), (Snapshot{{"Tolvane", "new program"}, {"help/Guide.pdf", "new guide"}}));
+    EXPECT_EQ(snapshot(), updated());
     // Every file comes from the download folder itself, whatever its sub-folder.
-    EXPECT_EQ(site.requests(), (QStringList{"/Law/DFiles.txt", "/Law/DFiles.txt.sig", "/Law/Tolvane",
-                                            "/Law/Tolvane.sig", "/Law/Guide.pdf", "/Law/Guide.pdf.sig"}));
+    EXPECT_EQ(site.requests(), (QStringList{"/Law/Manifest.txt", "/Law/Manifest.txt.sig", "/Law/DFiles.txt",
+                                            "/Law/DFiles.txt.sig", "/Law/Tolvane", "/Law/Guide.pdf"}));
 }
 
 TEST_F(UpdaterTest, PropertyUpdatesComeFromItsOwnFolder)
@@ -198,7 +217,9 @@ TEST_F(UpdaterTest, ProgressCountsThePairs)
     publishRelease();
     QList<std::pair<int, int>> seen;
     ASSERT_TRUE(updater::updateProgramFiles(updater::updateSite(), QStringLiteral("L"), programFolder(),
-                                            [&](int pair, int lastLine) { seen.push_back({pair, lastLine}); }));
+                                            [&](int pair, int lastLine) {
+                                                seen.push_back({pair, lastLine});
+                                            }));
     EXPECT_EQ(seen, (QList<std::pair<int, int>>{{1, 4}, {2, 4}}));
 }
 
@@ -209,108 +230,238 @@ TEST_F(UpdaterTest, EveryFailureChangesNothingAndSaysSo)
         const char *name;
         std::function<void(UpdaterTest &)> publish;
         QString lastLabel; // the progress text when the attempt stopped
+        QString message;   // what the message box says (a refusal: the part after the file's name)
     } cases[] = {
         {"second file tampered",
          [](UpdaterTest &t) {
              t.publishRelease();
              t.site.publishTampered(QStringLiteral("Law/Guide.pdf"), "new guide", "evil guide");
          },
-         "Updating 2 of 2"},
+         "Updating 2 of 2", kRefused + "Guide.pdf is not the file the maker signed for this release."},
         {"first file tampered",
          [](UpdaterTest &t) {
              t.publishRelease();
              t.site.publishTampered(QStringLiteral("Law/Tolvane"), "new program", "evil program");
          },
-         "Updating 1 of 2"},
+         "Updating 1 of 2", kRefused + "Tolvane is not the file the maker signed for this release."},
+        {"a signed file served under another name",
+         [](UpdaterTest &t) {
+             t.publishRelease();
+             t.site.publish(QStringLiteral("Law/Tolvane"), "new guide");
+         },
+         "Updating 1 of 2", kRefused + "Tolvane is not the file the maker signed for this release."},
         {"list tampered",
          [](UpdaterTest &t) {
              t.publishRelease();
-             t.site.publishTampered(QStringLiteral("Law/DFiles.txt"), "\\\nTolvane\n*", "\\\nTolvane\n\\\nx\n*");
+             t.site.publishTampered(QStringLiteral("Law/DFiles.txt"), "\\\nTolvane\n*",
+                                    "\\\nTolvane\n\\\nx\n*");
          },
-         ""},
+         "", kRefused + "DFiles.txt is not the file the maker signed for this release."},
+        {"list signed but not the release's",
+         [](UpdaterTest &t) {
+             t.publishRelease();
+             t.site.publish(QStringLiteral("Law/DFiles.txt"), "\\\nTolvane\n*");
+         },
+         "", kRefused + "DFiles.txt is not the file the maker signed for this release."},
         {"list unsigned",
          [](UpdaterTest &t) {
              t.publishRelease();
              QFile::remove(t.site.folder() + QStringLiteral("/Law/DFiles.txt.sig"));
          },
-         ""},
-        {"file signed under another key",
+         "", kRefused + "DFiles.txt is not the file the maker signed for this release."},
+        {"manifest signed under another key",
          [](UpdaterTest &t) {
              t.publishRelease();
              const LocalSite other;
-             t.site.put(QStringLiteral("Law/Tolvane.sig"), other.sign("new program"));
+             t.site.put(QStringLiteral("Law/Manifest.txt.sig"),
+                        other.sign(t.site.manifestOf("Law", kNewRelease)));
          },
-         "Updating 1 of 2"},
+         "", kRefused + "Manifest.txt is not the file the maker signed for this release."},
+        {"manifest unsigned",
+         [](UpdaterTest &t) {
+             t.publishRelease();
+             QFile::remove(t.site.folder() + QStringLiteral("/Law/Manifest.txt.sig"));
+         },
+         "", kRefused + "Manifest.txt is not the file the maker signed for this release."},
+        {"manifest of the other product",
+         [](UpdaterTest &t) {
+             t.publishRelease();
+             t.site.publish(
+                 QStringLiteral("Law/Manifest.txt"),
+                 t.site.manifestOf("Law", kNewRelease).replace("Product: Law", "Product: Property"));
+         },
+         "", kRefused + "Manifest.txt is not the manifest of a release of this product."},
+        {"an older signed release replayed",
+         [](UpdaterTest &t) {
+             t.publishRelease();
+             t.site.publishManifest(QStringLiteral("Law"), QStringLiteral("1.0.2"));
+             t.installRecord(QStringLiteral("1.0.5"));
+         },
+         "", kRefused + "The site offers version 1.0.2, which is not newer than the installed 1.0.5."},
+        {"a release older than the updater, nothing recorded",
+         [](UpdaterTest &t) {
+             t.publishRelease();
+             t.site.publishManifest(QStringLiteral("Law"), QStringLiteral("0.9.9"));
+         },
+         "", kRefused + "The site offers version 9.9, which is older than this updater's 1.0.0."},
+        {"the installed release again",
+         [](UpdaterTest &t) {
+             t.publishRelease();
+             t.installRecord(kNewRelease);
+         },
+         "", kRefused + "The site offers version 1.1.0, which is not newer than the installed 1.1.0."},
+        {"a file the manifest does not list",
+         [](UpdaterTest &t) {
+             t.site.publish(QStringLiteral("Law/DFiles.txt"), "\\\nTolvane\n*\n");
+             t.site.publishManifest(QStringLiteral("Law"), kNewRelease);
+             t.site.publish(QStringLiteral("Law/Tolvane"), "new program");
+         },
+         "Updating 1 of 1", kRefused + "Tolvane is not part of the signed release."},
         {"CR LF list",
          [](UpdaterTest &t) {
              t.publishRelease();
              t.site.publish(QStringLiteral("Law/DFiles.txt"), "\\\r\nTolvane\r\n*\r\n");
+             t.site.publishManifest(QStringLiteral("Law"), kNewRelease);
          },
-         "Updating 1 of 1"},
+         "Updating 1 of 1", kServerMessage},
         {"list naming ..\\..\\x",
          [](UpdaterTest &t) {
              t.publishRelease();
              t.site.publish(QStringLiteral("Law/DFiles.txt"), "\\\nTolvane\n\\\n..\\..\\x\n*");
              t.site.publish(QStringLiteral("Law/..\\..\\x"), "escaped");
+             t.site.publishManifest(QStringLiteral("Law"), kNewRelease);
          },
-         "Updating 2 of 2"},
+         "Updating 2 of 2", kServerMessage},
         {"missing sub-folder",
          [](UpdaterTest &t) {
              t.publishRelease();
              t.site.publish(QStringLiteral("Law/DFiles.txt"), "\\\nTolvane\n\\lib\\\nGuide.pdf\n*");
+             t.site.publishManifest(QStringLiteral("Law"), kNewRelease);
          },
-         "Updating 2 of 2"},
+         "Updating 2 of 2", kServerMessage},
         {"list without end marker",
          [](UpdaterTest &t) {
              t.publishRelease();
              t.site.publish(QStringLiteral("Law/DFiles.txt"), "\\\nTolvane\n");
+             t.site.publishManifest(QStringLiteral("Law"), kNewRelease);
          },
-         ""},
+         "", kServerMessage},
         {"empty list",
          [](UpdaterTest &t) {
              t.publishRelease();
              t.site.publish(QStringLiteral("Law/DFiles.txt"), "");
+             t.site.publishManifest(QStringLiteral("Law"), kNewRelease);
          },
-         ""},
+         "", kServerMessage},
         {"listed file not published",
          [](UpdaterTest &t) {
              t.publishRelease();
              QFile::remove(t.site.folder() + QStringLiteral("/Law/Guide.pdf"));
          },
-         "Updating 2 of 2"},
-        {"nothing published", [](UpdaterTest &) {}, ""},
+         "Updating 2 of 2", kServerMessage},
+        {"a program file of 1 GB, announced",
+         [](UpdaterTest &t) {
+             t.publishRelease();
+             t.site.serveEndless(QStringLiteral("/Law/Guide.pdf"), qint64(1) << 30, true);
+         },
+         "Updating 2 of 2", kRefused + "Guide.pdf is larger than a file of its kind may be."},
+        {"a program file of 1 GB, unannounced",
+         [](UpdaterTest &t) {
+             t.publishRelease();
+             updater::DownloadLimits limits;
+             limits.programFile = 4 << 20;
+             updater::setDownloadLimits(limits);
+             t.site.serveEndless(QStringLiteral("/Law/Tolvane"), qint64(1) << 30, false);
+         },
+         "Updating 1 of 2", kRefused + "Tolvane is larger than a file of its kind may be."},
+        {"a list of 1 GB",
+         [](UpdaterTest &t) {
+             t.publishRelease();
+             t.site.serveEndless(QStringLiteral("/Law/DFiles.txt"), qint64(1) << 30, false);
+         },
+         "", kRefused + "DFiles.txt is larger than a file of its kind may be."},
+        {"a dripping server",
+         [](UpdaterTest &t) {
+             t.publishRelease();
+             updater::DownloadLimits limits;
+             limits.updateDeadline = std::chrono::milliseconds(1500);
+             updater::setDownloadLimits(limits);
+             t.site.serveDripping(QStringLiteral("/Law/Guide.pdf"), "new guide", 300);
+         },
+         "Updating 2 of 2", kRefused + "The download did not finish within the time allowed (at Guide.pdf)."},
+        {"nothing published", [](UpdaterTest &) {}, "", kServerMessage},
         {"no connection",
          [](UpdaterTest &t) {
              t.publishRelease();
              updater::saveUpdateSite(LocalSite::deadAddress(), t.site.publicKey);
          },
-         ""},
+         "", kServerMessage},
         {"no key installed",
          [](UpdaterTest &t) {
              t.publishRelease();
              updater::saveUpdateSite(t.site.address(), QByteArray());
          },
-         ""},
+         "", kRefused + "Manifest.txt is not the file the maker signed for this release."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QDir(site.folder()).removeRecursively();
         QDir().mkpath(site.folder());
         site.install();
+        site.clearStreams();
+        updater::setDownloadLimits({});
+        QFile::remove(programFolder() + QStringLiteral("/Manifest.txt"));
+        QFile::remove(programFolder() + QStringLiteral("/Manifest.txt.sig"));
         c.publish(*this);
         const Snapshot before = snapshot();
         frmMain *window = startUpdater();
         ASSERT_NE(window, nullptr);
-        messages().answer(MsgResult::vbOK, kServerMessage);
+        messages().answer(MsgResult::vbOK);
+        QElapsedTimer took;
+        took.start();
         click(window->cmdUpdate);
+        EXPECT_LT(took.elapsed(), 10000);
+        EXPECT_EQ(messages().last().text, c.message);
         EXPECT_EQ(messages().last().title, QStringLiteral("Error!!!"));
         EXPECT_EQ(messages().last().icon, MsgIcon::vbExclamation);
         EXPECT_EQ(snapshot(), before);
         EXPECT_FALSE(updater::UpdateDone);
         EXPECT_TRUE(window->isLoaded());
         EXPECT_EQ(window->Label2->text(), c.lastLabel);
+        // A stream was cut off early, not read to its end.
+        EXPECT_LT(site.streamedBytes(), qint64(64) << 20);
         window->unload();
     }
+}
+
+TEST_F(UpdaterTest, CancelStopsTheAttemptAndChangesNothing)
+{
+    publishRelease();
+    site.serveDripping(QStringLiteral("/Law/Guide.pdf"), "new guide", 300);
+    const Snapshot before = snapshot();
+    frmMain *window = startUpdater();
+    ASSERT_NE(window, nullptr);
+    bool cancelShown = false;
+    bool updateOff = false;
+    QTimer::singleShot(600, window, [&] {
+        cancelShown = window->cmdCancel->isVisible();
+        updateOff = !window->cmdUpdate->isEnabled();
+        // Closing the window asks for the same, and waits for the attempt to stop.
+        EXPECT_FALSE(window->unload(platform::ui::UnloadMode::CloseBox));
+        click(window->cmdCancel);
+    });
+    QElapsedTimer took;
+    took.start();
+    click(window->cmdUpdate);
+    EXPECT_LT(took.elapsed(), 2500);
+    EXPECT_TRUE(cancelShown);
+    EXPECT_TRUE(updateOff);
+    EXPECT_FALSE(window->cmdCancel->isVisible());
+    EXPECT_TRUE(window->cmdUpdate->isEnabled());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(updater::UpdateDone);
+    EXPECT_TRUE(window->isLoaded());
+    window->unload();
 }
 
 TEST_F(UpdaterTest, ASecondClickAfterAFailureStartsAfresh)
@@ -319,7 +470,7 @@ TEST_F(UpdaterTest, ASecondClickAfterAFailureStartsAfresh)
     site.publishTampered(QStringLiteral("Law/Guide.pdf"), "new guide", "evil guide");
     frmMain *window = startUpdater();
     ASSERT_NE(window, nullptr);
-    messages().answer(MsgResult::vbOK, kServerMessage);
+    messages().answer(MsgResult::vbOK, kRefused);
     click(window->cmdUpdate);
     EXPECT_EQ(snapshot().value(QStringLiteral("Tolvane")), "installed program");
 
@@ -327,20 +478,24 @@ TEST_F(UpdaterTest, ASecondClickAfterAFailureStartsAfresh)
     site.clearRequests();
     messages().answer(MsgResult::vbOK, QStringLiteral("Update Complete."));
     click(window->cmdUpdate);
-    EXPECT_EQ(site.requests().value(0), QStringLiteral("/Law/DFiles.txt"));
-    EXPECT_EQ(snapshot(), (Snapshot{{"Tolvane", "new program"}, {"help/Guide.pdf", "new guide"}}));
+    EXPECT_EQ(site.requests().value(0), QStringLiteral("/Law/Manifest.txt"));
+    EXPECT_EQ(snapshot(), updated());
 }
 
 TEST_F(UpdaterTest, AListOfNoFilesCompletesWithoutFetchingAny)
 {
     site.publish(QStringLiteral("Law/DFiles.txt"), "*");
-    const Snapshot before = snapshot();
+    site.publishManifest(QStringLiteral("Law"), kNewRelease);
+    Snapshot expected = snapshot();
+    expected.insert(QStringLiteral("Manifest.txt"), site.manifestOf("Law", kNewRelease));
+    expected.insert(QStringLiteral("Manifest.txt.sig"), site.sign(site.manifestOf("Law", kNewRelease)));
     frmMain *window = startUpdater();
     ASSERT_NE(window, nullptr);
     messages().answer(MsgResult::vbOK, QStringLiteral("Update Complete."));
     click(window->cmdUpdate);
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(site.requests(), (QStringList{"/Law/DFiles.txt", "/Law/DFiles.txt.sig"}));
+    EXPECT_EQ(snapshot(), expected);
+    EXPECT_EQ(site.requests(), (QStringList{"/Law/Manifest.txt", "/Law/Manifest.txt.sig", "/Law/DFiles.txt",
+                                            "/Law/DFiles.txt.sig"}));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QSysInfo>
 #include <cerrno>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace platform::db {
 
@@ -82,6 +84,7 @@ struct Row
     qint64 id;
     QString computer;
     bool live;
+    bool ours; // registered by this very process
 };
 
 QVector<Row> readRows(Connection &c)
@@ -95,30 +98,32 @@ QVector<Row> readRows(Connection &c)
     Recordset rs =
         c.query(QStringLiteral("SELECT Id, Computer, Host, ProcessId, Heartbeat FROM Attached ORDER BY Id"));
     for (; !rs.eof(); rs.moveNext()) {
-        Row r{rs.integer(QStringLiteral("Id")), rs.text(QStringLiteral("Computer")), false};
+        Row r{rs.integer(QStringLiteral("Id")), rs.text(QStringLiteral("Computer")), false, false};
         // On this machine the process itself answers, so a long run without heartbeats stays attached.
-        if (rs.text(QStringLiteral("Host")) == host)
-            r.live = processAlive(rs.integer(QStringLiteral("ProcessId")));
-        else
+        if (rs.text(QStringLiteral("Host")) == host) {
+            const qint64 pid = rs.integer(QStringLiteral("ProcessId"));
+            r.live = processAlive(pid);
+            r.ours = pid == QCoreApplication::applicationPid();
+        } else
             r.live = now - rs.integer(QStringLiteral("Heartbeat")) <= staleAfter;
         rows.append(r);
     }
     return rows;
 }
 
-// Lists the live rows and clears the dead ones away (best effort: another workstation may hold the file).
-QStringList liveComputers(const QString &dataFile)
+// The live rows, with the dead ones cleared away (best effort: another workstation may hold the file).
+QVector<Row> liveRows(const QString &dataFile)
 {
     const QString side = attachedFileFor(dataFile);
     if (!QFileInfo::exists(side))
         return {};
     Connection c;
     openSide(c, side, false);
-    QStringList names;
+    QVector<Row> live;
     QVector<qint64> dead;
     for (const Row &r : readRows(c)) {
         if (r.live)
-            names << r.computer;
+            live << r;
         else
             dead << r.id;
     }
@@ -128,7 +133,20 @@ QStringList liveComputers(const QString &dataFile)
     } catch (const DbError &) {
         // Left for the next look.
     }
-    return names;
+    return live;
+}
+
+// "maj:min:inode" as the kernel's lock table names a file.
+QByteArray lockTableKey(const QString &file)
+{
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':' +
+           QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':' +
+           QByteArray::number(quint64(st.st_ino));
 }
 
 } // namespace
@@ -152,18 +170,57 @@ QString attachedFileFor(const QString &dataFile)
 
 QStringList attachedComputers(const QString &dataFile)
 {
-    return retryLocked([&] { return liveComputers(dataFile); });
+    QStringList names;
+    for (const Row &r : retryLocked([&] { return liveRows(dataFile); }))
+        names << r.computer;
+    return names;
+}
+
+QStringList otherAttachedComputers(const QString &dataFile, const QString &thisComputer)
+{
+    const QString me = thisComputer.isEmpty() ? platform::os::computerName() : thisComputer;
+    QStringList names;
+    for (const Row &r : retryLocked([&] { return liveRows(dataFile); }))
+        if (!r.ours || !platform::os::sameComputer(r.computer, me))
+            names << r.computer;
+    return names;
+}
+
+bool fileHeldByAnotherProcess(const QString &file)
+{
+    // Opening the file ourselves is no way to ask: closing any descriptor of it drops every lock this
+    // process holds on it, SQLite's included.
+    QByteArrayList keys;
+    for (const QString &path : {file, file + QStringLiteral("-shm")})
+        if (const QByteArray key = lockTableKey(path); !key.isEmpty())
+            keys << key;
+    if (keys.isEmpty())
+        return false;
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray me = QByteArray::number(QCoreApplication::applicationPid());
+    // "1: POSIX  ADVISORY  READ 1234 08:01:5636158 128 128"; a waiting lock's line starts "1: -> ".
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 6 || f.value(1) == "->")
+            continue;
+        const QByteArray &pid = f.at(4);
+        if (keys.contains(f.at(5)) && pid != me)
+            return true;
+    }
+    return false;
 }
 
 bool otherWorkstationAttached(const QString &dataFile, const QString &thisComputer)
 {
-    const QString me = thisComputer.isEmpty() ? platform::os::computerName() : thisComputer;
     try {
-        for (const QString &name : attachedComputers(dataFile))
-            if (!platform::os::sameComputer(name, me))
-                return true;
+        if (!otherAttachedComputers(dataFile, thisComputer).isEmpty())
+            return true;
         if (!QFileInfo::exists(dataFile))
             return false;
+        if (fileHeldByAnotherProcess(dataFile))
+            return true;
         // No registration left, but a connection that never registered (or an older program) may be at work.
         Connection probe;
         probe.open(dataFile);

@@ -29,9 +29,20 @@ QString attachedFileFor(const QString &dataFile);
 // The computers attached now, one entry per registered connection, oldest first (ours included).
 QStringList attachedComputers(const QString &dataFile);
 
-// True when a computer other than `thisComputer` (by default this computer's name of platform::os) is
-// attached, or when another connection holds the data file's write lock past the lock delay. Locks on the
-// side file or the data file never make it fail: they count as another workstation at work.
+// The attached computers that are not this program itself: every registration of another process
+// (another program on this machine too, whatever name it gives), and this process's own registrations
+// under a name other than `thisComputer` (by default this computer's name of platform::os).
+QStringList otherAttachedComputers(const QString &dataFile, const QString &thisComputer = {});
+
+// True when another process on this machine holds a lock on the file or on its WAL index (`-shm`), as
+// every connection in WAL mode does from opening to closing, reader or writer. Read from the kernel's
+// lock table without opening the file, so none of this process's own locks on it is disturbed.
+bool fileHeldByAnotherProcess(const QString &file);
+
+// True when otherAttachedComputers() names anyone, when another process holds the data file open
+// (fileHeldByAnotherProcess), or when another connection holds the data file's write lock past the lock
+// delay. Locks on the side file or the data file never make it fail: they count as another workstation
+// at work.
 bool otherWorkstationAttached(const QString &dataFile, const QString &thisComputer = {});
 
 // One registration: a row in the side file from start() to stop() (or destruction).

@@ -243,8 +243,10 @@ ZipListing listEntries(const QString &archivePath)
             listing.entries.clear();
             return listing;
         }
-        listing.entries.push_back(
-            {entryName(archive.handle(), static_cast<zip_uint64_t>(i)), static_cast<qint64>(st.size)});
+        listing.entries.push_back({entryName(archive.handle(), static_cast<zip_uint64_t>(i)),
+                                   static_cast<qint64>(st.size),
+                                   (st.valid & ZIP_STAT_COMP_SIZE) ? static_cast<qint64>(st.comp_size)
+                                                                   : static_cast<qint64>(st.size)});
     }
     return listing;
 }

@@ -35,7 +35,8 @@ struct ZipItem
 struct ZipEntry
 {
     QString name; // as stored, which need not be a bare name
-    qint64 size = 0;
+    qint64 size = 0;           // uncompressed, as the archive declares it (extraction holds it to that)
+    qint64 compressedSize = 0; // as stored
 };
 
 struct ZipListing
@@ -59,7 +60,7 @@ bool isBareName(const QString &name);
 // failure never leaves a partial archive under the final name.
 ZipResult writeArchive(const QString &archivePath, const QVector<ZipItem> &items);
 
-// The entries of an archive with their uncompressed sizes.
+// The entries of an archive with their declared sizes.
 ZipListing listEntries(const QString &archivePath);
 
 // Writes the entries stored under the given bare names into `folder` (made when missing), each under

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 
+#include <algorithm>
 #include <cmath>
 
 namespace reportout {
@@ -229,17 +230,13 @@ void frmPrintPreview::buildIndex()
     m_offsets.clear();
     PrintOutputReader reader(printFilePath());
     QString line;
-    int previous = -1;
     qint64 at = reader.position();
     while (reader.next(line)) {
         if (line.size() > PrintPrefixLength) {
+            // Only a page beyond every one indexed so far starts a page; one back again belongs to the last.
             const int page = parsePrintLine(line).page;
-            if (page != previous && page >= m_offsets.size()) {
-                // A page missing from the file starts where the next one does: it shows empty.
-                while (m_offsets.size() <= page)
-                    m_offsets.push_back(at);
-            }
-            previous = page;
+            if (page >= 0 && (m_offsets.empty() || page > m_offsets.back().page))
+                m_offsets.push_back({page, at});
         }
         at = reader.position();
     }
@@ -250,10 +247,13 @@ void frmPrintPreview::Show_Preview_Page(int page)
     ui::Hourglass busy;
     Picture2->clearItems();
     labPageNum->setText(QString::number(page) + QStringLiteral(" of ") + QString::number(MaxPage));
-    if (page < 0 || page >= m_offsets.size())
+    // A page missing from the file starts where the next one does: it shows empty.
+    const auto start = std::lower_bound(m_offsets.begin(), m_offsets.end(), page,
+                                        [](const PageStart &s, int wanted) { return s.page < wanted; });
+    if (page < 0 || start == m_offsets.end())
         return;
     PrintOutputReader reader(printFilePath());
-    reader.seek(m_offsets[page]);
+    reader.seek(start->offset);
     QString line;
     while (reader.next(line)) {
         if (line.size() <= PrintPrefixLength)

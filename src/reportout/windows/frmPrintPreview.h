@@ -6,6 +6,7 @@
 
 #include <QVector>
 #include <array>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -83,8 +84,14 @@ public:
     QScrollBar *VScroll1;
 
     int pageShown() const { return m_page; }
-    // Where each page's first record lies in the file (index 0: the page set-up).
-    const QVector<qint64> &pageOffsets() const { return m_offsets; }
+    struct PageStart
+    {
+        int page;
+        qint64 offset;
+    };
+    // Where each page's first record lies in the file (the first: the page set-up), one entry per page found,
+    // so the index never outgrows the records read whatever page numbers the file holds.
+    const std::vector<PageStart> &pageOffsets() const { return m_offsets; }
 
     void Show_Preview_Page(int page);
 
@@ -112,7 +119,7 @@ private:
     std::array<float, 6> zoomFactors{{2.0f, 1.5f, 1.25f, 1.0f, 0.75f, 0.5f}};
     float m_zoom = 1.0f;
     int m_page = 1;
-    QVector<qint64> m_offsets;
+    std::vector<PageStart> m_offsets;
 };
 
 // The pages to print of a longer report.

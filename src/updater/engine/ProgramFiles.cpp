@@ -1,5 +1,6 @@
 #include "updater/engine/ProgramFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +34,9 @@ bool inside(const QString &folder, const QString &path)
 
 bool looksExecutable(const QByteArray &bytes)
 {
-    return bytes.startsWith("\x7f" "ELF") || bytes.startsWith("#!");
+    return bytes.startsWith("\x7f"
+                            "ELF") ||
+           bytes.startsWith("#!");
 }
 
 } // namespace
@@ -57,7 +60,8 @@ std::optional<QString> targetPath(const QString &programFolder, const QString &s
     // A sub-folder may be a link; where it exists, where it really leads must be inside too.
     const QString realFolder = QFileInfo(folder).canonicalFilePath();
     const QString realParent = QFileInfo(QFileInfo(target).absolutePath()).canonicalFilePath();
-    if (!realFolder.isEmpty() && !realParent.isEmpty() && realParent != realFolder && !inside(realFolder, realParent))
+    if (!realFolder.isEmpty() && !realParent.isEmpty() && realParent != realFolder &&
+        !inside(realFolder, realParent))
         return std::nullopt;
     return target;
 }
@@ -69,20 +73,44 @@ Staging::~Staging()
 
 bool Staging::add(const QString &target, const QByteArray &bytes)
 {
+    QBuffer source;
+    source.setData(bytes);
+    return source.open(QIODevice::ReadOnly) && addFrom(target, source);
+}
+
+bool Staging::addFile(const QString &target, const QString &sourcePath)
+{
+    QFile source(sourcePath);
+    return source.open(QIODevice::ReadOnly) && addFrom(target, source);
+}
+
+bool Staging::addFrom(const QString &target, QIODevice &source)
+{
     const QFileInfo info(target);
     if (info.exists() && (!info.isFile() || !info.isWritable()))
         return false;
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                        QStringLiteral(".XXXXXX"));
     temp.setAutoRemove(true);
     if (!temp.open())
         return false;
-    QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                     QFileDevice::ReadOther;
+    QFileDevice::Permissions perms =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (info.exists())
         perms = info.permissions();
-    else if (looksExecutable(bytes))
+    else if (looksExecutable(source.peek(4)))
         perms |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    if (temp.write(bytes) != bytes.size() || !temp.flush() || !temp.setPermissions(perms))
+    QByteArray piece(64 * 1024, '\0');
+    for (;;) {
+        const qint64 n = source.read(piece.data(), piece.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (temp.write(piece.constData(), n) != n)
+            return false;
+    }
+    if (!temp.flush() || !temp.setPermissions(perms))
         return false;
     temp.setAutoRemove(false);
     items.push_back({temp.fileName(), info.absoluteFilePath()});

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QIODevice;
+
 namespace updater {
 
 // The accounts program's process name on this platform.
@@ -35,12 +37,16 @@ public:
     // False when the target's folder is missing or not writable, or the target is read-only. A new file
     // takes the permissions of the one it replaces; a new program (ELF or script) is made executable.
     bool add(const QString &target, const QByteArray &bytes);
+    // The same with the contents of a file (a download's temporary copy), copied in pieces.
+    bool addFile(const QString &target, const QString &sourcePath);
     // Renames every staged file over its target, in the order added; false at the first that fails (those
     // before it stay in place).
     bool commit();
     void discard();
 
 private:
+    bool addFrom(const QString &target, QIODevice &source);
+
     struct Item
     {
         QString temp;

@@ -2,12 +2,15 @@
 // (which fetches the updater), and the updater's replacement of the listed program files.
 #pragma once
 
+#include "updater/engine/SignedDownload.h"
 #include "updater/engine/UpdateSite.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace updater {
 
@@ -18,24 +21,33 @@ struct CheckResult
 {
     QStringList lines;          // what the window shows, line by line
     bool updateAllowed = false; // the Update button's state
-    bool failed = false;        // the check broke off: the window tells the user it could not reach the site
+    bool failed = false;        // the check broke off; `end` says how
+    RunEnd end;
+    QByteArray updaterDigest; // the signed release's SHA-256 of the updater written; empty: none
 };
 
-// Looks for a newer version on the site, for this platform's version number; downloads the signed updater
-// (and its signature) into the program folder when one may be installed. An updater that fails its check
-// is not written. Version.dat is in the program folder only while the check runs.
+// Looks for a newer version on the site, for this platform's version number. Version.dat must carry the
+// maker's signature and is read from a temporary copy outside the program folder. When an update may be
+// installed, the signed manifest of the published release is fetched and the updater, checked against
+// it, is written into the program folder. `cancel` (the window's Cancel) stops the check.
 CheckResult checkForUpdate(const UpdateSite &site, const QString &programFolder, int platformVersion,
-                           int runningCode);
+                           int runningCode, const platform::http::Cancel *cancel = nullptr);
 
-// Whether the updater in the program folder carries the maker's signature, beside it as "<name>.sig".
-bool updaterVerified(const UpdateSite &site, const QString &programFolder);
+// Whether the updater in the program folder is the one whose SHA-256 the check's manifest gave.
+bool updaterVerified(const QString &programFolder, const QByteArray &digest);
 
-// One update attempt: the signed list, then each listed file, signed, into the program folder. Every file
-// is fetched and checked, and its target checked, before any is put in place; a failure changes nothing.
-// `progress` is told the number of each pair (from 1) as it starts, with the line number of the list's end
-// marker.
+// The version of the release installed in the program folder: that of the signed manifest the last
+// update left there, for this product; none when there is none.
+std::optional<int> installedVersion(const UpdateSite &site, const QString &productCode,
+                                    const QString &programFolder);
+
+// One update attempt: the signed manifest of the release (which must be newer than the installed one),
+// the signed list, then each listed file, checked against the manifest, into the program folder. Every
+// file is fetched and checked, and its target checked, before any is put in place; a failure changes
+// nothing. `progress` is told the number of each pair (from 1) as it starts, with the line number of the
+// list's end marker.
 using UpdateProgress = std::function<void(int pair, int lastLine)>;
-bool updateProgramFiles(const UpdateSite &site, const QString &productCode, const QString &programFolder,
-                        const UpdateProgress &progress);
+RunEnd updateProgramFiles(const UpdateSite &site, const QString &productCode, const QString &programFolder,
+                          const UpdateProgress &progress, const platform::http::Cancel *cancel = nullptr);
 
 } // namespace updater

@@ -1,7 +1,6 @@
 #include "updater/engine/VersionCheck.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
+#include "platform/db/OutsideFile.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -42,24 +41,27 @@ QString versionText(int code)
     return digits.join(dot);
 }
 
-std::optional<int> publishedVersionCode(const QString &updateFilePath)
+std::optional<int> publishedVersionCode(const QString &updateFilePath, QString *why)
 {
-    try {
-        platform::db::Connection conn;
-        conn.open(updateFilePath);
-        const QVariant value = conn.scalar(QStringLiteral("SELECT CliParameter FROM MainParam LIMIT 1"));
-        conn.close();
-        if (!value.isValid())
-            return 0;
-        bool ok = false;
-        const qlonglong code = value.toLongLong(&ok) - kVersionOffset;
-        if ((!ok && !value.isNull()) || code < std::numeric_limits<qint16>::min() ||
-            code > std::numeric_limits<qint16>::max())
-            return std::nullopt;
-        return static_cast<int>(code);
-    } catch (const platform::db::DbError &) {
+    using platform::db::OutsideValue;
+    const OutsideValue read = platform::db::readFirstValue(updateFilePath, QStringLiteral("MainParam"),
+                                                           QStringLiteral("CliParameter"));
+    if (read.outcome == OutsideValue::Outcome::NoRow)
+        return 0;
+    if (read.outcome == OutsideValue::Outcome::Refused) {
+        if (why)
+            *why = read.why;
         return std::nullopt;
     }
+    bool ok = false;
+    const qlonglong code = read.value.toLongLong(&ok) - kVersionOffset;
+    if ((!ok && !read.value.isNull()) || code < std::numeric_limits<qint16>::min() ||
+        code > std::numeric_limits<qint16>::max()) {
+        if (why)
+            *why = QStringLiteral("holds no version code");
+        return std::nullopt;
+    }
+    return static_cast<int>(code);
 }
 
 std::optional<int> minimumPlatformVersion(const QString &text)

@@ -23,9 +23,10 @@ QString runningVersion();
 QString versionText(int code);
 
 // The published version code of an update file: the first row's CliParameter less the offset, 0 when
-// MainParam has no row. None when the file cannot be opened or read, is no data file, or the code does not
-// fit 16 bits.
-std::optional<int> publishedVersionCode(const QString &updateFilePath);
+// MainParam has no row. None (and why, as "it ...") when the file is no database, holds anything but tables
+// and indexes, has no plain MainParam.CliParameter, takes too long to read, or the code does not fit 16
+// bits. The file is never changed.
+std::optional<int> publishedVersionCode(const QString &updateFilePath, QString *why = nullptr);
 
 // The whole number MinWin.dat holds (blanks and line breaks around it allowed); none otherwise.
 std::optional<int> minimumPlatformVersion(const QString &text);

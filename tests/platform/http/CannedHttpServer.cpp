@@ -112,5 +112,11 @@ QByteArray CannedHttpServer::answerFor(const QByteArray &path)
         return response("302 Found", "", "Location: ftp://127.0.0.1/file\r\n");
     if (path == "/Law/silent")
         return {};
+    if (path == "/Law/big")
+        return response("200 OK", QByteArray(100000, 'b'));
+    if (path == "/Law/big-unannounced")
+        return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + QByteArray(100000, 'b');
+    if (path == "/Law/moved-with-body")
+        return response("302 Found", "the redirect's own text", "Location: /Law/MinWin.dat\r\n");
     return response("404 Not Found", "");
 }

@@ -2,9 +2,11 @@
 
 #include "CannedHttpServer.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,55 @@ TEST_F(HttpTest, SilentServerTimesOut)
     EXPECT_GE(clock.elapsed(), 250);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(server.requestCount(), 1);
+}
+
+TEST_F(HttpTest, ContentPastTheLimitIsRefused)
+{
+    for (const char *path : {"/Law/big", "/Law/big-unannounced"}) {
+        SCOPED_TRACE(path);
+        Limits limits;
+        limits.maxBytes = 99999;
+        const Reply refused = getBytes(server.url(QString::fromLatin1(path)), limits);
+        EXPECT_EQ(refused.error, HttpError::TooLarge) << refused.message.toStdString();
+        EXPECT_TRUE(refused.body.isEmpty());
+        limits.maxBytes = 100000;
+        const Reply whole = getBytes(server.url(QString::fromLatin1(path)), limits);
+        ASSERT_TRUE(whole.ok()) << whole.message.toStdString();
+        EXPECT_EQ(whole.body, QByteArray(100000, 'b'));
+    }
+}
+
+TEST_F(HttpTest, ADownloadGoesIntoItsDeviceOnlyFromTheFinalAnswer)
+{
+    QBuffer sink;
+    ASSERT_TRUE(sink.open(QIODevice::WriteOnly));
+    const Reply r = download(server.url(QStringLiteral("/Law/moved-with-body")), sink, Limits{});
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_TRUE(r.body.isEmpty());
+    EXPECT_EQ(r.size, 3);
+    EXPECT_EQ(sink.data(), "8\r\n");
+}
+
+TEST_F(HttpTest, TheDeadlineAndCancelStopAServerThatKeepsTheConnection)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Limits limits;
+    limits.idle = 30s;
+    limits.deadline = QDeadlineTimer(300ms);
+    const Reply late = getBytes(server.url(QStringLiteral("/Law/silent")), limits);
+    EXPECT_EQ(late.error, HttpError::Deadline) << late.message.toStdString();
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    Cancel cancel;
+    limits.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    limits.cancel = &cancel;
+    QTimer::singleShot(200, [&] { cancel.request(); });
+    clock.restart();
+    const Reply stopped = getBytes(server.url(QStringLiteral("/Law/silent")), limits);
+    EXPECT_EQ(stopped.error, HttpError::Cancelled) << stopped.message.toStdString();
+    EXPECT_GE(clock.elapsed(), 150);
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 TEST_F(HttpTest, HttpsToAPlainServerFailsAsNetworkError)

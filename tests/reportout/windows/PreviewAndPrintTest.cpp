@@ -206,6 +206,32 @@ TEST_F(PreviewTest, CsvRefusedByTheOpenerIgnoresCtrlS)
     EXPECT_TRUE(QFile::exists(outputRoot() + QStringLiteral("/CSVs/JOHN/Paged.csv")));
 }
 
+TEST_F(PreviewTest, AForgedPageNumberNeitherSizesTheIndexNorHidesThePages)
+{
+    // The page field as someone else's file may hold it; the first must stay harmless even unmended.
+    for (const char *field : {"99999", "2e9  ", "21e8 ", "1e9  "}) {
+        QString forged = text(2, 250, 0, QStringLiteral("Forged"));
+        forged.replace(1, 5, QString::fromLatin1(field));
+        writePrintFile(reportout::printFilePath(),
+                       {setUp(), text(1, 250, 0, QStringLiteral("Page 1")), line(1, 250, 300, 3000), forged,
+                        text(3, 250, 0, QStringLiteral("Back again"))});
+        reportout::Open_Preview(3, QStringLiteral("Forged"), true);
+        frmPrintPreview *p = Forms::find<frmPrintPreview>();
+        ASSERT_NE(p, nullptr) << field;
+        // At most one entry for each record read.
+        ASSERT_LE(p->pageOffsets().size(), 5u) << field;
+        EXPECT_EQ(shownText(p), QStringLiteral("Page 1")) << field;
+        // Missing pages show empty; a page number going back belongs to the page before it.
+        p->Show_Preview_Page(2);
+        EXPECT_EQ(shownText(p), QString()) << field;
+        p->Show_Preview_Page(3);
+        EXPECT_EQ(shownText(p), QString()) << field;
+        p->Show_Preview_Page(reportout::fieldToInt(QString::fromLatin1(field)));
+        EXPECT_EQ(shownText(p), QStringLiteral("Forged")) << field;
+        p->unload();
+    }
+}
+
 TEST_F(PreviewTest, OnePagePrintsAtOnceALongerOneAsksForTheRange)
 {
     frmPrintPreview *p = open(1);

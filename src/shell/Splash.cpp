@@ -1,4 +1,4 @@
-#include "shell/frmSplash.h"
+#include "shell/Splash.h"
 
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
@@ -32,7 +32,7 @@ using platform::ui::MsgIcon;
 using platform::ui::MsgResult;
 using platform::runtime::vbCrLf;
 
-frmSplash::frmSplash()
+Splash::Splash()
 {
     setWindowTitle(platform::ui::productName());
     setWindowFlags(Qt::SplashScreen);
@@ -53,9 +53,9 @@ frmSplash::frmSplash()
     Timer1 = new platform::ui::OneShotTimer(3000, [this] { Timer1_Timer(); }, this);
 }
 
-frmSplash::~frmSplash() = default;
+Splash::~Splash() = default;
 
-bool frmSplash::Form_Load()
+bool Splash::Form_Load()
 {
     common::VersionText = common::Program_Version_Text();
     if (auto *version = findChild<QLabel *>(QStringLiteral("labVersion")))
@@ -63,7 +63,7 @@ bool frmSplash::Form_Load()
     return true;
 }
 
-void frmSplash::Timer1_Timer()
+void Splash::Timer1_Timer()
 {
     if (!runSequence())
         QCoreApplication::exit(1);
@@ -74,7 +74,7 @@ bool isNewDataFile()
     return common::DataConnection.query(QStringLiteral("SELECT 1 FROM SystemSettings LIMIT 1")).eof();
 }
 
-bool frmSplash::Run_First_Setup()
+bool Splash::Run_First_Setup()
 {
     if (!isNewDataFile())
         return true;
@@ -104,8 +104,12 @@ bool frmSplash::Run_First_Setup()
     }
     if (outcome != platform::db::UnitOutcome::Committed)
         return false;
+    // The reopened connection stays attached, as the start-up left it.
+    const bool wasRegistered = common::DataConnection.isRegisteredAttached();
     common::DataConnection.close();
     common::Open_Data_Connection();
+    if (wasRegistered)
+        common::DataConnection.registerAttached({}, common::CurrentUser);
     openWindow(QStringLiteral("frmInitCompany"), OpenKind::Modal, nullptr, {}, QStringLiteral("Practice details"));
     openWindow(QStringLiteral("frmDefaultCodes"), OpenKind::Modal, nullptr, {}, QStringLiteral("Default codes"));
     common::Set_Manager_Process(common::ManagerProcess::None);
@@ -118,7 +122,7 @@ bool Check_Regional_Settings()
     bool passed = true;
     // A refusal's box must not open behind the splash window.
     const auto hideSplash = [] {
-        if (frmSplash *splash = Forms::find<frmSplash>())
+        if (Splash *splash = Forms::find<Splash>())
             splash->hide();
     };
     if (facts.countryCode != QStringLiteral("353") && facts.countryCode != QStringLiteral("44")) {
@@ -141,7 +145,7 @@ bool Check_Regional_Settings()
     return passed;
 }
 
-bool frmSplash::runSequence()
+bool Splash::runSequence()
 {
     if (m_ran)
         return true;
@@ -191,7 +195,7 @@ bool frmSplash::runSequence()
 
 bool startSplash()
 {
-    frmSplash *splash = Forms::instance<frmSplash>();
+    Splash *splash = Forms::instance<Splash>();
     if (!splash->showModeless())
         return false;
     splash->Timer1->start();

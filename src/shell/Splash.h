@@ -13,12 +13,12 @@ class OneShotTimer;
 
 namespace shell {
 
-class frmSplash : public platform::ui::Form
+class Splash : public platform::ui::Form
 {
     Q_OBJECT
 public:
-    frmSplash();
-    ~frmSplash() override;
+    Splash();
+    ~Splash() override;
 
     platform::ui::OneShotTimer *Timer1 = nullptr;
 
