@@ -252,6 +252,13 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
         datafiles::Upgrade_Bank_Account_Flag(main, folder);
         ran(15);
     }
+    // Then the date and amounts carried on the nominal lines.
+    try {
+        probe(main, "NominalTrans", "TransDate");
+    } catch (const DbError &) {
+        datafiles::Upgrade_Nominal_Line_Dates(main, folder);
+        ran(17);
+    }
 }
 
 void Create_Earlier_Year_Files()

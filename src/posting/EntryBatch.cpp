@@ -38,6 +38,15 @@ void EntryBatch::removeAt(int index)
     rows_.removeAt(index);
     if (pos_ > size())
         pos_ = size();
+    if (usedRows() == 0)
+        first_.reset();
+}
+
+BatchRow EntryBatch::keepFirstRow()
+{
+    if (!first_ && !isEmpty() && rows_.first().used())
+        first_ = rows_.first();
+    return first_.value_or(BatchRow());
 }
 
 void EntryBatch::appendFree()

@@ -149,7 +149,14 @@ BatchResult postRows(EntryBatch &Batch, const std::function<RowResult(const Batc
             Batch.removeAt(at);
             break;
         }
-        const RowResult posted = postRow(row);
+        RowResult posted;
+        try {
+            posted = postRow(row);
+        } catch (const platform::runtime::Error &e) {
+            // The poster's own work before the row's unit (an amount out of range): refused, nothing taken.
+            posted = {row.EntryNumber, row.Matter, RowOutcome::StoppedByError, 0,
+                      e.description(), e.number()};
+        }
         result.rows.append(posted);
         if (posted.leavesBatch())
             Batch.removeAt(at);

@@ -2,7 +2,9 @@
 // behind the new-message notice follows the inbox.
 #include "SessionFixture.h"
 
+#include "clients/frmMatterList.h"
 #include "platform/db/Database.h"
+#include "shell/WindowCatalogue.h"
 #include "shell/frmMessageDelete.h"
 #include "shell/frmMessageRead.h"
 #include "shell/frmMessageSend.h"
@@ -14,7 +16,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace testsupport;
@@ -297,6 +301,37 @@ TEST_F(MessagesTest, NobodyCanWriteToThemselvesAndTheTextStopsAtItsWidth)
     });
     Forms::instance<frmMessageSend>()->exec();
     EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Messages")).toInt(), 0);
+}
+
+TEST_F(MessagesTest, TheMatterListPutsTheChosenMatterNumberInPlaceOfTheSubject)
+{
+    const shell::CatalogueScope scope;
+    shell::registerKnownWindows();
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) "
+                       "VALUES ('SMI001', 'Bob', 'Smith')"));
+    for (const char *number : {"SMI001001", "SMI001002"})
+        common::DataConnection.execute(
+            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Description, Status) "
+                           "VALUES (?, 'SMI001', 'Sale', 'O')"),
+            {QString::fromLatin1(number)});
+    modals().next(QStringLiteral("frmMessageSend"), [](Form &f) {
+        auto &send = static_cast<frmMessageSend &>(f);
+        typeText(send.txtSubject, QStringLiteral("smi001002"));
+        // The list is a pop-up the window waits on: chosen from inside that wait.
+        QTimer::singleShot(0, [] {
+            auto *list = Forms::find<clients::frmMatterList>();
+            ASSERT_NE(list, nullptr) << "the matter list did not open";
+            pressKey(list->DataGrid1, Qt::Key_Return);
+        });
+        click(send.cmdMatterList);
+        EXPECT_EQ(common::PickTarget, send.txtSubject);
+        EXPECT_EQ(common::PickTarget2, send.txtSubject);
+        EXPECT_EQ(send.txtSubject->text(), QStringLiteral("SMI001002"));
+        click(send.cmdCancel);
+    });
+    Forms::instance<frmMessageSend>()->exec();
+    EXPECT_EQ(messages().messages().size(), 0) << "the matter list said it is not available";
 }
 
 TEST_F(MessagesTest, ReadingFromTheInboxMarksItReadAndFromTheOutboxWritesNothing)
