@@ -66,8 +66,13 @@ bool Check_Other_Users_Active(const QString &UserName)
 
 void Set_Manager_Process(ManagerProcess ProcessCode)
 {
-    DataConnection.execute(QStringLiteral("UPDATE Users SET Process = ? WHERE UserName = ?"),
-                           {static_cast<int>(ProcessCode), kManagerUser});
+    Set_Manager_Process(DataConnection, ProcessCode);
+}
+
+void Set_Manager_Process(platform::db::Connection &conn, ManagerProcess ProcessCode)
+{
+    conn.execute(QStringLiteral("UPDATE Users SET Process = ? WHERE UserName = ?"),
+                 {static_cast<int>(ProcessCode), kManagerUser});
 }
 
 bool Check_User_Time_Stamp(const QString &UserName, const QDateTime &LoginStamp)

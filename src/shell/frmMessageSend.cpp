@@ -6,6 +6,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "shell/MessageRecords.h"
 #include "shell/Terms.h"
 #include "shell/frmMessages.h"
 #include "widgets/Layout.h"
@@ -198,12 +199,7 @@ void frmMessageSend::cmdSend_Click()
     const QString to = txtUser->text();
     const QDateTime sent = platform::os::now();
     const platform::db::UnitOutcome outcome =
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-            common::DataConnection.execute(
-                QStringLiteral("INSERT INTO Messages (FromUser, ToUser, MessDate, MessSubject, MessDetails, "
-                               "MessRead, SenderDelete, ReceiverDelete) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {common::CurrentUser, to, sent, subject, details, false, false, false});
-        });
+        sendMessage(common::DataConnection, common::CurrentUser, to, sent, subject, details);
     if (outcome != platform::db::UnitOutcome::Committed && outcome != platform::db::UnitOutcome::Fatal) {
         // Not sent: the message stays on screen to be sent again.
         show();

@@ -209,7 +209,7 @@ protected:
     {
         host->show();
         QApplication::processEvents();
-        what->grab().save(QStringLiteral("/tmp/") + file);
+        what->grab().save(tempFile(file));
     }
 
     std::unique_ptr<frmLedgerHost> host;

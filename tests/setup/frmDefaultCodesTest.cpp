@@ -80,7 +80,7 @@ TEST_F(DefaultCodesWindowTest, OpensWithNothingTickedAndTheCloseBoxLoadsNothing)
 {
     shipFiles();
     const int nominalBefore = count(QStringLiteral("Nominal"));
-    modals().next(QStringLiteral("frmDefaultCodes"), [](Form &f) {
+    modals().next(QStringLiteral("frmDefaultCodes"), [this](Form &f) {
         auto &w = static_cast<frmDefaultCodes &>(f);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Default Codes"));
         EXPECT_EQ(w.Frame1->title(), QStringLiteral("Which defaults do you want to setup"));
@@ -89,7 +89,7 @@ TEST_F(DefaultCodesWindowTest, OpensWithNothingTickedAndTheCloseBoxLoadsNothing)
         EXPECT_EQ(w.cmdContinue->toolTip(), QStringLiteral("Continue setup"));
         EXPECT_FALSE(w.chkNominal->isChecked());
         EXPECT_FALSE(w.chkMatter->isChecked());
-        w.grab().save(QStringLiteral("/tmp/frmDefaultCodes.png"));
+        w.grab().save(tempFile(QStringLiteral("frmDefaultCodes.png")));
         w.chkNominal->setChecked(true);
         w.close();
     });

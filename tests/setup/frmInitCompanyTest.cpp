@@ -75,7 +75,7 @@ TEST_F(InitCompanyTest, ANewPracticeOpensOnItsDetailsWithTheStartingSettingsAndT
         return row;
     }();
     PracticeName = QStringLiteral("unchanged");
-    run([](frmInitCompany &w) {
+    run([this](frmInitCompany &w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Practice Preferences"));
         EXPECT_EQ(w.SSTab1->currentIndex(), 0);
         EXPECT_TRUE(w.Frame1->isEnabled());
@@ -83,7 +83,7 @@ TEST_F(InitCompanyTest, ANewPracticeOpensOnItsDetailsWithTheStartingSettingsAndT
         EXPECT_FALSE(w.Frame2->isEnabled());
         EXPECT_TRUE(w.txtName->text().isEmpty());
         EXPECT_TRUE(w.txtAddress1->text().isEmpty());
-        w.grab().save(QStringLiteral("/tmp/frmInitCompany_details.png"));
+        w.grab().save(tempFile(QStringLiteral("frmInitCompany_details.png")));
 
         w.txtName->setText(QStringLiteral("Typed but not saved"));
         w.SSTab1->setCurrentIndex(1);
@@ -99,7 +99,7 @@ TEST_F(InitCompanyTest, ANewPracticeOpensOnItsDetailsWithTheStartingSettingsAndT
         EXPECT_EQ(w.cboMonth->currentText(), QStringLiteral("January"));
         EXPECT_EQ(w.labRate->text(), QStringLiteral("1.500000"));
         EXPECT_TRUE(w.labPeriod->text().isEmpty());
-        w.grab().save(QStringLiteral("/tmp/frmInitCompany_settings.png"));
+        w.grab().save(tempFile(QStringLiteral("frmInitCompany_settings.png")));
         w.close();
     });
 

@@ -172,7 +172,7 @@ TEST_F(UpdaterCheckTest, InstallableUpdateShowsItsNotesAndUpdateStartsTheVerifie
         EXPECT_EQ(installed(QStringLiteral("TolvaneUpdater")), kUpdater);
         EXPECT_TRUE(QFileInfo(inProgramFolder(QStringLiteral("TolvaneUpdater"))).isExecutable());
         EXPECT_FALSE(QFile::exists(inProgramFolder(QStringLiteral("Version.dat"))));
-        w.grab().save(QStringLiteral("/tmp/frmUpdater.png"));
+        w.grab().save(tempFile(QStringLiteral("frmUpdater.png")));
         EXPECT_TRUE(launches.empty());
         click(w.cmdUpdate);
     });
