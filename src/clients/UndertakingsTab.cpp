@@ -1,4 +1,5 @@
 #include "clients/UndertakingsTab.h"
+#include "widgets/ColumnFit.h"
 
 #include "clients/ClientRecords.h"
 #include "common/DataErrors.h"
@@ -339,6 +340,7 @@ void UndertakingsTab::Layout_Undertaking_Grid()
     for (int c = 0; c < 5; ++c)
         dtgUndertakings->setColumnWidth(
             c, std::max(0, widgets::pixelsFromTwipsX(dtgUndertakings, int(unit * shares[c]))));
+    widgets::Keep_Columns_Fitted(*dtgUndertakings);
 }
 
 bool UndertakingsTab::Check_Undertaking()

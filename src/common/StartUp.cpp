@@ -6,8 +6,10 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/UpgradeSteps.h"
 #include "platform/files/AnsiText.h"
+#include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Machine.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/ErrorGuard.h"
@@ -120,22 +122,32 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
     const platform::ui::Hourglass busy;
     DataPath = Read_Data_Path(windows.chooseDataFolder);
     UserSettingsFolder = platform::os::userFolder();
-    if (DataPath.isEmpty()) {
-        MsgBox(QStringLiteral("No data path setup."), MsgButtons::vbOKOnly, MsgIcon::vbCritical,
-               QStringLiteral("Error!!!!"));
-        return false;
+    for (;;) {
+        if (DataPath.isEmpty()) {
+            MsgBox(QStringLiteral("No data path setup."), MsgButtons::vbOKOnly, MsgIcon::vbCritical,
+                   QStringLiteral("Error!!!!"));
+            return false;
+        }
+        if (!platform::files::folderExists(DataPath)) {
+            MsgBox(QStringLiteral("Unable to find the specified data folder :-") + vbCrLf + vbCrLf + DataPath +
+                       vbCrLf + vbCrLf +
+                       QStringLiteral("Please check that the folder exists or if its a network drive that you "
+                                      "are connected to the network."),
+                   MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!"));
+            return false;
+        }
+        // Nothing has opened the files yet: a folder this user cannot write is said as such, before a
+        // write fails and looks like a lost connection, and another folder can be chosen.
+        const QString problem = Data_Folder_Problem(DataPath);
+        if (problem.isEmpty())
+            break;
+        const platform::ui::NormalPointer normal;
+        MsgBox(problem, MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning."));
+        DataPath = windows.chooseDataFolder && windows.chooseDataFolder()
+                       ? Read_Data_Path(windows.chooseDataFolder)
+                       : QString();
     }
     platform::os::setDataFolder(DataPath);
-
-    if (!platform::files::folderExists(DataPath)) {
-        MsgBox(
-            QStringLiteral("Unable to find the specified data folder :-") + vbCrLf + vbCrLf + DataPath +
-                vbCrLf + vbCrLf +
-                QStringLiteral("Please check that the folder exists or if its a network drive that you are "
-                               "connected to the network."),
-            MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!"));
-        return false;
-    }
 
     if (!runStep(Open_Data_Connection))
         return false;
@@ -243,6 +255,8 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
         }
     }
 
+    datafiles::Add_Setup_Marker(main);
+
     // Stage 18: the VAT codes at every start, then the bank-account flag.
     try {
         datafiles::Add_Missing_Vat_Rates(main, folder);
@@ -259,6 +273,31 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
         datafiles::Upgrade_Nominal_Line_Dates(main, folder);
         ran(17);
     }
+}
+
+QString Data_Folder_Problem(const QString &folder)
+{
+    const auto cannotWrite = [](const QString &what, const QString &path) {
+        const QString owner = platform::files::ownerName(path);
+        return what + vbCrLf + vbCrLf + path + vbCrLf + vbCrLf + QStringLiteral("cannot be written by the user ") +
+               platform::os::userLoginName() +
+               (owner.isEmpty() ? QString() : QStringLiteral(" (it is owned by ") + owner + QStringLiteral(")")) +
+               QStringLiteral(".") + vbCrLf + vbCrLf +
+               QStringLiteral("Your data files have not been changed. Choose a data folder that you can write to, "
+                              "or ask whoever looks after this computer for write access to this one.");
+    };
+    if (!platform::files::canWrite(folder))
+        return cannotWrite(QStringLiteral("The data folder"), folder);
+    QStringList names{datafiles::kMainFile, datafiles::kArchiveFile};
+    for (const QString &file : datafiles::kEarlierYearFiles)
+        names.append(file);
+    for (const QString &name : std::as_const(names))
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+            const QString path = folder + name + QLatin1String(suffix);
+            if (platform::files::exists(path) && !platform::files::canWrite(path))
+                return cannotWrite(QStringLiteral("The data file"), path);
+        }
+    return QString();
 }
 
 void Create_Earlier_Year_Files()
