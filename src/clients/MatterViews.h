@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/Globals.h"
+#include "platform/db/Recordset.h"
 #include "platform/runtime/Currency.h"
 
 #include <QDate>
@@ -54,11 +55,18 @@ QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter,
 // date index, however long the ledger.
 QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter, const QDate &from, const QDate &to,
                                              platform::db::Connection &conn = common::DataConnection);
-// The whole ledger line by line, in the same order, without holding it: for a window showing it all.
-void Each_Matter_Ledger_Line(const QString &matter, const std::function<void(const MatterLedgerLine &)> &line,
-                             platform::db::Connection &conn = common::DataConnection);
 QVector<MatterLedgerLine> Read_Matter_Time(const QString &matter,
                                            platform::db::Connection &conn = common::DataConnection);
+// The matter's row (description and balances; no row when there is no such matter) and its office and
+// client lines, or its time lines, read in one read unit: another workstation's posting shows in both or in
+// neither.
+struct MatterLedgerRead
+{
+    platform::db::Recordset matter;
+    QVector<MatterLedgerLine> lines;
+};
+MatterLedgerRead Read_Matter_With_Lines(const QString &matter, bool timeLines,
+                                        platform::db::Connection &conn = common::DataConnection);
 // Their statements, bound with the matter number alone, or the matter and the first and last day.
 extern const QString MatterLedgerSql;
 extern const QString MatterLedgerRangeSql;

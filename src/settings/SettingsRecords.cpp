@@ -1,6 +1,7 @@
 #include "settings/SettingsRecords.h"
 
 #include "common/DataErrors.h"
+#include "datafiles/InitialData.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/runtime/Conversions.h"
 
@@ -87,6 +88,14 @@ UnitOutcome savePracticeDetails(Connection &conn, const PracticeValues &values, 
 {
     return runSettingsUnit(
         conn, [&](TransactionGuard &unit) { writePracticeDetails(unit.connection(), values, stamp); });
+}
+
+UnitOutcome saveFirstRunPracticeDetails(Connection &conn, const PracticeValues &values, const QDateTime &stamp)
+{
+    return runSettingsUnit(conn, [&](TransactionGuard &unit) {
+        writePracticeDetails(unit.connection(), values, stamp);
+        datafiles::Mark_Setup_Step_Done(unit.connection(), datafiles::kSetupPracticeDetails);
+    });
 }
 
 UnitOutcome savePracticePrefs(Connection &conn, const PracticeValues &values, const PracticePrefs &prefs,

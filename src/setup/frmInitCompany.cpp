@@ -2,6 +2,7 @@
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "datafiles/InitialData.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Validation.h"
@@ -80,7 +81,8 @@ bool frmInitCompany::Save_Practice_Details()
 {
     const PracticeValues values = practiceValues();
     const QDateTime stamp = platform::os::now();
-    if (settings::savePracticeDetails(DataConnection, values, stamp) != platform::db::UnitOutcome::Committed)
+    if (settings::saveFirstRunPracticeDetails(DataConnection, values, stamp) !=
+        platform::db::UnitOutcome::Committed)
         return false;
     keepPracticeDetails(values, stamp);
     return true;

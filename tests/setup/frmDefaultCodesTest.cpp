@@ -140,3 +140,30 @@ TEST_F(DefaultCodesWindowTest, OnlyTheTickedLoadsRunAndAMissingFileIsPassedOverQ
 }
 
 } // namespace
+
+namespace {
+
+// Both loads and the set-up's mark of this step are one unit: a load that fails part-way keeps no row of
+// either file and leaves the step due, so the next start offers the codes again.
+TEST_F(DefaultCodesWindowTest, ALoadThatFailsKeepsNothingAndTheStepStaysDue)
+{
+    shipFiles();
+    datafiles::Init_System_Settings(DataConnection);
+    DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET SetupDue = ?"), {int(datafiles::kSetupDefaultCodes)});
+    const int nominalBefore = count(QStringLiteral("Nominal"));
+    DataConnection.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MatterTypes WHEN NEW.Code = 'PROB' "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    messages().answer(testsupport::MsgResult::vbOK, QStringLiteral("refused by the test"));
+    run(true, true);
+    EXPECT_EQ(count(QStringLiteral("Nominal")), nominalBefore);
+    EXPECT_EQ(count(QStringLiteral("MatterTypes")), 1);
+    EXPECT_EQ(datafiles::Setup_Steps_Due(DataConnection), datafiles::kSetupDefaultCodes);
+
+    DataConnection.execute(QStringLiteral("DROP TRIGGER refuse"));
+    run(true, true);
+    EXPECT_EQ(count(QStringLiteral("Nominal")), nominalBefore + 5);
+    EXPECT_EQ(count(QStringLiteral("MatterTypes")), 2);
+    EXPECT_EQ(datafiles::Setup_Steps_Due(DataConnection), 0);
+}
+
+} // namespace

@@ -268,3 +268,31 @@ TEST_F(InitCompanyTest, DetailsChangedByAnotherUserAreOverwrittenOnlyOnYes)
 }
 
 } // namespace
+
+namespace {
+
+// The set-up's mark of this step is cleared in the unit that saves the details, so a save that fails
+// keeps neither, and the next start asks for the details again.
+TEST_F(InitCompanyTest, TheSetUpMarkIsClearedOnlyWithTheSavedDetails)
+{
+    ASSERT_EQ(datafiles::Setup_Steps_Due(DataConnection), datafiles::kSetupAllSteps);
+    DataConnection.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF VatType ON SystemSettings "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("refused by the test"));
+    run([](frmInitCompany &w) {
+        typeInto(w.txtName, QStringLiteral("Smith & Co"));
+        click(w.cmdSave);
+    });
+    EXPECT_EQ(company().text(QStringLiteral("CompanyName")), QString());
+    EXPECT_EQ(datafiles::Setup_Steps_Due(DataConnection), datafiles::kSetupAllSteps);
+
+    DataConnection.execute(QStringLiteral("DROP TRIGGER refuse"));
+    run([](frmInitCompany &w) {
+        typeInto(w.txtName, QStringLiteral("Smith & Co"));
+        click(w.cmdSave);
+    });
+    EXPECT_EQ(company().text(QStringLiteral("CompanyName")), QStringLiteral("Smith & Co"));
+    EXPECT_EQ(datafiles::Setup_Steps_Due(DataConnection), datafiles::kSetupDefaultCodes);
+}
+
+} // namespace
