@@ -38,7 +38,7 @@ protected:
     static BatchResult payFromOffice(EntryBatch &batch, bool oneCheque = false)
     {
         return Post_Client_Batch(batch, TransType::BankPayment, FixedNominal::OfficeControl,
-                                 QStringLiteral("7650"), !oneCheque, oneCheque);
+                                 QStringLiteral("7650"), {.perEntry = !oneCheque, .oneForBatch = oneCheque});
     }
     static qint64 linesOf(const char *table, qint32 number)
     {
@@ -103,7 +103,8 @@ TEST_F(ClientBatchPosterTest, TheWorkedExamplesMoveTheirBalances)
                        vat = nominalBalance(QStringLiteral("8200"));
         const qint32 number = static_cast<qint32>(nextTransNumber());
         EntryBatch batch = batchOf({{m, c.net, c.vat}});
-        const BatchResult result = Post_Client_Batch(batch, c.type, c.control, c.ledger, false, false);
+        const BatchResult result =
+            Post_Client_Batch(batch, typeCode(c.type), c.control, c.ledger, ChequeOptions{});
         ASSERT_EQ(result.postedCount(), 1);
         EXPECT_EQ(officeBalance(m), money(c.office));
         EXPECT_EQ(clientBalance(m), money(c.client));
@@ -328,7 +329,7 @@ const bool crashingPosterRegistered =
             });
             EntryBatch batch = batchOf({{kM1, 10, 2}, {kM2, 20, 4}, {kM1, 30, 6}});
             Post_Client_Batch(batch, TransType::BankPayment, FixedNominal::OfficeControl,
-                              QStringLiteral("7650"), false, false, c);
+                              QStringLiteral("7650"), ChequeOptions{}, c);
             return 0;
         } catch (const std::exception &e) {
             std::fprintf(stderr, "peer: %s\n", e.what());
@@ -403,11 +404,12 @@ TEST(ShowUpdateFailure, NamesTheRowAndShowsTheGrossWithTwoDecimals)
     script.answer(MsgResult::vbRetry).answer(MsgResult::vbCancel);
     EXPECT_EQ(Show_Update_Failure(QStringLiteral("ABC001001"), QStringLiteral("R"), QStringLiteral("D"),
                                   Currency::fromRaw(12345000)),
-              kUpdateRetry);
+              UpdateAnswer::Retry);
     EXPECT_EQ(script.last().text, updateFailure(QStringLiteral("ABC001001"), QStringLiteral("R"),
                                                 QStringLiteral("D"), "1234.50"));
     EXPECT_EQ(script.last().icon, MsgIcon::vbExclamation);
-    EXPECT_EQ(Show_Update_Failure(QStringLiteral("7650"), QString(), QString(), Currency()), kUpdateCancel);
+    EXPECT_EQ(Show_Update_Failure(QStringLiteral("7650"), QString(), QString(), Currency()),
+              UpdateAnswer::Cancel);
     EXPECT_TRUE(script.last().text.contains(QStringLiteral("    Gross Amount: 0.00\r\n")));
 }
 
