@@ -253,6 +253,8 @@ PracticeFacts generatePractice(const GenerateOptions &options)
         TransactionGuard unit(conn);
         datafiles::Init_New_Data(unit, QStringLiteral("bench"), start);
         conn.execute(QStringLiteral("UPDATE SystemSettings SET OBalDate = ?"), {start});
+        // A generated practice has its details and codes: its first run is over.
+        conn.execute(QStringLiteral("UPDATE SystemSettings SET SetupDue = 0"));
         unit.commit();
     }
     common::Load_Default_Nominal_Codes(QStringLiteral(TOLVANE_DATA_DIR "/Nominal.Txt"));

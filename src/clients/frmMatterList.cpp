@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "platform/ui/Hourglass.h"
 #include "widgets/Twips.h"
+#include "widgets/WindowHandling.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -60,7 +61,8 @@ bool frmMatterList::Form_Load()
                       this));
     if (paged()->rowCount() == 0)
         return true;
-    showRow(paged()->firstAtOrAfter(startText(common::PickTarget ? common::PickTarget->text() : QString())));
+    showRow(
+        paged()->firstAtOrAfter(startText(widgets::PickTarget ? widgets::PickTarget->text() : QString())));
     Show_List_Client();
     on(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
        &frmMatterList::DataGrid1_RowColChange);
@@ -85,7 +87,7 @@ void frmMatterList::choose()
     const int row = currentRow();
     if (row < 0)
         return;
-    if (QLineEdit *box = common::PickTarget)
+    if (QLineEdit *box = widgets::PickTarget)
         box->setText(paged()->text(row, QStringLiteral("Number")));
     unload();
 }

@@ -217,6 +217,13 @@ void Add_Missing_Vat_Rates(Connection &main, const QString &)
                          {code});
 }
 
+void Add_Setup_Marker(Connection &main)
+{
+    if (main.tableExists(QStringLiteral("SystemSettings")) &&
+        !main.columnExists(QStringLiteral("SystemSettings"), QStringLiteral("SetupDue")))
+        main.execute(QStringLiteral("ALTER TABLE SystemSettings ADD COLUMN SetupDue INTEGER DEFAULT 0"));
+}
+
 void Upgrade_Earlier_Year_Files(const QString &dataFolder)
 {
     for (const QString &file : kEarlierYearFiles) {

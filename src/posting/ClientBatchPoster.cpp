@@ -1,6 +1,6 @@
 #include "posting/ClientBatchPoster.h"
 
-#include "platform/ui/Hourglass.h"
+#include "platform/ask/Pointer.h"
 #include "posting/Codes.h"
 #include "posting/LedgerLines.h"
 #include "posting/Writers.h"
@@ -21,7 +21,7 @@ BatchResult Post_Client_Batch(EntryBatch &Batch, TransType BatchType, const QStr
                               const QString &LedgerCode, ChequeOptions Cheques,
                               platform::db::Connection &conn)
 {
-    const platform::ui::Hourglass busy;
+    const platform::ask::Hourglass busy;
     const ClientSides sides = clientSides(BatchType, ControlCode);
     const bool charge = BatchType == TransType::MiscCharge;
     MatterT matters(conn);

@@ -1,6 +1,6 @@
 #include "posting/NominalBatchPoster.h"
 
-#include "platform/ui/Hourglass.h"
+#include "platform/ask/Pointer.h"
 #include "posting/Codes.h"
 #include "posting/LedgerLines.h"
 #include "posting/Writers.h"
@@ -23,7 +23,7 @@ BatchResult Post_Nominal_Batch(EntryBatch &Batch, TransType BatchType, const QSt
                                const QString &LedgerCode, ChequeOptions Cheques,
                                platform::db::Connection &conn)
 {
-    const platform::ui::Hourglass busy;
+    const platform::ask::Hourglass busy;
     const NominalSides sides = nominalSides(BatchType);
     NominalT nominals(conn);
     return postEntries(Batch,

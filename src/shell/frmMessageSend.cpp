@@ -6,10 +6,12 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "shell/MessageRecords.h"
 #include "shell/Terms.h"
 #include "shell/frmMessages.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
+#include "widgets/WindowHandling.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -161,7 +163,7 @@ void frmMessageSend::txtMessage_Change()
 
 void frmMessageSend::cmdUserList_Click()
 {
-    common::PickTarget = txtUser;
+    widgets::PickTarget = txtUser;
     if (userPickerOpener())
         userPickerOpener()(txtUser);
     else
@@ -171,8 +173,8 @@ void frmMessageSend::cmdUserList_Click()
 
 void frmMessageSend::cmdMatterList_Click()
 {
-    common::PickTarget = txtSubject;
-    common::PickTarget2 = txtSubject;
+    widgets::PickTarget = txtSubject;
+    widgets::PickTarget2 = txtSubject;
     if (matterPickerOpener())
         matterPickerOpener()(txtSubject);
     else
@@ -198,12 +200,7 @@ void frmMessageSend::cmdSend_Click()
     const QString to = txtUser->text();
     const QDateTime sent = platform::os::now();
     const platform::db::UnitOutcome outcome =
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-            common::DataConnection.execute(
-                QStringLiteral("INSERT INTO Messages (FromUser, ToUser, MessDate, MessSubject, MessDetails, "
-                               "MessRead, SenderDelete, ReceiverDelete) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {common::CurrentUser, to, sent, subject, details, false, false, false});
-        });
+        sendMessage(common::DataConnection, common::CurrentUser, to, sent, subject, details);
     if (outcome != platform::db::UnitOutcome::Committed && outcome != platform::db::UnitOutcome::Fatal) {
         // Not sent: the message stays on screen to be sent again.
         show();

@@ -1,10 +1,12 @@
 #include "widgets/PickList.h"
+#include "widgets/ColumnFit.h"
 
 #include "common/Globals.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/MdiMainForm.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
+#include "widgets/WindowHandling.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -115,7 +117,11 @@ int PickListModel::columnCount(const QModelIndex &parent) const
 
 QVariant PickListModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole && m_columns.at(index.column()).amount)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
         return {};
     // The rows' cursor belongs to the type-ahead; the grid reads a copy.
     Recordset row = m_rows;
@@ -150,7 +156,7 @@ PickList::PickList(int widthTwips, int heightTwips, QRect gridTwips)
 
 void PickList::openUnder(PickList *list, QLineEdit *box, PickAdjust adjust)
 {
-    common::PickTarget = box;
+    widgets::PickTarget = box;
     Form *opener = openerOf(*box);
     const bool child = opener && opener->isMdiChild();
     // The opener's window is its parent, so that it stays above it and goes with it.
@@ -185,6 +191,7 @@ void PickList::bindRows(Recordset rows, QVector<PickListModel::Column> columns)
     dgdGridList->setModel(model);
     for (int i = 0; i < model->columnCount(); ++i)
         dgdGridList->setColumnWidth(i, pixelsFromTwipsX(this, model->columns().at(i).width));
+    Keep_Columns_Fitted(*dgdGridList);
     dgdGridList->setEnabled(m_rows.recordCount() > 0);
     m_rows.moveFirst();
     setCurrentRow(m_rows.recordCount() > 0 ? 0 : -1);
@@ -215,7 +222,7 @@ void PickList::chooseCurrent(bool emptyFirst, const QString &field)
         return;
     m_rows.setPosition(row);
     const QString code = m_rows.text(field);
-    if (QLineEdit *box = common::PickTarget) {
+    if (QLineEdit *box = widgets::PickTarget) {
         // The box's change handling runs on each write, as its window expects of a picker.
         if (emptyFirst)
             box->setText(QString());
@@ -269,7 +276,7 @@ void PickList::Form_QueryUnload(bool &, platform::ui::UnloadMode mode)
 void PickList::Form_Unload()
 {
     hide();
-    QLineEdit *box = common::PickTarget;
+    QLineEdit *box = widgets::PickTarget;
     if (!Deactivated && box && box->isEnabled() && box->isVisible()) {
         box->window()->activateWindow();
         box->setFocus(Qt::OtherFocusReason);

@@ -74,7 +74,7 @@ const Expected kMainTables[] = {
     {"SystemSettings",
      "TransNumber Dummy VatType CurrentPeriod CurrentMonth Currency Rate ChequePrinting YearEnd "
      "S239Limit TimeUnit OBalDate ChequeType ChequeHoriz ChequeVert YearEnd1 TimeRef TimeWeekNum "
-     "TimeMultiplier YearEnd2 YearEnd3 YearEnd4"},
+     "TimeMultiplier YearEnd2 YearEnd3 YearEnd4 SetupDue"},
     {"Settings1",
      "ChequeLedger ExChequeRef CheckMonth Version CostsVat SupplierVat DefaultOffice DefaultClient "
      "CreateInvoice"},

@@ -9,6 +9,7 @@
 #include "shell/frmMessageRead.h"
 #include "shell/frmMessageSend.h"
 #include "shell/frmMessages.h"
+#include "widgets/WindowHandling.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -154,7 +155,7 @@ TEST_F(MessagesTest, EachBoxListsItsOwnSideNewestFirstAndTheInboxMarksUnread)
     EXPECT_TRUE(inbox[2].bold);
     EXPECT_EQ(w->labUnread->text(), QStringLiteral("2 unread messages"));
     EXPECT_EQ(numMessages(QStringLiteral("BOB")).toInt(), 3);
-    w->grab().save(QStringLiteral("/tmp/login-frmMessages.png"));
+    w->grab().save(tempFile(QStringLiteral("login-frmMessages.png")));
 
     w->SSTab1->setCurrentIndex(1);
     w->Get_Outbox_Entries();
@@ -198,7 +199,7 @@ TEST_F(MessagesTest, AMessageSentByOneUserShowsAsNewToAnother)
     });
     frmMessages *w = openMessages();
     w->SSTab1->setCurrentIndex(1);
-    modals().next(QStringLiteral("frmMessageSend"), [](Form &f) {
+    modals().next(QStringLiteral("frmMessageSend"), [this](Form &f) {
         auto &send = static_cast<frmMessageSend &>(f);
         EXPECT_EQ(send.windowTitle(), QStringLiteral("Send Message"));
         EXPECT_EQ(send.cmdMatterList->toolTip(), QStringLiteral("Select matter reference as subject"));
@@ -207,7 +208,7 @@ TEST_F(MessagesTest, AMessageSentByOneUserShowsAsNewToAnother)
         EXPECT_EQ(send.txtUser->text(), QStringLiteral("BOB"));
         typeText(send.txtSubject, QStringLiteral("  Completion "));
         typeText(send.txtMessage, QStringLiteral("Keys at reception."));
-        send.grab().save(QStringLiteral("/tmp/login-frmMessageSend.png"));
+        send.grab().save(tempFile(QStringLiteral("login-frmMessageSend.png")));
         click(send.cmdSend);
     });
     click(w->cmdIBSend);
@@ -325,8 +326,8 @@ TEST_F(MessagesTest, TheMatterListPutsTheChosenMatterNumberInPlaceOfTheSubject)
             pressKey(list->DataGrid1, Qt::Key_Return);
         });
         click(send.cmdMatterList);
-        EXPECT_EQ(common::PickTarget, send.txtSubject);
-        EXPECT_EQ(common::PickTarget2, send.txtSubject);
+        EXPECT_EQ(widgets::PickTarget, send.txtSubject);
+        EXPECT_EQ(widgets::PickTarget2, send.txtSubject);
         EXPECT_EQ(send.txtSubject->text(), QStringLiteral("SMI001002"));
         click(send.cmdCancel);
     });
@@ -350,7 +351,7 @@ TEST_F(MessagesTest, ReadingFromTheInboxMarksItReadAndFromTheOutboxWritesNothing
     EXPECT_EQ(read->txtDate->text(), QStringLiteral("03/06/2026 14:05:09"));
     EXPECT_EQ(read->txtMessage->toPlainText(), QStringLiteral("Please bill."));
     EXPECT_TRUE(read->cmdReply->isEnabled());
-    read->grab().save(QStringLiteral("/tmp/login-frmMessageRead.png"));
+    read->grab().save(tempFile(QStringLiteral("login-frmMessageRead.png")));
     EXPECT_EQ(flag(QStringLiteral("MessRead"), QStringLiteral("Fees")).toInt(), 1);
     w->Get_Inbox_Entries();
     EXPECT_FALSE(rowsOf(w->lsvInbox)[0].bold);

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Hourglass.h"
 #include "widgets/Layout.h"
+#include "widgets/WindowHandling.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -40,7 +41,7 @@ frmQuickList::frmQuickList()
 
 void frmQuickList::open(QLineEdit *box, const QString &typeCode)
 {
-    common::PickTarget = box;
+    widgets::PickTarget = box;
     auto *list = platform::ui::Forms::instance<frmQuickList>();
     // Its opener's window is its parent, so that it belongs to the opener's modal session and goes with it.
     list->setParent(box->window(), list->windowFlags());
@@ -94,7 +95,7 @@ void frmQuickList::choose()
         return;
     const QModelIndex current = DataGrid1->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
-    if (QLineEdit *box = common::PickTarget) {
+    if (QLineEdit *box = widgets::PickTarget) {
         // Change runs for each of the two, as the boxes' handlers expect of a picker.
         box->setText(QString());
         box->setText(model->item(row, 0)->text());
@@ -179,7 +180,7 @@ void frmQuickList::Form_Unload()
     hide();
     if (lostFocus)
         return;
-    QLineEdit *box = common::PickTarget;
+    QLineEdit *box = widgets::PickTarget;
     if (box && box->isEnabled() && box->isVisible())
         box->setFocus(Qt::OtherFocusReason);
 }

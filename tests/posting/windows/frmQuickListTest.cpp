@@ -7,6 +7,7 @@
 #include "platform/ui/MdiMainForm.h"
 #include "platform/ui/Validation.h"
 #include "support/TestFolders.h"
+#include "widgets/WindowHandling.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -149,14 +150,14 @@ TEST_F(QuickListTest, ListsTheCodesDescriptionsAlphabeticallyWithTheFirstCurrent
     frmQuickList *list = openWith(QStringLiteral("CLPY"), QStringLiteral("Search fee"));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->TypeCode, QStringLiteral("CLPY"));
-    EXPECT_EQ(common::PickTarget, entry->txtTransDetails);
+    EXPECT_EQ(widgets::PickTarget, entry->txtTransDetails);
     EXPECT_EQ(shownRows(list), (QStringList{"Agent's fee", "Court fee", "Search fee", "stamp duty"}));
     EXPECT_EQ(current(list), QStringLiteral("Agent's fee")) << "not the description already in the box";
     EXPECT_TRUE(list->DataGrid1->isEnabled());
     EXPECT_TRUE(list->windowFlags().testFlag(Qt::Popup));
     const QPoint under = entry->txtTransDetails->mapToGlobal(QPoint(0, entry->txtTransDetails->height()));
     EXPECT_LE((list->geometry().topLeft() - under).manhattanLength(), 4) << "just under the box";
-    list->grab().save(QStringLiteral("/tmp/pui-quicklist.png"));
+    list->grab().save(tempFile(QStringLiteral("pui-quicklist.png")));
     pressEscape();
     EXPECT_TRUE(closed());
 }
