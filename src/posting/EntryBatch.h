@@ -15,14 +15,21 @@ namespace posting {
 
 using platform::runtime::Currency;
 
-struct BatchRow
+// What every row of a batch has: its place, who entered it, its account, date and text.
+struct EntryHead
 {
     qint16 EntryNumber = 0;
     QString UserName;
-    QString Matter; // empty: a free row
+    QString Matter; // the entry's account; empty: a free row
     QDate Date;
     QString Details;
     QString Reference;
+
+    bool used() const { return !Matter.isEmpty(); }
+};
+
+struct BatchRow : EntryHead
+{
     Currency Gross;
     Currency Net;
     Currency Vat;
@@ -30,26 +37,16 @@ struct BatchRow
     qint16 WeekNumber = 0; // a time row's week; 0 for money entries
     QString Payee;
     QString SuppCode;
-
-    bool used() const { return !Matter.isEmpty(); }
 };
 
 // One entry of a time sheet.
-struct TimeRow
+struct TimeRow : EntryHead
 {
-    qint16 EntryNumber = 0;
-    QString UserName;
-    QString Matter; // empty: a free row
-    QDate Date;
-    QString Details;
-    QString Reference;
     Currency Charge;    // the time's value as shown
     Currency Units;     // as typed, to four places: the entry posts them, and its minutes, as whole numbers
     Currency Cost;      // the whole units times the fee earner's cost
     QString Multiplier; // the multiplier box's text; a sheet refuses one that is no number
     qint16 WeekNumber = 0;
-
-    bool used() const { return !Matter.isEmpty(); }
 };
 
 // A batch of rows of one kind: money entries (EntryBatch) or time entries (TimeSheet).
