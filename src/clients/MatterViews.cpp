@@ -3,6 +3,7 @@
 
 #include "common/RecordLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
@@ -26,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace clients {
 
@@ -284,12 +286,11 @@ QString dateText(const QDate &date)
     return Format(date, platform::runtime::ShortDate);
 }
 
-// The matter's balances, with its description shown; when there is no such matter, "No matter selected"
-// and the balance labels cleared.
-platform::db::Recordset readMatter(const QString &matter, QLabel *description,
-                                   std::initializer_list<QLabel *> balances)
+// The matter's description shown from its row; when there is no such matter, "No matter selected" and the
+// balance labels cleared.
+void showMatter(const platform::db::Recordset &rs, QLabel *description,
+                std::initializer_list<QLabel *> balances)
 {
-    platform::db::Recordset rs = common::DataConnection.query(SqlMatterBalances, {matter});
     if (rs.eof()) {
         description->setText(NoMatterText);
         for (QLabel *label : balances)
@@ -297,6 +298,13 @@ platform::db::Recordset readMatter(const QString &matter, QLabel *description,
     } else {
         description->setText(rs.text(QStringLiteral("Description")));
     }
+}
+
+platform::db::Recordset readMatter(const QString &matter, QLabel *description,
+                                   std::initializer_list<QLabel *> balances)
+{
+    platform::db::Recordset rs = common::DataConnection.query(SqlMatterBalances, {matter});
+    showMatter(rs, description, balances);
     return rs;
 }
 
@@ -334,6 +342,20 @@ QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter, platform::db
 QVector<MatterLedgerLine> Read_Matter_Time(const QString &matter, platform::db::Connection &conn)
 {
     return readLines(MatterTimeSql, matter, conn);
+}
+
+MatterLedgerRead Read_Matter_With_Lines(const QString &matter, bool timeLines, platform::db::Connection &conn)
+{
+    // A read unit (deferred: no lock is taken until the first read, and only a read lock then), ended as
+    // soon as both reads are in so it never holds the WAL back.
+    std::optional<platform::db::TransactionGuard> snapshot;
+    if (!conn.inTransaction())
+        snapshot.emplace(conn, platform::db::TransactionGuard::Mode::Deferred);
+    MatterLedgerRead read;
+    read.matter = conn.query(SqlMatterBalances, {matter});
+    if (!read.matter.eof())
+        read.lines = readLines(timeLines ? MatterTimeSql : MatterLedgerSql, matter, conn);
+    return read;
 }
 
 Currency Convert_Currency(Currency amount, int baseCurrency, float rate)
@@ -619,10 +641,12 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
     showGround(labOfficeBal_0, false);
     showGround(labClientBal_0, false);
     const QString matter = labTransMatRef_0->text();
-    const platform::db::Recordset rs = readMatter(matter, labTransMatDes_0, {labOfficeBal_0, labClientBal_0});
+    const MatterLedgerRead read = Read_Matter_With_Lines(matter, false);
+    const platform::db::Recordset &rs = read.matter;
+    showMatter(rs, labTransMatDes_0, {labOfficeBal_0, labClientBal_0});
     if (rs.eof())
         return;
-    const QVector<MatterLedgerLine> lines = Read_Matter_Ledger(matter);
+    const QVector<MatterLedgerLine> &lines = read.lines;
     Currency office;
     Currency client;
     if (lines.isEmpty())
@@ -892,10 +916,12 @@ void MatterViews::Load_Matter_Time(bool otherCurrency)
     lsvTimeList->clear();
     labTimeBal->setText(QStringLiteral("0.00"));
     const QString matter = labTransMatRef_2->text();
-    const platform::db::Recordset rs = readMatter(matter, labTransMatDes_2, {labTimeBal});
+    const MatterLedgerRead read = Read_Matter_With_Lines(matter, true);
+    const platform::db::Recordset &rs = read.matter;
+    showMatter(rs, labTransMatDes_2, {labTimeBal});
     if (rs.eof())
         return;
-    const QVector<MatterLedgerLine> lines = Read_Matter_Time(matter);
+    const QVector<MatterLedgerLine> &lines = read.lines;
     if (lines.isEmpty())
         addRow(lsvTimeList, TimeColumns,
                {Blank, Blank, Blank, QStringLiteral("No Time Transactions"), Blank, Blank, Blank, Blank});
