@@ -1,8 +1,8 @@
 // The ledger tabs of the client record window on a bare window holding the seven tab pages: the matter's
 // office and client ledger with running balances, conversions and drill-down, its bills and their lines,
 // and its time ledger; each read from what the posting engine wrote.
-#include "widgets/Layout.h"
 #include "clients/MatterViews.h"
+#include "widgets/Layout.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
@@ -886,7 +886,8 @@ const bool matterPosterRegistered =
             for (int i = 0; i < 10; ++i)
                 entries.append({args.value(0), 1000 + b * 10 + i});
             posting::EntryBatch batch = postingtest::batchOf(entries);
-            if (posting::Post_Client_Batch(batch, "BR", "8000", "7700", false, false).postedCount() != 10)
+            if (posting::Post_Client_Batch(batch, posting::TransType::BankReceipt, "8000", "7700", {})
+                    .postedCount() != 10)
                 return 1;
         }
         testsupport::peerSay(QStringLiteral("done"));
