@@ -60,7 +60,7 @@ bool frmMatterList::Form_Load()
                       this));
     if (paged()->rowCount() == 0)
         return true;
-    showRow(paged()->firstAtOrAfter(startText(common::PickTarget ? common::PickTarget->text() : QString())));
+    showRow(paged()->firstAtOrAfter(startText(PickTarget ? PickTarget->text() : QString())));
     Show_List_Client();
     on(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
        &frmMatterList::DataGrid1_RowColChange);
@@ -85,7 +85,7 @@ void frmMatterList::choose()
     const int row = currentRow();
     if (row < 0)
         return;
-    if (QLineEdit *box = common::PickTarget)
+    if (QLineEdit *box = PickTarget)
         box->setText(paged()->text(row, QStringLiteral("Number")));
     unload();
 }

@@ -341,9 +341,6 @@ void frmCompanyPrefs::cmdVatList_Click(int index)
 
 void frmCompanyPrefs::cmdOfficeBank_Click()
 {
-    common::PickTarget = txtOfficeBank;
-    common::NomListFrom = kPrefsLowestOfficeBank;
-    common::NomListTo = kPrefsHighestOfficeBank;
     widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,
                               QStringLiteral("The nominal account list"));
 }

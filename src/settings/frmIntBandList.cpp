@@ -39,7 +39,7 @@ void frmIntBandList::choose()
         return;
     m_rows.setPosition(row);
     const QString band = m_rows.text(QStringLiteral("BandNumber"));
-    if (QLineEdit *box = common::PickTarget)
+    if (QLineEdit *box = PickTarget)
         box->setText(band);
     unload();
 }
@@ -48,7 +48,7 @@ void frmIntBandList::Form_Unload()
 {
     hide();
     // Back to the box even when it is disabled, unless another window took the activation.
-    QLineEdit *box = common::PickTarget;
+    QLineEdit *box = PickTarget;
     if (!Deactivated && box && box->isVisible()) {
         box->window()->activateWindow();
         box->setFocus(Qt::OtherFocusReason);

@@ -161,7 +161,6 @@ void frmMessageSend::txtMessage_Change()
 
 void frmMessageSend::cmdUserList_Click()
 {
-    common::PickTarget = txtUser;
     if (userPickerOpener())
         userPickerOpener()(txtUser);
     else
@@ -171,8 +170,6 @@ void frmMessageSend::cmdUserList_Click()
 
 void frmMessageSend::cmdMatterList_Click()
 {
-    common::PickTarget = txtSubject;
-    common::PickTarget2 = txtSubject;
     if (matterPickerOpener())
         matterPickerOpener()(txtSubject);
     else

@@ -24,7 +24,7 @@ public:
     QString ReplyMess;
 
     // The user and matter pick lists belong to the settings and clients windows; each opens its list
-    // under the box it is given (PickTarget already set). Until one is installed its button says the list
+    // under the box it is given. Until one is installed its button says the list
     // is not available yet.
     using PickerOpener = std::function<void(QLineEdit *box)>;
     static void setUserPicker(PickerOpener open);

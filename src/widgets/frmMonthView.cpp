@@ -33,8 +33,8 @@ frmMonthView::frmMonthView() : Form(nullptr), mvTransDate(new QCalendarWidget(th
 
 void frmMonthView::open(QLineEdit *box)
 {
-    common::PickTarget = box;
     auto *view = platform::ui::Forms::instance<frmMonthView>();
+    view->PickTarget = box;
     // Its opener's window is its parent, so that it belongs to the opener's modal session and goes with it.
     view->setParent(box->window(), view->windowFlags());
     if (!view->load())
@@ -46,7 +46,7 @@ void frmMonthView::open(QLineEdit *box)
 bool frmMonthView::Form_Load()
 {
     mvTransDate->setMinimumDate(rt::earliestDate());
-    const QString text = common::PickTarget ? common::PickTarget->text() : QString();
+    const QString text = PickTarget ? PickTarget->text() : QString();
     const std::optional<QDate> boxDate = rt::parseDate(text);
     mvTransDate->setSelectedDate(boxDate ? std::max(*boxDate, rt::earliestDate()) : platform::os::today());
     adjustSize();
@@ -69,7 +69,7 @@ void frmMonthView::placeUnder(const QLineEdit *box)
 
 void frmMonthView::mvTransDate_DblClick(QDate date)
 {
-    if (QLineEdit *box = common::PickTarget) {
+    if (QLineEdit *box = PickTarget) {
         // Change runs for each of the two, as the boxes' handlers expect of a picker.
         box->setText(QString());
         box->setText(rt::CStr(date));
@@ -89,7 +89,7 @@ void frmMonthView::keyPressEvent(QKeyEvent *event)
 void frmMonthView::Form_Unload()
 {
     hide();
-    QLineEdit *box = common::PickTarget;
+    QLineEdit *box = PickTarget;
     if (box && box->isEnabled() && box->isVisible()) {
         box->setFocus(Qt::OtherFocusReason);
     }
