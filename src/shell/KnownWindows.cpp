@@ -18,7 +18,6 @@
 #include "settings/frmPayeeNames.h"
 #include "settings/frmTimeSettings.h"
 #include "settings/frmUserDetails.h"
-#include "settings/frmUserList.h"
 #include "settings/frmUsers.h"
 #include "settings/frmVatRates.h"
 #include "setup/frmRestoreData.h"
@@ -69,8 +68,6 @@ void registerKnownWindows()
     // With the module window open, the record task goes through its own button.
     registerProcedure(QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),
                       [](platform::ui::Form &form) { static_cast<clients::frmClients &>(form).cmdClientRecord_Click(); });
-    // Send picks its recipient from the user list.
-    frmMessageSend::setUserPicker([](QLineEdit *box) { settings::frmUserList::open(box); });
 }
 
 } // namespace shell

@@ -6,6 +6,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "settings/frmUserList.h"
 #include "shell/Terms.h"
 #include "shell/frmMessages.h"
 #include "widgets/Layout.h"
@@ -64,14 +65,17 @@ bool blankMessageText(const QString &text)
 
 } // namespace
 
-void frmMessageSend::setUserPicker(PickerOpener open)
+frmMessageSend::PickersScope::PickersScope(PickerOpener user, PickerOpener matter)
+    : previousUser_(std::move(userPickerOpener())), previousMatter_(std::move(matterPickerOpener()))
 {
-    userPickerOpener() = std::move(open);
+    userPickerOpener() = std::move(user);
+    matterPickerOpener() = std::move(matter);
 }
 
-void frmMessageSend::setMatterPicker(PickerOpener open)
+frmMessageSend::PickersScope::~PickersScope()
 {
-    matterPickerOpener() = std::move(open);
+    userPickerOpener() = std::move(previousUser_);
+    matterPickerOpener() = std::move(previousMatter_);
 }
 
 frmMessageSend::frmMessageSend()
@@ -164,8 +168,7 @@ void frmMessageSend::cmdUserList_Click()
     if (userPickerOpener())
         userPickerOpener()(txtUser);
     else
-        MsgBox(QStringLiteral("The list of users is not available yet."), MsgButtons::vbOKOnly,
-               MsgIcon::vbInformation, QStringLiteral("Information"));
+        settings::frmUserList::open(txtUser);
 }
 
 void frmMessageSend::cmdMatterList_Click()

@@ -320,7 +320,7 @@ const bool crashingPosterRegistered =
             c.open(args.value(0));
             const int dieAfter = args.value(1).toInt();
             int writes = 0;
-            setWriteHook([&](const QString &) {
+            const WriteHookScope dying([&](const QString &) {
                 if (++writes == dieAfter)
                     ::_exit(42);
             });

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <optional>
+
 using namespace testsupport;
 using platform::ui::Form;
 using platform::ui::Forms;
@@ -68,10 +70,20 @@ protected:
     }
     void TearDown() override
     {
-        frmMessageSend::setUserPicker({});
-        frmMessageSend::setMatterPicker({});
+        pickers.reset();
         SessionFixture::TearDown();
     }
+    // A recipient picker that writes `user` into its box.
+    void pickUser(const QString &user)
+    {
+        pickers.emplace(
+            [user](QLineEdit *box) {
+                box->setText(QString());
+                box->setText(user);
+            },
+            frmMessageSend::PickerOpener{});
+    }
+    std::optional<frmMessageSend::PickersScope> pickers;
 
     void addMessage(const QString &from, const QString &to, const QDateTime &when, const QString &subject,
                     bool read = false, bool senderDelete = false, bool receiverDelete = false,
@@ -188,10 +200,7 @@ TEST_F(MessagesTest, TheCountFollowsTheInboxSoOnlyLaterArrivalsAreNew)
 TEST_F(MessagesTest, AMessageSentByOneUserShowsAsNewToAnother)
 {
     common::CurrentUser = QStringLiteral("ANN");
-    frmMessageSend::setUserPicker([](QLineEdit *box) {
-        box->setText(QString());
-        box->setText(QStringLiteral("BOB"));
-    });
+    pickUser(QStringLiteral("BOB"));
     frmMessages *w = openMessages();
     w->SSTab1->setCurrentIndex(1);
     modals().next(QStringLiteral("frmMessageSend"), [](Form &f) {
@@ -279,10 +288,7 @@ TEST_F(MessagesTest, SendingNeedsARecipientAndSomethingToSay)
 TEST_F(MessagesTest, NobodyCanWriteToThemselvesAndTheTextStopsAtItsWidth)
 {
     common::CurrentUser = QStringLiteral("ANN");
-    frmMessageSend::setUserPicker([](QLineEdit *box) {
-        box->setText(QString());
-        box->setText(QStringLiteral("ANN"));
-    });
+    pickUser(QStringLiteral("ANN"));
     modals().next(QStringLiteral("frmMessageSend"), [this](Form &f) {
         auto &send = static_cast<frmMessageSend &>(f);
         click(send.cmdUserList);

@@ -3,12 +3,14 @@
 #include "common/Globals.h"
 #include "platform/crypto/Password.h"
 #include "platform/db/AttachedComputers.h"
+#include "platform/db/Connection.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Locale.h"
 #include "platform/os/Machine.h"
 #include "platform/printer/Printer.h"
+#include "platform/runtime/Dates.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
@@ -49,6 +51,7 @@ void resetProcessState()
     common::resetGlobals();
     os::resetFolders();
     os::unpinClock();
+    platform::runtime::setTodaySource(nullptr);
     pinnedMoment() = QDateTime();
     os::setComputerName(QString());
     os::resetLocaleFacts();
@@ -63,6 +66,7 @@ void resetProcessState()
     platform::desktop::setFolderChooser({});
     platform::desktop::setProgramStarter({});
     platform::db::setAttachedTiming({});
+    platform::db::setOpenSettings({});
     platform::printer::setCurrentPrinter(QString());
     platform::crypto::setPasswordLimits(platform::crypto::interactivePasswordLimits());
 }
