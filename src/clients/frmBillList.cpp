@@ -50,9 +50,7 @@ bool BillPickList::Form_Load()
         {QStringLiteral("Details"), QStringLiteral("Details"), m_outstandingOnly ? 1890 : 3030, {}}};
     if (m_outstandingOnly)
         columns.append({QStringLiteral("Amt. Due"), QStringLiteral("Outstanding"), 1140, amount});
-    bindRows(
-        common::DataConnection.query(sql, {PickTarget2 ? PickTarget2->text() : QString()}),
-        columns);
+    bindRows(common::DataConnection.query(sql, {PickTarget2 ? PickTarget2->text() : QString()}), columns);
     if (rows().recordCount() > 0)
         showRow(startRow(rows(), PickTarget ? PickTarget->text() : QString()));
     return true;

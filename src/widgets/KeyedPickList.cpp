@@ -33,8 +33,7 @@ void KeyedPickList::bindKeyedRows(Recordset rows, QVector<PickListModel::Column>
 {
     bindRows(std::move(rows), std::move(columns));
     if (m_rows.recordCount() > 0)
-        setCurrentRow(
-            startRow(m_rows, m_keyField, PickTarget ? PickTarget->text() : QString()));
+        setCurrentRow(startRow(m_rows, m_keyField, PickTarget ? PickTarget->text() : QString()));
     m_keyFind.rstSearchSet = &m_rows;
     m_keyFind.dgdGridList = dgdGridList;
 }

@@ -28,7 +28,6 @@ inline Currency money(qint64 units)
     return Currency::fromUnits(units);
 }
 
-
 inline const QString kM1 = QStringLiteral("ABC001001");
 inline const QString kM2 = QStringLiteral("ABC001002");
 inline const QString kTableLocked =
