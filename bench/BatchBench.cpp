@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -86,8 +88,10 @@ public:
                               "BillNumber, OutNet, OutVat, SuppCode) "
                               "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? FROM Matter_Details WHERE \"Number\" = ?");
         matterBalance_ = prepare("UPDATE Matter_Details SET Client_Bal = Client_Bal + ? WHERE \"Number\" = ?");
-        nominalLine_ = prepare("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing) "
-                               "SELECT ?, ?, ?, ?, ? FROM Nominal WHERE Code = ?");
+        nominalLine_ = prepare("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing, "
+                               "TransDate, TransNet, TransVat) SELECT ?, ?, ?, ?, ?, t.\"Date\", t.Net, t.Vat "
+                               "FROM Nominal a LEFT JOIN Transactions t ON t.\"Number\" = ? AND t.SubNumber = ? "
+                               "WHERE a.Code = ?");
         nominalBalance_ = prepare("UPDATE Nominal SET Balance = Balance + ? WHERE Code = ?");
     }
     ~RawPoster()
@@ -198,7 +202,9 @@ private:
         sqlite3_bind_int64(nominalLine_, 3, 0);
         text(nominalLine_, 4, side);
         sqlite3_bind_int64(nominalLine_, 5, 0);
-        text(nominalLine_, 6, code);
+        sqlite3_bind_int64(nominalLine_, 6, number);
+        sqlite3_bind_int64(nominalLine_, 7, 0);
+        text(nominalLine_, 8, code);
         change(nominalLine_);
         sqlite3_bind_int64(nominalBalance_, 1, amount);
         text(nominalBalance_, 2, code);
@@ -217,7 +223,8 @@ int runBatchBench(const Args &args)
 {
     openPractice(args.text(QStringLiteral("data")));
     common::CurrentUser = QStringLiteral("MANAGER");
-    const int rounds = int(args.number(QStringLiteral("rounds"), 5));
+    // Forty batches a side (1,200 rows): fewer spread the ratio by more than a tenth from run to run.
+    const int rounds = int(args.number(QStringLiteral("rounds"), 40));
     QStringList matters;
     for (platform::db::Recordset rs = common::DataConnection.query(
              QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE Reference <> 'ZZZ999' "
@@ -233,17 +240,33 @@ int runBatchBench(const Args &args)
     // One untimed batch each first: whichever ran first would otherwise pay for reading the file's pages.
     postThroughEngine(entriesOf(matters, 2 * rounds));
     raw.post(entriesOf(matters, 2 * rounds + 1));
-    // Alternating, so both meet the same disk and the same file sizes.
+    // Alternating, so both meet the same disk and the same file sizes. The ratio of each quarter of the
+    // rounds shows the spread within one run.
+    QVector<double> quarters;
+    double quarterEngine = 0;
+    double quarterRaw = 0;
     for (int round = 0; round < rounds; ++round) {
         const QVector<Entry> first = entriesOf(matters, 2 * round);
         const QVector<Entry> second = entriesOf(matters, 2 * round + 1);
-        engineSeconds += secondsOf([&] { postThroughEngine(first); });
-        rawSeconds += secondsOf([&] { raw.post(second); });
+        const double e = secondsOf([&] { postThroughEngine(first); });
+        const double r = secondsOf([&] { raw.post(second); });
+        engineSeconds += e;
+        rawSeconds += r;
+        quarterEngine += e;
+        quarterRaw += r;
+        if ((round + 1) % std::max(1, rounds / 4) == 0) {
+            quarters << quarterRaw / quarterEngine;
+            quarterEngine = quarterRaw = 0;
+        }
     }
     const double rows = double(rounds) * posting::kBatchSize;
     figure(QStringLiteral("batch engine"), rows / engineSeconds, QStringLiteral("rows/s"));
     figure(QStringLiteral("batch raw sqlite"), rows / rawSeconds, QStringLiteral("rows/s"));
     ratio(QStringLiteral("batch engine/raw"), rawSeconds / engineSeconds, QStringLiteral(">= 0.8"));
+    if (!quarters.isEmpty())
+        std::printf("batch engine/raw by quarter of the rounds: %.3f to %.3f (%d rows a side)\n",
+                    *std::min_element(quarters.begin(), quarters.end()),
+                    *std::max_element(quarters.begin(), quarters.end()), int(rows));
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "common/StartUp.h"
 #include "datafiles/FileNames.h"
 #include "platform/os/Folders.h"
 
@@ -120,6 +121,20 @@ void openPractice(const QString &dataFolder)
     common::DataPath = platform::os::asFolderWithSlash(dataFolder);
     platform::os::setDataFolder(common::DataPath);
     common::Open_Data_Connection();
+    // A practice kept from an older build is brought up to date as the program's start-up would.
+    QList<int> steps;
+    const double cpu = processCpuSeconds();
+    const double seconds =
+        secondsOf([&] { common::Upgrade_Data_File_Steps(common::DataConnection, common::DataPath, &steps); });
+    steps.removeAll(6);
+    steps.removeAll(16);
+    if (!steps.isEmpty()) {
+        QStringList numbers;
+        for (int step : steps)
+            numbers << QString::number(step);
+        std::printf("upgrade of the practice (steps %s): %.3f s (processor %.3f s)\n", qPrintable(numbers.join(u',')),
+                    seconds, processCpuSeconds() - cpu);
+    }
 }
 
 } // namespace bench

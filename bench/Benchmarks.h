@@ -9,5 +9,6 @@ int runGenerate(const Args &args);
 int runBatchBench(const Args &args);
 int runStartUpBench(const Args &args);
 int runReadsBench(const Args &args);
+int runLedgerReadsBench(const Args &args);
 
 } // namespace bench

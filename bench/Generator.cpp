@@ -11,11 +11,12 @@
 #include "platform/crypto/Password.h"
 #include "platform/db/TransactionGuard.h"
 #include "posting/Codes.h"
+#include "posting/LedgerLines.h"
 #include "posting/TransNumber.h"
-#include "posting/Writers.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTextStream>
 
 #include <algorithm>
@@ -57,11 +58,11 @@ private:
     std::mt19937_64 engine_;
 };
 
+// Each line moves its account by the amount the posting rule gives for the transaction line.
 struct NominalLine
 {
     QString code;
     QString side;
-    qint64 amount; // pence moved, as the poster passes it
 };
 
 struct MatterLine
@@ -84,7 +85,6 @@ struct SupplierLine
 {
     QString supplier;
     QString side;
-    qint64 amount;
 };
 
 // One transaction line and the ledger lines hanging off it.
@@ -112,36 +112,33 @@ QString amountText(qint64 p)
 class Writer
 {
 public:
-    explicit Writer(QTextStream *journal) : journal_(journal) {}
+    explicit Writer(QTextStream *journal) : journal_(journal)
+    {
+        if (journal_)
+            common::DataConnection.forEachRow(QStringLiteral("SELECT Code, TransType FROM Nominal"), {},
+                                              [&](const QVector<QVariant> &row) {
+                                                  kinds_.insert(row.at(0).toString(), row.at(1).toString());
+                                              });
+    }
 
     void write(qint32 number, const QDate &date, const QVector<Line> &lines)
     {
         for (int sub = 0; sub < lines.size(); ++sub) {
             const Line &l = lines.at(sub);
-            const auto s = static_cast<qint16>(sub);
-            transactions_.AddTrans(date, l.details, l.reference, l.vatCode, pence(l.vat), pence(l.net), number,
-                                   s, l.type);
-            if (l.matter) {
-                matters_.AddTrans(l.matter->matter, number, s, l.matter->side,
-                                  static_cast<qint16>(l.matter->status), l.matter->billNumber, Currency(),
-                                  Currency(), QString());
-                matters_.UpdateBalance(l.matter->matter, pence(l.net), l.matter->side);
-            }
-            if (l.time) {
-                times_.AddTrans(l.time->matter, number, s, Side::Debit, l.time->units,
-                                date.weekNumber(), l.time->feeEarner,
-                                static_cast<qint16>(posting::TimeStatus::Unbilled), pence(l.time->cost), 1,
-                                l.time->units * 6);
-                times_.UpdateBalance(l.time->matter, pence(l.net), Side::Debit);
-            }
-            if (l.supplier) {
-                creditors_.AddTrans(l.supplier->supplier, number, s, l.supplier->side, Currency());
-                creditors_.UpdateBalance(l.supplier->supplier, pence(l.supplier->amount), l.supplier->side);
-            }
-            for (const NominalLine &n : l.nominal) {
-                nominals_.AddTrans(n.code, number, s, n.side, false);
-                nominals_.UpdateBalance(n.code, pence(n.amount), n.side);
-            }
+            posting::LedgerLines ledger(common::DataConnection,
+                                        {date, l.details, l.reference, l.vatCode, pence(l.vat), pence(l.net),
+                                         number, static_cast<qint16>(sub), l.type});
+            if (l.matter)
+                ledger.matter(l.matter->matter, l.matter->side, static_cast<qint16>(l.matter->status),
+                              l.matter->billNumber);
+            if (l.time)
+                ledger.time(l.time->matter, Side::Debit, l.time->units, date.weekNumber(), l.time->feeEarner,
+                            static_cast<qint16>(posting::TimeStatus::Unbilled), pence(l.time->cost), 1,
+                            l.time->units * 6);
+            if (l.supplier)
+                ledger.creditor(l.supplier->supplier, l.supplier->side);
+            for (const NominalLine &n : l.nominal)
+                ledger.nominal(n.code, n.side);
         }
         if (journal_)
             writeJournal(number, date, lines);
@@ -154,9 +151,13 @@ private:
         out << date.toString(QStringLiteral("yyyy/MM/dd")) << " (" << number << ") " << lines.first().details
             << '\n';
         for (const Line &l : lines) {
-            for (const NominalLine &n : l.nominal)
-                out << "    Nominal:" << n.code << "  " << amountText(n.side == Side::Credit ? -n.amount : n.amount)
-                    << '\n';
+            for (const NominalLine &n : l.nominal) {
+                const qint64 amount =
+                    posting::nominalAmountOf(kinds_.value(n.code), pence(l.net), pence(l.vat)).raw() /
+                    (Currency::Scale / 100);
+                out << "    Nominal:" << n.code << "  "
+                    << amountText(n.side == Side::Credit ? -amount : amount) << '\n';
+            }
             if (l.matter) {
                 const posting::MatterMove m = posting::matterMoveOf(l.matter->side);
                 out << "    (Matter:" << l.matter->matter << (m.office ? ":Office)  " : ":Client)  ")
@@ -166,11 +167,7 @@ private:
     }
 
     QTextStream *journal_;
-    posting::Transaction transactions_;
-    posting::MatterT matters_;
-    posting::NominalT nominals_;
-    posting::CreditorT creditors_;
-    posting::TimeT times_;
+    QHash<QString, QString> kinds_;
 };
 
 const char *const kSurnameStarts[] = {"Ab",  "Bar", "Cal", "Dun", "El",  "Far", "Gil", "Har",
@@ -254,6 +251,8 @@ PracticeFacts generatePractice(const GenerateOptions &options)
         TransactionGuard unit(conn);
         datafiles::Init_New_Data(unit, QStringLiteral("bench"), start);
         conn.execute(QStringLiteral("UPDATE SystemSettings SET OBalDate = ?"), {start});
+        // A generated practice has its details and codes: its first run is over.
+        conn.execute(QStringLiteral("UPDATE SystemSettings SET SetupDue = 0"));
         unit.commit();
     }
     common::Load_Default_Nominal_Codes(QStringLiteral(TOLVANE_DATA_DIR "/Nominal.Txt"));
@@ -328,20 +327,20 @@ PracticeFacts generatePractice(const GenerateOptions &options)
             const qint64 a = dice.between(5000, 500000);
             lines.append({TransType::BankReceipt, QStringLiteral("Received from client"), ref,
                           QStringLiteral("0"), a, 0, MatterLine{matter, Side::ClientCredit}, {}, {},
-                          {{kClientBank, Side::Debit, a}, {Fixed::ClientControl, Side::Credit, a}}});
+                          {{kClientBank, Side::Debit}, {Fixed::ClientControl, Side::Credit}}});
         } else if (kind < 35) { // paid out of client account
             const qint64 a = dice.between(1000, 200000);
             lines.append({TransType::BankPayment, QStringLiteral("Paid on behalf of client"), ref,
                           QStringLiteral("0"), a, 0, MatterLine{matter, Side::ClientDebit}, {}, {},
-                          {{kClientBank, Side::Credit, a}, {Fixed::ClientControl, Side::Debit, a}}});
+                          {{kClientBank, Side::Credit}, {Fixed::ClientControl, Side::Debit}}});
         } else if (kind < 45) { // an outlay from office account
             const qint64 a = dice.between(500, 50000);
             const qint64 v = dice.below(2) == 0 ? (a * 20 + 50) / 100 : 0;
             lines.append({TransType::BankPayment, QStringLiteral("Outlay"), ref, v ? QStringLiteral("1") : QStringLiteral("0"),
                           a, v, MatterLine{matter, Side::OfficeDebit}, {}, {},
-                          {{kOfficeBank, Side::Credit, a + v}, {Fixed::OfficeControl, Side::Debit, a}}});
+                          {{kOfficeBank, Side::Credit}, {Fixed::OfficeControl, Side::Debit}}});
             if (v)
-                lines.last().nominal.append({Fixed::VatControl, Side::Debit, v});
+                lines.last().nominal.append({Fixed::VatControl, Side::Debit});
         } else if (kind < 60) { // a bill: fees and their VAT
             const qint64 fees = dice.between(10000, 300000);
             const qint64 v = (fees * 20 + 50) / 100;
@@ -349,15 +348,17 @@ PracticeFacts generatePractice(const GenerateOptions &options)
             const QString income = kFeeIncome.at(int(dice.below(kFeeIncome.size())));
             lines.append({TransType::CostsIssued, QStringLiteral("Our fees"), ref, QStringLiteral("1"), fees, 0,
                           MatterLine{matter, Side::OfficeDebit, posting::BillStatus::Billed, billNumber}, {}, {},
-                          {{income, Side::Credit, fees}, {Fixed::OfficeControl, Side::Debit, fees}}});
+                          {{income, Side::Credit}, {Fixed::OfficeControl, Side::Debit}}});
+            // The bill's VAT line carries its VAT in both columns: the matter and "7500" move by its net,
+            // the VAT account by its VAT.
             lines.append({TransType::CostsIssued, QStringLiteral("VAT on our fees"), ref, QStringLiteral("1"), v,
-                          0, MatterLine{matter, Side::OfficeDebit, posting::BillStatus::BillVat, billNumber}, {},
-                          {}, {{Fixed::VatControl, Side::Credit, v}, {Fixed::OfficeControl, Side::Debit, v}}});
+                          v, MatterLine{matter, Side::OfficeDebit, posting::BillStatus::BillVat, billNumber}, {},
+                          {}, {{Fixed::VatControl, Side::Credit}, {Fixed::OfficeControl, Side::Debit}}});
         } else if (kind < 65) { // a bill paid into office account
             const qint64 a = dice.between(10000, 360000);
             lines.append({TransType::BankReceipt, QStringLiteral("Bill paid"), ref, QStringLiteral("0"), a, 0,
                           MatterLine{matter, Side::OfficeCredit}, {}, {},
-                          {{kOfficeBank, Side::Debit, a}, {Fixed::OfficeControl, Side::Credit, a}}});
+                          {{kOfficeBank, Side::Debit}, {Fixed::OfficeControl, Side::Credit}}});
         } else if (kind < 90) { // time recorded
             const int units6 = int(dice.between(1, 12));
             const qint64 charge = units6 * 2500;
@@ -366,16 +367,16 @@ PracticeFacts generatePractice(const GenerateOptions &options)
                           TimeLine{matter, QString::fromLatin1(kFeeEarners[dice.below(std::size(kFeeEarners))]),
                                    units6, qint64(units6) * 1000},
                           {},
-                          {{Fixed::TimeControl, Side::Debit, charge}, {Fixed::TimeSuspense, Side::Credit, charge}}});
+                          {{Fixed::TimeControl, Side::Debit}, {Fixed::TimeSuspense, Side::Credit}}});
         } else { // a supplier's invoice charged to the matter
             const qint64 a = dice.between(2000, 80000);
             const qint64 v = (a * 20 + 50) / 100;
             lines.append({TransType::SupplierInvoice, QStringLiteral("Supplier invoice"), ref, QStringLiteral("1"),
                           a, v, MatterLine{matter, Side::OfficeDebit}, {},
-                          SupplierLine{suppliers.at(int(dice.below(suppliers.size()))), Side::Credit, a + v},
-                          {{Fixed::SuppliersControl, Side::Credit, a + v},
-                           {Fixed::VatControl, Side::Debit, v},
-                           {Fixed::OfficeControl, Side::Debit, a}}});
+                          SupplierLine{suppliers.at(int(dice.below(suppliers.size()))), Side::Credit},
+                          {{Fixed::SuppliersControl, Side::Credit},
+                           {Fixed::VatControl, Side::Debit},
+                           {Fixed::OfficeControl, Side::Debit}}});
         }
         writer.write(posting::Take_Trans_Number(units.unit()), date, lines);
         units.step();

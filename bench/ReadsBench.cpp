@@ -174,7 +174,12 @@ int runReadsBench(const Args &args)
         std::printf("ledger comparison skipped (%s)\n", ledger.isEmpty() ? "ledger not installed" : "no journal");
         return 0;
     }
-    const LedgerRun bal = runLedger(ledger, {QStringLiteral("-f"), journal, QStringLiteral("bal")});
+    // `ledger bal` grows with the square of an account's siblings (over 20 minutes at 100,000): run only
+    // where it ends in minutes.
+    constexpr qint64 kLedgerBalLimit = 20000;
+    const bool balRuns = size <= kLedgerBalLimit;
+    const LedgerRun bal =
+        balRuns ? runLedger(ledger, {QStringLiteral("-f"), journal, QStringLiteral("bal")}) : LedgerRun{};
     const QString format = QStringLiteral("--format=%(display_total)\n");
     const LedgerRun regMatter = runLedger(
         ledger, {QStringLiteral("-f"), journal, QStringLiteral("reg"), QStringLiteral("^Matter:") + facts.busiestMatter, format});
@@ -182,7 +187,10 @@ int runReadsBench(const Args &args)
         ledger, {QStringLiteral("-f"), journal, QStringLiteral("reg"), QStringLiteral("^Nominal:") + facts.clientBank, format});
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
-    figure(QStringLiteral("ledger bal"), bal.seconds * 1000, QStringLiteral("ms"));
+    if (balRuns)
+        figure(QStringLiteral("ledger bal"), bal.seconds * 1000, QStringLiteral("ms"));
+    else
+        std::printf("ledger bal not run above %lld transactions\n", static_cast<long long>(kLedgerBalLimit));
     figure(QStringLiteral("ledger reg matter"), regMatter.seconds * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("ledger reg nominal"), regBank.seconds * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("ledger peak memory"), double(children.ru_maxrss) / 1024.0, QStringLiteral("MiB"));

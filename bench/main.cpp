@@ -3,6 +3,7 @@
 //   batch    --data DIR [--rounds R]
 //   startup  --data DIR [--work DIR]
 //   reads    --data DIR [--runs R] [--journal FILE]
+//   ledgers  --data DIR [--runs R]     (on a copy: rebuilds the client bank's items)
 // Figures go to standard output. The exit code is not 0 only when something broke, never for a figure.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
@@ -51,7 +52,7 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tolvane-bench generate|batch|startup|reads --data DIR [options]\n");
+    std::fprintf(stderr, "usage: tolvane-bench generate|batch|startup|reads|ledgers --data DIR [options]\n");
     return 64;
 }
 
@@ -107,6 +108,8 @@ int main(int argc, char **argv)
             code = bench::runStartUpBench(options);
         else if (command == QStringLiteral("reads"))
             code = bench::runReadsBench(options);
+        else if (command == QStringLiteral("ledgers"))
+            code = bench::runLedgerReadsBench(options);
         else
             code = usage();
     } catch (const std::exception &e) {

@@ -8,6 +8,9 @@
 #include "setup/frmFindDataPath.h"
 #include "shell/Splash.h"
 
+#include <QDir>
+#include <QIcon>
+
 #include <cstdlib>
 
 namespace {
@@ -25,6 +28,9 @@ int main(int argc, char **argv)
 {
     platform::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
+    // Every window, the child windows included, shows the program's own icon rather than the toolkit's.
+    QApplication::setWindowIcon(
+        QIcon(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tolvane.png"))));
 
     QString problem;
     if (!platform::printer::loadReportFonts(&problem)) {

@@ -398,4 +398,39 @@ StatusCheck checkMatterStatusChange(Connection &conn, int statusIndex, const QSt
     return check;
 }
 
+UndertakingChange saveUndertaking(Connection &conn, const QString &matterNumber, std::optional<qint64> id,
+                                  const UndertakingFields &f)
+{
+    UndertakingChange change;
+    change.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+        if (!id) {
+            unit.connection().execute(
+                QStringLiteral("INSERT INTO Undertakings (MatterRef,DateOfUT,DetailsOfUT,"
+                               "DischargeDate,GivenRecUT,TypeOfUT) VALUES (?,?,?,?,?,?)"),
+                {matterNumber, f.given, f.details, f.discharged, f.givenRec, f.type});
+            change.rowMissing = false;
+        } else {
+            change.rowMissing =
+                unit.connection().execute(
+                    QStringLiteral(
+                        "UPDATE Undertakings SET DateOfUT = ?, DetailsOfUT = ?, DischargeDate = ?, "
+                        "GivenRecUT = ?, TypeOfUT = ? WHERE MatterRef = ? AND IDNumber = ?"),
+                    {f.given, f.details, f.discharged, f.givenRec, f.type, matterNumber, *id}) == 0;
+        }
+    });
+    return change;
+}
+
+UndertakingChange deleteUndertaking(Connection &conn, const QString &matterNumber, qint64 id)
+{
+    UndertakingChange change;
+    change.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+        change.rowMissing =
+            unit.connection().execute(
+                QStringLiteral("DELETE FROM Undertakings WHERE MatterRef = ? AND IDNumber = ?"),
+                {matterNumber, id}) == 0;
+    });
+    return change;
+}
+
 } // namespace clients

@@ -146,4 +146,20 @@ struct StatusCheck
 };
 StatusCheck checkMatterStatusChange(platform::db::Connection &conn, int statusIndex, const QString &matterNumber);
 
+// The columns of Undertakings that the undertakings tab edits.
+struct UndertakingFields
+{
+    QDate given, discharged; // null: none
+    QString details, givenRec, type;
+};
+struct UndertakingChange
+{
+    platform::db::UnitOutcome outcome = platform::db::UnitOutcome::Cancelled;
+    bool rowMissing = false; // another workstation deleted the undertaking: nothing changed
+};
+// A new undertaking of the matter when id is empty, else the matter's undertaking id; one unit.
+UndertakingChange saveUndertaking(platform::db::Connection &conn, const QString &matterNumber,
+                                  std::optional<qint64> id, const UndertakingFields &fields);
+UndertakingChange deleteUndertaking(platform::db::Connection &conn, const QString &matterNumber, qint64 id);
+
 } // namespace clients

@@ -1,4 +1,5 @@
 #include "clients/MatterViews.h"
+#include "widgets/ColumnFit.h"
 
 #include "common/RecordLookups.h"
 #include "platform/db/Connection.h"
@@ -238,6 +239,7 @@ float setColumnShares(QTreeWidget *list, int reserve, const QVector<int> &shares
         const int twips = int(std::lround(double(unit) * shares.at(i)));
         list->setColumnWidth(i, std::max(0, widgets::pixelsFromTwipsX(list, twips)));
     }
+    widgets::Keep_Columns_Fitted(*list);
     return unit;
 }
 

@@ -1,5 +1,7 @@
 #include "clients/UndertakingsTab.h"
+#include "widgets/ColumnFit.h"
 
+#include "clients/ClientRecords.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "common/RecordLookups.h"
@@ -338,6 +340,7 @@ void UndertakingsTab::Layout_Undertaking_Grid()
     for (int c = 0; c < 5; ++c)
         dtgUndertakings->setColumnWidth(
             c, std::max(0, widgets::pixelsFromTwipsX(dtgUndertakings, int(unit * shares[c]))));
+    widgets::Keep_Columns_Fitted(*dtgUndertakings);
 }
 
 bool UndertakingsTab::Check_Undertaking()
@@ -423,34 +426,19 @@ void UndertakingsTab::cmdUpdateUT_Click()
 {
     if (readOnly() || (!NewUndertaking && m_editedId == 0) || !Check_Undertaking())
         return;
-    const QString matter = labUTMatRef->text();
-    const QDate given = undertakingDateOf(txtUTDateGiven);
-    const QDate discharged = undertakingDateOf(txtUTDateDischarged);
-    const QString details = txtUTDetails->text();
-    const QString letter = givenRecLetter(cboUTGivenRec->currentIndex());
-    const QString type = txtUTType->text();
-    int changed = 0;
-    const bool adding = NewUndertaking;
-    const platform::db::UnitOutcome outcome =
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion())
-            .run([&](platform::db::TransactionGuard &unit) {
-                if (adding)
-                    changed = unit.connection().execute(
-                        QStringLiteral(
-                            "INSERT INTO Undertakings (MatterRef,DateOfUT,DetailsOfUT,DischargeDate,"
-                            "GivenRecUT,TypeOfUT) VALUES (?,?,?,?,?,?)"),
-                        {matter, given, details, discharged, letter, type});
-                else
-                    changed = unit.connection().execute(
-                        QStringLiteral(
-                            "UPDATE Undertakings SET DateOfUT = ?, DetailsOfUT = ?, DischargeDate = ?, "
-                            "GivenRecUT = ?, TypeOfUT = ? WHERE MatterRef = ? AND IDNumber = ?"),
-                        {given, details, discharged, letter, type, matter, m_editedId});
-            });
+    UndertakingFields fields;
+    fields.given = undertakingDateOf(txtUTDateGiven);
+    fields.discharged = undertakingDateOf(txtUTDateDischarged);
+    fields.details = txtUTDetails->text();
+    fields.givenRec = givenRecLetter(cboUTGivenRec->currentIndex());
+    fields.type = txtUTType->text();
+    const UndertakingChange change =
+        saveUndertaking(common::DataConnection, labUTMatRef->text(),
+                        NewUndertaking ? std::nullopt : std::optional<qint64>(m_editedId), fields);
     // Not stored (the user cancelled at a lock, or the program is ending): the entry stays as typed.
-    if (outcome != platform::db::UnitOutcome::Committed)
+    if (change.outcome != platform::db::UnitOutcome::Committed)
         return;
-    if (!adding && changed == 0)
+    if (change.rowMissing)
         MsgBox(QStringLiteral("This undertaking was not updated: another user has deleted it."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
     NewUndertaking = false;
@@ -483,19 +471,11 @@ void UndertakingsTab::cmdDeleteUT_Click()
     if (MsgBox(QStringLiteral("Are you sure you want to delete this undertaking?"), MsgButtons::vbYesNo,
                MsgIcon::vbQuestion, QStringLiteral("Delete Undertaking")) != MsgResult::vbYes)
         return;
-    const QString matter = labUTMatRef->text();
-    const qint64 id = m_editedId;
-    int changed = 0;
-    const platform::db::UnitOutcome outcome =
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion())
-            .run([&](platform::db::TransactionGuard &unit) {
-                changed = unit.connection().execute(
-                    QStringLiteral("DELETE FROM Undertakings WHERE MatterRef = ? AND IDNumber = ?"),
-                    {matter, id});
-            });
-    if (outcome != platform::db::UnitOutcome::Committed)
+    const UndertakingChange change =
+        deleteUndertaking(common::DataConnection, labUTMatRef->text(), m_editedId);
+    if (change.outcome != platform::db::UnitOutcome::Committed)
         return;
-    if (changed == 0)
+    if (change.rowMissing)
         MsgBox(QStringLiteral("This undertaking was not deleted: another user has deleted it already."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
     cmdClearUT_Click();

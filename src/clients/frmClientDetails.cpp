@@ -1,4 +1,5 @@
 #include "clients/frmClientDetails.h"
+#include "widgets/ColumnFit.h"
 
 #include "clients/ClientRecords.h"
 #include "clients/frmClientList.h"
@@ -1416,6 +1417,7 @@ void frmClientDetails::Load_Matter_List()
     const int width = qMax(lsvMatterList->viewport()->width(), 600);
     for (int c = 0; c < 6; ++c)
         lsvMatterList->setColumnWidth(c, width * kMatterListShares[c] / 100);
+    widgets::Keep_Columns_Fitted(*lsvMatterList);
     Fill_Matter_List(1, true, QString());
 }
 

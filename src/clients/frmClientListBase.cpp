@@ -1,4 +1,5 @@
 #include "clients/frmClientListBase.h"
+#include "widgets/ColumnFit.h"
 
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
@@ -113,6 +114,7 @@ void ClientsPickList::bindPaged(PagedRows *rows)
     DataGrid1->setModel(rows);
     for (int i = 0; i < rows->columnCount(); ++i)
         DataGrid1->setColumnWidth(i, widgets::pixelsFromTwipsX(this, rows->columns().at(i).width));
+    widgets::Keep_Columns_Fitted(*DataGrid1);
     DataGrid1->setEnabled(rows->rowCount() > 0);
     showRow(0);
     if (DataGrid1->isEnabled())

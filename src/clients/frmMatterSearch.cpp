@@ -25,8 +25,8 @@ frmMatterSearch::frmMatterSearch()
            {QStringLiteral("Old Reference"), QStringLiteral("OldRef"), 1450, {}},
            {QStringLiteral("Code"), QStringLiteral("Description_Code"), 675, {}},
            {QStringLiteral("Details"), QStringLiteral("Description"), 3780, {}},
-           {QStringLiteral("Office Bal."), QStringLiteral("Office_Bal"), 1260, searchBalanceText},
-           {QStringLiteral("Client Bal."), QStringLiteral("Client_Bal"), 1260, searchBalanceText}},
+           {QStringLiteral("Office Bal."), QStringLiteral("Office_Bal"), 1260, searchBalanceText, true},
+           {QStringLiteral("Client Bal."), QStringLiteral("Client_Bal"), 1260, searchBalanceText, true}},
           {12, 15, 7, 39, 13, 13}, 10380, 6795, common::MatterSearchPlace)
 {
     placeTwips(Frame1, {30, 0, 10095, 1095});

@@ -3,6 +3,8 @@
 // the same user name. Checks, not locks. None handles a database error: it reaches the caller.
 #pragma once
 
+#include "platform/db/Connection.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -38,6 +40,8 @@ bool Check_Other_Users_Active(const QString &UserName);
 
 // Writes the code on the MANAGER user (inside the caller's unit when one is open); no row is added.
 void Set_Manager_Process(ManagerProcess ProcessCode);
+// The same through conn, the connection of the caller's unit.
+void Set_Manager_Process(platform::db::Connection &conn, ManagerProcess ProcessCode);
 
 // True when another workstation has logged in under UserName since LoginStamp, after the warning; the
 // caller then calls Quit_Program. Always false while an earlier year is open.

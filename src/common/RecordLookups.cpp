@@ -4,6 +4,8 @@
 #include "platform/db/Values.h"
 #include "platform/runtime/Error.h"
 
+#include <algorithm>
+
 namespace common {
 
 using platform::db::Recordset;
@@ -81,27 +83,98 @@ QString Get_Trans_Matter(qint32 transNumber)
     return rs.eof() ? QString() : rs.text(QStringLiteral("MatterRef"));
 }
 
+namespace {
+
+// What the amount kind takes of a line's signed net and VAT.
+Currency byKind(const QString &kind, Currency net, Currency vat)
+{
+    if (kind == QLatin1String("G"))
+        return net + vat;
+    if (kind == QLatin1String("N"))
+        return net;
+    if (kind == QLatin1String("V"))
+        return vat;
+    return Currency();
+}
+
+// A line's net or VAT, added for a debit line and subtracted for any other, counted when dated up to a
+// bound: the bound's parameter comes first, then "D".
+QString signedUpTo(const char *column)
+{
+    return QStringLiteral("SUM(CASE WHEN n.TransDate <= ? THEN CASE WHEN n.DebitCredit = ? THEN "
+                          "COALESCE(n.%1, 0) ELSE -COALESCE(n.%1, 0) END ELSE 0 END)")
+        .arg(QLatin1String(column));
+}
+
+} // namespace
+
 Currency Get_Nominal_Balance_At(const QDate &at, const QString &nominalCode, const QString &kind)
 {
-    QString amount;
-    if (kind == QLatin1String("G"))
-        amount = QStringLiteral("COALESCE(Transactions.Net, 0) + COALESCE(Transactions.Vat, 0)");
-    else if (kind == QLatin1String("N"))
-        amount = QStringLiteral("COALESCE(Transactions.Net, 0)");
-    else if (kind == QLatin1String("V"))
-        amount = QStringLiteral("COALESCE(Transactions.Vat, 0)");
-    else
+    if (kind != QLatin1String("G") && kind != QLatin1String("N") && kind != QLatin1String("V"))
         return Currency();
-    // One sum for the whole account: the trial balance asks this of every account.
-    const QVariant sum = DataConnection.scalar(
+    // The lines carry their transaction line's date and amounts: one range of one index.
+    const Recordset rs = DataConnection.query(
         QStringLiteral(
-            "SELECT SUM(CASE WHEN NominalTrans.DebitCredit = ? THEN %1 ELSE -(%1) END) "
-            "FROM Transactions INNER JOIN NominalTrans ON Transactions.\"Number\" = NominalTrans.TransLink "
-            "AND Transactions.SubNumber = NominalTrans.SubLink "
-            "WHERE NominalTrans.NomCode = ? AND Transactions.\"Date\" <= ?")
-            .arg(amount),
-        {QStringLiteral("D"), nominalCode, at});
-    return platform::db::currencyOf(sum);
+            "SELECT %1 AS Net, %2 AS Vat FROM NominalTrans n WHERE n.NomCode = ? AND n.TransDate <= ?")
+            .arg(signedUpTo("TransNet"), signedUpTo("TransVat")),
+        {at, QStringLiteral("D"), at, QStringLiteral("D"), nominalCode, at});
+    return byKind(kind, platform::db::currencyOf(rs.value(0)), platform::db::currencyOf(rs.value(1)));
+}
+
+QVector<NominalBalances> Get_Nominal_Balances_At(const QVector<QDate> &dates)
+{
+    QVector<NominalBalances> accounts;
+    if (dates.isEmpty())
+        return accounts;
+    QVector<QDate> ends = dates;
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    // One statement for the whole chart: each account's lines up to the first date, then between each date
+    // and the next, so every line up to the last date is read once, by its account's range of the index.
+    const QString sums = QStringLiteral("SUM(CASE WHEN n.DebitCredit = ? THEN COALESCE(n.TransNet, 0) ELSE "
+                                        "-COALESCE(n.TransNet, 0) END), SUM(CASE WHEN n.DebitCredit = ? THEN "
+                                        "COALESCE(n.TransVat, 0) ELSE -COALESCE(n.TransVat, 0) END)");
+    QStringList parts;
+    platform::db::Params params;
+    for (qsizetype i = 0; i < ends.size(); ++i) {
+        parts << QStringLiteral(
+                     "SELECT a.Code, MAX(a.TransType), %1, %2 FROM Nominal a LEFT JOIN NominalTrans n "
+                     "ON n.NomCode = a.Code AND %3n.TransDate <= ? GROUP BY a.Code")
+                     .arg(i)
+                     .arg(sums, i == 0 ? QString() : QStringLiteral("n.TransDate > ? AND "));
+        params.append(QStringLiteral("D"));
+        params.append(QStringLiteral("D"));
+        if (i > 0)
+            params.append(ends.at(i - 1));
+        params.append(ends.at(i));
+    }
+    QVector<Currency> running; // each end's balance, for the account being read
+    QString kind;
+    const auto finish = [&] {
+        if (accounts.isEmpty())
+            return;
+        for (const QDate &date : dates)
+            accounts.last().balances << running.at(std::lower_bound(ends.begin(), ends.end(), date) -
+                                                   ends.begin());
+    };
+    Currency net;
+    Currency vat;
+    DataConnection.forEachRow(parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 3"),
+                              params, [&](const QVector<QVariant> &row) {
+                                  const QString code = row.at(0).toString();
+                                  if (accounts.isEmpty() || accounts.last().code != code) {
+                                      finish();
+                                      accounts.append({code, {}});
+                                      kind = row.at(1).toString();
+                                      running.clear();
+                                      net = vat = Currency();
+                                  }
+                                  net += platform::db::currencyOf(row.at(3));
+                                  vat += platform::db::currencyOf(row.at(4));
+                                  running << byKind(kind, net, vat);
+                              });
+    finish();
+    return accounts;
 }
 
 void Create_ClientsDB_Rows(platform::db::TransactionGuard &unit, const QString &clientRef)

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace common {
 
@@ -30,6 +31,15 @@ QString Get_Trans_Matter(qint32 transNumber);
 // (kind "G"), Net ("N") or Vat ("V"); 0 for any other kind.
 platform::runtime::Currency Get_Nominal_Balance_At(const QDate &at, const QString &nominalCode,
                                                    const QString &kind);
+// Every account of the chart, in code order, with its balance as Get_Nominal_Balance_At gives it (the
+// account's TransType as the kind) at each of the dates, in their order: a trial balance at one date, a
+// period report at the ends of its periods.
+struct NominalBalances
+{
+    QString code;
+    QVector<platform::runtime::Currency> balances;
+};
+QVector<NominalBalances> Get_Nominal_Balances_At(const QVector<QDate> &dates);
 // The ten empty database-code slots (0 to 9) of a new client, inside the caller's unit.
 void Create_ClientsDB_Rows(platform::db::TransactionGuard &unit, const QString &clientRef);
 

@@ -5,24 +5,26 @@
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/UpgradeSteps.h"
+#include "platform/ask/Ask.h"
+#include "platform/ask/Errors.h"
+#include "platform/ask/Pointer.h"
 #include "platform/files/AnsiText.h"
+#include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Machine.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/runtime/Text.h"
-#include "platform/ui/ErrorGuard.h"
-#include "platform/ui/Hourglass.h"
-#include "platform/ui/MessageBox.h"
 
 namespace common {
 
+using platform::ask::MsgBox;
+using platform::ask::MsgButtons;
+using platform::ask::MsgIcon;
 using platform::db::Choice;
 using platform::db::Connection;
 using platform::db::DbError;
 using platform::runtime::vbCrLf;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
 
 namespace {
 
@@ -78,7 +80,8 @@ void tooOld(const QString &what, const DbError &error)
     MsgBox(what + vbCrLf +
                QStringLiteral("Contact Tolvane Software and quote this message and the following number: ") +
                QString::number(error.number()),
-           MsgButtons::vbOKOnly, MsgIcon::vbCritical, platform::ui::productName() + QStringLiteral(" Error"));
+           MsgButtons::vbOKOnly, MsgIcon::vbCritical,
+           platform::ask::productName() + QStringLiteral(" Error"));
 }
 
 // What Main does with a database error of one of its steps, as the handler chooses: run the step again,
@@ -111,31 +114,41 @@ bool runStep(const std::function<void()> &step)
 bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &windows)
 {
     if (!singleCopy.tryAcquire()) {
-        MsgBox(QStringLiteral("You already have a copy of ") + platform::ui::productName() +
+        MsgBox(QStringLiteral("You already have a copy of ") + platform::ask::productName() +
                    QStringLiteral(" running."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         return false;
     }
 
-    const platform::ui::Hourglass busy;
+    const platform::ask::Hourglass busy;
     DataPath = Read_Data_Path(windows.chooseDataFolder);
     UserSettingsFolder = platform::os::userFolder();
-    if (DataPath.isEmpty()) {
-        MsgBox(QStringLiteral("No data path setup."), MsgButtons::vbOKOnly, MsgIcon::vbCritical,
-               QStringLiteral("Error!!!!"));
-        return false;
+    for (;;) {
+        if (DataPath.isEmpty()) {
+            MsgBox(QStringLiteral("No data path setup."), MsgButtons::vbOKOnly, MsgIcon::vbCritical,
+                   QStringLiteral("Error!!!!"));
+            return false;
+        }
+        if (!platform::files::folderExists(DataPath)) {
+            MsgBox(QStringLiteral("Unable to find the specified data folder :-") + vbCrLf + vbCrLf + DataPath +
+                       vbCrLf + vbCrLf +
+                       QStringLiteral("Please check that the folder exists or if its a network drive that you "
+                                      "are connected to the network."),
+                   MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!"));
+            return false;
+        }
+        // Nothing has opened the files yet: a folder this user cannot write is said as such, before a
+        // write fails and looks like a lost connection, and another folder can be chosen.
+        const QString problem = Data_Folder_Problem(DataPath);
+        if (problem.isEmpty())
+            break;
+        const platform::ask::NormalPointer normal;
+        MsgBox(problem, MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning."));
+        DataPath = windows.chooseDataFolder && windows.chooseDataFolder()
+                       ? Read_Data_Path(windows.chooseDataFolder)
+                       : QString();
     }
     platform::os::setDataFolder(DataPath);
-
-    if (!platform::files::folderExists(DataPath)) {
-        MsgBox(
-            QStringLiteral("Unable to find the specified data folder :-") + vbCrLf + vbCrLf + DataPath +
-                vbCrLf + vbCrLf +
-                QStringLiteral("Please check that the folder exists or if its a network drive that you are "
-                               "connected to the network."),
-            MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!"));
-        return false;
-    }
 
     if (!runStep(Open_Data_Connection))
         return false;
@@ -169,7 +182,7 @@ bool Main(platform::os::SingleInstance &singleCopy, const StartUpWindows &window
         return startUp(singleCopy, windows);
     } catch (...) {
         // The top of the program: the error's number and text, then the end.
-        platform::ui::handleHandlerError(nullptr);
+        platform::ask::reportError(std::current_exception());
         return false;
     }
 }
@@ -178,7 +191,7 @@ QString Read_Data_Path(const std::function<bool()> &chooseDataFolder)
 {
     const QString file = dataPathFile();
     if (!platform::files::fileExists(file)) {
-        const platform::ui::NormalPointer normal;
+        const platform::ask::NormalPointer normal;
         if (!chooseDataFolder || !chooseDataFolder())
             return QString();
     }
@@ -196,7 +209,7 @@ bool Upgrade_Data_Files(QList<int> *stepsRun)
         probe(DataConnection, "MatterTrans", "SuppCode");
         probe(DataConnection, "Batch_Details", "SuppCode");
     } catch (const DbError &error) {
-        tooOld(QStringLiteral("The version number of your ") + platform::ui::productName() +
+        tooOld(QStringLiteral("The version number of your ") + platform::ask::productName() +
                    QStringLiteral(" program does not match your data files."),
                error);
         return false;
@@ -243,6 +256,8 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
         }
     }
 
+    datafiles::Add_Setup_Marker(main);
+
     // Stage 18: the VAT codes at every start, then the bank-account flag.
     try {
         datafiles::Add_Missing_Vat_Rates(main, folder);
@@ -252,6 +267,38 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
         datafiles::Upgrade_Bank_Account_Flag(main, folder);
         ran(15);
     }
+    // Then the date and amounts carried on the nominal lines.
+    try {
+        probe(main, "NominalTrans", "TransDate");
+    } catch (const DbError &) {
+        datafiles::Upgrade_Nominal_Line_Dates(main, folder);
+        ran(17);
+    }
+}
+
+QString Data_Folder_Problem(const QString &folder)
+{
+    const auto cannotWrite = [](const QString &what, const QString &path) {
+        const QString owner = platform::files::ownerName(path);
+        return what + vbCrLf + vbCrLf + path + vbCrLf + vbCrLf + QStringLiteral("cannot be written by the user ") +
+               platform::os::userLoginName() +
+               (owner.isEmpty() ? QString() : QStringLiteral(" (it is owned by ") + owner + QStringLiteral(")")) +
+               QStringLiteral(".") + vbCrLf + vbCrLf +
+               QStringLiteral("Your data files have not been changed. Choose a data folder that you can write to, "
+                              "or ask whoever looks after this computer for write access to this one.");
+    };
+    if (!platform::files::canWrite(folder))
+        return cannotWrite(QStringLiteral("The data folder"), folder);
+    QStringList names{datafiles::kMainFile, datafiles::kArchiveFile};
+    for (const QString &file : datafiles::kEarlierYearFiles)
+        names.append(file);
+    for (const QString &name : std::as_const(names))
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+            const QString path = folder + name + QLatin1String(suffix);
+            if (platform::files::exists(path) && !platform::files::canWrite(path))
+                return cannotWrite(QStringLiteral("The data file"), path);
+        }
+    return QString();
 }
 
 void Create_Earlier_Year_Files()

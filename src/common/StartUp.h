@@ -36,6 +36,10 @@ bool Main(platform::os::SingleInstance &singleCopy, const StartUpWindows &window
 // window was cancelled.
 QString Read_Data_Path(const std::function<bool()> &chooseDataFolder);
 
+// Why this user cannot use the data folder: the folder, or one of the data files in it, cannot be
+// written (the message names it, the user and its owner); "" when all can be written.
+QString Data_Folder_Problem(const QString &folder);
+
 // Probes DataConnection's file generation by generation and runs the upgrade step of each generation it
 // lacks, in the fixed order (step 6 always, step 16 before the last probe). False after the message that
 // the data files are too old or do not match the program (nothing was changed then). `stepsRun`, when

@@ -207,8 +207,19 @@ void Init_System_Settings(Connection &conn)
     conn.execute(
         QStringLiteral("UPDATE SystemSettings SET TransNumber = 1, VatType = 'C', CurrentPeriod = 1, "
                        "CurrentMonth = 1, Currency = 2, ChequePrinting = 0, YearEnd = 0, S239Limit = ?, "
-                       "TimeUnit = 15 WHERE COALESCE(TransNumber, 0) = 0"),
-        {qint64(3000) * kMoneyScale});
+                       "TimeUnit = 15, SetupDue = ? WHERE COALESCE(TransNumber, 0) = 0"),
+        {qint64(3000) * kMoneyScale, int(kSetupAllSteps)});
+}
+
+int Setup_Steps_Due(Connection &conn)
+{
+    return conn.scalar(QStringLiteral("SELECT SetupDue FROM SystemSettings LIMIT 1")).toInt();
+}
+
+void Mark_Setup_Step_Done(Connection &conn, SetupStep step)
+{
+    // Read and written in the caller's unit, which holds the write lock.
+    conn.execute(QStringLiteral("UPDATE SystemSettings SET SetupDue = ?"), {Setup_Steps_Due(conn) & ~int(step)});
 }
 
 } // namespace datafiles

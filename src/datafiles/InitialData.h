@@ -32,6 +32,14 @@ inline const QString kManagerUser = QStringLiteral("MANAGER");
 // The process code MANAGER carries while the first-run set-up runs.
 constexpr int kProcessInitialSetup = 5;
 
+// What of the first-run set-up is still to do after the initial data, kept in SystemSettings.SetupDue so
+// that a set-up stopped part-way resumes at the next start. Each window's step clears its own mark in the
+// unit that writes its rows, so a step's rows and its mark are kept together or not at all.
+enum SetupStep : int { kSetupPracticeDetails = 1, kSetupDefaultCodes = 2 };
+constexpr int kSetupAllSteps = kSetupPracticeDetails | kSetupDefaultCodes;
+int Setup_Steps_Due(platform::db::Connection &conn);
+void Mark_Setup_Step_Done(platform::db::Connection &conn, SetupStep step);
+
 // Runs the eight steps below in order, inside `unit`'s transaction. `managerPassword` is the first
 // password of MANAGER, asked for by the first-run set-up; it is stored hashed and only used when no
 // MANAGER row exists (an empty one is refused then with std::invalid_argument, before any write).

@@ -40,17 +40,24 @@ QVector<TableDdl> postingTables()
 ))"),
           QStringLiteral("CREATE INDEX MatterTrans_Matter ON MatterTrans (MatterRef, TransLink)")}},
 
-        // Several nominal lines may share one transaction line (bank, control, VAT).
+        // Several nominal lines may share one transaction line (bank, control, VAT). Each carries its
+        // transaction line's date and amounts, so a balance at a date reads only its account's lines up to
+        // the date, from the one index, without a lookup per line.
         {QStringLiteral("NominalTrans"),
          {QStringLiteral(R"(CREATE TABLE NominalTrans (
     NomCode TEXT COLLATE NOCASE,
     TransLink INTEGER NOT NULL,
     SubLink INTEGER NOT NULL,
     DebitCredit TEXT COLLATE NOCASE,
-    Reversing INTEGER DEFAULT 0
+    Reversing INTEGER DEFAULT 0,
+    TransDate TEXT,
+    TransNet INTEGER,
+    TransVat INTEGER
 ))"),
           QStringLiteral("CREATE INDEX NominalTrans_Code ON NominalTrans (NomCode, TransLink)"),
-          QStringLiteral("CREATE INDEX NominalTrans_Link ON NominalTrans (TransLink, SubLink)")}},
+          QStringLiteral("CREATE INDEX NominalTrans_Link ON NominalTrans (TransLink, SubLink)"),
+          QStringLiteral("CREATE INDEX NominalTrans_Date ON NominalTrans "
+                         "(NomCode, TransDate, DebitCredit, TransNet, TransVat)")}},
 
         // Allocated has no default: Null reads as a line still wholly open.
         {QStringLiteral("CreditorTrans"),

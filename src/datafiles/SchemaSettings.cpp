@@ -88,7 +88,8 @@ QVector<TableDdl> settingsTables()
     TimeMultiplier INTEGER DEFAULT 0,
     YearEnd2 INTEGER DEFAULT 0,
     YearEnd3 INTEGER DEFAULT 0,
-    YearEnd4 INTEGER DEFAULT 0
+    YearEnd4 INTEGER DEFAULT 0,
+    SetupDue INTEGER DEFAULT 0
 ))")}},
 
         {QStringLiteral("Settings1"), {QStringLiteral(R"(CREATE TABLE Settings1 (

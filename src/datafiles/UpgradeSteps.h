@@ -50,6 +50,14 @@ void Upgrade_Bank_Account_Flag(platform::db::Connection &main, const QString &da
 // a database error is thrown (DbError) for the caller to treat as a failed probe.
 void Add_Missing_Vat_Rates(platform::db::Connection &main, const QString &dataFolder);
 
+// The first-run set-up's progress mark (SystemSettings.SetupDue), added where missing with nothing due:
+// a file made before the mark was kept is a practice that exists. Main file only, at every start; a
+// database error is thrown (DbError).
+void Add_Setup_Marker(platform::db::Connection &main);
+
+// 17: the transaction line's date and amounts carried on every nominal line, with their index.
+void Upgrade_Nominal_Line_Dates(platform::db::Connection &main, const QString &dataFolder);
+
 // A restored main file of one of the oldest generations, brought up to where the probes of the start-up
 // take over: the supplier columns, Transactions.Edited, the invoice tables with one default row, the
 // messages table and the later settings columns. What is there already is left as it is; a statement

@@ -1,4 +1,4 @@
-// Upgrade steps 10 to 16, and the hashing of clear-text passwords that runs with them.
+// Upgrade steps 10 to 17, and the hashing of clear-text passwords that runs with them.
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
 #include "datafiles/Passwords.h"
@@ -140,6 +140,24 @@ void bankAccountFlag(FileGroup &g)
           {QStringLiteral("7700"), QStringLiteral("7799")});
 }
 
+// Lines written before the columns came get them from their transaction line, once, as the columns come.
+void nominalLineDates(FileGroup &g)
+{
+    const QString table = QStringLiteral("NominalTrans");
+    const bool date = g.addColumn(table, QStringLiteral("TransDate TEXT"));
+    const bool net = g.addColumn(table, QStringLiteral("TransNet INTEGER"));
+    const bool vat = g.addColumn(table, QStringLiteral("TransVat INTEGER"));
+    if (date || net || vat)
+        g.run(table, QStringLiteral(R"(UPDATE NominalTrans SET
+    TransDate = (SELECT t."Date" FROM Transactions t WHERE t."Number" = NominalTrans.TransLink
+                 AND t.SubNumber = NominalTrans.SubLink),
+    TransNet = (SELECT t.Net FROM Transactions t WHERE t."Number" = NominalTrans.TransLink
+                AND t.SubNumber = NominalTrans.SubLink),
+    TransVat = (SELECT t.Vat FROM Transactions t WHERE t."Number" = NominalTrans.TransLink
+                AND t.SubNumber = NominalTrans.SubLink))"));
+    g.createIndex(table, QStringLiteral("NominalTrans_Date"), tableDdl(table).statements.at(3));
+}
+
 } // namespace
 
 // The earlier-year files get no Settings1 or Cheques columns.
@@ -185,12 +203,25 @@ void Upgrade_Bank_Account_Flag(Connection &main, const QString &dataFolder)
                           bankAccountFlag);
 }
 
+void Upgrade_Nominal_Line_Dates(Connection &main, const QString &dataFolder)
+{
+    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
+                          nominalLineDates);
+}
+
 void Add_Missing_Vat_Rates(Connection &main, const QString &)
 {
     for (int code = 11; code <= 15; ++code)
         if (!main.scalar(QStringLiteral("SELECT 1 FROM VAT_Rates WHERE Code = ?"), {code}).isValid())
             main.execute(QStringLiteral("INSERT INTO VAT_Rates (Code, Rate, Details) VALUES (?, 0, '')"),
                          {code});
+}
+
+void Add_Setup_Marker(Connection &main)
+{
+    if (main.tableExists(QStringLiteral("SystemSettings")) &&
+        !main.columnExists(QStringLiteral("SystemSettings"), QStringLiteral("SetupDue")))
+        main.execute(QStringLiteral("ALTER TABLE SystemSettings ADD COLUMN SetupDue INTEGER DEFAULT 0"));
 }
 
 void Upgrade_Earlier_Year_Files(const QString &dataFolder)
@@ -211,6 +242,7 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder)
                 clientTypes(g);
                 bankRecDetails(g, false);
                 bankAccountFlag(g);
+                nominalLineDates(g);
             });
         } catch (const platform::db::DbError &) {
             // A placeholder, or a file in use: tried again at the next start.

@@ -1,7 +1,8 @@
 #include "posting/ClientBatchPoster.h"
 
-#include "platform/ui/Hourglass.h"
+#include "platform/ask/Pointer.h"
 #include "posting/Codes.h"
+#include "posting/LedgerLines.h"
 #include "posting/Writers.h"
 
 using platform::db::TransactionGuard;
@@ -22,46 +23,39 @@ BatchResult Post_Client_Batch(EntryBatch &Batch, const QString &BatchType, const
                               const QString &LedgerCode, bool ChequePerEntry, bool OneCheque,
                               platform::db::Connection &conn)
 {
-    const platform::ui::Hourglass busy;
+    const platform::ask::Hourglass busy;
     const ClientSides sides = clientSides(BatchType, ControlCode);
     const bool charge = BatchType == TransType::MiscCharge;
     BatchRowRunner runner(conn);
-    Transaction transactions(conn);
     MatterT matters(conn);
-    NominalT nominals(conn);
     Cheques cheques(conn);
 
     Currency chequeTotal;
-    BatchRow first; // entry 1: the one cheque's payee, reference and date
+    const BatchRow first = OneCheque ? Batch.keepFirstRow() : BatchRow();
 
     BatchResult result = postRows(Batch, [&](const BatchRow &row) {
-        if (OneCheque && row.EntryNumber == 1)
-            first = row;
+        // An amount out of range, or a cheque total that would be, refuses the row before it takes a number.
         const Currency gross = row.Net + row.Vat;
+        const Currency total = OneCheque ? chequeTotal + gross : Currency();
 
         const RowResult posted = runner.post(
             row.EntryNumber, {row.Matter, row.Reference, row.Details, gross}, MissingAccount::Kind::Matter,
             [&] { return matters.MatterExist(row.Matter); },
             [&](TransactionGuard &, qint32 number) {
-                transactions.AddTrans(row.Date, row.Details, row.Reference, row.VatCode, row.Vat, row.Net,
-                                      number, 0, BatchType);
-                matters.AddTrans(row.Matter, number, 0, sides.matter, static_cast<qint16>(BillStatus::BySide),
-                                 0, Currency(), Currency(), row.SuppCode);
-                matters.UpdateBalance(row.Matter, row.Net, sides.matter);
-                nominals.AddTrans(LedgerCode, number, 0, sides.ledger, false);
-                nominals.UpdateBalance(LedgerCode, charge ? row.Net : gross, sides.ledger);
-                nominals.AddTrans(ControlCode, number, 0, sides.control, false);
-                nominals.UpdateBalance(ControlCode, row.Net, sides.control);
-                if (!row.Vat.isZero() && !charge) {
-                    nominals.AddTrans(FixedNominal::VatControl, number, 0, sides.control, false);
-                    nominals.UpdateBalance(FixedNominal::VatControl, row.Vat, sides.control);
-                }
+                LedgerLines lines(conn, {row.Date, row.Details, row.Reference, row.VatCode, row.Vat, row.Net,
+                                         number, 0, BatchType});
+                lines.matter(row.Matter, sides.matter, static_cast<qint16>(BillStatus::BySide), 0, Currency(),
+                             Currency(), row.SuppCode);
+                lines.nominal(LedgerCode, sides.ledger);
+                lines.nominal(ControlCode, sides.control);
+                if (!row.Vat.isZero() && !charge)
+                    lines.nominal(FixedNominal::VatControl, sides.control);
                 if (ChequePerEntry && !row.Payee.trimmed().isEmpty())
                     cheques.AddCheque(LedgerCode, row.Payee, row.Reference, row.Date, gross, row.Matter,
                                       row.Details, QString());
             });
         if (posted.posted())
-            chequeTotal += gross;
+            chequeTotal = total;
         return posted;
     });
 

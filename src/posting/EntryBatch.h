@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 namespace posting {
 
@@ -56,11 +57,15 @@ public:
 
     // The posters' removal: the row goes, no free row is appended and nothing is renumbered.
     void removeAt(int index);
+    // The first row as the first one-cheque run met it, for the cheque's payee, reference and date: kept
+    // until the batch is cleared or emptied, so a batch posted again after a stop pays the same payee.
+    BatchRow keepFirstRow();
     // Open_Batch's and Delete_Batch_Row's building blocks.
     void clear()
     {
         rows_.clear();
         pos_ = 0;
+        first_.reset();
     }
     void appendFree();
     void renumber();
@@ -68,6 +73,7 @@ public:
 private:
     QVector<BatchRow> rows_;
     int pos_ = 0;
+    std::optional<BatchRow> first_;
 };
 
 // The sizes the windows choose.

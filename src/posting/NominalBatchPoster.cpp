@@ -1,7 +1,8 @@
 #include "posting/NominalBatchPoster.h"
 
-#include "platform/ui/Hourglass.h"
+#include "platform/ask/Pointer.h"
 #include "posting/Codes.h"
+#include "posting/LedgerLines.h"
 #include "posting/Writers.h"
 
 using platform::db::TransactionGuard;
@@ -24,44 +25,41 @@ BatchResult Post_Nominal_Batch(EntryBatch &Batch, const QString &BatchType, cons
                                const QString &LedgerCode, bool ChequePerEntry, bool OneCheque,
                                platform::db::Connection &conn)
 {
-    const platform::ui::Hourglass busy;
+    const platform::ask::Hourglass busy;
     const NominalSides sides = nominalSides(BatchType);
     BatchRowRunner runner(conn);
-    Transaction transactions(conn);
     NominalT nominals(conn);
     Cheques cheques(conn);
 
     Currency chequeTotal;
-    BatchRow first; // entry 1: the one cheque's payee, reference and date
+    const BatchRow first = OneCheque ? Batch.keepFirstRow() : BatchRow();
 
     BatchResult result = postRows(Batch, [&](const BatchRow &row) {
-        if (OneCheque && row.EntryNumber == 1)
-            first = row;
-        // On a VAT account the whole amount is VAT, so every line matches the part its account's kind names.
+        // An amount out of range, or a cheque total that would be, refuses the row before it takes a number.
+        const Currency gross = row.Net + row.Vat;
+        const Currency total = OneCheque ? chequeTotal + gross : Currency();
+        // On a VAT account the whole amount is VAT (its own VAT too), so the account's line carries it all
+        // and no second VAT line is needed.
         const bool vatAccount = isVatAccount(row.Matter);
         const Currency lineNet = vatAccount ? Currency() : row.Net;
-        const Currency lineVat = vatAccount ? row.Net : row.Vat;
+        const Currency lineVat = vatAccount ? gross : row.Vat;
 
         const RowResult posted = runner.post(
-            row.EntryNumber, {row.Matter, row.Reference, row.Details, row.Net + row.Vat},
-            MissingAccount::Kind::Nominal, [&] { return nominals.NominalExist(row.Matter); },
+            row.EntryNumber, {row.Matter, row.Reference, row.Details, gross}, MissingAccount::Kind::Nominal,
+            [&] { return nominals.NominalExist(row.Matter); },
             [&](TransactionGuard &, qint32 number) {
-                transactions.AddTrans(row.Date, row.Details, row.Reference, row.VatCode, lineVat, lineNet,
-                                      number, 0, BatchType);
-                nominals.AddTrans(LedgerCode, number, 0, sides.bank, false);
-                nominals.UpdateBalance(LedgerCode, lineNet + lineVat, sides.bank);
-                nominals.AddTrans(row.Matter, number, 0, sides.account, false);
-                nominals.UpdateBalance(row.Matter, vatAccount ? lineVat : lineNet, sides.account);
-                if (!row.Vat.isZero()) {
-                    nominals.AddTrans(FixedNominal::VatControl, number, 0, sides.account, false);
-                    nominals.UpdateBalance(FixedNominal::VatControl, row.Vat, sides.account);
-                }
+                LedgerLines lines(conn, {row.Date, row.Details, row.Reference, row.VatCode, lineVat, lineNet,
+                                         number, 0, BatchType});
+                lines.nominal(LedgerCode, sides.bank);
+                lines.nominal(row.Matter, sides.account);
+                if (!row.Vat.isZero() && !vatAccount)
+                    lines.nominal(FixedNominal::VatControl, sides.account);
                 if (ChequePerEntry && !row.Payee.trimmed().isEmpty())
-                    cheques.AddCheque(LedgerCode, row.Payee, row.Reference, row.Date, lineNet + lineVat,
-                                      row.Matter, row.Details, QString());
+                    cheques.AddCheque(LedgerCode, row.Payee, row.Reference, row.Date, gross, row.Matter,
+                                      row.Details, QString());
             });
         if (posted.posted())
-            chequeTotal += row.Net + row.Vat;
+            chequeTotal = total;
         return posted;
     });
 

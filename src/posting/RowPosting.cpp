@@ -1,18 +1,18 @@
 #include "posting/RowPosting.h"
 
+#include "platform/ask/Ask.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
-#include "platform/ui/MessageBox.h"
 #include "posting/TransNumber.h"
 #include "posting/Writers.h"
 
+using platform::ask::MsgBox;
+using platform::ask::MsgButtons;
+using platform::ask::MsgIcon;
+using platform::ask::MsgResult;
 using platform::db::TransactionGuard;
 using platform::db::UnitOutcome;
 using platform::runtime::vbCrLf;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
 
 namespace posting {
 
@@ -149,7 +149,14 @@ BatchResult postRows(EntryBatch &Batch, const std::function<RowResult(const Batc
             Batch.removeAt(at);
             break;
         }
-        const RowResult posted = postRow(row);
+        RowResult posted;
+        try {
+            posted = postRow(row);
+        } catch (const platform::runtime::Error &e) {
+            // The poster's own work before the row's unit (an amount out of range): refused, nothing taken.
+            posted = {row.EntryNumber, row.Matter, RowOutcome::StoppedByError, 0,
+                      e.description(), e.number()};
+        }
         result.rows.append(posted);
         if (posted.leavesBatch())
             Batch.removeAt(at);

@@ -116,7 +116,8 @@ private:
 };
 
 // Runs the batch's rows in order through postRow until the first unused row (which is removed) or a row that
-// stops the run; rows that leave the batch are removed, the others stay. Leaves the batch at its first row.
+// stops the run; rows that leave the batch are removed, the others stay. An error postRow throws itself (its
+// row's amounts out of range) refuses that row as StoppedByError. Leaves the batch at its first row.
 BatchResult postRows(EntryBatch &Batch, const std::function<RowResult(const BatchRow &)> &postRow);
 
 // The one cheque of a batch, for the rows that were committed (first: the batch's first entry); it is

@@ -1,7 +1,8 @@
 #include "posting/SupplierBatchPoster.h"
 
-#include "platform/ui/Hourglass.h"
+#include "platform/ask/Pointer.h"
 #include "posting/Codes.h"
+#include "posting/LedgerLines.h"
 #include "posting/Writers.h"
 
 using platform::db::TransactionGuard;
@@ -53,7 +54,7 @@ std::optional<BatchResult> supplierGone(const EntryBatch &Batch, const QString &
 BatchResult Post_Supplier_Batch(EntryBatch &Batch, const QString &BatchType, const QString &LedgerCode,
                                 qint16 LedgerMode, bool ChequePerEntry, platform::db::Connection &conn)
 {
-    const platform::ui::Hourglass busy;
+    const platform::ask::Hourglass busy;
     const bool payment = isPayment(BatchType);
     const qint16 mode = payment ? kSupplierPayments : LedgerMode;
     const SupplierSides sides = supplierSides(BatchType);
@@ -65,7 +66,6 @@ BatchResult Post_Supplier_Batch(EntryBatch &Batch, const QString &BatchType, con
         }
 
     BatchRowRunner runner(conn);
-    Transaction transactions(conn);
     NominalT nominals(conn);
     MatterT matters(conn);
     CreditorT creditors(conn);
@@ -86,38 +86,31 @@ BatchResult Post_Supplier_Batch(EntryBatch &Batch, const QString &BatchType, con
     }
 
     return postRows(Batch, [&](const BatchRow &row) {
+        // An amount out of range refuses the row before it takes a number.
         const Currency gross = row.Net + row.Vat;
+        // A payment's VAT was its invoice's: the whole amount is paid out of the bank and off the supplier.
+        const Currency lineNet = payment ? gross : row.Net;
+        const Currency lineVat = payment ? Currency() : row.Vat;
 
         const RowResult posted = runner.post(
             row.EntryNumber, {row.Matter, row.Reference, row.Details, gross}, kind,
             [&] { return exists(row.Matter); },
             [&](TransactionGuard &, qint32 number) {
-                transactions.AddTrans(row.Date, row.Details, row.Reference, row.VatCode, row.Vat, row.Net,
-                                      number, 0, BatchType);
-                nominals.AddTrans(FixedNominal::SuppliersControl, number, 0, sides.supplier, false);
-                nominals.UpdateBalance(FixedNominal::SuppliersControl, gross, sides.supplier);
-                if (!row.Vat.isZero()) {
-                    nominals.AddTrans(FixedNominal::VatControl, number, 0, sides.other, false);
-                    nominals.UpdateBalance(FixedNominal::VatControl, row.Vat, sides.other);
-                }
+                LedgerLines lines(conn, {row.Date, row.Details, row.Reference, row.VatCode, lineVat, lineNet,
+                                         number, 0, BatchType});
+                lines.nominal(FixedNominal::SuppliersControl, sides.supplier);
+                if (!lineVat.isZero())
+                    lines.nominal(FixedNominal::VatControl, sides.other);
                 if (payment) {
-                    creditors.AddTrans(row.Matter, number, 0, sides.supplier, Currency());
-                    creditors.UpdateBalance(row.Matter, row.Net, sides.supplier);
-                    nominals.AddTrans(LedgerCode, number, 0, sides.other, false);
-                    nominals.UpdateBalance(LedgerCode, row.Net, sides.other);
+                    lines.creditor(row.Matter, sides.supplier);
+                    lines.nominal(LedgerCode, sides.other);
                 } else {
-                    creditors.AddTrans(LedgerCode, number, 0, sides.supplier, Currency());
-                    creditors.UpdateBalance(LedgerCode, gross, sides.supplier);
+                    lines.creditor(LedgerCode, sides.supplier);
                     if (mode == kSupplierToMatters) {
-                        matters.AddTrans(row.Matter, number, 0, sides.matter,
-                                         static_cast<qint16>(BillStatus::BySide), 0, Currency(), Currency(),
-                                         QString());
-                        matters.UpdateBalance(row.Matter, row.Net, sides.matter);
-                        nominals.AddTrans(FixedNominal::OfficeControl, number, 0, sides.other, false);
-                        nominals.UpdateBalance(FixedNominal::OfficeControl, row.Net, sides.other);
+                        lines.matter(row.Matter, sides.matter);
+                        lines.nominal(FixedNominal::OfficeControl, sides.other);
                     } else {
-                        nominals.AddTrans(row.Matter, number, 0, sides.other, false);
-                        nominals.UpdateBalance(row.Matter, row.Net, sides.other);
+                        lines.nominal(row.Matter, sides.other);
                     }
                 }
                 if (ChequePerEntry && !row.Payee.trimmed().isEmpty())

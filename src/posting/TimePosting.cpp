@@ -1,9 +1,10 @@
 #include "posting/TimePosting.h"
 
+#include "platform/ask/Pointer.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
-#include "platform/ui/Hourglass.h"
 #include "posting/Codes.h"
+#include "posting/LedgerLines.h"
 #include "posting/Writers.h"
 
 using platform::db::TransactionGuard;
@@ -43,8 +44,7 @@ class TimePoster
 {
 public:
     TimePoster(platform::db::Connection &conn, const QString &type, const QString &feeEarner)
-        : runner_(conn), transactions_(conn), times_(conn), nominals_(conn), matters_(conn), type_(type),
-          feeEarner_(feeEarner)
+        : conn_(conn), runner_(conn), matters_(conn), type_(type), feeEarner_(feeEarner)
     {
     }
 
@@ -54,23 +54,18 @@ public:
             entryNumber, {e.matter, e.reference, e.details, e.charge}, MissingAccount::Kind::Matter,
             [&] { return matters_.MatterExist(e.matter); },
             [&](TransactionGuard &, qint32 number) {
-                transactions_.AddTrans(e.date, e.details, e.reference, QStringLiteral("0"), Currency(),
-                                       e.charge, number, 0, type_);
-                times_.AddTrans(e.matter, number, 0, Side::Debit, e.units, e.week, feeEarner_,
-                                static_cast<qint16>(TimeStatus::Unbilled), e.cost, e.multiplier, e.minutes);
-                times_.UpdateBalance(e.matter, e.charge, Side::Debit);
-                nominals_.AddTrans(FixedNominal::TimeControl, number, 0, Side::Debit, false);
-                nominals_.UpdateBalance(FixedNominal::TimeControl, e.charge, Side::Debit);
-                nominals_.AddTrans(FixedNominal::TimeSuspense, number, 0, Side::Credit, false);
-                nominals_.UpdateBalance(FixedNominal::TimeSuspense, e.charge, Side::Credit);
+                LedgerLines lines(conn_, {e.date, e.details, e.reference, QStringLiteral("0"), Currency(),
+                                          e.charge, number, 0, type_});
+                lines.time(e.matter, Side::Debit, e.units, e.week, feeEarner_,
+                           static_cast<qint16>(TimeStatus::Unbilled), e.cost, e.multiplier, e.minutes);
+                lines.nominal(FixedNominal::TimeControl, Side::Debit);
+                lines.nominal(FixedNominal::TimeSuspense, Side::Credit);
             });
     }
 
 private:
+    platform::db::Connection &conn_;
     BatchRowRunner runner_;
-    Transaction transactions_;
-    TimeT times_;
-    NominalT nominals_;
     MatterT matters_;
     QString type_;
     QString feeEarner_;
@@ -86,7 +81,7 @@ int Get_Time_Unit(platform::db::Connection &conn)
 BatchResult Post_Time_Sheet(EntryBatch &Batch, const QString &TransType, const QString &FeeEarner,
                             int MinutesPerUnit, platform::db::Connection &conn)
 {
-    const platform::ui::Hourglass busy;
+    const platform::ask::Hourglass busy;
     TimePoster poster(conn, TransType, FeeEarner);
     return postRows(Batch, [&](const BatchRow &row) {
         RowResult posted;
@@ -114,7 +109,7 @@ RowResult Post_Time_Entry(const QString &FeeEarner, const QString &Matter, const
                           int Minutes, Currency ChargeValue, Currency CostValue, int Multiplier,
                           platform::db::Connection &conn)
 {
-    const platform::ui::Hourglass busy;
+    const platform::ask::Hourglass busy;
     TimeEntry entry;
     try {
         entry = {Matter,

@@ -2,6 +2,8 @@
 
 #include "posting/Codes.h"
 
+#include <limits>
+
 using platform::db::Connection;
 using platform::db::Params;
 
@@ -34,13 +36,26 @@ QString missingAccountText(MissingAccount::Kind kind, const QString &account)
     return QString();
 }
 
-// A balance move changes exactly the account's row, or the account is not there.
-void moveBalance(Connection &conn, const QString &sql, Currency amount, const QString &account,
-                 MissingAccount::Kind kind, const QString &table)
+// A balance move changes exactly the account's row, or the account is not there. A sum past the money range
+// would be kept as a float that no later read takes, so it is refused and the unit rolls back.
+void moveBalance(Connection &conn, const char *table, const char *column, const char *key, Currency amount,
+                 const QString &account, MissingAccount::Kind kind)
 {
-    if (conn.execute(sql, {amount, account}) != 1)
+    const qint64 a = amount.raw();
+    const qint64 low = a < 0 ? std::numeric_limits<qint64>::min() - a : std::numeric_limits<qint64>::min();
+    const qint64 high = a > 0 ? std::numeric_limits<qint64>::max() - a : std::numeric_limits<qint64>::max();
+    const QString balance = QStringLiteral("COALESCE(%1, 0)").arg(QLatin1String(column));
+    if (conn.execute(QStringLiteral("UPDATE %1 SET %2 = %3 + ? WHERE %4 = ? AND %3 BETWEEN ? AND ?")
+                         .arg(QLatin1String(table), QLatin1String(column), balance, QLatin1String(key)),
+                     {amount, account, Currency::fromRaw(low), Currency::fromRaw(high)}) != 1) {
+        if (conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                            .arg(QLatin1String(table), QLatin1String(key)),
+                        {account})
+                .isValid())
+            throw platform::runtime::OverflowError();
         throw MissingAccount(kind, account);
-    afterWrite(table);
+    }
+    afterWrite(QString::fromLatin1(table));
 }
 
 qint16 smallCount(int value)
@@ -80,19 +95,22 @@ void Transaction::AddTrans(const QDate &TheDate, const QString &Details, const Q
 
 void NominalT::UpdateBalance(const QString &NomCode, Currency Amount, const QString &Column)
 {
-    moveBalance(Conn, QStringLiteral("UPDATE Nominal SET Balance = Balance + ? WHERE Code = ?"),
-                Column == Side::Credit ? -Amount : Amount, NomCode, MissingAccount::Kind::Nominal,
-                QStringLiteral("Nominal"));
+    moveBalance(Conn, "Nominal", "Balance", "Code", Column == Side::Credit ? -Amount : Amount, NomCode,
+                MissingAccount::Kind::Nominal);
 }
 
 void NominalT::AddTrans(const QString &NomCode, qint32 TransNumber, qint16 SubLink, const QString &Column,
                         bool Reverse)
 {
-    // Written only when the account is there.
+    // Written only when the account is there. The line carries its transaction line's date and amounts
+    // (written before it), which the balances at a date read.
     if (Conn.execute(
-            QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing) "
-                           "SELECT ?, ?, ?, ?, ? FROM Nominal WHERE Code = ?"),
-            {NomCode, TransNumber, SubLink, Column, Reverse, NomCode}) != 1)
+            QStringLiteral(
+                "INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing, "
+                "TransDate, TransNet, TransVat) "
+                "SELECT ?, ?, ?, ?, ?, t.\"Date\", t.Net, t.Vat FROM Nominal a LEFT JOIN Transactions t "
+                "ON t.\"Number\" = ? AND t.SubNumber = ? WHERE a.Code = ?"),
+            {NomCode, TransNumber, SubLink, Column, Reverse, TransNumber, SubLink, NomCode}) != 1)
         throw MissingAccount(MissingAccount::Kind::Nominal, NomCode);
     afterWrite(QStringLiteral("NominalTrans"));
 }
@@ -105,17 +123,10 @@ bool NominalT::NominalExist(const QString &Nominal)
 
 void MatterT::UpdateBalance(const QString &Matter, Currency Amount, const QString &Column)
 {
-    const QString office =
-        QStringLiteral("UPDATE Matter_Details SET Office_Bal = Office_Bal + ? WHERE \"Number\" = ?");
-    const QString client =
-        QStringLiteral("UPDATE Matter_Details SET Client_Bal = Client_Bal + ? WHERE \"Number\" = ?");
-    const auto move = [&](const QString &sql, Currency amount) {
-        moveBalance(Conn, sql, amount, Matter, MissingAccount::Kind::Matter,
-                    QStringLiteral("Matter_Details"));
-    };
     const MatterMove m = matterMoveOf(Column);
     if (m.moves)
-        move(m.office ? office : client, m.raises ? Amount : -Amount);
+        moveBalance(Conn, "Matter_Details", m.office ? "Office_Bal" : "Client_Bal", "\"Number\"",
+                    m.raises ? Amount : -Amount, Matter, MissingAccount::Kind::Matter);
 }
 
 void MatterT::AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink, const QString &Column,
@@ -149,9 +160,8 @@ bool MatterT::MatterExist(const QString &Matter)
 
 void CreditorT::UpdateBalance(const QString &CreditorRef, Currency Amount, const QString &Column)
 {
-    moveBalance(Conn, QStringLiteral("UPDATE Creditors SET Balance = Balance + ? WHERE Reference = ?"),
-                Column == Side::Credit ? -Amount : Amount, CreditorRef, MissingAccount::Kind::Supplier,
-                QStringLiteral("Creditors"));
+    moveBalance(Conn, "Creditors", "Balance", "Reference", Column == Side::Credit ? -Amount : Amount,
+                CreditorRef, MissingAccount::Kind::Supplier);
 }
 
 void CreditorT::AddTrans(const QString &Reference, qint32 TransNumber, qint16 SubLink, const QString &Column,
@@ -174,14 +184,9 @@ bool CreditorT::CreditorExist(const QString &Reference)
 
 void TimeT::UpdateBalance(const QString &Matter, Currency Amount, const QString &Column)
 {
-    const QString sql =
-        QStringLiteral("UPDATE Matter_Details SET Time_Bal = Time_Bal + ? WHERE \"Number\" = ?");
-    if (Column == Side::Debit)
-        moveBalance(Conn, sql, Amount, Matter, MissingAccount::Kind::Matter,
-                    QStringLiteral("Matter_Details"));
-    else if (Column == Side::Credit)
-        moveBalance(Conn, sql, -Amount, Matter, MissingAccount::Kind::Matter,
-                    QStringLiteral("Matter_Details"));
+    if (Column == Side::Debit || Column == Side::Credit)
+        moveBalance(Conn, "Matter_Details", "Time_Bal", "\"Number\"",
+                    Column == Side::Debit ? Amount : -Amount, Matter, MissingAccount::Kind::Matter);
 }
 
 void TimeT::AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink, const QString &Column,

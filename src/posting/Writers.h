@@ -66,6 +66,7 @@ public:
     explicit NominalT(platform::db::Connection &conn = common::DataConnection) : Conn(conn) {}
     // Balance + Amount; "C" subtracts, any other side adds.
     void UpdateBalance(const QString &NomCode, Currency Amount, const QString &Column);
+    // Copies the date, Net and Vat of transaction line (TransNumber, SubLink), so that line goes first.
     void AddTrans(const QString &NomCode, qint32 TransNumber, qint16 SubLink, const QString &Column,
                   bool Reverse);
     bool NominalExist(const QString &Nominal);

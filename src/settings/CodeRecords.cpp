@@ -1,90 +1,63 @@
 #include "settings/CodeRecords.h"
 
 #include "common/DataErrors.h"
-#include "common/Globals.h"
 #include "platform/db/TransactionGuard.h"
-#include "platform/ui/MessageBox.h"
-
-#include <QLabel>
-#include <QLineEdit>
 
 namespace settings {
 
-namespace ui = platform::ui;
-using common::DataConnection;
+using platform::db::Connection;
+using platform::db::Params;
+using platform::db::UnitOutcome;
 
-bool codeRecordOkay(QLabel *labInfo, const QString &code, const QString &selectSql, bool adding,
-                    bool &codeChanged, const std::function<void(const platform::db::Recordset &)> &load,
-                    const std::function<void()> &clearDetails)
+namespace {
+
+// Both statements take the same values, the code last.
+CodeSave saveCodedRow(Connection &conn, bool adding, const QString &insertSql, const QString &updateSql,
+                      const Params &values, const QString &duplicateMessage)
 {
-    labInfo->clear();
-    if (code.isEmpty())
-        return false;
-    const platform::db::Recordset rs = DataConnection.query(selectSql, {code});
-    if (!rs.eof()) {
-        if (adding) {
-            ui::Beep();
-            labInfo->setText(QStringLiteral("Code Already In Use"));
-            return false;
-        }
-        if (codeChanged)
-            load(rs);
-        codeChanged = false;
-        return true;
-    }
-    if (adding)
-        return true;
-    ui::Beep();
-    labInfo->setText(QStringLiteral("Invalid Code"));
-    clearDetails();
-    return false;
+    CodeSave result;
+    result.outcome = common::DataUpdate(conn, common::recordLockedQuestion(), duplicateMessage)
+                         .run([&](platform::db::TransactionGuard &unit) {
+                             Connection &c = unit.connection();
+                             result.vanished = false;
+                             if (adding)
+                                 c.execute(insertSql, values);
+                             else
+                                 result.vanished = c.execute(updateSql, values) == 0;
+                         });
+    return result;
 }
 
-bool requiredTextOkay(QLineEdit *box, QLabel *labInfo, const QString &message)
+} // namespace
+
+CodeSave saveCode(Connection &conn, const QString &table, bool adding, const QString &code,
+                  const QString &description)
 {
-    labInfo->clear();
-    box->setText(box->text().trimmed());
-    if (!box->text().isEmpty())
-        return true;
-    labInfo->setText(message);
-    return false;
+    return saveCodedRow(
+        conn, adding, QStringLiteral("INSERT INTO %1 (Description, Code) VALUES (?, ?)").arg(table),
+        QStringLiteral("UPDATE %1 SET Description = ? WHERE Code = ?").arg(table), {description, code},
+        QStringLiteral("This code is already in use.  Record will not be updated."));
 }
 
-bool saveCodeRecord(QLabel *labInfo, bool adding, const QString &insertSql, const QString &updateSql,
-                    const platform::db::Params &values, const QString &duplicateMessage)
+CodeSave saveFeeEarner(Connection &conn, bool adding, const FeeEarnerFields &f)
 {
-    bool vanished = false;
-    const auto outcome = common::DataUpdate(DataConnection, common::recordLockedQuestion(), duplicateMessage)
-                             .run([&](platform::db::TransactionGuard &unit) {
-                                 platform::db::Connection &conn = unit.connection();
-                                 vanished = false;
-                                 if (adding)
-                                     conn.execute(insertSql, values);
-                                 else
-                                     vanished = conn.execute(updateSql, values) == 0;
-                             });
-    if (outcome != platform::db::UnitOutcome::Committed)
-        return false;
-    if (vanished) {
-        // Another user deleted the record since it was shown: say so, and keep what was typed.
-        ui::Beep();
-        labInfo->setText(QStringLiteral("Invalid Code"));
-        return false;
-    }
-    return true;
+    return saveCodedRow(
+        conn, adding,
+        QStringLiteral("INSERT INTO FeeEarners (Description, Dept, Grade, Cost, Charge, Multi1, "
+                       "Multi2, Multi3, Multi4, Code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral("UPDATE FeeEarners SET Description = ?, Dept = ?, Grade = ?, Cost = ?, "
+                       "Charge = ?, Multi1 = ?, Multi2 = ?, Multi3 = ?, Multi4 = ? WHERE Code = ?"),
+        {f.description, f.dept, f.grade, f.cost, f.charge, f.multipliers[0], f.multipliers[1],
+         f.multipliers[2], f.multipliers[3], f.code},
+        QStringLiteral("This fee earner code is already in use.  Record will not be updated."));
 }
 
-bool deleteCodeRecord(const QString &question, const QString &table, const QString &code)
+UnitOutcome deleteCode(Connection &conn, const QString &table, const QString &code)
 {
-    if (ui::MsgBox(question, ui::MsgButtons::vbYesNo, ui::MsgIcon::vbExclamation,
-                   QStringLiteral("Warning!")) != ui::MsgResult::vbYes)
-        return false;
-    const auto outcome =
-        common::DataUpdate(DataConnection, common::recordLockedQuestion())
-            .run([&](platform::db::TransactionGuard &unit) {
-                unit.connection().execute(QStringLiteral("DELETE FROM %1 WHERE Code = ?").arg(table), {code});
-            });
-    return outcome == platform::db::UnitOutcome::Committed;
+    return common::DataUpdate(conn, common::recordLockedQuestion())
+        .run([&](platform::db::TransactionGuard &unit) {
+            unit.connection().execute(QStringLiteral("DELETE FROM %1 WHERE Code = ?").arg(table), {code});
+        });
 }
 
 } // namespace settings

@@ -1,37 +1,42 @@
-// What the editors of coded records (the reference-code tables, the fee earners) do alike: the check of
-// the code box, the check of the required description, and the save and delete of one record.
+// The save and delete of coded records (the reference-code tables, the fee earners), each in one unit over
+// the connection given; what happened comes back as a value and the window says it.
 #pragma once
 
-#include "platform/db/Recordset.h"
-#include "platform/db/Values.h"
+#include "platform/db/Connection.h"
+#include "platform/db/UnitRunner.h"
+#include "platform/runtime/Currency.h"
 
 #include <QString>
 
-#include <functional>
-
-class QLabel;
-class QLineEdit;
+#include <array>
 
 namespace settings {
 
-// The code box's check. selectSql reads the record of one code (`?`). Adding, a code already in use is
-// refused; changing, an unknown code is refused and clearDetails empties the fields. A changed code that
-// exists loads its record through load. The reason shows in labInfo; an empty code fails without one.
-bool codeRecordOkay(QLabel *labInfo, const QString &code, const QString &selectSql, bool adding,
-                    bool &codeChanged, const std::function<void(const platform::db::Recordset &)> &load,
-                    const std::function<void()> &clearDetails);
+struct CodeSave
+{
+    platform::db::UnitOutcome outcome = platform::db::UnitOutcome::Cancelled;
+    // Changing: another user deleted the record since it was shown, so nothing was written.
+    bool vanished = false;
+    bool saved() const { return outcome == platform::db::UnitOutcome::Committed && !vanished; }
+};
 
-// Trims the box and writes it back; false, with message in labInfo, when it is empty.
-bool requiredTextOkay(QLineEdit *box, QLabel *labInfo, const QString &message);
+// Adds the code or changes its description. table is a name of the caller's fixed list, never typed text.
+// A code another user has just added shows "This code is already in use.  Record will not be updated.".
+CodeSave saveCode(platform::db::Connection &conn, const QString &table, bool adding, const QString &code,
+                  const QString &description);
 
-// Adds the record (insertSql) or changes it (updateSql); both take the same values, the code last. A code
-// another user has just added shows duplicateMessage. False when nothing was saved; when the record was
-// deleted by another user since it was shown, labInfo says so and what was typed stays.
-bool saveCodeRecord(QLabel *labInfo, bool adding, const QString &insertSql, const QString &updateSql,
-                    const platform::db::Params &values, const QString &duplicateMessage);
+// The columns of FeeEarners that the fee earner window edits.
+struct FeeEarnerFields
+{
+    QString code, description, dept, grade;
+    platform::runtime::Currency cost, charge;
+    std::array<float, 4> multipliers{};
+};
+// As saveCode, for a fee earner, with the fee earner's own duplicate-code message.
+CodeSave saveFeeEarner(platform::db::Connection &conn, bool adding, const FeeEarnerFields &fields);
 
-// Asks question and, on Yes, deletes the record of the code from table (a name of the caller's, never
-// typed text). True once deleted.
-bool deleteCodeRecord(const QString &question, const QString &table, const QString &code);
+// Deletes the record of the code from table (a name of the caller's, never typed text).
+platform::db::UnitOutcome deleteCode(platform::db::Connection &conn, const QString &table,
+                                     const QString &code);
 
 } // namespace settings

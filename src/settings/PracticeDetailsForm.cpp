@@ -273,30 +273,6 @@ PracticeDetailsForm::PracticeValues PracticeDetailsForm::practiceValues() const
     return v;
 }
 
-void PracticeDetailsForm::writePracticeDetails(platform::db::Connection &conn, const PracticeValues &values,
-                                               const QDateTime &stamp)
-{
-    platform::db::Params details = values.details;
-    details.append(stamp);
-    if (conn.execute(
-            QStringLiteral("UPDATE CompanyDetails SET CompanyName = ?, Address1 = ?, Address2 = ?, "
-                           "Address3 = ?, Address4 = ?, Phone = ?, Fax = ?, Email = ?, VatNumber = ?, "
-                           "TimeStamp = ?"),
-            details) == 0)
-        conn.execute(QStringLiteral("INSERT INTO CompanyDetails (CompanyName, Address1, Address2, Address3, "
-                                    "Address4, Phone, Fax, Email, VatNumber, TimeStamp) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     details);
-    conn.execute(QStringLiteral("UPDATE SystemSettings SET ChequePrinting = ?, VatType = ?, Currency = ?, "
-                                "CurrentMonth = ?"),
-                 {values.cheques, values.vatType, values.currency, values.month});
-    if (rt::IsNumeric(values.limitText))
-        conn.execute(QStringLiteral("UPDATE SystemSettings SET S239Limit = ?"), {rt::CCur(values.limitText)});
-    if (rt::IsNumeric(values.unitText))
-        conn.execute(QStringLiteral("UPDATE SystemSettings SET TimeUnit = ?"),
-                     {rt::CLng(rt::CDbl(values.unitText))});
-}
-
 void PracticeDetailsForm::keepPracticeDetails(const PracticeValues &values, const QDateTime &stamp)
 {
     keptTimeStamp = platform::db::toDb(stamp).toString();

@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
 #include "platform/ui/Form.h"
+#include "settings/SettingsRecords.h"
 
 #include <QDateTime>
 #include <QString>
@@ -73,18 +74,7 @@ protected:
     // The month list's items, as the window names the months.
     explicit PracticeDetailsForm(const QStringList &monthNames);
 
-    // What the shared fields hold, read once before a save.
-    struct PracticeValues
-    {
-        QString name;
-        platform::db::Params details; // the CompanyDetails columns, the name first
-        QString vatType;
-        int currency = 0;
-        int month = 0;
-        bool cheques = false;
-        QString limitText;
-        QString unitText;
-    };
+    using PracticeValues = settings::PracticeValues;
 
     QWidget *settingsTab() const;
     // The bottom row, for the window's own buttons after Save.
@@ -102,9 +92,6 @@ protected:
     void showTab(int tab);
 
     PracticeValues practiceValues() const;
-    // The CompanyDetails row, stamped, and the shared SystemSettings columns; the others are left alone.
-    static void writePracticeDetails(platform::db::Connection &conn, const PracticeValues &values,
-                                     const QDateTime &stamp);
     // After a committed save: the settings in memory and the stamp the next save compares with.
     void keepPracticeDetails(const PracticeValues &values, const QDateTime &stamp);
 

@@ -2,6 +2,7 @@
 
 #include "widgets/KeyPress.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -33,6 +34,14 @@ void amountKeys(QLineEdit *box, int longest)
         QString current = box->text();
         widgets::KeyPress::shared().CurrencyOnly(KeyAscii, current, int(box->selectedText().size()));
     });
+}
+
+QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    return row;
 }
 
 } // namespace settings

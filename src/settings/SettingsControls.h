@@ -3,6 +3,9 @@
 
 #include <QString>
 
+#include <initializer_list>
+
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -14,6 +17,9 @@ QPushButton *settingsButton(const QString &caption, const QString &name, const Q
                             QWidget *parent = nullptr);
 // The "..." button beside a box that opens its picker, no wider than its dots and the margin.
 QPushButton *pickerButton(QWidget *parent, const QString &name, const QString &tip, int margin = 8);
+
+// The buttons side by side, in order.
+QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
 
 // Amount keys, and no more than `longest` characters typed. The box itself has no length limit, so a
 // figure shown with its decimals is never cut short.

@@ -5,7 +5,8 @@
 #include "platform/ui/Change.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Validation.h"
-#include "settings/CodeRecords.h"
+#include "settings/CodeEditing.h"
+#include "settings/SettingsControls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/PickList.h"
@@ -91,10 +92,7 @@ frmCodes::frmCodes()
     grid->addWidget(Label2, 1, 0);
     grid->addWidget(txtDescription, 1, 1);
     grid->addWidget(labInfo, 2, 0, 1, 2);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {cmdSave, cmdAbandon, cmdDelete, cmdNew})
-        buttons->addWidget(b);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(buttonRow({cmdSave, cmdAbandon, cmdDelete, cmdNew}), 3, 0, 1, 2);
     grid->addWidget(labFileName, 4, 0);
     setTabOrder(txtCode, txtDescription);
     setTabOrder(txtDescription, cmdSave);
@@ -194,11 +192,8 @@ void frmCodes::cmdSave_Click()
     ui::Hourglass wait;
     if (!Description_Okay())
         return;
-    if (!saveCodeRecord(labInfo, AddingNew,
-                        QStringLiteral("INSERT INTO %1 (Description, Code) VALUES (?, ?)").arg(m_table),
-                        QStringLiteral("UPDATE %1 SET Description = ? WHERE Code = ?").arg(m_table),
-                        {txtDescription->text(), txtCode->text()},
-                        QStringLiteral("This code is already in use.  Record will not be updated.")))
+    if (!codeSaveShown(labInfo,
+                       saveCode(DataConnection, m_table, AddingNew, txtCode->text(), txtDescription->text())))
         return;
     AddingNew = false;
     Clear_Code_Fields();
@@ -207,8 +202,8 @@ void frmCodes::cmdSave_Click()
 
 void frmCodes::cmdDelete_Click()
 {
-    if (!deleteCodeRecord(QStringLiteral("Are you sure you want to delete this code"), m_table,
-                          txtCode->text()))
+    if (!confirmCodeDelete(QStringLiteral("Are you sure you want to delete this code"),
+                           [this] { return deleteCode(DataConnection, m_table, txtCode->text()); }))
         return;
     Clear_Code_Fields();
     txtCode->setFocus(Qt::OtherFocusReason);

@@ -13,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "settings/SettingsControls.h"
+#include "settings/SettingsRecords.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
@@ -361,38 +362,26 @@ bool frmCompanyPrefs::Save_Practice_Prefs()
     const bool monthCheck = chkMonthCheck->isChecked();
     const QString invoiceText = txtInvoiceNumber->text();
     const QString dateText = txtOBDate->text();
-    const QDate opening = rt::IsDate(dateText) ? rt::CDate(dateText) : QDate();
     auto vatCode = [](const QLineEdit *box) {
         return rt::IsNumeric(box->text()) ? rt::CInt(rt::CDbl(box->text())) : qint16(1);
     };
-    const qint16 costsVat = vatCode(txtIssueCostVat);
-    const qint16 supplierVat = vatCode(txtSupplierVat);
-    const QString officeBank = txtOfficeBank->text();
-    const bool createInvoice = chkCreateInvoice->isChecked();
+    PracticePrefs prefs;
+    prefs.opening = rt::IsDate(dateText) ? rt::CDate(dateText) : QDate();
+    if (rt::IsNumeric(invoiceText))
+        prefs.invoiceNumber = rt::CLng(rt::CDbl(invoiceText));
+    prefs.monthCheck = monthCheck;
+    prefs.costsVat = vatCode(txtIssueCostVat);
+    prefs.supplierVat = vatCode(txtSupplierVat);
+    prefs.officeBank = txtOfficeBank->text();
+    prefs.createInvoice = chkCreateInvoice->isChecked();
     const QDateTime now = platform::os::now();
 
-    // The four rows go together, so a failure part-way leaves every one as it was.
-    const auto outcome =
-        common::DataUpdate(DataConnection, common::recordLockedQuestion())
-            .run([&](platform::db::TransactionGuard &unit) {
-                platform::db::Connection &conn = unit.connection();
-                writePracticeDetails(conn, values, now);
-                conn.execute(QStringLiteral("UPDATE SystemSettings SET OBalDate = ?"), {opening});
-                if (rt::IsNumeric(invoiceText))
-                    conn.execute(QStringLiteral("UPDATE Counters SET InvoiceNumber = ?"),
-                                 {rt::CLng(rt::CDbl(invoiceText))});
-                conn.execute(
-                    QStringLiteral("UPDATE Settings1 SET CheckMonth = ?, CostsVat = ?, SupplierVat = ?, "
-                                   "DefaultOffice = ?, DefaultClient = ?, CreateInvoice = ?"),
-                    {monthCheck, costsVat, supplierVat, officeBank, QString(QLatin1String("")),
-                     createInvoice});
-            });
-    if (outcome != platform::db::UnitOutcome::Committed)
+    if (savePracticePrefs(DataConnection, values, prefs, now) != platform::db::UnitOutcome::Committed)
         return false;
     keepPracticeDetails(values, now);
     common::SystemMonth = values.month;
     common::CheckMonthFlag = monthCheck;
-    common::OpeningBalanceDate = opening;
+    common::OpeningBalanceDate = prefs.opening;
     common::OBalDateText = dateText;
     return true;
 }

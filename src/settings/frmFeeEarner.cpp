@@ -6,7 +6,7 @@
 #include "platform/ui/Change.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Validation.h"
-#include "settings/CodeRecords.h"
+#include "settings/CodeEditing.h"
 #include "settings/SettingsControls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
@@ -128,10 +128,7 @@ frmFeeEarner::frmFeeEarner() : Form(nullptr)
     }
     row += 4;
     grid->addWidget(labInfo, row++, 0, 1, 4);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {cmdSave, cmdAbandon, cmdDelete, cmdNew})
-        buttons->addWidget(b);
-    grid->addLayout(buttons, row, 0, 1, 4);
+    grid->addLayout(buttonRow({cmdSave, cmdAbandon, cmdDelete, cmdNew}), row, 0, 1, 4);
 
     QWidget *order[] = {txtCode,          txtDescription,
                         txtDepartment,    txtGrade,
@@ -308,23 +305,16 @@ void frmFeeEarner::cmdSave_Click()
     auto multiplier = [](const QLineEdit *box) {
         return rt::IsNumeric(box->text()) ? rt::CSng(box->text()) : 0.0f;
     };
-    const platform::db::Params values = {txtDescription->text(),
-                                         txtDepartment->text(),
-                                         txtGrade->text(),
-                                         money(txtCost),
-                                         money(txtCharge),
-                                         multiplier(txtMultiplier[0]),
-                                         multiplier(txtMultiplier[1]),
-                                         multiplier(txtMultiplier[2]),
-                                         multiplier(txtMultiplier[3]),
-                                         txtCode->text()};
-    if (!saveCodeRecord(
-            labInfo, AddingNew,
-            QStringLiteral("INSERT INTO FeeEarners (Description, Dept, Grade, Cost, Charge, Multi1, "
-                           "Multi2, Multi3, Multi4, Code) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            QStringLiteral("UPDATE FeeEarners SET Description = ?, Dept = ?, Grade = ?, Cost = ?, "
-                           "Charge = ?, Multi1 = ?, Multi2 = ?, Multi3 = ?, Multi4 = ? WHERE Code = ?"),
-            values, QStringLiteral("This fee earner code is already in use.  Record will not be updated.")))
+    FeeEarnerFields fields;
+    fields.code = txtCode->text();
+    fields.description = txtDescription->text();
+    fields.dept = txtDepartment->text();
+    fields.grade = txtGrade->text();
+    fields.cost = money(txtCost);
+    fields.charge = money(txtCharge);
+    for (int i = 0; i < 4; ++i)
+        fields.multipliers[i] = multiplier(txtMultiplier[i]);
+    if (!codeSaveShown(labInfo, saveFeeEarner(DataConnection, AddingNew, fields)))
         return;
     AddingNew = false;
     Clear_Fee_Earner_Form();
@@ -333,8 +323,9 @@ void frmFeeEarner::cmdSave_Click()
 
 void frmFeeEarner::cmdDelete_Click()
 {
-    if (!deleteCodeRecord(QStringLiteral("Are you sure you want to delete this Fee Earner"),
-                          QStringLiteral("FeeEarners"), txtCode->text()))
+    if (!confirmCodeDelete(QStringLiteral("Are you sure you want to delete this Fee Earner"), [this] {
+            return deleteCode(DataConnection, QStringLiteral("FeeEarners"), txtCode->text());
+        }))
         return;
     Clear_Fee_Earner_Form();
     txtCode->setFocus(Qt::OtherFocusReason);

@@ -9,6 +9,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "settings/InterestRecords.h"
 #include "settings/SettingsControls.h"
 #include "settings/frmIntBandList.h"
 #include "widgets/DateBox.h"
@@ -128,10 +129,7 @@ frmIntBands::frmIntBands()
     rates->addWidget(rateLabel, 2, 0);
     rates->addWidget(txtRate, 2, 1);
     rates->addWidget(labRateInfo, 2, 2, 1, 2);
-    auto *rateButtons = new QHBoxLayout;
-    for (QPushButton *b : {cmdInsertRate, cmdUpdateRate, cmdDelRate, cmdClearRate})
-        rateButtons->addWidget(b);
-    rates->addLayout(rateButtons, 3, 0, 1, 4);
+    rates->addLayout(buttonRow({cmdInsertRate, cmdUpdateRate, cmdDelRate, cmdClearRate}), 3, 0, 1, 4);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(fraBand);
@@ -288,10 +286,7 @@ void frmIntBands::cmdBandUpdate_Click()
             return;
         }
     }
-    common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-        common::DataConnection.execute(
-            QStringLiteral("UPDATE InterestBands SET Amount = ? WHERE BandNumber = ?"), {amount, m_band});
-    });
+    saveBandAmount(common::DataConnection, m_band, amount);
 }
 
 bool frmIntBands::Check_Rate_Entry(const QString &dateText, const QString &rateText)
@@ -336,19 +331,9 @@ void frmIntBands::saveRate(bool inserting)
                         {m_band, date, self})
                 .isValid()) {
             interestInfo(duplicate, QStringLiteral("Interest Rates"));
-        } else if (common::DataUpdate(common::DataConnection, common::recordLockedQuestion(), duplicate)
-                       .run([&](auto &) {
-                           if (inserting)
-                               common::DataConnection.execute(
-                                   QStringLiteral(
-                                       "INSERT INTO InterestRates (\"Band\",RateDate,Rate) VALUES (?,?,?)"),
-                                   {m_band, date, rate});
-                           else
-                               common::DataConnection.execute(
-                                   QStringLiteral(
-                                       "UPDATE InterestRates SET RateDate = ?, Rate = ? WHERE IDNumber = ?"),
-                                   {date, rate, m_rateId});
-                       }) == UnitOutcome::Committed) {
+        } else if (saveInterestRate(common::DataConnection, m_band,
+                                    inserting ? std::nullopt : std::optional<qint64>(m_rateId), date, rate,
+                                    duplicate) == UnitOutcome::Committed) {
             afterRateChange();
         }
     }
@@ -359,12 +344,7 @@ void frmIntBands::cmdDelRate_Click()
 {
     if (m_mode != RateMode::Edit)
         return;
-    const UnitOutcome outcome =
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-            common::DataConnection.execute(QStringLiteral("DELETE FROM InterestRates WHERE IDNumber = ?"),
-                                           {m_rateId});
-        });
-    if (outcome == UnitOutcome::Committed)
+    if (deleteInterestRate(common::DataConnection, m_rateId) == UnitOutcome::Committed)
         afterRateChange();
     txtDate->setFocus(Qt::OtherFocusReason);
 }

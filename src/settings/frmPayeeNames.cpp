@@ -3,6 +3,7 @@
 #include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "platform/ui/Hourglass.h"
+#include "settings/SettingsRecords.h"
 #include "widgets/Layout.h"
 #include "widgets/PickList.h"
 #include "widgets/Twips.h"
@@ -164,15 +165,8 @@ void frmPayeeNames::cmdSave_Click()
     if (!Description_Okay())
         return;
     const QString name = txtDescription->text();
-    const UnitOutcome outcome =
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-            if (m_mode == Mode::New)
-                common::DataConnection.execute(QStringLiteral("INSERT INTO Payees (Name) VALUES (?)"),
-                                               {name});
-            else
-                common::DataConnection.execute(QStringLiteral("UPDATE Payees SET Name = ? WHERE PayeeID = ?"),
-                                               {name, m_payeeId});
-        });
+    const UnitOutcome outcome = savePayee(
+        common::DataConnection, m_mode == Mode::New ? std::nullopt : std::optional<qint64>(m_payeeId), name);
     // Not written: the name stays in the box for another try.
     if (outcome != UnitOutcome::Committed)
         return;
@@ -184,11 +178,7 @@ void frmPayeeNames::cmdDelete_Click()
 {
     if (m_mode != Mode::Edit)
         return;
-    const UnitOutcome outcome =
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-            common::DataConnection.execute(QStringLiteral("DELETE FROM Payees WHERE PayeeID = ?"),
-                                           {m_payeeId});
-        });
+    const UnitOutcome outcome = deletePayee(common::DataConnection, m_payeeId);
     if (outcome != UnitOutcome::Committed)
         return;
     Set_Payee_Mode(Mode::New);

@@ -2,6 +2,7 @@
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "settings/SettingsRecords.h"
 #include "widgets/Layout.h"
 
 #include <QCheckBox>
@@ -56,12 +57,8 @@ bool frmTimeSettings::Form_Load()
 
 void frmTimeSettings::cmdSave_Click()
 {
-    const UnitOutcome outcome =
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-            common::DataConnection.execute(
-                QStringLiteral("UPDATE SystemSettings SET TimeRef = ?, TimeWeekNum = ?, TimeMultiplier = ?"),
-                {chkReference->isChecked(), chkWeekNum->isChecked(), chkMultiplier->isChecked()});
-        });
+    const UnitOutcome outcome = saveTimeSettings(common::DataConnection, chkReference->isChecked(),
+                                                 chkWeekNum->isChecked(), chkMultiplier->isChecked());
     // Not written: the boxes stay as ticked for another try.
     if (outcome == UnitOutcome::Committed || outcome == UnitOutcome::Fatal)
         unload();

@@ -37,10 +37,6 @@ using ui::MsgIcon;
 
 namespace {
 
-constexpr int kClient = 0;
-constexpr int kSupplier = 7;
-constexpr int kNominal = 13;
-
 bool isManagerName(const QString &name)
 {
     return name.compare(common::kManagerUser, Qt::CaseInsensitive) == 0;
@@ -70,38 +66,6 @@ bool managerAtWork()
 }
 
 } // namespace
-
-const std::array<UserRight, kRightCount> &userRights()
-{
-    static const std::array<UserRight, kRightCount> rights = {{
-        {"ClientLedger", "chkClient", "Client Ledger", -1},
-        {"CliUpdateRec", "chkCliUpdate", "Update Record", kClient},
-        {"CliViewRec", "chkCliView", "View Record", kClient},
-        {"CliTrans", "chkCliTrans", "Transaction Entry", kClient},
-        {"CliAllReports", "chkCliAllReports", "All Reports", kClient},
-        {"CliRecReports", "chkCliRecReports", "Record Reports", kClient},
-        {"CliCharts", "chkCliCharts", "Charts", kClient},
-        {"SupplierLedger", "chkSupplier", "Supplier Ledger", -1},
-        {"SupUpdateRec", "chkSupUpdate", "Update Record", kSupplier},
-        {"SupViewRec", "chkSupView", "View Record", kSupplier},
-        {"SupTrans", "chkSupTrans", "Transaction Entry", kSupplier},
-        {"SupAllReports", "chkSupAllReports", "All Reports", kSupplier},
-        {"SupRecReports", "chkSupRecReports", "Record Reports", kSupplier},
-        {"NominalLedger", "chkNominal", "Nominal Ledger", -1},
-        {"NomUpdateRec", "chkNomUpdate", "Update Record", kNominal},
-        {"NomViewRec", "chkNomView", "View Record", kNominal},
-        {"NomTrans", "chkNomTrans", "Transaction Entry", kNominal},
-        {"NomAllReports", "chkNomAllReports", "All Reports", kNominal},
-        {"NomRecReports", "chkNomRecReports", "Record Reports", kNominal},
-        {"TimeRec", "chkTime", "Time Recording", -1},
-        {"SettingsMenu", "chkSettings", "Settings Menu", -1},
-        {"ToolsMenu", "chkTools", "Tools Menu", -1},
-        {"Archive", "chkArchive", "Archive", -1},
-        {"RequestCheque", "chkRequestCheque", "Request Cheque", -1},
-        {"ProcessChequeReq", "chkProcessCheques", "Process Cheque Requests", -1},
-    }};
-    return rights;
-}
 
 frmUserDetails::frmUserDetails()
     : Form(nullptr), fraDetails(new QGroupBox(QStringLiteral("Details"), this)), txtUserName(new QLineEdit),
@@ -166,8 +130,10 @@ frmUserDetails::frmUserDetails()
     }
     auto *ledgers = new QGridLayout(fraLedgers);
     for (int column = 0; column < 3; ++column) {
-        const int first = std::array{kClient, kSupplier, kNominal}[column];
-        const int last = column == 0 ? kSupplier : column == 1 ? kNominal : kNominal + 6;
+        const int first = std::array{kClientLedgerRight, kSupplierLedgerRight, kNominalLedgerRight}[column];
+        const int last = column == 0   ? kSupplierLedgerRight
+                         : column == 1 ? kNominalLedgerRight
+                                       : kNominalLedgerRight + 6;
         for (int i = first; i < last; ++i)
             ledgers->addWidget(chkRights[i], i - first, column);
     }
@@ -316,34 +282,6 @@ void frmUserDetails::cmdFeeList_Click()
     widgets::frmCodeList::open(txtFeeEarner, QStringLiteral("FeeEarners"), widgets::PickAdjust::Less80);
 }
 
-void frmUserDetails::Save_User_Fields(qint32 number, const QString &passwordHash)
-{
-    QStringList sets = {QStringLiteral("FullName = ?"), QStringLiteral("FECode = ?")};
-    Params values = {txtFullName->text(), txtFeeEarner->text()};
-    // MANAGER keeps its name whatever the box says.
-    const bool manager =
-        common::DataConnection
-            .scalar(QStringLiteral("SELECT 1 FROM Users WHERE \"Number\" = ? AND UserName = ?"),
-                    {number, common::kManagerUser})
-            .isValid();
-    if (!manager) {
-        sets << QStringLiteral("UserName = ?");
-        values.append(txtUserName->text());
-    }
-    if (!passwordHash.isEmpty()) {
-        sets << QStringLiteral("Password = ?");
-        values.append(passwordHash);
-    }
-    for (int i = 0; i < kRightCount; ++i) {
-        sets << QLatin1String(userRights()[i].column) + QStringLiteral(" = ?");
-        values.append(chkRights[i]->isChecked());
-    }
-    values.append(number);
-    common::DataConnection.execute(QStringLiteral("UPDATE Users SET ") + sets.join(QStringLiteral(", ")) +
-                                       QStringLiteral(" WHERE \"Number\" = ?"),
-                                   values);
-}
-
 void frmUserDetails::cmdSave_Click()
 {
     if (!managerAtWork()) {
@@ -361,36 +299,14 @@ void frmUserDetails::cmdSave_Click()
         if (hash.isEmpty())
             throw std::runtime_error("The password could not be hashed.");
     }
-    enum class Verdict { Saved, LoggedOn, Gone } verdict = Verdict::Saved;
-    qint32 added = 0;
-    const UnitOutcome outcome =
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion(),
-                           QStringLiteral("Username already in use"))
-            .run([&](auto &) {
-                verdict = Verdict::Saved;
-                added = 0;
-                const Recordset row = common::DataConnection.query(
-                    QStringLiteral("SELECT UserName, Active FROM Users WHERE \"Number\" = ?"), {m_number});
-                if (row.eof()) {
-                    if (m_number != 0) {
-                        verdict = Verdict::Gone;
-                        return;
-                    }
-                    added = common::DataConnection
-                                .scalar(QStringLiteral("INSERT INTO Users (UserName, Active) VALUES (?, ?) "
-                                                       "RETURNING \"Number\""),
-                                        {txtUserName->text(), false})
-                                .toInt();
-                    Save_User_Fields(added, hash);
-                    return;
-                }
-                if (row.yesNo(QStringLiteral("Active")) &&
-                    !isManagerName(row.text(QStringLiteral("UserName")))) {
-                    verdict = Verdict::LoggedOn;
-                    return;
-                }
-                Save_User_Fields(m_number, hash);
-            });
+    UserFields fields;
+    fields.userName = txtUserName->text();
+    fields.fullName = txtFullName->text();
+    fields.feeEarner = txtFeeEarner->text();
+    for (int i = 0; i < kRightCount; ++i)
+        fields.rights[i] = chkRights[i]->isChecked();
+    const UserSave save = saveUser(common::DataConnection, m_number, fields, hash);
+    const UnitOutcome outcome = save.outcome;
     if (outcome == UnitOutcome::Fatal)
         return;
     if (outcome != UnitOutcome::Committed) {
@@ -398,10 +314,10 @@ void frmUserDetails::cmdSave_Click()
         txtUserName->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (verdict == Verdict::LoggedOn)
+    if (save.verdict == UserSaveVerdict::LoggedOn)
         userWarning(QStringLiteral("You cannot amend a user who is currently logged on."));
-    if (added != 0)
-        common::SelectedUserNumber = added;
+    if (save.added != 0)
+        common::SelectedUserNumber = save.added;
     closeAndShowGrid();
 }
 
@@ -421,13 +337,7 @@ void frmUserDetails::cmdDelete_Click()
                       MsgIcon::vbExclamation, QStringLiteral("Warning!")) == ui::MsgResult::vbYes &&
                !row.eof()) {
         // Asked again in the statement: the user may have logged on while the question was open.
-        const UnitOutcome outcome =
-            common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-                common::DataConnection.execute(
-                    QStringLiteral("DELETE FROM Users WHERE \"Number\" = ? AND Active = ? AND UserName <> ?"),
-                    {m_number, false, common::kManagerUser});
-            });
-        if (outcome == UnitOutcome::Fatal)
+        if (deleteUser(common::DataConnection, m_number) == UnitOutcome::Fatal)
             return;
     }
     closeAndShowGrid();

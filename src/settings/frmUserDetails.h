@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "settings/UserRecords.h"
 
 #include <array>
 
@@ -14,18 +15,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace settings {
-
-// One right: its Users column, its check box and caption, and the ledger right it depends on (-1: none).
-struct UserRight
-{
-    const char *column;
-    const char *box;
-    const char *caption;
-    int ledger;
-};
-constexpr int kRightCount = 25;
-// The rights in their fixed order, the order of the Users columns and of common::Rights.
-const std::array<UserRight, kRightCount> &userRights();
 
 class frmUserDetails : public platform::ui::Form
 {
@@ -58,7 +47,6 @@ private:
     void Set_User_Mode();
     void Load_User();
     void Clear_User_Fields();
-    void Save_User_Fields(qint32 number, const QString &passwordHash);
     // The name box's check: at least 3 characters and no other user with the name.
     bool Name_Okay();
     bool txtFeeEarner_Validate();

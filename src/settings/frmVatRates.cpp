@@ -7,6 +7,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/ui/Validation.h"
 #include "settings/SettingsControls.h"
+#include "settings/SettingsRecords.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 
@@ -131,20 +132,7 @@ bool frmVatRates::Save_Vat_Rates()
         details << txtDetails[i]->text();
         rates << vatRatesFraction(txtRate[i]->text());
     }
-    const auto outcome =
-        common::DataUpdate(DataConnection, common::recordLockedQuestion())
-            .run([&](platform::db::TransactionGuard &unit) {
-                platform::db::Connection &conn = unit.connection();
-                for (int i = 0; i < kCodes; ++i) {
-                    if (conn.execute(QStringLiteral("UPDATE Vat_Rates SET Details = ?, Rate = ? "
-                                                    "WHERE Code = ?"),
-                                     {details[i], rates[i], i + 1}) == 0)
-                        conn.execute(QStringLiteral("INSERT INTO Vat_Rates (Code, Details, Rate) "
-                                                    "VALUES (?, ?, ?)"),
-                                     {i + 1, details[i], rates[i]});
-                }
-            });
-    return outcome == platform::db::UnitOutcome::Committed;
+    return saveVatRates(DataConnection, details, rates) == platform::db::UnitOutcome::Committed;
 }
 
 void frmVatRates::control_GotFocus(QWidget *control)

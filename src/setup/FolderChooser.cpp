@@ -1,10 +1,13 @@
 #include "setup/FolderChooser.h"
 
+#include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/files/FileOps.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QStorageInfo>
 
@@ -60,6 +63,48 @@ QString chosenDriveFolder(const QString &root, QString &lastReadableRoot)
         return root;
     }
     return lastReadableRoot.isEmpty() ? QDir::rootPath() : lastReadableRoot;
+}
+
+FolderLists::FolderLists(QComboBox *driveList, QListWidget *folderList, std::function<void()> onShown)
+    : drives(driveList), dirs(folderList), shown(std::move(onShown))
+{
+}
+
+void FolderLists::show(const QString &folder)
+{
+    current = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    shown();
+}
+
+void FolderLists::list()
+{
+    listFolders(dirs, drives, current);
+}
+
+void FolderLists::open(const QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    show(openedFolder(current, *item));
+}
+
+void FolderLists::chooseDrive(int index)
+{
+    const QString root = drives->itemText(index);
+    if (root.isEmpty())
+        return;
+    show(chosenDriveFolder(root, lastReadableRoot));
+}
+
+void Run_Backup_Or_Restore(const std::function<void()> &run)
+{
+    if (common::Refuse_Unless_Manager())
+        return;
+    if (common::Check_Other_Users_Active(common::CurrentUser) || common::Check_No_Other_Windows(true, 1))
+        return;
+    common::Set_Manager_Process(common::ManagerProcess::BackupOrRestore);
+    run();
+    common::Set_Manager_Process(common::ManagerProcess::None);
 }
 
 } // namespace setup

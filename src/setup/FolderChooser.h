@@ -1,7 +1,10 @@
-// The drive list and folder list with which the backup and restore windows choose a folder.
+// What the backup and restore windows share: the drive list and folder list with which they choose a
+// folder, and the guards around them.
 #pragma once
 
 #include <QString>
+
+#include <functional>
 
 class QComboBox;
 class QListWidget;
@@ -24,5 +27,33 @@ bool Wait_For_Drive(const QString &folder);
 // The folder to show once root is chosen in the drive list: root when it can be read (it becomes
 // lastReadableRoot), otherwise the last root that could be, or the file system's root.
 QString chosenDriveFolder(const QString &root, QString &lastReadableRoot);
+
+// A window's drive list and folder list and the folder they show. shown runs whenever the folder changes,
+// for the window to list it (list()) and show what follows from it.
+class FolderLists
+{
+public:
+    FolderLists(QComboBox *drives, QListWidget *dirs, std::function<void()> shown);
+
+    void show(const QString &folder);
+    // The folder list and the drive list for the folder shown.
+    void list();
+    // The folder list's double click on item (none: nothing).
+    void open(const QListWidgetItem *item);
+    // The drive list's choice of its index'th root.
+    void chooseDrive(int index);
+    const QString &folder() const { return current; }
+
+private:
+    QComboBox *drives;
+    QListWidget *dirs;
+    std::function<void()> shown;
+    QString current;
+    QString lastReadableRoot;
+};
+
+// The File menu's backup and restore: refused unless MANAGER is logged on, while other users are active
+// or while other windows are open; otherwise the manager's process is 8 while run runs.
+void Run_Backup_Or_Restore(const std::function<void()> &run);
 
 } // namespace setup

@@ -44,15 +44,18 @@ constexpr qint64 kLeastFreeKB = 5000;
 } // namespace
 
 frmBackupData::frmBackupData()
-    : Form(nullptr), Label1_0(new QLabel(QStringLiteral("Backup name"), this)), txtBackupName(new QLineEdit(this)),
-      Label1_2(new QLabel(QStringLiteral("Select drive"), this)), drvBackupDrive(new QComboBox(this)),
-      Label1_1(new QLabel(QStringLiteral("Select folder"), this)), dirDirs(new QListWidget(this)),
-      Label1_3(new QLabel(QStringLiteral("Selected folder"), this)), labSelectedFolder(new QLabel(this)),
+    : Form(nullptr), Label1_0(new QLabel(QStringLiteral("Backup name"), this)),
+      txtBackupName(new QLineEdit(this)), Label1_2(new QLabel(QStringLiteral("Select drive"), this)),
+      drvBackupDrive(new QComboBox(this)), Label1_1(new QLabel(QStringLiteral("Select folder"), this)),
+      dirDirs(new QListWidget(this)), Label1_3(new QLabel(QStringLiteral("Selected folder"), this)),
+      labSelectedFolder(new QLabel(this)),
       Label2(new QLabel(
-          QStringLiteral("Please note that PDF and CSV report files are NOT backed up as part of this operation"),
+          QStringLiteral(
+              "Please note that PDF and CSV report files are NOT backed up as part of this operation"),
           this)),
       cmdBackup(new QPushButton(QStringLiteral("&Start Backup"), this)),
-      cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this))
+      cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this)),
+      folders(drvBackupDrive, dirDirs, [this] { dirDirs_Change(); })
 {
     setWindowTitle(QStringLiteral("Backup"));
     Label1_0->setObjectName(QStringLiteral("Label1_0"));
@@ -107,30 +110,24 @@ bool frmBackupData::Form_Load()
 
 void frmBackupData::setFolder(const QString &folder)
 {
-    currentFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    dirDirs_Change();
+    folders.show(folder);
 }
 
 void frmBackupData::dirDirs_Change()
 {
-    listFolders(dirDirs, drvBackupDrive, currentFolder);
-    labSelectedFolder->setText(QDir(currentFolder).isRoot() ? currentFolder
-                                                            : currentFolder + QLatin1Char('/'));
+    folders.list();
+    const QString &shown = folders.folder();
+    labSelectedFolder->setText(QDir(shown).isRoot() ? shown : shown + QLatin1Char('/'));
 }
 
 void frmBackupData::dirDirs_DblClick(QListWidgetItem *item)
 {
-    if (!item)
-        return;
-    setFolder(openedFolder(currentFolder, *item));
+    folders.open(item);
 }
 
 void frmBackupData::drvBackupDrive_Change(int index)
 {
-    const QString root = drvBackupDrive->itemText(index);
-    if (root.isEmpty())
-        return;
-    setFolder(chosenDriveFolder(root, lastReadableRoot));
+    folders.chooseDrive(index);
 }
 
 bool frmBackupData::txtBackupName_Validate()
@@ -154,6 +151,7 @@ void frmBackupData::cmdBackup_Click()
         return;
     cmdCancel->setEnabled(false);
     const QString folder = labSelectedFolder->text();
+    const QString currentFolder = folders.folder();
     const QString archive = QDir(currentFolder).filePath(common::Backup_File_Name(txtBackupName->text()));
     const auto finish = [this] { unload(ui::UnloadMode::Code); };
 
@@ -227,13 +225,7 @@ void frmBackupData::cmdBackup_Click()
 
 void Backup_Data_Files()
 {
-    if (common::Refuse_Unless_Manager())
-        return;
-    if (common::Check_Other_Users_Active(common::CurrentUser) || common::Check_No_Other_Windows(true, 1))
-        return;
-    common::Set_Manager_Process(common::ManagerProcess::BackupOrRestore);
-    ui::Forms::instance<frmBackupData>()->exec();
-    common::Set_Manager_Process(common::ManagerProcess::None);
+    Run_Backup_Or_Restore([] { ui::Forms::instance<frmBackupData>()->exec(); });
 }
 
 } // namespace setup

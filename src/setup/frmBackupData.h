@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "setup/FolderChooser.h"
 
 class QComboBox;
 class QLabel;
@@ -20,7 +21,7 @@ public:
 
     // The folder the folder list shows (as a click in it would set it).
     void setFolder(const QString &folder);
-    QString folder() const { return currentFolder; }
+    QString folder() const { return folders.folder(); }
 
     QLabel *Label1_0;
     QLineEdit *txtBackupName;
@@ -45,8 +46,7 @@ private:
     void cmdBackup_Click();
     void cmdCancel_Click();
 
-    QString currentFolder;
-    QString lastReadableRoot;
+    FolderLists folders;
 };
 
 // The File menu's "&Backup": refused while other users are active or other windows open; otherwise the

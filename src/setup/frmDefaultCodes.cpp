@@ -4,6 +4,7 @@
 #include "common/DefaultCodes.h"
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/InitialData.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/os/Folders.h"
 #include "widgets/Layout.h"
@@ -23,14 +24,9 @@ namespace {
 
 const QString kMatterTypeTerm = QStringLiteral("Matter Type");
 
-// The load runs as one unit: a retry after a lock starts again and, as the load only adds what is
-// missing, adds nothing twice.
-void runLoad(int (*load)(const QString &), const QString &fileName)
+QString shippedFile(const QString &fileName)
 {
-    const QString path = QDir(platform::os::programFolder()).filePath(fileName);
-    common::DataUpdate(DataConnection, common::recordLockedQuestion()).run([&](platform::db::TransactionGuard &) {
-        load(path);
-    });
+    return QDir(platform::os::programFolder()).filePath(fileName);
 }
 
 } // namespace
@@ -76,10 +72,16 @@ bool frmDefaultCodes::Form_Load()
 void frmDefaultCodes::cmdContinue_Click()
 {
     hide();
-    if (chkNominal->isChecked())
-        runLoad(&common::Load_Default_Nominal_Codes, datafiles::kDefaultNominalFile);
-    if (chkMatter->isChecked() && !common::QuitRequested)
-        runLoad(&common::Load_Default_Matter_Types, datafiles::kDefaultMatterTypesFile);
+    const bool nominal = chkNominal->isChecked(), matter = chkMatter->isChecked();
+    // Both loads and the set-up's mark are one unit: all of it is kept or none. A retry after a lock
+    // starts again and, as the loads only add what is missing, adds nothing twice.
+    common::DataUpdate(DataConnection, common::recordLockedQuestion()).run([&](platform::db::TransactionGuard &unit) {
+        if (nominal)
+            common::Load_Default_Nominal_Codes(shippedFile(datafiles::kDefaultNominalFile));
+        if (matter)
+            common::Load_Default_Matter_Types(shippedFile(datafiles::kDefaultMatterTypesFile));
+        datafiles::Mark_Setup_Step_Done(unit.connection(), datafiles::kSetupDefaultCodes);
+    });
     unload();
 }
 

@@ -2,9 +2,12 @@
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "datafiles/InitialData.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Validation.h"
+#include "settings/SettingsRecords.h"
+#include "setup/SetupRecords.h"
 #include "widgets/Layout.h"
 
 #include <QGridLayout>
@@ -55,17 +58,7 @@ bool frmInitCompany::Form_Load()
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     if (DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyDetails")).toInt() == 0) {
-        const auto outcome =
-            common::DataUpdate(DataConnection, common::recordLockedQuestion())
-                .run([](platform::db::TransactionGuard &unit) {
-                    if (unit.connection()
-                            .scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyDetails"))
-                            .toInt() == 0)
-                        unit.connection().execute(
-                            QStringLiteral("INSERT INTO CompanyDetails (TimeStamp) VALUES (?)"),
-                            {platform::os::now()});
-                });
-        if (outcome != platform::db::UnitOutcome::Committed)
+        if (addPracticeRowIfNone(DataConnection, platform::os::now()) != platform::db::UnitOutcome::Committed)
             return false;
     }
     loadPracticeDetails();
@@ -88,11 +81,8 @@ bool frmInitCompany::Save_Practice_Details()
 {
     const PracticeValues values = practiceValues();
     const QDateTime stamp = platform::os::now();
-    const auto outcome = common::DataUpdate(DataConnection, common::recordLockedQuestion())
-                             .run([&](platform::db::TransactionGuard &unit) {
-                                 writePracticeDetails(unit.connection(), values, stamp);
-                             });
-    if (outcome != platform::db::UnitOutcome::Committed)
+    if (settings::saveFirstRunPracticeDetails(DataConnection, values, stamp) !=
+        platform::db::UnitOutcome::Committed)
         return false;
     keepPracticeDetails(values, stamp);
     return true;

@@ -46,7 +46,8 @@ frmRestoreData::frmRestoreData()
       Label1(new QLabel(QStringLiteral("Backup zip files:"), this)), filZipFiles(new QListWidget(this)),
       lbFile(new QLabel(QStringLiteral("Backup file to restore:"), this)), txtPath(new QLineEdit(this)),
       cmdOk(new QPushButton(QStringLiteral("&Restore"), this)),
-      cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this))
+      cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this)),
+      folders(drvDrives, dirDirs, [this] { dirDirs_Change(); })
 {
     setWindowTitle(QStringLiteral("Restore Data"));
     lblDrives->setObjectName(QStringLiteral("lblDrives"));
@@ -97,32 +98,27 @@ bool frmRestoreData::Form_Load()
 
 void frmRestoreData::setFolder(const QString &folder)
 {
-    currentFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    dirDirs_Change();
+    folders.show(folder);
 }
 
 void frmRestoreData::dirDirs_Change()
 {
-    listFolders(dirDirs, drvDrives, currentFolder);
+    folders.list();
     filZipFiles->clear();
     filZipFiles->addItems(
-        QDir(currentFolder).entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
+        QDir(folders.folder())
+            .entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
     txtPath->clear();
 }
 
 void frmRestoreData::dirDirs_DblClick(QListWidgetItem *item)
 {
-    if (!item)
-        return;
-    setFolder(openedFolder(currentFolder, *item));
+    folders.open(item);
 }
 
 void frmRestoreData::drvDrives_Change(int index)
 {
-    const QString root = drvDrives->itemText(index);
-    if (root.isEmpty())
-        return;
-    setFolder(chosenDriveFolder(root, lastReadableRoot));
+    folders.chooseDrive(index);
 }
 
 void frmRestoreData::filZipFiles_Click(QListWidgetItem *item)
@@ -145,7 +141,7 @@ void frmRestoreData::cmdOk_Click()
         return;
     }
     // A typed full path stands as it is; a bare name is looked for in the folder shown.
-    const QString archive = QDir(currentFolder).filePath(txtPath->text());
+    const QString archive = QDir(folders.folder()).filePath(txtPath->text());
     if (!platform::files::fileExists(archive)) {
         MsgBox(archive + QStringLiteral(" does not exist."), MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
                QStringLiteral("Warning."));
@@ -193,15 +189,11 @@ void frmRestoreData::cmdOk_Click()
 
 void Restore_Data_Files()
 {
-    if (common::Refuse_Unless_Manager())
-        return;
-    if (common::Check_Other_Users_Active(common::CurrentUser) || common::Check_No_Other_Windows(true, 1))
-        return;
-    common::Set_Manager_Process(common::ManagerProcess::BackupOrRestore);
-    if (MsgBox(QStringLiteral("Restoring will overwrite your current data. Do you want to continue?"),
-               MsgButtons::vbYesNo, MsgIcon::vbCritical, QStringLiteral("Warning")) == MsgResult::vbYes)
-        ui::Forms::instance<frmRestoreData>()->exec();
-    common::Set_Manager_Process(common::ManagerProcess::None);
+    Run_Backup_Or_Restore([] {
+        if (MsgBox(QStringLiteral("Restoring will overwrite your current data. Do you want to continue?"),
+                   MsgButtons::vbYesNo, MsgIcon::vbCritical, QStringLiteral("Warning")) == MsgResult::vbYes)
+            ui::Forms::instance<frmRestoreData>()->exec();
+    });
 }
 
 } // namespace setup

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "setup/FolderChooser.h"
 
 class QComboBox;
 class QLabel;
@@ -21,7 +22,7 @@ public:
 
     // The folder the folder list shows (as a click in it would set it); the file list follows.
     void setFolder(const QString &folder);
-    QString folder() const { return currentFolder; }
+    QString folder() const { return folders.folder(); }
 
     QLabel *lblDrives;
     QComboBox *drvDrives;
@@ -45,8 +46,7 @@ private:
     void cmdOk_Click();
     void cmdCancel_Click();
 
-    QString currentFolder;
-    QString lastReadableRoot;
+    FolderLists folders;
 };
 
 // The File menu's "&Restore": refused while other users are active or other windows open; otherwise the

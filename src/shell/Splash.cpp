@@ -76,8 +76,16 @@ bool isNewDataFile()
 
 bool Splash::Run_First_Setup()
 {
-    if (!isNewDataFile())
+    if (!isNewDataFile()) {
+        // A set-up stopped part-way goes on at the step it had not finished.
+        const int due = datafiles::Setup_Steps_Due(common::DataConnection);
+        if (due == 0)
+            return true;
+        hide();
+        common::Set_Manager_Process(common::ManagerProcess::InitialSetUp);
+        Run_Setup_Windows(due);
         return true;
+    }
     // The set-up's windows must not open behind the splash window.
     hide();
     if (MsgBox(QStringLiteral("Do you want to restore a backup of your Tolvane data?"), MsgButtons::vbYesNo,
@@ -110,10 +118,17 @@ bool Splash::Run_First_Setup()
     common::Open_Data_Connection();
     if (wasRegistered)
         common::DataConnection.registerAttached({}, common::CurrentUser);
-    openWindow(QStringLiteral("frmInitCompany"), OpenKind::Modal, nullptr, {}, QStringLiteral("Practice details"));
-    openWindow(QStringLiteral("frmDefaultCodes"), OpenKind::Modal, nullptr, {}, QStringLiteral("Default codes"));
-    common::Set_Manager_Process(common::ManagerProcess::None);
+    Run_Setup_Windows(datafiles::Setup_Steps_Due(common::DataConnection));
     return true;
+}
+
+void Splash::Run_Setup_Windows(int due)
+{
+    if (due & datafiles::kSetupPracticeDetails)
+        openWindow(QStringLiteral("frmInitCompany"), OpenKind::Modal, nullptr, {}, QStringLiteral("Practice details"));
+    if (due & datafiles::kSetupDefaultCodes)
+        openWindow(QStringLiteral("frmDefaultCodes"), OpenKind::Modal, nullptr, {}, QStringLiteral("Default codes"));
+    common::Set_Manager_Process(common::ManagerProcess::None);
 }
 
 bool Check_Regional_Settings()

@@ -33,6 +33,8 @@ private:
     void Timer1_Timer();
     // False when the program is to end (a completed restore, or no practice was made).
     bool Run_First_Setup();
+    // The set-up windows of the steps still due, then MANAGER's process code back to none.
+    void Run_Setup_Windows(int due);
     bool m_ran = false;
 };
 

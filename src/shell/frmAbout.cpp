@@ -5,12 +5,11 @@
 #include "platform/os/Folders.h"
 #include "platform/os/Machine.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Validation.h"
+#include "shell/InfoWindow.h"
 #include "widgets/Layout.h"
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -54,14 +53,7 @@ frmAbout::frmAbout()
     int row = 3;
     for (QLabel *line : {labDataPath, labAppPath, labUserName, labComputerName})
         grid->addWidget(line, row++, 0, 1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    grid->addLayout(buttons, row, 0, 1, 2);
-
-    validation()->setDefaultButton(cmdOK);
-    validation()->setCancelButton(cmdOK);
-    cmdOK->setDefault(true);
+    addOkRow(*this, grid, row, cmdOK);
     on(cmdOK, &QPushButton::clicked, &frmAbout::cmdOK_Click);
 }
 

@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Hourglass.h"
+#include "shell/ShellRecords.h"
 #include "shell/Terms.h"
 #include "widgets/Layout.h"
 
@@ -78,12 +79,9 @@ bool frmCheckFields::Remove_Line_Breaks(QString &text, const QString &key, Field
     }
     if (!changed)
         return false;
-    const QString sql = kind == FieldKind::Client
-                            ? QStringLiteral("UPDATE Client_Details SET Address1 = ? WHERE Reference = ?")
-                            : QStringLiteral(R"(UPDATE Matter_Details SET Description = ? WHERE "Number" = ?)");
-    common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-        common::DataConnection.execute(sql, {text, key});
-    });
+    repairField(common::DataConnection,
+                kind == FieldKind::Client ? RepairedField::ClientAddress1 : RepairedField::MatterDescription,
+                key, text);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "shell/ShellRecords.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
@@ -209,17 +210,7 @@ void frmLogin::cmdOK_Click()
     const bool manager = userName == common::kManagerUser;
 
     // The row first: the run counts as logged in only once it is written.
-    const UnitOutcome outcome =
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-            common::DataConnection.execute(
-                QStringLiteral(R"(UPDATE Users SET Active = ?, TimeStamp = ?, ComputerName = ? WHERE "Number" = ?)"),
-                {true, stamp, computer, number});
-            if (!newHash.isEmpty())
-                common::DataConnection.execute(QStringLiteral(R"(UPDATE Users SET Password = ? WHERE "Number" = ?)"),
-                                               {newHash, number});
-            if (manager)
-                common::Set_Manager_Process(common::ManagerProcess::None);
-        });
+    const UnitOutcome outcome = logUserIn(common::DataConnection, number, stamp, computer, newHash, manager);
     if (outcome == UnitOutcome::Fatal) {
         done(LoginRefused);
         return;

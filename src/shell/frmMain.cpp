@@ -14,6 +14,7 @@
 #include "shell/EntryRights.h"
 #include "shell/InstallationSettings.h"
 #include "shell/MainMenus.h"
+#include "shell/ShellRecords.h"
 #include "widgets/Layout.h"
 #include "widgets/ShellLaunchers.h"
 #include "widgets/Twips.h"
@@ -1356,10 +1357,7 @@ void frmMain::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode)
     }
     if (common::DataConnection.isOpen() && !common::CurrentUser.isEmpty()) {
         // A write that fails has told the user why; the exit goes on, as the user asked.
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([](platform::db::TransactionGuard &) {
-            common::DataConnection.execute(QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName = ?"),
-                                           {common::CurrentUser});
-        });
+        logUserOut(common::DataConnection, common::CurrentUser);
     }
 }
 

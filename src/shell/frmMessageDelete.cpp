@@ -9,6 +9,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "shell/MessageRecords.h"
 #include "shell/frmMessages.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
@@ -113,15 +114,7 @@ void frmMessageDelete::cmdOk_Click()
     {
         const ui::Hourglass busy;
         hide();
-        const bool inbox = WhichBox == InBox;
-        const QString sql =
-            inbox ? QStringLiteral("UPDATE Messages SET ReceiverDelete = ? WHERE ToUser = ? AND MessDate < ?")
-                  : QStringLiteral("UPDATE Messages SET SenderDelete = ? WHERE FromUser = ? AND MessDate < ?");
-        // Before the start of the day: stored moments compare as text, and a day's own start its earliest.
-        const QDateTime dayStart(*before, QTime(0, 0, 0));
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-            common::DataConnection.execute(sql, {true, common::CurrentUser, dayStart});
-        });
+        deleteMessagesBefore(common::DataConnection, WhichBox == InBox, common::CurrentUser, *before);
     }
     if (frmMessages *box = ui::Forms::find<frmMessages>()) {
         if (WhichBox == InBox)

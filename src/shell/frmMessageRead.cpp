@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/MessageRecords.h"
 #include "shell/frmMessageSend.h"
 #include "shell/frmMessages.h"
 #include "widgets/Layout.h"
@@ -116,11 +117,7 @@ bool frmMessageRead::Form_Load()
     txtMessage->setPlainText(rs.text(QStringLiteral("MessDetails")));
     setWindowTitle(windowTitle() + QLatin1Char(' ') + txtSubject->text());
     if (inbox)
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-            common::DataConnection.execute(
-                QStringLiteral("UPDATE Messages SET MessRead = ? WHERE FromUser = ? AND ToUser = ? AND MessDate = ?"),
-                {true, fromUser(), toUser(), moment});
-        });
+        markMessageRead(common::DataConnection, fromUser(), toUser(), moment);
     return true;
 }
 
@@ -151,13 +148,8 @@ void frmMessageRead::cmdDelete_Click()
     if (ui::MsgBox(QStringLiteral("Are you sure you want to delete this message?"), ui::MsgButtons::vbYesNo,
                    ui::MsgIcon::vbQuestion) != ui::MsgResult::vbYes)
         return;
-    const QString flag = WhichBox == InBox ? QStringLiteral("ReceiverDelete") : QStringLiteral("SenderDelete");
-    const QDateTime moment = frmMessages::messageDateFrom(MessageDate);
-    common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-        common::DataConnection.execute(
-            QStringLiteral("UPDATE Messages SET %1 = ? WHERE FromUser = ? AND ToUser = ? AND MessDate = ?").arg(flag),
-            {true, fromUser(), toUser(), moment});
-    });
+    markMessageDeleted(common::DataConnection, WhichBox == InBox, fromUser(), toUser(),
+                       frmMessages::messageDateFrom(MessageDate));
     unload(ui::UnloadMode::Code);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/frmMessageSend.h"
 
+#include "clients/frmMatterList.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "platform/db/Database.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "settings/frmUserList.h"
+#include "shell/MessageRecords.h"
 #include "shell/Terms.h"
 #include "shell/frmMessages.h"
 #include "widgets/Layout.h"
@@ -176,8 +178,7 @@ void frmMessageSend::cmdMatterList_Click()
     if (matterPickerOpener())
         matterPickerOpener()(txtSubject);
     else
-        MsgBox(QStringLiteral("The list of matters is not available yet."), MsgButtons::vbOKOnly,
-               MsgIcon::vbInformation, QStringLiteral("Information"));
+        clients::frmMatterList::open(txtSubject);
 }
 
 void frmMessageSend::cmdSend_Click()
@@ -198,12 +199,7 @@ void frmMessageSend::cmdSend_Click()
     const QString to = txtUser->text();
     const QDateTime sent = platform::os::now();
     const platform::db::UnitOutcome outcome =
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-            common::DataConnection.execute(
-                QStringLiteral("INSERT INTO Messages (FromUser, ToUser, MessDate, MessSubject, MessDetails, "
-                               "MessRead, SenderDelete, ReceiverDelete) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                {common::CurrentUser, to, sent, subject, details, false, false, false});
-        });
+        sendMessage(common::DataConnection, common::CurrentUser, to, sent, subject, details);
     if (outcome != platform::db::UnitOutcome::Committed && outcome != platform::db::UnitOutcome::Fatal) {
         // Not sent: the message stays on screen to be sent again.
         show();

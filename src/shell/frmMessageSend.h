@@ -23,9 +23,9 @@ public:
     QString ReplySubject;
     QString ReplyMess;
 
-    // The user list button opens the users' pick list under its box; the matter list button says the list
-    // is not available yet. A test puts its own openers in their place while the scope lives (an empty one
-    // leaves that button as it is).
+    // The user list button opens the users' pick list under its box, the matter list button the matters'
+    // under the subject box. A test puts its own openers in their place while the scope lives (an empty
+    // one leaves that button as it is).
     using PickerOpener = std::function<void(QLineEdit *box)>;
     class PickersScope
     {

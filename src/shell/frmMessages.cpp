@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MdiMainForm.h"
+#include "shell/MessageRecords.h"
 #include "shell/frmMessageDelete.h"
 #include "shell/frmMessageRead.h"
 #include "shell/frmMessageSend.h"
@@ -182,10 +183,7 @@ void frmMessages::Get_Inbox_Entries()
     const int listed = rows.recordCount();
     const int unread = fillMessageList(lsvInbox, rows, QStringLiteral("FromUser"), true);
     // Messages listed here are no longer news for the new-message notice.
-    common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-        common::DataConnection.execute(QStringLiteral("UPDATE Users SET NumMessages = ? WHERE UserName = ?"),
-                                       {listed, common::CurrentUser});
-    });
+    keepListedMessages(common::DataConnection, common::CurrentUser, listed);
     labUnread->setText(QString::number(unread) + QStringLiteral(" unread messages"));
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "shell/ShellRecords.h"
 #include "shell/frmLogin.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
@@ -142,10 +143,7 @@ void frmPassword::cmdOK_Click()
     if (hash.isEmpty())
         throw std::runtime_error("The new password could not be hashed.");
     const platform::db::UnitOutcome outcome =
-        common::DataUpdate(common::DataConnection, common::recordLockedQuestion()).run([&](auto &) {
-            common::DataConnection.execute(QStringLiteral("UPDATE Users SET Password = ? WHERE UserName = ?"),
-                                           {hash, common::CurrentUser});
-        });
+        changePassword(common::DataConnection, common::CurrentUser, hash);
     // Cancelled at a lock: nothing was written, and the user may try again.
     if (outcome == platform::db::UnitOutcome::Committed || outcome == platform::db::UnitOutcome::Fatal)
         unload(ui::UnloadMode::Code);

@@ -3,12 +3,11 @@
 #include "common/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/Validation.h"
+#include "shell/InfoWindow.h"
 #include "shell/Terms.h"
 #include "widgets/Layout.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -62,14 +61,7 @@ frmStats::frmStats()
         grid->addWidget(value, row, 1);
         ++row;
     }
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    grid->addLayout(buttons, row, 0, 1, 2);
-
-    validation()->setDefaultButton(cmdOK);
-    validation()->setCancelButton(cmdOK);
-    cmdOK->setDefault(true);
+    addOkRow(*this, grid, row, cmdOK);
     on(cmdOK, &QPushButton::clicked, &frmStats::cmdOK_Click);
 }
 

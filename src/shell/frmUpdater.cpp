@@ -69,13 +69,24 @@ void frmUpdater::Form_Activate()
 void frmUpdater::checkOnce()
 {
     checked = true;
+    // Without a site's key nothing it publishes could be verified: there is nothing to ask it.
+    const updater::UpdateSite site = updater::updateSite();
+    if (site.publicKey.isEmpty()) {
+        txtInfo->setPlainText(QStringLiteral("No update site has been set for this installation."));
+        ui::MsgBox(QStringLiteral("No update site has been set for this installation, so updates cannot be "
+                                  "checked.") +
+                       QStringLiteral("\r\n\r\n") + QStringLiteral("The site's address and key are set in ") +
+                       updater::updateSettingsFile() + QStringLiteral("."),
+                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbInformation, QStringLiteral("Check for updates"));
+        return;
+    }
     txtInfo->setPlainText(QStringLiteral("Checking Version...."));
     updater::CheckResult check;
     {
         ui::Hourglass busy;
         checking = true;
         check =
-            updater::checkForUpdate(updater::updateSite(), platform::os::programFolder(),
+            updater::checkForUpdate(site, platform::os::programFolder(),
                                     common::Get_Windows_Version(), updater::runningVersionCode(), &stopCheck);
         checking = false;
     }

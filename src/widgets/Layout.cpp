@@ -1,5 +1,7 @@
 #include "widgets/Layout.h"
 
+#include "widgets/ColumnFit.h"
+
 #include "platform/ui/Form.h"
 #include "widgets/Twips.h"
 
@@ -147,6 +149,7 @@ void Resize_List_Window(QWidget &window, int lastColumn, const QVector<int> &sha
             setHeight(grid, heightOf(&window) - topOf(grid));
         setWidth(grid, widthOf(&window));
         setLastColumn(grid, shareWidths(widthOf(grid), unit, shares, lastColumn, 250, takenBy(grid)));
+        Fit_Columns(*grid);
     } else if (listView && !grid) {
         listView->hide();
         // Every column has its share; none stretches into what is left.
@@ -157,6 +160,7 @@ void Resize_List_Window(QWidget &window, int lastColumn, const QVector<int> &sha
         const QVector<int> widths = listViewWidths(unit, shares, lastColumn);
         for (int i = 0; i < widths.size(); ++i)
             listView->setColumnWidth(i, std::max(0, pixelsFromTwipsX(listView, widths.at(i))));
+        Fit_Columns(*listView);
         listView->show();
     }
 }
@@ -189,6 +193,7 @@ void Resize_Batch_Window(QWidget &window, int minWidth, int minHeight, int frame
         const int gridWidth = widthOf(&grid);
         setLastColumn(&grid,
                     shareWidths(gridWidth, batchUnit(gridWidth), batchShares(), 7, 300, takenBy(&grid)));
+        Fit_Columns(grid);
         setLeft(update, frameWidth - 3615);
         setLeft(abandon, frameWidth - 1815);
     }
@@ -228,6 +233,8 @@ void Apply_Font(QWidget &window, int fontSize, const QString &fontName)
             heading.setPointSize(fontSize);
             grid->horizontalHeader()->setFont(heading);
         }
+        if (auto *list = qobject_cast<QAbstractItemView *>(control))
+            Keep_Columns_Fitted(*list);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "widgets/PickList.h"
+#include "widgets/ColumnFit.h"
 
 #include "common/Globals.h"
 #include "platform/runtime/Error.h"
@@ -115,7 +116,11 @@ int PickListModel::columnCount(const QModelIndex &parent) const
 
 QVariant PickListModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole && m_columns.at(index.column()).amount)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
         return {};
     // The rows' cursor belongs to the type-ahead; the grid reads a copy.
     Recordset row = m_rows;
@@ -185,6 +190,7 @@ void PickList::bindRows(Recordset rows, QVector<PickListModel::Column> columns)
     dgdGridList->setModel(model);
     for (int i = 0; i < model->columnCount(); ++i)
         dgdGridList->setColumnWidth(i, pixelsFromTwipsX(this, model->columns().at(i).width));
+    Keep_Columns_Fitted(*dgdGridList);
     dgdGridList->setEnabled(m_rows.recordCount() > 0);
     m_rows.moveFirst();
     setCurrentRow(m_rows.recordCount() > 0 ? 0 : -1);

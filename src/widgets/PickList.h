@@ -57,6 +57,7 @@ public:
         QString field;
         int width = 0; // twips
         std::function<QString(const QVariant &)> shown; // empty: the stored text
+        bool amount = false;                              // money: right-aligned
     };
     PickListModel(const platform::db::Recordset &rows, QVector<Column> columns, QObject *parent);
 

@@ -118,14 +118,14 @@ TEST_F(ClientDetailsWindowTest, OpensOnTheCurrentClientWithItsFirstMatter)
     EXPECT_EQ(w->shownMatter(), QStringLiteral("SMJ001001"));
     EXPECT_FALSE(w->Client_Changed());
     EXPECT_FALSE(w->Matter_Changed());
-    w->grab().save(QStringLiteral("/tmp/frmClientDetails-client.png"));
+    w->grab().save(tempFile(QStringLiteral("frmClientDetails-client.png")));
 
     w->SSTab1->setCurrentIndex(1);
     EXPECT_TRUE(w->Frame2->isEnabled());
     EXPECT_FALSE(w->Frame1->isEnabled());
     EXPECT_EQ(w->lsvMatterList->topLevelItemCount(), 2);
     EXPECT_EQ(w->labFeeEarner->text(), QStringLiteral("Anne Partner"));
-    w->grab().save(QStringLiteral("/tmp/frmClientDetails-matters.png"));
+    w->grab().save(tempFile(QStringLiteral("frmClientDetails-matters.png")));
     closeAnswering({});
 }
 
@@ -430,7 +430,7 @@ TEST_F(ClientDetailsWindowTest, CodesTabChecksDuplicatesSavesInOneGoAndAbandonRe
     EXPECT_EQ(w->labDBCode[0]->text(), QStringLiteral("Alpha"));
     EXPECT_TRUE(w->labDBCode[1]->text().isEmpty());
     EXPECT_EQ(w->labClientType->text(), QStringLiteral("Private"));
-    w->grab().save(QStringLiteral("/tmp/frmClientDetails-codes.png"));
+    w->grab().save(tempFile(QStringLiteral("frmClientDetails-codes.png")));
 
     ASSERT_TRUE(testsupport::showActive(w));
     ASSERT_TRUE(focusTo(w->txtDBCode[3]));

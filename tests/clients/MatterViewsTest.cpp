@@ -1,6 +1,7 @@
 // The ledger tabs of the client record window on a bare window holding the seven tab pages: the matter's
 // office and client ledger with running balances, conversions and drill-down, its bills and their lines,
 // and its time ledger; each read from what the posting engine wrote.
+#include "widgets/Layout.h"
 #include "clients/MatterViews.h"
 
 #include "common/DataConnection.h"
@@ -205,7 +206,7 @@ protected:
     {
         host->show();
         QApplication::processEvents();
-        what->grab().save(QStringLiteral("/tmp/") + file);
+        what->grab().save(tempFile(file));
     }
 
     std::unique_ptr<frmLedgerHost> host;
@@ -262,6 +263,20 @@ TEST_F(MatterViewsTest, BalanceLabelsReadDrAndCrByAccountWithARedGroundBelowZero
             EXPECT_EQ(redGround(office), c.officeRed) << "tab " << tab;
             EXPECT_EQ(redGround(client), c.clientRed) << "tab " << tab;
         }
+    }
+}
+
+// The ledger's headings, dates and amounts are shown whole at either of the user's font sizes.
+TEST_F(MatterViewsTest, LedgerColumnsFitTheirTextsAtBothFontSizes)
+{
+    line(123456, 0, QDate(2026, 6, 12), "CI", cents(123456789), "OD", 3);
+    line(123457, 1, QDate(2026, 6, 5), "BR", cents(987654321), "CC");
+    for (const int size : {8, 10}) {
+        SCOPED_TRACE(size);
+        widgets::Apply_Font(*host, size, QStringLiteral("Sans Serif"));
+        showTab(2);
+        QCoreApplication::processEvents();
+        testsupport::expectColumnsFitTheirTexts(views->lsvTransList);
     }
 }
 

@@ -182,6 +182,35 @@ TEST_F(SearchWindowTest, MatterSearchNeedsBothFieldsAndListsEveryStatus)
     w->unload();
 }
 
+// At either of the user's font sizes the found rows' columns show their headings and values whole, and
+// the balances stand at the right of their columns.
+TEST_F(SearchWindowTest, FoundRowsFitTheirColumnsAtBothFontSizes)
+{
+    db().execute(QStringLiteral("UPDATE Matter_Details SET Office_Bal = ?, Client_Bal = ?, Description = ? WHERE "
+                                "Number = 'SMI001001'"),
+                 {qint64(-98765432100), qint64(1234567890000),
+                  QStringLiteral("Purchase of the freehold of 1 High Street, Little Snoring, with its garden")});
+    for (const int size : {8, 10}) {
+        SCOPED_TRACE(size);
+        common::FontSize = size;
+        auto *matters = showChild<clients::frmMatterSearch>();
+        search(matters, {{matters->txtMatterDetails, "i"}});
+        QCoreApplication::processEvents();
+        ASSERT_GE(found(matters).size(), 2);
+        expectColumnsFitTheirTexts(matters->DataGrid1);
+        EXPECT_EQ(matters->DataGrid1->model()->index(0, 4).data(Qt::TextAlignmentRole).toInt(),
+                  int(Qt::AlignRight | Qt::AlignVCenter));
+        matters->unload();
+
+        auto *clientSearch = showChild<clients::frmClientSearch>();
+        search(clientSearch, {{clientSearch->findChildren<QLineEdit *>().value(0), "o"}});
+        QCoreApplication::processEvents();
+        expectColumnsFitTheirTexts(clientSearch->DataGrid1);
+        clientSearch->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(SearchWindowTest, AFoundRowOpensTheRecordWindowOnlyWhileItIsClosed)
 {
     auto *clientSearch = showChild<clients::frmClientSearch>();

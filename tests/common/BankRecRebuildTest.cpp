@@ -99,8 +99,9 @@ protected:
         const QVariant ref = p.ref ? QVariant(QString::fromUtf8(p.ref)) : QVariant();
         run(R"(INSERT INTO Transactions ("Number", SubNumber, "Date", Reference, Details, Type, Net, Vat) )"
             R"(VALUES (?, 0, ?, ?, ?, ?, ?, ?))",
-            {p.number, QDate(2024, 5, p.day), ref, QString::fromUtf8(p.details), QString::fromUtf8(p.type),
-             CCur(QString::fromUtf8(p.net)), CCur(QString::fromUtf8(p.vat))});
+            {p.number, QDate(2024, 5, p.day), ref, QString::fromUtf8(p.details),
+             p.type ? QVariant(QString::fromUtf8(p.type)) : QVariant(), CCur(QString::fromUtf8(p.net)),
+             CCur(QString::fromUtf8(p.vat))});
         nominalLine(kBank, p.number, 0, p.dc);
     }
     void nominalLine(const QString &code, qint32 number, int sub, const char *dc)
@@ -369,6 +370,148 @@ TEST_F(CommonBankRecRebuildTest, AFailurePartWayStoresNothingAndTheNextRunIsWhol
     EXPECT_EQ(items(), (std::vector<Item>{item("L", "A", "3.00", 1, 2), item("C", "B", "3.00", 2, 1),
                                           item("L", "C", "4.00", 3, 1)}));
     EXPECT_EQ(lastBankRec(), 4);
+}
+
+// The rebuild taken one posting at a time with a statement or more each, as it was before it was set-based:
+// the yardstick the set-based rebuild must equal.
+void rebuildPostingByPosting(platform::db::Connection &conn, const QString &bank, qint64 start)
+{
+    platform::db::Recordset postings = conn.query(
+        QStringLiteral(
+            R"(SELECT t."Date" AS PostDate, t.Reference, t.Details, t.Net, t.Vat, t.Type, )"
+            R"(n.DebitCredit, n.TransLink, n.SubLink FROM NominalTrans n INNER JOIN Transactions t )"
+            R"(ON n.TransLink = t."Number" AND n.SubLink = t.SubNumber WHERE n.NomCode = ? AND )"
+            R"(n.TransLink > ? ORDER BY n.TransLink, n.SubLink)"),
+        {bank, start});
+    const auto account = [&](qint64 number, qint64 line) {
+        QVariant v = conn.scalar(
+            QStringLiteral("SELECT MatterRef FROM MatterTrans WHERE TransLink = ? AND SubLink = ? LIMIT 1"),
+            {number, line});
+        if (!v.isValid())
+            v = conn.scalar(
+                QStringLiteral("SELECT CreditorRef FROM CreditorTrans WHERE TransLink = ? LIMIT 1"),
+                {number});
+        if (v.isValid())
+            return v.toString();
+        QStringList codes;
+        for (auto rs = conn.query(QStringLiteral("SELECT NomCode FROM NominalTrans WHERE TransLink = ? AND "
+                                                 "NomCode <> ? ORDER BY SubLink"),
+                                  {number, bank});
+             !rs.eof(); rs.moveNext())
+            codes << rs.text(QStringLiteral("NomCode"));
+        return codes.isEmpty() ? QStringLiteral("Unknown") : codes.join(QStringLiteral(" / "));
+    };
+    for (; !postings.eof(); postings.moveNext()) {
+        const qint64 number = postings.integer(QStringLiteral("TransLink"));
+        conn.execute(QStringLiteral("UPDATE Nominal SET LastBankRec = ? WHERE Code = ?"), {number, bank});
+        const QString type = postings.text(QStringLiteral("Type"));
+        if (type == QLatin1String("JD") || type == QLatin1String("JC") || type == QLatin1String("MM"))
+            continue;
+        const QString kind = postings.text(QStringLiteral("DebitCredit")) == QLatin1String("D")
+                                 ? QStringLiteral("L")
+                                 : QStringLiteral("C");
+        const Currency amount =
+            postings.currency(QStringLiteral("Net")) + postings.currency(QStringLiteral("Vat"));
+        const QVariant ref = postings.value(QStringLiteral("Reference"));
+        const QDate date = postings.date(QStringLiteral("PostDate"));
+        const auto detail = [&](qint64 link) {
+            conn.execute(QStringLiteral("INSERT INTO BankRecDetails (LinkNumber, Account, Description, Type, "
+                                        "BRamount) VALUES (?, ?, ?, ?, ?)"),
+                         {link, account(number, postings.integer(QStringLiteral("SubLink"))).left(18),
+                          postings.text(QStringLiteral("Details")), type, amount});
+        };
+        if (!ref.toString().trimmed().isEmpty()) {
+            const auto open =
+                conn.query(QStringLiteral(R"(SELECT "Number", DetailLink FROM BankRec WHERE BankCode )"
+                                          R"(= ? AND "Date" = ? AND Ref = ? AND Type = ? AND )"
+                                          R"(Reconciled = ? ORDER BY "Number" LIMIT 1)"),
+                           {bank, date, ref, kind, false});
+            if (!open.eof()) {
+                conn.execute(QStringLiteral(
+                                 R"(UPDATE BankRec SET Amount = COALESCE(Amount, 0) + ? WHERE "Number" = ?)"),
+                             {amount, open.integer(QStringLiteral("Number"))});
+                if (open.integer(QStringLiteral("DetailLink")) > 0)
+                    detail(open.integer(QStringLiteral("DetailLink")));
+                continue;
+            }
+        }
+        const qint64 link = conn.scalar(QStringLiteral("SELECT BankRecLink FROM Counters")).toLongLong();
+        conn.execute(QStringLiteral("UPDATE Counters SET BankRecLink = BankRecLink + 1"));
+        conn.execute(
+            QStringLiteral(R"(INSERT INTO BankRec (BankCode, Ref, Amount, Type, "Date", DetailLink) )"
+                           R"(VALUES (?, ?, ?, ?, ?, ?))"),
+            {bank, ref, amount, kind, date, link});
+        detail(link);
+    }
+}
+
+// Everything a rebuild writes, as lines.
+QStringList bankRecState(platform::db::Connection &conn)
+{
+    QStringList lines;
+    for (
+        const char *sql :
+        {R"(SELECT "Number", BankCode, Ref, Amount, Type, "Date", Reconciled, DetailLink FROM BankRec ORDER BY "Number")",
+         "SELECT LinkNumber, Account, Description, Type, BRamount FROM BankRecDetails ORDER BY rowid",
+         "SELECT BankRecLink FROM Counters", "SELECT Code, LastBankRec FROM Nominal ORDER BY Code"})
+        conn.forEachRow(QString::fromUtf8(sql), {}, [&](const QVector<QVariant> &row) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells << (v.isValid() ? v.toString() : QStringLiteral("null"));
+            lines << cells.join(QLatin1Char('|'));
+        });
+    return lines;
+}
+
+// Two runs over a mixed run of postings, the second after some items are ticked off, give what the
+// posting-by-posting rebuild gives: items, their amounts, links and detail lines in order, the counter
+// and the high-water marks.
+TEST_F(CommonBankRecRebuildTest, EqualsThePostingByPostingRebuild)
+{
+    // Items of an earlier version: open, one without a detail link, one ticked off.
+    run(R"(INSERT INTO BankRec (BankCode, Ref, Amount, Type, "Date", DetailLink, Reconciled) VALUES )"
+        R"(('7650', 'OLD', 100, 'L', '2024-05-02', 0, 0), ('7650', 'old', 200, 'L', '2024-05-02', 7, 0), )"
+        R"(('7650', 'TICK', 300, 'C', '2024-05-03', 8, 1), ('7651', 'OLD', 400, 'L', '2024-05-02', 9, 0))");
+    run("UPDATE Counters SET BankRecLink = 20");
+    const std::vector<Posting> firstRun = {
+        {1, "A", "D", "CR", "1.00", "0.10", 1, "a1"},   {2, "a", "D", "CR", "2.00", "0", 1, "a2"},
+        {3, "A ", "D", "CR", "3.00", "0", 1, "a3"},     {4, "A", "C", "CP", "4.00", "0", 1, "a4"},
+        {5, "OLD", "D", "CR", "5.00", "0", 2, "old"},   {6, "TICK", "C", "CP", "6.00", "0", 3, "tick"},
+        {7, "", "D", "CR", "7.00", "0", 1, "blank"},    {8, nullptr, "D", "CR", "8.00", "0", 1, "null"},
+        {9, "A", "D", "JD", "9.00", "0", 1, "journal"}, {10, "A", "D", nullptr, "10.00", "0", 1, "no type"},
+        {11, "B", "D", "CR", "11.00", "0", 4, "b"},     {12, "A", "D", "CR", "12.00", "1.20", 1, "a5"}};
+    for (const Posting &p : firstRun)
+        post(p);
+    // Two bank lines of one transaction, accounts to name on the detail lines.
+    run(R"(INSERT INTO Transactions ("Number", SubNumber, "Date", Reference, Details, Type, Net, Vat) VALUES )"
+        R"((5, 1, '2024-05-02', 'OLD', 'old 2', 'CR', 50, 0))");
+    nominalLine(kBank, 5, 1, "D");
+    nominalLine(QStringLiteral("1000"), 5, 1, "C");
+    nominalLine(QStringLiteral("8200"), 5, 1, "C");
+    nominalLine(QStringLiteral("1000"), 5, 0, "C");
+    run("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink) VALUES ('SMI001001', 1, 0), ('SMI001002', "
+        "12, 1)");
+    run("INSERT INTO CreditorTrans (CreditorRef, TransLink, SubLink) VALUES ('ESB', 4, 3)");
+
+    const auto compare = [&] {
+        QStringList expected;
+        {
+            platform::db::TransactionGuard unit(db());
+            rebuildPostingByPosting(db(), kBank, lastBankRec());
+            expected = bankRecState(db());
+        } // not committed: undone
+        ASSERT_EQ(rebuild(), UnitOutcome::Committed);
+        EXPECT_EQ(bankRecState(db()), expected);
+    };
+    compare();
+    run("UPDATE BankRec SET Reconciled = 1 WHERE Ref = 'A' AND Type = 'L'");
+    for (const Posting &p : std::vector<Posting>{{13, "A", "D", "CR", "13.00", "0", 1, "a6"},
+                                                 {14, "a", "D", "CR", "14.00", "0", 1, "a7"},
+                                                 {15, "OLD", "D", "CR", "15.00", "0", 2, "old 3"},
+                                                 {16, "B", "D", "MM", "16.00", "0", 4, "memo"}})
+        post(p);
+    compare();
+    EXPECT_EQ(lastBankRec(), 16);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The shared one-question lookups on a small data file, and the helpers beside them.
 #include "common/RecordLookups.h"
 #include "common/Globals.h"
+#include "platform/db/Values.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
 #include "support/TestFolders.h"
@@ -23,15 +24,44 @@ protected:
     }
     void run(const char *sql, const Params &params = {}) { db().execute(QString::fromUtf8(sql), params); }
 
-    // One transaction line and the nominal lines on it.
-    void post(qint32 number, int sub, QDate date, Currency net, Currency vat,
+    // One transaction line and the nominal lines on it, which carry its date and amounts as the writers'.
+    void post(qint32 number, int sub, QDate date, const QVariant &net, const QVariant &vat,
               std::initializer_list<std::pair<const char *, const char *>> nominalLines)
     {
         run(R"(INSERT INTO Transactions ("Number", SubNumber, "Date", Net, Vat) VALUES (?, ?, ?, ?, ?))",
             {number, sub, date, net, vat});
         for (const auto &[code, dc] : nominalLines)
-            run("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES (?, ?, ?, ?)",
-                {code, number, sub, dc});
+            run(R"(INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, TransDate, TransNet, )"
+                R"(TransVat) SELECT ?, ?, ?, ?, "Date", Net, Vat FROM Transactions WHERE "Number" = ? )"
+                R"(AND SubNumber = ?)",
+                {code, number, sub, dc, number, sub});
+    }
+    void post(qint32 number, int sub, QDate date, Currency net, Currency vat,
+              std::initializer_list<std::pair<const char *, const char *>> nominalLines)
+    {
+        post(number, sub, date, platform::db::Param(net).value(), platform::db::Param(vat).value(),
+             nominalLines);
+    }
+    // The balance through the transaction lines' dates and amounts, as it was read before the nominal lines
+    // carried them.
+    Currency balanceByTransactionLines(const QDate &at, const QString &code, const QString &kind)
+    {
+        QString amount;
+        if (kind == QLatin1String("G"))
+            amount = QStringLiteral("COALESCE(t.Net, 0) + COALESCE(t.Vat, 0)");
+        else if (kind == QLatin1String("N"))
+            amount = QStringLiteral("COALESCE(t.Net, 0)");
+        else if (kind == QLatin1String("V"))
+            amount = QStringLiteral("COALESCE(t.Vat, 0)");
+        else
+            return Currency();
+        return platform::db::currencyOf(db().scalar(
+            QStringLiteral(
+                R"(SELECT SUM(CASE WHEN n.DebitCredit = 'D' THEN %1 ELSE -(%1) END) FROM Transactions t )"
+                R"(INNER JOIN NominalTrans n ON t."Number" = n.TransLink AND t.SubNumber = n.SubLink )"
+                R"(WHERE n.NomCode = ? AND t."Date" <= ?)")
+                .arg(amount),
+            {code, at}));
     }
 };
 
@@ -123,6 +153,61 @@ TEST_F(CommonRecordLookupsTest, NominalBalanceAtADateByAmountKind)
               CCur(QStringLiteral("50.00")));
     EXPECT_EQ(common::Get_Nominal_Balance_At(at.addDays(-1), QStringLiteral("7650"), QStringLiteral("G")),
               Currency());
+}
+
+// Every account of the chart at a set of dates, in one read, gives what the line-by-line sum through the
+// transaction lines gives: before any line, on and around the first and last lines' days, at period ends.
+TEST_F(CommonRecordLookupsTest, ChartBalancesAtDatesEqualTheSumsOfTheTransactionLines)
+{
+    run("INSERT INTO Nominal (Code, TransType) VALUES ('1000', 'N'), ('4000', 'N'), ('7650', 'G'), "
+        "('8200', 'V'), ('9000', 'G'), ('0100', 'X'), ('5000', 'N')");
+    const QDate first(2023, 12, 31), last(2024, 3, 1);
+    qint32 number = 0;
+    const auto money = [](const char *text) { return CCur(QString::fromUtf8(text)); };
+    const auto stored = [&](const char *text) { return platform::db::Param(money(text)).value(); };
+    post(++number, 0, first, stored("100.00"), stored("17.50"),
+         {{"7650", "D"}, {"4000", "C"}, {"8200", "C"}});
+    post(++number, 0, QDate(2024, 1, 1), stored("40.00"), stored("0"), {{"1000", "D"}, {"7650", "C"}});
+    post(number, 1, QDate(2024, 1, 1), stored("5.00"), stored("1.00"),
+         {{"1000", "D"}, {"8200", "D"}, {"9000", "C"}});
+    post(++number, 0, QDate(2024, 1, 31), stored("9.99"), stored("0.01"), {{"9000", "D"}, {"0100", "D"}});
+    post(++number, 0, QDate(2024, 2, 1), QVariant(), stored("2.00"), {{"7650", "C"}, {"8200", "D"}});
+    post(++number, 0, QDate(2024, 2, 29), stored("1234.56"), stored("0"), {{"7650", "d"}, {"1000", "X"}});
+    post(++number, 0, last, stored("0.50"), QVariant(), {{"7650", "D"}, {"4000", "C"}});
+    // A line with no transaction line counts nowhere, as before.
+    run("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES ('7650', 99, 0, 'D')");
+
+    const QVector<QDate> dates = {first.addDays(-1), first, QDate(2024, 1, 1), QDate(2024, 1, 30),
+                                  QDate(2024, 1, 31), QDate(2024, 2, 1), QDate(2024, 2, 28),
+                                  QDate(2024, 2, 29), last.addDays(-1), last, last.addDays(1),
+                                  QDate(2099, 12, 31),
+                                  // out of order and twice
+                                  QDate(2024, 1, 31), first.addDays(-1)};
+    const QVector<common::NominalBalances> chart = common::Get_Nominal_Balances_At(dates);
+    QStringList codes;
+    for (const common::NominalBalances &account : chart) {
+        codes << account.code;
+        const QString kind =
+            db().scalar(QStringLiteral("SELECT TransType FROM Nominal WHERE Code = ?"), {account.code})
+                .toString();
+        ASSERT_EQ(account.balances.size(), dates.size());
+        for (qsizetype i = 0; i < dates.size(); ++i) {
+            const Currency expected = balanceByTransactionLines(dates.at(i), account.code, kind);
+            EXPECT_EQ(account.balances.at(i), expected)
+                << account.code.toStdString() << " at " << dates.at(i).toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(common::Get_Nominal_Balance_At(dates.at(i), account.code, kind), expected)
+                << account.code.toStdString() << " at " << dates.at(i).toString(Qt::ISODate).toStdString();
+        }
+    }
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("0100"), QStringLiteral("1000"), QStringLiteral("4000"),
+                                  QStringLiteral("5000"), QStringLiteral("7650"), QStringLiteral("8200"),
+                                  QStringLiteral("9000")}));
+    // Spot figures, so that a fault shared by both reads shows too.
+    EXPECT_EQ(chart.at(4).balances.at(0), Currency());
+    EXPECT_EQ(chart.at(4).balances.at(1), money("117.50"));
+    EXPECT_EQ(chart.at(4).balances.at(5), money("75.50"));
+    EXPECT_EQ(chart.at(4).balances.at(9), money("1310.56"));
+    EXPECT_TRUE(common::Get_Nominal_Balances_At({}).isEmpty());
 }
 
 TEST_F(CommonRecordLookupsTest, NewClientGetsTenEmptyDatabaseCodeSlots)

@@ -9,6 +9,7 @@
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Machine.h"
 #include "platform/os/SingleInstance.h"
 #include "support/SecondProcess.h"
 #include "support/TestFolders.h"
@@ -16,6 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace common;
 using platform::db::Connection;
@@ -177,6 +182,122 @@ TEST_F(StartUpTest, AFolderChosenInTheWindowIsUsedInTheSameStart)
     EXPECT_EQ(UserSettingsFolder, userFolder());
     EXPECT_TRUE(InCurrentYear);
     EXPECT_FALSE(QuitRequested);
+}
+
+// Makes a folder or file unwritable to this process for as long as it lives. Root may write anything,
+// so as root the process acts as "nobody" instead, who may read the test's folders but write only the
+// lock folder; otherwise the write bits are taken away.
+class Unwritable
+{
+public:
+    Unwritable(const QString &refused, const QString &dataFolder) : path(refused)
+    {
+        const bool asFolder = QFileInfo(path).isDir();
+        if (::geteuid() != 0) {
+            ::chmod(QFile::encodeName(path).constData(), asFolder ? 0555 : 0444);
+            return;
+        }
+        const passwd *nobody = ::getpwnam("nobody");
+        if (!nobody) {
+            ADD_FAILURE() << "no user nobody to act as";
+            return;
+        }
+        for (QDir up(dataFolder); up.absolutePath() != QDir::tempPath() && up.absolutePath() != QStringLiteral("/");
+             up.cdUp())
+            ::chmod(QFile::encodeName(up.absolutePath()).constData(), 0755);
+        ::chmod(QFile::encodeName(platform::os::lockFolder()).constData(), 0777);
+        // When only one file is to be refused, the folder and its other files stay writable.
+        ::chmod(QFile::encodeName(dataFolder).constData(), asFolder ? 0755 : 0777);
+        for (const QFileInfo &file : QDir(dataFolder).entryInfoList(QDir::Files))
+            ::chmod(QFile::encodeName(file.absoluteFilePath()).constData(), asFolder ? 0644 : 0666);
+        ::chmod(QFile::encodeName(path).constData(), asFolder ? 0755 : 0644);
+        if (::seteuid(nobody->pw_uid) != 0) {
+            ADD_FAILURE() << "cannot act as nobody";
+            return;
+        }
+        actingAs = QString::fromLocal8Bit(nobody->pw_name);
+    }
+    ~Unwritable() { restore(); }
+    void restore()
+    {
+        if (!actingAs.isEmpty()) {
+            EXPECT_EQ(::seteuid(0), 0);
+            actingAs.clear();
+        }
+        ::chmod(QFile::encodeName(path).constData(), QFileInfo(path).isDir() ? 0755 : 0644);
+    }
+    QString user() const { return actingAs.isEmpty() ? platform::os::userLoginName() : actingAs; }
+
+private:
+    QString path;
+    QString actingAs;
+};
+
+TEST_F(StartUpTest, AnUnwritableDataFolderIsSaidAsSuchAndAnotherCanBeChosen)
+{
+    const QString wal = mainDataFile() + QStringLiteral("-wal");
+    const struct
+    {
+        const char *name;
+        QString path;
+        QString what;
+        bool chooserAccepts;
+    } cases[] = {
+        {"the folder", dataFolder(), QStringLiteral("The data folder"), true},
+        {"the main file", mainDataFile(), QStringLiteral("The data file"), true},
+        {"a journal left beside it", wal, QStringLiteral("The data file"), true},
+        {"the folder, and the chooser cancelled", dataFolder(), QStringLiteral("The data folder"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataConnection.close();
+        writeDataPath({dataFolder()});
+        QFile::remove(wal);
+        if (c.path == wal)
+            platform::files::writeLines(wal, {});
+        const QByteArray before = bytesOf(mainDataFile());
+        chooserShown = splashShown = 0;
+        auto refused = std::make_unique<Unwritable>(c.path, dataFolder());
+        const QString user = refused->user();
+        QByteArray seenByChooser;
+        const auto chooser = [&] {
+            ++chooserShown;
+            seenByChooser = bytesOf(mainDataFile());
+            // The owner has since given write access back.
+            refused.reset();
+            if (c.chooserAccepts)
+                writeDataPath({dataFolder()});
+            return c.chooserAccepts;
+        };
+        messages().answer(MsgResult::vbOK, QStringLiteral("cannot be written"));
+        if (!c.chooserAccepts)
+            messages().answer(MsgResult::vbOK, QStringLiteral("No data path"));
+        bool started = false;
+        {
+            platform::os::SingleInstance copy;
+            started = Main(copy, StartUpWindows{chooser, [this] { ++splashShown; }});
+        }
+        refused.reset();
+        const auto said = messages().messages();
+        ASSERT_GE(said.size(), c.chooserAccepts ? 1 : 2);
+        const auto &problem = said[said.size() - (c.chooserAccepts ? 1 : 2)];
+        EXPECT_TRUE(problem.text.startsWith(c.what + QStringLiteral("\r\n\r\n") + c.path + QStringLiteral("\r\n")))
+            << problem.text.toStdString();
+        EXPECT_TRUE(problem.text.contains(QStringLiteral("cannot be written by the user ") + user +
+                                          QStringLiteral(" (it is owned by ")))
+            << problem.text.toStdString();
+        EXPECT_TRUE(problem.text.contains(QStringLiteral("Your data files have not been changed.")));
+        EXPECT_FALSE(problem.text.contains(QStringLiteral("restore")));
+        EXPECT_EQ(problem.title, QStringLiteral("Warning."));
+        EXPECT_EQ(problem.icon, MsgIcon::vbExclamation);
+        EXPECT_EQ(chooserShown, 1);
+        EXPECT_EQ(seenByChooser, before);
+        EXPECT_EQ(started, c.chooserAccepts);
+        EXPECT_EQ(splashShown, c.chooserAccepts ? 1 : 0);
+        EXPECT_EQ(DataConnection.isOpen(), c.chooserAccepts);
+        messages().clearRecord();
+    }
+    DataConnection.close();
 }
 
 TEST_F(StartUpTest, AMissingDataFolderIsNamedAndNothingOpens)

@@ -123,6 +123,8 @@ void makeOldMainFile(const QString &path)
     dropColumns(conn, QStringLiteral("Matter_Details"), {"TransValue", "LoanValue", "SettleValue"});
     dropColumns(conn, QStringLiteral("Client_Details"), {"TaxNumber", "PostCode", "ClientType"});
     dropColumns(conn, QStringLiteral("Nominal"), {"Status", "BIC", "IBAN", "BankAccount"});
+    conn.execute(QStringLiteral("DROP INDEX NominalTrans_Date"));
+    dropColumns(conn, QStringLiteral("NominalTrans"), {"TransDate", "TransNet", "TransVat"});
 }
 
 void makeOldArchiveFile(const QString &path)
@@ -163,6 +165,7 @@ const Probe kProbes[] = {
     {14, "Users", "ComputerName", Upgrade_Bank_Rec_Details},
     {16, nullptr, nullptr, Add_Missing_Vat_Rates},
     {15, "Nominal", "BankAccount", Upgrade_Bank_Account_Flag},
+    {17, "NominalTrans", "TransDate", Upgrade_Nominal_Line_Dates},
 };
 
 bool archiveHas(const QString &folder, const char *table, const char *column)

@@ -25,7 +25,7 @@ struct Expected
 const Expected kMainTables[] = {
     {"Transactions", "Date Details Type Reference VatCode Vat Net Number SubNumber Edited TempStatus"},
     {"MatterTrans", "MatterRef TransLink SubLink DebitCredit BillStatus BillNumber OutNet OutVat SuppCode"},
-    {"NominalTrans", "NomCode TransLink SubLink DebitCredit Reversing"},
+    {"NominalTrans", "NomCode TransLink SubLink DebitCredit Reversing TransDate TransNet TransVat"},
     {"CreditorTrans", "CreditorRef TransLink SubLink DebitCredit Allocated PayTrans"},
     {"TimeTrans",
      "MatterRef TransLink SubLink DebitCredit Units WeekNumber FeeEarner Status CostAmount Multiplier "
@@ -74,7 +74,7 @@ const Expected kMainTables[] = {
     {"SystemSettings",
      "TransNumber Dummy VatType CurrentPeriod CurrentMonth Currency Rate ChequePrinting YearEnd "
      "S239Limit TimeUnit OBalDate ChequeType ChequeHoriz ChequeVert YearEnd1 TimeRef TimeWeekNum "
-     "TimeMultiplier YearEnd2 YearEnd3 YearEnd4"},
+     "TimeMultiplier YearEnd2 YearEnd3 YearEnd4 SetupDue"},
     {"Settings1",
      "ChequeLedger ExChequeRef CheckMonth Version CostsVat SupplierVat DefaultOffice DefaultClient "
      "CreateInvoice"},
@@ -151,6 +151,23 @@ TEST_F(DataFilesSchemaTest, MainFileHoldsEveryTableAndColumn)
     // Nominal's 36 period columns have names of our own; they are checked by position below.
     expectTables(conn, kMainTables, {QStringLiteral("Nominal")});
     EXPECT_EQ(columnsOf(conn, QStringLiteral("Nominal")).size(), 3 + 36 + 20);
+}
+
+// The indexes the ledger reads go through, with their key columns in order.
+TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
+{
+    Connection conn;
+    conn.open(folder.path(kMainFile));
+    const char *const expected[] = {
+        "index NominalTrans_Code on NominalTrans (NomCode,TransLink) unique=0",
+        "index NominalTrans_Date on NominalTrans (NomCode,TransDate,DebitCredit,TransNet,TransVat) unique=0",
+        "index NominalTrans_Link on NominalTrans (TransLink,SubLink) unique=0",
+        "index MatterTrans_Matter on MatterTrans (MatterRef,TransLink) unique=0",
+        "index Transactions_Date on Transactions (Date) unique=0",
+    };
+    const QStringList dump = schemaDump(conn);
+    for (const char *line : expected)
+        EXPECT_TRUE(dump.contains(QLatin1String(line))) << line;
 }
 
 TEST_F(DataFilesSchemaTest, ArchiveAndUpdateFilesHoldTheirTables)

@@ -82,7 +82,7 @@ TEST_F(DataFilesUpgradeTest, OldestMainAndArchiveReachThePresentGeneration)
     Connection main;
     main.open(folder.path(kMainFile));
     EXPECT_EQ(runUpgradeSequence(main, folder.folder()),
-              (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15}));
+              (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15, 17}));
 
     EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
     Connection archive;
@@ -161,6 +161,35 @@ TEST_F(DataFilesUpgradeTest, BankAccountFlagCoversOfficeAndClientBanksOnly)
                       .toInt(),
                   c.bank)
             << c.code;
+}
+
+TEST_F(DataFilesUpgradeTest, NominalLinesTakeTheirTransactionLinesDateAndAmounts)
+{
+    mainWithOldRows();
+    Connection main;
+    main.open(folder.path(kMainFile));
+    main.execute(QStringLiteral(R"(INSERT INTO Transactions ("Date", Net, Vat, "Number", SubNumber) VALUES )"
+                                R"(('2019-03-31', 10000, 1750, 7, 0), ('2019-04-01', 5000, NULL, 7, 1))"));
+    // The bank and the VAT line of one transaction line, a line of the other, and one with no transaction
+    // line.
+    main.execute(
+        QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES "
+                       "('7650', 7, 0, 'D'), ('8200', 7, 0, 'C'), ('7650', 7, 1, 'C'), ('7650', 8, 0, 'D')"));
+    EXPECT_EQ(runUpgradeSequence(main, folder.folder()).last(), 17);
+    QStringList lines;
+    main.forEachRow(QStringLiteral("SELECT NomCode, TransLink, SubLink, TransDate, TransNet, TransVat "
+                                   "FROM NominalTrans ORDER BY TransLink, SubLink, NomCode"),
+                    {}, [&](const QVector<QVariant> &row) {
+                        QStringList cells;
+                        for (const QVariant &v : row)
+                            cells << (v.isValid() ? v.toString() : QStringLiteral("null"));
+                        lines << cells.join(QLatin1Char(' '));
+                    });
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("7650 7 0 2019-03-31 10000 1750"),
+                                  QStringLiteral("8200 7 0 2019-03-31 10000 1750"),
+                                  QStringLiteral("7650 7 1 2019-04-01 5000 null"),
+                                  QStringLiteral("7650 8 0 null null null")}));
+    EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
 }
 
 TEST_F(DataFilesUpgradeTest, RunningTheStepsAgainChangesNothing)
@@ -270,6 +299,7 @@ TEST_F(DataFilesUpgradeTest, EarlierYearFilesGetOnlyTheStepsThatConcernThem)
         {kLastYearFile, "UndertakingTypes", "Code", true},      // 13
         {kLastYearFile, "BankRecDetails", "BRamount", true},    // 14
         {kLastYearFile, "Nominal", "BankAccount", true},        // 15
+        {kLastYearFile, "NominalTrans", "TransDate", true},     // 17
         {kTwoYearsBeforeLastFile, "ChequeRequest", "CR_Ident", false},
         {kTwoYearsBeforeLastFile, "Settings1", "ChequeLedger", false},
         {kTwoYearsBeforeLastFile, "Client_Details", "TaxNumber", false},
@@ -285,6 +315,7 @@ TEST_F(DataFilesUpgradeTest, EarlierYearFilesGetOnlyTheStepsThatConcernThem)
         {kTwoYearsBeforeLastFile, "BankRec", "DetailLink", false},
         {kTwoYearsBeforeLastFile, "BankRecDetails", "BRamount", false},
         {kTwoYearsBeforeLastFile, "Nominal", "BankAccount", true},
+        {kTwoYearsBeforeLastFile, "NominalTrans", "TransVat", true},
     };
     for (const Case &c : cases) {
         Connection conn;

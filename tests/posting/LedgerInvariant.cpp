@@ -63,6 +63,13 @@ void expectLedgerInvariant(platform::db::Connection &conn)
             QStringLiteral("GROUP BY l.CreditorRef) x ON x.ref = s.Reference "
                            "WHERE COALESCE(s.Balance, 0) <> COALESCE(x.lines, 0)"));
 
+    expectNoRows(
+        conn, "nominal line's date or amounts differ from its transaction line",
+        QStringLiteral("SELECT l.NomCode, l.TransLink, l.SubLink, l.TransDate, l.TransNet, l.TransVat "
+                       "FROM NominalTrans l JOIN Transactions t ON t.\"Number\" = l.TransLink AND "
+                       "t.SubNumber = l.SubLink WHERE l.TransDate IS NOT t.\"Date\" OR "
+                       "l.TransNet IS NOT t.Net OR l.TransVat IS NOT t.Vat"));
+
     struct Ledger
     {
         const char *table;

@@ -65,6 +65,9 @@ TEST_F(LedgerInvariantTest, EachBreakIsFoundAndNamed)
         {"a VAT account read as net",
          QStringLiteral("UPDATE Nominal SET TransType = 'N' WHERE Code = '8200'"), "nominal balance differs"},
         {"supplier balance", QStringLiteral("UPDATE Creditors SET Balance = 5"), "supplier balance differs"},
+        {"a nominal line's date behind its transaction's",
+         QStringLiteral("UPDATE NominalTrans SET TransDate = '2000-01-01' WHERE TransLink = 1 AND NomCode = '8200'"),
+         "nominal line's date or amounts differ"},
         {"orphan line",
          QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES ('0100', "
                         "77, 0, 'D')"),

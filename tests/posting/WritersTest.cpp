@@ -3,6 +3,7 @@
 #include "PostingFixture.h"
 
 #include "posting/Codes.h"
+#include "posting/LedgerLines.h"
 
 using namespace postingtest;
 using namespace posting;
@@ -76,6 +77,94 @@ TEST_F(WritersTest, EachSideMovesItsOwnBalanceByTheAmount)
         c.move();
         EXPECT_EQ(balance(c.balanceSql, c.key) - before, money(c.change));
     }
+}
+
+// A sum past the money range would be stored as a float; the move is refused and the balance stays as it was.
+TEST_F(WritersTest, ABalanceMovePastTheRangeThrowsOverflowAndMovesNothing)
+{
+    struct Account
+    {
+        QString read;
+        QString setTo; // sets the balance: value, key
+    };
+    const Account office{QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+                         QStringLiteral("UPDATE Matter_Details SET Office_Bal = ? WHERE \"Number\" = ?")};
+    const Account client{QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+                         QStringLiteral("UPDATE Matter_Details SET Client_Bal = ? WHERE \"Number\" = ?")};
+    const Account time{QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+                       QStringLiteral("UPDATE Matter_Details SET Time_Bal = ? WHERE \"Number\" = ?")};
+    const Account nominal{QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"),
+                          QStringLiteral("UPDATE Nominal SET Balance = ? WHERE Code = ?")};
+    const Account supplier{QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?"),
+                           QStringLiteral("UPDATE Creditors SET Balance = ? WHERE Reference = ?")};
+    struct Case
+    {
+        const char *what;
+        const Account &account;
+        QString key;
+        std::function<void(Currency)> move;
+        Currency edge;
+        Currency amount;
+    };
+    const QString m = QStringLiteral("ABC001001");
+    const QString s = QStringLiteral("SUP001");
+    const QString n = QStringLiteral("0100");
+    const Currency top = Currency::max() - money(5);
+    const Currency bottom = Currency::min() + money(5);
+    const Case cases[] = {
+        {"matter OD up", office, m, [&](Currency a) { MatterT().UpdateBalance(m, a, "OD"); }, top, money(10)},
+        {"matter OC down", office, m, [&](Currency a) { MatterT().UpdateBalance(m, a, "OC"); }, bottom,
+         money(10)},
+        {"matter CD down", client, m, [&](Currency a) { MatterT().UpdateBalance(m, a, "CD"); }, bottom,
+         money(10)},
+        {"matter CC by the least amount", client, m, [&](Currency a) { MatterT().UpdateBalance(m, a, "CC"); },
+         Currency::max(), Currency::fromRaw(1)},
+        {"time D up", time, m, [&](Currency a) { TimeT().UpdateBalance(m, a, "D"); }, top, money(10)},
+        {"nominal C down", nominal, n, [&](Currency a) { NominalT().UpdateBalance(n, a, "C"); }, bottom,
+         money(10)},
+        {"nominal D by a negative amount", nominal, n,
+         [&](Currency a) { NominalT().UpdateBalance(n, a, "D"); }, bottom, -money(10)},
+        {"supplier D up", supplier, s, [&](Currency a) { CreditorT().UpdateBalance(s, a, "D"); }, top,
+         money(10)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TransactionGuard unit(conn()); // rolled back: the edge balances have no lines
+        conn().execute(c.account.setTo, {c.edge, c.key});
+        EXPECT_THROW(c.move(c.amount), platform::runtime::OverflowError);
+        EXPECT_EQ(balance(c.account.read, c.key), c.edge);
+        EXPECT_NO_THROW(c.move(-c.amount)) << "the other way is in range";
+    }
+}
+
+// The one rule: each line moves its balance by the amount the invariant reads from its transaction line.
+TEST_F(WritersTest, LedgerLinesMoveEachBalanceByWhatItsLineSays)
+{
+    conn().execute(QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount) "
+                                  "VALUES ('0200', 'Gross income', 'G', 0)"));
+    {
+        TransactionGuard unit(conn());
+        LedgerLines lines(conn(), {QDate(2026, 6, 1), QStringLiteral("D"), QStringLiteral("R"),
+                                   QStringLiteral("1"), money(20), money(100), 1, 0, QStringLiteral("JD")});
+        lines.nominal(QStringLiteral("0100"), Side::Credit); // kind N: the net
+        lines.nominal(QStringLiteral("0200"), Side::Debit);  // G: net + VAT
+        lines.nominal(QStringLiteral("8200"), Side::Debit);  // V: the VAT
+        lines.matter(QStringLiteral("ABC001001"), Side::ClientCredit);
+        lines.creditor(QStringLiteral("SUP001"), Side::Credit);
+        lines.time(QStringLiteral("ABC001001"), Side::Debit, 1, 23, QStringLiteral("FE1"), 0, {}, 1, 6);
+        EXPECT_THROW(lines.nominal(QStringLiteral("1999"), Side::Debit), MissingAccount);
+        unit.commit();
+    }
+    EXPECT_EQ(nominalBalance(QStringLiteral("0100")), money(-100));
+    EXPECT_EQ(nominalBalance(QStringLiteral("0200")), money(120));
+    EXPECT_EQ(nominalBalance(QStringLiteral("8200")), money(20));
+    EXPECT_EQ(clientBalance(QStringLiteral("ABC001001")), money(100));
+    EXPECT_EQ(balance(QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?"),
+                      QStringLiteral("SUP001")),
+              money(-120));
+    EXPECT_EQ(balance(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+                      QStringLiteral("ABC001001")),
+              money(100));
 }
 
 TEST_F(WritersTest, BillStatusThreeLetsTheSideDecideAndOtherStatusesAreStoredAsGiven)

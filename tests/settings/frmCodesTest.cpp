@@ -284,7 +284,7 @@ TEST_F(CodesTest, ACodeChosenFromTheListShowsItsDescriptionAtOnce)
     addCode(QStringLiteral("UndertakingTypes"), QStringLiteral("U2"), QStringLiteral("Second"));
     addCode(QStringLiteral("LocalityCodes"), QStringLiteral("U3"), QStringLiteral("Other table"));
     frmCodes *w = open(QStringLiteral("UndertakingTypes"));
-    w->grab().save(QStringLiteral("/tmp/frmCodes.png"));
+    w->grab().save(tempFile(QStringLiteral("frmCodes.png")));
     bool sawIt = false;
     QTimer::singleShot(0, w, [&] {
         widgets::frmCodeList *list = nullptr;

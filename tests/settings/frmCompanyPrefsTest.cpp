@@ -92,7 +92,7 @@ TEST_F(CompanyPrefsTest, OpensOnTheDetailsWithEverySettingAndKeepsOtherLoginsOut
         EXPECT_FALSE(w.Frame3->isEnabled());
         EXPECT_EQ(w.txtName->text(), QStringLiteral("Smith & Co"));
         EXPECT_EQ(w.txtAddress1->text(), QStringLiteral("1 High Street"));
-        w.grab().save(QStringLiteral("/tmp/frmCompanyPrefs_details.png"));
+        w.grab().save(tempFile(QStringLiteral("frmCompanyPrefs_details.png")));
         w.SSTab1->setCurrentIndex(1);
         EXPECT_FALSE(w.Frame1->isEnabled());
         EXPECT_TRUE(w.Frame3->isEnabled());
@@ -114,7 +114,7 @@ TEST_F(CompanyPrefsTest, OpensOnTheDetailsWithEverySettingAndKeepsOtherLoginsOut
         EXPECT_EQ(w.txtOBDate->text(), QStringLiteral("01/01/2026"));
         EXPECT_TRUE(w.chkMonthCheck->isChecked());
         EXPECT_EQ(w.txtOfficeBank->text(), QStringLiteral("7650"));
-        w.grab().save(QStringLiteral("/tmp/frmCompanyPrefs_settings.png"));
+        w.grab().save(tempFile(QStringLiteral("frmCompanyPrefs_settings.png")));
         click(w.cmdAbandon);
     });
     EXPECT_EQ(managerProcess(), 0) << "Abandon lets logins in again";

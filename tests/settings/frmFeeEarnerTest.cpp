@@ -73,7 +73,7 @@ TEST_F(FeeEarnerTest, ANewFeeEarnerSavedUntouchedGetsTheStartingFigures)
     typeText(w->txtCode, QStringLiteral("jb1"));
     EXPECT_EQ(w->txtCode->text(), QStringLiteral("JB1"));
     typeInto(w->txtDescription, QStringLiteral("  Joe Bloggs "));
-    w->grab().save(QStringLiteral("/tmp/frmFeeEarner.png"));
+    w->grab().save(tempFile(QStringLiteral("frmFeeEarner.png")));
     click(w->cmdSave);
 
     auto rs = row(QStringLiteral("JB1"));

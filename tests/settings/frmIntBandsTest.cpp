@@ -246,7 +246,7 @@ TEST_F(IntBandsTest, TheBandPickerListsEveryBandWithItsAmountAndWritesTheChosenO
     ASSERT_TRUE(QTest::qWaitFor([] { return !Forms::isLoaded<frmIntBandList>(); }, 2000));
     EXPECT_EQ(w->txtBandCode->text(), QStringLiteral("03"));
     EXPECT_TRUE(w->fraRates->isEnabled()) << "the band check ran on the picker's write";
-    w->grab().save(QStringLiteral("/tmp/settings-frmIntBands.png"));
+    w->grab().save(tempFile(QStringLiteral("settings-frmIntBands.png")));
 }
 
 } // namespace

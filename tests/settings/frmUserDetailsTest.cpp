@@ -165,7 +165,7 @@ TEST_F(UserDetailsTest, ANewUserIsStoredWithAHashedPasswordAndTheRightsTicked)
     EXPECT_EQ(w->labFeeName->text(), QStringLiteral("Jo Smith"));
     toggle(box(*w, "chkSupplier"));
     toggle(box(*w, "chkArchive"));
-    w->grab().save(QStringLiteral("/tmp/settings-frmUserDetails.png"));
+    w->grab().save(tempFile(QStringLiteral("settings-frmUserDetails.png")));
     click(w->cmdSave);
     EXPECT_FALSE(Forms::isLoaded<frmUserDetails>());
 

@@ -77,7 +77,7 @@ TEST_F(VatRatesTest, TheRowsShowTheirDescriptionsAndRatesInPerCent)
     EXPECT_EQ(w->txtRate[2]->text(), QStringLiteral("20.00"));
     EXPECT_TRUE(w->txtDetails[14]->text().isEmpty());
     EXPECT_EQ(w->txtDetails[0]->maxLength(), 20);
-    w->grab().save(QStringLiteral("/tmp/frmVatRates.png"));
+    w->grab().save(tempFile(QStringLiteral("frmVatRates.png")));
     click(w->cmdAbandon);
 }
 

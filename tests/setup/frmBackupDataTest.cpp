@@ -46,7 +46,7 @@ protected:
             EXPECT_EQ(w.txtBackupName->text(), QStringLiteral("Tolvane Backup 15/06/2026"));
             w.setFolder(backupFolder());
             EXPECT_EQ(w.labSelectedFolder->text(), backupFolder() + QLatin1Char('/'));
-            w.grab().save(QStringLiteral("/tmp/frmBackupData.png"));
+            w.grab().save(tempFile(QStringLiteral("frmBackupData.png")));
             click(w.cmdBackup);
         });
     }

@@ -80,7 +80,7 @@ TEST_F(DefaultCodesWindowTest, OpensWithNothingTickedAndTheCloseBoxLoadsNothing)
 {
     shipFiles();
     const int nominalBefore = count(QStringLiteral("Nominal"));
-    modals().next(QStringLiteral("frmDefaultCodes"), [](Form &f) {
+    modals().next(QStringLiteral("frmDefaultCodes"), [this](Form &f) {
         auto &w = static_cast<frmDefaultCodes &>(f);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Default Codes"));
         EXPECT_EQ(w.Frame1->title(), QStringLiteral("Which defaults do you want to setup"));
@@ -89,7 +89,7 @@ TEST_F(DefaultCodesWindowTest, OpensWithNothingTickedAndTheCloseBoxLoadsNothing)
         EXPECT_EQ(w.cmdContinue->toolTip(), QStringLiteral("Continue setup"));
         EXPECT_FALSE(w.chkNominal->isChecked());
         EXPECT_FALSE(w.chkMatter->isChecked());
-        w.grab().save(QStringLiteral("/tmp/frmDefaultCodes.png"));
+        w.grab().save(tempFile(QStringLiteral("frmDefaultCodes.png")));
         w.chkNominal->setChecked(true);
         w.close();
     });
@@ -137,6 +137,33 @@ TEST_F(DefaultCodesWindowTest, OnlyTheTickedLoadsRunAndAMissingFileIsPassedOverQ
     QFile::remove(path(datafiles::kDefaultNominalFile));
     run(true, false);
     EXPECT_EQ(count(QStringLiteral("Nominal")), nominalBefore);
+}
+
+} // namespace
+
+namespace {
+
+// Both loads and the set-up's mark of this step are one unit: a load that fails part-way keeps no row of
+// either file and leaves the step due, so the next start offers the codes again.
+TEST_F(DefaultCodesWindowTest, ALoadThatFailsKeepsNothingAndTheStepStaysDue)
+{
+    shipFiles();
+    datafiles::Init_System_Settings(DataConnection);
+    DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET SetupDue = ?"), {int(datafiles::kSetupDefaultCodes)});
+    const int nominalBefore = count(QStringLiteral("Nominal"));
+    DataConnection.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MatterTypes WHEN NEW.Code = 'PROB' "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    messages().answer(testsupport::MsgResult::vbOK, QStringLiteral("refused by the test"));
+    run(true, true);
+    EXPECT_EQ(count(QStringLiteral("Nominal")), nominalBefore);
+    EXPECT_EQ(count(QStringLiteral("MatterTypes")), 1);
+    EXPECT_EQ(datafiles::Setup_Steps_Due(DataConnection), datafiles::kSetupDefaultCodes);
+
+    DataConnection.execute(QStringLiteral("DROP TRIGGER refuse"));
+    run(true, true);
+    EXPECT_EQ(count(QStringLiteral("Nominal")), nominalBefore + 5);
+    EXPECT_EQ(count(QStringLiteral("MatterTypes")), 2);
+    EXPECT_EQ(datafiles::Setup_Steps_Due(DataConnection), 0);
 }
 
 } // namespace

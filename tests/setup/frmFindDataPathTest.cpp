@@ -124,7 +124,7 @@ TEST_F(FindDataPathTest, ANewUserIsOfferedTheDefaultFolderAndGetsDataFilesThere)
         EXPECT_EQ(w.txtPath->selectedText(), offered());
         EXPECT_EQ(focused(), w.txtPath);
         EXPECT_TRUE(w.CancelForm);
-        w.grab().save(QStringLiteral("/tmp/frmFindDataPath.png"));
+        w.grab().save(tempFile(QStringLiteral("frmFindDataPath.png")));
         messages().answer(MsgResult::vbYes, QStringLiteral("data files in this directory"));
         click(w.cmdOk);
     });

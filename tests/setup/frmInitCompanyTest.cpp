@@ -75,7 +75,7 @@ TEST_F(InitCompanyTest, ANewPracticeOpensOnItsDetailsWithTheStartingSettingsAndT
         return row;
     }();
     PracticeName = QStringLiteral("unchanged");
-    run([](frmInitCompany &w) {
+    run([this](frmInitCompany &w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Practice Preferences"));
         EXPECT_EQ(w.SSTab1->currentIndex(), 0);
         EXPECT_TRUE(w.Frame1->isEnabled());
@@ -83,7 +83,7 @@ TEST_F(InitCompanyTest, ANewPracticeOpensOnItsDetailsWithTheStartingSettingsAndT
         EXPECT_FALSE(w.Frame2->isEnabled());
         EXPECT_TRUE(w.txtName->text().isEmpty());
         EXPECT_TRUE(w.txtAddress1->text().isEmpty());
-        w.grab().save(QStringLiteral("/tmp/frmInitCompany_details.png"));
+        w.grab().save(tempFile(QStringLiteral("frmInitCompany_details.png")));
 
         w.txtName->setText(QStringLiteral("Typed but not saved"));
         w.SSTab1->setCurrentIndex(1);
@@ -99,7 +99,7 @@ TEST_F(InitCompanyTest, ANewPracticeOpensOnItsDetailsWithTheStartingSettingsAndT
         EXPECT_EQ(w.cboMonth->currentText(), QStringLiteral("January"));
         EXPECT_EQ(w.labRate->text(), QStringLiteral("1.500000"));
         EXPECT_TRUE(w.labPeriod->text().isEmpty());
-        w.grab().save(QStringLiteral("/tmp/frmInitCompany_settings.png"));
+        w.grab().save(tempFile(QStringLiteral("frmInitCompany_settings.png")));
         w.close();
     });
 
@@ -265,6 +265,34 @@ TEST_F(InitCompanyTest, DetailsChangedByAnotherUserAreOverwrittenOnlyOnYes)
         EXPECT_EQ(company().text(QStringLiteral("CompanyName")), saved ? QStringLiteral("Mine") : QStringLiteral("Other"));
         EXPECT_EQ(settings().text(QStringLiteral("VatType")), saved ? QStringLiteral("I") : QStringLiteral("C"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The set-up's mark of this step is cleared in the unit that saves the details, so a save that fails
+// keeps neither, and the next start asks for the details again.
+TEST_F(InitCompanyTest, TheSetUpMarkIsClearedOnlyWithTheSavedDetails)
+{
+    ASSERT_EQ(datafiles::Setup_Steps_Due(DataConnection), datafiles::kSetupAllSteps);
+    DataConnection.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF VatType ON SystemSettings "
+                                          "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("refused by the test"));
+    run([](frmInitCompany &w) {
+        typeInto(w.txtName, QStringLiteral("Smith & Co"));
+        click(w.cmdSave);
+    });
+    EXPECT_EQ(company().text(QStringLiteral("CompanyName")), QString());
+    EXPECT_EQ(datafiles::Setup_Steps_Due(DataConnection), datafiles::kSetupAllSteps);
+
+    DataConnection.execute(QStringLiteral("DROP TRIGGER refuse"));
+    run([](frmInitCompany &w) {
+        typeInto(w.txtName, QStringLiteral("Smith & Co"));
+        click(w.cmdSave);
+    });
+    EXPECT_EQ(company().text(QStringLiteral("CompanyName")), QStringLiteral("Smith & Co"));
+    EXPECT_EQ(datafiles::Setup_Steps_Due(DataConnection), datafiles::kSetupDefaultCodes);
 }
 
 } // namespace

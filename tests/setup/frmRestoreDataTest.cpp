@@ -64,7 +64,7 @@ TEST_F(RestoreDataTest, TheChosenBackupComesBackAndTheProgramEnds)
         w.setFolder(backupFolder());
         clickItem(w.filZipFiles, QFileInfo(backupPath()).fileName());
         EXPECT_EQ(w.txtPath->text(), QFileInfo(backupPath()).fileName());
-        w.grab().save(QStringLiteral("/tmp/frmRestoreData.png"));
+        w.grab().save(tempFile(QStringLiteral("frmRestoreData.png")));
         messages().answer(MsgResult::vbYes, confirmation(backupPath()));
         messages().answer(MsgResult::vbOK, QStringLiteral("Restore complete. Tolvane Law will now shutdown."));
         click(w.cmdOk);

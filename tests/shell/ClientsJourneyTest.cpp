@@ -209,13 +209,14 @@ protected:
         ASSERT_EQ(result.postedCount(), entries.size());
     }
 
-    // Only when asked for, so that an ordinary run leaves nothing behind.
+    // Only when asked for, into the folder TOLVANE_SHOTS names, so that an ordinary run leaves nothing
+    // behind.
     static void saveShot(QWidget *what, const QString &file)
     {
         if (!qEnvironmentVariableIsSet("TOLVANE_SHOTS"))
             return;
         QApplication::processEvents();
-        const QString folder = QStringLiteral("/tmp/clients-shots");
+        const QString folder = qEnvironmentVariable("TOLVANE_SHOTS") + QStringLiteral("/clients-shots");
         QDir().mkpath(folder);
         EXPECT_TRUE(what->grab().save(folder + QLatin1Char('/') + file)) << file.toStdString();
     }

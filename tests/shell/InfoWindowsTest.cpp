@@ -87,7 +87,7 @@ TEST_F(InfoWindowsTest, AboutNamesTheVersionThePlacesTheUserAndTheComputer)
         EXPECT_EQ(w.labAppPath->text(), QStringLiteral("Application path: ") + platform::os::programFolder());
         EXPECT_EQ(w.labUserName->text(), QStringLiteral("User name: ANN"));
         EXPECT_EQ(w.labComputerName->text(), QStringLiteral("Computer name: TESTPC"));
-        w.grab().save(QStringLiteral("/tmp/login-frmAbout.png"));
+        w.grab().save(tempFile(QStringLiteral("login-frmAbout.png")));
         click(w.cmdOK);
     });
     Forms::instance<shell::frmAbout>()->exec();
@@ -106,7 +106,7 @@ TEST_F(InfoWindowsTest, StatisticsCountClientsMattersAndAccounts)
     const int nominals = common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Nominal")).toInt();
     common::DataConnection.execute(QStringLiteral("INSERT INTO Creditors (Reference) VALUES ('S1'), ('S2')"));
 
-    modals().next(QStringLiteral("frmStats"), [nominals](Form &f) {
+    modals().next(QStringLiteral("frmStats"), [nominals, this](Form &f) {
         auto &w = static_cast<shell::frmStats &>(f);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("System Statistics"));
         EXPECT_EQ(w.Label1[0]->text(), QStringLiteral("Clients with matters"));
@@ -120,7 +120,7 @@ TEST_F(InfoWindowsTest, StatisticsCountClientsMattersAndAccounts)
         EXPECT_EQ(w.labTotalMatters->text(), QStringLiteral("4"));
         EXPECT_EQ(w.labNominals->text(), QString::number(nominals));
         EXPECT_EQ(w.labSuppliers->text(), QStringLiteral("2"));
-        w.grab().save(QStringLiteral("/tmp/login-frmStats.png"));
+        w.grab().save(tempFile(QStringLiteral("login-frmStats.png")));
         click(w.cmdOK);
     });
     Forms::instance<shell::frmStats>()->exec();

@@ -89,7 +89,7 @@ TEST_F(LoginTest, TheRightPasswordLogsInAndRecordsTheLogin)
     setUser(QStringLiteral("ANN"), QStringLiteral("NomTrans"), 1);
 
     // Typed in lower case, with a key the filter drops.
-    modals().next(QStringLiteral("frmLogin"), [](Form &f) {
+    modals().next(QStringLiteral("frmLogin"), [this](Form &f) {
         frmLogin &w = login(f);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Login"));
         EXPECT_EQ(focused(), w.txtUserName);
@@ -97,7 +97,7 @@ TEST_F(LoginTest, TheRightPasswordLogsInAndRecordsTheLogin)
         EXPECT_EQ(w.txtUserName->text(), QStringLiteral("ANN"));
         typeText(w.txtPassword, QStringLiteral("pw42"));
         EXPECT_EQ(w.txtPassword->echoMode(), QLineEdit::Password);
-        w.grab().save(QStringLiteral("/tmp/login-frmLogin.png"));
+        w.grab().save(tempFile(QStringLiteral("login-frmLogin.png")));
         pressEnter();
     });
     EXPECT_TRUE(shell::showLogin());

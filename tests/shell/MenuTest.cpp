@@ -8,7 +8,11 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -216,6 +220,62 @@ TEST_F(MenuTest, TermsNameTheirEntriesOnceTheWindowHasLoaded)
     EXPECT_EQ(m.menuEntry(QStringLiteral("mnuSettingsMat"))->text(), QStringLiteral("&Matter Types"));
     EXPECT_EQ(m.menuEntry(QStringLiteral("mnuMatterSearch"))->text(), QStringLiteral("Matter Search"));
     EXPECT_EQ(m.module(shell::Archive).top->toolTip(), QStringLiteral("Archived clients/matters"));
+}
+
+} // namespace
+
+namespace {
+
+// Chooses an entry of a top-level menu as a user does with the mouse: a click on the menu's title in the
+// menu bar, then a click on the entry in the menu that opened.
+void clickMenuEntry(shell::frmMain &m, const QString &top, const QString &entry)
+{
+    auto *bar = m.findChild<QMenuBar *>(QStringLiteral("menuBar"));
+    ASSERT_TRUE(bar);
+    auto *menu = m.findChild<QMenu *>(top);
+    ASSERT_TRUE(menu);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << top.toStdString();
+    QAction *action = m.menuEntry(entry);
+    ASSERT_TRUE(action);
+    const QPoint at = menu->actionGeometry(action).center();
+    QTest::mouseMove(menu, at);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, 2000));
+}
+
+TEST_F(MenuTest, TileCascadeAndCloseAllWorkWithTheMouse)
+{
+    shell::frmMain &m = mainFor(QStringLiteral("MANAGER"), allRights());
+    m.resize(1000, 700);
+    m.chooseMenuEntry(QStringLiteral("mnuSettingsLoc"));
+    m.chooseMenuEntry(QStringLiteral("mnuSettingsCType"));
+    ASSERT_EQ(m.children().size(), 2);
+    const auto frames = [&m] {
+        QList<QRect> out;
+        for (platform::ui::Form *child : m.children())
+            out.append(child->parentWidget()->geometry());
+        return out;
+    };
+    for (QMdiSubWindow *sub : m.mdiArea()->subWindowList()) {
+        sub->setGeometry(10, 10, 120, 90);
+    }
+
+    clickMenuEntry(m, QStringLiteral("mnuWindow"), QStringLiteral("mnuWindowTile"));
+    QList<QRect> tiled = frames();
+    ASSERT_EQ(tiled.size(), 2);
+    EXPECT_FALSE(tiled[0].intersects(tiled[1])) << "tiled windows do not overlap";
+    EXPECT_GT(tiled[0].width() + tiled[1].width(), 400);
+
+    clickMenuEntry(m, QStringLiteral("mnuWindow"), QStringLiteral("mnuWindowCascade"));
+    const QList<QRect> cascaded = frames();
+    EXPECT_NE(cascaded, tiled);
+    EXPECT_NE(cascaded[0].topLeft(), cascaded[1].topLeft());
+    EXPECT_TRUE(cascaded[0].intersects(cascaded[1])) << "a cascade overlaps";
+
+    clickMenuEntry(m, QStringLiteral("mnuWindow"), QStringLiteral("mnuWindowClose"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m.children().isEmpty());
 }
 
 } // namespace

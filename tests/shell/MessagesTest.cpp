@@ -2,7 +2,9 @@
 // behind the new-message notice follows the inbox.
 #include "SessionFixture.h"
 
+#include "clients/frmMatterList.h"
 #include "platform/db/Database.h"
+#include "shell/WindowCatalogue.h"
 #include "shell/frmMessageDelete.h"
 #include "shell/frmMessageRead.h"
 #include "shell/frmMessageSend.h"
@@ -14,7 +16,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <optional>
@@ -162,7 +166,7 @@ TEST_F(MessagesTest, EachBoxListsItsOwnSideNewestFirstAndTheInboxMarksUnread)
     EXPECT_TRUE(inbox[2].bold);
     EXPECT_EQ(w->labUnread->text(), QStringLiteral("2 unread messages"));
     EXPECT_EQ(numMessages(QStringLiteral("BOB")).toInt(), 3);
-    w->grab().save(QStringLiteral("/tmp/login-frmMessages.png"));
+    w->grab().save(tempFile(QStringLiteral("login-frmMessages.png")));
 
     w->SSTab1->setCurrentIndex(1);
     w->Get_Outbox_Entries();
@@ -203,7 +207,7 @@ TEST_F(MessagesTest, AMessageSentByOneUserShowsAsNewToAnother)
     pickUser(QStringLiteral("BOB"));
     frmMessages *w = openMessages();
     w->SSTab1->setCurrentIndex(1);
-    modals().next(QStringLiteral("frmMessageSend"), [](Form &f) {
+    modals().next(QStringLiteral("frmMessageSend"), [this](Form &f) {
         auto &send = static_cast<frmMessageSend &>(f);
         EXPECT_EQ(send.windowTitle(), QStringLiteral("Send Message"));
         EXPECT_EQ(send.cmdMatterList->toolTip(), QStringLiteral("Select matter reference as subject"));
@@ -212,7 +216,7 @@ TEST_F(MessagesTest, AMessageSentByOneUserShowsAsNewToAnother)
         EXPECT_EQ(send.txtUser->text(), QStringLiteral("BOB"));
         typeText(send.txtSubject, QStringLiteral("  Completion "));
         typeText(send.txtMessage, QStringLiteral("Keys at reception."));
-        send.grab().save(QStringLiteral("/tmp/login-frmMessageSend.png"));
+        send.grab().save(tempFile(QStringLiteral("login-frmMessageSend.png")));
         click(send.cmdSend);
     });
     click(w->cmdIBSend);
@@ -305,6 +309,34 @@ TEST_F(MessagesTest, NobodyCanWriteToThemselvesAndTheTextStopsAtItsWidth)
     EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Messages")).toInt(), 0);
 }
 
+TEST_F(MessagesTest, TheMatterListPutsTheChosenMatterNumberInPlaceOfTheSubject)
+{
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) "
+                       "VALUES ('SMI001', 'Bob', 'Smith')"));
+    for (const char *number : {"SMI001001", "SMI001002"})
+        common::DataConnection.execute(
+            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Description, Status) "
+                           "VALUES (?, 'SMI001', 'Sale', 'O')"),
+            {QString::fromLatin1(number)});
+    modals().next(QStringLiteral("frmMessageSend"), [](Form &f) {
+        auto &send = static_cast<frmMessageSend &>(f);
+        typeText(send.txtSubject, QStringLiteral("smi001002"));
+        // The list is a pop-up the window waits on: chosen from inside that wait.
+        QTimer::singleShot(0, [&send] {
+            auto *list = Forms::find<clients::frmMatterList>();
+            ASSERT_NE(list, nullptr) << "the matter list did not open";
+            EXPECT_EQ(list->PickTarget, send.txtSubject);
+            pressKey(list->DataGrid1, Qt::Key_Return);
+        });
+        click(send.cmdMatterList);
+        EXPECT_EQ(send.txtSubject->text(), QStringLiteral("SMI001002"));
+        click(send.cmdCancel);
+    });
+    Forms::instance<frmMessageSend>()->exec();
+    EXPECT_EQ(messages().messages().size(), 0) << "the matter list said it is not available";
+}
+
 TEST_F(MessagesTest, ReadingFromTheInboxMarksItReadAndFromTheOutboxWritesNothing)
 {
     addMessage(QStringLiteral("ANN"), QStringLiteral("BOB"), at(2026, 6, 3, 14, 5, 9), QStringLiteral("Fees"),
@@ -321,7 +353,7 @@ TEST_F(MessagesTest, ReadingFromTheInboxMarksItReadAndFromTheOutboxWritesNothing
     EXPECT_EQ(read->txtDate->text(), QStringLiteral("03/06/2026 14:05:09"));
     EXPECT_EQ(read->txtMessage->toPlainText(), QStringLiteral("Please bill."));
     EXPECT_TRUE(read->cmdReply->isEnabled());
-    read->grab().save(QStringLiteral("/tmp/login-frmMessageRead.png"));
+    read->grab().save(tempFile(QStringLiteral("login-frmMessageRead.png")));
     EXPECT_EQ(flag(QStringLiteral("MessRead"), QStringLiteral("Fees")).toInt(), 1);
     w->Get_Inbox_Entries();
     EXPECT_FALSE(rowsOf(w->lsvInbox)[0].bold);

@@ -54,7 +54,7 @@ TEST_F(PasswordTest, TheNewPasswordIsStoredAsAFreshHash)
             EXPECT_EQ(w.txtCurrentPass->text(), typedCurrent.toUpper());
             tab();
             EXPECT_TRUE(w.cmdOK->isEnabled());
-            w.grab().save(QStringLiteral("/tmp/login-frmPassword.png"));
+            w.grab().save(tempFile(QStringLiteral("login-frmPassword.png")));
             typeText(w.txtNewPass, QString::fromLatin1(newPassword));
             tab();
             typeText(w.txtConfirmPass, QString::fromLatin1(newPassword));

@@ -163,7 +163,7 @@ protected:
     {
         if (!qEnvironmentVariableIsSet("TOLVANE_SHOTS"))
             return;
-        const QString folder = QStringLiteral("/tmp/settings-shots");
+        const QString folder = qEnvironmentVariable("TOLVANE_SHOTS") + QStringLiteral("/settings-shots");
         QDir().mkpath(folder);
         // A child window with its frame, so its caption shows too.
         QWidget *framed = qobject_cast<QMdiSubWindow *>(window->parentWidget()) ? window->parentWidget() : window;

@@ -98,11 +98,14 @@ protected:
         TolvaneTest::TearDown();
     }
 
-    // The initial data of a new practice, as the first-run set-up writes it.
-    void setUpPractice()
+    // The initial data of a new practice, as the first-run set-up writes it, with the rest of the set-up
+    // done (or, with `finished` false, still due).
+    void setUpPractice(bool finished = true)
     {
         platform::db::TransactionGuard unit(common::DataConnection);
         datafiles::Init_New_Data(unit, QStringLiteral("SECRET"), QDate(2026, 6, 15));
+        if (finished)
+            common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET SetupDue = 0"));
         unit.commit();
     }
 

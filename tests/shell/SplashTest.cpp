@@ -7,12 +7,15 @@
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileOps.h"
 #include "shell/SettingsFile.h"
+#include "datafiles/FileNames.h"
 #include "setup/frmDefaultCodes.h"
+#include "setup/frmInitCompany.h"
 #include "shell/frmFirstPassword.h"
 #include "shell/frmLogin.h"
 #include "shell/Splash.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -139,6 +142,82 @@ TEST_F(SplashTest, ANewPracticeAsksTheManagersPasswordTwiceAndStoresOnlyItsHash)
     main = platform::ui::Forms::find<shell::frmMain>();
     ASSERT_TRUE(main);
     EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("Tolvane Law. (v1.0.0)       Accounting Period: 1   ")));
+}
+
+// A first run stopped after the password goes on at the next start with the practice details and the
+// default codes, each start asking only for the steps not finished yet, until all are done.
+TEST_F(SplashTest, ASetUpStoppedPartWayGoesOnAtTheStepNotYetDone)
+{
+    platform::files::writeLines(QDir(programFolder()).filePath(datafiles::kDefaultNominalFile),
+                                {QStringLiteral("7000Above partners")});
+    platform::files::writeLines(QDir(programFolder()).filePath(datafiles::kDefaultMatterTypesFile),
+                                {QStringLiteral("CONVConveyancing")});
+    const auto closeBox = [](platform::ui::Form &f) { f.close(); };
+    const auto saveDetails = [](platform::ui::Form &f) {
+        auto &w = static_cast<setup::frmInitCompany &>(f);
+        w.txtName->setFocus();
+        typeText(w.txtName, QStringLiteral("Smith"));
+        click(w.cmdSave);
+    };
+    const auto loadBoth = [](platform::ui::Form &f) {
+        auto &w = static_cast<setup::frmDefaultCodes &>(f);
+        w.chkNominal->setChecked(true);
+        w.chkMatter->setChecked(true);
+        click(w.cmdContinue);
+    };
+    const auto restart = [this] {
+        common::Open_Data_Connection();
+        common::QuitRequested = false;
+        messages().clearRecord();
+    };
+    const auto due = [] { return datafiles::Setup_Steps_Due(common::DataConnection); };
+    const auto process = [] {
+        return common::DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'")).toInt();
+    };
+
+    // Stopped after the password: both windows closed by their close boxes, and no login.
+    messages().answer(MsgResult::vbNo, QStringLiteral("Do you want to restore a backup"));
+    typePasswords(QStringLiteral("ABC12"), QStringLiteral("ABC12"));
+    modals().next(QStringLiteral("frmInitCompany"), closeBox);
+    modals().next(QStringLiteral("frmDefaultCodes"), closeBox);
+    standInLogin(false);
+    EXPECT_FALSE(splash().runSequence());
+    restart();
+    EXPECT_EQ(due(), datafiles::kSetupAllSteps);
+
+    // The next start asks neither the restore question nor a password: the details, then the codes.
+    modals().next(QStringLiteral("frmInitCompany"), [&](platform::ui::Form &f) {
+        EXPECT_EQ(process(), 5);
+        saveDetails(f);
+    });
+    modals().next(QStringLiteral("frmDefaultCodes"), closeBox);
+    standInLogin(false);
+    EXPECT_FALSE(splash().runSequence());
+    restart();
+    EXPECT_EQ(due(), datafiles::kSetupDefaultCodes);
+    EXPECT_EQ(process(), 0);
+
+    // Only the codes are left.
+    modals().next(QStringLiteral("frmDefaultCodes"), loadBoth);
+    messages().answer(MsgResult::vbOK, QStringLiteral("set your Opening Balance date."));
+    standInLogin(true);
+    EXPECT_TRUE(splash().runSequence());
+    EXPECT_EQ(due(), 0);
+    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM MatterTypes WHERE Code = 'CONV'")).toInt(), 1);
+    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Nominal WHERE Code = '7000'")).toInt(), 1);
+    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT CompanyName FROM CompanyDetails")).toString(),
+              QStringLiteral("Smith"));
+    EXPECT_EQ(process(), 0);
+    main = platform::ui::Forms::find<shell::frmMain>();
+    ASSERT_TRUE(main);
+    main->endAtOnce();
+    restart();
+
+    // Finished: the next start goes straight to the login.
+    messages().answer(MsgResult::vbOK, QStringLiteral("set your Opening Balance date."));
+    standInLogin(true);
+    EXPECT_TRUE(splash().runSequence());
+    main = platform::ui::Forms::find<shell::frmMain>();
 }
 
 // The boxes take capitals and digits only; Enter in either still presses OK, as on screen.

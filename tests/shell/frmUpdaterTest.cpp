@@ -174,7 +174,7 @@ TEST_F(UpdaterCheckTest, InstallableUpdateShowsItsNotesAndUpdateStartsTheVerifie
         EXPECT_EQ(installed(QStringLiteral("TolvaneUpdater")), kUpdater);
         EXPECT_TRUE(QFileInfo(inProgramFolder(QStringLiteral("TolvaneUpdater"))).isExecutable());
         EXPECT_FALSE(QFile::exists(inProgramFolder(QStringLiteral("Version.dat"))));
-        w.grab().save(QStringLiteral("/tmp/frmUpdater.png"));
+        w.grab().save(tempFile(QStringLiteral("frmUpdater.png")));
         EXPECT_TRUE(launches.empty());
         click(w.cmdUpdate);
     });
@@ -200,6 +200,26 @@ TEST_F(UpdaterCheckTest, NoConnectionSaysSoAndLeavesUpdateOff)
     EXPECT_EQ(messages().last().title, QStringLiteral("Error!!!"));
     EXPECT_EQ(messages().last().icon, MsgIcon::vbExclamation);
     EXPECT_FALSE(QFile::exists(inProgramFolder(QStringLiteral("Version.dat"))));
+}
+
+// An installation without its update site says so, and asks no server.
+TEST_F(UpdaterCheckTest, NoUpdateSiteSetSaysSoAndAsksNothing)
+{
+    for (const bool fileThere : {false, true}) {
+        SCOPED_TRACE(fileThere);
+        QFile::remove(updater::updateSettingsFile());
+        if (fileThere)
+            updater::saveUpdateSite(site.address(), QByteArray());
+        publishVersion(200);
+        messages().answer(MsgResult::vbOK, QStringLiteral("No update site has been set for this installation"));
+        openWindow([&](frmUpdater &w) {
+            EXPECT_FALSE(w.cmdUpdate->isEnabled());
+            click(w.cmdCancel);
+        });
+        EXPECT_FALSE(messages().last().text.contains(QStringLiteral("internet")));
+        EXPECT_TRUE(messages().last().text.contains(updater::updateSettingsFile()));
+        EXPECT_FALSE(QFile::exists(inProgramFolder(QStringLiteral("Version.dat"))));
+    }
 }
 
 TEST_F(UpdaterCheckTest, BrokenPublicationsTakeTheFailurePath)

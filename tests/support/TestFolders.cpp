@@ -90,6 +90,11 @@ QString TolvaneTest::outputRoot() const
     return platform::os::outputRoot();
 }
 
+QString TolvaneTest::tempFile(const QString &name) const
+{
+    return root.filePath(name);
+}
+
 QString TolvaneTest::mainDataFile() const
 {
     return platform::os::dataFolder() + datafiles::kMainFile;

@@ -42,6 +42,8 @@ protected:
     QString configFolder() const;
     QString dataFolder() const; // ends in "/"
     QString outputRoot() const;
+    // A file of this test's own temporary folder, beside the folders above (a picture of a window, a copy).
+    QString tempFile(const QString &name) const;
 
     // The main data file made for this test (every table, no rows but a new file's own), and a
     // connection to it opened on first use.

@@ -5,7 +5,11 @@
 #include "support/SecondProcess.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
 #include <QTest>
+#include <QTreeView>
 #include <cstdio>
 #include <cstdlib>
 
@@ -190,6 +194,38 @@ void ModalScript::onShown(Form &form)
         }
     }
     closeModal(f);
+}
+
+void expectColumnsFitTheirTexts(const QWidget *list)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(list);
+    ASSERT_TRUE(view && view->model()) << "no list";
+    const QHeaderView *header = nullptr;
+    if (auto *tree = qobject_cast<const QTreeView *>(view))
+        header = tree->header();
+    else if (auto *table = qobject_cast<const QTableView *>(view))
+        header = table->horizontalHeader();
+    ASSERT_TRUE(header);
+    const QAbstractItemModel *model = view->model();
+    const int headingMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int cellMargin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const int width = header->sectionSize(c);
+        if (header->isSectionHidden(c) || width == 0)
+            continue;
+        const QString heading = model->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(width, header->fontMetrics().horizontalAdvance(heading) + headingMargin)
+            << qPrintable(list->objectName()) << " heading " << qPrintable(heading) << " is cut";
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex index = model->index(r, c);
+            const QString text = index.data().toString();
+            const QVariant font = index.data(Qt::FontRole);
+            const QFontMetrics metrics = font.isValid() ? QFontMetrics(font.value<QFont>()) : view->fontMetrics();
+            EXPECT_GE(width, metrics.horizontalAdvance(text) + cellMargin)
+                << qPrintable(list->objectName()) << " column " << qPrintable(heading) << " cuts "
+                << qPrintable(text);
+        }
+    }
 }
 
 } // namespace testsupport

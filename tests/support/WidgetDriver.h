@@ -47,6 +47,10 @@ void doubleClick(QWidget *control);
 bool focusTo(QWidget *control);
 QWidget *focused();
 
+// Fails the running test for every heading or shown value of the list (a tree or a table) that its column
+// is too narrow to show whole, naming the column and the text.
+void expectColumnsFitTheirTexts(const QWidget *list);
+
 // The modal windows a test expects, in order. Each is operated by its callback once it is the active window,
 // as on screen, so that focus changes and checks happen; one that does not become active within
 // kModalActivationMs fails the test. The callback must close the window (a window left open is closed and

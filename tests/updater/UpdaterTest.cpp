@@ -163,7 +163,7 @@ TEST_F(UpdaterTest, StartsOnlyBesideTheAccountsProgramWithAnExactArgument)
         EXPECT_EQ(window->cmdUpdate->text(), QStringLiteral("Start Update"));
         EXPECT_EQ(window->Label2->text(), QString());
         EXPECT_FALSE(updater::UpdateDone);
-        window->grab().save(QStringLiteral("/tmp/updater-frmMain-%1.png").arg(c.arguments.first()));
+        window->grab().save(tempFile(QStringLiteral("updater-frmMain-%1.png").arg(c.arguments.first())));
         window->unload();
     }
     EXPECT_TRUE(site.requests().isEmpty());

@@ -196,7 +196,7 @@ TEST_F(LayoutTest, AGridFillsTheWindowAndItsColumnsTakeTheirShares)
     EXPECT_EQ(window.width(), window.grid->width());
     EXPECT_EQ(window.height() - 40, window.grid->height());
     EXPECT_EQ((QVector<int>{1260, 2625, 2100, 2625, 2010}), columnTwips(*window.grid, 5));
-    window.grab().save(QStringLiteral("/tmp/lay/clients.png"));
+    window.grab().save(tempFile(QStringLiteral("lay/clients.png")));
     window.unload();
 }
 
@@ -298,7 +298,7 @@ TEST_F(LayoutTest, AListViewFillsTheWindowAndTheTotalsSitUnderTheirColumns)
     Fit_Label_To_Column(*window.list, *window.total, 5);
     EXPECT_EQ(px(7350 + 20), window.total->x());
     EXPECT_EQ(px(1575 - 60), window.total->width());
-    window.grab().save(QStringLiteral("/tmp/lay/nominaltrans.png"));
+    window.grab().save(tempFile(QStringLiteral("lay/nominaltrans.png")));
     window.unload();
 }
 
@@ -323,7 +323,7 @@ TEST_F(LayoutTest, ABatchWindowPutsItsFramesButtonsAndGridColumnsInPlace)
     EXPECT_EQ(681, window.grid->width());
     EXPECT_TRUE(window.grid->isVisible());
     EXPECT_EQ((QVector<int>{300, 1290, 1095, 1185, 2475, 1290, 1095, 1185}), columnTwips(*window.grid, 8));
-    window.grab().save(QStringLiteral("/tmp/lay/batch.png"));
+    window.grab().save(tempFile(QStringLiteral("lay/batch.png")));
     window.unload();
 }
 

@@ -396,7 +396,7 @@ TEST_F(PickListTest, PlacedUnderTheBoxOfAChildWindow)
         EXPECT_NEAR(list->y(), under.y(), 1);
         EXPECT_EQ(list->width(), widgets::pixelsFromTwipsX(list, vat ? 3570 : 4410));
         EXPECT_EQ(list->height(), widgets::pixelsFromTwipsY(list, vat ? 2325 : 2460));
-        list->grab().save(QStringLiteral("/tmp/pk/%1.png").arg(list->formName()));
+        list->grab().save(tempFile(QStringLiteral("pk/%1.png").arg(list->formName())));
         pressEscape();
         waitClosed();
     }

@@ -1,6 +1,12 @@
 #include "platform/files/Disks.h"
 
+#include <QFile>
 #include <QStorageInfo>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::files {
 
@@ -26,6 +32,21 @@ bool isOnNetwork(const QString &folder)
 {
     const QStorageInfo storage(folder);
     return storage.isValid() && isNetworkFileSystemType(storage.fileSystemType());
+}
+
+bool canWrite(const QString &path)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+QString ownerName(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QString();
+    if (const passwd *pw = ::getpwuid(st.st_uid); pw && pw->pw_name && *pw->pw_name)
+        return QString::fromLocal8Bit(pw->pw_name);
+    return QString::number(st.st_uid);
 }
 
 } // namespace platform::files

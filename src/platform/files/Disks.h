@@ -14,4 +14,11 @@ bool isOnNetwork(const QString &folder);
 // The same for a file system type as the mount table names it ("nfs4", "cifs", ...).
 bool isNetworkFileSystemType(const QByteArray &type);
 
+// Whether this user (by the effective ids, as an open would judge) may write the file or folder; a
+// read-only file system counts as not writable.
+bool canWrite(const QString &path);
+// The name of the user that owns the file or folder ("" when it cannot be read; the uid when the name
+// is unknown).
+QString ownerName(const QString &path);
+
 } // namespace platform::files

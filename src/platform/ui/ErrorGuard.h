@@ -2,6 +2,8 @@
 // lets go ends the modal window it came from and goes to the program's error protocol.
 #pragma once
 
+#include "platform/ask/Errors.h"
+
 #include <QApplication>
 #include <QString>
 #include <exception>
@@ -9,19 +11,12 @@
 
 namespace platform::ui {
 
-// The number shown for an exception that is no runtime::Error (the run time's "Internal error").
-inline constexpr int InternalErrorNumber = 51;
-
-// runtime::Error's number and description; for any other exception InternalErrorNumber and its what().
-int errorNumber(const std::exception &error);
-QString errorDescription(const std::exception &error);
-
-// What the program does with an error no handler dealt with.
-using ErrorProtocol = std::function<void(const std::exception &error)>;
-// Installs a protocol (empty: the default); returns the one it replaces.
-ErrorProtocol setErrorProtocol(ErrorProtocol protocol);
-// The default: "Run-time error 'n':", the description, OK, critical icon.
-void showError(const std::exception &error);
+using platform::ask::errorDescription;
+using platform::ask::errorNumber;
+using platform::ask::ErrorProtocol;
+using platform::ask::InternalErrorNumber;
+using platform::ask::setErrorProtocol;
+using platform::ask::showError;
 
 // Called in a catch block with the object whose event or signal was being handled: the innermost window in
 // exec() that holds it unloads without asking, then the protocol gets the exception.
@@ -41,7 +36,9 @@ class Application : public QApplication
 {
     Q_OBJECT
 public:
+    // Installs the window layer's answers to the asking interface: the dialogs, the pointer, the windows.
     Application(int &argc, char **argv);
+    ~Application() override;
     bool notify(QObject *receiver, QEvent *event) override;
     // The program's event loop. While it runs, unloading the main window ends the program, as closing the
     // last window by its close box does.

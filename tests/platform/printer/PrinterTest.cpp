@@ -151,7 +151,9 @@ TEST(CurrentPrinter, FollowsTheSystemList)
         const auto chosen = static_cast<std::size_t>(choosePrinter(installed, QString()));
         EXPECT_EQ(currentPrinter().deviceName(), installed[chosen].name);
     }
-    setCurrentPdfPrinter(QStringLiteral("/tmp/x.pdf"));
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    setCurrentPdfPrinter(folder.filePath(QStringLiteral("x.pdf")));
     EXPECT_EQ(currentPrinter().kind(), Printer::Kind::Pdf);
     EXPECT_TRUE(currentPrinter().isReady());
     setCurrentPrinter(QString());

@@ -168,7 +168,7 @@ TEST_F(DrillDownTest, ATimePostingShowsItsTimeLinesUnderTheMatters)
     EXPECT_EQ(drill->labMatters->text(), QStringLiteral("SMI001001 dr  "));
     EXPECT_EQ(drill->labSupplier->text(), QStringLiteral("N/A"));
     EXPECT_EQ(drill->labNominal->text(), QStringLiteral("7503 Dr  7504 Cr  "));
-    drill->grab().save(QStringLiteral("/tmp/pui-drilldown.png"));
+    drill->grab().save(tempFile(QStringLiteral("pui-drilldown.png")));
     closeDrillDown();
 
     // Matter lines take the place when there are any; a transaction with none at all shows N/A twice.

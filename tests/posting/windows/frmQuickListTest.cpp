@@ -156,7 +156,7 @@ TEST_F(QuickListTest, ListsTheCodesDescriptionsAlphabeticallyWithTheFirstCurrent
     EXPECT_TRUE(list->windowFlags().testFlag(Qt::Popup));
     const QPoint under = entry->txtTransDetails->mapToGlobal(QPoint(0, entry->txtTransDetails->height()));
     EXPECT_LE((list->geometry().topLeft() - under).manhattanLength(), 4) << "just under the box";
-    list->grab().save(QStringLiteral("/tmp/pui-quicklist.png"));
+    list->grab().save(tempFile(QStringLiteral("pui-quicklist.png")));
     pressEscape();
     EXPECT_TRUE(closed());
 }

@@ -153,7 +153,7 @@ TEST_F(NominalReportTest, OneReportToAllFourOutputs)
     preview->cboZoom->setCurrentIndex(4);
     emit preview->cboZoom->activated(4);
     preview->resize(1000, 1100);
-    preview->grab().save(QStringLiteral("/tmp/NominalBalances-preview.png"));
+    preview->grab().save(tempFile(QStringLiteral("NominalBalances-preview.png")));
     preview->unload();
 
     // CSV: rows and columns.
@@ -189,10 +189,10 @@ TEST_F(NominalReportTest, OneReportToAllFourOutputs)
     platform::printer::setCurrentPdfPrinter(printed);
     start(ReportChooser::Print);
     ASSERT_TRUE(qpdfChecks(printed));
-    QFile::remove(QStringLiteral("/tmp/NominalBalances.pdf"));
-    QFile::remove(QStringLiteral("/tmp/NominalBalances-printed.pdf"));
-    QFile::copy(pdf, QStringLiteral("/tmp/NominalBalances.pdf"));
-    QFile::copy(printed, QStringLiteral("/tmp/NominalBalances-printed.pdf"));
+    QFile::remove(tempFile(QStringLiteral("NominalBalances.pdf")));
+    QFile::remove(tempFile(QStringLiteral("NominalBalances-printed.pdf")));
+    QFile::copy(pdf, tempFile(QStringLiteral("NominalBalances.pdf")));
+    QFile::copy(printed, tempFile(QStringLiteral("NominalBalances-printed.pdf")));
     ASSERT_EQ(pdfPages(printed), pages);
     EXPECT_FALSE(accountsOn(pdf, 1).isEmpty());
     for (int page = 1; page <= pages; ++page) {

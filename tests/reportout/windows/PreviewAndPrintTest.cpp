@@ -187,7 +187,7 @@ TEST_F(PreviewTest, ClickingThePageStepsTheZoomAndItIsRemembered)
     EXPECT_EQ(p->cboZoom->currentText(), QStringLiteral("75%"));
     EXPECT_EQ(p->HScroll1->value(), 0);
     EXPECT_EQ(p->VScroll1->value(), 0);
-    p->grab().save(QStringLiteral("/tmp/frmPrintPreview-75.png"));
+    p->grab().save(tempFile(QStringLiteral("frmPrintPreview-75.png")));
     p->unload();
     EXPECT_EQ(common::PreviewZoom, 4);
 }

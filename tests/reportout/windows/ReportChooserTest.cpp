@@ -112,7 +112,7 @@ TEST_F(ReportChooserTest, OpensOnPreviewPortraitOneCopyWithoutAPrinter)
     EXPECT_TRUE(chooser->cmdStartRep->isEnabled());
     EXPECT_EQ(chooser->lstRepList->count(), 3);
     EXPECT_EQ(chooser->lstRepList->currentRow(), 0);
-    chooser->grab().save(QStringLiteral("/tmp/frmTestReports.png"));
+    chooser->grab().save(tempFile(QStringLiteral("frmTestReports.png")));
 }
 
 TEST_F(ReportChooserTest, WithoutTheRightOnlyTheFirstEntriesAreListed)

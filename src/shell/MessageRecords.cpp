@@ -1,0 +1,71 @@
+#include "shell/MessageRecords.h"
+
+#include "common/DataErrors.h"
+#include "platform/db/TransactionGuard.h"
+
+#include <QTime>
+
+namespace shell {
+
+using platform::db::Connection;
+using platform::db::Params;
+using platform::db::TransactionGuard;
+using platform::db::UnitOutcome;
+
+namespace {
+
+UnitOutcome runMessageStatement(Connection &conn, const QString &sql, const Params &values)
+{
+    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+        unit.connection().execute(sql, values);
+    });
+}
+
+} // namespace
+
+UnitOutcome sendMessage(Connection &conn, const QString &fromUser, const QString &toUser,
+                        const QDateTime &sent, const QString &subject, const QString &details)
+{
+    return runMessageStatement(
+        conn,
+        QStringLiteral("INSERT INTO Messages (FromUser, ToUser, MessDate, MessSubject, MessDetails, "
+                       "MessRead, SenderDelete, ReceiverDelete) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {fromUser, toUser, sent, subject, details, false, false, false});
+}
+
+UnitOutcome markMessageRead(Connection &conn, const QString &fromUser, const QString &toUser,
+                            const QDateTime &moment)
+{
+    return runMessageStatement(
+        conn,
+        QStringLiteral("UPDATE Messages SET MessRead = ? WHERE FromUser = ? AND ToUser = ? AND MessDate = ?"),
+        {true, fromUser, toUser, moment});
+}
+
+UnitOutcome markMessageDeleted(Connection &conn, bool inbox, const QString &fromUser, const QString &toUser,
+                               const QDateTime &moment)
+{
+    const QString flag = inbox ? QStringLiteral("ReceiverDelete") : QStringLiteral("SenderDelete");
+    return runMessageStatement(
+        conn,
+        QStringLiteral("UPDATE Messages SET %1 = ? WHERE FromUser = ? AND ToUser = ? AND MessDate = ?")
+            .arg(flag),
+        {true, fromUser, toUser, moment});
+}
+
+UnitOutcome deleteMessagesBefore(Connection &conn, bool inbox, const QString &user, const QDate &day)
+{
+    const QString sql =
+        inbox ? QStringLiteral("UPDATE Messages SET ReceiverDelete = ? WHERE ToUser = ? AND MessDate < ?")
+              : QStringLiteral("UPDATE Messages SET SenderDelete = ? WHERE FromUser = ? AND MessDate < ?");
+    // Before the start of the day: stored moments compare as text, and a day's own start its earliest.
+    return runMessageStatement(conn, sql, {true, user, QDateTime(day, QTime(0, 0, 0))});
+}
+
+UnitOutcome keepListedMessages(Connection &conn, const QString &user, int listed)
+{
+    return runMessageStatement(conn, QStringLiteral("UPDATE Users SET NumMessages = ? WHERE UserName = ?"),
+                               {listed, user});
+}
+
+} // namespace shell

@@ -1,0 +1,32 @@
+// The shell's own writes on the data file, without a window: the user's row at log-in, log-out and a
+// password change, and the repair of line breaks in a record's field. Each runs one unit through
+// common::DataUpdate over the connection given and hands back its outcome.
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/UnitRunner.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace shell {
+
+// The user's row marked logged on at stamp from computer; newHash, when not empty, replaces the stored
+// password. MANAGER's process is cleared in the same unit.
+platform::db::UnitOutcome logUserIn(platform::db::Connection &conn, const QVariant &number,
+                                    const QDateTime &stamp, const QString &computer, const QString &newHash,
+                                    bool manager);
+
+// The user's row marked logged off.
+platform::db::UnitOutcome logUserOut(platform::db::Connection &conn, const QString &userName);
+
+platform::db::UnitOutcome changePassword(platform::db::Connection &conn, const QString &userName,
+                                         const QString &hash);
+
+// A client's first address line (key: its reference) or a matter's description (key: its number).
+enum class RepairedField { ClientAddress1, MatterDescription };
+platform::db::UnitOutcome repairField(platform::db::Connection &conn, RepairedField field, const QString &key,
+                                      const QString &text);
+
+} // namespace shell
