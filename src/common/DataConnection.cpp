@@ -70,8 +70,11 @@ void Check_Data_Version()
             platform::ask::MsgButtons::vbOKOnly, platform::ask::MsgIcon::vbCritical,
             QStringLiteral("Warning !!!!!"));
     }
-    DataConnection.execute(QStringLiteral("UPDATE Settings1 SET Version = ? WHERE Version < ?"),
-                           {code, code});
+    // Only a lower version is written: the write lock waits behind every workstation posting, so a
+    // start that changes nothing must not take it.
+    if (!stored.isNull() && stored.toLongLong() < code)
+        DataConnection.execute(QStringLiteral("UPDATE Settings1 SET Version = ? WHERE Version < ?"),
+                               {code, code});
 }
 
 int Get_Current_Period()
