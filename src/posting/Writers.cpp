@@ -129,11 +129,14 @@ MissingAccount::MissingAccount(Kind kind, const QString &account)
 {
 }
 
-WriteHook setWriteHook(WriteHook hook)
+WriteHookScope::WriteHookScope(WriteHook hook) : previous_(std::move(writersHook()))
 {
-    WriteHook previous = std::move(writersHook());
     writersHook() = std::move(hook);
-    return previous;
+}
+
+WriteHookScope::~WriteHookScope()
+{
+    writersHook() = std::move(previous_);
 }
 
 void Transaction::AddTrans(const QDate &TheDate, const QString &Details, const QString &Reference,

@@ -35,9 +35,20 @@ private:
     QString account_;
 };
 
-// For tests of what a crash leaves: called after every statement a writer runs, with its table.
+// For tests of what a crash leaves: called after every statement a writer runs, with its table, while the
+// scope lives; the hook it replaced comes back when it ends.
 using WriteHook = std::function<void(const QString &table)>;
-WriteHook setWriteHook(WriteHook hook); // returns the hook it replaces
+class WriteHookScope
+{
+public:
+    explicit WriteHookScope(WriteHook hook);
+    ~WriteHookScope();
+    WriteHookScope(const WriteHookScope &) = delete;
+    WriteHookScope &operator=(const WriteHookScope &) = delete;
+
+private:
+    WriteHook previous_;
+};
 
 // NominalTrans.Reversing: a line that a later posting reverses.
 enum class Reversing : bool { No = false, Yes = true };

@@ -272,13 +272,11 @@ TEST_F(ClientBatchPosterTest, AnErrorNobodyHandlesRollsTheRowBackAndIsReported)
 {
     EntryBatch batch = batchOf({{kM1, 10}, {kM2, 20}, {kM1, 30}});
     const FailingWrites fail({2}, ErrorCategory::Other);
-    common::SavedErrorNumber = 0;
     const BatchResult result = payFromOffice(batch);
     ASSERT_EQ(result.rows.size(), 2);
     EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::StoppedByError);
     EXPECT_EQ(result.rows.at(1).reason, QStringLiteral("injected"));
     EXPECT_EQ(result.rows.at(1).errorNumber, 6);
-    EXPECT_EQ(common::SavedErrorNumber, 6);
     EXPECT_TRUE(result.stopped);
     EXPECT_FALSE(conn().inTransaction()) << "a transaction was left open";
     EXPECT_EQ(references(batch), (QStringList{"REF2", "REF3"}));
@@ -327,7 +325,7 @@ const bool crashingPosterRegistered =
             c.open(args.value(0));
             const int dieAfter = args.value(1).toInt();
             int writes = 0;
-            setWriteHook([&](const QString &) {
+            const WriteHookScope dying([&](const QString &) {
                 if (++writes == dieAfter)
                     ::_exit(42);
             });

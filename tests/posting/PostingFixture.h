@@ -30,19 +30,6 @@ inline Currency money(qint64 units)
     return Currency::fromUnits(units);
 }
 
-// A write hook for one test, put back when it ends.
-class WriteHookForTest
-{
-public:
-    explicit WriteHookForTest(posting::WriteHook hook) : previous_(posting::setWriteHook(std::move(hook))) {}
-    ~WriteHookForTest() { posting::setWriteHook(std::move(previous_)); }
-    WriteHookForTest(const WriteHookForTest &) = delete;
-    WriteHookForTest &operator=(const WriteHookForTest &) = delete;
-
-private:
-    posting::WriteHook previous_;
-};
-
 inline const QString kM1 = QStringLiteral("ABC001001");
 inline const QString kM2 = QStringLiteral("ABC001002");
 inline const QString kTableLocked =
@@ -114,7 +101,7 @@ public:
 
 private:
     int writes_ = 0;
-    WriteHookForTest hook_;
+    posting::WriteHookScope hook_;
 };
 
 // Puts the practice's accounts into an open data file.
