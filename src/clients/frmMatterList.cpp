@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "platform/ui/Hourglass.h"
+#include "widgets/Controls.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowHandling.h"
 
@@ -15,10 +16,9 @@ namespace clients {
 
 frmMatterList::frmMatterList()
     : ClientsPickList(4515, 2820, QRect(15, 375, 4485, 2415), true),
-      Label1(new QLabel(QStringLiteral("Client"), this)), labClientDetails(new QLabel(this))
+      Label1(widgets::named<QLabel>(this, "Label1", QStringLiteral("Client"))),
+      labClientDetails(widgets::named<QLabel>(this, "labClientDetails"))
 {
-    Label1->setObjectName(QStringLiteral("Label1"));
-    labClientDetails->setObjectName(QStringLiteral("labClientDetails"));
     labClientDetails->setFrameShape(QFrame::Box);
     labClientDetails->setAutoFillBackground(true);
     labClientDetails->setBackgroundRole(QPalette::Base);

@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/MdiMainForm.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowHandling.h"
@@ -141,11 +142,10 @@ QVariant PickListModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 PickList::PickList(int widthTwips, int heightTwips, QRect gridTwips)
-    : Form(nullptr), dgdGridList(new QTableView(this)), m_width(widthTwips), m_height(heightTwips),
-      m_grid(gridTwips)
+    : Form(nullptr), dgdGridList(widgets::named<QTableView>(this, "dgdGridList")), m_width(widthTwips),
+      m_height(heightTwips), m_grid(gridTwips)
 {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    dgdGridList->setObjectName(QStringLiteral("dgdGridList"));
     dgdGridList->setSelectionBehavior(QAbstractItemView::SelectRows);
     dgdGridList->setSelectionMode(QAbstractItemView::SingleSelection);
     dgdGridList->setEditTriggers(QAbstractItemView::NoEditTriggers);

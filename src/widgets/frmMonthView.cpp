@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Dates.h"
+#include "widgets/Controls.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowHandling.h"
 
@@ -22,10 +23,10 @@ namespace {
 constexpr int BoxIndent = 50; // twips
 } // namespace
 
-frmMonthView::frmMonthView() : Form(nullptr), mvTransDate(new QCalendarWidget(this))
+frmMonthView::frmMonthView()
+    : Form(nullptr), mvTransDate(widgets::named<QCalendarWidget>(this, "mvTransDate"))
 {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    mvTransDate->setObjectName(QStringLiteral("mvTransDate"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mvTransDate);

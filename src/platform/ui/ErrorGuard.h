@@ -8,6 +8,9 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace platform::ui {
 
@@ -29,6 +32,42 @@ template <class F> void guarded(QObject *where, F &&handler) noexcept
     } catch (...) {
         handleHandlerError(where);
     }
+}
+
+namespace detail {
+template <class F, class Refs, std::size_t... I> constexpr bool takesLeading(std::index_sequence<I...>)
+{
+    return std::is_invocable_v<F &, std::tuple_element_t<I, Refs>...>;
+}
+// How many of the signal's arguments, from the first, the handler takes: as many as it can.
+template <class F, class Refs, std::size_t N = std::tuple_size_v<Refs>> constexpr std::size_t leadingCount()
+{
+    if constexpr (takesLeading<F, Refs>(std::make_index_sequence<N>{}))
+        return N;
+    else {
+        static_assert(N > 0, "the handler takes none of the signal's arguments");
+        return leadingCount<F, Refs, N - 1>();
+    }
+}
+template <class F, class Refs, std::size_t... I> void callLeading(F &f, Refs &refs, std::index_sequence<I...>)
+{
+    std::invoke(f, std::get<I>(refs)...);
+}
+} // namespace detail
+
+// The one way a handler is connected: to a signal of `sender`, for the lifetime of `where`, under the guard
+// of `where` (the window, or the control of a window, the handler belongs to). The handler takes the
+// signal's first arguments, as many as it declares. Form::on() is this for a window's own handlers.
+template <class Sender, class SignalClass, class... A, class F>
+QMetaObject::Connection connectGuarded(QObject *where, Sender *sender, void (SignalClass::*signal)(A...),
+                                       F &&handler)
+{
+    return QObject::connect(sender, signal, where, [where, f = std::forward<F>(handler)](A... args) mutable {
+        using Refs = std::tuple<std::remove_reference_t<A> &...>;
+        Refs refs(args...);
+        constexpr std::size_t taken = detail::leadingCount<decltype(f), Refs>();
+        guarded(where, [&] { detail::callLeading(f, refs, std::make_index_sequence<taken>{}); });
+    });
 }
 
 // The program's application object: every event is delivered under the guard.

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Hourglass.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/WindowHandling.h"
 
@@ -21,10 +22,10 @@ namespace posting {
 using platform::ui::Form;
 
 frmQuickList::frmQuickList()
-    : Form(nullptr), DataGrid1(new QTableView(this)), model(new QStandardItemModel(this))
+    : Form(nullptr), DataGrid1(widgets::named<QTableView>(this, "DataGrid1")),
+      model(new QStandardItemModel(this))
 {
     setWindowFlags(Qt::Popup);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setModel(model);
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
