@@ -132,8 +132,8 @@ void openPractice(const QString &dataFolder)
         QStringList numbers;
         for (int step : steps)
             numbers << QString::number(step);
-        std::printf("upgrade of the practice (steps %s): %.3f s (processor %.3f s)\n", qPrintable(numbers.join(u',')),
-                    seconds, processCpuSeconds() - cpu);
+        std::printf("upgrade of the practice (steps %s): %.3f s (processor %.3f s)\n",
+                    qPrintable(numbers.join(u',')), seconds, processCpuSeconds() - cpu);
     }
 }
 

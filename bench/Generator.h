@@ -12,11 +12,11 @@ namespace bench {
 
 struct GenerateOptions
 {
-    QString dataFolder;      // made when missing; must not hold a main data file yet
+    QString dataFolder; // made when missing; must not hold a main data file yet
     qint64 transactions = 1000;
     quint64 seed = 1;
-    int group = 5000;        // postings per database transaction
-    QString journalPath;     // when set, the same postings as a journal for `ledger`
+    int group = 5000;    // postings per database transaction
+    QString journalPath; // when set, the same postings as a journal for `ledger`
 };
 
 struct PracticeFacts
@@ -25,8 +25,8 @@ struct PracticeFacts
     int matters = 0;
     int suppliers = 0;
     int feeEarners = 0;
-    QString busiestMatter;   // the matter that takes one posting in a hundred
-    QString clientBank;      // the client bank account: the nominal account with the most lines
+    QString busiestMatter; // the matter that takes one posting in a hundred
+    QString clientBank;    // the client bank account: the nominal account with the most lines
     QString officeBank;
 };
 

@@ -22,7 +22,8 @@ namespace bench {
 
 int runStartUpBench(const Args &args)
 {
-    const QString root = args.text(QStringLiteral("work"), QDir::tempPath() + QStringLiteral("/tolvane-bench-start"));
+    const QString root =
+        args.text(QStringLiteral("work"), QDir::tempPath() + QStringLiteral("/tolvane-bench-start"));
     pointFoldersAt(root, args.text(QStringLiteral("data")));
     // The program starts only under a day-first British or Irish locale.
     platform::os::LocaleFacts gb;
@@ -35,8 +36,8 @@ int runStartUpBench(const Args &args)
     QElapsedTimer clock;
     qint64 atLogin = -1;
     platform::ui::Form::setModalHook([&](platform::ui::Form &form) {
-        if (form.objectName() == QStringLiteral("frmLogin") || form.metaObject()->className() ==
-                                                                   QByteArray("shell::frmLogin")) {
+        if (form.objectName() == QStringLiteral("frmLogin") ||
+            form.metaObject()->className() == QByteArray("shell::frmLogin")) {
             if (atLogin < 0)
                 atLogin = clock.nsecsElapsed();
             form.unload();
@@ -45,7 +46,8 @@ int runStartUpBench(const Args &args)
 
     platform::os::SingleInstance singleCopy;
     shell::Splash *splash = nullptr;
-    const common::StartUpWindows windows{[] { return false; }, [&splash] {
+    const common::StartUpWindows windows{[] { return false; },
+                                         [&splash] {
                                              splash = platform::ui::Forms::instance<shell::Splash>();
                                              splash->showModeless();
                                          }};

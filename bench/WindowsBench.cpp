@@ -161,13 +161,14 @@ void logInForWindows()
 PickerTimes timeClientPicker(int runs)
 {
     const QVector<PickCase> cases = {
-        {3, QStringLiteral("B")},   {3, QStringLiteral("Harley")}, {3, QStringLiteral("Mor")},
-        {3, QStringLiteral("Stawood")}, {3, QStringLiteral("Zz")}, {1, QStringLiteral("A")},
-        {1, QStringLiteral("ABC")}, {1, QStringLiteral("ADZ5")},   {1, QStringLiteral("Z")}};
+        {3, QStringLiteral("B")},       {3, QStringLiteral("Harley")}, {3, QStringLiteral("Mor")},
+        {3, QStringLiteral("Stawood")}, {3, QStringLiteral("Zz")},     {1, QStringLiteral("A")},
+        {1, QStringLiteral("ABC")},     {1, QStringLiteral("ADZ5")},   {1, QStringLiteral("Z")}};
     // Keys typed into the open list, each a jump of its own; each lands away from the last.
-    const QList<QPair<Qt::Key, QString>> keys = {
-        {Qt::Key_M, QStringLiteral("M")}, {Qt::Key_C, QStringLiteral("C")}, {Qt::Key_W, QStringLiteral("W")},
-        {Qt::Key_B, QStringLiteral("B")}};
+    const QList<QPair<Qt::Key, QString>> keys = {{Qt::Key_M, QStringLiteral("M")},
+                                                 {Qt::Key_C, QStringLiteral("C")},
+                                                 {Qt::Key_W, QStringLiteral("W")},
+                                                 {Qt::Key_B, QStringLiteral("B")}};
 
     PaintCounter counter;
     auto *main = new frmBenchMain;
@@ -208,9 +209,11 @@ PickerTimes timeClientPicker(int runs)
             // Wrong rows are not a figure: the picker must stand at or after the text.
             const int row = list->currentRow();
             const bool past = keyAt(list, c.order, row).compare(c.typed, Qt::CaseInsensitive) >= 0;
-            const bool first = row == 0 || keyAt(list, c.order, row - 1).compare(c.typed, Qt::CaseInsensitive) < 0;
+            const bool first =
+                row == 0 || keyAt(list, c.order, row - 1).compare(c.typed, Qt::CaseInsensitive) < 0;
             if (row < 0 || (row != 0 && !past) || (past && !first))
-                throw std::runtime_error(("the picker is not on the first client at or after " + c.typed).toStdString());
+                throw std::runtime_error(
+                    ("the picker is not on the first client at or after " + c.typed).toStdString());
             times.rows = list->DataGrid1->model()->rowCount();
             if (run == 0) {
                 for (const auto &k : keys) {

@@ -10,12 +10,12 @@ void logInForWindows();
 
 struct PickerTimes
 {
-    int rows = 0;              // clients in the list
-    double openByName = 0;     // seconds, the mean over the typed texts of the best of the runs
+    int rows = 0;          // clients in the list
+    double openByName = 0; // seconds, the mean over the typed texts of the best of the runs
     double openByReference = 0;
     double worstOpen = 0;
-    double openCpu = 0;        // processor seconds of an opening, the mean over the texts of the least
-    double typeAhead = 0;      // one typed key in the open list, mean
+    double openCpu = 0;   // processor seconds of an opening, the mean over the texts of the least
+    double typeAhead = 0; // one typed key in the open list, mean
     double worstKey = 0;
 };
 // The client picker opened from a child window at typed texts, by last name and by reference, and keys

@@ -27,7 +27,8 @@ class NoBoxes : public platform::ui::MessageAnswerer
 public:
     platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override
     {
-        std::fprintf(stderr, "unexpected message \"%s\": %s\n", qPrintable(request.title), qPrintable(request.text));
+        std::fprintf(stderr, "unexpected message \"%s\": %s\n", qPrintable(request.title),
+                     qPrintable(request.text));
         std::_Exit(3);
     }
     QString answerInput(const platform::ui::InputRequest &request) override
@@ -77,7 +78,8 @@ int runGenerate(const Args &args)
                 static_cast<long long>(options.transactions), facts.clients, facts.matters, facts.suppliers,
                 facts.feeEarners);
     figure(QStringLiteral("generation"), seconds, QStringLiteral("s"));
-    figure(QStringLiteral("generation rate"), double(options.transactions) / seconds, QStringLiteral("transactions/s"));
+    figure(QStringLiteral("generation rate"), double(options.transactions) / seconds,
+           QStringLiteral("transactions/s"));
     common::DataConnection.close();
     return 0;
 }

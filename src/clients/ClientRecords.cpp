@@ -10,9 +10,9 @@ namespace clients {
 
 using platform::db::Connection;
 using platform::db::Params;
+using platform::db::toDb;
 using platform::db::TransactionGuard;
 using platform::db::UnitOutcome;
-using platform::db::toDb;
 
 namespace {
 
@@ -38,10 +38,11 @@ QVariant recordDateOrNull(const QDate &d)
 
 Params recordClientValues(const ClientFields &f)
 {
-    return {f.title,         f.oldRef,     f.lastName,  f.firstName,      f.address[0], f.address[1],
-            f.address[2],    f.address[3], f.postCode,  f.taxNumber,      f.workPhone,  f.homePhone,
-            f.mobilePhone,   f.email,      f.fax,       recordDateOrNull(f.takeOn), f.will,   f.memo,
-            f.partner};
+    return {f.title,       f.oldRef,     f.lastName,   f.firstName,
+            f.address[0],  f.address[1], f.address[2], f.address[3],
+            f.postCode,    f.taxNumber,  f.workPhone,  f.homePhone,
+            f.mobilePhone, f.email,      f.fax,        recordDateOrNull(f.takeOn),
+            f.will,        f.memo,       f.partner};
 }
 
 const QString kRecordClientColumns = QStringLiteral(
@@ -58,9 +59,19 @@ QDateTime recordStampOf(Connection &conn, const QString &sql, const QString &key
 
 Params recordMatterValues(const MatterFields &f)
 {
-    return {f.oldRef,   f.feeEarner, f.typeCode,  f.description,     recordDateOrNull(f.start),
-            recordDateOrNull(f.limitation), recordDateOrNull(f.diary), f.budget, f.value, f.loanValue,
-            f.settleValue, f.memo,   f.undertaking};
+    return {f.oldRef,
+            f.feeEarner,
+            f.typeCode,
+            f.description,
+            recordDateOrNull(f.start),
+            recordDateOrNull(f.limitation),
+            recordDateOrNull(f.diary),
+            f.budget,
+            f.value,
+            f.loanValue,
+            f.settleValue,
+            f.memo,
+            f.undertaking};
 }
 
 const QString kRecordMatterColumns = QStringLiteral(
@@ -210,21 +221,24 @@ ClientUpdate updateClient(Connection &conn, const QString &reference, const Clie
     values.append(reference);
     return updateRecordRow<ClientUpdate>(
         conn,
-        QStringLiteral("UPDATE Client_Details SET Title = ?, OldRef = ?, Last_Name = ?, First_Name = ?, "
-                       "Address1 = ?, Address2 = ?, Address3 = ?, Address4 = ?, PostCode = ?, TaxNumber = ?, "
-                       "Work_Phone = ?, Home_Phone = ?, Mobile_Phone = ?, Email = ?, Fax = ?, TakeOnDate = ?, "
-                       "Will = ?, Memo = ?, Partner = ?, TimeStamp = ? WHERE Reference = ?"),
+        QStringLiteral(
+            "UPDATE Client_Details SET Title = ?, OldRef = ?, Last_Name = ?, First_Name = ?, "
+            "Address1 = ?, Address2 = ?, Address3 = ?, Address4 = ?, PostCode = ?, TaxNumber = ?, "
+            "Work_Phone = ?, Home_Phone = ?, Mobile_Phone = ?, Email = ?, Fax = ?, TakeOnDate = ?, "
+            "Will = ?, Memo = ?, Partner = ?, TimeStamp = ? WHERE Reference = ?"),
         values, now);
 }
 
 QDateTime storedClientStamp(Connection &conn, const QString &reference)
 {
-    return recordStampOf(conn, QStringLiteral("SELECT TimeStamp FROM Client_Details WHERE Reference = ?"), reference);
+    return recordStampOf(conn, QStringLiteral("SELECT TimeStamp FROM Client_Details WHERE Reference = ?"),
+                         reference);
 }
 
 QDateTime storedMatterStamp(Connection &conn, const QString &matterNumber)
 {
-    return recordStampOf(conn, QStringLiteral(R"(SELECT TimeStamp FROM Matter_Details WHERE "Number" = ?)"), matterNumber);
+    return recordStampOf(conn, QStringLiteral(R"(SELECT TimeStamp FROM Matter_Details WHERE "Number" = ?)"),
+                         matterNumber);
 }
 
 bool stampsDiffer(const QDateTime &loaded, const QDateTime &stored)
@@ -237,7 +251,8 @@ ClientDeletion deleteClient(Connection &conn, const QString &reference)
     ClientDeletion result = ClientDeletion::Stopped;
     const UnitOutcome outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
-        if (recordRowsExist(c, QStringLiteral("SELECT 1 FROM Matter_Details WHERE Reference = ?"), {reference})) {
+        if (recordRowsExist(c, QStringLiteral("SELECT 1 FROM Matter_Details WHERE Reference = ?"),
+                            {reference})) {
             result = ClientDeletion::HasMatters;
             return;
         }
@@ -261,8 +276,9 @@ UnitOutcome saveClientCodes(Connection &conn, const QString &reference, const Cl
                                  "WHERE Reference = ?"),
                   {codes.local, codes.genRef, codes.clientType, reference});
         for (int slot = 0; slot < 10; ++slot)
-            c.execute(QStringLiteral(R"(UPDATE ClientsDB SET DBCode = ? WHERE CliReference = ? AND "Number" = ?)"),
-                      {codes.dbCodes[size_t(slot)].trimmed(), reference, slot});
+            c.execute(
+                QStringLiteral(R"(UPDATE ClientsDB SET DBCode = ? WHERE CliReference = ? AND "Number" = ?)"),
+                {codes.dbCodes[size_t(slot)].trimmed(), reference, slot});
     });
 }
 
@@ -273,8 +289,9 @@ std::array<QString, 10> loadDatabaseCodes(Connection &conn, const QString &refer
     auto rs = conn.query(sql, {reference});
     if (rs.eof()) {
         runRecordUnit(conn, [&](TransactionGuard &unit) {
-            if (!recordRowsExist(unit.connection(), QStringLiteral("SELECT 1 FROM ClientsDB WHERE CliReference = ?"),
-                              {reference}))
+            if (!recordRowsExist(unit.connection(),
+                                 QStringLiteral("SELECT 1 FROM ClientsDB WHERE CliReference = ?"),
+                                 {reference}))
                 common::Create_ClientsDB_Rows(unit, reference);
         });
         rs = conn.query(sql, {reference});
@@ -288,7 +305,8 @@ std::array<QString, 10> loadDatabaseCodes(Connection &conn, const QString &refer
     return codes;
 }
 
-MatterSave addMatter(Connection &conn, const QString &clientRef, const MatterFields &fields, const QDateTime &now)
+MatterSave addMatter(Connection &conn, const QString &clientRef, const MatterFields &fields,
+                     const QDateTime &now)
 {
     MatterSave save;
     save.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
@@ -296,8 +314,8 @@ MatterSave addMatter(Connection &conn, const QString &clientRef, const MatterFie
         save.countersFull = false;
         save.rowMissing = false;
         Connection &c = unit.connection();
-        const QVariant last =
-            c.scalar(QStringLiteral("SELECT LastMatter FROM Client_Details WHERE Reference = ?"), {clientRef});
+        const QVariant last = c.scalar(
+            QStringLiteral("SELECT LastMatter FROM Client_Details WHERE Reference = ?"), {clientRef});
         if (!last.isValid()) {
             save.rowMissing = true;
             return;
@@ -347,17 +365,19 @@ bool Allow_Matter_Delete(Connection &conn, const QString &matterNumber)
 {
     if (isUndeletableMatter(matterNumber))
         return false;
-    return !recordRowsExist(conn, QStringLiteral("SELECT 1 FROM MatterTrans WHERE MatterRef = ?"), {matterNumber});
+    return !recordRowsExist(conn, QStringLiteral("SELECT 1 FROM MatterTrans WHERE MatterRef = ?"),
+                            {matterNumber});
 }
 
 MatterLines matterLines(Connection &conn, const QString &matterNumber)
 {
     MatterLines lines;
     lines.transactions =
-        recordRowsExist(conn, QStringLiteral("SELECT 1 FROM MatterTrans WHERE MatterRef = ?"), {matterNumber}) ||
+        recordRowsExist(conn, QStringLiteral("SELECT 1 FROM MatterTrans WHERE MatterRef = ?"),
+                        {matterNumber}) ||
         recordRowsExist(conn, QStringLiteral("SELECT 1 FROM TimeTrans WHERE MatterRef = ?"), {matterNumber});
-    lines.undertakings =
-        recordRowsExist(conn, QStringLiteral("SELECT 1 FROM Undertakings WHERE MatterRef = ?"), {matterNumber});
+    lines.undertakings = recordRowsExist(
+        conn, QStringLiteral("SELECT 1 FROM Undertakings WHERE MatterRef = ?"), {matterNumber});
     return lines;
 }
 
@@ -365,9 +385,11 @@ QString matterDeleteRefusal(const MatterLines &lines)
 {
     QString text;
     if (lines.transactions)
-        text += common::MatterTerm + QStringLiteral(" cannot be deleted as transactions have been passed on it.\r\n");
+        text += common::MatterTerm +
+                QStringLiteral(" cannot be deleted as transactions have been passed on it.\r\n");
     if (lines.undertakings)
-        text += common::MatterTerm + QStringLiteral(" cannot be deleted as there are undertakings on it.\r\n");
+        text +=
+            common::MatterTerm + QStringLiteral(" cannot be deleted as there are undertakings on it.\r\n");
     return text;
 }
 
@@ -390,8 +412,9 @@ MatterDeletion deleteMatter(Connection &conn, const QString &matterNumber)
 
 bool Has_Outstanding_Bill(Connection &conn, const QString &matterNumber)
 {
-    return recordRowsExist(conn, QStringLiteral("SELECT Outstanding FROM Bills WHERE MatterRef = ? AND Outstanding > ?"),
-                        {matterNumber, 0});
+    return recordRowsExist(
+        conn, QStringLiteral("SELECT Outstanding FROM Bills WHERE MatterRef = ? AND Outstanding > ?"),
+        {matterNumber, 0});
 }
 
 StatusCheck Check_Matter_Status_Change(Connection &conn, int statusIndex, const QString &matterNumber)
@@ -413,7 +436,8 @@ StatusCheck Check_Matter_Status_Change(Connection &conn, int statusIndex, const 
         check.reasons += QStringLiteral("Client balance is not zero.") + lineEnd;
     if (!rs.currency(QStringLiteral("Time_Bal")).isZero())
         check.reasons += QStringLiteral("Time balance is not zero.") + lineEnd;
-    auto uts = conn.query(QStringLiteral("SELECT DischargeDate FROM Undertakings WHERE MatterRef = ?"), {matterNumber});
+    auto uts = conn.query(QStringLiteral("SELECT DischargeDate FROM Undertakings WHERE MatterRef = ?"),
+                          {matterNumber});
     for (; !uts.eof(); uts.moveNext()) {
         if (!uts.date(QStringLiteral("DischargeDate")).isValid()) {
             check.reasons += QStringLiteral("There are undischarged undertakings for this matter.");

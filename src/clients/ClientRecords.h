@@ -47,8 +47,8 @@ struct ClientFields
 struct ClientSave
 {
     platform::db::UnitOutcome outcome = platform::db::UnitOutcome::Cancelled;
-    QString reference; // the new client's reference
-    QDateTime stamp;   // the TimeStamp written
+    QString reference;         // the new client's reference
+    QDateTime stamp;           // the TimeStamp written
     bool countersFull = false; // the letter part's counter stands at 999: nothing written
 };
 
@@ -62,8 +62,8 @@ struct ClientUpdate
     bool rowMissing = false;
     QDateTime stamp;
 };
-ClientUpdate updateClient(platform::db::Connection &conn, const QString &reference, const ClientFields &fields,
-                          const QDateTime &now);
+ClientUpdate updateClient(platform::db::Connection &conn, const QString &reference,
+                          const ClientFields &fields, const QDateTime &now);
 
 // The stored TimeStamp of a row; invalid when the row or its stamp is missing.
 QDateTime storedClientStamp(platform::db::Connection &conn, const QString &reference);
@@ -100,16 +100,16 @@ struct MatterFields
 struct MatterSave
 {
     platform::db::UnitOutcome outcome = platform::db::UnitOutcome::Cancelled;
-    QString counter;            // the three digits of the new matter
-    bool countersFull = false;  // the client's counter stands at 999: nothing written
-    bool rowMissing = false;    // an existing matter another workstation deleted
+    QString counter;           // the three digits of the new matter
+    bool countersFull = false; // the client's counter stands at 999: nothing written
+    bool rowMissing = false;   // an existing matter another workstation deleted
     QDateTime stamp;
 };
 // A new matter of the client under its next counter (skipping numbers already held), in one unit.
 MatterSave addMatter(platform::db::Connection &conn, const QString &clientRef, const MatterFields &fields,
                      const QDateTime &now);
-MatterSave updateMatter(platform::db::Connection &conn, const QString &matterNumber, const MatterFields &fields,
-                        const QDateTime &now);
+MatterSave updateMatter(platform::db::Connection &conn, const QString &matterNumber,
+                        const MatterFields &fields, const QDateTime &now);
 
 // Not a reserved matter and no ledger line.
 bool Allow_Matter_Delete(platform::db::Connection &conn, const QString &matterNumber);

@@ -2,11 +2,11 @@
 #include "widgets/ColumnFit.h"
 
 #include "clients/ClientRecords.h"
+#include "clients/MatterViews.h"
+#include "clients/UndertakingsTab.h"
 #include "clients/frmClientList.h"
 #include "clients/frmMatterList1.h"
 #include "clients/frmMatterListOld.h"
-#include "clients/MatterViews.h"
-#include "clients/UndertakingsTab.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "common/RecordLookups.h"
@@ -59,11 +59,11 @@ const QString kDetailsOverwrite =
 const QString kDetailsDateFormat = QStringLiteral("dd/MM/yyyy");
 // The columns the matter list may be ordered by, in column order.
 const QStringList kMatterListOrder = {QStringLiteral("\"Number\""), QStringLiteral("Description"),
-                                  QStringLiteral("Fee_Earner"), QStringLiteral("Status"),
-                                  QStringLiteral("Office_Bal"), QStringLiteral("Client_Bal")};
+                                      QStringLiteral("Fee_Earner"), QStringLiteral("Status"),
+                                      QStringLiteral("Office_Bal"), QStringLiteral("Client_Bal")};
 const QStringList kMatterListFields = {QStringLiteral("Number"),     QStringLiteral("Description"),
-                                   QStringLiteral("Fee_Earner"), QStringLiteral("Status"),
-                                   QStringLiteral("Office_Bal"), QStringLiteral("Client_Bal")};
+                                       QStringLiteral("Fee_Earner"), QStringLiteral("Status"),
+                                       QStringLiteral("Office_Bal"), QStringLiteral("Client_Bal")};
 const int kMatterListShares[6] = {15, 31, 12, 6, 18, 18};
 
 QDate detailsBoxDate(const QLineEdit *box)
@@ -281,10 +281,12 @@ void frmClientDetails::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode)
     // The client is asked about whatever the matter's answer was.
     bool clientGoOn = true;
     if (AddingClient) {
-        clientGoOn = ask(QStringLiteral("This new client's details have not been saved. Are you sure you want to exit?"));
+        clientGoOn = ask(
+            QStringLiteral("This new client's details have not been saved. Are you sure you want to exit?"));
     } else if (Client_Changed()) {
         SSTab1->setCurrentIndex(ClientTab);
-        clientGoOn = ask(QStringLiteral("You have made changes to this client without saving.  Are you sure you want to exit?"));
+        clientGoOn = ask(QStringLiteral(
+            "You have made changes to this client without saving.  Are you sure you want to exit?"));
     }
     cancel = !(goOn && clientGoOn);
 }
@@ -356,7 +358,8 @@ void frmClientDetails::Disable_All_Frames()
 void frmClientDetails::Apply_Client_Rights()
 {
     if (!common::UserRights.CliUpdateRec)
-        for (QWidget *w : {cmdSave, cmdDelete, cmdNewClient, cmdSaveMatter, cmdDeleteMatter, cmdNewMatter, cmdSaveCodes})
+        for (QWidget *w :
+             {cmdSave, cmdDelete, cmdNewClient, cmdSaveMatter, cmdDeleteMatter, cmdNewMatter, cmdSaveCodes})
             w->hide();
     // The Request cheque button follows RequestCheque in the ledger views' component.
 }
@@ -364,8 +367,8 @@ void frmClientDetails::Apply_Client_Rights()
 void frmClientDetails::Set_Client_Read_Only()
 {
     ReadOnly = true;
-    for (QWidget *w : {cmdSave, cmdDelete, cmdNewClient, cmdSaveMatter, cmdDeleteMatter, cmdNewMatter, cmdSaveCodes,
-                       cmdAbanCodes})
+    for (QWidget *w : {cmdSave, cmdDelete, cmdNewClient, cmdSaveMatter, cmdDeleteMatter, cmdNewMatter,
+                       cmdSaveCodes, cmdAbanCodes})
         w->hide();
     // The components hide their own edit, refresh, request and view-invoice buttons.
     matterViews->setReadOnly(true);
@@ -415,20 +418,23 @@ void frmClientDetails::Set_Client_Mode()
         txtCliRef->setText(common::CurrentClientRef);
     else if (!LoadedClient.isEmpty())
         cmdDelete->setEnabled(
-            DataConnection.query(QStringLiteral("SELECT 1 FROM Matter_Details WHERE Reference = ?"), {LoadedClient}).eof());
+            DataConnection
+                .query(QStringLiteral("SELECT 1 FROM Matter_Details WHERE Reference = ?"), {LoadedClient})
+                .eof());
     setOtherTabsEnabled(ClientTab, !LoadedClient.isEmpty());
 }
 
 void frmClientDetails::Enable_Client_Fields(bool enabled)
 {
-    for (QWidget *w : {static_cast<QWidget *>(cboTitle), static_cast<QWidget *>(txtFirstName), static_cast<QWidget *>(txtAddress[0]),
-                       static_cast<QWidget *>(txtAddress[1]), static_cast<QWidget *>(txtAddress[2]),
-                       static_cast<QWidget *>(txtAddress[3]), static_cast<QWidget *>(txtPartner),
-                       static_cast<QWidget *>(cmdPartnerList), static_cast<QWidget *>(txtHomePhone),
-                       static_cast<QWidget *>(txtWorkPhone), static_cast<QWidget *>(txtFax),
-                       static_cast<QWidget *>(txtMobilephone), static_cast<QWidget *>(txtEmail),
-                       static_cast<QWidget *>(cmdEmail), static_cast<QWidget *>(chkWillMade),
-                       static_cast<QWidget *>(txtTakeOn), static_cast<QWidget *>(cmdTakeOn), static_cast<QWidget *>(txtMemo)})
+    for (QWidget *w : {static_cast<QWidget *>(cboTitle), static_cast<QWidget *>(txtFirstName),
+                       static_cast<QWidget *>(txtAddress[0]), static_cast<QWidget *>(txtAddress[1]),
+                       static_cast<QWidget *>(txtAddress[2]), static_cast<QWidget *>(txtAddress[3]),
+                       static_cast<QWidget *>(txtPartner), static_cast<QWidget *>(cmdPartnerList),
+                       static_cast<QWidget *>(txtHomePhone), static_cast<QWidget *>(txtWorkPhone),
+                       static_cast<QWidget *>(txtFax), static_cast<QWidget *>(txtMobilephone),
+                       static_cast<QWidget *>(txtEmail), static_cast<QWidget *>(cmdEmail),
+                       static_cast<QWidget *>(chkWillMade), static_cast<QWidget *>(txtTakeOn),
+                       static_cast<QWidget *>(cmdTakeOn), static_cast<QWidget *>(txtMemo)})
         w->setEnabled(enabled);
 }
 
@@ -467,9 +473,10 @@ bool frmClientDetails::checkClientReference(bool)
     if (ref.size() != 6)
         return false;
     labInfo->clear();
-    const bool exists = !DataConnection
-                             .query(QStringLiteral("SELECT Reference FROM Client_Details WHERE Reference = ?"), {ref})
-                             .eof();
+    const bool exists =
+        !DataConnection
+             .query(QStringLiteral("SELECT Reference FROM Client_Details WHERE Reference = ?"), {ref})
+             .eof();
     if (!exists) {
         platform::ui::Beep();
         labInfo->setText(QStringLiteral("Invalid reference code"));
@@ -504,7 +511,8 @@ QString frmClientDetails::Check_Client_Matters(const QString &reference)
 
 void frmClientDetails::Load_Client_Fields(const QString &reference)
 {
-    auto rs = DataConnection.query(QStringLiteral("SELECT * FROM Client_Details WHERE Reference = ?"), {reference});
+    auto rs =
+        DataConnection.query(QStringLiteral("SELECT * FROM Client_Details WHERE Reference = ?"), {reference});
     if (rs.eof())
         return;
     txtCliOldRef->setText(rs.text(QStringLiteral("OldRef")));
@@ -527,7 +535,8 @@ void frmClientDetails::Load_Client_Fields(const QString &reference)
     txtGenRef->setText(rs.text(QStringLiteral("GenRef")));
     txtTakeOn->setText(detailsShownDate(rs.date(QStringLiteral("TakeOnDate"))));
     chkWillMade->setChecked(rs.yesNo(QStringLiteral("Will")));
-    ClientTimeStamp = rs.isNull(QStringLiteral("TimeStamp")) ? QDateTime() : rs.dateTime(QStringLiteral("TimeStamp"));
+    ClientTimeStamp =
+        rs.isNull(QStringLiteral("TimeStamp")) ? QDateTime() : rs.dateTime(QStringLiteral("TimeStamp"));
     Keep_Client_Values();
     LoadedClient = reference;
     setOtherTabsEnabled(ClientTab, true);
@@ -538,9 +547,9 @@ void frmClientDetails::Clear_Client_Fields()
 {
     cboTitle->setCurrentIndex(-1);
     cboTitle->setCurrentText(QString());
-    for (QLineEdit *box : {txtFirstName, txtLastName, txtAddress[0], txtAddress[1], txtAddress[2], txtAddress[3],
-                           txtPostCode, txtTaxNumber, txtHomePhone, txtWorkPhone, txtMobilephone, txtEmail, txtFax,
-                           txtTakeOn, txtPartner})
+    for (QLineEdit *box :
+         {txtFirstName, txtLastName, txtAddress[0], txtAddress[1], txtAddress[2], txtAddress[3], txtPostCode,
+          txtTaxNumber, txtHomePhone, txtWorkPhone, txtMobilephone, txtEmail, txtFax, txtTakeOn, txtPartner})
         box->clear();
     txtMemo->clear();
     labPartner->clear();
@@ -554,10 +563,10 @@ void frmClientDetails::Clear_Client_Fields()
 
 QStringList frmClientDetails::clientTexts() const
 {
-    return {cboTitle->currentText(), txtFirstName->text(),   txtLastName->text(),  txtAddress[0]->text(),
-            txtAddress[1]->text(),   txtAddress[2]->text(),  txtAddress[3]->text(), txtHomePhone->text(),
-            txtPostCode->text(),     txtTaxNumber->text(),   txtWorkPhone->text(),  txtMobilephone->text(),
-            txtFax->text(),          txtEmail->text(),       txtTakeOn->text(),     txtPartner->text(),
+    return {cboTitle->currentText(), txtFirstName->text(),  txtLastName->text(),   txtAddress[0]->text(),
+            txtAddress[1]->text(),   txtAddress[2]->text(), txtAddress[3]->text(), txtHomePhone->text(),
+            txtPostCode->text(),     txtTaxNumber->text(),  txtWorkPhone->text(),  txtMobilephone->text(),
+            txtFax->text(),          txtEmail->text(),      txtTakeOn->text(),     txtPartner->text(),
             txtMemo->toPlainText(),  txtCliOldRef->text()};
 }
 
@@ -580,10 +589,12 @@ bool frmClientDetails::OldRef_Okay()
     const QString old = txtCliOldRef->text();
     if (old.isEmpty())
         return true;
-    auto rs = DataConnection.query(QStringLiteral("SELECT OldRef, Reference FROM Client_Details WHERE OldRef = ?"), {old});
+    auto rs = DataConnection.query(
+        QStringLiteral("SELECT OldRef, Reference FROM Client_Details WHERE OldRef = ?"), {old});
     if (rs.eof())
         return true;
-    if (!AddingClient && rs.text(QStringLiteral("Reference")).compare(txtCliRef->text(), Qt::CaseInsensitive) == 0)
+    if (!AddingClient &&
+        rs.text(QStringLiteral("Reference")).compare(txtCliRef->text(), Qt::CaseInsensitive) == 0)
         return true;
     labInfo->setText(QStringLiteral("Old reference already in use"));
     return false;
@@ -648,11 +659,13 @@ void frmClientDetails::Save_Client_Record()
         const ClientSave s = addClient(DataConnection, f, platform::os::now());
         if (s.countersFull) {
             platform::ui::NormalPointer normal;
-            MsgBox(QStringLiteral("This client would exceed the maximum reference number (999) for the letters ") +
-                       clientLetterPart(f.lastName, f.firstName) +
-                       QStringLiteral(". This client will not be saved.\r\nChange the client's name or contact "
-                                      "your Tolvane dealer."),
-                   MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning !!!!!!"));
+            MsgBox(
+                QStringLiteral(
+                    "This client would exceed the maximum reference number (999) for the letters ") +
+                    clientLetterPart(f.lastName, f.firstName) +
+                    QStringLiteral(". This client will not be saved.\r\nChange the client's name or contact "
+                                   "your Tolvane dealer."),
+                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning !!!!!!"));
             return;
         }
         // Anything else unsaved stays on screen, still a new client, so closing asks about it.
@@ -686,13 +699,15 @@ void frmClientDetails::cmdDelete_Click()
 {
     const QString ref = txtCliRef->text();
     const QString hasMatters = QStringLiteral("Client cannot be deleted as it has matters attached");
-    if (!DataConnection.query(QStringLiteral("SELECT Reference FROM Matter_Details WHERE Reference = ?"), {ref}).eof()) {
+    if (!DataConnection
+             .query(QStringLiteral("SELECT Reference FROM Matter_Details WHERE Reference = ?"), {ref})
+             .eof()) {
         MsgBox(hasMatters, MsgButtons::vbOKOnly, MsgIcon::None, kDetailsWarning);
         txtCliRef->setFocus();
         return;
     }
-    if (MsgBox(QStringLiteral("Are you sure you want to delete this client"), MsgButtons::vbYesNo, MsgIcon::vbExclamation,
-               kDetailsWarning) != MsgResult::vbYes) {
+    if (MsgBox(QStringLiteral("Are you sure you want to delete this client"), MsgButtons::vbYesNo,
+               MsgIcon::vbExclamation, kDetailsWarning) != MsgResult::vbYes) {
         txtCliRef->setFocus();
         return;
     }
@@ -736,7 +751,8 @@ void frmClientDetails::openClientList(QLineEdit *box, int order)
 void frmClientDetails::showFirstMatter()
 {
     auto rs = DataConnection.query(
-        QStringLiteral(R"(SELECT "Number" FROM Matter_Details WHERE Reference = ? ORDER BY "Number")"), {txtCliRef1->text()});
+        QStringLiteral(R"(SELECT "Number" FROM Matter_Details WHERE Reference = ? ORDER BY "Number")"),
+        {txtCliRef1->text()});
     if (rs.eof())
         Clear_Matter_Fields();
     else
@@ -764,7 +780,9 @@ bool frmClientDetails::lookUpMatter(bool)
         return false;
     const QString number = txtCliRef1->text() + txtMatterRef->text();
     const bool exists =
-        !DataConnection.query(QStringLiteral(R"(SELECT "Number" FROM Matter_Details WHERE "Number" = ?)"), {number}).eof();
+        !DataConnection
+             .query(QStringLiteral(R"(SELECT "Number" FROM Matter_Details WHERE "Number" = ?)"), {number})
+             .eof();
     if (!exists) {
         Clear_Matter_Fields();
         platform::ui::Beep();
@@ -780,7 +798,8 @@ bool frmClientDetails::lookUpMatter(bool)
 
 void frmClientDetails::Load_Matter_Fields(const QString &number)
 {
-    auto rs = DataConnection.query(QStringLiteral(R"(SELECT * FROM Matter_Details WHERE "Number" = ?)"), {number});
+    auto rs =
+        DataConnection.query(QStringLiteral(R"(SELECT * FROM Matter_Details WHERE "Number" = ?)"), {number});
     if (rs.eof())
         return;
     txtOldMatRef->setText(rs.text(QStringLiteral("OldRef")));
@@ -797,7 +816,8 @@ void frmClientDetails::Load_Matter_Fields(const QString &number)
                                                             {txtMatterSettleValue, "SettleValue"}};
     for (const auto &[box, column] : amounts) {
         const QString c = QLatin1String(column);
-        box->setText(rs.isNull(c) ? QString() : platform::runtime::Format(rs.currency(c), QStringLiteral("0.00")));
+        box->setText(rs.isNull(c) ? QString()
+                                  : platform::runtime::Format(rs.currency(c), QStringLiteral("0.00")));
     }
     cboStatus->setEnabled(true);
     const QString status = rs.text(QStringLiteral("Status")).toUpper();
@@ -808,7 +828,8 @@ void frmClientDetails::Load_Matter_Fields(const QString &number)
     if ((status == QStringLiteral("O") && balances) || isSystemMatter(number))
         cboStatus->setEnabled(false);
     chkUndertaking->setChecked(rs.yesNo(QStringLiteral("Undertaking")));
-    MatterTimeStamp = rs.isNull(QStringLiteral("TimeStamp")) ? QDateTime() : rs.dateTime(QStringLiteral("TimeStamp"));
+    MatterTimeStamp =
+        rs.isNull(QStringLiteral("TimeStamp")) ? QDateTime() : rs.dateTime(QStringLiteral("TimeStamp"));
     Keep_Matter_Values();
     labFeeEarner->setText(common::Get_Code_Description(txtFeeEarner->text(), QStringLiteral("FeeEarners")));
     Colour_Date_Box(txtDiary);
@@ -820,7 +841,8 @@ void frmClientDetails::Clear_Matter_Fields()
     fillingMatter = true;
     txtMatterRef->clear();
     fillingMatter = false;
-    for (QLineEdit *box : {txtOldMatRef, txtFeeEarner, txtDetailsCode, txtMatterDes, txtMatterStart, txtLimitation, txtDiary})
+    for (QLineEdit *box :
+         {txtOldMatRef, txtFeeEarner, txtDetailsCode, txtMatterDes, txtMatterStart, txtLimitation, txtDiary})
         box->clear();
     for (QLineEdit *box : {txtMatterBudget, txtMatterValue, txtMatterLoanValue, txtMatterSettleValue})
         box->setText(QStringLiteral("0.00"));
@@ -881,7 +903,8 @@ bool frmClientDetails::amountBoxCheck(QLineEdit *box)
 
 bool frmClientDetails::txtDetailsCode_Validate()
 {
-    const QString description = common::Get_Code_Description(txtDetailsCode->text(), QStringLiteral("MatterTypes"));
+    const QString description =
+        common::Get_Code_Description(txtDetailsCode->text(), QStringLiteral("MatterTypes"));
     if (description.isEmpty())
         return false;
     if (AddingMatter)
@@ -894,9 +917,11 @@ bool frmClientDetails::cboStatus_Validate()
     const int index = cboStatus->currentIndex();
     if (!cboStatus->isEnabled() || index <= 0 || !Has_Outstanding_Bill(DataConnection, shownMatter()))
         return true;
-    return MsgBox(QStringLiteral("There is an outstanding bill on this ledger.\r\nAre you sure you want to ") +
-                      (index == 1 ? QStringLiteral("Close") : QStringLiteral("Archive")) + QStringLiteral(" it?"),
-                  MsgButtons::vbYesNo, MsgIcon::vbInformation, QStringLiteral("Warning")) == MsgResult::vbYes;
+    return MsgBox(
+               QStringLiteral("There is an outstanding bill on this ledger.\r\nAre you sure you want to ") +
+                   (index == 1 ? QStringLiteral("Close") : QStringLiteral("Archive")) +
+                   QStringLiteral(" it?"),
+               MsgButtons::vbYesNo, MsgIcon::vbInformation, QStringLiteral("Warning")) == MsgResult::vbYes;
 }
 
 void frmClientDetails::Set_Matter_Mode()
@@ -997,16 +1022,20 @@ void frmClientDetails::Save_Matter_Record()
     f.memo = txtMatterMemo->toPlainText();
     f.undertaking = detailsTicked(chkUndertaking);
     const int index = cboStatus->currentIndex();
-    f.status = index == 1 ? QStringLiteral("C") : index == 2 ? QStringLiteral("A") : index == 0 ? QStringLiteral("O") : QString();
+    f.status = index == 1   ? QStringLiteral("C")
+               : index == 2 ? QStringLiteral("A")
+               : index == 0 ? QStringLiteral("O")
+                            : QString();
 
     if (AddingMatter) {
         // Filed under the client shown here, whatever the launcher has moved on to since.
         const MatterSave s = addMatter(DataConnection, txtCliRef1->text(), f, platform::os::now());
         if (s.countersFull) {
             platform::ui::NormalPointer normal;
-            MsgBox(QStringLiteral("This matter would exceed the maximum matter number (999) for a client. This matter "
-                                  "will not be saved.\r\nYou will need to set up a new client record.  If you have "
-                                  "any queries contact your Tolvane dealer."),
+            MsgBox(QStringLiteral(
+                       "This matter would exceed the maximum matter number (999) for a client. This matter "
+                       "will not be saved.\r\nYou will need to set up a new client record.  If you have "
+                       "any queries contact your Tolvane dealer."),
                    MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning !!!!!!"));
             AddingMatter = false;
             Clear_Matter_Fields();
@@ -1027,7 +1056,8 @@ void frmClientDetails::Save_Matter_Record()
     const MatterSave s = updateMatter(DataConnection, number, f, platform::os::now());
     if (s.rowMissing) {
         platform::ui::NormalPointer normal;
-        MsgBox(QStringLiteral("Error saving matter!!!"), MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error"));
+        MsgBox(QStringLiteral("Error saving matter!!!"), MsgButtons::vbOKOnly, MsgIcon::vbCritical,
+               QStringLiteral("Error"));
         return;
     }
     if (s.outcome != UnitOutcome::Committed)
@@ -1042,7 +1072,8 @@ void frmClientDetails::cmdAbanMatter_Click()
 {
     if (common::Get_Current_Period() <= 12) {
         const auto ask = [](const QString &text) {
-            return MsgBox(text, MsgButtons::vbYesNo, MsgIcon::vbExclamation, kDetailsWarning) == MsgResult::vbYes;
+            return MsgBox(text, MsgButtons::vbYesNo, MsgIcon::vbExclamation, kDetailsWarning) ==
+                   MsgResult::vbYes;
         };
         if (AddingMatter) {
             if (!ask(QStringLiteral("This new ") + common::MatterTerm +
@@ -1080,8 +1111,8 @@ void frmClientDetails::Delete_Matter(const QString &number)
     QString refusal = matterDeleteRefusal(matterLines(DataConnection, number));
     if (refusal.isEmpty()) {
         if (MsgBox(QStringLiteral("You will not be able to re-use this reference : ") + number +
-                       QStringLiteral("\r\n\r\nAre you sure you want to delete this ") + common::MatterTerm.toLower() +
-                       QStringLiteral("?"),
+                       QStringLiteral("\r\n\r\nAre you sure you want to delete this ") +
+                       common::MatterTerm.toLower() + QStringLiteral("?"),
                    MsgButtons::vbYesNo, MsgIcon::vbExclamation, title) != MsgResult::vbYes)
             return;
         const MatterDeletion d = deleteMatter(DataConnection, number);
@@ -1105,8 +1136,9 @@ void frmClientDetails::Load_Matter_List()
 {
     platform::ui::Hourglass busy;
     MatterSortColumn = 1;
-    lsvMatterList->setHeaderLabels({QStringLiteral("Reference >"), QStringLiteral("Details"), QStringLiteral("FE"),
-                                    QStringLiteral("Stat"), QStringLiteral("Office"), QStringLiteral("Client")});
+    lsvMatterList->setHeaderLabels({QStringLiteral("Reference >"), QStringLiteral("Details"),
+                                    QStringLiteral("FE"), QStringLiteral("Stat"), QStringLiteral("Office"),
+                                    QStringLiteral("Client")});
     Layout_Client_Details();
     Fill_Matter_List(1, true, QString());
 }
@@ -1121,9 +1153,10 @@ void frmClientDetails::Layout_Client_Details()
 
 void frmClientDetails::Fill_Matter_List(int sortColumn, bool ascending, const QString &searchKey)
 {
-    auto rs = DataConnection.query(QStringLiteral("SELECT * FROM Matter_Details WHERE Reference = ? ORDER BY ") +
-                                       kMatterListOrder.at(sortColumn - 1) + (ascending ? QString() : QStringLiteral(" DESC")),
-                                   {txtCliRef1->text()});
+    auto rs = DataConnection.query(
+        QStringLiteral("SELECT * FROM Matter_Details WHERE Reference = ? ORDER BY ") +
+            kMatterListOrder.at(sortColumn - 1) + (ascending ? QString() : QStringLiteral(" DESC")),
+        {txtCliRef1->text()});
     lsvMatterList->clear();
     Currency office, client;
     QTreeWidgetItem *found = nullptr;
@@ -1201,7 +1234,8 @@ void frmClientDetails::lsvMatterList_ItemClick(QTreeWidgetItem *item)
 
 void frmClientDetails::showSpecificCodeDescriptions()
 {
-    labClientType->setText(common::Get_Code_Description(txtClientType->text(), QStringLiteral("ClientTypes")));
+    labClientType->setText(
+        common::Get_Code_Description(txtClientType->text(), QStringLiteral("ClientTypes")));
     labLocal->setText(common::Get_Code_Description(txtLocal->text(), QStringLiteral("LocalityCodes")));
     labGenRef->setText(common::Get_Code_Description(txtGenRef->text(), QStringLiteral("GeneralCodes")));
 }
@@ -1211,8 +1245,9 @@ void frmClientDetails::Load_Database_Codes()
     const std::array<QString, 10> codes = loadDatabaseCodes(DataConnection, txtCliRef->text());
     for (size_t i = 0; i < 10; ++i) {
         txtDBCode[i]->setText(codes[i]);
-        labDBCode[i]->setText(codes[i].isEmpty() ? QString()
-                                                 : common::Get_Code_Description(codes[i], QStringLiteral("DBCodes")));
+        labDBCode[i]->setText(codes[i].isEmpty()
+                                  ? QString()
+                                  : common::Get_Code_Description(codes[i], QStringLiteral("DBCodes")));
     }
 }
 
@@ -1226,7 +1261,8 @@ bool frmClientDetails::txtDBCode_Validate(int slot)
     if (code.isEmpty())
         return true;
     for (int other = 0; other < 10; ++other) {
-        if (other != slot && txtDBCode[size_t(other)]->text().trimmed().compare(code, Qt::CaseInsensitive) == 0) {
+        if (other != slot &&
+            txtDBCode[size_t(other)]->text().trimmed().compare(code, Qt::CaseInsensitive) == 0) {
             label->setText(QStringLiteral("Duplicate Code"));
             return false;
         }
@@ -1252,7 +1288,8 @@ void frmClientDetails::cmdAbanCodes_Click()
 {
     // What was typed is thrown away: the boxes show the stored codes again.
     auto rs = DataConnection.query(
-        QStringLiteral("SELECT ClientType, \"Local\", GenRef FROM Client_Details WHERE Reference = ?"), {txtCliRef->text()});
+        QStringLiteral("SELECT ClientType, \"Local\", GenRef FROM Client_Details WHERE Reference = ?"),
+        {txtCliRef->text()});
     if (!rs.eof()) {
         txtClientType->setText(rs.text(QStringLiteral("ClientType")));
         txtLocal->setText(rs.text(QStringLiteral("Local")));

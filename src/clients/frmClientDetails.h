@@ -131,7 +131,8 @@ public:
     QPushButton *cmdSaveCodes;
     QPushButton *cmdAbanCodes;
 
-    // The old reference is free or is this client's; the last name is not blank. Each says why not in labInfo.
+    // The old reference is free or is this client's; the last name is not blank. Each says why not in
+    // labInfo.
     bool OldRef_Okay();
     bool LastName_Okay();
     bool Client_Changed() const;

@@ -49,12 +49,12 @@ struct Rights
 
 // The rights in the order of the right columns of Users.
 inline constexpr std::array<bool Rights::*, 25> RightColumns = {
-    &Rights::ClientLedger,  &Rights::CliUpdateRec,  &Rights::CliViewRec,    &Rights::CliTrans,
-    &Rights::CliAllReports, &Rights::CliRecReports, &Rights::CliCharts,     &Rights::SupplierLedger,
-    &Rights::SupUpdateRec,  &Rights::SupViewRec,    &Rights::SupTrans,      &Rights::SupAllReports,
-    &Rights::SupRecReports, &Rights::NominalLedger, &Rights::NomUpdateRec,  &Rights::NomViewRec,
-    &Rights::NomTrans,      &Rights::NomAllReports, &Rights::NomRecReports, &Rights::TimeRec,
-    &Rights::SettingsMenu,  &Rights::ToolsMenu,     &Rights::Archive,       &Rights::RequestCheque,
+    &Rights::ClientLedger,     &Rights::CliUpdateRec,  &Rights::CliViewRec,    &Rights::CliTrans,
+    &Rights::CliAllReports,    &Rights::CliRecReports, &Rights::CliCharts,     &Rights::SupplierLedger,
+    &Rights::SupUpdateRec,     &Rights::SupViewRec,    &Rights::SupTrans,      &Rights::SupAllReports,
+    &Rights::SupRecReports,    &Rights::NominalLedger, &Rights::NomUpdateRec,  &Rights::NomViewRec,
+    &Rights::NomTrans,         &Rights::NomAllReports, &Rights::NomRecReports, &Rights::TimeRec,
+    &Rights::SettingsMenu,     &Rights::ToolsMenu,     &Rights::Archive,       &Rights::RequestCheque,
     &Rights::ProcessChequeReq,
 };
 

@@ -15,7 +15,6 @@ using platform::ask::MsgIcon;
 
 namespace {
 
-
 QString mainDataFile()
 {
     return DataPath + datafiles::kMainFile;
@@ -42,8 +41,8 @@ bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount)
     if (platform::ask::loadedWindowCount() <= AllowedCount)
         return false;
     if (ShowMessage)
-        MsgBox(QStringLiteral("You cannot run this task with any other windows open.") + platform::runtime::vbCrLf +
-                   QStringLiteral("Close any open windows and try again."),
+        MsgBox(QStringLiteral("You cannot run this task with any other windows open.") +
+                   platform::runtime::vbCrLf + QStringLiteral("Close any open windows and try again."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
     return true;
 }
@@ -58,8 +57,8 @@ bool Check_Other_Users_Active(const QString &UserName)
     QString list;
     for (; !rs.eof(); rs.moveNext())
         list += rs.text(QStringLiteral("UserName")) + platform::runtime::vbCrLf;
-    MsgBox(QStringLiteral("You cannot run this task because the following users are active:-") + platform::runtime::vbCrLf +
-               platform::runtime::vbCrLf + list,
+    MsgBox(QStringLiteral("You cannot run this task because the following users are active:-") +
+               platform::runtime::vbCrLf + platform::runtime::vbCrLf + list,
            MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("ERROR !!!"));
     return true;
 }

@@ -258,14 +258,16 @@ QString Copy_Restored_Files(const QString &restoreFolder, const QStringList &nam
         const QString target = DataPath + names[i];
         try {
             // A journal left beside the old file would be played into the new one on opening.
-            for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+            for (const QString &side :
+                 {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
                 removeIfThere(target + side);
             platform::files::renameReplacing(copies[i], target);
             placed << names[i];
         } catch (const std::exception &e) {
             dropCopies();
             return QStringLiteral("%1 could not be put in place: %2. Restored so far: %3.")
-                .arg(target, reasonOf(e), placed.isEmpty() ? QStringLiteral("none") : placed.join(QStringLiteral(", ")));
+                .arg(target, reasonOf(e),
+                     placed.isEmpty() ? QStringLiteral("none") : placed.join(QStringLiteral(", ")));
         }
     }
     return {};
@@ -304,8 +306,9 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
         return finish(RestoreOutcome::Unreadable, listing.result.message);
     for (const auto &entry : listing.entries) {
         if (!platform::zip::isBareName(entry.name))
-            return finish(RestoreOutcome::Unreadable,
-                          QStringLiteral("The archive holds a file stored with a path: \"%1\".").arg(entry.name));
+            return finish(
+                RestoreOutcome::Unreadable,
+                QStringLiteral("The archive holds a file stored with a path: \"%1\".").arg(entry.name));
     }
 
     qint64 bytes = 0;

@@ -130,11 +130,12 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
             return false;
         }
         if (!platform::files::folderExists(DataPath)) {
-            MsgBox(QStringLiteral("Unable to find the specified data folder :-") + vbCrLf + vbCrLf + DataPath +
-                       vbCrLf + vbCrLf +
-                       QStringLiteral("Please check that the folder exists or if its a network drive that you "
-                                      "are connected to the network."),
-                   MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!"));
+            MsgBox(
+                QStringLiteral("Unable to find the specified data folder :-") + vbCrLf + vbCrLf + DataPath +
+                    vbCrLf + vbCrLf +
+                    QStringLiteral("Please check that the folder exists or if its a network drive that you "
+                                   "are connected to the network."),
+                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!"));
             return false;
         }
         // Nothing has opened the files yet: a folder this user cannot write is said as such, before a
@@ -286,12 +287,14 @@ QString Data_Folder_Problem(const QString &folder)
 {
     const auto cannotWrite = [](const QString &what, const QString &path) {
         const QString owner = platform::files::ownerName(path);
-        return what + vbCrLf + vbCrLf + path + vbCrLf + vbCrLf + QStringLiteral("cannot be written by the user ") +
-               platform::os::userLoginName() +
-               (owner.isEmpty() ? QString() : QStringLiteral(" (it is owned by ") + owner + QStringLiteral(")")) +
+        return what + vbCrLf + vbCrLf + path + vbCrLf + vbCrLf +
+               QStringLiteral("cannot be written by the user ") + platform::os::userLoginName() +
+               (owner.isEmpty() ? QString()
+                                : QStringLiteral(" (it is owned by ") + owner + QStringLiteral(")")) +
                QStringLiteral(".") + vbCrLf + vbCrLf +
-               QStringLiteral("Your data files have not been changed. Choose a data folder that you can write to, "
-                              "or ask whoever looks after this computer for write access to this one.");
+               QStringLiteral(
+                   "Your data files have not been changed. Choose a data folder that you can write to, "
+                   "or ask whoever looks after this computer for write access to this one.");
     };
     if (!platform::files::canWrite(folder))
         return cannotWrite(QStringLiteral("The data folder"), folder);

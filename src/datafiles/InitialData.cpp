@@ -219,7 +219,8 @@ int Setup_Steps_Due(Connection &conn)
 void Mark_Setup_Step_Done(Connection &conn, SetupStep step)
 {
     // Read and written in the caller's unit, which holds the write lock.
-    conn.execute(QStringLiteral("UPDATE SystemSettings SET SetupDue = ?"), {Setup_Steps_Due(conn) & ~int(step)});
+    conn.execute(QStringLiteral("UPDATE SystemSettings SET SetupDue = ?"),
+                 {Setup_Steps_Due(conn) & ~int(step)});
 }
 
 } // namespace datafiles

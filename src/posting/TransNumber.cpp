@@ -25,7 +25,10 @@ namespace {
 class PassEveryError : public platform::db::DataErrorHandler
 {
 public:
-    platform::db::Choice choose(const platform::db::DbError &) override { return platform::db::Choice::PassOn; }
+    platform::db::Choice choose(const platform::db::DbError &) override
+    {
+        return platform::db::Choice::PassOn;
+    }
 };
 
 } // namespace
@@ -34,8 +37,9 @@ qint32 Get_Next_Trans_Number(platform::db::Connection &conn)
 {
     PassEveryError passOn;
     qint32 number = 0;
-    platform::db::UnitRunner(conn, passOn, [] { return platform::db::LockAnswer::Cancel; })
-        .run([&number](platform::db::TransactionGuard &unit) { number = Take_Trans_Number(unit); });
+    platform::db::UnitRunner(conn, passOn, [] {
+        return platform::db::LockAnswer::Cancel;
+    }).run([&number](platform::db::TransactionGuard &unit) { number = Take_Trans_Number(unit); });
     return number;
 }
 

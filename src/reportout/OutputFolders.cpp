@@ -47,7 +47,8 @@ QString safeFileName(const QString &name)
     safe.reserve(name.size());
     for (const QChar c : name) {
         const char16_t u = c.unicode();
-        safe += (u == u'/' || u == u'\\' || u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0)) ? QChar(u'_') : c;
+        safe +=
+            (u == u'/' || u == u'\\' || u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0)) ? QChar(u'_') : c;
     }
     safe.replace(QStringLiteral(".."), QStringLiteral("__"));
     if (safe.startsWith(QLatin1Char('.')))
@@ -57,12 +58,14 @@ QString safeFileName(const QString &name)
 
 QString csvFolder(const QString &user)
 {
-    return files::joinPath(files::joinPath(platform::os::outputRoot(), QStringLiteral("CSVs")), safeFileName(user));
+    return files::joinPath(files::joinPath(platform::os::outputRoot(), QStringLiteral("CSVs")),
+                           safeFileName(user));
 }
 
 QString pdfFolder(const QString &user)
 {
-    return files::joinPath(files::joinPath(platform::os::outputRoot(), QStringLiteral("PDFs")), safeFileName(user));
+    return files::joinPath(files::joinPath(platform::os::outputRoot(), QStringLiteral("PDFs")),
+                           safeFileName(user));
 }
 
 QString fileInFolder(const QString &folder, const QString &title, const QString &extension)

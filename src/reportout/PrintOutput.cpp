@@ -58,7 +58,9 @@ void Print_Report_File(int firstPage, int lastPage, const QString &printFile)
 {
     ask::Hourglass busy;
     // Opening the file is checked first: that failure belongs to the caller.
-    { PrintOutputReader probe(printFile); }
+    {
+        PrintOutputReader probe(printFile);
+    }
     try {
         replayToPrinter(printFile, printer::currentPrinter(), firstPage, lastPage);
     } catch (const std::exception &) {

@@ -10,9 +10,10 @@ namespace files = platform::files;
 PrintOutputReader::PrintOutputReader(const QString &path) : file(path)
 {
     if (!file.open(QIODevice::ReadOnly)) {
-        const files::FileErrorKind kind = file.exists() ? files::FileErrorKind::AccessDenied
-                                                        : files::FileErrorKind::NotFound;
-        throw files::FileError(kind, path, QStringLiteral("Unable to open %1: %2").arg(path, file.errorString()));
+        const files::FileErrorKind kind =
+            file.exists() ? files::FileErrorKind::AccessDenied : files::FileErrorKind::NotFound;
+        throw files::FileError(kind, path,
+                               QStringLiteral("Unable to open %1: %2").arg(path, file.errorString()));
     }
 }
 

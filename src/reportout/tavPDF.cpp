@@ -18,7 +18,6 @@ const char *const tavPDF::VersionName = "tavPDF 1.0";
 
 namespace {
 
-
 QByteArray num(qint64 v)
 {
     return QByteArray::number(v);

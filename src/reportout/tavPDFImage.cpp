@@ -8,7 +8,6 @@ namespace reportout {
 
 namespace {
 
-
 } // namespace
 
 bool tavPDF::checkImageName(const QString &pFileName)

@@ -90,7 +90,8 @@ UnitOutcome savePracticeDetails(Connection &conn, const PracticeValues &values, 
         conn, [&](TransactionGuard &unit) { writePracticeDetails(unit.connection(), values, stamp); });
 }
 
-UnitOutcome saveFirstRunPracticeDetails(Connection &conn, const PracticeValues &values, const QDateTime &stamp)
+UnitOutcome saveFirstRunPracticeDetails(Connection &conn, const PracticeValues &values,
+                                        const QDateTime &stamp)
 {
     return runSettingsUnit(conn, [&](TransactionGuard &unit) {
         writePracticeDetails(unit.connection(), values, stamp);

@@ -46,8 +46,8 @@ struct PracticeValues
 platform::db::UnitOutcome savePracticeDetails(platform::db::Connection &conn, const PracticeValues &values,
                                               const QDateTime &stamp);
 // The same, from the first run: the practice-details step is marked done in the same unit.
-platform::db::UnitOutcome saveFirstRunPracticeDetails(platform::db::Connection &conn, const PracticeValues &values,
-                                                      const QDateTime &stamp);
+platform::db::UnitOutcome saveFirstRunPracticeDetails(platform::db::Connection &conn,
+                                                      const PracticeValues &values, const QDateTime &stamp);
 
 // The preferences' own columns beside the practice details.
 struct PracticePrefs

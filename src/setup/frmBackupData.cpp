@@ -160,13 +160,14 @@ void frmBackupData::cmdBackup_Click()
     if (common::Check_Other_Users_Active(common::CurrentUser))
         return finish();
     if (platform::files::freeSpaceKB(currentFolder) <= kLeastFreeKB) {
-        MsgBox(QStringLiteral("There may not be enough space available on the selected drive to create the "
-                              "backup.") +
-                   kCrLf + kCrLf +
-                   QStringLiteral("Clear some space on the drive or if it is a removeable media device insert a "
-                                  "blank media.") +
-                   kCrLf,
-               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning"));
+        MsgBox(
+            QStringLiteral("There may not be enough space available on the selected drive to create the "
+                           "backup.") +
+                kCrLf + kCrLf +
+                QStringLiteral("Clear some space on the drive or if it is a removeable media device insert a "
+                               "blank media.") +
+                kCrLf,
+            MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning"));
         MsgBox(QStringLiteral("Backup was NOT completed."), MsgButtons::vbOKOnly, MsgIcon::vbCritical,
                QStringLiteral("Error."));
         return finish();
@@ -186,14 +187,15 @@ void frmBackupData::cmdBackup_Click()
         MsgResult go;
         {
             ui::NormalPointer normal;
-            go = MsgBox(QStringLiteral("Your Tolvane data files appear to be in use by another application.") +
-                            kCrLf + kCrLf +
-                            QStringLiteral("It is recommended that no other application is accessing the "
-                                           "Tolvane datafiles while taking a backup.  ") +
-                            QStringLiteral("The best option would be close all applications accessing Tolvane "
-                                           "(e.g Case/Doc management) and try the backup again.") +
-                            kCrLf + kCrLf + QStringLiteral("Do you want to continue with the backup?"),
-                        MsgButtons::vbYesNo, MsgIcon::vbInformation, QStringLiteral("Backup Warning!"));
+            go =
+                MsgBox(QStringLiteral("Your Tolvane data files appear to be in use by another application.") +
+                           kCrLf + kCrLf +
+                           QStringLiteral("It is recommended that no other application is accessing the "
+                                          "Tolvane datafiles while taking a backup.  ") +
+                           QStringLiteral("The best option would be close all applications accessing Tolvane "
+                                          "(e.g Case/Doc management) and try the backup again.") +
+                           kCrLf + kCrLf + QStringLiteral("Do you want to continue with the backup?"),
+                       MsgButtons::vbYesNo, MsgIcon::vbInformation, QStringLiteral("Backup Warning!"));
         }
         if (go != MsgResult::vbYes) {
             reopen();
@@ -209,8 +211,8 @@ void frmBackupData::cmdBackup_Click()
                MsgButtons::vbOKOnly, MsgIcon::vbInformation);
     } else {
         MsgBox(QStringLiteral("An Error has occured, Backup NOT completed.") + kCrLf + kCrLf +
-                   QStringLiteral("Zip Error: ") + result.message + kCrLf + QStringLiteral(" File location: ") +
-                   archive,
+                   QStringLiteral("Zip Error: ") + result.message + kCrLf +
+                   QStringLiteral(" File location: ") + archive,
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!!!"));
     }
     finish();

@@ -38,7 +38,8 @@ frmDefaultCodes::frmDefaultCodes()
       cmdContinue(new QPushButton(QStringLiteral("&Continue"), this))
 {
     setWindowTitle(QStringLiteral("Default Codes"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     chkNominal->setObjectName(QStringLiteral("chkNominal"));
     chkMatter->setObjectName(QStringLiteral("chkMatter"));
@@ -75,13 +76,14 @@ void frmDefaultCodes::cmdContinue_Click()
     const bool nominal = chkNominal->isChecked(), matter = chkMatter->isChecked();
     // Both loads and the set-up's mark are one unit: all of it is kept or none. A retry after a lock
     // starts again and, as the loads only add what is missing, adds nothing twice.
-    common::DataUpdate(DataConnection, common::recordLockedQuestion()).run([&](platform::db::TransactionGuard &unit) {
-        if (nominal)
-            common::Load_Default_Nominal_Codes(shippedFile(datafiles::kDefaultNominalFile));
-        if (matter)
-            common::Load_Default_Matter_Types(shippedFile(datafiles::kDefaultMatterTypesFile));
-        datafiles::Mark_Setup_Step_Done(unit.connection(), datafiles::kSetupDefaultCodes);
-    });
+    common::DataUpdate(DataConnection, common::recordLockedQuestion())
+        .run([&](platform::db::TransactionGuard &unit) {
+            if (nominal)
+                common::Load_Default_Nominal_Codes(shippedFile(datafiles::kDefaultNominalFile));
+            if (matter)
+                common::Load_Default_Matter_Types(shippedFile(datafiles::kDefaultMatterTypesFile));
+            datafiles::Mark_Setup_Step_Done(unit.connection(), datafiles::kSetupDefaultCodes);
+        });
     unload();
 }
 

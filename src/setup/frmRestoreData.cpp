@@ -154,7 +154,8 @@ void frmRestoreData::cmdOk_Click()
     switch (result.outcome) {
     case common::RestoreOutcome::Restored:
         // Only now is every file in place; there is no way back to the files as they were.
-        MsgBox(QStringLiteral("Restore complete. ") + ui::productName() + QStringLiteral(" will now shutdown."),
+        MsgBox(QStringLiteral("Restore complete. ") + ui::productName() +
+                   QStringLiteral(" will now shutdown."),
                MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Shutdown"));
         unload(ui::UnloadMode::Code);
         common::Quit_Program();
@@ -172,7 +173,8 @@ void frmRestoreData::cmdOk_Click()
         break;
     case common::RestoreOutcome::NotEnoughSpace:
     case common::RestoreOutcome::Failed:
-        MsgBox(QStringLiteral("Unable to restore selected backup ") + archive + kCrLf + kCrLf + result.message,
+        MsgBox(QStringLiteral("Unable to restore selected backup ") + archive + kCrLf + kCrLf +
+                   result.message,
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Unable to restore"));
         break;
     }

@@ -56,9 +56,9 @@ const Needs &menuNeeds(const QString &control)
 
 const Needs &moduleNeeds(int module)
 {
-    static const std::vector<Needs> modules = {needsRight(&Rights::ClientLedger), needsRight(&Rights::SupplierLedger),
-                                               needsRight(&Rights::NominalLedger), needsRight(&Rights::TimeRec),
-                                               needsRight(&Rights::Archive)};
+    static const std::vector<Needs> modules = {
+        needsRight(&Rights::ClientLedger), needsRight(&Rights::SupplierLedger),
+        needsRight(&Rights::NominalLedger), needsRight(&Rights::TimeRec), needsRight(&Rights::Archive)};
     static const Needs none;
     if (module < Clients || module > static_cast<int>(modules.size()))
         return none;

@@ -13,12 +13,13 @@ HelpSettings helpSettings()
                    QSettings::IniFormat);
     file.beginGroup(QStringLiteral("Help"));
     HelpSettings help;
-    help.makerSite = file.value(QStringLiteral("MakerSite"), QStringLiteral("https://www.tolvane.com")).toString();
+    help.makerSite =
+        file.value(QStringLiteral("MakerSite"), QStringLiteral("https://www.tolvane.com")).toString();
     help.caseManagementName =
         file.value(QStringLiteral("CaseManagementName"), QStringLiteral("Cloud Case Management")).toString();
-    help.caseManagementPage =
-        file.value(QStringLiteral("CaseManagementPage"), QStringLiteral("https://www.tolvane.com/case-management"))
-            .toString();
+    help.caseManagementPage = file.value(QStringLiteral("CaseManagementPage"),
+                                         QStringLiteral("https://www.tolvane.com/case-management"))
+                                  .toString();
     help.remoteSupportPage =
         file.value(QStringLiteral("RemoteSupportPage"), QStringLiteral("https://support.tolvane.com/remote"))
             .toString();

@@ -8,9 +8,6 @@
 #include "clients/frmMatterSearch.h"
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
-#include "setup/frmBackupData.h"
-#include "setup/frmDefaultCodes.h"
-#include "setup/frmInitCompany.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
 #include "settings/frmFeeEarner.h"
@@ -20,12 +17,15 @@
 #include "settings/frmUserDetails.h"
 #include "settings/frmUsers.h"
 #include "settings/frmVatRates.h"
+#include "setup/frmBackupData.h"
+#include "setup/frmDefaultCodes.h"
+#include "setup/frmInitCompany.h"
 #include "setup/frmRestoreData.h"
-#include "shell/frmMessageSend.h"
 #include "shell/frmAbout.h"
 #include "shell/frmAttachedDevices.h"
 #include "shell/frmBackup.h"
 #include "shell/frmCheckFields.h"
+#include "shell/frmMessageSend.h"
 #include "shell/frmMessages.h"
 #include "shell/frmPassword.h"
 #include "shell/frmStats.h"
@@ -66,8 +66,9 @@ void registerKnownWindows()
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
     // With the module window open, the record task goes through its own button.
-    registerProcedure(QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),
-                      [](platform::ui::Form &form) { static_cast<clients::frmClients &>(form).cmdClientRecord_Click(); });
+    registerProcedure(
+        QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),
+        [](platform::ui::Form &form) { static_cast<clients::frmClients &>(form).cmdClientRecord_Click(); });
 }
 
 } // namespace shell

@@ -18,12 +18,12 @@ inline const QString kFontSansSerif = QStringLiteral("MS Sans Serif");
 // The settings as the View menu's check marks and the globals hold them.
 struct DisplaySettings
 {
-    bool logo = true;         // View > Background Logo
-    bool toolbar = true;      // View > Toolbar
-    bool largeFonts = false;  // View > Large Fonts
+    bool logo = true;        // View > Background Logo
+    bool toolbar = true;     // View > Toolbar
+    bool largeFonts = false; // View > Large Fonts
     int fontSize = 8;
     QString fontName = kFontAriel;
-    int fontTicked = 0;       // 0 Ariel, 1 Segoe UI, 2 Sans Serif, -1 none ticked
+    int fontTicked = 0; // 0 Ariel, 1 Segoe UI, 2 Sans Serif, -1 none ticked
     bool toolbarLeft = false;
     bool useDefaultPrinter = false;
     QString lastPrinterName;

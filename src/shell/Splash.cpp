@@ -3,8 +3,8 @@
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
-#include "common/StartUp.h"
 #include "common/MultiUserGuards.h"
+#include "common/StartUp.h"
 #include "datafiles/InitialData.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/os/Clock.h"
@@ -25,12 +25,12 @@
 
 namespace shell {
 
+using platform::runtime::vbCrLf;
 using platform::ui::Forms;
 using platform::ui::MsgBox;
 using platform::ui::MsgButtons;
 using platform::ui::MsgIcon;
 using platform::ui::MsgResult;
-using platform::runtime::vbCrLf;
 
 Splash::Splash()
 {
@@ -50,7 +50,8 @@ Splash::Splash()
     layout->addWidget(name);
     layout->addWidget(version);
     resize(420, 220);
-    Timer1 = new platform::ui::OneShotTimer(3000, [this] { Timer1_Timer(); }, this);
+    Timer1 = new platform::ui::OneShotTimer(
+        3000, [this] { Timer1_Timer(); }, this);
 }
 
 Splash::~Splash() = default;
@@ -125,9 +126,11 @@ bool Splash::Run_First_Setup()
 void Splash::Run_Setup_Windows(int due)
 {
     if (due & datafiles::kSetupPracticeDetails)
-        openWindow(QStringLiteral("frmInitCompany"), OpenKind::Modal, nullptr, {}, QStringLiteral("Practice details"));
+        openWindow(QStringLiteral("frmInitCompany"), OpenKind::Modal, nullptr, {},
+                   QStringLiteral("Practice details"));
     if (due & datafiles::kSetupDefaultCodes)
-        openWindow(QStringLiteral("frmDefaultCodes"), OpenKind::Modal, nullptr, {}, QStringLiteral("Default codes"));
+        openWindow(QStringLiteral("frmDefaultCodes"), OpenKind::Modal, nullptr, {},
+                   QStringLiteral("Default codes"));
     common::Set_Manager_Process(common::ManagerProcess::None);
 }
 
@@ -145,11 +148,13 @@ bool Check_Regional_Settings()
         MsgBox(QStringLiteral("Unable to start ") + platform::ui::productName() +
                    QStringLiteral(".  Incorrect country code set in regional settings.") + vbCrLf + vbCrLf +
                    QStringLiteral("This should be set to either English(Ireland) or English(United Kingdom)"),
-               MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error, Country Code = ") + facts.countryCode);
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical,
+               QStringLiteral("Error, Country Code = ") + facts.countryCode);
         passed = false;
     }
     const QString dayFirst = QStringLiteral("DD");
-    if (facts.shortDateFormat.left(2).toUpper() != dayFirst || facts.longDateFormat.left(2).toUpper() != dayFirst) {
+    if (facts.shortDateFormat.left(2).toUpper() != dayFirst ||
+        facts.longDateFormat.left(2).toUpper() != dayFirst) {
         hideSplash();
         MsgBox(QStringLiteral("Unable to start ") + platform::ui::productName() +
                    QStringLiteral(".  Incorrect date formats set in regional settings.") + vbCrLf + vbCrLf +
@@ -199,7 +204,8 @@ bool Splash::runSequence()
     if (isRoutineAvailable(QStringLiteral("Check_New_Messages")))
         runRoutine(QStringLiteral("Check_New_Messages"));
     if (common::Get_Current_Period() == 14) {
-        MsgBox(QStringLiteral("It appears that your year end did not complete successfully.") + QStringLiteral("\r") +
+        MsgBox(QStringLiteral("It appears that your year end did not complete successfully.") +
+                   QStringLiteral("\r") +
                    QStringLiteral("Restore your year end backup and run the year end routine again."),
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("WARNING !!!!"));
         main->menuEntry(QStringLiteral("mnuTools"))->setEnabled(false);

@@ -9,8 +9,8 @@ namespace {
 constexpr OpenKind kChild = OpenKind::Child;
 constexpr OpenKind kPlaced = OpenKind::Placed;
 
-TaskRow task(QString caption, int icon, QString tip, bool fromYearEnd, std::vector<Right> anyOf, QString window,
-             OpenKind kind = kChild, common::WindowPlace *place = nullptr)
+TaskRow task(QString caption, int icon, QString tip, bool fromYearEnd, std::vector<Right> anyOf,
+             QString window, OpenKind kind = kChild, common::WindowPlace *place = nullptr)
 {
     TaskRow row;
     row.caption = std::move(caption);
@@ -45,22 +45,24 @@ ModuleTasks clientTasks()
     const std::vector<Right> post = {&Rights::CliTrans};
     using namespace common;
     return {QStringLiteral("Client Tasks"),
-            {viaModule(task(QStringLiteral("Record"), 1, QStringLiteral("Client/") + MatterTerm + QStringLiteral(" Details"),
-                            true, {&Rights::CliUpdateRec, &Rights::CliViewRec}, QStringLiteral("frmClientDetails"),
+            {viaModule(task(QStringLiteral("Record"), 1,
+                            QStringLiteral("Client/") + MatterTerm + QStringLiteral(" Details"), true,
+                            {&Rights::CliUpdateRec, &Rights::CliViewRec}, QStringLiteral("frmClientDetails"),
                             kPlaced, &ClientDetailsPlace),
-                       QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"), &CurrentClientRef,
-                       QStringLiteral("ZZZ999")),
+                       QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),
+                       &CurrentClientRef, QStringLiteral("ZZZ999")),
              task(QStringLiteral("Reports"), 2, QStringLiteral("Client Reports"), false,
                   {&Rights::CliAllReports, &Rights::CliRecReports}, QStringLiteral("frmClientReports")),
-             special(task(QStringLiteral("Charts"), 3, QStringLiteral("Client Charts"), false, {&Rights::CliCharts},
-                          QStringLiteral("frmClientChart"), kPlaced, &ClientChartPlace),
+             special(task(QStringLiteral("Charts"), 3, QStringLiteral("Client Charts"), false,
+                          {&Rights::CliCharts}, QStringLiteral("frmClientChart"), kPlaced, &ClientChartPlace),
                      TaskSpecial::Charts),
-             task(QStringLiteral("Payments"), 4, QStringLiteral("Client & Office Account Payments"), true, post,
-                  QStringLiteral("frmClientPayments"), kPlaced, &ClientPaymentsPlace),
-             task(QStringLiteral("Receipts"), 5, QStringLiteral("Client & Office Account Receipts"), true, post,
-                  QStringLiteral("frmClientReceipts"), kPlaced, &ClientReceiptsPlace),
+             task(QStringLiteral("Payments"), 4, QStringLiteral("Client & Office Account Payments"), true,
+                  post, QStringLiteral("frmClientPayments"), kPlaced, &ClientPaymentsPlace),
+             task(QStringLiteral("Receipts"), 5, QStringLiteral("Client & Office Account Receipts"), true,
+                  post, QStringLiteral("frmClientReceipts"), kPlaced, &ClientReceiptsPlace),
              task(QStringLiteral("Issue ") + CostTerm + QStringLiteral("s"), 6,
-                  QStringLiteral("Issue ") + CostTerm + QStringLiteral("s"), true, post, QStringLiteral("frmIssueCosts")),
+                  QStringLiteral("Issue ") + CostTerm + QStringLiteral("s"), true, post,
+                  QStringLiteral("frmIssueCosts")),
              task(QStringLiteral("Pay ") + CostTerm, 7, CostTerm + QStringLiteral(" Payment"), true, post,
                   QStringLiteral("frmCostPayment")),
              task(QStringLiteral("Credit Note"), 8, QStringLiteral("Credit Note"), true, post,
@@ -73,8 +75,8 @@ ModuleTasks clientTasks()
                   QStringLiteral("frmClientBatchTransfer")),
              task(QStringLiteral("Memo"), 11, QStringLiteral("Client Ledger Memo"), true, post,
                   QStringLiteral("frmClientMemo")),
-             task(QStringLiteral("Can. Paid Bill(N.O)"), 21, QStringLiteral("Cancel Paid Bill (No Outlay)"), true, post,
-                  QStringLiteral("frmCancelPaidBill"))}};
+             task(QStringLiteral("Can. Paid Bill(N.O)"), 21, QStringLiteral("Cancel Paid Bill (No Outlay)"),
+                  true, post, QStringLiteral("frmCancelPaidBill"))}};
 }
 
 ModuleTasks supplierTasks()
@@ -83,24 +85,24 @@ ModuleTasks supplierTasks()
     const std::vector<Right> view = {&Rights::SupUpdateRec, &Rights::SupViewRec};
     using namespace common;
     return {QStringLiteral("Supplier Tasks"),
-            {viaModule(task(QStringLiteral("Record"), 1, QStringLiteral("Supplier Account Details"), true, view,
-                            QStringLiteral("frmCreditorDetails"), kPlaced, &CreditorDetailsPlace),
-                       QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorRecord_Click"), &CurrentSupplierRef,
-                       QStringLiteral(" ")),
+            {viaModule(task(QStringLiteral("Record"), 1, QStringLiteral("Supplier Account Details"), true,
+                            view, QStringLiteral("frmCreditorDetails"), kPlaced, &CreditorDetailsPlace),
+                       QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorRecord_Click"),
+                       &CurrentSupplierRef, QStringLiteral(" ")),
              task(QStringLiteral("Reports"), 2, QStringLiteral("Supplier Reports"), false,
                   {&Rights::SupAllReports, &Rights::SupRecReports}, QStringLiteral("frmCreditorReports")),
-             viaModule(task(QStringLiteral("Transactions"), 12, QStringLiteral("Supplier Transactions"), false, view,
-                            QStringLiteral("frmCreditorTrans"), kPlaced, &CreditorTransPlace),
-                       QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorTrans_Click"), &CurrentSupplierRef,
-                       QStringLiteral(" ")),
+             viaModule(task(QStringLiteral("Transactions"), 12, QStringLiteral("Supplier Transactions"),
+                            false, view, QStringLiteral("frmCreditorTrans"), kPlaced, &CreditorTransPlace),
+                       QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorTrans_Click"),
+                       &CurrentSupplierRef, QStringLiteral(" ")),
              task(QStringLiteral("Invoices"), 6, QStringLiteral("Supplier Invoices"), true, post,
                   QStringLiteral("frmCreditorInvoice"), kPlaced, &CreditorInvoicePlace),
              task(QStringLiteral("Payments"), 7, QStringLiteral("Supplier Payments"), true, post,
                   QStringLiteral("frmCreditorPayments"), kPlaced, &CreditorPaymentsPlace),
              task(QStringLiteral("Credit Notes"), 8, QStringLiteral("Supplier Credit Notes"), true, post,
                   QStringLiteral("frmCreditorCredit"), kPlaced, &CreditorCreditPlace),
-             task(QStringLiteral("Pay/Allocate"), 13, QStringLiteral("Supplier Payment & Allocation"), true, post,
-                  QStringLiteral("frmCreditorAllocPayment"), kPlaced, &CreditorAllocPaymentPlace),
+             task(QStringLiteral("Pay/Allocate"), 13, QStringLiteral("Supplier Payment & Allocation"), true,
+                  post, QStringLiteral("frmCreditorAllocPayment"), kPlaced, &CreditorAllocPaymentPlace),
              task(QStringLiteral("Memo"), 11, QStringLiteral("Supplier Ledger Memo"), true, post,
                   QStringLiteral("frmCreditorMemo")),
              task(QStringLiteral("Cancel Payment"), 21, QStringLiteral("Cancel Supplier Payment"), true, post,
@@ -113,16 +115,16 @@ ModuleTasks nominalTasks()
     const std::vector<Right> view = {&Rights::NomUpdateRec, &Rights::NomViewRec};
     using namespace common;
     return {QStringLiteral("Nominal Tasks"),
-            {viaModule(task(QStringLiteral("Record"), 1, QStringLiteral("Nominal Account Details"), true, view,
-                            QStringLiteral("frmNominalDetails"), kPlaced, &NominalDetailsPlace),
-                       QStringLiteral("frmNominal"), QStringLiteral("cmdNominalRecord_Click"), &CurrentNominalCode,
-                       QStringLiteral(" ")),
+            {viaModule(task(QStringLiteral("Record"), 1, QStringLiteral("Nominal Account Details"), true,
+                            view, QStringLiteral("frmNominalDetails"), kPlaced, &NominalDetailsPlace),
+                       QStringLiteral("frmNominal"), QStringLiteral("cmdNominalRecord_Click"),
+                       &CurrentNominalCode, QStringLiteral(" ")),
              task(QStringLiteral("Reports"), 2, QStringLiteral("Nominal Reports"), false,
                   {&Rights::NomAllReports, &Rights::NomRecReports}, QStringLiteral("frmNominalReports")),
-             viaModule(task(QStringLiteral("Transactions"), 12, QStringLiteral("Nominal Transactions"), false, view,
-                            QStringLiteral("frmNominalTrans"), kPlaced, &NominalTransPlace),
-                       QStringLiteral("frmNominal"), QStringLiteral("cmdNominalTrans_Click"), &CurrentNominalCode,
-                       QStringLiteral(" ")),
+             viaModule(task(QStringLiteral("Transactions"), 12, QStringLiteral("Nominal Transactions"), false,
+                            view, QStringLiteral("frmNominalTrans"), kPlaced, &NominalTransPlace),
+                       QStringLiteral("frmNominal"), QStringLiteral("cmdNominalTrans_Click"),
+                       &CurrentNominalCode, QStringLiteral(" ")),
              task(QStringLiteral("Payments"), 4, QStringLiteral("Nominal Payments"), true, post,
                   QStringLiteral("frmNominalPayments"), kPlaced, &NominalPaymentsPlace),
              task(QStringLiteral("Receipts"), 5, QStringLiteral("Nominal Receipts"), true, post,

@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <functional>
 
-
 namespace shell {
 
 // The four ways the main window opens a window: the single instance as a child window; the same with its

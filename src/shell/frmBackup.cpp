@@ -16,12 +16,14 @@ namespace ui = platform::ui;
 
 frmBackup::frmBackup()
     : Form(nullptr),
-      Label1(new QLabel(QStringLiteral("Remember to take backups and run balance verification on a regular basis."),
-                        this)),
-      Label2(new QLabel(QStringLiteral("Do not depend on server backups.  At the very least take your own monthly "
-                                       "and year end backups."),
-                        this)),
-      cmdOkay(new QPushButton(QStringLiteral("&Exit"), this)), cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this))
+      Label1(new QLabel(
+          QStringLiteral("Remember to take backups and run balance verification on a regular basis."), this)),
+      Label2(new QLabel(
+          QStringLiteral("Do not depend on server backups.  At the very least take your own monthly "
+                         "and year end backups."),
+          this)),
+      cmdOkay(new QPushButton(QStringLiteral("&Exit"), this)),
+      cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this))
 {
     setWindowTitle(QStringLiteral("Reminder"));
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -23,7 +23,8 @@ frmFirstPassword::frmFirstPassword()
 {
     setWindowTitle(QStringLiteral("Initial Setup"));
     auto *layout = new QVBoxLayout(this);
-    auto *intro = new QLabel(QStringLiteral("Choose the password of the MANAGER user of the new practice."), this);
+    auto *intro =
+        new QLabel(QStringLiteral("Choose the password of the MANAGER user of the new practice."), this);
     intro->setObjectName(QStringLiteral("labIntro"));
     intro->setWordWrap(true);
     layout->addWidget(intro);
@@ -69,8 +70,8 @@ void frmFirstPassword::cmdOK_Click()
         return;
     }
     if (txtPassword->text() != txtConfirm->text()) {
-        MsgBox(QStringLiteral("The two passwords are not the same.  Please type them again."), MsgButtons::vbOKOnly,
-               MsgIcon::vbExclamation, QStringLiteral("Initial Setup"));
+        MsgBox(QStringLiteral("The two passwords are not the same.  Please type them again."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Initial Setup"));
         txtPassword->clear();
         txtConfirm->clear();
         txtPassword->setFocus();

@@ -105,8 +105,8 @@ bool frmLogin::Form_Load()
     adjustSize();
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
-    common::DialogBorderHeight =
-        widgets::twipsFromPixelsY(this, outer.height()) - widgets::twipsFromPixelsY(this, inner.height()) - 55;
+    common::DialogBorderHeight = widgets::twipsFromPixelsY(this, outer.height()) -
+                                 widgets::twipsFromPixelsY(this, inner.height()) - 55;
     common::DialogBorderWidth =
         widgets::twipsFromPixelsX(this, outer.width()) - widgets::twipsFromPixelsX(this, inner.width());
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
@@ -164,7 +164,8 @@ void frmLogin::cmdOK_Click()
     const Recordset row = common::DataConnection.query(
         QStringLiteral("SELECT * FROM Users WHERE UserName = ? LIMIT 1"), {typedName});
     if (row.eof()) {
-        MsgBox(QStringLiteral("Unknown User Name"), MsgButtons::vbOKOnly, MsgIcon::None, QStringLiteral("Login"));
+        MsgBox(QStringLiteral("Unknown User Name"), MsgButtons::vbOKOnly, MsgIcon::None,
+               QStringLiteral("Login"));
         validation()->setFocusTo(txtUserName);
         return;
     }
@@ -179,12 +180,14 @@ void frmLogin::cmdOK_Click()
     }
     if (row.yesNo(QStringLiteral("Active"))) {
         ui::Beep();
-        if (MsgBox(QStringLiteral("User is already active.  Do you want to logon anyway?"), MsgButtons::vbYesNo,
-                   MsgIcon::vbCritical, QStringLiteral("Login")) != MsgResult::vbYes)
+        if (MsgBox(QStringLiteral("User is already active.  Do you want to logon anyway?"),
+                   MsgButtons::vbYesNo, MsgIcon::vbCritical, QStringLiteral("Login")) != MsgResult::vbYes)
             return;
-        if (MsgBox(QStringLiteral("If another user is actually logged on using this user name you could cause a "
-                                  "data corruption.  Continue?"),
-                   MsgButtons::vbYesNo, MsgIcon::vbCritical, QStringLiteral("Warning !!!!!!!")) != MsgResult::vbYes)
+        if (MsgBox(
+                QStringLiteral("If another user is actually logged on using this user name you could cause a "
+                               "data corruption.  Continue?"),
+                MsgButtons::vbYesNo, MsgIcon::vbCritical,
+                QStringLiteral("Warning !!!!!!!")) != MsgResult::vbYes)
             return;
     }
 

@@ -65,21 +65,21 @@ const std::array<ModuleDesign, 6> &moduleDesigns()
 {
     static const std::array<ModuleDesign, 6> designs = {{
         {"cmdClients", "Clients", "cmdClientsLeft", "picClients", "picClientsGray", "fraClientButton",
-         "txtClientsLeftCaption", "Clients", "frmClients", &common::ClientsPlace,
-         "mnuModulesClients", "&Client Ledger", "", "", QColor(0x2e, 0x6d, 0xb4)},
-        {"cmdCreditors", "Suppliers", "cmdSuppliersLeft", "picSuppliers", "picSuppliersGray", "fraSuppliersButton",
-         "txtSupplierLeftCaption", "Suppliers", "frmCreditors", &common::CreditorsPlace,
+         "txtClientsLeftCaption", "Clients", "frmClients", &common::ClientsPlace, "mnuModulesClients",
+         "&Client Ledger", "", "", QColor(0x2e, 0x6d, 0xb4)},
+        {"cmdCreditors", "Suppliers", "cmdSuppliersLeft", "picSuppliers", "picSuppliersGray",
+         "fraSuppliersButton", "txtSupplierLeftCaption", "Suppliers", "frmCreditors", &common::CreditorsPlace,
          "mnuModulesCreditors", "&Suppliers Ledger", "Suppliers ledger", "Suppliers Ledger",
          QColor(0x8a, 0x4f, 0xa8)},
         {"cmdNominal", "Nominal", "cmdNominalLeft", "picNominal", "picNominalGray", "fraNominalButton",
-         "txtNominalLeftCaption", "Nominal", "frmNominal", &common::NominalPlace,
-         "mnuModulesNominal", "&Nominal Ledger", "Nominal ledger", "Nominal Ledger", QColor(0x2f, 0x8f, 0x4e)},
-        {"cmdTime", "Time", "cmdTimeLeft", "picTime", "picTimeGray", "fraTimeButton", "txtTimeLeftCaption", "Time",
-         "frmTime", nullptr, "mnuModulesTime", "&Time Recording", "Time recording",
-         "Time Recording", QColor(0xc7, 0x7c, 0x1e)},
+         "txtNominalLeftCaption", "Nominal", "frmNominal", &common::NominalPlace, "mnuModulesNominal",
+         "&Nominal Ledger", "Nominal ledger", "Nominal Ledger", QColor(0x2f, 0x8f, 0x4e)},
+        {"cmdTime", "Time", "cmdTimeLeft", "picTime", "picTimeGray", "fraTimeButton", "txtTimeLeftCaption",
+         "Time", "frmTime", nullptr, "mnuModulesTime", "&Time Recording", "Time recording", "Time Recording",
+         QColor(0xc7, 0x7c, 0x1e)},
         {"cmdArchive", "Archive", "cmdArchiveLeft", "picArchive", "picArchiveGray", "fraArchiveButton",
-         "txtArchiveLeftCaption", "Archive", "frmArchive", &common::ArchivePlace,
-         "mnuModulesArchive", "&Archive", "", "Archived Clients/Matters", QColor(0x6b, 0x6b, 0x6b)},
+         "txtArchiveLeftCaption", "Archive", "frmArchive", &common::ArchivePlace, "mnuModulesArchive",
+         "&Archive", "", "Archived Clients/Matters", QColor(0x6b, 0x6b, 0x6b)},
         {"cmdMessages", "Messages", "cmdMessagesLeft", "picMessages", "picMessagesGrey", "fraMessagesButton",
          "txtMessagesLeftCaption", "Messages", "frmMessages", nullptr, "mnuModulesMessages", "&Messages",
          "Messages", "Messages", QColor(0xb3, 0x3a, 0x3a)},
@@ -115,8 +115,9 @@ QColor greyOf(const QColor &colour)
 // The 22 icons of the task list, by their number.
 QIcon taskIcon(int index, const QString &caption)
 {
-    static const QColor colours[] = {QColor(0x2e, 0x6d, 0xb4), QColor(0x2f, 0x8f, 0x4e), QColor(0xc7, 0x7c, 0x1e),
-                                     QColor(0x8a, 0x4f, 0xa8), QColor(0xb3, 0x3a, 0x3a), QColor(0x1f, 0x8a, 0x8a)};
+    static const QColor colours[] = {QColor(0x2e, 0x6d, 0xb4), QColor(0x2f, 0x8f, 0x4e),
+                                     QColor(0xc7, 0x7c, 0x1e), QColor(0x8a, 0x4f, 0xa8),
+                                     QColor(0xb3, 0x3a, 0x3a), QColor(0x1f, 0x8a, 0x8a)};
     const QColor colour = colours[index % 6];
     return QIcon(letterIcon(caption.isEmpty() ? QChar('?') : caption.at(0), colour, 24));
 }
@@ -217,8 +218,10 @@ void frmMain::buildToolbars()
         row->addLayout(stack, 1);
         column->addWidget(m.frame);
 
-        connect(m.left, &QPushButton::clicked, this, [this, number] { guarded(this, [&] { moduleLeftClick(number); }); });
-        connect(m.top, &QPushButton::clicked, this, [this, number] { guarded(this, [&] { moduleTopClick(number); }); });
+        connect(m.left, &QPushButton::clicked, this,
+                [this, number] { guarded(this, [&] { moduleLeftClick(number); }); });
+        connect(m.top, &QPushButton::clicked, this,
+                [this, number] { guarded(this, [&] { moduleTopClick(number); }); });
         connect(m.picture, &QToolButton::clicked, this, [this, number] {
             guarded(this, [&] {
                 if (LeftButtonPressed)
@@ -273,11 +276,13 @@ void frmMain::buildToolbars()
 
 const std::vector<TopMenu> &topMenus()
 {
-    static const std::vector<TopMenu> menus = {
-        {QStringLiteral("mnuFile"), QStringLiteral("&File")},         {QStringLiteral("mnuView"), QStringLiteral("&View")},
-        {QStringLiteral("mnuModules"), QStringLiteral("&Modules")},   {QStringLiteral("mnuSettings"), QStringLiteral("&Settings")},
-        {QStringLiteral("mnuTools"), QStringLiteral("&Tools")},       {QStringLiteral("mnuWindow"), QStringLiteral("&Window")},
-        {QStringLiteral("mnuHelp"), QStringLiteral("&Help")}};
+    static const std::vector<TopMenu> menus = {{QStringLiteral("mnuFile"), QStringLiteral("&File")},
+                                               {QStringLiteral("mnuView"), QStringLiteral("&View")},
+                                               {QStringLiteral("mnuModules"), QStringLiteral("&Modules")},
+                                               {QStringLiteral("mnuSettings"), QStringLiteral("&Settings")},
+                                               {QStringLiteral("mnuTools"), QStringLiteral("&Tools")},
+                                               {QStringLiteral("mnuWindow"), QStringLiteral("&Window")},
+                                               {QStringLiteral("mnuHelp"), QStringLiteral("&Help")}};
     return menus;
 }
 
@@ -371,162 +376,213 @@ const std::vector<MenuRow> &frmMain::menuRows()
     static const std::vector<MenuRow> rows = {
         // File
         submenu(file, year, QStringLiteral("&Change Financial Year")),
-        handled(entry(year, QStringLiteral("mnuCurrentYear"), QStringLiteral("&Current Year")), &frmMain::mnuCurrentYear_Click),
-        handled(entry(year, QStringLiteral("mnuLastYear"), QStringLiteral("&Last Year's Accounts")), &frmMain::mnuLastYear_Click),
+        handled(entry(year, QStringLiteral("mnuCurrentYear"), QStringLiteral("&Current Year")),
+                &frmMain::mnuCurrentYear_Click),
+        handled(entry(year, QStringLiteral("mnuLastYear"), QStringLiteral("&Last Year's Accounts")),
+                &frmMain::mnuLastYear_Click),
         handled(entry(year, QStringLiteral("mnuYearBeforeLast"), QStringLiteral("&Last Year's Accounts -1y")),
                 &frmMain::mnuYearBeforeLast_Click),
-        handled(entry(year, QStringLiteral("mnuYearBeforeLast1"), QStringLiteral("&Last Year's Accounts -2y")),
-                &frmMain::mnuYearBeforeLast1_Click),
-        handled(entry(year, QStringLiteral("mnuYearBeforeLast2"), QStringLiteral("&Last Year's Accounts -3y")),
-                &frmMain::mnuYearBeforeLast2_Click),
+        handled(
+            entry(year, QStringLiteral("mnuYearBeforeLast1"), QStringLiteral("&Last Year's Accounts -2y")),
+            &frmMain::mnuYearBeforeLast1_Click),
+        handled(
+            entry(year, QStringLiteral("mnuYearBeforeLast2"), QStringLiteral("&Last Year's Accounts -3y")),
+            &frmMain::mnuYearBeforeLast2_Click),
         separator(file),
-        handled(guard(entry(file, QStringLiteral("mnuFileBackup"), QStringLiteral("&Backup")), usersThenWindows),
-                &frmMain::mnuFileBackup_Click),
-        handled(guard(entry(file, QStringLiteral("mnuFileRestore"), QStringLiteral("&Restore")), usersThenWindows),
+        handled(
+            guard(entry(file, QStringLiteral("mnuFileBackup"), QStringLiteral("&Backup")), usersThenWindows),
+            &frmMain::mnuFileBackup_Click),
+        handled(guard(entry(file, QStringLiteral("mnuFileRestore"), QStringLiteral("&Restore")),
+                      usersThenWindows),
                 &frmMain::mnuFileRestore_Click),
         separator(file),
-        handled(entry(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit")), &frmMain::mnuFileExit_Click),
+        handled(entry(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit")),
+                &frmMain::mnuFileExit_Click),
         // View
-        handled(checkable(entry(view, QStringLiteral("mnuViewToolbar"), QStringLiteral("Toolbar"))), &frmMain::mnuViewToolbar_Click),
+        handled(checkable(entry(view, QStringLiteral("mnuViewToolbar"), QStringLiteral("Toolbar"))),
+                &frmMain::mnuViewToolbar_Click),
         handled(checkable(entry(view, QStringLiteral("mnuViewToolLeft"), QStringLiteral("Toolbar on Left"))),
                 &frmMain::mnuViewToolLeft_Click),
-        handled(checkable(entry(view, QStringLiteral("mnuViewLogo"), QStringLiteral("Background Logo"))), &frmMain::mnuViewLogo_Click),
+        handled(checkable(entry(view, QStringLiteral("mnuViewLogo"), QStringLiteral("Background Logo"))),
+                &frmMain::mnuViewLogo_Click),
         separator(view),
-        handled(guard(checkable(entry(view, QStringLiteral("mnuLargeFonts"), QStringLiteral("Large Fonts"))), MenuGuard::Windows),
+        handled(guard(checkable(entry(view, QStringLiteral("mnuLargeFonts"), QStringLiteral("Large Fonts"))),
+                      MenuGuard::Windows),
                 &frmMain::mnuLargeFonts_Click),
         separator(view),
-        handled(guard(checkable(entry(view, QStringLiteral("mnuViewAriel"), QStringLiteral("Ariel"))), MenuGuard::Windows),
+        handled(guard(checkable(entry(view, QStringLiteral("mnuViewAriel"), QStringLiteral("Ariel"))),
+                      MenuGuard::Windows),
                 &frmMain::mnuViewAriel_Click),
-        handled(guard(checkable(entry(view, QStringLiteral("mnuViewSegoe"), QStringLiteral("Segoe UI"))), MenuGuard::Windows),
+        handled(guard(checkable(entry(view, QStringLiteral("mnuViewSegoe"), QStringLiteral("Segoe UI"))),
+                      MenuGuard::Windows),
                 &frmMain::mnuViewSegoe_Click),
-        handled(guard(checkable(entry(view, QStringLiteral("mnuViewSans"), QStringLiteral("Sans Serif"))), MenuGuard::Windows),
+        handled(guard(checkable(entry(view, QStringLiteral("mnuViewSans"), QStringLiteral("Sans Serif"))),
+                      MenuGuard::Windows),
                 &frmMain::mnuViewSans_Click),
         separator(view),
-        handled(checkable(entry(view, QStringLiteral("mnuUseDefaultPrinter"), QStringLiteral("Use &Default Printer on Startup"))),
+        handled(checkable(entry(view, QStringLiteral("mnuUseDefaultPrinter"),
+                                QStringLiteral("Use &Default Printer on Startup"))),
                 &frmMain::mnuUseDefaultPrinter_Click),
         // Modules
-        handled(entry(modules, QStringLiteral("mnuModulesClients"), QStringLiteral("&Client Ledger")), &frmMain::mnuModulesClients_Click),
+        handled(entry(modules, QStringLiteral("mnuModulesClients"), QStringLiteral("&Client Ledger")),
+                &frmMain::mnuModulesClients_Click),
         handled(entry(modules, QStringLiteral("mnuModulesCreditors"), QStringLiteral("&Suppliers Ledger")),
                 &frmMain::mnuModulesCreditors_Click),
-        handled(entry(modules, QStringLiteral("mnuModulesNominal"), QStringLiteral("&Nominal Ledger")), &frmMain::mnuModulesNominal_Click),
-        handled(entry(modules, QStringLiteral("mnuModulesTime"), QStringLiteral("&Time Recording")), &frmMain::mnuModulesTime_Click),
-        handled(entry(modules, QStringLiteral("mnuModulesArchive"), QStringLiteral("&Archive")), &frmMain::mnuModulesArchive_Click),
-        handled(entry(modules, QStringLiteral("mnuModulesMessages"), QStringLiteral("&Messages")), &frmMain::mnuModulesMessages_Click),
+        handled(entry(modules, QStringLiteral("mnuModulesNominal"), QStringLiteral("&Nominal Ledger")),
+                &frmMain::mnuModulesNominal_Click),
+        handled(entry(modules, QStringLiteral("mnuModulesTime"), QStringLiteral("&Time Recording")),
+                &frmMain::mnuModulesTime_Click),
+        handled(entry(modules, QStringLiteral("mnuModulesArchive"), QStringLiteral("&Archive")),
+                &frmMain::mnuModulesArchive_Click),
+        handled(entry(modules, QStringLiteral("mnuModulesMessages"), QStringLiteral("&Messages")),
+                &frmMain::mnuModulesMessages_Click),
         // Settings
-        opens(guard(entry(settings, QStringLiteral("mnuSettingsComp"), QStringLiteral("&Practice Preferences")),
-                    usersThenWindows),
-              QStringLiteral("frmCompanyPrefs"), K::Modal),
+        opens(
+            guard(entry(settings, QStringLiteral("mnuSettingsComp"), QStringLiteral("&Practice Preferences")),
+                  usersThenWindows),
+            QStringLiteral("frmCompanyPrefs"), K::Modal),
         separator(settings),
-        opens(entry(settings, QStringLiteral("mnuSetttingsVat"), QStringLiteral("&Vat Rates")), QStringLiteral("frmVatRates"), K::Child),
-        opens(entry(settings, QStringLiteral("mnuSettingsInterest"), QStringLiteral("&Interest Rates")), QStringLiteral("frmIntBands"),
-              K::Child),
+        opens(entry(settings, QStringLiteral("mnuSetttingsVat"), QStringLiteral("&Vat Rates")),
+              QStringLiteral("frmVatRates"), K::Child),
+        opens(entry(settings, QStringLiteral("mnuSettingsInterest"), QStringLiteral("&Interest Rates")),
+              QStringLiteral("frmIntBands"), K::Child),
         separator(settings),
         submenu(settings, codes, QStringLiteral("&Reference Codes")),
-        opens(entry(codes, QStringLiteral("mnuSettingsFee"), QStringLiteral("&Fee Earners")), QStringLiteral("frmFeeEarner"), K::Child),
-        opens(entry(codes, QStringLiteral("mnuSettingsMat"), QStringLiteral("&Matter Codes")), frmCodes, K::New, nullptr,
+        opens(entry(codes, QStringLiteral("mnuSettingsFee"), QStringLiteral("&Fee Earners")),
+              QStringLiteral("frmFeeEarner"), K::Child),
+        opens(entry(codes, QStringLiteral("mnuSettingsMat"), QStringLiteral("&Matter Codes")), frmCodes,
+              K::New, nullptr,
               codesSetUp(QStringLiteral("MatterTypes"), QStringLiteral("Matter Type Codes"))),
-        opens(entry(codes, QStringLiteral("mnuSettingsCliType"), QStringLiteral("&Client Type Codes")), frmCodes, K::New, nullptr,
+        opens(entry(codes, QStringLiteral("mnuSettingsCliType"), QStringLiteral("&Client Type Codes")),
+              frmCodes, K::New, nullptr,
               codesSetUp(QStringLiteral("ClientTypes"), QStringLiteral("Client Type Codes"))),
-        opens(entry(codes, QStringLiteral("mnuSettingsLoc"), QStringLiteral("&Locality Codes")), frmCodes, K::New, nullptr,
-              codesSetUp(QStringLiteral("LocalityCodes"), QStringLiteral("Locality Codes"))),
-        opens(entry(codes, QStringLiteral("mnuSettingsGenRef"), QStringLiteral("&General Reference Codes")), frmCodes, K::New, nullptr,
+        opens(entry(codes, QStringLiteral("mnuSettingsLoc"), QStringLiteral("&Locality Codes")), frmCodes,
+              K::New, nullptr, codesSetUp(QStringLiteral("LocalityCodes"), QStringLiteral("Locality Codes"))),
+        opens(entry(codes, QStringLiteral("mnuSettingsGenRef"), QStringLiteral("&General Reference Codes")),
+              frmCodes, K::New, nullptr,
               codesSetUp(QStringLiteral("GeneralCodes"), QStringLiteral("General Reference Codes"))),
-        opens(entry(codes, QStringLiteral("mnuSettingsUTTypes"), QStringLiteral("&Undertaking Type Codes")), frmCodes, K::New, nullptr,
+        opens(entry(codes, QStringLiteral("mnuSettingsUTTypes"), QStringLiteral("&Undertaking Type Codes")),
+              frmCodes, K::New, nullptr,
               codesSetUp(QStringLiteral("UndertakingTypes"), QStringLiteral("Undertaking Type Codes"))),
-        opens(entry(codes, QStringLiteral("mnuSettingsDb"), QStringLiteral("&Database Codes")), frmCodes, K::New, nullptr,
-              codesSetUp(QStringLiteral("DBCodes"), QStringLiteral("Database Codes"))),
-        opens(entry(codes, QStringLiteral("mnuSettingsCType"), QStringLiteral("&Supplier Type Codes")), frmCodes, K::New, nullptr,
+        opens(entry(codes, QStringLiteral("mnuSettingsDb"), QStringLiteral("&Database Codes")), frmCodes,
+              K::New, nullptr, codesSetUp(QStringLiteral("DBCodes"), QStringLiteral("Database Codes"))),
+        opens(entry(codes, QStringLiteral("mnuSettingsCType"), QStringLiteral("&Supplier Type Codes")),
+              frmCodes, K::New, nullptr,
               codesSetUp(QStringLiteral("CreditorTypes"), QStringLiteral("Supplier Type Codes"), true)),
-        opens(entry(codes, QStringLiteral("mnuSettingsDept"), QStringLiteral("Depa&rtment Codes")), frmCodes, K::New, nullptr,
+        opens(entry(codes, QStringLiteral("mnuSettingsDept"), QStringLiteral("Depa&rtment Codes")), frmCodes,
+              K::New, nullptr,
               codesSetUp(QStringLiteral("DeptCodes"), QStringLiteral("Department Codes"), true)),
-        opens(entry(codes, QStringLiteral("mnuSettingsGrade"), QStringLiteral("G&rade Codes")), frmCodes, K::New, nullptr,
-              codesSetUp(QStringLiteral("GradeCodes"), QStringLiteral("Grade Codes"), true)),
+        opens(entry(codes, QStringLiteral("mnuSettingsGrade"), QStringLiteral("G&rade Codes")), frmCodes,
+              K::New, nullptr, codesSetUp(QStringLiteral("GradeCodes"), QStringLiteral("Grade Codes"), true)),
         // The menu lets go of the window it showed, so every choice opens another.
-        opens(entry(codes, QStringLiteral("mnuSettingsPayees"), QStringLiteral("Cheque &Payee Names")), QStringLiteral("frmPayeeNames"),
-              K::New),
+        opens(entry(codes, QStringLiteral("mnuSettingsPayees"), QStringLiteral("Cheque &Payee Names")),
+              QStringLiteral("frmPayeeNames"), K::New),
         separator(settings),
-        opens(entry(settings, QStringLiteral("mnuSettingsTime"), QStringLiteral("&Time Entry")), QStringLiteral("frmTimeSettings"),
-              K::Modal),
+        opens(entry(settings, QStringLiteral("mnuSettingsTime"), QStringLiteral("&Time Entry")),
+              QStringLiteral("frmTimeSettings"), K::Modal),
         separator(settings),
-        opens(entry(settings, QStringLiteral("mnuSettingsUsers"), QStringLiteral("&User Names")), QStringLiteral("frmUsers"),
-              K::Child),
-        opens(entry(settings, QStringLiteral("mnuSettingsPass"), QStringLiteral("&Change Password")), QStringLiteral("frmPassword"),
-              K::Modal),
+        opens(entry(settings, QStringLiteral("mnuSettingsUsers"), QStringLiteral("&User Names")),
+              QStringLiteral("frmUsers"), K::Child),
+        opens(entry(settings, QStringLiteral("mnuSettingsPass"), QStringLiteral("&Change Password")),
+              QStringLiteral("frmPassword"), K::Modal),
         // Tools
         submenu(tools, period, QStringLiteral("&Periodic Routines")),
-        routine(entry(period, QStringLiteral("mnuToolsMonthEnd"), QStringLiteral("&Month End")), QStringLiteral("Run_Month_End")),
-        routine(entry(period, QStringLiteral("mnuToolsYearEnd"), QStringLiteral("&Year End")), QStringLiteral("Run_Year_End")),
+        routine(entry(period, QStringLiteral("mnuToolsMonthEnd"), QStringLiteral("&Month End")),
+                QStringLiteral("Run_Month_End")),
+        routine(entry(period, QStringLiteral("mnuToolsYearEnd"), QStringLiteral("&Year End")),
+                QStringLiteral("Run_Year_End")),
         separator(tools),
-        opens(entry(tools, QStringLiteral("mnuClientSearch"), QStringLiteral("Client &Search")), QStringLiteral("frmClientSearch"),
-              K::Placed, &common::ClientSearchPlace),
-        opens(entry(tools, QStringLiteral("mnuMatterSearch"), QStringLiteral("&Matter Search")), QStringLiteral("frmMatterSearch"),
-              K::Placed, &common::MatterSearchPlace),
-        opens(entry(tools, QStringLiteral("mnuToolsTrans"), QStringLiteral("&Transaction Numbers")), QStringLiteral("frmTransNums"),
-              K::Child),
+        opens(entry(tools, QStringLiteral("mnuClientSearch"), QStringLiteral("Client &Search")),
+              QStringLiteral("frmClientSearch"), K::Placed, &common::ClientSearchPlace),
+        opens(entry(tools, QStringLiteral("mnuMatterSearch"), QStringLiteral("&Matter Search")),
+              QStringLiteral("frmMatterSearch"), K::Placed, &common::MatterSearchPlace),
+        opens(entry(tools, QStringLiteral("mnuToolsTrans"), QStringLiteral("&Transaction Numbers")),
+              QStringLiteral("frmTransNums"), K::Child),
         separator(tools),
         opens(guard(entry(tools, QStringLiteral("mnuToolsEditTrans"), QStringLiteral("&Edit Transactions")),
                     usersThenWindows),
               QStringLiteral("frmEditTransaction"), K::Modal),
-        opens(entry(tools, QStringLiteral("mnuToolsCancelSP"), QStringLiteral("Cancel\\Refund &Supplier Payment")),
+        opens(entry(tools, QStringLiteral("mnuToolsCancelSP"),
+                    QStringLiteral("Cancel\\Refund &Supplier Payment")),
               QStringLiteral("frmCancelCreditorPayment"), K::Child),
-        opens(entry(tools, QStringLiteral("mnuToolsCancelPB"), QStringLiteral("&Cancel Paid Bills (No Outlays)")),
+        opens(entry(tools, QStringLiteral("mnuToolsCancelPB"),
+                    QStringLiteral("&Cancel Paid Bills (No Outlays)")),
               QStringLiteral("frmCancelPaidBill"), K::Child),
         opens(entry(tools, QStringLiteral("mnuCancelPP"), QStringLiteral("Cancel Payment to &Petty Cash")),
               QStringLiteral("frmCancelPettyCash"), K::Child),
         separator(tools),
         submenu(tools, invoice, QStringLiteral("&Invoice Production")),
-        opens(entry(invoice, QStringLiteral("mnuToolsInvoiceSetup"), QStringLiteral("Add/Edit/Print &Invoice")),
-              QStringLiteral("frmInvoiceSetup"), K::Child),
-        opens(entry(invoice, QStringLiteral("mnuToolsCreditSetup"), QStringLiteral("Add/Edit/Print &Credit Note")),
+        opens(
+            entry(invoice, QStringLiteral("mnuToolsInvoiceSetup"), QStringLiteral("Add/Edit/Print &Invoice")),
+            QStringLiteral("frmInvoiceSetup"), K::Child),
+        opens(entry(invoice, QStringLiteral("mnuToolsCreditSetup"),
+                    QStringLiteral("Add/Edit/Print &Credit Note")),
               QStringLiteral("frmCreditNoteSetup"), K::Child),
-        opens(entry(invoice, QStringLiteral("mnuToolsInvoiceExisting"), QStringLiteral("&Print Invoices/Credit Notes")),
+        opens(entry(invoice, QStringLiteral("mnuToolsInvoiceExisting"),
+                    QStringLiteral("&Print Invoices/Credit Notes")),
               QStringLiteral("frmInvoicePrinting"), K::Placed, &common::InvoicePrintingPlace),
-        opens(entry(invoice, QStringLiteral("mnuToolsInvoiceDefaults"), QStringLiteral("&Defaults")), QStringLiteral("frmInvoiceDefaults"),
-              K::Child),
+        opens(entry(invoice, QStringLiteral("mnuToolsInvoiceDefaults"), QStringLiteral("&Defaults")),
+              QStringLiteral("frmInvoiceDefaults"), K::Child),
         submenu(tools, request, QStringLiteral("Cheque &Requests")),
         opens(entry(request, QStringLiteral("mnuToolsChequeReqProcess"), QStringLiteral("&Process Requests")),
               QStringLiteral("frmRequestProcess"), K::Child),
         opens(entry(request, QStringLiteral("mnuToolsChequeReqPrint"), QStringLiteral("&Reports")),
               QStringLiteral("frmRequestReports"), K::Child),
-        opens(guard(entry(request, QStringLiteral("mnuToolsChequeReqDelete"), QStringLiteral("&Delete Requests")),
+        opens(guard(entry(request, QStringLiteral("mnuToolsChequeReqDelete"),
+                          QStringLiteral("&Delete Requests")),
                     MenuGuard::Windows),
               QStringLiteral("frmRequestDelete"), K::Modal),
-        opens(entry(tools, QStringLiteral("mnuToolsCheques"), QStringLiteral("Cheque &Printing")), QStringLiteral("frmChequePrinting"),
-              K::Placed, &common::ChequePrintingPlace),
+        opens(entry(tools, QStringLiteral("mnuToolsCheques"), QStringLiteral("Cheque &Printing")),
+              QStringLiteral("frmChequePrinting"), K::Placed, &common::ChequePrintingPlace),
         separator(tools),
         submenu(tools, browse, QStringLiteral("&Browse Print Output Folders")),
-        handled(entry(browse, QStringLiteral("mnuToolsBrowsePDF"), QStringLiteral("&PDF Folder")), &frmMain::mnuToolsBrowsePDF_Click),
-        handled(entry(browse, QStringLiteral("mnuToolsBrowseCSV"), QStringLiteral("&CSV Folder")), &frmMain::mnuToolsBrowseCSV_Click),
+        handled(entry(browse, QStringLiteral("mnuToolsBrowsePDF"), QStringLiteral("&PDF Folder")),
+                &frmMain::mnuToolsBrowsePDF_Click),
+        handled(entry(browse, QStringLiteral("mnuToolsBrowseCSV"), QStringLiteral("&CSV Folder")),
+                &frmMain::mnuToolsBrowseCSV_Click),
         separator(tools),
-        opens(entry(tools, QStringLiteral("mnuExportClientTrans"), QStringLiteral("E&xport Client Transactions")),
+        opens(entry(tools, QStringLiteral("mnuExportClientTrans"),
+                    QStringLiteral("E&xport Client Transactions")),
               QStringLiteral("frmExportMatterTrans"), K::Child),
-        opens(entry(tools, QStringLiteral("mnuCheckFields"), QStringLiteral("&Check Data Fields")), QStringLiteral("frmCheckFields"),
-              K::Modal),
+        opens(entry(tools, QStringLiteral("mnuCheckFields"), QStringLiteral("&Check Data Fields")),
+              QStringLiteral("frmCheckFields"), K::Modal),
         routine(entry(tools, QStringLiteral("mnuToolsCompact"), QStringLiteral("&Compact Data Files")),
                 QStringLiteral("Compact_Data_Files")),
-        opens(entry(tools, QStringLiteral("mnuToolsBalanceVer"), QStringLiteral("&Balance Verification")), QStringLiteral("frmBalanceVer"),
-              K::Modal),
-        opens(entry(tools, QStringLiteral("mnuSystemStats"), QStringLiteral("&System Stats.")), QStringLiteral("frmStats"), K::Modal),
+        opens(entry(tools, QStringLiteral("mnuToolsBalanceVer"), QStringLiteral("&Balance Verification")),
+              QStringLiteral("frmBalanceVer"), K::Modal),
+        opens(entry(tools, QStringLiteral("mnuSystemStats"), QStringLiteral("&System Stats.")),
+              QStringLiteral("frmStats"), K::Modal),
         // Window
-        handled(entry(window, QStringLiteral("mnuWindowTile"), QStringLiteral("&Tile")), &frmMain::mnuWindowTile_Click),
-        handled(entry(window, QStringLiteral("mnuWindowCascade"), QStringLiteral("&Cascade")), &frmMain::mnuWindowCascade_Click),
-        handled(entry(window, QStringLiteral("mnuWindowArrange"), QStringLiteral("&Arrange Icons")), &frmMain::mnuWindowArrange_Click),
-        handled(entry(window, QStringLiteral("mnuWindowMini"), QStringLiteral("&Minimize All")), &frmMain::mnuWindowMini_Click),
-        handled(entry(window, QStringLiteral("mnuWindowClose"), QStringLiteral("C&lose All")), &frmMain::mnuWindowClose_Click),
+        handled(entry(window, QStringLiteral("mnuWindowTile"), QStringLiteral("&Tile")),
+                &frmMain::mnuWindowTile_Click),
+        handled(entry(window, QStringLiteral("mnuWindowCascade"), QStringLiteral("&Cascade")),
+                &frmMain::mnuWindowCascade_Click),
+        handled(entry(window, QStringLiteral("mnuWindowArrange"), QStringLiteral("&Arrange Icons")),
+                &frmMain::mnuWindowArrange_Click),
+        handled(entry(window, QStringLiteral("mnuWindowMini"), QStringLiteral("&Minimize All")),
+                &frmMain::mnuWindowMini_Click),
+        handled(entry(window, QStringLiteral("mnuWindowClose"), QStringLiteral("C&lose All")),
+                &frmMain::mnuWindowClose_Click),
         // Help
-        handled(entry(help, QStringLiteral("mnuHelpIndex"), QStringLiteral("OnLine &Manual")), &frmMain::mnuHelpIndex_Click),
-        handled(entry(help, QStringLiteral("mnuHelpSupport"), QStringLiteral("Technical &Support")), &frmMain::mnuHelpSupport_Click),
-        handled(entry(help, QStringLiteral("mnuHelpFAQ"), QStringLiteral("&FAQs")), &frmMain::mnuHelpFAQ_Click),
+        handled(entry(help, QStringLiteral("mnuHelpIndex"), QStringLiteral("OnLine &Manual")),
+                &frmMain::mnuHelpIndex_Click),
+        handled(entry(help, QStringLiteral("mnuHelpSupport"), QStringLiteral("Technical &Support")),
+                &frmMain::mnuHelpSupport_Click),
+        handled(entry(help, QStringLiteral("mnuHelpFAQ"), QStringLiteral("&FAQs")),
+                &frmMain::mnuHelpFAQ_Click),
         separator(help),
         handled(entry(help, QStringLiteral("mnuRemoteSupport"), QStringLiteral("&Get Remote Support ID")),
                 &frmMain::mnuRemoteSupport_Click),
         separator(help),
-        opens(guard(entry(help, QStringLiteral("mnuUpdates"), QStringLiteral("Check for &Updates")), MenuGuard::Windows),
+        opens(guard(entry(help, QStringLiteral("mnuUpdates"), QStringLiteral("Check for &Updates")),
+                    MenuGuard::Windows),
               QStringLiteral("frmUpdater"), K::Modal),
         handled(entry(help, QStringLiteral("mnuHelpWeb"), web.makerSite), &frmMain::mnuHelpWeb_Click),
-        handled(entry(help, QStringLiteral("mnuCaseManagement"), web.caseManagementName), &frmMain::mnuCaseManagement_Click),
+        handled(entry(help, QStringLiteral("mnuCaseManagement"), web.caseManagementName),
+                &frmMain::mnuCaseManagement_Click),
         separator(help),
-        opens(entry(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About")), QStringLiteral("frmAbout"), K::Modal),
+        opens(entry(help, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About")),
+              QStringLiteral("frmAbout"), K::Modal),
     };
     return rows;
 }
@@ -542,7 +598,8 @@ void frmMain::buildMenus()
         m_menus.insert(top.control, menu);
         m_actions.insert(top.control, menu->menuAction());
         const QString control = top.control;
-        connect(menu, &QMenu::aboutToShow, this, [this, control] { guarded(this, [&] { openTopMenu(control); }); });
+        connect(menu, &QMenu::aboutToShow, this,
+                [this, control] { guarded(this, [&] { openTopMenu(control); }); });
     }
     const std::vector<MenuRow> &rows = menuRows();
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -592,7 +649,8 @@ void frmMain::openTopMenu(const QString &control)
         menuEntry(QStringLiteral("mnuToolsCheques"))->setEnabled(common::ChequePrintingOn);
     if (control == QStringLiteral("mnuWindow"))
         fillWindowList();
-    if (common::DataConnection.isOpen() && common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
+    if (common::DataConnection.isOpen() &&
+        common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
         common::Quit_Program();
 }
 
@@ -616,7 +674,8 @@ void frmMain::runMenuRow(const MenuRow &row)
     if (row.guard == MenuGuard::Windows || row.guard == MenuGuard::UsersThenWindows)
         if (common::Check_No_Other_Windows(true, 1))
             return;
-    const QString what = withoutAccessKey(menuEntry(row.control) ? menuEntry(row.control)->text() : row.caption);
+    const QString what =
+        withoutAccessKey(menuEntry(row.control) ? menuEntry(row.control)->text() : row.caption);
     if (row.handler)
         (this->*row.handler)();
     else if (!row.routine.isEmpty())
@@ -670,12 +729,15 @@ bool frmMain::Form_Load()
     common::ToolbarLeft = false;
     menuEntry(QStringLiteral("mnuViewAriel"))->setChecked(true);
 
-    menuEntry(QStringLiteral("mnuSettingsFee"))->setText(QStringLiteral("&") + FeeEarnerTerm + QStringLiteral("s"));
-    menuEntry(QStringLiteral("mnuSettingsMat"))->setText(QStringLiteral("&") + MatterTypeTerm + QStringLiteral("s"));
+    menuEntry(QStringLiteral("mnuSettingsFee"))
+        ->setText(QStringLiteral("&") + FeeEarnerTerm + QStringLiteral("s"));
+    menuEntry(QStringLiteral("mnuSettingsMat"))
+        ->setText(QStringLiteral("&") + MatterTypeTerm + QStringLiteral("s"));
     menuEntry(QStringLiteral("mnuMatterSearch"))->setText(MatterTerm + QStringLiteral(" Search"));
 
     const QString clientsTip = QStringLiteral("Clients/") + MatterTerm + QStringLiteral(" details");
-    const QString archiveTip = QStringLiteral("Archived clients/") + MatterTerm.toLower() + QStringLiteral("s");
+    const QString archiveTip =
+        QStringLiteral("Archived clients/") + MatterTerm.toLower() + QStringLiteral("s");
     module(Clients).top->setToolTip(clientsTip);
     module(Clients).left->setToolTip(clientsTip);
     module(Archive).top->setToolTip(archiveTip);
@@ -832,12 +894,30 @@ void frmMain::setModuleEnabled(int number, bool enabled)
     m.menu->setEnabled(enabled);
 }
 
-void frmMain::mnuModulesClients_Click() { moduleTopClick(Clients); }
-void frmMain::mnuModulesCreditors_Click() { moduleTopClick(Suppliers); }
-void frmMain::mnuModulesNominal_Click() { moduleTopClick(Nominal); }
-void frmMain::mnuModulesTime_Click() { moduleTopClick(Time); }
-void frmMain::mnuModulesArchive_Click() { moduleTopClick(Archive); }
-void frmMain::mnuModulesMessages_Click() { moduleTopClick(Messages); }
+void frmMain::mnuModulesClients_Click()
+{
+    moduleTopClick(Clients);
+}
+void frmMain::mnuModulesCreditors_Click()
+{
+    moduleTopClick(Suppliers);
+}
+void frmMain::mnuModulesNominal_Click()
+{
+    moduleTopClick(Nominal);
+}
+void frmMain::mnuModulesTime_Click()
+{
+    moduleTopClick(Time);
+}
+void frmMain::mnuModulesArchive_Click()
+{
+    moduleTopClick(Archive);
+}
+void frmMain::mnuModulesMessages_Click()
+{
+    moduleTopClick(Messages);
+}
 
 // ---- Rights ---------------------------------------------------------------------------------------------
 
@@ -861,9 +941,10 @@ void frmMain::Set_Manager_Menus()
 
 void frmMain::Set_Current_Year_Caption()
 {
-    setWindowTitle(QStringLiteral("Tolvane Law. (") + common::VersionText + QStringLiteral(")       Accounting Period: ") +
-                   QString::number(common::Get_Current_Period()) + QStringLiteral("   ") + common::Get_Period_Caption() +
-                   QStringLiteral(".      ") + common::PracticeName);
+    setWindowTitle(QStringLiteral("Tolvane Law. (") + common::VersionText +
+                   QStringLiteral(")       Accounting Period: ") +
+                   QString::number(common::Get_Current_Period()) + QStringLiteral("   ") +
+                   common::Get_Period_Caption() + QStringLiteral(".      ") + common::PracticeName);
 }
 
 // ---- Task list ------------------------------------------------------------------------------------------
@@ -978,7 +1059,8 @@ QString Get_First_Archive_Client()
 {
     platform::db::Connection archive;
     archive.open(common::DataPath + datafiles::kArchiveFile);
-    const platform::db::Recordset rs = archive.query(QStringLiteral("SELECT Reference FROM ArchiveClients LIMIT 1"));
+    const platform::db::Recordset rs =
+        archive.query(QStringLiteral("SELECT Reference FROM ArchiveClients LIMIT 1"));
     return rs.eof() ? QString() : rs.text(QStringLiteral("Reference"));
 }
 
@@ -1144,9 +1226,18 @@ void frmMain::chooseFont(int index)
     applyMainFont();
 }
 
-void frmMain::mnuViewAriel_Click() { chooseFont(0); }
-void frmMain::mnuViewSegoe_Click() { chooseFont(1); }
-void frmMain::mnuViewSans_Click() { chooseFont(2); }
+void frmMain::mnuViewAriel_Click()
+{
+    chooseFont(0);
+}
+void frmMain::mnuViewSegoe_Click()
+{
+    chooseFont(1);
+}
+void frmMain::mnuViewSans_Click()
+{
+    chooseFont(2);
+}
 
 void frmMain::mnuUseDefaultPrinter_Click()
 {
@@ -1172,24 +1263,26 @@ const std::array<EarlierYear, 4> &earlierYears()
 {
     static const std::array<EarlierYear, 4> years = {{
         {"mnuLastYear", datafiles::kLastYearFile, QStringLiteral(")   LAST YEAR'S ACCOUNTS"),
-         QStringLiteral("No data for last year's accounts."), QStringLiteral("No valid data for last year's accounts.")},
+         QStringLiteral("No data for last year's accounts."),
+         QStringLiteral("No valid data for last year's accounts.")},
         {"mnuYearBeforeLast", datafiles::kYearBeforeLastFile, QStringLiteral(")   LAST YEAR'S -1y ACCOUNTS"),
          QStringLiteral("No data for last year's -1y accounts."),
          QStringLiteral("No valid data for last year's -1y accounts.")},
-        {"mnuYearBeforeLast1", datafiles::kTwoYearsBeforeLastFile, QStringLiteral(")   LAST YEAR'S -2y ACCOUNTS"),
+        {"mnuYearBeforeLast1", datafiles::kTwoYearsBeforeLastFile,
+         QStringLiteral(")   LAST YEAR'S -2y ACCOUNTS"),
          QStringLiteral("No data for last year's -2y accounts."),
          QStringLiteral("No valid data for last year's -2y accounts.")},
-        {"mnuYearBeforeLast2", datafiles::kThreeYearsBeforeLastFile, QStringLiteral(")   LAST YEAR'S -3y ACCOUNTS"),
+        {"mnuYearBeforeLast2", datafiles::kThreeYearsBeforeLastFile,
+         QStringLiteral(")   LAST YEAR'S -3y ACCOUNTS"),
          QStringLiteral("No data for last year's -3y accounts."),
          QStringLiteral("No valid data for last year's -3y accounts.")},
     }};
     return years;
 }
 
-const char *const kRememberedEntries[] = {"mnuToolsCancelPB", "mnuToolsCancelSP", "mnuCancelPP",
-                                          "mnuToolsEditTrans", "mnuToolsPeriod",   "mnuFileBackup",
-                                          "mnuFileRestore",    "mnuToolsInvoice",  "mnuToolsChequeReq",
-                                          "mnuToolsCompact"};
+const char *const kRememberedEntries[] = {
+    "mnuToolsCancelPB", "mnuToolsCancelSP", "mnuCancelPP",     "mnuToolsEditTrans", "mnuToolsPeriod",
+    "mnuFileBackup",    "mnuFileRestore",   "mnuToolsInvoice", "mnuToolsChequeReq", "mnuToolsCompact"};
 
 } // namespace
 
@@ -1206,10 +1299,10 @@ void frmMain::Disable_For_Earlier_Year()
 {
     setModuleEnabled(Archive, false);
     setModuleEnabled(Messages, false);
-    for (const char *entryName : {"mnuModulesArchive", "mnuModulesMessages", "mnuToolsPeriod", "mnuSettings",
-                                  "mnuToolsEditTrans", "mnuToolsInvoice", "mnuToolsChequeReq", "mnuToolsCompact",
-                                  "mnuToolsCancelPB", "mnuToolsCancelSP", "mnuCancelPP", "mnuFileBackup",
-                                  "mnuFileRestore"})
+    for (const char *entryName :
+         {"mnuModulesArchive", "mnuModulesMessages", "mnuToolsPeriod", "mnuSettings", "mnuToolsEditTrans",
+          "mnuToolsInvoice", "mnuToolsChequeReq", "mnuToolsCompact", "mnuToolsCancelPB", "mnuToolsCancelSP",
+          "mnuCancelPP", "mnuFileBackup", "mnuFileRestore"})
         menuEntry(QString::fromLatin1(entryName))->setEnabled(false);
 }
 
@@ -1227,8 +1320,8 @@ void frmMain::openEarlierYear(int back)
         MsgBox(year.missing, MsgButtons::vbOKOnly, MsgIcon::vbExclamation);
         return;
     }
-    // The earlier year is opened beside the open file and put in its place only once it proves to hold a closed
-    // year: a placeholder, a damaged file or an open year leaves the program in the current year.
+    // The earlier year is opened beside the open file and put in its place only once it proves to hold a
+    // closed year: a placeholder, a damaged file or an open year leaves the program in the current year.
     platform::db::Connection earlier;
     int period = 0;
     try {
@@ -1291,11 +1384,26 @@ void frmMain::returnToCurrentYear()
         menuEntry(menu)->setEnabled(holds(menuNeeds(menu)));
 }
 
-void frmMain::mnuCurrentYear_Click() { returnToCurrentYear(); }
-void frmMain::mnuLastYear_Click() { openEarlierYear(1); }
-void frmMain::mnuYearBeforeLast_Click() { openEarlierYear(2); }
-void frmMain::mnuYearBeforeLast1_Click() { openEarlierYear(3); }
-void frmMain::mnuYearBeforeLast2_Click() { openEarlierYear(4); }
+void frmMain::mnuCurrentYear_Click()
+{
+    returnToCurrentYear();
+}
+void frmMain::mnuLastYear_Click()
+{
+    openEarlierYear(1);
+}
+void frmMain::mnuYearBeforeLast_Click()
+{
+    openEarlierYear(2);
+}
+void frmMain::mnuYearBeforeLast1_Click()
+{
+    openEarlierYear(3);
+}
+void frmMain::mnuYearBeforeLast2_Click()
+{
+    openEarlierYear(4);
+}
 
 // ---- File, Tools, Window and Help entries ---------------------------------------------------------------
 
@@ -1318,7 +1426,8 @@ void frmMain::mnuFileRestore_Click()
     }
     common::Set_Manager_Process(common::ManagerProcess::BackupOrRestore);
     if (MsgBox(QStringLiteral("Restoring will overwrite your current data. Do you want to continue?"),
-               MsgButtons::vbYesNo, MsgIcon::vbCritical, QStringLiteral("Warning")) == platform::ui::MsgResult::vbYes)
+               MsgButtons::vbYesNo, MsgIcon::vbCritical,
+               QStringLiteral("Warning")) == platform::ui::MsgResult::vbYes)
         openWindow(QStringLiteral("frmRestoreData"), OpenKind::Modal);
     // A completed restore has ended the program and closed the connection.
     if (common::DataConnection.isOpen())
@@ -1334,18 +1443,17 @@ namespace {
 
 void browseOutputFolder(const QString &kind)
 {
-    const QString folder = platform::files::joinPath(platform::files::joinPath(platform::os::outputRoot(), kind),
-                                                     common::CurrentUser);
+    const QString folder = platform::files::joinPath(
+        platform::files::joinPath(platform::os::outputRoot(), kind), common::CurrentUser);
     if (!platform::desktop::openFolder(folder))
-        MsgBox(QStringLiteral("Unable to open the folder ") + folder + QStringLiteral("."), MsgButtons::vbOKOnly,
-               MsgIcon::vbExclamation);
+        MsgBox(QStringLiteral("Unable to open the folder ") + folder + QStringLiteral("."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation);
 }
 
 void openHelpDocument(const QString &name)
 {
-    const QString path = platform::files::joinPath(platform::files::joinPath(platform::os::programFolder(),
-                                                                             QStringLiteral("help")),
-                                                   name);
+    const QString path = platform::files::joinPath(
+        platform::files::joinPath(platform::os::programFolder(), QStringLiteral("help")), name);
     if (!platform::files::fileExists(path) || !platform::desktop::openDocument(path))
         MsgBox(QStringLiteral("Unable to launch PDF viewer."), MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
                QStringLiteral("Tolvane Law"));
@@ -1353,18 +1461,48 @@ void openHelpDocument(const QString &name)
 
 } // namespace
 
-void frmMain::mnuToolsBrowsePDF_Click() { browseOutputFolder(QStringLiteral("PDFs")); }
-void frmMain::mnuToolsBrowseCSV_Click() { browseOutputFolder(QStringLiteral("CSVs")); }
+void frmMain::mnuToolsBrowsePDF_Click()
+{
+    browseOutputFolder(QStringLiteral("PDFs"));
+}
+void frmMain::mnuToolsBrowseCSV_Click()
+{
+    browseOutputFolder(QStringLiteral("CSVs"));
+}
 
-void frmMain::mnuWindowTile_Click() { tile(); }
-void frmMain::mnuWindowCascade_Click() { cascade(); }
-void frmMain::mnuWindowArrange_Click() { arrangeIcons(); }
-void frmMain::mnuWindowMini_Click() { minimizeAll(); }
-void frmMain::mnuWindowClose_Click() { Forms::closeAll(); }
+void frmMain::mnuWindowTile_Click()
+{
+    tile();
+}
+void frmMain::mnuWindowCascade_Click()
+{
+    cascade();
+}
+void frmMain::mnuWindowArrange_Click()
+{
+    arrangeIcons();
+}
+void frmMain::mnuWindowMini_Click()
+{
+    minimizeAll();
+}
+void frmMain::mnuWindowClose_Click()
+{
+    Forms::closeAll();
+}
 
-void frmMain::mnuHelpIndex_Click() { openHelpDocument(QStringLiteral("TolvaneManual.pdf")); }
-void frmMain::mnuHelpSupport_Click() { openHelpDocument(QStringLiteral("Support.pdf")); }
-void frmMain::mnuHelpFAQ_Click() { openHelpDocument(QStringLiteral("FAQ.pdf")); }
+void frmMain::mnuHelpIndex_Click()
+{
+    openHelpDocument(QStringLiteral("TolvaneManual.pdf"));
+}
+void frmMain::mnuHelpSupport_Click()
+{
+    openHelpDocument(QStringLiteral("Support.pdf"));
+}
+void frmMain::mnuHelpFAQ_Click()
+{
+    openHelpDocument(QStringLiteral("FAQ.pdf"));
+}
 
 void frmMain::mnuRemoteSupport_Click()
 {
@@ -1377,8 +1515,14 @@ void frmMain::mnuRemoteSupport_Click()
     widgets::Open_Web_Page(help.remoteSupportPage + QStringLiteral("?eid=") + help.remoteSupportId);
 }
 
-void frmMain::mnuHelpWeb_Click() { widgets::Open_Web_Page(helpSettings().makerSite); }
-void frmMain::mnuCaseManagement_Click() { widgets::Open_Web_Page(helpSettings().caseManagementPage); }
+void frmMain::mnuHelpWeb_Click()
+{
+    widgets::Open_Web_Page(helpSettings().makerSite);
+}
+void frmMain::mnuCaseManagement_Click()
+{
+    widgets::Open_Web_Page(helpSettings().caseManagementPage);
+}
 
 // ---- Exit -----------------------------------------------------------------------------------------------
 

@@ -70,7 +70,8 @@ bool frmMessageDelete::Form_Load()
 {
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     const bool inbox = WhichBox == InBox;
-    setWindowTitle(inbox ? QStringLiteral("Delete Inbox Messages") : QStringLiteral("Delete Outbox Messages"));
+    setWindowTitle(inbox ? QStringLiteral("Delete Inbox Messages")
+                         : QStringLiteral("Delete Outbox Messages"));
     Label1->setText(inbox ? QStringLiteral("Delete messages received before")
                           : QStringLiteral("Delete messages sent before"));
     txtDate->setText(rt::CStr(platform::os::today().addDays(-28)));

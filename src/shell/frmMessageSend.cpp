@@ -85,7 +85,8 @@ frmMessageSend::frmMessageSend()
       cmdUserList(sendButton(QStringLiteral("..."), "cmdUserList", QStringLiteral("Select user"), this)),
       lblSubject(sendLabel(QStringLiteral("Subject"), "lblSubject", this)), txtSubject(new QLineEdit(this)),
       cmdMatterList(sendButton(QStringLiteral("..."), "cmdMatterList", QString(), this)),
-      lblMessage(sendLabel(QStringLiteral("Message"), "lblMessage", this)), txtMessage(new QPlainTextEdit(this)),
+      lblMessage(sendLabel(QStringLiteral("Message"), "lblMessage", this)),
+      txtMessage(new QPlainTextEdit(this)),
       cmdSend(sendButton(QStringLiteral("&Send"), "cmdSend", QStringLiteral("Send message"), this)),
       cmdCancel(sendButton(QStringLiteral("&Cancel"), "cmdCancel", QStringLiteral("Cancel message"), this))
 {
@@ -132,7 +133,8 @@ frmMessageSend::frmMessageSend()
 bool frmMessageSend::Form_Load()
 {
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    cmdMatterList->setToolTip(QStringLiteral("Select ") + MatterTerm.toLower() + QStringLiteral(" reference as subject"));
+    cmdMatterList->setToolTip(QStringLiteral("Select ") + MatterTerm.toLower() +
+                              QStringLiteral(" reference as subject"));
     if (!ReplyTo.isEmpty()) {
         txtUser->setText(ReplyTo);
         cmdUserList->setEnabled(false);

@@ -43,13 +43,15 @@ QTreeWidget *messageList(const QString &name, const QString &first, QWidget *par
 }
 
 // Fills one box from its rows, newest first; the count of unread rows (bold) comes back.
-int fillMessageList(QTreeWidget *list, platform::db::Recordset &rows, const QString &otherColumn, bool markUnread)
+int fillMessageList(QTreeWidget *list, platform::db::Recordset &rows, const QString &otherColumn,
+                    bool markUnread)
 {
     list->setVisible(false);
     list->clear();
     int unread = 0;
     if (rows.eof()) {
-        auto *none = new QTreeWidgetItem(list, {QString(), QStringLiteral("No Messages"), QStringLiteral(" ")});
+        auto *none =
+            new QTreeWidgetItem(list, {QString(), QStringLiteral("No Messages"), QStringLiteral(" ")});
         Q_UNUSED(none);
         list->setEnabled(false);
     } else {
@@ -170,7 +172,8 @@ void frmMessages::SSTab1_Click(int tab)
 void frmMessages::Get_Inbox_Entries()
 {
     platform::db::Recordset rows = common::DataConnection.query(
-        QStringLiteral("SELECT * FROM Messages WHERE ToUser = ? AND ReceiverDelete = ? ORDER BY MessDate DESC"),
+        QStringLiteral(
+            "SELECT * FROM Messages WHERE ToUser = ? AND ReceiverDelete = ? ORDER BY MessDate DESC"),
         {common::CurrentUser, false});
     const int listed = rows.recordCount();
     const int unread = fillMessageList(lsvInbox, rows, QStringLiteral("FromUser"), true);
@@ -182,7 +185,8 @@ void frmMessages::Get_Inbox_Entries()
 void frmMessages::Get_Outbox_Entries()
 {
     platform::db::Recordset rows = common::DataConnection.query(
-        QStringLiteral("SELECT * FROM Messages WHERE FromUser = ? AND SenderDelete = ? ORDER BY MessDate DESC"),
+        QStringLiteral(
+            "SELECT * FROM Messages WHERE FromUser = ? AND SenderDelete = ? ORDER BY MessDate DESC"),
         {common::CurrentUser, false});
     fillMessageList(lsvOutbox, rows, QStringLiteral("ToUser"), false);
 }

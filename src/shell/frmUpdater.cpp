@@ -85,9 +85,8 @@ void frmUpdater::checkOnce()
     {
         ui::Hourglass busy;
         checking = true;
-        check =
-            updater::checkForUpdate(site, platform::os::programFolder(),
-                                    common::Get_Windows_Version(), updater::runningVersionCode(), &stopCheck);
+        check = updater::checkForUpdate(site, platform::os::programFolder(), common::Get_Windows_Version(),
+                                        updater::runningVersionCode(), &stopCheck);
         checking = false;
     }
     if (check.end.kind == updater::RunEnd::Kind::Cancelled || stopCheck.requested()) {

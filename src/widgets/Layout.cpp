@@ -192,7 +192,7 @@ void Resize_Batch_Window(QWidget &window, int minWidth, int minHeight, int frame
         setWidth(&grid, frameWidth - 240);
         const int gridWidth = widthOf(&grid);
         setLastColumn(&grid,
-                    shareWidths(gridWidth, batchUnit(gridWidth), batchShares(), 7, 300, takenBy(&grid)));
+                      shareWidths(gridWidth, batchUnit(gridWidth), batchShares(), 7, 300, takenBy(&grid)));
         Fit_Columns(grid);
         setLeft(update, frameWidth - 3615);
         setLeft(abandon, frameWidth - 1815);

@@ -8,12 +8,12 @@
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
 
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTableView>
-#include <QEventLoop>
 
 namespace widgets {
 
@@ -59,7 +59,8 @@ PickChain pickChainOf(const QLineEdit &box)
     c.boxLeft = twipsFromPixelsX(&box, at.x());
     c.boxTop = twipsFromPixelsY(&box, at.y());
     c.boxHeight = twipsFromPixelsY(&box, box.height());
-    auto *sub = opener && opener->isMdiChild() ? qobject_cast<QMdiSubWindow *>(opener->parentWidget()) : nullptr;
+    auto *sub =
+        opener && opener->isMdiChild() ? qobject_cast<QMdiSubWindow *>(opener->parentWidget()) : nullptr;
     if (sub) {
         c.childOpener = true;
         const QWidget *main = sub->window();
@@ -77,11 +78,11 @@ PickChain pickChainOf(const QLineEdit &box)
 
 const QStringList &codeListTables()
 {
-    static const QStringList tables = {
-        QStringLiteral("ClientTypes"),  QStringLiteral("CreditorTypes"), QStringLiteral("DBCodes"),
-        QStringLiteral("DeptCodes"),    QStringLiteral("FeeEarners"),    QStringLiteral("GeneralCodes"),
-        QStringLiteral("GradeCodes"),   QStringLiteral("LocalityCodes"), QStringLiteral("MatterTypes"),
-        QStringLiteral("UndertakingTypes")};
+    static const QStringList tables = {QStringLiteral("ClientTypes"), QStringLiteral("CreditorTypes"),
+                                       QStringLiteral("DBCodes"),     QStringLiteral("DeptCodes"),
+                                       QStringLiteral("FeeEarners"),  QStringLiteral("GeneralCodes"),
+                                       QStringLiteral("GradeCodes"),  QStringLiteral("LocalityCodes"),
+                                       QStringLiteral("MatterTypes"), QStringLiteral("UndertakingTypes")};
     return tables;
 }
 

@@ -24,12 +24,12 @@ enum class PickAdjust { None, LessDialogBorder, Less80 };
 // The chain of positions from the screen down to the box, in twips.
 struct PickChain
 {
-    bool childOpener = false;  // a child window of the main window, else a window of its own
-    int mainLeft = 0;          // the main window's outer left and top (child openers only)
+    bool childOpener = false; // a child window of the main window, else a window of its own
+    int mainLeft = 0;         // the main window's outer left and top (child openers only)
     int mainTop = 0;
-    int openerLeft = 0;        // the opener's outer left and top: in the main window's area for a child,
-    int openerTop = 0;         // on the screen for a window of its own
-    int boxLeft = 0;           // the box within the opener's inner area, every frame that holds it added
+    int openerLeft = 0; // the opener's outer left and top: in the main window's area for a child,
+    int openerTop = 0;  // on the screen for a window of its own
+    int boxLeft = 0;    // the box within the opener's inner area, every frame that holds it added
     int boxTop = 0;
     int boxHeight = 0;
 };
@@ -55,9 +55,9 @@ public:
     {
         QString caption;
         QString field;
-        int width = 0; // twips
+        int width = 0;                                  // twips
         std::function<QString(const QVariant &)> shown; // empty: the stored text
-        bool amount = false;                              // money: right-aligned
+        bool amount = false;                            // money: right-aligned
     };
     PickListModel(const platform::db::Recordset &rows, QVector<Column> columns, QObject *parent);
 

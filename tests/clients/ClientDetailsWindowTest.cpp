@@ -8,10 +8,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -34,10 +34,14 @@ protected:
         DataConnectionFixture::SetUp();
         common::UserRights.CliUpdateRec = true;
         common::UserRights.CliViewRec = true;
-        DataConnection.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('FE1', 'Anne Partner')"));
-        DataConnection.execute(QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('CONV', 'Conveyancing')"));
-        DataConnection.execute(QStringLiteral("INSERT INTO DBCodes (Code, Description) VALUES ('A1', 'Alpha'), ('B2', 'Beta')"));
-        DataConnection.execute(QStringLiteral("INSERT INTO ClientTypes (Code, Description) VALUES ('PRV', 'Private')"));
+        DataConnection.execute(
+            QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('FE1', 'Anne Partner')"));
+        DataConnection.execute(
+            QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('CONV', 'Conveyancing')"));
+        DataConnection.execute(
+            QStringLiteral("INSERT INTO DBCodes (Code, Description) VALUES ('A1', 'Alpha'), ('B2', 'Beta')"));
+        DataConnection.execute(
+            QStringLiteral("INSERT INTO ClientTypes (Code, Description) VALUES ('PRV', 'Private')"));
         setPeriod(3);
         addClient(QStringLiteral("SMJ001"), QStringLiteral("John"), QStringLiteral("Smith"), 2);
         addMatter(QStringLiteral("SMJ001001"), QStringLiteral("House purchase"));
@@ -56,24 +60,30 @@ protected:
 
     void setPeriod(int period)
     {
-        if (DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"), {period}) == 0)
-            DataConnection.execute(QStringLiteral("INSERT INTO SystemSettings (CurrentPeriod) VALUES (?)"), {period});
+        if (DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"), {period}) ==
+            0)
+            DataConnection.execute(QStringLiteral("INSERT INTO SystemSettings (CurrentPeriod) VALUES (?)"),
+                                   {period});
     }
     void addClient(const QString &ref, const QString &first, const QString &last, int lastMatter)
     {
-        DataConnection.execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name, LastMatter, "
-                                              "ClientType, TimeStamp) VALUES (?, ?, ?, ?, 'PRV', '2026-06-01 09:00:00')"),
-                               {ref, first, last, lastMatter});
+        DataConnection.execute(
+            QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name, LastMatter, "
+                           "ClientType, TimeStamp) VALUES (?, ?, ?, ?, 'PRV', '2026-06-01 09:00:00')"),
+            {ref, first, last, lastMatter});
         for (int slot = 0; slot < 10; ++slot)
-            DataConnection.execute(QStringLiteral(R"(INSERT INTO ClientsDB (CliReference, "Number", DBCode) VALUES (?, ?, ?))"),
-                                   {ref, slot, slot == 0 ? QStringLiteral("A1") : QString()});
+            DataConnection.execute(
+                QStringLiteral(R"(INSERT INTO ClientsDB (CliReference, "Number", DBCode) VALUES (?, ?, ?))"),
+                {ref, slot, slot == 0 ? QStringLiteral("A1") : QString()});
     }
-    void addMatter(const QString &number, const QString &description, Currency office = {}, Currency client = {})
+    void addMatter(const QString &number, const QString &description, Currency office = {},
+                   Currency client = {})
     {
-        DataConnection.execute(QStringLiteral(R"(INSERT INTO Matter_Details ("Number", Reference, Description, Fee_Earner, )"
-                                              "Description_Code, Status, Office_Bal, Client_Bal, TimeStamp) "
-                                              "VALUES (?, ?, ?, 'FE1', 'CONV', 'O', ?, ?, '2026-06-01 09:00:00')"),
-                               {number, number.left(6), description, office, client});
+        DataConnection.execute(
+            QStringLiteral(R"(INSERT INTO Matter_Details ("Number", Reference, Description, Fee_Earner, )"
+                           "Description_Code, Status, Office_Bal, Client_Bal, TimeStamp) "
+                           "VALUES (?, ?, ?, 'FE1', 'CONV', 'O', ?, ?, '2026-06-01 09:00:00')"),
+            {number, number.left(6), description, office, client});
     }
     frmClientDetails *open(const QString &ref = QStringLiteral("SMJ001"))
     {
@@ -86,10 +96,7 @@ protected:
     {
         return DataConnection.scalar(sql, {key}).toString();
     }
-    int count(const QString &sql, const QString &key)
-    {
-        return DataConnection.scalar(sql, {key}).toInt();
-    }
+    int count(const QString &sql, const QString &key) { return DataConnection.scalar(sql, {key}).toInt(); }
     // The window closes; every question it asks is answered as given.
     void closeAnswering(std::initializer_list<MsgResult> answers)
     {
@@ -169,16 +176,22 @@ TEST_F(ClientDetailsWindowTest, AddingAClientMakesItsReferenceFromTheNames)
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Client Details: X#Y001  Yves X"));
     EXPECT_TRUE(w->SSTab1->isTabEnabled(6));
     EXPECT_FALSE(w->Client_Changed());
-    EXPECT_EQ(column(QStringLiteral("SELECT TakeOnDate FROM Client_Details WHERE Reference = ?"), QStringLiteral("X#Y001")),
+    EXPECT_EQ(column(QStringLiteral("SELECT TakeOnDate FROM Client_Details WHERE Reference = ?"),
+                     QStringLiteral("X#Y001")),
               QStringLiteral("2026-06-15"));
-    EXPECT_EQ(count(QStringLiteral("SELECT Will FROM Client_Details WHERE Reference = ?"), QStringLiteral("X#Y001")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ClientsDB WHERE CliReference = ?"), QStringLiteral("X#Y001")), 10);
+    EXPECT_EQ(count(QStringLiteral("SELECT Will FROM Client_Details WHERE Reference = ?"),
+                    QStringLiteral("X#Y001")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ClientsDB WHERE CliReference = ?"),
+                    QStringLiteral("X#Y001")),
+              10);
     closeAnswering({});
 }
 
 TEST_F(ClientDetailsWindowTest, AFullClientCounterStopsWithAMessageAndKeepsTheNewClient)
 {
-    DataConnection.execute(QStringLiteral(R"(INSERT INTO ClientRefs (Initials, "Number") VALUES ('SMJ', 999))"));
+    DataConnection.execute(
+        QStringLiteral(R"(INSERT INTO ClientRefs (Initials, "Number") VALUES ('SMJ', 999))"));
     frmClientDetails *w = open();
     click(w->cmdNewClient);
     w->txtFirstName->setText(QStringLiteral("Jane"));
@@ -188,8 +201,12 @@ TEST_F(ClientDetailsWindowTest, AFullClientCounterStopsWithAMessageAndKeepsTheNe
     EXPECT_EQ(messages().last().title, QStringLiteral("Warning !!!!!!"));
     EXPECT_TRUE(w->isAddingClient());
     EXPECT_EQ(w->txtLastName->text(), QStringLiteral("Smith"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Client_Details WHERE Last_Name = ?"), QStringLiteral("Smith")), 1);
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT "Number" FROM ClientRefs WHERE Initials = ?)"), QStringLiteral("SMJ")), 999);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Client_Details WHERE Last_Name = ?"),
+                    QStringLiteral("Smith")),
+              1);
+    EXPECT_EQ(
+        count(QStringLiteral(R"(SELECT "Number" FROM ClientRefs WHERE Initials = ?)"), QStringLiteral("SMJ")),
+        999);
 
     messages().answer(MsgResult::vbNo, QStringLiteral("This new client's details have not been saved."));
     EXPECT_FALSE(w->unload());
@@ -200,11 +217,13 @@ TEST_F(ClientDetailsWindowTest, EditsStayUnsavedAfterARefusedOrDeclinedSave)
 {
     frmClientDetails *w = open();
     // Another workstation saves the client meanwhile.
-    DataConnection.execute(QStringLiteral("UPDATE Client_Details SET TimeStamp = '2026-06-15 09:59:00' WHERE Reference = 'SMJ001'"));
+    DataConnection.execute(QStringLiteral(
+        "UPDATE Client_Details SET TimeStamp = '2026-06-15 09:59:00' WHERE Reference = 'SMJ001'"));
     w->txtFirstName->setText(QStringLiteral("Jonathan"));
     messages().answer(MsgResult::vbNo, QStringLiteral("This record has been update by another user."));
     click(w->cmdSave);
-    EXPECT_EQ(column(QStringLiteral("SELECT First_Name FROM Client_Details WHERE Reference = ?"), QStringLiteral("SMJ001")),
+    EXPECT_EQ(column(QStringLiteral("SELECT First_Name FROM Client_Details WHERE Reference = ?"),
+                     QStringLiteral("SMJ001")),
               QStringLiteral("John"));
     EXPECT_TRUE(w->Client_Changed()) << "a declined save must not lose the edits without a question";
 
@@ -217,13 +236,15 @@ TEST_F(ClientDetailsWindowTest, EditsStayUnsavedAfterARefusedOrDeclinedSave)
     w->txtLastName->setText(QStringLiteral("Smith"));
     messages().answer(MsgResult::vbYes, QStringLiteral("This record has been update by another user."));
     click(w->cmdSave);
-    EXPECT_EQ(column(QStringLiteral("SELECT First_Name FROM Client_Details WHERE Reference = ?"), QStringLiteral("SMJ001")),
+    EXPECT_EQ(column(QStringLiteral("SELECT First_Name FROM Client_Details WHERE Reference = ?"),
+                     QStringLiteral("SMJ001")),
               QStringLiteral("Jonathan"));
     EXPECT_FALSE(w->Client_Changed());
     // The stamp is now the one this window wrote: no question.
     w->txtMemo->setPlainText(QStringLiteral("Prefers letters"));
     click(w->cmdSave);
-    EXPECT_EQ(column(QStringLiteral("SELECT Memo FROM Client_Details WHERE Reference = ?"), QStringLiteral("SMJ001")),
+    EXPECT_EQ(column(QStringLiteral("SELECT Memo FROM Client_Details WHERE Reference = ?"),
+                     QStringLiteral("SMJ001")),
               QStringLiteral("Prefers letters"));
     closeAnswering({});
 }
@@ -231,12 +252,15 @@ TEST_F(ClientDetailsWindowTest, EditsStayUnsavedAfterARefusedOrDeclinedSave)
 TEST_F(ClientDetailsWindowTest, OldReferenceOfAnotherClientIsRefused)
 {
     addClient(QStringLiteral("ABC001"), QString(), QStringLiteral("Abc"), 0);
-    DataConnection.execute(QStringLiteral("UPDATE Client_Details SET OldRef = 'OLD1' WHERE Reference = 'ABC001'"));
+    DataConnection.execute(
+        QStringLiteral("UPDATE Client_Details SET OldRef = 'OLD1' WHERE Reference = 'ABC001'"));
     frmClientDetails *w = open();
     w->txtCliOldRef->setText(QStringLiteral("OLD1"));
     click(w->cmdSave);
     EXPECT_EQ(w->labInfo->text(), QStringLiteral("Old reference already in use"));
-    EXPECT_TRUE(column(QStringLiteral("SELECT OldRef FROM Client_Details WHERE Reference = ?"), QStringLiteral("SMJ001")).isEmpty());
+    EXPECT_TRUE(column(QStringLiteral("SELECT OldRef FROM Client_Details WHERE Reference = ?"),
+                       QStringLiteral("SMJ001"))
+                    .isEmpty());
     w->txtCliOldRef->clear();
     closeAnswering({});
 }
@@ -250,8 +274,9 @@ TEST_F(ClientDetailsWindowTest, NewMattersTakeTheClientsNextNumberUntil999)
     } cases[] = {{9, "010"}, {998, "999"}};
     frmClientDetails *w = open();
     for (const Case &c : cases) {
-        DataConnection.execute(QStringLiteral("UPDATE Client_Details SET LastMatter = ? WHERE Reference = 'SMJ001'"),
-                               {c.lastMatter});
+        DataConnection.execute(
+            QStringLiteral("UPDATE Client_Details SET LastMatter = ? WHERE Reference = 'SMJ001'"),
+            {c.lastMatter});
         w->SSTab1->setCurrentIndex(1);
         click(w->cmdNewMatter);
         EXPECT_TRUE(w->isAddingMatter());
@@ -274,12 +299,17 @@ TEST_F(ClientDetailsWindowTest, NewMattersTakeTheClientsNextNumberUntil999)
     click(w->cmdNewMatter);
     w->txtFeeEarner->setText(QStringLiteral("FE1"));
     w->txtDetailsCode->setText(QStringLiteral("CONV"));
-    messages().answer(MsgResult::vbOK, QStringLiteral("This matter would exceed the maximum matter number (999)"));
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("This matter would exceed the maximum matter number (999)"));
     click(w->cmdSaveMatter);
     EXPECT_TRUE(w->txtMatterRef->text().isEmpty());
     EXPECT_FALSE(w->isAddingMatter());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Reference = ?"), QStringLiteral("SMJ001")), 4);
-    EXPECT_EQ(count(QStringLiteral("SELECT LastMatter FROM Client_Details WHERE Reference = ?"), QStringLiteral("SMJ001")), 999);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Reference = ?"),
+                    QStringLiteral("SMJ001")),
+              4);
+    EXPECT_EQ(count(QStringLiteral("SELECT LastMatter FROM Client_Details WHERE Reference = ?"),
+                    QStringLiteral("SMJ001")),
+              999);
     closeAnswering({});
 }
 
@@ -294,31 +324,38 @@ TEST_F(ClientDetailsWindowTest, ANewMatterIsFiledUnderTheClientShownNotTheLaunch
     w->txtDetailsCode->setText(QStringLiteral("CONV"));
     click(w->cmdSaveMatter);
     EXPECT_EQ(w->shownMatter(), QStringLiteral("SMJ001003"));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Reference = ?"), QStringLiteral("ABC001")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Reference = ?"),
+                    QStringLiteral("ABC001")),
+              0);
     closeAnswering({});
 }
 
 TEST_F(ClientDetailsWindowTest, LeavingOpenIsRefusedWhileAnUndertakingIsUndischargedAndTheEditsStay)
 {
-    DataConnection.execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT) VALUES ('SMJ001001', '2026-01-01')"));
+    DataConnection.execute(
+        QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT) VALUES ('SMJ001001', '2026-01-01')"));
     frmClientDetails *w = open();
     w->SSTab1->setCurrentIndex(1);
     ASSERT_TRUE(w->cboStatus->isEnabled());
     w->cboStatus->setCurrentIndex(1);
     w->txtMatterDes->setText(QStringLiteral("Sale instead"));
-    messages().answer(MsgResult::vbOK, QStringLiteral("Cannot change the matter status from OPEN because :-"));
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("Cannot change the matter status from OPEN because :-"));
     click(w->cmdSaveMatter);
-    EXPECT_EQ(messages().last().text, QStringLiteral("Cannot change the matter status from OPEN because :-\n\r\n\r"
-                                                     "There are undischarged undertakings for this matter."));
+    EXPECT_EQ(messages().last().text,
+              QStringLiteral("Cannot change the matter status from OPEN because :-\n\r\n\r"
+                             "There are undischarged undertakings for this matter."));
     EXPECT_EQ(messages().last().title, QStringLiteral("Cannot save matter."));
-    EXPECT_EQ(column(QStringLiteral(R"(SELECT Status FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001001")),
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Status FROM Matter_Details WHERE "Number" = ?)"),
+                     QStringLiteral("SMJ001001")),
               QStringLiteral("O"));
     EXPECT_TRUE(w->Matter_Changed()) << "the refused edits are still unsaved";
     EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("Sale instead"));
 
     DataConnection.execute(QStringLiteral("UPDATE Undertakings SET DischargeDate = '2026-06-01'"));
     click(w->cmdSaveMatter);
-    EXPECT_EQ(column(QStringLiteral(R"(SELECT Status FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001001")),
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Status FROM Matter_Details WHERE "Number" = ?)"),
+                     QStringLiteral("SMJ001001")),
               QStringLiteral("C"));
     EXPECT_FALSE(w->Matter_Changed());
     closeAnswering({});
@@ -327,7 +364,8 @@ TEST_F(ClientDetailsWindowTest, LeavingOpenIsRefusedWhileAnUndertakingIsUndischa
 TEST_F(ClientDetailsWindowTest, StatusBoxIsLockedByBalancesAndForSystemMattersAndAsksAboutOutstandingBills)
 {
     addMatter(QStringLiteral("SMJ001003"), QStringLiteral("Owing"), Currency::fromRaw(100));
-    DataConnection.execute(QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber, Outstanding) VALUES ('SMJ001002', 1, 5000)"));
+    DataConnection.execute(QStringLiteral(
+        "INSERT INTO Bills (MatterRef, BillNumber, Outstanding) VALUES ('SMJ001002', 1, 5000)"));
     frmClientDetails *w = open();
     w->SSTab1->setCurrentIndex(1);
     w->txtMatterRef->setText(QStringLiteral("003"));
@@ -357,22 +395,31 @@ TEST_F(ClientDetailsWindowTest, StatusBoxIsLockedByBalancesAndForSystemMattersAn
 
 TEST_F(ClientDetailsWindowTest, DeletingMatters)
 {
-    DataConnection.execute(QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink) VALUES ('SMJ001001', 1, 1)"));
+    DataConnection.execute(
+        QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink) VALUES ('SMJ001001', 1, 1)"));
     frmClientDetails *w = open();
     w->SSTab1->setCurrentIndex(1);
     EXPECT_TRUE(w->cmdDeleteMatter->isEnabled()) << "time lines are found by the delete itself";
-    messages().answer(MsgResult::vbOK, QStringLiteral("Matter cannot be deleted as transactions have been passed on it."));
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("Matter cannot be deleted as transactions have been passed on it."));
     click(w->cmdDeleteMatter);
     EXPECT_EQ(messages().last().title, QStringLiteral("Delete Matter"));
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001001")), 1);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"),
+                    QStringLiteral("SMJ001001")),
+              1);
 
     w->txtMatterRef->setText(QStringLiteral("002"));
-    messages().answer(MsgResult::vbNo, QStringLiteral("You will not be able to re-use this reference : SMJ001002"));
+    messages().answer(MsgResult::vbNo,
+                      QStringLiteral("You will not be able to re-use this reference : SMJ001002"));
     click(w->cmdDeleteMatter);
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001002")), 1);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"),
+                    QStringLiteral("SMJ001002")),
+              1);
     messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to delete this matter?"));
     click(w->cmdDeleteMatter);
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001002")), 0);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"),
+                    QStringLiteral("SMJ001002")),
+              0);
     EXPECT_EQ(w->txtMatterRef->text(), QStringLiteral("001"));
     EXPECT_EQ(w->lsvMatterList->topLevelItemCount(), 1);
     closeAnswering({});
@@ -385,8 +432,12 @@ TEST_F(ClientDetailsWindowTest, DeletingAClient)
     ASSERT_TRUE(w->cmdDelete->isEnabled());
     messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to delete this client"));
     click(w->cmdDelete);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Client_Details WHERE Reference = ?"), QStringLiteral("ABC001")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ClientsDB WHERE CliReference = ?"), QStringLiteral("ABC001")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Client_Details WHERE Reference = ?"),
+                    QStringLiteral("ABC001")),
+              0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ClientsDB WHERE CliReference = ?"),
+                    QStringLiteral("ABC001")),
+              0);
     EXPECT_TRUE(w->txtCliRef->text().isEmpty());
     EXPECT_TRUE(w->txtLastName->text().isEmpty());
     EXPECT_FALSE(w->SSTab1->isTabEnabled(1));
@@ -396,9 +447,11 @@ TEST_F(ClientDetailsWindowTest, DeletingAClient)
 TEST_F(ClientDetailsWindowTest, MatterListShowsBalancesWithTheirSidesAndTotals)
 {
     DataConnection.execute(QStringLiteral("DELETE FROM Matter_Details"));
-    addMatter(QStringLiteral("SMJ001001"), QStringLiteral("A"), Currency::fromRaw(12345000), Currency::fromUnits(-5));
+    addMatter(QStringLiteral("SMJ001001"), QStringLiteral("A"), Currency::fromRaw(12345000),
+              Currency::fromUnits(-5));
     addMatter(QStringLiteral("SMJ001002"), QStringLiteral("B"), Currency::fromUnits(-20), Currency());
-    addMatter(QStringLiteral("SMJ001003"), QStringLiteral("C"), Currency::fromUnits(-1300), Currency::fromUnits(5));
+    addMatter(QStringLiteral("SMJ001003"), QStringLiteral("C"), Currency::fromUnits(-1300),
+              Currency::fromUnits(5));
     frmClientDetails *w = open();
     w->SSTab1->setCurrentIndex(1);
     QTreeWidget *list = w->lsvMatterList;
@@ -453,13 +506,16 @@ TEST_F(ClientDetailsWindowTest, CodesTabChecksDuplicatesSavesInOneGoAndAbandonRe
     w->txtDBCode[0]->setText(QString());
     click(w->cmdSaveCodes);
     EXPECT_EQ(w->SSTab1->currentIndex(), 0);
-    EXPECT_EQ(column(QStringLiteral(R"(SELECT DBCode FROM ClientsDB WHERE CliReference = ? AND "Number" = 3)"),
+    EXPECT_EQ(
+        column(QStringLiteral(R"(SELECT DBCode FROM ClientsDB WHERE CliReference = ? AND "Number" = 3)"),
+               QStringLiteral("SMJ001")),
+        QStringLiteral("B2"));
+    EXPECT_TRUE(
+        column(QStringLiteral(R"(SELECT DBCode FROM ClientsDB WHERE CliReference = ? AND "Number" = 0)"),
+               QStringLiteral("SMJ001"))
+            .isEmpty());
+    EXPECT_EQ(column(QStringLiteral("SELECT TimeStamp FROM Client_Details WHERE Reference = ?"),
                      QStringLiteral("SMJ001")),
-              QStringLiteral("B2"));
-    EXPECT_TRUE(column(QStringLiteral(R"(SELECT DBCode FROM ClientsDB WHERE CliReference = ? AND "Number" = 0)"),
-                       QStringLiteral("SMJ001"))
-                    .isEmpty());
-    EXPECT_EQ(column(QStringLiteral("SELECT TimeStamp FROM Client_Details WHERE Reference = ?"), QStringLiteral("SMJ001")),
               QStringLiteral("2026-06-01 09:00:00"));
     closeAnswering({});
 }
@@ -469,8 +525,10 @@ TEST_F(ClientDetailsWindowTest, ClosingAsksAboutTheMatterThenTheClient)
     frmClientDetails *w = open();
     w->txtMatterDes->setText(QStringLiteral("Changed"));
     w->txtFirstName->setText(QStringLiteral("Changed"));
-    messages().answer(MsgResult::vbNo, QStringLiteral("You have made changes to this Matter without saving."));
-    messages().answer(MsgResult::vbYes, QStringLiteral("You have made changes to this client without saving."));
+    messages().answer(MsgResult::vbNo,
+                      QStringLiteral("You have made changes to this Matter without saving."));
+    messages().answer(MsgResult::vbYes,
+                      QStringLiteral("You have made changes to this client without saving."));
     EXPECT_FALSE(w->unload());
     EXPECT_EQ(messages().last().title, QStringLiteral("Warning!"));
     closeAnswering({MsgResult::vbYes, MsgResult::vbYes});
@@ -491,8 +549,8 @@ TEST_F(ClientDetailsWindowTest, WithoutTheUpdateRightOrPastTheYearsEndNothingCan
         frmClientDetails *w = open();
         for (QWidget *b : {static_cast<QWidget *>(w->cmdSave), static_cast<QWidget *>(w->cmdDelete),
                            static_cast<QWidget *>(w->cmdNewClient), static_cast<QWidget *>(w->cmdSaveMatter),
-                           static_cast<QWidget *>(w->cmdDeleteMatter), static_cast<QWidget *>(w->cmdNewMatter),
-                           static_cast<QWidget *>(w->cmdSaveCodes)})
+                           static_cast<QWidget *>(w->cmdDeleteMatter),
+                           static_cast<QWidget *>(w->cmdNewMatter), static_cast<QWidget *>(w->cmdSaveCodes)})
             EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString() << " period " << c.period;
         EXPECT_FALSE(w->cmdAbandon->isHidden());
         EXPECT_EQ(!w->cmdAbanCodes->isHidden(), c.abandonCodesShown);
@@ -536,8 +594,10 @@ TEST_F(ClientDetailsWindowTest, DiaryAndLimitationDatesAreColouredByHowNearTheyA
     frmClientDetails *w = open();
     w->SSTab1->setCurrentIndex(1);
     for (const Case &c : cases) {
-        DataConnection.execute(QStringLiteral(R"(UPDATE Matter_Details SET Diary_Date = ?, Limitation_Date = ? WHERE "Number" = 'SMJ001002')"),
-                               {QDate(2026, 6, 15).addDays(c.days), QDate(2026, 6, 15).addDays(c.days)});
+        DataConnection.execute(
+            QStringLiteral(
+                R"(UPDATE Matter_Details SET Diary_Date = ?, Limitation_Date = ? WHERE "Number" = 'SMJ001002')"),
+            {QDate(2026, 6, 15).addDays(c.days), QDate(2026, 6, 15).addDays(c.days)});
         w->txtMatterRef->setText(QStringLiteral("001"));
         w->txtMatterRef->setText(QStringLiteral("002"));
         for (QLineEdit *box : {w->txtDiary, w->txtLimitation}) {
@@ -547,7 +607,8 @@ TEST_F(ClientDetailsWindowTest, DiaryAndLimitationDatesAreColouredByHowNearTheyA
                 EXPECT_TRUE(box->styleSheet().isEmpty()) << c.days;
         }
     }
-    DataConnection.execute(QStringLiteral(R"(UPDATE Matter_Details SET Diary_Date = NULL WHERE "Number" = 'SMJ001002')"));
+    DataConnection.execute(
+        QStringLiteral(R"(UPDATE Matter_Details SET Diary_Date = NULL WHERE "Number" = 'SMJ001002')"));
     w->txtMatterRef->setText(QStringLiteral("001"));
     w->txtMatterRef->setText(QStringLiteral("002"));
     EXPECT_TRUE(w->txtDiary->text().isEmpty());
@@ -560,19 +621,24 @@ TEST_F(ClientDetailsWindowTest, AbandoningAMatter)
     frmClientDetails *w = open();
     w->SSTab1->setCurrentIndex(1);
     w->txtMatterDes->setText(QStringLiteral("Edited"));
-    messages().answer(MsgResult::vbNo, QStringLiteral("You have made changes to this matter without saving."));
+    messages().answer(MsgResult::vbNo,
+                      QStringLiteral("You have made changes to this matter without saving."));
     click(w->cmdAbanMatter);
     EXPECT_EQ(w->SSTab1->currentIndex(), 1);
     EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("Edited"));
-    messages().answer(MsgResult::vbYes, QStringLiteral("You have made changes to this matter without saving."));
+    messages().answer(MsgResult::vbYes,
+                      QStringLiteral("You have made changes to this matter without saving."));
     click(w->cmdAbanMatter);
     EXPECT_EQ(w->SSTab1->currentIndex(), 0);
-    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("House purchase")) << "the stored matter is shown again";
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("House purchase"))
+        << "the stored matter is shown again";
     EXPECT_FALSE(w->Matter_Changed());
 
     w->SSTab1->setCurrentIndex(1);
     click(w->cmdNewMatter);
-    messages().answer(MsgResult::vbYes, QStringLiteral("This new Matter has not been saved. Are you sure you want to abandon?"));
+    messages().answer(
+        MsgResult::vbYes,
+        QStringLiteral("This new Matter has not been saved. Are you sure you want to abandon?"));
     click(w->cmdAbanMatter);
     EXPECT_FALSE(w->isAddingMatter());
     EXPECT_EQ(w->SSTab1->currentIndex(), 0);
@@ -585,20 +651,24 @@ TEST_F(ClientDetailsWindowTest, AMatterSavedElsewhereAsksBeforeItIsOverwritten)
 {
     frmClientDetails *w = open();
     w->SSTab1->setCurrentIndex(1);
-    DataConnection.execute(QStringLiteral(R"(UPDATE Matter_Details SET TimeStamp = '2026-06-15 09:30:00' WHERE "Number" = 'SMJ001001')"));
+    DataConnection.execute(QStringLiteral(
+        R"(UPDATE Matter_Details SET TimeStamp = '2026-06-15 09:30:00' WHERE "Number" = 'SMJ001001')"));
     w->txtMatterDes->setText(QStringLiteral("Mine"));
     messages().answer(MsgResult::vbNo, QStringLiteral("This record has been update by another user."));
     click(w->cmdSaveMatter);
-    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001001")),
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE "Number" = ?)"),
+                     QStringLiteral("SMJ001001")),
               QStringLiteral("House purchase"));
     EXPECT_TRUE(w->Matter_Changed());
     messages().answer(MsgResult::vbYes, QStringLiteral("This record has been update by another user."));
     click(w->cmdSaveMatter);
-    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("SMJ001001")),
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE "Number" = ?)"),
+                     QStringLiteral("SMJ001001")),
               QStringLiteral("Mine"));
 
     w->txtFeeEarner->clear();
-    messages().answer(MsgResult::vbOK, QStringLiteral("You must enter a Fee Earner code and a Matter Type code"));
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("You must enter a Fee Earner code and a Matter Type code"));
     click(w->cmdSaveMatter);
     EXPECT_TRUE(w->Matter_Changed());
     w->txtFeeEarner->setText(QStringLiteral("FE1"));

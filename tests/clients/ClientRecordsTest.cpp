@@ -22,14 +22,24 @@ struct LetterCase
 TEST(ClientLetterPartTest, TakesLettersAtoZOfTheNamesAndFillsWithHashes)
 {
     const LetterCase cases[] = {
-        {"Smith", "John", "SMJ"},         {"Smith", "", "SMI"},         {"O'Brien-Kelly", "Anne", "OBA"},
-        {"Li", "", "LI#"},                {"Li", "Ann", "LIA"},         {"X", "Yves", "X#Y"},
-        {"Müller", "Hans", "MLH"},        {"123 Ltd", "", "LTD"},       {"123", "456", "###"},
-        {"Smith", "2nd Anne", "SMN"},     {"smith", "john", "SMJ"},     {"Jo", "42", "JO#"},
-        {"", "Zoe", "##Z"},               {"Éclair", "", "CLA"},
+        {"Smith", "John", "SMJ"},
+        {"Smith", "", "SMI"},
+        {"O'Brien-Kelly", "Anne", "OBA"},
+        {"Li", "", "LI#"},
+        {"Li", "Ann", "LIA"},
+        {"X", "Yves", "X#Y"},
+        {"Müller", "Hans", "MLH"},
+        {"123 Ltd", "", "LTD"},
+        {"123", "456", "###"},
+        {"Smith", "2nd Anne", "SMN"},
+        {"smith", "john", "SMJ"},
+        {"Jo", "42", "JO#"},
+        {"", "Zoe", "##Z"},
+        {"Éclair", "", "CLA"},
     };
     for (const LetterCase &c : cases)
-        EXPECT_EQ(clientLetterPart(QString::fromUtf8(c.last), QString::fromUtf8(c.first)), QLatin1String(c.letters))
+        EXPECT_EQ(clientLetterPart(QString::fromUtf8(c.last), QString::fromUtf8(c.first)),
+                  QLatin1String(c.letters))
             << c.last << " / " << c.first;
 }
 
@@ -66,9 +76,10 @@ protected:
     }
     void insertMatter(const QString &number, Currency office = {}, Currency client = {}, Currency time = {})
     {
-        DataConnection.execute(QStringLiteral(R"(INSERT INTO Matter_Details ("Number", Reference, Status, )"
-                                              "Office_Bal, Client_Bal, Time_Bal) VALUES (?, ?, 'O', ?, ?, ?)"),
-                               {number, number.left(6), office, client, time});
+        DataConnection.execute(
+            QStringLiteral(R"(INSERT INTO Matter_Details ("Number", Reference, Status, )"
+                           "Office_Bal, Client_Bal, Time_Bal) VALUES (?, ?, 'O', ?, ?, ?)"),
+            {number, number.left(6), office, client, time});
     }
     void insertUndertaking(const QString &matter, const QVariant &discharged)
     {
@@ -76,10 +87,7 @@ protected:
                                               "VALUES (?, '2026-01-01', ?)"),
                                {matter, discharged});
     }
-    int count(const QString &sql, const QString &key)
-    {
-        return DataConnection.scalar(sql, {key}).toInt();
-    }
+    int count(const QString &sql, const QString &key) { return DataConnection.scalar(sql, {key}).toInt(); }
     int lastMatter(const QString &ref)
     {
         return count(QStringLiteral("SELECT LastMatter FROM Client_Details WHERE Reference = ?"), ref);
@@ -127,8 +135,9 @@ TEST_F(ClientRecordsTest, TheTenthAndHundredthClientAndTheStopAt999)
     EXPECT_TRUE(full.countersFull);
     EXPECT_NE(full.outcome, UnitOutcome::Committed);
     EXPECT_TRUE(full.reference.isEmpty());
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT "Number" FROM ClientRefs WHERE Initials = ?)"), QStringLiteral("ABE")),
-              999);
+    EXPECT_EQ(
+        count(QStringLiteral(R"(SELECT "Number" FROM ClientRefs WHERE Initials = ?)"), QStringLiteral("ABE")),
+        999);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Client_Details WHERE Reference LIKE ?"),
                     QStringLiteral("ABE%")),
               1);
@@ -149,7 +158,8 @@ TEST_F(ClientRecordsTest, MatterNumbersFollowTheClientsCounterUpTo999)
         EXPECT_EQ(s.outcome, UnitOutcome::Committed);
         EXPECT_EQ(s.counter, QLatin1String(c.counter)) << c.last;
         EXPECT_EQ(lastMatter(ref), c.last + 1);
-        EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ? AND Status = 'O')"),
+        EXPECT_EQ(count(QStringLiteral(
+                            R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ? AND Status = 'O')"),
                         ref + QLatin1String(c.counter)),
                   1);
     }
@@ -157,7 +167,8 @@ TEST_F(ClientRecordsTest, MatterNumbersFollowTheClientsCounterUpTo999)
     EXPECT_TRUE(full.countersFull);
     EXPECT_NE(full.outcome, UnitOutcome::Committed);
     EXPECT_EQ(lastMatter(QStringLiteral("TST004")), 999);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Reference = ?"), QStringLiteral("TST004")),
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Reference = ?"),
+                    QStringLiteral("TST004")),
               1);
 }
 
@@ -180,10 +191,12 @@ TEST_F(ClientRecordsTest, MatterFieldsAreWrittenAndAnEmptyStatusIsLeftAlone)
     f.diary = QDate(2026, 7, 1);
     const MatterSave s = updateMatter(DataConnection, QStringLiteral("TST001001"), f, now());
     EXPECT_EQ(s.outcome, UnitOutcome::Committed);
-    auto rs = DataConnection.query(QStringLiteral(R"(SELECT * FROM Matter_Details WHERE "Number" = 'TST001001')"));
+    auto rs =
+        DataConnection.query(QStringLiteral(R"(SELECT * FROM Matter_Details WHERE "Number" = 'TST001001')"));
     EXPECT_EQ(rs.text(QStringLiteral("Status")), QStringLiteral("O"));
     EXPECT_EQ(rs.currency(QStringLiteral("Budget")), Currency::fromRaw(125000));
-    EXPECT_EQ(rs.currency(QStringLiteral("Office_Bal")), Currency::fromUnits(5)) << "balances are never written";
+    EXPECT_EQ(rs.currency(QStringLiteral("Office_Bal")), Currency::fromUnits(5))
+        << "balances are never written";
     EXPECT_EQ(rs.date(QStringLiteral("Diary_Date")), QDate(2026, 7, 1));
     EXPECT_TRUE(rs.isNull(QStringLiteral("Start_Date")));
 
@@ -204,7 +217,12 @@ TEST_F(ClientRecordsTest, StatusChangeRefusals)
     } cases[] = {
         {"TST001001", {}, {}, {}, 0, ""},
         {"TST001002", {}, {}, {}, 2, "There are undischarged undertakings for this matter."},
-        {"TST001003", cent, {}, {}, 2, "Office balance is not zero.\n\rThere are undischarged undertakings for this matter."},
+        {"TST001003",
+         cent,
+         {},
+         {},
+         2,
+         "Office balance is not zero.\n\rThere are undischarged undertakings for this matter."},
         {"TST001004", {}, -cent, cent, 1, "Client balance is not zero.\n\rTime balance is not zero.\n\r"},
         {"TST001005", {}, {}, {}, 1, ""},
     };
@@ -243,8 +261,10 @@ TEST_F(ClientRecordsTest, WhichMattersMayBeDeleted)
     insertClient(QStringLiteral("TST001"), 4);
     for (const char *n : {"TST001001", "TST001002", "TST001003", "TST001004"})
         insertMatter(QLatin1String(n));
-    DataConnection.execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink) VALUES ('TST001001', 1, 1)"));
-    DataConnection.execute(QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink) VALUES ('TST001002', 2, 1)"));
+    DataConnection.execute(
+        QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink) VALUES ('TST001001', 1, 1)"));
+    DataConnection.execute(
+        QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink) VALUES ('TST001002', 2, 1)"));
     insertUndertaking(QStringLiteral("TST001003"), QVariant());
     insertUndertaking(QStringLiteral("TST001001"), QVariant());
 
@@ -271,15 +291,20 @@ TEST_F(ClientRecordsTest, DeletingAMatterProbesAgainInsideItsUnit)
     insertMatter(QStringLiteral("TST001001"));
     insertMatter(QStringLiteral("TST001002"));
     // A line posted after the window's own probe, before the delete.
-    DataConnection.execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink) VALUES ('TST001001', 1, 1)"));
+    DataConnection.execute(
+        QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink) VALUES ('TST001001', 1, 1)"));
     const MatterDeletion refused = deleteMatter(DataConnection, QStringLiteral("TST001001"));
     EXPECT_FALSE(refused.deleted);
     EXPECT_TRUE(refused.lines.transactions);
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("TST001001")), 1);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"),
+                    QStringLiteral("TST001001")),
+              1);
 
     const MatterDeletion done = deleteMatter(DataConnection, QStringLiteral("TST001002"));
     EXPECT_TRUE(done.deleted);
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"), QStringLiteral("TST001002")), 0);
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"),
+                    QStringLiteral("TST001002")),
+              0);
     EXPECT_EQ(lastMatter(QStringLiteral("TST001")), 2) << "the counter is never lowered";
     EXPECT_FALSE(deleteMatter(DataConnection, QStringLiteral("ZZZ999001")).deleted);
 }
@@ -290,7 +315,9 @@ TEST_F(ClientRecordsTest, DeletingAClientTakesItsCodesAndIsRefusedWithMatters)
     insertClient(QStringLiteral("TST001"), 1);
     insertMatter(QStringLiteral("TST001001"));
     EXPECT_EQ(deleteClient(DataConnection, QStringLiteral("TST001")), ClientDeletion::HasMatters);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Client_Details WHERE Reference = ?"), QStringLiteral("TST001")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Client_Details WHERE Reference = ?"),
+                    QStringLiteral("TST001")),
+              1);
     EXPECT_EQ(deleteClient(DataConnection, ref), ClientDeletion::Deleted);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Client_Details WHERE Reference = ?"), ref), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ClientsDB WHERE CliReference = ?"), ref), 0);
@@ -303,7 +330,9 @@ TEST_F(ClientRecordsTest, CodesAreSavedTrimmedAndMissingSlotsAreMadeOnLoad)
     std::array<QString, 10> loaded = loadDatabaseCodes(DataConnection, QStringLiteral("TST001"));
     for (const QString &c : loaded)
         EXPECT_TRUE(c.isEmpty());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ClientsDB WHERE CliReference = ?"), QStringLiteral("TST001")), 10);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ClientsDB WHERE CliReference = ?"),
+                    QStringLiteral("TST001")),
+              10);
 
     DataConnection.execute(QStringLiteral("UPDATE Client_Details SET TimeStamp = '2026-01-01 09:00:00'"));
     ClientCodes codes;

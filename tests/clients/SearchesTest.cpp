@@ -186,10 +186,11 @@ TEST_F(SearchWindowTest, MatterSearchNeedsBothFieldsAndListsEveryStatus)
 // the balances stand at the right of their columns.
 TEST_F(SearchWindowTest, FoundRowsFitTheirColumnsAtBothFontSizes)
 {
-    db().execute(QStringLiteral("UPDATE Matter_Details SET Office_Bal = ?, Client_Bal = ?, Description = ? WHERE "
-                                "Number = 'SMI001001'"),
-                 {qint64(-98765432100), qint64(1234567890000),
-                  QStringLiteral("Purchase of the freehold of 1 High Street, Little Snoring, with its garden")});
+    db().execute(
+        QStringLiteral("UPDATE Matter_Details SET Office_Bal = ?, Client_Bal = ?, Description = ? WHERE "
+                       "Number = 'SMI001001'"),
+        {qint64(-98765432100), qint64(1234567890000),
+         QStringLiteral("Purchase of the freehold of 1 High Street, Little Snoring, with its garden")});
     for (const int size : {8, 10}) {
         SCOPED_TRACE(size);
         common::FontSize = size;

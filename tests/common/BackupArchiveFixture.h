@@ -65,9 +65,10 @@ protected:
     static void post(platform::db::Connection &conn, int number, const QString &details, qint64 net)
     {
         for (int sub = 1; sub <= 2; ++sub)
-            conn.execute(QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Net, \"Number\", "
-                                        "SubNumber) VALUES (?, ?, ?, ?, ?, ?)"),
-                         {QDate(2026, 6, 1), details, QStringLiteral("OD"), sub == 1 ? net : -net, number, sub});
+            conn.execute(
+                QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Net, \"Number\", "
+                               "SubNumber) VALUES (?, ?, ?, ?, ?, ?)"),
+                {QDate(2026, 6, 1), details, QStringLiteral("OD"), sub == 1 ? net : -net, number, sub});
         conn.execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit) "
                                     "VALUES (?, ?, ?, ?)"),
                      {QStringLiteral("SMI001001"), number, 1, QStringLiteral("D")});
@@ -86,23 +87,26 @@ protected:
         platform::db::Connection conn;
         conn.open(file);
         QStringList out;
-        for (auto rs = conn.query(QStringLiteral(
-                 "SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_autoindex%' ORDER BY name"));
+        for (auto rs = conn.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name NOT "
+                                                 "LIKE 'sqlite_autoindex%' ORDER BY name"));
              !rs.eof(); rs.moveNext())
             out << rs.text(QStringLiteral("type")) + QLatin1Char(' ') + rs.text(QStringLiteral("name")) +
                        QLatin1Char(' ') + rs.text(QStringLiteral("sql"));
         QStringList tables;
-        for (auto rs = conn.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        for (auto rs = conn.query(
+                 QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
              !rs.eof(); rs.moveNext())
             tables << rs.text(QStringLiteral("name"));
         for (const QString &table : tables) {
             QStringList rows;
-            for (auto rs = conn.query(QStringLiteral("SELECT * FROM \"%1\"").arg(table)); !rs.eof(); rs.moveNext()) {
+            for (auto rs = conn.query(QStringLiteral("SELECT * FROM \"%1\"").arg(table)); !rs.eof();
+                 rs.moveNext()) {
                 QStringList values;
                 for (int i = 0; i < rs.columns().size(); ++i) {
                     const QVariant v = rs.value(i);
-                    values << (v.isNull() ? QStringLiteral("<null>")
-                                          : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString());
+                    values << (v.isNull()
+                                   ? QStringLiteral("<null>")
+                                   : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString());
                 }
                 rows << table + QStringLiteral(" | ") + values.join(QStringLiteral(" | "));
             }
@@ -137,7 +141,8 @@ protected:
             for (const QString &line : got)
                 if (!want.contains(line))
                     added << line.left(300);
-            ADD_FAILURE() << name.toStdString() << " differs\n  missing: " << lost.join(QStringLiteral("\n    ")).toStdString()
+            ADD_FAILURE() << name.toStdString()
+                          << " differs\n  missing: " << lost.join(QStringLiteral("\n    ")).toStdString()
                           << "\n  extra: " << added.join(QStringLiteral("\n    ")).toStdString();
         }
     }
@@ -149,7 +154,8 @@ protected:
         post(common::DataConnection, 3, QStringLiteral("After the backup"), 100000);
         platform::db::Connection archive;
         archive.open(dataFolder() + datafiles::kArchiveFile);
-        archive.execute(QStringLiteral("UPDATE ArchiveMatters SET Description = ?"), {QStringLiteral("Changed")});
+        archive.execute(QStringLiteral("UPDATE ArchiveMatters SET Description = ?"),
+                        {QStringLiteral("Changed")});
         platform::db::Connection lastYear;
         lastYear.open(dataFolder() + datafiles::kLastYearFile);
         lastYear.execute(QStringLiteral("DELETE FROM Transactions"));

@@ -27,7 +27,10 @@ protected:
             names << entry.name;
         return names;
     }
-    QStringList folderListing() const { return QDir(backupFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+    QStringList folderListing() const
+    {
+        return QDir(backupFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
 };
 
 TEST(BackupNames, ArchiveNameFromTheTypedName)
@@ -64,14 +67,16 @@ TEST_F(BackupArchiveTest, HoldsTheSixFilesByBareNameWithWhatIsStillInTheWal)
         six << name;
     EXPECT_EQ(result.archived, six);
     EXPECT_EQ(namesIn(backupPath()), six);
-    EXPECT_EQ(folderListing(), QStringList{QFileInfo(backupPath()).fileName()}) << "nothing of the run is left";
+    EXPECT_EQ(folderListing(), QStringList{QFileInfo(backupPath()).fileName()})
+        << "nothing of the run is left";
 
     const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
     QProcess tester;
     if (!unzip.isEmpty())
         tester.start(unzip, {QStringLiteral("-t"), backupPath()});
     else
-        tester.start(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("zipfile"), QStringLiteral("-t"), backupPath()});
+        tester.start(QStringLiteral("python3"),
+                     {QStringLiteral("-m"), QStringLiteral("zipfile"), QStringLiteral("-t"), backupPath()});
     ASSERT_TRUE(tester.waitForFinished(30000));
     EXPECT_EQ(tester.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tester.exitCode(), 0) << tester.readAllStandardOutput().toStdString();
@@ -141,8 +146,11 @@ TEST_F(BackupArchiveTest, ARunThatFailsHalfWayLeavesTheOldBackupWhole)
         {"the target fills up while the archive is written",
          {[&] { full = std::make_unique<FullDisk>(16 * 1024); }, {}}},
         {"failure once the new archive is tested, before it replaces the old",
-         {{}, [] { throw platform::files::FileError(platform::files::FileErrorKind::AccessDenied,
-                                                    QStringLiteral("x"), QStringLiteral("Read-only target")); }}},
+         {{},
+          [] {
+              throw platform::files::FileError(platform::files::FileErrorKind::AccessDenied,
+                                               QStringLiteral("x"), QStringLiteral("Read-only target"));
+          }}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

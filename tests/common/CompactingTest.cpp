@@ -392,7 +392,8 @@ TEST_F(CompactingTest, AnyoneButTheLoggedOnManagerIsRefusedBeforeTheQuestion)
         messages().verifyAllUsed();
         EXPECT_GT(freePages(), 0);
         EXPECT_TRUE(DataConnection.isOpen());
-        EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
+        EXPECT_EQ(DataConnection
+                      .scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
                       .toInt(),
                   0);
     }

@@ -87,9 +87,10 @@ TEST_F(RestoreArchiveTest, BringsBackExactlyWhatWasBackedUp)
     expectFilesAre(backedUp);
 
     ASSERT_TRUE(DataConnection.isOpen());
-    EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {1})
-                  .toInt(),
-              2)
+    EXPECT_EQ(
+        DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {1})
+            .toInt(),
+        2)
         << "the shared connection reads the restored file";
     EXPECT_FALSE(platform::files::exists(restoreFolder()));
     EXPECT_TRUE(leftovers().isEmpty());
@@ -129,15 +130,19 @@ TEST_F(RestoreArchiveTest, RefusesWhatIsNoWholeSafeBackupAndTouchesNothing)
         RestoreOutcome outcome;
     } cases[] = {
         {"a member climbing out of the folder",
-         [&] { writeRawArchive(crafted, Members(mainAndArchive) << qMakePair(QStringLiteral("../../x"), QByteArray("evil"))); },
+         [&] {
+             writeRawArchive(crafted, Members(mainAndArchive)
+                                          << qMakePair(QStringLiteral("../../x"), QByteArray("evil")));
+         },
          RestoreOutcome::Unreadable},
         {"a member with an absolute path",
          [&] { writeRawArchive(crafted, Members(mainAndArchive) << qMakePair(outside, QByteArray("evil"))); },
          RestoreOutcome::Unreadable},
         {"a data file stored under a folder",
          [&] {
-             writeRawArchive(crafted, {{QStringLiteral("sub/") + datafiles::kMainFile, good.value(datafiles::kMainFile)},
-                                       {datafiles::kArchiveFile, good.value(datafiles::kArchiveFile)}});
+             writeRawArchive(
+                 crafted, {{QStringLiteral("sub/") + datafiles::kMainFile, good.value(datafiles::kMainFile)},
+                           {datafiles::kArchiveFile, good.value(datafiles::kArchiveFile)}});
          },
          RestoreOutcome::Unreadable},
         {"a truncated archive",
@@ -149,7 +154,9 @@ TEST_F(RestoreArchiveTest, RefusesWhatIsNoWholeSafeBackupAndTouchesNothing)
         {"a file that is no zip", [&] { platform::files::writeFileReplacing(crafted, "PK not really"); },
          RestoreOutcome::Unreadable},
         {"only the main file",
-         [&] { writeRawArchive(crafted, {{datafiles::kMainFile, good.value(datafiles::kMainFile)}}); },
+         [&] {
+             writeRawArchive(crafted, {{datafiles::kMainFile, good.value(datafiles::kMainFile)}});
+         },
          RestoreOutcome::NotValidBackup},
         {"a main file that is text",
          [&] {
@@ -165,8 +172,8 @@ TEST_F(RestoreArchiveTest, RefusesWhatIsNoWholeSafeBackupAndTouchesNothing)
          RestoreOutcome::NotValidBackup},
         {"an earlier year that is neither a data file nor a placeholder",
          [&] {
-             writeRawArchive(crafted, Members(mainAndArchive) << qMakePair(datafiles::kLastYearFile,
-                                                                          QByteArray("\x01\x00\x02junk", 7)));
+             writeRawArchive(crafted, Members(mainAndArchive) << qMakePair(
+                                          datafiles::kLastYearFile, QByteArray("\x01\x00\x02junk", 7)));
          },
          RestoreOutcome::NotValidBackup},
         {"a damaged main file",
@@ -190,8 +197,8 @@ TEST_F(RestoreArchiveTest, RefusesWhatIsNoWholeSafeBackupAndTouchesNothing)
         EXPECT_FALSE(platform::files::exists(restoreFolder()));
         EXPECT_TRUE(leftovers().isEmpty());
         EXPECT_FALSE(platform::files::exists(outside));
-        QDirIterator all(QDir(outputRoot()).absolutePath() + QStringLiteral("/.."), QDir::Files | QDir::Hidden,
-                         QDirIterator::Subdirectories);
+        QDirIterator all(QDir(outputRoot()).absolutePath() + QStringLiteral("/.."),
+                         QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (all.hasNext())
             EXPECT_NE(QFileInfo(all.next()).fileName(), QStringLiteral("x")) << all.filePath().toStdString();
     }
@@ -391,9 +398,10 @@ TEST_F(RestoreArchiveTest, AnOldGenerationFileGetsTheLaterTablesAndColumnsACurre
 
     Upgrade_Restored_File();
     for (const auto &[table, column] : columns)
-        EXPECT_TRUE(DataConnection.columnExists(table, column)) << table.toStdString() << "." << column.toStdString();
-    for (const QString &table : {QStringLiteral("InvoiceDetail"), QStringLiteral("InvoiceHeader"),
-                                 QStringLiteral("Messages")})
+        EXPECT_TRUE(DataConnection.columnExists(table, column))
+            << table.toStdString() << "." << column.toStdString();
+    for (const QString &table :
+         {QStringLiteral("InvoiceDetail"), QStringLiteral("InvoiceHeader"), QStringLiteral("Messages")})
         EXPECT_TRUE(DataConnection.tableExists(table)) << table.toStdString();
     auto rs = DataConnection.query(QStringLiteral("SELECT Header, CNHeader, Footer FROM InvoiceDefaults"));
     ASSERT_EQ(rs.recordCount(), 1);

@@ -202,8 +202,8 @@ public:
             ADD_FAILURE() << "no user nobody to act as";
             return;
         }
-        for (QDir up(dataFolder); up.absolutePath() != QDir::tempPath() && up.absolutePath() != QStringLiteral("/");
-             up.cdUp())
+        for (QDir up(dataFolder);
+             up.absolutePath() != QDir::tempPath() && up.absolutePath() != QStringLiteral("/"); up.cdUp())
             ::chmod(QFile::encodeName(up.absolutePath()).constData(), 0755);
         ::chmod(QFile::encodeName(platform::os::lockFolder()).constData(), 0777);
         // When only one file is to be refused, the folder and its other files stay writable.
@@ -281,7 +281,8 @@ TEST_F(StartUpTest, AnUnwritableDataFolderIsSaidAsSuchAndAnotherCanBeChosen)
         const auto said = messages().messages();
         ASSERT_GE(said.size(), c.chooserAccepts ? 1 : 2);
         const auto &problem = said[said.size() - (c.chooserAccepts ? 1 : 2)];
-        EXPECT_TRUE(problem.text.startsWith(c.what + QStringLiteral("\r\n\r\n") + c.path + QStringLiteral("\r\n")))
+        EXPECT_TRUE(
+            problem.text.startsWith(c.what + QStringLiteral("\r\n\r\n") + c.path + QStringLiteral("\r\n")))
             << problem.text.toStdString();
         EXPECT_TRUE(problem.text.contains(QStringLiteral("cannot be written by the user ") + user +
                                           QStringLiteral(" (it is owned by ")))

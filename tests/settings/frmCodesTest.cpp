@@ -53,7 +53,8 @@ protected:
     }
     QVariant descriptionOf(const QString &table, const QString &code)
     {
-        return DataConnection.scalar(QStringLiteral("SELECT Description FROM %1 WHERE Code = ?").arg(table), {code});
+        return DataConnection.scalar(QStringLiteral("SELECT Description FROM %1 WHERE Code = ?").arg(table),
+                                     {code});
     }
     int rowsOf(const QString &table)
     {
@@ -107,8 +108,8 @@ TEST_F(CodesTest, EachOfTheNineTablesGetsItsCaptionAndLongestCode)
 
 TEST_F(CodesTest, ATableOutsideTheFixedListIsNeverEdited)
 {
-    for (const QString &name :
-         {QStringLiteral("Users"), QStringLiteral("DeptCodes WHERE 1=1 --"), QStringLiteral("FeeEarners"), QString()}) {
+    for (const QString &name : {QStringLiteral("Users"), QStringLiteral("DeptCodes WHERE 1=1 --"),
+                                QStringLiteral("FeeEarners"), QString()}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(frmCodes::findCodeTable(name), nullptr);
         frmCodes w;
@@ -186,7 +187,8 @@ TEST_F(CodesTest, AnUnknownCodeIsRefusedAndKeepsTheFocus)
     EXPECT_EQ(messages().beeps(), 1);
     EXPECT_EQ(focused(), w->txtCode);
     click(w->cmdSave);
-    EXPECT_EQ(descriptionOf(QStringLiteral("LocalityCodes"), QStringLiteral("DUB")).toString(), QStringLiteral("Dublin"));
+    EXPECT_EQ(descriptionOf(QStringLiteral("LocalityCodes"), QStringLiteral("DUB")).toString(),
+              QStringLiteral("Dublin"));
 
     // An empty code is refused without a word; Add New still works from there.
     clearText(w->txtCode);
@@ -216,12 +218,14 @@ TEST_F(CodesTest, AddingRefusesACodeInUseAndABlankDescriptionThenSaves)
     typeInto(w->txtDescription, QStringLiteral("   "));
     click(w->cmdSave);
     EXPECT_EQ(w->labInfo->text(), QStringLiteral("You must enter a description"));
-    EXPECT_FALSE(descriptionOf(QStringLiteral("DeptCodes"), QStringLiteral("PR")).isValid()) << "nothing written";
+    EXPECT_FALSE(descriptionOf(QStringLiteral("DeptCodes"), QStringLiteral("PR")).isValid())
+        << "nothing written";
     EXPECT_TRUE(w->AddingNew);
 
     typeInto(w->txtDescription, QStringLiteral(" Probate "));
     click(w->cmdSave);
-    EXPECT_EQ(descriptionOf(QStringLiteral("DeptCodes"), QStringLiteral("PR")).toString(), QStringLiteral("Probate"));
+    EXPECT_EQ(descriptionOf(QStringLiteral("DeptCodes"), QStringLiteral("PR")).toString(),
+              QStringLiteral("Probate"));
     EXPECT_FALSE(w->AddingNew);
     EXPECT_TRUE(w->cmdCodeList->isVisible());
     EXPECT_TRUE(w->cmdDelete->isEnabled());
@@ -236,11 +240,13 @@ TEST_F(CodesTest, ACodeAnotherUserAddedMeanwhileIsReportedAndWhatWasTypedStays)
     typeText(w->txtCode, QStringLiteral("CORP"));
     typeInto(w->txtDescription, QStringLiteral("Company"));
     addCode(QStringLiteral("ClientTypes"), QStringLiteral("CORP"), QStringLiteral("Theirs"));
-    messages().answer(MsgResult::vbOK, QStringLiteral("This code is already in use.  Record will not be updated."));
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("This code is already in use.  Record will not be updated."));
     click(w->cmdSave);
     EXPECT_EQ(messages().last().title, QStringLiteral("Warning!!!!"));
     EXPECT_EQ(messages().last().icon, MsgIcon::vbExclamation);
-    EXPECT_EQ(descriptionOf(QStringLiteral("ClientTypes"), QStringLiteral("CORP")).toString(), QStringLiteral("Theirs"));
+    EXPECT_EQ(descriptionOf(QStringLiteral("ClientTypes"), QStringLiteral("CORP")).toString(),
+              QStringLiteral("Theirs"));
     EXPECT_TRUE(w->AddingNew);
     EXPECT_EQ(w->txtCode->text(), QStringLiteral("CORP"));
     EXPECT_EQ(w->txtDescription->text(), QStringLiteral("Company"));
@@ -275,7 +281,8 @@ TEST_F(CodesTest, DeleteAsksAndRemovesOnlyOnYes)
         EXPECT_EQ(descriptionOf(QStringLiteral("GradeCodes"), QStringLiteral("P")).isValid(), !gone);
         EXPECT_EQ(w->txtCode->text().isEmpty(), gone);
     }
-    EXPECT_EQ(descriptionOf(QStringLiteral("GradeCodes"), QStringLiteral("S")).toString(), QStringLiteral("Solicitor"));
+    EXPECT_EQ(descriptionOf(QStringLiteral("GradeCodes"), QStringLiteral("S")).toString(),
+              QStringLiteral("Solicitor"));
 }
 
 TEST_F(CodesTest, ACodeChosenFromTheListShowsItsDescriptionAtOnce)
@@ -299,7 +306,8 @@ TEST_F(CodesTest, ACodeChosenFromTheListShowsItsDescriptionAtOnce)
         pressEnter();
     });
     click(w->cmdCodeList);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !platform::ui::Forms::isLoaded<widgets::frmCodeList>(); }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !platform::ui::Forms::isLoaded<widgets::frmCodeList>(); }, 2000));
     EXPECT_TRUE(sawIt);
     EXPECT_EQ(w->txtCode->text(), QStringLiteral("U2"));
     EXPECT_EQ(w->txtDescription->text(), QStringLiteral("Second"));
@@ -313,7 +321,8 @@ TEST_F(CodesTest, AbandonClosesWithoutSaving)
     typeInto(w->txtDescription, QStringLiteral("After"));
     click(w->cmdAbandon);
     EXPECT_FALSE(platform::ui::Forms::isLoaded<frmCodes>());
-    EXPECT_EQ(descriptionOf(QStringLiteral("DBCodes"), QStringLiteral("D1")).toString(), QStringLiteral("Before"));
+    EXPECT_EQ(descriptionOf(QStringLiteral("DBCodes"), QStringLiteral("D1")).toString(),
+              QStringLiteral("Before"));
 }
 
 } // namespace

@@ -42,14 +42,16 @@ protected:
     {
         DataConnectionFixture::SetUp();
         datafiles::Init_System_Settings(DataConnection);
-        DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET Rate = ?, CurrentPeriod = 3, CurrentMonth = 4, "
-                                              "OBalDate = '2026-01-01'"),
-                               {1.5f});
+        DataConnection.execute(
+            QStringLiteral("UPDATE SystemSettings SET Rate = ?, CurrentPeriod = 3, CurrentMonth = 4, "
+                           "OBalDate = '2026-01-01'"),
+            {1.5f});
         DataConnection.execute(QStringLiteral("INSERT INTO CompanyDetails (CompanyName, Address1, TimeStamp) "
                                               "VALUES ('Smith & Co', '1 High Street', ?)"),
                                {kOpenedStamp});
         DataConnection.execute(QStringLiteral("UPDATE Counters SET InvoiceNumber = 41"));
-        DataConnection.execute(QStringLiteral("UPDATE Settings1 SET CostsVat = 2, SupplierVat = 9, DefaultOffice = '7650'"));
+        DataConnection.execute(
+            QStringLiteral("UPDATE Settings1 SET CostsVat = 2, SupplierVat = 9, DefaultOffice = '7650'"));
         DataConnection.execute(QStringLiteral("DELETE FROM Vat_Rates"));
         DataConnection.execute(QStringLiteral("INSERT INTO Vat_Rates (Code, Details, Rate) VALUES "
                                               "(1, 'Exempt', 0), (2, 'Standard', 0.175), (3, 'New', 0.2)"));
@@ -72,7 +74,8 @@ protected:
     }
     int managerProcess()
     {
-        return DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'")).toInt();
+        return DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'"))
+            .toInt();
     }
     static void typeInto(QLineEdit *box, const QString &text)
     {
@@ -163,7 +166,8 @@ TEST_F(CompanyPrefsTest, SaveWritesTheFourRowsAndTheSettingsInMemory)
     EXPECT_EQ(system.text(QStringLiteral("VatType")), QStringLiteral("C"));
     EXPECT_EQ(system.integer(QStringLiteral("Currency")), 1);
     EXPECT_EQ(system.integer(QStringLiteral("CurrentMonth")), 5);
-    EXPECT_EQ(system.currency(QStringLiteral("S239Limit")), platform::runtime::CCur(QStringLiteral("2500.5")));
+    EXPECT_EQ(system.currency(QStringLiteral("S239Limit")),
+              platform::runtime::CCur(QStringLiteral("2500.5")));
     EXPECT_EQ(system.integer(QStringLiteral("TimeUnit")), 6);
     EXPECT_EQ(system.text(QStringLiteral("OBalDate")), QStringLiteral("2020-04-01"));
     EXPECT_EQ(system.integer(QStringLiteral("TransNumber")), 1);
@@ -241,9 +245,9 @@ TEST_F(CompanyPrefsTest, NumberBoxesAreCorrectedWhenLeft)
     });
 }
 
-// The time unit, the next invoice number and the Section 239 limit as the user leaves them: typed by keys (a point or a sign
-// never gets in), or pasted (then anything up to the box's length does), and saved either after leaving
-// the box or by Enter straight from it. What is saved is what the box shows once left.
+// The time unit, the next invoice number and the Section 239 limit as the user leaves them: typed by keys (a
+// point or a sign never gets in), or pasted (then anything up to the box's length does), and saved either
+// after leaving the box or by Enter straight from it. What is saved is what the box shows once left.
 TEST_F(CompanyPrefsTest, TheTimeUnitAndInvoiceNumberAreSavedAsCorrected)
 {
     enum class Entry { Typed, Pasted };
@@ -254,7 +258,7 @@ TEST_F(CompanyPrefsTest, TheTimeUnitAndInvoiceNumberAreSavedAsCorrected)
         Entry entry;
         QString text;
         QString shown; // after leaving
-        qint64 saved; // the limit in ten-thousandths
+        qint64 saved;  // the limit in ten-thousandths
     } cases[] = {
         {"txtTimeUnit", Entry::Typed, QStringLiteral("0"), QStringLiteral("1"), 1},
         {"txtTimeUnit", Entry::Typed, QStringLiteral("00"), QStringLiteral("1"), 1},
@@ -307,11 +311,14 @@ TEST_F(CompanyPrefsTest, TheTimeUnitAndInvoiceNumberAreSavedAsCorrected)
                 }
             });
             if (qstrcmp(c.box, "txtTimeUnit") == 0)
-                EXPECT_EQ(table(QStringLiteral("SystemSettings")).integer(QStringLiteral("TimeUnit")), c.saved);
+                EXPECT_EQ(table(QStringLiteral("SystemSettings")).integer(QStringLiteral("TimeUnit")),
+                          c.saved);
             else if (qstrcmp(c.box, "txtS239Limit") == 0)
-                EXPECT_EQ(table(QStringLiteral("SystemSettings")).currency(QStringLiteral("S239Limit")).raw(), c.saved);
+                EXPECT_EQ(table(QStringLiteral("SystemSettings")).currency(QStringLiteral("S239Limit")).raw(),
+                          c.saved);
             else
-                EXPECT_EQ(table(QStringLiteral("Counters")).integer(QStringLiteral("InvoiceNumber")), c.saved);
+                EXPECT_EQ(table(QStringLiteral("Counters")).integer(QStringLiteral("InvoiceNumber")),
+                          c.saved);
         }
     }
 }
@@ -321,7 +328,8 @@ TEST_F(CompanyPrefsTest, AnInvoiceNumberBeyondTheCounterIsRefused)
     run([this](frmCompanyPrefs &w) {
         w.SSTab1->setCurrentIndex(1);
         typeInto(w.txtInvoiceNumber, QStringLiteral("2147483648"));
-        messages().answer(MsgResult::vbOK, QStringLiteral("The invoice number cannot be more than 2147483647."));
+        messages().answer(MsgResult::vbOK,
+                          QStringLiteral("The invoice number cannot be more than 2147483647."));
         EXPECT_FALSE(focusTo(w.chkChequePrint));
         EXPECT_EQ(focused(), w.txtInvoiceNumber);
         EXPECT_EQ(w.txtInvoiceNumber->text(), QStringLiteral("2147483648")) << "what was typed stays";
@@ -397,7 +405,8 @@ TEST_F(CompanyPrefsTest, ChangingTheVatBasisWarnsOnlyAwayFromTheOneInForce)
     run([this](frmCompanyPrefs &w) {
         w.SSTab1->setCurrentIndex(1);
         EXPECT_TRUE(w.optInvoiceCash[0]->isChecked());
-        messages().answer(MsgResult::vbOK, QStringLiteral("Be aware that changing your VAT accounting system"));
+        messages().answer(MsgResult::vbOK,
+                          QStringLiteral("Be aware that changing your VAT accounting system"));
         click(w.optInvoiceCash[1]);
         EXPECT_EQ(messages().last().title, QStringLiteral("VAT accounting system"));
         EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
@@ -420,7 +429,8 @@ TEST_F(CompanyPrefsTest, AnEmptyNameIsRefusedOnTheDetailsTab)
         EXPECT_EQ(w.labInfo->text(), QStringLiteral("You must enter a Practice name"));
         w.close();
     });
-    EXPECT_EQ(table(QStringLiteral("CompanyDetails")).text(QStringLiteral("CompanyName")), QStringLiteral("Smith & Co"));
+    EXPECT_EQ(table(QStringLiteral("CompanyDetails")).text(QStringLiteral("CompanyName")),
+              QStringLiteral("Smith & Co"));
 }
 
 TEST_F(CompanyPrefsTest, AStampChangedElsewhereAsksBeforeOverwritingEvenWhenOneSideIsEmpty)
@@ -438,14 +448,17 @@ TEST_F(CompanyPrefsTest, AStampChangedElsewhereAsksBeforeOverwritingEvenWhenOneS
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.atOpening.toString().toStdString() + " / " + c.meanwhile.toString().toStdString());
-        DataConnection.execute(QStringLiteral("UPDATE CompanyDetails SET CompanyName = 'Smith & Co', TimeStamp = ?"),
-                               {c.atOpening});
+        DataConnection.execute(
+            QStringLiteral("UPDATE CompanyDetails SET CompanyName = 'Smith & Co', TimeStamp = ?"),
+            {c.atOpening});
         DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET VatType = 'C'"));
-        messages().answer(c.answer, QStringLiteral("This record has been update by another user.  Do you want to "
-                                                   "overwrite there changes."));
+        messages().answer(c.answer,
+                          QStringLiteral("This record has been update by another user.  Do you want to "
+                                         "overwrite there changes."));
         run([&c](frmCompanyPrefs &w) {
-            DataConnection.execute(QStringLiteral("UPDATE CompanyDetails SET CompanyName = 'Other', TimeStamp = ?"),
-                                   {c.meanwhile});
+            DataConnection.execute(
+                QStringLiteral("UPDATE CompanyDetails SET CompanyName = 'Other', TimeStamp = ?"),
+                {c.meanwhile});
             typeInto(w.txtName, QStringLiteral("Mine"));
             w.SSTab1->setCurrentIndex(1);
             click(w.optInvoiceCash[0]);

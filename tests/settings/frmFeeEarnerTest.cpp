@@ -51,8 +51,8 @@ protected:
     }
     static QStringList figures(const frmFeeEarner &w)
     {
-        return {w.txtCost->text(), w.txtCharge->text(), w.txtMultiplier[0]->text(), w.txtMultiplier[1]->text(),
-                w.txtMultiplier[2]->text(), w.txtMultiplier[3]->text()};
+        return {w.txtCost->text(),          w.txtCharge->text(),        w.txtMultiplier[0]->text(),
+                w.txtMultiplier[1]->text(), w.txtMultiplier[2]->text(), w.txtMultiplier[3]->text()};
     }
 };
 
@@ -95,20 +95,22 @@ TEST_F(FeeEarnerTest, ANewFeeEarnerSavedUntouchedGetsTheStartingFigures)
 
 TEST_F(FeeEarnerTest, ALoadedFeeEarnerShowsItsCodesDescriptionsAndFiguresAndSavesThemBack)
 {
-    DataConnection.execute(QStringLiteral("INSERT INTO DeptCodes (Code, Description) VALUES ('LT', 'Litigation')"));
-    DataConnection.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description, Dept, Grade, Cost, Charge, "
-                                          "Multi1, Multi2, Multi3, Multi4) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                           {QStringLiteral("MS"), QStringLiteral("Mary Smith"), QStringLiteral("LT"), QVariant(),
-                            CCur(QStringLiteral("45.5")), CCur(QStringLiteral("120")), QVariant(), 1.5f, 2.0f,
-                            QVariant()});
+    DataConnection.execute(
+        QStringLiteral("INSERT INTO DeptCodes (Code, Description) VALUES ('LT', 'Litigation')"));
+    DataConnection.execute(
+        QStringLiteral("INSERT INTO FeeEarners (Code, Description, Dept, Grade, Cost, Charge, "
+                       "Multi1, Multi2, Multi3, Multi4) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {QStringLiteral("MS"), QStringLiteral("Mary Smith"), QStringLiteral("LT"), QVariant(),
+         CCur(QStringLiteral("45.5")), CCur(QStringLiteral("120")), QVariant(), 1.5f, 2.0f, QVariant()});
     frmFeeEarner *w = open();
     typeText(w->txtCode, QStringLiteral("MS"));
     EXPECT_EQ(w->txtDescription->text(), QStringLiteral("Mary Smith"));
     EXPECT_EQ(w->txtDepartment->text(), QStringLiteral("LT"));
     EXPECT_EQ(w->labDepartment->text(), QStringLiteral("Litigation"));
     EXPECT_EQ(w->labGrade->text(), QStringLiteral("No code specified"));
-    EXPECT_EQ(figures(*w), (QStringList{QStringLiteral("45.50"), QStringLiteral("120.00"), QStringLiteral("0.00"),
-                                        QStringLiteral("1.50"), QStringLiteral("2.00"), QStringLiteral("0.00")}))
+    EXPECT_EQ(figures(*w),
+              (QStringList{QStringLiteral("45.50"), QStringLiteral("120.00"), QStringLiteral("0.00"),
+                           QStringLiteral("1.50"), QStringLiteral("2.00"), QStringLiteral("0.00")}))
         << "an empty Standard multiplier shows 0.00";
 
     // A code not in its table is shown as unknown and saved all the same.
@@ -149,8 +151,8 @@ TEST_F(FeeEarnerTest, FiguresTakeOnlyAmountsAndAreTidiedWhenLeft)
     click(w->cmdNew);
     typeText(w->txtCode, QStringLiteral("AB"));
     typeInto(w->txtDescription, QStringLiteral("A B"));
-    QLineEdit *boxes[] = {w->txtCost, w->txtCharge, w->txtMultiplier[0], w->txtMultiplier[1], w->txtMultiplier[2],
-                          w->txtMultiplier[3]};
+    QLineEdit *boxes[] = {w->txtCost,          w->txtCharge,        w->txtMultiplier[0],
+                          w->txtMultiplier[1], w->txtMultiplier[2], w->txtMultiplier[3]};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         messages().clearRecord();
@@ -170,7 +172,8 @@ TEST_F(FeeEarnerTest, FiguresTakeOnlyAmountsAndAreTidiedWhenLeft)
 
 TEST_F(FeeEarnerTest, AnEmptyNameOrAnUnknownCodeKeepsTheFocus)
 {
-    DataConnection.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('PB', 'Pat Brown')"));
+    DataConnection.execute(
+        QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('PB', 'Pat Brown')"));
     frmFeeEarner *w = open();
     typeText(w->txtCode, QStringLiteral("PX"));
     EXPECT_EQ(w->labInfo->text(), QStringLiteral("Invalid Code"));
@@ -201,7 +204,8 @@ TEST_F(FeeEarnerTest, ACodeAddedElsewhereMeanwhileIsReported)
     click(w->cmdNew);
     typeText(w->txtCode, QStringLiteral("NEW"));
     typeInto(w->txtDescription, QStringLiteral("Mine"));
-    DataConnection.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('NEW', 'Theirs')"));
+    DataConnection.execute(
+        QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('NEW', 'Theirs')"));
     messages().answer(MsgResult::vbOK,
                       QStringLiteral("This fee earner code is already in use.  Record will not be updated."));
     click(w->cmdSave);
@@ -214,7 +218,8 @@ TEST_F(FeeEarnerTest, ACodeAddedElsewhereMeanwhileIsReported)
 
 TEST_F(FeeEarnerTest, DeleteAsksAndRemovesOnlyOnYes)
 {
-    DataConnection.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('OLD', 'Gone')"));
+    DataConnection.execute(
+        QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('OLD', 'Gone')"));
     frmFeeEarner *w = open();
     for (MsgResult answer : {MsgResult::vbNo, MsgResult::vbYes}) {
         SCOPED_TRACE(answer == MsgResult::vbYes ? "Yes" : "No");

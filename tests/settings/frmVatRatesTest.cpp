@@ -94,8 +94,8 @@ TEST_F(VatRatesTest, SavingUnchangedRowsStoresTheSameRatesSo17Point5StaysExact)
     EXPECT_EQ(detailsOf(2).toString(), QStringLiteral("Standard"));
     EXPECT_EQ(detailsOf(4).toString(), QString());
     // What the posting engine then works out from it.
-    const float single = DataConnection.query(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = 2")).single(
-        QStringLiteral("Rate"));
+    const float single = DataConnection.query(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = 2"))
+                             .single(QStringLiteral("Rate"));
     EXPECT_EQ(Currency::fromUnits(100) * single, Currency::fromRaw(175000));
     EXPECT_EQ(rateOf(16).toDouble(), 0.5) << "a sixteenth code is neither shown nor saved";
     EXPECT_EQ(detailsOf(16).toString(), QStringLiteral("Beyond"));

@@ -2,17 +2,17 @@
 // the same name, a blank name.
 #include "../common/BackupArchiveFixture.h"
 
-#include "setup/frmBackupData.h"
 #include "platform/zip/Zip.h"
+#include "setup/frmBackupData.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
 using namespace common;
+using platform::ui::Form;
 using platform::ui::MsgIcon;
 using platform::ui::MsgResult;
-using platform::ui::Form;
 using setup::frmBackupData;
 using testsupport::click;
 
@@ -34,7 +34,8 @@ protected:
     }
     int managerProcess()
     {
-        return DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
+        return DataConnection
+            .scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
             .toInt();
     }
     // Backs up into the backup folder under the name proposed.
@@ -55,7 +56,8 @@ protected:
 TEST_F(BackupDataTest, WritesTheArchiveWithTheManagersTaskMarkedAndClearsItAfter)
 {
     startInBackupFolder();
-    messages().answer(MsgResult::vbOK, QStringLiteral("Backup complete. Details of backup below :-\r\n\r\n") + backupPath());
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("Backup complete. Details of backup below :-\r\n\r\n") + backupPath());
     setup::Backup_Data_Files();
 
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
@@ -67,7 +69,9 @@ TEST_F(BackupDataTest, WritesTheArchiveWithTheManagersTaskMarkedAndClearsItAfter
     ASSERT_TRUE(platform::zip::extractEntries(backupPath(), {datafiles::kMainFile}, out).result.ok());
     platform::db::Connection backedUp;
     backedUp.open(out + QLatin1Char('/') + datafiles::kMainFile);
-    EXPECT_EQ(backedUp.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser}).toInt(), 8);
+    EXPECT_EQ(backedUp.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
+                  .toInt(),
+              8);
 }
 
 TEST_F(BackupDataTest, AnOlderBackupOfTheNameIsKeptOnNoAndReplacedOnYes)
@@ -81,8 +85,10 @@ TEST_F(BackupDataTest, AnOlderBackupOfTheNameIsKeptOnNoAndReplacedOnYes)
         SCOPED_TRACE(c.replaced ? "Yes" : "No");
         platform::files::writeFileReplacing(backupPath(), "an older backup");
         startInBackupFolder();
-        messages().answer(c.answer, QStringLiteral("Backup file \"Tolvane Backup 15/06/2026\" already exists in ") +
-                                        backupFolder() + QStringLiteral("/   \r\nDo you want to delete this backup and continue?"));
+        messages().answer(c.answer,
+                          QStringLiteral("Backup file \"Tolvane Backup 15/06/2026\" already exists in ") +
+                              backupFolder() +
+                              QStringLiteral("/   \r\nDo you want to delete this backup and continue?"));
         if (c.replaced)
             messages().answer(MsgResult::vbOK, QStringLiteral("Backup complete."));
         setup::Backup_Data_Files();

@@ -18,7 +18,8 @@ using testsupport::click;
 
 namespace {
 
-const QString kLongDescription = QStringLiteral("Fixtures and Fittings at the Leeds office and more beyond forty");
+const QString kLongDescription =
+    QStringLiteral("Fixtures and Fittings at the Leeds office and more beyond forty");
 
 class DefaultCodesWindowTest : public DataConnectionFixture
 {
@@ -27,7 +28,8 @@ protected:
     {
         DataConnectionFixture::SetUp();
         datafiles::Init_Nominal_Accounts(DataConnection);
-        DataConnection.execute(QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('CONV', 'Ours')"));
+        DataConnection.execute(
+            QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('CONV', 'Ours')"));
     }
     void shipFiles()
     {
@@ -35,16 +37,14 @@ protected:
                                     {QStringLiteral("8000From the file"), QStringLiteral("0050From the file"),
                                      QStringLiteral("4999From the file"), QStringLiteral("5000Partner A"),
                                      QStringLiteral("5010Partner B"), QStringLiteral("6999Partner Z"),
-                                     QStringLiteral("4998Below partners"), QStringLiteral("7000Above partners"),
-                                     QStringLiteral("7650Bank"), QStringLiteral("7805Petty cash"),
+                                     QStringLiteral("4998Below partners"),
+                                     QStringLiteral("7000Above partners"), QStringLiteral("7650Bank"),
+                                     QStringLiteral("7805Petty cash"),
                                      QStringLiteral("0100") + kLongDescription});
         platform::files::writeLines(path(datafiles::kDefaultMatterTypesFile),
                                     {QStringLiteral("CONVConveyancing"), QStringLiteral("PROBProbate")});
     }
-    QString path(const QString &file) const
-    {
-        return QDir(programFolder()).filePath(file);
-    }
+    QString path(const QString &file) const { return QDir(programFolder()).filePath(file); }
     // Opens the window, ticks what is asked and continues.
     void run(bool nominal, bool matter)
     {
@@ -71,7 +71,8 @@ protected:
     }
     QString matterType(const QString &code)
     {
-        return DataConnection.scalar(QStringLiteral("SELECT Description FROM MatterTypes WHERE Code = ?"), {code})
+        return DataConnection
+            .scalar(QStringLiteral("SELECT Description FROM MatterTypes WHERE Code = ?"), {code})
             .toString();
     }
 };
@@ -110,10 +111,14 @@ TEST_F(DefaultCodesWindowTest, ContinueAddsWhatIsMissingButNoPartnersAccountAndN
     EXPECT_NE(nominal(QStringLiteral("4999")).value(0), QStringLiteral("From the file"));
     for (const QString &partner : {QStringLiteral("5000"), QStringLiteral("5010"), QStringLiteral("6999")})
         EXPECT_TRUE(nominal(partner).isEmpty()) << partner.toStdString();
-    EXPECT_EQ(nominal(QStringLiteral("4998")), (QVariantList{QStringLiteral("Below partners"), QStringLiteral("N"), false}));
-    EXPECT_EQ(nominal(QStringLiteral("7000")), (QVariantList{QStringLiteral("Above partners"), QStringLiteral("N"), false}));
-    EXPECT_EQ(nominal(QStringLiteral("7650")), (QVariantList{QStringLiteral("Bank"), QStringLiteral("G"), true}));
-    EXPECT_EQ(nominal(QStringLiteral("7805")), (QVariantList{QStringLiteral("Petty cash"), QStringLiteral("G"), false}));
+    EXPECT_EQ(nominal(QStringLiteral("4998")),
+              (QVariantList{QStringLiteral("Below partners"), QStringLiteral("N"), false}));
+    EXPECT_EQ(nominal(QStringLiteral("7000")),
+              (QVariantList{QStringLiteral("Above partners"), QStringLiteral("N"), false}));
+    EXPECT_EQ(nominal(QStringLiteral("7650")),
+              (QVariantList{QStringLiteral("Bank"), QStringLiteral("G"), true}));
+    EXPECT_EQ(nominal(QStringLiteral("7805")),
+              (QVariantList{QStringLiteral("Petty cash"), QStringLiteral("G"), false}));
     EXPECT_EQ(nominal(QStringLiteral("0100")).value(0), kLongDescription.left(40));
     EXPECT_EQ(count(QStringLiteral("Nominal")), nominalBefore + 5);
     EXPECT_EQ(matterType(QStringLiteral("CONV")), QStringLiteral("Ours"));
@@ -149,10 +154,12 @@ TEST_F(DefaultCodesWindowTest, ALoadThatFailsKeepsNothingAndTheStepStaysDue)
 {
     shipFiles();
     datafiles::Init_System_Settings(DataConnection);
-    DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET SetupDue = ?"), {int(datafiles::kSetupDefaultCodes)});
+    DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET SetupDue = ?"),
+                           {int(datafiles::kSetupDefaultCodes)});
     const int nominalBefore = count(QStringLiteral("Nominal"));
-    DataConnection.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MatterTypes WHEN NEW.Code = 'PROB' "
-                                          "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    DataConnection.execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MatterTypes WHEN NEW.Code = 'PROB' "
+                       "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
     messages().answer(testsupport::MsgResult::vbOK, QStringLiteral("refused by the test"));
     run(true, true);
     EXPECT_EQ(count(QStringLiteral("Nominal")), nominalBefore);

@@ -153,10 +153,14 @@ TEST_F(InitCompanyTest, TheLimitAndTimeUnitAreTidiedWhenLeft)
         QString typed;
         QString shown;
     } cases[] = {
-        {false, QStringLiteral("0"), QStringLiteral("1")},     {false, QString(), QStringLiteral("1")},
-        {false, QStringLiteral("00"), QStringLiteral("1")},    {false, QStringLiteral("07"), QStringLiteral("7")},
-        {false, QStringLiteral("4x5"), QStringLiteral("45")},  {true, QString(), QStringLiteral("0.00")},
-        {true, QStringLiteral("12.5"), QStringLiteral("12.50")}, {true, QStringLiteral("2a50"), QStringLiteral("250.00")},
+        {false, QStringLiteral("0"), QStringLiteral("1")},
+        {false, QString(), QStringLiteral("1")},
+        {false, QStringLiteral("00"), QStringLiteral("1")},
+        {false, QStringLiteral("07"), QStringLiteral("7")},
+        {false, QStringLiteral("4x5"), QStringLiteral("45")},
+        {true, QString(), QStringLiteral("0.00")},
+        {true, QStringLiteral("12.5"), QStringLiteral("12.50")},
+        {true, QStringLiteral("2a50"), QStringLiteral("250.00")},
     };
     run([&cases](frmInitCompany &w) {
         typeInto(w.txtName, QStringLiteral("Smith"));
@@ -182,7 +186,10 @@ TEST_F(InitCompanyTest, SaveByEnterFromTheTimeUnitSavesItCorrected)
     {
         QString pasted;
         qint64 saved;
-    } cases[] = {{QStringLiteral("0"), 1}, {QStringLiteral(".4"), 1}, {QStringLiteral("-5"), 1}, {QStringLiteral("7."), 7}};
+    } cases[] = {{QStringLiteral("0"), 1},
+                 {QStringLiteral(".4"), 1},
+                 {QStringLiteral("-5"), 1},
+                 {QStringLiteral("7."), 7}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.pasted.toStdString());
         run([&c](frmInitCompany &w) {
@@ -248,11 +255,12 @@ TEST_F(InitCompanyTest, DetailsChangedByAnotherUserAreOverwrittenOnlyOnYes)
         SCOPED_TRACE(answer == MsgResult::vbYes ? "Yes" : "No");
         DataConnection.execute(QStringLiteral("DELETE FROM CompanyDetails"));
         DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET VatType = 'C'"));
-        messages().answer(answer, QStringLiteral("This record has been update by another user.  Do you want to "
-                                                 "overwrite there changes."));
+        messages().answer(answer,
+                          QStringLiteral("This record has been update by another user.  Do you want to "
+                                         "overwrite there changes."));
         run([](frmInitCompany &w) {
-            DataConnection.execute(
-                QStringLiteral("UPDATE CompanyDetails SET CompanyName = 'Other', TimeStamp = '2026-06-15 10:05:00'"));
+            DataConnection.execute(QStringLiteral(
+                "UPDATE CompanyDetails SET CompanyName = 'Other', TimeStamp = '2026-06-15 10:05:00'"));
             typeInto(w.txtName, QStringLiteral("Mine"));
             w.SSTab1->setCurrentIndex(1);
             click(w.optInvoiceCash[0]);
@@ -262,8 +270,10 @@ TEST_F(InitCompanyTest, DetailsChangedByAnotherUserAreOverwrittenOnlyOnYes)
         EXPECT_EQ(messages().last().icon, MsgIcon::vbExclamation);
         EXPECT_FALSE(platform::ui::Forms::isLoaded<frmInitCompany>()) << "closed on either answer";
         const bool saved = answer == MsgResult::vbYes;
-        EXPECT_EQ(company().text(QStringLiteral("CompanyName")), saved ? QStringLiteral("Mine") : QStringLiteral("Other"));
-        EXPECT_EQ(settings().text(QStringLiteral("VatType")), saved ? QStringLiteral("I") : QStringLiteral("C"));
+        EXPECT_EQ(company().text(QStringLiteral("CompanyName")),
+                  saved ? QStringLiteral("Mine") : QStringLiteral("Other"));
+        EXPECT_EQ(settings().text(QStringLiteral("VatType")),
+                  saved ? QStringLiteral("I") : QStringLiteral("C"));
     }
 }
 

@@ -11,9 +11,9 @@
 #include <QTest>
 
 using namespace common;
+using platform::ui::Form;
 using platform::ui::MsgIcon;
 using platform::ui::MsgResult;
-using platform::ui::Form;
 using setup::frmRestoreData;
 using testsupport::click;
 
@@ -24,7 +24,8 @@ frmRestoreData &window(Form &f)
     return static_cast<frmRestoreData &>(f);
 }
 
-const QString kOverwrite = QStringLiteral("Restoring will overwrite your current data. Do you want to continue?");
+const QString kOverwrite =
+    QStringLiteral("Restoring will overwrite your current data. Do you want to continue?");
 
 class RestoreDataTest : public BackupArchiveFixture
 {
@@ -46,8 +47,9 @@ protected:
     QString confirmation(const QString &archive) const
     {
         return QStringLiteral("File ") + archive +
-               QStringLiteral(" selected for restore.\r\n\r\nNB: This will overwrite your current data. Do you want "
-                              "to continue?");
+               QStringLiteral(
+                   " selected for restore.\r\n\r\nNB: This will overwrite your current data. Do you want "
+                   "to continue?");
     }
 };
 
@@ -66,7 +68,8 @@ TEST_F(RestoreDataTest, TheChosenBackupComesBackAndTheProgramEnds)
         EXPECT_EQ(w.txtPath->text(), QFileInfo(backupPath()).fileName());
         w.grab().save(tempFile(QStringLiteral("frmRestoreData.png")));
         messages().answer(MsgResult::vbYes, confirmation(backupPath()));
-        messages().answer(MsgResult::vbOK, QStringLiteral("Restore complete. Tolvane Law will now shutdown."));
+        messages().answer(MsgResult::vbOK,
+                          QStringLiteral("Restore complete. Tolvane Law will now shutdown."));
         click(w.cmdOk);
     });
     setup::Restore_Data_Files();
@@ -174,9 +177,10 @@ TEST_F(RestoreDataTest, NoToTheMenusQuestionShowsNoWindow)
     EXPECT_EQ(messages().last().title, QStringLiteral("Warning"));
     EXPECT_EQ(messages().last().icon, MsgIcon::vbCritical);
     EXPECT_TRUE(modals().shown().isEmpty());
-    EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
+            .toInt(),
+        0);
 }
 
 // However it is reached, only MANAGER restores: refused before the process code is set or anything asked.
@@ -199,7 +203,8 @@ TEST_F(RestoreDataTest, OnlyTheLoggedOnManagerRestores)
         messages().verifyAllUsed();
         EXPECT_EQ(messages().messages().size(), 1);
         EXPECT_TRUE(modals().shown().isEmpty());
-        EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
+        EXPECT_EQ(DataConnection
+                      .scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
                       .toInt(),
                   0);
         expectFilesAre(current);

@@ -20,7 +20,8 @@ protected:
     {
         ShellTest::SetUp();
         setUpPractice();
-        common::DataConnection.execute(QStringLiteral("UPDATE Users SET Active = 1 WHERE UserName = 'MANAGER'"));
+        common::DataConnection.execute(
+            QStringLiteral("UPDATE Users SET Active = 1 WHERE UserName = 'MANAGER'"));
         logIn(QStringLiteral("MANAGER"), allRights());
         shell::registerForm<frmBackup>(QStringLiteral("frmBackup"));
     }
@@ -36,10 +37,14 @@ protected:
 
     bool userActive()
     {
-        return common::DataConnection.scalar(QStringLiteral("SELECT Active FROM Users WHERE UserName = 'MANAGER'"))
+        return common::DataConnection
+            .scalar(QStringLiteral("SELECT Active FROM Users WHERE UserName = 'MANAGER'"))
             .toBool();
     }
-    QString settingsFile() const { return platform::files::joinPath(configFolder(), shell::kSettingsFileName); }
+    QString settingsFile() const
+    {
+        return platform::files::joinPath(configFolder(), shell::kSettingsFileName);
+    }
 };
 
 TEST_F(ExitTest, TheReminderSetsCancelExitAndItsCloseBoxKeepsTheLastAnswer)
@@ -74,7 +79,8 @@ TEST_F(ExitTest, RefusedWhileAnEarlierYearIsOpen)
     auto *child = platform::ui::Forms::instance<StandIn>();
     m.showChild(child);
     common::InCurrentYear = false;
-    messages().answer(MsgResult::vbOK, QStringLiteral("You must return to the current years accounts before exiting"));
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("You must return to the current years accounts before exiting"));
     EXPECT_FALSE(m.unload(platform::ui::UnloadMode::CloseBox));
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
     EXPECT_EQ(messages().last().title, QStringLiteral("Tolvane Law"));

@@ -49,14 +49,16 @@ class InfoWindowsTest : public SessionFixture
 protected:
     void addClient(const QString &ref, const QVariant &address1 = QVariant())
     {
-        common::DataConnection.execute(QStringLiteral("INSERT INTO Client_Details (Reference, Address1) VALUES (?, ?)"),
-                                       {ref, address1});
+        common::DataConnection.execute(
+            QStringLiteral("INSERT INTO Client_Details (Reference, Address1) VALUES (?, ?)"),
+            {ref, address1});
     }
-    void addMatter(const QString &number, const QString &client, const QVariant &office, const QVariant &clientBal,
-                   const QVariant &time, const QVariant &description = QVariant())
+    void addMatter(const QString &number, const QString &client, const QVariant &office,
+                   const QVariant &clientBal, const QVariant &time, const QVariant &description = QVariant())
     {
         common::DataConnection.execute(
-            QStringLiteral(R"(INSERT INTO Matter_Details ("Number", Reference, Office_Bal, Client_Bal, Time_Bal,
+            QStringLiteral(
+                R"(INSERT INTO Matter_Details ("Number", Reference, Office_Bal, Client_Bal, Time_Bal,
                               Description) VALUES (?, ?, ?, ?, ?, ?))"),
             {number, client, office, clientBal, time, description});
     }
@@ -100,10 +102,12 @@ TEST_F(InfoWindowsTest, StatisticsCountClientsMattersAndAccounts)
     addClient(QStringLiteral("C001"));
     addMatter(QStringLiteral("A001001"), QStringLiteral("A001"), 0, 0, 0);
     addMatter(QStringLiteral("A001002"), QStringLiteral("A001"), 0, 500, 0);
-    addMatter(QStringLiteral("A001003"), QStringLiteral("A001"), 0, QVariant(), 0); // empty counts as a balance
+    addMatter(QStringLiteral("A001003"), QStringLiteral("A001"), 0, QVariant(),
+              0); // empty counts as a balance
     addMatter(QStringLiteral("B001001"), QStringLiteral("B001"), 0, 0, 0);
     addMatter(QStringLiteral("Z999001"), QStringLiteral("Z999"), 0, 0, 0); // no client: not counted
-    const int nominals = common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Nominal")).toInt();
+    const int nominals =
+        common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Nominal")).toInt();
     common::DataConnection.execute(QStringLiteral("INSERT INTO Creditors (Reference) VALUES ('S1'), ('S2')"));
 
     modals().next(QStringLiteral("frmStats"), [nominals, this](Form &f) {
@@ -135,7 +139,8 @@ TEST_F(InfoWindowsTest, AttachedComputersAreListedWithTheirLastUserButNotThisOne
     common::Open_Data_Connection();
     EXPECT_EQ(attachedLines(), QStringList{QStringLiteral("None")});
 
-    common::DataConnection.execute(QStringLiteral("INSERT INTO Users (UserName, ComputerName) VALUES ('ANN', 'FRONTDESK')"));
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO Users (UserName, ComputerName) VALUES ('ANN', 'FRONTDESK')"));
     common::DataConnection.registerAttached(QStringLiteral("TESTPC"), QStringLiteral("BOB"));
     EXPECT_EQ(attachedLines(), QStringList{});
 
@@ -145,7 +150,8 @@ TEST_F(InfoWindowsTest, AttachedComputersAreListedWithTheirLastUserButNotThisOne
     platform::db::Connection back;
     back.open(mainDataFile());
     back.registerAttached(QStringLiteral("BACKROOM"), QStringLiteral("CAL"));
-    EXPECT_EQ(attachedLines(), (QStringList{QStringLiteral("FRONTDESK / ANN"), QStringLiteral("BACKROOM / Not known")}));
+    EXPECT_EQ(attachedLines(),
+              (QStringList{QStringLiteral("FRONTDESK / ANN"), QStringLiteral("BACKROOM / Not known")}));
 }
 
 // The Tools menu's compaction, refused for a reader on this very machine, shows who is attached.
@@ -186,8 +192,8 @@ TEST_F(InfoWindowsTest, CheckFieldsTurnsLineBreaksIntoSpacesAndWritesOnlyWhatCha
     addMatter(QStringLiteral("A001001"), QStringLiteral("A001"), 0, 0, 0, QStringLiteral("Sale\nof house"));
     // Counted changes: a row written with the same text would still count here.
     common::DataConnection.execute(QStringLiteral("CREATE TEMP TABLE Writes (N INTEGER)"));
-    common::DataConnection.execute(QStringLiteral(
-        "CREATE TEMP TRIGGER CountWrites AFTER UPDATE ON Client_Details BEGIN INSERT INTO Writes VALUES (1); END"));
+    common::DataConnection.execute(QStringLiteral("CREATE TEMP TRIGGER CountWrites AFTER UPDATE ON "
+                                                  "Client_Details BEGIN INSERT INTO Writes VALUES (1); END"));
 
     const struct
     {
@@ -216,13 +222,16 @@ TEST_F(InfoWindowsTest, CheckFieldsTurnsLineBreaksIntoSpacesAndWritesOnlyWhatCha
             click(w.cmdExit);
         });
         Forms::instance<shell::frmCheckFields>()->exec();
-        EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Writes")).toInt(), c.writes);
+        EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Writes")).toInt(),
+                  c.writes);
     }
-    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT Address1 FROM Client_Details WHERE Reference = 'A001'"))
+    EXPECT_EQ(common::DataConnection
+                  .scalar(QStringLiteral("SELECT Address1 FROM Client_Details WHERE Reference = 'A001'"))
                   .toString(),
               QStringLiteral("1 High St  Town"));
-    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral(R"(SELECT Description FROM Matter_Details)")).toString(),
-              QStringLiteral("Sale of house"));
+    EXPECT_EQ(
+        common::DataConnection.scalar(QStringLiteral(R"(SELECT Description FROM Matter_Details)")).toString(),
+        QStringLiteral("Sale of house"));
 }
 
 } // namespace

@@ -112,7 +112,8 @@ TEST_F(LoginTest, TheRightPasswordLogsInAndRecordsTheLogin)
     EXPECT_EQ(userValue(QStringLiteral("ANN"), QStringLiteral("Active")).toInt(), 1);
     EXPECT_EQ(userValue(QStringLiteral("ANN"), QStringLiteral("TimeStamp")).toString(),
               QStringLiteral("2026-06-15 10:00:00"));
-    EXPECT_EQ(userValue(QStringLiteral("ANN"), QStringLiteral("ComputerName")).toString(), QStringLiteral("TESTPC"));
+    EXPECT_EQ(userValue(QStringLiteral("ANN"), QStringLiteral("ComputerName")).toString(),
+              QStringLiteral("TESTPC"));
     EXPECT_FALSE(common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp));
     EXPECT_GT(common::DialogBorderWidth, -1);
 }
@@ -141,7 +142,8 @@ TEST_F(LoginTest, AWrongPasswordOrAnUnknownNameKeepsTheWindowOpenForAnotherTry)
                 typeLogin(w, QString::fromLatin1(c.name), QString::fromLatin1(c.password));
                 click(w.cmdOK);
                 ASSERT_TRUE(w.isLoaded());
-                const bool wrongPassword = QString::fromLatin1(c.message).startsWith(QLatin1String("Invalid"));
+                const bool wrongPassword =
+                    QString::fromLatin1(c.message).startsWith(QLatin1String("Invalid"));
                 EXPECT_EQ(focused(), wrongPassword ? w.txtPassword : w.txtUserName);
                 if (wrongPassword) {
                     EXPECT_EQ(w.txtPassword->selectedText(), w.txtPassword->text());
@@ -161,8 +163,9 @@ TEST_F(LoginTest, AWrongPasswordOrAnUnknownNameKeepsTheWindowOpenForAnotherTry)
 TEST_F(LoginTest, AUserAlreadyActiveIsAskedTwiceAndBothYesLogsIn)
 {
     const QString first = QStringLiteral("User is already active.  Do you want to logon anyway?");
-    const QString second = QStringLiteral("If another user is actually logged on using this user name you could "
-                                          "cause a data corruption.  Continue?");
+    const QString second =
+        QStringLiteral("If another user is actually logged on using this user name you could "
+                       "cause a data corruption.  Continue?");
     const struct
     {
         MsgResult firstAnswer;
@@ -227,7 +230,8 @@ TEST_F(LoginTest, WhileTheManagerRunsATaskEveryoneElseIsRefusedAndTheProgramEnds
         // Refused before the name is looked at: a name without a row too.
         EXPECT_FALSE(loginWith(c.process == 9 ? QStringLiteral("NOBODY") : QStringLiteral("ANN"),
                                QStringLiteral("PW42")));
-        const QString expected = c.first ? QString::fromLatin1(c.first) + QStringLiteral("\r\n") + last : last;
+        const QString expected =
+            c.first ? QString::fromLatin1(c.first) + QStringLiteral("\r\n") + last : last;
         EXPECT_EQ(messages().last().text, expected);
         EXPECT_EQ(messages().last().title, QStringLiteral("Warning !!!"));
         EXPECT_EQ(messages().last().icon, MsgIcon::vbExclamation);

@@ -12,8 +12,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTest>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace shelltest;
@@ -41,10 +41,14 @@ protected:
 
     int managerProcess()
     {
-        return common::DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'"))
+        return common::DataConnection
+            .scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'"))
             .toInt();
     }
-    bool enabled(shell::frmMain &m, const char *entry) { return m.menuEntry(QString::fromLatin1(entry))->isEnabled(); }
+    bool enabled(shell::frmMain &m, const char *entry)
+    {
+        return m.menuEntry(QString::fromLatin1(entry))->isEnabled();
+    }
 };
 
 TEST_F(MenuTest, TheLoginsRightsReachTheModulesAndMenus)
@@ -178,8 +182,9 @@ TEST_F(MenuTest, ASecondLoginElsewhereEndsTheProgramWhenAMenuOpens)
 {
     shell::frmMain &m = mainFor(QStringLiteral("MANAGER"), allRights());
     common::LoginTimeStamp = QDateTime(QDate(2026, 6, 15), QTime(9, 0, 0));
-    common::DataConnection.execute(QStringLiteral("UPDATE Users SET TimeStamp = ? WHERE UserName = 'MANAGER'"),
-                                   {QDateTime(QDate(2026, 6, 15), QTime(9, 30, 0))});
+    common::DataConnection.execute(
+        QStringLiteral("UPDATE Users SET TimeStamp = ? WHERE UserName = 'MANAGER'"),
+        {QDateTime(QDate(2026, 6, 15), QTime(9, 30, 0))});
     messages().answer(MsgResult::vbOK, QStringLiteral("Another station has logged on"));
     m.openTopMenu(QStringLiteral("mnuFile"));
     EXPECT_TRUE(common::QuitRequested);

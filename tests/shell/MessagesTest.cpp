@@ -94,8 +94,9 @@ protected:
                     const QString &details = QStringLiteral("Text"))
     {
         common::DataConnection.execute(
-            QStringLiteral("INSERT INTO Messages (FromUser, ToUser, MessDate, MessRead, MessSubject, MessDetails, "
-                           "SenderDelete, ReceiverDelete) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO Messages (FromUser, ToUser, MessDate, MessRead, MessSubject, MessDetails, "
+                "SenderDelete, ReceiverDelete) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             {from, to, when, read, subject, details, senderDelete, receiverDelete});
     }
     QVariant numMessages(const QString &user) { return userValue(user, QStringLiteral("NumMessages")); }
@@ -143,15 +144,16 @@ TEST_F(MessagesTest, AnEmptyInboxSaysSoAndCountsNothing)
 TEST_F(MessagesTest, EachBoxListsItsOwnSideNewestFirstAndTheInboxMarksUnread)
 {
     addMessage(QStringLiteral("ANN"), QStringLiteral("BOB"), at(2026, 6, 1), QStringLiteral("Fees"), true);
-    addMessage(QStringLiteral("ANN"), QStringLiteral("BOB"), at(2026, 6, 3, 14, 5, 9), QStringLiteral("Costs"));
-    addMessage(QStringLiteral("MANAGER"), QStringLiteral("BOB"), at(2026, 6, 2), QStringLiteral("Gone"), false,
-               false, true);
-    addMessage(QStringLiteral("ANN"), QStringLiteral("BOB"), at(2026, 5, 2), QStringLiteral("Sender gone"), false,
-               true, false);
+    addMessage(QStringLiteral("ANN"), QStringLiteral("BOB"), at(2026, 6, 3, 14, 5, 9),
+               QStringLiteral("Costs"));
+    addMessage(QStringLiteral("MANAGER"), QStringLiteral("BOB"), at(2026, 6, 2), QStringLiteral("Gone"),
+               false, false, true);
+    addMessage(QStringLiteral("ANN"), QStringLiteral("BOB"), at(2026, 5, 2), QStringLiteral("Sender gone"),
+               false, true, false);
     addMessage(QStringLiteral("BOB"), QStringLiteral("ANN"), at(2026, 6, 4), QStringLiteral("Reply"), false,
                false, true);
-    addMessage(QStringLiteral("BOB"), QStringLiteral("ANN"), at(2026, 6, 5), QStringLiteral("Withdrawn"), false,
-               true, false);
+    addMessage(QStringLiteral("BOB"), QStringLiteral("ANN"), at(2026, 6, 5), QStringLiteral("Withdrawn"),
+               false, true, false);
 
     frmMessages *w = openMessages();
     const QVector<Row> inbox = rowsOf(w->lsvInbox);
@@ -183,7 +185,8 @@ TEST_F(MessagesTest, EachBoxListsItsOwnSideNewestFirstAndTheInboxMarksUnread)
 TEST_F(MessagesTest, TheCountFollowsTheInboxSoOnlyLaterArrivalsAreNew)
 {
     for (int i = 1; i <= 3; ++i)
-        addMessage(QStringLiteral("ANN"), QStringLiteral("BOB"), at(2026, 6, i), QStringLiteral("Old %1").arg(i));
+        addMessage(QStringLiteral("ANN"), QStringLiteral("BOB"), at(2026, 6, i),
+                   QStringLiteral("Old %1").arg(i));
     frmMessages *w = openMessages();
     EXPECT_EQ(numMessages(QStringLiteral("BOB")).toInt(), 3);
     EXPECT_EQ(newFor(QStringLiteral("BOB")), 0);
@@ -193,8 +196,9 @@ TEST_F(MessagesTest, TheCountFollowsTheInboxSoOnlyLaterArrivalsAreNew)
     EXPECT_EQ(newFor(QStringLiteral("BOB")), 2);
 
     // A deletion lowers it at the next fill.
-    common::DataConnection.execute(QStringLiteral("UPDATE Messages SET ReceiverDelete = 1 WHERE MessSubject LIKE ?"),
-                                   {QStringLiteral("Old%")});
+    common::DataConnection.execute(
+        QStringLiteral("UPDATE Messages SET ReceiverDelete = 1 WHERE MessSubject LIKE ?"),
+        {QStringLiteral("Old%")});
     w->Get_Inbox_Entries();
     EXPECT_EQ(numMessages(QStringLiteral("BOB")).toInt(), 2);
     EXPECT_EQ(w->labUnread->text(), QStringLiteral("2 unread messages"));
@@ -226,7 +230,8 @@ TEST_F(MessagesTest, AMessageSentByOneUserShowsAsNewToAnother)
     EXPECT_EQ(outbox[0].date, QStringLiteral("15/06/2026 10:00:00"));
     w->unload();
 
-    const platform::db::Recordset row = common::DataConnection.query(QStringLiteral("SELECT * FROM Messages"));
+    const platform::db::Recordset row =
+        common::DataConnection.query(QStringLiteral("SELECT * FROM Messages"));
     ASSERT_EQ(row.recordCount(), 1);
     EXPECT_EQ(row.text(QStringLiteral("FromUser")), QStringLiteral("ANN"));
     EXPECT_EQ(row.text(QStringLiteral("ToUser")), QStringLiteral("BOB"));
@@ -285,7 +290,8 @@ TEST_F(MessagesTest, SendingNeedsARecipientAndSomethingToSay)
         Forms::instance<frmMessageSend>()->exec();
         if (!c.refusal)
             ++sent;
-        EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Messages")).toInt(), sent);
+        EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Messages")).toInt(),
+                  sent);
     }
 }
 
@@ -389,8 +395,8 @@ TEST_F(MessagesTest, AMessageNoLongerThereOpensWithTheErrorAlone)
 
 TEST_F(MessagesTest, ReplyAndForwardStartTheMessageAsTheyShould)
 {
-    addMessage(QStringLiteral("ANN"), QStringLiteral("BOB"), at(2026, 6, 3), QStringLiteral("Fees"), false, false,
-               false, QStringLiteral("Please bill."));
+    addMessage(QStringLiteral("ANN"), QStringLiteral("BOB"), at(2026, 6, 3), QStringLiteral("Fees"), false,
+               false, false, QStringLiteral("Please bill."));
     auto *read = Forms::instance<frmMessageRead>();
     read->WhichUser = QStringLiteral("ANN");
     read->MessageDate = QStringLiteral("03/06/2026 09:00:00");
@@ -415,8 +421,8 @@ TEST_F(MessagesTest, ReplyAndForwardStartTheMessageAsTheyShould)
     });
     click(read->cmdForward);
     EXPECT_TRUE(read->isLoaded());
-    const platform::db::Recordset reply = common::DataConnection.query(
-        QStringLiteral("SELECT * FROM Messages WHERE FromUser = 'BOB'"));
+    const platform::db::Recordset reply =
+        common::DataConnection.query(QStringLiteral("SELECT * FROM Messages WHERE FromUser = 'BOB'"));
     ASSERT_EQ(reply.recordCount(), 1);
     EXPECT_EQ(reply.text(QStringLiteral("ToUser")), QStringLiteral("ANN"));
     EXPECT_EQ(reply.text(QStringLiteral("MessSubject")), QStringLiteral("Fees"));
@@ -438,14 +444,16 @@ TEST_F(MessagesTest, ReplyAndForwardStartTheMessageAsTheyShould)
 
 TEST_F(MessagesTest, DeletingBeforeADateFlagsEarlierDaysOnlyAndOnlyOneSide)
 {
-    addMessage(QStringLiteral("ANN"), QStringLiteral("BOB"), at(2024, 3, 14, 23, 59, 59), QStringLiteral("Late"));
+    addMessage(QStringLiteral("ANN"), QStringLiteral("BOB"), at(2024, 3, 14, 23, 59, 59),
+               QStringLiteral("Late"));
     addMessage(QStringLiteral("ANN"), QStringLiteral("BOB"), at(2024, 3, 15, 0, 0, 0), QStringLiteral("Day"));
     addMessage(QStringLiteral("BOB"), QStringLiteral("ANN"), at(2024, 1, 1), QStringLiteral("Mine"));
     frmMessages *w = openMessages();
     ASSERT_EQ(rowsOf(w->lsvInbox).size(), 2);
 
-    messages().answer(MsgResult::vbYes,
-                      QStringLiteral("Are you sure you want to delete messages from your inbox from before 15/03/2024 ?"));
+    messages().answer(
+        MsgResult::vbYes,
+        QStringLiteral("Are you sure you want to delete messages from your inbox from before 15/03/2024 ?"));
     modals().next(QStringLiteral("frmMessageDelete"), [](Form &f) {
         auto &del = static_cast<frmMessageDelete &>(f);
         EXPECT_EQ(del.windowTitle(), QStringLiteral("Delete Inbox Messages"));

@@ -29,7 +29,10 @@ protected:
         common::CurrentUser = QStringLiteral("ANN");
         before = storedPassword();
     }
-    QString storedPassword() { return userValue(QStringLiteral("ANN"), QStringLiteral("Password")).toString(); }
+    QString storedPassword()
+    {
+        return userValue(QStringLiteral("ANN"), QStringLiteral("Password")).toString();
+    }
     void run(std::function<void(frmPassword &)> operate)
     {
         modals().next(QStringLiteral("frmPassword"), [operate](Form &f) { operate(pw(f)); });

@@ -22,8 +22,8 @@ TEST_F(ScreenTest, TheLeftToolbarShowsTheTasksGreyedByRights)
 {
     setUpPractice();
     platform::files::writeLines(platform::files::joinPath(configFolder(), shell::kSettingsFileName),
-                                {"[Logo    ]=1", "[Toolbar ]=1", "[LargeFon]=1", "[Font    ]=1", "[Toolleft]=1",
-                                 "[DefaultP]=0", "[LastPrn ]=", "[PVzoom  ]=3"});
+                                {"[Logo    ]=1", "[Toolbar ]=1", "[LargeFon]=1", "[Font    ]=1",
+                                 "[Toolleft]=1", "[DefaultP]=0", "[LastPrn ]=", "[PVzoom  ]=3"});
     common::Rights rights = allRights();
     rights.CliTrans = false;
     rights.Archive = false;
@@ -40,8 +40,10 @@ TEST_F(ScreenTest, TheLeftToolbarShowsTheTasksGreyedByRights)
     if (const QByteArray path = qgetenv("TOLVANE_SHOT"); !path.isEmpty())
         shot.save(QString::fromLocal8Bit(path));
     // A greyed task is drawn in the grey text colour, a live one is not.
-    EXPECT_EQ(m.lsvSubmenu->item(3)->foreground().color(), m.palette().color(QPalette::Disabled, QPalette::Text));
-    EXPECT_NE(m.lsvSubmenu->item(0)->foreground().color(), m.palette().color(QPalette::Disabled, QPalette::Text));
+    EXPECT_EQ(m.lsvSubmenu->item(3)->foreground().color(),
+              m.palette().color(QPalette::Disabled, QPalette::Text));
+    EXPECT_NE(m.lsvSubmenu->item(0)->foreground().color(),
+              m.palette().color(QPalette::Disabled, QPalette::Text));
     EXPECT_FALSE(m.module(shell::Archive).grey->isHidden());
 }
 

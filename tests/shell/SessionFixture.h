@@ -32,7 +32,7 @@ protected:
     }
     void setUser(const QString &name, const QString &column, const QVariant &value)
     {
-        common::DataConnection.execute(QStringLiteral("UPDATE Users SET %1 = ? WHERE UserName = ?").arg(column),
-                                       {value, name});
+        common::DataConnection.execute(
+            QStringLiteral("UPDATE Users SET %1 = ? WHERE UserName = ?").arg(column), {value, name});
     }
 };

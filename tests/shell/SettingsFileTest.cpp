@@ -18,7 +18,10 @@ class SettingsFileTest : public ShellTest
 {
 protected:
     QString userFile() const { return platform::files::joinPath(configFolder(), shell::kSettingsFileName); }
-    QString programFile() const { return platform::files::joinPath(programFolder(), shell::kSettingsFileName); }
+    QString programFile() const
+    {
+        return platform::files::joinPath(programFolder(), shell::kSettingsFileName);
+    }
     void write(const QString &path, const QStringList &lines) { platform::files::writeLines(path, lines); }
     QStringList read(const QString &path) { return platform::files::readLines(path); }
 
@@ -44,8 +47,14 @@ TEST_F(SettingsFileTest, TheFileHasEightKeyedLinesInOrder)
     s.useDefaultPrinter = true;
     s.previewZoom = 4;
     const QStringList lines = shell::settingsLines(s, QStringLiteral("Office Laser 2"));
-    const QStringList expected = {"[Logo    ]=0", "[Toolbar ]=1", "[LargeFon]=1", "[Font    ]=1",
-                                  "[Toolleft]=1", "[DefaultP]=1", "[LastPrn ]=Office Laser 2", "[PVzoom  ]=4"};
+    const QStringList expected = {"[Logo    ]=0",
+                                  "[Toolbar ]=1",
+                                  "[LargeFon]=1",
+                                  "[Font    ]=1",
+                                  "[Toolleft]=1",
+                                  "[DefaultP]=1",
+                                  "[LastPrn ]=Office Laser 2",
+                                  "[PVzoom  ]=4"};
     EXPECT_EQ(lines, expected);
     for (const QString &line : lines)
         EXPECT_EQ(line.indexOf(QLatin1Char('=')), 10) << line.toStdString();
@@ -109,7 +118,7 @@ TEST_F(SettingsFileTest, ANewUserGetsTheDefaultsWrittenToHisOwnFile)
 TEST_F(SettingsFileTest, TheProgramFoldersCopyIsReadButNeverWritten)
 {
     const QStringList copy = {"[Logo    ]=0", "[Toolbar ]=1", "[LargeFon]=0", "[Font    ]=2",
-                              "[Toolleft]=1", "[DefaultP]=0", "[LastPrn ]=", "[PVzoom  ]=2"};
+                              "[Toolleft]=1", "[DefaultP]=0", "[LastPrn ]=",  "[PVzoom  ]=2"};
     write(programFile(), copy);
     shell::frmMain &m = showMain();
     EXPECT_FALSE(platform::files::fileExists(userFile()));
@@ -143,10 +152,11 @@ TEST_F(SettingsFileTest, WhatTheViewMenuChangesIsWrittenAtExitAndReadNextTime)
         ASSERT_TRUE(m.unload());
     }
     const QStringList lines = read(userFile());
-    EXPECT_EQ(lines, (QStringList{"[Logo    ]=0", "[Toolbar ]=1", "[LargeFon]=1", "[Font    ]=1", "[Toolleft]=1",
-                                  "[DefaultP]=1",
-                                  QStringLiteral("[LastPrn ]=") + platform::printer::currentPrinter().deviceName(),
-                                  "[PVzoom  ]=5"}));
+    EXPECT_EQ(lines,
+              (QStringList{"[Logo    ]=0", "[Toolbar ]=1", "[LargeFon]=1", "[Font    ]=1", "[Toolleft]=1",
+                           "[DefaultP]=1",
+                           QStringLiteral("[LastPrn ]=") + platform::printer::currentPrinter().deviceName(),
+                           "[PVzoom  ]=5"}));
     common::QuitRequested = false;
     common::Open_Data_Connection();
     common::FontName.clear();

@@ -57,9 +57,10 @@ protected:
         common::DataConnection.execute(QStringLiteral("UPDATE Users SET Process = 0"));
         common::DataConnection.execute(
             QStringLiteral("INSERT INTO CompanyDetails (CompanyName, Address1, TimeStamp) VALUES (?, ?, ?)"),
-            {QStringLiteral("Smith & Co"), QStringLiteral("1 High Street"), QStringLiteral("2026-06-01 09:00:00")});
-        common::DataConnection.execute(
-            QStringLiteral("INSERT INTO Nominal (Code, Description, Status) VALUES ('7655', 'Office Current', 'O')"));
+            {QStringLiteral("Smith & Co"), QStringLiteral("1 High Street"),
+             QStringLiteral("2026-06-01 09:00:00")});
+        common::DataConnection.execute(QStringLiteral(
+            "INSERT INTO Nominal (Code, Description, Status) VALUES ('7655', 'Office Current', 'O')"));
         startProgram(QStringLiteral("manager"), kManagerPassword.toLower());
         ASSERT_EQ(common::CurrentUser, common::kManagerUser);
     }
@@ -166,7 +167,8 @@ protected:
         const QString folder = qEnvironmentVariable("TOLVANE_SHOTS") + QStringLiteral("/settings-shots");
         QDir().mkpath(folder);
         // A child window with its frame, so its caption shows too.
-        QWidget *framed = qobject_cast<QMdiSubWindow *>(window->parentWidget()) ? window->parentWidget() : window;
+        QWidget *framed =
+            qobject_cast<QMdiSubWindow *>(window->parentWidget()) ? window->parentWidget() : window;
         framed->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
@@ -185,7 +187,8 @@ TEST_F(SettingsJourneyTest, PracticePreferencesRefuseWhileOthersWorkAndSaveUnder
     // Another window open: the windows guard refuses.
     auto *vat = childFrom<settings::frmVatRates>("mnuSetttingsVat");
     ASSERT_TRUE(vat);
-    messages().answer(MsgResult::vbOK, QStringLiteral("You cannot run this task with any other windows open."));
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("You cannot run this task with any other windows open."));
     clickEntry("mnuSettingsComp");
     click(vat->cmdAbandon);
     // Another user logged in: the users guard refuses.
@@ -201,7 +204,8 @@ TEST_F(SettingsJourneyTest, PracticePreferencesRefuseWhileOthersWorkAndSaveUnder
         EXPECT_EQ(w.txtName->text(), QStringLiteral("Smith & Co"));
         // While it is open every other login is refused.
         EXPECT_EQ(managerProcess(), 3);
-        messages().answer(MsgResult::vbOK, QStringLiteral("The Manager is currently amending Practice Preferences."));
+        messages().answer(MsgResult::vbOK,
+                          QStringLiteral("The Manager is currently amending Practice Preferences."));
         EXPECT_TRUE(shell::frmLogin::Check_Manager_Process(QStringLiteral("ANN")));
 
         // A practice needs a name.
@@ -216,7 +220,8 @@ TEST_F(SettingsJourneyTest, PracticePreferencesRefuseWhileOthersWorkAndSaveUnder
 
         ASSERT_TRUE(focusTo(w.txtAddress2));
         w.SSTab1->setCurrentIndex(1);
-        messages().answer(MsgResult::vbOK, QStringLiteral("Be aware that changing your VAT accounting system"));
+        messages().answer(MsgResult::vbOK,
+                          QStringLiteral("Be aware that changing your VAT accounting system"));
         click(w.optInvoiceCash[0]);
         EXPECT_EQ(messages().last().title, QStringLiteral("VAT accounting system"));
         typeInto(w.txtS239Limit, QStringLiteral("2500"));
@@ -236,10 +241,12 @@ TEST_F(SettingsJourneyTest, PracticePreferencesRefuseWhileOthersWorkAndSaveUnder
         w.cboMonth->setCurrentIndex(4);
         typeInto(w.txtOBDate, QStringLiteral("010426"));
         // An account that is no open office bank is refused as it is typed and again on leaving.
-        messages().answer(MsgResult::vbOK, QStringLiteral("Account 7500 is closed or is not a valid office bank"));
+        messages().answer(MsgResult::vbOK,
+                          QStringLiteral("Account 7500 is closed or is not a valid office bank"));
         typeInto(w.txtOfficeBank, QStringLiteral("7500"));
         EXPECT_EQ(w.txtOBDate->text(), QStringLiteral("01/04/2026"));
-        messages().answer(MsgResult::vbOK, QStringLiteral("Account 7500 is closed or is not a valid office bank"));
+        messages().answer(MsgResult::vbOK,
+                          QStringLiteral("Account 7500 is closed or is not a valid office bank"));
         EXPECT_FALSE(focusTo(w.chkMonthCheck));
         EXPECT_EQ(messages().last().title, QStringLiteral("Warning !!!"));
         typeInto(w.txtOfficeBank, QStringLiteral("7655"));
@@ -267,7 +274,8 @@ TEST_F(SettingsJourneyTest, PracticePreferencesRefuseWhileOthersWorkAndSaveUnder
     EXPECT_EQ(system.date(QStringLiteral("OBalDate")), QDate(2026, 4, 1));
     EXPECT_TRUE(system.yesNo(QStringLiteral("ChequePrinting")));
     EXPECT_EQ(value(QStringLiteral("SELECT InvoiceNumber FROM Counters")).toInt(), 1200);
-    const platform::db::Recordset settings1 = common::DataConnection.query(QStringLiteral("SELECT * FROM Settings1"));
+    const platform::db::Recordset settings1 =
+        common::DataConnection.query(QStringLiteral("SELECT * FROM Settings1"));
     EXPECT_EQ(settings1.integer(QStringLiteral("CostsVat")), 2);
     EXPECT_EQ(settings1.integer(QStringLiteral("SupplierVat")), 1);
     EXPECT_EQ(settings1.text(QStringLiteral("DefaultOffice")), QStringLiteral("7655"));
@@ -300,7 +308,8 @@ TEST_F(SettingsJourneyTest, VatRatesKeepFifteenCodesAndSeventeenAndAHalfPerCentC
     EXPECT_FALSE(Forms::isLoaded<settings::frmVatRates>());
 
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Vat_Rates")).toInt(), 15);
-    EXPECT_EQ(value(QStringLiteral("SELECT Details FROM Vat_Rates WHERE Code = 2")).toString(), QStringLiteral("Standard"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Details FROM Vat_Rates WHERE Code = 2")).toString(),
+              QStringLiteral("Standard"));
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = 2")).toDouble(), 0.175);
     EXPECT_DOUBLE_EQ(value(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = 15")).toDouble(), 0.05);
 
@@ -314,7 +323,8 @@ TEST_F(SettingsJourneyTest, VatRatesKeepFifteenCodesAndSeventeenAndAHalfPerCentC
 
 TEST_F(SettingsJourneyTest, AUserMadeByTheManagerLogsInWithExactlyTheRightsTicked)
 {
-    common::DataConnection.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('JS', 'Jo Smith')"));
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('JS', 'Jo Smith')"));
     common::DataConnection.execute(
         QStringLiteral("INSERT INTO Users (UserName, FullName, Active) VALUES ('ANN', 'Ann Other', 1)"));
     auto *users = childFrom<settings::frmUsers>("mnuSettingsUsers");
@@ -334,9 +344,10 @@ TEST_F(SettingsJourneyTest, AUserMadeByTheManagerLogsInWithExactlyTheRightsTicke
         ASSERT_TRUE(ann);
         ASSERT_EQ(ann->txtUserName->text(), QStringLiteral("ANN"));
         typeInto(ann->txtFullName, QStringLiteral("Changed"));
-        messages().answer(MsgResult::vbOK, button == &settings::frmUserDetails::cmdSave
-                                               ? QStringLiteral("You cannot amend a user who is currently logged on.")
-                                               : QStringLiteral("You cannot delete a user who is currently logged on."));
+        messages().answer(MsgResult::vbOK,
+                          button == &settings::frmUserDetails::cmdSave
+                              ? QStringLiteral("You cannot amend a user who is currently logged on.")
+                              : QStringLiteral("You cannot delete a user who is currently logged on."));
         click(ann->*button);
         EXPECT_EQ(messages().last().title, QStringLiteral("Warning!"));
         EXPECT_FALSE(Forms::isLoaded<settings::frmUserDetails>());
@@ -376,10 +387,10 @@ TEST_F(SettingsJourneyTest, AUserMadeByTheManagerLogsInWithExactlyTheRightsTicke
     typeInto(details->txtFullName, QStringLiteral("Carol Clerk"));
     typeInto(details->txtFeeEarner, QStringLiteral("js"));
     // The supplier ledger takes its five rights with it.
-    std::set<QString> off = {QStringLiteral("chkSupplier"), QStringLiteral("chkSupUpdate"),
-                             QStringLiteral("chkSupView"),  QStringLiteral("chkSupTrans"),
+    std::set<QString> off = {QStringLiteral("chkSupplier"),      QStringLiteral("chkSupUpdate"),
+                             QStringLiteral("chkSupView"),       QStringLiteral("chkSupTrans"),
                              QStringLiteral("chkSupAllReports"), QStringLiteral("chkSupRecReports"),
-                             QStringLiteral("chkNomTrans"), QStringLiteral("chkTools"),
+                             QStringLiteral("chkNomTrans"),      QStringLiteral("chkTools"),
                              QStringLiteral("chkProcessCheques")};
     for (const char *box : {"chkSupplier", "chkNomTrans", "chkTools", "chkProcessCheques"})
         toggle(control<QCheckBox>(details, QLatin1String(box)));
@@ -399,7 +410,8 @@ TEST_F(SettingsJourneyTest, AUserMadeByTheManagerLogsInWithExactlyTheRightsTicke
     EXPECT_EQ(clerk.text(QStringLiteral("FECode")), QStringLiteral("JS"));
     EXPECT_FALSE(clerk.yesNo(QStringLiteral("Active")));
     EXPECT_TRUE(platform::crypto::isPasswordHash(clerk.text(QStringLiteral("Password"))));
-    EXPECT_TRUE(platform::crypto::verifyPassword(clerk.text(QStringLiteral("Password")), QStringLiteral("PW7")));
+    EXPECT_TRUE(
+        platform::crypto::verifyPassword(clerk.text(QStringLiteral("Password")), QStringLiteral("PW7")));
 
     exitProgram();
     EXPECT_FALSE(Forms::isLoaded<settings::frmUsers>());
@@ -410,7 +422,8 @@ TEST_F(SettingsJourneyTest, AUserMadeByTheManagerLogsInWithExactlyTheRightsTicke
     // Exactly the rights ticked are in force.
     const auto &rights = settings::userRights();
     for (size_t i = 0; i < rights.size(); ++i)
-        EXPECT_EQ(common::UserRights.*common::RightColumns[i], !off.count(QLatin1String(rights[i].box))) << rights[i].column;
+        EXPECT_EQ(common::UserRights.*common::RightColumns[i], !off.count(QLatin1String(rights[i].box)))
+            << rights[i].column;
     EXPECT_TRUE(main->module(shell::Clients).top->isEnabled());
     EXPECT_FALSE(main->module(shell::Suppliers).top->isEnabled());
     EXPECT_FALSE(main->module(shell::Suppliers).picture->isVisible());
@@ -420,8 +433,8 @@ TEST_F(SettingsJourneyTest, AUserMadeByTheManagerLogsInWithExactlyTheRightsTicke
                              "mnuSettingsPayees", "mnuSettingsTime", "mnuSettingsPass"})
         EXPECT_TRUE(reachable(name)) << name;
     for (const char *name : {"mnuModulesCreditors", "mnuToolsCheques", "mnuClientSearch", "mnuCancelPP",
-                             "mnuToolsChequeReqProcess", "mnuSettingsComp", "mnuSettingsUsers", "mnuFileBackup",
-                             "mnuFileRestore"})
+                             "mnuToolsChequeReqProcess", "mnuSettingsComp", "mnuSettingsUsers",
+                             "mnuFileBackup", "mnuFileRestore"})
         EXPECT_FALSE(reachable(name)) << name;
     EXPECT_FALSE(entry("mnuCancelPP")->isEnabled()) << "greyed for the missing posting right itself";
 
@@ -500,7 +513,8 @@ TEST_F(SettingsJourneyTest, EachCodeTableIsKeptFromItsOwnMenuEntry)
 
 TEST_F(SettingsJourneyTest, AFeeEarnerIsKeptWithItsFiguresAndTheNamesOfItsCodes)
 {
-    common::DataConnection.execute(QStringLiteral("INSERT INTO DeptCodes (Code, Description) VALUES ('LI', 'Litigation')"));
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO DeptCodes (Code, Description) VALUES ('LI', 'Litigation')"));
     auto *w = childFrom<settings::frmFeeEarner>("mnuSettingsFee");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Fee Earner Details"));
@@ -574,9 +588,10 @@ TEST_F(SettingsJourneyTest, PayeeNamesAreAddedTrimmedAndRenamedFromTheList)
     shot(w, QStringLiteral("frmPayeeNames"));
     typeInto(w->txtDescription, QStringLiteral("Acme Limited"));
     click(w->cmdSave);
-    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(Name, '|') FROM (SELECT Name FROM Payees ORDER BY Name)"))
-                  .toString(),
-              QStringLiteral("Acme Limited|Brown & Co"));
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT group_concat(Name, '|') FROM (SELECT Name FROM Payees ORDER BY Name)"))
+            .toString(),
+        QStringLiteral("Acme Limited|Brown & Co"));
     click(w->cmdAbandon);
 }
 
@@ -649,7 +664,8 @@ TEST_F(SettingsJourneyTest, TimeEntrySettingsAreSavedAndAbandonedAsTicked)
     const auto stored = [this] {
         const platform::db::Recordset row = common::DataConnection.query(
             QStringLiteral("SELECT TimeRef, TimeWeekNum, TimeMultiplier FROM SystemSettings"));
-        return std::array<bool, 3>{row.yesNo(QStringLiteral("TimeRef")), row.yesNo(QStringLiteral("TimeWeekNum")),
+        return std::array<bool, 3>{row.yesNo(QStringLiteral("TimeRef")),
+                                   row.yesNo(QStringLiteral("TimeWeekNum")),
                                    row.yesNo(QStringLiteral("TimeMultiplier"))};
     };
     EXPECT_EQ(stored(), (std::array<bool, 3>{false, true, true}));

@@ -118,7 +118,8 @@ protected:
 
     void setPeriod(int period)
     {
-        common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"), {period});
+        common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"),
+                                       {period});
     }
 
     // The main window loaded, as the start-up shows it.

@@ -3,16 +3,16 @@
 #include "ShellFixture.h"
 
 #include "common/MultiUserGuards.h"
+#include "datafiles/FileNames.h"
 #include "platform/crypto/Password.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileOps.h"
-#include "shell/SettingsFile.h"
-#include "datafiles/FileNames.h"
 #include "setup/frmDefaultCodes.h"
 #include "setup/frmInitCompany.h"
+#include "shell/SettingsFile.h"
+#include "shell/Splash.h"
 #include "shell/frmFirstPassword.h"
 #include "shell/frmLogin.h"
-#include "shell/Splash.h"
 
 #include <QAction>
 #include <QDir>
@@ -70,10 +70,8 @@ TEST_F(SplashTest, RegionalSettings)
         int messages;
     };
     const Case cases[] = {
-        {"353", "dd/MM/yyyy", "dd MMMM yyyy", true, 0},
-        {"44", "dd/MM/yyyy", "dddd, d MMMM yyyy", true, 0},
-        {"44", "d/M/yyyy", "dd MMMM yyyy", false, 1},
-        {"1", "M/d/yy", "dddd, MMMM d, yyyy", false, 2},
+        {"353", "dd/MM/yyyy", "dd MMMM yyyy", true, 0}, {"44", "dd/MM/yyyy", "dddd, d MMMM yyyy", true, 0},
+        {"44", "d/M/yyyy", "dd MMMM yyyy", false, 1},   {"1", "M/d/yy", "dddd, MMMM d, yyyy", false, 2},
         {"1", "dd/MM/yyyy", "dd MMMM yyyy", false, 1},
     };
     for (const Case &c : cases) {
@@ -133,15 +131,19 @@ TEST_F(SplashTest, ANewPracticeAsksTheManagersPasswordTwiceAndStoresOnlyItsHash)
     EXPECT_TRUE(splash().runSequence());
     EXPECT_FALSE(shell::isNewDataFile());
     const QString stored =
-        common::DataConnection.scalar(QStringLiteral("SELECT Password FROM Users WHERE UserName = 'MANAGER'")).toString();
+        common::DataConnection.scalar(QStringLiteral("SELECT Password FROM Users WHERE UserName = 'MANAGER'"))
+            .toString();
     EXPECT_NE(stored, QStringLiteral("ABC12"));
     EXPECT_TRUE(platform::crypto::verifyPassword(stored, QStringLiteral("ABC12")));
-    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'")).toInt(),
-              0);
+    EXPECT_EQ(
+        common::DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'"))
+            .toInt(),
+        0);
     EXPECT_FALSE(platform::ui::Forms::isLoaded<shell::Splash>());
     main = platform::ui::Forms::find<shell::frmMain>();
     ASSERT_TRUE(main);
-    EXPECT_TRUE(main->windowTitle().startsWith(QStringLiteral("Tolvane Law. (v1.0.0)       Accounting Period: 1   ")));
+    EXPECT_TRUE(main->windowTitle().startsWith(
+        QStringLiteral("Tolvane Law. (v1.0.0)       Accounting Period: 1   ")));
 }
 
 // A first run stopped after the password goes on at the next start with the practice details and the
@@ -172,7 +174,9 @@ TEST_F(SplashTest, ASetUpStoppedPartWayGoesOnAtTheStepNotYetDone)
     };
     const auto due = [] { return datafiles::Setup_Steps_Due(common::DataConnection); };
     const auto process = [] {
-        return common::DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'")).toInt();
+        return common::DataConnection
+            .scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'"))
+            .toInt();
     };
 
     // Stopped after the password: both windows closed by their close boxes, and no login.
@@ -203,10 +207,17 @@ TEST_F(SplashTest, ASetUpStoppedPartWayGoesOnAtTheStepNotYetDone)
     standInLogin(true);
     EXPECT_TRUE(splash().runSequence());
     EXPECT_EQ(due(), 0);
-    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM MatterTypes WHERE Code = 'CONV'")).toInt(), 1);
-    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Nominal WHERE Code = '7000'")).toInt(), 1);
-    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT CompanyName FROM CompanyDetails")).toString(),
-              QStringLiteral("Smith"));
+    EXPECT_EQ(
+        common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM MatterTypes WHERE Code = 'CONV'"))
+            .toInt(),
+        1);
+    EXPECT_EQ(
+        common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Nominal WHERE Code = '7000'"))
+            .toInt(),
+        1);
+    EXPECT_EQ(
+        common::DataConnection.scalar(QStringLiteral("SELECT CompanyName FROM CompanyDetails")).toString(),
+        QStringLiteral("Smith"));
     EXPECT_EQ(process(), 0);
     main = platform::ui::Forms::find<shell::frmMain>();
     ASSERT_TRUE(main);
@@ -226,7 +237,7 @@ TEST_F(SplashTest, EnterInThePasswordBoxesPressesOK)
     struct Case
     {
         const char *first, *second;
-        bool inConfirm; // Enter in the second box, else in the first
+        bool inConfirm;      // Enter in the second box, else in the first
         const char *message; // what OK says, if anything
         int result;
     };
@@ -263,7 +274,7 @@ TEST_F(SplashTest, AnAbandonedLoginEndsWithoutTheExitSteps)
     setUpPractice();
     const QString file = platform::files::joinPath(configFolder(), shell::kSettingsFileName);
     const QStringList lines = {"[Logo    ]=0", "[Toolbar ]=0", "[LargeFon]=0", "[Font    ]=0",
-                               "[Toolleft]=0", "[DefaultP]=0", "[LastPrn ]=", "[PVzoom  ]=1"};
+                               "[Toolleft]=0", "[DefaultP]=0", "[LastPrn ]=",  "[PVzoom  ]=1"};
     platform::files::writeLines(file, lines);
     standInLogin(false);
     EXPECT_FALSE(splash().runSequence());
@@ -289,7 +300,8 @@ TEST_F(SplashTest, AnUnfinishedYearEndWarnsAndLeavesToolsDisabled)
 {
     setUpPractice();
     setPeriod(14);
-    common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET OBalDate = ?"), {QDate(2026, 4, 1)});
+    common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET OBalDate = ?"),
+                                   {QDate(2026, 4, 1)});
     common::DataConnection.execute(QStringLiteral("UPDATE Users SET Process = 2 WHERE UserName = 'MANAGER'"));
     logIn(QStringLiteral("MANAGER"), allRights());
     messages().answer(MsgResult::vbOK, QStringLiteral("year end did not complete successfully"));
@@ -301,8 +313,10 @@ TEST_F(SplashTest, AnUnfinishedYearEndWarnsAndLeavesToolsDisabled)
     EXPECT_FALSE(main->menuEntry(QStringLiteral("mnuTools"))->isEnabled());
     EXPECT_TRUE(main->menuEntry(QStringLiteral("mnuSettings"))->isEnabled());
     EXPECT_TRUE(main->windowTitle().contains(QStringLiteral("Accounting Period: 14   Year End.")));
-    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'")).toInt(),
-              0);
+    EXPECT_EQ(
+        common::DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'"))
+            .toInt(),
+        0);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Windows of other subsystems as the shell tests need them, by the names the main window opens.
 #pragma once
 
-#include "shell/frmMain.h"
 #include "ShellFixture.h"
+#include "shell/frmMain.h"
 
 namespace shelltest {
 

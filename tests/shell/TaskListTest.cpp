@@ -96,8 +96,11 @@ TEST_F(TaskListTest, RightsAndPeriodGreyTheTasks)
         {"no supplier postings", without({&Rights::SupTrans}), 5, 2, {4, 5, 6, 7, 8, 9}},
         {"no nominal record rights", without({&Rights::NomUpdateRec, &Rights::NomViewRec}), 5, 3, {1, 3}},
         {"no nominal postings", without({&Rights::NomTrans}), 5, 3, {4, 5, 6, 7, 8, 9}},
-        {"no nominal postings, period 13", without({&Rights::NomTrans, &Rights::NomAllReports, &Rights::NomRecReports}),
-         13, 3, {1, 2, 4, 5, 6, 7, 8, 9}},
+        {"no nominal postings, period 13",
+         without({&Rights::NomTrans, &Rights::NomAllReports, &Rights::NomRecReports}),
+         13,
+         3,
+         {1, 2, 4, 5, 6, 7, 8, 9}},
         {"no rights at all", Rights{}, 3, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
         {"no rights, archive stays live", Rights{}, 3, 5, {}},
         {"no rights, time has no item rights", Rights{}, 3, 4, {}},
@@ -122,8 +125,10 @@ TEST_F(TaskListTest, EachModuleListsItsTasksAndTheListFitsThem)
         const char *last;
     };
     const Listing listings[] = {
-        {1, "Client Tasks", 13, "Record", "Can. Paid Bill(N.O)"}, {2, "Supplier Tasks", 9, "Record", "Cancel Payment"},
-        {3, "Nominal Tasks", 9, "Record", "Office Transfer"},     {4, "Time Tasks", 7, "Reports", "Time Memo"},
+        {1, "Client Tasks", 13, "Record", "Can. Paid Bill(N.O)"},
+        {2, "Supplier Tasks", 9, "Record", "Cancel Payment"},
+        {3, "Nominal Tasks", 9, "Record", "Office Transfer"},
+        {4, "Time Tasks", 7, "Reports", "Time Memo"},
         {5, "Archive Tasks", 3, "Record", "Delete Archive"},
     };
     logIn(QStringLiteral("MANAGER"), allRights());

@@ -35,9 +35,10 @@ protected:
         datafiles::createEmptyDataFile(path, datafiles::FileKind::Main);
         platform::db::Connection year;
         year.open(path);
-        year.execute(QStringLiteral("INSERT INTO SystemSettings (TransNumber, CurrentPeriod, CurrentMonth, YearEnd) "
-                                    "VALUES (1, ?, 4, 1)"),
-                     {period});
+        year.execute(
+            QStringLiteral("INSERT INTO SystemSettings (TransNumber, CurrentPeriod, CurrentMonth, YearEnd) "
+                           "VALUES (1, ?, 4, 1)"),
+            {period});
     }
 
     // What the start-up leaves in the place of a missing year: not a database.
@@ -47,9 +48,13 @@ protected:
     }
 
     QString openFile() const { return QFileInfo(common::DataConnection.filePath()).fileName(); }
-    bool enabled(shell::frmMain &m, const char *entry) { return m.menuEntry(QString::fromLatin1(entry))->isEnabled(); }
+    bool enabled(shell::frmMain &m, const char *entry)
+    {
+        return m.menuEntry(QString::fromLatin1(entry))->isEnabled();
+    }
 
-    shell::frmMain &mainAfterLogin(const common::Rights &rights, const QString &user = QStringLiteral("MANAGER"))
+    shell::frmMain &mainAfterLogin(const common::Rights &rights,
+                                   const QString &user = QStringLiteral("MANAGER"))
     {
         logIn(user, rights);
         shell::frmMain &m = showMain();
@@ -121,7 +126,8 @@ TEST_F(YearSwitchTest, AClosedYearOpensAndTheCurrentYearComesBack)
     m.chooseMenuEntry(QStringLiteral("mnuCurrentYear"));
     EXPECT_TRUE(common::InCurrentYear);
     EXPECT_EQ(openFile(), datafiles::kMainFile);
-    EXPECT_TRUE(m.windowTitle().startsWith(QStringLiteral("Tolvane Law. (v1.0.0)       Accounting Period: 4   ")));
+    EXPECT_TRUE(
+        m.windowTitle().startsWith(QStringLiteral("Tolvane Law. (v1.0.0)       Accounting Period: 4   ")));
     EXPECT_TRUE(m.windowTitle().endsWith(QStringLiteral(".      Hall & Co")));
     EXPECT_FALSE(enabled(m, "mnuToolsChequeReq"));
     EXPECT_FALSE(enabled(m, "mnuFileBackup"));

@@ -211,7 +211,8 @@ TEST_F(UpdaterCheckTest, NoUpdateSiteSetSaysSoAndAsksNothing)
         if (fileThere)
             updater::saveUpdateSite(site.address(), QByteArray());
         publishVersion(200);
-        messages().answer(MsgResult::vbOK, QStringLiteral("No update site has been set for this installation"));
+        messages().answer(MsgResult::vbOK,
+                          QStringLiteral("No update site has been set for this installation"));
         openWindow([&](frmUpdater &w) {
             EXPECT_FALSE(w.cmdUpdate->isEnabled());
             click(w.cmdCancel);

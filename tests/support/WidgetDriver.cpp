@@ -220,7 +220,8 @@ void expectColumnsFitTheirTexts(const QWidget *list)
             const QModelIndex index = model->index(r, c);
             const QString text = index.data().toString();
             const QVariant font = index.data(Qt::FontRole);
-            const QFontMetrics metrics = font.isValid() ? QFontMetrics(font.value<QFont>()) : view->fontMetrics();
+            const QFontMetrics metrics =
+                font.isValid() ? QFontMetrics(font.value<QFont>()) : view->fontMetrics();
             EXPECT_GE(width, metrics.horizontalAdvance(text) + cellMargin)
                 << qPrintable(list->objectName()) << " column " << qPrintable(heading) << " cuts "
                 << qPrintable(text);

@@ -67,8 +67,10 @@ TEST(FileListTest, FifteenPairsAtMostAndAnEndMarkerAlways)
     EXPECT_FALSE(readFileList(QStringLiteral("\\\nTolvane")).ok);
     EXPECT_FALSE(readFileList(QString()).ok);
     // The marker must lie within the first 32767 characters.
-    EXPECT_FALSE(readFileList(QStringLiteral("\\\n") + QString(32766, QLatin1Char('a')) + QStringLiteral("\n*")).ok);
-    EXPECT_TRUE(readFileList(QStringLiteral("\\\n") + QString(32000, QLatin1Char('a')) + QStringLiteral("\n*")).ok);
+    EXPECT_FALSE(
+        readFileList(QStringLiteral("\\\n") + QString(32766, QLatin1Char('a')) + QStringLiteral("\n*")).ok);
+    EXPECT_TRUE(
+        readFileList(QStringLiteral("\\\n") + QString(32000, QLatin1Char('a')) + QStringLiteral("\n*")).ok);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Where a listed file may go, how files are put in place, and the look at the process list.
-#include "support/TestFolders.h"
 #include "updater/engine/ProgramFiles.h"
+#include "support/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,9 +82,10 @@ TEST_F(ProgramFilesTest, StagedFilesChangeNothingUntilCommittedThenReplaceTogeth
 {
     ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("help")));
     write(folder() + QStringLiteral("/Tolvane"), "old program");
-    QFile(folder() + QStringLiteral("/Tolvane")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                               QFileDevice::ExeOwner);
-    const QStringList before = QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QFile(folder() + QStringLiteral("/Tolvane"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QStringList before =
+        QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
     {
         Staging staging;
@@ -96,19 +97,22 @@ TEST_F(ProgramFilesTest, StagedFilesChangeNothingUntilCommittedThenReplaceTogeth
         // Ends without commit: the staged copies go.
     }
     EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
-    EXPECT_TRUE(QDir(folder() + QStringLiteral("/help")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(QDir(folder() + QStringLiteral("/help"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_EQ(readAll(folder() + QStringLiteral("/Tolvane")), "old program");
 
     Staging staging;
     ASSERT_TRUE(staging.add(folder() + QStringLiteral("/Tolvane"), "new program"));
     ASSERT_TRUE(staging.add(folder() + QStringLiteral("/help/Guide.pdf"), "guide"));
-    ASSERT_TRUE(staging.add(folder() + QStringLiteral("/TolvaneUpdater"), "\x7f" "ELF new"));
+    ASSERT_TRUE(staging.add(folder() + QStringLiteral("/TolvaneUpdater"), "\x7f"
+                                                                          "ELF new"));
     ASSERT_TRUE(staging.commit());
     EXPECT_EQ(readAll(folder() + QStringLiteral("/Tolvane")), "new program");
     EXPECT_EQ(readAll(folder() + QStringLiteral("/help/Guide.pdf")), "guide");
     EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/Tolvane")).permissions() & QFileDevice::ExeOwner);
     EXPECT_TRUE(QFileInfo(folder() + QStringLiteral("/TolvaneUpdater")).isExecutable());
-    EXPECT_FALSE(QFileInfo(folder() + QStringLiteral("/help/Guide.pdf")).permissions() & QFileDevice::ExeOwner);
+    EXPECT_FALSE(QFileInfo(folder() + QStringLiteral("/help/Guide.pdf")).permissions() &
+                 QFileDevice::ExeOwner);
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporaries left
 }
 

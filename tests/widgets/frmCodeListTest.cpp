@@ -11,8 +11,8 @@
 #include "widgets/Twips.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -146,8 +146,8 @@ protected:
     void waitClosed()
     {
         QTest::qWait(1);
-        EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::isLoaded<frmCodeList>() && !Forms::isLoaded<frmVatList>(); },
-                                    2000));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return !Forms::isLoaded<frmCodeList>() && !Forms::isLoaded<frmVatList>(); }, 2000));
     }
 
     frmMain *main = nullptr;
@@ -161,7 +161,8 @@ TEST_F(PickListTest, CodePickerOpensOnTheFirstCodeAtOrAfterTheBoxText)
         const char *text;
         const char *expected;
     } cases[] = {
-        {"PV", "PV"}, {"pv", "PV"}, {"CP", "NS"}, {"C", "CH"}, {"ZZ", "CH"}, {"", "CH"}, {"'", "CH"}, {"N'", "NS"},
+        {"PV", "PV"}, {"pv", "PV"}, {"CP", "NS"}, {"C", "CH"},
+        {"ZZ", "CH"}, {"", "CH"},   {"'", "CH"},  {"N'", "NS"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
@@ -185,13 +186,13 @@ TEST_F(PickListTest, CodePickerJumpsFromTheFirstRowOnEachKey)
         const char *expected;
         int beeps;
     } steps[] = {
-        {Qt::Key_N, "n", "NS", 0},        // small letters are made capitals
-        {Qt::Key_A, "A", "CH", 0},        // a fresh jump from the first row
+        {Qt::Key_N, "n", "NS", 0}, // small letters are made capitals
+        {Qt::Key_A, "A", "CH", 0}, // a fresh jump from the first row
         {Qt::Key_B, "B", "CH", 0},
         {Qt::Key_P, "P", "PV", 0},
-        {Qt::Key_Z, "Z", "CH", 0},        // none at or after Z: the first row
+        {Qt::Key_Z, "Z", "CH", 0}, // none at or after Z: the first row
         {Qt::Key_O, "O", "PV", 0},
-        {Qt::Key_Space, " ", "PV", 1},    // refused with a beep, the row stays
+        {Qt::Key_Space, " ", "PV", 1}, // refused with a beep, the row stays
         {Qt::Key_Backspace, "\b", "CH", 1},
     };
     for (const auto &s : steps) {
@@ -235,29 +236,30 @@ TEST_F(PickListTest, AnotherWindowBecomingActiveClosesWithoutAChoiceOrFocusMove)
     QWidget other;
     other.setGeometry(600, 400, 100, 100);
     for (int how : {0, 1})
-    for (bool vat : {false, true}) {
-        SCOPED_TRACE(vat ? "VAT picker" : "code picker");
-        SCOPED_TRACE(how == 0 ? "a click on the main window" : "another window comes forward");
-        widgets::PickList *list =
-            vat ? static_cast<widgets::PickList *>(openWith<frmVatList>(QStringLiteral("1"), true, opener->txtOther))
-                : openWith<frmCodeList>(QStringLiteral("CO"), false, opener->txtOther);
-        ASSERT_NE(list, nullptr);
-        if (how == 0) {
-            clickThroughWindow(main->mdiArea());
-        } else {
-            other.show();
-            QApplication::setActiveWindow(&other);
+        for (bool vat : {false, true}) {
+            SCOPED_TRACE(vat ? "VAT picker" : "code picker");
+            SCOPED_TRACE(how == 0 ? "a click on the main window" : "another window comes forward");
+            widgets::PickList *list =
+                vat ? static_cast<widgets::PickList *>(
+                          openWith<frmVatList>(QStringLiteral("1"), true, opener->txtOther))
+                    : openWith<frmCodeList>(QStringLiteral("CO"), false, opener->txtOther);
+            ASSERT_NE(list, nullptr);
+            if (how == 0) {
+                clickThroughWindow(main->mdiArea());
+            } else {
+                other.show();
+                QApplication::setActiveWindow(&other);
+            }
+            waitClosed();
+            EXPECT_EQ(opener->txtCode->text(), vat ? QStringLiteral("1") : QStringLiteral("CO"));
+            EXPECT_TRUE(opener->changes.isEmpty());
+            QTest::qWait(20);
+            EXPECT_EQ(opener->window()->focusWidget(), opener->cmdCode) << "where the user's click put it";
+            if (other.isVisible()) {
+                other.hide();
+                ASSERT_TRUE(showActive(main));
+            }
         }
-        waitClosed();
-        EXPECT_EQ(opener->txtCode->text(), vat ? QStringLiteral("1") : QStringLiteral("CO"));
-        EXPECT_TRUE(opener->changes.isEmpty());
-        QTest::qWait(20);
-        EXPECT_EQ(opener->window()->focusWidget(), opener->cmdCode) << "where the user's click put it";
-        if (other.isVisible()) {
-            other.hide();
-            ASSERT_TRUE(showActive(main));
-        }
-    }
 }
 
 TEST_F(PickListTest, AnEmptyCodeTableClosesThePickerAndTheFocusReturns)
@@ -367,19 +369,23 @@ TEST(PickListPlace, FormulasOfTheOpeners)
         int left;
     } cases[] = {{PickAdjust::None, 3920}, {PickAdjust::LessDialogBorder, 3830}, {PickAdjust::Less80, 3840}};
     for (const auto &c : cases)
-        EXPECT_EQ(widgets::pickListPosition(child, c.adjust), QPoint(c.left, 200 + 1000 + 700 + 400 + 800 + 285));
+        EXPECT_EQ(widgets::pickListPosition(child, c.adjust),
+                  QPoint(c.left, 200 + 1000 + 700 + 400 + 800 + 285));
     widgets::PickChain own{false, 300, 200, 1500, 700, 2000, 800, 285};
     // A window of its own: 50 twips in, its caption below; the main window plays no part.
-    EXPECT_EQ(widgets::pickListPosition(own, PickAdjust::Less80), QPoint(1500 + 2000 + 50, 700 + 800 + 285 + 400));
+    EXPECT_EQ(widgets::pickListPosition(own, PickAdjust::Less80),
+              QPoint(1500 + 2000 + 50, 700 + 800 + 285 + 400));
 }
 
 // With the border globals as the windows stand, the pick list lands under the box.
 TEST_F(PickListTest, PlacedUnderTheBoxOfAChildWindow)
 {
-    QMdiSubWindow *sub = opener->isMdiChild() ? qobject_cast<QMdiSubWindow *>(opener->parentWidget()) : nullptr;
+    QMdiSubWindow *sub =
+        opener->isMdiChild() ? qobject_cast<QMdiSubWindow *>(opener->parentWidget()) : nullptr;
     ASSERT_NE(sub, nullptr);
     sub->move(40, 30);
-    const QPoint area = main->mdiArea()->viewport()->mapToGlobal(QPoint(0, 0)) - main->frameGeometry().topLeft();
+    const QPoint area =
+        main->mdiArea()->viewport()->mapToGlobal(QPoint(0, 0)) - main->frameGeometry().topLeft();
     common::MainBorderWidth = widgets::twipsFromPixelsX(main, area.x());
     common::MainBorderHeight = widgets::twipsFromPixelsY(main, area.y());
     common::DialogBorderHeight = widgets::twipsFromPixelsY(main, opener->mapTo(sub, QPoint(0, 0)).y());
@@ -387,8 +393,9 @@ TEST_F(PickListTest, PlacedUnderTheBoxOfAChildWindow)
         SCOPED_TRACE(vat ? "VAT picker" : "code picker");
         if (vat)
             db().execute(QStringLiteral("INSERT INTO Vat_Rates (Code, Details, Rate) VALUES (1, 'Zero', 0)"));
-        widgets::PickList *list = vat ? static_cast<widgets::PickList *>(openWith<frmVatList>(QString(), true))
-                                      : openWith<frmCodeList>(QString());
+        widgets::PickList *list =
+            vat ? static_cast<widgets::PickList *>(openWith<frmVatList>(QString(), true))
+                : openWith<frmCodeList>(QString());
         ASSERT_NE(list, nullptr);
         const QPoint under = opener->txtCode->mapToGlobal(QPoint(0, opener->txtCode->height()));
         // The formula adds no left border of the opener's frame: the list stands that much left of the box.

@@ -84,12 +84,8 @@ TEST_F(MonthDateTest, OkWithoutADateDoesNothingAndKeepsTheFocusInTheBox)
         const char *left;
         bool pasted = false; // the key filter takes no letters, but a paste goes past it
     } cases[] = {
-        {"", false, ""},
-        {"310224", true, "310224"},
-        {"1/1/1700", true, "01/01/1700"},
-        {"soon", false, ""},
-        {"soon", true, "soon", true},
-        {"31/02/2024", true, "31/02/2024"},
+        {"", false, ""},     {"310224", true, "310224"},   {"1/1/1700", true, "01/01/1700"},
+        {"soon", false, ""}, {"soon", true, "soon", true}, {"31/02/2024", true, "31/02/2024"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);

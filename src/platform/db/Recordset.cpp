@@ -7,7 +7,6 @@ namespace platform::db {
 
 namespace {
 
-
 } // namespace
 
 Recordset::Recordset(QStringList columns, QVector<QVector<QVariant>> rows)

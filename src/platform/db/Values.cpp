@@ -11,7 +11,6 @@ using platform::runtime::Currency;
 
 namespace {
 
-
 // What the driver binds must be what the data files store: ISO text dates, 0/1 yes/no.
 QVariant bindable(const QVariant &v)
 {

@@ -47,7 +47,9 @@ bool canWrite(const QString &path)
 
 QString ownerName(const QString &path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return QString();
     if (const passwd *pw = ::getpwuid(st.st_uid); pw && pw->pw_name && *pw->pw_name)

@@ -34,7 +34,7 @@ struct ZipItem
 
 struct ZipEntry
 {
-    QString name; // as stored, which need not be a bare name
+    QString name;              // as stored, which need not be a bare name
     qint64 size = 0;           // uncompressed, as the archive declares it (extraction holds it to that)
     qint64 compressedSize = 0; // as stored
 };

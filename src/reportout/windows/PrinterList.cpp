@@ -10,8 +10,8 @@ namespace reportout {
 namespace printer = platform::printer;
 namespace ui = platform::ui;
 
-void fillPrinterList(QComboBox *box, const std::vector<printer::PrinterEntry> &printers, const QString &lastName,
-                     const QString &currentName)
+void fillPrinterList(QComboBox *box, const std::vector<printer::PrinterEntry> &printers,
+                     const QString &lastName, const QString &currentName)
 {
     if (printers.empty()) {
         box->addItem(printer::NoPrinterInstalled);
@@ -48,8 +48,8 @@ bool Check_Printer_Ready()
     } catch (const platform::runtime::Error &e) {
         const QString crLf = QStringLiteral("\r\n");
         ui::MsgBox(QStringLiteral("Error : ") + e.description() + QStringLiteral("   ") +
-                       QString::number(e.number()) + crLf + QStringLiteral("Printer: ") + chosen.deviceName() +
-                       QStringLiteral(" on ") + chosen.port() + crLf + crLf +
+                       QString::number(e.number()) + crLf + QStringLiteral("Printer: ") +
+                       chosen.deviceName() + QStringLiteral(" on ") + chosen.port() + crLf + crLf +
                        QStringLiteral("Make sure the selected printer is available, online and you have full "
                                       "premissions for it.  ") +
                        QStringLiteral("Or go to Reports and select a different printer."),

@@ -144,9 +144,8 @@ ReportChooser::ReportChooser()
     on(UpDown1Down, &QToolButton::clicked, [this] { UpDown1_Step(-1); });
     on(lstRepList, &QListWidget::itemSelectionChanged, &ReportChooser::lstRepList_Click);
     on(lstRepList, &QListWidget::itemDoubleClicked, [this] { cmdStartRep_Click(); });
-    lstRepList->installEventFilter(new chooser::ListEnter(this, [this] {
-        ui::guarded(this, [&] { cmdStartRep_Click(); });
-    }));
+    lstRepList->installEventFilter(
+        new chooser::ListEnter(this, [this] { ui::guarded(this, [&] { cmdStartRep_Click(); }); }));
     on(cmdStartRep, &QPushButton::clicked, &ReportChooser::cmdStartRep_Click);
     on(cmdAbandon, &QPushButton::clicked, &ReportChooser::cmdAbandon_Click);
 }
@@ -157,8 +156,9 @@ bool ReportChooser::Form_Load()
 {
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     table = chooserTable();
-    const int listed = table.holdsRight ? static_cast<int>(table.entries.size())
-                                        : std::min<int>(table.openToAll, static_cast<int>(table.entries.size()));
+    const int listed = table.holdsRight
+                           ? static_cast<int>(table.entries.size())
+                           : std::min<int>(table.openToAll, static_cast<int>(table.entries.size()));
     for (int i = 0; i < listed; ++i)
         lstRepList->addItem(table.entries[i].name);
     optPrintType[Preview]->setChecked(true);

@@ -11,7 +11,6 @@
 
 namespace reportout {
 
-
 // PrintType values.
 inline constexpr int PrintToPrinter = 1;
 inline constexpr int PrintToPreview = 2;

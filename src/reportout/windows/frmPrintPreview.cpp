@@ -34,9 +34,9 @@ namespace ui = platform::ui;
 namespace {
 namespace preview {
 
-constexpr int kButtonRow = 380;   // twips
-constexpr int kScrollGap = 340;   // below the viewport, above its scroll bar
-constexpr int kPageInset = 400;   // unscrolled, the page sits this far into the viewport
+constexpr int kButtonRow = 380; // twips
+constexpr int kScrollGap = 340; // below the viewport, above its scroll bar
+constexpr int kPageInset = 400; // unscrolled, the page sits this far into the viewport
 constexpr int kLeastHeight = 1500;
 constexpr double kExtraWidth = 450;
 
@@ -49,8 +49,8 @@ PagePicture::PagePicture(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PagePicture::setPage(double sheetWidth, double sheetHeight, double printableWidth, double printableHeight,
-                          const QString &fontName, double zoom)
+void PagePicture::setPage(double sheetWidth, double sheetHeight, double printableWidth,
+                          double printableHeight, const QString &fontName, double zoom)
 {
     m_sheetWidth = sheetWidth;
     m_sheetHeight = sheetHeight;
@@ -258,8 +258,7 @@ void frmPrintPreview::Show_Preview_Page(int page)
             HScroll1->setValue(0);
             VScroll1->setValue(0);
             Picture2->setPage(record.pageWidth(), record.pageHeight(), record.printableWidth(),
-                              record.printableHeight(),
-                              record.text, m_zoom);
+                              record.printableHeight(), record.text, m_zoom);
             layoutWindow();
         } else if (record.kind == KindText || record.kind == KindLine) {
             PagePicture::Item item;
@@ -358,8 +357,9 @@ void frmPrintPreview::layoutWindow()
 
     // The button row.
     int x = 2;
-    for (QWidget *w : std::initializer_list<QWidget *>{cmdPrint, cmdPDF, cmdCSV, cmdFirstPage, cmdPrevPage,
-                                                        cmdNextPage, cmdLastPage, lblZoom, cboZoom, labPageNum}) {
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{cmdPrint, cmdPDF, cmdCSV, cmdFirstPage, cmdPrevPage, cmdNextPage,
+                                          cmdLastPage, lblZoom, cboZoom, labPageNum}) {
         const int w0 = w == labPageNum ? 140 : w == cboZoom ? 80 : w == lblZoom ? 40 : 48;
         w->setGeometry(x, 1, w0, pxPerTwipRow - 2);
         x += w0 + 4;
@@ -375,8 +375,8 @@ void frmPrintPreview::layoutWindow()
     const int viewH = std::max(0, innerH - barH - preview::kScrollGap);
     Picture1->setGeometry(0, pxPerTwipRow, widgets::pixelsFromTwipsX(this, viewW),
                           widgets::pixelsFromTwipsY(this, viewH));
-    HScroll1->setGeometry(0, widgets::pixelsFromTwipsY(this, viewH + preview::kScrollGap),
-                          Picture1->width(), barHeight);
+    HScroll1->setGeometry(0, widgets::pixelsFromTwipsY(this, viewH + preview::kScrollGap), Picture1->width(),
+                          barHeight);
     VScroll1->setGeometry(Picture1->width(), Picture1->y(), bar, Picture1->height());
 
     const double picW = Picture2->widthTwips();

@@ -42,7 +42,8 @@ void saveUpdateSite(const QString &address, const QByteArray &publicKey)
 
 QString downloadFolder(const UpdateSite &site, const QString &productCode)
 {
-    return site.address + (productCode == QLatin1String("P") ? QStringLiteral("/Property/") : QStringLiteral("/Law/"));
+    return site.address +
+           (productCode == QLatin1String("P") ? QStringLiteral("/Property/") : QStringLiteral("/Law/"));
 }
 
 QUrl fileUrl(const QString &folder, const QString &fileName)

@@ -33,7 +33,9 @@ TEST(SignatureTest, OnlyTheSignedBytesUnderTheirKeyVerify)
 {
     const KeyPair maker;
     const KeyPair other;
-    const QByteArray file("\x7f" "ELF program\0bytes", 18);
+    const QByteArray file("\x7f"
+                          "ELF program\0bytes",
+                          18);
     const QByteArray sig = maker.sign(file);
 
     EXPECT_TRUE(verifyDetached(file, sig, maker.publicKey));

@@ -639,8 +639,9 @@ TEST_F(DbConnectionTest, RowsOneByOneComeInOrderAndAReadStoppedPartWayHoldsNoLoc
                  Enough);
     EXPECT_EQ(other.execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1")), 1);
 
-    const auto e = errorOf(
-        [&] { conn.forEachRow(QStringLiteral("SELECT x FROM Missing"), {}, [](const QVector<QVariant> &) {}); });
+    const auto e = errorOf([&] {
+        conn.forEachRow(QStringLiteral("SELECT x FROM Missing"), {}, [](const QVector<QVariant> &) {});
+    });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->category(), ErrorCategory::MissingObject);
 }

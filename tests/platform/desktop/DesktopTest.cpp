@@ -169,10 +169,10 @@ TEST_F(DesktopTest, FolderChooserGivesTheChoiceOrEmptyWhenCancelled)
 TEST_F(DesktopTest, ProgramStartsDetachedInItsWorkingFolderWithItsArguments)
 {
     const QString folder = programFolder();
-    ASSERT_TRUE(desktop::startProgram(QStringLiteral("/bin/sh"),
-                                      {QStringLiteral("-c"), QStringLiteral("echo \"$0\" > started; pwd >> started"),
-                                       QStringLiteral("L1")},
-                                      folder));
+    ASSERT_TRUE(desktop::startProgram(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("echo \"$0\" > started; pwd >> started"), QStringLiteral("L1")},
+        folder));
     QFile started(folder + QStringLiteral("/started"));
     for (int i = 0; i < 200 && started.size() < 4; ++i)
         QThread::msleep(20);

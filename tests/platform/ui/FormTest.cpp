@@ -1,6 +1,6 @@
 // Window life cycle, the collection of loaded windows and the MDI main window.
-#include "platform/ui/ErrorGuard.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MdiMainForm.h"
 #include "platform/ui/Validation.h"
 #include "support/QtPrinters.h"
@@ -11,8 +11,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QPushButton>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -223,7 +223,8 @@ TEST_F(FormRegistry, EnterInABoxPressesTheDefaultButtonUnlessItIsDisabled)
     QObject::connect(ok, &QPushButton::clicked, [&] { ++okPressed; });
     QObject::connect(other, &QPushButton::clicked, [&] { ++otherPressed; });
     new QHBoxLayout(&a);
-    for (QWidget *w : {static_cast<QWidget *>(box), static_cast<QWidget *>(ok), static_cast<QWidget *>(other)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(box), static_cast<QWidget *>(ok), static_cast<QWidget *>(other)})
         a.layout()->addWidget(w);
     ASSERT_TRUE(a.showModeless());
 

@@ -1,7 +1,7 @@
 // Message boxes through the answerer, the rules of the real dialog, and the scripted answerer itself.
 #include "platform/ui/MessageBox.h"
-#include "support/QtPrinters.h"
 #include "support/MessageScript.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -6,18 +6,18 @@
 #include "platform/files/AnsiText.h"
 #include "platform/printer/Printer.h"
 #include "platform/runtime/Format.h"
-#include "reportout/windows/ReportChooser.h"
 #include "reportout/PrintFile.h"
 #include "reportout/RepPrint.h"
+#include "reportout/windows/ReportChooser.h"
 #include "reportout/windows/ReportOutputs.h"
 #include "reportout/windows/ReportWindow.h"
 #include "reportout/windows/frmPrintPreview.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using namespace reportouttest;
 using platform::runtime::Currency;
@@ -52,8 +52,8 @@ protected:
         rep.PeriodNumber = 3;
         rep.DoHeader();
         rep.Setup_Columns({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Balance")},
-                          {0, 15, 55, 25}, {reportout::JustifyLeft, reportout::JustifyLeft, reportout::JustifyRight},
-                          3);
+                          {0, 15, 55, 25},
+                          {reportout::JustifyLeft, reportout::JustifyLeft, reportout::JustifyRight}, 3);
         rep.DoColumnHeader();
         platform::db::Recordset rs = common::DataConnection.query(
             QStringLiteral("SELECT Code, Description, Balance FROM Nominal ORDER BY Code"));
@@ -65,7 +65,8 @@ protected:
                               platform::runtime::Format(balance, QStringLiteral("#,##0.00"))};
             rep.DoDetail(cells, {false, false, false});
         }
-        rep.DoTotal({QString(), QStringLiteral("Total"), platform::runtime::Format(total, QStringLiteral("#,##0.00"))});
+        rep.DoTotal({QString(), QStringLiteral("Total"),
+                     platform::runtime::Format(total, QStringLiteral("#,##0.00"))});
         rep.EndPrint();
         return rep.MaxPage;
     }
@@ -78,8 +79,8 @@ protected:
     reportout::ChooserTable chooserTable() const override
     {
         reportout::ChooserTable t;
-        t.entries.push_back({QStringLiteral("Nominal Balances"),
-                             [] { return Forms::instance<frmNominalBalancesTest>(); }});
+        t.entries.push_back(
+            {QStringLiteral("Nominal Balances"), [] { return Forms::instance<frmNominalBalancesTest>(); }});
         t.openToAll = 1;
         return t;
     }
@@ -119,7 +120,7 @@ protected:
         chooser = Forms::instance<frmNominalReportsTest>();
         ASSERT_TRUE(chooser->showModeless());
         ASSERT_TRUE(chooser->showModeless());
-    ASSERT_TRUE(testsupport::showActive(chooser));
+        ASSERT_TRUE(testsupport::showActive(chooser));
     }
     void TearDown() override
     {
@@ -168,7 +169,8 @@ TEST_F(NominalReportTest, OneReportToAllFourOutputs)
         if (row.count(QStringLiteral("\",\"")) == 2 && row.contains(QStringLiteral("\"Account ")))
             ++detailRows;
     EXPECT_EQ(detailRows, kAccounts);
-    EXPECT_TRUE(rows.last().contains(QStringLiteral("\"Total\",\"164,000.00\""))) << rows.last().toStdString();
+    EXPECT_TRUE(rows.last().contains(QStringLiteral("\"Total\",\"164,000.00\"")))
+        << rows.last().toStdString();
 
     // PDF: sound, and its text in order.
     const QString pdf = outputRoot() + QStringLiteral("/PDFs/JOHN/Nominal Balances.pdf");

@@ -47,11 +47,14 @@ TEST_F(OutputFilesTest, CsvRowsFollowTheVerticalPositionsOfTheCells)
         {"21 twips apart start a new row", {{500, a}, {521, b}}, QStringLiteral("\"a\"\r\n\"b\"\r\n")},
         {"upwards counts the same", {{521, a}, {500, b}}, QStringLiteral("\"a\"\r\n\"b\"\r\n")},
         {"20 upwards stays", {{520, a}, {500, b}}, QStringLiteral("\"a\",\"b\"\r\n")},
-        {"a cell after one at 0 joins its row", {{0, a}, {300, b}, {300, c}},
+        {"a cell after one at 0 joins its row",
+         {{0, a}, {300, b}, {300, c}},
          QStringLiteral("\"a\",\"b\",\"c\"\r\n")},
-        {"each cell is compared with the one before", {{500, a}, {515, b}, {530, c}},
+        {"each cell is compared with the one before",
+         {{500, a}, {515, b}, {530, c}},
          QStringLiteral("\"a\",\"b\",\"c\"\r\n")},
-        {"quotes become apostrophes, blanks stay", {{500, QStringLiteral(" the \"best\" ")}, {500, QString()}},
+        {"quotes become apostrophes, blanks stay",
+         {{500, QStringLiteral(" the \"best\" ")}, {500, QString()}},
          QStringLiteral("\" the 'best' \",\"\"\r\n")},
     };
     for (const Case &k : cases) {
@@ -134,8 +137,9 @@ TEST_F(OutputFilesTest, SafeNamesStayInsideTheUsersFolder)
     EXPECT_EQ(folder, outputRoot() + QStringLiteral("/CSVs/___JOHN"));
     const QString file = reportout::fileInFolder(folder, QStringLiteral("../x"), QStringLiteral(".csv"));
     EXPECT_EQ(QFileInfo(file).absolutePath(), folder);
-    EXPECT_EQ(reportout::pdfFilePath(QStringLiteral("JOHN"), QStringLiteral("Invoices\\ABC001001(12) Invoice")),
-              outputRoot() + QStringLiteral("/PDFs/JOHN/Invoices/ABC001001(12) Invoice.pdf"));
+    EXPECT_EQ(
+        reportout::pdfFilePath(QStringLiteral("JOHN"), QStringLiteral("Invoices\\ABC001001(12) Invoice")),
+        outputRoot() + QStringLiteral("/PDFs/JOHN/Invoices/ABC001001(12) Invoice.pdf"));
     EXPECT_EQ(reportout::pdfFilePath(QStringLiteral("JOHN"), QStringLiteral("CreditNotes/../../x")),
               outputRoot() + QStringLiteral("/PDFs/JOHN/CreditNotes/______x.pdf"));
 }
@@ -210,12 +214,15 @@ TEST_F(OutputFilesTest, PdfHasAPagePerPageNumberInTheSetUpsOrientation)
     const Case cases[] = {
         {"one page", pagedReport(1), 1, QStringLiteral("595 x 842")},
         {"three pages", pagedReport(3), 3, QStringLiteral("595 x 842")},
-        {"landscape", {setUp(2), text(1, 250, 0, QStringLiteral("wide")), text(2, 250, 0, QStringLiteral("p2"))},
-         2, QStringLiteral("842 x 595")},
+        {"landscape",
+         {setUp(2), text(1, 250, 0, QStringLiteral("wide")), text(2, 250, 0, QStringLiteral("p2"))},
+         2,
+         QStringLiteral("842 x 595")},
         {"no set-up record", {text(1, 250, 0, QStringLiteral("upright"))}, 1, QStringLiteral("595 x 842")},
-        {"a gap in the numbering adds one page", {setUp(), text(1, 250, 0, QStringLiteral("a")),
-                                                  text(3, 250, 0, QStringLiteral("b"))},
-         2, QStringLiteral("595 x 842")},
+        {"a gap in the numbering adds one page",
+         {setUp(), text(1, 250, 0, QStringLiteral("a")), text(3, 250, 0, QStringLiteral("b"))},
+         2,
+         QStringLiteral("595 x 842")},
     };
     const QString pdf = userFolder() + QStringLiteral("/out.pdf");
     for (const Case &c : cases) {
@@ -231,10 +238,10 @@ TEST_F(OutputFilesTest, PdfHasAPagePerPageNumberInTheSetUpsOrientation)
 
 TEST_F(OutputFilesTest, PdfTextComesOutInOrderAndEmptyTextDrawsNothing)
 {
-    writePrintFile(printFile(), {setUp(), text(1, 250, 0, QStringLiteral("First line"), true, 10),
-                                 text(1, 250, 400, QString(), false, 16),
-                                 text(1, 250, 800, QStringLiteral("Second line")), line(1, 250, 1000, 3000),
-                                 text(2, 250, 0, QStringLiteral("Next page"))});
+    writePrintFile(printFile(),
+                   {setUp(), text(1, 250, 0, QStringLiteral("First line"), true, 10),
+                    text(1, 250, 400, QString(), false, 16), text(1, 250, 800, QStringLiteral("Second line")),
+                    line(1, 250, 1000, 3000), text(2, 250, 0, QStringLiteral("Next page"))});
     const QString pdf = userFolder() + QStringLiteral("/out.pdf");
     reportout::writePdfFile(printFile(), pdf, QStringLiteral("Balances – €"));
     ASSERT_TRUE(qpdfChecks(pdf));
@@ -273,8 +280,9 @@ TEST_F(OutputFilesTest, PdfFailuresAreToldAndLeaveNoBrokenFile)
     EXPECT_EQ(messages().last().title, QStringLiteral("Warning"));
 
     // A bad number in the file: nothing half-written is left behind.
-    writePrintFile(printFile(), {setUp(), text(1, 250, 0, QStringLiteral("ok")),
-                                 QStringLiteral("T1    xx   0    0    0    8    0W") + QStringLiteral("bad ")});
+    writePrintFile(printFile(),
+                   {setUp(), text(1, 250, 0, QStringLiteral("ok")),
+                    QStringLiteral("T1    xx   0    0    0    8    0W") + QStringLiteral("bad ")});
     messages().answer(MsgResult::vbOK);
     reportout::CreatePDFReport(QStringLiteral("Bad"), QStringLiteral("JOHN"), printFile());
     EXPECT_EQ(messages().last().title, QStringLiteral("Warning"));

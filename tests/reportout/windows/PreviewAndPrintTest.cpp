@@ -5,8 +5,8 @@
 #include "common/Globals.h"
 #include "platform/files/FileError.h"
 #include "platform/printer/Printer.h"
-#include "reportout/PrintOutput.h"
 #include "reportout/PrintFile.h"
+#include "reportout/PrintOutput.h"
 #include "reportout/windows/ReportOutputs.h"
 #include "reportout/windows/ReportWindow.h"
 #include "reportout/windows/frmPrintPreview.h"
@@ -80,8 +80,8 @@ TEST_F(PrintTest, PageChoiceOfTheReplay)
 
 TEST_F(PrintTest, TextWithLeadingBlanksBeginsAtItsX)
 {
-    writePrintFile(reportout::printFilePath(),
-                   {setUp(), text(1, 1440, 0, QStringLiteral("   indented")), text(1, 1440, 400, QStringLiteral("flush"))});
+    writePrintFile(reportout::printFilePath(), {setUp(), text(1, 1440, 0, QStringLiteral("   indented")),
+                                                text(1, 1440, 400, QStringLiteral("flush"))});
     reportout::Print_Report_File(0, 0);
     const QString t = pdfText(printed, 1);
     const QStringList lines = t.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

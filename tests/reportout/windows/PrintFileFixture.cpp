@@ -31,9 +31,10 @@ QString record(QChar kind, int page, const QList<double> &numbers, bool bold, QC
 
 QString setUp(int orientation, double pageWidth, double pageHeight)
 {
-    return record(QLatin1Char('D'), 0, {pageWidth, pageHeight, pageWidth - 720, pageHeight - 720,
-                                        static_cast<double>(orientation)},
-                  false, QLatin1Char('D'), QStringLiteral("Arial"));
+    return record(
+        QLatin1Char('D'), 0,
+        {pageWidth, pageHeight, pageWidth - 720, pageHeight - 720, static_cast<double>(orientation)}, false,
+        QLatin1Char('D'), QStringLiteral("Arial"));
 }
 
 QString text(int page, double x, double y, const QString &what, bool bold, double size, QChar mark)
@@ -79,7 +80,8 @@ QString pdfText(const QString &pdf, int page)
 {
     QStringList args{QStringLiteral("-layout")};
     if (page > 0)
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+             << QString::number(page);
     args << pdf << QStringLiteral("-");
     return run(QStringLiteral("pdftotext"), args);
 }

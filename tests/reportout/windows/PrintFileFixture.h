@@ -10,7 +10,8 @@
 namespace reportouttest {
 
 // One record as the page engines write it.
-QString record(QChar kind, int page, const QList<double> &numbers, bool bold, QChar mark, const QString &text);
+QString record(QChar kind, int page, const QList<double> &numbers, bool bold, QChar mark,
+               const QString &text);
 QString setUp(int orientation = 1, double pageWidth = 11906, double pageHeight = 16838);
 QString text(int page, double x, double y, const QString &what, bool bold = false, double size = 8,
              QChar mark = QLatin1Char('W'));

@@ -6,9 +6,9 @@
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
 #include "platform/printer/Printer.h"
+#include "reportout/PrintFile.h"
 #include "reportout/windows/PrinterList.h"
 #include "reportout/windows/ReportChooser.h"
-#include "reportout/PrintFile.h"
 #include "reportout/windows/ReportOutputs.h"
 #include "reportout/windows/ReportWindow.h"
 #include "reportout/windows/frmPrintPreview.h"
@@ -60,9 +60,8 @@ protected:
     {
         reportout::ChooserTable t;
         for (const char *name : {"First", "Second", "Third"})
-            t.entries.push_back({QString::fromLatin1(name), [] {
-                                     return platform::ui::Forms::instance<frmTestReport>();
-                                 }});
+            t.entries.push_back(
+                {QString::fromLatin1(name), [] { return platform::ui::Forms::instance<frmTestReport>(); }});
         t.openToAll = 2;
         t.holdsRight = right;
         t.withoutCsv = {1};
@@ -86,7 +85,7 @@ protected:
         chooser = platform::ui::Forms::instance<frmTestReports>();
         ASSERT_TRUE(chooser->showModeless());
         ASSERT_TRUE(chooser->showModeless());
-    ASSERT_TRUE(testsupport::showActive(chooser));
+        ASSERT_TRUE(testsupport::showActive(chooser));
     }
     void TearDown() override
     {
@@ -133,9 +132,10 @@ TEST_F(ReportChooserTest, CopiesOutsideOneToNineBecomeOne)
         QString typed;
         QString kept;
     };
-    const Case cases[] = {{QStringLiteral("12"), QStringLiteral("1")}, {QStringLiteral("0"), QStringLiteral("1")},
-                          {QStringLiteral("9"), QStringLiteral("9")}, {QString(), QStringLiteral("1")},
-                          {QStringLiteral("3"), QStringLiteral("3")}, {QStringLiteral("x5"), QStringLiteral("5")}};
+    const Case cases[] = {
+        {QStringLiteral("12"), QStringLiteral("1")}, {QStringLiteral("0"), QStringLiteral("1")},
+        {QStringLiteral("9"), QStringLiteral("9")},  {QString(), QStringLiteral("1")},
+        {QStringLiteral("3"), QStringLiteral("3")},  {QStringLiteral("x5"), QStringLiteral("5")}};
     click(output(ReportChooser::Print));
     ASSERT_TRUE(chooser->txtCopies->isEnabled());
     for (const Case &c : cases) {
@@ -264,9 +264,10 @@ TEST_F(ReportChooserTest, ThePreviewRefusesCsvWhenTheEntryHasNone)
 TEST(PrinterListTest, SelectsTheLastPrinterElseTheCurrentElseTheFirst)
 {
     using platform::printer::PrinterEntry;
-    const std::vector<PrinterEntry> printers{{0, QStringLiteral("Alpha"), QStringLiteral("Room 1"), false, false},
-                                             {1, QStringLiteral("Beta"), QStringLiteral("Room 2"), true, false},
-                                             {2, QStringLiteral("Gamma"), QStringLiteral("Hall"), false, false}};
+    const std::vector<PrinterEntry> printers{
+        {0, QStringLiteral("Alpha"), QStringLiteral("Room 1"), false, false},
+        {1, QStringLiteral("Beta"), QStringLiteral("Room 2"), true, false},
+        {2, QStringLiteral("Gamma"), QStringLiteral("Hall"), false, false}};
     struct Case
     {
         QString last, current;
