@@ -40,9 +40,9 @@ int main(int argc, char **argv)
 
     platform::os::SingleInstance singleCopy;
     const common::StartUpWindows windows{setup::frmFindDataPath::choose, [] {
-        if (!shell::startSplash())
-            QCoreApplication::exit(1);
-    }};
+                                             if (!shell::startSplash())
+                                                 QCoreApplication::exit(1);
+                                         }};
     const bool started = common::Main(singleCopy, windows);
     // Registered once the database layer has made its state, so it runs before that state goes.
     std::atexit(closeDataFiles);

@@ -1,5 +1,6 @@
 // Every task and menu entry either opens what it names or says it is not available yet. This is the list
 // of what is still missing: it shrinks as the subsystems land and their windows join the catalogue.
+#include "MainWindowWindows.h"
 #include "ShellFixture.h"
 
 #include "shell/TaskTable.h"
@@ -23,49 +24,12 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         for (const shell::TaskRow &task : shell::tasksOf(module).tasks)
             if (!shell::isWindowAvailable(task.window))
                 missing.insert(task.window);
-    for (const char *window : {"frmClients",
-                               "frmCreditors",
-                               "frmNominal",
-                               "frmTime",
-                               "frmArchive",
-                               "frmMessages",
-                               "frmCompanyPrefs",
-                               "frmVatRates",
-                               "frmIntBands",
-                               "frmFeeEarner",
-                               "frmCodes",
-                               "frmPayeeNames",
-                               "frmTimeSettings",
-                               "frmUsers",
-                               "frmPassword",
-                               "frmClientSearch",
-                               "frmMatterSearch",
-                               "frmTransNums",
-                               "frmEditTransaction",
-                               "frmCancelCreditorPayment",
-                               "frmCancelPaidBill",
-                               "frmCancelPettyCash",
-                               "frmInvoiceSetup",
-                               "frmCreditNoteSetup",
-                               "frmInvoicePrinting",
-                               "frmInvoiceDefaults",
-                               "frmRequestProcess",
-                               "frmRequestReports",
-                               "frmRequestDelete",
-                               "frmChequePrinting",
-                               "frmExportMatterTrans",
-                               "frmCheckFields",
-                               "frmBalanceVer",
-                               "frmStats",
-                               "frmUpdater",
-                               "frmAbout",
-                               "frmBackupData",
-                               "frmRestoreData",
-                               "frmBackup",
-                               "frmInitCompany",
-                               "frmDefaultCodes"})
-        if (!shell::isWindowAvailable(QString::fromLatin1(window)))
-            missing.insert(QString::fromLatin1(window));
+    QStringList windows = shell_test::kMainWindowWindows;
+    windows << QStringLiteral("frmBackup") << QStringLiteral("frmInitCompany")
+            << QStringLiteral("frmDefaultCodes");
+    for (const QString &window : windows)
+        if (!shell::isWindowAvailable(window))
+            missing.insert(window);
     for (const char *routine : {"Run_Month_End", "Run_Year_End", "Compact_Data_Files", "Check_New_Messages"})
         if (!shell::isRoutineAvailable(QString::fromLatin1(routine)))
             missing.insert(QString::fromLatin1(routine));
@@ -130,6 +94,7 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmEditTransaction",
         "frmBalanceVer",
         // Cheques and invoices
+        "frmRequestCheque",
         "frmRequestProcess",
         "frmRequestReports",
         "frmRequestDelete",

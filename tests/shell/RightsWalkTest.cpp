@@ -2,6 +2,7 @@
 // point whatever its Enabled state: as a user with no rights each is refused (nothing opened, run or
 // written), and as a user with one right (with the ledger right it sits under) exactly what that right
 // governs runs. Windows and routines asked for by name are refused the same way.
+#include "MainWindowWindows.h"
 #include "ShellFixture.h"
 
 #include "common/MultiUserGuards.h"
@@ -51,47 +52,7 @@ const QStringList kManagerSettings = {"mnuSettingsComp", "mnuSettingsUsers"};
 const QStringList kManagerTools = {"mnuToolsMonthEnd", "mnuToolsYearEnd", "mnuToolsEditTrans",
                                    "mnuToolsCompact"};
 
-// Every window and routine the main window can ask for.
-const QStringList kMenuWindows = {"frmCompanyPrefs",
-                                  "frmVatRates",
-                                  "frmIntBands",
-                                  "frmFeeEarner",
-                                  "frmCodes",
-                                  "frmPayeeNames",
-                                  "frmTimeSettings",
-                                  "frmUsers",
-                                  "frmPassword",
-                                  "frmClientSearch",
-                                  "frmMatterSearch",
-                                  "frmTransNums",
-                                  "frmEditTransaction",
-                                  "frmCancelCreditorPayment",
-                                  "frmCancelPaidBill",
-                                  "frmCancelPettyCash",
-                                  "frmInvoiceSetup",
-                                  "frmCreditNoteSetup",
-                                  "frmInvoicePrinting",
-                                  "frmInvoiceDefaults",
-                                  "frmRequestProcess",
-                                  "frmRequestReports",
-                                  "frmRequestDelete",
-                                  "frmChequePrinting",
-                                  "frmExportMatterTrans",
-                                  "frmCheckFields",
-                                  "frmBalanceVer",
-                                  "frmStats",
-                                  "frmUpdater",
-                                  "frmAbout",
-                                  "frmBackupData",
-                                  "frmRestoreData",
-                                  "frmClients",
-                                  "frmCreditors",
-                                  "frmNominal",
-                                  "frmTime",
-                                  "frmArchive",
-                                  "frmMessages",
-                                  "frmRequestCheque",
-                                  "frmUserDetails"};
+const QStringList kMenuWindows = shell_test::kMainWindowWindows;
 const QStringList kRoutines = {"Run_Month_End", "Run_Year_End", "Compact_Data_Files"};
 
 using Task = std::pair<int, int>; // module, task number
