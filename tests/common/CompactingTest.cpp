@@ -377,26 +377,15 @@ TEST_F(CompactingTest, AnotherActiveUserRefusesBeforeAnythingChanges)
 
 TEST_F(CompactingTest, AnyoneButTheLoggedOnManagerIsRefusedBeforeTheQuestion)
 {
-    // Anyone but the logged-on MANAGER: another user, the name without a login, another spelling.
-    const struct
-    {
-        const char *user;
-        bool loggedOn;
-    } sessions[] = {{"ANN", true}, {"MANAGER", false}, {"manager", true}};
-    for (const auto &s : sessions) {
-        SCOPED_TRACE(s.user);
-        CurrentUser = QString::fromLatin1(s.user);
-        LoginOk = s.loggedOn;
-        messages().answer(MsgResult::vbOK, QStringLiteral("Only the MANAGER user can run this task."));
+    asEachNonManager([&] {
         EXPECT_EQ(Compact_Data_Files(plentyOfSpace()), CompactOutcome::NotManager);
-        messages().verifyAllUsed();
         EXPECT_GT(freePages(), 0);
         EXPECT_TRUE(DataConnection.isOpen());
         EXPECT_EQ(DataConnection
                       .scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
                       .toInt(),
                   0);
-    }
+    });
 }
 
 } // namespace

@@ -479,24 +479,13 @@ TEST_F(CompanyPrefsTest, AStampChangedElsewhereAsksBeforeOverwritingEvenWhenOneS
 // However the window is opened, it opens for MANAGER alone and leaves the process code as it was.
 TEST_F(CompanyPrefsTest, OpensForTheLoggedOnManagerAlone)
 {
-    // Anyone but the logged-on MANAGER: another user, the name without a login, another spelling.
-    const struct
-    {
-        const char *user;
-        bool loggedOn;
-    } sessions[] = {{"ANN", true}, {"MANAGER", false}, {"manager", true}};
     std::unique_ptr<frmCompanyPrefs> prefs(platform::ui::Forms::instance<frmCompanyPrefs>());
-    for (const auto &s : sessions) {
-        SCOPED_TRACE(s.user);
-        CurrentUser = QString::fromLatin1(s.user);
-        LoginOk = s.loggedOn;
-        messages().answer(MsgResult::vbOK, QStringLiteral("Only the MANAGER user can run this task."));
+    asEachNonManager([&] {
         prefs->exec();
-        messages().verifyAllUsed();
         EXPECT_TRUE(modals().shown().isEmpty());
         EXPECT_FALSE(prefs->isLoaded());
         EXPECT_EQ(managerProcess(), 0);
-    }
+    });
 }
 
 } // namespace

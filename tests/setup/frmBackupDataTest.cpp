@@ -120,23 +120,12 @@ TEST_F(BackupDataTest, ABlankNameIsRefusedAndCancelWritesNothing)
 // However it is reached, only MANAGER backs up: the refusal comes before the guards and the process code.
 TEST_F(BackupDataTest, OnlyTheLoggedOnManagerBacksUp)
 {
-    // Anyone but the logged-on MANAGER: another user, the name without a login, another spelling.
-    const struct
-    {
-        const char *user;
-        bool loggedOn;
-    } sessions[] = {{"ANN", true}, {"MANAGER", false}, {"manager", true}};
-    for (const auto &s : sessions) {
-        SCOPED_TRACE(s.user);
-        CurrentUser = QString::fromLatin1(s.user);
-        LoginOk = s.loggedOn;
-        messages().answer(MsgResult::vbOK, QStringLiteral("Only the MANAGER user can run this task."));
+    asEachNonManager([&] {
         setup::Backup_Data_Files();
-        messages().verifyAllUsed();
         EXPECT_TRUE(modals().shown().isEmpty());
         EXPECT_EQ(managerProcess(), 0);
         EXPECT_TRUE(QDir(backupFolder()).isEmpty());
-    }
+    });
 }
 
 } // namespace

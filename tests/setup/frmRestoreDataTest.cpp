@@ -186,21 +186,10 @@ TEST_F(RestoreDataTest, NoToTheMenusQuestionShowsNoWindow)
 // However it is reached, only MANAGER restores: refused before the process code is set or anything asked.
 TEST_F(RestoreDataTest, OnlyTheLoggedOnManagerRestores)
 {
-    // Anyone but the logged-on MANAGER: another user, the name without a login, another spelling.
-    const struct
-    {
-        const char *user;
-        bool loggedOn;
-    } sessions[] = {{"ANN", true}, {"MANAGER", false}, {"manager", true}};
     backUp();
     const auto current = everyFile();
-    for (const auto &s : sessions) {
-        SCOPED_TRACE(s.user);
-        CurrentUser = QString::fromLatin1(s.user);
-        LoginOk = s.loggedOn;
-        messages().answer(MsgResult::vbOK, QStringLiteral("Only the MANAGER user can run this task."));
+    asEachNonManager([&] {
         setup::Restore_Data_Files();
-        messages().verifyAllUsed();
         EXPECT_EQ(messages().messages().size(), 1);
         EXPECT_TRUE(modals().shown().isEmpty());
         EXPECT_EQ(DataConnection
@@ -209,7 +198,7 @@ TEST_F(RestoreDataTest, OnlyTheLoggedOnManagerRestores)
                   0);
         expectFilesAre(current);
         messages().clearRecord();
-    }
+    });
 }
 
 } // namespace

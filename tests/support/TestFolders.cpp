@@ -1,5 +1,6 @@
 #include "support/TestFolders.h"
 
+#include "common/Globals.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
 #include "platform/desktop/Desktop.h"
@@ -107,6 +108,24 @@ platform::db::Connection &TolvaneTest::db()
         connection->open(mainDataFile());
     }
     return *connection;
+}
+
+void TolvaneTest::asEachNonManager(const std::function<void()> &attempt)
+{
+    const struct
+    {
+        const char *user;
+        bool loggedOn;
+    } sessions[] = {{"ANN", true}, {"MANAGER", false}, {"manager", true}};
+    for (const auto &s : sessions) {
+        SCOPED_TRACE(s.user);
+        common::CurrentUser = QString::fromLatin1(s.user);
+        common::LoginOk = s.loggedOn;
+        messages().answer(platform::ui::MsgResult::vbOK,
+                          QStringLiteral("Only the MANAGER user can run this task."));
+        attempt();
+        messages().verifyAllUsed();
+    }
 }
 
 } // namespace testsupport

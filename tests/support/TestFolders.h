@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,9 @@ protected:
     QString outputRoot() const;
     // A file of this test's own temporary folder, beside the folders above (a picture of a window, a copy).
     QString tempFile(const QString &name) const;
+    // Runs an attempt at a MANAGER-only task as each session that is not the logged-on MANAGER (another
+    // user, the name without a login, another spelling), answering the one refusal it must give.
+    void asEachNonManager(const std::function<void()> &attempt);
 
     // The main data file made for this test (every table, no rows but a new file's own), and a
     // connection to it opened on first use.
