@@ -49,7 +49,7 @@ bool BillPickList::Form_Load()
         {QStringLiteral("Num."), QStringLiteral("BillNumber"), 780, {}},
         {QStringLiteral("Details"), QStringLiteral("Details"), m_outstandingOnly ? 1890 : 3030, {}}};
     if (m_outstandingOnly)
-        columns.append({QStringLiteral("Amt. Due"), QStringLiteral("Outstanding"), 1140, amount});
+        columns.append({QStringLiteral("Amt. Due"), QStringLiteral("Outstanding"), 1140, amount, true});
     bindRows(
         common::DataConnection.query(sql, {common::PickTarget2 ? common::PickTarget2->text() : QString()}),
         columns);
