@@ -1,6 +1,6 @@
 // A 30-row client receipt batch posted by the posting engine, row by row as the program commits it,
 // against hand-written SQLite doing the same statements with the same commits: per row, the account check,
-// the number in a unit of its own, then the row's lines and balances in one unit.
+// then the row's number, lines and balances in one unit.
 #include "Benchmarks.h"
 
 #include "BenchSupport.h"
@@ -119,9 +119,7 @@ public:
                 fail("number");
             const qint64 number = sqlite3_column_int64(number_, 0);
             done(number_);
-            run(commit_);
 
-            run(begin_);
             text(trans_, 1, e.date.toString(platform::db::StoredDateFormat).toUtf8());
             text(trans_, 2, "Received from client");
             text(trans_, 3, "BR");

@@ -10,5 +10,6 @@ int runBatchBench(const Args &args);
 int runStartUpBench(const Args &args);
 int runReadsBench(const Args &args);
 int runLedgerReadsBench(const Args &args);
+int runContentionBench(const Args &args);
 
 } // namespace bench

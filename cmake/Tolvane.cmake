@@ -3,27 +3,40 @@
 set(TOLVANE_WARNINGS -Wall -Wextra -Wshadow -Wsuggest-override -Werror)
 
 # Precompiled headers, made once and reused by every target of ours: parsing Qt (and, for the tests,
-# GoogleTest and QtTest) once instead of in every file is most of what keeps a cold build short.
-set(TOLVANE_PCH_HEADERS
+# GoogleTest and QtTest) once instead of in every file is most of what keeps a cold build short. The engine's
+# has no Qt Widgets, so an engine file that reaches for a widget fails to compile; the program's adds the
+# common widgets for the window libraries.
+set(TOLVANE_ENGINE_PCH_HEADERS
   <QtCore/QString> <QtCore/QStringList> <QtCore/QByteArray> <QtCore/QDate> <QtCore/QDateTime>
   <QtCore/QVariant> <QtCore/QVector> <QtCore/QHash> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
   <QtCore/QObject> <QtCore/QTimer> <QtCore/QElapsedTimer> <QtCore/QPointer>
   <QtSql/QSqlDatabase> <QtSql/QSqlQuery> <QtSql/QSqlError>
+  <string> <vector> <memory> <optional> <functional> <cstdint>)
+set(TOLVANE_PCH_HEADERS ${TOLVANE_ENGINE_PCH_HEADERS}
   <QtWidgets/QWidget> <QtWidgets/QApplication> <QtWidgets/QLabel> <QtWidgets/QLineEdit>
   <QtWidgets/QPushButton> <QtWidgets/QComboBox> <QtWidgets/QCheckBox> <QtWidgets/QRadioButton>
   <QtWidgets/QGroupBox> <QtWidgets/QTabWidget> <QtWidgets/QTreeWidget> <QtWidgets/QHeaderView>
-  <QtWidgets/QBoxLayout> <QtWidgets/QGridLayout>
-  <string> <vector> <memory> <optional> <functional> <cstdint>)
+  <QtWidgets/QBoxLayout> <QtWidgets/QGridLayout>)
+
+add_library(tolvane_engine_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(tolvane_engine_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Sql)
+target_precompile_headers(tolvane_engine_pch PRIVATE ${TOLVANE_ENGINE_PCH_HEADERS})
+target_compile_options(tolvane_engine_pch PRIVATE ${TOLVANE_WARNINGS})
 
 add_library(tolvane_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(tolvane_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
 target_precompile_headers(tolvane_pch PRIVATE ${TOLVANE_PCH_HEADERS})
 target_compile_options(tolvane_pch PRIVATE ${TOLVANE_WARNINGS})
 
-# A target reusing it must compile with the same Qt definitions, so it links the same Qt modules.
+# A target reusing one must compile with the same Qt definitions, so it links the same Qt modules.
 function(tolvane_use_pch target)
   target_precompile_headers(${target} REUSE_FROM tolvane_pch)
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
+endfunction()
+
+function(tolvane_use_engine_pch target)
+  target_precompile_headers(${target} REUSE_FROM tolvane_engine_pch)
+  target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Sql)
 endfunction()
 
 # The tests' own: the same headers, the test frameworks and the few Qt headers only tests use. QtTest looks at
@@ -57,10 +70,15 @@ function(tolvane_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
-# tolvane_library(<name> [DEPS <targets>...])
-# A static library of every .cpp/.h in the calling folder.
+# tolvane_library(<name> [ENGINE] [DEPS <targets>...])
+# A static library of every .cpp/.h in the calling folder. ENGINE: a library below the windows, which may
+# neither include a widget header nor link Qt Widgets (tolvane_check_engine_line holds it to that).
 function(tolvane_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "ENGINE" "" "DEPS" ${ARGN})
+  if(ARG_ENGINE)
+    set_property(GLOBAL APPEND PROPERTY TOLVANE_ENGINE_TARGETS ${name})
+    set_property(GLOBAL APPEND PROPERTY TOLVANE_ENGINE_FOLDERS ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT srcs)
@@ -74,7 +92,76 @@ function(tolvane_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   target_compile_options(${name} PRIVATE ${TOLVANE_WARNINGS})
-  tolvane_use_pch(${name})
+  if(ARG_ENGINE)
+    tolvane_use_engine_pch(${name})
+  else()
+    tolvane_use_pch(${name})
+  endif()
+endfunction()
+
+# The engine line, held at configure time: no engine library links Qt Widgets, directly or through a
+# library of ours (Qt's own modules are not followed: Qt PrintSupport brings Widgets with it, and printing
+# is the engine's).
+function(tolvane_engine_link_closure target out_var)
+  set(seen "")
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(imported ${t} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${t} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(links ${t} LINK_LIBRARIES)
+    endif()
+    if(links)
+      foreach(l IN LISTS links)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+        list(APPEND todo ${l})
+      endforeach()
+    endif()
+  endwhile()
+  set(${out_var} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(tolvane_check_engine_line)
+  get_property(targets GLOBAL PROPERTY TOLVANE_ENGINE_TARGETS)
+  foreach(t IN LISTS targets)
+    tolvane_engine_link_closure(${t} closure)
+    if("Qt6::Widgets" IN_LIST closure)
+      message(FATAL_ERROR "${t} is an engine library but links Qt Widgets (through: ${closure})")
+    endif()
+  endforeach()
+  if(NOT TOLVANE_TESTS)
+    return()
+  endif()
+  # The include side, as a test: every engine folder's files against the widget headers.
+  get_property(folders GLOBAL PROPERTY TOLVANE_ENGINE_FOLDERS)
+  get_target_property(qt_dirs Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
+  set(widgets_dir "")
+  foreach(d IN LISTS qt_dirs)
+    if(d MATCHES "QtWidgets$")
+      set(widgets_dir "${d}")
+    endif()
+  endforeach()
+  string(REPLACE ";" "|" folders_arg "${folders}")
+  add_test(NAME engine_line_includes
+    COMMAND ${CMAKE_COMMAND} "-DSOURCE_DIR=${CMAKE_SOURCE_DIR}" "-DFOLDERS=${folders_arg}"
+      "-DWIDGETS_DIR=${widgets_dir}" -P ${CMAKE_SOURCE_DIR}/cmake/CheckEngineIncludes.cmake)
+  # The check itself must see a widget include, or it proves nothing.
+  add_test(NAME engine_line_includes_catches
+    COMMAND ${CMAKE_COMMAND} "-DSOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      "-DFOLDERS=${CMAKE_SOURCE_DIR}/tests/engineline/widgety" "-DWIDGETS_DIR=${widgets_dir}"
+      -P ${CMAKE_SOURCE_DIR}/cmake/CheckEngineIncludes.cmake)
+  set_tests_properties(engine_line_includes_catches PROPERTIES PASS_REGULAR_EXPRESSION
+    "Widgety.h: #include \"platform/ui/Form.h\".*Widgety.h: #include <QLineEdit>.*Widgety.h: #include <QtWidgets/QWidget>")
 endfunction()
 
 # Test files compiled in batches, as library files are (see TestBatch.cmake for how each keeps its own

@@ -3,6 +3,7 @@
 
 #include "common/RecordLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "posting/Codes.h"
 #include "posting/windows/frmDrillDown.h"
+#include "widgets/Controls.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowLinks.h"
 
@@ -26,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace clients {
 
@@ -98,8 +101,7 @@ const QVector<int> BillLineShares = {15, 13, 38, 6, 14, 14};
 
 QTreeWidget *makeList(QWidget *parent, const char *name, const QVector<Column> &columns)
 {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QLatin1String(name));
+    auto *list = widgets::named<QTreeWidget>(parent, name);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
@@ -133,38 +135,20 @@ void paint(QTreeWidgetItem *item, std::initializer_list<int> columns, const QCol
         item->setForeground(c, colour);
 }
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text = {})
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 QLabel *makeBalanceLabel(QWidget *parent, const char *name)
 {
-    QLabel *label = makeLabel(parent, name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
+    QLabel *label = widgets::panelLabel(parent, name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(120);
     label->resize(120, label->sizeHint().height());
     return label;
 }
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &tip)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(tip);
-    return button;
-}
-
 // The tab's group box, filling its page; the box's own layout.
 QVBoxLayout *makeTabFrame(QWidget *page, QGroupBox *&box, const char *name, const QString &title)
 {
     auto *pageLayout = new QVBoxLayout(page);
-    box = new QGroupBox(title, page);
-    box->setObjectName(QLatin1String(name));
+    box = widgets::named<QGroupBox>(page, name, title);
     pageLayout->addWidget(box);
     return new QVBoxLayout(box);
 }
@@ -173,9 +157,9 @@ QVBoxLayout *makeTabFrame(QWidget *page, QGroupBox *&box, const char *name, cons
 QHBoxLayout *makeMatterHead(QGroupBox *box, int n, QLabel *&caption, QLabel *&reference, QLabel *&description)
 {
     const auto name = [n](const char *stem) { return (QLatin1String(stem) + QString::number(n)).toLatin1(); };
-    caption = makeLabel(box, name("Label17_").constData(), common::MatterTerm);
-    reference = makeLabel(box, name("labTransMatRef_").constData());
-    description = makeLabel(box, name("labTransMatDes_").constData());
+    caption = widgets::label(box, name("Label17_").constData(), common::MatterTerm);
+    reference = widgets::label(box, name("labTransMatRef_").constData());
+    description = widgets::label(box, name("labTransMatDes_").constData());
     auto *head = new QHBoxLayout;
     head->addWidget(caption);
     head->addWidget(reference);
@@ -284,12 +268,11 @@ QString dateText(const QDate &date)
     return Format(date, platform::runtime::ShortDate);
 }
 
-// The matter's balances, with its description shown; when there is no such matter, "No matter selected"
-// and the balance labels cleared.
-platform::db::Recordset readMatter(const QString &matter, QLabel *description,
-                                   std::initializer_list<QLabel *> balances)
+// The matter's description shown from its row; when there is no such matter, "No matter selected" and the
+// balance labels cleared.
+void showMatter(const platform::db::Recordset &rs, QLabel *description,
+                std::initializer_list<QLabel *> balances)
 {
-    platform::db::Recordset rs = common::DataConnection.query(SqlMatterBalances, {matter});
     if (rs.eof()) {
         description->setText(NoMatterText);
         for (QLabel *label : balances)
@@ -297,6 +280,13 @@ platform::db::Recordset readMatter(const QString &matter, QLabel *description,
     } else {
         description->setText(rs.text(QStringLiteral("Description")));
     }
+}
+
+platform::db::Recordset readMatter(const QString &matter, QLabel *description,
+                                   std::initializer_list<QLabel *> balances)
+{
+    platform::db::Recordset rs = common::DataConnection.query(SqlMatterBalances, {matter});
+    showMatter(rs, description, balances);
     return rs;
 }
 
@@ -336,6 +326,20 @@ QVector<MatterLedgerLine> Read_Matter_Time(const QString &matter, platform::db::
     return readLines(MatterTimeSql, matter, conn);
 }
 
+MatterLedgerRead Read_Matter_With_Lines(const QString &matter, bool timeLines, platform::db::Connection &conn)
+{
+    // A read unit (deferred: no lock is taken until the first read, and only a read lock then), ended as
+    // soon as both reads are in so it never holds the WAL back.
+    std::optional<platform::db::TransactionGuard> snapshot;
+    if (!conn.inTransaction())
+        snapshot.emplace(conn, platform::db::TransactionGuard::Mode::Deferred);
+    MatterLedgerRead read;
+    read.matter = conn.query(SqlMatterBalances, {matter});
+    if (!read.matter.eof())
+        read.lines = readLines(timeLines ? MatterTimeSql : MatterLedgerSql, matter, conn);
+    return read;
+}
+
 Currency Convert_Currency(Currency amount, int baseCurrency, float rate)
 {
     if (!(rate > 0.0f))
@@ -371,8 +375,8 @@ template <class F> void MatterViews::handle(F &&handler)
 
 void MatterViews::onClick(QPushButton *button, void (MatterViews::*handler)())
 {
-    connect(button, &QPushButton::clicked, this,
-            [this, handler] { handle([this, handler] { (this->*handler)(); }); });
+    platform::ui::connectGuarded(&window_, button, &QPushButton::clicked,
+                                 [this, handler] { (this->*handler)(); });
 }
 
 void MatterViews::buildTransactionsTab(QWidget *page)
@@ -391,27 +395,27 @@ void MatterViews::buildTransactionsTab(QWidget *page)
     lsvTransList->installEventFilter(this);
     frame->addWidget(lsvTransList, 1);
 
-    fraTransBalances = new QWidget(Frame5);
-    fraTransBalances->setObjectName(QStringLiteral("fraTransBalances"));
-    Label18_0 = makeLabel(fraTransBalances, "Label18_0", QStringLiteral("Office"));
+    fraTransBalances = widgets::named<QWidget>(Frame5, "fraTransBalances");
+    Label18_0 = widgets::label(fraTransBalances, "Label18_0", QStringLiteral("Office"));
     labOfficeBal_0 = makeBalanceLabel(fraTransBalances, "labOfficeBal_0");
-    Label19_0 = makeLabel(fraTransBalances, "Label19_0", QStringLiteral("Client"));
+    Label19_0 = widgets::label(fraTransBalances, "Label19_0", QStringLiteral("Client"));
     labClientBal_0 = makeBalanceLabel(fraTransBalances, "labClientBal_0");
     fraTransBalances->setFixedHeight(labOfficeBal_0->height());
     frame->addWidget(fraTransBalances);
 
     auto *buttons = new QHBoxLayout;
-    cmdShowRunning = makeButton(Frame5, "cmdShowRunning", QStringLiteral("&Running Balance"),
-                                QStringLiteral("Show running balance "));
-    cmdCurrency = makeButton(Frame5, "cmdCurrency", QStringLiteral("&Show Euros"),
-                             QStringLiteral("Show Transactions in Euros"));
-    cmdCalcInterest = makeButton(Frame5, "cmdCalcInterest", QStringLiteral("C&alc. Interest"),
-                                 QStringLiteral("Calculate interest "));
-    cmdPrint = makeButton(Frame5, "cmdPrint", QStringLiteral("&Print"), QStringLiteral("Print ledger card "));
-    cmdRequestCheque = makeButton(Frame5, "cmdRequestCheque", QStringLiteral("Re&quest Cheque"),
-                                  QStringLiteral("Request cheque "));
-    cmdRefresh =
-        makeButton(Frame5, "cmdRefresh", QStringLiteral("Re&fresh"), QStringLiteral("Refresh transactions "));
+    cmdShowRunning = widgets::button(Frame5, "cmdShowRunning", QStringLiteral("&Running Balance"),
+                                     QStringLiteral("Show running balance "));
+    cmdCurrency = widgets::button(Frame5, "cmdCurrency", QStringLiteral("&Show Euros"),
+                                  QStringLiteral("Show Transactions in Euros"));
+    cmdCalcInterest = widgets::button(Frame5, "cmdCalcInterest", QStringLiteral("C&alc. Interest"),
+                                      QStringLiteral("Calculate interest "));
+    cmdPrint =
+        widgets::button(Frame5, "cmdPrint", QStringLiteral("&Print"), QStringLiteral("Print ledger card "));
+    cmdRequestCheque = widgets::button(Frame5, "cmdRequestCheque", QStringLiteral("Re&quest Cheque"),
+                                       QStringLiteral("Request cheque "));
+    cmdRefresh = widgets::button(Frame5, "cmdRefresh", QStringLiteral("Re&fresh"),
+                                 QStringLiteral("Refresh transactions "));
     for (QPushButton *b :
          {cmdShowRunning, cmdCurrency, cmdCalcInterest, cmdPrint, cmdRequestCheque, cmdRefresh})
         buttons->addWidget(b);
@@ -424,17 +428,17 @@ void MatterViews::buildTransactionsTab(QWidget *page)
     onClick(cmdPrint, &MatterViews::cmdPrint_Click);
     onClick(cmdRequestCheque, &MatterViews::cmdRequestCheque_Click);
     onClick(cmdRefresh, &MatterViews::cmdRefresh_Click);
-    connect(lsvTransList, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item) { handle([this, item] { lsvTransList_ItemClick(item); }); });
+    platform::ui::connectGuarded(&window_, lsvTransList, &QTreeWidget::itemClicked,
+                                 [this](QTreeWidgetItem *item) { lsvTransList_ItemClick(item); });
 }
 
 void MatterViews::buildBillsTab(QWidget *page)
 {
     QVBoxLayout *frame = makeTabFrame(page, Frame6, "Frame6", QStringLiteral("Bill Details"));
     QHBoxLayout *head = makeMatterHead(Frame6, 1, Label17_1, labTransMatRef_1, labTransMatDes_1);
-    Label18_1 = makeLabel(Frame6, "Label18_1", QStringLiteral("Office"));
+    Label18_1 = widgets::label(Frame6, "Label18_1", QStringLiteral("Office"));
     labOfficeBal_1 = makeBalanceLabel(Frame6, "labOfficeBal_1");
-    Label19_1 = makeLabel(Frame6, "Label19_1", QStringLiteral("Client"));
+    Label19_1 = widgets::label(Frame6, "Label19_1", QStringLiteral("Client"));
     labClientBal_1 = makeBalanceLabel(Frame6, "labClientBal_1");
     head->addWidget(Label18_1);
     head->addWidget(labOfficeBal_1);
@@ -443,11 +447,12 @@ void MatterViews::buildBillsTab(QWidget *page)
     frame->addLayout(head);
 
     auto *billHead = new QHBoxLayout;
-    labBillDetails = makeLabel(Frame6, "labBillDetails",
-                               QStringLiteral("Bills Issued :-  A minus bill number or red text indicates a "
-                                              "canceled bill"));
-    cmdBillTypes = makeButton(Frame6, "cmdBillTypes", QStringLiteral("Outstand."),
-                              QStringLiteral("Outstanding bills only "));
+    labBillDetails =
+        widgets::label(Frame6, "labBillDetails",
+                       QStringLiteral("Bills Issued :-  A minus bill number or red text indicates a "
+                                      "canceled bill"));
+    cmdBillTypes = widgets::button(Frame6, "cmdBillTypes", QStringLiteral("Outstand."),
+                                   QStringLiteral("Outstanding bills only "));
     billHead->addWidget(labBillDetails, 1);
     billHead->addWidget(cmdBillTypes);
     frame->addLayout(billHead);
@@ -458,9 +463,9 @@ void MatterViews::buildBillsTab(QWidget *page)
     frame->addWidget(lsvBillList, 2);
 
     auto *linesHead = new QHBoxLayout;
-    Label18_3 = makeLabel(Frame6, "Label18_3", QStringLiteral("Details of bill number"));
-    cmdViewBill = makeButton(Frame6, "cmdViewBill", QStringLiteral("&View Invoice"),
-                             QStringLiteral("View printed invoice"));
+    Label18_3 = widgets::label(Frame6, "Label18_3", QStringLiteral("Details of bill number"));
+    cmdViewBill = widgets::button(Frame6, "cmdViewBill", QStringLiteral("&View Invoice"),
+                                  QStringLiteral("View printed invoice"));
     cmdViewBill->setEnabled(false);
     linesHead->addWidget(Label18_3, 1);
     linesHead->addWidget(cmdViewBill);
@@ -472,8 +477,8 @@ void MatterViews::buildBillsTab(QWidget *page)
 
     onClick(cmdBillTypes, &MatterViews::cmdBillTypes_Click);
     onClick(cmdViewBill, &MatterViews::cmdViewBill_Click);
-    connect(lsvBillList, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem *item) { handle([this, item] { lsvBillList_ItemClick(item); }); });
+    platform::ui::connectGuarded(&window_, lsvBillList, &QTreeWidget::itemClicked,
+                                 [this](QTreeWidgetItem *item) { lsvBillList_ItemClick(item); });
 }
 
 void MatterViews::buildTimeTab(QWidget *page)
@@ -485,18 +490,17 @@ void MatterViews::buildTimeTab(QWidget *page)
     lsvTimeList->installEventFilter(this);
     frame->addWidget(lsvTimeList, 1);
 
-    fraTimeBalance = new QWidget(Frame7);
-    fraTimeBalance->setObjectName(QStringLiteral("fraTimeBalance"));
-    Label19_2 = makeLabel(fraTimeBalance, "Label19_2", QStringLiteral("Time"));
+    fraTimeBalance = widgets::named<QWidget>(Frame7, "fraTimeBalance");
+    Label19_2 = widgets::label(fraTimeBalance, "Label19_2", QStringLiteral("Time"));
     labTimeBal = makeBalanceLabel(fraTimeBalance, "labTimeBal");
     fraTimeBalance->setFixedHeight(labTimeBal->height());
     frame->addWidget(fraTimeBalance);
 
     auto *buttons = new QHBoxLayout;
-    cmdCurrency1 = makeButton(Frame7, "cmdCurrency1", QStringLiteral("&Show Euros"),
-                              QStringLiteral("Show Time Values in Euros"));
-    cmdTimeRefresh = makeButton(Frame7, "cmdTimeRefresh", QStringLiteral("Re&fresh"),
-                                QStringLiteral("Refresh time transactions "));
+    cmdCurrency1 = widgets::button(Frame7, "cmdCurrency1", QStringLiteral("&Show Euros"),
+                                   QStringLiteral("Show Time Values in Euros"));
+    cmdTimeRefresh = widgets::button(Frame7, "cmdTimeRefresh", QStringLiteral("Re&fresh"),
+                                     QStringLiteral("Refresh time transactions "));
     buttons->addWidget(cmdCurrency1);
     buttons->addWidget(cmdTimeRefresh);
     buttons->addStretch(1);
@@ -619,10 +623,12 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
     showGround(labOfficeBal_0, false);
     showGround(labClientBal_0, false);
     const QString matter = labTransMatRef_0->text();
-    const platform::db::Recordset rs = readMatter(matter, labTransMatDes_0, {labOfficeBal_0, labClientBal_0});
+    const MatterLedgerRead read = Read_Matter_With_Lines(matter, false);
+    const platform::db::Recordset &rs = read.matter;
+    showMatter(rs, labTransMatDes_0, {labOfficeBal_0, labClientBal_0});
     if (rs.eof())
         return;
-    const QVector<MatterLedgerLine> lines = Read_Matter_Ledger(matter);
+    const QVector<MatterLedgerLine> &lines = read.lines;
     Currency office;
     Currency client;
     if (lines.isEmpty())
@@ -892,10 +898,12 @@ void MatterViews::Load_Matter_Time(bool otherCurrency)
     lsvTimeList->clear();
     labTimeBal->setText(QStringLiteral("0.00"));
     const QString matter = labTransMatRef_2->text();
-    const platform::db::Recordset rs = readMatter(matter, labTransMatDes_2, {labTimeBal});
+    const MatterLedgerRead read = Read_Matter_With_Lines(matter, true);
+    const platform::db::Recordset &rs = read.matter;
+    showMatter(rs, labTransMatDes_2, {labTimeBal});
     if (rs.eof())
         return;
-    const QVector<MatterLedgerLine> lines = Read_Matter_Time(matter);
+    const QVector<MatterLedgerLine> &lines = read.lines;
     if (lines.isEmpty())
         addRow(lsvTimeList, TimeColumns,
                {Blank, Blank, Blank, QStringLiteral("No Time Transactions"), Blank, Blank, Blank, Blank});

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/Globals.h"
+#include "platform/db/Recordset.h"
 #include "platform/runtime/Currency.h"
 
 #include <QDate>
@@ -52,6 +53,16 @@ QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter,
                                              platform::db::Connection &conn = common::DataConnection);
 QVector<MatterLedgerLine> Read_Matter_Time(const QString &matter,
                                            platform::db::Connection &conn = common::DataConnection);
+// The matter's row (description and balances; no row when there is no such matter) and its office and
+// client lines, or its time lines, read in one read unit: another workstation's posting shows in both or in
+// neither.
+struct MatterLedgerRead
+{
+    platform::db::Recordset matter;
+    QVector<MatterLedgerLine> lines;
+};
+MatterLedgerRead Read_Matter_With_Lines(const QString &matter, bool timeLines,
+                                        platform::db::Connection &conn = common::DataConnection);
 // Their statements, each bound with the matter number alone.
 extern const QString MatterLedgerSql;
 extern const QString MatterTimeSql;

@@ -12,6 +12,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/PickList.h"
@@ -44,33 +45,6 @@ using platform::ui::MsgResult;
 namespace {
 
 constexpr int UndertakingsTabIndex = 5;
-
-QLabel *undertakingLabel(const char *name, QWidget *parent, bool framed = false)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    if (framed) {
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-    }
-    return label;
-}
-
-QPushButton *undertakingButton(const char *name, const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(tip);
-    return button;
-}
-
-QLineEdit *undertakingBox(const char *name, int maxLength, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(maxLength);
-    return box;
-}
 
 // A date box's text as the date it holds; a null date when it holds none.
 QDate undertakingDateOf(const QLineEdit *box)
@@ -109,43 +83,39 @@ int UndertakingsTab::givenRecIndex(const QString &letter)
 }
 
 UndertakingsTab::UndertakingsTab(platform::ui::Form &window, QWidget *page)
-    : QObject(&window), Frame8(new QGroupBox(QStringLiteral("Undertakings"), page)),
-      labUTMatRef(undertakingLabel("labUTMatRef", Frame8, true)),
-      labUTMatterDes(undertakingLabel("labUTMatterDes", Frame8, true)),
-      labUTFeeEarner(undertakingLabel("labUTFeeEarner", Frame8, true)),
-      dtgUndertakings(new QTableView(Frame8)),
-      cmdAddUT(undertakingButton("cmdAddUT", QStringLiteral("&Add"), QStringLiteral("Add new undertaking"),
-                                 Frame8)),
-      cmdUpdateUT(undertakingButton("cmdUpdateUT", QStringLiteral("&Update"),
-                                    QStringLiteral("Update undertaking"), Frame8)),
-      cmdClearUT(undertakingButton("cmdClearUT", QStringLiteral("&Clear"),
-                                   QStringLiteral("Clear undertaking details"), Frame8)),
-      cmdDeleteUT(undertakingButton("cmdDeleteUT", QStringLiteral("&Delete"),
-                                    QStringLiteral("Delete undertaking"), Frame8)),
-      Frame9(new QGroupBox(QStringLiteral("Undertaking Details"), Frame8)),
-      txtUTDateGiven(undertakingBox("txtUTDateGiven", 10, Frame9)),
-      txtUTDetails(undertakingBox("txtUTDetails", 120, Frame9)),
-      txtUTDateDischarged(undertakingBox("txtUTDateDischarged", 10, Frame9)),
-      txtUTType(undertakingBox("txtUTType", 6, Frame9)),
+    : QObject(&window), Frame8(widgets::named<QGroupBox>(page, "Frame8", QStringLiteral("Undertakings"))),
+      labUTMatRef(widgets::panelLabel(Frame8, "labUTMatRef")),
+      labUTMatterDes(widgets::panelLabel(Frame8, "labUTMatterDes")),
+      labUTFeeEarner(widgets::panelLabel(Frame8, "labUTFeeEarner")),
+      dtgUndertakings(widgets::named<QTableView>(Frame8, "dtgUndertakings")),
+      cmdAddUT(
+          widgets::button(Frame8, "cmdAddUT", QStringLiteral("&Add"), QStringLiteral("Add new undertaking"))),
+      cmdUpdateUT(widgets::button(Frame8, "cmdUpdateUT", QStringLiteral("&Update"),
+                                  QStringLiteral("Update undertaking"))),
+      cmdClearUT(widgets::button(Frame8, "cmdClearUT", QStringLiteral("&Clear"),
+                                 QStringLiteral("Clear undertaking details"))),
+      cmdDeleteUT(widgets::button(Frame8, "cmdDeleteUT", QStringLiteral("&Delete"),
+                                  QStringLiteral("Delete undertaking"))),
+      Frame9(widgets::named<QGroupBox>(Frame8, "Frame9", QStringLiteral("Undertaking Details"))),
+      txtUTDateGiven(widgets::lineBox(Frame9, "txtUTDateGiven", 10)),
+      txtUTDetails(widgets::lineBox(Frame9, "txtUTDetails", 120)),
+      txtUTDateDischarged(widgets::lineBox(Frame9, "txtUTDateDischarged", 10)),
+      txtUTType(widgets::lineBox(Frame9, "txtUTType", 6)),
       cmdUTDateGiven(
-          undertakingButton("cmdUTDateGiven", QStringLiteral("..."), QStringLiteral("Select date"), Frame9)),
-      cmdUTDateDischarged(undertakingButton("cmdUTDateDischarged", QStringLiteral("..."),
-                                            QStringLiteral("Select date"), Frame9)),
-      cmdUTType(undertakingButton("cmdUTType", QStringLiteral("..."), QStringLiteral("Undertaking type list"),
-                                  Frame9)),
-      cboUTGivenRec(new QComboBox(Frame9)),
-      labUndertakingType(undertakingLabel("labUndertakingType", Frame9)),
-      labUTStatus(undertakingLabel("labUTStatus", Frame8)), m_window(window), m_page(page)
+          widgets::button(Frame9, "cmdUTDateGiven", QStringLiteral("..."), QStringLiteral("Select date"))),
+      cmdUTDateDischarged(widgets::button(Frame9, "cmdUTDateDischarged", QStringLiteral("..."),
+                                          QStringLiteral("Select date"))),
+      cmdUTType(widgets::button(Frame9, "cmdUTType", QStringLiteral("..."),
+                                QStringLiteral("Undertaking type list"))),
+      cboUTGivenRec(widgets::named<QComboBox>(Frame9, "cboUTGivenRec")),
+      labUndertakingType(widgets::label(Frame9, "labUndertakingType")),
+      labUTStatus(widgets::label(Frame8, "labUTStatus")), m_window(window), m_page(page)
 {
-    Frame8->setObjectName(QStringLiteral("Frame8"));
-    Frame9->setObjectName(QStringLiteral("Frame9"));
-    dtgUndertakings->setObjectName(QStringLiteral("dtgUndertakings"));
     dtgUndertakings->setToolTip(QStringLiteral("Select undertaking"));
     dtgUndertakings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dtgUndertakings->setSelectionBehavior(QAbstractItemView::SelectRows);
     dtgUndertakings->setSelectionMode(QAbstractItemView::SingleSelection);
     dtgUndertakings->verticalHeader()->hide();
-    cboUTGivenRec->setObjectName(QStringLiteral("cboUTGivenRec"));
     cboUTGivenRec->addItems(
         {QStringLiteral("G - Given"), QStringLiteral("R - Received"), QStringLiteral("U - Unknown")});
     cboUTGivenRec->setToolTip(QStringLiteral("Was undertaking given or received"));
@@ -216,8 +186,8 @@ UndertakingsTab::UndertakingsTab(platform::ui::Form &window, QWidget *page)
     dtgUndertakings->installEventFilter(this);
 
     const auto handle = [this](QPushButton *button, void (UndertakingsTab::*handler)()) {
-        connect(button, &QPushButton::clicked, this,
-                [this, handler] { platform::ui::guarded(&m_window, [&] { (this->*handler)(); }); });
+        platform::ui::connectGuarded(&m_window, button, &QPushButton::clicked,
+                                     [this, handler] { (this->*handler)(); });
     };
     handle(cmdAddUT, &UndertakingsTab::cmdAddUT_Click);
     handle(cmdUpdateUT, &UndertakingsTab::cmdUpdateUT_Click);
@@ -226,8 +196,8 @@ UndertakingsTab::UndertakingsTab(platform::ui::Form &window, QWidget *page)
     handle(cmdUTDateGiven, &UndertakingsTab::cmdUTDateGiven_Click);
     handle(cmdUTDateDischarged, &UndertakingsTab::cmdUTDateDischarged_Click);
     handle(cmdUTType, &UndertakingsTab::cmdUTType_Click);
-    connect(dtgUndertakings, &QTableView::doubleClicked, this,
-            [this] { platform::ui::guarded(&m_window, [this] { dtgUndertakings_DblClick(); }); });
+    platform::ui::connectGuarded(&m_window, dtgUndertakings, &QTableView::doubleClicked,
+                                 [this] { dtgUndertakings_DblClick(); });
 
     Frame9->setEnabled(false);
     cmdUpdateUT->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "platform/runtime/Format.h"
+#include "widgets/WindowHandling.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,10 +52,10 @@ bool BillPickList::Form_Load()
     if (m_outstandingOnly)
         columns.append({QStringLiteral("Amt. Due"), QStringLiteral("Outstanding"), 1140, amount, true});
     bindRows(
-        common::DataConnection.query(sql, {common::PickTarget2 ? common::PickTarget2->text() : QString()}),
+        common::DataConnection.query(sql, {widgets::PickTarget2 ? widgets::PickTarget2->text() : QString()}),
         columns);
     if (rows().recordCount() > 0)
-        showRow(startRow(rows(), common::PickTarget ? common::PickTarget->text() : QString()));
+        showRow(startRow(rows(), widgets::PickTarget ? widgets::PickTarget->text() : QString()));
     return true;
 }
 
@@ -64,7 +65,7 @@ void BillPickList::choose()
     if (row < 0)
         return;
     m_rows.setPosition(row);
-    if (QLineEdit *box = common::PickTarget)
+    if (QLineEdit *box = widgets::PickTarget)
         box->setText(QString::number(m_rows.integer(QStringLiteral("BillNumber"))));
     unload();
 }
@@ -78,13 +79,13 @@ frmBillList::frmBillList() : BillPickList(5205, true) {}
 
 void frmBillList::open(QLineEdit *billBox, QLineEdit *matterBox, widgets::PickAdjust adjust)
 {
-    common::PickTarget2 = matterBox;
+    widgets::PickTarget2 = matterBox;
     openUnder(platform::ui::Forms::instance<frmBillList>(), billBox, adjust);
 }
 
 void frmBillList::Form_Unload()
 {
-    QLineEdit *box = common::PickTarget;
+    QLineEdit *box = widgets::PickTarget;
     if (!Deactivated && box && box->isVisible()) {
         box->window()->activateWindow();
         box->setFocus(Qt::OtherFocusReason);

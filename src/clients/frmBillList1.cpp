@@ -1,6 +1,7 @@
 #include "clients/frmBillList1.h"
 
 #include "common/Globals.h"
+#include "widgets/WindowHandling.h"
 
 #include <QLineEdit>
 
@@ -10,14 +11,14 @@ frmBillList1::frmBillList1() : BillPickList(5190, false) {}
 
 void frmBillList1::open(QLineEdit *billBox, QLineEdit *matterBox, widgets::PickAdjust adjust)
 {
-    common::PickTarget2 = matterBox;
+    widgets::PickTarget2 = matterBox;
     openUnder(platform::ui::Forms::instance<frmBillList1>(), billBox, adjust);
 }
 
 void frmBillList1::Form_Unload()
 {
     // This picker gives the box the focus back however it closed, after a click elsewhere too.
-    QLineEdit *box = common::PickTarget;
+    QLineEdit *box = widgets::PickTarget;
     if (box && box->isVisible()) {
         box->window()->activateWindow();
         box->setFocus(Qt::OtherFocusReason);

@@ -66,55 +66,6 @@ const QStringList kMatterListFields = {QStringLiteral("Number"),     QStringLite
                                    QStringLiteral("Office_Bal"), QStringLiteral("Client_Bal")};
 const int kMatterListShares[6] = {15, 31, 12, 6, 18, 18};
 
-QLineEdit *detailsLineBox(QWidget *parent, const QString &name, int maxLength)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    // Short codes and dates get a box of their size, not the column's.
-    if (maxLength > 0 && maxLength <= 10)
-        box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QLatin1Char('W')) * qMax(maxLength, 4) + 12);
-    return box;
-}
-
-QPushButton *detailsListButton(QWidget *parent, const QString &name, const QString &tip)
-{
-    auto *b = new QPushButton(QStringLiteral("..."), parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setFixedWidth(26);
-    return b;
-}
-
-QLabel *detailsLabel(QWidget *parent, const QString &name, const QString &text = {})
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QPushButton *detailsButton(QWidget *parent, const QString &name, const QString &caption, const QString &tip)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
-}
-
-// A box with its button, side by side.
-QWidget *detailsWithButton(QWidget *parent, QWidget *box, QWidget *btn, QWidget *label = nullptr)
-{
-    auto *w = new QWidget(parent);
-    auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(box);
-    row->addWidget(btn);
-    if (label)
-        row->addWidget(label, 1);
-    return w;
-}
-
 QDate detailsBoxDate(const QLineEdit *box)
 {
     const auto d = platform::runtime::parseDate(box->text());
@@ -176,283 +127,6 @@ frmClientDetails::frmClientDetails() : Form(nullptr)
     connectHandlers();
 }
 
-void frmClientDetails::buildClientTab(QWidget *page)
-{
-    auto *v = new QVBoxLayout(page);
-    Frame1 = new QGroupBox(QStringLiteral("Client Details"), page);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    v->addWidget(Frame1, 1);
-    auto *g = new QGridLayout(Frame1);
-
-    txtCliRef = detailsLineBox(Frame1, QStringLiteral("txtCliRef"), 6);
-    QFont bold = txtCliRef->font();
-    bold.setBold(true);
-    txtCliRef->setFont(bold);
-    cmdClientList = detailsListButton(Frame1, QStringLiteral("cmdClientList"), QStringLiteral("Client list"));
-    txtCliOldRef = detailsLineBox(Frame1, QStringLiteral("txtCliOldRef"), 10);
-    cmdClientListOld = detailsListButton(Frame1, QStringLiteral("cmdClientListOld"), QStringLiteral("Client list"));
-    cboTitle = new QComboBox(Frame1);
-    cboTitle->setObjectName(QStringLiteral("cboTitle"));
-    cboTitle->setEditable(true);
-    cboTitle->addItems({QStringLiteral("Mr"), QStringLiteral("Mrs"), QStringLiteral("Miss"), QStringLiteral("Ms."),
-                        QStringLiteral("Mr & Mrs")});
-    cboTitle->lineEdit()->setMaxLength(10);
-    cboTitle->setCurrentIndex(-1);
-    txtFirstName = detailsLineBox(Frame1, QStringLiteral("txtFirstName"), 30);
-    txtLastName = detailsLineBox(Frame1, QStringLiteral("txtLastName"), 40);
-    cmdClientListName = detailsListButton(Frame1, QStringLiteral("cmdClientListName"), QStringLiteral("Client list"));
-    for (int i = 0; i < 4; ++i)
-        txtAddress[size_t(i)] = detailsLineBox(Frame1, QStringLiteral("txtAddress_%1").arg(i), 40);
-    txtPostCode = detailsLineBox(Frame1, QStringLiteral("txtPostCode"), 15);
-    txtPartner = detailsLineBox(Frame1, QStringLiteral("txtPartner"), 6);
-    cmdPartnerList = detailsListButton(Frame1, QStringLiteral("cmdPartnerList"), QStringLiteral("Partner list"));
-    labPartner = detailsLabel(Frame1, QStringLiteral("labPartner"));
-    txtTaxNumber = detailsLineBox(Frame1, QStringLiteral("txtTaxNumber"), 20);
-    txtHomePhone = detailsLineBox(Frame1, QStringLiteral("txtHomePhone"), 20);
-    txtWorkPhone = detailsLineBox(Frame1, QStringLiteral("txtWorkPhone"), 20);
-    txtFax = detailsLineBox(Frame1, QStringLiteral("txtFax"), 20);
-    txtMobilephone = detailsLineBox(Frame1, QStringLiteral("txtMobilephone"), 20);
-    txtEmail = detailsLineBox(Frame1, QStringLiteral("txtEmail"), 40);
-    cmdEmail = detailsListButton(Frame1, QStringLiteral("cmdEmail"), QStringLiteral("Send e-mail"));
-    cmdEmail->setText(QStringLiteral("@"));
-    chkWillMade = new QCheckBox(QStringLiteral("Will Made"), Frame1);
-    chkWillMade->setObjectName(QStringLiteral("chkWillMade"));
-    txtTakeOn = detailsLineBox(Frame1, QStringLiteral("txtTakeOn"), 10);
-    cmdTakeOn = detailsListButton(Frame1, QStringLiteral("cmdTakeOn"), QStringLiteral("Select date"));
-    txtMemo = new QPlainTextEdit(Frame1);
-    txtMemo->setObjectName(QStringLiteral("txtMemo"));
-    labInfo = detailsLabel(Frame1, QStringLiteral("labInfo"));
-    labInfo->setFont(bold);
-
-    auto label = [&](const QString &text, int row, int col) { g->addWidget(new QLabel(text, Frame1), row, col); };
-    label(QStringLiteral("Reference"), 0, 0);
-    g->addWidget(detailsWithButton(Frame1, txtCliRef, cmdClientList), 0, 1);
-    label(QStringLiteral("Old Reference"), 0, 2);
-    g->addWidget(detailsWithButton(Frame1, txtCliOldRef, cmdClientListOld), 0, 3);
-    label(QStringLiteral("Title/Name"), 1, 0);
-    auto *names = new QWidget(Frame1);
-    auto *nl = new QHBoxLayout(names);
-    nl->setContentsMargins(0, 0, 0, 0);
-    nl->addWidget(cboTitle);
-    nl->addWidget(txtFirstName, 1);
-    g->addWidget(names, 1, 1);
-    label(QStringLiteral("Last Name"), 1, 2);
-    g->addWidget(detailsWithButton(Frame1, txtLastName, cmdClientListName), 1, 3);
-    label(QStringLiteral("Address"), 2, 0);
-    for (int i = 0; i < 4; ++i)
-        g->addWidget(txtAddress[size_t(i)], 2 + i, 1);
-    label(QStringLiteral("Post Code"), 6, 0);
-    g->addWidget(txtPostCode, 6, 1);
-    label(QStringLiteral("Partner"), 7, 0);
-    g->addWidget(detailsWithButton(Frame1, txtPartner, cmdPartnerList, labPartner), 7, 1);
-    label(QStringLiteral("Tax Number"), 2, 2);
-    g->addWidget(txtTaxNumber, 2, 3);
-    label(QStringLiteral("Home Phone"), 3, 2);
-    g->addWidget(txtHomePhone, 3, 3);
-    label(QStringLiteral("Work Phone"), 4, 2);
-    g->addWidget(txtWorkPhone, 4, 3);
-    label(QStringLiteral("Fax"), 5, 2);
-    g->addWidget(txtFax, 5, 3);
-    label(QStringLiteral("Mobile Phone"), 6, 2);
-    g->addWidget(txtMobilephone, 6, 3);
-    label(QStringLiteral("E-mail"), 7, 2);
-    g->addWidget(detailsWithButton(Frame1, txtEmail, cmdEmail), 7, 3);
-    label(QStringLiteral("Take On Date"), 8, 0);
-    g->addWidget(detailsWithButton(Frame1, txtTakeOn, cmdTakeOn, chkWillMade), 8, 1);
-    label(QStringLiteral("Memo"), 8, 2);
-    g->addWidget(txtMemo, 8, 3, 2, 1);
-    g->addWidget(labInfo, 10, 0, 1, 4);
-    g->setRowStretch(9, 1);
-
-    fraCliButtons = new QGroupBox(page);
-    fraCliButtons->setObjectName(QStringLiteral("fraCliButtons"));
-    auto *b = new QHBoxLayout(fraCliButtons);
-    cmdDelete = detailsButton(fraCliButtons, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), QStringLiteral("Delete client"));
-    cmdAbandon = detailsButton(fraCliButtons, QStringLiteral("cmdAbandon"), QStringLiteral("&Abandon"),
-                        QStringLiteral("Abandon client details"));
-    cmdSave = detailsButton(fraCliButtons, QStringLiteral("cmdSave"), QStringLiteral("&Save"), QStringLiteral("Save client details"));
-    cmdNewClient = detailsButton(fraCliButtons, QStringLiteral("cmdNewClient"), QStringLiteral("Add &New"),
-                          QStringLiteral("Add new client"));
-    b->addWidget(cmdDelete);
-    b->addStretch();
-    b->addWidget(cmdAbandon);
-    b->addWidget(cmdSave);
-    b->addWidget(cmdNewClient);
-    v->addWidget(fraCliButtons);
-}
-
-void frmClientDetails::buildMattersTab(QWidget *page)
-{
-    auto *v = new QVBoxLayout(page);
-    Frame2 = new QGroupBox(common::MatterTerm + QStringLiteral(" Details"), page);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    v->addWidget(Frame2, 1);
-    auto *g = new QGridLayout(Frame2);
-
-    txtCliRef1 = detailsLineBox(Frame2, QStringLiteral("txtCliRef1"), 6);
-    txtCliRef1->setReadOnly(true);
-    txtCliRef1->setFocusPolicy(Qt::NoFocus);
-    txtMatterRef = detailsLineBox(Frame2, QStringLiteral("txtMatterRef"), 3);
-    cmdMatterList = detailsListButton(Frame2, QStringLiteral("cmdMatterList"), common::MatterTerm + QStringLiteral(" list"));
-    cmdMatterListOld = detailsListButton(Frame2, QStringLiteral("cmdMatterListOld"), QStringLiteral("Matter list by old reference"));
-    txtOldMatRef = detailsLineBox(Frame2, QStringLiteral("txtOldMatRef"), 10);
-    Label8 = detailsLabel(Frame2, QStringLiteral("Label8"), common::FeeEarnerTerm);
-    txtFeeEarner = detailsLineBox(Frame2, QStringLiteral("txtFeeEarner"), 6);
-    cmdFeeList = detailsListButton(Frame2, QStringLiteral("cmdFeeList"), common::FeeEarnerTerm + QStringLiteral(" list"));
-    labFeeEarner = detailsLabel(Frame2, QStringLiteral("labFeeEarner"));
-    txtDetailsCode = detailsLineBox(Frame2, QStringLiteral("txtDetailsCode"), 6);
-    cmdDetailsList = detailsListButton(Frame2, QStringLiteral("cmdDetailsList"), common::MatterTypeTerm + QStringLiteral(" list"));
-    txtMatterDes = detailsLineBox(Frame2, QStringLiteral("txtMatterDes"), 40);
-    txtMatterStart = detailsLineBox(Frame2, QStringLiteral("txtMatterStart"), 10);
-    cmdStartDate = detailsListButton(Frame2, QStringLiteral("cmdStartDate"), QStringLiteral("Select date"));
-    Label14 = detailsLabel(Frame2, QStringLiteral("Label14"), QStringLiteral("Limitation Date"));
-    txtLimitation = detailsLineBox(Frame2, QStringLiteral("txtLimitation"), 10);
-    cmdLimitationDate = detailsListButton(Frame2, QStringLiteral("cmdLimitationDate"), QStringLiteral("Select date"));
-    txtDiary = detailsLineBox(Frame2, QStringLiteral("txtDiary"), 10);
-    cmdDiaryDate = detailsListButton(Frame2, QStringLiteral("cmdDiaryDate"), QStringLiteral("Select date"));
-    txtMatterBudget = detailsLineBox(Frame2, QStringLiteral("txtMatterBudget"), 12);
-    txtMatterValue = detailsLineBox(Frame2, QStringLiteral("txtMatterValue"), 12);
-    txtMatterLoanValue = detailsLineBox(Frame2, QStringLiteral("txtMatterLoanValue"), 12);
-    txtMatterSettleValue = detailsLineBox(Frame2, QStringLiteral("txtMatterSettleValue"), 12);
-    for (QLineEdit *amount : {txtMatterBudget, txtMatterValue, txtMatterLoanValue, txtMatterSettleValue})
-        amount->setAlignment(Qt::AlignRight);
-    txtMatterMemo = new QPlainTextEdit(Frame2);
-    txtMatterMemo->setObjectName(QStringLiteral("txtMatterMemo"));
-    cboStatus = new QComboBox(Frame2);
-    cboStatus->setObjectName(QStringLiteral("cboStatus"));
-    cboStatus->addItems({QStringLiteral("O - Open"), QStringLiteral("C - Closed"), QStringLiteral("A - Archive")});
-    chkUndertaking = new QCheckBox(QStringLiteral("Undertaking"), Frame2);
-    chkUndertaking->setObjectName(QStringLiteral("chkUndertaking"));
-
-    lsvMatterList = new QTreeWidget(Frame2);
-    lsvMatterList->setObjectName(QStringLiteral("lsvMatterList"));
-    lsvMatterList->setRootIsDecorated(false);
-    lsvMatterList->setColumnCount(6);
-    lsvMatterList->setSortingEnabled(false);
-    lsvMatterList->header()->setSectionsClickable(true);
-    lsvMatterList->setSelectionMode(QAbstractItemView::SingleSelection);
-    labTotOffice = detailsLabel(Frame2, QStringLiteral("labTotOffice"));
-    labTotClient = detailsLabel(Frame2, QStringLiteral("labTotClient"));
-    labTotOffice->setAlignment(Qt::AlignRight);
-    labTotClient->setAlignment(Qt::AlignRight);
-
-    auto label = [&](const QString &text, int row, int col) { g->addWidget(new QLabel(text, Frame2), row, col); };
-    label(QStringLiteral("Reference"), 0, 0);
-    auto *refs = new QWidget(Frame2);
-    auto *rl = new QHBoxLayout(refs);
-    rl->setContentsMargins(0, 0, 0, 0);
-    rl->addWidget(txtCliRef1);
-    rl->addWidget(txtMatterRef);
-    rl->addWidget(cmdMatterList);
-    rl->addStretch();
-    g->addWidget(refs, 0, 1);
-    label(QStringLiteral("Old Reference"), 0, 2);
-    g->addWidget(detailsWithButton(Frame2, txtOldMatRef, cmdMatterListOld), 0, 3);
-    g->addWidget(Label8, 1, 0);
-    g->addWidget(detailsWithButton(Frame2, txtFeeEarner, cmdFeeList, labFeeEarner), 1, 1);
-    label(QStringLiteral("Status"), 1, 2);
-    g->addWidget(cboStatus, 1, 3);
-    label(QStringLiteral("Details"), 2, 0);
-    auto *details = new QWidget(Frame2);
-    auto *dl = new QHBoxLayout(details);
-    dl->setContentsMargins(0, 0, 0, 0);
-    dl->addWidget(txtDetailsCode);
-    dl->addWidget(cmdDetailsList);
-    dl->addWidget(txtMatterDes, 1);
-    g->addWidget(details, 2, 1, 1, 3);
-    label(QStringLiteral("Date Opened"), 3, 0);
-    g->addWidget(detailsWithButton(Frame2, txtMatterStart, cmdStartDate, chkUndertaking), 3, 1);
-    label(QStringLiteral("Budget"), 3, 2);
-    g->addWidget(txtMatterBudget, 3, 3);
-    g->addWidget(Label14, 4, 0);
-    g->addWidget(detailsWithButton(Frame2, txtLimitation, cmdLimitationDate), 4, 1);
-    label(QStringLiteral("Property Value"), 4, 2);
-    g->addWidget(txtMatterValue, 4, 3);
-    label(QStringLiteral("Diary Date"), 5, 0);
-    g->addWidget(detailsWithButton(Frame2, txtDiary, cmdDiaryDate), 5, 1);
-    label(QStringLiteral("Loan Value"), 5, 2);
-    g->addWidget(txtMatterLoanValue, 5, 3);
-    label(QStringLiteral("Memo"), 6, 0);
-    g->addWidget(txtMatterMemo, 6, 1, 2, 1);
-    label(QStringLiteral("Settlement Value"), 6, 2);
-    g->addWidget(txtMatterSettleValue, 6, 3);
-    txtMatterMemo->setMaximumHeight(60);
-    g->addWidget(lsvMatterList, 8, 0, 1, 4);
-    auto *totals = new QWidget(Frame2);
-    auto *tl = new QHBoxLayout(totals);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->addStretch(64);
-    tl->addWidget(labTotOffice, 18);
-    tl->addWidget(labTotClient, 18);
-    g->addWidget(totals, 9, 0, 1, 4);
-    g->setRowStretch(8, 1);
-
-    fraMatButtons = new QGroupBox(page);
-    fraMatButtons->setObjectName(QStringLiteral("fraMatButtons"));
-    auto *b = new QHBoxLayout(fraMatButtons);
-    const QString term = common::MatterTerm.toLower();
-    cmdDeleteMatter = detailsButton(fraMatButtons, QStringLiteral("cmdDeleteMatter"), QStringLiteral("&Delete"),
-                             QStringLiteral("Delete ") + term);
-    cmdAbanMatter = detailsButton(fraMatButtons, QStringLiteral("cmdAbanMatter"), QStringLiteral("&Abandon"),
-                           QStringLiteral("Abandon ") + term);
-    cmdSaveMatter = detailsButton(fraMatButtons, QStringLiteral("cmdSaveMatter"), QStringLiteral("&Save"),
-                           QStringLiteral("Save ") + term + QStringLiteral(" details"));
-    cmdNewMatter = detailsButton(fraMatButtons, QStringLiteral("cmdNewMatter"), QStringLiteral("Add &New"),
-                          QStringLiteral("Add new ") + term);
-    cboStatus->setToolTip(QStringLiteral("Select ") + term + QStringLiteral(" status"));
-    b->addWidget(cmdDeleteMatter);
-    b->addStretch();
-    b->addWidget(cmdAbanMatter);
-    b->addWidget(cmdSaveMatter);
-    b->addWidget(cmdNewMatter);
-    v->addWidget(fraMatButtons);
-}
-
-void frmClientDetails::buildCodesTab(QWidget *page)
-{
-    auto *v = new QVBoxLayout(page);
-    Frame3 = new QGroupBox(QStringLiteral("Specific Codes"), page);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    auto *g3 = new QGridLayout(Frame3);
-    auto specific = [&](int row, const QString &caption, const QString &name, const QString &tip, QLineEdit *&box,
-                        QPushButton *&btn, QLabel *&lab) {
-        box = detailsLineBox(Frame3, QStringLiteral("txt") + name, 6);
-        btn = detailsListButton(Frame3, QStringLiteral("cmd") + name, tip);
-        lab = detailsLabel(Frame3, QStringLiteral("lab") + name);
-        g3->addWidget(new QLabel(caption, Frame3), row, 0);
-        g3->addWidget(detailsWithButton(Frame3, box, btn, lab), row, 1);
-    };
-    specific(0, QStringLiteral("Client Type"), QStringLiteral("ClientType"), QStringLiteral("Client type list"),
-             txtClientType, cmdClientType, labClientType);
-    specific(1, QStringLiteral("Locality"), QStringLiteral("Local"), QStringLiteral("Locality code list"), txtLocal,
-             cmdLocal, labLocal);
-    specific(2, QStringLiteral("General Ref."), QStringLiteral("GenRef"), QStringLiteral("General reference list"),
-             txtGenRef, cmdGenRef, labGenRef);
-    v->addWidget(Frame3);
-
-    Frame4 = new QGroupBox(QStringLiteral("Database Codes"), page);
-    Frame4->setObjectName(QStringLiteral("Frame4"));
-    auto *g4 = new QGridLayout(Frame4);
-    for (int i = 0; i < 10; ++i) {
-        txtDBCode[size_t(i)] = detailsLineBox(Frame4, QStringLiteral("txtDBCode_%1").arg(i), 6);
-        cmdDBCode[size_t(i)] = detailsListButton(Frame4, QStringLiteral("cmdDBCode_%1").arg(i), QStringLiteral("Database code list"));
-        labDBCode[size_t(i)] = detailsLabel(Frame4, QStringLiteral("labDBCode_%1").arg(i));
-        g4->addWidget(detailsWithButton(Frame4, txtDBCode[size_t(i)], cmdDBCode[size_t(i)], labDBCode[size_t(i)]), i / 2, i % 2);
-    }
-    v->addWidget(Frame4, 1);
-
-    fraCodeButtons = new QGroupBox(page);
-    fraCodeButtons->setObjectName(QStringLiteral("fraCodeButtons"));
-    auto *b = new QHBoxLayout(fraCodeButtons);
-    cmdSaveCodes = detailsButton(fraCodeButtons, QStringLiteral("cmdSaveCodes"), QStringLiteral("&Save"), QStringLiteral("Save client codes"));
-    cmdAbanCodes = detailsButton(fraCodeButtons, QStringLiteral("cmdAbanCodes"), QStringLiteral("&Abandon"),
-                          QStringLiteral("Abandon client codes"));
-    b->addStretch();
-    b->addWidget(cmdAbanCodes);
-    b->addWidget(cmdSaveCodes);
-    v->addWidget(fraCodeButtons);
-}
-
 void frmClientDetails::connectHandlers()
 {
     using widgets::KeyFilter;
@@ -493,18 +167,15 @@ void frmClientDetails::connectHandlers()
     rules->attachPicker(txtCliRef, cmdClientList);
     rules->attachPicker(txtCliOldRef, cmdClientListOld);
     rules->attachPicker(txtLastName, cmdClientListName);
-    connect(cmdClientList, &QPushButton::clicked, this, [this] { platform::ui::guarded(this, [&] { openClientList(txtCliRef, 1); }); });
-    connect(cmdClientListOld, &QPushButton::clicked, this,
-            [this] { platform::ui::guarded(this, [&] { openClientList(txtCliOldRef, 2); }); });
-    connect(cmdClientListName, &QPushButton::clicked, this,
-            [this] { platform::ui::guarded(this, [&] { openClientList(txtLastName, 3); }); });
+    on(cmdClientList, &QPushButton::clicked, [this] { openClientList(txtCliRef, 1); });
+    on(cmdClientListOld, &QPushButton::clicked, [this] { openClientList(txtCliOldRef, 2); });
+    on(cmdClientListName, &QPushButton::clicked, [this] { openClientList(txtLastName, 3); });
 
     auto codeBox = [&](QLineEdit *box, QPushButton *list, QLabel *label, const QString &table) {
         widgets::filterKeys(box, KeyFilter::MakeCapsCapsOnly);
         rules->setCheck(box, [this, box, label, table] { return codeBoxCheck(box, label, table); });
         rules->attachPicker(box, list);
-        connect(list, &QPushButton::clicked, this,
-                [this, box, table] { platform::ui::guarded(this, [&] { widgets::frmCodeList::open(box, table); }); });
+        on(list, &QPushButton::clicked, [box, table] { widgets::frmCodeList::open(box, table); });
     };
     codeBox(txtPartner, cmdPartnerList, labPartner, QStringLiteral("FeeEarners"));
     codeBox(txtClientType, cmdClientType, labClientType, QStringLiteral("ClientTypes"));
@@ -516,16 +187,14 @@ void frmClientDetails::connectHandlers()
         widgets::filterKeys(box, KeyFilter::MakeCapsCapsOnly);
         rules->setCheck(box, [this, i] { return txtDBCode_Validate(i); });
         rules->attachPicker(box, cmdDBCode[size_t(i)]);
-        connect(cmdDBCode[size_t(i)], &QPushButton::clicked, this, [this, box] {
-            platform::ui::guarded(this, [&] { widgets::frmCodeList::open(box, QStringLiteral("DBCodes")); });
-        });
+        on(cmdDBCode[size_t(i)], &QPushButton::clicked,
+           [box] { widgets::frmCodeList::open(box, QStringLiteral("DBCodes")); });
     }
     widgets::filterKeys(txtDetailsCode, KeyFilter::MakeCapsCapsOnly);
     rules->setCheck(txtDetailsCode, [this] { return txtDetailsCode_Validate(); });
     rules->attachPicker(txtDetailsCode, cmdDetailsList);
-    connect(cmdDetailsList, &QPushButton::clicked, this, [this] {
-        platform::ui::guarded(this, [&] { widgets::frmCodeList::open(txtDetailsCode, QStringLiteral("MatterTypes")); });
-    });
+    on(cmdDetailsList, &QPushButton::clicked,
+       [this] { widgets::frmCodeList::open(txtDetailsCode, QStringLiteral("MatterTypes")); });
 
     auto dateBox = [&](QLineEdit *box, QPushButton *calendar, bool coloured) {
         widgets::filterKeys(box, KeyFilter::DateOnly);
@@ -537,7 +206,7 @@ void frmClientDetails::connectHandlers()
             return true;
         });
         rules->attachPicker(box, calendar);
-        connect(calendar, &QPushButton::clicked, this, [this, box] { platform::ui::guarded(this, [&] { widgets::frmMonthView::open(box); }); });
+        on(calendar, &QPushButton::clicked, [box] { widgets::frmMonthView::open(box); });
     };
     dateBox(txtTakeOn, cmdTakeOn, false);
     dateBox(txtMatterStart, cmdStartDate, false);
@@ -553,16 +222,9 @@ void frmClientDetails::connectHandlers()
     rules->setCheck(txtMatterRef, [this] { return txtMatterRef_Validate(); });
     rules->attachPicker(txtMatterRef, cmdMatterList);
     rules->setCheck(cboStatus, [this] { return cboStatus_Validate(); });
-    connect(cmdMatterList, &QPushButton::clicked, this, [this] {
-        platform::ui::guarded(this, [&] {
-            frmMatterList1::open(txtMatterRef, txtCliRef1);
-        });
-    });
-    connect(cmdMatterListOld, &QPushButton::clicked, this, [this] {
-        platform::ui::guarded(this, [&] {
-            frmMatterListOld::open(txtOldMatRef, txtCliRef1, txtMatterRef);
-        });
-    });
+    on(cmdMatterList, &QPushButton::clicked, [this] { frmMatterList1::open(txtMatterRef, txtCliRef1); });
+    on(cmdMatterListOld, &QPushButton::clicked,
+       [this] { frmMatterListOld::open(txtOldMatRef, txtCliRef1, txtMatterRef); });
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Hourglass.h"
+#include "widgets/WindowHandling.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,7 +15,7 @@ frmClientList::frmClientList() : ClientsPickList(4380, 2460, QRect(15, 15, 4335,
 void frmClientList::open(QLineEdit *box, QLineEdit *referenceBox, int order, widgets::PickAdjust adjust)
 {
     common::ClientListOrder = order;
-    common::PickTarget2 = referenceBox;
+    widgets::PickTarget2 = referenceBox;
     openUnder(platform::ui::Forms::instance<frmClientList>(), box, adjust);
 }
 
@@ -52,7 +53,7 @@ bool frmClientList::Form_Load()
                              {QStringLiteral("Last Name"), QStringLiteral("Last_Name"), 1830},
                              {QStringLiteral("First Name"), QStringLiteral("First_Name"), 1275}},
                             this));
-    const QString boxText = common::PickTarget ? common::PickTarget->text() : QString();
+    const QString boxText = widgets::PickTarget ? widgets::PickTarget->text() : QString();
     // An empty box opens the list at its top, on clients without an old reference or name too.
     if (paged()->rowCount() == 0 || boxText.isEmpty())
         return true;
@@ -68,7 +69,7 @@ void frmClientList::choose()
     if (row < 0)
         return;
     const QString reference = paged()->text(row, QStringLiteral("Reference"));
-    if (QLineEdit *box = common::PickTarget2) {
+    if (QLineEdit *box = widgets::PickTarget2) {
         // Emptied first, so the box's change runs even for the client it already holds.
         box->setText(QString());
         box->setText(reference);

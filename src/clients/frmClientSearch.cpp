@@ -5,6 +5,7 @@
 #include "platform/ui/MdiMainForm.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/Placement.h"
 #include "widgets/Twips.h"
@@ -27,11 +28,11 @@ using platform::ui::MsgIcon;
 
 RecordSearch::RecordSearch(QString select, QVector<widgets::PickListModel::Column> columns,
                            QVector<int> shares, int minWidth, int height, common::WindowPlace &place)
-    : Form(nullptr), Frame1(new QGroupBox(QStringLiteral("Search Parameters"), this)), chkExactMatch(nullptr),
-      cmdSearch(nullptr), DataGrid1(nullptr), m_select(std::move(select)), m_columns(std::move(columns)),
-      m_shares(std::move(shares)), m_minWidth(minWidth), m_height(height), m_place(place)
+    : Form(nullptr), Frame1(widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Search Parameters"))),
+      chkExactMatch(nullptr), cmdSearch(nullptr), DataGrid1(nullptr), m_select(std::move(select)),
+      m_columns(std::move(columns)), m_shares(std::move(shares)), m_minWidth(minWidth), m_height(height),
+      m_place(place)
 {
-    Frame1->setObjectName(QStringLiteral("Frame1"));
 }
 
 void RecordSearch::placeTwips(QWidget *control, QRect twips)
@@ -49,9 +50,7 @@ QLineEdit *RecordSearch::addBox(const char *name, const QString &caption, const 
     placeTwips(text, labelTwips);
     if (label)
         *label = text;
-    auto *box = new QLineEdit(Frame1);
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(maxLength);
+    QLineEdit *box = widgets::lineBox(Frame1, name, maxLength);
     placeTwips(box, boxTwips);
     m_boxes.append({box, column});
     return box;
@@ -59,14 +58,11 @@ QLineEdit *RecordSearch::addBox(const char *name, const QString &caption, const 
 
 void RecordSearch::addButtonsAndGrid(QRect exactTwips, QRect searchTwips, QRect gridTwips)
 {
-    chkExactMatch = new QCheckBox(QStringLiteral("Exact match"), Frame1);
-    chkExactMatch->setObjectName(QStringLiteral("chkExactMatch"));
+    chkExactMatch = widgets::named<QCheckBox>(Frame1, "chkExactMatch", QStringLiteral("Exact match"));
     placeTwips(chkExactMatch, exactTwips);
-    cmdSearch = new QPushButton(QStringLiteral("&Search"), Frame1);
-    cmdSearch->setObjectName(QStringLiteral("cmdSearch"));
+    cmdSearch = widgets::named<QPushButton>(Frame1, "cmdSearch", QStringLiteral("&Search"));
     placeTwips(cmdSearch, searchTwips);
-    DataGrid1 = new QTableView(this);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1 = widgets::named<QTableView>(this, "DataGrid1");
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -10,6 +10,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MdiMainForm.h"
 #include "platform/ui/MessageBox.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/Placement.h"
 #include "widgets/Twips.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableView>
+#include <algorithm>
+#include <vector>
 
 namespace clients {
 
@@ -69,12 +72,170 @@ void placeClientsControl(QWidget *control, int left, int top, int width, int hei
                          widgets::pixelsFromTwipsY(control, height));
 }
 
-QPushButton *launcher(QWidget *strip, const char *name, const QString &caption)
+using Right = bool common::Rights::*;
+
+} // namespace
+
+// One button of the strip: what it shows, what greys it and the window it opens.
+struct ClientsLauncher
 {
-    auto *button = new QPushButton(caption, strip);
-    button->setObjectName(QLatin1String(name));
-    button->setMouseTracking(true);
-    return button;
+    QPushButton *frmClients::*button;
+    const char *name;
+    const char *caption;
+    bool greyFromYearEnd;     // greyed from period 13
+    std::vector<Right> anyOf; // greyed unless the user holds one of these
+    // The window it opens, with the title its "not available" notice gives; none: a handler of its own.
+    const char *window;
+    common::WindowPlace *place; // restored when it opens; none: it keeps no placement
+    QString (*title)();
+    // Set once the practice's terms are known.
+    QString (*loadedCaption)();
+    QString (*loadedTip)();
+    bool saysWhenItFails; // a window that fails to open says so
+};
+
+namespace {
+
+// Button n of the strip is row n - 1.
+const std::vector<ClientsLauncher> &clientsLaunchers()
+{
+    using common::CostTerm;
+    using common::Rights;
+    static const std::vector<ClientsLauncher> rows = {
+        {&frmClients::cmdClientRecord,
+         "cmdClientRecord",
+         "Record",
+         false,
+         {&Rights::CliUpdateRec, &Rights::CliViewRec},
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         [] { return QStringLiteral("Client/") + common::MatterTerm + QStringLiteral(" details"); },
+         false},
+        {&frmClients::cmdClientReports,
+         "cmdClientReports",
+         "Reports",
+         false,
+         {&Rights::CliAllReports, &Rights::CliRecReports},
+         "frmClientReports",
+         nullptr,
+         [] { return QStringLiteral("Client Reports"); },
+         nullptr,
+         nullptr,
+         false},
+        {&frmClients::cmdClientCharts,
+         "cmdClientCharts",
+         "Charts",
+         false,
+         {&Rights::CliCharts},
+         "frmClientChart",
+         &common::ClientChartPlace,
+         [] { return QStringLiteral("Client Charts"); },
+         nullptr,
+         nullptr,
+         true},
+        {&frmClients::cmdClientPayments,
+         "cmdClientPayments",
+         "Payments",
+         true,
+         {&Rights::CliTrans},
+         "frmClientPayments",
+         &common::ClientPaymentsPlace,
+         [] { return QStringLiteral("Client Payments"); },
+         nullptr,
+         nullptr,
+         false},
+        {&frmClients::cmdClientReceipts,
+         "cmdClientReceipts",
+         "Receipts",
+         true,
+         {&Rights::CliTrans},
+         "frmClientReceipts",
+         &common::ClientReceiptsPlace,
+         [] { return QStringLiteral("Client Receipts"); },
+         nullptr,
+         nullptr,
+         false},
+        {&frmClients::cmdIssueCosts,
+         "cmdIssueCosts",
+         "Issue Costs",
+         true,
+         {&Rights::CliTrans},
+         "frmIssueCosts",
+         nullptr,
+         [] { return QStringLiteral("Issue ") + CostTerm + QStringLiteral("s"); },
+         [] { return QStringLiteral("Issue ") + CostTerm + QStringLiteral("s"); },
+         [] { return QStringLiteral("Issue bill to client"); },
+         false},
+        {&frmClients::cmdCostPayment,
+         "cmdCostPayment",
+         "Pay Costs",
+         true,
+         {&Rights::CliTrans},
+         "frmCostPayment",
+         nullptr,
+         [] { return CostTerm + QStringLiteral(" Payment"); },
+         [] { return QStringLiteral("Pay ") + CostTerm; },
+         [] { return CostTerm + QStringLiteral(" payment"); },
+         false},
+        {&frmClients::cmdCreditNote,
+         "cmdCreditNote",
+         "Credit Note",
+         true,
+         {&Rights::CliTrans},
+         "frmCreditNote",
+         nullptr,
+         [] { return QStringLiteral("Credit Note"); },
+         nullptr,
+         nullptr,
+         false},
+        {&frmClients::cmdMisCharges,
+         "cmdMisCharges",
+         "Mis. Charges",
+         true,
+         {&Rights::CliTrans},
+         "frmMisCharges",
+         &common::MisChargesPlace,
+         [] { return QStringLiteral("Miscellaneous Charges"); },
+         nullptr,
+         nullptr,
+         false},
+        {&frmClients::cmdTransfers,
+         "cmdTransfers",
+         "Transfer",
+         true,
+         {&Rights::CliTrans},
+         "frmTransfers",
+         nullptr,
+         [] { return QStringLiteral("Transfers"); },
+         nullptr,
+         nullptr,
+         false},
+        {&frmClients::cmdBatchTransfers,
+         "cmdBatchTransfers",
+         "Batch Trans.",
+         true,
+         {&Rights::CliTrans},
+         "frmClientBatchTransfer",
+         &common::ClientBatchTransferPlace,
+         [] { return QStringLiteral("Batch Transfers"); },
+         nullptr,
+         nullptr,
+         false},
+        {&frmClients::cmdMemo,
+         "cmdMemo",
+         "Memo",
+         true,
+         {&Rights::CliTrans},
+         "frmClientMemo",
+         nullptr,
+         [] { return QStringLiteral("Client Memo"); },
+         nullptr,
+         nullptr,
+         false},
+    };
+    return rows;
 }
 
 } // namespace
@@ -148,21 +309,13 @@ QString frmClients::orderClause(int column, bool descending)
 frmClients::frmClients()
     : Form(nullptr), DataGrid1(new QTableView(this)), Picture1(new QWidget(this)),
       cmdLeft(new QPushButton(QStringLiteral("<"), Picture1)),
-      cmdRight(new QPushButton(QStringLiteral(">"), Picture1)),
-      cmdClientRecord(launcher(Picture1, "cmdClientRecord", QStringLiteral("Record"))),
-      cmdClientReports(launcher(Picture1, "cmdClientReports", QStringLiteral("Reports"))),
-      cmdClientCharts(launcher(Picture1, "cmdClientCharts", QStringLiteral("Charts"))),
-      cmdClientPayments(launcher(Picture1, "cmdClientPayments", QStringLiteral("Payments"))),
-      cmdClientReceipts(launcher(Picture1, "cmdClientReceipts", QStringLiteral("Receipts"))),
-      cmdIssueCosts(launcher(Picture1, "cmdIssueCosts", QStringLiteral("Issue Costs"))),
-      cmdCostPayment(launcher(Picture1, "cmdCostPayment", QStringLiteral("Pay Costs"))),
-      cmdCreditNote(launcher(Picture1, "cmdCreditNote", QStringLiteral("Credit Note"))),
-      cmdMisCharges(launcher(Picture1, "cmdMisCharges", QStringLiteral("Mis. Charges"))),
-      cmdTransfers(launcher(Picture1, "cmdTransfers", QStringLiteral("Transfer"))),
-      cmdBatchTransfers(launcher(Picture1, "cmdBatchTransfers", QStringLiteral("Batch Trans."))),
-      cmdMemo(launcher(Picture1, "cmdMemo", QStringLiteral("Memo"))),
-      m_model(new ClientsGridModel(m_rows, this))
+      cmdRight(new QPushButton(QStringLiteral(">"), Picture1)), m_model(new ClientsGridModel(m_rows, this))
 {
+    for (const ClientsLauncher &row : clientsLaunchers()) {
+        auto *button = widgets::named<QPushButton>(Picture1, row.name, QLatin1String(row.caption));
+        button->setMouseTracking(true);
+        this->*row.button = button;
+    }
     setWindowTitle(QStringLiteral("Clients"));
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -195,17 +348,9 @@ frmClients::frmClients()
     on(cmdLeft, &QPushButton::clicked, &frmClients::cmdLeft_Click);
     on(cmdRight, &QPushButton::clicked, &frmClients::cmdRight_Click);
     on(cmdClientRecord, &QPushButton::clicked, &frmClients::cmdClientRecord_Click);
-    on(cmdClientReports, &QPushButton::clicked, &frmClients::cmdClientReports_Click);
-    on(cmdClientCharts, &QPushButton::clicked, &frmClients::cmdClientCharts_Click);
-    on(cmdClientPayments, &QPushButton::clicked, &frmClients::cmdClientPayments_Click);
-    on(cmdClientReceipts, &QPushButton::clicked, &frmClients::cmdClientReceipts_Click);
-    on(cmdIssueCosts, &QPushButton::clicked, &frmClients::cmdIssueCosts_Click);
-    on(cmdCostPayment, &QPushButton::clicked, &frmClients::cmdCostPayment_Click);
-    on(cmdCreditNote, &QPushButton::clicked, &frmClients::cmdCreditNote_Click);
-    on(cmdMisCharges, &QPushButton::clicked, &frmClients::cmdMisCharges_Click);
-    on(cmdTransfers, &QPushButton::clicked, &frmClients::cmdTransfers_Click);
-    on(cmdBatchTransfers, &QPushButton::clicked, &frmClients::cmdBatchTransfers_Click);
-    on(cmdMemo, &QPushButton::clicked, &frmClients::cmdMemo_Click);
+    for (const ClientsLauncher &row : clientsLaunchers())
+        if (row.window)
+            on(this->*row.button, &QPushButton::clicked, [this, &row] { launch(row); });
 }
 
 frmClients::~frmClients() = default;
@@ -217,23 +362,26 @@ QSize frmClients::sizeHint() const
 
 QList<QWidget *> frmClients::launcherButtons() const
 {
-    return {cmdClientRecord,   cmdClientReports, cmdClientCharts,   cmdClientPayments,
-            cmdClientReceipts, cmdIssueCosts,    cmdCostPayment,    cmdCreditNote,
-            cmdMisCharges,     cmdTransfers,     cmdBatchTransfers, cmdMemo};
+    QList<QWidget *> buttons;
+    for (const ClientsLauncher &row : clientsLaunchers())
+        buttons << this->*row.button;
+    return buttons;
 }
 
 bool frmClients::Form_Load()
 {
     platform::ui::Hourglass wait;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    cmdClientRecord->setToolTip(QStringLiteral("Client/") + common::MatterTerm + QStringLiteral(" details"));
-    cmdIssueCosts->setText(QStringLiteral("Issue ") + common::CostTerm + QStringLiteral("s"));
-    cmdIssueCosts->setToolTip(QStringLiteral("Issue bill to client"));
-    cmdCostPayment->setText(QStringLiteral("Pay ") + common::CostTerm);
-    cmdCostPayment->setToolTip(common::CostTerm + QStringLiteral(" payment"));
-    if (common::Get_Current_Period() > 12)
-        for (int i = 3; i < 12; ++i)
-            launcherButtons().at(i)->setEnabled(false);
+    const bool pastTheYear = common::Get_Current_Period() > 12;
+    for (const ClientsLauncher &row : clientsLaunchers()) {
+        QPushButton *button = this->*row.button;
+        if (row.loadedTip)
+            button->setToolTip(row.loadedTip());
+        if (row.loadedCaption)
+            button->setText(row.loadedCaption());
+        if (row.greyFromYearEnd && pastTheYear)
+            button->setEnabled(false);
+    }
     Set_Launcher_Rights();
     m_toolbar.TotButtons = 12;
     m_toolbar.ButtonWidth = widgets::twipsFromPixelsX(cmdClientRecord, cmdClientRecord->width());
@@ -262,15 +410,9 @@ bool frmClients::Form_Load()
 void frmClients::Set_Launcher_Rights()
 {
     const common::Rights &rights = common::UserRights;
-    if (!rights.CliTrans)
-        for (int i = 3; i < 12; ++i)
-            launcherButtons().at(i)->setEnabled(false);
-    if (!rights.CliCharts)
-        cmdClientCharts->setEnabled(false);
-    if (!rights.CliAllReports && !rights.CliRecReports)
-        cmdClientReports->setEnabled(false);
-    if (!rights.CliUpdateRec && !rights.CliViewRec)
-        cmdClientRecord->setEnabled(false);
+    for (const ClientsLauncher &row : clientsLaunchers())
+        if (std::none_of(row.anyOf.begin(), row.anyOf.end(), [&](Right right) { return rights.*right; }))
+            (this->*row.button)->setEnabled(false);
 }
 
 void frmClients::requery()
@@ -408,75 +550,25 @@ void frmClients::cmdClientRecord_Click()
                      QStringLiteral("Client Details"));
 }
 
-void frmClients::cmdClientReports_Click()
+void frmClients::launch(const ClientsLauncher &row)
 {
-    widgets::openLinkedWindow(QStringLiteral("frmClientReports"), widgets::LinkKind::Child,
-                              QStringLiteral("Client Reports"));
-}
-
-void frmClients::cmdClientCharts_Click()
-{
+    const QString window = QLatin1String(row.window);
+    const auto open = [&] {
+        if (row.place)
+            openPlacedWindow(window, *row.place, row.title());
+        else
+            widgets::openLinkedWindow(window, widgets::LinkKind::Child, row.title());
+    };
+    if (!row.saysWhenItFails) {
+        open();
+        return;
+    }
     try {
-        openPlacedWindow(QStringLiteral("frmClientChart"), common::ClientChartPlace,
-                         QStringLiteral("Client Charts"));
+        open();
     } catch (const std::exception &) {
         MsgBox(QStringLiteral("Unable to load Charts.  Please contact your Tolvane support agent."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Error!!!"));
     }
-}
-
-void frmClients::cmdClientPayments_Click()
-{
-    openPlacedWindow(QStringLiteral("frmClientPayments"), common::ClientPaymentsPlace,
-                     QStringLiteral("Client Payments"));
-}
-
-void frmClients::cmdClientReceipts_Click()
-{
-    openPlacedWindow(QStringLiteral("frmClientReceipts"), common::ClientReceiptsPlace,
-                     QStringLiteral("Client Receipts"));
-}
-
-void frmClients::cmdIssueCosts_Click()
-{
-    widgets::openLinkedWindow(QStringLiteral("frmIssueCosts"), widgets::LinkKind::Child,
-                              cmdIssueCosts->text());
-}
-
-void frmClients::cmdCostPayment_Click()
-{
-    widgets::openLinkedWindow(QStringLiteral("frmCostPayment"), widgets::LinkKind::Child,
-                              common::CostTerm + QStringLiteral(" Payment"));
-}
-
-void frmClients::cmdCreditNote_Click()
-{
-    widgets::openLinkedWindow(QStringLiteral("frmCreditNote"), widgets::LinkKind::Child,
-                              QStringLiteral("Credit Note"));
-}
-
-void frmClients::cmdMisCharges_Click()
-{
-    openPlacedWindow(QStringLiteral("frmMisCharges"), common::MisChargesPlace,
-                     QStringLiteral("Miscellaneous Charges"));
-}
-
-void frmClients::cmdTransfers_Click()
-{
-    widgets::openLinkedWindow(QStringLiteral("frmTransfers"), widgets::LinkKind::Child,
-                              QStringLiteral("Transfers"));
-}
-
-void frmClients::cmdBatchTransfers_Click()
-{
-    openPlacedWindow(QStringLiteral("frmClientBatchTransfer"), common::ClientBatchTransferPlace,
-                     QStringLiteral("Batch Transfers"));
-}
-
-void frmClients::cmdMemo_Click()
-{
-    widgets::openLinkedWindow(QStringLiteral("frmClientMemo"), widgets::LinkKind::Child,
-                              QStringLiteral("Client Memo"));
 }
 
 void frmClients::cmdLeft_Click()

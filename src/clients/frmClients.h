@@ -27,6 +27,7 @@ bool openPlacedWindow(const QString &name, common::WindowPlace &place, const QSt
 bool clientRecordAllowed();
 
 class ClientsGridModel;
+struct ClientsLauncher;
 
 class frmClients : public platform::ui::Form
 {
@@ -80,17 +81,8 @@ private:
     void DataGrid1_RowColChange(const QModelIndex &current, const QModelIndex &previous);
     void cmdLeft_Click();
     void cmdRight_Click();
-    void cmdClientReports_Click();
-    void cmdClientCharts_Click();
-    void cmdClientPayments_Click();
-    void cmdClientReceipts_Click();
-    void cmdIssueCosts_Click();
-    void cmdCostPayment_Click();
-    void cmdCreditNote_Click();
-    void cmdMisCharges_Click();
-    void cmdTransfers_Click();
-    void cmdBatchTransfers_Click();
-    void cmdMemo_Click();
+    // Any other button of the strip: opens its window.
+    void launch(const ClientsLauncher &row);
 
     platform::db::Recordset m_rows;
     widgets::ListQuery m_query;

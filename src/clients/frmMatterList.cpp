@@ -2,7 +2,9 @@
 
 #include "common/Globals.h"
 #include "platform/ui/Hourglass.h"
+#include "widgets/Controls.h"
 #include "widgets/Twips.h"
+#include "widgets/WindowHandling.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -14,10 +16,9 @@ namespace clients {
 
 frmMatterList::frmMatterList()
     : ClientsPickList(4515, 2820, QRect(15, 375, 4485, 2415), true),
-      Label1(new QLabel(QStringLiteral("Client"), this)), labClientDetails(new QLabel(this))
+      Label1(widgets::named<QLabel>(this, "Label1", QStringLiteral("Client"))),
+      labClientDetails(widgets::named<QLabel>(this, "labClientDetails"))
 {
-    Label1->setObjectName(QStringLiteral("Label1"));
-    labClientDetails->setObjectName(QStringLiteral("labClientDetails"));
     labClientDetails->setFrameShape(QFrame::Box);
     labClientDetails->setAutoFillBackground(true);
     labClientDetails->setBackgroundRole(QPalette::Base);
@@ -60,7 +61,8 @@ bool frmMatterList::Form_Load()
                       this));
     if (paged()->rowCount() == 0)
         return true;
-    showRow(paged()->firstAtOrAfter(startText(common::PickTarget ? common::PickTarget->text() : QString())));
+    showRow(
+        paged()->firstAtOrAfter(startText(widgets::PickTarget ? widgets::PickTarget->text() : QString())));
     Show_List_Client();
     on(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
        &frmMatterList::DataGrid1_RowColChange);
@@ -85,7 +87,7 @@ void frmMatterList::choose()
     const int row = currentRow();
     if (row < 0)
         return;
-    if (QLineEdit *box = common::PickTarget)
+    if (QLineEdit *box = widgets::PickTarget)
         box->setText(paged()->text(row, QStringLiteral("Number")));
     unload();
 }

@@ -1,7 +1,7 @@
 #include "common/BankRecRebuild.h"
 
 #include "common/Globals.h"
-#include "platform/ui/Hourglass.h"
+#include "platform/ask/Pointer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -148,7 +148,7 @@ platform::db::UnitOutcome Rebuild_Bank_Rec(const QString &bankCode, qint32 start
                                            const platform::db::LockQuestion &askLocked,
                                            RebuildProgress *progress)
 {
-    platform::ui::Hourglass busy;
+    platform::ask::Hourglass busy;
     platform::db::UnitRunner runner(DataConnection, handler, askLocked);
     return runner.run([&](TransactionGuard &unit) {
         Connection &conn = unit.connection();

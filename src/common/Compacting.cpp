@@ -5,13 +5,13 @@
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
+#include "platform/ask/Ask.h"
+#include "platform/ask/Pointer.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Connection.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
-#include "platform/ui/Hourglass.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QFileInfo>
 
@@ -19,10 +19,10 @@
 
 namespace common {
 
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using platform::ask::MsgBox;
+using platform::ask::MsgButtons;
+using platform::ask::MsgIcon;
+using platform::ask::MsgResult;
 
 namespace {
 
@@ -113,7 +113,7 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
     if (Check_Other_Users_Active(CurrentUser))
         return CompactOutcome::OtherUsers;
 
-    std::optional<platform::ui::Hourglass> busy(std::in_place);
+    std::optional<platform::ask::Hourglass> busy(std::in_place);
     Set_Manager_Process(ManagerProcess::Compacting);
     const bool wasRegistered = DataConnection.isRegisteredAttached();
     DataConnection.close();
@@ -131,7 +131,7 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
     if (platform::db::otherWorkstationAttached(mainFile) ||
         platform::db::fileHeldByAnotherProcess(DataPath + datafiles::kArchiveFile)) {
         {
-            platform::ui::NormalPointer normal;
+            platform::ask::NormalPointer normal;
             MsgBox(
                 QStringLiteral("Unable to compact data files as they are locked.") + kCrLf + kCrLf +
                     QStringLiteral("If you are using a third party application such as Case Managment that "

@@ -2,10 +2,10 @@
 
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
+#include "platform/ask/Ask.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
-#include "platform/ui/MessageBox.h"
 
 namespace common {
 
@@ -68,20 +68,24 @@ void Check_Data_Version()
     const int code = versionCode(kProgramVersion);
     const QVariant stored = DataConnection.scalar(QStringLiteral("SELECT Version FROM Settings1 LIMIT 1"));
     if (!stored.isNull() && stored.toLongLong() > code) {
-        platform::ui::MsgBox(
+        platform::ask::MsgBox(
             QStringLiteral(
                 "It would appear that your data files have been accessed by a version on the software ") +
                 QStringLiteral("(") + QString::number(stored.toLongLong()) +
                 QStringLiteral(") which is higher than the version you are running - (") +
-                QString::number(code) + QStringLiteral(")") + platform::runtime::vbCrLf + platform::runtime::vbCrLf +
+                QString::number(code) + QStringLiteral(")") + platform::runtime::vbCrLf +
+                platform::runtime::vbCrLf +
                 QStringLiteral("Please update your software ASAP, either go to the Help menu and Check for "
                                "Updates or go to the Downloads section on :-") +
                 platform::runtime::vbCrLf + platform::runtime::vbCrLf + kDownloadPageAddress,
-            platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::vbCritical,
+            platform::ask::MsgButtons::vbOKOnly, platform::ask::MsgIcon::vbCritical,
             QStringLiteral("Warning !!!!!"));
     }
-    DataConnection.execute(QStringLiteral("UPDATE Settings1 SET Version = ? WHERE Version < ?"),
-                           {code, code});
+    // Only a lower version is written: the write lock waits behind every workstation posting, so a
+    // start that changes nothing must not take it.
+    if (!stored.isNull() && stored.toLongLong() < code)
+        DataConnection.execute(QStringLiteral("UPDATE Settings1 SET Version = ? WHERE Version < ?"),
+                               {code, code});
 }
 
 int Get_Current_Period()

@@ -1,19 +1,19 @@
 #include "common/DataErrors.h"
 
 #include "common/Globals.h"
+#include "platform/ask/Ask.h"
+#include "platform/ask/Pointer.h"
+#include "platform/ask/Session.h"
 #include "platform/runtime/Text.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Hourglass.h"
-#include "platform/ui/MessageBox.h"
 
 namespace common {
 
+using platform::ask::MsgBox;
+using platform::ask::MsgButtons;
+using platform::ask::MsgIcon;
+using platform::ask::MsgResult;
 using platform::db::Choice;
 using platform::db::ErrorCategory;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
 
 namespace {
 
@@ -21,20 +21,21 @@ const QString kErrorTitle = QStringLiteral("Data Access Error");
 
 QString textA()
 {
-    return QStringLiteral("Unable to locate the ") + platform::ui::productName() +
+    return QStringLiteral("Unable to locate the ") + platform::ask::productName() +
            QStringLiteral(" datafiles.  ") +
            QStringLiteral(
                "If you are on a network make sure you have a valid network connection and you have the "
                "correct permissions.") +
-           platform::runtime::vbCrLf + platform::ui::productName() + QStringLiteral(" will now shutdown.");
+           platform::runtime::vbCrLf + platform::ask::productName() + QStringLiteral(" will now shutdown.");
 }
 
 QString textB()
 {
     return QStringLiteral("The connection to your data files has been lost.  ") +
-           QStringLiteral("If you are on a network make sure you have a valid network connection.") + platform::runtime::vbCrLf +
-           platform::runtime::vbCrLf + QStringLiteral("It is recommended that you restore your most recent backup.") + platform::runtime::vbCrLf +
-           platform::ui::productName() + QStringLiteral(" will now shutdown.");
+           QStringLiteral("If you are on a network make sure you have a valid network connection.") +
+           platform::runtime::vbCrLf + platform::runtime::vbCrLf +
+           QStringLiteral("It is recommended that you restore your most recent backup.") +
+           platform::runtime::vbCrLf + platform::ask::productName() + QStringLiteral(" will now shutdown.");
 }
 
 // OK or Abort ends the program; Cancel cancels; Retry and anything else retries.
@@ -83,10 +84,9 @@ Choice Handle_Data_Error(const platform::db::DbError &error)
 
 void Quit_Program()
 {
-    const platform::ui::NormalPointer normal;
+    const platform::ask::NormalPointer normal;
     QuitRequested = true;
-    if (platform::ui::Form *main = platform::ui::Forms::mainForm(); main && main->isLoaded())
-        main->unload(platform::ui::UnloadMode::Code);
+    platform::ask::closeMainWindow();
 }
 
 Choice ProgramErrorHandler::choose(const platform::db::DbError &error)

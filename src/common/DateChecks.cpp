@@ -1,16 +1,16 @@
 #include "common/DateChecks.h"
 
 #include "common/Globals.h"
+#include "platform/ask/Ask.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
-#include "platform/ui/MessageBox.h"
 
 namespace common {
 
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using platform::ask::MsgBox;
+using platform::ask::MsgButtons;
+using platform::ask::MsgIcon;
+using platform::ask::MsgResult;
 
 DateCheck Check_Date_Format(const QString &text)
 {

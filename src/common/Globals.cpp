@@ -45,9 +45,6 @@ QString CurrentClientRef;
 QString CurrentNominalCode;
 QString CurrentSupplierRef;
 
-QPointer<QLineEdit> PickTarget;
-QPointer<QLineEdit> PickTarget2;
-QPointer<QLineEdit> PickTarget3;
 QString CodeListSQL;
 QString NomListFrom;
 QString NomListTo;
@@ -120,9 +117,6 @@ void resetGlobals()
     CurrentClientRef.clear();
     CurrentNominalCode.clear();
     CurrentSupplierRef.clear();
-    PickTarget = nullptr;
-    PickTarget2 = nullptr;
-    PickTarget3 = nullptr;
     CodeListSQL.clear();
     NomListFrom.clear();
     NomListTo.clear();

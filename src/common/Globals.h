@@ -6,12 +6,9 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QPointer>
 #include <QString>
 
 #include <array>
-
-class QLineEdit;
 
 namespace common {
 
@@ -104,10 +101,7 @@ extern QString CurrentClientRef;
 extern QString CurrentNominalCode;
 extern QString CurrentSupplierRef;
 
-// What an open picker fills and lists.
-extern QPointer<QLineEdit> PickTarget;
-extern QPointer<QLineEdit> PickTarget2;
-extern QPointer<QLineEdit> PickTarget3;
+// What an open picker lists (the boxes it fills are the windows': widgets/WindowHandling.h).
 extern QString CodeListSQL;
 extern QString NomListFrom;
 extern QString NomListTo;

@@ -2,16 +2,16 @@
 
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
+#include "platform/ask/Ask.h"
+#include "platform/ask/Session.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/runtime/Text.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/MessageBox.h"
 
 namespace common {
 
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
+using platform::ask::MsgBox;
+using platform::ask::MsgButtons;
+using platform::ask::MsgIcon;
 
 namespace {
 
@@ -39,7 +39,7 @@ bool Refuse_Unless_Manager()
 
 bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount)
 {
-    if (platform::ui::Forms::count() <= AllowedCount)
+    if (platform::ask::loadedWindowCount() <= AllowedCount)
         return false;
     if (ShowMessage)
         MsgBox(QStringLiteral("You cannot run this task with any other windows open.") + platform::runtime::vbCrLf +
@@ -88,8 +88,9 @@ bool Check_User_Time_Stamp(const QString &UserName, const QDateTime &LoginStamp)
     if (!stamp.isValid() || stamp == LoginStamp.addMSecs(-LoginStamp.time().msec()))
         return false;
     MsgBox(QStringLiteral("Another station has logged on using the user name ") + UserName +
-               QStringLiteral(".") + platform::runtime::vbCrLf + QStringLiteral("This may have caused data corruption.") + platform::runtime::vbCrLf +
-               platform::ui::productName() + QStringLiteral(" will now shut down."),
+               QStringLiteral(".") + platform::runtime::vbCrLf +
+               QStringLiteral("This may have caused data corruption.") + platform::runtime::vbCrLf +
+               platform::ask::productName() + QStringLiteral(" will now shut down."),
            MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning !!!!!"));
     return true;
 }

@@ -5,6 +5,9 @@
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/UpgradeSteps.h"
+#include "platform/ask/Ask.h"
+#include "platform/ask/Errors.h"
+#include "platform/ask/Pointer.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
@@ -12,19 +15,16 @@
 #include "platform/os/Machine.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/runtime/Text.h"
-#include "platform/ui/ErrorGuard.h"
-#include "platform/ui/Hourglass.h"
-#include "platform/ui/MessageBox.h"
 
 namespace common {
 
+using platform::ask::MsgBox;
+using platform::ask::MsgButtons;
+using platform::ask::MsgIcon;
 using platform::db::Choice;
 using platform::db::Connection;
 using platform::db::DbError;
 using platform::runtime::vbCrLf;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
 
 namespace {
 
@@ -80,7 +80,8 @@ void tooOld(const QString &what, const DbError &error)
     MsgBox(what + vbCrLf +
                QStringLiteral("Contact Tolvane Software and quote this message and the following number: ") +
                QString::number(error.number()),
-           MsgButtons::vbOKOnly, MsgIcon::vbCritical, platform::ui::productName() + QStringLiteral(" Error"));
+           MsgButtons::vbOKOnly, MsgIcon::vbCritical,
+           platform::ask::productName() + QStringLiteral(" Error"));
 }
 
 // What Main does with a database error of one of its steps, as the handler chooses: run the step again,
@@ -113,13 +114,13 @@ bool runStep(const std::function<void()> &step)
 bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &windows)
 {
     if (!singleCopy.tryAcquire()) {
-        MsgBox(QStringLiteral("You already have a copy of ") + platform::ui::productName() +
+        MsgBox(QStringLiteral("You already have a copy of ") + platform::ask::productName() +
                    QStringLiteral(" running."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         return false;
     }
 
-    const platform::ui::Hourglass busy;
+    const platform::ask::Hourglass busy;
     DataPath = Read_Data_Path(windows.chooseDataFolder);
     UserSettingsFolder = platform::os::userFolder();
     for (;;) {
@@ -141,7 +142,7 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
         const QString problem = Data_Folder_Problem(DataPath);
         if (problem.isEmpty())
             break;
-        const platform::ui::NormalPointer normal;
+        const platform::ask::NormalPointer normal;
         MsgBox(problem, MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning."));
         DataPath = windows.chooseDataFolder && windows.chooseDataFolder()
                        ? Read_Data_Path(windows.chooseDataFolder)
@@ -181,7 +182,7 @@ bool Main(platform::os::SingleInstance &singleCopy, const StartUpWindows &window
         return startUp(singleCopy, windows);
     } catch (...) {
         // The top of the program: the error's number and text, then the end.
-        platform::ui::handleHandlerError(nullptr);
+        platform::ask::reportError(std::current_exception());
         return false;
     }
 }
@@ -190,7 +191,7 @@ QString Read_Data_Path(const std::function<bool()> &chooseDataFolder)
 {
     const QString file = dataPathFile();
     if (!platform::files::fileExists(file)) {
-        const platform::ui::NormalPointer normal;
+        const platform::ask::NormalPointer normal;
         if (!chooseDataFolder || !chooseDataFolder())
             return QString();
     }
@@ -208,7 +209,7 @@ bool Upgrade_Data_Files(QList<int> *stepsRun)
         probe(DataConnection, "MatterTrans", "SuppCode");
         probe(DataConnection, "Batch_Details", "SuppCode");
     } catch (const DbError &error) {
-        tooOld(QStringLiteral("The version number of your ") + platform::ui::productName() +
+        tooOld(QStringLiteral("The version number of your ") + platform::ask::productName() +
                    QStringLiteral(" program does not match your data files."),
                error);
         return false;

@@ -2,8 +2,7 @@
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ask/Ask.h"
 
 namespace common {
 
@@ -36,12 +35,6 @@ MessageCount countMessages()
 
 } // namespace
 
-bool Close_All_Windows()
-{
-    return platform::ui::Forms::closeAll(platform::ui::UnloadMode::Code,
-                                         platform::ui::Forms::OnRefusal::Continue);
-}
-
 void Check_New_Messages()
 {
     // Reading first keeps the write lock out of the common case, where nothing has come in.
@@ -58,10 +51,10 @@ void Check_New_Messages()
         });
     if (outcome != platform::db::UnitOutcome::Committed || !count.userFound || count.stored >= count.received)
         return;
-    platform::ui::MsgBox(QStringLiteral("You have ") + QString::number(count.received - count.stored) +
-                             QStringLiteral(" new message(s)"),
-                         platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::vbInformation,
-                         QStringLiteral("Messages"));
+    platform::ask::MsgBox(QStringLiteral("You have ") + QString::number(count.received - count.stored) +
+                              QStringLiteral(" new message(s)"),
+                          platform::ask::MsgButtons::vbOKOnly, platform::ask::MsgIcon::vbInformation,
+                          QStringLiteral("Messages"));
 }
 
 } // namespace common

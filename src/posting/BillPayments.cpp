@@ -1,18 +1,18 @@
 #include "posting/BillPayments.h"
 
 #include "common/DataErrors.h"
+#include "platform/ask/Ask.h"
 #include "platform/runtime/Text.h"
-#include "platform/ui/MessageBox.h"
 #include "posting/Terms.h"
 
+using platform::ask::MsgBox;
+using platform::ask::MsgButtons;
+using platform::ask::MsgDefault;
+using platform::ask::MsgIcon;
+using platform::ask::MsgResult;
 using platform::db::TransactionGuard;
 using platform::db::UnitOutcome;
 using platform::runtime::vbCrLf;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgDefault;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
 
 namespace posting {
 

@@ -1,6 +1,6 @@
 #include "posting/ClientBatchPoster.h"
 
-#include "platform/ui/Hourglass.h"
+#include "platform/ask/Pointer.h"
 #include "posting/Codes.h"
 #include "posting/LedgerLines.h"
 #include "posting/Writers.h"
@@ -23,7 +23,7 @@ BatchResult Post_Client_Batch(EntryBatch &Batch, const QString &BatchType, const
                               const QString &LedgerCode, bool ChequePerEntry, bool OneCheque,
                               platform::db::Connection &conn)
 {
-    const platform::ui::Hourglass busy;
+    const platform::ask::Hourglass busy;
     const ClientSides sides = clientSides(BatchType, ControlCode);
     const bool charge = BatchType == TransType::MiscCharge;
     BatchRowRunner runner(conn);

@@ -1,19 +1,19 @@
 #include "posting/EntryBatch.h"
 
 #include "common/DateChecks.h"
+#include "platform/ask/Ask.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
-#include "platform/ui/MessageBox.h"
 #include "posting/Terms.h"
 #include "posting/Writers.h"
 
+using platform::ask::MsgBox;
+using platform::ask::MsgButtons;
+using platform::ask::MsgIcon;
+using platform::ask::MsgResult;
 using platform::runtime::vbCrLf;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
 
 namespace posting {
 
@@ -91,7 +91,7 @@ void Save_Batch_Row(EntryBatch &batch, const QString &Matter, const QDate &Date,
     if (row.EntryNumber == lastRowNumber)
         MsgBox(QStringLiteral("You have reached the maximum number of entries in a batch.") + vbCrLf +
                    QStringLiteral("No more can be added until you update the ledgers"),
-               MsgButtons::vbOKOnly, MsgIcon::vbInformation, platform::ui::productName());
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, platform::ask::productName());
 }
 
 void Delete_Batch_Row(EntryBatch &batch, int size)

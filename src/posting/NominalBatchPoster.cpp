@@ -1,6 +1,6 @@
 #include "posting/NominalBatchPoster.h"
 
-#include "platform/ui/Hourglass.h"
+#include "platform/ask/Pointer.h"
 #include "posting/Codes.h"
 #include "posting/LedgerLines.h"
 #include "posting/Writers.h"
@@ -25,7 +25,7 @@ BatchResult Post_Nominal_Batch(EntryBatch &Batch, const QString &BatchType, cons
                                const QString &LedgerCode, bool ChequePerEntry, bool OneCheque,
                                platform::db::Connection &conn)
 {
-    const platform::ui::Hourglass busy;
+    const platform::ask::Hourglass busy;
     const NominalSides sides = nominalSides(BatchType);
     BatchRowRunner runner(conn);
     NominalT nominals(conn);

@@ -1,18 +1,18 @@
 #include "posting/RowPosting.h"
 
+#include "platform/ask/Ask.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
-#include "platform/ui/MessageBox.h"
 #include "posting/TransNumber.h"
 #include "posting/Writers.h"
 
+using platform::ask::MsgBox;
+using platform::ask::MsgButtons;
+using platform::ask::MsgIcon;
+using platform::ask::MsgResult;
 using platform::db::TransactionGuard;
 using platform::db::UnitOutcome;
 using platform::runtime::vbCrLf;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
 
 namespace posting {
 
@@ -109,13 +109,13 @@ RowResult BatchRowRunner::run(int entryNumber, const RowIdentity &row, const Uni
 
 RowResult BatchRowRunner::post(int entryNumber, const RowIdentity &row, const RowBody &body)
 {
+    // The number is taken inside the row's unit: one write lock per row, and the increment under that lock
+    // keeps numbers unique; a row rolled back gives its number back with everything else it wrote.
     qint32 number = 0;
-    RowResult taken =
-        run(entryNumber, row, [&](TransactionGuard &unit) { number = Take_Trans_Number(unit); });
-    // Nothing of the row is written yet; the protocol's answer stands for the row as it would for its unit.
-    if (!taken.posted())
-        return taken;
-    RowResult result = run(entryNumber, row, [&](TransactionGuard &unit) { body(unit, number); });
+    RowResult result = run(entryNumber, row, [&](TransactionGuard &unit) {
+        number = Take_Trans_Number(unit);
+        body(unit, number);
+    });
     if (result.posted())
         result.transNumber = number;
     return result;

@@ -1,6 +1,6 @@
 // The one protocol by which every batch poster (client, nominal, supplier, time) posts its rows. Each row
-// takes its transaction number in a unit of its own and is then written in one unit (BEGIN IMMEDIATE ...
-// COMMIT) through the common write protocol, with one conflict count for the whole batch:
+// takes its transaction number and is written in one unit (BEGIN IMMEDIATE ... COMMIT) through the common
+// write protocol, with one conflict count for the whole batch:
 //   - a write conflict is retried twice silently, then "Unable to update transaction :-"
 //   (Show_Update_Failure)
 //     asks Retry or Cancel; Cancel rolls the row back and drops it from the batch, and the run goes on;
@@ -95,9 +95,8 @@ public:
     BatchRowRunner(const BatchRowRunner &) = delete;
     BatchRowRunner &operator=(const BatchRowRunner &) = delete;
 
-    // Takes the row's number in its own unit, then runs body in the row's unit. The number's unit goes
-    // through the same protocol (the lock of another workstation usually shows there first), with the
-    // same outcomes; nothing of the row is written when it fails.
+    // Takes the row's number inside the row's unit, then runs body there: a row that is not posted takes
+    // no number (nothing of it is written).
     RowResult post(int entryNumber, const RowIdentity &row, const RowBody &body);
     // As post, after checking the row's own account (the batch's account column): one that does not
     // exist is reported as MissingAccount and the row takes no number; an error of the check stops the run.

@@ -1,6 +1,6 @@
 #include "posting/SupplierBatchPoster.h"
 
-#include "platform/ui/Hourglass.h"
+#include "platform/ask/Pointer.h"
 #include "posting/Codes.h"
 #include "posting/LedgerLines.h"
 #include "posting/Writers.h"
@@ -54,7 +54,7 @@ std::optional<BatchResult> supplierGone(const EntryBatch &Batch, const QString &
 BatchResult Post_Supplier_Batch(EntryBatch &Batch, const QString &BatchType, const QString &LedgerCode,
                                 qint16 LedgerMode, bool ChequePerEntry, platform::db::Connection &conn)
 {
-    const platform::ui::Hourglass busy;
+    const platform::ask::Hourglass busy;
     const bool payment = isPayment(BatchType);
     const qint16 mode = payment ? kSupplierPayments : LedgerMode;
     const SupplierSides sides = supplierSides(BatchType);

@@ -1,8 +1,8 @@
 #include "posting/TimePosting.h"
 
+#include "platform/ask/Pointer.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
-#include "platform/ui/Hourglass.h"
 #include "posting/Codes.h"
 #include "posting/LedgerLines.h"
 #include "posting/Writers.h"
@@ -81,7 +81,7 @@ int Get_Time_Unit(platform::db::Connection &conn)
 BatchResult Post_Time_Sheet(EntryBatch &Batch, const QString &TransType, const QString &FeeEarner,
                             int MinutesPerUnit, platform::db::Connection &conn)
 {
-    const platform::ui::Hourglass busy;
+    const platform::ask::Hourglass busy;
     TimePoster poster(conn, TransType, FeeEarner);
     return postRows(Batch, [&](const BatchRow &row) {
         RowResult posted;
@@ -109,7 +109,7 @@ RowResult Post_Time_Entry(const QString &FeeEarner, const QString &Matter, const
                           int Minutes, Currency ChargeValue, Currency CostValue, int Multiplier,
                           platform::db::Connection &conn)
 {
-    const platform::ui::Hourglass busy;
+    const platform::ask::Hourglass busy;
     TimeEntry entry;
     try {
         entry = {Matter,

@@ -1,6 +1,6 @@
-// Transaction numbers: the one source of them. A number is taken in its own short unit, committed before
-// the posting that uses it begins, so a posting rolled back afterwards leaves a gap and two workstations
-// never receive the same number.
+// Transaction numbers: the one source of them. The increment runs under the write lock, so two
+// workstations never receive the same number. A batch row takes its number inside its own unit (a row
+// rolled back gives it back); a number taken in a unit of its own and then not used leaves a gap.
 #pragma once
 
 #include "common/Globals.h"

@@ -1,9 +1,9 @@
 #include "reportout/CsvOutput.h"
 
+#include "platform/ask/Ask.h"
+#include "platform/ask/Pointer.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileError.h"
-#include "platform/ui/Hourglass.h"
-#include "platform/ui/MessageBox.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/PrintFile.h"
 #include "reportout/PrintOutputReader.h"
@@ -18,7 +18,7 @@
 namespace reportout {
 
 namespace files = platform::files;
-namespace ui = platform::ui;
+namespace ask = platform::ask;
 
 namespace {
 namespace csvoutput {
@@ -90,30 +90,32 @@ void CreateCSVReport(const QString &title, const QString &user, const QString &p
 {
     if (!Check_CSV_Folder(user))
         return;
-    ui::Hourglass busy;
+    ask::Hourglass busy;
     QString path;
     try {
         path = fileInFolder(csvFolder(user), title, QStringLiteral(".csv"));
         writeCsvFile(printFile, path);
     } catch (const files::FileError &e) {
-        ui::NormalPointer normal;
+        ask::NormalPointer normal;
         if (e.kind() == files::FileErrorKind::AccessDenied && e.path() == path)
-            ui::MsgBox(QStringLiteral("Unable to create the CSV file ") + path +
-                           QStringLiteral("\n\nMake sure the file is not opened by another application (e.g. "
-                                          "Excel).\nClose the appication and run the report again."),
-                       ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical, QStringLiteral("Warning."));
+            ask::MsgBox(
+                QStringLiteral("Unable to create the CSV file ") + path +
+                    QStringLiteral("\n\nMake sure the file is not opened by another application (e.g. "
+                                   "Excel).\nClose the appication and run the report again."),
+                ask::MsgButtons::vbOKOnly, ask::MsgIcon::vbCritical, QStringLiteral("Warning."));
         else
-            ui::MsgBox(e.description(), ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical,
-                       QStringLiteral("Warning"));
+            ask::MsgBox(e.description(), ask::MsgButtons::vbOKOnly, ask::MsgIcon::vbCritical,
+                        QStringLiteral("Warning"));
         return;
     } catch (const platform::runtime::Error &e) {
-        ui::NormalPointer normal;
-        ui::MsgBox(e.description(), ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical, QStringLiteral("Warning"));
+        ask::NormalPointer normal;
+        ask::MsgBox(e.description(), ask::MsgButtons::vbOKOnly, ask::MsgIcon::vbCritical,
+                    QStringLiteral("Warning"));
         return;
     }
-    ui::NormalPointer normal;
-    ui::MsgBox(QStringLiteral("Your CSV file is located at:-\n\n") + path, ui::MsgButtons::vbOKOnly,
-               ui::MsgIcon::vbInformation, QStringLiteral("Report"));
+    ask::NormalPointer normal;
+    ask::MsgBox(QStringLiteral("Your CSV file is located at:-\n\n") + path, ask::MsgButtons::vbOKOnly,
+                ask::MsgIcon::vbInformation, QStringLiteral("Report"));
 }
 
 } // namespace reportout

@@ -1,8 +1,8 @@
 #include "reportout/OutputFolders.h"
 
+#include "platform/ask/Ask.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,7 +10,7 @@
 namespace reportout {
 
 namespace files = platform::files;
-namespace ui = platform::ui;
+namespace ask = platform::ask;
 
 namespace {
 namespace outputfolders {
@@ -31,10 +31,11 @@ bool makeFolders(const QStringList &folders)
 
 void warnFolder(const QString &kind, const QString &option)
 {
-    ui::MsgBox(QStringLiteral("Unable to create the %1 file folder. %2 option unavailable.").arg(kind, option) +
-                   QStringLiteral("\n\nMake sure you have full permissions on folder ") +
-                   platform::os::outputRoot() + QStringLiteral("\n"),
-               ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical, QStringLiteral("Warning."));
+    ask::MsgBox(
+        QStringLiteral("Unable to create the %1 file folder. %2 option unavailable.").arg(kind, option) +
+            QStringLiteral("\n\nMake sure you have full permissions on folder ") +
+            platform::os::outputRoot() + QStringLiteral("\n"),
+        ask::MsgButtons::vbOKOnly, ask::MsgIcon::vbCritical, QStringLiteral("Warning."));
 }
 
 } // namespace outputfolders

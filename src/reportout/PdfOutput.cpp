@@ -1,9 +1,9 @@
 #include "reportout/PdfOutput.h"
 
+#include "platform/ask/Ask.h"
+#include "platform/ask/Pointer.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/files/FileError.h"
-#include "platform/ui/Hourglass.h"
-#include "platform/ui/MessageBox.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/PrintFile.h"
 #include "reportout/PrintOutputReader.h"
@@ -16,7 +16,7 @@
 namespace reportout {
 
 namespace files = platform::files;
-namespace ui = platform::ui;
+namespace ask = platform::ask;
 
 namespace {
 namespace pdfoutput {
@@ -131,7 +131,7 @@ void writePdfFile(const QString &printFile, const QString &pdfPath, const QStrin
 void CreatePDFReport(const QString &title, const QString &user, const QString &printFile,
                      const PdfProgress &progress)
 {
-    ui::Hourglass busy;
+    ask::Hourglass busy;
     QString path;
     bool progressShown = false;
     try {
@@ -144,30 +144,31 @@ void CreatePDFReport(const QString &title, const QString &user, const QString &p
     } catch (const std::exception &e) {
         if (progressShown && progress.close)
             progress.close();
-        ui::NormalPointer normal;
+        ask::NormalPointer normal;
         if (pdfoutput::accessDenied(e))
-            ui::MsgBox(QStringLiteral("Unable to create the PDF file ") + path +
-                           QStringLiteral("\n\nMake sure the file is not opened by another application.\nClose "
-                                          "the appication and run the report again."),
-                       ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical, QStringLiteral("Warning."));
+            ask::MsgBox(
+                QStringLiteral("Unable to create the PDF file ") + path +
+                    QStringLiteral("\n\nMake sure the file is not opened by another application.\nClose "
+                                   "the appication and run the report again."),
+                ask::MsgButtons::vbOKOnly, ask::MsgIcon::vbCritical, QStringLiteral("Warning."));
         else if (const auto *error = dynamic_cast<const platform::runtime::Error *>(&e))
-            ui::MsgBox(error->description(), ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical,
-                       QStringLiteral("Warning"));
+            ask::MsgBox(error->description(), ask::MsgButtons::vbOKOnly, ask::MsgIcon::vbCritical,
+                        QStringLiteral("Warning"));
         else
-            ui::MsgBox(QString::fromLocal8Bit(e.what()), ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical,
-                       QStringLiteral("Warning"));
+            ask::MsgBox(QString::fromLocal8Bit(e.what()), ask::MsgButtons::vbOKOnly, ask::MsgIcon::vbCritical,
+                        QStringLiteral("Warning"));
         return;
     }
     if (progressShown && progress.close)
         progress.close();
-    ui::NormalPointer normal;
-    const ui::MsgResult answer =
-        ui::MsgBox(QStringLiteral("Your PDF file is located at:-\n\n") + path +
-                       QStringLiteral("\n\nDo you want to view the file now?"),
-                   ui::MsgButtons::vbYesNo, ui::MsgIcon::vbInformation, QStringLiteral("Report"));
-    if (answer == ui::MsgResult::vbYes && !platform::desktop::openDocument(path))
-        ui::MsgBox(QStringLiteral("Unable to launch PDF viewer."), ui::MsgButtons::vbOKOnly,
-                   ui::MsgIcon::vbExclamation, QStringLiteral("Tolvane Law"));
+    ask::NormalPointer normal;
+    const ask::MsgResult answer =
+        ask::MsgBox(QStringLiteral("Your PDF file is located at:-\n\n") + path +
+                        QStringLiteral("\n\nDo you want to view the file now?"),
+                    ask::MsgButtons::vbYesNo, ask::MsgIcon::vbInformation, QStringLiteral("Report"));
+    if (answer == ask::MsgResult::vbYes && !platform::desktop::openDocument(path))
+        ask::MsgBox(QStringLiteral("Unable to launch PDF viewer."), ask::MsgButtons::vbOKOnly,
+                    ask::MsgIcon::vbExclamation, QStringLiteral("Tolvane Law"));
 }
 
 } // namespace reportout

@@ -1,15 +1,15 @@
 #include "reportout/PrintOutput.h"
 
+#include "platform/ask/Ask.h"
+#include "platform/ask/Pointer.h"
 #include "platform/printer/Printer.h"
-#include "platform/ui/Hourglass.h"
-#include "platform/ui/MessageBox.h"
 #include "reportout/PrintFile.h"
 #include "reportout/PrintOutputReader.h"
 
 namespace reportout {
 
 namespace printer = platform::printer;
-namespace ui = platform::ui;
+namespace ask = platform::ask;
 
 void replayToPrinter(const QString &printFile, printer::Printer &device, int firstPage, int lastPage)
 {
@@ -56,16 +56,16 @@ void replayToPrinter(const QString &printFile, printer::Printer &device, int fir
 
 void Print_Report_File(int firstPage, int lastPage, const QString &printFile)
 {
-    ui::Hourglass busy;
+    ask::Hourglass busy;
     // Opening the file is checked first: that failure belongs to the caller.
     { PrintOutputReader probe(printFile); }
     try {
         replayToPrinter(printFile, printer::currentPrinter(), firstPage, lastPage);
     } catch (const std::exception &) {
-        ui::NormalPointer normal;
-        ui::MsgBox(QStringLiteral("Unable to print, please make sure you printer is connected and working "
-                                  "properly."),
-                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!!!!"));
+        ask::NormalPointer normal;
+        ask::MsgBox(QStringLiteral("Unable to print, please make sure you printer is connected and working "
+                                   "properly."),
+                    ask::MsgButtons::vbOKOnly, ask::MsgIcon::vbExclamation, QStringLiteral("Warning!!!!"));
     }
 }
 

@@ -1,9 +1,9 @@
 // Document structure, file output and the settings of the PDF writer.
 #include "reportout/tavPDF.h"
 
+#include "platform/ask/Ask.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/os/Clock.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -103,7 +103,7 @@ void tavPDF::PDFInit()
 
 void tavPDF::message(bool critical, const QString &titlePrefix, const QString &text)
 {
-    using namespace platform::ui;
+    using namespace platform::ask;
     MsgBox(text, MsgButtons::vbOKOnly, critical ? MsgIcon::vbCritical : MsgIcon::None,
            titlePrefix + QLatin1String(VersionName));
 }

@@ -7,6 +7,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 
 #include <QCheckBox>
@@ -31,13 +32,6 @@ namespace {
 
 enum : int { PracticeDetailsTab = 0, PracticeSettingsTab = 1 };
 
-QGroupBox *practiceGroup(const QString &name, const QString &title, QWidget *parent)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    return box;
-}
-
 } // namespace
 
 QLabel *PracticeDetailsForm::captionFor(const QString &text, QWidget *buddy, QWidget *parent)
@@ -49,9 +43,7 @@ QLabel *PracticeDetailsForm::captionFor(const QString &text, QWidget *buddy, QWi
 
 QLineEdit *PracticeDetailsForm::namedBox(QWidget *parent, const QString &name, int maxLength, bool right)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
+    QLineEdit *box = widgets::lineBox(parent, name, maxLength);
     if (right)
         box->setAlignment(Qt::AlignRight);
     return box;
@@ -63,14 +55,13 @@ PracticeDetailsForm::PracticeDetailsForm(const QStringList &monthNames) : Form(n
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1 = widgets::named<QTabWidget>(this, "SSTab1");
     auto *details = new QWidget(SSTab1);
     auto *settings = new QWidget(SSTab1);
     SSTab1->addTab(details, QStringLiteral("&Details"));
     SSTab1->addTab(settings, QStringLiteral("Se&ttings"));
 
-    Frame1 = practiceGroup(QStringLiteral("Frame1"), QString(), details);
+    Frame1 = widgets::named<QGroupBox>(details, QStringLiteral("Frame1"), QString());
     txtName = namedBox(Frame1, QStringLiteral("txtName"), 60);
     txtAddress1 = namedBox(Frame1, QStringLiteral("txtAddress1"), 40);
     txtAddress2 = namedBox(Frame1, QStringLiteral("txtAddress2"), 40);
@@ -80,8 +71,7 @@ PracticeDetailsForm::PracticeDetailsForm(const QStringList &monthNames) : Form(n
     txtFax = namedBox(Frame1, QStringLiteral("txtFax"), 20);
     txtEmail = namedBox(Frame1, QStringLiteral("txtEmail"), 40);
     txtVatNumber = namedBox(Frame1, QStringLiteral("txtVatNumber"), 20);
-    labInfo = new QLabel(Frame1);
-    labInfo->setObjectName(QStringLiteral("labInfo"));
+    labInfo = widgets::named<QLabel>(Frame1, "labInfo");
     QFont bold = labInfo->font();
     bold.setBold(true);
     labInfo->setFont(bold);
@@ -107,25 +97,22 @@ PracticeDetailsForm::PracticeDetailsForm(const QStringList &monthNames) : Form(n
     }
     (new QVBoxLayout(details))->addWidget(Frame1);
 
-    Frame3 = practiceGroup(QStringLiteral("Frame3"), QStringLiteral("VAT"), settings);
+    Frame3 = widgets::named<QGroupBox>(settings, QStringLiteral("Frame3"), QStringLiteral("VAT"));
     optInvoiceCash[0] = new QRadioButton(QStringLiteral("Invoice basis"), Frame3);
     optInvoiceCash[1] = new QRadioButton(QStringLiteral("Cash basis"), Frame3);
     for (int i = 0; i < 2; ++i)
         optInvoiceCash[i]->setObjectName(QStringLiteral("optInvoiceCash_%1").arg(i));
     txtS239Limit = namedBox(Frame3, QStringLiteral("txtS239Limit"), 12, true);
 
-    Frame2 = practiceGroup(QStringLiteral("Frame2"), QString(), settings);
-    chkChequePrint = new QCheckBox(QStringLiteral("Cheque printing"), Frame2);
-    chkChequePrint->setObjectName(QStringLiteral("chkChequePrint"));
+    Frame2 = widgets::named<QGroupBox>(settings, QStringLiteral("Frame2"), QString());
+    chkChequePrint = widgets::named<QCheckBox>(Frame2, "chkChequePrint", QStringLiteral("Cheque printing"));
     txtTimeUnit = namedBox(Frame2, QStringLiteral("txtTimeUnit"), 2, true);
     txtTimeUnit->setMaximumWidth(40);
 
-    frame4 = practiceGroup(QStringLiteral("frame4"), QStringLiteral("Base Currency"), settings);
-    cboCurrency = new QComboBox(frame4);
-    cboCurrency->setObjectName(QStringLiteral("cboCurrency"));
+    frame4 = widgets::named<QGroupBox>(settings, QStringLiteral("frame4"), QStringLiteral("Base Currency"));
+    cboCurrency = widgets::named<QComboBox>(frame4, "cboCurrency");
     cboCurrency->addItems({QStringLiteral("Pounds"), QStringLiteral("Euros")});
-    labRate = new QLabel(frame4);
-    labRate->setObjectName(QStringLiteral("labRate"));
+    labRate = widgets::named<QLabel>(frame4, "labRate");
     {
         auto *grid = new QGridLayout(frame4);
         grid->addWidget(cboCurrency, 0, 0, 1, 2);
@@ -133,17 +120,14 @@ PracticeDetailsForm::PracticeDetailsForm(const QStringList &monthNames) : Form(n
         grid->addWidget(labRate, 1, 1);
     }
 
-    Frame5 = practiceGroup(QStringLiteral("Frame5"), QString(), settings);
-    labPeriod = new QLabel(Frame5);
-    labPeriod->setObjectName(QStringLiteral("labPeriod"));
+    Frame5 = widgets::named<QGroupBox>(settings, QStringLiteral("Frame5"), QString());
+    labPeriod = widgets::named<QLabel>(Frame5, "labPeriod");
     labPeriod->setFrameShape(QFrame::Panel);
     labPeriod->setFrameShadow(QFrame::Sunken);
-    cboMonth = new QComboBox(Frame5);
-    cboMonth->setObjectName(QStringLiteral("cboMonth"));
+    cboMonth = widgets::named<QComboBox>(Frame5, "cboMonth");
     cboMonth->addItems(monthNames);
 
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdSave = widgets::named<QPushButton>(this, "cmdSave", QStringLiteral("&Save"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(SSTab1);
     m_buttons = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "settings/SettingsControls.h"
 
+#include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 
 #include <QHBoxLayout>
@@ -10,10 +11,7 @@ namespace settings {
 
 QPushButton *settingsButton(const QString &caption, const QString &name, const QString &tip, QWidget *parent)
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    return button;
+    return widgets::button(parent, name, caption, tip);
 }
 
 QPushButton *pickerButton(QWidget *parent, const QString &name, const QString &tip, int margin)

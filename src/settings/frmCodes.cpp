@@ -7,6 +7,7 @@
 #include "platform/ui/Validation.h"
 #include "settings/CodeEditing.h"
 #include "settings/SettingsControls.h"
+#include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/PickList.h"
@@ -48,26 +49,19 @@ const frmCodes::CodeTable *frmCodes::findCodeTable(const QString &table)
 }
 
 frmCodes::frmCodes()
-    : Form(nullptr), Label1(new QLabel(QStringLiteral("Code"), this)), txtCode(new QLineEdit(this)),
-      cmdCodeList(new QPushButton(QStringLiteral("..."), this)),
-      Label2(new QLabel(QStringLiteral("Description"), this)), txtDescription(new QLineEdit(this)),
-      labInfo(new QLabel(this)), cmdSave(new QPushButton(QStringLiteral("&Save"), this)),
-      cmdAbandon(new QPushButton(QStringLiteral("&Abandon"), this)),
-      cmdDelete(new QPushButton(QStringLiteral("&Delete"), this)),
-      cmdNew(new QPushButton(QStringLiteral("Add &New"), this)), labFileName(new QLabel(this))
+    : Form(nullptr), Label1(widgets::named<QLabel>(this, "Label1", QStringLiteral("Code"))),
+      txtCode(widgets::named<QLineEdit>(this, "txtCode")),
+      cmdCodeList(widgets::named<QPushButton>(this, "cmdCodeList", QStringLiteral("..."))),
+      Label2(widgets::named<QLabel>(this, "Label2", QStringLiteral("Description"))),
+      txtDescription(widgets::named<QLineEdit>(this, "txtDescription")),
+      labInfo(widgets::named<QLabel>(this, "labInfo")),
+      cmdSave(widgets::named<QPushButton>(this, "cmdSave", QStringLiteral("&Save"))),
+      cmdAbandon(widgets::named<QPushButton>(this, "cmdAbandon", QStringLiteral("&Abandon"))),
+      cmdDelete(widgets::named<QPushButton>(this, "cmdDelete", QStringLiteral("&Delete"))),
+      cmdNew(widgets::named<QPushButton>(this, "cmdNew", QStringLiteral("Add &New"))),
+      labFileName(widgets::named<QLabel>(this, "labFileName"))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    txtCode->setObjectName(QStringLiteral("txtCode"));
-    cmdCodeList->setObjectName(QStringLiteral("cmdCodeList"));
-    Label2->setObjectName(QStringLiteral("Label2"));
-    txtDescription->setObjectName(QStringLiteral("txtDescription"));
-    labInfo->setObjectName(QStringLiteral("labInfo"));
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdAbandon->setObjectName(QStringLiteral("cmdAbandon"));
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdNew->setObjectName(QStringLiteral("cmdNew"));
-    labFileName->setObjectName(QStringLiteral("labFileName"));
     labFileName->hide();
 
     txtCode->setMaxLength(6);
@@ -108,7 +102,7 @@ frmCodes::frmCodes()
     ui::setCausesValidation(cmdAbandon, false);
     ui::setCausesValidation(cmdCodeList, false);
     on(model, &ui::ValidationModel::gotFocus, &frmCodes::txtCode_GotFocus);
-    ui::onChange(txtCode, this, [this] { guarded(this, [this] { txtCode_Change(); }); });
+    ui::onChange(txtCode, this, [this] { txtCode_Change(); });
     on(cmdNew, &QPushButton::clicked, &frmCodes::cmdNew_Click);
     on(cmdSave, &QPushButton::clicked, &frmCodes::cmdSave_Click);
     on(cmdDelete, &QPushButton::clicked, &frmCodes::cmdDelete_Click);

@@ -18,6 +18,7 @@
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/PickList.h"
+#include "widgets/WindowHandling.h"
 #include "widgets/WindowLinks.h"
 #include "widgets/frmMonthView.h"
 #include "widgets/frmVatList.h"
@@ -342,7 +343,7 @@ void frmCompanyPrefs::cmdVatList_Click(int index)
 
 void frmCompanyPrefs::cmdOfficeBank_Click()
 {
-    common::PickTarget = txtOfficeBank;
+    widgets::PickTarget = txtOfficeBank;
     common::NomListFrom = kPrefsLowestOfficeBank;
     common::NomListTo = kPrefsHighestOfficeBank;
     widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,

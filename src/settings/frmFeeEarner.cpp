@@ -8,6 +8,7 @@
 #include "platform/ui/Validation.h"
 #include "settings/CodeEditing.h"
 #include "settings/SettingsControls.h"
+#include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/PickList.h"
@@ -29,10 +30,7 @@ namespace {
 
 QLineEdit *feeEarnerBox(QWidget *parent, const QString &name, int maxLength, bool figure)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
+    QLineEdit *box = widgets::lineBox(parent, name, maxLength);
     if (figure) {
         box->setAlignment(Qt::AlignRight);
         box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000000000.00")) + 12);
@@ -70,28 +68,21 @@ frmFeeEarner::frmFeeEarner() : Form(nullptr)
     txtDepartment = feeEarnerBox(this, QStringLiteral("txtDepartment"), 2, false);
     txtDepartment->setMaximumWidth(txtDepartment->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")));
     cmdDeptList = pickerButton(this, QStringLiteral("cmdDeptList"), QStringLiteral("Department code list"));
-    labDepartment = new QLabel(this);
-    labDepartment->setObjectName(QStringLiteral("labDepartment"));
+    labDepartment = widgets::named<QLabel>(this, "labDepartment");
     txtGrade = feeEarnerBox(this, QStringLiteral("txtGrade"), 2, false);
     txtGrade->setMaximumWidth(txtGrade->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")));
     cmdGradeList = pickerButton(this, QStringLiteral("cmdGradeList"), QStringLiteral("Grade code list"));
-    labGrade = new QLabel(this);
-    labGrade->setObjectName(QStringLiteral("labGrade"));
+    labGrade = widgets::named<QLabel>(this, "labGrade");
     txtCost = feeEarnerBox(this, QStringLiteral("txtCost"), 0, true);
     txtCharge = feeEarnerBox(this, QStringLiteral("txtCharge"), 0, true);
     for (int i = 0; i < 4; ++i)
         txtMultiplier[i] = feeEarnerBox(this, QStringLiteral("txtMultiplier_%1").arg(i), 0, true);
-    labInfo = new QLabel(this);
-    labInfo->setObjectName(QStringLiteral("labInfo"));
+    labInfo = widgets::named<QLabel>(this, "labInfo");
     labInfo->setFont(bold);
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdAbandon = new QPushButton(QStringLiteral("&Abandon"), this);
-    cmdAbandon->setObjectName(QStringLiteral("cmdAbandon"));
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdNew = new QPushButton(QStringLiteral("Add &New"), this);
-    cmdNew->setObjectName(QStringLiteral("cmdNew"));
+    cmdSave = widgets::named<QPushButton>(this, "cmdSave", QStringLiteral("&Save"));
+    cmdAbandon = widgets::named<QPushButton>(this, "cmdAbandon", QStringLiteral("&Abandon"));
+    cmdDelete = widgets::named<QPushButton>(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdNew = widgets::named<QPushButton>(this, "cmdNew", QStringLiteral("Add &New"));
 
     auto *grid = new QGridLayout(this);
     auto boxWithButton = [](QWidget *box, QWidget *button, QWidget *label) {
@@ -159,7 +150,7 @@ frmFeeEarner::frmFeeEarner() : Form(nullptr)
     ui::setCausesValidation(cmdCodeList, false);
     on(model, &ui::ValidationModel::gotFocus, &frmFeeEarner::control_GotFocus);
     on(model, &ui::ValidationModel::lostFocus, &frmFeeEarner::control_LostFocus);
-    ui::onChange(txtCode, this, [this] { guarded(this, [this] { txtCode_Change(); }); });
+    ui::onChange(txtCode, this, [this] { txtCode_Change(); });
     on(cmdNew, &QPushButton::clicked, &frmFeeEarner::cmdNew_Click);
     on(cmdSave, &QPushButton::clicked, &frmFeeEarner::cmdSave_Click);
     on(cmdDelete, &QPushButton::clicked, &frmFeeEarner::cmdDelete_Click);

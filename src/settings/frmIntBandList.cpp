@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "platform/db/Values.h"
 #include "platform/runtime/Format.h"
+#include "widgets/WindowHandling.h"
 
 #include <QLineEdit>
 
@@ -39,7 +40,7 @@ void frmIntBandList::choose()
         return;
     m_rows.setPosition(row);
     const QString band = m_rows.text(QStringLiteral("BandNumber"));
-    if (QLineEdit *box = common::PickTarget)
+    if (QLineEdit *box = widgets::PickTarget)
         box->setText(band);
     unload();
 }
@@ -48,7 +49,7 @@ void frmIntBandList::Form_Unload()
 {
     hide();
     // Back to the box even when it is disabled, unless another window took the activation.
-    QLineEdit *box = common::PickTarget;
+    QLineEdit *box = widgets::PickTarget;
     if (!Deactivated && box && box->isVisible()) {
         box->window()->activateWindow();
         box->setFocus(Qt::OtherFocusReason);

@@ -13,6 +13,7 @@
 #include "settings/InterestRecords.h"
 #include "settings/SettingsControls.h"
 #include "settings/frmIntBandList.h"
+#include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
@@ -47,10 +48,7 @@ const QString kEmptyRate = QStringLiteral("0.000");
 
 QLineEdit *bandBox(const char *name, int maxLength)
 {
-    auto *box = new QLineEdit;
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(maxLength);
-    return box;
+    return widgets::lineBox(nullptr, name, maxLength);
 }
 
 void interestInfo(const QString &text, const QString &title)
@@ -61,14 +59,15 @@ void interestInfo(const QString &text, const QString &title)
 } // namespace
 
 frmIntBands::frmIntBands()
-    : Form(nullptr), fraBand(new QGroupBox(QStringLiteral("Band Details"), this)),
+    : Form(nullptr), fraBand(widgets::named<QGroupBox>(this, "fraBand", QStringLiteral("Band Details"))),
       txtBandCode(bandBox("txtBandCode", 2)),
       cmdBandList(
           settingsButton(QStringLiteral("..."), QStringLiteral("cmdBandList"), QStringLiteral("Band list"))),
       txtBandValue(bandBox("txtBandValue", 9)),
       cmdBandUpdate(settingsButton(QStringLiteral("Up&date"), QStringLiteral("cmdBandUpdate"),
                                    QStringLiteral("Update band"))),
-      labInfo(new QLabel), fraRates(new QGroupBox(QStringLiteral("Rate Details"), this)),
+      labInfo(new QLabel),
+      fraRates(widgets::named<QGroupBox>(this, "fraRates", QStringLiteral("Rate Details"))),
       dgdRates(new QTableView), txtDate(bandBox("txtDate", 10)),
       cmdDate(
           settingsButton(QStringLiteral("..."), QStringLiteral("cmdDate"), QStringLiteral("Select date"))),
@@ -85,8 +84,6 @@ frmIntBands::frmIntBands()
                                 QStringLiteral("Exit interest rates")))
 {
     setWindowTitle(QStringLiteral("Interest Calculator Bands & Rates"));
-    fraBand->setObjectName(QStringLiteral("fraBand"));
-    fraRates->setObjectName(QStringLiteral("fraRates"));
     labInfo->setObjectName(QStringLiteral("labInfo"));
     labRateInfo->setObjectName(QStringLiteral("labRateInfo"));
     dgdRates->setObjectName(QStringLiteral("dgdRates"));
@@ -149,7 +146,7 @@ frmIntBands::frmIntBands()
     model->attachPicker(txtDate, cmdDate);
     ui::setCausesValidation(cmdAbandon, false);
 
-    ui::onChange(txtBandCode, this, [this] { guarded(this, [this] { Band_Okay(); }); });
+    ui::onChange(txtBandCode, this, [this] { Band_Okay(); });
     on(dgdRates, &QTableView::doubleClicked, &frmIntBands::dgdRates_DblClick);
     on(cmdBandList, &QPushButton::clicked, &frmIntBands::cmdBandList_Click);
     on(cmdDate, &QPushButton::clicked, &frmIntBands::cmdDate_Click);

@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "platform/ui/Hourglass.h"
 #include "settings/SettingsRecords.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/PickList.h"
 #include "widgets/Twips.h"
@@ -26,13 +27,6 @@ using platform::db::UnitOutcome;
 
 namespace {
 
-QPushButton *payeeButton(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
 // Selecting the whole text whenever the box gets the focus.
 class PayeeSelectAll : public QObject
 {
@@ -50,16 +44,15 @@ public:
 } // namespace
 
 frmPayeeNames::frmPayeeNames()
-    : Form(nullptr), dgdPayees(new QTableView(this)), txtDescription(new QLineEdit(this)),
-      labInfo(new QLabel(this)), cmdSave(payeeButton(QStringLiteral("&Save"), "cmdSave", this)),
-      cmdDelete(payeeButton(QStringLiteral("&Delete"), "cmdDelete", this)),
-      cmdNew(payeeButton(QStringLiteral("Add &New"), "cmdNew", this)),
-      cmdAbandon(payeeButton(QStringLiteral("&Abandon"), "cmdAbandon", this))
+    : Form(nullptr), dgdPayees(widgets::named<QTableView>(this, "dgdPayees")),
+      txtDescription(widgets::named<QLineEdit>(this, "txtDescription")),
+      labInfo(widgets::named<QLabel>(this, "labInfo")),
+      cmdSave(widgets::button(this, "cmdSave", QStringLiteral("&Save"))),
+      cmdDelete(widgets::button(this, "cmdDelete", QStringLiteral("&Delete"))),
+      cmdNew(widgets::button(this, "cmdNew", QStringLiteral("Add &New"))),
+      cmdAbandon(widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon")))
 {
     setWindowTitle(QStringLiteral("Cheque Payee Names"));
-    dgdPayees->setObjectName(QStringLiteral("dgdPayees"));
-    txtDescription->setObjectName(QStringLiteral("txtDescription"));
-    labInfo->setObjectName(QStringLiteral("labInfo"));
     txtDescription->setMaxLength(40);
     txtDescription->installEventFilter(new PayeeSelectAll(this));
     dgdPayees->setSelectionBehavior(QAbstractItemView::SelectRows);

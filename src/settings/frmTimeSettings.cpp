@@ -3,6 +3,7 @@
 #include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "settings/SettingsRecords.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 
 #include <QCheckBox>
@@ -16,27 +17,20 @@ namespace settings {
 using platform::db::UnitOutcome;
 
 frmTimeSettings::frmTimeSettings()
-    : Form(nullptr), Frame1(new QGroupBox(this)),
-      chkReference(new QCheckBox(QStringLiteral("Exclude reference"))),
-      chkWeekNum(new QCheckBox(QStringLiteral("Exclude week number (defaults to 1)"))),
-      chkMultiplier(new QCheckBox(QStringLiteral("Exclude multiplier (defaults to 1)"))),
-      cmdSave(new QPushButton(QStringLiteral("&Save"), this)),
-      cmdAbandon(new QPushButton(QStringLiteral("&Abandon"), this))
+    : Form(nullptr), Frame1(widgets::named<QGroupBox>(this, "Frame1")),
+      chkReference(widgets::named<QCheckBox>(nullptr, "chkReference", QStringLiteral("Exclude reference"))),
+      chkWeekNum(widgets::named<QCheckBox>(nullptr, "chkWeekNum",
+                                           QStringLiteral("Exclude week number (defaults to 1)"))),
+      chkMultiplier(widgets::named<QCheckBox>(nullptr, "chkMultiplier",
+                                              QStringLiteral("Exclude multiplier (defaults to 1)"))),
+      cmdSave(widgets::named<QPushButton>(this, "cmdSave", QStringLiteral("&Save"))),
+      cmdAbandon(widgets::named<QPushButton>(this, "cmdAbandon", QStringLiteral("&Abandon")))
 {
     setWindowTitle(QStringLiteral("Time Entry Settings"));
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    chkReference->setObjectName(QStringLiteral("chkReference"));
-    chkWeekNum->setObjectName(QStringLiteral("chkWeekNum"));
-    chkMultiplier->setObjectName(QStringLiteral("chkMultiplier"));
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdAbandon->setObjectName(QStringLiteral("cmdAbandon"));
     auto *frame = new QVBoxLayout(Frame1);
     for (QCheckBox *box : {chkReference, chkWeekNum, chkMultiplier})
         frame->addWidget(box);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdAbandon);
+    auto *buttons = widgets::buttonRow({}, {cmdSave, cmdAbandon});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addLayout(buttons);

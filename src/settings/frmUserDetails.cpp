@@ -11,6 +11,7 @@
 #include "platform/ui/Validation.h"
 #include "settings/SettingsControls.h"
 #include "settings/frmUsers.h"
+#include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/frmCodeList.h"
@@ -68,15 +69,16 @@ bool managerAtWork()
 } // namespace
 
 frmUserDetails::frmUserDetails()
-    : Form(nullptr), fraDetails(new QGroupBox(QStringLiteral("Details"), this)), txtUserName(new QLineEdit),
-      txtPassword(new QLineEdit), txtFullName(new QLineEdit), txtFeeEarner(new QLineEdit),
+    : Form(nullptr), fraDetails(widgets::named<QGroupBox>(this, "fraDetails", QStringLiteral("Details"))),
+      txtUserName(new QLineEdit), txtPassword(new QLineEdit), txtFullName(new QLineEdit),
+      txtFeeEarner(new QLineEdit),
       cmdFeeList(settingsButton(QStringLiteral("..."), QStringLiteral("cmdFeeList"),
                                 QStringLiteral("Select ") + common::FeeEarnerTerm.toLower(), nullptr)),
       labFeeName(new QLabel), labInfo(new QLabel),
-      fraAccess(new QGroupBox(QStringLiteral("Access Rights"), this)),
-      fraLedgers(new QGroupBox(QStringLiteral("Main Ledgers"))),
-      fraMisc(new QGroupBox(QStringLiteral("Misc. Options"))),
-      fraCheques(new QGroupBox(QStringLiteral("Cheque Requests"))),
+      fraAccess(widgets::named<QGroupBox>(this, "fraAccess", QStringLiteral("Access Rights"))),
+      fraLedgers(widgets::named<QGroupBox>(nullptr, "fraLedgers", QStringLiteral("Main Ledgers"))),
+      fraMisc(widgets::named<QGroupBox>(nullptr, "fraMisc", QStringLiteral("Misc. Options"))),
+      fraCheques(widgets::named<QGroupBox>(nullptr, "fraCheques", QStringLiteral("Cheque Requests"))),
       cmdSave(settingsButton(QStringLiteral("&Save"), QStringLiteral("cmdSave"),
                              QStringLiteral("Save user details"), this)),
       cmdAbandon(settingsButton(QStringLiteral("&Abandon"), QStringLiteral("cmdAbandon"),
@@ -87,11 +89,6 @@ frmUserDetails::frmUserDetails()
                             QStringLiteral("Add a new user"), this))
 {
     setWindowTitle(QStringLiteral("User Details"));
-    fraDetails->setObjectName(QStringLiteral("fraDetails"));
-    fraAccess->setObjectName(QStringLiteral("fraAccess"));
-    fraLedgers->setObjectName(QStringLiteral("fraLedgers"));
-    fraMisc->setObjectName(QStringLiteral("fraMisc"));
-    fraCheques->setObjectName(QStringLiteral("fraCheques"));
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtFullName->setObjectName(QStringLiteral("txtFullName"));
@@ -151,10 +148,7 @@ frmUserDetails::frmUserDetails()
     others->addStretch();
     access->addLayout(others);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {cmdSave, cmdAbandon, cmdDelete, cmdNew})
-        buttons->addWidget(b);
+    auto *buttons = widgets::buttonRow({}, {cmdSave, cmdAbandon, cmdDelete, cmdNew});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(fraDetails);
     layout->addWidget(fraAccess);
@@ -167,10 +161,9 @@ frmUserDetails::frmUserDetails()
     ui::setCausesValidation(cmdAbandon, false);
 
     for (int i = 0; i < kRightCount; ++i)
-        connect(chkRights[i], &QCheckBox::toggled, this,
-                [this, i](bool ticked) { guarded(this, [&] { chkRight_Click(i, ticked); }); });
+        on(chkRights[i], &QCheckBox::toggled, [this, i](bool ticked) { chkRight_Click(i, ticked); });
     // Only what the user types counts as a new password; filling the window does not.
-    connect(txtPassword, &QLineEdit::textEdited, this, [this] { m_passwordEdited = true; });
+    on(txtPassword, &QLineEdit::textEdited, [this] { m_passwordEdited = true; });
     on(cmdSave, &QPushButton::clicked, &frmUserDetails::cmdSave_Click);
     on(cmdAbandon, &QPushButton::clicked, &frmUserDetails::cmdAbandon_Click);
     on(cmdDelete, &QPushButton::clicked, &frmUserDetails::cmdDelete_Click);

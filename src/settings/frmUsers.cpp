@@ -5,6 +5,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MdiMainForm.h"
 #include "settings/frmUserDetails.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/PickList.h"
 #include "widgets/Twips.h"
@@ -18,10 +19,9 @@ namespace settings {
 
 namespace ui = platform::ui;
 
-frmUsers::frmUsers() : Form(nullptr), dgdUsers(new QTableView(this))
+frmUsers::frmUsers() : Form(nullptr), dgdUsers(widgets::named<QTableView>(this, "dgdUsers"))
 {
     setWindowTitle(QStringLiteral("User Names"));
-    dgdUsers->setObjectName(QStringLiteral("dgdUsers"));
     dgdUsers->setSelectionBehavior(QAbstractItemView::SelectRows);
     dgdUsers->setSelectionMode(QAbstractItemView::SingleSelection);
     dgdUsers->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -8,6 +8,7 @@
 #include "platform/ui/Validation.h"
 #include "settings/SettingsControls.h"
 #include "settings/SettingsRecords.h"
+#include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 
@@ -50,8 +51,7 @@ frmVatRates::frmVatRates() : Form(nullptr)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = widgets::named<QGroupBox>(this, "Frame1");
     auto *grid = new QGridLayout(Frame1);
     grid->addWidget(new QLabel(QStringLiteral("Code"), Frame1), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Description"), Frame1), 0, 1);
@@ -79,16 +79,11 @@ frmVatRates::frmVatRates() : Form(nullptr)
         previous = txtRate[i];
     }
 
-    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdAbandon = new QPushButton(QStringLiteral("&Abandon"), this);
-    cmdAbandon->setObjectName(QStringLiteral("cmdAbandon"));
+    cmdSave = widgets::named<QPushButton>(this, "cmdSave", QStringLiteral("&Save"));
+    cmdAbandon = widgets::named<QPushButton>(this, "cmdAbandon", QStringLiteral("&Abandon"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdAbandon);
+    auto *buttons = widgets::buttonRow({}, {cmdSave, cmdAbandon});
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 

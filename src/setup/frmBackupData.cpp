@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "setup/FolderChooser.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 
 #include <QComboBox>
@@ -44,31 +45,23 @@ constexpr qint64 kLeastFreeKB = 5000;
 } // namespace
 
 frmBackupData::frmBackupData()
-    : Form(nullptr), Label1_0(new QLabel(QStringLiteral("Backup name"), this)),
-      txtBackupName(new QLineEdit(this)), Label1_2(new QLabel(QStringLiteral("Select drive"), this)),
-      drvBackupDrive(new QComboBox(this)), Label1_1(new QLabel(QStringLiteral("Select folder"), this)),
-      dirDirs(new QListWidget(this)), Label1_3(new QLabel(QStringLiteral("Selected folder"), this)),
-      labSelectedFolder(new QLabel(this)),
-      Label2(new QLabel(
+    : Form(nullptr), Label1_0(widgets::named<QLabel>(this, "Label1_0", QStringLiteral("Backup name"))),
+      txtBackupName(widgets::named<QLineEdit>(this, "txtBackupName")),
+      Label1_2(widgets::named<QLabel>(this, "Label1_2", QStringLiteral("Select drive"))),
+      drvBackupDrive(widgets::named<QComboBox>(this, "drvBackupDrive")),
+      Label1_1(widgets::named<QLabel>(this, "Label1_1", QStringLiteral("Select folder"))),
+      dirDirs(widgets::named<QListWidget>(this, "dirDirs")),
+      Label1_3(widgets::named<QLabel>(this, "Label1_3", QStringLiteral("Selected folder"))),
+      labSelectedFolder(widgets::named<QLabel>(this, "labSelectedFolder")),
+      Label2(widgets::named<QLabel>(
+          this, "Label2",
           QStringLiteral(
-              "Please note that PDF and CSV report files are NOT backed up as part of this operation"),
-          this)),
-      cmdBackup(new QPushButton(QStringLiteral("&Start Backup"), this)),
-      cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this)),
+              "Please note that PDF and CSV report files are NOT backed up as part of this operation"))),
+      cmdBackup(widgets::named<QPushButton>(this, "cmdBackup", QStringLiteral("&Start Backup"))),
+      cmdCancel(widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"))),
       folders(drvBackupDrive, dirDirs, [this] { dirDirs_Change(); })
 {
     setWindowTitle(QStringLiteral("Backup"));
-    Label1_0->setObjectName(QStringLiteral("Label1_0"));
-    txtBackupName->setObjectName(QStringLiteral("txtBackupName"));
-    Label1_2->setObjectName(QStringLiteral("Label1_2"));
-    drvBackupDrive->setObjectName(QStringLiteral("drvBackupDrive"));
-    Label1_1->setObjectName(QStringLiteral("Label1_1"));
-    dirDirs->setObjectName(QStringLiteral("dirDirs"));
-    Label1_3->setObjectName(QStringLiteral("Label1_3"));
-    labSelectedFolder->setObjectName(QStringLiteral("labSelectedFolder"));
-    Label2->setObjectName(QStringLiteral("Label2"));
-    cmdBackup->setObjectName(QStringLiteral("cmdBackup"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     Label2->setWordWrap(true);
     labSelectedFolder->setWordWrap(true);
     dirDirs->setMinimumHeight(180);

@@ -10,6 +10,7 @@
 #include "platform/runtime/Text.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/ShellLaunchers.h"
 
@@ -75,27 +76,21 @@ QStringList mountPointList()
 } // namespace
 
 frmFindDataPath::frmFindDataPath()
-    : Form(nullptr), lblPrompt(new QLabel(QStringLiteral("Enter or select the path to the ") +
-                                              ui::productName() + QStringLiteral(" data files"),
-                                          this)),
-      lblDrives(new QLabel(QStringLiteral("Drives:"), this)), drvDrives(new QComboBox(this)),
-      lblDirs(new QLabel(QStringLiteral("Folders:"), this)), dirDirs(new QTreeView(this)),
-      lblPath(new QLabel(QStringLiteral("Path:"), this)), txtPath(new QLineEdit(this)),
-      cmdBrowse(new QPushButton(QStringLiteral("&Browse"), this)),
-      cmdOk(new QPushButton(QStringLiteral("&Okay"), this)),
-      cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this)), folders(new QFileSystemModel(this))
+    : Form(nullptr), lblPrompt(widgets::named<QLabel>(this, "lblPrompt",
+                                                      QStringLiteral("Enter or select the path to the ") +
+                                                          ui::productName() + QStringLiteral(" data files"))),
+      lblDrives(widgets::named<QLabel>(this, "lblDrives", QStringLiteral("Drives:"))),
+      drvDrives(widgets::named<QComboBox>(this, "drvDrives")),
+      lblDirs(widgets::named<QLabel>(this, "lblDirs", QStringLiteral("Folders:"))),
+      dirDirs(widgets::named<QTreeView>(this, "dirDirs")),
+      lblPath(widgets::named<QLabel>(this, "lblPath", QStringLiteral("Path:"))),
+      txtPath(widgets::named<QLineEdit>(this, "txtPath")),
+      cmdBrowse(widgets::named<QPushButton>(this, "cmdBrowse", QStringLiteral("&Browse"))),
+      cmdOk(widgets::named<QPushButton>(this, "cmdOk", QStringLiteral("&Okay"))),
+      cmdCancel(widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"))),
+      folders(new QFileSystemModel(this))
 {
     setWindowTitle(ui::productName() + QStringLiteral(" Data Path"));
-    lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
-    lblDrives->setObjectName(QStringLiteral("lblDrives"));
-    drvDrives->setObjectName(QStringLiteral("drvDrives"));
-    lblDirs->setObjectName(QStringLiteral("lblDirs"));
-    dirDirs->setObjectName(QStringLiteral("dirDirs"));
-    lblPath->setObjectName(QStringLiteral("lblPath"));
-    txtPath->setObjectName(QStringLiteral("txtPath"));
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     lblDrives->setBuddy(drvDrives);
     lblDirs->setBuddy(dirDirs);
     lblPath->setBuddy(txtPath);
@@ -119,10 +114,7 @@ frmFindDataPath::frmFindDataPath()
     layout->addWidget(lblPath, 5, 0, 1, 2);
     layout->addWidget(txtPath, 6, 0);
     layout->addWidget(cmdBrowse, 6, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
+    auto *buttons = widgets::buttonRow({}, {cmdOk, cmdCancel});
     layout->addLayout(buttons, 7, 0, 1, 2);
     layout->setRowStretch(4, 1);
     resize(520, 440);

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "setup/FolderChooser.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 
 #include <QComboBox>
@@ -41,25 +42,19 @@ const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
 frmRestoreData::frmRestoreData()
-    : Form(nullptr), lblDrives(new QLabel(QStringLiteral("Drives:"), this)), drvDrives(new QComboBox(this)),
-      lblDirs(new QLabel(QStringLiteral("Folders:"), this)), dirDirs(new QListWidget(this)),
-      Label1(new QLabel(QStringLiteral("Backup zip files:"), this)), filZipFiles(new QListWidget(this)),
-      lbFile(new QLabel(QStringLiteral("Backup file to restore:"), this)), txtPath(new QLineEdit(this)),
-      cmdOk(new QPushButton(QStringLiteral("&Restore"), this)),
-      cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this)),
+    : Form(nullptr), lblDrives(widgets::named<QLabel>(this, "lblDrives", QStringLiteral("Drives:"))),
+      drvDrives(widgets::named<QComboBox>(this, "drvDrives")),
+      lblDirs(widgets::named<QLabel>(this, "lblDirs", QStringLiteral("Folders:"))),
+      dirDirs(widgets::named<QListWidget>(this, "dirDirs")),
+      Label1(widgets::named<QLabel>(this, "Label1", QStringLiteral("Backup zip files:"))),
+      filZipFiles(widgets::named<QListWidget>(this, "filZipFiles")),
+      lbFile(widgets::named<QLabel>(this, "lbFile", QStringLiteral("Backup file to restore:"))),
+      txtPath(widgets::named<QLineEdit>(this, "txtPath")),
+      cmdOk(widgets::named<QPushButton>(this, "cmdOk", QStringLiteral("&Restore"))),
+      cmdCancel(widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"))),
       folders(drvDrives, dirDirs, [this] { dirDirs_Change(); })
 {
     setWindowTitle(QStringLiteral("Restore Data"));
-    lblDrives->setObjectName(QStringLiteral("lblDrives"));
-    drvDrives->setObjectName(QStringLiteral("drvDrives"));
-    lblDirs->setObjectName(QStringLiteral("lblDirs"));
-    dirDirs->setObjectName(QStringLiteral("dirDirs"));
-    Label1->setObjectName(QStringLiteral("Label1"));
-    filZipFiles->setObjectName(QStringLiteral("filZipFiles"));
-    lbFile->setObjectName(QStringLiteral("lbFile"));
-    txtPath->setObjectName(QStringLiteral("txtPath"));
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     dirDirs->setMinimumHeight(180);
     filZipFiles->setMinimumHeight(180);
 
@@ -72,10 +67,7 @@ frmRestoreData::frmRestoreData()
     layout->addWidget(filZipFiles, 3, 1);
     layout->addWidget(lbFile, 4, 0, 1, 2);
     layout->addWidget(txtPath, 5, 0, 1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
+    auto *buttons = widgets::buttonRow({}, {cmdOk, cmdCancel});
     layout->addLayout(buttons, 6, 0, 1, 2);
 
     ui::ValidationModel *model = validation();

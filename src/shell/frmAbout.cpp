@@ -6,6 +6,7 @@
 #include "platform/os/Machine.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/InfoWindow.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 
 #include <QApplication>
@@ -18,25 +19,14 @@ namespace shell {
 
 namespace ui = platform::ui;
 
-namespace {
-
-QLabel *aboutLabel(const char *name, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
-} // namespace
-
 frmAbout::frmAbout()
-    : Form(nullptr), picIcon(aboutLabel("picIcon", this)), lblTitle(aboutLabel("lblTitle", this)),
-      lblVersion(aboutLabel("lblVersion", this)), lblDescription(aboutLabel("lblDescription", this)),
-      labDataPath(aboutLabel("labDataPath", this)), labAppPath(aboutLabel("labAppPath", this)),
-      labUserName(aboutLabel("labUserName", this)), labComputerName(aboutLabel("labComputerName", this)),
-      cmdOK(new QPushButton(QStringLiteral("OK"), this))
+    : Form(nullptr), picIcon(widgets::label(this, "picIcon")), lblTitle(widgets::label(this, "lblTitle")),
+      lblVersion(widgets::label(this, "lblVersion")), lblDescription(widgets::label(this, "lblDescription")),
+      labDataPath(widgets::label(this, "labDataPath")), labAppPath(widgets::label(this, "labAppPath")),
+      labUserName(widgets::label(this, "labUserName")),
+      labComputerName(widgets::label(this, "labComputerName")),
+      cmdOK(widgets::named<QPushButton>(this, "cmdOK", QStringLiteral("OK")))
 {
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
     picIcon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
     QFont title = lblTitle->font();
     title.setBold(true);

@@ -5,6 +5,7 @@
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Validation.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 
 #include <QFileInfo>
@@ -20,17 +21,15 @@ namespace ui = platform::ui;
 
 frmAttachedDevices::frmAttachedDevices()
     : Form(nullptr),
-      Label1(new QLabel(
-          QStringLiteral("Windows reports the following computers as still being attached to your Tolvane datafiles :-"),
-          this)),
-      Label2(new QLabel(QStringLiteral("Computer name / Last known Tolvane user"), this)),
-      lstAttached(new QListWidget(this)), cmdContinue(new QPushButton(QStringLiteral("Continue"), this))
+      Label1(widgets::named<QLabel>(this, "Label1",
+                                    QStringLiteral("Windows reports the following computers as still being "
+                                                   "attached to your Tolvane datafiles :-"))),
+      Label2(
+          widgets::named<QLabel>(this, "Label2", QStringLiteral("Computer name / Last known Tolvane user"))),
+      lstAttached(widgets::named<QListWidget>(this, "lstAttached")),
+      cmdContinue(widgets::named<QPushButton>(this, "cmdContinue", QStringLiteral("Continue")))
 {
     setWindowTitle(QStringLiteral("Attached Devices"));
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2->setObjectName(QStringLiteral("Label2"));
-    lstAttached->setObjectName(QStringLiteral("lstAttached"));
-    cmdContinue->setObjectName(QStringLiteral("cmdContinue"));
     Label1->setWordWrap(true);
     QFont bold = Label2->font();
     bold.setBold(true);
@@ -40,9 +39,7 @@ frmAttachedDevices::frmAttachedDevices()
     layout->addWidget(Label1);
     layout->addWidget(Label2);
     layout->addWidget(lstAttached);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdContinue);
+    auto *buttons = widgets::buttonRow({}, {cmdContinue});
     layout->addLayout(buttons);
     setMinimumSize(420, 260);
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Hourglass.h"
 #include "shell/ShellRecords.h"
 #include "shell/Terms.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 
 #include <QCheckBox>
@@ -22,8 +23,7 @@ namespace {
 
 QLabel *fieldsStatus(const char *name, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
+    QLabel *label = widgets::label(parent, name);
     label->setMinimumWidth(160);
     return label;
 }
@@ -31,14 +31,13 @@ QLabel *fieldsStatus(const char *name, QWidget *parent)
 } // namespace
 
 frmCheckFields::frmCheckFields()
-    : Form(nullptr), lblStatus(new QLabel(QStringLiteral("Status"), this)),
-      labClientStatus(fieldsStatus("labClientStatus", this)), labMatterStatus(fieldsStatus("labMatterStatus", this)),
-      cmdStart(new QPushButton(QStringLiteral("&Start"), this)), cmdExit(new QPushButton(QStringLiteral("E&xit"), this))
+    : Form(nullptr), lblStatus(widgets::named<QLabel>(this, "lblStatus", QStringLiteral("Status"))),
+      labClientStatus(fieldsStatus("labClientStatus", this)),
+      labMatterStatus(fieldsStatus("labMatterStatus", this)),
+      cmdStart(widgets::named<QPushButton>(this, "cmdStart", QStringLiteral("&Start"))),
+      cmdExit(widgets::named<QPushButton>(this, "cmdExit", QStringLiteral("E&xit")))
 {
     setWindowTitle(QStringLiteral("Check Fields"));
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    cmdStart->setObjectName(QStringLiteral("cmdStart"));
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
     auto *grid = new QGridLayout(this);
     grid->addWidget(lblStatus, 0, 1);
     for (int i = 0; i < 2; ++i) {
@@ -48,10 +47,7 @@ frmCheckFields::frmCheckFields()
     }
     grid->addWidget(labClientStatus, 1, 1);
     grid->addWidget(labMatterStatus, 2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdStart);
-    buttons->addWidget(cmdExit);
+    auto *buttons = widgets::buttonRow({}, {cmdStart, cmdExit});
     grid->addLayout(buttons, 3, 0, 1, 2);
 
     on(cmdStart, &QPushButton::clicked, &frmCheckFields::cmdStart_Click);

@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "platform/ui/MessageBox.h"
+#include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 
@@ -27,10 +28,8 @@ frmFirstPassword::frmFirstPassword()
     intro->setWordWrap(true);
     layout->addWidget(intro);
     auto *grid = new QGridLayout;
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtConfirm = new QLineEdit(this);
-    txtConfirm->setObjectName(QStringLiteral("txtConfirm"));
+    txtPassword = widgets::named<QLineEdit>(this, "txtPassword");
+    txtConfirm = widgets::named<QLineEdit>(this, "txtConfirm");
     for (QLineEdit *box : {txtPassword, txtConfirm}) {
         box->setEchoMode(QLineEdit::Password);
         box->setMaxLength(10);
@@ -43,11 +42,9 @@ frmFirstPassword::frmFirstPassword()
     layout->addLayout(grid);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = widgets::named<QPushButton>(this, "cmdOK", QStringLiteral("&OK"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel = widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"));
     buttons->addWidget(cmdOK);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);

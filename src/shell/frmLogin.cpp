@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "shell/ShellRecords.h"
+#include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
@@ -59,26 +60,17 @@ QString managerTaskLine(int process)
     }
 }
 
-QLabel *loginLabel(const QString &text, const char *name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 } // namespace
 
 frmLogin::frmLogin()
-    : Form(nullptr), lblUserName(loginLabel(QStringLiteral("User Name"), "lblUserName", this)),
-      txtUserName(new QLineEdit(this)), lblPassword(loginLabel(QStringLiteral("Password"), "lblPassword", this)),
-      txtPassword(new QLineEdit(this)), cmdOK(new QPushButton(QStringLiteral("OK"), this)),
-      cmdCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    : Form(nullptr), lblUserName(widgets::label(this, "lblUserName", QStringLiteral("User Name"))),
+      txtUserName(widgets::named<QLineEdit>(this, "txtUserName")),
+      lblPassword(widgets::label(this, "lblPassword", QStringLiteral("Password"))),
+      txtPassword(widgets::named<QLineEdit>(this, "txtPassword")),
+      cmdOK(widgets::named<QPushButton>(this, "cmdOK", QStringLiteral("OK"))),
+      cmdCancel(widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel")))
 {
     setWindowTitle(QStringLiteral("Login"));
-    txtUserName->setObjectName(QStringLiteral("txtUserName"));
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     for (QLineEdit *box : {txtUserName, txtPassword}) {
         box->setMaxLength(10);
         widgets::filterKeys(box, widgets::KeyFilter::MakeCapsCapsOnly);
@@ -93,10 +85,7 @@ frmLogin::frmLogin()
     grid->addWidget(txtUserName, 0, 1);
     grid->addWidget(lblPassword, 1, 0);
     grid->addWidget(txtPassword, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    auto *buttons = widgets::buttonRow({}, {cmdOK, cmdCancel});
     grid->addLayout(buttons, 2, 0, 1, 2);
     setTabOrder(txtUserName, txtPassword);
     setTabOrder(txtPassword, cmdOK);

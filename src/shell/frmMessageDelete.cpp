@@ -11,6 +11,7 @@
 #include "platform/ui/Validation.h"
 #include "shell/MessageRecords.h"
 #include "shell/frmMessages.h"
+#include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
@@ -31,15 +32,12 @@ using ui::MsgButtons;
 using ui::MsgIcon;
 
 frmMessageDelete::frmMessageDelete()
-    : Form(nullptr), Label1(new QLabel(this)), txtDate(new QLineEdit(this)),
-      cmdDate(new QPushButton(QStringLiteral("..."), this)), cmdOk(new QPushButton(QStringLiteral("OK"), this)),
-      cmdCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    : Form(nullptr), Label1(widgets::named<QLabel>(this, "Label1")),
+      txtDate(widgets::named<QLineEdit>(this, "txtDate")),
+      cmdDate(widgets::named<QPushButton>(this, "cmdDate", QStringLiteral("..."))),
+      cmdOk(widgets::named<QPushButton>(this, "cmdOk", QStringLiteral("OK"))),
+      cmdCancel(widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel")))
 {
-    Label1->setObjectName(QStringLiteral("Label1"));
-    txtDate->setObjectName(QStringLiteral("txtDate"));
-    cmdDate->setObjectName(QStringLiteral("cmdDate"));
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdDate->setToolTip(QStringLiteral("Select date"));
     txtDate->setMaxLength(10);
     cmdDate->setFixedWidth(cmdDate->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 8);
@@ -48,10 +46,7 @@ frmMessageDelete::frmMessageDelete()
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(txtDate, 0, 1);
     grid->addWidget(cmdDate, 0, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk);
-    buttons->addWidget(cmdCancel);
+    auto *buttons = widgets::buttonRow({}, {cmdOk, cmdCancel});
     grid->addLayout(buttons, 1, 0, 1, 3);
 
     widgets::filterKeys(txtDate, widgets::KeyFilter::DateOnly);

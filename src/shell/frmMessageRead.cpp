@@ -7,6 +7,7 @@
 #include "shell/MessageRecords.h"
 #include "shell/frmMessageSend.h"
 #include "shell/frmMessages.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
 
@@ -23,42 +24,31 @@ namespace ui = platform::ui;
 
 namespace {
 
-QLabel *readLabel(const QString &text, const char *name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 QLineEdit *readBox(const char *name, QWidget *parent)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
+    QLineEdit *box = widgets::lineBox(parent, name);
     box->setReadOnly(true);
     return box;
-}
-
-QPushButton *readButton(const QString &text, const char *name, const QString &tip, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(tip);
-    return button;
 }
 
 } // namespace
 
 frmMessageRead::frmMessageRead()
-    : Form(nullptr), lblUser(readLabel(QStringLiteral("From"), "lblUser", this)), txtUser(readBox("txtUser", this)),
-      lblDate(readLabel(QStringLiteral("Date/Time"), "lblDate", this)), txtDate(readBox("txtDate", this)),
-      lblSubject(readLabel(QStringLiteral("Subject"), "lblSubject", this)),
-      txtSubject(readBox("txtSubject", this)), lblMessage(readLabel(QStringLiteral("Message"), "lblMessage", this)),
-      txtMessage(new QPlainTextEdit(this)),
-      cmdReply(readButton(QStringLiteral("&Reply"), "cmdReply", QStringLiteral("Reply to sender"), this)),
-      cmdForward(readButton(QStringLiteral("&Forward"), "cmdForward", QStringLiteral("Forward to another user"), this)),
-      cmdDelete(readButton(QStringLiteral("&Delete"), "cmdDelete", QStringLiteral("Delete message"), this))
+    : Form(nullptr), lblUser(widgets::label(this, "lblUser", QStringLiteral("From"))),
+      txtUser(readBox("txtUser", this)),
+      lblDate(widgets::label(this, "lblDate", QStringLiteral("Date/Time"))),
+      txtDate(readBox("txtDate", this)),
+      lblSubject(widgets::label(this, "lblSubject", QStringLiteral("Subject"))),
+      txtSubject(readBox("txtSubject", this)),
+      lblMessage(widgets::label(this, "lblMessage", QStringLiteral("Message"))),
+      txtMessage(widgets::named<QPlainTextEdit>(this, "txtMessage")),
+      cmdReply(
+          widgets::button(this, "cmdReply", QStringLiteral("&Reply"), QStringLiteral("Reply to sender"))),
+      cmdForward(widgets::button(this, "cmdForward", QStringLiteral("&Forward"),
+                                 QStringLiteral("Forward to another user"))),
+      cmdDelete(
+          widgets::button(this, "cmdDelete", QStringLiteral("&Delete"), QStringLiteral("Delete message")))
 {
-    txtMessage->setObjectName(QStringLiteral("txtMessage"));
     txtMessage->setReadOnly(true);
     txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
@@ -71,11 +61,7 @@ frmMessageRead::frmMessageRead()
     grid->addWidget(txtSubject, 1, 1, 1, 3);
     grid->addWidget(lblMessage, 2, 0, Qt::AlignTop);
     grid->addWidget(txtMessage, 2, 1, 1, 3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdReply);
-    buttons->addWidget(cmdForward);
-    buttons->addWidget(cmdDelete);
+    auto *buttons = widgets::buttonRow({}, {cmdReply, cmdForward, cmdDelete});
     grid->addLayout(buttons, 3, 0, 1, 4);
     resize(widgets::pixelsFromTwipsX(this, 7200), widgets::pixelsFromTwipsY(this, 4200));
 

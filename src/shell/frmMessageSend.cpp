@@ -11,6 +11,7 @@
 #include "shell/frmMessages.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
+#include "widgets/WindowHandling.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -162,7 +163,7 @@ void frmMessageSend::txtMessage_Change()
 
 void frmMessageSend::cmdUserList_Click()
 {
-    common::PickTarget = txtUser;
+    widgets::PickTarget = txtUser;
     if (userPickerOpener())
         userPickerOpener()(txtUser);
     else
@@ -172,8 +173,8 @@ void frmMessageSend::cmdUserList_Click()
 
 void frmMessageSend::cmdMatterList_Click()
 {
-    common::PickTarget = txtSubject;
-    common::PickTarget2 = txtSubject;
+    widgets::PickTarget = txtSubject;
+    widgets::PickTarget2 = txtSubject;
     if (matterPickerOpener())
         matterPickerOpener()(txtSubject);
     else

@@ -9,6 +9,7 @@
 #include "shell/frmMessageDelete.h"
 #include "shell/frmMessageRead.h"
 #include "shell/frmMessageSend.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
 
@@ -31,8 +32,7 @@ enum : int { InboxTab = 0, OutboxTab = 1 };
 
 QTreeWidget *messageList(const QString &name, const QString &first, QWidget *parent)
 {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(name);
+    auto *list = widgets::named<QTreeWidget>(parent, name);
     list->setHeaderLabels({first, QStringLiteral("Subject"), QStringLiteral("Date")});
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
@@ -40,14 +40,6 @@ QTreeWidget *messageList(const QString &name, const QString &first, QWidget *par
     list->header()->setSectionsMovable(false);
     list->header()->setStretchLastSection(false);
     return list;
-}
-
-QPushButton *messagesButton(const QString &text, const char *name, const QString &tip, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(tip);
-    return button;
 }
 
 // Fills one box from its rows, newest first; the count of unread rows (bold) comes back.
@@ -82,18 +74,18 @@ int fillMessageList(QTreeWidget *list, platform::db::Recordset &rows, const QStr
 } // namespace
 
 frmMessages::frmMessages()
-    : Form(nullptr), SSTab1(new QTabWidget(this)),
+    : Form(nullptr), SSTab1(widgets::named<QTabWidget>(this, "SSTab1")),
       lsvInbox(messageList(QStringLiteral("lsvInbox"), QStringLiteral("From"), nullptr)),
-      labUnread(new QLabel), cmdIBDelete(messagesButton(QStringLiteral("&Delete"), "cmdIBDelete",
-                                                          QStringLiteral("Delete received messages by date received"),
-                                                          nullptr)),
+      labUnread(new QLabel),
+      cmdIBDelete(widgets::button(nullptr, "cmdIBDelete", QStringLiteral("&Delete"),
+                                  QStringLiteral("Delete received messages by date received"))),
       lsvOutbox(messageList(QStringLiteral("lsvOutbox"), QStringLiteral("To"), nullptr)),
-      cmdOBDelete(messagesButton(QStringLiteral("&Delete"), "cmdOBDelete",
-                                 QStringLiteral("Delete sent messages by date sent"), nullptr)),
-      cmdIBSend(messagesButton(QStringLiteral("&Send"), "cmdIBSend", QStringLiteral("Send message"), nullptr))
+      cmdOBDelete(widgets::button(nullptr, "cmdOBDelete", QStringLiteral("&Delete"),
+                                  QStringLiteral("Delete sent messages by date sent"))),
+      cmdIBSend(
+          widgets::button(nullptr, "cmdIBSend", QStringLiteral("&Send"), QStringLiteral("Send message")))
 {
     setWindowTitle(QStringLiteral("Messages"));
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
     labUnread->setObjectName(QStringLiteral("labUnread"));
 
     auto *inbox = new QWidget;

@@ -8,6 +8,7 @@
 #include "platform/ui/Validation.h"
 #include "shell/ShellRecords.h"
 #include "shell/frmLogin.h"
+#include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 
@@ -36,22 +37,19 @@ void passwordWarning(const QString &text)
 } // namespace
 
 frmPassword::frmPassword()
-    : Form(nullptr), Frame1(new QGroupBox(this)), lblCurrentPass(new QLabel(QStringLiteral("Current Password"))),
-      txtCurrentPass(new QLineEdit), lblNewPass(new QLabel(QStringLiteral("New Password"))),
-      txtNewPass(new QLineEdit), lblConfirmPass(new QLabel(QStringLiteral("Confirm Password"))),
-      txtConfirmPass(new QLineEdit), cmdOK(new QPushButton(QStringLiteral("OK"), this)),
-      cmdCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    : Form(nullptr), Frame1(widgets::named<QGroupBox>(this, "Frame1")),
+      lblCurrentPass(widgets::named<QLabel>(nullptr, "lblCurrentPass", QStringLiteral("Current Password"))),
+      txtCurrentPass(new QLineEdit),
+      lblNewPass(widgets::named<QLabel>(nullptr, "lblNewPass", QStringLiteral("New Password"))),
+      txtNewPass(new QLineEdit),
+      lblConfirmPass(widgets::named<QLabel>(nullptr, "lblConfirmPass", QStringLiteral("Confirm Password"))),
+      txtConfirmPass(new QLineEdit), cmdOK(widgets::named<QPushButton>(this, "cmdOK", QStringLiteral("OK"))),
+      cmdCancel(widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel")))
 {
     setWindowTitle(QStringLiteral("Change Password"));
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    lblCurrentPass->setObjectName(QStringLiteral("lblCurrentPass"));
-    lblNewPass->setObjectName(QStringLiteral("lblNewPass"));
-    lblConfirmPass->setObjectName(QStringLiteral("lblConfirmPass"));
     txtCurrentPass->setObjectName(QStringLiteral("txtCurrentPass"));
     txtNewPass->setObjectName(QStringLiteral("txtNewPass"));
     txtConfirmPass->setObjectName(QStringLiteral("txtConfirmPass"));
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     auto *frame = new QGridLayout(Frame1);
     int row = 0;
@@ -68,10 +66,7 @@ frmPassword::frmPassword()
     }
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    auto *buttons = widgets::buttonRow({}, {cmdOK, cmdCancel});
     layout->addLayout(buttons);
     setTabOrder(txtCurrentPass, txtNewPass);
     setTabOrder(txtNewPass, txtConfirmPass);

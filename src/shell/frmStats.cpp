@@ -5,6 +5,7 @@
 #include "platform/ui/Hourglass.h"
 #include "shell/InfoWindow.h"
 #include "shell/Terms.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 
 #include <QGridLayout>
@@ -21,8 +22,7 @@ const QString kStatsCaption = QStringLiteral("System Statistics");
 
 QLabel *statsValue(const char *name, QWidget *parent)
 {
-    auto *label = new QLabel(QStringLiteral("0"), parent);
-    label->setObjectName(QLatin1String(name));
+    QLabel *label = widgets::label(parent, name, QStringLiteral("0"));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(80);
     return label;
@@ -37,10 +37,10 @@ frmStats::frmStats()
       labMattersBalances(statsValue("labMattersBalances", this)),
       labMattersNoBalances(statsValue("labMattersNoBalances", this)),
       labTotalMatters(statsValue("labTotalMatters", this)), labNominals(statsValue("labNominals", this)),
-      labSuppliers(statsValue("labSuppliers", this)), cmdOK(new QPushButton(QStringLiteral("OK"), this))
+      labSuppliers(statsValue("labSuppliers", this)),
+      cmdOK(widgets::named<QPushButton>(this, "cmdOK", QStringLiteral("OK")))
 {
     setWindowTitle(kStatsCaption);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
     const std::array<std::pair<int, QLabel *>, 8> rows = {{{0, labClientsMatters},
                                                            {1, labClientsNoMatters},
                                                            {2, labTotalClients},

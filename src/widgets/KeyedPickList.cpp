@@ -1,6 +1,7 @@
 #include "widgets/KeyedPickList.h"
 
 #include "common/Globals.h"
+#include "widgets/WindowHandling.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -34,7 +35,7 @@ void KeyedPickList::bindKeyedRows(Recordset rows, QVector<PickListModel::Column>
     bindRows(std::move(rows), std::move(columns));
     if (m_rows.recordCount() > 0)
         setCurrentRow(
-            startRow(m_rows, m_keyField, common::PickTarget ? common::PickTarget->text() : QString()));
+            startRow(m_rows, m_keyField, widgets::PickTarget ? widgets::PickTarget->text() : QString()));
     m_keyFind.rstSearchSet = &m_rows;
     m_keyFind.dgdGridList = dgdGridList;
 }

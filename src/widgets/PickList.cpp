@@ -4,8 +4,10 @@
 #include "common/Globals.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/MdiMainForm.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
+#include "widgets/WindowHandling.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -140,11 +142,10 @@ QVariant PickListModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 PickList::PickList(int widthTwips, int heightTwips, QRect gridTwips)
-    : Form(nullptr), dgdGridList(new QTableView(this)), m_width(widthTwips), m_height(heightTwips),
-      m_grid(gridTwips)
+    : Form(nullptr), dgdGridList(widgets::named<QTableView>(this, "dgdGridList")), m_width(widthTwips),
+      m_height(heightTwips), m_grid(gridTwips)
 {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    dgdGridList->setObjectName(QStringLiteral("dgdGridList"));
     dgdGridList->setSelectionBehavior(QAbstractItemView::SelectRows);
     dgdGridList->setSelectionMode(QAbstractItemView::SingleSelection);
     dgdGridList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -155,7 +156,7 @@ PickList::PickList(int widthTwips, int heightTwips, QRect gridTwips)
 
 void PickList::openUnder(PickList *list, QLineEdit *box, PickAdjust adjust)
 {
-    common::PickTarget = box;
+    widgets::PickTarget = box;
     Form *opener = openerOf(*box);
     const bool child = opener && opener->isMdiChild();
     // The opener's window is its parent, so that it stays above it and goes with it.
@@ -221,7 +222,7 @@ void PickList::chooseCurrent(bool emptyFirst, const QString &field)
         return;
     m_rows.setPosition(row);
     const QString code = m_rows.text(field);
-    if (QLineEdit *box = common::PickTarget) {
+    if (QLineEdit *box = widgets::PickTarget) {
         // The box's change handling runs on each write, as its window expects of a picker.
         if (emptyFirst)
             box->setText(QString());
@@ -275,7 +276,7 @@ void PickList::Form_QueryUnload(bool &, platform::ui::UnloadMode mode)
 void PickList::Form_Unload()
 {
     hide();
-    QLineEdit *box = common::PickTarget;
+    QLineEdit *box = widgets::PickTarget;
     if (!Deactivated && box && box->isEnabled() && box->isVisible()) {
         box->window()->activateWindow();
         box->setFocus(Qt::OtherFocusReason);

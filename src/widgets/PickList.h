@@ -1,5 +1,5 @@
 // What every pick list shares: where the opener places it, how it is shown, and its life as a small
-// borderless window that fills the opener's box (common::PickTarget), gives the focus back and closes on
+// borderless window that fills the opener's box (widgets::PickTarget), gives the focus back and closes on
 // Escape or when another window becomes active.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include "platform/runtime/Dates.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/frmMonthView.h"
@@ -26,15 +27,13 @@ enum : int { Cancelled = 0, Chosen = 1 };
 } // namespace
 
 frmMonthDate::frmMonthDate()
-    : Form(nullptr), lblDate(new QLabel(QStringLiteral("Enter date for reverse Journals"), this)),
-      txtDate(new QLineEdit(this)), cmdDate(new QPushButton(QStringLiteral("..."), this)),
-      cmdOk(new QPushButton(QStringLiteral("OK"), this))
+    : Form(nullptr),
+      lblDate(widgets::named<QLabel>(this, "lblDate", QStringLiteral("Enter date for reverse Journals"))),
+      txtDate(widgets::named<QLineEdit>(this, "txtDate")),
+      cmdDate(widgets::named<QPushButton>(this, "cmdDate", QStringLiteral("..."))),
+      cmdOk(widgets::named<QPushButton>(this, "cmdOk", QStringLiteral("OK")))
 {
     setWindowTitle(QStringLiteral("Month End"));
-    lblDate->setObjectName(QStringLiteral("lblDate"));
-    txtDate->setObjectName(QStringLiteral("txtDate"));
-    cmdDate->setObjectName(QStringLiteral("cmdDate"));
-    cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdDate->setFixedWidth(cmdDate->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 8);
 
     auto *layout = new QGridLayout(this);

@@ -3,7 +3,9 @@
 #include "common/Globals.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Dates.h"
+#include "widgets/Controls.h"
 #include "widgets/Twips.h"
+#include "widgets/WindowHandling.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -21,10 +23,10 @@ namespace {
 constexpr int BoxIndent = 50; // twips
 } // namespace
 
-frmMonthView::frmMonthView() : Form(nullptr), mvTransDate(new QCalendarWidget(this))
+frmMonthView::frmMonthView()
+    : Form(nullptr), mvTransDate(widgets::named<QCalendarWidget>(this, "mvTransDate"))
 {
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    mvTransDate->setObjectName(QStringLiteral("mvTransDate"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mvTransDate);
@@ -33,7 +35,7 @@ frmMonthView::frmMonthView() : Form(nullptr), mvTransDate(new QCalendarWidget(th
 
 void frmMonthView::open(QLineEdit *box)
 {
-    common::PickTarget = box;
+    widgets::PickTarget = box;
     auto *view = platform::ui::Forms::instance<frmMonthView>();
     // Its opener's window is its parent, so that it belongs to the opener's modal session and goes with it.
     view->setParent(box->window(), view->windowFlags());
@@ -46,7 +48,7 @@ void frmMonthView::open(QLineEdit *box)
 bool frmMonthView::Form_Load()
 {
     mvTransDate->setMinimumDate(rt::earliestDate());
-    const QString text = common::PickTarget ? common::PickTarget->text() : QString();
+    const QString text = widgets::PickTarget ? widgets::PickTarget->text() : QString();
     const std::optional<QDate> boxDate = rt::parseDate(text);
     mvTransDate->setSelectedDate(boxDate ? std::max(*boxDate, rt::earliestDate()) : platform::os::today());
     adjustSize();
@@ -69,7 +71,7 @@ void frmMonthView::placeUnder(const QLineEdit *box)
 
 void frmMonthView::mvTransDate_DblClick(QDate date)
 {
-    if (QLineEdit *box = common::PickTarget) {
+    if (QLineEdit *box = widgets::PickTarget) {
         // Change runs for each of the two, as the boxes' handlers expect of a picker.
         box->setText(QString());
         box->setText(rt::CStr(date));
@@ -89,7 +91,7 @@ void frmMonthView::keyPressEvent(QKeyEvent *event)
 void frmMonthView::Form_Unload()
 {
     hide();
-    QLineEdit *box = common::PickTarget;
+    QLineEdit *box = widgets::PickTarget;
     if (box && box->isEnabled() && box->isVisible()) {
         box->setFocus(Qt::OtherFocusReason);
     }

@@ -7,16 +7,20 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
+#include "platform/os/Folders.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Form.h"
 #include "posting/ClientBatchPoster.h"
+#include "posting/Codes.h"
 #include "posting/PostingFixture.h"
 #include "posting/TimePosting.h"
 #include "posting/windows/frmDrillDown.h"
+#include "support/SecondProcess.h"
 #include "support/TestFolders.h"
 #include "support/WidgetDriver.h"
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -884,6 +888,58 @@ TEST_F(MatterViewsTest, TheTabsAsTheUserSeesThem)
                                           views->lsvBillList, views->lsvBillDets, views->lsvTimeList})
         EXPECT_TRUE(w->updatesEnabled()) << w->objectName().toStdString();
     host->hide();
+}
+
+// args: matter, batches. Another workstation posting client receipts to one matter flat out.
+const bool matterPosterRegistered =
+    testsupport::registerPeer(QStringLiteral("clients-matter-poster"), [](const QStringList &args) {
+        common::DataPath = platform::os::dataFolder();
+        common::Open_Data_Connection();
+        common::CurrentUser = QStringLiteral("BOB");
+        testsupport::peerSay(QStringLiteral("ready"));
+        testsupport::peerListen();
+        for (int b = 0; b < args.value(1).toInt(); ++b) {
+            QVector<postingtest::BatchEntry> entries;
+            for (int i = 0; i < 10; ++i)
+                entries.append({args.value(0), 1000 + b * 10 + i});
+            posting::EntryBatch batch = postingtest::batchOf(entries);
+            if (posting::Post_Client_Batch(batch, "BR", "8000", "7700", false, false).postedCount() != 10)
+                return 1;
+        }
+        testsupport::peerSay(QStringLiteral("done"));
+        return 0;
+    });
+
+TEST_F(MatterViewsTest, BalancesAndLinesAreOneReadWhileAnotherWorkstationPosts)
+{
+    clientReceipt(100000);
+    testsupport::SecondProcess poster(QStringLiteral("clients-matter-poster"),
+                                      {kMatter, QStringLiteral("40")});
+    ASSERT_TRUE(poster.start());
+    ASSERT_TRUE(poster.waitForLine(QStringLiteral("ready"))) << poster.errorOutput().toStdString();
+    poster.writeLine(QStringLiteral("go"));
+    int reads = 0, torn = 0;
+    QElapsedTimer t;
+    t.start();
+    for (bool done = false; !done && t.elapsed() < 60000;) {
+        done = poster.readLine(1) == QStringLiteral("done");
+        const clients::MatterLedgerRead read = clients::Read_Matter_With_Lines(kMatter, false, conn());
+        ASSERT_FALSE(read.matter.eof());
+        EXPECT_FALSE(conn().inTransaction()) << "the read unit was left open";
+        Currency client;
+        for (const clients::MatterLedgerLine &line : read.lines) {
+            const posting::MatterMove m = posting::matterMoveOf(line.side);
+            if (m.moves && !m.office)
+                client += m.raises ? line.net : -line.net;
+        }
+        ++reads;
+        if (client != read.matter.currency(QStringLiteral("Client_Bal")))
+            ++torn;
+    }
+    ASSERT_TRUE(poster.finish());
+    EXPECT_EQ(poster.exitCode(), 0) << poster.errorOutput().toStdString();
+    EXPECT_GT(reads, 10);
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
 }
 
 } // namespace matterviewstest

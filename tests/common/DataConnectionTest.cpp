@@ -2,8 +2,12 @@
 #include "DataConnectionFixture.h"
 
 #include "datafiles/FileNames.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/os/Folders.h"
+#include "support/SecondProcess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 using namespace common;
 using platform::db::DbError;
@@ -15,6 +19,16 @@ using platform::ui::MsgResult;
 namespace {
 
 const int kOurCode = versionCode(kProgramVersion);
+
+// A program that opens the shared connection and ends without closing it, as any program may.
+const bool leftOpenRegistered =
+    testsupport::registerPeer(QStringLiteral("common-left-open"), [](const QStringList &) {
+        DataPath = platform::os::dataFolder();
+        Open_Data_Connection();
+        DataConnection.scalar(QStringLiteral("SELECT Version FROM Settings1"));
+        testsupport::peerSay(QStringLiteral("open"));
+        return 0;
+    });
 
 class DataConnectionTest : public DataConnectionFixture
 {
@@ -182,6 +196,47 @@ TEST_F(DataConnectionTest, EmptyOpeningDateAndPracticeNameAndMissingSettingsRow)
     EXPECT_EQ(SystemVatType, QStringLiteral("I"));
     EXPECT_FALSE(CheckMonthFlag);
     EXPECT_EQ(storedVersion().toInt(), kOurCode);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DataConnectionTest, AStartBesideAPosterTakesNoWriteLockWhenTheVersionIsCurrent)
+{
+    // Another workstation holds the write lock for the whole check; the waits are short here.
+    DataConnection.execute(QStringLiteral("UPDATE Settings1 SET Version = ?"), {kOurCode});
+    platform::db::Connection poster;
+    poster.open(mainDataFile());
+    platform::db::TransactionGuard posting(poster);
+    poster.execute(QStringLiteral("UPDATE Counters SET BankRecLink = BankRecLink + 1"));
+    platform::db::OpenSettings shortWaits = platform::db::openSettings();
+    shortWaits.busyWaitMs = 300;
+    const platform::db::OpenSettings saved = platform::db::openSettings();
+    platform::db::setOpenSettings(shortWaits);
+    Open_Data_Connection();
+    platform::db::setOpenSettings(saved);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_NO_THROW(Check_Data_Version());
+    EXPECT_LT(t.elapsed(), 250) << "the check waited for the write lock";
+    EXPECT_EQ(storedVersion().toInt(), kOurCode);
+    // A lower one is still raised, once the lock is free.
+    posting.commit();
+    DataConnection.execute(QStringLiteral("UPDATE Settings1 SET Version = ?"), {kOurCode - 1});
+    Check_Data_Version();
+    EXPECT_EQ(storedVersion().toInt(), kOurCode);
+}
+
+TEST_F(DataConnectionTest, AProgramEndingWithTheSharedConnectionOpenEndsCleanly)
+{
+    testsupport::SecondProcess program(QStringLiteral("common-left-open"));
+    ASSERT_TRUE(program.start());
+    EXPECT_TRUE(program.waitForLine(QStringLiteral("open"))) << program.errorOutput().toStdString();
+    ASSERT_TRUE(program.finish());
+    EXPECT_EQ(program.exitCode(), 0) << program.errorOutput().toStdString();
+    EXPECT_FALSE(program.errorOutput().contains(QStringLiteral("ERROR")))
+        << program.errorOutput().toStdString();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "DataConnectionFixture.h"
 
 #include "common/DataErrors.h"
+#include "datafiles/Schema.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Hourglass.h"
@@ -193,8 +194,14 @@ TEST_F(DataErrorsTest, EachKindOfErrorGivesItsChoiceAndItsMessage)
 
 TEST_F(DataErrorsTest, LostConnectionEndsTheProgramAfterTextBAndStoresNothing)
 {
+    // A network share's folder, whose files use the rollback journal: the data file made afresh there.
     DataConnection.close();
     const JournalForTest rollbackJournal(platform::db::OpenSettings::Journal::Rollback);
+    for (const QString &file :
+         {mainDataFile(), mainDataFile() + QStringLiteral("-wal"), mainDataFile() + QStringLiteral("-shm"),
+          dataFolder() + platform::db::journalMarkerName()})
+        QFile::remove(file);
+    datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
     Open_Data_Connection();
     frmQuitMain main;
     ASSERT_TRUE(main.load());

@@ -160,7 +160,9 @@ TEST_F(ClientBatchPosterTest, AnAccountMissingInsideTheRowRollsTheRowBackWhole)
     EXPECT_EQ(result.rows.at(0).outcome, RowOutcome::MissingAccount);
     EXPECT_TRUE(result.rows.at(0).reason.contains(QStringLiteral("8200")));
     EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::Posted);
-    EXPECT_EQ(linesOf("MatterTrans", 1), 0) << "the row's matter line was kept without its VAT line";
+    EXPECT_EQ(result.rows.at(1).transNumber, 1) << "the rolled-back row kept its number";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MatterTrans WHERE MatterRef = ?"), {kM1}), 0)
+        << "the row's matter line was kept without its VAT line";
     EXPECT_EQ(officeBalance(kM1), Currency());
     EXPECT_EQ(references(batch), QStringList{QStringLiteral("REF1")});
 }
@@ -248,7 +250,9 @@ TEST_F(ClientBatchPosterTest, CancelAtTheThirdWriteConflictDropsThatRowAndTheRun
     EXPECT_EQ(result.postedCount(), 4);
     EXPECT_EQ(batch.usedRows(), 0) << "the given-up row stayed";
     EXPECT_EQ(officeBalance(kM2), money(40));
-    EXPECT_EQ(linesOf("MatterTrans", 2), 0);
+    // The dropped row gave its number back: the rows after it took 2, 3 and 4.
+    EXPECT_EQ(result.rows.at(2).transNumber, 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MatterTrans WHERE MatterRef = ?"), {kM2}), 1);
 }
 
 TEST_F(ClientBatchPosterTest, TheConflictCountRunsOverTheWholeBatch)
@@ -354,7 +358,7 @@ TEST_F(ClientBatchPosterTest, ACrashInTheMiddleOfARowLeavesNothingOfThatRow)
     EXPECT_EQ(officeBalance(kM1), money(10));
     EXPECT_EQ(officeBalance(kM2), Currency());
     EXPECT_EQ(nominalBalance(QStringLiteral("7650")), money(-12));
-    EXPECT_EQ(nextTransNumber(), 3) << "the cut row's number was committed on its own";
+    EXPECT_EQ(nextTransNumber(), 2) << "the cut row's number was committed without the row";
     expectLedgerInvariant(conn());
 }
 

@@ -9,6 +9,7 @@
 #include "shell/frmMessageRead.h"
 #include "shell/frmMessageSend.h"
 #include "shell/frmMessages.h"
+#include "widgets/WindowHandling.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -325,8 +326,8 @@ TEST_F(MessagesTest, TheMatterListPutsTheChosenMatterNumberInPlaceOfTheSubject)
             pressKey(list->DataGrid1, Qt::Key_Return);
         });
         click(send.cmdMatterList);
-        EXPECT_EQ(common::PickTarget, send.txtSubject);
-        EXPECT_EQ(common::PickTarget2, send.txtSubject);
+        EXPECT_EQ(widgets::PickTarget, send.txtSubject);
+        EXPECT_EQ(widgets::PickTarget2, send.txtSubject);
         EXPECT_EQ(send.txtSubject->text(), QStringLiteral("SMI001002"));
         click(send.cmdCancel);
     });

@@ -15,6 +15,7 @@
 #include "platform/ui/OneShotTimer.h"
 #include "support/MessageScript.h"
 #include "support/WidgetDriver.h"
+#include "widgets/WindowHandling.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -47,6 +48,7 @@ void resetProcessState()
     namespace os = platform::os;
     namespace ui = platform::ui;
     common::resetGlobals();
+    widgets::resetPickTargets();
     os::resetFolders();
     os::unpinClock();
     pinnedMoment() = QDateTime();

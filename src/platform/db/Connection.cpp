@@ -4,6 +4,9 @@
 #include "platform/files/Disks.h"
 #include "platform/os/Machine.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -11,9 +14,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 
 namespace platform::db {
@@ -37,6 +47,119 @@ DbError notOpen()
     return DbError(ErrorCategory::Other, -1, QStringLiteral("The database connection is not open."));
 }
 
+// ---- one journal per data folder ----
+
+const QString kJournalMarker = QStringLiteral("TolJournal.dat");
+
+QString journalWord(FolderJournal j)
+{
+    return j == FolderJournal::Wal ? QStringLiteral("wal") : QStringLiteral("delete");
+}
+
+QString journalName(FolderJournal j)
+{
+    return j == FolderJournal::Wal ? QStringLiteral("WAL journal") : QStringLiteral("rollback journal");
+}
+
+DbError journalRefused(const QString &text)
+{
+    return DbError(ErrorCategory::Other, SQLITE_CANTOPEN, text);
+}
+
+// What the file's own header says (bytes 18 and 19 are 2 once a file has been put in WAL mode).
+enum class OnFile { Nothing, Rollback, Wal, NotSqlite };
+
+OnFile journalOnFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists() || f.size() == 0)
+        return OnFile::Nothing;
+    if (!f.open(QIODevice::ReadOnly))
+        return OnFile::NotSqlite; // the open itself says why
+    const QByteArray header = f.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return OnFile::NotSqlite;
+    return header.at(18) == 2 || header.at(19) == 2 ? OnFile::Wal : OnFile::Rollback;
+}
+
+std::optional<FolderJournal> readMarker(const QString &folder)
+{
+    QFile f(QDir(folder).filePath(kJournalMarker));
+    if (!f.exists())
+        return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly))
+        throw journalRefused(QStringLiteral("The journal of the data folder %1 cannot be read from %2.")
+                                 .arg(folder, kJournalMarker));
+    const QByteArray word = f.readAll().trimmed();
+    if (word == "wal")
+        return FolderJournal::Wal;
+    if (word == "delete")
+        return FolderJournal::Rollback;
+    throw journalRefused(QStringLiteral("The file %1 in the data folder %2 does not name a journal.")
+                             .arg(kJournalMarker, folder));
+}
+
+// Writes the folder's journal unless another program wrote it first; gives the one that holds. A folder
+// where nothing can be written keeps no marker: the files' own headers are all there is then.
+FolderJournal writeMarker(const QString &folder, FolderJournal j)
+{
+    const QString target = QDir(folder).filePath(kJournalMarker);
+    const QString temporary = target + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate());
+    {
+        QFile f(temporary);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return j;
+        f.write(journalWord(j).toLatin1() + '\n');
+        f.flush();
+        f.close();
+    }
+    // rename() never replaces here: the first marker stays.
+    const bool placed = QFile::rename(temporary, target);
+    QFile::remove(temporary);
+    if (placed)
+        return j;
+    return readMarker(folder).value_or(j);
+}
+
+// Puts a file that nobody else has open in the folder's journal. The exclusive locking mode keeps SQLite
+// from ever touching the WAL's shared memory, which a network folder cannot give; another program in the
+// file holds a lock that makes the change fail, and then nothing has changed.
+void convertAlone(const QString &path, FolderJournal to, OnFile from)
+{
+    sqlite3 *h = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(file.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    QString answer;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(h, 500);
+        sqlite3_exec(h, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+        sqlite3_stmt *st = nullptr;
+        rc = sqlite3_prepare_v2(h, ("PRAGMA journal_mode = " + journalWord(to).toLatin1()).constData(), -1,
+                                &st, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            answer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(h);
+    if (answer.compare(journalWord(to), Qt::CaseInsensitive) != 0)
+        throw journalRefused(
+            QStringLiteral("The data file %1 uses the %2, but its folder's files use the %3. It can be "
+                           "changed over only while no other program has it open: close the programs "
+                           "that use it and try again.")
+                .arg(path, journalName(from == OnFile::Wal ? FolderJournal::Wal : FolderJournal::Rollback),
+                     journalName(to)));
+}
+
+// ---- connections still open when the program ends ----
+
+// Closed before Qt's own registry of connections and its SQLite driver go, whichever program it is and
+// whether or not it closed its shared connection.
+std::mutex &openMutex()
+{
+    static auto *m = new std::mutex;
+    return *m;
+}
+
 } // namespace
 
 OpenSettings openSettings()
@@ -57,7 +180,15 @@ struct Connection::Impl
     QString path;
     int lockDelay = 0;
     int busyWait = 0;
-    QSqlDatabase db;
+    int lockRetries = 1;
+    FolderJournal journal = FolderJournal::Rollback;
+    // WAL pages after the last commit (SQLite's WAL hook), and the length at which it is emptied next.
+    int walPages = 0;
+    int walTruncateAt = 0;
+    int walTruncatePages = 0;
+    QElapsedTimer lockWait;
+    // Held only while open: a connection that outlives Qt's own statics holds no QSqlDatabase then.
+    std::optional<QSqlDatabase> db;
     std::unique_ptr<AttachedSession> attached;
     QString attachedComputer;
     QString attachedUser;
@@ -70,13 +201,106 @@ struct Connection::Impl
     Impl &operator=(const Impl &) = delete;
     ~Impl() { close(); }
 
-    bool isOpen() const { return db.isValid() && db.isOpen(); }
+    // Every connection that is open, so the program's end closes what its code left open.
+    static std::set<Impl *> &openOnes()
+    {
+        static auto *ones = new std::set<Impl *>;
+        return *ones;
+    }
+    static void closeAllAtExit()
+    {
+        std::set<Impl *> ones;
+        {
+            const std::lock_guard<std::mutex> lock(openMutex());
+            ones = openOnes();
+        }
+        for (Impl *one : ones)
+            one->close();
+    }
+    void markOpen()
+    {
+        static std::once_flag registered;
+        // Registered after Qt's own SQL statics (its registry of connections, the null driver and result
+        // that a query falls back on) are made, so it runs before they go.
+        std::call_once(registered, [] {
+            {
+                const QSqlQuery touch;
+                (void)QSqlDatabase::connectionNames();
+            }
+            std::atexit(&Impl::closeAllAtExit);
+        });
+        const std::lock_guard<std::mutex> lock(openMutex());
+        openOnes().insert(this);
+    }
+    // The journal of the file where another connection of this program has it open. Its header must then
+    // not be read through a descriptor of our own: closing that would drop this process's locks on it.
+    static std::optional<OnFile> journalOpenHere(const QString &file)
+    {
+        const std::lock_guard<std::mutex> lock(openMutex());
+        for (const Impl *one : openOnes())
+            if (one->path == file && one->isOpen())
+                return one->journal == FolderJournal::Wal ? OnFile::Wal : OnFile::Rollback;
+        return std::nullopt;
+    }
+    void markClosed()
+    {
+        const std::lock_guard<std::mutex> lock(openMutex());
+        openOnes().erase(this);
+    }
+
+    // The write lock is tried again every millisecond or two until the lock delays are used up: a waiter
+    // gets the lock as soon as another's few milliseconds are over, where SQLite's own wait would sleep
+    // up to 100 ms at a time and let the others in first.
+    static int waitForWriteLock(void *self, int)
+    {
+        auto *impl = static_cast<Impl *>(self);
+        if (impl->lockWait.elapsed() >= qint64(impl->lockDelay) * impl->lockRetries)
+            return 0;
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(500 + QRandomGenerator::global()->bounded(1500)));
+        return 1;
+    }
+
+    static int walCommitted(void *self, sqlite3 *h, const char *database, int pages)
+    {
+        auto *impl = static_cast<Impl *>(self);
+        if (qstrcmp(database, "main") == 0)
+            impl->walPages = pages;
+        // What SQLite does by itself unless a hook is set: copy back what no reader still needs.
+        if (pages >= 1000)
+            sqlite3_wal_checkpoint_v2(h, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+
+    // Called after a commit, outside any unit. A checkpoint that empties the WAL must wait until no reader
+    // is inside it; readers that keep coming never leave such a moment by themselves. Waits only briefly
+    // (it holds other writers back meanwhile) and tries again a little later if readers were still in it.
+    void boundWal()
+    {
+        if (journal != FolderJournal::Wal || walPages < walTruncateAt)
+            return;
+        sqlite3 *h = handle();
+        if (!h || inTransaction())
+            return;
+        sqlite3_busy_timeout(h, 50);
+        int log = 0, done = 0;
+        const int rc = sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &done);
+        sqlite3_busy_timeout(h, busyWait);
+        if (rc == SQLITE_OK) {
+            walPages = 0;
+            walTruncateAt = walTruncatePages;
+        } else {
+            walTruncateAt = walPages + std::max(1, walTruncatePages / 8);
+        }
+    }
+
+    bool isOpen() const { return db && db->isValid() && db->isOpen(); }
 
     sqlite3 *handle() const
     {
         if (!isOpen())
             return nullptr;
-        const QVariant v = db.driver()->handle();
+        const QVariant v = db->driver()->handle();
         if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
             return nullptr;
         return *static_cast<sqlite3 *const *>(v.constData());
@@ -131,7 +355,7 @@ struct Connection::Impl
         if (const auto kept = statements.find(sql); kept != statements.end()) {
             q = kept->second.get();
         } else {
-            fresh = std::make_unique<QSqlQuery>(db);
+            fresh = std::make_unique<QSqlQuery>(*db);
             fresh->setForwardOnly(true);
             if (!fresh->prepare(sql))
                 throw errorOf(fresh->lastError());
@@ -180,12 +404,44 @@ struct Connection::Impl
         path = info.absoluteFilePath();
         lockDelay = QRandomGenerator::global()->bounded(90, 140);
         busyWait = settings.busyWaitMs;
+        lockRetries = std::max(1, settings.lockRetries);
+        walTruncatePages = std::max(1, settings.walTruncatePages);
+        walTruncateAt = walTruncatePages;
+
+        // The folder's journal, and whether this program can use it, before SQLite reads the file (a WAL
+        // file makes it open the WAL's shared memory at once).
+        const QString folder = info.absolutePath();
+        const bool local =
+            settings.journal == OpenSettings::Journal::Wal ||
+            (settings.journal == OpenSettings::Journal::ByFolder && !platform::files::isOnNetwork(folder));
+        const std::optional<OnFile> openHere = journalOpenHere(path);
+        const OnFile onFile = openHere ? *openHere : journalOnFile(path);
+        const std::optional<FolderJournal> marked = readMarker(folder);
+        FolderJournal wanted = local ? FolderJournal::Wal : FolderJournal::Rollback;
+        if (marked)
+            wanted = *marked;
+        else if (onFile == OnFile::Wal)
+            wanted = FolderJournal::Wal;
+        else if (onFile == OnFile::Rollback)
+            wanted = FolderJournal::Rollback; // a folder kept before there were markers: as it is
+        if (wanted == FolderJournal::Wal && !local)
+            throw journalRefused(
+                QStringLiteral("The data folder %1 keeps its files with the WAL journal, which is safe only "
+                               "while every program that uses them runs on the computer whose disk holds "
+                               "the folder. This computer reaches the folder over a network (or through a "
+                               "file system not known to be local), so the files are not opened here: run "
+                               "the program on that computer.")
+                    .arg(folder));
+        if ((onFile == OnFile::Wal && wanted != FolderJournal::Wal) ||
+            (onFile == OnFile::Rollback && wanted != FolderJournal::Rollback))
+            convertAlone(path, wanted, onFile);
+
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyWait));
+        db->setDatabaseName(path);
+        db->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyWait));
         try {
-            if (!db.open()) {
-                const QSqlError e = db.lastError();
+            if (!db->open()) {
+                const QSqlError e = db->lastError();
                 bool ok = false;
                 int code = e.nativeErrorCode().toInt(&ok);
                 if (!ok || code <= 0)
@@ -196,15 +452,29 @@ struct Connection::Impl
                 sqlite3_extended_result_codes(h, 1);
                 sqlite3_busy_timeout(h, busyWait);
             }
+            markOpen();
             // Reading the schema is what tells a database from any other file.
             run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
-            bool wal = settings.journal == OpenSettings::Journal::Wal;
-            if (settings.journal == OpenSettings::Journal::ByFolder)
-                wal = !platform::files::isOnNetwork(info.absolutePath());
-            // WAL needs shared memory that a network mount cannot give.
-            run(wal ? QStringLiteral("PRAGMA journal_mode = WAL")
-                    : QStringLiteral("PRAGMA journal_mode = DELETE"),
-                {});
+            if (!marked && writeMarker(folder, wanted) != wanted)
+                throw journalRefused(QStringLiteral("Another program chose the journal of the data folder %1 "
+                                                    "while this one was opening it: try again.")
+                                         .arg(folder));
+            // SQLite answers with the journal it has; one that is not the folder's means another program
+            // holds the file in the other one, and then nothing is used or changed.
+            const QString answer =
+                run(QStringLiteral("PRAGMA journal_mode = ") + journalWord(wanted), {},
+                    [](QSqlQuery &q) { return q.next() ? q.value(0).toString() : QString(); });
+            if (answer.compare(journalWord(wanted), Qt::CaseInsensitive) != 0)
+                throw journalRefused(
+                    QStringLiteral("The data file %1 is in use with the %2 (\"%3\") while its "
+                                   "folder's files use the %4, so it is not opened.")
+                        .arg(path,
+                             journalName(wanted == FolderJournal::Wal ? FolderJournal::Rollback
+                                                                      : FolderJournal::Wal),
+                             answer, journalName(wanted)));
+            journal = wanted;
+            if (sqlite3 *h = handle())
+                sqlite3_wal_hook(h, &Impl::walCommitted, this);
             run(QStringLiteral("PRAGMA synchronous = FULL"), {});
             run(QStringLiteral("PRAGMA foreign_keys = ON"), {});
         } catch (...) {
@@ -226,18 +496,21 @@ struct Connection::Impl
 
     void close()
     {
+        markClosed();
         attached.reset();
         statements.clear();
-        if (db.isValid()) {
-            if (db.isOpen()) {
+        if (db) {
+            const bool valid = db->isValid();
+            if (valid && db->isOpen()) {
                 if (inTransaction()) {
-                    QSqlQuery q(db);
+                    QSqlQuery q(*db);
                     q.exec(QStringLiteral("ROLLBACK"));
                 }
-                db.close();
+                db->close();
             }
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
+            db.reset();
+            if (valid)
+                QSqlDatabase::removeDatabase(name);
         }
         path.clear();
     }
@@ -299,6 +572,16 @@ int Connection::lockDelayMs() const
     return d->lockDelay;
 }
 
+FolderJournal Connection::journal() const
+{
+    return d->journal;
+}
+
+QString journalMarkerName()
+{
+    return kJournalMarker;
+}
+
 int Connection::execute(const QString &sql, const Params &params)
 {
     d->beatIfDue();
@@ -315,7 +598,10 @@ int Connection::execute(const QString &sql, const Params &params)
     // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE, so other statements report 0.
     if (!h || sqlite3_total_changes64(h) == before)
         return 0;
-    return int(sqlite3_changes64(h));
+    const int changed = int(sqlite3_changes64(h));
+    if (!d->inTransaction())
+        d->boundWal();
+    return changed;
 }
 
 Recordset Connection::query(const QString &sql, const Params &params)
@@ -379,9 +665,11 @@ void Connection::beginImmediate()
         throw std::logic_error("A database transaction is already open on this connection.");
     d->beatIfDue();
     sqlite3 *h = d->handle();
-    // Only the write lock waits the short lock delay; the caller's protocol retries above it.
-    if (h)
-        sqlite3_busy_timeout(h, d->lockDelay);
+    // Only the write lock waits the lock delays; the caller's protocol retries above them.
+    if (h) {
+        d->lockWait.start();
+        sqlite3_busy_handler(h, &Impl::waitForWriteLock, d.get());
+    }
     try {
         d->run(QStringLiteral("BEGIN IMMEDIATE"), {});
     } catch (...) {
@@ -404,6 +692,7 @@ void Connection::begin()
 void Connection::commit()
 {
     d->run(QStringLiteral("COMMIT"), {});
+    d->boundWal();
     d->beatIfDue();
 }
 

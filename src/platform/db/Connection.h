@@ -16,15 +16,29 @@ namespace platform::db {
 // How files are opened; process-wide, tests change them.
 struct OpenSettings
 {
+    // How this computer reaches a data folder: ByFolder asks its file system (one not known to be local
+    // counts as a network one); tests make it Wal (local) or Rollback (network).
     enum class Journal { ByFolder, Wal, Rollback };
-    // What opening, reading and COMMIT wait for another workstation's lock. The write lock itself
-    // (BEGIN IMMEDIATE) waits only the lock delay.
+    // What opening, reading and COMMIT wait for another workstation's lock.
     int busyWaitMs = 10000;
-    // WAL on a local file system, the rollback journal on a network mount; tests force either.
     Journal journal = Journal::ByFolder;
+    // The write lock (BEGIN IMMEDIATE) is tried again every few milliseconds for this many lock delays
+    // before the unit meets a write conflict.
+    int lockRetries = 20;
+    // A writer that finds the WAL this many pages long after a commit empties it once the readers in it
+    // are done (waiting a moment for them, never long), so readers that never stop cannot make it grow.
+    int walTruncatePages = 4096;
 };
 OpenSettings openSettings();
 void setOpenSettings(const OpenSettings &settings);
+
+// The journal a data folder's files use, decided once for the folder by the first program to open a file
+// there and kept in `journalMarkerName()` beside them: WAL where the folder is on this computer's own
+// disk, the rollback journal where it may be reached over a network. A program that cannot use the
+// folder's journal (WAL reached over the network), or a file whose journal is not the folder's while
+// another program has it open, is refused: nothing is converted.
+enum class FolderJournal { Wal, Rollback };
+QString journalMarkerName(); // "TolJournal.dat"
 
 class Connection
 {
@@ -45,6 +59,8 @@ public:
     bool isOpen() const;
     QString filePath() const;
     int lockDelayMs() const; // drawn at every opening, 90..139
+    // What `PRAGMA journal_mode` answered at the opening: the folder's journal.
+    FolderJournal journal() const;
 
     // Runs a statement; returns the number of rows it changed (with RETURNING too, its rows read away).
     int execute(const QString &sql, const Params &params = {});

@@ -4,7 +4,6 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,6 +18,12 @@ Opener &opener()
 }
 
 FolderChooser &chooser()
+{
+    static FolderChooser c;
+    return c;
+}
+
+FolderChooser &dialogChooser()
 {
     static FolderChooser c;
     return c;
@@ -118,7 +123,9 @@ QString chooseFolder(QWidget *parent, const QString &title, const QString &start
 {
     if (chooser())
         return chooser()(parent, title, start);
-    return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
+    if (dialogChooser())
+        return dialogChooser()(parent, title, start);
+    return QString();
 }
 
 bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
@@ -138,6 +145,11 @@ void setOpener(Opener o)
 void setFolderChooser(FolderChooser c)
 {
     chooser() = std::move(c);
+}
+
+void setFolderDialog(FolderChooser dialog)
+{
+    dialogChooser() = std::move(dialog);
 }
 
 void setProgramStarter(ProgramStarter s)

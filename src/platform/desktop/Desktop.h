@@ -36,10 +36,12 @@ using FolderChooser = std::function<QString(QWidget *parent, const QString &titl
 using ProgramStarter =
     std::function<bool(const QString &program, const QStringList &arguments, const QString &workingFolder)>;
 
-// Replace what opens a URL (default QDesktopServices::openUrl) and what chooses a folder (default
-// QFileDialog::getExistingDirectory); an empty function puts the default back.
+// Replace what opens a URL (default QDesktopServices::openUrl) and what chooses a folder (default the
+// window layer's folder dialog); an empty function puts the default back.
 void setOpener(Opener opener);
 void setFolderChooser(FolderChooser chooser);
+// The folder dialog, installed by the window layer at application start; without it nothing is chosen.
+void setFolderDialog(FolderChooser dialog);
 // Replace what starts a program (default QProcess::startDetached); an empty function puts it back.
 void setProgramStarter(ProgramStarter starter);
 

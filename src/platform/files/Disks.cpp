@@ -21,17 +21,23 @@ qint64 freeSpaceKB(const QString &folder)
 
 bool isNetworkFileSystemType(const QByteArray &type)
 {
-    static const char *const network[] = {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs"};
-    for (const char *name : network)
+    // File systems of this computer's own disks and memory. Anything else (NFS, SMB/CIFS, 9p, the
+    // desktop's SMB and SFTP mounts through FUSE, one not known at all) may be shared with another
+    // computer, where SQLite's locks and WAL's shared memory are not to be trusted.
+    static const char *const local[] = {"ext2",  "ext3",     "ext4",     "xfs",   "btrfs",  "f2fs",
+                                        "jfs",   "reiserfs", "bcachefs", "zfs",   "nilfs2", "tmpfs",
+                                        "ramfs", "overlay",  "vfat",     "msdos", "exfat",  "ntfs",
+                                        "ntfs3", "fuseblk",  "hfsplus",  "apfs"};
+    for (const char *name : local)
         if (type == name)
-            return true;
-    return false;
+            return false;
+    return true;
 }
 
 bool isOnNetwork(const QString &folder)
 {
     const QStorageInfo storage(folder);
-    return storage.isValid() && isNetworkFileSystemType(storage.fileSystemType());
+    return !storage.isValid() || isNetworkFileSystemType(storage.fileSystemType());
 }
 
 bool canWrite(const QString &path)

@@ -1,5 +1,7 @@
 #include "platform/ui/Change.h"
 
+#include "platform/ui/ErrorGuard.h"
+
 #include <QLineEdit>
 #include <memory>
 
@@ -9,11 +11,11 @@ void onChange(QLineEdit *box, QObject *context, std::function<void()> handler)
 {
     auto last = std::make_shared<QString>(box->text());
     QObject::connect(box, &QLineEdit::textChanged, context,
-                     [last, handler = std::move(handler)](const QString &text) {
+                     [last, context, handler = std::move(handler)](const QString &text) {
                          if (text == *last)
                              return;
                          *last = text;
-                         handler();
+                         guarded(context, handler);
                      });
 }
 

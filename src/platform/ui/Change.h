@@ -9,7 +9,7 @@ class QObject;
 
 namespace platform::ui {
 
-// handler runs in context's lifetime.
+// handler runs in context's lifetime, under context's guard.
 void onChange(QLineEdit *box, QObject *context, std::function<void()> handler);
 
 } // namespace platform::ui

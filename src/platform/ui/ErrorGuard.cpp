@@ -1,66 +1,59 @@
 #include "platform/ui/ErrorGuard.h"
 
-#include "platform/runtime/Error.h"
+#include "platform/ask/Session.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QFileDialog>
+
 namespace platform::ui {
-
-namespace {
-ErrorProtocol g_protocol;
-} // namespace
-
-int errorNumber(const std::exception &error)
-{
-    if (const auto *e = dynamic_cast<const runtime::Error *>(&error))
-        return e->number();
-    return InternalErrorNumber;
-}
-
-QString errorDescription(const std::exception &error)
-{
-    if (const auto *e = dynamic_cast<const runtime::Error *>(&error))
-        return e->description();
-    return QString::fromLocal8Bit(error.what());
-}
-
-ErrorProtocol setErrorProtocol(ErrorProtocol protocol)
-{
-    ErrorProtocol old = std::move(g_protocol);
-    g_protocol = std::move(protocol);
-    return old;
-}
-
-void showError(const std::exception &error)
-{
-    MsgBox(
-        QStringLiteral("Run-time error '%1':\r\n\r\n%2").arg(errorNumber(error)).arg(errorDescription(error)),
-        MsgButtons::vbOKOnly, MsgIcon::vbCritical);
-}
 
 void handleHandlerError(QObject *where) noexcept
 {
     const std::exception_ptr error = std::current_exception();
     Form::endModalOf(where);
-    // Nothing may leave here: a protocol that fails itself is not asked again.
-    try {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception &e) {
-            g_protocol ? g_protocol(e) : showError(e);
-        } catch (...) {
-            const runtime::Error unknown(InternalErrorNumber, QStringLiteral("Unknown error"));
-            g_protocol ? g_protocol(unknown) : showError(unknown);
-        }
-    } catch (...) {
-    }
+    platform::ask::reportError(error);
 }
 
 namespace {
+
 bool g_running = false;
+
+// The loaded forms, as the engine sees them.
+class LoadedForms : public platform::ask::WindowLayer
+{
+public:
+    int loadedWindowCount() override { return Forms::count(); }
+    void closeMainWindow() override
+    {
+        if (Form *main = Forms::mainForm(); main && main->isLoaded())
+            main->unload(UnloadMode::Code);
+    }
+};
+
+LoadedForms g_loadedForms;
+
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    platform::ask::setDialogs(&realDialogs());
+    platform::ask::setPointerShower(&pointerOnScreen());
+    platform::ask::setWindowLayer(&g_loadedForms);
+    platform::desktop::setFolderDialog([](QWidget *parent, const QString &title, const QString &start) {
+        return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
+    });
+}
+
+Application::~Application()
+{
+    platform::desktop::setFolderDialog({});
+    platform::ask::setWindowLayer(nullptr);
+    platform::ask::setPointerShower(nullptr);
+    platform::ask::setDialogs(nullptr);
+}
 
 int Application::exec()
 {

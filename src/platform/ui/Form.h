@@ -64,6 +64,13 @@ public:
         return connect(sender, signal, this,
                        [self, handler](Args... args) { guarded(self, [&] { (self->*handler)(args...); }); });
     }
+    // The same for any other handler: a lambda with what it needs (cmdDBCode_Click(i)).
+    template <class Sender, class SignalClass, class... A, class F>
+    requires(!std::is_member_function_pointer_v<std::decay_t<F>>) QMetaObject::Connection
+        on(Sender *sender, void (SignalClass::*signal)(A...), F &&handler)
+    {
+        return connectGuarded(this, sender, signal, std::forward<F>(handler));
+    }
 
     // Tests: called with each form as it is shown modally, before the wait for it to close.
     using ModalHook = std::function<void(Form &)>;

@@ -6,48 +6,28 @@
 namespace platform::ui {
 
 namespace {
-int g_depth = 0;
-int g_normal = 0;
+
+class OverrideCursor : public platform::ask::PointerShower
+{
+public:
+    void push(bool busy) override
+    {
+        QApplication::setOverrideCursor(QCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor));
+    }
+    void pop() override { QApplication::restoreOverrideCursor(); }
+    bool busyShown() const override
+    {
+        const QCursor *c = QApplication::overrideCursor();
+        return c && c->shape() == Qt::WaitCursor;
+    }
+};
+
 } // namespace
 
-Hourglass::Hourglass()
+platform::ask::PointerShower &pointerOnScreen()
 {
-    if (g_depth++ == 0)
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-}
-
-Hourglass::~Hourglass()
-{
-    if (--g_depth == 0)
-        QApplication::restoreOverrideCursor();
-}
-
-int Hourglass::depth()
-{
-    return g_depth;
-}
-
-bool Hourglass::showing()
-{
-    const QCursor *c = QApplication::overrideCursor();
-    return c && c->shape() == Qt::WaitCursor;
-}
-
-NormalPointer::NormalPointer()
-{
-    // Pushed on top of the stack, so the busy pointer under it is untouched.
-    if (g_depth > 0 && g_normal == 0) {
-        QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
-        m_pushed = true;
-    }
-    ++g_normal;
-}
-
-NormalPointer::~NormalPointer()
-{
-    --g_normal;
-    if (m_pushed)
-        QApplication::restoreOverrideCursor();
+    static OverrideCursor shower;
+    return shower;
 }
 
 } // namespace platform::ui

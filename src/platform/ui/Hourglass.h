@@ -1,35 +1,15 @@
-// The busy pointer. Counted: the pointer goes back to normal only when the outermost Hourglass ends, so an
-// inner routine never resets the pointer of the routine that called it.
+// The busy pointer, for window code: the asking interface's counted Hourglass and NormalPointer, shown
+// through the application's override cursor.
 #pragma once
+
+#include "platform/ask/Pointer.h"
 
 namespace platform::ui {
 
-class Hourglass
-{
-public:
-    Hourglass();
-    ~Hourglass();
-    Hourglass(const Hourglass &) = delete;
-    Hourglass &operator=(const Hourglass &) = delete;
+using platform::ask::Hourglass;
+using platform::ask::NormalPointer;
 
-    // Number of Hourglass objects alive.
-    static int depth();
-    // True while the busy pointer is what the user sees.
-    static bool showing();
-};
-
-// The normal pointer for as long as it lives, whatever Hourglass objects are alive (a dialog asked in the
-// middle of long work); the busy pointer comes back when it ends.
-class NormalPointer
-{
-public:
-    NormalPointer();
-    ~NormalPointer();
-    NormalPointer(const NormalPointer &) = delete;
-    NormalPointer &operator=(const NormalPointer &) = delete;
-
-private:
-    bool m_pushed = false;
-};
+// Wait cursor and arrow on QApplication's override-cursor stack.
+platform::ask::PointerShower &pointerOnScreen();
 
 } // namespace platform::ui

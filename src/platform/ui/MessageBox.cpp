@@ -14,8 +14,6 @@ namespace platform::ui {
 
 namespace {
 
-MessageAnswerer *g_answerer = nullptr;
-
 QMessageBox::StandardButton standardButton(MsgResult r)
 {
     switch (r) {
@@ -100,154 +98,28 @@ MsgResult showRealBox(const MessageRequest &req)
     return at >= 0 ? results.at(at) : escape;
 }
 
+class Dialogs : public MessageAnswerer
+{
+public:
+    MsgResult answerMessage(const MessageRequest &request) override { return showRealBox(request); }
+    QString answerInput(const InputRequest &req) override
+    {
+        NormalPointer normal;
+        bool ok = false;
+        const QString typed =
+            QInputDialog::getText(QApplication::activeWindow(), req.title, displayText(req.prompt),
+                                  QLineEdit::Normal, req.defaultText, &ok);
+        return ok ? typed : QString();
+    }
+    void beep() override { QApplication::beep(); }
+};
+
 } // namespace
 
-QString productName()
+MessageAnswerer &realDialogs()
 {
-    return QStringLiteral("Tolvane Law");
-}
-
-MessageAnswerer::~MessageAnswerer() = default;
-
-QVector<MsgResult> buttonsOf(MsgButtons buttons)
-{
-    switch (buttons) {
-    case MsgButtons::vbOKOnly:
-        return {MsgResult::vbOK};
-    case MsgButtons::vbOKCancel:
-        return {MsgResult::vbOK, MsgResult::vbCancel};
-    case MsgButtons::vbYesNo:
-        return {MsgResult::vbYes, MsgResult::vbNo};
-    case MsgButtons::vbYesNoCancel:
-        return {MsgResult::vbYes, MsgResult::vbNo, MsgResult::vbCancel};
-    case MsgButtons::vbRetryCancel:
-        return {MsgResult::vbRetry, MsgResult::vbCancel};
-    }
-    return {MsgResult::vbOK};
-}
-
-bool escapeAllowed(MsgButtons buttons, MsgResult *answer)
-{
-    const QVector<MsgResult> all = buttonsOf(buttons);
-    MsgResult r;
-    if (all.contains(MsgResult::vbCancel))
-        r = MsgResult::vbCancel;
-    else if (all.size() == 1 && all.first() == MsgResult::vbOK)
-        r = MsgResult::vbOK;
-    else
-        return false;
-    if (answer)
-        *answer = r;
-    return true;
-}
-
-QString displayText(const QString &raw)
-{
-    QString out;
-    out.reserve(raw.size());
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw.at(i);
-        if (c == u'\r' || c == u'\n') {
-            // A pair of different break characters is one break.
-            const QChar other = c == u'\r' ? u'\n' : u'\r';
-            if (i + 1 < raw.size() && raw.at(i + 1) == other)
-                ++i;
-            out += u'\n';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-QString displayName(MsgResult result)
-{
-    switch (result) {
-    case MsgResult::vbOK:
-        return QStringLiteral("OK");
-    case MsgResult::vbCancel:
-        return QStringLiteral("Cancel");
-    case MsgResult::vbRetry:
-        return QStringLiteral("Retry");
-    case MsgResult::vbYes:
-        return QStringLiteral("Yes");
-    case MsgResult::vbNo:
-        return QStringLiteral("No");
-    }
-    return QString();
-}
-
-QString displayName(MsgButtons buttons)
-{
-    QStringList names;
-    for (MsgResult r : buttonsOf(buttons))
-        names << displayName(r);
-    return names.join(u'/');
-}
-
-QString displayName(MsgIcon icon)
-{
-    switch (icon) {
-    case MsgIcon::None:
-        return QStringLiteral("no icon");
-    case MsgIcon::vbCritical:
-        return QStringLiteral("critical");
-    case MsgIcon::vbExclamation:
-        return QStringLiteral("exclamation");
-    case MsgIcon::vbQuestion:
-        return QStringLiteral("question");
-    case MsgIcon::vbInformation:
-        return QStringLiteral("information");
-    }
-    return QString();
-}
-
-MessageAnswerer *setMessageAnswerer(MessageAnswerer *answerer)
-{
-    MessageAnswerer *old = g_answerer;
-    g_answerer = answerer;
-    return old;
-}
-
-MessageAnswerer *messageAnswerer()
-{
-    return g_answerer;
-}
-
-MsgResult MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title,
-                 MsgDefault defaultButton)
-{
-    MessageRequest req;
-    req.text = text;
-    req.title = title.isEmpty() ? productName() : title;
-    req.buttons = buttons;
-    req.icon = icon;
-    const int wanted = static_cast<int>(defaultButton);
-    req.defaultIndex = wanted < buttonsOf(buttons).size() ? wanted : 0;
-    if (g_answerer)
-        return g_answerer->answerMessage(req);
-    return showRealBox(req);
-}
-
-QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
-{
-    InputRequest req{prompt, title.isEmpty() ? productName() : title, defaultText};
-    if (g_answerer)
-        return g_answerer->answerInput(req);
-    NormalPointer normal;
-    bool ok = false;
-    const QString typed = QInputDialog::getText(QApplication::activeWindow(), req.title, displayText(prompt),
-                                                QLineEdit::Normal, defaultText, &ok);
-    return ok ? typed : QString();
-}
-
-void Beep()
-{
-    if (g_answerer) {
-        g_answerer->beep();
-        return;
-    }
-    QApplication::beep();
+    static Dialogs dialogs;
+    return dialogs;
 }
 
 } // namespace platform::ui

@@ -3,7 +3,9 @@
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Hourglass.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
+#include "widgets/WindowHandling.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -20,10 +22,10 @@ namespace posting {
 using platform::ui::Form;
 
 frmQuickList::frmQuickList()
-    : Form(nullptr), DataGrid1(new QTableView(this)), model(new QStandardItemModel(this))
+    : Form(nullptr), DataGrid1(widgets::named<QTableView>(this, "DataGrid1")),
+      model(new QStandardItemModel(this))
 {
     setWindowFlags(Qt::Popup);
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setModel(model);
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -40,7 +42,7 @@ frmQuickList::frmQuickList()
 
 void frmQuickList::open(QLineEdit *box, const QString &typeCode)
 {
-    common::PickTarget = box;
+    widgets::PickTarget = box;
     auto *list = platform::ui::Forms::instance<frmQuickList>();
     // Its opener's window is its parent, so that it belongs to the opener's modal session and goes with it.
     list->setParent(box->window(), list->windowFlags());
@@ -94,7 +96,7 @@ void frmQuickList::choose()
         return;
     const QModelIndex current = DataGrid1->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
-    if (QLineEdit *box = common::PickTarget) {
+    if (QLineEdit *box = widgets::PickTarget) {
         // Change runs for each of the two, as the boxes' handlers expect of a picker.
         box->setText(QString());
         box->setText(model->item(row, 0)->text());
@@ -179,7 +181,7 @@ void frmQuickList::Form_Unload()
     hide();
     if (lostFocus)
         return;
-    QLineEdit *box = common::PickTarget;
+    QLineEdit *box = widgets::PickTarget;
     if (box && box->isEnabled() && box->isVisible())
         box->setFocus(Qt::OtherFocusReason);
 }

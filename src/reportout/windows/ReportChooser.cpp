@@ -8,6 +8,7 @@
 #include "reportout/windows/PrinterList.h"
 #include "reportout/windows/ReportOutputs.h"
 #include "reportout/windows/ReportWindow.h"
+#include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 
@@ -61,38 +62,30 @@ private:
 } // namespace
 
 ReportChooser::ReportChooser()
-    : Form(nullptr), fraOutput(new QGroupBox(QStringLiteral("Output"), this)),
+    : Form(nullptr), fraOutput(widgets::named<QGroupBox>(this, "fraOutput", QStringLiteral("Output"))),
       optPrintType{new QRadioButton(QStringLiteral("Print"), fraOutput),
                    new QRadioButton(QStringLiteral("Preview"), fraOutput),
                    new QRadioButton(QStringLiteral("CSV File"), fraOutput),
                    new QRadioButton(QStringLiteral("PDF File"), fraOutput)},
-      lblCopies(new QLabel(QStringLiteral("Copies"), fraOutput)), txtCopies(new QLineEdit(fraOutput)),
-      UpDown1(new QWidget(fraOutput)), UpDown1Up(new QToolButton(UpDown1)), UpDown1Down(new QToolButton(UpDown1)),
-      fraOrientation(new QGroupBox(QStringLiteral("Orientation"), this)),
+      lblCopies(widgets::named<QLabel>(fraOutput, "lblCopies", QStringLiteral("Copies"))),
+      txtCopies(widgets::named<QLineEdit>(fraOutput, "txtCopies")),
+      UpDown1(widgets::named<QWidget>(fraOutput, "UpDown1")),
+      UpDown1Up(widgets::named<QToolButton>(UpDown1, "UpDown1Up")),
+      UpDown1Down(widgets::named<QToolButton>(UpDown1, "UpDown1Down")),
+      fraOrientation(widgets::named<QGroupBox>(this, "fraOrientation", QStringLiteral("Orientation"))),
       optOrient{new QRadioButton(QStringLiteral("Portrait"), fraOrientation),
                 new QRadioButton(QStringLiteral("Landscape"), fraOrientation)},
-      fraPrinter(new QGroupBox(QStringLiteral("Printer"), this)), cboPrinters(new QComboBox(fraPrinter)),
-      lblName(new QLabel(QStringLiteral("Name"), this)), lstRepList(new QListWidget(this)),
-      cmdStartRep(new QPushButton(QStringLiteral("&Start"), this)),
-      cmdAbandon(new QPushButton(QStringLiteral("&Abandon"), this))
+      fraPrinter(widgets::named<QGroupBox>(this, "fraPrinter", QStringLiteral("Printer"))),
+      cboPrinters(widgets::named<QComboBox>(fraPrinter, "cboPrinters")),
+      lblName(widgets::named<QLabel>(this, "lblName", QStringLiteral("Name"))),
+      lstRepList(widgets::named<QListWidget>(this, "lstRepList")),
+      cmdStartRep(widgets::named<QPushButton>(this, "cmdStartRep", QStringLiteral("&Start"))),
+      cmdAbandon(widgets::named<QPushButton>(this, "cmdAbandon", QStringLiteral("&Abandon")))
 {
-    fraOutput->setObjectName(QStringLiteral("fraOutput"));
     for (int i = 0; i < 4; ++i)
         optPrintType[i]->setObjectName(QStringLiteral("optPrintType_%1").arg(i));
-    lblCopies->setObjectName(QStringLiteral("lblCopies"));
-    txtCopies->setObjectName(QStringLiteral("txtCopies"));
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1Up->setObjectName(QStringLiteral("UpDown1Up"));
-    UpDown1Down->setObjectName(QStringLiteral("UpDown1Down"));
-    fraOrientation->setObjectName(QStringLiteral("fraOrientation"));
     optOrient[0]->setObjectName(QStringLiteral("optOrient_0"));
     optOrient[1]->setObjectName(QStringLiteral("optOrient_1"));
-    fraPrinter->setObjectName(QStringLiteral("fraPrinter"));
-    cboPrinters->setObjectName(QStringLiteral("cboPrinters"));
-    lblName->setObjectName(QStringLiteral("lblName"));
-    lstRepList->setObjectName(QStringLiteral("lstRepList"));
-    cmdStartRep->setObjectName(QStringLiteral("cmdStartRep"));
-    cmdAbandon->setObjectName(QStringLiteral("cmdAbandon"));
     cboPrinters->setToolTip(QStringLiteral("Select printer"));
     cmdStartRep->setToolTip(QStringLiteral("Start report"));
     cmdAbandon->setToolTip(QStringLiteral("Exit reports"));
@@ -146,13 +139,11 @@ ReportChooser::ReportChooser()
     model->setCancelButton(cmdAbandon);
 
     for (int i = 0; i < 4; ++i)
-        connect(optPrintType[i], &QRadioButton::clicked, this,
-                [this, i] { ui::guarded(this, [&] { optPrintType_Click(i); }); });
-    connect(UpDown1Up, &QToolButton::clicked, this, [this] { ui::guarded(this, [&] { UpDown1_Step(1); }); });
-    connect(UpDown1Down, &QToolButton::clicked, this, [this] { ui::guarded(this, [&] { UpDown1_Step(-1); }); });
+        on(optPrintType[i], &QRadioButton::clicked, [this, i] { optPrintType_Click(i); });
+    on(UpDown1Up, &QToolButton::clicked, [this] { UpDown1_Step(1); });
+    on(UpDown1Down, &QToolButton::clicked, [this] { UpDown1_Step(-1); });
     on(lstRepList, &QListWidget::itemSelectionChanged, &ReportChooser::lstRepList_Click);
-    connect(lstRepList, &QListWidget::itemDoubleClicked, this,
-            [this] { ui::guarded(this, [&] { cmdStartRep_Click(); }); });
+    on(lstRepList, &QListWidget::itemDoubleClicked, [this] { cmdStartRep_Click(); });
     lstRepList->installEventFilter(new chooser::ListEnter(this, [this] {
         ui::guarded(this, [&] { cmdStartRep_Click(); });
     }));

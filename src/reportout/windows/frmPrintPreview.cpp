@@ -8,6 +8,7 @@
 #include "reportout/PrintFile.h"
 #include "reportout/PrintOutputReader.h"
 #include "reportout/windows/ReportOutputs.h"
+#include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
@@ -123,30 +124,21 @@ void PagePicture::mousePressEvent(QMouseEvent *event)
 }
 
 frmPrintPreview::frmPrintPreview()
-    : Form(nullptr), cmdPrint(new QPushButton(QStringLiteral("Print"), this)),
-      cmdPDF(new QPushButton(QStringLiteral("PDF"), this)), cmdCSV(new QPushButton(QStringLiteral("CSV"), this)),
-      cmdFirstPage(new QPushButton(QStringLiteral("|<"), this)),
-      cmdPrevPage(new QPushButton(QStringLiteral("<"), this)),
-      cmdNextPage(new QPushButton(QStringLiteral(">"), this)),
-      cmdLastPage(new QPushButton(QStringLiteral(">|"), this)), lblZoom(new QLabel(QStringLiteral("Zoom"), this)),
-      cboZoom(new QComboBox(this)), labPageNum(new QLabel(this)), Picture1(new QWidget(this)),
-      Picture2(new PagePicture(Picture1)), HScroll1(new QScrollBar(Qt::Horizontal, this)),
-      VScroll1(new QScrollBar(Qt::Vertical, this))
+    : Form(nullptr), cmdPrint(widgets::named<QPushButton>(this, "cmdPrint", QStringLiteral("Print"))),
+      cmdPDF(widgets::named<QPushButton>(this, "cmdPDF", QStringLiteral("PDF"))),
+      cmdCSV(widgets::named<QPushButton>(this, "cmdCSV", QStringLiteral("CSV"))),
+      cmdFirstPage(widgets::named<QPushButton>(this, "cmdFirstPage", QStringLiteral("|<"))),
+      cmdPrevPage(widgets::named<QPushButton>(this, "cmdPrevPage", QStringLiteral("<"))),
+      cmdNextPage(widgets::named<QPushButton>(this, "cmdNextPage", QStringLiteral(">"))),
+      cmdLastPage(widgets::named<QPushButton>(this, "cmdLastPage", QStringLiteral(">|"))),
+      lblZoom(widgets::named<QLabel>(this, "lblZoom", QStringLiteral("Zoom"))),
+      cboZoom(widgets::named<QComboBox>(this, "cboZoom")),
+      labPageNum(widgets::named<QLabel>(this, "labPageNum")),
+      Picture1(widgets::named<QWidget>(this, "Picture1")), Picture2(new PagePicture(Picture1)),
+      HScroll1(widgets::named<QScrollBar>(this, "HScroll1", Qt::Horizontal)),
+      VScroll1(widgets::named<QScrollBar>(this, "VScroll1", Qt::Vertical))
 {
     setWindowTitle(QStringLiteral("Print Preview"));
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPDF->setObjectName(QStringLiteral("cmdPDF"));
-    cmdCSV->setObjectName(QStringLiteral("cmdCSV"));
-    cmdFirstPage->setObjectName(QStringLiteral("cmdFirstPage"));
-    cmdPrevPage->setObjectName(QStringLiteral("cmdPrevPage"));
-    cmdNextPage->setObjectName(QStringLiteral("cmdNextPage"));
-    cmdLastPage->setObjectName(QStringLiteral("cmdLastPage"));
-    lblZoom->setObjectName(QStringLiteral("lblZoom"));
-    cboZoom->setObjectName(QStringLiteral("cboZoom"));
-    labPageNum->setObjectName(QStringLiteral("labPageNum"));
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    HScroll1->setObjectName(QStringLiteral("HScroll1"));
-    VScroll1->setObjectName(QStringLiteral("VScroll1"));
     cmdPrint->setToolTip(QStringLiteral("Print (Ctrl-P)"));
     cmdPDF->setToolTip(QStringLiteral("Create PDF file (Ctrl-D)"));
     cmdCSV->setToolTip(QStringLiteral("Create CSV file (Ctrl-S)"));
@@ -171,8 +163,8 @@ frmPrintPreview::frmPrintPreview()
     on(cmdLastPage, &QPushButton::clicked, &frmPrintPreview::cmdLastPage_Click);
     on(cboZoom, &QComboBox::activated, &frmPrintPreview::cboZoom_Click);
     on(Picture2, &PagePicture::clicked, &frmPrintPreview::Picture2_Click);
-    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { placePicture(); });
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { placePicture(); });
+    on(HScroll1, &QScrollBar::valueChanged, [this] { placePicture(); });
+    on(VScroll1, &QScrollBar::valueChanged, [this] { placePicture(); });
 
     shortcut(QKeySequence(Qt::Key_PageDown), &frmPrintPreview::cmdNextPage_Click);
     shortcut(QKeySequence(Qt::Key_PageUp), &frmPrintPreview::cmdPrevPage_Click);
@@ -190,16 +182,14 @@ void frmPrintPreview::shortcut(const QKeySequence &keys, void (frmPrintPreview::
 {
     auto *sc = new QShortcut(keys, this);
     sc->setContext(Qt::WindowShortcut);
-    connect(sc, &QShortcut::activated, this, [this, handler, guardedBy, keys] {
-        ui::guarded(this, [&] {
-            // Ctrl+S and Ctrl+D only while their button can be pressed.
-            if (guardedBy) {
-                const QPushButton *button = keys == QKeySequence(Qt::CTRL | Qt::Key_S) ? cmdCSV : cmdPDF;
-                if (!button->isVisible() || !button->isEnabled())
-                    return;
-            }
-            (this->*handler)();
-        });
+    on(sc, &QShortcut::activated, [this, handler, guardedBy, keys] {
+        // Ctrl+S and Ctrl+D only while their button can be pressed.
+        if (guardedBy) {
+            const QPushButton *button = keys == QKeySequence(Qt::CTRL | Qt::Key_S) ? cmdCSV : cmdPDF;
+            if (!button->isVisible() || !button->isEnabled())
+                return;
+        }
+        (this->*handler)();
     });
 }
 
@@ -407,17 +397,14 @@ void frmPrintPreview::placePicture()
 }
 
 frmPrintPages::frmPrintPages()
-    : Form(nullptr), lblFrom(new QLabel(QStringLiteral("From Page"), this)), txtPage_0(new QLineEdit(this)),
-      lblTo(new QLabel(QStringLiteral("To "), this)), txtPage_1(new QLineEdit(this)),
-      cmdOK(new QPushButton(QStringLiteral("OK"), this)), cmdCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    : Form(nullptr), lblFrom(widgets::named<QLabel>(this, "lblFrom", QStringLiteral("From Page"))),
+      txtPage_0(widgets::named<QLineEdit>(this, "txtPage_0")),
+      lblTo(widgets::named<QLabel>(this, "lblTo", QStringLiteral("To "))),
+      txtPage_1(widgets::named<QLineEdit>(this, "txtPage_1")),
+      cmdOK(widgets::named<QPushButton>(this, "cmdOK", QStringLiteral("OK"))),
+      cmdCancel(widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel")))
 {
     setWindowTitle(QStringLiteral("Select Pages to Print"));
-    lblFrom->setObjectName(QStringLiteral("lblFrom"));
-    txtPage_0->setObjectName(QStringLiteral("txtPage_0"));
-    lblTo->setObjectName(QStringLiteral("lblTo"));
-    txtPage_1->setObjectName(QStringLiteral("txtPage_1"));
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     auto *layout = new QGridLayout(this);
     layout->addWidget(lblFrom, 0, 0);
     layout->addWidget(txtPage_0, 0, 1);

@@ -1,6 +1,7 @@
 #include "reportout/windows/frmProgress.h"
 
 #include "common/Globals.h"
+#include "widgets/Controls.h"
 #include "widgets/Layout.h"
 
 #include <QLabel>
@@ -14,12 +15,10 @@ namespace reportout {
 namespace ui = platform::ui;
 
 frmProgress::frmProgress()
-    : Form(nullptr), ProgressBar(new QProgressBar(this)),
-      Label1(new QLabel(QStringLiteral("Processing.........."), this))
+    : Form(nullptr), ProgressBar(widgets::named<QProgressBar>(this, "ProgressBar")),
+      Label1(widgets::named<QLabel>(this, "Label1", QStringLiteral("Processing..........")))
 {
     setWindowTitle(QStringLiteral(" "));
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    Label1->setObjectName(QStringLiteral("Label1"));
     ProgressBar->setTextVisible(false);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label1);

@@ -1,10 +1,10 @@
 #include "updater/engine/UpdateRun.h"
 
 #include "datafiles/FileNames.h"
+#include "platform/ask/Ask.h"
 #include "platform/crypto/Hash.h"
 #include "platform/crypto/Signature.h"
 #include "platform/http/Http.h"
-#include "platform/ui/MessageBox.h"
 #include "updater/engine/FileList.h"
 #include "updater/engine/Manifest.h"
 #include "updater/engine/ProgramFiles.h"
@@ -108,7 +108,7 @@ CheckResult checkForUpdate(const UpdateSite &site, const QString &programFolder,
         result.lines << QString()
                      << QStringLiteral(
                             "You need a more up to date version of Windows to run the latest update of ") +
-                            platform::ui::productName();
+                            platform::ask::productName();
         return result;
     }
     result.updateAllowed = true;

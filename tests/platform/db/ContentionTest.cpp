@@ -98,6 +98,9 @@ const bool posterRegistered =
                     }
                 }
             }
+        } catch (const DbError &e) {
+            std::fprintf(stderr, "poster: %d %s\n", e.number(), e.what());
+            return 1;
         } catch (const std::exception &e) {
             std::fprintf(stderr, "poster: %s\n", e.what());
             return 1;
@@ -168,6 +171,7 @@ TEST_P(DbContentionTest, FourPostersAndAReaderLoseNothingAndFailNothing)
     const Contention p = GetParam();
     const QString journal = QString::fromUtf8(p.journal);
     dbtest::ScopedOpenSettings settings(journalOf(journal));
+    remake();
     {
         Connection c;
         c.open(dataFile);

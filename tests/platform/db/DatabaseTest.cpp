@@ -60,7 +60,8 @@ TEST_F(DbConnectionTest, FileThatIsNoDatabaseIsNotADatabase)
 TEST_F(DbConnectionTest, OpeningSetsJournalSynchronousForeignKeysAndTheLongWait)
 {
     using J = OpenSettings::Journal;
-    // The test folder is on a local disk, so by its folder a file gets WAL.
+    // The test folder is on a local disk, so by its folder a file gets WAL. Each case is a folder of its
+    // own, whose first opener chooses its journal.
     const struct
     {
         J journal;
@@ -69,6 +70,7 @@ TEST_F(DbConnectionTest, OpeningSetsJournalSynchronousForeignKeysAndTheLongWait)
     for (const auto &c : cases) {
         conn.close();
         dbtest::ScopedOpenSettings settings(dbtest::journal(c.journal, 4321));
+        remake();
         conn.open(dataFile);
         EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QString::fromUtf8(c.mode));
         EXPECT_EQ(conn.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2); // FULL
@@ -201,6 +203,7 @@ TEST_F(DbConnectionTest, DataFileRemovedUnderTheConnectionIsConnectionLost)
     // writing its log of the unlinked file.
     conn.close();
     dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback));
+    remake();
     conn.open(dataFile);
     ASSERT_TRUE(QFile::remove(dataFile));
     const auto e = errorOf([&] { conn.execute(QStringLiteral("UPDATE Counter SET n = n + 1")); });
@@ -582,7 +585,8 @@ TEST_F(DbConnectionTest, KeptStatementsFollowTheSchemaAndHoldNoLock)
 {
     // Under the rollback journal a statement left open keeps every other workstation from committing.
     dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback, 200));
-    conn.close(); // leaving WAL needs the file to itself
+    conn.close();
+    remake();
     conn.open(dataFile);
     Connection other;
     other.open(dataFile);
@@ -610,7 +614,8 @@ TEST_F(DbConnectionTest, KeptStatementsFollowTheSchemaAndHoldNoLock)
 TEST_F(DbConnectionTest, RowsOneByOneComeInOrderAndAReadStoppedPartWayHoldsNoLock)
 {
     dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback, 200));
-    conn.close(); // leaving WAL needs the file to itself
+    conn.close();
+    remake();
     conn.open(dataFile);
     conn.execute(QStringLiteral("ALTER TABLE Counter ADD COLUMN Note TEXT"));
     conn.execute(QStringLiteral("INSERT INTO Counter (Id, n, Note) VALUES (2, 5, NULL), (3, 7, 'seven')"));

@@ -5,7 +5,9 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 namespace platform::db {
 
@@ -85,10 +87,18 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         dataFile = dir.filePath(QStringLiteral("TolLaw.db"));
-        platform::db::Connection c;
-        c.open(dataFile, true);
-        c.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
-        c.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
+        make();
+    }
+
+    // The data file made afresh in a folder of its own, whose journal the open settings in force choose
+    // (the first program to open a file in a folder chooses the folder's journal). Connections to the old
+    // file must be closed first.
+    void remake()
+    {
+        folders.push_back(std::make_unique<QTemporaryDir>());
+        ASSERT_TRUE(folders.back()->isValid());
+        dataFile = folders.back()->filePath(QStringLiteral("TolLaw.db"));
+        make();
     }
 
     qint64 counter()
@@ -100,6 +110,16 @@ protected:
 
     QTemporaryDir dir;
     QString dataFile;
+
+private:
+    void make()
+    {
+        platform::db::Connection c;
+        c.open(dataFile, true);
+        c.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
+        c.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
+    }
+    std::vector<std::unique_ptr<QTemporaryDir>> folders;
 };
 
 } // namespace dbtest

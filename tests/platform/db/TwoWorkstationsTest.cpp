@@ -128,7 +128,7 @@ protected:
     }
 };
 
-TEST_F(DbTwoWorkstationsTest, SecondWriterIsRecordLockedWithinTheLockDelayThenSucceeds)
+TEST_F(DbTwoWorkstationsTest, SecondWriterIsRecordLockedAfterItsLockDelaysThenSucceeds)
 {
     SecondProcess peer(QStringLiteral("db-hold-write"), {dataFile});
     startPeer(peer);
@@ -144,8 +144,9 @@ TEST_F(DbTwoWorkstationsTest, SecondWriterIsRecordLockedWithinTheLockDelayThenSu
     ASSERT_TRUE(e);
     EXPECT_EQ(e->category(), ErrorCategory::RecordLocked);
     EXPECT_EQ(e->number() & 0xff, SQLITE_BUSY);
-    EXPECT_GE(ms, 80) << "the lock delay was not waited";
-    EXPECT_LT(ms, 1500) << "the wait was not bounded by the lock delay";
+    // Twenty lock delays of 90..139 ms: a lock held this long is a conflict, one held less is waited for.
+    EXPECT_GE(ms, 20 * 90 - 20) << "the lock delays were not waited";
+    EXPECT_LT(ms, 20 * 139 + 1500) << "the wait was not bounded by the lock delays";
     EXPECT_FALSE(c.inTransaction());
 
     endPeer(peer);
@@ -159,6 +160,7 @@ TEST_F(DbTwoWorkstationsTest, CommitHeldUpByAReaderIsLockedAndMayBeRetried)
 {
     // The rollback journal of a network mount: a reader holds COMMIT up. A short wait here.
     dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback, 300));
+    remake();
     Connection c;
     c.open(dataFile);
     ASSERT_EQ(c.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));

@@ -1,8 +1,10 @@
 // The unit runner: the handler's choices, the write-conflict protocol and its count, rollback on every
 // path but a commit.
 #include "DbTestSupport.h"
+#include "support/SecondProcess.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <deque>
 #include <sqlite3.h>
 
@@ -213,8 +215,47 @@ TEST_F(DbUnitRunnerTest, OneRunnerCountsConflictsAcrossItsUnits)
     EXPECT_EQ(runner.conflictCount(), 1);
 }
 
+// args: data file, milliseconds. Takes the write lock when told, holds it that long, then commits.
+const bool holdForRegistered =
+    testsupport::registerPeer(QStringLiteral("db-hold-write-for"), [](const QStringList &args) {
+        Connection c;
+        c.open(args.value(0));
+        testsupport::peerSay(QStringLiteral("ready"));
+        testsupport::peerListen();
+        c.beginImmediate();
+        c.execute(QStringLiteral("UPDATE Counter SET n = n + 100"));
+        testsupport::peerSay(QStringLiteral("holding"));
+        QThread::msleep(args.value(1).toULong());
+        c.commit();
+        return 0;
+    });
+
+TEST_F(DbUnitRunnerTest, AWriteLockHeldForSeveralLockDelaysIsWaitedForWithoutAConflict)
+{
+    // Another workstation's unit five lock delays long: ordinary load, not a lock to ask about.
+    testsupport::SecondProcess other(QStringLiteral("db-hold-write-for"), {dataFile, QStringLiteral("600")});
+    ASSERT_TRUE(other.start());
+    ASSERT_TRUE(other.waitForLine(QStringLiteral("ready"))) << other.errorOutput().toStdString();
+    other.writeLine(QStringLiteral("go"));
+    ASSERT_TRUE(other.waitForLine(QStringLiteral("holding"))) << other.errorOutput().toStdString();
+    UnitRunner runner(conn, handler, question({}));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(runner.run(increment(0, scripted(ErrorCategory::Other, -1))), UnitOutcome::Committed);
+    EXPECT_GE(t.elapsed(), 300) << "the unit did not wait for the other's";
+    EXPECT_TRUE(handler.seen.empty()) << "a conflict reached the handler";
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(counter(), 101);
+    ASSERT_TRUE(other.finish());
+}
+
 TEST_F(DbUnitRunnerTest, WriteLockHeldElsewhereIsAConflictAtBegin)
 {
+    // A lock held for good: each attempt waits its lock delays (two here, to keep the test short).
+    OpenSettings few = openSettings();
+    few.lockRetries = 2;
+    dbtest::ScopedOpenSettings settings(few);
+    conn.open(dataFile);
     Connection other;
     other.open(dataFile);
     other.beginImmediate();
@@ -228,7 +269,7 @@ TEST_F(DbUnitRunnerTest, WriteLockHeldElsewhereIsAConflictAtBegin)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(runner.run(increment(0, scripted(ErrorCategory::Other, -1))), UnitOutcome::Committed);
-    EXPECT_GE(t.elapsed(), 3 * 90);
+    EXPECT_GE(t.elapsed(), 3 * 2 * 90);
     EXPECT_EQ(handler.seen, std::vector<ErrorCategory>(3, ErrorCategory::RecordLocked));
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(attempts, 1) << "the body ran before the write lock was had";
@@ -240,6 +281,7 @@ TEST_F(DbUnitRunnerTest, BusyCommitIsCommittedAgainWithTheUnitsWorkInPlace)
     // The rollback journal: a reader holds COMMIT up. Short waits here.
     conn.close();
     dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback, 150));
+    remake();
     conn.open(dataFile);
     Connection reader;
     reader.open(dataFile);

@@ -16,9 +16,26 @@ TEST(Disks, NetworkFileSystemTypes)
         const char *type;
         bool network;
     } cases[] = {
-        {"nfs", true},   {"nfs4", true},   {"cifs", true},     {"smb3", true}, {"fuse.sshfs", true},
-        {"ext4", false}, {"tmpfs", false}, {"overlay", false}, {"xfs", false}, {"fuse", false},
-        {"NFS", false},  {"nfsd", false},  {"", false},
+        {"nfs", true},
+        {"nfs4", true},
+        {"cifs", true},
+        {"smb3", true},
+        {"fuse.sshfs", true},
+        {"smbfs", true},
+        {"9p", true},
+        {"fuse", true},
+        {"afs", true},
+        {"fuse.gvfsd-fuse", true},
+        {"fuse.kio-fuse", true},
+        {"NFS", true},
+        {"", true},
+        {"ext4", false},
+        {"tmpfs", false},
+        {"overlay", false},
+        {"xfs", false},
+        {"btrfs", false},
+        {"fuseblk", false},
+        {"vfat", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(files::isNetworkFileSystemType(c.type), c.network) << c.type;

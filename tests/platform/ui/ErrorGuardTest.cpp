@@ -22,23 +22,41 @@ using platform::files::FileError;
 
 namespace {
 
-// How the failing handler is reached: a control's handler, the window's own event handler, a timer of the
-// window (no handler of a control or the window: the application's guard).
-enum class Route { ControlHandler, KeyEvent, Timer };
+// How the failing handler is reached: a control's handler, one connected as a lambda, one connected for a
+// part of the window that is not the window itself, the window's own event handler, a timer of the window
+// (no handler of a control or the window: the application's guard).
+enum class Route { ControlHandler, LambdaHandler, PartHandler, KeyEvent, Timer };
 
-// cmdGo's handler and a key press on the window run `act`.
+// cmdGo's, cmdLambda's and cmdPart's handlers and a key press on the window run `act`.
 class frmFails : public Form
 {
     Q_OBJECT
 public:
-    frmFails() : cmdGo(new QPushButton(QStringLiteral("Go"), this))
+    frmFails()
+        : cmdGo(new QPushButton(QStringLiteral("Go"), this)),
+          cmdLambda(new QPushButton(QStringLiteral("Lambda"), this)),
+          cmdPart(new QPushButton(QStringLiteral("Part"), this))
     {
         cmdGo->setObjectName(QStringLiteral("cmdGo"));
-        (new QVBoxLayout(this))->addWidget(cmdGo);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(cmdGo);
+        layout->addWidget(cmdLambda);
+        layout->addWidget(cmdPart);
         on(cmdGo, &QPushButton::clicked, &frmFails::cmdGo_Click);
+        on(cmdLambda, &QPushButton::clicked, [this](bool checked) {
+            EXPECT_FALSE(checked);
+            if (act)
+                act();
+        });
+        connectGuarded(this, cmdPart, &QPushButton::clicked, [this] {
+            if (act)
+                act();
+        });
     }
     std::function<void()> act;
     QPushButton *cmdGo;
+    QPushButton *cmdLambda;
+    QPushButton *cmdPart;
     int unloads = 0;
 
 protected:
@@ -62,6 +80,12 @@ void operate(frmFails &f, Route route)
     switch (route) {
     case Route::ControlHandler:
         click(f.cmdGo);
+        break;
+    case Route::LambdaHandler:
+        click(f.cmdLambda);
+        break;
+    case Route::PartHandler:
+        click(f.cmdPart);
         break;
     case Route::KeyEvent:
         QTest::keyClick(&f, Qt::Key_A);
@@ -126,11 +150,16 @@ TEST_P(ErrorGuardTest, AModelessWindowWhoseHandlerFailsStaysAndTheProgramCarries
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, ErrorGuardTest,
-                         ::testing::Values(Route::ControlHandler, Route::KeyEvent, Route::Timer),
+                         ::testing::Values(Route::ControlHandler, Route::LambdaHandler, Route::PartHandler,
+                                           Route::KeyEvent, Route::Timer),
                          [](const ::testing::TestParamInfo<Route> &param) {
                              switch (param.param) {
                              case Route::ControlHandler:
                                  return "ControlHandler";
+                             case Route::LambdaHandler:
+                                 return "LambdaHandler";
+                             case Route::PartHandler:
+                                 return "PartHandler";
                              case Route::KeyEvent:
                                  return "KeyEvent";
                              case Route::Timer:

@@ -1,0 +1,58 @@
+// The window kit: controls made with the name of the member that keeps them, and the row of buttons at the
+// foot of a frame. A control's objectName is its member's name, which the tests and the window catalogue
+// find it by.
+#pragma once
+
+#include <QAnyStringView>
+#include <QString>
+#include <QWidget>
+#include <initializer_list>
+#include <utility>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace widgets {
+
+// A T made in `parent` and named `name`; `args` go to T's constructor before the parent (a caption, a
+// title).
+template <class T, class... Args> T *named(QWidget *parent, QAnyStringView name, Args &&...args)
+{
+    auto *control = new T(std::forward<Args>(args)..., parent);
+    control->setObjectName(name);
+    return control;
+}
+
+// The same, added to `layout` as well (with the stretch given).
+template <class T, class... Args>
+T *namedIn(QBoxLayout *layout, int stretch, QWidget *parent, QAnyStringView name, Args &&...args);
+
+// A box that takes at most `maxLength` characters (no limit at 0).
+QLineEdit *lineBox(QWidget *parent, QAnyStringView name, int maxLength = 0);
+// A label, empty unless given a text.
+QLabel *label(QWidget *parent, QAnyStringView name, const QString &text = {});
+// A label in a sunken panel, as the figures and notes a window shows but does not take.
+QLabel *panelLabel(QWidget *parent, QAnyStringView name);
+// A button with its caption and tool tip.
+QPushButton *button(QWidget *parent, QAnyStringView name, const QString &caption, const QString &tip = {});
+
+// The buttons of a frame's foot: `left` from the left edge, `right` from the right, the space between them.
+// With a frame, the row is the frame's own layout; without, it is for the caller to place.
+QHBoxLayout *buttonRow(std::initializer_list<QWidget *> left, std::initializer_list<QWidget *> right);
+QHBoxLayout *buttonRow(QWidget *frame, std::initializer_list<QWidget *> left,
+                       std::initializer_list<QWidget *> right);
+
+} // namespace widgets
+
+#include <QBoxLayout>
+
+template <class T, class... Args>
+T *widgets::namedIn(QBoxLayout *layout, int stretch, QWidget *parent, QAnyStringView name, Args &&...args)
+{
+    T *control = named<T>(parent, name, std::forward<Args>(args)...);
+    layout->addWidget(control, stretch);
+    return control;
+}
