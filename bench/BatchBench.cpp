@@ -38,8 +38,9 @@ QVector<Entry> entriesOf(const QStringList &matters, int round)
 {
     QVector<Entry> out;
     for (int i = 0; i < posting::kBatchSize; ++i)
-        out.append({matters.at((round * posting::kBatchSize + i) % matters.size()), QDate(2026, 6, 1).addDays(i),
-                    QStringLiteral("BENCH%1-%2").arg(round).arg(i + 1), qint64(10000) * (100 + i)});
+        out.append({matters.at((round * posting::kBatchSize + i) % matters.size()),
+                    QDate(2026, 6, 1).addDays(i), QStringLiteral("BENCH%1-%2").arg(round).arg(i + 1),
+                    qint64(10000) * (100 + i)});
     return out;
 }
 
@@ -59,8 +60,8 @@ void postThroughEngine(const QVector<Entry> &entries)
         row.VatCode = QStringLiteral("0");
     }
     const posting::BatchResult result =
-        posting::Post_Client_Batch(batch, posting::TransType::BankReceipt, posting::FixedNominal::ClientControl,
-                                   kBank, false, false);
+        posting::Post_Client_Batch(batch, posting::TransType::BankReceipt,
+                                   posting::FixedNominal::ClientControl, kBank, posting::ChequeOptions{});
     if (result.postedCount() != entries.size())
         throw std::runtime_error("the engine did not post every row");
 }
@@ -84,20 +85,23 @@ public:
         exists_ = prepare("SELECT \"Number\" FROM Matter_Details WHERE \"Number\" = ? LIMIT 1");
         trans_ = prepare("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
                          "\"Number\", SubNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        matterLine_ = prepare("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, BillStatus, "
-                              "BillNumber, OutNet, OutVat, SuppCode) "
-                              "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? FROM Matter_Details WHERE \"Number\" = ?");
-        matterBalance_ = prepare("UPDATE Matter_Details SET Client_Bal = Client_Bal + ? WHERE \"Number\" = ?");
-        nominalLine_ = prepare("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing, "
-                               "TransDate, TransNet, TransVat) SELECT ?, ?, ?, ?, ?, t.\"Date\", t.Net, t.Vat "
-                               "FROM Nominal a LEFT JOIN Transactions t ON t.\"Number\" = ? AND t.SubNumber = ? "
-                               "WHERE a.Code = ?");
+        matterLine_ =
+            prepare("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, BillStatus, "
+                    "BillNumber, OutNet, OutVat, SuppCode) "
+                    "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? FROM Matter_Details WHERE \"Number\" = ?");
+        matterBalance_ =
+            prepare("UPDATE Matter_Details SET Client_Bal = Client_Bal + ? WHERE \"Number\" = ?");
+        nominalLine_ =
+            prepare("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing, "
+                    "TransDate, TransNet, TransVat) SELECT ?, ?, ?, ?, ?, t.\"Date\", t.Net, t.Vat "
+                    "FROM Nominal a LEFT JOIN Transactions t ON t.\"Number\" = ? AND t.SubNumber = ? "
+                    "WHERE a.Code = ?");
         nominalBalance_ = prepare("UPDATE Nominal SET Balance = Balance + ? WHERE Code = ?");
     }
     ~RawPoster()
     {
-        for (sqlite3_stmt *s : {begin_, commit_, increment_, number_, exists_, trans_, matterLine_, matterBalance_,
-                                nominalLine_, nominalBalance_})
+        for (sqlite3_stmt *s : {begin_, commit_, increment_, number_, exists_, trans_, matterLine_,
+                                matterBalance_, nominalLine_, nominalBalance_})
             sqlite3_finalize(s);
         sqlite3_close(db_);
     }
@@ -156,7 +160,8 @@ public:
 private:
     [[noreturn]] void fail(const char *what) const
     {
-        throw std::runtime_error(std::string("raw SQLite: ") + what + ": " + (db_ ? sqlite3_errmsg(db_) : ""));
+        throw std::runtime_error(std::string("raw SQLite: ") + what + ": " +
+                                 (db_ ? sqlite3_errmsg(db_) : ""));
     }
     sqlite3_stmt *prepare(const char *sql)
     {
@@ -210,9 +215,9 @@ private:
     }
 
     sqlite3 *db_ = nullptr;
-    sqlite3_stmt *begin_ = nullptr, *commit_ = nullptr, *increment_ = nullptr, *number_ = nullptr, *exists_ = nullptr,
-                 *trans_ = nullptr, *matterLine_ = nullptr, *matterBalance_ = nullptr, *nominalLine_ = nullptr,
-                 *nominalBalance_ = nullptr;
+    sqlite3_stmt *begin_ = nullptr, *commit_ = nullptr, *increment_ = nullptr, *number_ = nullptr,
+                 *exists_ = nullptr, *trans_ = nullptr, *matterLine_ = nullptr, *matterBalance_ = nullptr,
+                 *nominalLine_ = nullptr, *nominalBalance_ = nullptr;
 };
 
 } // namespace

@@ -102,9 +102,9 @@ int runPoster(const Args &args)
             row.Gross = row.Net;
             row.VatCode = QStringLiteral("0");
         }
-        const posting::BatchResult result = posting::Post_Client_Batch(batch, posting::TransType::BankReceipt,
-                                                                       posting::FixedNominal::ClientControl,
-                                                                       QStringLiteral("7900"), false, false);
+        const posting::BatchResult result = posting::Post_Client_Batch(
+            batch, posting::TransType::BankReceipt, posting::FixedNominal::ClientControl,
+            QStringLiteral("7900"), posting::ChequeOptions{});
         posted += result.postedCount();
         notPosted += int(result.rows.size()) - result.postedCount();
         try {
@@ -152,7 +152,7 @@ int runReader(const Args &args)
                 Currency office, client;
                 for (const clients::MatterLedgerLine &line : read.lines) {
                     const posting::MatterMove m = posting::matterMoveOf(line.side);
-                    if (line.type != posting::TransType::Memo && m.moves)
+                    if (posting::transTypeOf(line.type) != posting::TransType::Memo && m.moves)
                         (m.office ? office : client) += m.raises ? line.net : -line.net;
                 }
                 if (!read.matter.eof() && (office != read.matter.currency(QStringLiteral("Office_Bal")) ||

@@ -32,8 +32,8 @@ namespace bench {
 
 namespace {
 
-namespace Side = posting::Side;
-namespace TransType = posting::TransType;
+using posting::Side;
+using posting::TransType;
 namespace Fixed = posting::FixedNominal;
 
 const QString kOfficeBank = QStringLiteral("7650");
@@ -62,13 +62,13 @@ private:
 struct NominalLine
 {
     QString code;
-    QString side;
+    Side side;
 };
 
 struct MatterLine
 {
     QString matter;
-    QString side;
+    Side side;
     posting::BillStatus status = posting::BillStatus::BySide;
     qint16 billNumber = 0;
 };
@@ -84,13 +84,13 @@ struct TimeLine
 struct SupplierLine
 {
     QString supplier;
-    QString side;
+    Side side;
 };
 
 // One transaction line and the ledger lines hanging off it.
 struct Line
 {
-    QString type;
+    TransType type;
     QString details;
     QString reference;
     QString vatCode = QStringLiteral("0");
@@ -105,8 +105,10 @@ struct Line
 QString amountText(qint64 p)
 {
     const qint64 a = p < 0 ? -p : p;
-    return QStringLiteral("%1%2.%3").arg(p < 0 ? QStringLiteral("-") : QString()).arg(a / 100).arg(
-        a % 100, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1%2.%3")
+        .arg(p < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
 class Writer
@@ -129,12 +131,12 @@ public:
                                         {date, l.details, l.reference, l.vatCode, pence(l.vat), pence(l.net),
                                          number, static_cast<qint16>(sub), l.type});
             if (l.matter)
-                ledger.matter(l.matter->matter, l.matter->side, static_cast<qint16>(l.matter->status),
-                              l.matter->billNumber);
+                ledger.matter(l.matter->matter, l.matter->side,
+                              {.status = l.matter->status, .number = l.matter->billNumber});
             if (l.time)
-                ledger.time(l.time->matter, Side::Debit, l.time->units, date.weekNumber(), l.time->feeEarner,
-                            static_cast<qint16>(posting::TimeStatus::Unbilled), pence(l.time->cost), 1,
-                            l.time->units * 6);
+                ledger.time(l.time->matter, Side::Debit,
+                            {l.time->units, date.weekNumber(), l.time->feeEarner,
+                             posting::TimeStatus::Unbilled, pence(l.time->cost), 1, l.time->units * 6});
             if (l.supplier)
                 ledger.creditor(l.supplier->supplier, l.supplier->side);
             for (const NominalLine &n : l.nominal)
@@ -170,13 +172,13 @@ private:
     QHash<QString, QString> kinds_;
 };
 
-const char *const kSurnameStarts[] = {"Ab",  "Bar", "Cal", "Dun", "El",  "Far", "Gil", "Har",
-                                      "Ire", "Jon", "Kel", "Lam", "Mor", "Nor", "Ost", "Pat",
+const char *const kSurnameStarts[] = {"Ab",   "Bar", "Cal", "Dun", "El",  "Far", "Gil", "Har",
+                                      "Ire",  "Jon", "Kel", "Lam", "Mor", "Nor", "Ost", "Pat",
                                       "Quin", "Ros", "Sta", "Tho", "Ush", "Van", "Wal", "York"};
 const char *const kSurnameEnds[] = {"ton", "son", "ley", "wood", "ford", "ham", "er", "man", "well", "by"};
-const char *const kFirstNames[] = {"Anne",  "Brian", "Clare", "David", "Eileen", "Frank", "Grace", "Hugh",
-                                   "Ita",   "James", "Kate",  "Liam",  "Mary",   "Niall", "Orla",  "Paul",
-                                   "Rose",  "Sean",  "Tara",  "Una",   "Vera",   "Will",  "Yvonne", "Zach"};
+const char *const kFirstNames[] = {"Anne", "Brian", "Clare", "David", "Eileen", "Frank", "Grace",  "Hugh",
+                                   "Ita",  "James", "Kate",  "Liam",  "Mary",   "Niall", "Orla",   "Paul",
+                                   "Rose", "Sean",  "Tara",  "Una",   "Vera",   "Will",  "Yvonne", "Zach"};
 const char *const kFeeEarners[] = {"JMS", "ARK", "PDL", "CMW", "SOB", "TRH", "LNF", "GEM"};
 
 // Client references: three letters and three digits, in order, 999 to a prefix.
@@ -264,9 +266,11 @@ PracticeFacts generatePractice(const GenerateOptions &options)
     {
         Units units(options.group);
         for (const char *code : kFeeEarners)
-            conn.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description, Cost, Charge) VALUES (?, ?, ?, ?)"),
-                         {QString::fromLatin1(code), QStringLiteral("Fee earner ") + QString::fromLatin1(code),
-                          pence(1000), pence(2500)});
+            conn.execute(QStringLiteral(
+                             "INSERT INTO FeeEarners (Code, Description, Cost, Charge) VALUES (?, ?, ?, ?)"),
+                         {QString::fromLatin1(code),
+                          QStringLiteral("Fee earner ") + QString::fromLatin1(code), pence(1000),
+                          pence(2500)});
         for (int s = 0; s < facts.suppliers; ++s) {
             const QString ref = QStringLiteral("SUP%1").arg(s + 1, 3, 10, QLatin1Char('0'));
             suppliers << ref;
@@ -279,13 +283,14 @@ PracticeFacts generatePractice(const GenerateOptions &options)
                                  QString::fromLatin1(kSurnameEnds[dice.below(std::size(kSurnameEnds))]);
             const QString first = QString::fromLatin1(kFirstNames[dice.below(std::size(kFirstNames))]);
             const int count = 1 + (dice.below(3) == 0 ? 1 : 0) + (dice.below(7) == 0 ? 1 : 0);
-            conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference, Title, Last_Name, First_Name, "
-                                        "Address1, PostCode, TakeOnDate, LastMatter, Partner) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {ref, QStringLiteral("Mx"), last, first,
-                          QStringLiteral("%1 Main Street").arg(dice.between(1, 200)),
-                          QStringLiteral("D%1").arg(dice.between(1, 24)), start, count,
-                          QString::fromLatin1(kFeeEarners[c % std::size(kFeeEarners)])});
+            conn.execute(
+                QStringLiteral("INSERT INTO Client_Details (Reference, Title, Last_Name, First_Name, "
+                               "Address1, PostCode, TakeOnDate, LastMatter, Partner) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {ref, QStringLiteral("Mx"), last, first,
+                 QStringLiteral("%1 Main Street").arg(dice.between(1, 200)),
+                 QStringLiteral("D%1").arg(dice.between(1, 24)), start, count,
+                 QString::fromLatin1(kFeeEarners[c % std::size(kFeeEarners)])});
             for (int m = 1; m <= count; ++m) {
                 const QString number = ref + QStringLiteral("%1").arg(m, 3, 10, QLatin1Char('0'));
                 matters << number;
@@ -293,7 +298,8 @@ PracticeFacts generatePractice(const GenerateOptions &options)
                                             "Description, Start_Date, Status, Office_Bal, Client_Bal, "
                                             "Time_Bal, UserName, Process) "
                                             "VALUES (?, ?, ?, ?, ?, 'O', 0, 0, 0, '', 0)"),
-                             {number, ref, QString::fromLatin1(kFeeEarners[dice.below(std::size(kFeeEarners))]),
+                             {number, ref,
+                              QString::fromLatin1(kFeeEarners[dice.below(std::size(kFeeEarners))]),
                               QStringLiteral("Matter %1 of %2 %3").arg(m).arg(first, last), start});
             }
             units.step();
@@ -325,19 +331,40 @@ PracticeFacts generatePractice(const GenerateOptions &options)
         QVector<Line> lines;
         if (kind < 25) { // money in on client account
             const qint64 a = dice.between(5000, 500000);
-            lines.append({TransType::BankReceipt, QStringLiteral("Received from client"), ref,
-                          QStringLiteral("0"), a, 0, MatterLine{matter, Side::ClientCredit}, {}, {},
+            lines.append({TransType::BankReceipt,
+                          QStringLiteral("Received from client"),
+                          ref,
+                          QStringLiteral("0"),
+                          a,
+                          0,
+                          MatterLine{matter, Side::ClientCredit},
+                          {},
+                          {},
                           {{kClientBank, Side::Debit}, {Fixed::ClientControl, Side::Credit}}});
         } else if (kind < 35) { // paid out of client account
             const qint64 a = dice.between(1000, 200000);
-            lines.append({TransType::BankPayment, QStringLiteral("Paid on behalf of client"), ref,
-                          QStringLiteral("0"), a, 0, MatterLine{matter, Side::ClientDebit}, {}, {},
+            lines.append({TransType::BankPayment,
+                          QStringLiteral("Paid on behalf of client"),
+                          ref,
+                          QStringLiteral("0"),
+                          a,
+                          0,
+                          MatterLine{matter, Side::ClientDebit},
+                          {},
+                          {},
                           {{kClientBank, Side::Credit}, {Fixed::ClientControl, Side::Debit}}});
         } else if (kind < 45) { // an outlay from office account
             const qint64 a = dice.between(500, 50000);
             const qint64 v = dice.below(2) == 0 ? (a * 20 + 50) / 100 : 0;
-            lines.append({TransType::BankPayment, QStringLiteral("Outlay"), ref, v ? QStringLiteral("1") : QStringLiteral("0"),
-                          a, v, MatterLine{matter, Side::OfficeDebit}, {}, {},
+            lines.append({TransType::BankPayment,
+                          QStringLiteral("Outlay"),
+                          ref,
+                          v ? QStringLiteral("1") : QStringLiteral("0"),
+                          a,
+                          v,
+                          MatterLine{matter, Side::OfficeDebit},
+                          {},
+                          {},
                           {{kOfficeBank, Side::Credit}, {Fixed::OfficeControl, Side::Debit}}});
             if (v)
                 lines.last().nominal.append({Fixed::VatControl, Side::Debit});
@@ -346,33 +373,66 @@ PracticeFacts generatePractice(const GenerateOptions &options)
             const qint64 v = (fees * 20 + 50) / 100;
             billNumber = static_cast<qint16>(billNumber % 32000 + 1);
             const QString income = kFeeIncome.at(int(dice.below(kFeeIncome.size())));
-            lines.append({TransType::CostsIssued, QStringLiteral("Our fees"), ref, QStringLiteral("1"), fees, 0,
-                          MatterLine{matter, Side::OfficeDebit, posting::BillStatus::Billed, billNumber}, {}, {},
+            lines.append({TransType::CostsIssued,
+                          QStringLiteral("Our fees"),
+                          ref,
+                          QStringLiteral("1"),
+                          fees,
+                          0,
+                          MatterLine{matter, Side::OfficeDebit, posting::BillStatus::Billed, billNumber},
+                          {},
+                          {},
                           {{income, Side::Credit}, {Fixed::OfficeControl, Side::Debit}}});
             // The bill's VAT line carries its VAT in both columns: the matter and "7500" move by its net,
             // the VAT account by its VAT.
-            lines.append({TransType::CostsIssued, QStringLiteral("VAT on our fees"), ref, QStringLiteral("1"), v,
-                          v, MatterLine{matter, Side::OfficeDebit, posting::BillStatus::BillVat, billNumber}, {},
-                          {}, {{Fixed::VatControl, Side::Credit}, {Fixed::OfficeControl, Side::Debit}}});
+            lines.append({TransType::CostsIssued,
+                          QStringLiteral("VAT on our fees"),
+                          ref,
+                          QStringLiteral("1"),
+                          v,
+                          v,
+                          MatterLine{matter, Side::OfficeDebit, posting::BillStatus::BillVat, billNumber},
+                          {},
+                          {},
+                          {{Fixed::VatControl, Side::Credit}, {Fixed::OfficeControl, Side::Debit}}});
         } else if (kind < 65) { // a bill paid into office account
             const qint64 a = dice.between(10000, 360000);
-            lines.append({TransType::BankReceipt, QStringLiteral("Bill paid"), ref, QStringLiteral("0"), a, 0,
-                          MatterLine{matter, Side::OfficeCredit}, {}, {},
+            lines.append({TransType::BankReceipt,
+                          QStringLiteral("Bill paid"),
+                          ref,
+                          QStringLiteral("0"),
+                          a,
+                          0,
+                          MatterLine{matter, Side::OfficeCredit},
+                          {},
+                          {},
                           {{kOfficeBank, Side::Debit}, {Fixed::OfficeControl, Side::Credit}}});
         } else if (kind < 90) { // time recorded
             const int units6 = int(dice.between(1, 12));
             const qint64 charge = units6 * 2500;
-            lines.append({TransType::TimeCharged, QStringLiteral("Attendance"), ref, QStringLiteral("0"), charge,
-                          0, {},
-                          TimeLine{matter, QString::fromLatin1(kFeeEarners[dice.below(std::size(kFeeEarners))]),
-                                   units6, qint64(units6) * 1000},
-                          {},
-                          {{Fixed::TimeControl, Side::Debit}, {Fixed::TimeSuspense, Side::Credit}}});
+            lines.append(
+                {TransType::TimeCharged,
+                 QStringLiteral("Attendance"),
+                 ref,
+                 QStringLiteral("0"),
+                 charge,
+                 0,
+                 {},
+                 TimeLine{matter, QString::fromLatin1(kFeeEarners[dice.below(std::size(kFeeEarners))]),
+                          units6, qint64(units6) * 1000},
+                 {},
+                 {{Fixed::TimeControl, Side::Debit}, {Fixed::TimeSuspense, Side::Credit}}});
         } else { // a supplier's invoice charged to the matter
             const qint64 a = dice.between(2000, 80000);
             const qint64 v = (a * 20 + 50) / 100;
-            lines.append({TransType::SupplierInvoice, QStringLiteral("Supplier invoice"), ref, QStringLiteral("1"),
-                          a, v, MatterLine{matter, Side::OfficeDebit}, {},
+            lines.append({TransType::SupplierInvoice,
+                          QStringLiteral("Supplier invoice"),
+                          ref,
+                          QStringLiteral("1"),
+                          a,
+                          v,
+                          MatterLine{matter, Side::OfficeDebit},
+                          {},
                           SupplierLine{suppliers.at(int(dice.below(suppliers.size()))), Side::Credit},
                           {{Fixed::SuppliersControl, Side::Credit},
                            {Fixed::VatControl, Side::Debit},
@@ -381,7 +441,8 @@ PracticeFacts generatePractice(const GenerateOptions &options)
         writer.write(posting::Take_Trans_Number(units.unit()), date, lines);
         units.step();
         if (total >= 100000 && (i + 1) % (total / 10) == 0) {
-            std::printf("generated %lld of %lld\n", static_cast<long long>(i + 1), static_cast<long long>(total));
+            std::printf("generated %lld of %lld\n", static_cast<long long>(i + 1),
+                        static_cast<long long>(total));
             std::fflush(stdout);
         }
     }

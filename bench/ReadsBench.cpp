@@ -52,7 +52,8 @@ LedgerRead readMatterLedger(const QString &matter)
                        "ORDER BY t.\"Date\", t.\"Number\", t.SubNumber"),
         {matter}, [&](const QVector<QVariant> &row) {
             const Currency amount = platform::db::currencyOf(row.at(Net));
-            const posting::MatterMove m = posting::matterMoveOf(row.at(DebitCredit).toString());
+            const posting::MatterMove m =
+                posting::matterMoveOf(posting::sideOf(row.at(DebitCredit).toString()));
             if (m.moves)
                 (m.office ? read.office : read.client) += m.raises ? amount : -amount;
             ++read.lines;
@@ -79,7 +80,7 @@ LedgerRead readNominalAccount(const QString &code)
                 amount = platform::db::currencyOf(row.at(Vat));
             else if (kind == posting::NominalKind::Gross)
                 amount += platform::db::currencyOf(row.at(Vat));
-            if (row.at(DebitCredit).toString() == posting::Side::Credit)
+            if (row.at(DebitCredit).toString() == posting::codeText(posting::Side::Credit))
                 read.balance -= amount;
             else
                 read.balance += amount;
@@ -124,7 +125,8 @@ int runReadsBench(const Args &args)
     openPractice(args.text(QStringLiteral("data")));
     const int runs = int(args.number(QStringLiteral("runs"), 3));
     const qint64 size =
-        common::DataConnection.scalar(QStringLiteral("SELECT TransNumber - 1 FROM SystemSettings")).toLongLong();
+        common::DataConnection.scalar(QStringLiteral("SELECT TransNumber - 1 FROM SystemSettings"))
+            .toLongLong();
     const PracticeFacts facts = practiceShape(size);
     std::printf("practice: %lld transactions\n", static_cast<long long>(size));
 
@@ -132,7 +134,8 @@ int runReadsBench(const Args &args)
     double cpu = processCpuSeconds();
     const double matterSeconds = bestSecondsOf(runs, [&] { matter = readMatterLedger(facts.busiestMatter); });
     const double matterCpu = (processCpuSeconds() - cpu) / std::max(1, runs);
-    figure(QStringLiteral("matter ledger ") + facts.busiestMatter + QStringLiteral(" (%1 lines)").arg(matter.lines),
+    figure(QStringLiteral("matter ledger ") + facts.busiestMatter +
+               QStringLiteral(" (%1 lines)").arg(matter.lines),
            matterSeconds * 1000, QStringLiteral("ms"));
     LedgerRead bank;
     cpu = processCpuSeconds();
@@ -140,7 +143,8 @@ int runReadsBench(const Args &args)
     const double bankCpu = (processCpuSeconds() - cpu) / std::max(1, runs);
     figure(QStringLiteral("matter ledger processor time"), matterCpu * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("nominal account processor time"), bankCpu * 1000, QStringLiteral("ms"));
-    figure(QStringLiteral("nominal account ") + facts.clientBank + QStringLiteral(" (%1 lines)").arg(bank.lines),
+    figure(QStringLiteral("nominal account ") + facts.clientBank +
+               QStringLiteral(" (%1 lines)").arg(bank.lines),
            bankSeconds * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("reads peak memory"), peakMemoryMiB(), QStringLiteral("MiB (target < 200)"));
 
@@ -149,9 +153,10 @@ int runReadsBench(const Args &args)
     // The window's own read on its own, to tell the database's share of the window's time from the list's.
     const double viewRead = bestSecondsOf(runs, [&] { clients::Read_Matter_Ledger(facts.busiestMatter); });
     const MatterViewTimes view = timeMatterView(facts.busiestMatter, runs);
-    figure(QStringLiteral("matter ledger window, running balances (%1 lines)").arg(view.lines), view.seconds * 1000,
+    figure(QStringLiteral("matter ledger window, running balances (%1 lines)").arg(view.lines),
+           view.seconds * 1000, QStringLiteral("ms"));
+    figure(QStringLiteral("matter ledger window processor time"), view.cpuSeconds * 1000,
            QStringLiteral("ms"));
-    figure(QStringLiteral("matter ledger window processor time"), view.cpuSeconds * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("matter ledger window's read alone (Read_Matter_Ledger)"), viewRead * 1000,
            QStringLiteral("ms"));
     if (view.lines != matter.lines || view.officeBalance != Format(matter.office, clients::AmountFormat) ||
@@ -162,16 +167,19 @@ int runReadsBench(const Args &args)
            picker.openByName * 1000, QStringLiteral("ms (target < 100)"));
     figure(QStringLiteral("client picker by reference over %1 clients, open to first paint").arg(picker.rows),
            picker.openByReference * 1000, QStringLiteral("ms (target < 100)"));
-    figure(QStringLiteral("client picker opening processor time"), picker.openCpu * 1000, QStringLiteral("ms"));
+    figure(QStringLiteral("client picker opening processor time"), picker.openCpu * 1000,
+           QStringLiteral("ms"));
     figure(QStringLiteral("client picker slowest opening"), picker.worstOpen * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("client picker type-ahead key to paint"), picker.typeAhead * 1000,
            QStringLiteral("ms (slowest %1)").arg(picker.worstKey * 1000, 0, 'f', 2));
-    figure(QStringLiteral("reads and windows peak memory"), peakMemoryMiB(), QStringLiteral("MiB (target < 200)"));
+    figure(QStringLiteral("reads and windows peak memory"), peakMemoryMiB(),
+           QStringLiteral("MiB (target < 200)"));
 
     const QString journal = args.text(QStringLiteral("journal"));
     const QString ledger = QStandardPaths::findExecutable(QStringLiteral("ledger"));
     if (journal.isEmpty() || ledger.isEmpty()) {
-        std::printf("ledger comparison skipped (%s)\n", ledger.isEmpty() ? "ledger not installed" : "no journal");
+        std::printf("ledger comparison skipped (%s)\n",
+                    ledger.isEmpty() ? "ledger not installed" : "no journal");
         return 0;
     }
     // `ledger bal` grows with the square of an account's siblings (over 20 minutes at 100,000): run only
@@ -181,10 +189,10 @@ int runReadsBench(const Args &args)
     const LedgerRun bal =
         balRuns ? runLedger(ledger, {QStringLiteral("-f"), journal, QStringLiteral("bal")}) : LedgerRun{};
     const QString format = QStringLiteral("--format=%(display_total)\n");
-    const LedgerRun regMatter = runLedger(
-        ledger, {QStringLiteral("-f"), journal, QStringLiteral("reg"), QStringLiteral("^Matter:") + facts.busiestMatter, format});
-    const LedgerRun regBank = runLedger(
-        ledger, {QStringLiteral("-f"), journal, QStringLiteral("reg"), QStringLiteral("^Nominal:") + facts.clientBank, format});
+    const LedgerRun regMatter = runLedger(ledger, {QStringLiteral("-f"), journal, QStringLiteral("reg"),
+                                                   QStringLiteral("^Matter:") + facts.busiestMatter, format});
+    const LedgerRun regBank = runLedger(ledger, {QStringLiteral("-f"), journal, QStringLiteral("reg"),
+                                                 QStringLiteral("^Nominal:") + facts.clientBank, format});
     rusage children{};
     getrusage(RUSAGE_CHILDREN, &children);
     if (balRuns)
@@ -194,18 +202,22 @@ int runReadsBench(const Args &args)
     figure(QStringLiteral("ledger reg matter"), regMatter.seconds * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("ledger reg nominal"), regBank.seconds * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("ledger peak memory"), double(children.ru_maxrss) / 1024.0, QStringLiteral("MiB"));
-    figure(QStringLiteral("ledger reg matter processor time"), regMatter.cpuSeconds * 1000, QStringLiteral("ms"));
-    figure(QStringLiteral("ledger reg nominal processor time"), regBank.cpuSeconds * 1000, QStringLiteral("ms"));
-    ratio(QStringLiteral("matter ledger / ledger reg"), matterSeconds / regMatter.seconds, QStringLiteral("<= 0.05"));
+    figure(QStringLiteral("ledger reg matter processor time"), regMatter.cpuSeconds * 1000,
+           QStringLiteral("ms"));
+    figure(QStringLiteral("ledger reg nominal processor time"), regBank.cpuSeconds * 1000,
+           QStringLiteral("ms"));
+    ratio(QStringLiteral("matter ledger / ledger reg"), matterSeconds / regMatter.seconds,
+          QStringLiteral("<= 0.05"));
     ratio(QStringLiteral("matter ledger window / ledger reg"), view.seconds / regMatter.seconds,
           QStringLiteral("<= 0.05"));
-    ratio(QStringLiteral("nominal account / ledger reg"), bankSeconds / regBank.seconds, QStringLiteral("<= 0.05"));
-    ratio(QStringLiteral("matter ledger / ledger reg, processor time"), matterCpu / std::max(1e-6, regMatter.cpuSeconds),
+    ratio(QStringLiteral("nominal account / ledger reg"), bankSeconds / regBank.seconds,
           QStringLiteral("<= 0.05"));
+    ratio(QStringLiteral("matter ledger / ledger reg, processor time"),
+          matterCpu / std::max(1e-6, regMatter.cpuSeconds), QStringLiteral("<= 0.05"));
     ratio(QStringLiteral("matter ledger window / ledger reg, processor time"),
           view.cpuSeconds / std::max(1e-6, regMatter.cpuSeconds), QStringLiteral("<= 0.05"));
-    ratio(QStringLiteral("nominal account / ledger reg, processor time"), bankCpu / std::max(1e-6, regBank.cpuSeconds),
-          QStringLiteral("<= 0.05"));
+    ratio(QStringLiteral("nominal account / ledger reg, processor time"),
+          bankCpu / std::max(1e-6, regBank.cpuSeconds), QStringLiteral("<= 0.05"));
 
     // Both must end on the same balances, or one of the two reads is wrong.
     const QString ours = money(matter.office + matter.client);

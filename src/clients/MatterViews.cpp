@@ -252,7 +252,7 @@ QVector<MatterLedgerLine> readLines(const QString &sql, const QString &matter, p
         line.reference = rs.text(QStringLiteral("Reference"));
         line.details = rs.text(QStringLiteral("Details"));
         line.type = rs.text(QStringLiteral("Type"));
-        line.side = rs.text(QStringLiteral("DebitCredit"));
+        line.side = posting::sideOf(rs.text(QStringLiteral("DebitCredit")));
         line.billNumber = qint16(rs.integer(QStringLiteral("BillNumber")));
         line.status = qint16(rs.integer(QStringLiteral("Status")));
         line.units = int(rs.integer(QStringLiteral("Units")));
@@ -640,8 +640,9 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
         if (otherCurrency)
             amount = platform::runtime::Round(Convert_Currency(amount), 2);
         const posting::MatterMove m = posting::matterMoveOf(line.side);
-        if (line.type != posting::TransType::Memo && m.moves) {
-            const int column = m.office ? (m.raises ? tOfficeDr : tOfficeCr) : (m.raises ? tClientCr : tClientDr);
+        if (posting::transTypeOf(line.type) != posting::TransType::Memo && m.moves) {
+            const int column =
+                m.office ? (m.raises ? tOfficeDr : tOfficeCr) : (m.raises ? tClientCr : tClientDr);
             cells[column] = Format(amount, AmountFormat);
             (m.office ? office : client) += m.raises ? amount : -amount;
         }
@@ -652,8 +653,7 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
             paint(item, {tOfficeBal}, Red);
         if (client.isNegative())
             paint(item, {tClientBal}, Red);
-        const bool clientSide =
-            line.side == posting::Side::ClientDebit || line.side == posting::Side::ClientCredit;
+        const bool clientSide = line.side && posting::isClientSide(*line.side);
         if (line.billNumber != 0 && !clientSide)
             paint(item, {tDate, tNumber, tRef, tDetails, tType, tOfficeDr, tOfficeCr, tClientDr, tClientCr},
                   Blue);
@@ -820,7 +820,7 @@ void MatterViews::Load_Bill_Transactions(int whichBill)
     lsvBillDets->setEnabled(true);
     cmdViewBill->setEnabled(true);
     for (; !rs.eof(); rs.moveNext()) {
-        const QString side = rs.text(QStringLiteral("DebitCredit"));
+        const std::optional<posting::Side> side = posting::sideOf(rs.text(QStringLiteral("DebitCredit")));
         if (rs.integer(QStringLiteral("BillStatus")) == qint64(posting::BillStatus::BillVat) ||
             side == posting::Side::ClientDebit)
             continue;
@@ -916,7 +916,7 @@ void MatterViews::Load_Matter_Time(bool otherCurrency)
             total = platform::runtime::Round(total, 2);
             value = Convert_Currency(value);
         }
-        if (line.type != posting::TransType::Memo) {
+        if (posting::transTypeOf(line.type) != posting::TransType::Memo) {
             cells[5] = QString::number(line.units);
             if (line.side == posting::Side::Debit) {
                 cells[6] = Format(value, AmountFormat);

@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Currency.h"
+#include "posting/Codes.h"
 
 #include <QDate>
 #include <QObject>
@@ -14,6 +15,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class QGroupBox;
 class QLabel;
@@ -38,8 +40,8 @@ struct MatterLedgerLine
     qint16 subNumber = 0;
     QString reference;
     QString details;
-    QString type;
-    QString side; // DebitCredit
+    QString type;                      // as stored, for the list
+    std::optional<posting::Side> side; // DebitCredit; none for a text that is no side
     qint16 billNumber = 0;
     qint16 status = 0; // MatterTrans.BillStatus, TimeTrans.Status
     int units = 0;     // time lines only

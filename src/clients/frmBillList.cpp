@@ -2,7 +2,6 @@
 
 #include "common/Globals.h"
 #include "platform/runtime/Format.h"
-#include "widgets/WindowHandling.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,11 +50,9 @@ bool BillPickList::Form_Load()
         {QStringLiteral("Details"), QStringLiteral("Details"), m_outstandingOnly ? 1890 : 3030, {}}};
     if (m_outstandingOnly)
         columns.append({QStringLiteral("Amt. Due"), QStringLiteral("Outstanding"), 1140, amount, true});
-    bindRows(
-        common::DataConnection.query(sql, {widgets::PickTarget2 ? widgets::PickTarget2->text() : QString()}),
-        columns);
+    bindRows(common::DataConnection.query(sql, {PickTarget2 ? PickTarget2->text() : QString()}), columns);
     if (rows().recordCount() > 0)
-        showRow(startRow(rows(), widgets::PickTarget ? widgets::PickTarget->text() : QString()));
+        showRow(startRow(rows(), PickTarget ? PickTarget->text() : QString()));
     return true;
 }
 
@@ -65,7 +62,7 @@ void BillPickList::choose()
     if (row < 0)
         return;
     m_rows.setPosition(row);
-    if (QLineEdit *box = widgets::PickTarget)
+    if (QLineEdit *box = PickTarget)
         box->setText(QString::number(m_rows.integer(QStringLiteral("BillNumber"))));
     unload();
 }
@@ -79,13 +76,14 @@ frmBillList::frmBillList() : BillPickList(5205, true) {}
 
 void frmBillList::open(QLineEdit *billBox, QLineEdit *matterBox, widgets::PickAdjust adjust)
 {
-    widgets::PickTarget2 = matterBox;
-    openUnder(platform::ui::Forms::instance<frmBillList>(), billBox, adjust);
+    auto *list = platform::ui::Forms::instance<frmBillList>();
+    list->PickTarget2 = matterBox;
+    openUnder(list, billBox, adjust);
 }
 
 void frmBillList::Form_Unload()
 {
-    QLineEdit *box = widgets::PickTarget;
+    QLineEdit *box = PickTarget;
     if (!Deactivated && box && box->isVisible()) {
         box->window()->activateWindow();
         box->setFocus(Qt::OtherFocusReason);

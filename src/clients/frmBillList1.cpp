@@ -1,7 +1,6 @@
 #include "clients/frmBillList1.h"
 
 #include "common/Globals.h"
-#include "widgets/WindowHandling.h"
 
 #include <QLineEdit>
 
@@ -11,14 +10,15 @@ frmBillList1::frmBillList1() : BillPickList(5190, false) {}
 
 void frmBillList1::open(QLineEdit *billBox, QLineEdit *matterBox, widgets::PickAdjust adjust)
 {
-    widgets::PickTarget2 = matterBox;
-    openUnder(platform::ui::Forms::instance<frmBillList1>(), billBox, adjust);
+    auto *list = platform::ui::Forms::instance<frmBillList1>();
+    list->PickTarget2 = matterBox;
+    openUnder(list, billBox, adjust);
 }
 
 void frmBillList1::Form_Unload()
 {
     // This picker gives the box the focus back however it closed, after a click elsewhere too.
-    QLineEdit *box = widgets::PickTarget;
+    QLineEdit *box = PickTarget;
     if (box && box->isVisible()) {
         box->window()->activateWindow();
         box->setFocus(Qt::OtherFocusReason);

@@ -3,7 +3,6 @@
 #include "common/Globals.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Hourglass.h"
-#include "widgets/WindowHandling.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,9 +13,10 @@ frmClientList::frmClientList() : ClientsPickList(4380, 2460, QRect(15, 15, 4335,
 
 void frmClientList::open(QLineEdit *box, QLineEdit *referenceBox, int order, widgets::PickAdjust adjust)
 {
-    common::ClientListOrder = order;
-    widgets::PickTarget2 = referenceBox;
-    openUnder(platform::ui::Forms::instance<frmClientList>(), box, adjust);
+    auto *list = platform::ui::Forms::instance<frmClientList>();
+    list->ClientListOrder = order;
+    list->PickTarget2 = referenceBox;
+    openUnder(list, box, adjust);
 }
 
 QString frmClientList::sortFieldOf(int order)
@@ -36,7 +36,7 @@ QString frmClientList::sortFieldOf(int order)
 bool frmClientList::Form_Load()
 {
     platform::ui::Hourglass wait;
-    const int order = common::ClientListOrder;
+    const int order = ClientListOrder;
     m_sortField = sortFieldOf(order);
     // Clients of one last name run by first name, as the name index holds them.
     QStringList sortOrder{m_sortField};
@@ -53,7 +53,7 @@ bool frmClientList::Form_Load()
                              {QStringLiteral("Last Name"), QStringLiteral("Last_Name"), 1830},
                              {QStringLiteral("First Name"), QStringLiteral("First_Name"), 1275}},
                             this));
-    const QString boxText = widgets::PickTarget ? widgets::PickTarget->text() : QString();
+    const QString boxText = PickTarget ? PickTarget->text() : QString();
     // An empty box opens the list at its top, on clients without an old reference or name too.
     if (paged()->rowCount() == 0 || boxText.isEmpty())
         return true;
@@ -69,7 +69,7 @@ void frmClientList::choose()
     if (row < 0)
         return;
     const QString reference = paged()->text(row, QStringLiteral("Reference"));
-    if (QLineEdit *box = widgets::PickTarget2) {
+    if (QLineEdit *box = PickTarget2) {
         // Emptied first, so the box's change runs even for the client it already holds.
         box->setText(QString());
         box->setText(reference);

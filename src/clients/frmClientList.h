@@ -25,6 +25,9 @@ public:
     // The column of an order; throws platform::runtime::InvalidProcedureCall for any other order.
     static QString sortFieldOf(int order);
 
+    // The order of the list; each opening sets it.
+    int ClientListOrder = 1;
+
 protected:
     bool Form_Load() override;
     void choose() override;

@@ -4,7 +4,6 @@
 #include "platform/ui/Hourglass.h"
 #include "widgets/Controls.h"
 #include "widgets/Twips.h"
-#include "widgets/WindowHandling.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -61,8 +60,7 @@ bool frmMatterList::Form_Load()
                       this));
     if (paged()->rowCount() == 0)
         return true;
-    showRow(
-        paged()->firstAtOrAfter(startText(widgets::PickTarget ? widgets::PickTarget->text() : QString())));
+    showRow(paged()->firstAtOrAfter(startText(PickTarget ? PickTarget->text() : QString())));
     Show_List_Client();
     on(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
        &frmMatterList::DataGrid1_RowColChange);
@@ -87,7 +85,7 @@ void frmMatterList::choose()
     const int row = currentRow();
     if (row < 0)
         return;
-    if (QLineEdit *box = widgets::PickTarget)
+    if (QLineEdit *box = PickTarget)
         box->setText(paged()->text(row, QStringLiteral("Number")));
     unload();
 }

@@ -2,7 +2,6 @@
 
 #include "common/Globals.h"
 #include "widgets/KeyFind.h"
-#include "widgets/WindowHandling.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,20 +19,21 @@ frmMatterList1::frmMatterList1() : ClientsPickList(4395, 2460, QRect(20, 20, 435
 
 void frmMatterList1::open(QLineEdit *counterBox, QLineEdit *clientBox, widgets::PickAdjust adjust)
 {
-    widgets::PickTarget2 = clientBox;
-    openUnder(platform::ui::Forms::instance<frmMatterList1>(), counterBox, adjust);
+    auto *list = platform::ui::Forms::instance<frmMatterList1>();
+    list->PickTarget2 = clientBox;
+    openUnder(list, counterBox, adjust);
 }
 
 bool frmMatterList1::Form_Load()
 {
-    const QString client = widgets::PickTarget2 ? widgets::PickTarget2->text() : QString();
+    const QString client = PickTarget2 ? PickTarget2->text() : QString();
     bindRows(common::DataConnection.query(
                  QStringLiteral(
                      "SELECT Number,Description FROM Matter_Details WHERE Reference = ? ORDER BY Number"),
                  {client}),
              {{QStringLiteral("Reference"), QStringLiteral("Number"), 1230, {}},
               {QStringLiteral("Description"), QStringLiteral("Description"), 2865, {}}});
-    QString start = client + (widgets::PickTarget ? widgets::PickTarget->text() : QString());
+    QString start = client + (PickTarget ? PickTarget->text() : QString());
     start.replace(QLatin1Char('\''), QLatin1Char(' '));
     Recordset r = rows();
     int row = 0;
@@ -51,7 +51,7 @@ void frmMatterList1::choose()
     if (row < 0)
         return;
     m_rows.setPosition(row);
-    if (QLineEdit *box = widgets::PickTarget)
+    if (QLineEdit *box = PickTarget)
         box->setText(matterCounterOf(m_rows.text(QStringLiteral("Number"))));
     unload();
 }

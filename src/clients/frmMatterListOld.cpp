@@ -3,7 +3,6 @@
 #include "clients/frmMatterList1.h"
 #include "common/Globals.h"
 #include "widgets/KeyFind.h"
-#include "widgets/WindowHandling.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,21 +16,22 @@ frmMatterListOld::frmMatterListOld() : ClientsPickList(4380, 2460, QRect(15, 20,
 void frmMatterListOld::open(QLineEdit *oldRefBox, QLineEdit *clientBox, QLineEdit *counterBox,
                             widgets::PickAdjust adjust)
 {
-    widgets::PickTarget2 = clientBox;
-    widgets::PickTarget3 = counterBox;
-    openUnder(platform::ui::Forms::instance<frmMatterListOld>(), oldRefBox, adjust);
+    auto *list = platform::ui::Forms::instance<frmMatterListOld>();
+    list->PickTarget2 = clientBox;
+    list->PickTarget3 = counterBox;
+    openUnder(list, oldRefBox, adjust);
 }
 
 bool frmMatterListOld::Form_Load()
 {
-    const QString client = widgets::PickTarget2 ? widgets::PickTarget2->text() : QString();
+    const QString client = PickTarget2 ? PickTarget2->text() : QString();
     bindRows(
         common::DataConnection.query(QStringLiteral("SELECT OldRef,Number,Description FROM Matter_Details "
                                                     "WHERE Reference = ? ORDER BY OldRef"),
                                      {client}),
         {{QStringLiteral("Old Ref."), QStringLiteral("OldRef"), 1200, {}},
          {QStringLiteral("Description"), QStringLiteral("Description"), 2880, {}}});
-    QString start = widgets::PickTarget ? widgets::PickTarget->text() : QString();
+    QString start = PickTarget ? PickTarget->text() : QString();
     // An empty box opens the list at its top, on the matters without an old reference too.
     if (start.isEmpty())
         return true;
@@ -56,9 +56,9 @@ void frmMatterListOld::choose()
     // A matter without an old reference empties the box.
     const QString oldRef = m_rows.text(QStringLiteral("OldRef"));
     const QString counter = matterCounterOf(m_rows.text(QStringLiteral("Number")));
-    if (QLineEdit *box = widgets::PickTarget)
+    if (QLineEdit *box = PickTarget)
         box->setText(oldRef);
-    if (QLineEdit *box = widgets::PickTarget3)
+    if (QLineEdit *box = PickTarget3)
         box->setText(counter);
     unload();
 }

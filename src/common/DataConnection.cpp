@@ -9,21 +9,10 @@
 
 namespace common {
 
-namespace {
-
-YearMenusHook &yearMenusHook()
-{
-    static YearMenusHook hook;
-    return hook;
-}
-
-
-} // namespace
-
 YearMenusHook setYearMenusHook(YearMenusHook hook)
 {
-    YearMenusHook old = std::move(yearMenusHook());
-    yearMenusHook() = std::move(hook);
+    YearMenusHook old = std::move(globals.YearMenusHook);
+    globals.YearMenusHook = std::move(hook);
     return old;
 }
 
@@ -49,8 +38,8 @@ void Load_System_Settings()
         menus.mnuYearBeforeLast = rs.yesNo(QStringLiteral("YearEnd1"));
         menus.mnuYearBeforeLast1 = rs.yesNo(QStringLiteral("YearEnd2"));
         menus.mnuYearBeforeLast2 = rs.yesNo(QStringLiteral("YearEnd3"));
-        if (yearMenusHook())
-            yearMenusHook()(menus);
+        if (globals.YearMenusHook)
+            globals.YearMenusHook(menus);
         SystemMonth = int(rs.integer(QStringLiteral("CurrentMonth")));
     }
     Check_Data_Version();

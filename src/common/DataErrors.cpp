@@ -77,9 +77,7 @@ Choice choose(const platform::db::DbError &error)
 
 Choice Handle_Data_Error(const platform::db::DbError &error)
 {
-    const Choice choice = choose(error);
-    ErrorChoice = static_cast<int>(choice);
-    return choice;
+    return choose(error);
 }
 
 void Quit_Program()
@@ -142,13 +140,7 @@ DataUpdate::DataUpdate(platform::db::Connection &conn, platform::db::LockQuestio
 
 platform::db::UnitOutcome DataUpdate::run(const platform::db::UnitRunner::Body &body)
 {
-    platform::db::UnitOutcome outcome;
-    try {
-        outcome = runner_.run(body);
-    } catch (const platform::runtime::Error &e) {
-        SavedErrorNumber = e.number();
-        throw;
-    }
+    const platform::db::UnitOutcome outcome = runner_.run(body);
     if (outcome == platform::db::UnitOutcome::DuplicateKey && !duplicateKeyMessage_.isEmpty())
         MsgBox(duplicateKeyMessage_, MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
                QStringLiteral("Warning!!!!"));

@@ -14,7 +14,7 @@ namespace common {
 // Shows what the error needs shown (title "Data Access Error", critical icon) and gives the choice: file
 // missing or not a database: text A, OK, Fatal; connection lost: text B, OK, Fatal; table locked:
 // Retry/Cancel, Retry or Cancel; duplicate key and record locked: silent, DuplicateKey and WriteConflict;
-// anything else PassOn. Never 1. Keeps the choice in ErrorChoice.
+// anything else PassOn. Never 1.
 platform::db::Choice Handle_Data_Error(const platform::db::DbError &error);
 
 // Ends the program without the exit questions: QuitRequested, the normal pointer, the main window closed.
@@ -45,8 +45,8 @@ LockQuestionText ledgerLockedQuestion(const QString &what);
 
 // The protocol of one call of a writing procedure: every unit it runs goes through here, with one conflict
 // count for the whole call (a batch poster runs all its rows through one DataUpdate). An error the handler
-// passes on is kept in SavedErrorNumber and goes on unchanged to the caller, and from there to the error
-// guard, which shows its number and text.
+// passes on goes on unchanged to the caller, and from there to the error guard, which shows its number and
+// text.
 class DataUpdate
 {
 public:

@@ -32,7 +32,7 @@ void Add_Bill_Payment(TransactionGuard &unit, Currency net, Currency vat, qint32
                               {billTrans, billSub, paidTrans, paidSub, net, vat});
 }
 
-bool Check_Overdraw_Warning(const QString &matter, Currency amount, const QString &side, EntryBatch *batch,
+bool Check_Overdraw_Warning(const QString &matter, Currency amount, Side side, EntryBatch *batch,
                             int entryNumber, platform::db::Connection &conn)
 {
     Currency others;
@@ -77,23 +77,23 @@ bool Check_Overdraw_Warning(const QString &matter, Currency amount, const QStrin
                   QStringLiteral("Warning !!!!")) != MsgResult::vbNo;
 }
 
-int Check_Matter_Lock(int process, const QString &userName)
+MatterLockAnswer Check_Matter_Lock(MatterProcess process, const QString &userName)
 {
     QString phrase;
-    if (process == static_cast<int>(MatterProcess::Billing))
+    if (process == MatterProcess::Billing)
         phrase = QStringLiteral("  is currently issuing a bill for this ");
-    else if (process == static_cast<int>(MatterProcess::TimeTransfer))
+    else if (process == MatterProcess::TimeTransfer)
         phrase = QStringLiteral("  is currently transfering or writing off time on this ");
     else
-        return kLockContinue;
+        return MatterLockAnswer::Continue;
     const QString text = QStringLiteral("User  ") + userName + phrase + MatterTerm.toLower() +
                          QStringLiteral(".") + vbCrLf +
                          QStringLiteral("If you continue you could cause a corruption in the system.") +
                          vbCrLf + vbCrLf + QStringLiteral("Do you want to continue?");
     return MsgBox(text, MsgButtons::vbYesNo, MsgIcon::vbCritical, QStringLiteral("Warning!!!!"),
                   MsgDefault::vbDefaultButton2) == MsgResult::vbYes
-               ? kLockContinue
-               : kLockGiveUp;
+               ? MatterLockAnswer::Continue
+               : MatterLockAnswer::GiveUp;
 }
 
 bool Take_Matter_Lock(const QString &matter, MatterProcess process, platform::db::Connection &conn)
@@ -106,7 +106,11 @@ bool Take_Matter_Lock(const QString &matter, MatterProcess process, platform::db
             return false;
         const QString holder = rs.text(QStringLiteral("UserName"));
         const qint64 held = rs.integer(QStringLiteral("Process"));
-        if (Check_Matter_Lock(static_cast<int>(held), holder) != kLockContinue)
+        const MatterProcess heldFor = held == qint64(MatterProcess::Billing) ? MatterProcess::Billing
+                                      : held == qint64(MatterProcess::TimeTransfer)
+                                          ? MatterProcess::TimeTransfer
+                                          : MatterProcess::Free;
+        if (Check_Matter_Lock(heldFor, holder) != MatterLockAnswer::Continue)
             return false;
         int written = 0;
         common::DataUpdate update(conn, common::recordLockedQuestion());

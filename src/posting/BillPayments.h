@@ -26,15 +26,15 @@ void Add_Bill_Payment(platform::db::TransactionGuard &unit, Currency net, Curren
 // office account would go into credit or the client account into debit. False when the user says No; true
 // without a question for any other side or a matter with no record. With entryNumber above 0 the batch is
 // left on that row; otherwise on the row it stood on.
-bool Check_Overdraw_Warning(const QString &matter, Currency amount, const QString &side, EntryBatch *batch,
+bool Check_Overdraw_Warning(const QString &matter, Currency amount, Side side, EntryBatch *batch,
                             int entryNumber, platform::db::Connection &conn = common::DataConnection);
 
 // Answers of Check_Matter_Lock.
-constexpr int kLockContinue = 6;
-constexpr int kLockGiveUp = 7;
-// 6 at once unless the process is 1 (billing) or 2 (time transfer or write-off); otherwise the user's
-// answer to the warning that names the holder (No is the default). The holder may be the user himself.
-int Check_Matter_Lock(int process, const QString &userName);
+enum class MatterLockAnswer { Continue, GiveUp };
+// Continue at once unless the process is Billing or TimeTransfer (a stored value of another number is
+// neither); otherwise the user's answer to the warning that names the holder (No is the default). The holder
+// may be the user himself.
+MatterLockAnswer Check_Matter_Lock(MatterProcess process, const QString &userName);
 
 // The matter-lock protocol's taking step: reads the lock, asks Check_Matter_Lock, and on Yes writes the
 // current user's lock, but only over the lock that was read (one that changed meanwhile is read and asked

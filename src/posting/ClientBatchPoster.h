@@ -12,21 +12,21 @@ namespace posting {
 // the VAT account.
 struct ClientSides
 {
-    QString matter;
-    QString ledger;
-    QString control;
+    Side matter;
+    Side ledger;
+    Side control;
 };
 // "8000" as ControlCode makes a payment or receipt a client-account one; "PP" and "MC" are office ones.
-ClientSides clientSides(const QString &BatchType, const QString &ControlCode);
+ClientSides clientSides(TransType BatchType, const QString &ControlCode);
 
 // Posts the batch's used rows in order. On return Batch holds exactly the rows that were not posted:
 // rows whose account no longer exists (reported, not posted), a stopped row and every row after it; rows
-// given up at the write-conflict question are reported and gone. ChequePerEntry queues a cheque with the
-// row for every entry with a payee; OneCheque queues one cheque, to entry 1's payee with its reference and
-// date, for the rows that were committed, even when the run stopped part-way (not when the program is
-// ending).
-BatchResult Post_Client_Batch(EntryBatch &Batch, const QString &BatchType, const QString &ControlCode,
-                              const QString &LedgerCode, bool ChequePerEntry, bool OneCheque,
+// given up at the write-conflict question are reported and gone. Cheques.perEntry queues a cheque with the
+// row for every entry with a payee; Cheques.oneForBatch queues one cheque, to entry 1's payee with its
+// reference and date, for the rows that were committed, even when the run stopped part-way (not when the
+// program is ending).
+BatchResult Post_Client_Batch(EntryBatch &Batch, TransType BatchType, const QString &ControlCode,
+                              const QString &LedgerCode, ChequeOptions Cheques,
                               platform::db::Connection &conn = common::DataConnection);
 
 } // namespace posting

@@ -4,47 +4,120 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <cstddef>
+#include <optional>
 
 namespace posting {
 
-// Transactions.Type
-namespace TransType {
-inline const QString BankPayment = QStringLiteral("BP");
-inline const QString BankReceipt = QStringLiteral("BR");
-inline const QString PettyCashPayment = QStringLiteral("PP");
-inline const QString PettyCashReceipt = QStringLiteral("PR");
-inline const QString MiscCharge = QStringLiteral("MC");
-inline const QString SupplierInvoice = QStringLiteral("SI");
-inline const QString SupplierCredit = QStringLiteral("SC");
-inline const QString CostsIssued = QStringLiteral("CI");
-inline const QString CostPayment = QStringLiteral("CP");
-inline const QString CreditNote = QStringLiteral("CC");
-inline const QString JournalDebit = QStringLiteral("JD");
-inline const QString JournalCredit = QStringLiteral("JC");
-inline const QString TransferDebit = QStringLiteral("TD");
-inline const QString TransferCredit = QStringLiteral("TC");
-inline const QString TimeCharged = QStringLiteral("UI");
-inline const QString TimeTransferIn = QStringLiteral("UD");
-inline const QString TimeTransferOut = QStringLiteral("UC");
-inline const QString TimeWrittenOff = QStringLiteral("UL");
-inline const QString TimeBilled = QStringLiteral("UB");
-inline const QString Memo = QStringLiteral("MM");
-// LIKE patterns of the day book.
-inline const QString JournalPattern = QStringLiteral("J%");
-inline const QString TransferPattern = QStringLiteral("T%");
-} // namespace TransType
+// Transactions.Type. The API speaks these; the text is the data files' own, turned each way only here.
+enum class TransType {
+    BankPayment,      // "BP"
+    BankReceipt,      // "BR"
+    PettyCashPayment, // "PP"
+    PettyCashReceipt, // "PR"
+    MiscCharge,       // "MC"
+    SupplierInvoice,  // "SI"
+    SupplierCredit,   // "SC"
+    CostsIssued,      // "CI"
+    CostPayment,      // "CP"
+    CreditNote,       // "CC"
+    JournalDebit,     // "JD"
+    JournalCredit,    // "JC"
+    TransferDebit,    // "TD"
+    TransferCredit,   // "TC"
+    TimeCharged,      // "UI"
+    TimeTransferIn,   // "UD"
+    TimeTransferOut,  // "UC"
+    TimeWrittenOff,   // "UL"
+    TimeBilled,       // "UB"
+    Memo              // "MM"
+};
+
+// LIKE patterns of the day book over Transactions.Type.
+namespace TransTypePattern {
+inline const QString Journal = QStringLiteral("J%");
+inline const QString Transfer = QStringLiteral("T%");
+} // namespace TransTypePattern
 
 // DebitCredit of the ledger lines.
-namespace Side {
-// Matter lines: office and client account.
-inline const QString OfficeDebit = QStringLiteral("OD");
-inline const QString OfficeCredit = QStringLiteral("OC");
-inline const QString ClientDebit = QStringLiteral("CD");
-inline const QString ClientCredit = QStringLiteral("CC");
-// Nominal, supplier and time lines.
-inline const QString Debit = QStringLiteral("D");
-inline const QString Credit = QStringLiteral("C");
-} // namespace Side
+enum class Side {
+    // Matter lines: office and client account.
+    OfficeDebit,  // "OD"
+    OfficeCredit, // "OC"
+    ClientDebit,  // "CD"
+    ClientCredit, // "CC"
+    // Nominal, supplier and time lines.
+    Debit, // "D"
+    Credit // "C"
+};
+
+namespace detail {
+template <class Code> struct CodeText
+{
+    Code code;
+    const char *text;
+};
+inline constexpr CodeText<TransType> kTransTypeTexts[] = {
+    {TransType::BankPayment, "BP"},      {TransType::BankReceipt, "BR"},
+    {TransType::PettyCashPayment, "PP"}, {TransType::PettyCashReceipt, "PR"},
+    {TransType::MiscCharge, "MC"},       {TransType::SupplierInvoice, "SI"},
+    {TransType::SupplierCredit, "SC"},   {TransType::CostsIssued, "CI"},
+    {TransType::CostPayment, "CP"},      {TransType::CreditNote, "CC"},
+    {TransType::JournalDebit, "JD"},     {TransType::JournalCredit, "JC"},
+    {TransType::TransferDebit, "TD"},    {TransType::TransferCredit, "TC"},
+    {TransType::TimeCharged, "UI"},      {TransType::TimeTransferIn, "UD"},
+    {TransType::TimeTransferOut, "UC"},  {TransType::TimeWrittenOff, "UL"},
+    {TransType::TimeBilled, "UB"},       {TransType::Memo, "MM"}};
+inline constexpr CodeText<Side> kSideTexts[] = {{Side::OfficeDebit, "OD"}, {Side::OfficeCredit, "OC"},
+                                                {Side::ClientDebit, "CD"}, {Side::ClientCredit, "CC"},
+                                                {Side::Debit, "D"},        {Side::Credit, "C"}};
+
+template <class Code, std::size_t N> QString textOf(const CodeText<Code> (&table)[N], Code code)
+{
+    for (const CodeText<Code> &c : table)
+        if (c.code == code)
+            return QString::fromLatin1(c.text);
+    return QString();
+}
+template <class Code, std::size_t N>
+std::optional<Code> codeOf(const CodeText<Code> (&table)[N], QStringView text)
+{
+    for (const CodeText<Code> &c : table)
+        if (text == QLatin1String(c.text))
+            return c.code;
+    return std::nullopt;
+}
+} // namespace detail
+
+// The database edge: the stored text of a code, and the code of a stored text (none for a text that is no
+// code of its kind).
+inline QString codeText(TransType type)
+{
+    return detail::textOf(detail::kTransTypeTexts, type);
+}
+inline QString codeText(Side side)
+{
+    return detail::textOf(detail::kSideTexts, side);
+}
+inline std::optional<TransType> transTypeOf(QStringView text)
+{
+    return detail::codeOf(detail::kTransTypeTexts, text);
+}
+inline std::optional<Side> sideOf(QStringView text)
+{
+    return detail::codeOf(detail::kSideTexts, text);
+}
+
+// The two sides of a matter line, by account.
+inline bool isOfficeSide(Side side)
+{
+    return side == Side::OfficeDebit || side == Side::OfficeCredit;
+}
+inline bool isClientSide(Side side)
+{
+    return side == Side::ClientDebit || side == Side::ClientCredit;
+}
 
 // What a matter line does to its matter's balances: which one it moves and which way (office debits and
 // client credits raise theirs). A side of another ledger moves neither.
@@ -54,17 +127,27 @@ struct MatterMove
     bool office = false;
     bool raises = false;
 };
-inline MatterMove matterMoveOf(const QString &side)
+inline MatterMove matterMoveOf(Side side)
 {
-    if (side == Side::OfficeDebit)
+    switch (side) {
+    case Side::OfficeDebit:
         return {true, true, true};
-    if (side == Side::OfficeCredit)
+    case Side::OfficeCredit:
         return {true, true, false};
-    if (side == Side::ClientCredit)
+    case Side::ClientCredit:
         return {true, false, true};
-    if (side == Side::ClientDebit)
+    case Side::ClientDebit:
         return {true, false, false};
+    case Side::Debit:
+    case Side::Credit:
+        break;
+    }
     return {};
+}
+// A stored side: one that is no side at all moves nothing either.
+inline MatterMove matterMoveOf(std::optional<Side> side)
+{
+    return side ? matterMoveOf(*side) : MatterMove();
 }
 
 // MatterTrans.BillStatus

@@ -17,58 +17,31 @@ using platform::runtime::vbCrLf;
 
 namespace posting {
 
-int EntryBatch::firstFreeRow() const
+namespace {
+
+void tellWhenFull(int entryNumber, int lastRowNumber)
 {
-    for (int i = 0; i < size(); ++i)
-        if (!rows_.at(i).used())
-            return i;
-    return -1;
+    if (entryNumber == lastRowNumber)
+        MsgBox(QStringLiteral("You have reached the maximum number of entries in a batch.") + vbCrLf +
+                   QStringLiteral("No more can be added until you update the ledgers"),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, platform::ask::productName());
 }
 
-int EntryBatch::usedRows() const
+// Stop at once on a batch of 0, GoOn on no typed total or an equal one, otherwise the user's answer.
+BatchCheck compareTotal(Currency total, Currency typed)
 {
-    int n = 0;
-    for (const BatchRow &r : rows_)
-        n += r.used() ? 1 : 0;
-    return n;
+    if (total.isZero())
+        return BatchCheck::Stop;
+    if (typed.isZero() || total == typed)
+        return BatchCheck::GoOn;
+    return MsgBox(QStringLiteral(
+                      "Batch total does not equal transactions entered. Do you want to update anyway?"),
+                  MsgButtons::vbYesNo, MsgIcon::vbExclamation, QStringLiteral("Warning!")) == MsgResult::vbYes
+               ? BatchCheck::GoOn
+               : BatchCheck::Stop;
 }
 
-void EntryBatch::removeAt(int index)
-{
-    rows_.removeAt(index);
-    if (pos_ > size())
-        pos_ = size();
-    if (usedRows() == 0)
-        first_.reset();
-}
-
-BatchRow EntryBatch::keepFirstRow()
-{
-    if (!first_ && !isEmpty() && rows_.first().used())
-        first_ = rows_.first();
-    return first_.value_or(BatchRow());
-}
-
-void EntryBatch::appendFree()
-{
-    BatchRow free;
-    free.EntryNumber = static_cast<qint16>(size() + 1);
-    rows_.append(free);
-}
-
-void EntryBatch::renumber()
-{
-    for (int i = 0; i < size(); ++i)
-        rows_[i].EntryNumber = static_cast<qint16>(i + 1);
-}
-
-void Open_Batch(EntryBatch &batch, int size)
-{
-    batch.clear();
-    for (int i = 0; i < size; ++i)
-        batch.appendFree();
-    batch.moveFirst();
-}
+} // namespace
 
 void Save_Batch_Row(EntryBatch &batch, const QString &Matter, const QDate &Date, const QString &Details,
                     const QString &Reference, Currency Gross, Currency Net, Currency Vat,
@@ -88,22 +61,17 @@ void Save_Batch_Row(EntryBatch &batch, const QString &Matter, const QDate &Date,
     row.WeekNumber = WeekNumber;
     row.Payee = Payee;
     row.SuppCode = SuppCode;
-    if (row.EntryNumber == lastRowNumber)
-        MsgBox(QStringLiteral("You have reached the maximum number of entries in a batch.") + vbCrLf +
-                   QStringLiteral("No more can be added until you update the ledgers"),
-               MsgButtons::vbOKOnly, MsgIcon::vbInformation, platform::ask::productName());
+    tellWhenFull(row.EntryNumber, lastRowNumber);
 }
 
-void Delete_Batch_Row(EntryBatch &batch, int size)
+void Save_Batch_Row(TimeSheet &sheet, const TimeRow &entry, int lastRowNumber)
 {
-    const int at = batch.position();
-    if (batch.atEnd())
-        return;
-    batch.removeAt(at);
-    while (batch.size() < size)
-        batch.appendFree();
-    batch.renumber();
-    batch.moveTo(at);
+    TimeRow &row = sheet.current();
+    const qint16 number = row.EntryNumber;
+    row = entry;
+    row.EntryNumber = number;
+    row.UserName = common::CurrentUser;
+    tellWhenFull(row.EntryNumber, lastRowNumber);
 }
 
 void Copy_Batch_Header(EntryBatch &batch, const QString &reference, const QString &payee, const QDate &date)
@@ -212,7 +180,7 @@ bool Check_Batch_Entry(int accountMaxLength, const QString &account, const QStri
     return false;
 }
 
-int Check_Batch_Total(EntryBatch &batch, Currency batchTotal)
+BatchCheck Check_Batch_Total(EntryBatch &batch, Currency batchTotal)
 {
     Currency total;
     for (const BatchRow &row : batch.rows()) {
@@ -222,15 +190,17 @@ int Check_Batch_Total(EntryBatch &batch, Currency batchTotal)
         total += row.WeekNumber != 0 ? row.Net : row.Net + row.Vat;
     }
     batch.moveFirst();
-    if (total.isZero())
-        return kBatchStop;
-    if (batchTotal.isZero() || total == batchTotal)
-        return kBatchGoOn;
-    return MsgBox(QStringLiteral(
-                      "Batch total does not equal transactions entered. Do you want to update anyway?"),
-                  MsgButtons::vbYesNo, MsgIcon::vbExclamation, QStringLiteral("Warning!")) == MsgResult::vbYes
-               ? kBatchGoOn
-               : kBatchStop;
+    return compareTotal(total, batchTotal);
+}
+
+BatchCheck Check_Batch_Total(TimeSheet &sheet, Currency unitsTotal)
+{
+    Currency total;
+    for (const TimeRow &row : sheet.rows())
+        if (row.used())
+            total += row.Units;
+    sheet.moveFirst();
+    return compareTotal(total, unitsTotal);
 }
 
 bool Check_Pending_Entry(const QString &amountText)
@@ -243,26 +213,6 @@ bool Check_Pending_Entry(const QString &amountText)
                       vbCrLf + QStringLiteral("Do you want to update the ledgers anyway?"),
                   MsgButtons::vbYesNo, MsgIcon::vbExclamation,
                   QStringLiteral("Warning !!!")) != MsgResult::vbNo;
-}
-
-bool Batch_First_Row_Used(EntryBatch &batch)
-{
-    if (batch.isEmpty())
-        return false;
-    batch.moveFirst();
-    return batch.current().used();
-}
-
-bool Batch_Any_Row_Used(EntryBatch &batch)
-{
-    bool found = false;
-    for (const BatchRow &row : batch.rows())
-        if (row.used()) {
-            found = true;
-            break;
-        }
-    batch.moveFirst();
-    return found;
 }
 
 } // namespace posting

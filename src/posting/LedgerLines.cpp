@@ -17,7 +17,7 @@ LedgerLines::LedgerLines(platform::db::Connection &conn, const TransLine &line) 
                                 line_.net, line_.number, line_.subNumber, line_.type);
 }
 
-void LedgerLines::nominal(const QString &code, const QString &side, bool reverse)
+void LedgerLines::nominal(const QString &code, Side side, Reversing reverse)
 {
     const QVariant kind =
         conn_.scalar(QStringLiteral("SELECT TransType FROM Nominal WHERE Code = ?"), {code});
@@ -28,28 +28,24 @@ void LedgerLines::nominal(const QString &code, const QString &side, bool reverse
     nominals.UpdateBalance(code, nominalAmountOf(kind.toString(), line_.net, line_.vat), side);
 }
 
-void LedgerLines::matter(const QString &matter, const QString &side, qint16 billStatus, qint16 billNumber,
-                         Currency outNet, Currency outVat, const QString &suppCode)
+void LedgerLines::matter(const QString &matter, Side side, const MatterBill &bill)
 {
     MatterT matters(conn_);
-    matters.AddTrans(matter, line_.number, line_.subNumber, side, billStatus, billNumber, outNet, outVat,
-                     suppCode);
+    matters.AddTrans(matter, line_.number, line_.subNumber, side, bill);
     matters.UpdateBalance(matter, line_.net, side);
 }
 
-void LedgerLines::creditor(const QString &reference, const QString &side, Currency allocated)
+void LedgerLines::creditor(const QString &reference, Side side, Currency allocated)
 {
     CreditorT creditors(conn_);
     creditors.AddTrans(reference, line_.number, line_.subNumber, side, allocated);
     creditors.UpdateBalance(reference, line_.net + line_.vat, side);
 }
 
-void LedgerLines::time(const QString &matter, const QString &side, int units, int weekNumber,
-                       const QString &feeEarner, qint16 status, Currency cost, int multiplier, int actualTime)
+void LedgerLines::time(const QString &matter, Side side, const TimeWork &work)
 {
     TimeT times(conn_);
-    times.AddTrans(matter, line_.number, line_.subNumber, side, units, weekNumber, feeEarner, status, cost,
-                   multiplier, actualTime);
+    times.AddTrans(matter, line_.number, line_.subNumber, side, work);
     times.UpdateBalance(matter, line_.net, side);
 }
 

@@ -22,7 +22,7 @@ struct TransLine
     Currency net;
     qint32 number = 0;
     qint16 subNumber = 0;
-    QString type;
+    TransType type = TransType::Memo;
 };
 
 class LedgerLines
@@ -31,13 +31,10 @@ public:
     // Writes the transaction line; its ledger lines follow, in the caller's unit.
     LedgerLines(platform::db::Connection &conn, const TransLine &line);
 
-    void nominal(const QString &code, const QString &side, bool reverse = false);
-    void matter(const QString &matter, const QString &side,
-                qint16 billStatus = static_cast<qint16>(BillStatus::BySide), qint16 billNumber = 0,
-                Currency outNet = {}, Currency outVat = {}, const QString &suppCode = {});
-    void creditor(const QString &reference, const QString &side, Currency allocated = {});
-    void time(const QString &matter, const QString &side, int units, int weekNumber, const QString &feeEarner,
-              qint16 status, Currency cost, int multiplier, int actualTime);
+    void nominal(const QString &code, Side side, Reversing reverse = Reversing::No);
+    void matter(const QString &matter, Side side, const MatterBill &bill = {});
+    void creditor(const QString &reference, Side side, Currency allocated = {});
+    void time(const QString &matter, Side side, const TimeWork &work);
 
 private:
     platform::db::Connection &conn_;

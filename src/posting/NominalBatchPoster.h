@@ -12,10 +12,10 @@ namespace posting {
 // The two sides of one batch type: the bank's, and that of the entry's account and of the VAT account.
 struct NominalSides
 {
-    QString bank;
-    QString account;
+    Side bank;
+    Side account;
 };
-NominalSides nominalSides(const QString &BatchType);
+NominalSides nominalSides(TransType BatchType);
 
 // True for the VAT accounts, on which an entry's whole amount is VAT.
 bool isVatAccount(const QString &code);
@@ -23,8 +23,8 @@ bool isVatAccount(const QString &code);
 // Posts the batch's used rows in order; each row's Matter is its nominal code. ControlCode is not read (the
 // windows pass "7500"). On return Batch holds exactly the rows that were not posted, as Post_Client_Batch;
 // the cheques are queued as there, the entry cheque's ledger reference being the nominal code.
-BatchResult Post_Nominal_Batch(EntryBatch &Batch, const QString &BatchType, const QString &ControlCode,
-                               const QString &LedgerCode, bool ChequePerEntry, bool OneCheque,
+BatchResult Post_Nominal_Batch(EntryBatch &Batch, TransType BatchType, const QString &ControlCode,
+                               const QString &LedgerCode, ChequeOptions Cheques,
                                platform::db::Connection &conn = common::DataConnection);
 
 } // namespace posting

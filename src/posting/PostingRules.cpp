@@ -24,26 +24,27 @@ bool oneOf(const QString &value, std::initializer_list<const char *> codes)
 
 } // namespace
 
-bool Posting_Allowed(const QString &code, bool bankAccount, const QString &transType)
+bool Posting_Allowed(const QString &code, bool bankAccount, TransType transType)
 {
+    const bool journal = transType == TransType::JournalDebit || transType == TransType::JournalCredit;
     // The order matters: petty cash lies inside the bank band, and the band's own rule must not let it
     // take more than bank payments.
     if (within(code, "7800", "7810"))
-        return transType == QLatin1String("BP");
+        return transType == TransType::BankPayment;
     if (within(code, "7650", "7999"))
         return !bankAccount;
     if (oneOf(code, {"7500", "8000", "9000"}))
         return false;
     if (code == QLatin1String("0050"))
-        return oneOf(transType, {"JD", "JC"});
+        return journal;
     if (oneOf(code, {"8200", "7501"}))
-        return oneOf(transType, {"BP", "BR", "JD", "JC"});
+        return journal || transType == TransType::BankPayment || transType == TransType::BankReceipt;
     return true;
 }
 
-Currency Vat_Of(Currency amount, float rate, bool amountIsGross)
+Currency Vat_Of(Currency amount, float rate, AmountIs amountIs)
 {
-    if (amountIsGross) {
+    if (amountIs == AmountIs::Gross) {
         // The divisor is a Single, as the rate is.
         const float divisor = 1.0f + rate;
         const Currency net = amount.dividedBy(double(divisor));
@@ -52,17 +53,17 @@ Currency Vat_Of(Currency amount, float rate, bool amountIsGross)
     return amount * double(rate);
 }
 
-void Get_Vat_Rate(platform::db::Connection &conn, Currency amount, const QString &vatCode, bool amountIsGross,
-                  Currency &vat)
+Currency Get_Vat_Rate(platform::db::Connection &conn, Currency amount, const QString &vatCode,
+                      AmountIs amountIs)
 {
     const platform::db::Recordset rate =
         conn.query(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = ?"), {vatCode});
-    vat = Vat_Of(amount, rate.eof() ? 0.0f : rate.single(QStringLiteral("Rate")), amountIsGross);
+    return Vat_Of(amount, rate.eof() ? 0.0f : rate.single(QStringLiteral("Rate")), amountIs);
 }
 
-void Get_Vat_Rate(Currency amount, const QString &vatCode, bool amountIsGross, Currency &vat)
+Currency Get_Vat_Rate(Currency amount, const QString &vatCode, AmountIs amountIs)
 {
-    Get_Vat_Rate(common::DataConnection, amount, vatCode, amountIsGross, vat);
+    return Get_Vat_Rate(common::DataConnection, amount, vatCode, amountIs);
 }
 
 } // namespace posting

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/runtime/Currency.h"
+#include "posting/Codes.h"
 
 #include <QString>
 
@@ -15,18 +16,21 @@ namespace posting {
 // True when an open account `code` (flagged as a bank or not) may be posted directly with `transType`.
 // Petty cash takes bank payments only; flagged banks, the control accounts take nothing typed in; costs
 // control only journals; the VAT accounts payments, receipts and journals.
-bool Posting_Allowed(const QString &code, bool bankAccount, const QString &transType);
+bool Posting_Allowed(const QString &code, bool bankAccount, TransType transType);
+
+// Whether an amount given for its VAT is the gross or the net.
+enum class AmountIs { Net, Gross };
 
 // The VAT of `amount` at `rate` (a fraction, as the data files keep it): out of a gross amount, the
 // amount less its net CCur(amount / (1 + rate)); on a net amount CCur(amount x rate).
-platform::runtime::Currency Vat_Of(platform::runtime::Currency amount, float rate, bool amountIsGross);
+platform::runtime::Currency Vat_Of(platform::runtime::Currency amount, float rate, AmountIs amountIs);
 
-// Vat_Of at the rate of `vatCode` in Vat_Rates (read on DataConnection). A code with no row, or a row with
-// no rate, counts as rate 0: no VAT, and a gross amount is all net.
-void Get_Vat_Rate(platform::runtime::Currency amount, const QString &vatCode, bool amountIsGross,
-                  platform::runtime::Currency &vat);
+// The VAT of `amount`: Vat_Of at the rate of `vatCode` in Vat_Rates (read on DataConnection). A code with no
+// row, or a row with no rate, counts as rate 0: no VAT, and a gross amount is all net.
+platform::runtime::Currency Get_Vat_Rate(platform::runtime::Currency amount, const QString &vatCode,
+                                         AmountIs amountIs);
 // The same on another connection (an earlier year's file, tests).
-void Get_Vat_Rate(platform::db::Connection &conn, platform::runtime::Currency amount, const QString &vatCode,
-                  bool amountIsGross, platform::runtime::Currency &vat);
+platform::runtime::Currency Get_Vat_Rate(platform::db::Connection &conn, platform::runtime::Currency amount,
+                                         const QString &vatCode, AmountIs amountIs);
 
 } // namespace posting

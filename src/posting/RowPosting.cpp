@@ -16,8 +16,8 @@ using platform::runtime::vbCrLf;
 
 namespace posting {
 
-int Show_Update_Failure(const QString &account, const QString &reference, const QString &details,
-                        Currency gross)
+UpdateAnswer Show_Update_Failure(const QString &account, const QString &reference, const QString &details,
+                                 Currency gross)
 {
     const QString text =
         QStringLiteral("Unable to update transaction :-") + vbCrLf + QStringLiteral("    Account: ") +
@@ -27,8 +27,8 @@ int Show_Update_Failure(const QString &account, const QString &reference, const 
         QStringLiteral("One of the accounts to be updated is locked by another user.");
     return MsgBox(text, MsgButtons::vbRetryCancel, MsgIcon::vbExclamation,
                   QStringLiteral("Data Access Warning")) == MsgResult::vbRetry
-               ? kUpdateRetry
-               : kUpdateCancel;
+               ? UpdateAnswer::Retry
+               : UpdateAnswer::Cancel;
 }
 
 bool RowResult::stopsRun() const
@@ -57,7 +57,7 @@ QVector<RowResult> BatchResult::notPosted() const
 BatchRowRunner::BatchRowRunner(platform::db::Connection &conn)
     : conn_(conn), update_(conn, [this] {
           return Show_Update_Failure(current_.account, current_.reference, current_.details,
-                                     current_.gross) == kUpdateRetry
+                                     current_.gross) == UpdateAnswer::Retry
                      ? platform::db::LockAnswer::Retry
                      : platform::db::LockAnswer::Cancel;
       })
@@ -138,56 +138,60 @@ RowResult BatchRowRunner::post(int entryNumber, const RowIdentity &row, MissingA
     return post(entryNumber, row, body);
 }
 
-BatchResult postRows(EntryBatch &Batch, const std::function<RowResult(const BatchRow &)> &postRow)
-{
-    BatchResult result;
-    int at = 0;
-    const int repetitions = Batch.size();
-    for (int n = 0; n < repetitions && at < Batch.size(); ++n) {
-        const BatchRow row = Batch.row(at);
-        if (!row.used()) {
-            Batch.removeAt(at);
-            break;
-        }
-        RowResult posted;
-        try {
-            posted = postRow(row);
-        } catch (const platform::runtime::Error &e) {
-            // The poster's own work before the row's unit (an amount out of range): refused, nothing taken.
-            posted = {row.EntryNumber, row.Matter, RowOutcome::StoppedByError, 0,
-                      e.description(), e.number()};
-        }
-        result.rows.append(posted);
-        if (posted.leavesBatch())
-            Batch.removeAt(at);
-        else
-            ++at;
-        if (posted.stopsRun()) {
-            result.stopped = true;
-            break;
-        }
-    }
-    Batch.moveFirst();
-    return result;
-}
-
-void Queue_Batch_Cheque(BatchRowRunner &runner, BatchResult &result, Cheques &cheques, const QString &LedgerCode,
-                        const BatchRow &first, platform::runtime::Currency chequeTotal)
+void Queue_Batch_Cheque(BatchRowRunner &runner, BatchResult &result, Cheques &cheques,
+                        const QString &LedgerCode, const BatchRow &first,
+                        platform::runtime::Currency chequeTotal)
 {
     const bool ending = result.stopped && result.rows.last().outcome == RowOutcome::Fatal;
     if (ending || first.Payee.trimmed().isEmpty() || chequeTotal.isZero())
         return;
     qint64 id = 0;
-    const RowResult queued =
-        runner.run(0, {QStringLiteral("****"), first.Reference, QStringLiteral("N/A"), chequeTotal},
-                   [&](platform::db::TransactionGuard &) {
-                       id = cheques.AddCheque(LedgerCode, first.Payee, first.Reference, first.Date, chequeTotal,
-                                              QStringLiteral("****"), QStringLiteral("N/A"), QString());
-                   });
+    const RowResult queued = runner.run(
+        0, {QStringLiteral("****"), first.Reference, QStringLiteral("N/A"), chequeTotal},
+        [&](platform::db::TransactionGuard &) {
+            id = cheques.AddCheque(LedgerCode, first.Payee, first.Reference, first.Date, chequeTotal,
+                                   QStringLiteral("****"), QStringLiteral("N/A"), QString());
+        });
     if (queued.posted())
         result.singleCheque = id;
     else
         result.singleChequeProblem = queued;
+}
+
+BatchResult postEntries(EntryBatch &Batch, const EntryPosting &posting, platform::db::Connection &conn)
+{
+    const ChequeOptions &asked = posting.cheques;
+    BatchRowRunner runner(conn);
+    Cheques cheques(conn);
+
+    Currency chequeTotal;
+    const BatchRow first = asked.oneForBatch ? Batch.keepFirstRow() : BatchRow();
+
+    BatchResult result = postRows(Batch, [&](const BatchRow &row) {
+        // An amount out of range, or a cheque total that would be, refuses the row before it takes a number.
+        const Currency gross = row.Net + row.Vat;
+        const Currency total = asked.oneForBatch ? chequeTotal + gross : Currency();
+        const LineAmounts amounts = posting.amounts ? posting.amounts(row) : LineAmounts{row.Net, row.Vat};
+
+        const RowResult posted = runner.post(
+            row.EntryNumber, {row.Matter, row.Reference, row.Details, gross}, posting.kind,
+            [&] { return posting.accountExists(row.Matter); },
+            [&](TransactionGuard &, qint32 number) {
+                LedgerLines lines(conn, {row.Date, row.Details, row.Reference, row.VatCode, amounts.vat,
+                                         amounts.net, number, 0, posting.type});
+                posting.lines(lines, row);
+                if (asked.perEntry && !row.Payee.trimmed().isEmpty())
+                    cheques.AddCheque(posting.ledgerCode, row.Payee, row.Reference, row.Date, gross,
+                                      row.Matter, row.Details, QString());
+            });
+        if (posted.posted())
+            chequeTotal = total;
+        return posted;
+    });
+
+    if (asked.oneForBatch)
+        Queue_Batch_Cheque(runner, result, cheques, posting.ledgerCode, first, chequeTotal);
+    return result;
 }
 
 } // namespace posting

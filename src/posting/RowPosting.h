@@ -19,24 +19,25 @@
 #include "platform/db/TransactionGuard.h"
 #include "platform/runtime/Currency.h"
 #include "posting/EntryBatch.h"
+#include "posting/LedgerLines.h"
 #include "posting/Writers.h"
 
 #include <QString>
 #include <QVector>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 namespace posting {
 
 using platform::runtime::Currency;
 
 // Show_Update_Failure's answers.
-constexpr int kUpdateRetry = 4;
-constexpr int kUpdateCancel = 2;
+enum class UpdateAnswer { Retry, Cancel };
 
 // "Unable to update transaction :-" naming the row (Retry/Cancel, warning icon, "Data Access Warning").
-int Show_Update_Failure(const QString &account, const QString &reference, const QString &details,
-                        Currency gross);
+UpdateAnswer Show_Update_Failure(const QString &account, const QString &reference, const QString &details,
+                                 Currency gross);
 
 enum class RowOutcome {
     Posted,         // committed under transNumber; the poster removes the row
@@ -117,11 +118,79 @@ private:
 // Runs the batch's rows in order through postRow until the first unused row (which is removed) or a row that
 // stops the run; rows that leave the batch are removed, the others stay. An error postRow throws itself (its
 // row's amounts out of range) refuses that row as StoppedByError. Leaves the batch at its first row.
-BatchResult postRows(EntryBatch &Batch, const std::function<RowResult(const BatchRow &)> &postRow);
+template <class Row>
+BatchResult postRows(RowBatch<Row> &Batch,
+                     const std::type_identity_t<std::function<RowResult(const Row &)>> &postRow)
+{
+    BatchResult result;
+    int at = 0;
+    const int repetitions = Batch.size();
+    for (int n = 0; n < repetitions && at < Batch.size(); ++n) {
+        const Row row = Batch.row(at);
+        if (!row.used()) {
+            Batch.removeAt(at);
+            break;
+        }
+        RowResult posted;
+        try {
+            posted = postRow(row);
+        } catch (const platform::runtime::Error &e) {
+            // The poster's own work before the row's unit (an amount out of range): refused, nothing taken.
+            posted = {row.EntryNumber, row.Matter, RowOutcome::StoppedByError, 0,
+                      e.description(), e.number()};
+        }
+        result.rows.append(posted);
+        if (posted.leavesBatch())
+            Batch.removeAt(at);
+        else
+            ++at;
+        if (posted.stopsRun()) {
+            result.stopped = true;
+            break;
+        }
+    }
+    Batch.moveFirst();
+    return result;
+}
+
+// The cheques a batch queues: one with each entry that has a payee, and one for the whole batch to the first
+// entry's payee.
+struct ChequeOptions
+{
+    bool perEntry = false;
+    bool oneForBatch = false;
+};
 
 // The one cheque of a batch, for the rows that were committed (first: the batch's first entry); it is
 // queued also when a lock stopped the run, but not when the program is ending.
-void Queue_Batch_Cheque(BatchRowRunner &runner, BatchResult &result, Cheques &cheques, const QString &LedgerCode,
-                        const BatchRow &first, platform::runtime::Currency chequeTotal);
+void Queue_Batch_Cheque(BatchRowRunner &runner, BatchResult &result, Cheques &cheques,
+                        const QString &LedgerCode, const BatchRow &first,
+                        platform::runtime::Currency chequeTotal);
+
+// The amounts of a row's transaction line.
+struct LineAmounts
+{
+    Currency net{};
+    Currency vat{};
+};
+
+// What a money batch poster gives the shared loop: each row becomes one transaction of one line (SubNumber
+// 0) of `type`, after its own account (the row's Matter, of `kind`) is checked; `lines` writes its ledger
+// lines. Cheques are drawn on `ledgerCode` for the row's Net + Vat, the entry cheque's ledger reference
+// being the row's Matter.
+struct EntryPosting
+{
+    TransType type = TransType::Memo;
+    QString ledgerCode{};
+    ChequeOptions cheques{};
+    MissingAccount::Kind kind = MissingAccount::Kind::Matter;
+    std::function<bool(const QString &account)> accountExists{};
+    std::function<LineAmounts(const BatchRow &row)> amounts{}; // empty: the row's Net and Vat
+    std::function<void(LedgerLines &lines, const BatchRow &row)> lines{};
+};
+
+// Posts the batch's used rows by postRows and queues the cheques asked for. A row whose Net + Vat, or the one
+// cheque's total with it, is out of the money range is refused before it takes a number.
+BatchResult postEntries(EntryBatch &Batch, const EntryPosting &posting, platform::db::Connection &conn);
 
 } // namespace posting

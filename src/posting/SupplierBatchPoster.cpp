@@ -5,22 +5,20 @@
 #include "posting/LedgerLines.h"
 #include "posting/Writers.h"
 
-using platform::db::TransactionGuard;
-
 namespace posting {
 
-SupplierSides supplierSides(const QString &BatchType)
+SupplierSides supplierSides(TransType BatchType)
 {
     if (BatchType == TransType::SupplierInvoice)
         return {Side::Credit, Side::Debit, Side::OfficeDebit};
     if (BatchType == TransType::SupplierCredit)
         return {Side::Debit, Side::Credit, Side::OfficeCredit};
-    return {Side::Debit, Side::Credit, QString()};
+    return {Side::Debit, Side::Credit, std::nullopt};
 }
 
 namespace {
 
-bool isPayment(const QString &BatchType)
+bool isPayment(TransType BatchType)
 {
     return BatchType == TransType::BankPayment || BatchType == TransType::PettyCashPayment;
 }
@@ -51,8 +49,8 @@ std::optional<BatchResult> supplierGone(const EntryBatch &Batch, const QString &
 
 } // namespace
 
-BatchResult Post_Supplier_Batch(EntryBatch &Batch, const QString &BatchType, const QString &LedgerCode,
-                                qint16 LedgerMode, bool ChequePerEntry, platform::db::Connection &conn)
+BatchResult Post_Supplier_Batch(EntryBatch &Batch, TransType BatchType, const QString &LedgerCode,
+                                qint16 LedgerMode, ChequeOptions Cheques, platform::db::Connection &conn)
 {
     const platform::ask::Hourglass busy;
     const bool payment = isPayment(BatchType);
@@ -65,60 +63,44 @@ BatchResult Post_Supplier_Batch(EntryBatch &Batch, const QString &BatchType, con
             return *gone;
         }
 
-    BatchRowRunner runner(conn);
     NominalT nominals(conn);
     MatterT matters(conn);
     CreditorT creditors(conn);
-    Cheques cheques(conn);
 
-    MissingAccount::Kind kind = MissingAccount::Kind::Nominal;
-    std::function<bool(const QString &)> exists;
+    EntryPosting posting{
+        BatchType, LedgerCode, {.perEntry = Cheques.perEntry}, MissingAccount::Kind::Nominal};
     if (mode == kSupplierPayments) {
-        kind = MissingAccount::Kind::Supplier;
-        exists = [&](const QString &a) { return creditors.CreditorExist(a); };
+        posting.kind = MissingAccount::Kind::Supplier;
+        posting.accountExists = [&](const QString &a) { return creditors.CreditorExist(a); };
     } else if (mode == kSupplierToMatters) {
-        kind = MissingAccount::Kind::Matter;
-        exists = [&](const QString &a) { return matters.MatterExist(a); };
+        posting.kind = MissingAccount::Kind::Matter;
+        posting.accountExists = [&](const QString &a) { return matters.MatterExist(a); };
     } else if (mode == kSupplierToNominal) {
-        exists = [&](const QString &a) { return nominals.NominalExist(a); };
+        posting.accountExists = [&](const QString &a) { return nominals.NominalExist(a); };
     } else {
-        exists = [](const QString &) { return true; };
+        posting.accountExists = [](const QString &) { return true; };
     }
-
-    return postRows(Batch, [&](const BatchRow &row) {
-        // An amount out of range refuses the row before it takes a number.
-        const Currency gross = row.Net + row.Vat;
-        // A payment's VAT was its invoice's: the whole amount is paid out of the bank and off the supplier.
-        const Currency lineNet = payment ? gross : row.Net;
-        const Currency lineVat = payment ? Currency() : row.Vat;
-
-        const RowResult posted = runner.post(
-            row.EntryNumber, {row.Matter, row.Reference, row.Details, gross}, kind,
-            [&] { return exists(row.Matter); },
-            [&](TransactionGuard &, qint32 number) {
-                LedgerLines lines(conn, {row.Date, row.Details, row.Reference, row.VatCode, lineVat, lineNet,
-                                         number, 0, BatchType});
-                lines.nominal(FixedNominal::SuppliersControl, sides.supplier);
-                if (!lineVat.isZero())
-                    lines.nominal(FixedNominal::VatControl, sides.other);
-                if (payment) {
-                    lines.creditor(row.Matter, sides.supplier);
-                    lines.nominal(LedgerCode, sides.other);
-                } else {
-                    lines.creditor(LedgerCode, sides.supplier);
-                    if (mode == kSupplierToMatters) {
-                        lines.matter(row.Matter, sides.matter);
-                        lines.nominal(FixedNominal::OfficeControl, sides.other);
-                    } else {
-                        lines.nominal(row.Matter, sides.other);
-                    }
-                }
-                if (ChequePerEntry && !row.Payee.trimmed().isEmpty())
-                    cheques.AddCheque(LedgerCode, row.Payee, row.Reference, row.Date, gross, row.Matter,
-                                      row.Details, QString());
-            });
-        return posted;
-    });
+    // A payment's VAT was its invoice's: the whole amount is paid out of the bank and off the supplier.
+    if (payment)
+        posting.amounts = [](const BatchRow &row) { return LineAmounts{row.Net + row.Vat, Currency()}; };
+    posting.lines = [&](LedgerLines &lines, const BatchRow &row) {
+        lines.nominal(FixedNominal::SuppliersControl, sides.supplier);
+        if (!payment && !row.Vat.isZero())
+            lines.nominal(FixedNominal::VatControl, sides.other);
+        if (payment) {
+            lines.creditor(row.Matter, sides.supplier);
+            lines.nominal(LedgerCode, sides.other);
+        } else {
+            lines.creditor(LedgerCode, sides.supplier);
+            if (mode == kSupplierToMatters) {
+                lines.matter(row.Matter, *sides.matter);
+                lines.nominal(FixedNominal::OfficeControl, sides.other);
+            } else {
+                lines.nominal(row.Matter, sides.other);
+            }
+        }
+    };
+    return postEntries(Batch, posting, conn);
 }
 
 } // namespace posting

@@ -19,20 +19,20 @@ constexpr qint16 kSupplierPayments = 3;
 // "7500" and the bank), and the matter line's (empty for payments).
 struct SupplierSides
 {
-    QString supplier;
-    QString other;
-    QString matter;
+    Side supplier;
+    Side other;
+    std::optional<Side> matter;
 };
-SupplierSides supplierSides(const QString &BatchType);
+SupplierSides supplierSides(TransType BatchType);
 
 // Posts the batch's used rows in order. For "SI"/"SC" LedgerCode is the batch's supplier and each row's
 // Matter its matter (LedgerMode 1) or expense account (2); for "BP"/"PP" LedgerCode is the bank and each
 // row's Matter the supplier paid, LedgerMode not read. On return Batch holds exactly the rows that were not
 // posted, as Post_Client_Batch. When the batch's supplier no longer exists nothing is posted: every used row
-// stays and is reported as MissingAccount of the supplier. ChequePerEntry queues a cheque with the row for
-// every entry with a payee, its ledger reference the row's Matter.
-BatchResult Post_Supplier_Batch(EntryBatch &Batch, const QString &BatchType, const QString &LedgerCode,
-                                qint16 LedgerMode, bool ChequePerEntry,
+// stays and is reported as MissingAccount of the supplier. Cheques.perEntry queues a cheque with the row for
+// every entry with a payee, its ledger reference the row's Matter; there is no one cheque for the batch.
+BatchResult Post_Supplier_Batch(EntryBatch &Batch, TransType BatchType, const QString &LedgerCode,
+                                qint16 LedgerMode, ChequeOptions Cheques,
                                 platform::db::Connection &conn = common::DataConnection);
 
 } // namespace posting

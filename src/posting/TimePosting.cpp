@@ -43,7 +43,7 @@ RowResult refused(int entryNumber, const QString &matter, const platform::runtim
 class TimePoster
 {
 public:
-    TimePoster(platform::db::Connection &conn, const QString &type, const QString &feeEarner)
+    TimePoster(platform::db::Connection &conn, TransType type, const QString &feeEarner)
         : conn_(conn), runner_(conn), matters_(conn), type_(type), feeEarner_(feeEarner)
     {
     }
@@ -56,8 +56,9 @@ public:
             [&](TransactionGuard &, qint32 number) {
                 LedgerLines lines(conn_, {e.date, e.details, e.reference, QStringLiteral("0"), Currency(),
                                           e.charge, number, 0, type_});
-                lines.time(e.matter, Side::Debit, e.units, e.week, feeEarner_,
-                           static_cast<qint16>(TimeStatus::Unbilled), e.cost, e.multiplier, e.minutes);
+                lines.time(
+                    e.matter, Side::Debit,
+                    {e.units, e.week, feeEarner_, TimeStatus::Unbilled, e.cost, e.multiplier, e.minutes});
                 lines.nominal(FixedNominal::TimeControl, Side::Debit);
                 lines.nominal(FixedNominal::TimeSuspense, Side::Credit);
             });
@@ -67,7 +68,7 @@ private:
     platform::db::Connection &conn_;
     BatchRowRunner runner_;
     MatterT matters_;
-    QString type_;
+    TransType type_;
     QString feeEarner_;
 };
 
@@ -78,12 +79,12 @@ int Get_Time_Unit(platform::db::Connection &conn)
     return conn.scalar(QStringLiteral("SELECT TimeUnit FROM SystemSettings LIMIT 1")).toInt();
 }
 
-BatchResult Post_Time_Sheet(EntryBatch &Batch, const QString &TransType, const QString &FeeEarner,
+BatchResult Post_Time_Sheet(TimeSheet &Sheet, posting::TransType TransType, const QString &FeeEarner,
                             int MinutesPerUnit, platform::db::Connection &conn)
 {
     const platform::ask::Hourglass busy;
     TimePoster poster(conn, TransType, FeeEarner);
-    return postRows(Batch, [&](const BatchRow &row) {
+    return postRows(Sheet, [&](const TimeRow &row) {
         RowResult posted;
         try {
             const TimeEntry entry{row.Matter,
@@ -91,11 +92,11 @@ BatchResult Post_Time_Sheet(EntryBatch &Batch, const QString &TransType, const Q
                                   row.Details,
                                   row.Reference,
                                   row.WeekNumber,
-                                  platform::runtime::CInt(row.Net),
-                                  platform::runtime::CInt(row.Net * MinutesPerUnit),
-                                  platform::runtime::CInt(platform::runtime::CDbl(row.VatCode)),
-                                  row.Gross,
-                                  row.Vat};
+                                  platform::runtime::CInt(row.Units),
+                                  platform::runtime::CInt(row.Units * MinutesPerUnit),
+                                  platform::runtime::CInt(platform::runtime::CDbl(row.Multiplier)),
+                                  row.Charge,
+                                  row.Cost};
             posted = poster.post(row.EntryNumber, entry);
         } catch (const platform::runtime::Error &e) {
             posted = refused(row.EntryNumber, row.Matter, e);

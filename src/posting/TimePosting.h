@@ -15,11 +15,10 @@ namespace posting {
 // SystemSettings.TimeUnit: the minutes in one time unit; 0 when there is no settings row.
 int Get_Time_Unit(platform::db::Connection &conn = common::DataConnection);
 
-// Posts a time sheet for one fee earner. The rows carry: Matter, Date, Details, Reference, Gross the charge
-// value, Net the units, Vat the cost value, VatCode the multiplier as text, WeekNumber; the minutes are the
-// units times MinutesPerUnit. TransType is "UI". On return Batch holds exactly the rows that were not posted,
-// as Post_Client_Batch; a refused entry stops the run (StoppedByError, with the error's number).
-BatchResult Post_Time_Sheet(EntryBatch &Batch, const QString &TransType, const QString &FeeEarner,
+// Posts a time sheet for one fee earner; each row's minutes are its units times MinutesPerUnit. TransType
+// is "UI". On return Sheet holds exactly the rows that were not posted, as Post_Client_Batch; a refused
+// entry stops the run (StoppedByError, with the error's number).
+BatchResult Post_Time_Sheet(TimeSheet &Sheet, TransType TransType, const QString &FeeEarner,
                             int MinutesPerUnit, platform::db::Connection &conn = common::DataConnection);
 
 // Posts one entry ("UI"); TheDate is as typed. The answer says whether it was posted (posted(), with its

@@ -65,6 +65,63 @@ qint16 smallCount(int value)
     return static_cast<qint16>(value);
 }
 
+// Nominal and supplier balances: a credit lowers, anything else raises.
+Currency creditLowers(Side side, Currency amount)
+{
+    return side == Side::Credit ? -amount : amount;
+}
+
+// The ledger an account's lines and balance live in.
+struct Ledger
+{
+    const char *lines;    // the lines' table
+    const char *accounts; // the accounts' table
+    const char *key;      // the accounts' key
+    MissingAccount::Kind kind;
+};
+constexpr Ledger kNominal{"NominalTrans", "Nominal", "Code", MissingAccount::Kind::Nominal};
+constexpr Ledger kMatters{"MatterTrans", "Matter_Details", "\"Number\"", MissingAccount::Kind::Matter};
+constexpr Ledger kSuppliers{"CreditorTrans", "Creditors", "Reference", MissingAccount::Kind::Supplier};
+constexpr Ledger kTime{"TimeTrans", "Matter_Details", "\"Number\"", MissingAccount::Kind::Matter};
+
+// One ledger line, written only beside its account: selected from the account's row, so no row means no
+// account (aliased a). `values` fill `columns` in order; the columns `copied` from a `join` (with its own
+// values) follow them.
+void insertLine(Connection &conn, const Ledger &ledger, const QString &columns, Params values,
+                const QString &account, const QString &copied = QString(), const QString &join = QString(),
+                const Params &joinValues = {})
+{
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("?");
+    if (!copied.isEmpty())
+        marks << copied;
+    for (int i = 0; i < joinValues.size(); ++i)
+        values.append(joinValues.at(i));
+    values.append(account);
+    if (conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 a %5 WHERE a.%6 = ?")
+                         .arg(QLatin1String(ledger.lines), columns, marks.join(QStringLiteral(", ")),
+                              QLatin1String(ledger.accounts), join, QLatin1String(ledger.key)),
+                     values) != 1)
+        throw MissingAccount(ledger.kind, account);
+    afterWrite(QString::fromLatin1(ledger.lines));
+}
+
+bool accountExists(Connection &conn, const Ledger &ledger, const QString &account)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                    .arg(QLatin1String(ledger.accounts), QLatin1String(ledger.key)),
+                {account})
+        .isValid();
+}
+
+void moveBalance(Connection &conn, const Ledger &ledger, const char *column, Currency amount,
+                 const QString &account)
+{
+    moveBalance(conn, ledger.accounts, column, ledger.key, amount, account, ledger.kind);
+}
+
 } // namespace
 
 MissingAccount::MissingAccount(Kind kind, const QString &account)
@@ -72,143 +129,116 @@ MissingAccount::MissingAccount(Kind kind, const QString &account)
 {
 }
 
-WriteHook setWriteHook(WriteHook hook)
+WriteHookScope::WriteHookScope(WriteHook hook) : previous_(std::move(writersHook()))
 {
-    WriteHook previous = std::move(writersHook());
     writersHook() = std::move(hook);
-    return previous;
+}
+
+WriteHookScope::~WriteHookScope()
+{
+    writersHook() = std::move(previous_);
 }
 
 void Transaction::AddTrans(const QDate &TheDate, const QString &Details, const QString &Reference,
                            const QString &VatCode, Currency Vat, Currency Net, qint32 TransNumber,
-                           qint16 SubNumber, const QString &TransType)
+                           qint16 SubNumber, posting::TransType TransType)
 {
     Conn.execute(
         QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
                        "\"Number\", SubNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {TheDate, Details, TransType, Reference, VatCode, Vat, Net, TransNumber, SubNumber});
+        {TheDate, Details, codeText(TransType), Reference, VatCode, Vat, Net, TransNumber, SubNumber});
     afterWrite(QStringLiteral("Transactions"));
 }
 
-void NominalT::UpdateBalance(const QString &NomCode, Currency Amount, const QString &Column)
+void NominalT::UpdateBalance(const QString &NomCode, Currency Amount, Side Column)
 {
-    moveBalance(Conn, "Nominal", "Balance", "Code", Column == Side::Credit ? -Amount : Amount, NomCode,
-                MissingAccount::Kind::Nominal);
+    moveBalance(Conn, kNominal, "Balance", creditLowers(Column, Amount), NomCode);
 }
 
-void NominalT::AddTrans(const QString &NomCode, qint32 TransNumber, qint16 SubLink, const QString &Column,
-                        bool Reverse)
+void NominalT::AddTrans(const QString &NomCode, qint32 TransNumber, qint16 SubLink, Side Column,
+                        Reversing Reverse)
 {
-    // Written only when the account is there. The line carries its transaction line's date and amounts
-    // (written before it), which the balances at a date read.
-    if (Conn.execute(
-            QStringLiteral(
-                "INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing, "
-                "TransDate, TransNet, TransVat) "
-                "SELECT ?, ?, ?, ?, ?, t.\"Date\", t.Net, t.Vat FROM Nominal a LEFT JOIN Transactions t "
-                "ON t.\"Number\" = ? AND t.SubNumber = ? WHERE a.Code = ?"),
-            {NomCode, TransNumber, SubLink, Column, Reverse, TransNumber, SubLink, NomCode}) != 1)
-        throw MissingAccount(MissingAccount::Kind::Nominal, NomCode);
-    afterWrite(QStringLiteral("NominalTrans"));
+    // The line carries its transaction line's date and amounts (written before it), which the balances at a
+    // date read.
+    insertLine(
+        Conn, kNominal,
+        QStringLiteral("NomCode, TransLink, SubLink, DebitCredit, Reversing, TransDate, TransNet, TransVat"),
+        {NomCode, TransNumber, SubLink, codeText(Column), Reverse == Reversing::Yes}, NomCode,
+        QStringLiteral("t.\"Date\", t.Net, t.Vat"),
+        QStringLiteral("LEFT JOIN Transactions t ON t.\"Number\" = ? AND t.SubNumber = ?"),
+        {TransNumber, SubLink});
 }
 
 bool NominalT::NominalExist(const QString &Nominal)
 {
-    return Conn.scalar(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ? LIMIT 1"), {Nominal})
-        .isValid();
+    return accountExists(Conn, kNominal, Nominal);
 }
 
-void MatterT::UpdateBalance(const QString &Matter, Currency Amount, const QString &Column)
+void MatterT::UpdateBalance(const QString &Matter, Currency Amount, Side Column)
 {
     const MatterMove m = matterMoveOf(Column);
     if (m.moves)
-        moveBalance(Conn, "Matter_Details", m.office ? "Office_Bal" : "Client_Bal", "\"Number\"",
-                    m.raises ? Amount : -Amount, Matter, MissingAccount::Kind::Matter);
+        moveBalance(Conn, kMatters, m.office ? "Office_Bal" : "Client_Bal", m.raises ? Amount : -Amount,
+                    Matter);
 }
 
-void MatterT::AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink, const QString &Column,
-                       qint16 BillStatus, qint16 BillNumber, Currency OutNet, Currency OutVat,
-                       const QString &SuppCode)
+void MatterT::AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink, Side Column,
+                       const MatterBill &Bill)
 {
-    qint16 stored = BillStatus;
-    if (BillStatus == static_cast<qint16>(posting::BillStatus::BySide)) {
-        if (Column == Side::OfficeDebit || Column == Side::OfficeCredit)
-            stored = static_cast<qint16>(posting::BillStatus::Unbilled);
-        else if (Column == Side::ClientDebit || Column == Side::ClientCredit)
-            stored = static_cast<qint16>(posting::BillStatus::NotBillable);
+    BillStatus stored = Bill.status;
+    if (stored == BillStatus::BySide) {
+        if (isOfficeSide(Column))
+            stored = BillStatus::Unbilled;
+        else if (isClientSide(Column))
+            stored = BillStatus::NotBillable;
     }
-    if (Conn.execute(
-            QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, BillStatus, "
-                           "BillNumber, OutNet, OutVat, SuppCode) "
-                           "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? FROM Matter_Details WHERE \"Number\" = ?"),
-            {Matter, TransNumber, SubLink, Column, stored, BillNumber, OutNet, OutVat, SuppCode, Matter}) !=
-        1)
-        throw MissingAccount(MissingAccount::Kind::Matter, Matter);
-    afterWrite(QStringLiteral("MatterTrans"));
+    insertLine(Conn, kMatters,
+               QStringLiteral("MatterRef, TransLink, SubLink, DebitCredit, BillStatus, BillNumber, OutNet, "
+                              "OutVat, SuppCode"),
+               {Matter, TransNumber, SubLink, codeText(Column), static_cast<qint16>(stored), Bill.number,
+                Bill.outNet, Bill.outVat, Bill.suppCode},
+               Matter);
 }
 
 bool MatterT::MatterExist(const QString &Matter)
 {
-    return Conn
-        .scalar(QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE \"Number\" = ? LIMIT 1"),
-                {Matter})
-        .isValid();
+    return accountExists(Conn, kMatters, Matter);
 }
 
-void CreditorT::UpdateBalance(const QString &CreditorRef, Currency Amount, const QString &Column)
+void CreditorT::UpdateBalance(const QString &CreditorRef, Currency Amount, Side Column)
 {
-    moveBalance(Conn, "Creditors", "Balance", "Reference", Column == Side::Credit ? -Amount : Amount,
-                CreditorRef, MissingAccount::Kind::Supplier);
+    moveBalance(Conn, kSuppliers, "Balance", creditLowers(Column, Amount), CreditorRef);
 }
 
-void CreditorT::AddTrans(const QString &Reference, qint32 TransNumber, qint16 SubLink, const QString &Column,
+void CreditorT::AddTrans(const QString &Reference, qint32 TransNumber, qint16 SubLink, Side Column,
                          Currency Allocated)
 {
-    if (Conn.execute(
-            QStringLiteral("INSERT INTO CreditorTrans (CreditorRef, TransLink, SubLink, DebitCredit, "
-                           "Allocated) SELECT ?, ?, ?, ?, ? FROM Creditors WHERE Reference = ?"),
-            {Reference, TransNumber, SubLink, Column, Allocated, Reference}) != 1)
-        throw MissingAccount(MissingAccount::Kind::Supplier, Reference);
-    afterWrite(QStringLiteral("CreditorTrans"));
+    insertLine(Conn, kSuppliers, QStringLiteral("CreditorRef, TransLink, SubLink, DebitCredit, Allocated"),
+               {Reference, TransNumber, SubLink, codeText(Column), Allocated}, Reference);
 }
 
 bool CreditorT::CreditorExist(const QString &Reference)
 {
-    return Conn
-        .scalar(QStringLiteral("SELECT Reference FROM Creditors WHERE Reference = ? LIMIT 1"), {Reference})
-        .isValid();
+    return accountExists(Conn, kSuppliers, Reference);
 }
 
-void TimeT::UpdateBalance(const QString &Matter, Currency Amount, const QString &Column)
+void TimeT::UpdateBalance(const QString &Matter, Currency Amount, Side Column)
 {
     if (Column == Side::Debit || Column == Side::Credit)
-        moveBalance(Conn, "Matter_Details", "Time_Bal", "\"Number\"",
-                    Column == Side::Debit ? Amount : -Amount, Matter, MissingAccount::Kind::Matter);
+        moveBalance(Conn, kTime, "Time_Bal", Column == Side::Debit ? Amount : -Amount, Matter);
 }
 
-void TimeT::AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink, const QString &Column,
-                     int Units, int WeekNum, const QString &FeeEarner, qint16 Status, Currency CostValue,
-                     int Multiplier, int ActualTime)
+void TimeT::AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink, Side Column,
+                     const TimeWork &Work)
 {
-    const Params values{Matter,
-                        TransNumber,
-                        SubLink,
-                        Column,
-                        smallCount(Units),
-                        smallCount(WeekNum),
-                        FeeEarner,
-                        Status,
-                        CostValue,
-                        smallCount(Multiplier),
-                        smallCount(ActualTime),
-                        Matter};
-    if (Conn.execute(
-            QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink, DebitCredit, Units, "
-                           "WeekNumber, FeeEarner, Status, CostAmount, Multiplier, ActualTime) "
-                           "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM Matter_Details WHERE \"Number\" = ?"),
-            values) != 1)
-        throw MissingAccount(MissingAccount::Kind::Matter, Matter);
-    afterWrite(QStringLiteral("TimeTrans"));
+    insertLine(
+        Conn, kTime,
+        QStringLiteral("MatterRef, TransLink, SubLink, DebitCredit, Units, WeekNumber, FeeEarner, Status, "
+                       "CostAmount, Multiplier, ActualTime"),
+        {Matter, TransNumber, SubLink, codeText(Column), smallCount(Work.units), smallCount(Work.weekNumber),
+         Work.feeEarner, static_cast<qint16>(Work.status), Work.cost, smallCount(Work.multiplier),
+         smallCount(Work.actualTime)},
+        Matter);
 }
 
 qint64 Cheques::AddCheque(const QString &BankCode, const QString &PayeeName, const QString &TransRef,

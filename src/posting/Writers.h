@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
 #include "platform/runtime/Error.h"
+#include "posting/Codes.h"
 
 #include <QDate>
 #include <QString>
@@ -34,9 +35,46 @@ private:
     QString account_;
 };
 
-// For tests of what a crash leaves: called after every statement a writer runs, with its table.
+// For tests of what a crash leaves: called after every statement a writer runs, with its table, while the
+// scope lives; the hook it replaced comes back when it ends.
 using WriteHook = std::function<void(const QString &table)>;
-WriteHook setWriteHook(WriteHook hook); // returns the hook it replaces
+class WriteHookScope
+{
+public:
+    explicit WriteHookScope(WriteHook hook);
+    ~WriteHookScope();
+    WriteHookScope(const WriteHookScope &) = delete;
+    WriteHookScope &operator=(const WriteHookScope &) = delete;
+
+private:
+    WriteHook previous_;
+};
+
+// NominalTrans.Reversing: a line that a later posting reverses.
+enum class Reversing : bool { No = false, Yes = true };
+
+// What a matter line carries beside its side: its bill, what is still unpaid of it, the supplier of an
+// outlay. BySide is stored as Unbilled on an office side and NotBillable on a client side.
+struct MatterBill
+{
+    BillStatus status = BillStatus::BySide;
+    qint16 number = 0;
+    Currency outNet{};
+    Currency outVat{};
+    QString suppCode{};
+};
+
+// What a time line carries beside its side. The counts are 16-bit in the data files.
+struct TimeWork
+{
+    int units = 0;
+    int weekNumber = 0;
+    QString feeEarner{};
+    TimeStatus status = TimeStatus::Unbilled;
+    Currency cost{};
+    int multiplier = 0;
+    int actualTime = 0; // minutes
+};
 
 class Transaction
 {
@@ -45,7 +83,7 @@ public:
     // One Transactions row. TransType goes to Type.
     void AddTrans(const QDate &TheDate, const QString &Details, const QString &Reference,
                   const QString &VatCode, Currency Vat, Currency Net, qint32 TransNumber, qint16 SubNumber,
-                  const QString &TransType);
+                  TransType TransType);
     platform::db::Connection &Conn;
 };
 
@@ -53,11 +91,11 @@ class NominalT
 {
 public:
     explicit NominalT(platform::db::Connection &conn = common::DataConnection) : Conn(conn) {}
-    // Balance + Amount; "C" subtracts, any other side adds.
-    void UpdateBalance(const QString &NomCode, Currency Amount, const QString &Column);
+    // Balance + Amount; Credit subtracts, Debit adds (a matter side adds too).
+    void UpdateBalance(const QString &NomCode, Currency Amount, Side Column);
     // Copies the date, Net and Vat of transaction line (TransNumber, SubLink), so that line goes first.
-    void AddTrans(const QString &NomCode, qint32 TransNumber, qint16 SubLink, const QString &Column,
-                  bool Reverse);
+    void AddTrans(const QString &NomCode, qint32 TransNumber, qint16 SubLink, Side Column,
+                  Reversing Reverse = Reversing::No);
     bool NominalExist(const QString &Nominal);
     platform::db::Connection &Conn;
 };
@@ -66,13 +104,11 @@ class MatterT
 {
 public:
     explicit MatterT(platform::db::Connection &conn = common::DataConnection) : Conn(conn) {}
-    // "OD" Office_Bal + Amount, "OC" Office_Bal - Amount, "CC" Client_Bal + Amount, "CD" Client_Bal - Amount;
-    // any other side changes nothing (and checks nothing).
-    void UpdateBalance(const QString &Matter, Currency Amount, const QString &Column);
-    // BillStatus 3 (BySide) is stored as 0 on "OD"/"OC" and 2 on "CD"/"CC".
-    void AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink, const QString &Column,
-                  qint16 BillStatus, qint16 BillNumber, Currency OutNet, Currency OutVat,
-                  const QString &SuppCode);
+    // OfficeDebit Office_Bal + Amount, OfficeCredit Office_Bal - Amount, ClientCredit Client_Bal + Amount,
+    // ClientDebit Client_Bal - Amount; a side of another ledger changes nothing (and checks nothing).
+    void UpdateBalance(const QString &Matter, Currency Amount, Side Column);
+    void AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink, Side Column,
+                  const MatterBill &Bill = {});
     bool MatterExist(const QString &Matter);
     platform::db::Connection &Conn;
 };
@@ -81,10 +117,10 @@ class CreditorT
 {
 public:
     explicit CreditorT(platform::db::Connection &conn = common::DataConnection) : Conn(conn) {}
-    // Balance + Amount; "C" subtracts, any other side adds.
-    void UpdateBalance(const QString &CreditorRef, Currency Amount, const QString &Column);
-    void AddTrans(const QString &Reference, qint32 TransNumber, qint16 SubLink, const QString &Column,
-                  Currency Allocated);
+    // Balance + Amount; Credit subtracts, Debit adds (a matter side adds too).
+    void UpdateBalance(const QString &CreditorRef, Currency Amount, Side Column);
+    void AddTrans(const QString &Reference, qint32 TransNumber, qint16 SubLink, Side Column,
+                  Currency Allocated = {});
     bool CreditorExist(const QString &Reference);
     platform::db::Connection &Conn;
 };
@@ -93,13 +129,12 @@ class TimeT
 {
 public:
     explicit TimeT(platform::db::Connection &conn = common::DataConnection) : Conn(conn) {}
-    // "D" Time_Bal + Amount, "C" Time_Bal - Amount; any other side changes nothing.
-    void UpdateBalance(const QString &Matter, Currency Amount, const QString &Column);
-    // The small counts are 16-bit in the data files: a value out of that range throws OverflowError
-    // before anything is written. BillNumber stays empty until a bill takes the entry.
-    void AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink, const QString &Column, int Units,
-                  int WeekNum, const QString &FeeEarner, qint16 Status, Currency CostValue, int Multiplier,
-                  int ActualTime);
+    // Debit Time_Bal + Amount, Credit Time_Bal - Amount; a matter side changes nothing.
+    void UpdateBalance(const QString &Matter, Currency Amount, Side Column);
+    // A count out of the 16-bit range throws OverflowError before anything is written. BillNumber stays
+    // empty until a bill takes the entry.
+    void AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink, Side Column,
+                  const TimeWork &Work);
     platform::db::Connection &Conn;
 };
 

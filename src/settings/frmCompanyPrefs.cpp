@@ -18,7 +18,6 @@
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/PickList.h"
-#include "widgets/WindowHandling.h"
 #include "widgets/WindowLinks.h"
 #include "widgets/frmMonthView.h"
 #include "widgets/frmVatList.h"
@@ -343,9 +342,6 @@ void frmCompanyPrefs::cmdVatList_Click(int index)
 
 void frmCompanyPrefs::cmdOfficeBank_Click()
 {
-    widgets::PickTarget = txtOfficeBank;
-    common::NomListFrom = kPrefsLowestOfficeBank;
-    common::NomListTo = kPrefsHighestOfficeBank;
     widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,
                               QStringLiteral("The nominal account list"));
 }

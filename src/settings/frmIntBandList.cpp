@@ -3,7 +3,6 @@
 #include "common/Globals.h"
 #include "platform/db/Values.h"
 #include "platform/runtime/Format.h"
-#include "widgets/WindowHandling.h"
 
 #include <QLineEdit>
 
@@ -40,7 +39,7 @@ void frmIntBandList::choose()
         return;
     m_rows.setPosition(row);
     const QString band = m_rows.text(QStringLiteral("BandNumber"));
-    if (QLineEdit *box = widgets::PickTarget)
+    if (QLineEdit *box = PickTarget)
         box->setText(band);
     unload();
 }
@@ -49,7 +48,7 @@ void frmIntBandList::Form_Unload()
 {
     hide();
     // Back to the box even when it is disabled, unless another window took the activation.
-    QLineEdit *box = widgets::PickTarget;
+    QLineEdit *box = PickTarget;
     if (!Deactivated && box && box->isVisible()) {
         box->window()->activateWindow();
         box->setFocus(Qt::OtherFocusReason);

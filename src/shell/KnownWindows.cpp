@@ -5,7 +5,6 @@
 #include "clients/frmClientDetails.h"
 #include "clients/frmClientSearch.h"
 #include "clients/frmClients.h"
-#include "clients/frmMatterList.h"
 #include "clients/frmMatterSearch.h"
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
@@ -19,7 +18,6 @@
 #include "settings/frmPayeeNames.h"
 #include "settings/frmTimeSettings.h"
 #include "settings/frmUserDetails.h"
-#include "settings/frmUserList.h"
 #include "settings/frmUsers.h"
 #include "settings/frmVatRates.h"
 #include "setup/frmRestoreData.h"
@@ -70,9 +68,6 @@ void registerKnownWindows()
     // With the module window open, the record task goes through its own button.
     registerProcedure(QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),
                       [](platform::ui::Form &form) { static_cast<clients::frmClients &>(form).cmdClientRecord_Click(); });
-    // Send picks its recipient from the user list and a matter number as its subject from the matter list.
-    frmMessageSend::setUserPicker([](QLineEdit *box) { settings::frmUserList::open(box); });
-    frmMessageSend::setMatterPicker([](QLineEdit *box) { clients::frmMatterList::open(box); });
 }
 
 } // namespace shell

@@ -42,8 +42,8 @@ Catalogue &catalogue()
     if (!known) {
         known = true;
         registerKnownWindows();
-        // Windows below the main window reach the catalogue through the link.
-        widgets::setWindowLinks(
+        // Windows below the main window reach the catalogue through the link, for the rest of the run.
+        static const widgets::WindowLinksScope links(
             [](const QString &name, widgets::LinkKind kind, const QString &what) {
                 const OpenKind how = kind == widgets::LinkKind::Modal ? OpenKind::Modal
                                      : kind == widgets::LinkKind::New ? OpenKind::New

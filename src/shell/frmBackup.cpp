@@ -14,8 +14,6 @@ namespace shell {
 
 namespace ui = platform::ui;
 
-bool frmBackup::CancelExit = false;
-
 frmBackup::frmBackup()
     : Form(nullptr),
       Label1(new QLabel(QStringLiteral("Remember to take backups and run balance verification on a regular basis."),
@@ -57,10 +55,8 @@ bool frmBackup::Form_Load()
     return true;
 }
 
-// The answer is the main window's, which the exit reads once the reminder has closed.
 void frmBackup::setCancelExit(bool cancel)
 {
-    CancelExit = cancel;
     if (frmMain *main = ui::Forms::find<frmMain>())
         main->CancelExit = cancel;
 }

@@ -14,10 +14,6 @@ class frmBackup : public platform::ui::Form
 public:
     frmBackup();
 
-    // The answer the main window's exit acts on: true when the user chose to stay at the latest reminder.
-    // Closing the reminder otherwise leaves it as the previous one set it (false before the first).
-    static bool CancelExit;
-
     QLabel *Label1;
     QLabel *Label2;
     QPushButton *cmdOkay;
@@ -27,6 +23,8 @@ protected:
     bool Form_Load() override;
 
 private:
+    // The main window's CancelExit, which its exit acts on: true to stay. Closing the reminder otherwise
+    // leaves it as the previous reminder set it.
     static void setCancelExit(bool cancel);
     void cmdOkay_Click();
     void cmdCancel_Click();

@@ -1,17 +1,18 @@
 #include "shell/frmMessageSend.h"
 
+#include "clients/frmMatterList.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "settings/frmUserList.h"
 #include "shell/MessageRecords.h"
 #include "shell/Terms.h"
 #include "shell/frmMessages.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
-#include "widgets/WindowHandling.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -66,14 +67,17 @@ bool blankMessageText(const QString &text)
 
 } // namespace
 
-void frmMessageSend::setUserPicker(PickerOpener open)
+frmMessageSend::PickersScope::PickersScope(PickerOpener user, PickerOpener matter)
+    : previousUser_(std::move(userPickerOpener())), previousMatter_(std::move(matterPickerOpener()))
 {
-    userPickerOpener() = std::move(open);
+    userPickerOpener() = std::move(user);
+    matterPickerOpener() = std::move(matter);
 }
 
-void frmMessageSend::setMatterPicker(PickerOpener open)
+frmMessageSend::PickersScope::~PickersScope()
 {
-    matterPickerOpener() = std::move(open);
+    userPickerOpener() = std::move(previousUser_);
+    matterPickerOpener() = std::move(previousMatter_);
 }
 
 frmMessageSend::frmMessageSend()
@@ -163,23 +167,18 @@ void frmMessageSend::txtMessage_Change()
 
 void frmMessageSend::cmdUserList_Click()
 {
-    widgets::PickTarget = txtUser;
     if (userPickerOpener())
         userPickerOpener()(txtUser);
     else
-        MsgBox(QStringLiteral("The list of users is not available yet."), MsgButtons::vbOKOnly,
-               MsgIcon::vbInformation, QStringLiteral("Information"));
+        settings::frmUserList::open(txtUser);
 }
 
 void frmMessageSend::cmdMatterList_Click()
 {
-    widgets::PickTarget = txtSubject;
-    widgets::PickTarget2 = txtSubject;
     if (matterPickerOpener())
         matterPickerOpener()(txtSubject);
     else
-        MsgBox(QStringLiteral("The list of matters is not available yet."), MsgButtons::vbOKOnly,
-               MsgIcon::vbInformation, QStringLiteral("Information"));
+        clients::frmMatterList::open(txtSubject);
 }
 
 void frmMessageSend::cmdSend_Click()

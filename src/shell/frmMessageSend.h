@@ -23,12 +23,22 @@ public:
     QString ReplySubject;
     QString ReplyMess;
 
-    // The user and matter pick lists belong to the settings and clients windows; each opens its list
-    // under the box it is given (PickTarget already set). Until one is installed its button says the list
-    // is not available yet.
+    // The user list button opens the users' pick list under its box, the matter list button the matters'
+    // under the subject box. A test puts its own openers in their place while the scope lives (an empty
+    // one leaves that button as it is).
     using PickerOpener = std::function<void(QLineEdit *box)>;
-    static void setUserPicker(PickerOpener open);
-    static void setMatterPicker(PickerOpener open);
+    class PickersScope
+    {
+    public:
+        PickersScope(PickerOpener user, PickerOpener matter);
+        ~PickersScope();
+        PickersScope(const PickersScope &) = delete;
+        PickersScope &operator=(const PickersScope &) = delete;
+
+    private:
+        PickerOpener previousUser_;
+        PickerOpener previousMatter_;
+    };
 
     QLabel *lblUser;
     QLineEdit *txtUser;

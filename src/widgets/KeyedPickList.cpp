@@ -1,7 +1,6 @@
 #include "widgets/KeyedPickList.h"
 
 #include "common/Globals.h"
-#include "widgets/WindowHandling.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -34,8 +33,7 @@ void KeyedPickList::bindKeyedRows(Recordset rows, QVector<PickListModel::Column>
 {
     bindRows(std::move(rows), std::move(columns));
     if (m_rows.recordCount() > 0)
-        setCurrentRow(
-            startRow(m_rows, m_keyField, widgets::PickTarget ? widgets::PickTarget->text() : QString()));
+        setCurrentRow(startRow(m_rows, m_keyField, PickTarget ? PickTarget->text() : QString()));
     m_keyFind.rstSearchSet = &m_rows;
     m_keyFind.dgdGridList = dgdGridList;
 }

@@ -7,7 +7,6 @@
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
-#include "widgets/WindowHandling.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -156,7 +155,7 @@ PickList::PickList(int widthTwips, int heightTwips, QRect gridTwips)
 
 void PickList::openUnder(PickList *list, QLineEdit *box, PickAdjust adjust)
 {
-    widgets::PickTarget = box;
+    list->PickTarget = box;
     Form *opener = openerOf(*box);
     const bool child = opener && opener->isMdiChild();
     // The opener's window is its parent, so that it stays above it and goes with it.
@@ -222,7 +221,7 @@ void PickList::chooseCurrent(bool emptyFirst, const QString &field)
         return;
     m_rows.setPosition(row);
     const QString code = m_rows.text(field);
-    if (QLineEdit *box = widgets::PickTarget) {
+    if (QLineEdit *box = PickTarget) {
         // The box's change handling runs on each write, as its window expects of a picker.
         if (emptyFirst)
             box->setText(QString());
@@ -276,7 +275,7 @@ void PickList::Form_QueryUnload(bool &, platform::ui::UnloadMode mode)
 void PickList::Form_Unload()
 {
     hide();
-    QLineEdit *box = widgets::PickTarget;
+    QLineEdit *box = PickTarget;
     if (!Deactivated && box && box->isEnabled() && box->isVisible()) {
         box->window()->activateWindow();
         box->setFocus(Qt::OtherFocusReason);

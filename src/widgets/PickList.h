@@ -1,5 +1,5 @@
 // What every pick list shares: where the opener places it, how it is shown, and its life as a small
-// borderless window that fills the opener's box (widgets::PickTarget), gives the focus back and closes on
+// borderless window that fills the opener's box (PickTarget), gives the focus back and closes on
 // Escape or when another window becomes active.
 #pragma once
 
@@ -7,12 +7,13 @@
 #include "platform/ui/Form.h"
 
 #include <QAbstractTableModel>
+#include <QLineEdit>
 #include <QPoint>
+#include <QPointer>
 #include <QVector>
 
 #include <functional>
 
-class QLineEdit;
 class QTableView;
 
 namespace widgets {
@@ -77,6 +78,11 @@ class PickList : public platform::ui::Form
     Q_OBJECT
 public:
     QTableView *dgdGridList;
+    // The box the list opened under, which it fills and gives the focus back to; the second and third boxes
+    // some lists fill as well. Each opening sets them.
+    QPointer<QLineEdit> PickTarget;
+    QPointer<QLineEdit> PickTarget2;
+    QPointer<QLineEdit> PickTarget3;
     // True once it closed because another window became active.
     bool Deactivated = false;
 
@@ -87,8 +93,8 @@ public:
 protected:
     PickList(int widthTwips, int heightTwips, QRect gridTwips);
 
-    // Shows it under the box; from a window that is not a child of the main window it returns once the
-    // pick list has closed.
+    // Shows it under the box, which becomes PickTarget; from a window that is not a child of the main
+    // window it returns once the pick list has closed.
     static void openUnder(PickList *list, QLineEdit *box, PickAdjust adjust);
     // Fills the grid from the rows; an empty list disables it. The grid's first row is current.
     void bindRows(platform::db::Recordset rows, QVector<PickListModel::Column> columns);

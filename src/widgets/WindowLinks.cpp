@@ -26,10 +26,17 @@ void sayNotAvailable(const QString &name, const QString &what)
 
 } // namespace
 
-void setWindowLinks(WindowOpener open, RoutineRunner run)
+WindowLinksScope::WindowLinksScope(WindowOpener open, RoutineRunner run)
+    : previousOpen_(std::move(opener())), previousRun_(std::move(runner()))
 {
     opener() = std::move(open);
     runner() = std::move(run);
+}
+
+WindowLinksScope::~WindowLinksScope()
+{
+    opener() = std::move(previousOpen_);
+    runner() = std::move(previousRun_);
 }
 
 bool openLinkedWindow(const QString &name, LinkKind kind, const QString &what)

@@ -15,8 +15,20 @@ enum class LinkKind { Child, Modal, New };
 using WindowOpener = std::function<bool(const QString &name, LinkKind kind, const QString &what)>;
 using RoutineRunner = std::function<bool(const QString &name, const QString &what)>;
 
-// The main window's catalogue; empty functions put the link back to "not available yet".
-void setWindowLinks(WindowOpener open, RoutineRunner run);
+// The links while the scope lives (the catalogue's for the whole run, a test's for its length); empty
+// functions make every entry "not available yet". The links it replaced come back when it ends.
+class WindowLinksScope
+{
+public:
+    WindowLinksScope(WindowOpener open, RoutineRunner run);
+    ~WindowLinksScope();
+    WindowLinksScope(const WindowLinksScope &) = delete;
+    WindowLinksScope &operator=(const WindowLinksScope &) = delete;
+
+private:
+    WindowOpener previousOpen_;
+    RoutineRunner previousRun_;
+};
 
 // False when the window is missing (after the message) or refused to load; Modal returns once it has closed.
 // `what` names the entry in the message (the name itself when empty).

@@ -18,8 +18,9 @@ frmCodeList::frmCodeList() : KeyedPickList(QStringLiteral("Code")) {}
 
 void frmCodeList::open(QLineEdit *box, const QString &table, PickAdjust adjust)
 {
-    common::CodeListSQL = codeListSql(table);
-    openUnder(platform::ui::Forms::instance<frmCodeList>(), box, adjust);
+    auto *list = platform::ui::Forms::instance<frmCodeList>();
+    list->CodeListSQL = codeListSql(table);
+    openUnder(list, box, adjust);
 }
 
 int frmCodeList::startRow(const Recordset &rows, const QString &boxText)
@@ -31,7 +32,7 @@ bool frmCodeList::Form_Load()
 {
     platform::ui::Hourglass wait;
     // Only the statements of the fixed list run: a table name never comes from elsewhere.
-    const QString table = codeListTableOf(common::CodeListSQL);
+    const QString table = codeListTableOf(CodeListSQL);
     if (table.isEmpty())
         throw platform::runtime::InvalidProcedureCall();
     bindKeyedRows(common::DataConnection.query(codeListSql(table)),

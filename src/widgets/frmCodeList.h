@@ -14,6 +14,9 @@ class frmCodeList : public KeyedPickList
 public:
     frmCodeList();
 
+    // The statement over the table the list shows; only those of codeListSql() run.
+    QString CodeListSQL;
+
     // What a code button does: PickTarget becomes the box, CodeListSQL the statement over the table (one
     // of codeListTables()), and the picker opens under the box, modeless from a child window of the main
     // window, else modally (returning once it closed).

@@ -5,7 +5,6 @@
 #include "platform/runtime/Dates.h"
 #include "widgets/Controls.h"
 #include "widgets/Twips.h"
-#include "widgets/WindowHandling.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -35,8 +34,8 @@ frmMonthView::frmMonthView()
 
 void frmMonthView::open(QLineEdit *box)
 {
-    widgets::PickTarget = box;
     auto *view = platform::ui::Forms::instance<frmMonthView>();
+    view->PickTarget = box;
     // Its opener's window is its parent, so that it belongs to the opener's modal session and goes with it.
     view->setParent(box->window(), view->windowFlags());
     if (!view->load())
@@ -48,7 +47,7 @@ void frmMonthView::open(QLineEdit *box)
 bool frmMonthView::Form_Load()
 {
     mvTransDate->setMinimumDate(rt::earliestDate());
-    const QString text = widgets::PickTarget ? widgets::PickTarget->text() : QString();
+    const QString text = PickTarget ? PickTarget->text() : QString();
     const std::optional<QDate> boxDate = rt::parseDate(text);
     mvTransDate->setSelectedDate(boxDate ? std::max(*boxDate, rt::earliestDate()) : platform::os::today());
     adjustSize();
@@ -71,7 +70,7 @@ void frmMonthView::placeUnder(const QLineEdit *box)
 
 void frmMonthView::mvTransDate_DblClick(QDate date)
 {
-    if (QLineEdit *box = widgets::PickTarget) {
+    if (QLineEdit *box = PickTarget) {
         // Change runs for each of the two, as the boxes' handlers expect of a picker.
         box->setText(QString());
         box->setText(rt::CStr(date));
@@ -91,7 +90,7 @@ void frmMonthView::keyPressEvent(QKeyEvent *event)
 void frmMonthView::Form_Unload()
 {
     hide();
-    QLineEdit *box = widgets::PickTarget;
+    QLineEdit *box = PickTarget;
     if (box && box->isEnabled() && box->isVisible()) {
         box->setFocus(Qt::OtherFocusReason);
     }

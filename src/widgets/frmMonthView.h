@@ -8,9 +8,10 @@
 #include "platform/ui/Form.h"
 
 #include <QDate>
+#include <QLineEdit>
+#include <QPointer>
 
 class QCalendarWidget;
-class QLineEdit;
 
 namespace widgets {
 
@@ -24,6 +25,9 @@ public:
     // under it. It returns at once, from a dialog too: a pop-up takes all input while it is open, and a
     // modal loop around it would add nothing.
     static void open(QLineEdit *box);
+
+    // The box it opened from, which it reads, fills and gives the focus back to.
+    QPointer<QLineEdit> PickTarget;
 
     QCalendarWidget *mvTransDate;
 

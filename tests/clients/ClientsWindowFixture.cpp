@@ -15,7 +15,7 @@ void ClientsWindowFixture::SetUp()
 
 void ClientsWindowFixture::TearDown()
 {
-    widgets::setWindowLinks({}, {});
+    links.reset();
     if (main) {
         main->unload();
         delete main;

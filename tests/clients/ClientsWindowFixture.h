@@ -5,8 +5,10 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MdiMainForm.h"
 #include "support/TestFolders.h"
+#include "widgets/WindowLinks.h"
 
 #include <initializer_list>
+#include <optional>
 
 namespace clientstest {
 
@@ -35,6 +37,8 @@ protected:
     void addClients(const char *columns, std::initializer_list<std::initializer_list<const char *>> rows);
 
     frmMain *main = nullptr;
+    // The window links a test sets; none ("not available yet") while empty.
+    std::optional<widgets::WindowLinksScope> links;
 };
 
 } // namespace clientstest

@@ -1,8 +1,8 @@
 // The ledger tabs of the client record window on a bare window holding the seven tab pages: the matter's
 // office and client ledger with running balances, conversions and drill-down, its bills and their lines,
 // and its time ledger; each read from what the posting engine wrote.
-#include "widgets/Layout.h"
 #include "clients/MatterViews.h"
+#include "widgets/Layout.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
@@ -115,18 +115,30 @@ protected:
     }
 
     // A batch of client-ledger entries posted by the engine, each dated 1 June 2026 onwards.
-    static void post(const QString &type, const QString &control, const QString &bank,
+    static void post(posting::TransType type, const QString &control, const QString &bank,
                      const QVector<postingtest::BatchEntry> &entries)
     {
         posting::EntryBatch batch = postingtest::batchOf(entries);
         const posting::BatchResult result =
-            posting::Post_Client_Batch(batch, type, control, bank, false, false);
+            posting::Post_Client_Batch(batch, type, control, bank, posting::ChequeOptions{});
         ASSERT_EQ(result.postedCount(), entries.size());
     }
-    static void clientReceipt(qint64 units) { post("BR", "8000", "7700", {{kMatter, units}}); }
-    static void clientPayment(qint64 units) { post("BP", "8000", "7700", {{kMatter, units}}); }
-    static void officePayment(qint64 units) { post("BP", "7500", "7650", {{kMatter, units}}); }
-    static void officeReceipt(qint64 units) { post("BR", "7500", "7650", {{kMatter, units}}); }
+    static void clientReceipt(qint64 units)
+    {
+        post(posting::TransType::BankReceipt, "8000", "7700", {{kMatter, units}});
+    }
+    static void clientPayment(qint64 units)
+    {
+        post(posting::TransType::BankPayment, "8000", "7700", {{kMatter, units}});
+    }
+    static void officePayment(qint64 units)
+    {
+        post(posting::TransType::BankPayment, "7500", "7650", {{kMatter, units}});
+    }
+    static void officeReceipt(qint64 units)
+    {
+        post(posting::TransType::BankReceipt, "7500", "7650", {{kMatter, units}});
+    }
 
     // A transaction line and its matter line, written as they stand (memo and billed lines, bills).
     static void line(qint32 number, qint16 sub, const QDate &date, const QString &type, Currency net,
@@ -857,7 +869,7 @@ TEST_F(MatterViewsTest, OneMattersLedgerIsReadThroughTheMatterIndex)
     }
     // Only the matter's own lines, by a bound value: a quote in the number is just a character.
     clientReceipt(10);
-    post("BR", "8000", "7700", {{kOther, 20}});
+    post(posting::TransType::BankReceipt, "8000", "7700", {{kOther, 20}});
     EXPECT_EQ(clients::Read_Matter_Ledger(kMatter).size(), 1);
     EXPECT_EQ(clients::Read_Matter_Ledger(kMatter).at(0).net, money(10));
     EXPECT_TRUE(clients::Read_Matter_Ledger("SMJ001001' OR '1'='1").isEmpty());
@@ -903,7 +915,8 @@ const bool matterPosterRegistered =
             for (int i = 0; i < 10; ++i)
                 entries.append({args.value(0), 1000 + b * 10 + i});
             posting::EntryBatch batch = postingtest::batchOf(entries);
-            if (posting::Post_Client_Batch(batch, "BR", "8000", "7700", false, false).postedCount() != 10)
+            if (posting::Post_Client_Batch(batch, posting::TransType::BankReceipt, "8000", "7700", {})
+                    .postedCount() != 10)
                 return 1;
         }
         testsupport::peerSay(QStringLiteral("done"));

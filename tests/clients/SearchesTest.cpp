@@ -93,13 +93,13 @@ protected:
                 {QLatin1String(m[0]), QString::fromLatin1(m[0]).left(6), QLatin1String(m[1]),
                  QLatin1String(m[2]), QLatin1String(m[3])});
         ASSERT_TRUE(showMain(1400, 900));
-        widgets::setWindowLinks(
+        links.emplace(
             [this](const QString &name, widgets::LinkKind, const QString &) {
                 opened << name + QLatin1Char(':') + common::CurrentClientRef;
                 auto *record = Forms::instance<frmClientDetails>();
                 return main->showChild(record);
             },
-            {});
+            widgets::RoutineRunner{});
     }
     static QStringList found(RecordSearch *w)
     {

@@ -53,12 +53,12 @@ protected:
                        {"MOR001", "Morris", "Zed", "3 Mill Ln", "0333"},
                        {"JON001", "Jones", "Tom", "", "0444"},
                    });
-        widgets::setWindowLinks(
+        links.emplace(
             [this](const QString &name, widgets::LinkKind, const QString &) {
                 opened << name + QLatin1Char(':') + common::CurrentClientRef;
                 return true;
             },
-            {});
+            widgets::RoutineRunner{});
         ASSERT_TRUE(showMain(1400, 800));
     }
     frmClients *openWindow() { return showChild<frmClients>(); }
@@ -290,7 +290,7 @@ TEST_F(ClientsWindowTest, RecordOpensTheRecordWindowAtTheSelectedClientAndEachBu
 // Until the entry windows are built, their buttons say so.
 TEST_F(ClientsWindowTest, AWindowNotBuiltYetIsSaidToBeNotAvailable)
 {
-    widgets::setWindowLinks({}, {});
+    links.reset();
     frmClients *w = openWindow();
     messages().answer(MsgResult::vbOK, QStringLiteral("Client Payments is not available yet."));
     click(w->cmdClientPayments);

@@ -175,9 +175,7 @@ TEST_F(DataErrorsTest, EachKindOfErrorGivesItsChoiceAndItsMessage)
         messages().clearRecord();
         if (!c.text.isEmpty())
             messages().answer(c.answer, c.text);
-        ErrorChoice = -1;
         EXPECT_EQ(Handle_Data_Error(error), c.choice);
-        EXPECT_EQ(ErrorChoice, static_cast<int>(c.choice));
         messages().verifyAllUsed();
         if (c.text.isEmpty()) {
             EXPECT_TRUE(messages().messages().isEmpty());
@@ -214,7 +212,6 @@ TEST_F(DataErrorsTest, LostConnectionEndsTheProgramAfterTextBAndStoresNothing)
         unit.connection().execute(QStringLiteral("UPDATE Settings1 SET Version = 5"));
     });
     EXPECT_EQ(outcome, UnitOutcome::Fatal);
-    EXPECT_EQ(ErrorChoice, 5);
     EXPECT_TRUE(QuitRequested);
     EXPECT_FALSE(main.isLoaded()) << "the main window was not closed";
     EXPECT_FALSE(DataConnection.inTransaction());
@@ -251,7 +248,6 @@ TEST_F(DataErrorsTest, DuplicateKeyOfASaveShowsItsOwnMessageOnceAndOfOtherProced
     ASSERT_EQ(messages().messages().size(), 1);
     EXPECT_EQ(messages().last().title, QStringLiteral("Warning!!!!"));
     EXPECT_EQ(messages().last().icon, MsgIcon::vbExclamation);
-    EXPECT_EQ(ErrorChoice, 6);
     EXPECT_NE(storedVersion(), 42) << "the unit was not rolled back";
 
     messages().clearRecord();
@@ -276,12 +272,18 @@ TEST_F(DataErrorsTest, TableLockedCancelStopsTheUnit)
               UnitOutcome::Cancelled);
     reading.finish();
     EXPECT_EQ(attempts, 2);
-    EXPECT_EQ(ErrorChoice, 2);
     EXPECT_TRUE(DataConnection.tableExists(QStringLiteral("Settings1")));
 }
 
 TEST_F(DataErrorsTest, AnErrorNobodyHandlesEndsInAMessageWithItsNumberAndText)
 {
+    int number = 0;
+    try {
+        DataConnection.execute(QStringLiteral("DELETE FROM NoSuch"));
+    } catch (const DbError &e) {
+        number = e.number();
+    }
+    ASSERT_NE(number, 0);
     DataUpdate update(DataConnection, recordLockedQuestion());
     messages().answer(MsgResult::vbOK, QStringLiteral("no such table: NoSuch"));
     bool reachedTheEnd = false;
@@ -291,10 +293,8 @@ TEST_F(DataErrorsTest, AnErrorNobodyHandlesEndsInAMessageWithItsNumberAndText)
         reachedTheEnd = true;
     });
     EXPECT_FALSE(reachedTheEnd);
-    EXPECT_EQ(ErrorChoice, 3);
-    EXPECT_NE(SavedErrorNumber, 0);
     EXPECT_EQ(messages().last().text.left(15), QStringLiteral("Run-time error "));
-    EXPECT_TRUE(messages().last().text.contains(QStringLiteral("'%1'").arg(SavedErrorNumber)));
+    EXPECT_TRUE(messages().last().text.contains(QStringLiteral("'%1'").arg(number)));
 }
 
 TEST_F(DataErrorsTest, ALockHeldByAnotherWorkstationIsRetriedTwiceSilentlyThenAsked)
@@ -312,7 +312,6 @@ TEST_F(DataErrorsTest, ALockHeldByAnotherWorkstationIsRetriedTwiceSilentlyThenAs
     });
     EXPECT_EQ(outcome, UnitOutcome::CancelledAtLock);
     EXPECT_EQ(bodies, 0) << "the write lock was never free";
-    EXPECT_EQ(ErrorChoice, 4);
     messages().verifyAllUsed();
     ASSERT_EQ(messages().messages().size(), 2);
     for (const auto &shown : messages().messages()) {

@@ -73,20 +73,20 @@ TEST_F(BillPaymentsTest, TheOverdrawQuestionsOfEachSide)
     {
         const char *what;
         qint64 office, client, amount;
-        const char *side;
+        Side side;
         const char *message; // nullptr: no question
     } cases[] = {
-        {"client debit into debit", 0, 50, 60, "CD",
+        {"client debit into debit", 0, 50, 60, Side::ClientDebit,
          "This transaction will put the CLIENT account into DEBIT."},
-        {"client already in debit", 0, -10, 5, "CD",
+        {"client already in debit", 0, -10, 5, Side::ClientDebit,
          "This transaction will put the CLIENT account further into DEBIT."},
-        {"office credit into credit", 20, 0, 30, "OC",
+        {"office credit into credit", 20, 0, 30, Side::OfficeCredit,
          "This transaction will put the OFFICE account into CREDIT."},
-        {"office already in credit", -5, 0, 1, "OC",
+        {"office already in credit", -5, 0, 1, Side::OfficeCredit,
          "This transaction will put the OFFICE account further into CREDIT."},
-        {"office credit to exactly 0", 30, 0, 30, "OC", nullptr},
-        {"client debit to exactly 0", 0, 30, 30, "CD", nullptr},
-        {"another side", -5, -5, 100, "OD", nullptr},
+        {"office credit to exactly 0", 30, 0, 30, Side::OfficeCredit, nullptr},
+        {"client debit to exactly 0", 0, 30, 30, Side::ClientDebit, nullptr},
+        {"another side", -5, -5, 100, Side::OfficeDebit, nullptr},
     };
     int n = 10;
     for (const auto &c : cases) {
@@ -108,12 +108,14 @@ TEST_F(BillPaymentsTest, TheOverdrawQuestionsOfEachSide)
 
 TEST_F(BillPaymentsTest, TheLockWarningNamesTheHolderAndDefaultsToNo)
 {
-    EXPECT_EQ(Check_Matter_Lock(0, QStringLiteral("BOB")), kLockContinue);
-    EXPECT_EQ(Check_Matter_Lock(3, QStringLiteral("BOB")), kLockContinue);
+    EXPECT_EQ(Check_Matter_Lock(MatterProcess::Free, QStringLiteral("BOB")), MatterLockAnswer::Continue);
+    EXPECT_EQ(Check_Matter_Lock(static_cast<MatterProcess>(3), QStringLiteral("BOB")),
+              MatterLockAnswer::Continue);
     EXPECT_TRUE(messages().messages().isEmpty());
 
     messages().answerDefault().answer(MsgResult::vbYes);
-    EXPECT_EQ(Check_Matter_Lock(2, QStringLiteral("BOB")), kLockGiveUp) << "No is the default";
+    EXPECT_EQ(Check_Matter_Lock(MatterProcess::TimeTransfer, QStringLiteral("BOB")), MatterLockAnswer::GiveUp)
+        << "No is the default";
     EXPECT_EQ(messages().last().text,
               QStringLiteral("User  BOB  is currently transfering or writing off time on this "
                              "matter.\r\nIf you continue you could cause a corruption in the "
@@ -121,7 +123,7 @@ TEST_F(BillPaymentsTest, TheLockWarningNamesTheHolderAndDefaultsToNo)
     EXPECT_EQ(messages().last().title, QStringLiteral("Warning!!!!"));
     EXPECT_EQ(messages().last().icon, MsgIcon::vbCritical);
     EXPECT_EQ(messages().last().defaultIndex, 1);
-    EXPECT_EQ(Check_Matter_Lock(1, QStringLiteral("BOB")), kLockContinue);
+    EXPECT_EQ(Check_Matter_Lock(MatterProcess::Billing, QStringLiteral("BOB")), MatterLockAnswer::Continue);
     EXPECT_TRUE(messages().last().text.startsWith(
         QStringLiteral("User  BOB  is currently issuing a bill for this matter.")));
 }
@@ -188,8 +190,9 @@ TEST_F(BillPaymentsTest, TheBillPaymentWritersStoreWhatTheyAreGiven)
 {
     addMatter(kM);
     TransactionGuard unit(conn());
-    MatterT().AddTrans(kM, 7, 1, Side::OfficeDebit, static_cast<qint16>(BillStatus::BillCosts), 3, money(100),
-                       money(20), {});
+    MatterT().AddTrans(
+        kM, 7, 1, Side::OfficeDebit,
+        {.status = BillStatus::BillCosts, .number = 3, .outNet = money(100), .outVat = money(20)});
     Set_Outstanding_Amounts(unit, money(40), money(8), 7, 1);
     Add_Bill_Payment(unit, money(60), money(12), 7, 1, 9, 2);
     const platform::db::Recordset line =

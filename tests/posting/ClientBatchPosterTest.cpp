@@ -38,7 +38,7 @@ protected:
     static BatchResult payFromOffice(EntryBatch &batch, bool oneCheque = false)
     {
         return Post_Client_Batch(batch, TransType::BankPayment, FixedNominal::OfficeControl,
-                                 QStringLiteral("7650"), !oneCheque, oneCheque);
+                                 QStringLiteral("7650"), {.perEntry = !oneCheque, .oneForBatch = oneCheque});
     }
     static qint64 linesOf(const char *table, qint32 number)
     {
@@ -103,7 +103,8 @@ TEST_F(ClientBatchPosterTest, TheWorkedExamplesMoveTheirBalances)
                        vat = nominalBalance(QStringLiteral("8200"));
         const qint32 number = static_cast<qint32>(nextTransNumber());
         EntryBatch batch = batchOf({{m, c.net, c.vat}});
-        const BatchResult result = Post_Client_Batch(batch, c.type, c.control, c.ledger, false, false);
+        const BatchResult result =
+            Post_Client_Batch(batch, typeCode(c.type), c.control, c.ledger, ChequeOptions{});
         ASSERT_EQ(result.postedCount(), 1);
         EXPECT_EQ(officeBalance(m), money(c.office));
         EXPECT_EQ(clientBalance(m), money(c.client));
@@ -271,13 +272,11 @@ TEST_F(ClientBatchPosterTest, AnErrorNobodyHandlesRollsTheRowBackAndIsReported)
 {
     EntryBatch batch = batchOf({{kM1, 10}, {kM2, 20}, {kM1, 30}});
     const FailingWrites fail({2}, ErrorCategory::Other);
-    common::SavedErrorNumber = 0;
     const BatchResult result = payFromOffice(batch);
     ASSERT_EQ(result.rows.size(), 2);
     EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::StoppedByError);
     EXPECT_EQ(result.rows.at(1).reason, QStringLiteral("injected"));
     EXPECT_EQ(result.rows.at(1).errorNumber, 6);
-    EXPECT_EQ(common::SavedErrorNumber, 6);
     EXPECT_TRUE(result.stopped);
     EXPECT_FALSE(conn().inTransaction()) << "a transaction was left open";
     EXPECT_EQ(references(batch), (QStringList{"REF2", "REF3"}));
@@ -326,13 +325,13 @@ const bool crashingPosterRegistered =
             c.open(args.value(0));
             const int dieAfter = args.value(1).toInt();
             int writes = 0;
-            setWriteHook([&](const QString &) {
+            const WriteHookScope dying([&](const QString &) {
                 if (++writes == dieAfter)
                     ::_exit(42);
             });
             EntryBatch batch = batchOf({{kM1, 10, 2}, {kM2, 20, 4}, {kM1, 30, 6}});
             Post_Client_Batch(batch, TransType::BankPayment, FixedNominal::OfficeControl,
-                              QStringLiteral("7650"), false, false, c);
+                              QStringLiteral("7650"), ChequeOptions{}, c);
             return 0;
         } catch (const std::exception &e) {
             std::fprintf(stderr, "peer: %s\n", e.what());
@@ -407,11 +406,12 @@ TEST(ShowUpdateFailure, NamesTheRowAndShowsTheGrossWithTwoDecimals)
     script.answer(MsgResult::vbRetry).answer(MsgResult::vbCancel);
     EXPECT_EQ(Show_Update_Failure(QStringLiteral("ABC001001"), QStringLiteral("R"), QStringLiteral("D"),
                                   Currency::fromRaw(12345000)),
-              kUpdateRetry);
+              UpdateAnswer::Retry);
     EXPECT_EQ(script.last().text, updateFailure(QStringLiteral("ABC001001"), QStringLiteral("R"),
                                                 QStringLiteral("D"), "1234.50"));
     EXPECT_EQ(script.last().icon, MsgIcon::vbExclamation);
-    EXPECT_EQ(Show_Update_Failure(QStringLiteral("7650"), QString(), QString(), Currency()), kUpdateCancel);
+    EXPECT_EQ(Show_Update_Failure(QStringLiteral("7650"), QString(), QString(), Currency()),
+              UpdateAnswer::Cancel);
     EXPECT_TRUE(script.last().text.contains(QStringLiteral("    Gross Amount: 0.00\r\n")));
 }
 

@@ -212,24 +212,47 @@ TEST_F(EntryBatchTest, TheBatchTotalIsComparedWithWhatTheUserTyped)
 {
     EntryBatch batch;
     Open_Batch(batch, kBatchSize);
-    EXPECT_EQ(Check_Batch_Total(batch, {}), kBatchStop) << "an empty batch posts nothing";
+    EXPECT_EQ(Check_Batch_Total(batch, {}), BatchCheck::Stop) << "an empty batch posts nothing";
     store(batch, QStringLiteral("ABC001001"), 0);
-    EXPECT_EQ(Check_Batch_Total(batch, {}), kBatchStop) << "rows adding up to 0";
+    EXPECT_EQ(Check_Batch_Total(batch, {}), BatchCheck::Stop) << "rows adding up to 0";
 
     store(batch, QStringLiteral("ABC001001"), 100, 20);
     store(batch, QStringLiteral("ABC001001"), 4, 80, 5); // a time row: its Vat is the cost value
     batch.moveTo(2);
-    EXPECT_EQ(Check_Batch_Total(batch, {}), kBatchGoOn) << "no total typed";
+    EXPECT_EQ(Check_Batch_Total(batch, {}), BatchCheck::GoOn) << "no total typed";
     EXPECT_EQ(batch.position(), 0);
-    EXPECT_EQ(Check_Batch_Total(batch, money(124)), kBatchGoOn);
+    EXPECT_EQ(Check_Batch_Total(batch, money(124)), BatchCheck::GoOn);
 
     const QString question =
         QStringLiteral("Batch total does not equal transactions entered. Do you want to update anyway?");
     messages().answer(MsgResult::vbNo, question).answer(MsgResult::vbYes, question);
-    EXPECT_EQ(Check_Batch_Total(batch, money(204)), kBatchStop);
-    EXPECT_EQ(Check_Batch_Total(batch, money(204)), kBatchGoOn);
+    EXPECT_EQ(Check_Batch_Total(batch, money(204)), BatchCheck::Stop);
+    EXPECT_EQ(Check_Batch_Total(batch, money(204)), BatchCheck::GoOn);
     EXPECT_EQ(messages().last().title, QStringLiteral("Warning!"));
     EXPECT_EQ(messages().last().buttons, MsgButtons::vbYesNo);
+}
+
+TEST_F(EntryBatchTest, ATimeSheetsTotalIsItsUnits)
+{
+    TimeSheet sheet;
+    Open_Batch(sheet, kBatchSize);
+    EXPECT_EQ(Check_Batch_Total(sheet, {}), BatchCheck::Stop) << "an empty sheet posts nothing";
+    for (const qint64 units : {4, 3}) {
+        TimeRow row;
+        row.Matter = QStringLiteral("ABC001001");
+        row.Units = money(units);
+        row.Charge = money(units * 30); // neither the value nor the cost counts
+        row.Cost = money(80);
+        sheet.moveTo(sheet.firstFreeRow());
+        Save_Batch_Row(sheet, row, kBatchSize);
+    }
+    EXPECT_EQ(sheet.row(1).EntryNumber, 2) << "the row keeps its number";
+    EXPECT_EQ(sheet.row(1).UserName, QStringLiteral("ANN"));
+    sheet.moveTo(1);
+    EXPECT_EQ(Check_Batch_Total(sheet, money(7)), BatchCheck::GoOn);
+    EXPECT_EQ(sheet.position(), 0);
+    messages().answer(MsgResult::vbNo);
+    EXPECT_EQ(Check_Batch_Total(sheet, money(167)), BatchCheck::Stop);
 }
 
 TEST_F(EntryBatchTest, AnAmountLeftInTheEntryAreaIsAskedAbout)

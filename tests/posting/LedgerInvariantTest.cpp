@@ -21,13 +21,13 @@ protected:
         addSupplier(QStringLiteral("SUP001"));
     }
     // One sound transaction line with a matter, a bank ("G") and a VAT ("V") line.
-    static void postSound(qint32 number, const QString &type = TransType::BankPayment)
+    static void postSound(qint32 number, TransType type = TransType::BankPayment)
     {
         Transaction().AddTrans(QDate(2026, 6, 1), {}, {}, QStringLiteral("1"), money(20), money(100), number,
                                0, type);
-        MatterT().AddTrans(kMatter, number, 0, Side::OfficeDebit, 3, 0, {}, {}, {});
-        NominalT().AddTrans(QStringLiteral("7650"), number, 0, Side::Credit, false);
-        NominalT().AddTrans(QStringLiteral("8200"), number, 0, Side::Debit, false);
+        MatterT().AddTrans(kMatter, number, 0, Side::OfficeDebit, {.status = BillStatus::BySide});
+        NominalT().AddTrans(QStringLiteral("7650"), number, 0, Side::Credit, Reversing::No);
+        NominalT().AddTrans(QStringLiteral("8200"), number, 0, Side::Debit, Reversing::No);
         if (type == TransType::Memo)
             return;
         MatterT().UpdateBalance(kMatter, money(100), Side::OfficeDebit);
@@ -66,7 +66,8 @@ TEST_F(LedgerInvariantTest, EachBreakIsFoundAndNamed)
          QStringLiteral("UPDATE Nominal SET TransType = 'N' WHERE Code = '8200'"), "nominal balance differs"},
         {"supplier balance", QStringLiteral("UPDATE Creditors SET Balance = 5"), "supplier balance differs"},
         {"a nominal line's date behind its transaction's",
-         QStringLiteral("UPDATE NominalTrans SET TransDate = '2000-01-01' WHERE TransLink = 1 AND NomCode = '8200'"),
+         QStringLiteral(
+             "UPDATE NominalTrans SET TransDate = '2000-01-01' WHERE TransLink = 1 AND NomCode = '8200'"),
          "nominal line's date or amounts differ"},
         {"orphan line",
          QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES ('0100', "

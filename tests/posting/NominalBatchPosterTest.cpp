@@ -24,7 +24,7 @@ protected:
     static BatchResult payFromOffice(EntryBatch &batch, bool oneCheque = false)
     {
         return Post_Nominal_Batch(batch, TransType::BankPayment, FixedNominal::OfficeControl,
-                                  QStringLiteral("7650"), !oneCheque, oneCheque);
+                                  QStringLiteral("7650"), {.perEntry = !oneCheque, .oneForBatch = oneCheque});
     }
 };
 
@@ -57,7 +57,7 @@ TEST_F(NominalBatchPosterTest, TheWorkedExamplesMoveTheirBalances)
         const qint32 number = static_cast<qint32>(nextTransNumber());
         EntryBatch batch = batchOf({{c.account, c.net, c.vat}});
         const BatchResult result =
-            Post_Nominal_Batch(batch, c.type, FixedNominal::OfficeControl, c.bank, false, false);
+            Post_Nominal_Batch(batch, typeCode(c.type), FixedNominal::OfficeControl, c.bank, ChequeOptions{});
         ASSERT_EQ(result.postedCount(), 1);
         EXPECT_EQ(result.rows.at(0).transNumber, number);
         EXPECT_EQ(nominalBalance(c.bank) - bank, money(c.bankMove));
@@ -105,7 +105,7 @@ TEST_F(NominalBatchPosterTest, AMissingBankRollsEachRowBackWhole)
 {
     EntryBatch batch = batchOf({{kExpense, 10, 2}});
     const BatchResult result = Post_Nominal_Batch(batch, TransType::BankPayment, FixedNominal::OfficeControl,
-                                                  QStringLiteral("7660"), false, false);
+                                                  QStringLiteral("7660"), ChequeOptions{});
     ASSERT_EQ(result.rows.size(), 1);
     EXPECT_EQ(result.rows.at(0).outcome, RowOutcome::MissingAccount);
     EXPECT_TRUE(result.rows.at(0).reason.contains(QStringLiteral("7660")));

@@ -60,12 +60,12 @@ const OneChequePoster kOneChequePosters[] = {
     {"client", kM1,
      [](EntryBatch &b) {
          return Post_Client_Batch(b, TransType::BankPayment, FixedNominal::OfficeControl,
-                                  QStringLiteral("7650"), false, true);
+                                  QStringLiteral("7650"), {.oneForBatch = true});
      }},
     {"nominal", kExpense,
      [](EntryBatch &b) {
          return Post_Nominal_Batch(b, TransType::BankPayment, FixedNominal::OfficeControl,
-                                   QStringLiteral("7650"), false, true);
+                                   QStringLiteral("7650"), {.oneForBatch = true});
      }},
 };
 
@@ -131,7 +131,7 @@ TEST_F(PostingEdgesTest, AnAmountOrChequeTotalPastTheRangeRefusesItsRowBeforeItT
     const auto client = [](bool one) {
         return [one](EntryBatch &b) {
             return Post_Client_Batch(b, TransType::BankPayment, FixedNominal::OfficeControl,
-                                     QStringLiteral("7650"), !one, one);
+                                     QStringLiteral("7650"), {.perEntry = !one, .oneForBatch = one});
         };
     };
     const Case cases[] = {
@@ -144,12 +144,14 @@ TEST_F(PostingEdgesTest, AnAmountOrChequeTotalPastTheRangeRefusesItsRowBeforeItT
          {{kExpense, money(10), {}}, {kExpense, kMax, money(1)}},
          [](EntryBatch &b) {
              return Post_Nominal_Batch(b, TransType::BankPayment, FixedNominal::OfficeControl,
-                                       QStringLiteral("7650"), false, true);
+                                       QStringLiteral("7650"), {.oneForBatch = true});
          },
          true},
         {"supplier, Net + Vat",
          {{kM1, money(10), {}}, {kM2, kMax, money(1)}},
-         [](EntryBatch &b) { return Post_Supplier_Batch(b, TransType::SupplierInvoice, kSupplier, 1, true); },
+         [](EntryBatch &b) {
+             return Post_Supplier_Batch(b, TransType::SupplierInvoice, kSupplier, 1, {.perEntry = true});
+         },
          false},
     };
     for (const Case &c : cases) {
@@ -186,19 +188,21 @@ TEST_F(PostingEdgesTest, ABalanceThatWouldLeaveTheRangeRollsItsRowBackAndStaysRe
          {{kM1, kMax - money(5), {}}, {kM1, money(10), {}}},
          [](EntryBatch &b) {
              return Post_Client_Batch(b, TransType::MiscCharge, FixedNominal::OfficeControl,
-                                      QStringLiteral("0100"), false, false);
+                                      QStringLiteral("0100"), ChequeOptions{});
          },
          [] { return officeBalance(kM1); }},
         {"bank balance below the range",
          {{kExpense, kMax - money(5), {}}, {kExpense, money(5), money(5)}},
          [](EntryBatch &b) {
              return Post_Nominal_Batch(b, TransType::BankPayment, FixedNominal::OfficeControl,
-                                       QStringLiteral("7650"), false, false);
+                                       QStringLiteral("7650"), ChequeOptions{});
          },
          [] { return nominalBalance(QStringLiteral("7650")); }},
         {"supplier balance",
          {{kExpense, kMax - money(5), {}}, {kExpense, money(10), {}}},
-         [](EntryBatch &b) { return Post_Supplier_Batch(b, TransType::SupplierCredit, kSupplier, 2, false); },
+         [](EntryBatch &b) {
+             return Post_Supplier_Batch(b, TransType::SupplierCredit, kSupplier, 2, ChequeOptions{});
+         },
          [] {
              return balance(QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?"), kSupplier);
          }},
@@ -250,28 +254,29 @@ TEST_F(PostingEdgesTest, RowsTheWindowsNeverMakeKeepEveryBalanceEqualToItsLines)
         {"a supplier payment with VAT",
          {{kSupplier, 100, 20}},
          [](EntryBatch &b) {
-             return Post_Supplier_Batch(b, TransType::BankPayment, QStringLiteral("7650"), 2, false);
+             return Post_Supplier_Batch(b, TransType::BankPayment, QStringLiteral("7650"), 2,
+                                        ChequeOptions{});
          },
          {{"7650", -120}, {"9000", 120}, {"8200", 0}}},
         {"a nominal row to 8200 with VAT",
          {{QStringLiteral("8200"), 100, 20}},
          [](EntryBatch &b) {
              return Post_Nominal_Batch(b, TransType::BankPayment, FixedNominal::OfficeControl,
-                                       QStringLiteral("7650"), false, false);
+                                       QStringLiteral("7650"), ChequeOptions{});
          },
          {{"7650", -120}, {"8200", 120}}},
         {"a nominal row to 7501 with VAT",
          {{QStringLiteral("7501"), 100, 20}},
          [](EntryBatch &b) {
              return Post_Nominal_Batch(b, TransType::BankReceipt, FixedNominal::OfficeControl,
-                                       QStringLiteral("7650"), false, false);
+                                       QStringLiteral("7650"), ChequeOptions{});
          },
          {{"7650", 120}, {"7501", -120}, {"8200", 0}}},
         {"a charge to a gross-kind income account",
          {{kM1, 50, 10}},
          [](EntryBatch &b) {
              return Post_Client_Batch(b, TransType::MiscCharge, FixedNominal::OfficeControl,
-                                      QStringLiteral("0200"), false, false);
+                                      QStringLiteral("0200"), ChequeOptions{});
          },
          {{"0200", -60}, {"7500", 50}, {"8200", 0}}},
     };

@@ -8,7 +8,9 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/db/DbError.h"
+#include "posting/Codes.h"
 #include "posting/EntryBatch.h"
+#include "posting/LedgerLines.h"
 #include "posting/Writers.h"
 #include "support/TestFolders.h"
 
@@ -27,19 +29,6 @@ inline Currency money(qint64 units)
 {
     return Currency::fromUnits(units);
 }
-
-// A write hook for one test, put back when it ends.
-class WriteHookForTest
-{
-public:
-    explicit WriteHookForTest(posting::WriteHook hook) : previous_(posting::setWriteHook(std::move(hook))) {}
-    ~WriteHookForTest() { posting::setWriteHook(std::move(previous_)); }
-    WriteHookForTest(const WriteHookForTest &) = delete;
-    WriteHookForTest &operator=(const WriteHookForTest &) = delete;
-
-private:
-    posting::WriteHook previous_;
-};
 
 inline const QString kM1 = QStringLiteral("ABC001001");
 inline const QString kM2 = QStringLiteral("ABC001002");
@@ -72,11 +61,25 @@ inline posting::EntryBatch batchOf(const QVector<BatchEntry> &entries)
     return batch;
 }
 
+// A type or side that a table of cases writes as the data files store it, as the API takes it.
+inline posting::TransType typeCode(const QString &code)
+{
+    const std::optional<posting::TransType> type = posting::transTypeOf(code);
+    EXPECT_TRUE(type) << "no transaction type: " << code.toStdString();
+    return type.value_or(posting::TransType::Memo);
+}
+inline posting::Side sideCode(const QString &code)
+{
+    const std::optional<posting::Side> side = posting::sideOf(code);
+    EXPECT_TRUE(side) << "no side: " << code.toStdString();
+    return side.value_or(posting::Side::Debit);
+}
+
 // The references of the rows still in the batch, in order.
-inline QStringList references(const posting::EntryBatch &batch)
+template <class Row> QStringList references(const posting::RowBatch<Row> &batch)
 {
     QStringList out;
-    for (const posting::BatchRow &r : batch.rows())
+    for (const Row &r : batch.rows())
         if (r.used())
             out << r.Reference;
     return out;
@@ -98,7 +101,7 @@ public:
 
 private:
     int writes_ = 0;
-    WriteHookForTest hook_;
+    posting::WriteHookScope hook_;
 };
 
 // Puts the practice's accounts into an open data file.
@@ -190,16 +193,29 @@ private:
         const qint32 number = static_cast<qint32>(
             count(QStringLiteral("SELECT COALESCE(MAX(\"Number\"), 900000) + 1 FROM Transactions "
                                  "WHERE \"Number\" > 900000")));
-        posting::Transaction trans(conn());
-        posting::MatterT matters(conn());
-        trans.AddTrans(QDate(2026, 4, 1), QStringLiteral("Opening Balance"), QStringLiteral("OBAL"),
-                       QStringLiteral("0"), {}, office, number, 1, QStringLiteral("JD"));
-        matters.AddTrans(matter, number, 1, QStringLiteral("OD"), 0, 0, {}, {}, {});
-        matters.UpdateBalance(matter, office, QStringLiteral("OD"));
-        trans.AddTrans(QDate(2026, 4, 1), QStringLiteral("Opening Balance"), QStringLiteral("OBAL"),
-                       QStringLiteral("0"), {}, client, number, 2, QStringLiteral("JC"));
-        matters.AddTrans(matter, number, 2, QStringLiteral("CC"), 2, 0, {}, {}, {});
-        matters.UpdateBalance(matter, client, QStringLiteral("CC"));
+        using posting::BillStatus;
+        using posting::Side;
+        using posting::TransType;
+        posting::LedgerLines officeLine(conn(), {QDate(2026, 4, 1),
+                                                 QStringLiteral("Opening Balance"),
+                                                 QStringLiteral("OBAL"),
+                                                 QStringLiteral("0"),
+                                                 {},
+                                                 office,
+                                                 number,
+                                                 1,
+                                                 TransType::JournalDebit});
+        officeLine.matter(matter, Side::OfficeDebit, {.status = BillStatus::Unbilled});
+        posting::LedgerLines clientLine(conn(), {QDate(2026, 4, 1),
+                                                 QStringLiteral("Opening Balance"),
+                                                 QStringLiteral("OBAL"),
+                                                 QStringLiteral("0"),
+                                                 {},
+                                                 client,
+                                                 number,
+                                                 2,
+                                                 TransType::JournalCredit});
+        clientLine.matter(matter, Side::ClientCredit, {.status = BillStatus::NotBillable});
         unit.commit();
     }
 };

@@ -9,6 +9,7 @@
 namespace {
 
 using platform::runtime::Currency;
+using posting::AmountIs;
 using posting::Get_Vat_Rate;
 using posting::Posting_Allowed;
 using posting::Vat_Of;
@@ -16,6 +17,13 @@ using posting::Vat_Of;
 Currency money(qint64 raw)
 {
     return Currency::fromRaw(raw);
+}
+
+posting::TransType typeOf(const QString &code)
+{
+    const std::optional<posting::TransType> type = posting::transTypeOf(code);
+    EXPECT_TRUE(type) << code.toStdString();
+    return type.value_or(posting::TransType::Memo);
 }
 
 TEST(PostingRulesTest, EachAccountTakesOnlyItsTypes)
@@ -60,17 +68,21 @@ TEST(PostingRulesTest, EachAccountTakesOnlyItsTypes)
                              .arg(c.bank)
                              .arg(type)
                              .toStdString());
-            EXPECT_EQ(Posting_Allowed(QLatin1String(c.code), c.bank, type), c.accepted.contains(type));
+            EXPECT_EQ(Posting_Allowed(QLatin1String(c.code), c.bank, typeOf(type)),
+                      c.accepted.contains(type));
         }
     }
 }
 
 TEST(PostingRulesTest, TypesAndCodesCompareAsExactText)
 {
-    EXPECT_FALSE(Posting_Allowed(QStringLiteral("7805"), false, QStringLiteral("bp")));
-    EXPECT_FALSE(Posting_Allowed(QStringLiteral("0050"), false, QStringLiteral("jd")));
+    // A type read in another case is no type at all, so it can take no account.
+    EXPECT_FALSE(posting::transTypeOf(QStringLiteral("bp")));
+    EXPECT_FALSE(posting::transTypeOf(QStringLiteral("jd")));
+    EXPECT_FALSE(posting::transTypeOf(QStringLiteral("BP ")));
+    EXPECT_EQ(posting::transTypeOf(QStringLiteral("BP")), posting::TransType::BankPayment);
     // "80" sorts below "8000" as text but is no control account.
-    EXPECT_TRUE(Posting_Allowed(QStringLiteral("80"), false, QStringLiteral("MM")));
+    EXPECT_TRUE(Posting_Allowed(QStringLiteral("80"), false, posting::TransType::Memo));
 }
 
 TEST(PostingRulesTest, VatOfGrossAndNetAmounts)
@@ -94,7 +106,7 @@ TEST(PostingRulesTest, VatOfGrossAndNetAmounts)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.amount);
-        EXPECT_EQ(Vat_Of(money(c.amount), c.rate, c.gross), money(c.vat));
+        EXPECT_EQ(Vat_Of(money(c.amount), c.rate, c.gross ? AmountIs::Gross : AmountIs::Net), money(c.vat));
     }
 }
 
@@ -139,9 +151,9 @@ TEST_F(VatRateTest, ReadsTheRateOfTheCode)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
-        Currency vat = money(-1);
-        Get_Vat_Rate(money(c.amount), QLatin1String(c.code), c.gross, vat);
-        EXPECT_EQ(vat, money(c.vat));
+        EXPECT_EQ(
+            Get_Vat_Rate(money(c.amount), QLatin1String(c.code), c.gross ? AmountIs::Gross : AmountIs::Net),
+            money(c.vat));
     }
 }
 

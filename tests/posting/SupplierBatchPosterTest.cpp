@@ -83,7 +83,8 @@ TEST_F(SupplierBatchPosterTest, TheWorkedExamplesMoveTheirBalances)
                        charge = c.chargeAccount.isEmpty() ? Currency() : nominalBalance(c.chargeAccount);
         const qint32 number = static_cast<qint32>(nextTransNumber());
         EntryBatch batch = supplierBatchOf({{c.account, c.net, c.vat}});
-        const BatchResult result = Post_Supplier_Batch(batch, c.type, c.ledger, c.mode, false);
+        const BatchResult result =
+            Post_Supplier_Batch(batch, typeCode(c.type), c.ledger, c.mode, ChequeOptions{});
         ASSERT_EQ(result.postedCount(), 1);
         EXPECT_EQ(result.rows.at(0).transNumber, number);
         EXPECT_EQ(supplierBalance(supplier) - s, money(c.supplierMove));
@@ -116,7 +117,7 @@ TEST_F(SupplierBatchPosterTest, TheWorkedExamplesMoveTheirBalances)
         ASSERT_EQ(matterLine.recordCount(), c.mode == 1 ? 1 : 0);
         if (c.mode == 1) {
             EXPECT_EQ(matterLine.text(QStringLiteral("DebitCredit")),
-                      c.type == QStringLiteral("SI") ? Side::OfficeDebit : Side::OfficeCredit);
+                      c.type == QStringLiteral("SI") ? QStringLiteral("OD") : QStringLiteral("OC"));
             EXPECT_EQ(matterLine.integer(QStringLiteral("BillStatus")), 0);
             EXPECT_TRUE(matterLine.text(QStringLiteral("SuppCode")).isEmpty());
         }
@@ -129,7 +130,7 @@ TEST_F(SupplierBatchPosterTest, APaymentBatchPaysSeveralSuppliersWithAChequeEach
     EntryBatch batch = supplierBatchOf(
         {{kSupplier, 120, 0, QStringLiteral("Supplier One")}, {kOther, 30, 0, QStringLiteral(" ")}});
     const BatchResult result =
-        Post_Supplier_Batch(batch, TransType::BankPayment, QStringLiteral("7650"), 2, true);
+        Post_Supplier_Batch(batch, TransType::BankPayment, QStringLiteral("7650"), 2, {.perEntry = true});
     EXPECT_EQ(result.postedCount(), 2);
     EXPECT_EQ(supplierBalance(kSupplier), money(120));
     EXPECT_EQ(supplierBalance(kOther), money(30));
@@ -164,7 +165,8 @@ TEST_F(SupplierBatchPosterTest, ARowWhoseAccountHasGoneStaysInTheBatchAndIsRepor
         SCOPED_TRACE(c.what);
         const qint32 first = static_cast<qint32>(nextTransNumber());
         EntryBatch batch = supplierBatchOf({{c.good, 10}, {c.gone, 20}, {c.good, 30}});
-        const BatchResult result = Post_Supplier_Batch(batch, c.type, c.ledger, c.mode, false);
+        const BatchResult result =
+            Post_Supplier_Batch(batch, typeCode(c.type), c.ledger, c.mode, ChequeOptions{});
         ASSERT_EQ(result.rows.size(), 3);
         EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::MissingAccount);
         EXPECT_EQ(result.rows.at(1).account, c.gone);
@@ -178,7 +180,7 @@ TEST_F(SupplierBatchPosterTest, ABatchWhoseSupplierHasGonePostsNothingAndKeepsEv
 {
     EntryBatch batch = supplierBatchOf({{kMatter, 10}, {kMatter, 20}});
     const BatchResult result =
-        Post_Supplier_Batch(batch, TransType::SupplierInvoice, QStringLiteral("SUP999"), 1, false);
+        Post_Supplier_Batch(batch, TransType::SupplierInvoice, QStringLiteral("SUP999"), 1, ChequeOptions{});
     ASSERT_EQ(result.rows.size(), 2);
     for (const RowResult &r : result.rows) {
         EXPECT_EQ(r.outcome, RowOutcome::MissingAccount);
@@ -199,7 +201,7 @@ TEST_F(SupplierBatchPosterTest, TheTableLockStopsTheRunAndAWriteConflictDropsOne
         messages().answer(MsgResult::vbCancel,
                           QStringLiteral("Another user has locked the table you are trying to update."));
         const BatchResult result =
-            Post_Supplier_Batch(batch, TransType::SupplierInvoice, kSupplier, 1, false);
+            Post_Supplier_Batch(batch, TransType::SupplierInvoice, kSupplier, 1, ChequeOptions{});
         ASSERT_EQ(result.rows.size(), 2);
         EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::StoppedAtLock);
         EXPECT_TRUE(result.stopped);
@@ -214,7 +216,7 @@ TEST_F(SupplierBatchPosterTest, TheTableLockStopsTheRunAndAWriteConflictDropsOne
                                      "\r\n    Gross Amount: 2.00\r\nOne of the accounts to "
                                      "be updated is locked by another user."));
     const BatchResult result =
-        Post_Supplier_Batch(batch, TransType::BankPayment, QStringLiteral("7650"), 2, false);
+        Post_Supplier_Batch(batch, TransType::BankPayment, QStringLiteral("7650"), 2, ChequeOptions{});
     messages().verifyAllUsed();
     ASSERT_EQ(result.rows.size(), 3);
     EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::DroppedAtLock);

@@ -19,18 +19,26 @@ struct Entry
     QString multiplier = QStringLiteral("1");
 };
 
-EntryBatch sheetOf(const QVector<Entry> &entries)
+TimeSheet sheetOf(const QVector<Entry> &entries)
 {
-    EntryBatch batch;
-    Open_Batch(batch, kBatchSize);
+    TimeSheet sheet;
+    Open_Batch(sheet, kBatchSize);
     for (int i = 0; i < entries.size(); ++i) {
         const Entry &e = entries.at(i);
-        batch.moveTo(i);
-        Save_Batch_Row(batch, e.matter, QDate(2026, 6, 1 + i), QStringLiteral("Work %1").arg(i + 1),
-                       QStringLiteral("T%1").arg(i + 1), money(e.charge), money(e.units), money(e.cost),
-                       e.multiplier, static_cast<qint16>(23 + i), QString(), QString(), kBatchSize);
+        sheet.moveTo(i);
+        TimeRow row;
+        row.Matter = e.matter;
+        row.Date = QDate(2026, 6, 1 + i);
+        row.Details = QStringLiteral("Work %1").arg(i + 1);
+        row.Reference = QStringLiteral("T%1").arg(i + 1);
+        row.Charge = money(e.charge);
+        row.Units = money(e.units);
+        row.Cost = money(e.cost);
+        row.Multiplier = e.multiplier;
+        row.WeekNumber = static_cast<qint16>(23 + i);
+        Save_Batch_Row(sheet, row, kBatchSize);
     }
-    return batch;
+    return sheet;
 }
 
 class TimePostingTest : public PostingTest
@@ -50,7 +58,7 @@ protected:
     {
         return count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 900000"));
     }
-    static BatchResult postSheet(EntryBatch &batch, int minutesPerUnit = 6)
+    static BatchResult postSheet(TimeSheet &batch, int minutesPerUnit = 6)
     {
         return Post_Time_Sheet(batch, TransType::TimeCharged, QStringLiteral("FE1"), minutesPerUnit);
     }
@@ -64,7 +72,7 @@ TEST_F(TimePostingTest, TheTimeExampleOnASheetAndAsOneEntry)
                        suspense = nominalBalance(QStringLiteral("7504"));
         const qint32 number = static_cast<qint32>(nextTransNumber());
         if (sheet) {
-            EntryBatch batch = sheetOf({{kM1, 4, 120, 60, QStringLiteral("2")}});
+            TimeSheet batch = sheetOf({{kM1, 4, 120, 60, QStringLiteral("2")}});
             const BatchResult result = postSheet(batch);
             ASSERT_EQ(result.postedCount(), 1);
             EXPECT_EQ(result.rows.at(0).transNumber, number);
@@ -115,13 +123,13 @@ TEST_F(TimePostingTest, TheTimeExampleOnASheetAndAsOneEntry)
 TEST_F(TimePostingTest, ASheetPostsInOrderAndABlankRowEndsIt)
 {
     {
-        EntryBatch batch = sheetOf({});
+        TimeSheet batch = sheetOf({});
         const BatchResult result = postSheet(batch);
         EXPECT_TRUE(result.rows.isEmpty());
         EXPECT_EQ(batch.size(), kBatchSize - 1) << "the blank row was not removed";
         EXPECT_EQ(transactions(), 0);
     }
-    EntryBatch batch = sheetOf({{kM1, 1, 10}, {kM2, 2, 20}, {kM1, 3, 30}});
+    TimeSheet batch = sheetOf({{kM1, 1, 10}, {kM2, 2, 20}, {kM1, 3, 30}});
     const BatchResult result = postSheet(batch);
     ASSERT_EQ(result.rows.size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -164,7 +172,7 @@ TEST_F(TimePostingTest, AnEntryThatDoesNotFitIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(transactions(), 0);
 
     // 2000 units of 20 minutes are 40000 minutes; the sheet keeps that row and the rows after it.
-    EntryBatch batch =
+    TimeSheet batch =
         sheetOf({{kM1, 1, 10}, {kM2, 2000, 20}, {kM1, 3, 30}, {kM1, 1, 5, 0, QStringLiteral("x")}});
     const BatchResult result = postSheet(batch, 20);
     ASSERT_EQ(result.rows.size(), 2);
@@ -193,7 +201,7 @@ TEST_F(TimePostingTest, AGoneMatterIsNotPostedAndTheCallerIsTold)
     EXPECT_FALSE(entry.posted());
     EXPECT_TRUE(entry.reason.contains(QStringLiteral("ABC999999")));
 
-    EntryBatch batch = sheetOf({{kM1, 1, 10}, {QStringLiteral("ABC999999"), 2, 20}, {kM2, 3, 30}});
+    TimeSheet batch = sheetOf({{kM1, 1, 10}, {QStringLiteral("ABC999999"), 2, 20}, {kM2, 3, 30}});
     const BatchResult result = postSheet(batch);
     ASSERT_EQ(result.rows.size(), 3);
     EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::MissingAccount);
@@ -205,7 +213,7 @@ TEST_F(TimePostingTest, AGoneMatterIsNotPostedAndTheCallerIsTold)
 TEST_F(TimePostingTest, TheRowProtocolAtAWriteConflictAndATableLock)
 {
     {
-        EntryBatch batch = sheetOf({{kM1, 1, 10}, {kM2, 2, 20}, {kM1, 3, 30}});
+        TimeSheet batch = sheetOf({{kM1, 1, 10}, {kM2, 2, 20}, {kM1, 3, 30}});
         const FailingWrites fail({2, 3, 4}, ErrorCategory::RecordLocked);
         messages().answer(MsgResult::vbCancel,
                           QStringLiteral("Unable to update transaction :-\r\n    Account: ABC001002\r\n    "
@@ -220,7 +228,7 @@ TEST_F(TimePostingTest, TheRowProtocolAtAWriteConflictAndATableLock)
         EXPECT_EQ(timeBalance(kM2), Currency());
     }
     {
-        EntryBatch batch = sheetOf({{kM1, 1, 10}, {kM2, 2, 20}, {kM1, 3, 30}});
+        TimeSheet batch = sheetOf({{kM1, 1, 10}, {kM2, 2, 20}, {kM1, 3, 30}});
         const FailingWrites fail({2}, ErrorCategory::TableLocked);
         messages().answer(MsgResult::vbCancel, kTableLocked);
         const BatchResult result = postSheet(batch);

@@ -69,7 +69,7 @@ TEST_F(TransNumberTest, APostingRolledBackAfterItsNumberWasTakenLeavesAGap)
         TransactionGuard posting(conn());
         posting::Transaction(conn()).AddTrans(QDate(2026, 6, 1), QStringLiteral("Given up"), QString(),
                                               QStringLiteral("1"), {}, money(5), first, 0,
-                                              QStringLiteral("BP"));
+                                              posting::TransType::BankPayment);
     } // rolled back
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions")), 0);
     EXPECT_EQ(posting::Get_Next_Trans_Number(), first + 1) << "a rolled-back posting gave its number back";

@@ -41,34 +41,26 @@ TEST_F(WritersTest, EachSideMovesItsOwnBalanceByTheAmount)
     const QString m = QStringLiteral("ABC001001");
     const QString s = QStringLiteral("SUP001");
     const QString n = QStringLiteral("0100");
-    const auto matter = [&](const char *side) {
-        return [&, side] { MatterT().UpdateBalance(m, money(10), side); };
-    };
-    const auto timeMove = [&](const char *side) {
-        return [&, side] { TimeT().UpdateBalance(m, money(10), side); };
-    };
-    const auto nom = [&](const char *side) {
-        return [&, side] { NominalT().UpdateBalance(n, money(10), side); };
-    };
-    const auto sup = [&](const char *side) {
-        return [&, side] { CreditorT().UpdateBalance(s, money(10), side); };
-    };
+    const auto matter = [&](Side side) { return [&, side] { MatterT().UpdateBalance(m, money(10), side); }; };
+    const auto timeMove = [&](Side side) { return [&, side] { TimeT().UpdateBalance(m, money(10), side); }; };
+    const auto nom = [&](Side side) { return [&, side] { NominalT().UpdateBalance(n, money(10), side); }; };
+    const auto sup = [&](Side side) { return [&, side] { CreditorT().UpdateBalance(s, money(10), side); }; };
     const Case cases[] = {
-        {"matter OD", matter("OD"), office, m, 10},
-        {"matter OC", matter("OC"), office, m, -10},
-        {"matter CC", matter("CC"), client, m, 10},
-        {"matter CD", matter("CD"), client, m, -10},
-        {"matter other side", matter("D"), office, m, 0},
-        {"matter other side, client", matter("D"), client, m, 0},
-        {"time D", timeMove("D"), time, m, 10},
-        {"time C", timeMove("C"), time, m, -10},
-        {"time other side", timeMove("OD"), time, m, 0},
-        {"nominal D", nom("D"), nominal, n, 10},
-        {"nominal C", nom("C"), nominal, n, -10},
-        {"nominal any other", nom("X"), nominal, n, 10},
-        {"supplier D", sup("D"), supplier, s, 10},
-        {"supplier C", sup("C"), supplier, s, -10},
-        {"supplier any other", sup(""), supplier, s, 10},
+        {"matter OD", matter(Side::OfficeDebit), office, m, 10},
+        {"matter OC", matter(Side::OfficeCredit), office, m, -10},
+        {"matter CC", matter(Side::ClientCredit), client, m, 10},
+        {"matter CD", matter(Side::ClientDebit), client, m, -10},
+        {"matter other side", matter(Side::Debit), office, m, 0},
+        {"matter other side, client", matter(Side::Debit), client, m, 0},
+        {"time D", timeMove(Side::Debit), time, m, 10},
+        {"time C", timeMove(Side::Credit), time, m, -10},
+        {"time other side", timeMove(Side::OfficeDebit), time, m, 0},
+        {"nominal D", nom(Side::Debit), nominal, n, 10},
+        {"nominal C", nom(Side::Credit), nominal, n, -10},
+        {"nominal any other: a matter side", nom(Side::OfficeDebit), nominal, n, 10},
+        {"supplier D", sup(Side::Debit), supplier, s, 10},
+        {"supplier C", sup(Side::Credit), supplier, s, -10},
+        {"supplier any other: a matter side", sup(Side::ClientCredit), supplier, s, 10},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,19 +104,21 @@ TEST_F(WritersTest, ABalanceMovePastTheRangeThrowsOverflowAndMovesNothing)
     const Currency top = Currency::max() - money(5);
     const Currency bottom = Currency::min() + money(5);
     const Case cases[] = {
-        {"matter OD up", office, m, [&](Currency a) { MatterT().UpdateBalance(m, a, "OD"); }, top, money(10)},
-        {"matter OC down", office, m, [&](Currency a) { MatterT().UpdateBalance(m, a, "OC"); }, bottom,
-         money(10)},
-        {"matter CD down", client, m, [&](Currency a) { MatterT().UpdateBalance(m, a, "CD"); }, bottom,
-         money(10)},
-        {"matter CC by the least amount", client, m, [&](Currency a) { MatterT().UpdateBalance(m, a, "CC"); },
-         Currency::max(), Currency::fromRaw(1)},
-        {"time D up", time, m, [&](Currency a) { TimeT().UpdateBalance(m, a, "D"); }, top, money(10)},
-        {"nominal C down", nominal, n, [&](Currency a) { NominalT().UpdateBalance(n, a, "C"); }, bottom,
-         money(10)},
+        {"matter OD up", office, m, [&](Currency a) { MatterT().UpdateBalance(m, a, Side::OfficeDebit); },
+         top, money(10)},
+        {"matter OC down", office, m, [&](Currency a) { MatterT().UpdateBalance(m, a, Side::OfficeCredit); },
+         bottom, money(10)},
+        {"matter CD down", client, m, [&](Currency a) { MatterT().UpdateBalance(m, a, Side::ClientDebit); },
+         bottom, money(10)},
+        {"matter CC by the least amount", client, m,
+         [&](Currency a) { MatterT().UpdateBalance(m, a, Side::ClientCredit); }, Currency::max(),
+         Currency::fromRaw(1)},
+        {"time D up", time, m, [&](Currency a) { TimeT().UpdateBalance(m, a, Side::Debit); }, top, money(10)},
+        {"nominal C down", nominal, n, [&](Currency a) { NominalT().UpdateBalance(n, a, Side::Credit); },
+         bottom, money(10)},
         {"nominal D by a negative amount", nominal, n,
-         [&](Currency a) { NominalT().UpdateBalance(n, a, "D"); }, bottom, -money(10)},
-        {"supplier D up", supplier, s, [&](Currency a) { CreditorT().UpdateBalance(s, a, "D"); }, top,
+         [&](Currency a) { NominalT().UpdateBalance(n, a, Side::Debit); }, bottom, -money(10)},
+        {"supplier D up", supplier, s, [&](Currency a) { CreditorT().UpdateBalance(s, a, Side::Debit); }, top,
          money(10)},
     };
     for (const Case &c : cases) {
@@ -144,14 +138,16 @@ TEST_F(WritersTest, LedgerLinesMoveEachBalanceByWhatItsLineSays)
                                   "VALUES ('0200', 'Gross income', 'G', 0)"));
     {
         TransactionGuard unit(conn());
-        LedgerLines lines(conn(), {QDate(2026, 6, 1), QStringLiteral("D"), QStringLiteral("R"),
-                                   QStringLiteral("1"), money(20), money(100), 1, 0, QStringLiteral("JD")});
+        LedgerLines lines(conn(),
+                          {QDate(2026, 6, 1), QStringLiteral("D"), QStringLiteral("R"), QStringLiteral("1"),
+                           money(20), money(100), 1, 0, TransType::JournalDebit});
         lines.nominal(QStringLiteral("0100"), Side::Credit); // kind N: the net
         lines.nominal(QStringLiteral("0200"), Side::Debit);  // G: net + VAT
         lines.nominal(QStringLiteral("8200"), Side::Debit);  // V: the VAT
         lines.matter(QStringLiteral("ABC001001"), Side::ClientCredit);
         lines.creditor(QStringLiteral("SUP001"), Side::Credit);
-        lines.time(QStringLiteral("ABC001001"), Side::Debit, 1, 23, QStringLiteral("FE1"), 0, {}, 1, 6);
+        lines.time(QStringLiteral("ABC001001"), Side::Debit,
+                   {1, 23, QStringLiteral("FE1"), TimeStatus::Unbilled, {}, 1, 6});
         EXPECT_THROW(lines.nominal(QStringLiteral("1999"), Side::Debit), MissingAccount);
         unit.commit();
     }
@@ -172,16 +168,18 @@ TEST_F(WritersTest, BillStatusThreeLetsTheSideDecideAndOtherStatusesAreStoredAsG
     const struct
     {
         const char *side;
-        qint16 given;
+        BillStatus given;
         int stored;
-    } cases[] = {{"OD", 3, 0}, {"OC", 3, 0}, {"CD", 3, 2}, {"CC", 3, 2},
-                 {"CD", 5, 5}, {"OD", 5, 5}, {"OC", 1, 1}};
+    } cases[] = {{"OD", BillStatus::BySide, 0},    {"OC", BillStatus::BySide, 0},
+                 {"CD", BillStatus::BySide, 2},    {"CC", BillStatus::BySide, 2},
+                 {"CD", BillStatus::BillCosts, 5}, {"OD", BillStatus::BillCosts, 5},
+                 {"OC", BillStatus::Billed, 1}};
     TransactionGuard unit(conn());
     qint32 number = 1;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.side);
-        MatterT().AddTrans(QStringLiteral("ABC001001"), number, 0, c.side, c.given, 7, money(1), money(2),
-                           QStringLiteral("SUP001"));
+        MatterT().AddTrans(QStringLiteral("ABC001001"), number, 0, sideCode(QLatin1String(c.side)),
+                           {c.given, 7, money(1), money(2), QStringLiteral("SUP001")});
         const platform::db::Recordset rs =
             conn().query(QStringLiteral("SELECT * FROM MatterTrans WHERE TransLink = ?"), {number});
         ASSERT_FALSE(rs.eof());
@@ -215,10 +213,10 @@ TEST_F(WritersTest, TheTransactionLineKeepsTypeAndReferenceApartAndItsDateAsADat
 TEST_F(WritersTest, TheOtherLedgerLinesStoreWhatTheyAreGiven)
 {
     TransactionGuard unit(conn());
-    NominalT().AddTrans(QStringLiteral("8200"), 5, 1, Side::Credit, true);
+    NominalT().AddTrans(QStringLiteral("8200"), 5, 1, Side::Credit, Reversing::Yes);
     CreditorT().AddTrans(QStringLiteral("SUP001"), 5, 1, Side::Debit, money(3));
-    TimeT().AddTrans(QStringLiteral("ABC001001"), 5, 1, Side::Debit, 4, 23, QStringLiteral("FE1"), 0,
-                     money(80), 2, 60);
+    TimeT().AddTrans(QStringLiteral("ABC001001"), 5, 1, Side::Debit,
+                     {4, 23, QStringLiteral("FE1"), TimeStatus::Unbilled, money(80), 2, 60});
     const qint64 id = Cheques().AddCheque(QStringLiteral("7650"), QStringLiteral("A Payee"),
                                           QStringLiteral("R1"), QDate(2026, 6, 2), money(60),
                                           QStringLiteral("****"), QStringLiteral("N/A"), QString());
@@ -269,11 +267,11 @@ TEST_F(WritersTest, NothingIsWrittenForAnAccountThatDoesNotExist)
     };
     const QString gone = QStringLiteral("GONE");
     const Case cases[] = {
-        {"matter line", [&] { MatterT().AddTrans(gone, 1, 0, Side::OfficeDebit, 3, 0, {}, {}, {}); },
+        {"matter line", [&] { MatterT().AddTrans(gone, 1, 0, Side::OfficeDebit, {}); },
          MissingAccount::Kind::Matter},
         {"matter balance", [&] { MatterT().UpdateBalance(gone, money(1), Side::ClientDebit); },
          MissingAccount::Kind::Matter},
-        {"nominal line", [&] { NominalT().AddTrans(gone, 1, 0, Side::Debit, false); },
+        {"nominal line", [&] { NominalT().AddTrans(gone, 1, 0, Side::Debit, Reversing::No); },
          MissingAccount::Kind::Nominal},
         {"nominal balance", [&] { NominalT().UpdateBalance(gone, money(1), Side::Debit); },
          MissingAccount::Kind::Nominal},
@@ -281,7 +279,10 @@ TEST_F(WritersTest, NothingIsWrittenForAnAccountThatDoesNotExist)
          MissingAccount::Kind::Supplier},
         {"supplier balance", [&] { CreditorT().UpdateBalance(gone, money(1), Side::Credit); },
          MissingAccount::Kind::Supplier},
-        {"time line", [&] { TimeT().AddTrans(gone, 1, 0, Side::Debit, 1, 1, {}, 0, {}, 1, 1); },
+        {"time line",
+         [&] {
+             TimeT().AddTrans(gone, 1, 0, Side::Debit, {1, 1, {}, TimeStatus::Unbilled, {}, 1, 1});
+         },
          MissingAccount::Kind::Matter},
         {"time balance", [&] { TimeT().UpdateBalance(gone, money(1), Side::Debit); },
          MissingAccount::Kind::Matter},
@@ -306,12 +307,12 @@ TEST_F(WritersTest, ATimeCountOutsideSixteenBitsIsRefusedBeforeAnythingIsWritten
 {
     TransactionGuard unit(conn());
     const QString m = QStringLiteral("ABC001001");
-    EXPECT_THROW(TimeT().AddTrans(m, 1, 0, Side::Debit, 1, 1, {}, 0, {}, 1, 32768),
+    EXPECT_THROW(TimeT().AddTrans(m, 1, 0, Side::Debit, {1, 1, {}, TimeStatus::Unbilled, {}, 1, 32768}),
                  platform::runtime::OverflowError);
-    EXPECT_THROW(TimeT().AddTrans(m, 1, 0, Side::Debit, 40000, 1, {}, 0, {}, 1, 1),
+    EXPECT_THROW(TimeT().AddTrans(m, 1, 0, Side::Debit, {40000, 1, {}, TimeStatus::Unbilled, {}, 1, 1}),
                  platform::runtime::OverflowError);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeTrans")), 0);
-    TimeT().AddTrans(m, 1, 0, Side::Debit, 1, 1, {}, 0, {}, 1, 32767);
+    TimeT().AddTrans(m, 1, 0, Side::Debit, {1, 1, {}, TimeStatus::Unbilled, {}, 1, 32767});
     EXPECT_EQ(count(QStringLiteral("SELECT ActualTime FROM TimeTrans")), 32767);
 }
 

@@ -204,8 +204,9 @@ protected:
     static void postReceipts(const QVector<postingtest::BatchEntry> &entries)
     {
         posting::EntryBatch batch = postingtest::batchOf(entries);
-        const posting::BatchResult result = posting::Post_Client_Batch(
-            batch, QStringLiteral("BR"), QStringLiteral("8000"), QStringLiteral("7700"), false, false);
+        const posting::BatchResult result =
+            posting::Post_Client_Batch(batch, posting::TransType::BankReceipt, QStringLiteral("8000"),
+                                       QStringLiteral("7700"), posting::ChequeOptions{});
         ASSERT_EQ(result.postedCount(), entries.size());
     }
 
@@ -233,16 +234,18 @@ TEST_F(ClientsJourneyTest, AddsAClientTwoMattersCodesAndAnUndertakingFromTheModu
     EXPECT_EQ(common::CurrentClientRef, kClient);
     EXPECT_EQ(text(QStringLiteral("SELECT Last_Name FROM Client_Details WHERE Reference = ?"), kClient),
               QStringLiteral("O'Brien-Kelly"));
-    EXPECT_EQ(text(QStringLiteral(R"(SELECT "Number" FROM ClientRefs WHERE Initials = ?)"), QStringLiteral("OBA")),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        text(QStringLiteral(R"(SELECT "Number" FROM ClientRefs WHERE Initials = ?)"), QStringLiteral("OBA")),
+        QStringLiteral("1"));
     EXPECT_EQ(text(QStringLiteral("SELECT LastMatter FROM Client_Details WHERE Reference = ?"), kClient),
               QStringLiteral("2"));
 
     // Both matters, numbered in turn, open, under the client shown.
-    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(\"Number\" || ':' || Status || ':' || Fee_Earner, ',') "
-                                  "FROM (SELECT * FROM Matter_Details WHERE Reference = ? ORDER BY \"Number\")"),
-                   kClient),
-              QStringLiteral("OBA001001:O:FE1,OBA001002:O:FE1"));
+    EXPECT_EQ(
+        text(QStringLiteral("SELECT group_concat(\"Number\" || ':' || Status || ':' || Fee_Earner, ',') "
+                            "FROM (SELECT * FROM Matter_Details WHERE Reference = ? ORDER BY \"Number\")"),
+             kClient),
+        QStringLiteral("OBA001001:O:FE1,OBA001002:O:FE1"));
     ASSERT_EQ(w->lsvMatterList->topLevelItemCount(), 2);
     EXPECT_EQ(w->lsvMatterList->topLevelItem(1)->text(1), QStringLiteral("Will and estate"));
     EXPECT_FALSE(w->cmdDelete->isEnabled()) << "a client with matters cannot be deleted";
@@ -250,10 +253,12 @@ TEST_F(ClientsJourneyTest, AddsAClientTwoMattersCodesAndAnUndertakingFromTheModu
     // The codes, stored in the client's ten slots.
     EXPECT_EQ(text(QStringLiteral("SELECT ClientType FROM Client_Details WHERE Reference = ?"), kClient),
               QStringLiteral("PRV"));
-    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(\"Number\" || '=' || DBCode, ',') FROM "
-                                  "(SELECT * FROM ClientsDB WHERE CliReference = ? AND DBCode <> '' ORDER BY \"Number\")"),
-                   kClient),
-              QStringLiteral("0=A1,3=B2"));
+    EXPECT_EQ(
+        text(QStringLiteral(
+                 "SELECT group_concat(\"Number\" || '=' || DBCode, ',') FROM "
+                 "(SELECT * FROM ClientsDB WHERE CliReference = ? AND DBCode <> '' ORDER BY \"Number\")"),
+             kClient),
+        QStringLiteral("0=A1,3=B2"));
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM ClientsDB WHERE CliReference = ?"), kClient),
               QStringLiteral("10"));
     chooseTab(w, frmClientDetails::CodesTab);
@@ -391,10 +396,10 @@ TEST_F(ClientsJourneyTest, APostedReceiptShowsInTheLedgerTheDrillDownAndTheMatte
     EXPECT_EQ(views->labTransMatRef_0->text(), kFirstMatter);
     EXPECT_EQ(views->labTransMatDes_0->text(), QStringLiteral("Purchase of 4 Elm Road"));
     ASSERT_EQ(ledger->topLevelItemCount(), 2);
-    EXPECT_EQ(row(ledger, 0), (QStringList{"01/06/2026", "1", "REF1", "Details 1", "BR", " ", " ", "0.00", " ",
-                                           "500.00", "500.00"}));
-    EXPECT_EQ(row(ledger, 1), (QStringList{"02/06/2026", "2", "REF2", "Details 2", "BR", " ", " ", "0.00", " ",
-                                           "250.00", "750.00"}));
+    EXPECT_EQ(row(ledger, 0), (QStringList{"01/06/2026", "1", "REF1", "Details 1", "BR", " ", " ", "0.00",
+                                           " ", "500.00", "500.00"}));
+    EXPECT_EQ(row(ledger, 1), (QStringList{"02/06/2026", "2", "REF2", "Details 2", "BR", " ", " ", "0.00",
+                                           " ", "250.00", "750.00"}));
     EXPECT_EQ(views->labClientBal_0->text(), QStringLiteral("750.00 Cr"));
     EXPECT_EQ(views->labOfficeBal_0->text(), QStringLiteral("0.00     "));
     EXPECT_EQ(ledger->header()->sectionSize(7), 0);
@@ -406,7 +411,8 @@ TEST_F(ClientsJourneyTest, APostedReceiptShowsInTheLedgerTheDrillDownAndTheMatte
     // balances and their headings too.
     ASSERT_GT(common::FontSize, 8);
     for (int column : {0, 1, 7, 9, 10})
-        EXPECT_GE(ledger->columnWidth(column), static_cast<QAbstractItemView *>(ledger)->sizeHintForColumn(column))
+        EXPECT_GE(ledger->columnWidth(column),
+                  static_cast<QAbstractItemView *>(ledger)->sizeHintForColumn(column))
             << column;
     for (int column : {7, 10})
         EXPECT_GE(ledger->columnWidth(column), ledger->header()->sectionSizeHint(column)) << column;

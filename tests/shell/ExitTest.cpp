@@ -5,6 +5,7 @@
 
 #include "platform/files/FileOps.h"
 #include "shell/SettingsFile.h"
+#include "shell/frmBackup.h"
 
 #include <QPushButton>
 
@@ -40,6 +41,32 @@ protected:
     }
     QString settingsFile() const { return platform::files::joinPath(configFolder(), shell::kSettingsFileName); }
 };
+
+TEST_F(ExitTest, TheReminderSetsCancelExitAndItsCloseBoxKeepsTheLastAnswer)
+{
+    const struct
+    {
+        const char *button; // nullptr: the close box
+        bool cancelExit;
+    } cases[] = {
+        {nullptr, false}, {"cmdCancel", true}, {nullptr, true}, {"cmdOkay", false}, {nullptr, false},
+    };
+    shell::frmMain &m = showMain();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button ? c.button : "close box");
+        modals().next(QStringLiteral("frmBackup"), [&c](platform::ui::Form &f) {
+            auto &w = static_cast<shell::frmBackup &>(f);
+            EXPECT_EQ(w.windowTitle(), QStringLiteral("Reminder"));
+            EXPECT_EQ(testsupport::focused(), w.cmdOkay);
+            if (c.button)
+                testsupport::click(testsupport::control<QPushButton>(&w, QString::fromLatin1(c.button)));
+            else
+                w.close();
+        });
+        platform::ui::Forms::instance<shell::frmBackup>()->exec();
+        EXPECT_EQ(m.CancelExit, c.cancelExit);
+    }
+}
 
 TEST_F(ExitTest, RefusedWhileAnEarlierYearIsOpen)
 {

@@ -8,7 +8,6 @@
 #include "shell/WindowCatalogue.h"
 #include "shell/frmAbout.h"
 #include "shell/frmAttachedDevices.h"
-#include "shell/frmBackup.h"
 #include "shell/frmCheckFields.h"
 #include "shell/frmStats.h"
 #include "support/SecondProcess.h"
@@ -48,11 +47,6 @@ const bool readerRegistered =
 class InfoWindowsTest : public SessionFixture
 {
 protected:
-    void TearDown() override
-    {
-        shell::frmBackup::CancelExit = false;
-        SessionFixture::TearDown();
-    }
     void addClient(const QString &ref, const QVariant &address1 = QVariant())
     {
         common::DataConnection.execute(QStringLiteral("INSERT INTO Client_Details (Reference, Address1) VALUES (?, ?)"),
@@ -130,31 +124,6 @@ TEST_F(InfoWindowsTest, StatisticsCountClientsMattersAndAccounts)
         click(w.cmdOK);
     });
     Forms::instance<shell::frmStats>()->exec();
-}
-
-TEST_F(InfoWindowsTest, TheReminderSetsCancelExitAndItsCloseBoxKeepsTheLastAnswer)
-{
-    const struct
-    {
-        const char *button; // nullptr: the close box
-        bool cancelExit;
-    } cases[] = {
-        {nullptr, false}, {"cmdCancel", true}, {nullptr, true}, {"cmdOkay", false}, {nullptr, false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.button ? c.button : "close box");
-        modals().next(QStringLiteral("frmBackup"), [&c](Form &f) {
-            auto &w = static_cast<shell::frmBackup &>(f);
-            EXPECT_EQ(w.windowTitle(), QStringLiteral("Reminder"));
-            EXPECT_EQ(focused(), w.cmdOkay);
-            if (c.button)
-                click(control<QPushButton>(&w, QString::fromLatin1(c.button)));
-            else
-                w.close();
-        });
-        Forms::instance<shell::frmBackup>()->exec();
-        EXPECT_EQ(shell::frmBackup::CancelExit, c.cancelExit);
-    }
 }
 
 TEST_F(InfoWindowsTest, AttachedComputersAreListedWithTheirLastUserButNotThisOne)

@@ -9,7 +9,6 @@
 #include "shell/frmMessageRead.h"
 #include "shell/frmMessageSend.h"
 #include "shell/frmMessages.h"
-#include "widgets/WindowHandling.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <optional>
 
 using namespace testsupport;
 using platform::ui::Form;
@@ -73,10 +74,20 @@ protected:
     }
     void TearDown() override
     {
-        frmMessageSend::setUserPicker({});
-        frmMessageSend::setMatterPicker({});
+        pickers.reset();
         SessionFixture::TearDown();
     }
+    // A recipient picker that writes `user` into its box.
+    void pickUser(const QString &user)
+    {
+        pickers.emplace(
+            [user](QLineEdit *box) {
+                box->setText(QString());
+                box->setText(user);
+            },
+            frmMessageSend::PickerOpener{});
+    }
+    std::optional<frmMessageSend::PickersScope> pickers;
 
     void addMessage(const QString &from, const QString &to, const QDateTime &when, const QString &subject,
                     bool read = false, bool senderDelete = false, bool receiverDelete = false,
@@ -193,10 +204,7 @@ TEST_F(MessagesTest, TheCountFollowsTheInboxSoOnlyLaterArrivalsAreNew)
 TEST_F(MessagesTest, AMessageSentByOneUserShowsAsNewToAnother)
 {
     common::CurrentUser = QStringLiteral("ANN");
-    frmMessageSend::setUserPicker([](QLineEdit *box) {
-        box->setText(QString());
-        box->setText(QStringLiteral("BOB"));
-    });
+    pickUser(QStringLiteral("BOB"));
     frmMessages *w = openMessages();
     w->SSTab1->setCurrentIndex(1);
     modals().next(QStringLiteral("frmMessageSend"), [this](Form &f) {
@@ -284,10 +292,7 @@ TEST_F(MessagesTest, SendingNeedsARecipientAndSomethingToSay)
 TEST_F(MessagesTest, NobodyCanWriteToThemselvesAndTheTextStopsAtItsWidth)
 {
     common::CurrentUser = QStringLiteral("ANN");
-    frmMessageSend::setUserPicker([](QLineEdit *box) {
-        box->setText(QString());
-        box->setText(QStringLiteral("ANN"));
-    });
+    pickUser(QStringLiteral("ANN"));
     modals().next(QStringLiteral("frmMessageSend"), [this](Form &f) {
         auto &send = static_cast<frmMessageSend &>(f);
         click(send.cmdUserList);
@@ -306,8 +311,6 @@ TEST_F(MessagesTest, NobodyCanWriteToThemselvesAndTheTextStopsAtItsWidth)
 
 TEST_F(MessagesTest, TheMatterListPutsTheChosenMatterNumberInPlaceOfTheSubject)
 {
-    const shell::CatalogueScope scope;
-    shell::registerKnownWindows();
     common::DataConnection.execute(
         QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) "
                        "VALUES ('SMI001', 'Bob', 'Smith')"));
@@ -320,14 +323,13 @@ TEST_F(MessagesTest, TheMatterListPutsTheChosenMatterNumberInPlaceOfTheSubject)
         auto &send = static_cast<frmMessageSend &>(f);
         typeText(send.txtSubject, QStringLiteral("smi001002"));
         // The list is a pop-up the window waits on: chosen from inside that wait.
-        QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, [&send] {
             auto *list = Forms::find<clients::frmMatterList>();
             ASSERT_NE(list, nullptr) << "the matter list did not open";
+            EXPECT_EQ(list->PickTarget, send.txtSubject);
             pressKey(list->DataGrid1, Qt::Key_Return);
         });
         click(send.cmdMatterList);
-        EXPECT_EQ(widgets::PickTarget, send.txtSubject);
-        EXPECT_EQ(widgets::PickTarget2, send.txtSubject);
         EXPECT_EQ(send.txtSubject->text(), QStringLiteral("SMI001002"));
         click(send.cmdCancel);
     });

@@ -50,11 +50,13 @@ protected:
     }
     void TearDown() override
     {
-        updater::setDownloadLimits({});
+        limits.reset();
         TolvaneTest::TearDown();
     }
 
 public:
+    std::optional<updater::DownloadLimitsScope> limits;
+
     // Version.dat publishing `code`, or with no row at all; `change` runs on it before it is published.
     static QByteArray versionFile(std::optional<int> code, const QStringList &change = {})
     {
@@ -270,9 +272,9 @@ TEST_F(UpdaterCheckTest, BrokenPublicationsTakeTheFailurePath)
          "Checking Version....", false, kRefused + "Version.dat is larger than a file of its kind may be."},
         {"update file from a dripping server",
          [](UpdaterCheckTest &t) {
-             updater::DownloadLimits limits;
-             limits.checkDeadline = std::chrono::milliseconds(1500);
-             updater::setDownloadLimits(limits);
+             updater::DownloadLimits brief;
+             brief.checkDeadline = std::chrono::milliseconds(1500);
+             t.limits.emplace(brief);
              t.site.serveDripping("/Law/Version.dat", versionFile(1164), 300);
          },
          "Checking Version....", false,
@@ -303,7 +305,7 @@ TEST_F(UpdaterCheckTest, BrokenPublicationsTakeTheFailurePath)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         site.clearStreams();
-        updater::setDownloadLimits({});
+        limits.reset();
         QDir(site.folder()).removeRecursively();
         publishRelease(1164, "10", "note\n");
         c.publish(*this);

@@ -3,19 +3,20 @@
 #include "common/Globals.h"
 #include "platform/crypto/Password.h"
 #include "platform/db/AttachedComputers.h"
+#include "platform/db/Connection.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Locale.h"
 #include "platform/os/Machine.h"
 #include "platform/printer/Printer.h"
+#include "platform/runtime/Dates.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OneShotTimer.h"
 #include "support/MessageScript.h"
 #include "support/WidgetDriver.h"
-#include "widgets/WindowHandling.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -48,9 +49,9 @@ void resetProcessState()
     namespace os = platform::os;
     namespace ui = platform::ui;
     common::resetGlobals();
-    widgets::resetPickTargets();
     os::resetFolders();
     os::unpinClock();
+    platform::runtime::setTodaySource(nullptr);
     pinnedMoment() = QDateTime();
     os::setComputerName(QString());
     os::resetLocaleFacts();
@@ -65,6 +66,7 @@ void resetProcessState()
     platform::desktop::setFolderChooser({});
     platform::desktop::setProgramStarter({});
     platform::db::setAttachedTiming({});
+    platform::db::setOpenSettings({});
     platform::printer::setCurrentPrinter(QString());
     platform::crypto::setPasswordLimits(platform::crypto::interactivePasswordLimits());
 }

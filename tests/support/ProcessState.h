@@ -6,8 +6,10 @@
 
 namespace testsupport {
 
-// Every process-wide setting of the platform back to how a program starts, with the unscripted-box
-// answerer and the unscripted-modal hook under every script. Add each new process-wide setting here.
+// Every process-wide setting back to how a program starts: the program's globals (common::resetGlobals,
+// one assignment), the platform's settings and hooks, with the unscripted-box answerer and the
+// unscripted-modal hook under every script. The hooks of the layers above (posting, widgets, shell, the
+// updater) are set only through scopes, which put them back. Add each new process-wide setting here.
 void resetProcessState();
 
 // Fails the running test once for each window still loaded, and unloads it (as code) so the next test

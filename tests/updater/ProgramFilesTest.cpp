@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <unistd.h>
 
 using namespace updater;
@@ -30,11 +32,6 @@ void write(const QString &path, const QByteArray &bytes)
 class ProgramFilesTest : public TolvaneTest
 {
 protected:
-    void TearDown() override
-    {
-        setProcessListRoot(QString());
-        TolvaneTest::TearDown();
-    }
     QString folder() const { return programFolder(); }
 };
 
@@ -122,7 +119,8 @@ TEST_F(ProgramFilesTest, ProcessListIsReadByName)
         ASSERT_TRUE(QDir(proc.path()).mkpath(QString::fromLatin1(pid)));
         write(proc.path() + QLatin1Char('/') + QString::fromLatin1(pid) + QStringLiteral("/comm"), comm);
     };
-    setProcessListRoot(proc.path());
+    std::optional<ProcessListRootScope> list;
+    list.emplace(proc.path());
     process("1", "systemd\n");
     process("200", "TolvaneUpdater\n");
     process("201", "tolvane\n");
@@ -137,10 +135,10 @@ TEST_F(ProgramFilesTest, ProcessListIsReadByName)
     EXPECT_TRUE(isProgramRunning(kAccountsProcessName)); // two count like one
 
     // A list that cannot be read counts as running.
-    setProcessListRoot(proc.path() + QStringLiteral("/none"));
+    list.emplace(proc.path() + QStringLiteral("/none"));
     EXPECT_TRUE(isProgramRunning(kAccountsProcessName));
     QTemporaryDir empty;
-    setProcessListRoot(empty.path());
+    list.emplace(empty.path());
     EXPECT_TRUE(isProgramRunning(kAccountsProcessName));
 }
 

@@ -19,11 +19,6 @@ const QByteArray kProgram(kProgramBytes, sizeof kProgramBytes - 1);
 class SignReleaseTest : public TolvaneTest
 {
 protected:
-    void TearDown() override
-    {
-        updater::setProcessListRoot(QString());
-        TolvaneTest::TearDown();
-    }
 };
 
 QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
@@ -69,7 +64,7 @@ TEST_F(SignReleaseTest, SignedReleaseIsInstalledByTheUpdater)
 
     updater::saveUpdateSite(site.address(), publicKey);
     QTemporaryDir proc; // the accounts program is closed
-    updater::setProcessListRoot(proc.path());
+    const updater::ProcessListRootScope closed(proc.path());
     ASSERT_TRUE(updater::updateProgramFiles(updater::updateSite(), QStringLiteral("L"), programFolder(), {}));
     QFile installed(programFolder() + QStringLiteral("/Tolvane"));
     ASSERT_TRUE(installed.open(QIODevice::ReadOnly));

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace testsupport;
 using updater::frmMain;
 
@@ -39,7 +41,7 @@ protected:
     {
         TolvaneTest::SetUp();
         site.install();
-        updater::setProcessListRoot(proc.path());
+        processes.emplace(proc.path());
         addProcess("1", "systemd");
         addProcess("2", "TolvaneUpdater");
         ASSERT_TRUE(QDir(programFolder()).mkpath(QStringLiteral("help")));
@@ -49,8 +51,8 @@ protected:
     void TearDown() override
     {
         updater::resetConstants();
-        updater::setProcessListRoot(QString());
-        updater::setDownloadLimits({});
+        processes.reset();
+        limits.reset();
         TolvaneTest::TearDown();
     }
 
@@ -122,6 +124,8 @@ public:
 
     LocalSite site;
     QTemporaryDir proc;
+    std::optional<updater::ProcessListRootScope> processes;
+    std::optional<updater::DownloadLimitsScope> limits;
 };
 
 TEST_F(UpdaterTest, StartsOnlyBesideTheAccountsProgramWithAnExactArgument)
@@ -368,9 +372,9 @@ TEST_F(UpdaterTest, EveryFailureChangesNothingAndSaysSo)
         {"a program file of 1 GB, unannounced",
          [](UpdaterTest &t) {
              t.publishRelease();
-             updater::DownloadLimits limits;
-             limits.programFile = 4 << 20;
-             updater::setDownloadLimits(limits);
+             updater::DownloadLimits small;
+             small.programFile = 4 << 20;
+             t.limits.emplace(small);
              t.site.serveEndless(QStringLiteral("/Law/Tolvane"), qint64(1) << 30, false);
          },
          "Updating 1 of 2", kRefused + "Tolvane is larger than a file of its kind may be."},
@@ -383,9 +387,9 @@ TEST_F(UpdaterTest, EveryFailureChangesNothingAndSaysSo)
         {"a dripping server",
          [](UpdaterTest &t) {
              t.publishRelease();
-             updater::DownloadLimits limits;
-             limits.updateDeadline = std::chrono::milliseconds(1500);
-             updater::setDownloadLimits(limits);
+             updater::DownloadLimits brief;
+             brief.updateDeadline = std::chrono::milliseconds(1500);
+             t.limits.emplace(brief);
              t.site.serveDripping(QStringLiteral("/Law/Guide.pdf"), "new guide", 300);
          },
          "Updating 2 of 2", kRefused + "The download did not finish within the time allowed (at Guide.pdf)."},
@@ -409,7 +413,7 @@ TEST_F(UpdaterTest, EveryFailureChangesNothingAndSaysSo)
         QDir().mkpath(site.folder());
         site.install();
         site.clearStreams();
-        updater::setDownloadLimits({});
+        limits.reset();
         QFile::remove(programFolder() + QStringLiteral("/Manifest.txt"));
         QFile::remove(programFolder() + QStringLiteral("/Manifest.txt.sig"));
         c.publish(*this);

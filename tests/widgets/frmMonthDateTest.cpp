@@ -3,7 +3,6 @@
 
 #include "common/Globals.h"
 #include "support/TestFolders.h"
-#include "widgets/WindowHandling.h"
 #include "widgets/frmMonthView.h"
 
 #include <QCalendarWidget>
@@ -155,7 +154,7 @@ TEST_F(MonthDateTest, TheCalendarButtonFillsTheBox)
         click(d.cmdDate);
         auto *view = platform::ui::Forms::find<frmMonthView>();
         ASSERT_TRUE(view);
-        EXPECT_EQ(widgets::PickTarget, d.txtDate);
+        EXPECT_EQ(view->PickTarget, d.txtDate);
         EXPECT_EQ(view->mvTransDate->selectedDate(), QDate(2024, 3, 20));
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
         pressKey(focused(), Qt::Key_Right);

@@ -8,7 +8,6 @@
 #include "platform/ui/Validation.h"
 #include "support/TestFolders.h"
 #include "widgets/Twips.h"
-#include "widgets/WindowHandling.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -160,7 +159,7 @@ TEST_F(MonthViewTest, OpensOnTheBoxDateNotBefore1753ElseToday)
         SCOPED_TRACE(c.text);
         frmMonthView *view = openWith(QString::fromLatin1(c.text));
         ASSERT_TRUE(view);
-        EXPECT_EQ(widgets::PickTarget, dates->txtDate);
+        EXPECT_EQ(view->PickTarget, dates->txtDate);
         EXPECT_EQ(view->mvTransDate->minimumDate(), QDate(1753, 1, 1));
         EXPECT_EQ(view->mvTransDate->selectedDate(), c.shown);
         EXPECT_EQ(view->mvTransDate->yearShown(), c.shown.year());

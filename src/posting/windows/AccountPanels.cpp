@@ -120,7 +120,7 @@ bool Show_Matter_Info(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLa
 }
 
 bool Show_Nominal_Info(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *balanceLabel,
-                       const QString &transType)
+                       TransType transType)
 {
     descriptionLabel->clear();
     balanceLabel->clear();

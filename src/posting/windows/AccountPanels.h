@@ -2,6 +2,8 @@
 // whether it may take the entry. Called from the box's check, so that a "no" keeps the focus in the box.
 #pragma once
 
+#include "posting/Codes.h"
+
 #include <QString>
 
 class QLabel;
@@ -18,6 +20,6 @@ bool Show_Matter_Info(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLa
 
 // A yes when the box is empty, or holds an open account that takes `transType` typed in directly.
 bool Show_Nominal_Info(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *balanceLabel,
-                       const QString &transType);
+                       TransType transType);
 
 } // namespace posting

@@ -3,6 +3,7 @@
 #include "common/DateChecks.h"
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
+#include "posting/Codes.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -14,7 +15,7 @@ namespace {
 
 struct SideWord
 {
-    const char *code;
+    Side side;
     const char *word;
 };
 
@@ -36,8 +37,9 @@ QString accountsText(const QString &sql, qint32 number, std::initializer_list<Si
         first = false;
         previous = pair;
         text += account + QLatin1Char(' ');
+        const std::optional<Side> read = sideOf(side);
         for (const SideWord &w : words)
-            if (side == QLatin1String(w.code)) {
+            if (read == w.side) {
                 text += QLatin1String(w.word);
                 break;
             }
@@ -59,7 +61,11 @@ QString List_Matter_Lines(qint32 number)
     return orNotApplicable(accountsText(
         QStringLiteral("SELECT MatterRef AS Account, DebitCredit FROM MatterTrans WHERE TransLink = ? "
                        "ORDER BY MatterRef, DebitCredit"),
-        number, {{"OD", "Odr  "}, {"OC", "Ocr  "}, {"CD", "Cdr  "}, {"CC", "Ccr  "}}));
+        number,
+        {{Side::OfficeDebit, "Odr  "},
+         {Side::OfficeCredit, "Ocr  "},
+         {Side::ClientDebit, "Cdr  "},
+         {Side::ClientCredit, "Ccr  "}}));
 }
 
 QString List_Time_Lines(qint32 number)
@@ -67,7 +73,7 @@ QString List_Time_Lines(qint32 number)
     return orNotApplicable(accountsText(
         QStringLiteral("SELECT MatterRef AS Account, DebitCredit FROM TimeTrans WHERE TransLink = ? "
                        "ORDER BY MatterRef, DebitCredit"),
-        number, {{"D", "dr  "}, {"C", "cr  "}}));
+        number, {{Side::Debit, "dr  "}, {Side::Credit, "cr  "}}));
 }
 
 QString List_Supplier_Lines(qint32 number)
@@ -78,11 +84,11 @@ QString List_Supplier_Lines(qint32 number)
         {number});
     if (rows.eof())
         return NotApplicable;
-    const QString side = rows.text(QStringLiteral("DebitCredit"));
+    const std::optional<Side> side = sideOf(rows.text(QStringLiteral("DebitCredit")));
     QString text = rows.text(QStringLiteral("CreditorRef")) + QLatin1Char(' ');
-    if (side == QLatin1String("D"))
+    if (side == Side::Debit)
         text += QLatin1String("Dr");
-    else if (side == QLatin1String("C"))
+    else if (side == Side::Credit)
         text += QLatin1String("Cr");
     return text;
 }
@@ -157,7 +163,7 @@ QString frmDrillDown::List_Nominal_Lines(qint32 number)
     const QString text = accountsText(
         QStringLiteral("SELECT NomCode AS Account, DebitCredit FROM NominalTrans WHERE TransLink = ? "
                        "ORDER BY NomCode, DebitCredit"),
-        number, {{"D", "Dr  "}, {"C", "Cr  "}});
+        number, {{Side::Debit, "Dr  "}, {Side::Credit, "Cr  "}});
     if (!text.isEmpty())
         return text;
     // Last year's nominal lines are gone from this file once the year end has run.

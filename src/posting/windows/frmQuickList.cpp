@@ -5,7 +5,6 @@
 #include "platform/ui/Hourglass.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
-#include "widgets/WindowHandling.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -42,8 +41,8 @@ frmQuickList::frmQuickList()
 
 void frmQuickList::open(QLineEdit *box, const QString &typeCode)
 {
-    widgets::PickTarget = box;
     auto *list = platform::ui::Forms::instance<frmQuickList>();
+    list->PickTarget = box;
     // Its opener's window is its parent, so that it belongs to the opener's modal session and goes with it.
     list->setParent(box->window(), list->windowFlags());
     list->TypeCode = typeCode;
@@ -96,7 +95,7 @@ void frmQuickList::choose()
         return;
     const QModelIndex current = DataGrid1->currentIndex();
     const int row = current.isValid() ? current.row() : 0;
-    if (QLineEdit *box = widgets::PickTarget) {
+    if (QLineEdit *box = PickTarget) {
         // Change runs for each of the two, as the boxes' handlers expect of a picker.
         box->setText(QString());
         box->setText(model->item(row, 0)->text());
@@ -181,7 +180,7 @@ void frmQuickList::Form_Unload()
     hide();
     if (lostFocus)
         return;
-    QLineEdit *box = widgets::PickTarget;
+    QLineEdit *box = PickTarget;
     if (box && box->isEnabled() && box->isVisible())
         box->setFocus(Qt::OtherFocusReason);
 }

@@ -9,9 +9,10 @@
 #include "platform/ui/Form.h"
 #include "widgets/KeyFind.h"
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QString>
 
-class QLineEdit;
 class QStandardItemModel;
 class QTableView;
 
@@ -29,6 +30,8 @@ public:
 
     // The QuickDes code whose descriptions are shown; set before the window loads.
     QString TypeCode;
+    // The box it opened under, which it fills and gives the focus back to.
+    QPointer<QLineEdit> PickTarget;
 
     QTableView *DataGrid1;
 

@@ -166,9 +166,14 @@ bool isProgramRunning(const QString &name)
     return !anyRead;
 }
 
-void setProcessListRoot(const QString &folder)
+ProcessListRootScope::ProcessListRootScope(const QString &folder) : previous_(procRoot())
 {
     procRoot() = folder;
+}
+
+ProcessListRootScope::~ProcessListRootScope()
+{
+    procRoot() = previous_;
 }
 
 QString processListRoot()

@@ -59,8 +59,19 @@ private:
 // A process list that cannot be read counts as running.
 bool isProgramRunning(const QString &name);
 
-// The process list that isProgramRunning reads (tests point it at a folder of their own); empty: /proc.
-void setProcessListRoot(const QString &folder);
+// The process list that isProgramRunning reads; empty: /proc. Tests point it at a folder of their own
+// while the scope lives; the folder it replaced comes back when it ends.
+class ProcessListRootScope
+{
+public:
+    explicit ProcessListRootScope(const QString &folder);
+    ~ProcessListRootScope();
+    ProcessListRootScope(const ProcessListRootScope &) = delete;
+    ProcessListRootScope &operator=(const ProcessListRootScope &) = delete;
+
+private:
+    QString previous_;
+};
 QString processListRoot();
 
 } // namespace updater

@@ -24,9 +24,14 @@ DownloadLimits downloadLimits()
     return currentLimits();
 }
 
-void setDownloadLimits(const DownloadLimits &limits)
+DownloadLimitsScope::DownloadLimitsScope(const DownloadLimits &limits) : previous_(currentLimits())
 {
     currentLimits() = limits;
+}
+
+DownloadLimitsScope::~DownloadLimitsScope()
+{
+    currentLimits() = previous_;
 }
 
 bool signedByMaker(const UpdateSite &site, const QByteArray &bytes, const QByteArray &signature)

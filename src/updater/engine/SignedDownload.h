@@ -44,8 +44,18 @@ struct DownloadLimits
     std::chrono::milliseconds updateDeadline{1800000}; // every download of one update attempt
 };
 DownloadLimits downloadLimits();
-// Tests make them small; a default-made DownloadLimits puts them back.
-void setDownloadLimits(const DownloadLimits &limits);
+// Tests make them small while the scope lives; the limits it replaced come back when it ends.
+class DownloadLimitsScope
+{
+public:
+    explicit DownloadLimitsScope(const DownloadLimits &limits);
+    ~DownloadLimitsScope();
+    DownloadLimitsScope(const DownloadLimitsScope &) = delete;
+    DownloadLimitsScope &operator=(const DownloadLimitsScope &) = delete;
+
+private:
+    DownloadLimits previous_;
+};
 
 // How a check or an update attempt ended, for the window to tell.
 struct RunEnd

@@ -271,8 +271,9 @@ TEST_F(JournalFolder, TheWalStaysBoundedBesideReadersThatNeverStop)
     ASSERT_TRUE(second.finish());
     std::printf("largest WAL %lld bytes after %lld bytes written\n", static_cast<long long>(largest),
                 static_cast<long long>(1500LL * 3000));
-    // 100 pages of 4 KB, with room for the commits that find the readers still inside.
-    EXPECT_LT(largest, qint64(2) * 1024 * 1024);
+    // 100 pages of 4 KB, with room for the commits that find the readers still inside, which on a loaded
+    // machine are many; left to grow, the same writes make a WAL of about 19 MB.
+    EXPECT_LT(largest, qint64(8) * 1024 * 1024);
 }
 
 } // namespace

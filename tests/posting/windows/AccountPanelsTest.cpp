@@ -85,7 +85,9 @@ protected:
     bool nominal(const QString &code, const QString &type)
     {
         box->setText(code);
-        return Show_Nominal_Info(box, name, balance, type);
+        const std::optional<posting::TransType> typed = posting::transTypeOf(type);
+        EXPECT_TRUE(typed) << type.toStdString();
+        return Show_Nominal_Info(box, name, balance, typed.value_or(posting::TransType::Memo));
     }
 
     QWidget panel;

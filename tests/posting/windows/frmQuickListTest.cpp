@@ -7,7 +7,6 @@
 #include "platform/ui/MdiMainForm.h"
 #include "platform/ui/Validation.h"
 #include "support/TestFolders.h"
-#include "widgets/WindowHandling.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -150,7 +149,7 @@ TEST_F(QuickListTest, ListsTheCodesDescriptionsAlphabeticallyWithTheFirstCurrent
     frmQuickList *list = openWith(QStringLiteral("CLPY"), QStringLiteral("Search fee"));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->TypeCode, QStringLiteral("CLPY"));
-    EXPECT_EQ(widgets::PickTarget, entry->txtTransDetails);
+    EXPECT_EQ(list->PickTarget, entry->txtTransDetails);
     EXPECT_EQ(shownRows(list), (QStringList{"Agent's fee", "Court fee", "Search fee", "stamp duty"}));
     EXPECT_EQ(current(list), QStringLiteral("Agent's fee")) << "not the description already in the box";
     EXPECT_TRUE(list->DataGrid1->isEnabled());
