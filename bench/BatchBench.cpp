@@ -87,8 +87,9 @@ public:
                          "\"Number\", SubNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         matterLine_ =
             prepare("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, BillStatus, "
-                    "BillNumber, OutNet, OutVat, SuppCode) "
-                    "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ? FROM Matter_Details WHERE \"Number\" = ?");
+                    "BillNumber, OutNet, OutVat, SuppCode, TransDate) "
+                    "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, t.\"Date\" FROM Matter_Details a LEFT JOIN "
+                    "Transactions t ON t.\"Number\" = ? AND t.SubNumber = ? WHERE a.\"Number\" = ?");
         matterBalance_ =
             prepare("UPDATE Matter_Details SET Client_Bal = Client_Bal + ? WHERE \"Number\" = ?");
         nominalLine_ =
@@ -144,7 +145,9 @@ public:
             sqlite3_bind_int64(matterLine_, 7, 0);
             sqlite3_bind_int64(matterLine_, 8, 0);
             text(matterLine_, 9, "");
-            text(matterLine_, 10, matter);
+            sqlite3_bind_int64(matterLine_, 10, number);
+            sqlite3_bind_int64(matterLine_, 11, 0);
+            text(matterLine_, 12, matter);
             change(matterLine_);
 
             sqlite3_bind_int64(matterBalance_, 1, e.amount);

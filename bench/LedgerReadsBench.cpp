@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 #include "Generator.h"
 
+#include "clients/MatterViews.h"
 #include "common/BankRecRebuild.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
@@ -111,9 +112,9 @@ QString rawChartSql(int dates)
     QStringList parts;
     for (int i = 0; i < dates; ++i)
         parts << QStringLiteral(
-                     "SELECT a.Code, %1, SUM(CASE WHEN n.DebitCredit = 'D' THEN COALESCE(n.TransNet, 0) "
-                     "ELSE -COALESCE(n.TransNet, 0) END), SUM(CASE WHEN n.DebitCredit = 'D' THEN "
-                     "COALESCE(n.TransVat, 0) ELSE -COALESCE(n.TransVat, 0) END) FROM Nominal a LEFT JOIN "
+                     "SELECT a.Code, %1, SUM(CASE WHEN n.DebitCredit = 'D' THEN n.TransNet "
+                     "ELSE -n.TransNet END), SUM(CASE WHEN n.DebitCredit = 'D' THEN "
+                     "n.TransVat ELSE -n.TransVat END) FROM Nominal a LEFT JOIN "
                      "NominalTrans n ON n.NomCode = a.Code AND %2n.TransDate <= ?%3 GROUP BY a.Code")
                      .arg(i)
                      .arg(i == 0 ? QString() : QStringLiteral("n.TransDate > ?%1 AND ").arg(i))
@@ -221,6 +222,26 @@ int runLedgerReadsBench(const Args &args)
          monthOurs, monthRaw);
     if (closing != common::Get_Nominal_Balance_At(monthEnd, facts.clientBank, QStringLiteral("G")))
         throw std::runtime_error("the month's running balance does not end on the balance at its end");
+
+    // The busiest matter: its last whole month, and all of it, as the record window reads them; beside
+    // each, the same statement straight from SQLite.
+    int matterMonthLines = 0;
+    const Timed matterMonthOurs = timeBest(runs, [&] {
+        matterMonthLines = int(clients::Read_Matter_Ledger(facts.busiestMatter, monthStart, monthEnd).size());
+    });
+    const Timed matterMonthRaw = timeBest(runs, [&] {
+        raw.rows(clients::MatterLedgerRangeSql,
+                 {facts.busiestMatter, dateText(monthStart), dateText(monthEnd)});
+    });
+    both(QStringLiteral("one month of %1 (%2 lines)").arg(facts.busiestMatter).arg(matterMonthLines),
+         matterMonthOurs, matterMonthRaw);
+    int matterLines = 0;
+    const Timed matterOurs =
+        timeBest(runs, [&] { matterLines = int(clients::Read_Matter_Ledger(facts.busiestMatter).size()); });
+    const Timed matterRaw =
+        timeBest(runs, [&] { raw.rows(clients::MatterLedgerSql, {facts.busiestMatter}); });
+    both(QStringLiteral("all of %1 (%2 lines)").arg(facts.busiestMatter).arg(matterLines), matterOurs,
+         matterRaw);
 
     // The yardsticks of `ledger reg`: the matter's and the client bank's whole register to its last
     // balance, in one statement of SQLite's own by the account's index.

@@ -81,6 +81,43 @@ QString nextFreeReference(Connection &c, const QString &prefix, int &counter, co
     return reference;
 }
 
+// The next free reference of the letter part, its counter in ClientRefs moved on; empty when it is full.
+QString New_Client_Reference(Connection &c, const QString &letters)
+{
+    const QVariant stored =
+        c.scalar(QStringLiteral(R"(SELECT "Number" FROM ClientRefs WHERE Initials = ?)"), {letters});
+    int counter = stored.isValid() ? stored.toInt() : 0;
+    // A number a client already holds is skipped and stays spent.
+    const QString reference = nextFreeReference(
+        c, letters, counter, QStringLiteral("SELECT 1 FROM Client_Details WHERE Reference = ?"));
+    if (reference.isEmpty())
+        return {};
+    if (stored.isValid())
+        c.execute(QStringLiteral(R"(UPDATE ClientRefs SET "Number" = ? WHERE Initials = ?)"),
+                  {counter, letters});
+    else
+        c.execute(QStringLiteral(R"(INSERT INTO ClientRefs (Initials, "Number") VALUES (?, ?))"),
+                  {letters, counter});
+    return reference;
+}
+
+// The client's next free matter number after `counter`, which moves to it and is stored as LastMatter;
+// empty when the client has no number left.
+QString Next_Matter_Number(Connection &c, const QString &clientRef, int &counter)
+{
+    const QString number = nextFreeReference(
+        c, clientRef, counter, QStringLiteral(R"(SELECT 1 FROM Matter_Details WHERE "Number" = ?)"));
+    if (!number.isEmpty())
+        c.execute(QStringLiteral("UPDATE Client_Details SET LastMatter = ? WHERE Reference = ?"),
+                  {counter, clientRef});
+    return number;
+}
+
+void Delete_Client_Codes(Connection &c, const QString &reference)
+{
+    c.execute(QStringLiteral("DELETE FROM ClientsDB WHERE CliReference = ?"), {reference});
+}
+
 // One UPDATE of a record's row in a unit of its own, the row stamped `now`; Cancelled, with rowMissing,
 // when another workstation has deleted the row.
 template <class Result>
@@ -143,21 +180,11 @@ ClientSave addClient(Connection &conn, const ClientFields &fields, const QDateTi
         save.reference.clear();
         save.countersFull = false;
         Connection &c = unit.connection();
-        const QVariant stored = c.scalar(QStringLiteral(R"(SELECT "Number" FROM ClientRefs WHERE Initials = ?)"),
-                                         {letters});
-        int counter = stored.isValid() ? stored.toInt() : 0;
-        // A number a client already holds is skipped and stays spent.
-        const QString reference = nextFreeReference(
-            c, letters, counter, QStringLiteral("SELECT 1 FROM Client_Details WHERE Reference = ?"));
+        const QString reference = New_Client_Reference(c, letters);
         if (reference.isEmpty()) {
             save.countersFull = true;
             return;
         }
-        if (stored.isValid())
-            c.execute(QStringLiteral(R"(UPDATE ClientRefs SET "Number" = ? WHERE Initials = ?)"), {counter, letters});
-        else
-            c.execute(QStringLiteral(R"(INSERT INTO ClientRefs (Initials, "Number") VALUES (?, ?))"),
-                      {letters, counter});
         Params values = recordClientValues(fields);
         values.append(reference);
         values.append(now);
@@ -214,7 +241,7 @@ ClientDeletion deleteClient(Connection &conn, const QString &reference)
             result = ClientDeletion::HasMatters;
             return;
         }
-        c.execute(QStringLiteral("DELETE FROM ClientsDB WHERE CliReference = ?"), {reference});
+        Delete_Client_Codes(c, reference);
         if (c.execute(QStringLiteral("DELETE FROM Client_Details WHERE Reference = ?"), {reference}) == 0) {
             result = ClientDeletion::Missing;
             return;
@@ -276,13 +303,11 @@ MatterSave addMatter(Connection &conn, const QString &clientRef, const MatterFie
             return;
         }
         int counter = last.toInt();
-        const QString number = nextFreeReference(
-            c, clientRef, counter, QStringLiteral(R"(SELECT 1 FROM Matter_Details WHERE "Number" = ?)"));
+        const QString number = Next_Matter_Number(c, clientRef, counter);
         if (number.isEmpty()) {
             save.countersFull = true;
             return;
         }
-        c.execute(QStringLiteral("UPDATE Client_Details SET LastMatter = ? WHERE Reference = ?"), {counter, clientRef});
         Params values = recordMatterValues(fields);
         values.append(QStringLiteral("O"));
         values.append(clientRef);
@@ -318,7 +343,7 @@ MatterSave updateMatter(Connection &conn, const QString &matterNumber, const Mat
     return updateRecordRow<MatterSave>(conn, sql, values, now);
 }
 
-bool allowMatterDelete(Connection &conn, const QString &matterNumber)
+bool Allow_Matter_Delete(Connection &conn, const QString &matterNumber)
 {
     if (isUndeletableMatter(matterNumber))
         return false;
@@ -363,13 +388,13 @@ MatterDeletion deleteMatter(Connection &conn, const QString &matterNumber)
     return deletion;
 }
 
-bool hasOutstandingBill(Connection &conn, const QString &matterNumber)
+bool Has_Outstanding_Bill(Connection &conn, const QString &matterNumber)
 {
     return recordRowsExist(conn, QStringLiteral("SELECT Outstanding FROM Bills WHERE MatterRef = ? AND Outstanding > ?"),
                         {matterNumber, 0});
 }
 
-StatusCheck checkMatterStatusChange(Connection &conn, int statusIndex, const QString &matterNumber)
+StatusCheck Check_Matter_Status_Change(Connection &conn, int statusIndex, const QString &matterNumber)
 {
     StatusCheck check;
     if (statusIndex == 0)

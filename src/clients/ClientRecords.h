@@ -112,7 +112,7 @@ MatterSave updateMatter(platform::db::Connection &conn, const QString &matterNum
                         const QDateTime &now);
 
 // Not a reserved matter and no ledger line.
-bool allowMatterDelete(platform::db::Connection &conn, const QString &matterNumber);
+bool Allow_Matter_Delete(platform::db::Connection &conn, const QString &matterNumber);
 
 // Why a matter cannot be deleted.
 struct MatterLines
@@ -135,7 +135,7 @@ struct MatterDeletion
 MatterDeletion deleteMatter(platform::db::Connection &conn, const QString &matterNumber);
 
 // A bill of the matter with something outstanding.
-bool hasOutstandingBill(platform::db::Connection &conn, const QString &matterNumber);
+bool Has_Outstanding_Bill(platform::db::Connection &conn, const QString &matterNumber);
 
 // Leaving Open: the reasons it may not, each ended by LF CR; rowMissing when the matter is gone.
 struct StatusCheck
@@ -144,7 +144,8 @@ struct StatusCheck
     QString reasons;
     bool allowed() const { return !rowMissing && reasons.isEmpty(); }
 };
-StatusCheck checkMatterStatusChange(platform::db::Connection &conn, int statusIndex, const QString &matterNumber);
+StatusCheck Check_Matter_Status_Change(platform::db::Connection &conn, int statusIndex,
+                                       const QString &matterNumber);
 
 // The columns of Undertakings that the undertakings tab edits.
 struct UndertakingFields

@@ -4,6 +4,7 @@
 #include "common/RecordLookups.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TransactionGuard.h"
+#include "platform/db/Values.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
@@ -239,6 +240,30 @@ void placeBalance(QTreeWidget *list, float unit, int at, QLabel *caption, QLabel
 const QString SqlMatterBalances = QStringLiteral(
     R"(SELECT Description, Office_Bal, Client_Bal, Time_Bal FROM Matter_Details WHERE "Number" = ?)");
 
+// A line of the ledger statements, by position, read as the record set reads its columns.
+MatterLedgerLine lineOf(const QVector<QVariant> &row)
+{
+    const auto integer = [&](int i) { return row.at(i).isValid() ? row.at(i).toLongLong() : 0; };
+    const auto text = [&](int i) {
+        return row.at(i).isValid() ? row.at(i).toString() : QString(QLatin1String(""));
+    };
+    MatterLedgerLine line;
+    if (row.at(0).isValid())
+        line.date = QDate::fromString(row.at(0).toString().left(10), platform::db::StoredDateFormat);
+    line.number = qint32(integer(1));
+    line.subNumber = qint16(integer(2));
+    line.reference = text(3);
+    line.details = text(4);
+    line.type = text(5);
+    line.net = platform::db::currencyOf(row.at(6));
+    line.vat = platform::db::currencyOf(row.at(7));
+    line.side = posting::sideOf(text(8));
+    line.billNumber = qint16(integer(9));
+    line.status = qint16(integer(10));
+    line.units = int(integer(11));
+    return line;
+}
+
 QVector<MatterLedgerLine> readLines(const QString &sql, const QString &matter, platform::db::Connection &conn)
 {
     platform::db::Recordset rs = conn.query(sql, {matter});
@@ -304,11 +329,18 @@ QStringList lineCells(const MatterLedgerLine &line, qsizetype columns)
 
 using namespace matterviews;
 
+// The matter line carries its transaction line's date: the date index gives the lines in ledger order.
 const QString MatterLedgerSql = QStringLiteral(
     R"(SELECT t."Date", t."Number", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
        m.BillNumber, m.BillStatus AS Status, 0 AS Units
 FROM MatterTrans m INNER JOIN Transactions t ON t."Number" = m.TransLink AND t.SubNumber = m.SubLink
-WHERE m.MatterRef = ? ORDER BY t."Date", t."Number", t.SubNumber)");
+WHERE m.MatterRef = ? ORDER BY m.TransDate, m.TransLink, m.SubLink)");
+
+const QString MatterLedgerRangeSql = QStringLiteral(
+    R"(SELECT t."Date", t."Number", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
+       m.BillNumber, m.BillStatus AS Status, 0 AS Units
+FROM MatterTrans m INNER JOIN Transactions t ON t."Number" = m.TransLink AND t.SubNumber = m.SubLink
+WHERE m.MatterRef = ? AND m.TransDate >= ? AND m.TransDate <= ? ORDER BY m.TransDate, m.TransLink, m.SubLink)");
 
 const QString MatterTimeSql = QStringLiteral(
     R"(SELECT t."Date", t."Number", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
@@ -318,7 +350,20 @@ WHERE m.MatterRef = ? ORDER BY t."Date", t."Number", t.SubNumber)");
 
 QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter, platform::db::Connection &conn)
 {
-    return readLines(MatterLedgerSql, matter, conn);
+    // Row by row into the lines: no record set of the whole ledger beside them.
+    QVector<MatterLedgerLine> lines;
+    conn.forEachRow(MatterLedgerSql, {matter},
+                    [&](const QVector<QVariant> &row) { lines.push_back(lineOf(row)); });
+    return lines;
+}
+
+QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter, const QDate &from, const QDate &to,
+                                             platform::db::Connection &conn)
+{
+    QVector<MatterLedgerLine> lines;
+    conn.forEachRow(MatterLedgerRangeSql, {matter, from, to},
+                    [&](const QVector<QVariant> &row) { lines.push_back(lineOf(row)); });
+    return lines;
 }
 
 QVector<MatterLedgerLine> Read_Matter_Time(const QString &matter, platform::db::Connection &conn)
@@ -336,7 +381,7 @@ MatterLedgerRead Read_Matter_With_Lines(const QString &matter, bool timeLines, p
     MatterLedgerRead read;
     read.matter = conn.query(SqlMatterBalances, {matter});
     if (!read.matter.eof())
-        read.lines = readLines(timeLines ? MatterTimeSql : MatterLedgerSql, matter, conn);
+        read.lines = timeLines ? readLines(MatterTimeSql, matter, conn) : Read_Matter_Ledger(matter, conn);
     return read;
 }
 

@@ -53,6 +53,10 @@ struct MatterLedgerLine
 // matter's rows through the matter index, never the whole ledger. For benchmarks and reports too.
 QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter,
                                              platform::db::Connection &conn = common::DataConnection);
+// Only the office and client lines dated from `from` to `to`, both days in: one range of the matter's
+// date index, however long the ledger.
+QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter, const QDate &from, const QDate &to,
+                                             platform::db::Connection &conn = common::DataConnection);
 QVector<MatterLedgerLine> Read_Matter_Time(const QString &matter,
                                            platform::db::Connection &conn = common::DataConnection);
 // The matter's row (description and balances; no row when there is no such matter) and its office and
@@ -65,8 +69,9 @@ struct MatterLedgerRead
 };
 MatterLedgerRead Read_Matter_With_Lines(const QString &matter, bool timeLines,
                                         platform::db::Connection &conn = common::DataConnection);
-// Their statements, each bound with the matter number alone.
+// Their statements, bound with the matter number alone, or the matter and the first and last day.
 extern const QString MatterLedgerSql;
+extern const QString MatterLedgerRangeSql;
 extern const QString MatterTimeSql;
 
 // The balance formats of the labels: office and time balances read Dr when positive, client balances Cr.

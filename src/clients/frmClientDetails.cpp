@@ -479,13 +479,11 @@ bool frmClientDetails::checkClientReference(bool)
     if (ReloadClient) {
         common::CurrentClientRef = ref;
         Load_Client_Fields(ref);
-        auto numbers = DataConnection.query(
-            QStringLiteral(R"(SELECT "Number" FROM Matter_Details WHERE Reference = ? ORDER BY "Number")"), {ref});
         txtMatterRef->clear();
-        cmdDelete->setEnabled(numbers.eof() && !AddingClient);
+        const QString firstMatter = Check_Client_Matters(ref);
         txtCliRef1->setText(ref);
-        if (!numbers.eof())
-            txtMatterRef->setText(numbers.text(QStringLiteral("Number")).mid(6, 3));
+        if (!firstMatter.isEmpty())
+            txtMatterRef->setText(firstMatter);
         else
             Clear_Matter_Fields();
         ReloadClient = false;
@@ -493,6 +491,15 @@ bool frmClientDetails::checkClientReference(bool)
     }
     setCaptionFromBoxes();
     return true;
+}
+
+QString frmClientDetails::Check_Client_Matters(const QString &reference)
+{
+    auto numbers = DataConnection.query(
+        QStringLiteral(R"(SELECT "Number" FROM Matter_Details WHERE Reference = ? ORDER BY "Number")"),
+        {reference});
+    cmdDelete->setEnabled(numbers.eof() && !AddingClient);
+    return numbers.eof() ? QString() : numbers.text(QStringLiteral("Number")).mid(6, 3);
 }
 
 void frmClientDetails::Load_Client_Fields(const QString &reference)
@@ -606,6 +613,18 @@ void frmClientDetails::cmdSave_Click()
     if (!oldRefOk || !lastNameOk)
         return;
     platform::ui::Hourglass busy;
+    if (!AddingClient &&
+        stampsDiffer(ClientTimeStamp, storedClientStamp(DataConnection, txtCliRef->text()))) {
+        platform::ui::NormalPointer normal;
+        if (MsgBox(kDetailsOverwrite, MsgButtons::vbYesNo, MsgIcon::vbExclamation, kDetailsWarning) !=
+            MsgResult::vbYes)
+            return;
+    }
+    Save_Client_Record();
+}
+
+void frmClientDetails::Save_Client_Record()
+{
     ClientFields f;
     f.title = cboTitle->currentText();
     f.oldRef = txtCliOldRef->text();
@@ -647,11 +666,6 @@ void frmClientDetails::cmdSave_Click()
     }
 
     const QString ref = txtCliRef->text();
-    if (stampsDiffer(ClientTimeStamp, storedClientStamp(DataConnection, ref))) {
-        platform::ui::NormalPointer normal;
-        if (MsgBox(kDetailsOverwrite, MsgButtons::vbYesNo, MsgIcon::vbExclamation, kDetailsWarning) != MsgResult::vbYes)
-            return;
-    }
     const ClientUpdate u = updateClient(DataConnection, ref, f, platform::os::now());
     if (u.rowMissing) {
         platform::ui::NormalPointer normal;
@@ -757,7 +771,7 @@ bool frmClientDetails::lookUpMatter(bool)
         return false;
     }
     if (ReloadMatter) {
-        cmdDeleteMatter->setEnabled(allowMatterDelete(DataConnection, number));
+        cmdDeleteMatter->setEnabled(Allow_Matter_Delete(DataConnection, number));
         Load_Matter_Fields(number);
         ReloadMatter = false;
     }
@@ -878,7 +892,7 @@ bool frmClientDetails::txtDetailsCode_Validate()
 bool frmClientDetails::cboStatus_Validate()
 {
     const int index = cboStatus->currentIndex();
-    if (!cboStatus->isEnabled() || index <= 0 || !hasOutstandingBill(DataConnection, shownMatter()))
+    if (!cboStatus->isEnabled() || index <= 0 || !Has_Outstanding_Bill(DataConnection, shownMatter()))
         return true;
     return MsgBox(QStringLiteral("There is an outstanding bill on this ledger.\r\nAre you sure you want to ") +
                       (index == 1 ? QStringLiteral("Close") : QStringLiteral("Archive")) + QStringLiteral(" it?"),
@@ -906,7 +920,7 @@ void frmClientDetails::Set_Matter_Mode()
             cmdMatterList->show();
             cmdMatterListOld->show();
             txtMatterRef->setReadOnly(false);
-            cmdDeleteMatter->setEnabled(allowMatterDelete(DataConnection, shownMatter()));
+            cmdDeleteMatter->setEnabled(Allow_Matter_Delete(DataConnection, shownMatter()));
             cmdSaveMatter->setEnabled(true);
             lsvMatterList->setEnabled(true);
             Frame2->setEnabled(true);
@@ -939,6 +953,35 @@ void frmClientDetails::cmdSaveMatter_Click()
         return;
     }
     platform::ui::Hourglass busy;
+    if (!AddingMatter) {
+        const QString number = shownMatter();
+        if (stampsDiffer(MatterTimeStamp, storedMatterStamp(DataConnection, number))) {
+            platform::ui::NormalPointer normal;
+            if (MsgBox(kDetailsOverwrite, MsgButtons::vbYesNo, MsgIcon::vbExclamation, kDetailsWarning) !=
+                MsgResult::vbYes)
+                return;
+        }
+        const StatusCheck check =
+            Check_Matter_Status_Change(DataConnection, cboStatus->currentIndex(), number);
+        if (check.rowMissing) {
+            platform::ui::NormalPointer normal;
+            MsgBox(QStringLiteral("Error saving matter!!!"), MsgButtons::vbOKOnly, MsgIcon::vbCritical,
+                   QStringLiteral("Error"));
+            return;
+        }
+        if (!check.reasons.isEmpty()) {
+            platform::ui::NormalPointer normal;
+            MsgBox(QStringLiteral("Cannot change the matter status from OPEN because :-\n\r\n\r") +
+                       check.reasons,
+                   MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Cannot save matter."));
+            return;
+        }
+    }
+    Save_Matter_Record();
+}
+
+void frmClientDetails::Save_Matter_Record()
+{
     MatterFields f;
     f.oldRef = txtOldMatRef->text();
     f.feeEarner = txtFeeEarner->text();
@@ -981,23 +1024,6 @@ void frmClientDetails::cmdSaveMatter_Click()
     }
 
     const QString number = shownMatter();
-    if (stampsDiffer(MatterTimeStamp, storedMatterStamp(DataConnection, number))) {
-        platform::ui::NormalPointer normal;
-        if (MsgBox(kDetailsOverwrite, MsgButtons::vbYesNo, MsgIcon::vbExclamation, kDetailsWarning) != MsgResult::vbYes)
-            return;
-    }
-    const StatusCheck check = checkMatterStatusChange(DataConnection, index, number);
-    if (check.rowMissing) {
-        platform::ui::NormalPointer normal;
-        MsgBox(QStringLiteral("Error saving matter!!!"), MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error"));
-        return;
-    }
-    if (!check.reasons.isEmpty()) {
-        platform::ui::NormalPointer normal;
-        MsgBox(QStringLiteral("Cannot change the matter status from OPEN because :-\n\r\n\r") + check.reasons,
-               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Cannot save matter."));
-        return;
-    }
     const MatterSave s = updateMatter(DataConnection, number, f, platform::os::now());
     if (s.rowMissing) {
         platform::ui::NormalPointer normal;
@@ -1045,6 +1071,11 @@ void frmClientDetails::cmdDeleteMatter_Click()
     const QString number = shownMatter();
     if (number.isEmpty())
         return;
+    Delete_Matter(number);
+}
+
+void frmClientDetails::Delete_Matter(const QString &number)
+{
     const QString title = QStringLiteral("Delete ") + common::MatterTerm;
     QString refusal = matterDeleteRefusal(matterLines(DataConnection, number));
     if (refusal.isEmpty()) {
@@ -1076,11 +1107,16 @@ void frmClientDetails::Load_Matter_List()
     MatterSortColumn = 1;
     lsvMatterList->setHeaderLabels({QStringLiteral("Reference >"), QStringLiteral("Details"), QStringLiteral("FE"),
                                     QStringLiteral("Stat"), QStringLiteral("Office"), QStringLiteral("Client")});
+    Layout_Client_Details();
+    Fill_Matter_List(1, true, QString());
+}
+
+void frmClientDetails::Layout_Client_Details()
+{
     const int width = qMax(lsvMatterList->viewport()->width(), 600);
     for (int c = 0; c < 6; ++c)
         lsvMatterList->setColumnWidth(c, width * kMatterListShares[c] / 100);
     widgets::Keep_Columns_Fitted(*lsvMatterList);
-    Fill_Matter_List(1, true, QString());
 }
 
 void frmClientDetails::Fill_Matter_List(int sortColumn, bool ascending, const QString &searchKey)

@@ -170,11 +170,15 @@ private:
     void txtCliRef_Change();
     bool txtCliRef_Validate();
     bool checkClientReference(bool leaving);
+    // The client's Delete button by whether it has matters; the first matter's own three digits, or "".
+    QString Check_Client_Matters(const QString &reference);
     void Load_Client_Fields(const QString &reference);
     void Clear_Client_Fields();
     void Keep_Client_Values();
     QStringList clientTexts() const;
     void cmdSave_Click();
+    // The boxes into the client's row, a new client's under a new reference.
+    void Save_Client_Record();
     void cmdDelete_Click();
     void cmdNewClient_Click();
     void cmdAbandon_Click();
@@ -195,11 +199,16 @@ private:
     bool txtDetailsCode_Validate();
     bool cboStatus_Validate();
     void cmdSaveMatter_Click();
+    // The boxes into the matter's row, a new matter's under the client's next number.
+    void Save_Matter_Record();
     void cmdAbanMatter_Click();
     void cmdDeleteMatter_Click();
+    void Delete_Matter(const QString &number);
     void cmdNewMatter_Click();
     void showFirstMatter();
     void Load_Matter_List();
+    // The matter list's columns in their shares as the window resizes; the frames follow the layouts.
+    void Layout_Client_Details();
     void Fill_Matter_List(int sortColumn, bool ascending, const QString &searchKey);
     void lsvMatterList_ColumnClick(int column);
     void lsvMatterList_ItemClick(QTreeWidgetItem *item);

@@ -92,8 +92,7 @@ bool Is_Database_File(const QString &path)
     return file.read(backupimpl::kSqliteHeader.size()) == backupimpl::kSqliteHeader;
 }
 
-BackupResult Write_Backup_Archive(const QString &dataFolder, const QString &archivePath,
-                                  const BackupSeams &seams)
+BackupResult Zip_Data_Files(const QString &dataFolder, const QString &archivePath, const BackupSeams &seams)
 {
     using namespace backupimpl;
     BackupResult result;

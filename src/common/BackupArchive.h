@@ -40,7 +40,7 @@ struct BackupResult
 // Backs up the data files of `dataFolder` (ending in "/") into `archivePath`. The main and archive files
 // must be there; an earlier-year file that is missing is left out, and a placeholder is stored as it is.
 // DataConnection may stay open: nothing here reads through it.
-BackupResult Write_Backup_Archive(const QString &dataFolder, const QString &archivePath,
-                                  const BackupSeams &seams = {});
+BackupResult Zip_Data_Files(const QString &dataFolder, const QString &archivePath,
+                            const BackupSeams &seams = {});
 
 } // namespace common

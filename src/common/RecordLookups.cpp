@@ -4,6 +4,8 @@
 #include "platform/db/Values.h"
 #include "platform/runtime/Error.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace common {
@@ -131,15 +133,15 @@ QVector<NominalBalances> Get_Nominal_Balances_At(const QVector<QDate> &dates)
     ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
     // One statement for the whole chart: each account's lines up to the first date, then between each date
     // and the next, so every line up to the last date is read once, by its account's range of the index.
-    const QString sums = QStringLiteral("SUM(CASE WHEN n.DebitCredit = ? THEN COALESCE(n.TransNet, 0) ELSE "
-                                        "-COALESCE(n.TransNet, 0) END), SUM(CASE WHEN n.DebitCredit = ? THEN "
-                                        "COALESCE(n.TransVat, 0) ELSE -COALESCE(n.TransVat, 0) END)");
+    // A line without an amount adds nothing to a sum, and a sum of none reads as 0.
+    const QString sums =
+        QStringLiteral("SUM(CASE WHEN n.DebitCredit = ? THEN n.TransNet ELSE -n.TransNet END), "
+                       "SUM(CASE WHEN n.DebitCredit = ? THEN n.TransVat ELSE -n.TransVat END)");
     QStringList parts;
     platform::db::Params params;
     for (qsizetype i = 0; i < ends.size(); ++i) {
-        parts << QStringLiteral(
-                     "SELECT a.Code, MAX(a.TransType), %1, %2 FROM Nominal a LEFT JOIN NominalTrans n "
-                     "ON n.NomCode = a.Code AND %3n.TransDate <= ? GROUP BY a.Code")
+        parts << QStringLiteral("SELECT a.Code, %1, %2 FROM Nominal a LEFT JOIN NominalTrans n "
+                                "ON n.NomCode = a.Code AND %3n.TransDate <= ? GROUP BY a.Code")
                      .arg(i)
                      .arg(sums, i == 0 ? QString() : QStringLiteral("n.TransDate > ? AND "));
         params.append(QStringLiteral("D"));
@@ -148,6 +150,11 @@ QVector<NominalBalances> Get_Nominal_Balances_At(const QVector<QDate> &dates)
             params.append(ends.at(i - 1));
         params.append(ends.at(i));
     }
+    // The accounts' kinds apart: carried through the sum, a kind would be taken at every line.
+    QHash<QString, QString> kinds;
+    DataConnection.forEachRow(
+        QStringLiteral("SELECT Code, TransType FROM Nominal"), {},
+        [&](const QVector<QVariant> &row) { kinds.insert(row.at(0).toString(), row.at(1).toString()); });
     QVector<Currency> running; // each end's balance, for the account being read
     QString kind;
     const auto finish = [&] {
@@ -159,18 +166,18 @@ QVector<NominalBalances> Get_Nominal_Balances_At(const QVector<QDate> &dates)
     };
     Currency net;
     Currency vat;
-    DataConnection.forEachRow(parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 3"),
+    DataConnection.forEachRow(parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 2"),
                               params, [&](const QVector<QVariant> &row) {
                                   const QString code = row.at(0).toString();
                                   if (accounts.isEmpty() || accounts.last().code != code) {
                                       finish();
                                       accounts.append({code, {}});
-                                      kind = row.at(1).toString();
+                                      kind = kinds.value(code);
                                       running.clear();
                                       net = vat = Currency();
                                   }
-                                  net += platform::db::currencyOf(row.at(3));
-                                  vat += platform::db::currencyOf(row.at(4));
+                                  net += platform::db::currencyOf(row.at(2));
+                                  vat += platform::db::currencyOf(row.at(3));
                                   running << byKind(kind, net, vat);
                               });
     finish();

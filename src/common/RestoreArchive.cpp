@@ -44,7 +44,7 @@ QString reasonOf(const std::exception &e)
     return QString::fromLocal8Bit(e.what());
 }
 
-void removeFolder(const QString &folder)
+void Remove_Temp_Folder(const QString &folder)
 {
     if (platform::files::folderExists(folder))
         QDir(folder).removeRecursively();
@@ -223,9 +223,18 @@ QString checkExtracted(const QString &path, const QString &name)
     return checkDataFile(path, datafiles::FileKind::Main);
 }
 
+// Only the data files' names are taken out of the archive, whatever else it holds.
+platform::zip::ZipExtraction Unzip_Backup(const QString &archivePath, const QString &restoreFolder)
+{
+    QStringList wanted;
+    for (const QString &name : datafiles::kBackupFiles)
+        wanted << name;
+    return platform::zip::extractEntries(archivePath, wanted, restoreFolder);
+}
+
 // Each file is copied whole beside its target first; only when every copy is made are they renamed
 // over the targets, so a failed copy replaces nothing.
-QString putInPlace(const QString &restoreFolder, const QStringList &names, QStringList &placed)
+QString Copy_Restored_Files(const QString &restoreFolder, const QStringList &names, QStringList &placed)
 {
     QStringList copies;
     const auto dropCopies = [&] {
@@ -277,7 +286,7 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     RestoreResult result;
     const bool wasRegistered = DataConnection.isRegisteredAttached();
     const auto finish = [&](RestoreOutcome outcome, const QString &why) {
-        removeFolder(restoreFolder);
+        Remove_Temp_Folder(restoreFolder);
         result.outcome = outcome;
         result.message = why;
         Open_Data_Connection();
@@ -288,7 +297,7 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
 
     DataConnection.close();
     // Files of an earlier attempt must never be taken for this archive's.
-    removeFolder(restoreFolder);
+    Remove_Temp_Folder(restoreFolder);
 
     const platform::zip::ZipListing listing = platform::zip::listEntries(archivePath);
     if (!listing.result.ok())
@@ -305,11 +314,7 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     if (const QString why = checkRoom(restoreFolder, bytes, seams); !why.isEmpty())
         return finish(RestoreOutcome::NotEnoughSpace, why);
 
-    QStringList wanted;
-    for (const QString &name : datafiles::kBackupFiles)
-        wanted << name;
-    const platform::zip::ZipExtraction extraction =
-        platform::zip::extractEntries(archivePath, wanted, restoreFolder);
+    const platform::zip::ZipExtraction extraction = Unzip_Backup(archivePath, restoreFolder);
     if (!extraction.result.ok())
         return finish(RestoreOutcome::Unreadable, extraction.result.message);
 
@@ -343,7 +348,7 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     } catch (const std::exception &e) {
         return finish(RestoreOutcome::Failed, reasonOf(e));
     }
-    const QString failed = putInPlace(restoreFolder, names, result.restored);
+    const QString failed = Copy_Restored_Files(restoreFolder, names, result.restored);
     if (!failed.isEmpty())
         return finish(RestoreOutcome::Failed, failed);
     return finish(RestoreOutcome::Restored, {});

@@ -274,6 +274,12 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
         datafiles::Upgrade_Nominal_Line_Dates(main, folder);
         ran(17);
     }
+    try {
+        probe(main, "MatterTrans", "TransDate");
+    } catch (const DbError &) {
+        datafiles::Upgrade_Matter_Line_Dates(main, folder);
+        ran(18);
+    }
 }
 
 QString Data_Folder_Problem(const QString &folder)

@@ -24,7 +24,8 @@ QVector<TableDdl> postingTables()
 ))"),
           QStringLiteral(R"(CREATE INDEX Transactions_Date ON Transactions ("Date"))")}},
 
-        // One line may pay a supplier from the matter (SuppCode).
+        // One line may pay a supplier from the matter (SuppCode). Each carries its transaction line's date,
+        // so a matter's lines between two dates are one range of one index, already in ledger order.
         {QStringLiteral("MatterTrans"),
          {QStringLiteral(R"(CREATE TABLE MatterTrans (
     MatterRef TEXT COLLATE NOCASE,
@@ -36,9 +37,12 @@ QVector<TableDdl> postingTables()
     OutNet INTEGER DEFAULT 0,
     OutVat INTEGER DEFAULT 0,
     SuppCode TEXT COLLATE NOCASE,
+    TransDate TEXT,
     UNIQUE (TransLink, SubLink)
 ))"),
-          QStringLiteral("CREATE INDEX MatterTrans_Matter ON MatterTrans (MatterRef, TransLink)")}},
+          QStringLiteral("CREATE INDEX MatterTrans_Matter ON MatterTrans (MatterRef, TransLink)"),
+          QStringLiteral(
+              "CREATE INDEX MatterTrans_Date ON MatterTrans (MatterRef, TransDate, TransLink, SubLink)")}},
 
         // Several nominal lines may share one transaction line (bank, control, VAT). Each carries its
         // transaction line's date and amounts, so a balance at a date reads only its account's lines up to

@@ -1,4 +1,4 @@
-// Upgrade steps 10 to 17, and the hashing of clear-text passwords that runs with them.
+// Upgrade steps 10 to 18, and the hashing of clear-text passwords that runs with them.
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
 #include "datafiles/Passwords.h"
@@ -158,6 +158,17 @@ void nominalLineDates(FileGroup &g)
     g.createIndex(table, QStringLiteral("NominalTrans_Date"), tableDdl(table).statements.at(3));
 }
 
+// The same for the matter lines' date.
+void matterLineDates(FileGroup &g)
+{
+    const QString table = QStringLiteral("MatterTrans");
+    if (g.addColumn(table, QStringLiteral("TransDate TEXT")))
+        g.run(table, QStringLiteral(R"(UPDATE MatterTrans SET
+    TransDate = (SELECT t."Date" FROM Transactions t WHERE t."Number" = MatterTrans.TransLink
+                 AND t.SubNumber = MatterTrans.SubLink))"));
+    g.createIndex(table, QStringLiteral("MatterTrans_Date"), tableDdl(table).statements.at(2));
+}
+
 } // namespace
 
 // The earlier-year files get no Settings1 or Cheques columns.
@@ -209,6 +220,12 @@ void Upgrade_Nominal_Line_Dates(Connection &main, const QString &dataFolder)
                           nominalLineDates);
 }
 
+void Upgrade_Matter_Line_Dates(Connection &main, const QString &dataFolder)
+{
+    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
+                          matterLineDates);
+}
+
 void Add_Missing_Vat_Rates(Connection &main, const QString &)
 {
     for (int code = 11; code <= 15; ++code)
@@ -243,6 +260,7 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder)
                 bankRecDetails(g, false);
                 bankAccountFlag(g);
                 nominalLineDates(g);
+                matterLineDates(g);
             });
         } catch (const platform::db::DbError &) {
             // A placeholder, or a file in use: tried again at the next start.

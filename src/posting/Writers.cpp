@@ -192,12 +192,15 @@ void MatterT::AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink
         else if (isClientSide(Column))
             stored = BillStatus::NotBillable;
     }
+    // The line carries its transaction line's date (written before it), which the dated reads use.
     insertLine(Conn, kMatters,
                QStringLiteral("MatterRef, TransLink, SubLink, DebitCredit, BillStatus, BillNumber, OutNet, "
-                              "OutVat, SuppCode"),
+                              "OutVat, SuppCode, TransDate"),
                {Matter, TransNumber, SubLink, codeText(Column), static_cast<qint16>(stored), Bill.number,
                 Bill.outNet, Bill.outVat, Bill.suppCode},
-               Matter);
+               Matter, QStringLiteral("t.\"Date\""),
+               QStringLiteral("LEFT JOIN Transactions t ON t.\"Number\" = ? AND t.SubNumber = ?"),
+               {TransNumber, SubLink});
 }
 
 bool MatterT::MatterExist(const QString &Matter)

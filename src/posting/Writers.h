@@ -107,6 +107,7 @@ public:
     // OfficeDebit Office_Bal + Amount, OfficeCredit Office_Bal - Amount, ClientCredit Client_Bal + Amount,
     // ClientDebit Client_Bal - Amount; a side of another ledger changes nothing (and checks nothing).
     void UpdateBalance(const QString &Matter, Currency Amount, Side Column);
+    // Copies the date of transaction line (TransNumber, SubLink), so that line goes first.
     void AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink, Side Column,
                   const MatterBill &Bill = {});
     bool MatterExist(const QString &Matter);

@@ -163,7 +163,7 @@ QGridLayout *PracticeDetailsForm::vatBasisGrid(int span)
     return grid;
 }
 
-platform::db::Recordset PracticeDetailsForm::loadPracticeDetails()
+platform::db::Recordset PracticeDetailsForm::Load_Practice_Details()
 {
     const platform::db::Recordset company =
         DataConnection.query(QStringLiteral("SELECT * FROM CompanyDetails LIMIT 1"));

@@ -86,7 +86,7 @@ protected:
 
     // Fills the details and the shared settings from the first rows of CompanyDetails and SystemSettings;
     // returns the SystemSettings row (at its end when there is none) for the window's own fields.
-    platform::db::Recordset loadPracticeDetails();
+    platform::db::Recordset Load_Practice_Details();
     // On the details tab, the name box with the focus.
     void openOnDetails();
     void showTab(int tab);

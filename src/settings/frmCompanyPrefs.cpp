@@ -220,7 +220,7 @@ bool frmCompanyPrefs::Form_Load()
 
 void frmCompanyPrefs::Load_Practice_Prefs()
 {
-    const platform::db::Recordset system = loadPracticeDetails();
+    const platform::db::Recordset system = Load_Practice_Details();
     if (!system.eof()) {
         cboCurrency->setEnabled(system.integer(QStringLiteral("TransNumber")) <= 1);
         labPeriod->setText(QString::number(system.integer(QStringLiteral("CurrentPeriod"))));

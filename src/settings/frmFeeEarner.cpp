@@ -290,6 +290,15 @@ void frmFeeEarner::cmdSave_Click()
     ui::Hourglass wait;
     if (!Description_Okay())
         return;
+    if (!Save_Fee_Earner_Fields())
+        return;
+    AddingNew = false;
+    Clear_Fee_Earner_Form();
+    txtCode->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmFeeEarner::Save_Fee_Earner_Fields()
+{
     auto money = [](const QLineEdit *box) {
         return rt::IsNumeric(box->text()) ? rt::CCur(box->text()) : rt::Currency();
     };
@@ -305,11 +314,7 @@ void frmFeeEarner::cmdSave_Click()
     fields.charge = money(txtCharge);
     for (int i = 0; i < 4; ++i)
         fields.multipliers[i] = multiplier(txtMultiplier[i]);
-    if (!codeSaveShown(labInfo, saveFeeEarner(DataConnection, AddingNew, fields)))
-        return;
-    AddingNew = false;
-    Clear_Fee_Earner_Form();
-    txtCode->setFocus(Qt::OtherFocusReason);
+    return codeSaveShown(labInfo, saveFeeEarner(DataConnection, AddingNew, fields));
 }
 
 void frmFeeEarner::cmdDelete_Click()

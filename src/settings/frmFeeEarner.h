@@ -51,6 +51,8 @@ private:
     void Clear_Fee_Earner_Details();
     void Clear_Fee_Earner_Form();
     void Load_Fee_Earner(const platform::db::Recordset &row);
+    // The boxes into the fee earner's row, written; false when it was not.
+    bool Save_Fee_Earner_Fields();
     bool Code_Okay();
     void Show_Department();
     void Show_Grade();

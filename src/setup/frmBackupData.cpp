@@ -201,7 +201,7 @@ void frmBackupData::cmdBackup_Click()
         }
     }
 
-    const common::BackupResult result = common::Write_Backup_Archive(common::DataPath, archive);
+    const common::BackupResult result = common::Zip_Data_Files(common::DataPath, archive);
     reopen();
     busy.reset();
     if (result.ok) {

@@ -61,7 +61,7 @@ bool frmInitCompany::Form_Load()
         if (addPracticeRowIfNone(DataConnection, platform::os::now()) != platform::db::UnitOutcome::Committed)
             return false;
     }
-    loadPracticeDetails();
+    Load_Practice_Details();
     openOnDetails();
     return true;
 }

@@ -849,8 +849,17 @@ void frmMain::Apply_User_Rights()
     for (int n = Clients; n <= Archive; ++n)
         setModuleEnabled(n, holds(moduleNeeds(n)));
     for (const auto &[control, needs] : menuRights())
-        menuEntry(control)->setEnabled(holds(needs));
+        if (!needs.manager)
+            menuEntry(control)->setEnabled(holds(needs));
+    Set_Manager_Menus();
     mainActivated();
+}
+
+void frmMain::Set_Manager_Menus()
+{
+    for (const auto &[control, needs] : menuRights())
+        if (needs.manager)
+            menuEntry(control)->setEnabled(holds(needs));
 }
 
 void frmMain::Set_Current_Year_Caption()
@@ -870,21 +879,66 @@ void frmMain::Build_Task_List(int moduleNumber)
     labSubHeading->setText(tasks.heading);
     if (tasks.tasks.empty())
         return;
-    const int period = moduleNumber <= Time ? common::Get_Current_Period() : 0;
-    const QColor greyText = palette().color(QPalette::Disabled, QPalette::Text);
     for (const TaskRow &task : tasks.tasks) {
         auto *item = new QListWidgetItem(taskIcon(task.icon, task.caption), task.caption, lsvSubmenu);
         item->setToolTip(task.toolTip);
-        const bool greyed = moduleNumber <= Time && shell::isTaskGreyed(task, common::UserRights, period);
-        item->setData(kGhostedRole, greyed);
-        if (greyed) {
-            item->setForeground(greyText);
-            item->setIcon(QIcon(item->icon().pixmap(24, QIcon::Disabled)));
-        }
+        item->setData(kGhostedRole, false);
+    }
+    switch (moduleNumber) {
+    case Clients:
+        Grey_Client_Tasks();
+        break;
+    case Suppliers:
+        Grey_Supplier_Tasks();
+        break;
+    case Nominal:
+        Grey_Nominal_Tasks();
+        break;
+    case Time:
+        Grey_Time_Tasks();
+        break;
+    default:
+        break;
     }
     const int rows = lsvSubmenu->count();
     lsvSubmenu->setFixedHeight(lsvSubmenu->sizeHintForRow(0) * rows + widgets::pixelsFromTwipsY(this, 100));
     lsvSubmenu->show();
+}
+
+void frmMain::Grey_Client_Tasks()
+{
+    greyTasks(Clients);
+}
+
+void frmMain::Grey_Supplier_Tasks()
+{
+    greyTasks(Suppliers);
+}
+
+void frmMain::Grey_Nominal_Tasks()
+{
+    greyTasks(Nominal);
+}
+
+void frmMain::Grey_Time_Tasks()
+{
+    greyTasks(Time);
+}
+
+// The items just added, greyed by the task table's rights and the period read once.
+void frmMain::greyTasks(int moduleNumber)
+{
+    const std::vector<TaskRow> &tasks = tasksOf(moduleNumber).tasks;
+    const int period = common::Get_Current_Period();
+    const QColor greyText = palette().color(QPalette::Disabled, QPalette::Text);
+    for (int n = 0; n < lsvSubmenu->count() && n < static_cast<int>(tasks.size()); ++n) {
+        if (!shell::isTaskGreyed(tasks[static_cast<size_t>(n)], common::UserRights, period))
+            continue;
+        QListWidgetItem *item = lsvSubmenu->item(n);
+        item->setData(kGhostedRole, true);
+        item->setForeground(greyText);
+        item->setIcon(QIcon(item->icon().pixmap(24, QIcon::Disabled)));
+    }
 }
 
 bool frmMain::isTaskGreyed(int task) const

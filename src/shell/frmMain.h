@@ -85,6 +85,8 @@ public:
 
     // After a successful login: the rights on the module buttons and the menus.
     void Apply_User_Rights();
+    // The MANAGER-only entries, enabled for MANAGER alone.
+    void Set_Manager_Menus();
     // "Tolvane Law. (v1.0.0)       Accounting Period: ..." from the open file.
     void Set_Current_Year_Caption();
 
@@ -125,6 +127,12 @@ private:
     void takeBorders(int lessHeight);
     void setModuleEnabled(int number, bool enabled);
     void runTask(int moduleNumber, const TaskRow &task);
+    // Each greys the items Build_Task_List has just added for its module.
+    void Grey_Client_Tasks();
+    void Grey_Supplier_Tasks();
+    void Grey_Nominal_Tasks();
+    void Grey_Time_Tasks();
+    void greyTasks(int moduleNumber);
     void fillWindowList();
 
     // Menu handlers that do more than open a window.

@@ -69,6 +69,7 @@ private:
     // Capitals, digits and nothing else; false when the key is not to be searched for.
     bool takeKey(int &KeyAscii);
 
+    // Made with the object and released with it, so the class needs no Class_Terminate.
     KeyPress m_keyFilter;
     QString m_lastSearch;
 };

@@ -217,13 +217,14 @@ TEST_F(ClientRecordsTest, StatusChangeRefusals)
         for (int i = 0; c.undertakings == 2 && i < 2; ++i)
             insertUndertaking(number, QVariant());
         for (int status : {1, 2}) {
-            const StatusCheck check = checkMatterStatusChange(DataConnection, status, number);
+            const StatusCheck check = Check_Matter_Status_Change(DataConnection, status, number);
             EXPECT_FALSE(check.rowMissing);
             EXPECT_EQ(check.reasons, QLatin1String(c.reasons)) << c.number << " status " << status;
         }
-        EXPECT_TRUE(checkMatterStatusChange(DataConnection, 0, number).allowed()) << "reopening is always allowed";
+        EXPECT_TRUE(Check_Matter_Status_Change(DataConnection, 0, number).allowed())
+            << "reopening is always allowed";
     }
-    const StatusCheck missing = checkMatterStatusChange(DataConnection, 1, QStringLiteral("TST001099"));
+    const StatusCheck missing = Check_Matter_Status_Change(DataConnection, 1, QStringLiteral("TST001099"));
     EXPECT_TRUE(missing.rowMissing);
     EXPECT_FALSE(missing.allowed());
 }
@@ -233,8 +234,8 @@ TEST_F(ClientRecordsTest, OutstandingBill)
     insertClient(QStringLiteral("TST001"), 2);
     DataConnection.execute(QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber, Outstanding) VALUES "
                                           "('TST001001', 1, 0), ('TST001002', 1, 0), ('TST001002', 2, 100)"));
-    EXPECT_FALSE(hasOutstandingBill(DataConnection, QStringLiteral("TST001001")));
-    EXPECT_TRUE(hasOutstandingBill(DataConnection, QStringLiteral("TST001002")));
+    EXPECT_FALSE(Has_Outstanding_Bill(DataConnection, QStringLiteral("TST001001")));
+    EXPECT_TRUE(Has_Outstanding_Bill(DataConnection, QStringLiteral("TST001002")));
 }
 
 TEST_F(ClientRecordsTest, WhichMattersMayBeDeleted)
@@ -247,11 +248,12 @@ TEST_F(ClientRecordsTest, WhichMattersMayBeDeleted)
     insertUndertaking(QStringLiteral("TST001003"), QVariant());
     insertUndertaking(QStringLiteral("TST001001"), QVariant());
 
-    EXPECT_FALSE(allowMatterDelete(DataConnection, QStringLiteral("TST001001")));
-    EXPECT_TRUE(allowMatterDelete(DataConnection, QStringLiteral("TST001002"))) << "time lines are left to the delete";
+    EXPECT_FALSE(Allow_Matter_Delete(DataConnection, QStringLiteral("TST001001")));
+    EXPECT_TRUE(Allow_Matter_Delete(DataConnection, QStringLiteral("TST001002")))
+        << "time lines are left to the delete";
     for (const char *n : {"ZZZ999001", "ZZZ999002", "ZZZ999003"})
-        EXPECT_FALSE(allowMatterDelete(DataConnection, QLatin1String(n))) << n;
-    EXPECT_TRUE(allowMatterDelete(DataConnection, QStringLiteral("ZZZ999004")));
+        EXPECT_FALSE(Allow_Matter_Delete(DataConnection, QLatin1String(n))) << n;
+    EXPECT_TRUE(Allow_Matter_Delete(DataConnection, QStringLiteral("ZZZ999004")));
 
     const QString both = matterDeleteRefusal(matterLines(DataConnection, QStringLiteral("TST001001")));
     EXPECT_EQ(both, QStringLiteral("Matter cannot be deleted as transactions have been passed on it.\r\n"

@@ -151,8 +151,8 @@ protected:
             {number, sub, date, QStringLiteral("Line %1/%2").arg(number).arg(sub), type,
              QStringLiteral("R%1").arg(number), net, vat});
         conn().execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, "
-                                      "BillNumber, BillStatus) VALUES (?, ?, ?, ?, ?, ?)"),
-                       {matter, number, sub, side, billNumber, billStatus});
+                                      "BillNumber, BillStatus, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                       {matter, number, sub, side, billNumber, billStatus, date});
     }
     static void timeLine(qint32 number, const QString &type, Currency net, const QString &side, int units,
                          qint16 status)
@@ -853,19 +853,34 @@ TEST_F(MatterViewsTest, AMatterWithoutTimeShowsOneLineAndTheStoredOrZeroBalance)
 
 TEST_F(MatterViewsTest, OneMattersLedgerIsReadThroughTheMatterIndex)
 {
-    for (const QString &sql : {clients::MatterLedgerSql, clients::MatterTimeSql}) {
+    const QDate day(2026, 6, 1);
+    const struct
+    {
+        QString sql;
+        platform::db::Params params;
+        const char *index;
+    } reads[] = {{clients::MatterLedgerSql, {kMatter}, "MatterTrans_Date \\(MatterRef=\\?\\)"},
+                 {clients::MatterLedgerRangeSql,
+                  {kMatter, day, day},
+                  "MatterTrans_Date \\(MatterRef=\\? AND TransDate>\\? AND TransDate<\\?\\)"},
+                 {clients::MatterTimeSql, {kMatter}, "TimeTrans_Matter \\(MatterRef=\\?"}};
+    for (const auto &read : reads) {
         const platform::db::Recordset plan =
-            conn().query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {kMatter});
+            conn().query(QStringLiteral("EXPLAIN QUERY PLAN ") + read.sql, read.params);
         QStringList steps;
         for (platform::db::Recordset rs = plan; !rs.eof(); rs.moveNext())
             steps << rs.text(QStringLiteral("detail"));
         const QString text = steps.join(" | ");
         SCOPED_TRACE(text.toStdString());
-        EXPECT_TRUE(text.contains(QRegularExpression(
-            "SEARCH (TABLE )?m USING INDEX (MatterTrans|TimeTrans)_Matter \\(MatterRef=\\?")));
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("SEARCH (TABLE )?m USING INDEX ") +
+                                                     QLatin1String(read.index))));
         EXPECT_TRUE(text.contains(
             QRegularExpression("SEARCH (TABLE )?t USING INDEX sqlite_autoindex_Transactions_1")));
         EXPECT_FALSE(text.contains("SCAN"));
+        // The matter's lines come in ledger order from the index itself: nothing is sorted.
+        if (read.sql != clients::MatterTimeSql) {
+            EXPECT_FALSE(text.contains("TEMP B-TREE"));
+        }
     }
     // Only the matter's own lines, by a bound value: a quote in the number is just a character.
     clientReceipt(10);
@@ -873,6 +888,89 @@ TEST_F(MatterViewsTest, OneMattersLedgerIsReadThroughTheMatterIndex)
     EXPECT_EQ(clients::Read_Matter_Ledger(kMatter).size(), 1);
     EXPECT_EQ(clients::Read_Matter_Ledger(kMatter).at(0).net, money(10));
     EXPECT_TRUE(clients::Read_Matter_Ledger("SMJ001001' OR '1'='1").isEmpty());
+}
+
+// The ledger read before the matter lines carried their date: through the transaction lines, sorted.
+QStringList readAsBefore(const QString &matter, const QDate &from = {}, const QDate &to = {})
+{
+    QStringList rows;
+    common::DataConnection.forEachRow(
+        QStringLiteral(
+            R"(SELECT t."Date", t."Number", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat,
+       m.DebitCredit, m.BillNumber, m.BillStatus FROM MatterTrans m INNER JOIN Transactions t
+       ON t."Number" = m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef = ?
+       ORDER BY t."Date", t."Number", t.SubNumber)"),
+        {matter}, [&](const QVector<QVariant> &row) {
+            const QDate date = QDate::fromString(row.at(0).toString(), QStringLiteral("yyyy-MM-dd"));
+            if ((from.isValid() && date < from) || (to.isValid() && date > to))
+                return;
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells << v.toString();
+            rows << cells.join(QLatin1Char('|'));
+        });
+    return rows;
+}
+
+QStringList rowsOf(const QVector<clients::MatterLedgerLine> &lines)
+{
+    QStringList rows;
+    for (const clients::MatterLedgerLine &l : lines)
+        rows << QStringList{l.date.toString(QStringLiteral("yyyy-MM-dd")),
+                            QString::number(l.number),
+                            QString::number(l.subNumber),
+                            l.reference,
+                            l.details,
+                            l.type,
+                            QString::number(l.net.raw()),
+                            QString::number(l.vat.raw()),
+                            l.side ? posting::codeText(*l.side) : QString(),
+                            QString::number(l.billNumber),
+                            QString::number(l.status)}
+                    .join(QLatin1Char('|'));
+    return rows;
+}
+
+// Lines out of number order by date, several on a day and on one transaction, another matter's between
+// them: the dated index gives what the sorted read through the transaction lines gave, whole and between
+// any two days.
+TEST_F(MatterViewsTest, DatedReadsGiveTheRowsOfTheSortedRead)
+{
+    clientReceipt(10); // through the writers: dated 1 June 2026
+    officePayment(20);
+    line(50, 0, QDate(2026, 6, 10), "CI", cents(400), "OD", 1, 5, cents(80));
+    line(50, 1, QDate(2026, 6, 10), "CI", cents(100), "OC");
+    line(40, 0, QDate(2026, 6, 10), "BR", cents(300), "CC");
+    line(41, 0, QDate(2026, 6, 3), "BP", cents(200), "CD");
+    line(42, 0, QDate(2026, 6, 3), "BR", cents(250), "CC", 0, 0, {}, kOther);
+    line(60, 0, QDate(2026, 5, 31), "MM", cents(0), "OD");
+    line(61, 0, QDate(2026, 7, 1), "BR", cents(900), "CC");
+    const QStringList whole = readAsBefore(kMatter);
+    ASSERT_EQ(whole.size(), 8);
+    EXPECT_EQ(rowsOf(clients::Read_Matter_Ledger(kMatter)), whole);
+
+    const struct
+    {
+        QDate from, to;
+        int lines;
+    } ranges[] = {
+        {QDate(2026, 1, 1), QDate(2026, 12, 31), 8}, // all of it
+        {QDate(2026, 5, 31), QDate(2026, 5, 31), 1}, // the first day alone
+        {QDate(2026, 6, 1), QDate(2026, 6, 30), 6},  // a month, both ends lines' days
+        {QDate(2026, 6, 2), QDate(2026, 6, 9), 1},   // between the days of lines
+        {QDate(2026, 6, 10), QDate(2026, 6, 10), 3}, // one day of several lines
+        {QDate(2026, 7, 1), QDate(2026, 7, 31), 1},  // the last day at the start
+        {QDate(2026, 7, 2), QDate(2026, 8, 1), 0},   // after the last line
+        {QDate(2026, 6, 10), QDate(2026, 6, 1), 0},  // the wrong way round
+    };
+    for (const auto &r : ranges) {
+        SCOPED_TRACE((r.from.toString(Qt::ISODate) + " to " + r.to.toString(Qt::ISODate)).toStdString());
+        const QStringList expected = r.from <= r.to ? readAsBefore(kMatter, r.from, r.to) : QStringList{};
+        EXPECT_EQ(expected.size(), r.lines);
+        EXPECT_EQ(rowsOf(clients::Read_Matter_Ledger(kMatter, r.from, r.to)), expected);
+    }
+    EXPECT_TRUE(clients::Read_Matter_Ledger(QStringLiteral("NOBODY"), QDate(2026, 1, 1), QDate(2026, 12, 31))
+                    .isEmpty());
 }
 
 // ---- how it looks ----

@@ -56,7 +56,7 @@ TEST_F(BackupArchiveTest, HoldsTheSixFilesByBareNameWithWhatIsStillInTheWal)
     ASSERT_NE(contentOf(plainCopy), contentOf(mainDataFile())) << "a plain copy must miss the WAL here";
 
     const auto before = everyFile();
-    const BackupResult result = Write_Backup_Archive(dataFolder(), backupPath());
+    const BackupResult result = Zip_Data_Files(dataFolder(), backupPath());
     ASSERT_TRUE(result.ok) << result.message.toStdString();
 
     QStringList six;
@@ -88,14 +88,14 @@ TEST_F(BackupArchiveTest, HoldsTheSixFilesByBareNameWithWhatIsStillInTheWal)
 TEST_F(BackupArchiveTest, AMissingEarlierYearIsLeftOutAMissingMainFileRefused)
 {
     platform::files::removeFile(dataFolder() + datafiles::kTwoYearsBeforeLastFile);
-    BackupResult result = Write_Backup_Archive(dataFolder(), backupPath());
+    BackupResult result = Zip_Data_Files(dataFolder(), backupPath());
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_FALSE(namesIn(backupPath()).contains(datafiles::kTwoYearsBeforeLastFile));
     EXPECT_EQ(namesIn(backupPath()).size(), 5);
 
     const QByteArray old = platform::files::readFile(backupPath());
     platform::files::removeFile(dataFolder() + datafiles::kArchiveFile);
-    result = Write_Backup_Archive(dataFolder(), backupPath());
+    result = Zip_Data_Files(dataFolder(), backupPath());
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.message.contains(datafiles::kArchiveFile)) << result.message.toStdString();
     EXPECT_EQ(platform::files::readFile(backupPath()), old);
@@ -128,7 +128,7 @@ private:
 
 TEST_F(BackupArchiveTest, ARunThatFailsHalfWayLeavesTheOldBackupWhole)
 {
-    ASSERT_TRUE(Write_Backup_Archive(dataFolder(), backupPath()).ok);
+    ASSERT_TRUE(Zip_Data_Files(dataFolder(), backupPath()).ok);
     const QByteArray old = platform::files::readFile(backupPath());
     changeEverything();
 
@@ -146,7 +146,7 @@ TEST_F(BackupArchiveTest, ARunThatFailsHalfWayLeavesTheOldBackupWhole)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const BackupResult result = Write_Backup_Archive(dataFolder(), backupPath(), c.seams);
+        const BackupResult result = Zip_Data_Files(dataFolder(), backupPath(), c.seams);
         full.reset();
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.message.isEmpty());
@@ -159,7 +159,7 @@ TEST_F(BackupArchiveTest, ReplacesAnOlderBackupOfTheSameNameOnlyWithAWholeOne)
 {
     platform::files::writeFileReplacing(backupPath(), "an older backup");
     QFile::setPermissions(backupPath(), QFileDevice::ReadOwner);
-    const BackupResult result = Write_Backup_Archive(dataFolder(), backupPath());
+    const BackupResult result = Zip_Data_Files(dataFolder(), backupPath());
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_EQ(namesIn(backupPath()).size(), 6);
 }

@@ -508,10 +508,14 @@ TEST_F(CommonBankRecRebuildTest, EqualsThePostingByPostingRebuild)
     for (const Posting &p : std::vector<Posting>{{13, "A", "D", "CR", "13.00", "0", 1, "a6"},
                                                  {14, "a", "D", "CR", "14.00", "0", 1, "a7"},
                                                  {15, "OLD", "D", "CR", "15.00", "0", 2, "old 3"},
-                                                 {16, "B", "D", "MM", "16.00", "0", 4, "memo"}})
+                                                 {16, "B", "D", "MM", "16.00", "0", 4, "memo"},
+                                                 {17, "N", "D", "CR", "17.00", "0", 5, "no date"},
+                                                 {18, "N", "D", "CR", "18.00", "0", 5, "no date 2"}})
         post(p);
+    // Lines without a date match no item, not even each other: each makes its own.
+    run(R"(UPDATE Transactions SET "Date" = NULL WHERE "Number" IN (17, 18))");
     compare();
-    EXPECT_EQ(lastBankRec(), 16);
+    EXPECT_EQ(lastBankRec(), 18);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ protected:
 
     void backUp()
     {
-        const BackupResult result = Write_Backup_Archive(dataFolder(), backupPath());
+        const BackupResult result = Zip_Data_Files(dataFolder(), backupPath());
         ASSERT_TRUE(result.ok) << result.message.toStdString();
     }
     // The backup's own files, by name.

@@ -125,6 +125,8 @@ void makeOldMainFile(const QString &path)
     dropColumns(conn, QStringLiteral("Nominal"), {"Status", "BIC", "IBAN", "BankAccount"});
     conn.execute(QStringLiteral("DROP INDEX NominalTrans_Date"));
     dropColumns(conn, QStringLiteral("NominalTrans"), {"TransDate", "TransNet", "TransVat"});
+    conn.execute(QStringLiteral("DROP INDEX MatterTrans_Date"));
+    dropColumns(conn, QStringLiteral("MatterTrans"), {"TransDate"});
 }
 
 void makeOldArchiveFile(const QString &path)
@@ -166,6 +168,7 @@ const Probe kProbes[] = {
     {16, nullptr, nullptr, Add_Missing_Vat_Rates},
     {15, "Nominal", "BankAccount", Upgrade_Bank_Account_Flag},
     {17, "NominalTrans", "TransDate", Upgrade_Nominal_Line_Dates},
+    {18, "MatterTrans", "TransDate", Upgrade_Matter_Line_Dates},
 };
 
 bool archiveHas(const QString &folder, const char *table, const char *column)

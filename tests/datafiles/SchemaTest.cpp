@@ -24,7 +24,8 @@ struct Expected
 // Taken from the table descriptions, not from the DDL.
 const Expected kMainTables[] = {
     {"Transactions", "Date Details Type Reference VatCode Vat Net Number SubNumber Edited TempStatus"},
-    {"MatterTrans", "MatterRef TransLink SubLink DebitCredit BillStatus BillNumber OutNet OutVat SuppCode"},
+    {"MatterTrans",
+     "MatterRef TransLink SubLink DebitCredit BillStatus BillNumber OutNet OutVat SuppCode TransDate"},
     {"NominalTrans", "NomCode TransLink SubLink DebitCredit Reversing TransDate TransNet TransVat"},
     {"CreditorTrans", "CreditorRef TransLink SubLink DebitCredit Allocated PayTrans"},
     {"TimeTrans",
@@ -163,6 +164,7 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index NominalTrans_Date on NominalTrans (NomCode,TransDate,DebitCredit,TransNet,TransVat) unique=0",
         "index NominalTrans_Link on NominalTrans (TransLink,SubLink) unique=0",
         "index MatterTrans_Matter on MatterTrans (MatterRef,TransLink) unique=0",
+        "index MatterTrans_Date on MatterTrans (MatterRef,TransDate,TransLink,SubLink) unique=0",
         "index Transactions_Date on Transactions (Date) unique=0",
     };
     const QStringList dump = schemaDump(conn);

@@ -82,7 +82,7 @@ TEST_F(DataFilesUpgradeTest, OldestMainAndArchiveReachThePresentGeneration)
     Connection main;
     main.open(folder.path(kMainFile));
     EXPECT_EQ(runUpgradeSequence(main, folder.folder()),
-              (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15, 17}));
+              (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15, 17, 18}));
 
     EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
     Connection archive;
@@ -175,7 +175,7 @@ TEST_F(DataFilesUpgradeTest, NominalLinesTakeTheirTransactionLinesDateAndAmounts
     main.execute(
         QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES "
                        "('7650', 7, 0, 'D'), ('8200', 7, 0, 'C'), ('7650', 7, 1, 'C'), ('7650', 8, 0, 'D')"));
-    EXPECT_EQ(runUpgradeSequence(main, folder.folder()).last(), 17);
+    EXPECT_EQ(runUpgradeSequence(main, folder.folder()).last(), 18);
     QStringList lines;
     main.forEachRow(QStringLiteral("SELECT NomCode, TransLink, SubLink, TransDate, TransNet, TransVat "
                                    "FROM NominalTrans ORDER BY TransLink, SubLink, NomCode"),
@@ -189,6 +189,33 @@ TEST_F(DataFilesUpgradeTest, NominalLinesTakeTheirTransactionLinesDateAndAmounts
                                   QStringLiteral("8200 7 0 2019-03-31 10000 1750"),
                                   QStringLiteral("7650 7 1 2019-04-01 5000 null"),
                                   QStringLiteral("7650 8 0 null null null")}));
+    EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
+}
+
+TEST_F(DataFilesUpgradeTest, MatterLinesTakeTheirTransactionLinesDate)
+{
+    mainWithOldRows();
+    Connection main;
+    main.open(folder.path(kMainFile));
+    main.execute(QStringLiteral(R"(INSERT INTO Transactions ("Date", Net, "Number", SubNumber) VALUES )"
+                                R"(('2019-03-31', 10000, 7, 0), (NULL, 5000, 7, 1))"));
+    // Two lines of one transaction, one of a dateless line, one with no transaction line.
+    main.execute(
+        QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit) VALUES "
+                       "('SMI001001', 7, 0, 'OD'), ('SMI001001', 7, 1, 'CC'), ('SMI001002', 8, 0, 'OD')"));
+    EXPECT_EQ(runUpgradeSequence(main, folder.folder()).last(), 18);
+    QStringList lines;
+    main.forEachRow(QStringLiteral("SELECT MatterRef, TransLink, SubLink, TransDate FROM MatterTrans "
+                                   "ORDER BY TransLink, SubLink"),
+                    {}, [&](const QVector<QVariant> &row) {
+                        QStringList cells;
+                        for (const QVariant &v : row)
+                            cells << (v.isValid() ? v.toString() : QStringLiteral("null"));
+                        lines << cells.join(QLatin1Char(' '));
+                    });
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("SMI001001 7 0 2019-03-31"), QStringLiteral("SMI001001 7 1 null"),
+                           QStringLiteral("SMI001002 8 0 null")}));
     EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
 }
 
@@ -300,6 +327,7 @@ TEST_F(DataFilesUpgradeTest, EarlierYearFilesGetOnlyTheStepsThatConcernThem)
         {kLastYearFile, "BankRecDetails", "BRamount", true},    // 14
         {kLastYearFile, "Nominal", "BankAccount", true},        // 15
         {kLastYearFile, "NominalTrans", "TransDate", true},     // 17
+        {kLastYearFile, "MatterTrans", "TransDate", true},      // 18
         {kTwoYearsBeforeLastFile, "ChequeRequest", "CR_Ident", false},
         {kTwoYearsBeforeLastFile, "Settings1", "ChequeLedger", false},
         {kTwoYearsBeforeLastFile, "Client_Details", "TaxNumber", false},
@@ -316,6 +344,7 @@ TEST_F(DataFilesUpgradeTest, EarlierYearFilesGetOnlyTheStepsThatConcernThem)
         {kTwoYearsBeforeLastFile, "BankRecDetails", "BRamount", false},
         {kTwoYearsBeforeLastFile, "Nominal", "BankAccount", true},
         {kTwoYearsBeforeLastFile, "NominalTrans", "TransVat", true},
+        {kTwoYearsBeforeLastFile, "MatterTrans", "TransDate", true},
     };
     for (const Case &c : cases) {
         Connection conn;

@@ -69,6 +69,11 @@ void expectLedgerInvariant(platform::db::Connection &conn)
                        "FROM NominalTrans l JOIN Transactions t ON t.\"Number\" = l.TransLink AND "
                        "t.SubNumber = l.SubLink WHERE l.TransDate IS NOT t.\"Date\" OR "
                        "l.TransNet IS NOT t.Net OR l.TransVat IS NOT t.Vat"));
+    expectNoRows(
+        conn, "matter line's date differs from its transaction line",
+        QStringLiteral("SELECT l.MatterRef, l.TransLink, l.SubLink, l.TransDate FROM MatterTrans l "
+                       "JOIN Transactions t ON t.\"Number\" = l.TransLink AND t.SubNumber = l.SubLink "
+                       "WHERE l.TransDate IS NOT t.\"Date\""));
 
     struct Ledger
     {

@@ -69,14 +69,17 @@ TEST_F(LedgerInvariantTest, EachBreakIsFoundAndNamed)
          QStringLiteral(
              "UPDATE NominalTrans SET TransDate = '2000-01-01' WHERE TransLink = 1 AND NomCode = '8200'"),
          "nominal line's date or amounts differ"},
+        {"a matter line's date behind its transaction's",
+         QStringLiteral("UPDATE MatterTrans SET TransDate = '2000-01-01' WHERE TransLink = 1"),
+         "matter line's date differs"},
         {"orphan line",
          QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES ('0100', "
                         "77, 0, 'D')"),
          "ledger line without its transaction line"},
         {"line of a gone account",
-         QStringLiteral(
-             "INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit) "
-             "SELECT 'ABC999999', \"Number\", SubNumber, 'OD' FROM Transactions WHERE \"Number\" = 2"),
+         QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, TransDate) "
+                        "SELECT 'ABC999999', \"Number\", SubNumber, 'OD', \"Date\" FROM Transactions WHERE "
+                        "\"Number\" = 2"),
          "ledger line of an account that does not exist"},
     };
     for (const Case &c : cases) {

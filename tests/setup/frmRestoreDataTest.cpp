@@ -36,7 +36,7 @@ protected:
         CurrentUser = kManagerUser;
         LoginOk = true;
     }
-    void backUp() { ASSERT_TRUE(Write_Backup_Archive(dataFolder(), backupPath()).ok); }
+    void backUp() { ASSERT_TRUE(Zip_Data_Files(dataFolder(), backupPath()).ok); }
     static void clickItem(QListWidget *list, const QString &text)
     {
         const auto found = list->findItems(text, Qt::MatchExactly);
