@@ -56,18 +56,31 @@ function(tolvane_add_test_pch)
   target_compile_options(tolvane_test_pch PRIVATE ${TOLVANE_WARNINGS} ${TOLVANE_TEST_OPTIMISATION})
 endfunction()
 
+# Qt's print support opens the CUPS library as a plugin at run time, and GCC 12's LeakSanitizer misreads the
+# thread-local storage of a library opened that way and crashes at exit. Linked from the start, its storage is
+# of the ordinary kind.
+if(TOLVANE_SANITIZE)
+  find_library(TOLVANE_CUPS_LIBRARY NAMES cups libcups.so.2)
+endif()
+
 function(tolvane_use_test_pch target)
   target_precompile_headers(${target} REUSE_FROM tolvane_test_pch)
   target_compile_options(${target} PRIVATE ${TOLVANE_TEST_OPTIMISATION})
+  if(TOLVANE_CUPS_LIBRARY)
+    get_target_property(kind ${target} TYPE)
+    if(kind STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE -Wl,--push-state,--no-as-needed ${TOLVANE_CUPS_LIBRARY} -Wl,--pop-state)
+    endif()
+  endif()
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::PrintSupport tolvane_qttest
     GTest::gtest GTest::gmock)
 endfunction()
 
-# Library files compiled in batches of eight: loading a precompiled header costs a file seconds, whatever the
+# Library files compiled in batches of sixteen: loading a precompiled header costs a file seconds, whatever the
 # file holds, so fewer, larger compilations halve a library's cold build. File-local names must therefore
 # be unique in their folder. (Test files are batched too: see tolvane_test_batches.)
 function(tolvane_unity target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
 endfunction()
 
 # tolvane_library(<name> [ENGINE] [DEPS <targets>...])
@@ -168,7 +181,7 @@ endfunction()
 # names). A file stays on its own when batching would change it: a file that is not a test (a fixture's
 # definitions belong to the namespaces its header declares), one with a Qt object (moc includes), or one that
 # opens a namespace a header of its folder or of the shared fixture also opens.
-set(TOLVANE_TEST_BATCH_SIZE 8 CACHE STRING "Test files compiled together in one batch")
+set(TOLVANE_TEST_BATCH_SIZE 16 CACHE STRING "Test files compiled together in one batch")
 function(tolvane_test_batches srcs_var)
   file(GLOB headers ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_SOURCE_DIR}/tests/support/*.h)
   set(shared_namespaces "")
