@@ -49,7 +49,7 @@ bool BillPickList::Form_Load()
         {QStringLiteral("Num."), QStringLiteral("BillNumber"), 780, {}},
         {QStringLiteral("Details"), QStringLiteral("Details"), m_outstandingOnly ? 1890 : 3030, {}}};
     if (m_outstandingOnly)
-        columns.append({QStringLiteral("Amt. Due"), QStringLiteral("Outstanding"), 1140, amount});
+        columns.append({QStringLiteral("Amt. Due"), QStringLiteral("Outstanding"), 1140, amount, true});
     bindRows(common::DataConnection.query(sql, {PickTarget2 ? PickTarget2->text() : QString()}), columns);
     if (rows().recordCount() > 0)
         showRow(startRow(rows(), PickTarget ? PickTarget->text() : QString()));

@@ -25,10 +25,10 @@ QString frmIntBandList::amountText(const QVariant &stored)
 
 bool frmIntBandList::Form_Load()
 {
-    bindRows(
-        common::DataConnection.query(QStringLiteral("SELECT * FROM InterestBands ORDER BY BandNumber")),
-        {{QStringLiteral("Band"), QStringLiteral("BandNumber"), 800, {}},
-         {QStringLiteral("Excess Amount"), QStringLiteral("Amount"), 2000, &frmIntBandList::amountText}});
+    bindRows(common::DataConnection.query(QStringLiteral("SELECT * FROM InterestBands ORDER BY BandNumber")),
+             {{QStringLiteral("Band"), QStringLiteral("BandNumber"), 800, {}},
+              {QStringLiteral("Excess Amount"), QStringLiteral("Amount"), 2000, &frmIntBandList::amountText,
+               true}});
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "settings/frmIntBands.h"
+#include "widgets/ColumnFit.h"
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
@@ -190,6 +191,7 @@ void frmIntBands::Load_Interest_Rates(const QString &band)
     delete old;
     for (int c = 0; c < model->columnCount(); ++c)
         dgdRates->setColumnWidth(c, widgets::pixelsFromTwipsX(this, model->columns().at(c).width));
+    widgets::Keep_Columns_Fitted(*dgdRates);
     if (m_rates.recordCount() > 0)
         dgdRates->setCurrentIndex(model->index(0, 0));
 }

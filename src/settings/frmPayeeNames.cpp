@@ -1,4 +1,5 @@
 #include "settings/frmPayeeNames.h"
+#include "widgets/ColumnFit.h"
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
@@ -111,6 +112,7 @@ void frmPayeeNames::Refresh_Payees()
         m_rows, {{QStringLiteral("Payee Name"), QStringLiteral("Name"), 4500, {}}}, this);
     dgdPayees->setModel(model);
     delete old;
+    widgets::Keep_Columns_Fitted(*dgdPayees);
     m_rows.moveFirst();
     if (m_rows.recordCount() > 0)
         dgdPayees->setCurrentIndex(model->index(0, 0));

@@ -1,4 +1,5 @@
 #include "settings/frmUsers.h"
+#include "widgets/ColumnFit.h"
 
 #include "common/Globals.h"
 #include "platform/ui/Hourglass.h"
@@ -72,6 +73,7 @@ void frmUsers::Refresh_Users()
     delete old;
     for (int c = 0; c < model->columnCount(); ++c)
         dgdUsers->setColumnWidth(c, widgets::pixelsFromTwipsX(this, model->columns().at(c).width));
+    widgets::Keep_Columns_Fitted(*dgdUsers);
     // The user last opened stays current; otherwise the first row.
     int current = 0;
     platform::db::Recordset r = m_rows;

@@ -14,6 +14,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OneShotTimer.h"
+#include "setup/frmRestoreData.h"
 #include "shell/LoginEntry.h"
 #include "shell/WindowCatalogue.h"
 #include "shell/frmFirstPassword.h"
@@ -91,7 +92,10 @@ bool Splash::Run_First_Setup()
     hide();
     if (MsgBox(QStringLiteral("Do you want to restore a backup of your Tolvane data?"), MsgButtons::vbYesNo,
                MsgIcon::vbInformation, QStringLiteral("Initial Setup")) == MsgResult::vbYes) {
-        openWindow(QStringLiteral("frmRestoreData"), OpenKind::Modal, nullptr, {}, QStringLiteral("Restore"));
+        // Nobody has logged in to a new data file yet, so the manager's right that the menu's restore
+        // asks for cannot be held here; there is nothing in the file to lose.
+        setup::frmRestoreData restore;
+        restore.exec();
         // A completed restore quits; an abandoned one goes on, and the question comes again next time.
         return !common::QuitRequested;
     }

@@ -699,7 +699,10 @@ void frmMain::fillWindowList()
     line->setProperty("windowList", true);
     int n = 0;
     for (Form *child : open) {
-        QAction *item = menu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(child->windowTitle()));
+        // An ampersand of the title is shown, not taken for the entry's access key.
+        QString title = child->windowTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction *item = menu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(title));
         item->setProperty("windowList", true);
         QPointer<Form> target(child);
         connect(item, &QAction::triggered, this, [this, target] {

@@ -72,11 +72,30 @@ int valuesWidth(const QAbstractItemView &view, int column)
 class Fitter : public QObject
 {
 public:
-    explicit Fitter(QAbstractItemView &view) : QObject(&view), m_view(&view)
+    explicit Fitter(QAbstractItemView &view) : QObject(&view), m_view(&view), m_watched(&view)
     {
         setObjectName(QStringLiteral("columnFitter"));
         view.installEventFilter(this);
         watch();
+    }
+
+    // Follows the list's model, which a window may replace when it reads its rows again.
+    void watch()
+    {
+        QAbstractItemModel *model = m_view->model();
+        if (model == m_model)
+            return;
+        if (m_model)
+            disconnect(m_model, nullptr, this, nullptr);
+        m_model = model;
+        if (!model)
+            return;
+        connect(model, &QAbstractItemModel::modelReset, this, &Fitter::schedule);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &Fitter::schedule);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &Fitter::schedule);
+        connect(model, &QAbstractItemModel::dataChanged, this, &Fitter::schedule);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, &Fitter::schedule);
+        connect(model, &QAbstractItemModel::columnsInserted, this, &Fitter::schedule);
     }
 
     void schedule()
@@ -96,31 +115,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_view && (event->type() == QEvent::FontChange || event->type() == QEvent::Show))
+        // Compared as an object: the list's own events arrive while it is being destroyed too.
+        if (watched == m_watched && (event->type() == QEvent::FontChange || event->type() == QEvent::Show))
             schedule();
         return false;
     }
 
 private:
-    void watch()
-    {
-        QAbstractItemModel *model = m_view->model();
-        if (model == m_model)
-            return;
-        if (m_model)
-            disconnect(m_model, nullptr, this, nullptr);
-        m_model = model;
-        if (!model)
-            return;
-        connect(model, &QAbstractItemModel::modelReset, this, &Fitter::schedule);
-        connect(model, &QAbstractItemModel::rowsInserted, this, &Fitter::schedule);
-        connect(model, &QAbstractItemModel::layoutChanged, this, &Fitter::schedule);
-        connect(model, &QAbstractItemModel::dataChanged, this, &Fitter::schedule);
-        connect(model, &QAbstractItemModel::headerDataChanged, this, &Fitter::schedule);
-        connect(model, &QAbstractItemModel::columnsInserted, this, &Fitter::schedule);
-    }
-
     QPointer<QAbstractItemView> m_view;
+    const QObject *m_watched;
     QPointer<QAbstractItemModel> m_model;
     bool m_due = false;
 };
@@ -156,6 +159,7 @@ void Keep_Columns_Fitted(QAbstractItemView &view)
     auto *fitter = view.findChild<Fitter *>(QStringLiteral("columnFitter"), Qt::FindDirectChildrenOnly);
     if (!fitter)
         fitter = new Fitter(view);
+    fitter->watch();
     Fit_Columns(view);
 }
 

@@ -282,17 +282,46 @@ TEST_F(MatterViewsTest, BalanceLabelsReadDrAndCrByAccountWithARedGroundBelowZero
     }
 }
 
-// The ledger's headings, dates and amounts are shown whole at either of the user's font sizes.
+// Each ledger list's headings, dates and amounts are shown whole at either of the user's font sizes, with
+// the amounts at the right of their columns.
 TEST_F(MatterViewsTest, LedgerColumnsFitTheirTextsAtBothFontSizes)
 {
     line(123456, 0, QDate(2026, 6, 12), "CI", cents(123456789), "OD", 3);
     line(123457, 1, QDate(2026, 6, 5), "BR", cents(987654321), "CC");
+    bill(32000, 123458, cents(9876543210), cents(-123456789), cents(1975308642), cents(-24691357),
+         cents(-9876543210));
+    line(123459, 1, QDate(2026, 12, 28), "CI", cents(9876543210), "OD", 32000, 5, cents(1975308642));
+    timeLine(123460, "UI", cents(987654321), "D", 9999, 2);
+    const struct
+    {
+        int tab;
+        QTreeWidget *list;
+        std::vector<int> amounts;
+    } lists[] = {
+        {2, views->lsvTransList, {5, 6, 7, 8, 9, 10}},
+        {3, views->lsvBillList, {2, 3, 4, 5, 6}},
+        {3, views->lsvBillDets, {4, 5}},
+        {4, views->lsvTimeList, {6, 7}},
+    };
     for (const int size : {8, 10}) {
-        SCOPED_TRACE(size);
         widgets::Apply_Font(*host, size, QStringLiteral("Sans Serif"));
-        showTab(2);
-        QCoreApplication::processEvents();
-        testsupport::expectColumnsFitTheirTexts(views->lsvTransList);
+        for (const auto &l : lists) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 points").arg(l.list->objectName()).arg(size).toStdString());
+            showTab(l.tab);
+            if (l.list == views->lsvBillDets)
+                views->lsvBillList_ItemClick(views->lsvBillList->topLevelItem(0));
+            QCoreApplication::processEvents();
+            ASSERT_GT(l.list->topLevelItemCount(), 0);
+            testsupport::expectColumnsFitTheirTexts(l.list);
+            for (const int c : l.amounts)
+                for (int r = 0; r < l.list->topLevelItemCount(); ++r) {
+                    const QTreeWidgetItem *item = l.list->topLevelItem(r);
+                    if (!item->text(c).trimmed().isEmpty()) {
+                        EXPECT_TRUE(item->textAlignment(c) & Qt::AlignRight)
+                            << "column " << c << " row " << r;
+                    }
+                }
+        }
     }
 }
 

@@ -284,3 +284,26 @@ TEST_F(MenuTest, TileCascadeAndCloseAllWorkWithTheMouse)
 }
 
 } // namespace
+
+namespace {
+
+// The Window menu lists each open window by its title as it reads, ampersands and all.
+TEST_F(MenuTest, TheWindowListShowsTitlesAsTheyRead)
+{
+    shell::frmMain &m = mainFor(QStringLiteral("MANAGER"), allRights());
+    m.chooseMenuEntry(QStringLiteral("mnuSettingsInterest"));
+    ASSERT_EQ(m.children().size(), 1);
+    const QString title = m.children().first()->windowTitle();
+    ASSERT_TRUE(title.contains(QLatin1Char('&'))) << title.toStdString();
+    auto *menu = m.findChild<QMenu *>(QStringLiteral("mnuWindow"));
+    ASSERT_TRUE(menu);
+    emit menu->aboutToShow();
+    QStringList listed;
+    for (QAction *entry : menu->actions())
+        if (entry->property("windowList").toBool() && !entry->isSeparator())
+            listed << entry->text();
+    EXPECT_EQ(listed, QStringList{QStringLiteral("&1 ") +
+                                  QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"))});
+}
+
+} // namespace

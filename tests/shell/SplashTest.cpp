@@ -9,6 +9,7 @@
 #include "platform/files/FileOps.h"
 #include "setup/frmDefaultCodes.h"
 #include "setup/frmInitCompany.h"
+#include "setup/frmRestoreData.h"
 #include "shell/SettingsFile.h"
 #include "shell/Splash.h"
 #include "shell/frmFirstPassword.h"
@@ -144,6 +145,27 @@ TEST_F(SplashTest, ANewPracticeAsksTheManagersPasswordTwiceAndStoresOnlyItsHash)
     ASSERT_TRUE(main);
     EXPECT_TRUE(main->windowTitle().startsWith(
         QStringLiteral("Tolvane Law. (v1.0.0)       Accounting Period: 1   ")));
+}
+
+// On a new data file nobody has logged in yet: Yes to the restore question opens the restore window all the
+// same, and a restore abandoned there leaves the file new, so the question comes again at the next start.
+TEST_F(SplashTest, ANewPracticeMayStartFromABackupBeforeAnyoneHasLoggedIn)
+{
+    ASSERT_TRUE(shell::isNewDataFile());
+    common::LoginOk = false;
+    common::CurrentUser.clear();
+    messages().answer(MsgResult::vbYes, QStringLiteral("Do you want to restore a backup"));
+    bool shown = false;
+    modals().next(QStringLiteral("frmRestoreData"), [&shown](platform::ui::Form &f) {
+        shown = true;
+        click(static_cast<setup::frmRestoreData &>(f).cmdCancel);
+    });
+    standInLogin(false);
+    splash().runSequence();
+    EXPECT_TRUE(shown);
+    if (!common::DataConnection.isOpen())
+        common::Open_Data_Connection();
+    EXPECT_TRUE(shell::isNewDataFile());
 }
 
 // A first run stopped after the password goes on at the next start with the practice details and the
