@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableView>
+
 #include <algorithm>
 #include <vector>
 
@@ -382,6 +383,13 @@ bool frmClients::Form_Load()
         if (row.greyFromYearEnd && pastTheYear)
             button->setEnabled(false);
     }
+    // The strip's buttons share one width, wide enough for the longest caption in the user's font.
+    int widest = 0;
+    for (QWidget *button : launcherButtons())
+        widest = std::max(widest, button->sizeHint().width());
+    for (QWidget *button : launcherButtons())
+        if (button->width() < widest)
+            button->resize(widest, button->height());
     Set_Launcher_Rights();
     m_toolbar.TotButtons = 12;
     m_toolbar.ButtonWidth = widgets::twipsFromPixelsX(cmdClientRecord, cmdClientRecord->width());

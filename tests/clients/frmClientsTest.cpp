@@ -191,6 +191,26 @@ TEST_F(ClientsWindowTest, AKeyNarrowsTheLastClickedColumnToOneStartingCharacter)
     EXPECT_EQ(column(w, 0), QStringList{"SMI002"});
 }
 
+// Every caption of the strip ("Credit Note", "Mis. Charge" …) shows whole at both font sizes.
+TEST_F(ClientsWindowTest, TheStripsButtonsFitTheirCaptionsAtBothFontSizes)
+{
+    for (const int size : {8, 10}) {
+        SCOPED_TRACE(size);
+        common::FontSize = size;
+        frmClients *w = openWindow();
+        int checked = 0;
+        for (QPushButton *button : w->findChildren<QPushButton *>()) {
+            if (button == w->cmdLeft || button == w->cmdRight || button->text().isEmpty())
+                continue;
+            ++checked;
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+        }
+        EXPECT_GE(checked, 12);
+        w->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(ClientsWindowTest, ButtonsFollowTheRightsAndThePeriod)
 {
     const struct
