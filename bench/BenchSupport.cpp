@@ -12,10 +12,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <sys/resource.h>
 
 namespace bench {
+
+platform::ui::MsgResult NoBoxes::answerMessage(const platform::ui::MessageRequest &request)
+{
+    std::fprintf(stderr, "unexpected message \"%s\": %s\n", qPrintable(request.title),
+                 qPrintable(request.text));
+    std::_Exit(3);
+}
+
+QString NoBoxes::answerInput(const platform::ui::InputRequest &request)
+{
+    std::fprintf(stderr, "unexpected input box: %s\n", qPrintable(request.prompt));
+    std::_Exit(3);
+}
 
 Args::Args(const QStringList &args) : args_(args) {}
 

@@ -2,6 +2,8 @@
 // figures and the folders of a practice made by the generator.
 #pragma once
 
+#include "platform/ui/MessageBox.h"
+
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -9,6 +11,15 @@
 #include <functional>
 
 namespace bench {
+
+// No box belongs in a benchmark run: one means something went wrong, so it ends the run, loudly.
+class NoBoxes : public platform::ui::MessageAnswerer
+{
+public:
+    platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override;
+    QString answerInput(const platform::ui::InputRequest &request) override;
+    void beep() override {}
+};
 
 // --name value pairs after the subcommand; a missing name gives the fallback.
 class Args

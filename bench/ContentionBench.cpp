@@ -35,26 +35,17 @@ namespace bench {
 namespace {
 
 // Answers the lock questions with Retry and counts them; any other box ends the run, as everywhere here.
-class LockQuestions : public platform::ui::MessageAnswerer
+class LockQuestions : public NoBoxes
 {
 public:
     int asked = 0;
     platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override
     {
-        if (request.title == QStringLiteral("Data Access Warning")) {
-            ++asked;
-            return platform::ui::MsgResult::vbRetry;
-        }
-        std::fprintf(stderr, "unexpected message \"%s\": %s\n", qPrintable(request.title),
-                     qPrintable(request.text));
-        std::_Exit(3);
+        if (request.title != QStringLiteral("Data Access Warning"))
+            return NoBoxes::answerMessage(request);
+        ++asked;
+        return platform::ui::MsgResult::vbRetry;
     }
-    QString answerInput(const platform::ui::InputRequest &request) override
-    {
-        std::fprintf(stderr, "unexpected input box: %s\n", qPrintable(request.prompt));
-        std::_Exit(3);
-    }
-    void beep() override {}
 };
 
 QStringList mattersOf(platform::db::Connection &conn, int limit)

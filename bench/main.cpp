@@ -21,24 +21,6 @@
 
 namespace {
 
-// No box belongs in a benchmark run: one means something went wrong, so it ends the run, loudly.
-class NoBoxes : public platform::ui::MessageAnswerer
-{
-public:
-    platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override
-    {
-        std::fprintf(stderr, "unexpected message \"%s\": %s\n", qPrintable(request.title),
-                     qPrintable(request.text));
-        std::_Exit(3);
-    }
-    QString answerInput(const platform::ui::InputRequest &request) override
-    {
-        std::fprintf(stderr, "unexpected input box: %s\n", qPrintable(request.prompt));
-        std::_Exit(3);
-    }
-    void beep() override {}
-};
-
 // The offscreen platform says, for every pop-up, that it cannot grab the keyboard or raise a window; that
 // is no news in a benchmark and would bury the figures.
 QtMessageHandler g_qtMessages = nullptr;
@@ -93,7 +75,7 @@ int main(int argc, char **argv)
     g_qtMessages = qInstallMessageHandler(quietOffscreen);
     platform::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
-    NoBoxes noBoxes;
+    bench::NoBoxes noBoxes;
     platform::ui::setMessageAnswerer(&noBoxes);
 
     QStringList args = QCoreApplication::arguments().mid(1);
