@@ -81,6 +81,8 @@ QHash<QString, Needs> buildWindowRights()
     for (const char *name : {"frmRequestProcess", "frmRequestReports", "frmRequestDelete"})
         table.insert(QString::fromLatin1(name), needsRight(&Rights::ProcessChequeReq));
     table.insert(QStringLiteral("frmRequestCheque"), needsRight(&Rights::RequestCheque));
+    // The export reads every client ledger: it needs the client posting right, as the entry windows do.
+    table.insert(QStringLiteral("frmExportMatterTrans"), needsRight(&Rights::CliTrans));
     const QString moduleWindows[] = {QStringLiteral("frmClients"), QStringLiteral("frmCreditors"),
                                      QStringLiteral("frmNominal"), QStringLiteral("frmTime"),
                                      QStringLiteral("frmArchive")};

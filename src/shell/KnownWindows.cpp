@@ -2,6 +2,9 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "clientledger/frmClientMemo.h"
+#include "clientledger/frmExportMatterTrans.h"
+#include "clientledger/frmTransfers.h"
 #include "clients/frmClientDetails.h"
 #include "clients/frmClientSearch.h"
 #include "clients/frmClients.h"
@@ -65,6 +68,9 @@ void registerKnownWindows()
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
+    registerForm<clientledger::frmClientMemo>(QStringLiteral("frmClientMemo"));
+    registerForm<clientledger::frmTransfers>(QStringLiteral("frmTransfers"));
+    registerForm<clientledger::frmExportMatterTrans>(QStringLiteral("frmExportMatterTrans"));
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),

@@ -45,11 +45,8 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmCostPayment",
         "frmCreditNote",
         "frmMisCharges",
-        "frmTransfers",
         "frmClientBatchTransfer",
-        "frmClientMemo",
         "frmCancelPaidBill",
-        "frmExportMatterTrans",
         // Suppliers
         "frmCreditors",
         "frmCreditorDetails",
