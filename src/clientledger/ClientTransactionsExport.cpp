@@ -65,6 +65,8 @@ int Write_Client_Transactions(const QString &folder, const ExportRange &range, p
     const QDate from = rt::parseDate(range.dateFrom).value_or(QDate(100, 1, 1));
     const QDate to = rt::parseDate(range.dateTo).value_or(QDate(9999, 12, 31));
     const QString lastMatter = range.matterTo.size() == 9 ? range.matterTo : QStringLiteral("ZZZZZZZZZ");
+    // An empty first box selects from the lowest number (an empty text, never a Null, which selects nothing).
+    const QString firstMatter = range.matterFrom.isNull() ? QStringLiteral("") : range.matterFrom;
     int written = 0;
     // Read over the matter lines' index (MatterRef, TransDate), a row at a time.
     conn.forEachRow(
@@ -74,7 +76,7 @@ int Write_Client_Transactions(const QString &folder, const ExportRange &range, p
             "ON t.\"Number\" = m.TransLink AND t.SubNumber = m.SubLink "
             "WHERE m.TransDate >= ? AND m.TransDate <= ? AND m.MatterRef >= ? AND m.MatterRef <= ? "
             "ORDER BY m.MatterRef, m.TransDate"),
-        {from, to, range.matterFrom, lastMatter}, [&](const QVector<QVariant> &row) {
+        {from, to, firstMatter, lastMatter}, [&](const QVector<QVariant> &row) {
             const ExportedLine line{row.at(0).toString(),
                                     QDate::fromString(row.at(1).toString(), platform::db::StoredDateFormat),
                                     row.at(2).toString(),
