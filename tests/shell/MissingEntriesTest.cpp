@@ -39,7 +39,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmClientReports",
         "frmClientChart",
         // Client ledger, bills
-        "frmClientPayments",
         "frmClientReceipts",
         "frmIssueCosts",
         "frmCostPayment",
