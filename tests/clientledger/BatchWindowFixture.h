@@ -5,6 +5,7 @@
 
 #include "posting/PostingFixture.h"
 
+#include "platform/ui/Form.h"
 #include "platform/ui/Validation.h"
 #include "posting/windows/BatchWindow.h"
 #include "support/WidgetDriver.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -69,6 +71,23 @@ protected:
     }
 
     static int usedRows(const posting::BatchWindow &w) { return w.batch().usedRows(); }
+
+    // The one window of its class, loaded and active; unloaded after the test.
+    template <class W> W &openWindow()
+    {
+        W *w = platform::ui::Forms::instance<W>();
+        opened = w;
+        EXPECT_TRUE(w->showModeless());
+        EXPECT_TRUE(testsupport::showActive(w));
+        return *w;
+    }
+    void TearDown() override
+    {
+        if (opened && opened->isLoaded())
+            opened->unload();
+        PostingTest::TearDown();
+    }
+    QPointer<posting::BatchWindow> opened;
 };
 
 } // namespace clientledgertest

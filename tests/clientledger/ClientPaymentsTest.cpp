@@ -20,20 +20,7 @@ using testsupport::MsgResult;
 class ClientPaymentsTest : public BatchWindowTest
 {
 protected:
-    frmClientPayments &open()
-    {
-        window = platform::ui::Forms::instance<frmClientPayments>();
-        EXPECT_TRUE(window->showModeless());
-        EXPECT_TRUE(testsupport::showActive(window));
-        return *window;
-    }
-    void TearDown() override
-    {
-        if (window && window->isLoaded())
-            window->unload();
-        BatchWindowTest::TearDown();
-    }
-    frmClientPayments *window = nullptr;
+    frmClientPayments &open() { return openWindow<frmClientPayments>(); }
 };
 
 TEST_F(ClientPaymentsTest, AnOfficeBankPaymentDebitsTheMatterAndCreditsTheBankWithItsVat)
@@ -215,11 +202,11 @@ TEST_F(ClientPaymentsTest, TheWindowChecksTheRightAndThePeriodWhenItOpens)
 {
     common::UserRights.CliTrans = false;
     messages().answer(MsgResult::vbOK, QStringLiteral("You do not have the rights to run this task."));
-    EXPECT_FALSE(platform::ui::Forms::instance<frmClientPayments>()->load());
+    EXPECT_FALSE(frmClientPayments().load());
     common::UserRights.CliTrans = true;
     conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 13"));
     messages().answer(MsgResult::vbOK, QStringLiteral("year end"));
-    EXPECT_FALSE(platform::ui::Forms::instance<frmClientPayments>()->load());
+    EXPECT_FALSE(frmClientPayments().load());
 }
 
 } // namespace

@@ -39,11 +39,9 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmClientReports",
         "frmClientChart",
         // Client ledger, bills
-        "frmClientReceipts",
         "frmIssueCosts",
         "frmCostPayment",
         "frmCreditNote",
-        "frmMisCharges",
         "frmTransfers",
         "frmClientBatchTransfer",
         "frmClientMemo",
