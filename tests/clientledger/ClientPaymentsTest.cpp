@@ -209,4 +209,175 @@ TEST_F(ClientPaymentsTest, TheWindowChecksTheRightAndThePeriodWhenItOpens)
     EXPECT_FALSE(frmClientPayments().load());
 }
 
+TEST_F(ClientPaymentsTest, TheRightAndThePeriodAreCheckedAgainBeforePosting)
+{
+    addMatter(kM1);
+    frmClientPayments &w = open();
+    ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
+    insert(w, {kM1, QStringLiteral("10.00")});
+    common::UserRights.CliTrans = false;
+    messages().answer(MsgResult::vbOK, QStringLiteral("You do not have the rights to run this task."));
+    testsupport::click(w.cmdUpdateLedgers);
+    common::UserRights.CliTrans = true;
+    conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 13"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("year end"));
+    testsupport::click(w.cmdUpdateLedgers);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions")), 0);
+    EXPECT_EQ(usedRows(w), 1);
+    messages().answer(MsgResult::vbYes, QStringLiteral("Any entries in this batch will be lost."));
+    w.unload();
+}
+
+TEST_F(ClientPaymentsTest, TheAccountDecidesTheKindOfPayment)
+{
+    conn().execute(
+        QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount, Status) VALUES "
+                       "('7649', 'Below', 'G', 1, 'O'), ('7699', 'Office 2', 'G', 1, 'O'), "
+                       "('7799', 'Unflagged', 'G', 0, 'O'), ('7811', 'Client 3', 'G', 1, 'O'), "
+                       "('7810', 'Petty 2', 'G', 0, 'O'), ('7651', 'Closed', 'G', 1, 'C')"));
+    frmClientPayments &w = open();
+    const struct
+    {
+        const char *code;
+        const char *suffix;
+        bool beep;
+        bool named;
+    } cases[] = {
+        {"765", "", false, false},
+        {"7650", "(Office Account)", false, true},
+        {"7699", "(Office Account)", false, true},
+        {"7649", "(Invalid or Closed Account)", true, true},
+        {"8000", "(Invalid or Closed Account)", true, true},
+        {"7700", "(Client Account)", false, true},
+        {"7811", "(Client Account)", false, true},
+        {"7799", "(Invalid or Closed Account)", true, true},
+        {"7800", "(Petty Cash Account)", false, true},
+        {"7810", "(Petty Cash Account)", false, true},
+        {"7651", "(Invalid Account Code)", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        const int beeps = messages().beeps();
+        w.txtNomAccount->setText(QString::fromLatin1(c.code));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Client Payments ") + QString::fromLatin1(c.suffix));
+        EXPECT_EQ(messages().beeps() > beeps, c.beep);
+        EXPECT_EQ(!w.labAccountName->text().isEmpty(), c.named);
+        w.txtNomAccount->clear();
+    }
+}
+
+TEST_F(ClientPaymentsTest, AnEntryIsEditedUpdatedAndDeletedThroughTheEntryArea)
+{
+    addMatter(kM1);
+    addMatter(kM2);
+    frmClientPayments &w = open();
+    ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
+    insert(w, {kM1, QStringLiteral("10.00")});
+    insert(w, {kM2, QStringLiteral("20.00")});
+    EXPECT_FALSE(w.chkCalculationType->isEnabled());
+
+    w.DataGrid1->setCurrentIndex(w.DataGrid1->model()->index(1, 1));
+    emit w.DataGrid1->doubleClicked(w.DataGrid1->currentIndex());
+    EXPECT_EQ(w.labTransStatus->text(), QStringLiteral("Edit Transaction 2"));
+    EXPECT_EQ(w.txtTrans->text(), kM2);
+    EXPECT_EQ(w.txtTransGross->text(), QStringLiteral("20.00"));
+    EXPECT_FALSE(w.DataGrid1->isEnabled());
+    EXPECT_TRUE(w.cmdUpdate->isEnabled());
+    EXPECT_FALSE(w.cmdInsert->isEnabled());
+    w.txtTransGross->setText(QStringLiteral("25.00"));
+    testsupport::click(w.cmdUpdate);
+    EXPECT_EQ(w.batch().row(1).Gross, money(25));
+    EXPECT_EQ(w.labTransStatus->text(), QStringLiteral("New Transaction"));
+
+    w.DataGrid1->setCurrentIndex(w.DataGrid1->model()->index(0, 1));
+    emit w.DataGrid1->doubleClicked(w.DataGrid1->currentIndex());
+    testsupport::click(w.cmdDelete);
+    EXPECT_EQ(usedRows(w), 1);
+    EXPECT_EQ(w.batch().row(0).Matter, kM2);
+    EXPECT_EQ(w.batch().row(0).EntryNumber, 1);
+    w.DataGrid1->setCurrentIndex(w.DataGrid1->model()->index(0, 1));
+    emit w.DataGrid1->doubleClicked(w.DataGrid1->currentIndex());
+    testsupport::click(w.cmdDelete);
+    EXPECT_EQ(usedRows(w), 0);
+    EXPECT_TRUE(w.chkCalculationType->isEnabled());
+
+    // With an empty batch Update Ledgers does nothing and says nothing.
+    testsupport::click(w.cmdUpdateLedgers);
+    EXPECT_TRUE(w.isLoaded());
+}
+
+TEST_F(ClientPaymentsTest, TheThirtiethEntryFillsTheBatch)
+{
+    addMatter(kM1);
+    frmClientPayments &w = open();
+    ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
+    for (int i = 0; i < 29; ++i)
+        insert(w, {kM1, QStringLiteral("1.00")});
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("You have reached the maximum number of entries in a batch."));
+    insert(w, {kM1, QStringLiteral("1.00")});
+    EXPECT_EQ(usedRows(w), 30);
+    EXPECT_FALSE(w.cmdInsert->isEnabled());
+    w.DataGrid1->setCurrentIndex(w.DataGrid1->model()->index(29, 1));
+    emit w.DataGrid1->doubleClicked(w.DataGrid1->currentIndex());
+    testsupport::click(w.cmdDelete);
+    EXPECT_TRUE(w.cmdInsert->isEnabled());
+    messages().answer(MsgResult::vbYes, QStringLiteral("Any entries in this batch will be lost."));
+    w.unload();
+}
+
+TEST_F(ClientPaymentsTest, AStoppedRunKeepsItsRowsAndTheOneChequePaysOnlyWhatWasCommitted)
+{
+    common::ChequePrintingOn = true;
+    addMatter(kM1);
+    addMatter(kM2);
+    frmClientPayments &w = open();
+    ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
+    testsupport::click(w.chkOneCheque);
+    insert(w, {kM1, QStringLiteral("30.00"), QStringLiteral("0.00"), QStringLiteral("77"),
+               QStringLiteral("Payee")});
+    insert(w, {kM2, QStringLiteral("20.00")});
+    insert(w, {kM1, QStringLiteral("5.00")});
+    {
+        const postingtest::FailingWrites fail({2}, platform::db::ErrorCategory::TableLocked);
+        messages().answer(MsgResult::vbCancel, postingtest::kTableLocked);
+        messages().answer(MsgResult::vbOK, QStringLiteral("1 of 2 entries were posted."));
+        messages().answer(MsgResult::vbNo, QStringLiteral("Any entries in this batch will be lost."));
+        testsupport::click(w.cmdUpdateLedgers);
+    }
+    ASSERT_TRUE(w.isLoaded());
+    EXPECT_EQ(usedRows(w), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cheques")), 1);
+    EXPECT_EQ(conn().query(QStringLiteral("SELECT Amount FROM Cheques")).currency(QStringLiteral("Amount")),
+              money(30));
+    const QString tip = w.DataGrid1->model()->index(0, 1).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("the posting stopped here"))) << tip.toStdString();
+
+    // Posted again, the rows left go, and their cheque is the same payee's.
+    testsupport::click(w.cmdUpdateLedgers);
+    EXPECT_FALSE(w.isLoaded());
+    EXPECT_EQ(officeBalance(kM1), money(35));
+    EXPECT_EQ(officeBalance(kM2), money(20));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cheques WHERE Payee = 'Payee'")), 2);
+}
+
+TEST_F(ClientPaymentsTest, ADuplicateKeyRollsTheRowBackAndSaysSo)
+{
+    addMatter(kM1);
+    addMatter(kM2);
+    frmClientPayments &w = open();
+    ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
+    insert(w, {kM1, QStringLiteral("10.00")});
+    insert(w, {kM2, QStringLiteral("20.00")});
+    {
+        const postingtest::FailingWrites fail({1}, platform::db::ErrorCategory::DuplicateKey);
+        messages().answer(MsgResult::vbOK, QStringLiteral("already there (rolled back)"));
+        messages().answer(MsgResult::vbYes, QStringLiteral("Any entries in this batch will be lost."));
+        testsupport::click(w.cmdUpdateLedgers);
+    }
+    EXPECT_EQ(officeBalance(kM1), money(0));
+    EXPECT_EQ(officeBalance(kM2), money(0));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions")), 0);
+}
+
 } // namespace

@@ -201,6 +201,7 @@ void BatchWindow::buildBatchFrame()
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1->verticalHeader()->hide();
+    DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
     DataGrid1->horizontalHeader()->setMinimumSectionSize(10);
     cmdUpdateLedgers = widgets::button(frame1, "cmdUpdateLedgers", QStringLiteral("Update &Ledgers"),
                                        QStringLiteral("Update ledgers with transactions"));
