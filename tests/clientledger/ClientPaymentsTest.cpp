@@ -361,23 +361,34 @@ TEST_F(ClientPaymentsTest, AStoppedRunKeepsItsRowsAndTheOneChequePaysOnlyWhatWas
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cheques WHERE Payee = 'Payee'")), 2);
 }
 
-TEST_F(ClientPaymentsTest, ADuplicateKeyRollsTheRowBackAndSaysSo)
+TEST_F(ClientPaymentsTest, ADuplicateKeyOrAnUnknownErrorRollsTheRowBackAndSaysSo)
 {
+    const struct
+    {
+        platform::db::ErrorCategory category;
+        const char *said;
+    } cases[] = {{platform::db::ErrorCategory::DuplicateKey, "already there (rolled back)"},
+                 {platform::db::ErrorCategory::Other, "error 6 (injected), rolled back"}};
     addMatter(kM1);
     addMatter(kM2);
-    frmClientPayments &w = open();
-    ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
-    insert(w, {kM1, QStringLiteral("10.00")});
-    insert(w, {kM2, QStringLiteral("20.00")});
-    {
-        const postingtest::FailingWrites fail({1}, platform::db::ErrorCategory::DuplicateKey);
-        messages().answer(MsgResult::vbOK, QStringLiteral("already there (rolled back)"));
-        messages().answer(MsgResult::vbYes, QStringLiteral("Any entries in this batch will be lost."));
-        testsupport::click(w.cmdUpdateLedgers);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.said);
+        frmClientPayments &w = open();
+        ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
+        insert(w, {kM1, QStringLiteral("10.00")});
+        insert(w, {kM2, QStringLiteral("20.00")});
+        {
+            const postingtest::FailingWrites fail({1}, c.category);
+            messages().answer(MsgResult::vbOK, QString::fromLatin1(c.said));
+            messages().answer(MsgResult::vbYes, QStringLiteral("Any entries in this batch will be lost."));
+            testsupport::click(w.cmdUpdateLedgers);
+        }
+        EXPECT_FALSE(w.isLoaded());
+        EXPECT_EQ(officeBalance(kM1), money(0));
+        EXPECT_EQ(officeBalance(kM2), money(0));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions")), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_EQ(officeBalance(kM1), money(0));
-    EXPECT_EQ(officeBalance(kM2), money(0));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions")), 0);
 }
 
 } // namespace
