@@ -142,6 +142,22 @@ TEST_F(CurrencyConvertTest, TheVatCodeMustBeOneToFifteenWithARateAndIsWorkedOutW
     testsupport::click(c.cmdCancel);
 }
 
+TEST_F(CurrencyConvertTest, ClickingIntoTheOpenerClosesItAndWritesNothing)
+{
+    common::BaseCurrency = 1;
+    common::CurrencyRate = 0.85f;
+    frmClientPayments &w = openWindow<frmClientPayments>();
+    ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
+    frmCurrencyConvert &c = convert(w);
+    type(c, QStringLiteral("100.00"), QStringLiteral("21.00"));
+    QPointer<frmCurrencyConvert> converter(&c);
+    EXPECT_TRUE(testsupport::showActive(&w));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(converter && converter->isLoaded());
+    EXPECT_EQ(w.txtTransGross->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w.focusWidget(), w.txtTransGross);
+}
+
 TEST_F(CurrencyConvertTest, AClientBanksLockedVatStaysZeroAndTheFocusGoesToTheAmount)
 {
     common::BaseCurrency = 1;

@@ -10,6 +10,7 @@ namespace {
 using clientledger::frmClientReceipts;
 using clientledger::frmMisCharges;
 using clientledgertest::BatchWindowTest;
+using platform::runtime::Currency;
 using postingtest::kM1;
 using postingtest::kM2;
 using postingtest::money;
@@ -64,7 +65,13 @@ TEST_F(ReceiptsAndChargesTest, ReceiptsTakeOnlyOpenFlaggedBanks)
 TEST_F(ReceiptsAndChargesTest, AnOfficeReceiptWithVatCreditsTheMatterAndDebitsTheBank)
 {
     addMatter(kM1);
+    conn().execute(QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount, Balance) "
+                                  "VALUES ('7660', 'Office 2', 'G', 1, ?)"),
+                   {Currency::fromRaw(123456700)});
     frmClientReceipts &w = openWindow<frmClientReceipts>();
+    w.txtNomAccount->setText(QStringLiteral("7660"));
+    EXPECT_EQ(w.labNomBalance->text(), QStringLiteral("12345.67 Dr"));
+    conn().execute(QStringLiteral("DELETE FROM Nominal WHERE Code = '7660'")); // a balance with no lines
     ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
     EXPECT_EQ(w.txtTransDetails->text(), QStringLiteral("Bank Receipt"));
     messages().answer(MsgResult::vbYes, QStringLiteral("will put the OFFICE account into CREDIT."));

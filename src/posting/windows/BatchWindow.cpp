@@ -167,7 +167,22 @@ QString notPostedReason(const RowResult &row)
     return {};
 }
 
-BatchWindow::BatchWindow(BatchWindowSetup setup) : Form(nullptr), Setup(std::move(setup))
+namespace {
+
+BatchWindowSetup completed(BatchWindowSetup setup)
+{
+    if (setup.entryAccountCaption.isEmpty())
+        setup.entryAccountCaption = common::MatterTerm;
+    if (!setup.entryPanel)
+        setup.entryPanel = [](QLineEdit *box, QLabel *name, QLabel *balance, QLabel *balanceType) {
+            return Show_Matter_Info(box, name, balance, balanceType, QStringLiteral("\r\n"));
+        };
+    return setup;
+}
+
+} // namespace
+
+BatchWindow::BatchWindow(BatchWindowSetup setup) : Form(nullptr), Setup(completed(std::move(setup)))
 {
     buildBatchFrame();
     buildEntryFrame();
@@ -232,11 +247,11 @@ void BatchWindow::buildEntryFrame()
     using widgets::lineBox;
     Frame2 = widgets::named<QGroupBox>(frame1, "Frame2", QStringLiteral("Transaction Details"));
     QWidget *f = Frame2;
-    Label3 = label(f, "Label3", common::MatterTerm);
+    Label3 = label(f, "Label3", Setup.entryAccountCaption);
     txtTrans = lineBox(f, "txtTrans", Setup.entryAccountLength);
     if (Setup.entryAccountList)
         cmdMatterList = button(f, "cmdMatterList", QStringLiteral("..."),
-                               QStringLiteral("Select ") + common::MatterTerm.toLower());
+                               QStringLiteral("Select ") + Setup.entryAccountCaption.toLower());
     labDate = label(f, "labDate", QStringLiteral("Date"));
     txtTransDate = lineBox(f, "txtTransDate", 10);
     cmdTransDate = button(f, "cmdTransDate", QStringLiteral("..."), QStringLiteral("Select date"));
@@ -390,9 +405,8 @@ void BatchWindow::connectHandlers()
         setTabOrder(order.at(i - 1), order.at(i));
 
     ui::onChange(txtNomAccount, this, [this] { Account_Check(); });
-    ui::onChange(txtTrans, this, [this] {
-        Show_Matter_Info(txtTrans, labMatDetails, labMatBalance, labBalType, QStringLiteral("\r\n"));
-    });
+    ui::onChange(txtTrans, this,
+                 [this] { Setup.entryPanel(txtTrans, labMatDetails, labMatBalance, labBalType); });
     on(model, &ui::ValidationModel::gotFocus, &BatchWindow::gotFocus);
     on(chkCalculationType, &QCheckBox::clicked, &BatchWindow::chkCalculationType_Click);
     if (chkOneCheque)
@@ -450,8 +464,8 @@ bool BatchWindow::Form_Load()
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     resize(widgets::pixelsFromTwipsX(this, Setup.width), widgets::pixelsFromTwipsY(this, Setup.height));
     setWindowTitle(Setup.caption);
-    Label3->setText(common::MatterTerm);
-    Model->setAccountCaption(common::MatterTerm);
+    Label3->setText(Setup.entryAccountCaption);
+    Model->setAccountCaption(Setup.entryAccountCaption);
     Open_Batch(Batch, kBatchSize);
     refreshGrid();
     DefaultDetails = Setup.defaultDetails;
@@ -544,7 +558,7 @@ bool BatchWindow::txtNomAccount_Validate()
 
 bool BatchWindow::txtTrans_Validate()
 {
-    return Show_Matter_Info(txtTrans, labMatDetails, labMatBalance, labBalType, QStringLiteral("\r\n"));
+    return Setup.entryPanel(txtTrans, labMatDetails, labMatBalance, labBalType);
 }
 
 bool BatchWindow::txtTransDate_Validate()

@@ -29,6 +29,9 @@ namespace posting {
 
 // Opens a picker under a box (PickTarget = the box).
 using PickerOpener = std::function<void(QLineEdit *box)>;
+// The entry account's panel, run on every change of its box and as its check: fills the name and balance
+// labels (the type label's caption chooses the balance) and says whether the box may be left.
+using EntryPanel = std::function<bool(QLineEdit *box, QLabel *name, QLabel *balance, QLabel *balanceType)>;
 
 struct BatchWindowSetup
 {
@@ -42,8 +45,12 @@ struct BatchWindowSetup
     QString emptyTotal = QStringLiteral("0.00"); // what an empty batch total becomes at Update Ledgers
     // The user's right the window needs, checked at load and before posting with the period (at most 12).
     bool common::Rights::*right = &common::Rights::CliTrans;
-    // The entry's own account: a matter (9), supplier (6) or nominal code (4), by the box's length.
+    // The entry's own account: a matter (9), supplier (6) or nominal code (4), by the box's length; its
+    // caption (over the box and the grid's column; empty: the matter term) and its panel (empty: the
+    // matter's).
     int entryAccountLength = 9;
+    QString entryAccountCaption;
+    EntryPanel entryPanel;
     bool payee = false;         // payee box and list, and the one-cheque box: only with cheque printing on
     bool supplier = false;      // "TPP" and the supplier paid on the client's behalf
     bool nextReference = false; // a numeric reference is followed by the next one
