@@ -3,7 +3,10 @@
 #include "shell/WindowCatalogue.h"
 
 #include "clientledger/frmClientMemo.h"
+#include "clientledger/frmClientPayments.h"
+#include "clientledger/frmClientReceipts.h"
 #include "clientledger/frmExportMatterTrans.h"
+#include "clientledger/frmMisCharges.h"
 #include "clientledger/frmTransfers.h"
 #include "clients/frmClientDetails.h"
 #include "clients/frmClientSearch.h"
@@ -71,6 +74,9 @@ void registerKnownWindows()
     registerForm<clientledger::frmClientMemo>(QStringLiteral("frmClientMemo"));
     registerForm<clientledger::frmTransfers>(QStringLiteral("frmTransfers"));
     registerForm<clientledger::frmExportMatterTrans>(QStringLiteral("frmExportMatterTrans"));
+    registerForm<clientledger::frmClientPayments>(QStringLiteral("frmClientPayments"));
+    registerForm<clientledger::frmClientReceipts>(QStringLiteral("frmClientReceipts"));
+    registerForm<clientledger::frmMisCharges>(QStringLiteral("frmMisCharges"));
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),

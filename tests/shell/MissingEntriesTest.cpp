@@ -39,12 +39,9 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmClientReports",
         "frmClientChart",
         // Client ledger, bills
-        "frmClientPayments",
-        "frmClientReceipts",
         "frmIssueCosts",
         "frmCostPayment",
         "frmCreditNote",
-        "frmMisCharges",
         "frmClientBatchTransfer",
         "frmCancelPaidBill",
         // Suppliers
