@@ -2,6 +2,7 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "clientledger/frmClientBatchTransfer.h"
 #include "clientledger/frmClientMemo.h"
 #include "clientledger/frmClientPayments.h"
 #include "clientledger/frmClientReceipts.h"
@@ -71,6 +72,7 @@ void registerKnownWindows()
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
+    registerForm<clientledger::frmClientBatchTransfer>(QStringLiteral("frmClientBatchTransfer"));
     registerForm<clientledger::frmClientMemo>(QStringLiteral("frmClientMemo"));
     registerForm<clientledger::frmTransfers>(QStringLiteral("frmTransfers"));
     registerForm<clientledger::frmExportMatterTrans>(QStringLiteral("frmExportMatterTrans"));

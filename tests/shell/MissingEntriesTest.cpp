@@ -42,7 +42,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmIssueCosts",
         "frmCostPayment",
         "frmCreditNote",
-        "frmClientBatchTransfer",
         "frmCancelPaidBill",
         // Suppliers
         "frmCreditors",

@@ -78,7 +78,15 @@ void noTabStop(QWidget *button)
 } // namespace
 
 BatchGridModel::BatchGridModel(const EntryBatch &batch, QObject *parent)
-    : QAbstractTableModel(parent), m_batch(batch), m_account(common::MatterTerm)
+    : QAbstractTableModel(parent), m_batch(batch), m_account(common::MatterTerm),
+      m_columns({{GridField::EntryNumber, QString()},
+                 {GridField::Matter, QString()},
+                 {GridField::Date, QStringLiteral("Date")},
+                 {GridField::Reference, QStringLiteral("Reference")},
+                 {GridField::Details, QStringLiteral("Details")},
+                 {GridField::Net, QStringLiteral("Net")},
+                 {GridField::Vat, QStringLiteral("VAT")},
+                 {GridField::Gross, QStringLiteral("Gross")}})
 {
 }
 
@@ -89,41 +97,43 @@ int BatchGridModel::rowCount(const QModelIndex &parent) const
 
 int BatchGridModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : 8;
+    return parent.isValid() ? 0 : int(m_columns.size());
 }
 
 QVariant BatchGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_batch.size())
+    if (!index.isValid() || index.row() >= m_batch.size() || index.column() >= m_columns.size())
         return {};
     const BatchRow &row = m_batch.row(index.row());
+    const GridField field = m_columns.at(index.column()).field;
     if (role == Qt::ToolTipRole) {
         const auto reason = m_reasons.constFind(row.EntryNumber);
-        return reason == m_reasons.constEnd() ? QStringLiteral("Double click a transaction to edit it")
-                                              : *reason;
+        return reason == m_reasons.constEnd() ? m_rowTip : *reason;
     }
-    if (role == Qt::TextAlignmentRole && index.column() >= 5)
+    const bool amount = field == GridField::Net || field == GridField::Vat || field == GridField::Gross;
+    if (role == Qt::TextAlignmentRole && amount)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    if (index.column() == 0)
+    if (field == GridField::EntryNumber)
         return QString::number(row.EntryNumber);
     if (!row.used())
         return {};
-    switch (index.column()) {
-    case 1:
+    switch (field) {
+    case GridField::EntryNumber:
+    case GridField::Matter:
         return row.Matter;
-    case 2:
+    case GridField::Date:
         return rt::CStr(row.Date);
-    case 3:
+    case GridField::Reference:
         return row.Reference;
-    case 4:
+    case GridField::Details:
         return row.Details;
-    case 5:
+    case GridField::Net:
         return rt::Format(row.Net, kGridAmount);
-    case 6:
+    case GridField::Vat:
         return rt::Format(row.Vat, kGridAmount);
-    case 7:
+    case GridField::Gross:
         return rt::Format(row.Gross, kGridAmount);
     }
     return {};
@@ -131,12 +141,11 @@ QVariant BatchGridModel::data(const QModelIndex &index, int role) const
 
 QVariant BatchGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= m_columns.size())
         return {};
-    static const char *const captions[8] = {"", "", "Date", "Reference", "Details", "Net", "VAT", "Gross"};
-    if (section == 1)
-        return m_account;
-    return section >= 0 && section < 8 ? QString::fromLatin1(captions[section]) : QVariant();
+    const GridColumn &column = m_columns.at(section);
+    return column.field == GridField::Matter && column.caption.isEmpty() ? m_account : column.caption;
 }
 
 void BatchGridModel::refresh()
@@ -165,6 +174,38 @@ QString notPostedReason(const RowResult &row)
         return QStringLiteral("not posted: the data files were lost.");
     }
     return {};
+}
+
+RowsNotPosted Keep_Rows_Not_Posted(EntryBatch &batch, const BatchResult &result, int size)
+{
+    RowsNotPosted left;
+    QHash<qint16, QString> byEntry;
+    for (const RowResult &row : result.notPosted()) {
+        const QString reason = notPostedReason(row);
+        byEntry.insert(static_cast<qint16>(row.entryNumber), reason);
+        left.report += QStringLiteral("Entry %1 (%2): ").arg(row.entryNumber).arg(row.account) + reason +
+                       QStringLiteral("\r\n");
+    }
+    if (result.singleChequeProblem)
+        left.report += QStringLiteral("The cheque for the batch was not queued: ") +
+                       notPostedReason(*result.singleChequeProblem) + QStringLiteral("\r\n");
+    for (int i = 0; i < batch.size(); ++i)
+        if (batch.row(i).used() && byEntry.contains(batch.row(i).EntryNumber))
+            left.reasons.insert(i + 1, byEntry.value(batch.row(i).EntryNumber));
+    while (batch.size() < size)
+        batch.appendFree();
+    batch.renumber();
+    batch.moveFirst();
+    return left;
+}
+
+void Report_Rows_Not_Posted(const BatchResult &result, const RowsNotPosted &left)
+{
+    if (left.report.isEmpty())
+        return;
+    MsgBox(QStringLiteral("%1 of %2 entries were posted.").arg(result.postedCount()).arg(result.rows.size()) +
+               QStringLiteral("\r\n\r\n") + left.report,
+           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Update Ledgers"));
 }
 
 namespace {
@@ -865,26 +906,8 @@ void BatchWindow::cmdUpdateLedgers_Click()
         return;
 
     // What was not posted stays in the grid with its reason; the batch is whole again for more entries.
-    QHash<qint16, QString> byEntry;
-    QString report;
-    for (const RowResult &row : result.notPosted()) {
-        const QString reason = notPostedReason(row);
-        byEntry.insert(static_cast<qint16>(row.entryNumber), reason);
-        report += QStringLiteral("Entry %1 (%2): ").arg(row.entryNumber).arg(row.account) + reason +
-                  QStringLiteral("\r\n");
-    }
-    if (result.singleChequeProblem)
-        report += QStringLiteral("The cheque for the batch was not queued: ") +
-                  notPostedReason(*result.singleChequeProblem) + QStringLiteral("\r\n");
-    QHash<int, QString> reasons;
-    for (int i = 0; i < Batch.size(); ++i)
-        if (Batch.row(i).used() && byEntry.contains(Batch.row(i).EntryNumber))
-            reasons.insert(i + 1, byEntry.value(Batch.row(i).EntryNumber));
-    while (Batch.size() < kBatchSize)
-        Batch.appendFree();
-    Batch.renumber();
-    Batch.moveFirst();
-    Model->setReasons(reasons);
+    const RowsNotPosted left = Keep_Rows_Not_Posted(Batch, result, kBatchSize);
+    Model->setReasons(left.reasons);
     InsertAllowed = Batch.firstFreeRow() >= 0;
     if (!Batch_First_Row_Used(Batch)) {
         chkCalculationType->setEnabled(true);
@@ -893,12 +916,7 @@ void BatchWindow::cmdUpdateLedgers_Click()
     }
     DataGrid1->setEnabled(true);
     refreshGrid();
-    if (!report.isEmpty())
-        MsgBox(QStringLiteral("%1 of %2 entries were posted.")
-                       .arg(result.postedCount())
-                       .arg(result.rows.size()) +
-                   QStringLiteral("\r\n\r\n") + report,
-               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Update Ledgers"));
+    Report_Rows_Not_Posted(result, left);
     unload(ui::UnloadMode::Code);
 }
 

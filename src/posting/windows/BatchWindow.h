@@ -64,12 +64,23 @@ struct BatchWindowSetup
     PickerOpener supplierList;
 };
 
-// The grid's view of the batch: entry number, account, date, reference, details, net, VAT, gross. A row
-// that a posting left in the batch shows why as its tool tip.
+// A column of the batch grid: the row's field it shows and its caption (the Matter column's empty caption
+// is the account caption).
+enum class GridField { EntryNumber, Matter, Date, Reference, Details, Net, Vat, Gross };
+struct GridColumn
+{
+    GridField field;
+    QString caption;
+};
+
+// The grid's view of the batch: entry number, account, date, reference, details, net, VAT, gross, unless
+// a window sets its own columns. A row that a posting left in the batch shows why as its tool tip.
 class BatchGridModel : public QAbstractTableModel
 {
 public:
     BatchGridModel(const EntryBatch &batch, QObject *parent);
+    void setColumns(QVector<GridColumn> columns) { m_columns = std::move(columns); }
+    void setRowTip(const QString &tip) { m_rowTip = tip; }
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -81,11 +92,25 @@ public:
 private:
     const EntryBatch &m_batch;
     QString m_account;
+    QVector<GridColumn> m_columns;
+    QString m_rowTip = QStringLiteral("Double click a transaction to edit it");
     QHash<int, QString> m_reasons; // by entry number
 };
 
 // Why a row was not posted, as the window says it.
 QString notPostedReason(const RowResult &row);
+
+// What a posting left in a batch: the reasons of the rows still there (by row, 1-based, for the grid) and
+// the report of every row not posted. Keep_Rows_Not_Posted also makes the batch whole again (`size` rows
+// numbered from 1, on its first row), so more entries can be added to what stayed.
+struct RowsNotPosted
+{
+    QHash<int, QString> reasons;
+    QString report;
+};
+RowsNotPosted Keep_Rows_Not_Posted(EntryBatch &batch, const BatchResult &result, int size);
+// "n of m entries were posted." and the report, when a row was not posted.
+void Report_Rows_Not_Posted(const BatchResult &result, const RowsNotPosted &left);
 
 class BatchWindow : public platform::ui::Form
 {
