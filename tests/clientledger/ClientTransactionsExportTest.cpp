@@ -7,6 +7,7 @@
 #include "posting/TransferPosting.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 using namespace cltranstest;
@@ -155,6 +156,20 @@ TEST_F(ClientTransactionsExport, TheBoxesRefuseAPartialMatterAndRangesOutOfOrder
     ASSERT_TRUE(enter(w, w.txtDate[0], QStringLiteral("10/04/2024"), w.txtDate[1]));
     EXPECT_FALSE(enter(w, w.txtDate[1], QStringLiteral("09/04/2024"), w.txtDate[0]));
     EXPECT_TRUE(enter(w, w.txtDate[1], QStringLiteral("10/04/2024"), w.txtDate[0]));
+}
+
+TEST_F(ClientTransactionsExport, AFileThatCannotBeWrittenIsSaidAndTheWindowStays)
+{
+    // A folder where the file should be: it can be neither deleted nor written.
+    ASSERT_TRUE(QDir(dataFolder()).mkpath(QStringLiteral("ClientTransactions.txt/x")));
+    frmExportMatterTrans &w = openWindow<frmExportMatterTrans>();
+    messages()
+        .answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to export"))
+        .answer(MsgResult::vbOK, QStringLiteral("The client transactions could not be exported."));
+    testsupport::click(w.cmdOk);
+    messages().verifyAllUsed();
+    EXPECT_TRUE(w.isLoaded());
+    EXPECT_FALSE(QFile::exists(params())) << "the ranges were kept though nothing was exported";
 }
 
 TEST_F(ClientTransactionsExport, AShortParamFileShowsItsMissingLinesAsBlank)

@@ -153,6 +153,31 @@ TEST_F(BatchTransferWindow, ARowWhoseMatterHasGoneStaysInTheGridAndIsReported)
     EXPECT_EQ(clientBalance(kM2), money(40));
 }
 
+TEST_F(BatchTransferWindow, TheFiftiethRowFillsTheBatchAndADeleteMakesRoom)
+{
+    addMatter(kM1, {}, money(100));
+    addMatter(kM2);
+    frmClientBatchTransfer &w = openWindow<frmClientBatchTransfer>();
+    chooseBanks(w, QStringLiteral("7700"), QStringLiteral("7700"));
+    for (int i = 1; i < 50; ++i)
+        insert(w, kM1, kM2, QStringLiteral("1"));
+    EXPECT_TRUE(w.cmdInsert->isEnabled());
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("You have reached the maximum number of entries in a batch."));
+    insert(w, kM1, kM2, QStringLiteral("1"));
+    messages().verifyAllUsed();
+    EXPECT_EQ(w.batch().usedRows(), 50);
+    EXPECT_FALSE(w.cmdInsert->isEnabled());
+    editRow(w, 2);
+    EXPECT_EQ(w.labTransferTotal->text(), QStringLiteral("50.00")) << "shown again only by the next action";
+    testsupport::click(w.cmdDelete);
+    EXPECT_EQ(w.batch().usedRows(), 49);
+    EXPECT_EQ(w.batch().size(), 50);
+    EXPECT_EQ(w.batch().row(49).EntryNumber, 50);
+    EXPECT_TRUE(w.cmdInsert->isEnabled());
+    EXPECT_EQ(w.labTransferTotal->text(), QStringLiteral("49.00"));
+}
+
 TEST_F(BatchTransferWindow, APictureWithRows)
 {
     addMatter(kM1, money(120), money(900));
