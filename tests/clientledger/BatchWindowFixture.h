@@ -72,6 +72,21 @@ protected:
 
     static int usedRows(const posting::BatchWindow &w) { return w.batch().usedRows(); }
 
+    // The matter's ledger lines, oldest first, as "side/bill status/supplier".
+    static QStringList matterLines(const QString &matter)
+    {
+        QStringList out;
+        platform::db::Recordset rs = conn().query(
+            QStringLiteral(
+                "SELECT DebitCredit, BillStatus, SuppCode FROM MatterTrans WHERE MatterRef = ? AND "
+                "TransLink < 900000 ORDER BY TransLink"),
+            {matter});
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.value(0).toString() + QLatin1Char('/') + rs.value(1).toString() + QLatin1Char('/') +
+                       rs.value(2).toString();
+        return out;
+    }
+
     // The one window of its class, loaded and active; unloaded after the test.
     template <class W> W &openWindow()
     {

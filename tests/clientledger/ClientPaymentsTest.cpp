@@ -45,6 +45,40 @@ TEST_F(ClientPaymentsTest, AnOfficeBankPaymentDebitsTheMatterAndCreditsTheBankWi
     EXPECT_EQ(
         count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Type = 'BP' AND Reference = '00100'")),
         1);
+    EXPECT_EQ(matterLines(kM1), QStringList{QStringLiteral("OD/0/")});
+}
+
+TEST_F(ClientPaymentsTest, APaymentToAThirdPartyCarriesTheSupplierOnTheMattersLine)
+{
+    common::ChequePrintingOn = true;
+    addMatter(kM1);
+    addSupplier(QStringLiteral("SUP001"));
+    frmClientPayments &w = open();
+    ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
+    EXPECT_FALSE(w.txtSupplier->isEnabled());
+    testsupport::click(w.chkTPP);
+    ASSERT_TRUE(w.txtSupplier->isEnabled());
+    ASSERT_TRUE(w.validation()->setFocusTo(w.txtSupplier));
+    w.txtSupplier->setText(QStringLiteral("SUP00"));
+    EXPECT_FALSE(w.validation()->setFocusTo(w.txtTransGross));
+    w.txtSupplier->setText(QStringLiteral("SUP001"));
+    ASSERT_TRUE(w.validation()->setFocusTo(w.txtTransGross));
+    EXPECT_EQ(w.txtPayee->text(), QStringLiteral("Supplier SUP001"));
+    w.validation()->setFocusTo(w.txtTrans);
+    w.txtTrans->setText(kM1);
+    w.txtTransGross->setText(QStringLiteral("60.00"));
+    w.validation()->setFocusTo(w.txtTransVat);
+    testsupport::click(w.cmdInsert);
+    EXPECT_EQ(w.batch().row(0).SuppCode, QStringLiteral("SUP001"));
+    testsupport::click(w.cmdUpdateLedgers);
+    EXPECT_EQ(matterLines(kM1), QStringList{QStringLiteral("OD/0/SUP001")});
+    // A cheque of its own, to the supplier, for the matter.
+    const platform::db::Recordset cheque =
+        conn().query(QStringLiteral("SELECT Payee, Amount, LedgerRef FROM Cheques"));
+    ASSERT_FALSE(cheque.eof());
+    EXPECT_EQ(cheque.value(QStringLiteral("Payee")).toString(), QStringLiteral("Supplier SUP001"));
+    EXPECT_EQ(cheque.currency(QStringLiteral("Amount")), money(60));
+    EXPECT_EQ(cheque.value(QStringLiteral("LedgerRef")).toString(), kM1);
 }
 
 TEST_F(ClientPaymentsTest, PettyCashPostsPPAndAClientBankTakesNoVat)
@@ -77,6 +111,8 @@ TEST_F(ClientPaymentsTest, PettyCashPostsPPAndAClientBankTakesNoVat)
         const QString control = c.client ? QStringLiteral("8000") : QStringLiteral("7500");
         EXPECT_EQ(nominalBalance(control), money(c.control));
         EXPECT_EQ(nominalBalance(QStringLiteral("8200")), money(c.vat));
+        EXPECT_EQ(matterLines(matter),
+                  QStringList{c.client ? QStringLiteral("CD/2/") : QStringLiteral("OD/0/")});
         conn().execute(QStringLiteral("UPDATE Nominal SET Balance = 0"));
         conn().execute(QStringLiteral("DELETE FROM NominalTrans"));
     }

@@ -5,6 +5,8 @@
 #include "clientledger/frmClientPayments.h"
 #include "posting/windows/frmCurrencyConvert.h"
 
+#include <QDir>
+
 namespace {
 
 using clientledger::frmClientPayments;
@@ -76,6 +78,8 @@ TEST_F(CurrencyConvertTest, EurosTypedIntoAPoundsPracticeComeBackConvertedWithTh
     EXPECT_EQ(c.labTotal->text(), QStringLiteral("Net"));
     type(c, QStringLiteral("100.00"), QStringLiteral("21.00"));
     EXPECT_EQ(c.labTransNet->text(), QStringLiteral("79.00"));
+    if (const QString shots = qEnvironmentVariable("TOLVANE_SHOTS"); !shots.isEmpty())
+        c.grab().save(QDir(shots).filePath(QStringLiteral("converter.png")));
     testsupport::click(c.cmdReturn);
     EXPECT_FALSE(platform::ui::Forms::isLoaded<frmCurrencyConvert>());
     EXPECT_EQ(w.txtTransGross->text(), QStringLiteral("85.00"));

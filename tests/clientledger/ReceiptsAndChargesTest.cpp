@@ -86,6 +86,7 @@ TEST_F(ReceiptsAndChargesTest, AnOfficeReceiptWithVatCreditsTheMatterAndDebitsTh
     EXPECT_EQ(nominalBalance(QStringLiteral("8200")), -money(21));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Type = 'BR'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cheques")), 0);
+    EXPECT_EQ(matterLines(kM1), QStringList{QStringLiteral("OC/0/")});
 }
 
 TEST_F(ReceiptsAndChargesTest, AnOfficeReceiptIsQuestionedWhenItPutsTheOfficeAccountIntoCredit)
@@ -115,6 +116,8 @@ TEST_F(ReceiptsAndChargesTest, AnOfficeReceiptIsQuestionedWhenItPutsTheOfficeAcc
     EXPECT_EQ(clientBalance(kM1), money(400));
     EXPECT_EQ(clientBalance(kM2), money(1010));
     EXPECT_EQ(nominalBalance(QStringLiteral("8000")), -money(1410));
+    // The whole batch posts against the account in the box at Update Ledgers.
+    EXPECT_EQ(matterLines(kM2), (QStringList{QStringLiteral("CC/2/"), QStringLiteral("CC/2/")}));
 }
 
 TEST_F(ReceiptsAndChargesTest, ChoosingAClientBankRemovesTheRowsWithVat)
@@ -189,6 +192,7 @@ TEST_F(ReceiptsAndChargesTest, AChargeMovesTheMatterTheRevenueAndTheControlByThe
         count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Type = 'MC' AND Vat = ?"), {money(20)}),
         1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans WHERE NomCode = '8200'")), 0);
+    EXPECT_EQ(matterLines(kM1), QStringList{QStringLiteral("OD/0/")});
 }
 
 } // namespace

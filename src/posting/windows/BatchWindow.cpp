@@ -561,11 +561,6 @@ void BatchWindow::setCaptionSuffix(const QString &suffix)
     setWindowTitle(Setup.caption + suffix);
 }
 
-QString BatchWindow::captionText() const
-{
-    return windowTitle();
-}
-
 void BatchWindow::lockVat(bool locked)
 {
     if (locked) {

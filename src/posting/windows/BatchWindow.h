@@ -185,7 +185,6 @@ protected:
 
     // For Account_Check.
     void setCaptionSuffix(const QString &suffix);
-    QString captionText() const;
     // The VAT fields locked at code 1 and 0.00 (a client bank), or open.
     void lockVat(bool locked);
     // Removes the batch's rows with VAT, one message each (a client bank chosen).

@@ -69,17 +69,22 @@ frmCurrencyConvert::frmCurrencyConvert()
     labTransNet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Line1->setFrameShape(QFrame::HLine);
     cmdVatList->setFocusPolicy(Qt::ClickFocus);
+    txtTransGross->setFixedWidth(widgets::pixelsFromTwipsX(this, 1250));
+    txtTransVat->setFixedWidth(widgets::pixelsFromTwipsX(this, 1250));
+    labTransNet->setFixedWidth(widgets::pixelsFromTwipsX(this, 1250));
+    txtVatCode->setFixedWidth(widgets::pixelsFromTwipsX(this, 450));
+    cmdVatList->setFixedWidth(widgets::pixelsFromTwipsX(this, 300));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(labAmount, 0, 0);
-    grid->addWidget(txtTransGross, 0, 1, 1, 2);
+    grid->addWidget(txtTransGross, 0, 3);
     grid->addWidget(Label8, 1, 0);
     grid->addWidget(txtVatCode, 1, 1);
     grid->addWidget(cmdVatList, 1, 2);
     grid->addWidget(txtTransVat, 1, 3);
     grid->addWidget(Line1, 2, 0, 1, 4);
     grid->addWidget(labTotal, 3, 0);
-    grid->addWidget(labTransNet, 3, 1, 1, 2);
+    grid->addWidget(labTransNet, 3, 3);
     grid->addLayout(widgets::buttonRow({}, {cmdReturn, cmdCancel}), 4, 0, 1, 4);
     setTabOrder(txtTransGross, txtVatCode);
     setTabOrder(txtVatCode, txtTransVat);
