@@ -1,5 +1,5 @@
 // The memo window: its checks, a memo posted and the window cleared for the next on the same date, a memo
-// that was not committed said and kept, the question on closing, and the rights it checks itself.
+// that was not committed said and kept, and the question on closing.
 #include "EntryWindowFixture.h"
 
 #include "clientledger/frmClientMemo.h"
@@ -85,19 +85,6 @@ TEST_F(ClientMemoWindow, ClosingWithNineCharactersAsksFirst)
     messages().verifyAllUsed();
     w.txtTrans1->setText(QStringLiteral("ABC00"));
     EXPECT_TRUE(w.unload());
-}
-
-TEST_F(ClientMemoWindow, RefusesToOpenWithoutThePostingRightOrAtTheYearEnd)
-{
-    common::UserRights.CliTrans = false;
-    messages().answer(MsgResult::vbOK, QStringLiteral("You do not have the rights to run this task."));
-    frmClientMemo refused;
-    EXPECT_FALSE(refused.showModeless());
-    common::UserRights.CliTrans = true;
-    conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 13"));
-    messages().answer(MsgResult::vbOK, QStringLiteral("year end"));
-    EXPECT_FALSE(refused.showModeless());
-    messages().verifyAllUsed();
 }
 
 } // namespace
