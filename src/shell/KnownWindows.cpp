@@ -30,6 +30,8 @@
 #include "shell/frmPassword.h"
 #include "shell/frmStats.h"
 #include "shell/frmUpdater.h"
+#include "time/windows/frmTime.h"
+#include "time/windows/frmTimeEntry.h"
 
 namespace shell {
 
@@ -65,6 +67,8 @@ void registerKnownWindows()
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
+    registerForm<timerec::frmTime>(QStringLiteral("frmTime"));
+    registerForm<timerec::frmTimeEntry>(QStringLiteral("frmTimeEntry"));
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),
