@@ -32,6 +32,9 @@
 #include "shell/frmUpdater.h"
 #include "time/windows/frmTime.h"
 #include "time/windows/frmTimeEntry.h"
+#include "time/windows/frmTimeMemo.h"
+#include "time/windows/frmTimeTransfers.h"
+#include "time/windows/frmTimeWriteOff.h"
 
 namespace shell {
 
@@ -69,6 +72,9 @@ void registerKnownWindows()
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
     registerForm<timerec::frmTime>(QStringLiteral("frmTime"));
     registerForm<timerec::frmTimeEntry>(QStringLiteral("frmTimeEntry"));
+    registerForm<timerec::frmTimeMemo>(QStringLiteral("frmTimeMemo"));
+    registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
+    registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),
