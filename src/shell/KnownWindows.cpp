@@ -33,6 +33,7 @@
 #include "time/windows/frmTime.h"
 #include "time/windows/frmTimeEntry.h"
 #include "time/windows/frmTimeMemo.h"
+#include "time/windows/frmTimeRec.h"
 #include "time/windows/frmTimeTransfers.h"
 #include "time/windows/frmTimeWriteOff.h"
 
@@ -73,6 +74,7 @@ void registerKnownWindows()
     registerForm<timerec::frmTime>(QStringLiteral("frmTime"));
     registerForm<timerec::frmTimeEntry>(QStringLiteral("frmTimeEntry"));
     registerForm<timerec::frmTimeMemo>(QStringLiteral("frmTimeMemo"));
+    registerForm<timerec::frmTimeRec>(QStringLiteral("frmTimeRec"));
     registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
     registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
     // With the module window open, the record task goes through its own button.
