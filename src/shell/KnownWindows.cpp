@@ -32,6 +32,7 @@
 #include "shell/frmUpdater.h"
 #include "time/windows/frmTime.h"
 #include "time/windows/frmTimeEntry.h"
+#include "time/windows/frmTimeImport.h"
 #include "time/windows/frmTimeMemo.h"
 #include "time/windows/frmTimeRec.h"
 #include "time/windows/frmTimeTransfers.h"
@@ -73,6 +74,7 @@ void registerKnownWindows()
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
     registerForm<timerec::frmTime>(QStringLiteral("frmTime"));
     registerForm<timerec::frmTimeEntry>(QStringLiteral("frmTimeEntry"));
+    registerForm<timerec::frmTimeImport>(QStringLiteral("frmTimeImport"));
     registerForm<timerec::frmTimeMemo>(QStringLiteral("frmTimeMemo"));
     registerForm<timerec::frmTimeRec>(QStringLiteral("frmTimeRec"));
     registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));

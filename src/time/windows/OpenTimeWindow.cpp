@@ -67,6 +67,14 @@ OpenTimeWindow::OpenTimeWindow(const QString &caption, const Texts &windowTexts,
     cmdQuickDes = listPicker(Frame3, QStringLiteral("cmdQuickDes"), QStringLiteral("Recent details list"));
     labAmount = widgets::panelLabel(Frame3, texts.amountName);
     labAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const int digit = txtTrans1->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    labAmount->setMinimumWidth(digit * 14);
+    labMatBalance1->setMinimumWidth(digit * 14);
+    labMatDetails1->setMinimumHeight(labMatDetails1->fontMetrics().height() * 2);
+    labMatBalance1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtTrans1->setFixedWidth(digit * 11 + 12);
+    txtTransDate->setFixedWidth(digit * 11 + 12);
+    txtTransRef->setFixedWidth(digit * 12 + 12);
     lsvTimeList = widgets::named<QTreeWidget>(this, "lsvTimeList");
     lsvTimeList->setRootIsDecorated(false);
     lsvTimeList->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Details"),
@@ -117,13 +125,19 @@ bool OpenTimeWindow::Form_Load()
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     rememberedDate = platform::os::today();
     Clear_Form();
-    const int unit = std::max(1, lsvTimeList->width() - 20) / 100;
-    const int shares[] = {17, 13, 39, 6, 9, 16};
-    for (int c = 0; c < 6; ++c)
-        lsvTimeList->setColumnWidth(
-            c, std::max(unit * shares[c],
-                        lsvTimeList->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000  "))));
+    Layout_Open_Time_List();
     return true;
+}
+
+void OpenTimeWindow::Layout_Open_Time_List()
+{
+    // The list's share of the window's width, each column at least as wide as what it shows.
+    const int unit = std::max(1, width() - 40) / 100;
+    const int shares[] = {17, 13, 39, 6, 9, 16};
+    for (int c = 0; c < 6; ++c) {
+        lsvTimeList->resizeColumnToContents(c);
+        lsvTimeList->setColumnWidth(c, std::max(unit * shares[c], lsvTimeList->columnWidth(c)));
+    }
 }
 
 void OpenTimeWindow::Clear_Form()
@@ -157,14 +171,20 @@ bool OpenTimeWindow::matterCheck()
     Load_Open_Time_Entries();
     if (!lsvTimeList->isEnabled())
         return false;
-    if (posting::Take_Matter_Lock(txtTrans1->text(), posting::MatterProcess::TimeTransfer)) {
+    if (Lock_Time_Matter()) {
         accepted = true;
         Frame1->setEnabled(false);
         cmdClear->setEnabled(true);
-    } else {
-        Clear_Form();
     }
     return true;
+}
+
+bool OpenTimeWindow::Lock_Time_Matter()
+{
+    if (posting::Take_Matter_Lock(txtTrans1->text(), posting::MatterProcess::TimeTransfer))
+        return true;
+    Clear_Form();
+    return false;
 }
 
 void OpenTimeWindow::Load_Open_Time_Entries()
@@ -196,6 +216,7 @@ void OpenTimeWindow::Load_Open_Time_Entries()
         }
     }
     loading = false;
+    Layout_Open_Time_List();
 }
 
 QVector<OpenTimeEntry> OpenTimeWindow::tickedEntries() const

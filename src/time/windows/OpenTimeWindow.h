@@ -73,8 +73,11 @@ protected:
 
 private:
     bool matterCheck();
+    // Warns of another user's lock and takes the matter, or empties the window; true when taken.
+    bool Lock_Time_Matter();
     bool dateCheck();
     void Load_Open_Time_Entries();
+    void Layout_Open_Time_List();
     void cmdClear_Click();
 };
 

@@ -223,7 +223,7 @@ void TimeEntryFields::Show_Time_Value()
                           QStringLiteral(" min"));
 }
 
-bool TimeEntryFields::checkEntry()
+bool TimeEntryFields::Check_Time_Entry()
 {
     EntryCheck check;
     if (kind_ == TimeEntryKind::Entry) {

@@ -70,7 +70,7 @@ public:
     // Reads the minutes per unit again.
     void readTimeUnit();
     // The entry check of the single-entry windows; true when it may be posted, else the warnings shown.
-    bool checkEntry();
+    bool Check_Time_Entry();
     // The boxes as the posting takes them; the minutes are none when they do not fit (said to the user).
     std::optional<TimeEntryValues> values() const;
 

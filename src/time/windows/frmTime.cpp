@@ -43,7 +43,7 @@ const TimeLauncher kTimeLaunchers[] = {
     {&frmTime::cmdTransferTime, "cmdTransferTime", "Trans. Time", "frmTimeTransfers", "Time Transfer", true},
     {&frmTime::cmdTimeWO, "cmdTimeWO", "Write Off", "frmTimeWriteOff", "Write Off Time", true},
     {&frmTime::cmdMemo, "cmdMemo", "Memo", "frmTimeMemo", "Time Memo", true},
-    {&frmTime::cmdTimeImport, "cmdTimeImport", "Import Time", nullptr, nullptr, true},
+    {&frmTime::cmdTimeImport, "cmdTimeImport", "Import Time", "frmTimeImport", "Import Time", true},
 };
 
 } // namespace
@@ -54,7 +54,7 @@ frmTime::frmTime() : Form(nullptr), Picture1(widgets::named<QWidget>(this, "Pict
     auto *strip = new QHBoxLayout(Picture1);
     for (const TimeLauncher &row : kTimeLaunchers) {
         QPushButton *b = widgets::named<QPushButton>(Picture1, row.name, QLatin1String(row.caption));
-        const bool import = row.window == nullptr;
+        const bool import = QLatin1String(row.name) == QLatin1String("cmdTimeImport");
         b->setMinimumSize(widgets::pixelsFromTwipsX(b, import ? 1095 : 1300),
                           widgets::pixelsFromTwipsY(b, import ? 735 : 885));
         b->setMouseTracking(true);

@@ -155,7 +155,7 @@ void frmTimeEntry::Clear_Time_Entry()
 void frmTimeEntry::cmdUpdateLedgers_Click()
 {
     TimeEntryFields &f = *fields;
-    if (!f.checkEntry() || Time_Posting_Refused())
+    if (!f.Check_Time_Entry() || Time_Posting_Refused())
         return;
     const std::optional<TimeEntryValues> v = f.values();
     if (!v)

@@ -245,7 +245,7 @@ void frmTimeRec::cmdFinish_Click()
 void frmTimeRec::cmdUpdateLedgers_Click()
 {
     TimeEntryFields &f = *fields;
-    if (!f.checkEntry() || Time_Posting_Refused())
+    if (!f.Check_Time_Entry() || Time_Posting_Refused())
         return;
     const std::optional<TimeEntryValues> v = f.values();
     if (!v)

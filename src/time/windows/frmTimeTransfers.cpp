@@ -63,6 +63,10 @@ frmTimeTransfers::frmTimeTransfers()
     labMatBalance2 = widgets::label(Frame2, "labMatBalance2");
     labBalType2 = widgets::label(Frame2, "labBalType2", QStringLiteral("Time Balance"));
     cmdUpdateLedgers->setToolTip(QStringLiteral("Update ledgers with transfer"));
+    txtTrans2->setFixedWidth(txtTrans1->width());
+    labMatBalance2->setMinimumWidth(labMatBalance1->minimumWidth());
+    labMatDetails2->setMinimumHeight(labMatDetails1->minimumHeight());
+    labMatBalance2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     transferMatterFrame(Frame1, txtTrans1, cmdMatterList1, labBalType1, labMatBalance1, labMatDetails1);
     transferMatterFrame(Frame2, txtTrans2, cmdMatterList2, labBalType2, labMatBalance2, labMatDetails2);
@@ -123,7 +127,7 @@ bool frmTimeTransfers::toCheck()
     return txtTrans2->text().isEmpty() || txtTrans2->text() != txtTrans1->text();
 }
 
-bool frmTimeTransfers::checkPosting()
+bool frmTimeTransfers::Check_Time_Transfer()
 {
     QStringList lines;
     if (txtTrans1->text().isEmpty())

@@ -18,8 +18,11 @@ public:
     QLabel *labMatDetails2, *labMatBalance2, *labBalType2;
     QLabel *labTransferAmt;
 
+    bool Check_Time_Transfer();
+    void Clear_Time_Transfer() { Clear_Form(); }
+
 protected:
-    bool checkPosting() override;
+    bool checkPosting() override { return Check_Time_Transfer(); }
     TimeLedgerResult post() override;
     void clearMore() override;
     bool moreTyped() const override;

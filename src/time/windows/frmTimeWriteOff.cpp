@@ -70,7 +70,7 @@ frmTimeWriteOff::frmTimeWriteOff()
     on(cmdSelectAll, &QPushButton::clicked, [this] { tickAll(); });
 }
 
-bool frmTimeWriteOff::checkPosting()
+bool frmTimeWriteOff::Check_Time_Write_Off()
 {
     QStringList lines;
     if (txtTrans1->text().isEmpty())

@@ -14,8 +14,11 @@ public:
     QPushButton *cmdSelectAll;
     QLabel *labWOAmount;
 
+    bool Check_Time_Write_Off();
+    void Clear_Time_Write_Off() { Clear_Form(); }
+
 protected:
-    bool checkPosting() override;
+    bool checkPosting() override { return Check_Time_Write_Off(); }
     TimeLedgerResult post() override;
 };
 
