@@ -63,6 +63,7 @@ frmTimeEntry::frmTimeEntry() : Form(nullptr)
     f.txtMultiplier->setFixedWidth(digit * 3 + 12);
     f.labMatDetails->setMinimumHeight(f.labMatDetails->fontMetrics().height() * 2);
     f.labMatBalance->setMinimumWidth(digit * 14);
+    f.labRate->setMinimumWidth(digit * 6);
     f.labMatBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     f.labTransNet->setMinimumWidth(digit * 12);
     f.labTransNet->setFrameShape(QFrame::Panel);

@@ -70,6 +70,10 @@ frmTimeRec::frmTimeRec() : Form(nullptr)
     f.txtTransDetails->setMinimumWidth(digit * 34);
     f.txtUnits->setFixedWidth(digit * 4 + 12);
     f.txtMultiplier->setFixedWidth(digit * 3 + 12);
+    f.labMatDetails->setMinimumHeight(f.labMatDetails->fontMetrics().height() * 2);
+    f.labMatBalance->setMinimumWidth(digit * 14);
+    f.labMatBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    f.labRate->setMinimumWidth(digit * 6);
     labTime->setMinimumWidth(digit * 10);
     labUnits->setMinimumWidth(digit * 6);
     f.labTransNet->setMinimumWidth(digit * 12);

@@ -5,9 +5,11 @@
 
 #include "posting/TimePosting.h"
 #include "time/windows/frmTimeMemo.h"
+#include "time/windows/frmTimeRec.h"
 #include "time/windows/frmTimeTransfers.h"
 #include "time/windows/frmTimeWriteOff.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,6 +63,7 @@ TEST_F(OpenTimeWindowsTest, AWriteOffTicksTotalsAndPostsOneCredit)
     QTreeWidget *list = w->lsvTimeList;
     ASSERT_EQ(list->topLevelItemCount(), 3);
     EXPECT_EQ(list->topLevelItem(2)->text(5), QStringLiteral("30.50"));
+    expectColumnsFitTheirTexts(list);
     QLabel *amount = control<QLabel>(w, QStringLiteral("labWOAmount"));
     click(w->cmdSelectAll);
     EXPECT_EQ(amount->text(), QStringLiteral("60.50"));
@@ -143,6 +146,8 @@ TEST_F(OpenTimeWindowsTest, ATransferMovesTheTickedEntriesToTheOtherMatter)
     tick(w->lsvTimeList, 0, false);
     EXPECT_EQ(w->labTransferAmt->text(), QStringLiteral("250.50"));
     tick(w->lsvTimeList, 0, true);
+    if (const QDir shots(QStringLiteral("/work/shots-time")); shots.exists())
+        w->grab().save(shots.filePath(QStringLiteral("frmTimeTransfers.png")));
     ASSERT_TRUE(focusTo(w->txtTrans2));
     typeText(w->txtTrans2, kMatterA);
     EXPECT_FALSE(focusTo(w->txtTransRef)) << "not the from-matter";
@@ -187,6 +192,40 @@ TEST_F(OpenTimeWindowsTest, AMemoPostsANoteThatMovesNoBalance)
     messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to abandon this memo?"));
     click(w->cmdAbandon);
     EXPECT_FALSE(platform::ui::Forms::isLoaded<timerec::frmTimeMemo>());
+}
+
+} // namespace
+
+namespace {
+
+class TimeWindowRightsTest : public TimeWindowsFixture
+{
+};
+
+// Each window checks the right and the period itself, however it was opened.
+TEST_F(TimeWindowRightsTest, EveryPostingWindowRefusesWithoutTheRightOrAfterTheYear)
+{
+    const std::function<bool()> opens[] = {
+        [this] { return openChild<timerec::frmTimeTransfers>() != nullptr; },
+        [this] { return openChild<timerec::frmTimeWriteOff>() != nullptr; },
+        [this] { return openChild<timerec::frmTimeMemo>() != nullptr; },
+        [this] { return openChild<timerec::frmTimeRec>() != nullptr; },
+    };
+    for (const auto &open : opens) {
+        common::UserRights.TimeRec = false;
+        messages().answer(MsgResult::vbOK, QStringLiteral("You do not have the rights to run this task."));
+        EXPECT_FALSE(open());
+        common::UserRights.TimeRec = true;
+        common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 13"));
+        messages().answer(MsgResult::vbOK, QStringLiteral("year has ended"));
+        EXPECT_FALSE(open());
+        common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 1"));
+        // The window refused stays made, and opens once it may.
+        ASSERT_TRUE(open());
+        platform::ui::Forms::loaded().last()->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(platform::ui::Forms::count(), 1) << "only the main window";
 }
 
 } // namespace

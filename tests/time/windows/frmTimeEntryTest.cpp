@@ -185,3 +185,32 @@ TEST_F(TimeEntryTest, TheWindowChecksTheRightAndThePeriodItself)
 }
 
 } // namespace
+
+namespace {
+
+class TimeEntrySettingsTest : public TimeEntryTest
+{
+};
+
+TEST_F(TimeEntrySettingsTest, BoxesThePracticeLeavesOutKeepTheirDefaults)
+{
+    common::DataConnection.execute(
+        QStringLiteral("UPDATE SystemSettings SET TimeRef = 1, TimeWeekNum = 1, TimeMultiplier = 1"));
+    frmTimeEntry *w = openChild<frmTimeEntry>();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(box(w, "txtTransRef")->isEnabled());
+    EXPECT_FALSE(box(w, "txtWeekNumber")->isEnabled());
+    EXPECT_EQ(box(w, "txtWeekNumber")->text(), QStringLiteral("1"));
+    EXPECT_FALSE(box(w, "txtMultiplier")->isEnabled());
+    enter(w, "txtTrans", kMatterA);
+    enter(w, "txtUnits", QStringLiteral("2"));
+    ASSERT_TRUE(focusTo(control<QPushButton>(w, QStringLiteral("cmdUpdateLedgers"))));
+    EXPECT_EQ(label(w, "labTransNet"), QStringLiteral("240.00")) << "factor 1";
+    click(control<QPushButton>(w, QStringLiteral("cmdUpdateLedgers")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT WeekNumber FROM TimeTrans")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Multiplier FROM TimeTrans")), 1);
+    messages().answer(MsgResult::vbYes);
+    w->unload();
+}
+
+} // namespace

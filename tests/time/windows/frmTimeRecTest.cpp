@@ -5,6 +5,7 @@
 
 #include "time/windows/frmTimeRec.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +78,8 @@ TEST_F(TimeRecTest, ARecordingCountsPausesFinishesAndPostsItsUnits)
     EXPECT_EQ(w->fields->labTransNet->text(), QStringLiteral("360.00"));
     EXPECT_TRUE(w->Frame2->isEnabled());
     EXPECT_FALSE(w->Frame1->isEnabled());
+    if (const QDir shots(QStringLiteral("/work/shots-time")); shots.exists())
+        w->grab().save(shots.filePath(QStringLiteral("frmTimeRec.png")));
 
     messages().answer(MsgResult::vbNo, QStringLiteral("Are you sure you want to abandon this time record?"));
     click(w->cmdAbandon);
