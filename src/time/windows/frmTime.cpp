@@ -7,6 +7,7 @@
 #include "common/MultiUserGuards.h"
 #include "common/modGeneralProcedures.h"
 #include "platform/ui/MdiMainForm.h"
+#include "time/windows/TimeWindows.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
@@ -78,6 +79,8 @@ frmTime::frmTime() : Form(nullptr), Picture1(widgets::named<QWidget>(this, "Pict
 
 bool frmTime::Form_Load()
 {
+    if (Time_Window_Refused(false))
+        return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     cmdTimeImport->setEnabled(false);

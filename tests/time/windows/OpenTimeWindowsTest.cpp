@@ -132,6 +132,27 @@ TEST_F(OpenTimeWindowsTest, NothingTickedIsRefusedAndClosingAsks)
     EXPECT_EQ(lockOf(kMatterA), QStringLiteral("/0")) << "released as the window closed";
 }
 
+TEST_F(OpenTimeWindowsTest, AWriteOffThatIsNotPostedKeepsTheWindowAsItWas)
+{
+    chargeTime(kMatterA, {1000, 2000});
+    auto *w = openChild<timerec::frmTimeWriteOff>();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(focusTo(w->txtTrans1));
+    typeText(w->txtTrans1, kMatterA);
+    click(w->cmdSelectAll);
+    // Another workstation writes the first entry off meanwhile.
+    common::DataConnection.execute(QStringLiteral("UPDATE TimeTrans SET Status = 6 WHERE TransLink = 1"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("Nothing has been posted."));
+    click(w->cmdUpdateLedgers);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Type = 'UL'")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TimeTrans WHERE Status = 6")), 1);
+    EXPECT_EQ(w->labWOAmount->text(), QStringLiteral("30.00")) << "the ticks stay";
+    EXPECT_EQ(lockOf(kMatterA), QStringLiteral("ANN/2")) << "and so does the lock";
+    common::DataConnection.execute(QStringLiteral("UPDATE TimeTrans SET Status = 0 WHERE TransLink = 1"));
+    messages().answer(MsgResult::vbYes);
+    w->unload();
+}
+
 TEST_F(OpenTimeWindowsTest, ATransferMovesTheTickedEntriesToTheOtherMatter)
 {
     chargeTime(kMatterA, {10000, 25050});

@@ -43,4 +43,14 @@ TEST_F(TimeModuleTest, ThePeriodDecidesWhichButtonsAreAvailable)
     EXPECT_EQ(enabledButtons(), QStringList{"cmdTimeReports"});
 }
 
+TEST_F(TimeModuleTest, TheModuleChecksTheRightItself)
+{
+    common::UserRights.TimeRec = false;
+    messages().answer(platform::ui::MsgResult::vbOK,
+                      QStringLiteral("You do not have the rights to run this task."));
+    EXPECT_FALSE(openChild<frmTime>());
+    common::UserRights.TimeRec = true;
+    EXPECT_EQ(enabledButtons().size(), 7) << "the window refused opens once it may";
+}
+
 } // namespace
