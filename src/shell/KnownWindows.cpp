@@ -2,6 +2,7 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "billing/frmIssueCosts.h"
 #include "clients/frmClientDetails.h"
 #include "clients/frmClientSearch.h"
 #include "clients/frmClients.h"
@@ -62,6 +63,7 @@ void registerKnownWindows()
     registerForm<settings::frmUsers>(QStringLiteral("frmUsers"));
     registerForm<settings::frmVatRates>(QStringLiteral("frmVatRates"));
     registerForm<clients::frmClients>(QStringLiteral("frmClients"));
+    registerForm<billing::frmIssueCosts>(QStringLiteral("frmIssueCosts"));
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
