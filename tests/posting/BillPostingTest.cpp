@@ -7,6 +7,7 @@
 #include "platform/runtime/Conversions.h"
 #include "posting/BillLock.h"
 #include "posting/BillPosting.h"
+#include "posting/CostPayment.h"
 
 using namespace postingtest;
 using namespace posting;
@@ -447,6 +448,201 @@ TEST_F(BillLockTest, ATransactionIsInTheCurrentPeriodFromTheFirstNumberAfterTheL
     conn().execute(QStringLiteral("INSERT INTO PeriodicDetails (PeriodNumber, TransNumber) VALUES (3, 120)"));
     EXPECT_TRUE(Is_Current_Period_Trans(120));
     EXPECT_FALSE(Is_Current_Period_Trans(119));
+}
+
+} // namespace
+
+namespace {
+
+// Payments against the worked example's bill of fees 100.00 with 17.50 VAT.
+class CostPaymentTest : public BillPostingTest
+{
+protected:
+    void SetUp() override
+    {
+        BillPostingTest::SetUp();
+        BillEntry e;
+        e.matter = kBillMatter;
+        e.date = kBillDate;
+        e.vatCode = QStringLiteral("1");
+        e.costsNet = cents(10000);
+        e.costsVat = cents(1750);
+        if (withRefund) {
+            refund = billtest::addOutlay(conn(), kBillMatter, kBillDate, cents(1000), cents(200),
+                                         QStringLiteral("Refund"), Side::OfficeCredit);
+            e.disbursements = {refund};
+            e.disbNet = -cents(1000);
+            e.disbVat = -cents(200);
+        }
+        ASSERT_TRUE(Post_Bill(e).committed());
+    }
+    static CostPaymentEntry payment(qint64 amountCents)
+    {
+        CostPaymentEntry p;
+        p.matter = kBillMatter;
+        p.billNumber = 1;
+        p.date = QDate(2026, 6, 20);
+        p.reference = QStringLiteral("RCPT");
+        p.details = QStringLiteral("Cost Payment");
+        p.officeBank = QStringLiteral("7650");
+        p.items = {{{1, 1}, cents(amountCents)}};
+        return p;
+    }
+    static QString outstandingOfCosts()
+    {
+        const platform::db::Recordset rs = conn().query(
+            QStringLiteral("SELECT OutNet, OutVat FROM MatterTrans WHERE TransLink = 1 AND SubLink = 1"));
+        return platform::runtime::CStr(rs.currency(QStringLiteral("OutNet"))) + QStringLiteral(" ") +
+               platform::runtime::CStr(rs.currency(QStringLiteral("OutVat")));
+    }
+    static QString billPayment(qint32 paidTrans)
+    {
+        const platform::db::Recordset rs = conn().query(
+            QStringLiteral("SELECT Net, Vat FROM BillPayments WHERE PaidTransNumber = ? AND TransLink = 1"),
+            {paidTrans});
+        return platform::runtime::CStr(rs.currency(QStringLiteral("Net"))) + QStringLiteral(" ") +
+               platform::runtime::CStr(rs.currency(QStringLiteral("Vat")));
+    }
+    bool withRefund = false;
+    LineLink refund;
+};
+
+TEST_F(CostPaymentTest, TwoPartPaymentsSplitByTheItemsNetShareAndClearItExactly)
+{
+    const CostPaymentResult first = Post_Cost_Payment(payment(5000));
+    ASSERT_TRUE(first.committed()) << first.reason.toStdString();
+    EXPECT_EQ(billPayment(first.transNumber), QStringLiteral("42.5532 7.4468"));
+    EXPECT_EQ(outstandingOfCosts(), QStringLiteral("57.4468 10.0532"));
+    EXPECT_EQ(money4(QStringLiteral("SELECT Outstanding FROM Bills")), cents(6750));
+    EXPECT_EQ(officeBalance(kBillMatter), cents(6750));
+    EXPECT_EQ(nominalBalance(QStringLiteral("7650")), cents(5000));
+    EXPECT_EQ(nominalBalance(QStringLiteral("7500")), cents(6750));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {first.transNumber}),
+        1)
+        << "invoice basis: no VAT lines";
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT BillStatus FROM MatterTrans WHERE TransLink = ?"), {first.transNumber}),
+        2);
+
+    const CostPaymentResult second = Post_Cost_Payment(payment(6750));
+    ASSERT_TRUE(second.committed());
+    EXPECT_EQ(billPayment(second.transNumber), QStringLiteral("57.4468 10.0532"));
+    EXPECT_EQ(outstandingOfCosts(), QStringLiteral("0 0"));
+    EXPECT_EQ(money4(QStringLiteral("SELECT Outstanding FROM Bills")), Currency());
+    EXPECT_EQ(officeBalance(kBillMatter), Currency());
+}
+
+TEST_F(CostPaymentTest, OnTheCashBasisTheVatPaidMovesFromSuspenseToControl)
+{
+    common::SystemVatType = QStringLiteral("C");
+    conn().execute(QStringLiteral("DELETE FROM Bills"));
+    BillEntry e;
+    e.matter = kBillMatter;
+    e.date = kBillDate;
+    e.vatCode = QStringLiteral("1");
+    e.costsNet = cents(10000);
+    e.costsVat = cents(1750);
+    conn().execute(QStringLiteral("UPDATE Matter_Details SET BillNumber = 1"));
+    const BillResult bill = Post_Bill(e);
+    ASSERT_TRUE(bill.committed());
+    ASSERT_EQ(bill.billNumber, 2);
+    CostPaymentEntry p = payment(5000);
+    p.billNumber = 2;
+    p.items = {{{bill.transNumber, 1}, cents(5000)}};
+    const Currency suspense = nominalBalance(QStringLiteral("7501"));
+    const Currency control = nominalBalance(QStringLiteral("8200"));
+    const CostPaymentResult r = Post_Cost_Payment(p);
+    ASSERT_TRUE(r.committed()) << r.reason.toStdString();
+    EXPECT_EQ(money4(QStringLiteral("SELECT Vat FROM Transactions WHERE \"Number\" = ? AND SubNumber = 3 AND "
+                                    "Details = 'Cost Payment Vat' AND VatCode = '1'"),
+                     {r.transNumber}),
+              Currency::fromRaw(74468));
+    EXPECT_EQ(nominalBalance(QStringLiteral("7501")), suspense + Currency::fromRaw(74468));
+    EXPECT_EQ(nominalBalance(QStringLiteral("8200")), control - Currency::fromRaw(74468));
+}
+
+TEST_F(CostPaymentTest, APaymentOutOfClientMoneyOrLessRetentionTaxHasItsSecondLine)
+{
+    // Client money to pay from.
+    {
+        platform::db::TransactionGuard unit(conn());
+        LedgerLines in(conn(), {kBillDate,
+                                QStringLiteral("Funds"),
+                                {},
+                                QStringLiteral("0"),
+                                {},
+                                cents(20000),
+                                700000,
+                                1,
+                                TransType::BankReceipt});
+        in.matter(kBillMatter, Side::ClientCredit, MatterBill{.status = BillStatus::NotBillable});
+        in.nominal(QStringLiteral("7700"), Side::Debit);
+        in.nominal(FixedNominal::ClientControl, Side::Credit);
+        unit.commit();
+    }
+    CostPaymentEntry p = payment(5000);
+    p.transferAccount = QStringLiteral("7700");
+    p.retentionAccount = QStringLiteral("0100");
+    p.retention = cents(500);
+    const CostPaymentResult r = Post_Cost_Payment(p);
+    ASSERT_TRUE(r.committed()) << r.reason.toStdString();
+    EXPECT_EQ(clientBalance(kBillMatter), cents(15000));
+    EXPECT_EQ(nominalBalance(QStringLiteral("7700")), cents(15000));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans WHERE NomCode = '0100'")), 0)
+        << "no retention with a transfer";
+
+    p = payment(6750);
+    p.retentionAccount = QStringLiteral("0100");
+    p.retention = cents(500);
+    const CostPaymentResult kept = Post_Cost_Payment(p);
+    ASSERT_TRUE(kept.committed());
+    EXPECT_EQ(nominalBalance(QStringLiteral("0100")), cents(500));
+    EXPECT_EQ(nominalBalance(QStringLiteral("7650")), cents(5000 + 6750 - 500))
+        << "each payment comes into the office bank; the transfer line takes it from the client bank";
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ? AND SubNumber = 2 AND "
+                             "Type = 'BR' AND Details = 'ABC001001 (1) Ret. Tax'"),
+              {kept.transNumber}),
+        1);
+}
+
+TEST_F(CostPaymentTest, AnItemPaidMeanwhileRollsThePaymentBack)
+{
+    ASSERT_TRUE(Post_Cost_Payment(payment(10000)).committed());
+    // The window listed 117.50 outstanding; another workstation's payment left 17.50.
+    const CostPaymentResult r = Post_Cost_Payment(payment(5000));
+    EXPECT_EQ(r.outcome, BillOutcome::RolledBack);
+    EXPECT_TRUE(r.reason.contains(QStringLiteral("changed since they were listed")));
+    EXPECT_EQ(money4(QStringLiteral("SELECT Outstanding FROM Bills")), cents(1750));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BillPayments")), 1);
+    EXPECT_EQ(Post_Cost_Payment(CostPaymentEntry{}).outcome, BillOutcome::Refused);
+}
+
+class CostPaymentCreditTest : public CostPaymentTest
+{
+protected:
+    void SetUp() override
+    {
+        withRefund = true;
+        CostPaymentTest::SetUp();
+    }
+};
+
+TEST_F(CostPaymentCreditTest, ACreditItemIsUsedUpWithNegativeAmounts)
+{
+    CostPaymentEntry p = payment(11750);
+    p.items.append({refund, -cents(1200)});
+    const CostPaymentResult r = Post_Cost_Payment(p);
+    ASSERT_TRUE(r.committed()) << r.reason.toStdString();
+    EXPECT_EQ(
+        money4(QStringLiteral("SELECT Net + Vat FROM BillPayments WHERE TransLink = ?"), {refund.transLink}),
+        -cents(1200));
+    EXPECT_EQ(money4(QStringLiteral("SELECT OutNet + OutVat FROM MatterTrans WHERE TransLink = ?"),
+                     {refund.transLink}),
+              Currency());
+    EXPECT_EQ(money4(QStringLiteral("SELECT Outstanding FROM Bills")), Currency());
+    EXPECT_EQ(r.net + r.vat, cents(11750 - 1200));
 }
 
 } // namespace
