@@ -2,6 +2,7 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "billing/frmCostPayment.h"
 #include "billing/frmIssueCosts.h"
 #include "clients/frmClientDetails.h"
 #include "clients/frmClientSearch.h"
@@ -64,6 +65,7 @@ void registerKnownWindows()
     registerForm<settings::frmVatRates>(QStringLiteral("frmVatRates"));
     registerForm<clients::frmClients>(QStringLiteral("frmClients"));
     registerForm<billing::frmIssueCosts>(QStringLiteral("frmIssueCosts"));
+    registerForm<billing::frmCostPayment>(QStringLiteral("frmCostPayment"));
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));

@@ -41,7 +41,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         // Client ledger, bills
         "frmClientPayments",
         "frmClientReceipts",
-        "frmCostPayment",
         "frmCreditNote",
         "frmMisCharges",
         "frmTransfers",
