@@ -1,8 +1,10 @@
 // Issuing a bill in the running program: MANAGER opens the clients module from the main window, and from
-// its Issue Costs button bills a matter's fees with VAT and an outlay the practice paid for it; the matter,
-// the bill, its items and the nominal balances then agree, and every balance still equals its lines.
+// its Issue Costs button bills a matter's fees with VAT and an outlay the practice paid for it, then takes
+// part of it through Pay Costs; after each the matter, the bill, its items and the nominal balances agree,
+// and every balance still equals its lines.
 #include "ShellFixture.h"
 
+#include "billing/frmCostPayment.h"
 #include "billing/frmIssueCosts.h"
 #include "clients/frmClients.h"
 #include "posting/BillFixture.h"
@@ -55,7 +57,7 @@ protected:
     {
         messages().verifyAllUsed();
         common::QuitRequested = true;
-        for (const char *name : {"frmIssueCosts", "frmClients"})
+        for (const char *name : {"frmCostPayment", "frmIssueCosts", "frmClients"})
             if (platform::ui::Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
                 w->unload();
         common::QuitRequested = false;
@@ -140,6 +142,37 @@ TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule
               QStringLiteral("/0"));
     postingtest::expectLedgerInvariant(common::DataConnection);
     EXPECT_TRUE(w->txtTrans->text().isEmpty()) << "ready for the next bill";
+
+    // The client pays 100.00 of it into the office bank, spread over the bill's items in date order.
+    click(module->cmdCostPayment);
+    auto *pay = Forms::find<billing::frmCostPayment>();
+    ASSERT_TRUE(pay && pay->isVisible()) << "the Pay Costs button opens the window";
+    ASSERT_TRUE(focusTo(pay->txtNomAccount));
+    typeText(pay->txtNomAccount, QStringLiteral("7650"));
+    ASSERT_TRUE(focusTo(pay->txtTrans));
+    typeText(pay->txtTrans, kBilledMatter);
+    ASSERT_TRUE(focusTo(pay->txtTransDate));
+    EXPECT_EQ(pay->txtBillNumber->text(), QStringLiteral("1"));
+    ASSERT_EQ(pay->lsvDisbList->topLevelItemCount(), 2) << "the outlay and the costs";
+    ASSERT_TRUE(focusTo(pay->txtTransGross));
+    pay->txtTransGross->selectAll();
+    typeText(pay->txtTransGross, QStringLiteral("200"));
+    click(pay->cmdAutoAlloc);
+    EXPECT_EQ(pay->lsvDisbList->topLevelItem(0)->text(6), QStringLiteral("144.00")) << "the outlay in full";
+    EXPECT_EQ(pay->lsvDisbList->topLevelItem(1)->text(6), QStringLiteral("56.00"));
+    click(pay->cmdUpdateLedgers);
+    EXPECT_EQ(amount(QStringLiteral("SELECT Outstanding FROM Bills")), cents(17900));
+    EXPECT_EQ(
+        amount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kBilledMatter}),
+        cents(37900 - 20000));
+    EXPECT_EQ(nominal("7650"), -cents(14400) + cents(20000));
+    EXPECT_EQ(amount(QStringLiteral("SELECT OutNet + OutVat FROM MatterTrans WHERE TransLink = ?"),
+                     {outlay.transLink}),
+              Currency());
+    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT UserName || '/' || Process FROM Bills"))
+                  .toString(),
+              QStringLiteral("/0"));
+    postingtest::expectLedgerInvariant(common::DataConnection);
 }
 
 } // namespace
