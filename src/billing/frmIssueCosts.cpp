@@ -544,6 +544,15 @@ void frmIssueCosts::Return_Invoice_Number()
     ReservedInvoiceNumber = 0;
 }
 
+void frmIssueCosts::Return_Unused_Invoice_Number()
+{
+    const bool used = IsNumeric(txtTransRef->text()) &&
+                      CCur(txtTransRef->text()) == Currency::fromUnits(ReservedInvoiceNumber);
+    if (!used)
+        Return_Invoice_Number();
+    ReservedInvoiceNumber = 0;
+}
+
 QString frmIssueCosts::Get_Matter_Fee_Earner(const QString &matter)
 {
     const platform::db::Recordset rs = common::DataConnection.query(
@@ -663,11 +672,7 @@ void frmIssueCosts::cmdUpdateLedgers_Click()
                 posting::Clear_Matter_Lock(m_lockedMatter);
                 m_lockedMatter.clear();
                 posting::Quick_Description(kDetailsType, txtTransDetails->text());
-                // The held number was used only when the bill went out under it.
-                if (!(IsNumeric(txtTransRef->text()) &&
-                      CCur(txtTransRef->text()) == Currency::fromUnits(ReservedInvoiceNumber)))
-                    Return_Invoice_Number();
-                ReservedInvoiceNumber = 0;
+                Return_Unused_Invoice_Number();
                 Clear_Bill_Entry();
                 validation()->setFocusTo(txtTrans);
                 if (!result.invoiceProblem.isEmpty())

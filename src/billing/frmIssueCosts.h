@@ -91,6 +91,8 @@ private:
     bool Lock_Matter_For_Billing();
     void Next_Invoice_Number();
     void Return_Invoice_Number();
+    // After a bill committed: the held number counts as used only when the bill went out under it.
+    void Return_Unused_Invoice_Number();
     QString Get_Matter_Fee_Earner(const QString &matter);
     int Get_Costs_Vat_Code();
     bool Get_Create_Invoice_Default();

@@ -35,6 +35,15 @@ public:
 // lines and the two balances always carry the same VAT.
 constexpr qint16 kOtherVatLine = 18;
 
+void Reduce_Bill_Outstanding(TransactionGuard &unit, const QString &matter, qint16 billNumber,
+                             Currency amount)
+{
+    unit.connection().execute(
+        QStringLiteral(
+            "UPDATE Bills SET Outstanding = Outstanding - ? WHERE MatterRef = ? AND BillNumber = ?"),
+        {amount, matter, billNumber});
+}
+
 CostPaymentResult refusedPayment(const QString &why)
 {
     CostPaymentResult r;
@@ -123,9 +132,7 @@ CostPaymentResult Post_Cost_Payment(const CostPaymentEntry &entry, Connection &c
                            MatterBill{.status = BillStatus::NotBillable, .number = entry.billNumber});
                 pay.nominal(FixedNominal::OfficeControl, Side::Credit);
                 pay.nominal(entry.officeBank, Side::Debit);
-                conn.execute(QStringLiteral("UPDATE Bills SET Outstanding = Outstanding - ? WHERE MatterRef "
-                                            "= ? AND BillNumber = ?"),
-                             {total, entry.matter, entry.billNumber});
+                Reduce_Bill_Outstanding(unit, entry.matter, entry.billNumber, total);
             }
             if (transfer && !total.isZero()) {
                 LedgerLines from(conn, {entry.date,
