@@ -646,3 +646,40 @@ TEST_F(CostPaymentCreditTest, ACreditItemIsUsedUpWithNegativeAmounts)
 }
 
 } // namespace
+
+namespace {
+
+// A write conflict retried silently runs the whole bill again: the time is summed once and every mark and
+// line is written once.
+TEST_F(BillPostingTest, ARetriedBillIsWrittenOnce)
+{
+    const BillEntry e = workedExample();
+    FailingWrites conflicts({1, 2}, platform::db::ErrorCategory::RecordLocked);
+    const BillResult r = Post_Bill(e);
+    ASSERT_TRUE(r.committed()) << r.reason.toStdString();
+    EXPECT_GE(conflicts.writes(), 3);
+    EXPECT_EQ(r.timeNet, cents(7500));
+    EXPECT_EQ(r.timeUnits, 3);
+    EXPECT_EQ(billCount(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT BillNumber FROM Matter_Details")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 800000")), 3);
+}
+
+// VAT paid under a code outside 1 to 15 still gets its line, so the two VAT balances move only by lines.
+TEST_F(CostPaymentTest, CashBasisVatOfAnotherCodeHasALineOfItsOwn)
+{
+    common::SystemVatType = QStringLiteral("C");
+    conn().execute(
+        QStringLiteral("UPDATE Transactions SET VatCode = '0' WHERE \"Number\" = 1 AND SubNumber = 1"));
+    const CostPaymentResult r = Post_Cost_Payment(payment(5000));
+    ASSERT_TRUE(r.committed()) << r.reason.toStdString();
+    EXPECT_EQ(money4(QStringLiteral("SELECT Vat FROM Transactions WHERE \"Number\" = ? AND SubNumber = 18"),
+                     {r.transNumber}),
+              Currency::fromRaw(74468));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans WHERE TransLink = ? AND NomCode IN "
+                                   "('8200', '7501')"),
+                    {r.transNumber}),
+              2);
+}
+
+} // namespace
