@@ -6,6 +6,7 @@
 #include "widgets/Controls.h"
 #include "widgets/Twips.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <cmath>
@@ -30,11 +31,39 @@ QVector<int> shareColumnTwips(int widthTwips, const QVector<int> &shares)
 
 QVector<int> shareColumnWidths(const QTreeWidget &list, const QVector<int> &shares)
 {
-    QVector<int> widths =
-        shareColumnTwips(widgets::twipsFromPixelsX(&list, list.viewport()->width()), shares);
+    QVector<int> widths = shareColumnTwips(widgets::twipsFromPixelsX(&list, list.width()), shares);
     for (int &w : widths)
         w = widgets::pixelsFromTwipsX(&list, w);
     return widths;
+}
+
+namespace {
+
+class ResizeFollower : public QObject
+{
+public:
+    ResizeFollower(QWidget *watched, std::function<void()> apply) : QObject(watched), apply_(std::move(apply))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            apply_();
+        return false;
+    }
+
+private:
+    std::function<void()> apply_;
+};
+
+} // namespace
+
+void Follow_List_Width(QTreeWidget &list, std::function<void()> apply)
+{
+    new ResizeFollower(&list, std::move(apply));
 }
 
 bool Refuse_Client_Posting()

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVector>
+#include <functional>
 
 class QPushButton;
 class QTreeWidget;
@@ -17,6 +18,8 @@ QPushButton *pickerButton(QWidget *parent, const char *name, const QString &tip)
 // Pixel widths of the list's columns: one unit is (the list's width in twips - 320) / 100 to the nearest
 // whole number (a half to the even one), and each column gets its share of units.
 QVector<int> shareColumnWidths(const QTreeWidget &list, const QVector<int> &shares);
+// Runs `apply` again whenever the list changes size, so the shares follow the width the window gives it.
+void Follow_List_Width(QTreeWidget &list, std::function<void()> apply);
 // The same arithmetic in twips, for a list `widthTwips` wide.
 QVector<int> shareColumnTwips(int widthTwips, const QVector<int> &shares);
 

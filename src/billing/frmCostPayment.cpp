@@ -303,6 +303,7 @@ bool frmCostPayment::Form_Load()
         common::DataConnection.scalar(QStringLiteral("SELECT DefaultOffice FROM Settings1")).toString();
     Clear_Cost_Payment();
     Set_Bill_List_Columns();
+    Follow_List_Width(*lsvDisbList, [this] { Set_Bill_List_Columns(); });
     return true;
 }
 

@@ -276,6 +276,7 @@ bool frmIssueCosts::Form_Load()
     TransDate = platform::runtime::today();
     Clear_Bill_Entry();
     Set_Disb_List_Columns();
+    Follow_List_Width(*lsvDisbList, [this] { Set_Disb_List_Columns(); });
     return true;
 }
 

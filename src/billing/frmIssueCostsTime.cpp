@@ -74,6 +74,7 @@ bool frmIssueCostsTime::Form_Load()
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     BillAmount = {};
     Set_Time_List_Columns();
+    Follow_List_Width(*lsvTimeList, [this] { Set_Time_List_Columns(); });
     Load_Billable_Time();
     showTotal();
     return true;

@@ -10,6 +10,8 @@
 #include "posting/BillPosting.h"
 #include "support/WidgetDriver.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -157,6 +159,47 @@ TEST_F(CostPaymentWindowTest, ABillAnotherUserIsPayingIsAskedAbout)
     EXPECT_FALSE(w->billLocked());
     closeAll();
     EXPECT_EQ(billLock(), QStringLiteral("BOB/1")) << "only the holder frees the bill";
+}
+
+TEST_F(CostPaymentWindowTest, ATransferAndARetentionTaxExcludeEachOther)
+{
+    conn().execute(QStringLiteral("UPDATE Nominal SET Status = 'O'"));
+    frmCostPayment *w = openOnTheBill();
+    setBox(w->txtRetTax, QStringLiteral("0100"));
+    ASSERT_TRUE(focusTo(w->txtRetAmount));
+    EXPECT_TRUE(w->txtRetAmount->isEnabled());
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("You cannot have retention tax and pay by client transfer."));
+    setBox(w->txtTransferAc, QStringLiteral("7700"));
+    EXPECT_TRUE(w->txtRetTax->text().isEmpty());
+    EXPECT_FALSE(w->txtRetAmount->isEnabled());
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("You cannot pay by client transfer and have retention tax."));
+    setBox(w->txtRetTax, QStringLiteral("0100"));
+    EXPECT_TRUE(w->txtTransferAc->text().isEmpty());
+    // An office bank outside the band is shown but refused without a word.
+    setBox(w->txtNomAccount, QStringLiteral("7700"));
+    EXPECT_FALSE(focusTo(w->txtTransRef));
+    EXPECT_FALSE(w->labAccountName->text().isEmpty());
+    setBox(w->txtNomAccount, QStringLiteral("7650"));
+    ASSERT_TRUE(focusTo(w->txtTransRef));
+}
+
+// The window with a payment allocated, as the user sees it.
+TEST_F(CostPaymentWindowTest, Screenshot)
+{
+    frmCostPayment *w = openOnTheBill();
+    setBox(w->txtTransGross, QStringLiteral("50"));
+    click(w->cmdAutoAlloc);
+    w->resize(900, 640);
+    QCoreApplication::processEvents();
+    const QImage shot = w->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    const QString folder = qEnvironmentVariable("TOLVANE_SHOTS_DIR");
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
+        EXPECT_TRUE(shot.save(folder + QStringLiteral("/frmCostPayment.png")));
+    }
+    closeAll();
 }
 
 } // namespace
