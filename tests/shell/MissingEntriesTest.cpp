@@ -41,8 +41,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         // Client ledger, bills
         "frmClientPayments",
         "frmClientReceipts",
-        "frmIssueCosts",
-        "frmCostPayment",
         "frmCreditNote",
         "frmMisCharges",
         "frmTransfers",
