@@ -2,6 +2,8 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "billing/frmCostPayment.h"
+#include "billing/frmIssueCosts.h"
 #include "clientledger/frmClientBatchTransfer.h"
 #include "clientledger/frmClientMemo.h"
 #include "clientledger/frmClientPayments.h"
@@ -37,6 +39,13 @@
 #include "shell/frmPassword.h"
 #include "shell/frmStats.h"
 #include "shell/frmUpdater.h"
+#include "time/windows/frmTime.h"
+#include "time/windows/frmTimeEntry.h"
+#include "time/windows/frmTimeImport.h"
+#include "time/windows/frmTimeMemo.h"
+#include "time/windows/frmTimeRec.h"
+#include "time/windows/frmTimeTransfers.h"
+#include "time/windows/frmTimeWriteOff.h"
 
 namespace shell {
 
@@ -69,6 +78,8 @@ void registerKnownWindows()
     registerForm<settings::frmUsers>(QStringLiteral("frmUsers"));
     registerForm<settings::frmVatRates>(QStringLiteral("frmVatRates"));
     registerForm<clients::frmClients>(QStringLiteral("frmClients"));
+    registerForm<billing::frmIssueCosts>(QStringLiteral("frmIssueCosts"));
+    registerForm<billing::frmCostPayment>(QStringLiteral("frmCostPayment"));
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
@@ -79,6 +90,13 @@ void registerKnownWindows()
     registerForm<clientledger::frmClientPayments>(QStringLiteral("frmClientPayments"));
     registerForm<clientledger::frmClientReceipts>(QStringLiteral("frmClientReceipts"));
     registerForm<clientledger::frmMisCharges>(QStringLiteral("frmMisCharges"));
+    registerForm<timerec::frmTime>(QStringLiteral("frmTime"));
+    registerForm<timerec::frmTimeEntry>(QStringLiteral("frmTimeEntry"));
+    registerForm<timerec::frmTimeImport>(QStringLiteral("frmTimeImport"));
+    registerForm<timerec::frmTimeMemo>(QStringLiteral("frmTimeMemo"));
+    registerForm<timerec::frmTimeRec>(QStringLiteral("frmTimeRec"));
+    registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
+    registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),

@@ -39,8 +39,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmClientReports",
         "frmClientChart",
         // Client ledger, bills
-        "frmIssueCosts",
-        "frmCostPayment",
         "frmCreditNote",
         "frmCancelPaidBill",
         // Suppliers
@@ -67,14 +65,8 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmNominalTransfers",
         "frmCancelPettyCash",
         // Time
-        "frmTime",
         "frmTimeReports",
         "frmTimeSheets",
-        "frmTimeRec",
-        "frmTimeEntry",
-        "frmTimeTransfers",
-        "frmTimeWriteOff",
-        "frmTimeMemo",
         // Archive
         "frmArchive",
         "frmArchiveDetails",
