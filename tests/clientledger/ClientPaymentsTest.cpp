@@ -3,9 +3,11 @@
 #include "BatchWindowFixture.h"
 
 #include "clientledger/frmClientPayments.h"
+#include "clients/frmMatterList.h"
 #include "platform/ui/Form.h"
 
 #include <QDir>
+#include <QTimer>
 
 namespace {
 
@@ -232,6 +234,23 @@ TEST_F(ClientPaymentsTest, AVatCodeWithoutARateIsRefusedWithAMessage)
     EXPECT_TRUE(w.validation()->setFocusTo(w.txtTransVat));
     EXPECT_EQ(w.txtVatCode->text(), QStringLiteral("1"));
     EXPECT_EQ(w.txtTransVat->text(), QStringLiteral("20.00"));
+}
+
+TEST_F(ClientPaymentsTest, TheMatterButtonOpensTheMatterPickerOnTheMatterBox)
+{
+    addMatter(kM1);
+    frmClientPayments &w = open();
+    ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
+    QString target;
+    // From a window of its own the click waits for the pick list to close.
+    QTimer::singleShot(0, [&] {
+        auto *list = platform::ui::Forms::find<clients::frmMatterList>();
+        ASSERT_TRUE(list);
+        target = list->PickTarget ? list->PickTarget->objectName() : QString();
+        list->unload();
+    });
+    testsupport::click(w.cmdMatterList);
+    EXPECT_EQ(target, QStringLiteral("txtTrans"));
 }
 
 TEST_F(ClientPaymentsTest, TheWindowChecksTheRightAndThePeriodWhenItOpens)
