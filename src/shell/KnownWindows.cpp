@@ -33,6 +33,13 @@
 #include "shell/frmPassword.h"
 #include "shell/frmStats.h"
 #include "shell/frmUpdater.h"
+#include "time/windows/frmTime.h"
+#include "time/windows/frmTimeEntry.h"
+#include "time/windows/frmTimeImport.h"
+#include "time/windows/frmTimeMemo.h"
+#include "time/windows/frmTimeRec.h"
+#include "time/windows/frmTimeTransfers.h"
+#include "time/windows/frmTimeWriteOff.h"
 
 namespace shell {
 
@@ -71,6 +78,13 @@ void registerKnownWindows()
     registerForm<clientledger::frmClientPayments>(QStringLiteral("frmClientPayments"));
     registerForm<clientledger::frmClientReceipts>(QStringLiteral("frmClientReceipts"));
     registerForm<clientledger::frmMisCharges>(QStringLiteral("frmMisCharges"));
+    registerForm<timerec::frmTime>(QStringLiteral("frmTime"));
+    registerForm<timerec::frmTimeEntry>(QStringLiteral("frmTimeEntry"));
+    registerForm<timerec::frmTimeImport>(QStringLiteral("frmTimeImport"));
+    registerForm<timerec::frmTimeMemo>(QStringLiteral("frmTimeMemo"));
+    registerForm<timerec::frmTimeRec>(QStringLiteral("frmTimeRec"));
+    registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
+    registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),
