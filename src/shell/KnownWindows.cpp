@@ -2,6 +2,8 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "billing/frmCostPayment.h"
+#include "billing/frmIssueCosts.h"
 #include "clientledger/frmClientPayments.h"
 #include "clientledger/frmClientReceipts.h"
 #include "clientledger/frmMisCharges.h"
@@ -72,6 +74,8 @@ void registerKnownWindows()
     registerForm<settings::frmUsers>(QStringLiteral("frmUsers"));
     registerForm<settings::frmVatRates>(QStringLiteral("frmVatRates"));
     registerForm<clients::frmClients>(QStringLiteral("frmClients"));
+    registerForm<billing::frmIssueCosts>(QStringLiteral("frmIssueCosts"));
+    registerForm<billing::frmCostPayment>(QStringLiteral("frmCostPayment"));
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));

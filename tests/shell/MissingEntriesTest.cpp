@@ -39,8 +39,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmClientReports",
         "frmClientChart",
         // Client ledger, bills
-        "frmIssueCosts",
-        "frmCostPayment",
         "frmCreditNote",
         "frmTransfers",
         "frmClientBatchTransfer",
