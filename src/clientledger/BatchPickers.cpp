@@ -16,9 +16,21 @@ posting::PickerOpener payeePicker()
     return [](QLineEdit *box) { settings::frmPayeeList::open(box); };
 }
 
-posting::PickerOpener linkedPicker(const QString &window, const QString &what)
+// The nominal and supplier pickers are opened by name: with none in the catalogue the user is told so.
+posting::PickerOpener nominalPicker(const QString &, const QString &, bool)
 {
-    return [window, what](QLineEdit *) { widgets::openLinkedWindow(window, widgets::LinkKind::New, what); };
+    return [](QLineEdit *) {
+        widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::New,
+                                  QStringLiteral("Select account"));
+    };
+}
+
+posting::PickerOpener supplierPicker()
+{
+    return [](QLineEdit *) {
+        widgets::openLinkedWindow(QStringLiteral("frmCreditorList"), widgets::LinkKind::New,
+                                  QStringLiteral("Supplier list"));
+    };
 }
 
 } // namespace clientledger

@@ -5,9 +5,10 @@
 
 namespace clientledger {
 
-// The matter picker; the account and supplier lists of ledgers not here yet say so.
 posting::PickerOpener matterPicker();
 posting::PickerOpener payeePicker();
-posting::PickerOpener linkedPicker(const QString &window, const QString &what);
+// The nominal accounts from..to (as text), bank accounts only when asked.
+posting::PickerOpener nominalPicker(const QString &from, const QString &to, bool banksOnly);
+posting::PickerOpener supplierPicker();
 
 } // namespace clientledger

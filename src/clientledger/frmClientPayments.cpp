@@ -31,10 +31,10 @@ posting::BatchWindowSetup paymentsSetup()
     s.supplier = true;
     s.nextReference = true;
     s.converter = true;
-    s.accountList = linkedPicker(QStringLiteral("frmNominalList"), QStringLiteral("Select account"));
+    s.accountList = nominalPicker(QStringLiteral("7650"), QStringLiteral("7999"), false);
     s.entryAccountList = matterPicker();
     s.payeeList = payeePicker();
-    s.supplierList = linkedPicker(QStringLiteral("frmCreditorList"), QStringLiteral("Supplier list"));
+    s.supplierList = supplierPicker();
     return s;
 }
 

@@ -27,7 +27,7 @@ posting::BatchWindowSetup receiptsSetup()
     s.defaultDetails = QStringLiteral("Bank Receipt");
     s.place = &common::ClientReceiptsPlace;
     s.converter = true;
-    s.accountList = linkedPicker(QStringLiteral("frmNominalList"), QStringLiteral("Select account"));
+    s.accountList = nominalPicker(QStringLiteral("7650"), QStringLiteral("7999"), true);
     s.entryAccountList = matterPicker();
     return s;
 }

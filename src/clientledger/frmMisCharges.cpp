@@ -29,7 +29,7 @@ posting::BatchWindowSetup chargesSetup()
     s.emptyTotal = QStringLiteral("0");
     s.accountTip = QStringLiteral("Select nominal account");
     s.quickTip = QStringLiteral("Recent Details List");
-    s.accountList = linkedPicker(QStringLiteral("frmNominalList"), QStringLiteral("Select nominal account"));
+    s.accountList = nominalPicker(QStringLiteral("0000"), QStringLiteral("4998"), false);
     s.entryAccountList = matterPicker();
     return s;
 }

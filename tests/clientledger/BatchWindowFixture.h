@@ -10,6 +10,7 @@
 #include "posting/windows/BatchWindow.h"
 #include "support/WidgetDriver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,8 @@ protected:
         conn().execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) "
                                       "VALUES ('ABC001', 'John', 'Smith')"));
         common::UserRights.CliTrans = true;
+        common::FontSize = 8;
+        common::FontName = QApplication::font().family();
     }
 
     // The batch's account, accepted as leaving its box would.

@@ -3,9 +3,11 @@
 #include "BatchWindowFixture.h"
 
 #include "clientledger/frmClientPayments.h"
+#include "clients/frmMatterList.h"
 #include "platform/ui/Form.h"
 
 #include <QDir>
+#include <QTimer>
 
 namespace {
 
@@ -232,6 +234,69 @@ TEST_F(ClientPaymentsTest, AVatCodeWithoutARateIsRefusedWithAMessage)
     EXPECT_TRUE(w.validation()->setFocusTo(w.txtTransVat));
     EXPECT_EQ(w.txtVatCode->text(), QStringLiteral("1"));
     EXPECT_EQ(w.txtTransVat->text(), QStringLiteral("20.00"));
+}
+
+TEST_F(ClientPaymentsTest, WithGrossToNetUntickedTheAmountTypedIsTheNet)
+{
+    addMatter(kM1);
+    frmClientPayments &w = open();
+    ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
+    testsupport::click(w.chkCalculationType);
+    EXPECT_EQ(w.labAmount->text(), QStringLiteral("Net"));
+    EXPECT_EQ(w.labTotal->text(), QStringLiteral("Gross"));
+    insert(w, {kM1, QStringLiteral("100.00"), QStringLiteral("20.00")});
+    ASSERT_EQ(usedRows(w), 1);
+    EXPECT_EQ(w.batch().row(0).Net, money(100));
+    EXPECT_EQ(w.batch().row(0).Gross, money(120));
+    w.DataGrid1->setCurrentIndex(w.DataGrid1->model()->index(0, 1));
+    emit w.DataGrid1->doubleClicked(w.DataGrid1->currentIndex());
+    EXPECT_EQ(w.txtTransGross->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(w.labTransNet->text(), QStringLiteral("120.00"));
+    testsupport::click(w.cmdUpdate);
+    EXPECT_FALSE(w.chkCalculationType->isEnabled());
+    messages().answer(MsgResult::vbYes, QStringLiteral("Any entries in this batch will be lost."));
+    w.unload();
+}
+
+TEST_F(ClientPaymentsTest, ABatchTotalThatDiffersOrAnAmountLeftInTheEntryAreaIsAskedAbout)
+{
+    addMatter(kM1);
+    frmClientPayments &w = open();
+    ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
+    insert(w, {kM1, QStringLiteral("10.00")});
+    w.txtTotal->setText(QStringLiteral("11.00"));
+    messages().answer(MsgResult::vbNo, QStringLiteral("Batch total does not equal transactions entered."));
+    testsupport::click(w.cmdUpdateLedgers);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions")), 0);
+
+    w.txtTotal->setText(QStringLiteral("10.00"));
+    w.txtTransGross->setText(QStringLiteral("5.00"));
+    w.validation()->setFocusTo(w.txtTransGross);
+    w.validation()->setFocusTo(w.txtTransVat);
+    messages().answer(MsgResult::vbNo, QStringLiteral("There appears to be details in the transaction area"));
+    testsupport::click(w.cmdUpdateLedgers);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions")), 0);
+    messages().answer(MsgResult::vbYes,
+                      QStringLiteral("There appears to be details in the transaction area"));
+    testsupport::click(w.cmdUpdateLedgers);
+    EXPECT_EQ(officeBalance(kM1), money(10));
+}
+
+TEST_F(ClientPaymentsTest, TheMatterButtonOpensTheMatterPickerOnTheMatterBox)
+{
+    addMatter(kM1);
+    frmClientPayments &w = open();
+    ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
+    QString target;
+    // From a window of its own the click waits for the pick list to close.
+    QTimer::singleShot(0, [&] {
+        auto *list = platform::ui::Forms::find<clients::frmMatterList>();
+        ASSERT_TRUE(list);
+        target = list->PickTarget ? list->PickTarget->objectName() : QString();
+        list->unload();
+    });
+    testsupport::click(w.cmdMatterList);
+    EXPECT_EQ(target, QStringLiteral("txtTrans"));
 }
 
 TEST_F(ClientPaymentsTest, TheWindowChecksTheRightAndThePeriodWhenItOpens)

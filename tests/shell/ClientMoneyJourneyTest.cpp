@@ -9,6 +9,7 @@
 #include "posting/PostingFixture.h"
 #include "support/WidgetDriver.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -74,6 +75,8 @@ protected:
         ASSERT_TRUE(w->validation()->setFocusTo(w->txtTransRef));
         testsupport::click(w->cmdInsert);
         ASSERT_EQ(w->batch().usedRows(), 1);
+        if (const QString shots = qEnvironmentVariable("TOLVANE_SHOTS"); !shots.isEmpty())
+            w->window()->grab().save(QDir(shots).filePath(w->formName() + QStringLiteral("-in-main.png")));
         testsupport::click(w->cmdUpdateLedgers);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -273,9 +273,9 @@ void BatchWindow::buildBatchFrame()
     put(labNomBalance, 7300, 270, 1800);
     put(Label2, 120, 660, 1500, 285);
     put(txtTotal, 2650, 630, 1300);
-    put(chkCalculationType, 4100, 630, 2400);
+    put(chkCalculationType, 4100, 630, 2900);
     if (chkOneCheque)
-        put(chkOneCheque, 6600, 630, 3400);
+        put(chkOneCheque, 7100, 630, 3200);
     put(DataGrid1, 120, 1020, Setup.width - 280, Setup.height - 20 - 4120);
     put(cmdUpdateLedgers, Setup.width - 40 - 3615, Setup.height - 20 - 495, 1700, 375);
     put(cmdAbandon, Setup.width - 40 - 1815, Setup.height - 20 - 495, 1700, 375);
@@ -352,8 +352,8 @@ void BatchWindow::buildEntryFrame()
     put(labDate, 2750, 300, 500, 285);
     put(txtTransDate, 3300, 270, 1250);
     put(cmdTransDate, 4560, 270, 300);
-    put(labRef, 5000, 300, 900, 285);
-    put(txtTransRef, 5950, 270, 1600);
+    put(labRef, 4950, 300, 1050, 285);
+    put(txtTransRef, 6050, 270, 1600);
     put(labTransStatus, 8000, 300, 2100, 285);
     put(labDetails, 120, 690, 900, 285);
     put(txtTransDetails, 1050, 660, 4450);
@@ -380,7 +380,7 @@ void BatchWindow::buildEntryFrame()
     put(txtTransVat, 5050, 1440, 1250);
     put(labTotal, 6400, 1470, 550, 285);
     put(labTransNet, 6950, 1440, 1000);
-    put(labBalType, 8000, 1470, 1300, 285);
+    put(labBalType, 8000, 1470, 2100, 285);
     put(labMatBalance, 8000, 1800, 2100);
     put(cmdInsert, 1050, 1980, 1100, 375);
     put(cmdUpdate, 2250, 1980, 1100, 375);
@@ -553,7 +553,14 @@ void BatchWindow::resizeEvent(QResizeEvent *event)
 {
     Form::resizeEvent(event);
     if (isLoaded())
-        widgets::Resize_Batch_Window(*this, Setup.width, Setup.height, 3090, *DataGrid1, 4120);
+        fitFrames();
+}
+
+void BatchWindow::fitFrames()
+{
+    widgets::Resize_Batch_Window(*this, Setup.width, Setup.height, 3090, *DataGrid1, 4120);
+    // The entry frame spans the batch frame as the grid does.
+    Frame2->resize(DataGrid1->width(), Frame2->height());
 }
 
 void BatchWindow::setCaptionSuffix(const QString &suffix)
@@ -929,7 +936,7 @@ void BatchWindow::refreshGrid()
 {
     Model->refresh();
     if (isLoaded())
-        widgets::Resize_Batch_Window(*this, Setup.width, Setup.height, 3090, *DataGrid1, 4120);
+        fitFrames();
 }
 
 } // namespace posting

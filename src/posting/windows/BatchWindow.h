@@ -246,6 +246,7 @@ private:
     void saveEntry();
     void lockHeader(bool locked);
     void refreshGrid();
+    void fitFrames();
     Currency grossOfEntry() const;
     Currency netOfEntry() const;
     Currency vatOfEntry() const;
