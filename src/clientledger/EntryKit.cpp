@@ -1,11 +1,12 @@
 #include "clientledger/EntryKit.h"
 
+#include "clientledger/BatchPickers.h"
+
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/ui/MessageBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Twips.h"
-#include "widgets/WindowLinks.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -87,10 +88,9 @@ bool Report_Posting(const posting::RowResult &result, const QString &what)
     return false;
 }
 
-void Pick_Bank_Account(QLineEdit *)
+void Pick_Bank_Account(QLineEdit *box)
 {
-    widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::New,
-                              QStringLiteral("Bank account list"));
+    nominalPicker(posting::BankBand::OfficeFrom, posting::BankBand::ClientTo, true)(box);
 }
 
 } // namespace clientledger
