@@ -8,6 +8,10 @@
 #include "clients/frmMatterSearch.h"
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
+#include "nominal/windows/frmBankRec.h"
+#include "nominal/windows/frmNominal.h"
+#include "nominal/windows/frmNominalDetails.h"
+#include "nominal/windows/frmNominalTrans.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
 #include "settings/frmFeeEarner.h"
@@ -65,6 +69,16 @@ void registerKnownWindows()
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
+    registerForm<nominal::frmNominal>(QStringLiteral("frmNominal"));
+    registerForm<nominal::frmNominalDetails>(QStringLiteral("frmNominalDetails"));
+    registerForm<nominal::frmNominalTrans>(QStringLiteral("frmNominalTrans"));
+    registerForm<nominal::frmBankRec>(QStringLiteral("frmBankRec"));
+    registerProcedure(
+        QStringLiteral("frmNominal"), QStringLiteral("cmdNominalRecord_Click"),
+        [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalRecord_Click(); });
+    registerProcedure(
+        QStringLiteral("frmNominal"), QStringLiteral("cmdNominalTrans_Click"),
+        [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalTrans_Click(); });
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),

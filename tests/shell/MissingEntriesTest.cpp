@@ -62,13 +62,9 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmCreditorMemo",
         "frmCancelCreditorPayment",
         // Nominal
-        "frmNominal",
-        "frmNominalDetails",
         "frmNominalReports",
-        "frmNominalTrans",
         "frmNominalPayments",
         "frmNominalReceipts",
-        "frmBankRec",
         "frmJournalEntries",
         "frmNominalMemo",
         "frmNominalTransfers",

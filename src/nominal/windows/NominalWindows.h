@@ -1,0 +1,27 @@
+// What the nominal windows share: opening a window of the module with its placement, and the check each
+// window and handler makes of the user's rights and the period, whatever opened it.
+#pragma once
+
+#include "common/Globals.h"
+
+#include <QString>
+
+#include <initializer_list>
+
+namespace nominal {
+
+using Right = bool common::Rights::*;
+
+// Opens the window by name as a child of the main window, its placement restored from `place` when given.
+bool openNominalWindow(const QString &name, common::WindowPlace *place, const QString &what);
+
+// False, after saying so, when the user holds none of `anyOf`; with postsEntries, also (with a beep) from
+// period 13 on, when the year's twelve months are closed.
+bool nominalTaskAllowed(std::initializer_list<Right> anyOf, bool postsEntries);
+
+// The record and transactions windows: NomUpdateRec or NomViewRec.
+bool nominalRecordAllowed();
+// The bank reconciliation and the posting windows: NomTrans and a period still open.
+bool nominalPostingAllowed();
+
+} // namespace nominal

@@ -1,0 +1,103 @@
+// The bank reconciliation: a bank account's unreconciled lodgements and cheques ticked as on the statement
+// (or its reconciled items ticked to return them), the statement balance they imply, and the update that
+// marks them, optionally keeping a saved copy for the period. While the items are open the account carries
+// the user's bank-rec lock.
+#pragma once
+
+#include "nominal/NominalRecords.h"
+#include "platform/ui/Form.h"
+
+#include <QVector>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace nominal {
+
+class frmBankRec : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    frmBankRec();
+
+    // Set by the save prompt when it closes.
+    bool SaveBankRec = false;
+    int SavePeriod = 0;
+
+    QGroupBox *Frame1, *Frame2, *Frame3;
+    QLineEdit *txtBankAccount, *txtTransRef;
+    QPushButton *cmdBankList, *cmdFind, *cmdClear, *cmdUpdate, *cmdAbandon;
+    QLabel *labAccountName, *Label3, *labNomBalance, *labOutCheque, *labOutLodge, *labStatBalance;
+    QComboBox *cboRecType;
+    QTreeWidget *lsvBankRec, *lsvBankDetails;
+
+    bool accountAccepted() const { return m_accepted; }
+    bool lockHeld() const { return m_lockHeld; }
+
+    // True to go on: no lock, or the user chose to continue past another's.
+    bool Check_Bank_Rec_Lock(const QString &code);
+    void Clear_Bank_Rec();
+
+protected:
+    bool Form_Load() override;
+    void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
+    void Form_Unload() override;
+
+private:
+    bool txtBankAccount_Validate();
+    bool cboRecType_Validate();
+    void Load_Bank_Rec_Items();
+    void Calc_Rec_Totals();
+    void Load_Bank_Rec_Details(qint64 link);
+    void showItemDetails(QTreeWidgetItem *item);
+    void lsvBankRec_ItemCheck(QTreeWidgetItem *item);
+    void cmdFind_Click();
+    void cmdUpdate_Click();
+    void Update_Bank_Rec();
+
+    struct Item
+    {
+        RecItem rec;
+        qint64 detailLink = 0;
+    };
+    QVector<Item> m_items;
+    int m_loadedMode = 0;
+    Currency m_nominalBalance;
+    Currency m_outCheques;
+    Currency m_outLodges;
+    int m_ticked = 0;
+    bool m_accepted = false;
+    bool m_lockHeld = false;
+    bool m_loading = false;
+};
+
+// The prompt that asks the period under which a saved copy is filed.
+class frmSaveBankRec : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    frmSaveBankRec();
+
+    QString BankAccount;
+    QLabel *Label1;
+    QLineEdit *txtPeriod;
+    QPushButton *cmdSave, *cmdCancel;
+
+protected:
+    bool Form_Load() override;
+    void Form_Unload() override;
+
+private:
+    bool txtPeriod_Validate();
+    void cmdSave_Click();
+
+    bool m_saved = false;
+    int m_currentPeriod = 0;
+};
+
+} // namespace nominal
