@@ -84,10 +84,17 @@ SaveResult saveAccount(Connection &conn, const AccountFields &fields, bool addin
                 if (adding) {
                     const NewAccountDefaults d = newAccountDefaults(fields.code);
                     bankAccount = d.bankAccount;
-                    c.execute(QStringLiteral("INSERT INTO Nominal (Code, Balance, TransType, PartnerType, "
-                                             "BankAccount) VALUES (?, 0, ?, ?, ?)"),
-                              {fields.code, d.transType,
-                               d.partnerType ? QVariant(*d.partnerType) : QVariant(), d.bankAccount});
+                    // Outside the partners' band PartnerType keeps the table's default.
+                    if (d.partnerType)
+                        c.execute(
+                            QStringLiteral("INSERT INTO Nominal (Code, Balance, TransType, PartnerType, "
+                                           "BankAccount) VALUES (?, 0, ?, ?, ?)"),
+                            {fields.code, d.transType, *d.partnerType, d.bankAccount});
+                    else
+                        c.execute(
+                            QStringLiteral("INSERT INTO Nominal (Code, Balance, TransType, BankAccount) "
+                                           "VALUES (?, 0, ?, ?)"),
+                            {fields.code, d.transType, d.bankAccount});
                 } else {
                     const platform::db::Recordset row =
                         c.query(QStringLiteral("SELECT TimeStamp, BankAccount FROM Nominal WHERE Code = ?"),

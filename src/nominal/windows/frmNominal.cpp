@@ -214,6 +214,7 @@ frmNominal::frmNominal()
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1->verticalHeader()->hide();
     DataGrid1->horizontalHeader()->setSectionsClickable(true);
+    DataGrid1->horizontalHeader()->setStretchLastSection(true);
     DataGrid1->installEventFilter(this);
     DataGrid1->setMouseTracking(true);
     DataGrid1->viewport()->setMouseTracking(true);
@@ -499,7 +500,7 @@ void frmNominal::openRecordOrTrans(const QString &window, common::WindowPlace *p
 void frmNominal::cmdNominalRecord_Click()
 {
     // The task list reaches this while the button is greyed: the rights and the period hold here too.
-    if (common::Get_Current_Period() > 12 || !nominalRecordAllowed())
+    if (!nominalTaskAllowed({&common::Rights::NomUpdateRec, &common::Rights::NomViewRec}, true))
         return;
     openRecordOrTrans(QStringLiteral("frmNominalDetails"), &common::NominalDetailsPlace,
                       QStringLiteral("Nominal Account Details"));
@@ -542,7 +543,7 @@ void frmNominal::resizeEvent(QResizeEvent *event)
     if (!isLoaded() || isMinimized() || m_toolbar.ButtonWidth == 0)
         return;
     guarded(this, [this] {
-        const int inner = DataGrid1->viewport()->width();
+        const int inner = std::max(100, DataGrid1->width() - 2 * DataGrid1->frameWidth() - 20);
         const int unit = std::max(0, inner) / 100;
         QHeaderView *header = DataGrid1->horizontalHeader();
         header->resizeSection(0, unit * 10);

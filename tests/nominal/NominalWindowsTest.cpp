@@ -1,0 +1,257 @@
+// The nominal module window (categories, totals, sorts and narrowing, the rights and period on its
+// buttons) and the bank reconciliation (the statement sum as items are ticked, the update with its saved
+// copy, another user's lock).
+#include "nominal/windows/frmBankRec.h"
+#include "nominal/windows/frmNominal.h"
+
+#include "NominalWindowFixture.h"
+#include "common/Globals.h"
+#include "nominal/NominalRecords.h"
+#include "support/WidgetDriver.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+using nominaltest::NominalWindowFixture;
+using platform::ui::MsgResult;
+
+namespace {
+
+using nominal::frmBankRec;
+using nominal::frmNominal;
+
+class NominalWindowTest : public NominalWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        NominalWindowFixture::SetUp();
+        addAccount("0100", "Fees", -12345);
+        addAccount("4000", "Rent", 1234.5);
+        addAccount("4010", "Stationery", 0);
+        addAccount("7650", "Office Bank", 500, true);
+        addAccount("7660", "Second Office Bank", 20, true);
+        addAccount("7700", "Client Bank", -300, true);
+        addAccount("7805", "Petty Cash", 100);
+        addAccount("9999", "Suspense", 0);
+    }
+    static QStringList column(frmNominal *w, int c)
+    {
+        QStringList out;
+        const QAbstractItemModel *m = w->DataGrid1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, c).data().toString();
+        return out;
+    }
+    static void clickHeading(frmNominal *w, int c)
+    {
+        QHeaderView *h = w->DataGrid1->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+    }
+};
+
+TEST_F(NominalWindowTest, ACategoryListsItsAccountsWithTheTotalsOfItsRange)
+{
+    ASSERT_TRUE(showMain());
+    frmNominal *w = showChild<frmNominal>();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Nominal Ledger - All Accounts (0001 - 9999)"));
+    EXPECT_EQ(column(w, 0), (QStringList{"0100", "4000", "4010", "7650", "7660", "7700", "7805", "9999"}));
+    EXPECT_EQ(column(w, 2).at(1), QStringLiteral("1,234.50 "));
+    EXPECT_EQ(column(w, 3).at(1), QString());
+    EXPECT_EQ(column(w, 3).at(0), QStringLiteral("12,345.00 "));
+    EXPECT_EQ(w->heading(0), QStringLiteral("Code >"));
+    EXPECT_EQ(w->labDebitTot->text(), QStringLiteral("1,854.50 "));
+    EXPECT_EQ(w->labCreditTot->text(), QStringLiteral("12,645.00 "));
+
+    // The client banks list flagged banks only; their totals take the whole range, petty cash included.
+    w->cboDisplayList->setCurrentIndex(7);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Nominal Ledger - Client Bank Accounts (7700 - 7999)"));
+    EXPECT_EQ(column(w, 0), (QStringList{"7700"}));
+    EXPECT_EQ(w->labDebitTot->text(), QStringLiteral("100.00 "));
+    EXPECT_EQ(w->labCreditTot->text(), QStringLiteral("300.00 "));
+    w->grab().save(QDir(tempFile(QStringLiteral("shots"))).filePath(QStringLiteral("nominal.png")));
+}
+
+TEST_F(NominalWindowTest, HeadingsToggleAndTypedDigitsNarrowOnTheShownText)
+{
+    ASSERT_TRUE(showMain());
+    frmNominal *w = showChild<frmNominal>();
+    clickHeading(w, 0);
+    EXPECT_EQ(w->heading(0), QStringLiteral("Code >"));
+    clickHeading(w, 0);
+    EXPECT_EQ(w->heading(0), QStringLiteral("Code <"));
+    EXPECT_EQ(column(w, 0).first(), QStringLiteral("9999"));
+    clickHeading(w, 2);
+    EXPECT_EQ(w->heading(2), QStringLiteral("Debit >"));
+    EXPECT_EQ(w->heading(0), QStringLiteral("Code"));
+    clickHeading(w, 3);
+    EXPECT_EQ(w->heading(3), QStringLiteral("Credit <"));
+    EXPECT_EQ(column(w, 0).first(), QStringLiteral("0100"));
+    clickHeading(w, 3);
+    EXPECT_EQ(w->heading(3), QStringLiteral("Credit >"));
+    // In credit order no key narrows.
+    typeText(w->DataGrid1, QStringLiteral("1"));
+    EXPECT_EQ(column(w, 0).size(), 8);
+    // In debit order a digit keeps the debits whose shown amount begins with it: 1,234.50 and 100.00, not
+    // the office bank's 500.00 that is 5,000,000 ten-thousandths.
+    clickHeading(w, 2);
+    clickHeading(w, 2);
+    typeText(w->DataGrid1, QStringLiteral("1"));
+    EXPECT_EQ(column(w, 0), (QStringList{"7805", "4000"}));
+    typeText(w->DataGrid1, QStringLiteral("5"));
+    EXPECT_EQ(column(w, 0), (QStringList{"7650"}));
+
+    // In code order within the office banks: 7 lists them, 8 none, a letter changes nothing.
+    w->cboDisplayList->setCurrentIndex(6);
+    EXPECT_EQ(w->heading(0), QStringLiteral("Code >"));
+    clickHeading(w, 0);
+    EXPECT_EQ(w->heading(0), QStringLiteral("Code >")) << "the toggle kept its value across the re-read";
+    typeText(w->DataGrid1, QStringLiteral("7"));
+    EXPECT_EQ(column(w, 0), (QStringList{"7650", "7660"}));
+    typeText(w->DataGrid1, QStringLiteral("8"));
+    EXPECT_TRUE(column(w, 0).isEmpty());
+    typeText(w->DataGrid1, QStringLiteral("a"));
+    EXPECT_TRUE(column(w, 0).isEmpty());
+}
+
+TEST_F(NominalWindowTest, RightsAndThePeriodGreyTheButtons)
+{
+    setPeriod(13);
+    ASSERT_TRUE(showMain());
+    frmNominal *w = showChild<frmNominal>();
+    QStringList enabled;
+    for (QPushButton *b : {w->cmdNominalRecord, w->cmdNominalReports, w->cmdNominalTrans, w->cmdNomPayments,
+                           w->cmdNomReceipts, w->cmdBankRec, w->cmdJournals, w->cmdMemo, w->cmdNomTransfers})
+        if (b->isEnabled())
+            enabled << b->objectName();
+    EXPECT_EQ(enabled, (QStringList{"cmdNominalReports", "cmdNominalTrans"}));
+    // The record task reaches the button's handler even so: refused there, nothing opens.
+    QStringList launched;
+    links.emplace(
+        [&](const QString &name, widgets::LinkKind, const QString &) {
+            launched << name;
+            return true;
+        },
+        widgets::RoutineRunner{});
+    w->cmdNominalRecord_Click();
+    EXPECT_TRUE(launched.isEmpty());
+    EXPECT_EQ(messages().beeps(), 1);
+    w->cmdNominalTrans_Click();
+    EXPECT_EQ(launched, (QStringList{"frmNominalTrans"}));
+    EXPECT_EQ(common::CurrentNominalCode, QStringLiteral("0100"));
+}
+
+class BankRecTest : public NominalWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        NominalWindowTest::SetUp();
+        setPeriod(5);
+        db().execute(QStringLiteral("INSERT INTO BankRec (BankCode, Ref, Amount, Type, \"Date\", Reconciled, "
+                                    "DetailLink) VALUES ('7650', 'CHQ1', 2000000, 'C', '2026-06-01', 0, 0), "
+                                    "('7650', 'LOD1', 500000, 'L', '2026-06-02', 0, 0)"));
+        ASSERT_TRUE(showMain());
+        w = showChild<frmBankRec>();
+    }
+    QStringList sums() const
+    {
+        return {w->labNomBalance->text(), w->labOutCheque->text(), w->labOutLodge->text(),
+                w->labStatBalance->text()};
+    }
+    void loadItems()
+    {
+        ASSERT_TRUE(focusTo(w->txtBankAccount));
+        typeText(w->txtBankAccount, QStringLiteral("7650"));
+        ASSERT_TRUE(w->accountAccepted());
+        ASSERT_TRUE(focusTo(w->cboRecType));
+        ASSERT_TRUE(focusTo(w->txtTransRef));
+    }
+    frmBankRec *w = nullptr;
+};
+
+TEST_F(BankRecTest, TickingTakesAnItemOutOfTheStatementSum)
+{
+    loadItems();
+    ASSERT_EQ(w->lsvBankRec->topLevelItemCount(), 2);
+    EXPECT_FALSE(w->cboRecType->isEnabled());
+    EXPECT_TRUE(w->lockHeld());
+    EXPECT_EQ(nominal::bankRecLockHolder(db(), QStringLiteral("7650")), QStringLiteral("ANN"));
+    EXPECT_EQ(sums(), (QStringList{"500.00", "200.00", "50.00", "650.00"}));
+    QTreeWidgetItem *cheque = w->lsvBankRec->topLevelItem(0);
+    cheque->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(sums(), (QStringList{"500.00", "0.00", "50.00", "450.00"}));
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("Details :- 01/06/2026   CHQ1   Cheque: 200.00"));
+    EXPECT_EQ(w->lsvBankDetails->topLevelItem(0)->text(1), QStringLiteral("Entered prior to Version 11"));
+    cheque->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(sums(), (QStringList{"500.00", "200.00", "50.00", "650.00"}));
+    // Clearing frees the lock.
+    click(w->cmdClear);
+    EXPECT_EQ(nominal::bankRecLockHolder(db(), QStringLiteral("7650")), QString());
+}
+
+TEST_F(BankRecTest, TheUpdateReconcilesTheTickedAndSavesTheOutstanding)
+{
+    addAccount("7670", "Third Bank", 0, true);
+    loadItems();
+    w->lsvBankRec->topLevelItem(1)->setCheckState(0, Qt::Checked); // the lodgement is on the statement
+    messages().answer(MsgResult::vbYes, QStringLiteral("Do you want to save a copy"));
+    modals().next(QStringLiteral("frmSaveBankRec"), [](platform::ui::Form &prompt) {
+        auto *p = static_cast<nominal::frmSaveBankRec *>(&prompt);
+        EXPECT_EQ(p->Label1->text(), QStringLiteral("Save a copy of this bank rec. for 7650, for period"));
+        EXPECT_EQ(p->txtPeriod->text(), QStringLiteral("5"));
+        click(p->cmdSave);
+    });
+    messages().answer(MsgResult::vbNo, QStringLiteral("Do you want to print the bank reconciliation"));
+    click(w->cmdUpdate);
+    modals().verifyAllUsed();
+    const platform::db::Recordset copy = db().query(QStringLiteral(
+        "SELECT Type, Amount FROM SavedBankRec WHERE BankCode = '7650' AND PeriodSaved = 5 ORDER BY Type"));
+    QStringList rows;
+    for (platform::db::Recordset r = copy; !r.eof(); r.moveNext())
+        rows << r.text(QStringLiteral("Type")) +
+                    QString::number(r.currency(QStringLiteral("Amount")).raw() / 10000);
+    EXPECT_EQ(rows, (QStringList{"B500", "C200"}));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT RecPeriod FROM BankRec WHERE Ref = 'LOD1' AND Reconciled = 1"))
+            .toInt(),
+        5);
+    EXPECT_TRUE(w->txtBankAccount->text().isEmpty());
+    EXPECT_EQ(nominal::bankRecLockHolder(db(), QStringLiteral("7650")), QString());
+}
+
+TEST_F(BankRecTest, AnotherUsersLockWarnsAndStaysTheirs)
+{
+    db().execute(QStringLiteral("INSERT INTO Users (UserName, ComputerName) VALUES ('BOB', 'BOBPC')"));
+    // Bob's workstation is still attached.
+    platform::db::Connection bobs;
+    bobs.open(mainDataFile());
+    bobs.registerAttached(QStringLiteral("BOBPC"), QStringLiteral("BOB"));
+    db().execute(QStringLiteral("UPDATE Nominal SET Process = 1, UserName = 'BOB' WHERE Code = '7650'"));
+    const QString warning = QStringLiteral("User  BOB  is currently performing a bank rec. on this account.");
+    messages().answer(MsgResult::vbYes, warning);
+    ASSERT_TRUE(focusTo(w->txtBankAccount));
+    typeText(w->txtBankAccount, QStringLiteral("7650"));
+    EXPECT_TRUE(w->accountAccepted());
+    messages().answer(MsgResult::vbYes, warning);
+    ASSERT_TRUE(focusTo(w->cboRecType));
+    messages().answer(MsgResult::vbYes, warning);
+    ASSERT_TRUE(focusTo(w->txtTransRef));
+    EXPECT_EQ(w->lsvBankRec->topLevelItemCount(), 2);
+    EXPECT_FALSE(w->lockHeld());
+    messages().answer(MsgResult::vbYes, QStringLiteral("will not be updated"));
+    w->unload();
+    EXPECT_EQ(nominal::bankRecLockHolder(db(), QStringLiteral("7650")), QStringLiteral("BOB"));
+}
+
+} // namespace
