@@ -12,6 +12,7 @@
 #include "nominal/windows/frmNominal.h"
 #include "nominal/windows/frmNominalDetails.h"
 #include "nominal/windows/frmNominalTrans.h"
+#include "nominal/windows/frmNominalTransfers.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
 #include "settings/frmFeeEarner.h"
@@ -73,6 +74,8 @@ void registerKnownWindows()
     registerForm<nominal::frmNominalDetails>(QStringLiteral("frmNominalDetails"));
     registerForm<nominal::frmNominalTrans>(QStringLiteral("frmNominalTrans"));
     registerForm<nominal::frmBankRec>(QStringLiteral("frmBankRec"));
+    registerForm<nominal::frmNominalTransfers>(QStringLiteral("frmNominalTransfers"));
+    registerForm<nominal::frmNominalMemo>(QStringLiteral("frmNominalMemo"));
     registerProcedure(
         QStringLiteral("frmNominal"), QStringLiteral("cmdNominalRecord_Click"),
         [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalRecord_Click(); });

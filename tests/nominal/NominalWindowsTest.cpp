@@ -3,6 +3,7 @@
 // copy, another user's lock).
 #include "nominal/windows/frmBankRec.h"
 #include "nominal/windows/frmNominal.h"
+#include "nominal/windows/frmNominalTransfers.h"
 
 #include "NominalWindowFixture.h"
 #include "common/Globals.h"
@@ -252,6 +253,44 @@ TEST_F(BankRecTest, AnotherUsersLockWarnsAndStaysTheirs)
     messages().answer(MsgResult::vbYes, QStringLiteral("will not be updated"));
     w->unload();
     EXPECT_EQ(nominal::bankRecLockHolder(db(), QStringLiteral("7650")), QStringLiteral("BOB"));
+}
+
+TEST_F(NominalWindowTest, AnOfficeTransferIsCheckedPostedAndCleared)
+{
+    setPeriod(6);
+    ASSERT_TRUE(showMain());
+    auto *w = showChild<nominal::frmNominalTransfers>();
+    EXPECT_EQ(w->txtTransDate->text(), QStringLiteral("15/06/2026"));
+    ASSERT_TRUE(focusTo(w->txtBankAccount1));
+    typeText(w->txtBankAccount1, QStringLiteral("7700"));
+    EXPECT_EQ(w->labAccountName1->text(), QStringLiteral("Invalid Account"));
+    clearText(w->txtBankAccount1);
+    typeText(w->txtBankAccount1, QStringLiteral("7650"));
+    EXPECT_EQ(w->labAccountName1->text(), QStringLiteral("Office Bank"));
+    ASSERT_TRUE(focusTo(w->txtBankAccount2));
+    typeText(w->txtBankAccount2, QStringLiteral("7650"));
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("     The From and To bank accounts are the same.") +
+                          QStringLiteral("\r\n    Invalid transaction amount, must be greater than zero."));
+    click(w->cmdUpdateLedgers);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toInt(), 0);
+
+    ASSERT_TRUE(focusTo(w->txtBankAccount2));
+    clearText(w->txtBankAccount2);
+    typeText(w->txtBankAccount2, QStringLiteral("7660"));
+    ASSERT_TRUE(focusTo(w->txtTransGross));
+    clearText(w->txtTransGross);
+    typeText(w->txtTransGross, QStringLiteral("100"));
+    click(w->cmdUpdateLedgers);
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Type IN ('TD', 'TC')")).toInt(),
+        2);
+    EXPECT_EQ(db().query(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = '7660'"))
+                  .currency(QStringLiteral("Balance")),
+              platform::runtime::Currency::fromUnits(120));
+    EXPECT_TRUE(w->txtBankAccount1->text().isEmpty()) << "cleared once posted";
+    EXPECT_EQ(w->txtTransGross->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w->txtTransRef->text(), QStringLiteral("TRANS"));
 }
 
 } // namespace

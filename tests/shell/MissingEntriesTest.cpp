@@ -66,8 +66,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmNominalPayments",
         "frmNominalReceipts",
         "frmJournalEntries",
-        "frmNominalMemo",
-        "frmNominalTransfers",
         "frmCancelPettyCash",
         // Time
         "frmTime",
