@@ -84,4 +84,31 @@ PostingResult postNominalMemo(Connection &conn, const QString &code, const QDate
     return result;
 }
 
+PostingResult postPettyCashCancel(Connection &conn, const QString &pettyCash, const QString &bank,
+                                  const QDate &date, const QString &reference, const QString &details,
+                                  Currency amount)
+{
+    PostingResult result;
+    const common::LockQuestionText question{
+        QStringLiteral("Unable to update, the ledger to be updated is locked by another user."),
+        QStringLiteral("Data Access Warning.")};
+    result.unit = common::DataUpdate(conn, question).run([&](TransactionGuard &unit) {
+        Connection &c = unit.connection();
+        result.transNumber = 0;
+        result.refused = !isPettyCashCode(pettyCash) || !isOfficeBankCode(bank) || amount <= Currency() ||
+                         !openAccount(c, pettyCash) || !openAccount(c, bank);
+        if (result.refused)
+            return;
+        const qint32 number = posting::Take_Trans_Number(unit);
+        LedgerLines line(c, TransLine{date, details, reference, QStringLiteral("1"), Currency(), amount,
+                                      number, 1, TransType::BankReceipt});
+        line.nominal(pettyCash, Side::Credit);
+        line.nominal(bank, Side::Debit);
+        result.transNumber = number;
+    });
+    if (!result.posted())
+        result.transNumber = 0;
+    return result;
+}
+
 } // namespace nominal

@@ -31,4 +31,11 @@ PostingResult postOfficeTransfer(platform::db::Connection &conn, const QString &
 PostingResult postNominalMemo(platform::db::Connection &conn, const QString &code, const QDate &date,
                               const QString &reference, const QString &details);
 
+// Takes back a payment made into petty cash: one "BR" line of the amount (VAT code "1", no VAT) with the
+// petty-cash account credited and the office bank debited. Both are checked again inside the unit: open,
+// of their bands.
+PostingResult postPettyCashCancel(platform::db::Connection &conn, const QString &pettyCash,
+                                  const QString &bank, const QDate &date, const QString &reference,
+                                  const QString &details, platform::runtime::Currency amount);
+
 } // namespace nominal

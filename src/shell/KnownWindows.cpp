@@ -9,8 +9,10 @@
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
 #include "nominal/windows/frmBankRec.h"
+#include "nominal/windows/frmCancelPettyCash.h"
 #include "nominal/windows/frmNominal.h"
 #include "nominal/windows/frmNominalDetails.h"
+#include "nominal/windows/frmNominalMemo.h"
 #include "nominal/windows/frmNominalTrans.h"
 #include "nominal/windows/frmNominalTransfers.h"
 #include "settings/frmCodes.h"
@@ -76,6 +78,7 @@ void registerKnownWindows()
     registerForm<nominal::frmBankRec>(QStringLiteral("frmBankRec"));
     registerForm<nominal::frmNominalTransfers>(QStringLiteral("frmNominalTransfers"));
     registerForm<nominal::frmNominalMemo>(QStringLiteral("frmNominalMemo"));
+    registerForm<nominal::frmCancelPettyCash>(QStringLiteral("frmCancelPettyCash"));
     registerProcedure(
         QStringLiteral("frmNominal"), QStringLiteral("cmdNominalRecord_Click"),
         [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalRecord_Click(); });

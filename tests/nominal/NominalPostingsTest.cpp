@@ -101,4 +101,21 @@ TEST_F(NominalPostingsTest, AMemoIsOneLineOfNoAmount)
     }
 }
 
+TEST_F(NominalPostingsTest, ACancelledPettyCashPaymentIsOneBankReceiptLine)
+{
+    const nominal::PostingResult r =
+        nominal::postPettyCashCancel(db(), QStringLiteral("7800"), QStringLiteral("7650"), QDate(2026, 6, 15),
+                                     {}, QStringLiteral("Cancel payment to petty cash"), money(50));
+    ASSERT_TRUE(r.posted());
+    EXPECT_EQ(lines(r.transNumber), (QStringList{"7800/1 C BR 50 0 1", "7650/1 D BR 50 0 1"}));
+    EXPECT_EQ(balanceOf("7800"), -money(50));
+    EXPECT_EQ(balanceOf("7650"), money(50));
+    for (const auto &[petty, bank] : {std::pair{"7811", "7650"}, {"7800", "7700"}, {"7800", "7670"}}) {
+        SCOPED_TRACE(std::string(petty) + " " + bank);
+        EXPECT_TRUE(nominal::postPettyCashCancel(db(), QLatin1String(petty), QLatin1String(bank),
+                                                 QDate(2026, 6, 15), {}, {}, money(1))
+                        .refused);
+    }
+}
+
 } // namespace

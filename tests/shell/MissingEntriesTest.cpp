@@ -66,7 +66,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmNominalPayments",
         "frmNominalReceipts",
         "frmJournalEntries",
-        "frmCancelPettyCash",
         // Time
         "frmTime",
         "frmTimeReports",

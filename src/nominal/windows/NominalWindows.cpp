@@ -1,10 +1,14 @@
 #include "nominal/windows/NominalWindows.h"
 
 #include "common/DataConnection.h"
+#include "platform/runtime/Text.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
+#include "widgets/Controls.h"
 #include "widgets/Placement.h"
 #include "widgets/WindowLinks.h"
+
+#include <QGridLayout>
 
 namespace nominal {
 
@@ -43,6 +47,32 @@ bool nominalRecordAllowed()
 bool nominalPostingAllowed()
 {
     return nominalTaskAllowed({&common::Rights::NomTrans}, true);
+}
+
+bool showEntryWarnings(const QString &warnings)
+{
+    if (warnings.isEmpty())
+        return true;
+    platform::ui::MsgBox(QStringLiteral("The following warnings occured :-") + platform::runtime::vbCrLf +
+                             platform::runtime::vbCrLf + warnings,
+                         platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::vbExclamation,
+                         QStringLiteral("Warning!"));
+    return false;
+}
+
+bool nominalCodeExists(const QString &code)
+{
+    return common::DataConnection.scalar(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ?"), {code})
+        .isValid();
+}
+
+void addEntryRow(QGridLayout *grid, int row, QWidget *frame, const char *labelName, const QString &caption,
+                 QWidget *box, QWidget *button)
+{
+    grid->addWidget(widgets::label(frame, labelName, caption), row, 0);
+    grid->addWidget(box, row, 1);
+    if (button)
+        grid->addWidget(button, row, 2);
 }
 
 } // namespace nominal

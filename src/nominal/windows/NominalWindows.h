@@ -6,6 +6,9 @@
 
 #include <QString>
 
+class QGridLayout;
+class QWidget;
+
 #include <initializer_list>
 
 namespace nominal {
@@ -23,5 +26,14 @@ bool nominalTaskAllowed(std::initializer_list<Right> anyOf, bool postsEntries);
 bool nominalRecordAllowed();
 // The bank reconciliation and the posting windows: NomTrans and a period still open.
 bool nominalPostingAllowed();
+
+// The entry check's summary: nothing shown and true for no warnings; else "The following warnings occured :-"
+// with them, and false.
+bool showEntryWarnings(const QString &warnings);
+// Whether a Nominal row has the code.
+bool nominalCodeExists(const QString &code);
+// A caption, a box and (when given) its picker button in a row of an entry frame's grid.
+void addEntryRow(QGridLayout *grid, int row, QWidget *frame, const char *labelName, const QString &caption,
+                 QWidget *box, QWidget *button = nullptr);
 
 } // namespace nominal

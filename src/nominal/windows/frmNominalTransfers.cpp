@@ -47,31 +47,6 @@ namespace {
 
 const QString kDateShown = QStringLiteral("dd/mm/yyyy");
 
-bool showWarnings(const QString &warnings)
-{
-    if (warnings.isEmpty())
-        return true;
-    MsgBox(QStringLiteral("The following warnings occured :-") + vbCrLf + vbCrLf + warnings,
-           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
-}
-
-bool codeExists(const QString &code)
-{
-    return common::DataConnection.scalar(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ?"), {code})
-        .isValid();
-}
-
-// A box with its picker button beside it, in a grid row.
-void addRow(QGridLayout *grid, int row, QWidget *frame, const char *labelName, const QString &caption,
-            QWidget *box, QWidget *button = nullptr)
-{
-    grid->addWidget(widgets::label(frame, labelName, caption), row, 0);
-    grid->addWidget(box, row, 1);
-    if (button)
-        grid->addWidget(button, row, 2);
-}
-
 } // namespace
 
 frmNominalTransfers::frmNominalTransfers() : Form(nullptr)
@@ -90,7 +65,7 @@ frmNominalTransfers::frmNominalTransfers() : Form(nullptr)
         name = widgets::panelLabel(frame, QStringLiteral("labAccountName%1").arg(n));
         balance = widgets::panelLabel(frame, QStringLiteral("labBankBalance%1").arg(n));
         balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        addRow(g, 0, frame, n == 1 ? "Label1" : "Label7", QStringLiteral("Bank Account"), box, list);
+        addEntryRow(g, 0, frame, n == 1 ? "Label1" : "Label7", QStringLiteral("Bank Account"), box, list);
         g->addWidget(name, 0, 3);
         g->addWidget(balance, 0, 4);
         g->setColumnStretch(3, 1);
@@ -107,10 +82,10 @@ frmNominalTransfers::frmNominalTransfers() : Form(nullptr)
         widgets::button(Frame3, "cmdQuickDes", QStringLiteral("..."), QStringLiteral("Recent details list"));
     txtTransGross = widgets::lineBox(Frame3, "txtTransGross", 12);
     txtTransGross->setAlignment(Qt::AlignRight);
-    addRow(g, 0, Frame3, "Label8", QStringLiteral("Date"), txtTransDate, cmdTransDate);
-    addRow(g, 1, Frame3, "Label5", QStringLiteral("Reference"), txtTransRef);
-    addRow(g, 2, Frame3, "Label6", QStringLiteral("Details"), txtTransDetails, cmdQuickDes);
-    addRow(g, 3, Frame3, "labAmount", QStringLiteral("Amount"), txtTransGross);
+    addEntryRow(g, 0, Frame3, "Label8", QStringLiteral("Date"), txtTransDate, cmdTransDate);
+    addEntryRow(g, 1, Frame3, "Label5", QStringLiteral("Reference"), txtTransRef);
+    addEntryRow(g, 2, Frame3, "Label6", QStringLiteral("Details"), txtTransDetails, cmdQuickDes);
+    addEntryRow(g, 3, Frame3, "labAmount", QStringLiteral("Amount"), txtTransGross);
     outer->addWidget(Frame1);
     outer->addWidget(Frame2);
     outer->addWidget(Frame3);
@@ -214,11 +189,11 @@ bool frmNominalTransfers::Check_Entry()
 {
     QString warnings;
     const QString from = txtBankAccount1->text(), to = txtBankAccount2->text();
-    if (!codeExists(from) || !isOfficeBankCode(from))
+    if (!nominalCodeExists(from) || !isOfficeBankCode(from))
         warnings += QStringLiteral("     You have not entered a valid From Bank Account.") + vbCrLf;
-    if (!codeExists(to) || !isOfficeBankCode(to))
+    if (!nominalCodeExists(to) || !isOfficeBankCode(to))
         warnings += QStringLiteral("     You have not entered a valid To Bank Account.") + vbCrLf;
-    if (codeExists(to) && to == from)
+    if (nominalCodeExists(to) && to == from)
         warnings += QStringLiteral("     The From and To bank accounts are the same.") + vbCrLf;
     if (txtTransDate->text().isEmpty())
         warnings += QStringLiteral("    You have not entered a transaction date.") + vbCrLf;
@@ -229,7 +204,7 @@ bool frmNominalTransfers::Check_Entry()
         txtTransGross->setText(QStringLiteral("0.00"));
     if (!rt::IsNumeric(txtTransGross->text()) || rt::CCur(txtTransGross->text()) <= rt::Currency())
         warnings += QStringLiteral("    Invalid transaction amount, must be greater than zero.") + vbCrLf;
-    return showWarnings(warnings);
+    return showEntryWarnings(warnings);
 }
 
 void frmNominalTransfers::cmdUpdateLedgers_Click()
@@ -276,135 +251,6 @@ void frmNominalTransfers::Form_QueryUnload(bool &cancel, platform::ui::UnloadMod
         return;
     raise();
     if (MsgBox(QStringLiteral("Are you sure you want to abandon this transfer?"), MsgButtons::vbYesNo,
-               MsgIcon::vbExclamation, QStringLiteral("Warning!")) != MsgResult::vbYes)
-        cancel = true;
-}
-
-frmNominalMemo::frmNominalMemo() : Form(nullptr)
-{
-    setWindowTitle(QStringLiteral("Nominal Memo"));
-    auto *outer = new QVBoxLayout(this);
-    Frame1 = widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Memo Details"));
-    auto *g = new QGridLayout(Frame1);
-    txtTrans = widgets::lineBox(Frame1, "txtTrans", 4);
-    cmdNominalList = widgets::button(Frame1, "cmdNominalList", QStringLiteral("..."),
-                                     QStringLiteral("Select nominal account"));
-    labNominalName = widgets::panelLabel(Frame1, "labNominalName");
-    labBalance = widgets::panelLabel(Frame1, "labBalance");
-    labBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtTransDate = widgets::lineBox(Frame1, "txtTransDate", 10);
-    cmdTransDate =
-        widgets::button(Frame1, "cmdTransDate", QStringLiteral("..."), QStringLiteral("Select date"));
-    txtTransRef = widgets::lineBox(Frame1, "txtTransRef", 10);
-    txtTransDetails = widgets::lineBox(Frame1, "txtTransDetails", 40);
-    cmdQuickDes =
-        widgets::button(Frame1, "cmdQuickDes", QStringLiteral("..."), QStringLiteral("Recent details list"));
-    addRow(g, 0, Frame1, "Label3", QStringLiteral("Nominal"), txtTrans, cmdNominalList);
-    g->addWidget(labNominalName, 0, 3);
-    g->addWidget(widgets::label(Frame1, "labBalType1", QStringLiteral("Balance")), 0, 4);
-    g->addWidget(labBalance, 0, 5);
-    addRow(g, 1, Frame1, "Label8", QStringLiteral("Date"), txtTransDate, cmdTransDate);
-    addRow(g, 2, Frame1, "Label5", QStringLiteral("Reference"), txtTransRef);
-    addRow(g, 3, Frame1, "Label6", QStringLiteral("Details"), txtTransDetails, cmdQuickDes);
-    g->setColumnStretch(3, 1);
-    outer->addWidget(Frame1);
-    cmdUpdateLedgers = widgets::button(this, "cmdUpdateLedgers", QStringLiteral("Update &Ledger"),
-                                       QStringLiteral("Update nominal ledger with memo"));
-    cmdAbandon = widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"),
-                                 QStringLiteral("Dont update ledger and exit"));
-    outer->addLayout(widgets::buttonRow({}, {cmdUpdateLedgers, cmdAbandon}));
-
-    auto *checks = platform::ui::ValidationModel::of(this);
-    widgets::filterKeys(txtTrans, widgets::KeyFilter::NumberOnly);
-    checks->attachPicker(txtTrans, cmdNominalList);
-    const auto accountCheck = [this] {
-        return posting::Show_Nominal_Info(txtTrans, labNominalName, labBalance, posting::TransType::Memo);
-    };
-    checks->setCheck(txtTrans, accountCheck);
-    platform::ui::onChange(txtTrans, this, [accountCheck] { accountCheck(); });
-    widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
-    checks->attachPicker(txtTransDate, cmdTransDate);
-    checks->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });
-    for (QPushButton *b : {cmdNominalList, cmdTransDate, cmdAbandon})
-        platform::ui::setCausesValidation(b, false);
-    on(cmdNominalList, &QPushButton::clicked, [this] {
-        widgets::frmNominalList::open(txtTrans, {kFirstCode, kLastCode}, widgets::PickAdjust::Less80);
-    });
-    on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
-    on(cmdQuickDes, &QPushButton::clicked,
-       [this] { posting::frmQuickList::open(txtTransDetails, QStringLiteral("NMME")); });
-    on(cmdUpdateLedgers, &QPushButton::clicked, &frmNominalMemo::cmdUpdateLedgers_Click);
-    on(cmdAbandon, &QPushButton::clicked, [this] { unload(); });
-}
-
-bool frmNominalMemo::Form_Load()
-{
-    if (!nominalPostingAllowed())
-        return false;
-    widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    LastTransDate = platform::os::now().date();
-    Clear_Memo_Entry();
-    return true;
-}
-
-bool frmNominalMemo::txtTransDate_Validate()
-{
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(rt::Format(LastTransDate, kDateShown));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    LastTransDate = rt::CDate(txtTransDate->text());
-    return true;
-}
-
-bool frmNominalMemo::Check_Entry()
-{
-    QString warnings;
-    if (!codeExists(txtTrans->text()))
-        warnings += QStringLiteral("     You have not entered a valid Nominal Code.") + vbCrLf;
-    if (txtTransDate->text().isEmpty())
-        warnings += QStringLiteral("    You have not entered a transaction date.") + vbCrLf;
-    return showWarnings(warnings);
-}
-
-void frmNominalMemo::cmdUpdateLedgers_Click()
-{
-    if (nominalPostingAllowed() && Check_Entry()) {
-        PostingResult result;
-        {
-            platform::ui::Hourglass wait;
-            result =
-                postNominalMemo(common::DataConnection, txtTrans->text(), rt::CDate(txtTransDate->text()),
-                                txtTransRef->text(), txtTransDetails->text());
-        }
-        if (result.unit == platform::db::UnitOutcome::Fatal)
-            return;
-        if (result.posted()) {
-            posting::Quick_Description(QStringLiteral("NMME"), txtTransDetails->text());
-            Clear_Memo_Entry();
-        }
-    }
-    txtTrans->setFocus(Qt::OtherFocusReason);
-    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
-        common::Quit_Program();
-}
-
-void frmNominalMemo::Clear_Memo_Entry()
-{
-    txtTrans->clear();
-    txtTransRef->clear();
-    txtTransDetails->setText(QStringLiteral("Memo"));
-    labBalance->clear();
-    labNominalName->clear();
-    txtTransDate->setText(rt::Format(LastTransDate, kDateShown));
-}
-
-void frmNominalMemo::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode)
-{
-    if (common::QuitRequested || txtTrans->text().size() != 4)
-        return;
-    raise();
-    if (MsgBox(QStringLiteral("Are you sure you want to abandon this memo?"), MsgButtons::vbYesNo,
                MsgIcon::vbExclamation, QStringLiteral("Warning!")) != MsgResult::vbYes)
         cancel = true;
 }

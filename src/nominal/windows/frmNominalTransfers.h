@@ -1,6 +1,5 @@
-// The single-entry windows of the nominal ledger: a transfer between two office bank accounts, and a memo
-// on one account. Each keeps the last accepted date for the next entry and clears the entry once it is
-// posted.
+// A transfer between two office bank accounts. The window keeps the last accepted date for the next entry
+// and clears the entry once it is posted.
 #pragma once
 
 #include "platform/ui/Form.h"
@@ -40,31 +39,6 @@ private:
 
     QDate LastTransDate;
     bool DateChecked = false;
-};
-
-class frmNominalMemo : public platform::ui::Form
-{
-    Q_OBJECT
-public:
-    frmNominalMemo();
-
-    bool Check_Entry();
-
-    QGroupBox *Frame1;
-    QLineEdit *txtTrans, *txtTransDate, *txtTransRef, *txtTransDetails;
-    QPushButton *cmdNominalList, *cmdTransDate, *cmdQuickDes, *cmdUpdateLedgers, *cmdAbandon;
-    QLabel *labNominalName, *labBalance;
-
-protected:
-    bool Form_Load() override;
-    void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
-
-private:
-    bool txtTransDate_Validate();
-    void cmdUpdateLedgers_Click();
-    void Clear_Memo_Entry();
-
-    QDate LastTransDate;
 };
 
 } // namespace nominal
