@@ -28,7 +28,7 @@ bool openAccount(Connection &conn, const QString &code)
 
 } // namespace
 
-PostingResult postOfficeTransfer(Connection &conn, const QString &from, const QString &to, const QDate &date,
+PostingResult Post_Bank_Transfer(Connection &conn, const QString &from, const QString &to, const QDate &date,
                                  const QString &reference, const QString &details, Currency amount)
 {
     PostingResult result;
@@ -55,8 +55,8 @@ PostingResult postOfficeTransfer(Connection &conn, const QString &from, const QS
     return result;
 }
 
-PostingResult postNominalMemo(Connection &conn, const QString &code, const QDate &date,
-                              const QString &reference, const QString &details)
+PostingResult Post_Nominal_Memo(Connection &conn, const QString &code, const QDate &date,
+                                const QString &reference, const QString &details)
 {
     PostingResult result;
     result.unit =
@@ -84,9 +84,9 @@ PostingResult postNominalMemo(Connection &conn, const QString &code, const QDate
     return result;
 }
 
-PostingResult postPettyCashCancel(Connection &conn, const QString &pettyCash, const QString &bank,
-                                  const QDate &date, const QString &reference, const QString &details,
-                                  Currency amount)
+PostingResult Post_Petty_Cash_Cancel(Connection &conn, const QString &pettyCash, const QString &bank,
+                                     const QDate &date, const QString &reference, const QString &details,
+                                     Currency amount)
 {
     PostingResult result;
     const common::LockQuestionText question{

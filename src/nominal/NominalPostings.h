@@ -22,20 +22,20 @@ struct PostingResult
 
 // Amount from the office bank `from` (credited, a "TD" line) to the office bank `to` (debited, "TC"), VAT
 // code "1", no VAT. Both accounts are checked again inside the unit: open, office banks, not the same.
-PostingResult postOfficeTransfer(platform::db::Connection &conn, const QString &from, const QString &to,
+PostingResult Post_Bank_Transfer(platform::db::Connection &conn, const QString &from, const QString &to,
                                  const QDate &date, const QString &reference, const QString &details,
                                  platform::runtime::Currency amount);
 
 // A note on the account: one "MM" line of no amount, debit side; no balance moves. The account is checked
 // again inside the unit: it must still exist and be open.
-PostingResult postNominalMemo(platform::db::Connection &conn, const QString &code, const QDate &date,
-                              const QString &reference, const QString &details);
+PostingResult Post_Nominal_Memo(platform::db::Connection &conn, const QString &code, const QDate &date,
+                                const QString &reference, const QString &details);
 
 // Takes back a payment made into petty cash: one "BR" line of the amount (VAT code "1", no VAT) with the
 // petty-cash account credited and the office bank debited. Both are checked again inside the unit: open,
 // of their bands.
-PostingResult postPettyCashCancel(platform::db::Connection &conn, const QString &pettyCash,
-                                  const QString &bank, const QDate &date, const QString &reference,
-                                  const QString &details, platform::runtime::Currency amount);
+PostingResult Post_Petty_Cash_Cancel(platform::db::Connection &conn, const QString &pettyCash,
+                                     const QString &bank, const QDate &date, const QString &reference,
+                                     const QString &details, platform::runtime::Currency amount);
 
 } // namespace nominal

@@ -35,7 +35,8 @@ Currency toPence(Currency amount)
     return Currency::fromRaw(pence * 100);
 }
 
-void writeFields(Connection &conn, const AccountFields &f, bool bankAccount, const QDateTime &now)
+// The window's fields into the account's row; the bank details only for a flagged bank account.
+void Save_Nominal_Fields(Connection &conn, const AccountFields &f, bool bankAccount, const QDateTime &now)
 {
     QString sql = QStringLiteral("UPDATE Nominal SET Description = ?, Status = ?");
     Params values{f.description.trimmed(), f.closed ? QStringLiteral("C") : QStringLiteral("O")};
@@ -67,6 +68,18 @@ void writeFields(Connection &conn, const AccountFields &f, bool bankAccount, con
     values.append(now);
     values.append(f.code);
     conn.execute(sql, values);
+}
+
+bool Has_Nominal_Trans(Connection &conn, const QString &code)
+{
+    return conn.scalar(QStringLiteral("SELECT 1 FROM NominalTrans WHERE NomCode = ?"), {code}).isValid();
+}
+
+bool Has_Unreconciled_Items(Connection &conn, const QString &code)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT 1 FROM BankRec WHERE BankCode = ? AND Reconciled = ?"), {code, false})
+        .isValid();
 }
 
 } // namespace
@@ -106,7 +119,7 @@ SaveResult saveAccount(Connection &conn, const AccountFields &fields, bool addin
                     if (stored != loadedStamp && overwriteOthersSave && !overwriteOthersSave())
                         return;
                 }
-                writeFields(c, fields, bankAccount, now);
+                Save_Nominal_Fields(c, fields, bankAccount, now);
                 result.written = true;
                 result.savedStamp =
                     c.scalar(QStringLiteral("SELECT TimeStamp FROM Nominal WHERE Code = ?"), {fields.code})
@@ -128,14 +141,11 @@ DeleteResult deleteAccount(Connection &conn, const QString &code)
             result.refused = DeleteRefusal::ControlAccount;
             return;
         }
-        if (c.scalar(QStringLiteral("SELECT 1 FROM NominalTrans WHERE NomCode = ? LIMIT 1"), {code})
-                .isValid()) {
+        if (Has_Nominal_Trans(c, code)) {
             result.refused = DeleteRefusal::HasTransactions;
             return;
         }
-        if (c.scalar(QStringLiteral("SELECT 1 FROM BankRec WHERE BankCode = ? AND Reconciled = ? LIMIT 1"),
-                     {code, false})
-                .isValid()) {
+        if (Has_Unreconciled_Items(c, code)) {
             result.refused = DeleteRefusal::UnreconciledItems;
             return;
         }

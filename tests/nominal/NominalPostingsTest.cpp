@@ -53,7 +53,7 @@ protected:
 TEST_F(NominalPostingsTest, ATransferCreditsThePayingBankAndDebitsTheReceivingOne)
 {
     const nominal::PostingResult r =
-        nominal::postOfficeTransfer(db(), QStringLiteral("7650"), QStringLiteral("7660"), QDate(2026, 6, 15),
+        nominal::Post_Bank_Transfer(db(), QStringLiteral("7650"), QStringLiteral("7660"), QDate(2026, 6, 15),
                                     QStringLiteral("TRANS"), QStringLiteral("Bank Transfer"), money(100));
     ASSERT_TRUE(r.posted());
     EXPECT_EQ(r.transNumber, 1);
@@ -74,7 +74,7 @@ TEST_F(NominalPostingsTest, ATransferIsRefusedInsideTheUnitWhenItsAccountsNoLong
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.from) + " " + c.to);
         const nominal::PostingResult r =
-            nominal::postOfficeTransfer(db(), QLatin1String(c.from), QLatin1String(c.to), QDate(2026, 6, 15),
+            nominal::Post_Bank_Transfer(db(), QLatin1String(c.from), QLatin1String(c.to), QDate(2026, 6, 15),
                                         QStringLiteral("T"), QStringLiteral("D"), money(c.amount));
         EXPECT_FALSE(r.posted());
         EXPECT_TRUE(r.refused);
@@ -87,7 +87,7 @@ TEST_F(NominalPostingsTest, ATransferIsRefusedInsideTheUnitWhenItsAccountsNoLong
 
 TEST_F(NominalPostingsTest, AMemoIsOneLineOfNoAmount)
 {
-    const nominal::PostingResult r = nominal::postNominalMemo(
+    const nominal::PostingResult r = nominal::Post_Nominal_Memo(
         db(), QStringLiteral("4000"), QDate(2024, 3, 15), QStringLiteral("R"), QStringLiteral("Note"));
     ASSERT_TRUE(r.posted());
     EXPECT_EQ(lines(r.transNumber), (QStringList{"4000/1 D MM 0 0 1"}));
@@ -97,23 +97,23 @@ TEST_F(NominalPostingsTest, AMemoIsOneLineOfNoAmount)
     for (const char *refused : {"7500", "7650", "7670", "9998"}) {
         SCOPED_TRACE(refused);
         EXPECT_TRUE(
-            nominal::postNominalMemo(db(), QLatin1String(refused), QDate(2026, 6, 1), {}, {}).refused);
+            nominal::Post_Nominal_Memo(db(), QLatin1String(refused), QDate(2026, 6, 1), {}, {}).refused);
     }
 }
 
 TEST_F(NominalPostingsTest, ACancelledPettyCashPaymentIsOneBankReceiptLine)
 {
-    const nominal::PostingResult r =
-        nominal::postPettyCashCancel(db(), QStringLiteral("7800"), QStringLiteral("7650"), QDate(2026, 6, 15),
-                                     {}, QStringLiteral("Cancel payment to petty cash"), money(50));
+    const nominal::PostingResult r = nominal::Post_Petty_Cash_Cancel(
+        db(), QStringLiteral("7800"), QStringLiteral("7650"), QDate(2026, 6, 15), {},
+        QStringLiteral("Cancel payment to petty cash"), money(50));
     ASSERT_TRUE(r.posted());
     EXPECT_EQ(lines(r.transNumber), (QStringList{"7800/1 C BR 50 0 1", "7650/1 D BR 50 0 1"}));
     EXPECT_EQ(balanceOf("7800"), -money(50));
     EXPECT_EQ(balanceOf("7650"), money(50));
     for (const auto &[petty, bank] : {std::pair{"7811", "7650"}, {"7800", "7700"}, {"7800", "7670"}}) {
         SCOPED_TRACE(std::string(petty) + " " + bank);
-        EXPECT_TRUE(nominal::postPettyCashCancel(db(), QLatin1String(petty), QLatin1String(bank),
-                                                 QDate(2026, 6, 15), {}, {}, money(1))
+        EXPECT_TRUE(nominal::Post_Petty_Cash_Cancel(db(), QLatin1String(petty), QLatin1String(bank),
+                                                    QDate(2026, 6, 15), {}, {}, money(1))
                         .refused);
     }
 }

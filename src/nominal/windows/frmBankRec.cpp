@@ -30,8 +30,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace nominal {
 
@@ -206,12 +209,11 @@ bool frmBankRec::txtBankAccount_Validate()
     if (!Check_Bank_Rec_Lock(code))
         return false;
     // Another user's lock stays theirs: the rebuild then runs without taking it.
-    const bool took =
-        takeBankRecLock(common::DataConnection, code, common::CurrentUser, common::Attached_Computers());
+    const bool took = Set_Bank_Rec_Lock(code, common::CurrentUser, 1);
     common::Rebuild_Bank_Rec(code, qint32(row.integer(QStringLiteral("LastBankRec"))),
                              common::programErrorHandler());
     if (took && !m_lockHeld)
-        releaseBankRecLock(common::DataConnection, code, common::CurrentUser);
+        Set_Bank_Rec_Lock(code, common::CurrentUser, 0);
     m_accepted = true;
     return true;
 }
@@ -225,12 +227,42 @@ bool frmBankRec::cboRecType_Validate()
         Clear_Bank_Rec();
         return true;
     }
-    m_lockHeld =
-        takeBankRecLock(common::DataConnection, code, common::CurrentUser, common::Attached_Computers());
+    m_lockHeld = Set_Bank_Rec_Lock(code, common::CurrentUser, 1);
     Load_Bank_Rec_Items();
     cboRecType->setEnabled(false);
     Frame2->setEnabled(false);
     return true;
+}
+
+bool frmBankRec::Set_Bank_Rec_Lock(const QString &code, const QString &user, int process)
+{
+    // Another user's lock is theirs: taken only when free, ours, or left by a workstation that has gone;
+    // freed only while it is ours.
+    if (process == 1)
+        return takeBankRecLock(common::DataConnection, code, user, common::Attached_Computers());
+    releaseBankRecLock(common::DataConnection, code, user);
+    return false;
+}
+
+void frmBankRec::Layout_Bank_Rec_Lists()
+{
+    const int unit = std::max(1, (lsvBankRec->viewport()->width() - 20) / 100);
+    static const int reconcile[6] = {28, 20, 26, 26, 0, 0};
+    static const int undo[6] = {19, 15, 17, 17, 15, 17};
+    const int *shares = m_loadedMode == kUndo ? undo : reconcile;
+    for (int c = 0; c < 6; ++c)
+        lsvBankRec->setColumnWidth(c, shares[c] * unit);
+    static const int details[4] = {20, 43, 10, 27};
+    const int detailUnit = std::max(1, (lsvBankDetails->viewport()->width() - 20) / 100);
+    for (int c = 0; c < 4; ++c)
+        lsvBankDetails->setColumnWidth(c, details[c] * detailUnit);
+}
+
+void frmBankRec::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    if (isLoaded() && !isMinimized())
+        guarded(this, [this] { Layout_Bank_Rec_Lists(); });
 }
 
 void frmBankRec::Load_Bank_Rec_Items()
@@ -284,6 +316,7 @@ void frmBankRec::Load_Bank_Rec_Items()
             m_items.append(it);
         }
     }
+    Layout_Bank_Rec_Lists();
     lsvBankRec->show();
     if (undo) {
         m_outCheques = Currency();
@@ -426,7 +459,7 @@ void frmBankRec::Update_Bank_Rec()
 void frmBankRec::Clear_Bank_Rec()
 {
     if (m_lockHeld) {
-        releaseBankRecLock(common::DataConnection, txtBankAccount->text(), common::CurrentUser);
+        Set_Bank_Rec_Lock(txtBankAccount->text(), common::CurrentUser, 0);
         m_lockHeld = false;
     }
     txtBankAccount->clear();
@@ -462,7 +495,7 @@ void frmBankRec::Form_Unload()
 {
     widgets::Save_Window_Place(*this, common::BankRecPlace);
     if (m_lockHeld) {
-        releaseBankRecLock(common::DataConnection, txtBankAccount->text(), common::CurrentUser);
+        Set_Bank_Rec_Lock(txtBankAccount->text(), common::CurrentUser, 0);
         m_lockHeld = false;
     }
 }

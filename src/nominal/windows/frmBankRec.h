@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QResizeEvent;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -42,9 +43,12 @@ public:
     // True to go on: no lock, or the user chose to continue past another's.
     bool Check_Bank_Rec_Lock(const QString &code);
     void Clear_Bank_Rec();
+    // Process 1 takes the account's lock for the user (true when the user holds it); 0 frees the user's own.
+    bool Set_Bank_Rec_Lock(const QString &code, const QString &user, int process);
 
 protected:
     bool Form_Load() override;
+    void resizeEvent(QResizeEvent *event) override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
     void Form_Unload() override;
 
@@ -53,6 +57,7 @@ private:
     bool cboRecType_Validate();
     void Load_Bank_Rec_Items();
     void Calc_Rec_Totals();
+    void Layout_Bank_Rec_Lists();
     void Load_Bank_Rec_Details(qint64 link);
     void showItemDetails(QTreeWidgetItem *item);
     void lsvBankRec_ItemCheck(QTreeWidgetItem *item);

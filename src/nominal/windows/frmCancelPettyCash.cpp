@@ -234,9 +234,10 @@ void frmCancelPettyCash::cmdUpdateLedgers_Click()
         PostingResult result;
         {
             platform::ui::Hourglass wait;
-            result = postPettyCashCancel(common::DataConnection, txtPettyCash->text(), txtNomAccount->text(),
-                                         rt::CDate(txtPettyCashDate->text()), txtPettyCashRef->text(),
-                                         txtPettyCashDetails->text(), rt::CCur(txtPettyCashGross->text()));
+            result =
+                Post_Petty_Cash_Cancel(common::DataConnection, txtPettyCash->text(), txtNomAccount->text(),
+                                       rt::CDate(txtPettyCashDate->text()), txtPettyCashRef->text(),
+                                       txtPettyCashDetails->text(), rt::CCur(txtPettyCashGross->text()));
         }
         if (result.unit == platform::db::UnitOutcome::Fatal)
             return;

@@ -519,7 +519,7 @@ void frmNominal::launch(const NominalLauncher &row)
     openNominalWindow(QLatin1String(row.window), row.place, QLatin1String(row.what));
 }
 
-void frmNominal::layoutFoot()
+void frmNominal::Position_Total_Label()
 {
     const int footH = m_foot->height();
     const int labH = labDebitTot->sizeHint().height();
@@ -550,7 +550,7 @@ void frmNominal::resizeEvent(QResizeEvent *event)
         header->resizeSection(1, unit * 50);
         header->resizeSection(2, unit * 20);
         header->resizeSection(3, std::max(0, inner - unit * 80));
-        layoutFoot();
+        Position_Total_Label();
         m_toolbar.Reset(widgets::twipsFromPixelsX(this, width()) - 500);
         m_toolbar.Refresh(launcherButtons());
     });

@@ -71,7 +71,7 @@ private:
     void DataGrid1_DblClick();
     void launch(const NominalLauncher &row);
     void openRecordOrTrans(const QString &window, common::WindowPlace *place, const QString &what);
-    void layoutFoot();
+    void Position_Total_Label();
 
     QString ListSQL;
     QString ListFrom;

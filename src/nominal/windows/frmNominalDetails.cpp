@@ -253,10 +253,7 @@ bool frmNominalDetails::Form_Load()
     for (QLineEdit *box : txtLastYear)
         box->setEnabled(!YearEndDone);
     AddMode = false;
-    // Without NomUpdateRec only Abandon shows.
-    const bool mayUpdate = common::UserRights.NomUpdateRec;
-    for (QPushButton *button : {cmdSave, cmdDelete, cmdNewNominal})
-        button->setVisible(mayUpdate);
+    Apply_Nominal_Rights();
     Set_Nominal_Mode();
     return true;
 }
@@ -338,19 +335,31 @@ bool frmNominalDetails::txtNomAccount_Validate()
     if (m_controlAccount)
         labInfo->setText(QStringLiteral("Control Account"));
     cboStatus->setEnabled(!m_controlAccount);
-    if (isAnyBankCode(code)) {
-        txtBankBranch->setText(row.text(QStringLiteral("Branch")));
-        txtBankDesigin->setText(row.text(QStringLiteral("Designation")));
-        txtBIC->setText(row.text(QStringLiteral("BIC")));
-        txtIBAN->setText(row.text(QStringLiteral("IBAN")));
-        txtDate[0]->setText(rt::Format(row.date(QStringLiteral("DateOpened")), QStringLiteral("dd/mm/yyyy")));
-        txtDate[1]->setText(rt::Format(row.date(QStringLiteral("DateClosed")), QStringLiteral("dd/mm/yyyy")));
-        for (int i = 0; i < 5; ++i)
-            txtBankSig[size_t(i)]->setText(row.text(QStringLiteral("Sig%1").arg(i + 1)));
-    }
+    if (isAnyBankCode(code))
+        Load_Bank_Details(row);
     cboStatus->setCurrentIndex(row.text(QStringLiteral("Status")) == QStringLiteral("C") ? 1 : 0);
+    Load_Period_Values(row);
+    Set_Delete_Button(row);
+    CodeChanged = false;
+    return true;
+}
+
+void frmNominalDetails::Load_Bank_Details(const platform::db::Recordset &row)
+{
+    txtBankBranch->setText(row.text(QStringLiteral("Branch")));
+    txtBankDesigin->setText(row.text(QStringLiteral("Designation")));
+    txtBIC->setText(row.text(QStringLiteral("BIC")));
+    txtIBAN->setText(row.text(QStringLiteral("IBAN")));
+    txtDate[0]->setText(rt::Format(row.date(QStringLiteral("DateOpened")), QStringLiteral("dd/mm/yyyy")));
+    txtDate[1]->setText(rt::Format(row.date(QStringLiteral("DateClosed")), QStringLiteral("dd/mm/yyyy")));
+    for (int i = 0; i < 5; ++i)
+        txtBankSig[size_t(i)]->setText(row.text(QStringLiteral("Sig%1").arg(i + 1)));
+}
+
+void frmNominalDetails::Load_Period_Values(const platform::db::Recordset &row)
+{
+    using datafiles::NominalPeriod;
     for (int i = 0; i < 12; ++i) {
-        using datafiles::NominalPeriod;
         txtActual[size_t(i)]->setText(amountText(row, datafiles::periodColumn(NominalPeriod::Actual, i + 1)));
         txtBudget[size_t(i)]->setText(amountText(row, datafiles::periodColumn(NominalPeriod::Budget, i + 1)));
         SavedBudget[size_t(i)] = txtBudget[size_t(i)]->text();
@@ -359,9 +368,19 @@ bool frmNominalDetails::txtNomAccount_Validate()
         SavedPriorYear[size_t(i)] = txtLastYear[size_t(i)]->text();
     }
     LoadedTimeStamp = row.text(QStringLiteral("TimeStamp"));
+}
+
+void frmNominalDetails::Set_Delete_Button(const platform::db::Recordset &row)
+{
     cmdDelete->setEnabled(!m_controlAccount && row.currency(QStringLiteral("Balance")) == rt::Currency());
-    CodeChanged = false;
-    return true;
+}
+
+void frmNominalDetails::Apply_Nominal_Rights()
+{
+    // Without NomUpdateRec only Abandon shows.
+    const bool mayUpdate = common::UserRights.NomUpdateRec;
+    for (QPushButton *button : {cmdSave, cmdDelete, cmdNewNominal})
+        button->setVisible(mayUpdate);
 }
 
 void frmNominalDetails::Show_Account_Type(bool bankAccount)

@@ -3,6 +3,7 @@
 // same window adds, saves and deletes accounts.
 #pragma once
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -58,6 +59,10 @@ private:
     void Clear_Nominal();
     bool txtNomAccount_Validate();
     void Show_Account_Type(bool bankAccount);
+    void Load_Bank_Details(const platform::db::Recordset &row);
+    void Load_Period_Values(const platform::db::Recordset &row);
+    void Set_Delete_Button(const platform::db::Recordset &row);
+    void Apply_Nominal_Rights();
     bool Nominal_Changed() const;
     void SSTab1_Click(int tab);
     void Load_Account_Transactions();

@@ -143,8 +143,8 @@ void frmNominalMemo::cmdUpdateLedgers_Click()
         {
             platform::ui::Hourglass wait;
             result =
-                postNominalMemo(common::DataConnection, txtTrans->text(), rt::CDate(txtTransDate->text()),
-                                txtTransRef->text(), txtTransDetails->text());
+                Post_Nominal_Memo(common::DataConnection, txtTrans->text(), rt::CDate(txtTransDate->text()),
+                                  txtTransRef->text(), txtTransDetails->text());
         }
         if (result.unit == platform::db::UnitOutcome::Fatal)
             return;

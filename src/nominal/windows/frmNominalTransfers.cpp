@@ -214,7 +214,7 @@ void frmNominalTransfers::cmdUpdateLedgers_Click()
         {
             platform::ui::Hourglass wait;
             result =
-                postOfficeTransfer(common::DataConnection, txtBankAccount1->text(), txtBankAccount2->text(),
+                Post_Bank_Transfer(common::DataConnection, txtBankAccount1->text(), txtBankAccount2->text(),
                                    rt::CDate(txtTransDate->text()), txtTransRef->text(),
                                    txtTransDetails->text(), rt::CCur(txtTransGross->text()));
         }
