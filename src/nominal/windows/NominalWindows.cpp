@@ -9,6 +9,8 @@
 #include "widgets/WindowLinks.h"
 
 #include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace nominal {
 
@@ -64,6 +66,20 @@ bool nominalCodeExists(const QString &code)
 {
     return common::DataConnection.scalar(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ?"), {code})
         .isValid();
+}
+
+QLineEdit *codeBox(QWidget *parent, const QString &name, int maxLength)
+{
+    QLineEdit *box = widgets::lineBox(parent, name, maxLength);
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance(QString(maxLength + 3, QLatin1Char('0'))) + 8);
+    return box;
+}
+
+QPushButton *pickerButton(QWidget *parent, const QString &name, const QString &tip)
+{
+    QPushButton *b = widgets::button(parent, name, QStringLiteral("..."), tip);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
+    return b;
 }
 
 void addEntryRow(QGridLayout *grid, int row, QWidget *frame, const char *labelName, const QString &caption,

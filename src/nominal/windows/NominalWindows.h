@@ -7,6 +7,8 @@
 #include <QString>
 
 class QGridLayout;
+class QLineEdit;
+class QPushButton;
 class QWidget;
 
 #include <initializer_list>
@@ -32,6 +34,10 @@ bool nominalPostingAllowed();
 bool showEntryWarnings(const QString &warnings);
 // Whether a Nominal row has the code.
 bool nominalCodeExists(const QString &code);
+// A code box as wide as its few characters, and the small "..." button of a picker or calendar.
+QLineEdit *codeBox(QWidget *parent, const QString &name, int maxLength);
+QPushButton *pickerButton(QWidget *parent, const QString &name, const QString &tip);
+
 // A caption, a box and (when given) its picker button in a row of an entry frame's grid.
 void addEntryRow(QGridLayout *grid, int row, QWidget *frame, const char *labelName, const QString &caption,
                  QWidget *box, QWidget *button = nullptr);

@@ -19,6 +19,7 @@
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/Placement.h"
+#include "widgets/Twips.h"
 #include "widgets/WindowLinks.h"
 #include "widgets/frmNominalList.h"
 
@@ -74,9 +75,8 @@ frmBankRec::frmBankRec() : Form(nullptr)
 
     Frame2 = widgets::named<QGroupBox>(this, "Frame2");
     auto *f2 = new QHBoxLayout(Frame2);
-    txtBankAccount = widgets::lineBox(Frame2, "txtBankAccount", 4);
-    cmdBankList =
-        widgets::button(Frame2, "cmdBankList", QStringLiteral("..."), QStringLiteral("Select bank account"));
+    txtBankAccount = codeBox(Frame2, QStringLiteral("txtBankAccount"), 4);
+    cmdBankList = pickerButton(Frame2, QStringLiteral("cmdBankList"), QStringLiteral("Select bank account"));
     labAccountName = widgets::panelLabel(Frame2, "labAccountName");
     cboRecType = widgets::named<QComboBox>(Frame2, "cboRecType");
     cboRecType->addItems({QStringLiteral("Reconcile"), QStringLiteral("Undo Reconciled!")});
@@ -166,6 +166,7 @@ bool frmBankRec::Form_Load()
         return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     m_loadedMode = kReconcile;
+    resize(widgets::pixelsFromTwipsX(this, 10860), widgets::pixelsFromTwipsY(this, 8715));
     cboRecType->setCurrentIndex(kReconcile);
     Clear_Bank_Rec();
     return true;
@@ -505,7 +506,7 @@ frmSaveBankRec::frmSaveBankRec() : Form(nullptr)
     setWindowTitle(QStringLiteral("Save Bank Rec. Details"));
     auto *layout = new QVBoxLayout(this);
     Label1 = widgets::label(this, "Label1");
-    txtPeriod = widgets::lineBox(this, "txtPeriod", 2);
+    txtPeriod = codeBox(this, QStringLiteral("txtPeriod"), 2);
     auto *row = new QHBoxLayout;
     row->addWidget(Label1);
     row->addWidget(txtPeriod);

@@ -21,6 +21,7 @@
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
+#include "widgets/Twips.h"
 #include "widgets/frmMonthView.h"
 #include "widgets/frmNominalList.h"
 
@@ -60,14 +61,14 @@ frmCancelPettyCash::frmCancelPettyCash() : Form(nullptr)
     auto *outer = new QVBoxLayout(this);
     Frame1 = widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("PettyCash/Bank Details"));
     auto *g1 = new QGridLayout(Frame1);
-    txtPettyCash = widgets::lineBox(Frame1, "txtPettyCash", 4);
-    cmdPettyCashList = widgets::button(Frame1, "cmdPettyCashList", QStringLiteral("..."),
-                                       QStringLiteral("Select petty cash account"));
+    txtPettyCash = codeBox(Frame1, QStringLiteral("txtPettyCash"), 4);
+    cmdPettyCashList =
+        pickerButton(Frame1, QStringLiteral("cmdPettyCashList"), QStringLiteral("Select petty cash account"));
     labPettyCashName = widgets::panelLabel(Frame1, "labPettyCashName");
     labPettyCashBalance = widgets::panelLabel(Frame1, "labPettyCashBalance");
-    txtNomAccount = widgets::lineBox(Frame1, "txtNomAccount", 4);
-    cmdNominalList = widgets::button(Frame1, "cmdNominalList", QStringLiteral("..."),
-                                     QStringLiteral("Select office bank account"));
+    txtNomAccount = codeBox(Frame1, QStringLiteral("txtNomAccount"), 4);
+    cmdNominalList =
+        pickerButton(Frame1, QStringLiteral("cmdNominalList"), QStringLiteral("Select office bank account"));
     labAccountName = widgets::panelLabel(Frame1, "labAccountName");
     labNomBalance = widgets::panelLabel(Frame1, "labNomBalance");
     for (QLabel *l : {labPettyCashBalance, labNomBalance})
@@ -86,8 +87,7 @@ frmCancelPettyCash::frmCancelPettyCash() : Form(nullptr)
     Frame2 = widgets::named<QGroupBox>(this, "Frame2", QStringLiteral("Cancellation Details"));
     auto *g2 = new QGridLayout(Frame2);
     txtPettyCashDate = widgets::lineBox(Frame2, "txtPettyCashDate", 10);
-    cmdTransDate =
-        widgets::button(Frame2, "cmdTransDate", QStringLiteral("..."), QStringLiteral("Select date"));
+    cmdTransDate = pickerButton(Frame2, QStringLiteral("cmdTransDate"), QStringLiteral("Select date"));
     txtPettyCashRef = widgets::lineBox(Frame2, "txtPettyCashRef", 10);
     txtPettyCashDetails = widgets::lineBox(Frame2, "txtPettyCashDetails", 40);
     txtPettyCashGross = widgets::lineBox(Frame2, "txtPettyCashGross", 12);
@@ -146,6 +146,7 @@ bool frmCancelPettyCash::Form_Load()
         return false;
     LastTransDate = platform::os::now().date();
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    resize(widgets::pixelsFromTwipsX(this, 9600), widgets::pixelsFromTwipsY(this, 5000));
     Clear_Petty_Cash_Cancel();
     return true;
 }

@@ -20,6 +20,7 @@
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/Placement.h"
+#include "widgets/Twips.h"
 #include "widgets/frmMonthView.h"
 #include "widgets/frmNominalList.h"
 
@@ -76,9 +77,8 @@ frmNominalDetails::frmNominalDetails() : Form(nullptr), SSTab1(widgets::named<QT
     Frame1_1 = widgets::named<QGroupBox>(tab0, "Frame1_1");
     tab0Layout->addWidget(Frame1_1);
     auto *g = new QGridLayout(Frame1_1);
-    txtNomAccount = widgets::lineBox(Frame1_1, "txtNomAccount", 4);
-    cmdNominalList =
-        widgets::button(Frame1_1, "cmdNominalList", QStringLiteral("..."), QStringLiteral("Nominal list"));
+    txtNomAccount = codeBox(Frame1_1, QStringLiteral("txtNomAccount"), 4);
+    cmdNominalList = pickerButton(Frame1_1, QStringLiteral("cmdNominalList"), QStringLiteral("Nominal list"));
     txtAccountName = widgets::lineBox(Frame1_1, "txtAccountName", 40);
     cboStatus = widgets::named<QComboBox>(Frame1_1, "cboStatus");
     cboStatus->addItems({QStringLiteral("O - Open"), QStringLiteral("C - Closed")});
@@ -138,8 +138,8 @@ frmNominalDetails::frmNominalDetails() : Form(nullptr), SSTab1(widgets::named<QT
     const char *const dateCaptions[2] = {"Date Opened", "Date Closed"};
     for (int i = 0; i < 2; ++i) {
         txtDate[size_t(i)] = widgets::lineBox(Frame2, QStringLiteral("txtDate_%1").arg(i), 10);
-        cmdDate[size_t(i)] = widgets::button(Frame2, QStringLiteral("cmdDate_%1").arg(i),
-                                             QStringLiteral("..."), QStringLiteral("Select date"));
+        cmdDate[size_t(i)] =
+            pickerButton(Frame2, QStringLiteral("cmdDate_%1").arg(i), QStringLiteral("Select date"));
         b->addWidget(
             widgets::label(Frame2, QStringLiteral("labDate_%1").arg(i), QLatin1String(dateCaptions[i])),
             4 + i, 0);
@@ -249,6 +249,7 @@ bool frmNominalDetails::Form_Load()
     if (!nominalTaskAllowed({&common::Rights::NomUpdateRec, &common::Rights::NomViewRec}, true))
         return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    resize(widgets::pixelsFromTwipsX(this, 10250), widgets::pixelsFromTwipsY(this, 7185));
     YearEndDone = common::Is_Year_End_Flag_Set();
     for (QLineEdit *box : txtLastYear)
         box->setEnabled(!YearEndDone);

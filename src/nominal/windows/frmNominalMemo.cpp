@@ -24,6 +24,7 @@
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
+#include "widgets/Twips.h"
 #include "widgets/frmMonthView.h"
 #include "widgets/frmNominalList.h"
 
@@ -55,19 +56,17 @@ frmNominalMemo::frmNominalMemo() : Form(nullptr)
     auto *outer = new QVBoxLayout(this);
     Frame1 = widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Memo Details"));
     auto *g = new QGridLayout(Frame1);
-    txtTrans = widgets::lineBox(Frame1, "txtTrans", 4);
-    cmdNominalList = widgets::button(Frame1, "cmdNominalList", QStringLiteral("..."),
-                                     QStringLiteral("Select nominal account"));
+    txtTrans = codeBox(Frame1, QStringLiteral("txtTrans"), 4);
+    cmdNominalList =
+        pickerButton(Frame1, QStringLiteral("cmdNominalList"), QStringLiteral("Select nominal account"));
     labNominalName = widgets::panelLabel(Frame1, "labNominalName");
     labBalance = widgets::panelLabel(Frame1, "labBalance");
     labBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtTransDate = widgets::lineBox(Frame1, "txtTransDate", 10);
-    cmdTransDate =
-        widgets::button(Frame1, "cmdTransDate", QStringLiteral("..."), QStringLiteral("Select date"));
+    cmdTransDate = pickerButton(Frame1, QStringLiteral("cmdTransDate"), QStringLiteral("Select date"));
     txtTransRef = widgets::lineBox(Frame1, "txtTransRef", 10);
     txtTransDetails = widgets::lineBox(Frame1, "txtTransDetails", 40);
-    cmdQuickDes =
-        widgets::button(Frame1, "cmdQuickDes", QStringLiteral("..."), QStringLiteral("Recent details list"));
+    cmdQuickDes = pickerButton(Frame1, QStringLiteral("cmdQuickDes"), QStringLiteral("Recent details list"));
     addEntryRow(g, 0, Frame1, "Label3", QStringLiteral("Nominal"), txtTrans, cmdNominalList);
     g->addWidget(labNominalName, 0, 3);
     g->addWidget(widgets::label(Frame1, "labBalType1", QStringLiteral("Balance")), 0, 4);
@@ -111,6 +110,7 @@ bool frmNominalMemo::Form_Load()
     if (!nominalPostingAllowed())
         return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    resize(widgets::pixelsFromTwipsX(this, 8400), widgets::pixelsFromTwipsY(this, 3600));
     LastTransDate = platform::os::now().date();
     Clear_Memo_Entry();
     return true;

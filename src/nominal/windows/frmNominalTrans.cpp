@@ -13,6 +13,7 @@
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/Placement.h"
+#include "widgets/Twips.h"
 #include "widgets/WindowLinks.h"
 #include "widgets/frmNominalList.h"
 
@@ -33,12 +34,11 @@ frmNominalTrans::frmNominalTrans() : Form(nullptr)
     setWindowTitle(QStringLiteral("Nominal Transactions"));
     auto *outer = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
-    txtNomAccount = widgets::lineBox(this, "txtNomAccount", 4);
+    txtNomAccount = codeBox(this, QStringLiteral("txtNomAccount"), 4);
     QFont bold = txtNomAccount->font();
     bold.setBold(true);
     txtNomAccount->setFont(bold);
-    cmdNominalList =
-        widgets::button(this, "cmdNominalList", QStringLiteral("..."), QStringLiteral("Nominal list"));
+    cmdNominalList = pickerButton(this, QStringLiteral("cmdNominalList"), QStringLiteral("Nominal list"));
     labAccountName = widgets::panelLabel(this, "labAccountName");
     cmdRefresh = widgets::button(this, "cmdRefresh", QStringLiteral("Refresh"),
                                  QStringLiteral("Refresh transactions"));
@@ -91,6 +91,7 @@ bool frmNominalTrans::Form_Load()
     if (!nominalRecordAllowed())
         return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    resize(widgets::pixelsFromTwipsX(this, 9800), widgets::pixelsFromTwipsY(this, 7470));
     LoadedCode.clear();
     return true;
 }

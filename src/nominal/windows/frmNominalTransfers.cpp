@@ -24,6 +24,7 @@
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
+#include "widgets/Twips.h"
 #include "widgets/frmMonthView.h"
 #include "widgets/frmNominalList.h"
 
@@ -59,9 +60,9 @@ frmNominalTransfers::frmNominalTransfers() : Form(nullptr)
     auto makeBank = [](QGroupBox *frame, int n, QLineEdit *&box, QPushButton *&list, QLabel *&name,
                        QLabel *&balance) {
         auto *g = new QGridLayout(frame);
-        list = widgets::button(frame, QStringLiteral("cmdBankList%1").arg(n), QStringLiteral("..."),
-                               QStringLiteral("Select office bank account"));
-        box = widgets::lineBox(frame, QStringLiteral("txtBankAccount%1").arg(n), 4);
+        list = pickerButton(frame, QStringLiteral("cmdBankList%1").arg(n),
+                            QStringLiteral("Select office bank account"));
+        box = codeBox(frame, QStringLiteral("txtBankAccount%1").arg(n), 4);
         name = widgets::panelLabel(frame, QStringLiteral("labAccountName%1").arg(n));
         balance = widgets::panelLabel(frame, QStringLiteral("labBankBalance%1").arg(n));
         balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -73,13 +74,11 @@ frmNominalTransfers::frmNominalTransfers() : Form(nullptr)
     makeBank(Frame1, 1, txtBankAccount1, cmdBankList1, labAccountName1, labBankBalance1);
     makeBank(Frame2, 2, txtBankAccount2, cmdBankList2, labAccountName2, labBankBalance2);
     auto *g = new QGridLayout(Frame3);
-    cmdTransDate =
-        widgets::button(Frame3, "cmdTransDate", QStringLiteral("..."), QStringLiteral("Select date"));
+    cmdTransDate = pickerButton(Frame3, QStringLiteral("cmdTransDate"), QStringLiteral("Select date"));
     txtTransDate = widgets::lineBox(Frame3, "txtTransDate", 10);
     txtTransRef = widgets::lineBox(Frame3, "txtTransRef", 10);
     txtTransDetails = widgets::lineBox(Frame3, "txtTransDetails", 40);
-    cmdQuickDes =
-        widgets::button(Frame3, "cmdQuickDes", QStringLiteral("..."), QStringLiteral("Recent details list"));
+    cmdQuickDes = pickerButton(Frame3, QStringLiteral("cmdQuickDes"), QStringLiteral("Recent details list"));
     txtTransGross = widgets::lineBox(Frame3, "txtTransGross", 12);
     txtTransGross->setAlignment(Qt::AlignRight);
     addEntryRow(g, 0, Frame3, "Label8", QStringLiteral("Date"), txtTransDate, cmdTransDate);
@@ -141,6 +140,7 @@ bool frmNominalTransfers::Form_Load()
     if (!nominalPostingAllowed())
         return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    resize(widgets::pixelsFromTwipsX(this, 8400), widgets::pixelsFromTwipsY(this, 5400));
     LastTransDate = platform::os::now().date();
     Clear_Transfer();
     return true;
