@@ -3,6 +3,8 @@
 // copy, another user's lock).
 #include "nominal/windows/frmBankRec.h"
 #include "nominal/windows/frmNominal.h"
+#include "nominal/windows/frmNominalDetails.h"
+#include "nominal/windows/frmNominalTrans.h"
 #include "nominal/windows/frmNominalTransfers.h"
 
 #include "NominalWindowFixture.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -291,6 +294,127 @@ TEST_F(NominalWindowTest, AnOfficeTransferIsCheckedPostedAndCleared)
     EXPECT_TRUE(w->txtBankAccount1->text().isEmpty()) << "cleared once posted";
     EXPECT_EQ(w->txtTransGross->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w->txtTransRef->text(), QStringLiteral("TRANS"));
+}
+
+// The record window labels an account by its band, shows a control account's limits, hides the
+// maintenance buttons from a user without NomUpdateRec and asks before unsaved changes are dropped.
+TEST_F(NominalWindowTest, TheRecordWindowShowsTheAccountsKindAndGuardsItsChanges)
+{
+    db().execute(
+        QStringLiteral("INSERT INTO Nominal (Code, Description, Balance, ControlAccount, Status) VALUES "
+                       "('8200', 'VAT Control Account', 0, 1, 'O'), ('4020', 'Closed', 0, 0, 'C')"));
+    ASSERT_TRUE(showMain());
+    common::CurrentNominalCode = QStringLiteral("7650");
+    auto *w = showChild<nominal::frmNominalDetails>();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Nominal Details: 7650  Office Bank"));
+    EXPECT_EQ(w->labInfo->text(), QStringLiteral("Office Bank Account"));
+    EXPECT_EQ(w->labNomBalance->text(), QStringLiteral("500.00 Dr"));
+    EXPECT_TRUE(w->SSTab1->isTabEnabled(1));
+    EXPECT_FALSE(w->cmdDelete->isEnabled()) << "a balance stands";
+    const struct
+    {
+        const char *code;
+        const char *info;
+        bool bankTab;
+        bool statusEnabled;
+        bool deleteEnabled;
+    } cases[] = {{"7805", "Petty Cash Account", false, true, false},
+                 {"8200", "Control Account", false, false, false},
+                 {"4010", "", false, true, true},
+                 {"7700", "Client Bank Account", true, true, false},
+                 {"9998", "Invalid Account Code", false, true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        clearText(w->txtNomAccount);
+        typeText(w->txtNomAccount, QLatin1String(c.code));
+        EXPECT_EQ(w->labInfo->text(), QLatin1String(c.info));
+        EXPECT_EQ(w->SSTab1->isTabEnabled(1), c.bankTab);
+        EXPECT_EQ(w->cboStatus->isEnabled(), c.statusEnabled);
+        if (QLatin1String(c.code) != QLatin1String("9998")) {
+            EXPECT_EQ(w->cmdDelete->isEnabled(), c.deleteEnabled);
+        }
+    }
+    clearText(w->txtNomAccount);
+    typeText(w->txtNomAccount, QStringLiteral("4020"));
+    EXPECT_EQ(w->cboStatus->currentText(), QStringLiteral("C - Closed"));
+
+    // A changed description is asked about; No keeps the window.
+    w->txtAccountName->setText(QStringLiteral("Something else"));
+    messages().answer(MsgResult::vbNo,
+                      QStringLiteral("You have made changes to this nominal account without saving."));
+    EXPECT_FALSE(w->unload());
+    messages().answer(MsgResult::vbYes,
+                      QStringLiteral("You have made changes to this nominal account without saving."));
+    EXPECT_TRUE(w->unload());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Without NomUpdateRec: only Abandon, and nothing is asked.
+    common::UserRights.NomUpdateRec = false;
+    w = showChild<nominal::frmNominalDetails>();
+    EXPECT_FALSE(w->cmdSave->isVisibleTo(w));
+    EXPECT_FALSE(w->cmdDelete->isVisibleTo(w));
+    EXPECT_FALSE(w->cmdNewNominal->isVisibleTo(w));
+    EXPECT_TRUE(w->cmdAbandon->isVisibleTo(w));
+    w->txtAccountName->setText(QStringLiteral("Changed"));
+    EXPECT_TRUE(w->unload());
+
+    // Without either record right the window does not open, however it is reached.
+    common::UserRights.NomViewRec = false;
+    messages().answer(MsgResult::vbOK, QStringLiteral("You do not have the rights to run this task."));
+    EXPECT_FALSE(platform::ui::Forms::instance<nominal::frmNominalDetails>()->load());
+}
+
+// The transactions window shows each line's amount by the account's kind, on its side, with the totals.
+TEST_F(NominalWindowTest, TheTransactionsWindowShowsTheAmountOfTheAccountsKind)
+{
+    db().execute(QStringLiteral("UPDATE Nominal SET TransType = 'G' WHERE Code = '7650'"));
+    db().execute(QStringLiteral("UPDATE Nominal SET TransType = 'V' WHERE Code = '7660'"));
+    db().execute(
+        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, Vat, Net, \"Number\", "
+                       "SubNumber) VALUES ('2026-06-02', 'Two', 'BR', 'R2', 200000, 1000000, 2, 1), "
+                       "('2026-06-01', 'One', 'BP', 'R1', 0, 500000, 1, 1)"));
+    db().execute(
+        QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES "
+                       "('7650', 2, 1, 'D'), ('7650', 1, 1, 'C'), ('7660', 2, 1, 'D'), ('4000', 2, 1, 'C')"));
+    ASSERT_TRUE(showMain());
+    common::CurrentNominalCode = QStringLiteral(" ");
+    auto *w = showChild<nominal::frmNominalTrans>();
+    const auto rows = [w] {
+        QStringList out;
+        for (int i = 0; i < w->lsvTransList->topLevelItemCount(); ++i) {
+            QStringList cells;
+            for (int c = 0; c < 7; ++c)
+                cells << w->lsvTransList->topLevelItem(i)->text(c);
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    EXPECT_EQ(rows(), (QStringList{" | | |No Transactions| | | "}));
+    const struct
+    {
+        const char *code;
+        QStringList lines;
+        const char *debit;
+        const char *credit;
+    } cases[] = {
+        {"7650", {"01/06/2026|1|R1|One|BP| |50.00", "02/06/2026|2|R2|Two|BR|120.00| "}, "120.00", "50.00"},
+        {"7660", {"02/06/2026|2|R2|Two|BR|20.00| "}, "20.00", "0.00"},
+        {"4000", {"02/06/2026|2|R2|Two|BR| |100.00"}, "0.00", "100.00"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        clearText(w->txtNomAccount);
+        typeText(w->txtNomAccount, QLatin1String(c.code));
+        EXPECT_EQ(rows(), c.lines);
+        EXPECT_EQ(w->labTotDebit->text(), QLatin1String(c.debit));
+        EXPECT_EQ(w->labTotCredit->text(), QLatin1String(c.credit));
+        EXPECT_EQ(common::CurrentNominalCode, QLatin1String(c.code));
+    }
+    EXPECT_EQ(w->lsvTransList->topLevelItem(0)->foreground(0).color(), QColor(0, 0, 255));
+    clearText(w->txtNomAccount);
+    typeText(w->txtNomAccount, QStringLiteral("9998"));
+    EXPECT_EQ(w->labAccountName->text(), QStringLiteral("Invalid Account Code"));
+    EXPECT_EQ(rows(), (QStringList{" | | |No Transactions| | | "}));
 }
 
 } // namespace

@@ -270,11 +270,12 @@ void frmNominalDetails::Set_Nominal_Mode()
         cmdDelete->setEnabled(false);
         cmdNewNominal->setEnabled(false);
     } else {
-        if (!common::CurrentNominalCode.isEmpty())
-            txtNomAccount->setText(common::CurrentNominalCode);
+        // Enabled before the account loads, so that its own state (a balance, a control account) decides.
         cmdNominalList->show();
         cmdDelete->setEnabled(true);
         cmdNewNominal->setEnabled(true);
+        if (!common::CurrentNominalCode.isEmpty())
+            txtNomAccount->setText(common::CurrentNominalCode);
     }
     Frame1_1->show();
 }
