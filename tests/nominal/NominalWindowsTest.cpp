@@ -2,6 +2,7 @@
 // buttons) and the bank reconciliation (the statement sum as items are ticked, the update with its saved
 // copy, another user's lock).
 #include "nominal/windows/frmBankRec.h"
+#include "nominal/windows/frmSaveBankRec.h"
 #include "nominal/windows/frmNominal.h"
 #include "nominal/windows/frmNominalDetails.h"
 #include "nominal/windows/frmNominalTrans.h"

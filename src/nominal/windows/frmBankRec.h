@@ -81,28 +81,4 @@ private:
     bool m_loading = false;
 };
 
-// The prompt that asks the period under which a saved copy is filed.
-class frmSaveBankRec : public platform::ui::Form
-{
-    Q_OBJECT
-public:
-    frmSaveBankRec();
-
-    QString BankAccount;
-    QLabel *Label1;
-    QLineEdit *txtPeriod;
-    QPushButton *cmdSave, *cmdCancel;
-
-protected:
-    bool Form_Load() override;
-    void Form_Unload() override;
-
-private:
-    bool txtPeriod_Validate();
-    void cmdSave_Click();
-
-    bool m_saved = false;
-    int m_currentPeriod = 0;
-};
-
 } // namespace nominal
