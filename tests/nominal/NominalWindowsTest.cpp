@@ -2,11 +2,11 @@
 // buttons) and the bank reconciliation (the statement sum as items are ticked, the update with its saved
 // copy, another user's lock).
 #include "nominal/windows/frmBankRec.h"
-#include "nominal/windows/frmSaveBankRec.h"
 #include "nominal/windows/frmNominal.h"
 #include "nominal/windows/frmNominalDetails.h"
 #include "nominal/windows/frmNominalTrans.h"
 #include "nominal/windows/frmNominalTransfers.h"
+#include "nominal/windows/frmSaveBankRec.h"
 
 #include "NominalWindowFixture.h"
 #include "common/Globals.h"

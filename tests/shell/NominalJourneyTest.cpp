@@ -4,9 +4,13 @@
 #include "ShellFixture.h"
 
 #include "nominal/windows/frmBankRec.h"
+#include "nominal/windows/frmCancelPettyCash.h"
 #include "nominal/windows/frmNominal.h"
 #include "nominal/windows/frmNominalDetails.h"
+#include "nominal/windows/frmNominalTransfers.h"
+#include "posting/LedgerInvariant.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,13 +39,16 @@ protected:
         // An office bank with one receipt posted to it and not yet brought into the reconciliation.
         common::DataConnection.execute(QStringLiteral(
             "INSERT INTO Nominal (Code, Description, TransType, BankAccount, Balance) VALUES "
-            "('7650', 'Office Bank', 'G', 1, 1200000), ('4000', 'Fees Received', 'N', 0, -1200000)"));
+            "('7650', 'Office Bank', 'G', 1, 1200000), ('4000', 'Fees Received', 'N', 0, -1200000), "
+            "('7660', 'Deposit Account', 'G', 1, 0), ('7800', 'Petty Cash', 'G', 0, 0)"));
         common::DataConnection.execute(QStringLiteral(
             "INSERT INTO Transactions (\"Date\", Details, Type, Reference, Vat, Net, \"Number\", SubNumber) "
             "VALUES ('2026-06-10', 'Fees', 'BR', 'R1', 0, 1200000, 1, 1)"));
-        common::DataConnection.execute(
-            QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES "
-                           "('7650', 1, 1, 'D'), ('4000', 1, 1, 'C')"));
+        common::DataConnection.execute(QStringLiteral(
+            "INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, TransDate, TransNet, "
+            "TransVat) VALUES ('7650', 1, 1, 'D', '2026-06-10', 1200000, 0), "
+            "('4000', 1, 1, 'C', '2026-06-10', 1200000, 0)"));
+        common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = 2"));
         logIn(QStringLiteral("MANAGER"), allRights());
         showMain();
         ASSERT_TRUE(testsupport::showActive(main));
@@ -50,7 +57,8 @@ protected:
     {
         messages().verifyAllUsed();
         common::QuitRequested = true;
-        for (const char *name : {"frmBankRec", "frmNominalDetails", "frmNominal"})
+        for (const char *name :
+             {"frmCancelPettyCash", "frmNominalTransfers", "frmBankRec", "frmNominalDetails", "frmNominal"})
             if (platform::ui::Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
                 w->unload();
         common::QuitRequested = false;
@@ -100,6 +108,8 @@ TEST_F(NominalJourneyTest, OpenTheLedgerAddAnAccountAndReconcileABank)
     click(record->cmdDelete);
     EXPECT_TRUE(
         common::DataConnection.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = '4000'")).isValid());
+    common::DataConnection.execute(
+        QStringLiteral("UPDATE Nominal SET Balance = -1200000 WHERE Code = '4000'"));
     click(record->cmdAbandon);
 
     // Reconcile the office bank from the task list: the receipt comes in as a lodgement and is ticked.
@@ -126,6 +136,48 @@ TEST_F(NominalJourneyTest, OpenTheLedgerAddAnAccountAndReconcileABank)
             .scalar(QStringLiteral("SELECT COUNT(*) FROM BankRec WHERE BankCode = '7650' AND Reconciled = 1"))
             .toInt(),
         1);
+
+    // An office transfer from the task list, and a payment to petty cash taken back from the Tools menu.
+    main->lsvSubmenu->setCurrentRow(8);
+    main->LeftButtonPressed = true;
+    main->lsvSubmenu_Click();
+    auto *transfer = Forms::find<nominal::frmNominalTransfers>();
+    ASSERT_TRUE(transfer && transfer->isVisible()) << "the Office Transfer task opens the transfer window";
+    ASSERT_TRUE(testsupport::focusTo(transfer->txtBankAccount1));
+    testsupport::typeText(transfer->txtBankAccount1, QStringLiteral("7650"));
+    ASSERT_TRUE(testsupport::focusTo(transfer->txtBankAccount2));
+    testsupport::typeText(transfer->txtBankAccount2, QStringLiteral("7660"));
+    ASSERT_TRUE(testsupport::focusTo(transfer->txtTransGross));
+    testsupport::clearText(transfer->txtTransGross);
+    testsupport::typeText(transfer->txtTransGross, QStringLiteral("20"));
+    click(transfer->cmdUpdateLedgers);
+    EXPECT_TRUE(transfer->txtBankAccount1->text().isEmpty()) << "posted and cleared";
+
+    QAction *cancelEntry = main->menuEntry(QStringLiteral("mnuCancelPP"));
+    ASSERT_TRUE(cancelEntry && cancelEntry->isEnabled());
+    cancelEntry->trigger();
+    auto *cancel = Forms::find<nominal::frmCancelPettyCash>();
+    ASSERT_TRUE(cancel && cancel->isVisible()) << "the Tools entry opens the cancellation";
+    ASSERT_TRUE(testsupport::focusTo(cancel->txtPettyCash));
+    testsupport::typeText(cancel->txtPettyCash, QStringLiteral("7800"));
+    ASSERT_TRUE(testsupport::focusTo(cancel->txtNomAccount));
+    testsupport::typeText(cancel->txtNomAccount, QStringLiteral("7650"));
+    ASSERT_TRUE(testsupport::focusTo(cancel->txtPettyCashGross));
+    testsupport::clearText(cancel->txtPettyCashGross);
+    testsupport::typeText(cancel->txtPettyCashGross, QStringLiteral("5"));
+    click(cancel->cmdUpdateLedgers);
+    EXPECT_TRUE(cancel->txtPettyCash->text().isEmpty()) << "posted and cleared";
+
+    const auto balance = [](const char *code) {
+        return common::DataConnection
+            .query(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"), {QLatin1String(code)})
+            .currency(QStringLiteral("Balance"));
+    };
+    using platform::runtime::Currency;
+    EXPECT_EQ(balance("7650"), Currency::fromUnits(105));
+    EXPECT_EQ(balance("7660"), Currency::fromUnits(20));
+    EXPECT_EQ(balance("7800"), -Currency::fromUnits(5));
+    postingtest::expectLedgerInvariant(common::DataConnection);
 }
 
 } // namespace
