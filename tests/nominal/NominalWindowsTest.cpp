@@ -295,6 +295,22 @@ TEST_F(NominalWindowTest, AnOfficeTransferIsCheckedPostedAndCleared)
     EXPECT_TRUE(w->txtBankAccount1->text().isEmpty()) << "cleared once posted";
     EXPECT_EQ(w->txtTransGross->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w->txtTransRef->text(), QStringLiteral("TRANS"));
+
+    // An account closed by another user after it was typed: refused inside the posting, said, and kept.
+    ASSERT_TRUE(focusTo(w->txtBankAccount1));
+    typeText(w->txtBankAccount1, QStringLiteral("7650"));
+    ASSERT_TRUE(focusTo(w->txtBankAccount2));
+    typeText(w->txtBankAccount2, QStringLiteral("7660"));
+    ASSERT_TRUE(focusTo(w->txtTransGross));
+    clearText(w->txtTransGross);
+    typeText(w->txtTransGross, QStringLiteral("5"));
+    db().execute(QStringLiteral("UPDATE Nominal SET Status = 'C' WHERE Code = '7660'"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("The transfer has not been posted"));
+    click(w->cmdUpdateLedgers);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toInt(), 2);
+    EXPECT_EQ(w->txtBankAccount2->text(), QStringLiteral("7660")) << "not cleared as if posted";
+    messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to abandon this transfer?"));
+    EXPECT_TRUE(w->unload());
 }
 
 // The record window labels an account by its band, shows a control account's limits, hides the

@@ -1,6 +1,7 @@
 #include "nominal/windows/NominalWindows.h"
 
 #include "common/DataConnection.h"
+#include "nominal/NominalPostings.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
@@ -66,6 +67,20 @@ bool nominalCodeExists(const QString &code)
 {
     return common::DataConnection.scalar(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ?"), {code})
         .isValid();
+}
+
+bool reportUnposted(const PostingResult &result, const QString &what)
+{
+    if (result.posted())
+        return true;
+    if (result.refused || result.unit == platform::db::UnitOutcome::DuplicateKey)
+        platform::ui::MsgBox(
+            QStringLiteral("The ") + what +
+                QStringLiteral(" has not been posted: one of its accounts has changed since it "
+                               "was entered. Please check the entry."),
+            platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::vbExclamation,
+            QStringLiteral("Warning!"));
+    return false;
 }
 
 QLineEdit *codeBox(QWidget *parent, const QString &name, int maxLength)

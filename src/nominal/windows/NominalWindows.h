@@ -15,6 +15,8 @@ class QWidget;
 
 namespace nominal {
 
+struct PostingResult;
+
 using Right = bool common::Rights::*;
 
 // Opens the window by name as a child of the main window, its placement restored from `place` when given.
@@ -34,6 +36,11 @@ bool nominalPostingAllowed();
 bool showEntryWarnings(const QString &warnings);
 // Whether a Nominal row has the code.
 bool nominalCodeExists(const QString &code);
+// After a single-entry posting that was not committed: a posting refused inside its unit (an account that
+// no longer fits) or stopped by a duplicate key is said, since nothing else says it; a Cancel the user chose
+// or a program that is ending says nothing more. True when it was posted.
+bool reportUnposted(const PostingResult &result, const QString &what);
+
 // A code box as wide as its few characters, and the small "..." button of a picker or calendar.
 QLineEdit *codeBox(QWidget *parent, const QString &name, int maxLength);
 QPushButton *pickerButton(QWidget *parent, const QString &name, const QString &tip);

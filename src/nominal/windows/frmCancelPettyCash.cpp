@@ -243,7 +243,7 @@ void frmCancelPettyCash::cmdUpdateLedgers_Click()
         if (result.unit == platform::db::UnitOutcome::Fatal)
             return;
         // Only a posted cancellation is cleared; one rolled back stays to be posted again or abandoned.
-        if (result.posted())
+        if (reportUnposted(result, QStringLiteral("cancellation")))
             Clear_Petty_Cash_Cancel();
     }
     txtPettyCash->setFocus(Qt::OtherFocusReason);

@@ -148,7 +148,7 @@ void frmNominalMemo::cmdUpdateLedgers_Click()
         }
         if (result.unit == platform::db::UnitOutcome::Fatal)
             return;
-        if (result.posted()) {
+        if (reportUnposted(result, QStringLiteral("memo"))) {
             posting::Quick_Description(QStringLiteral("NMME"), txtTransDetails->text());
             Clear_Memo_Entry();
         }

@@ -222,7 +222,7 @@ void frmNominalTransfers::cmdUpdateLedgers_Click()
             return;
         // Only a posted transfer is cleared: one rolled back stays on screen, as the lock question or the
         // handler left it, to be posted again or abandoned.
-        if (result.posted()) {
+        if (reportUnposted(result, QStringLiteral("transfer"))) {
             posting::Quick_Description(QStringLiteral("NMTR"), txtTransDetails->text());
             Clear_Transfer();
         }
