@@ -434,4 +434,25 @@ TEST_F(NominalWindowTest, TheTransactionsWindowShowsTheAmountOfTheAccountsKind)
     EXPECT_EQ(rows(), (QStringList{" | | |No Transactions| | | "}));
 }
 
+// An update that another workstation's lock rolls back leaves the ticked items on screen, to be updated
+// again.
+TEST_F(BankRecTest, AnUpdateRolledBackKeepsTheTickedItems)
+{
+    loadItems();
+    w->lsvBankRec->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    platform::db::Connection other;
+    other.open(mainDataFile());
+    other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    messages().answer(MsgResult::vbNo, QStringLiteral("Do you want to save a copy"));
+    messages().answer(MsgResult::vbCancel, QStringLiteral("Unable to update record, record locked."));
+    click(w->cmdUpdate);
+    other.execute(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM BankRec WHERE Reconciled = 1")).toInt(), 0);
+    EXPECT_EQ(w->lsvBankRec->topLevelItemCount(), 2);
+    EXPECT_EQ(w->lsvBankRec->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(w->labStatBalance->text(), QStringLiteral("450.00"));
+    messages().answer(MsgResult::vbYes, QStringLiteral("will not be updated"));
+    w->unload();
+}
+
 } // namespace

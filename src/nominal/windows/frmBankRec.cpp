@@ -422,7 +422,10 @@ void frmBankRec::cmdUpdate_Click()
         prompt->BankAccount = txtBankAccount->text();
         prompt->exec();
     }
-    Update_Bank_Rec();
+    // An update rolled back (Cancel at the handler's or the lock's question) keeps the items as they were
+    // ticked, to be updated again or abandoned.
+    if (!Update_Bank_Rec())
+        return;
     if (m_loadedMode == kReconcile &&
         MsgBox(QStringLiteral(
                    "If this bank account is fully reconciled for the period you should take a printout "
@@ -437,7 +440,7 @@ void frmBankRec::cmdUpdate_Click()
     txtBankAccount->setFocus(Qt::OtherFocusReason);
 }
 
-void frmBankRec::Update_Bank_Rec()
+bool frmBankRec::Update_Bank_Rec()
 {
     const bool reconcile = m_loadedMode == kReconcile;
     if (!reconcile && m_ticked > 0 &&
@@ -446,7 +449,7 @@ void frmBankRec::Update_Bank_Rec()
                    vbCrLf + QStringLiteral("\r") + QStringLiteral("Do you want to continue?"),
                MsgButtons::vbYesNo, MsgIcon::vbInformation,
                QStringLiteral("UnDo Bank Reconciliation")) != MsgResult::vbYes)
-        return;
+        return true; // declined: nothing written, and the window clears as after any update
     platform::ui::Hourglass wait;
     QVector<RecItem> items;
     for (const Item &it : m_items)
@@ -454,8 +457,9 @@ void frmBankRec::Update_Bank_Rec()
     std::optional<SavedCopy> copy;
     if (SaveBankRec)
         copy = SavedCopy{SavePeriod, rt::CCur(labNomBalance->text().remove(QLatin1Char(',')))};
-    updateBankRec(common::DataConnection, txtBankAccount->text(), reconcile, items,
-                  common::Get_Current_Period(), platform::os::now().date(), copy);
+    return updateBankRec(common::DataConnection, txtBankAccount->text(), reconcile, items,
+                         common::Get_Current_Period(), platform::os::now().date(),
+                         copy) == platform::db::UnitOutcome::Committed;
 }
 
 void frmBankRec::Clear_Bank_Rec()

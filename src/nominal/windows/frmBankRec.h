@@ -63,7 +63,8 @@ private:
     void lsvBankRec_ItemCheck(QTreeWidgetItem *item);
     void cmdFind_Click();
     void cmdUpdate_Click();
-    void Update_Bank_Rec();
+    // False when the update was rolled back.
+    bool Update_Bank_Rec();
 
     struct Item
     {
