@@ -2,6 +2,11 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "billing/frmCostPayment.h"
+#include "billing/frmIssueCosts.h"
+#include "clientledger/frmClientPayments.h"
+#include "clientledger/frmClientReceipts.h"
+#include "clientledger/frmMisCharges.h"
 #include "clients/frmClientDetails.h"
 #include "clients/frmClientSearch.h"
 #include "clients/frmClients.h"
@@ -37,6 +42,13 @@
 #include "shell/frmPassword.h"
 #include "shell/frmStats.h"
 #include "shell/frmUpdater.h"
+#include "time/windows/frmTime.h"
+#include "time/windows/frmTimeEntry.h"
+#include "time/windows/frmTimeImport.h"
+#include "time/windows/frmTimeMemo.h"
+#include "time/windows/frmTimeRec.h"
+#include "time/windows/frmTimeTransfers.h"
+#include "time/windows/frmTimeWriteOff.h"
 
 namespace shell {
 
@@ -69,9 +81,21 @@ void registerKnownWindows()
     registerForm<settings::frmUsers>(QStringLiteral("frmUsers"));
     registerForm<settings::frmVatRates>(QStringLiteral("frmVatRates"));
     registerForm<clients::frmClients>(QStringLiteral("frmClients"));
+    registerForm<billing::frmIssueCosts>(QStringLiteral("frmIssueCosts"));
+    registerForm<billing::frmCostPayment>(QStringLiteral("frmCostPayment"));
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
+    registerForm<clientledger::frmClientPayments>(QStringLiteral("frmClientPayments"));
+    registerForm<clientledger::frmClientReceipts>(QStringLiteral("frmClientReceipts"));
+    registerForm<clientledger::frmMisCharges>(QStringLiteral("frmMisCharges"));
+    registerForm<timerec::frmTime>(QStringLiteral("frmTime"));
+    registerForm<timerec::frmTimeEntry>(QStringLiteral("frmTimeEntry"));
+    registerForm<timerec::frmTimeImport>(QStringLiteral("frmTimeImport"));
+    registerForm<timerec::frmTimeMemo>(QStringLiteral("frmTimeMemo"));
+    registerForm<timerec::frmTimeRec>(QStringLiteral("frmTimeRec"));
+    registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
+    registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
     registerForm<nominal::frmNominal>(QStringLiteral("frmNominal"));
     registerForm<nominal::frmNominalDetails>(QStringLiteral("frmNominalDetails"));
     registerForm<nominal::frmNominalTrans>(QStringLiteral("frmNominalTrans"));

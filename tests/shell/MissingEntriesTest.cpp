@@ -39,12 +39,7 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmClientReports",
         "frmClientChart",
         // Client ledger, bills
-        "frmClientPayments",
-        "frmClientReceipts",
-        "frmIssueCosts",
-        "frmCostPayment",
         "frmCreditNote",
-        "frmMisCharges",
         "frmTransfers",
         "frmClientBatchTransfer",
         "frmClientMemo",
@@ -67,14 +62,8 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmNominalReceipts",
         "frmJournalEntries",
         // Time
-        "frmTime",
         "frmTimeReports",
         "frmTimeSheets",
-        "frmTimeRec",
-        "frmTimeEntry",
-        "frmTimeTransfers",
-        "frmTimeWriteOff",
-        "frmTimeMemo",
         // Archive
         "frmArchive",
         "frmArchiveDetails",
