@@ -60,6 +60,11 @@ void Upgrade_Nominal_Line_Dates(platform::db::Connection &main, const QString &d
 // 18: the transaction line's date carried on every matter line, with its index.
 void Upgrade_Matter_Line_Dates(platform::db::Connection &main, const QString &dataFolder);
 
+// 19: the indexes of the bank items' detail lines (LinkNumber) and of the saved reconciliations (BankCode,
+// PeriodSaved), on a main file made before them. Cheap when they are there; runs at every start. The
+// earlier-year files get them through Upgrade_Earlier_Year_Files. A database error is thrown (DbError).
+void Upgrade_Bank_Rec_Indexes(platform::db::Connection &main, const QString &dataFolder);
+
 // A restored main file of one of the oldest generations, brought up to where the probes of the start-up
 // take over: the supplier columns, Transactions.Edited, the invoice tables with one default row, the
 // messages table and the later settings columns. What is there already is left as it is; a statement

@@ -17,6 +17,13 @@
 #include "clients/frmMatterSearch.h"
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
+#include "nominal/windows/frmBankRec.h"
+#include "nominal/windows/frmCancelPettyCash.h"
+#include "nominal/windows/frmNominal.h"
+#include "nominal/windows/frmNominalDetails.h"
+#include "nominal/windows/frmNominalMemo.h"
+#include "nominal/windows/frmNominalTrans.h"
+#include "nominal/windows/frmNominalTransfers.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
 #include "settings/frmFeeEarner.h"
@@ -97,6 +104,19 @@ void registerKnownWindows()
     registerForm<timerec::frmTimeRec>(QStringLiteral("frmTimeRec"));
     registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
     registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
+    registerForm<nominal::frmNominal>(QStringLiteral("frmNominal"));
+    registerForm<nominal::frmNominalDetails>(QStringLiteral("frmNominalDetails"));
+    registerForm<nominal::frmNominalTrans>(QStringLiteral("frmNominalTrans"));
+    registerForm<nominal::frmBankRec>(QStringLiteral("frmBankRec"));
+    registerForm<nominal::frmNominalTransfers>(QStringLiteral("frmNominalTransfers"));
+    registerForm<nominal::frmNominalMemo>(QStringLiteral("frmNominalMemo"));
+    registerForm<nominal::frmCancelPettyCash>(QStringLiteral("frmCancelPettyCash"));
+    registerProcedure(
+        QStringLiteral("frmNominal"), QStringLiteral("cmdNominalRecord_Click"),
+        [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalRecord_Click(); });
+    registerProcedure(
+        QStringLiteral("frmNominal"), QStringLiteral("cmdNominalTrans_Click"),
+        [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalTrans_Click(); });
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),

@@ -53,17 +53,10 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmCreditorMemo",
         "frmCancelCreditorPayment",
         // Nominal
-        "frmNominal",
-        "frmNominalDetails",
         "frmNominalReports",
-        "frmNominalTrans",
         "frmNominalPayments",
         "frmNominalReceipts",
-        "frmBankRec",
         "frmJournalEntries",
-        "frmNominalMemo",
-        "frmNominalTransfers",
-        "frmCancelPettyCash",
         // Time
         "frmTimeReports",
         "frmTimeSheets",
