@@ -1,4 +1,4 @@
-// Upgrade steps 10 to 18, and the hashing of clear-text passwords that runs with them.
+// Upgrade steps 10 to 19, and the hashing of clear-text passwords that runs with them.
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
 #include "datafiles/Passwords.h"
@@ -169,6 +169,12 @@ void matterLineDates(FileGroup &g)
     g.createIndex(table, QStringLiteral("MatterTrans_Date"), tableDdl(table).statements.at(2));
 }
 
+void supplierCodeIndex(FileGroup &g)
+{
+    const QString table = QStringLiteral("MatterTrans");
+    g.createIndex(table, QStringLiteral("MatterTrans_SuppCode"), tableDdl(table).statements.at(3));
+}
+
 } // namespace
 
 // The earlier-year files get no Settings1 or Cheques columns.
@@ -226,6 +232,12 @@ void Upgrade_Matter_Line_Dates(Connection &main, const QString &dataFolder)
                           matterLineDates);
 }
 
+void Upgrade_Supplier_Code_Index(Connection &main, const QString &dataFolder)
+{
+    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
+                          supplierCodeIndex);
+}
+
 void Add_Missing_Vat_Rates(Connection &main, const QString &)
 {
     for (int code = 11; code <= 15; ++code)
@@ -261,6 +273,7 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder)
                 bankAccountFlag(g);
                 nominalLineDates(g);
                 matterLineDates(g);
+                supplierCodeIndex(g);
             });
         } catch (const platform::db::DbError &) {
             // A placeholder, or a file in use: tried again at the next start.

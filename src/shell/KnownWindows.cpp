@@ -30,6 +30,14 @@
 #include "shell/frmPassword.h"
 #include "shell/frmStats.h"
 #include "shell/frmUpdater.h"
+#include "suppliers/windows/frmCreditorDetails.h"
+#include "suppliers/windows/frmCreditorList.h"
+#include "suppliers/windows/frmCreditorReports.h"
+#include "suppliers/windows/frmCreditorTrans.h"
+#include "suppliers/windows/frmCreditors.h"
+#include "suppliers/windows/frmSR_AgedSupplier.h"
+#include "suppliers/windows/frmSR_S239Returns.h"
+#include "suppliers/windows/frmSR_SupplierDetails.h"
 
 namespace shell {
 
@@ -65,6 +73,18 @@ void registerKnownWindows()
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
+    registerForm<suppliers::frmCreditors>(QStringLiteral("frmCreditors"));
+    registerForm<suppliers::frmCreditorDetails>(QStringLiteral("frmCreditorDetails"));
+    registerForm<suppliers::frmCreditorTrans>(QStringLiteral("frmCreditorTrans"));
+    registerForm<suppliers::frmCreditorReports>(QStringLiteral("frmCreditorReports"));
+    registerForm<suppliers::frmCreditorList>(QStringLiteral("frmCreditorList"));
+    registerForm<suppliers::frmSR_SupplierDetails>(QStringLiteral("frmSR_SupplierDetails"));
+    registerForm<suppliers::frmSR_AgedSupplier>(QStringLiteral("frmSR_AgedSupplier"));
+    registerForm<suppliers::frmSR_S239Returns>(QStringLiteral("frmSR_S239Returns"));
+    registerProcedure(QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorRecord_Click"),
+                      [](platform::ui::Form &form) { static_cast<suppliers::frmCreditors &>(form).cmdCreditorRecord_Click(); });
+    registerProcedure(QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorTrans_Click"),
+                      [](platform::ui::Form &form) { static_cast<suppliers::frmCreditors &>(form).cmdCreditorTrans_Click(); });
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),

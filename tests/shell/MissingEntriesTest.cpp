@@ -51,10 +51,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmCancelPaidBill",
         "frmExportMatterTrans",
         // Suppliers
-        "frmCreditors",
-        "frmCreditorDetails",
-        "frmCreditorReports",
-        "frmCreditorTrans",
         "frmCreditorInvoice",
         "frmCreditorPayments",
         "frmCreditorCredit",
