@@ -147,6 +147,9 @@ frmCreditorDetails::frmCreditorDetails()
     g1->addWidget(labNomBalance, 11, 7);
     g1->addWidget(new QLabel(QStringLiteral("Balance"), Frame1), 11, 4);
     g1->addWidget(labBalance, 11, 5, 1, 2);
+    for (QLabel *panel : {labNomBalance, labBalance})
+        panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    g1->setRowStretch(12, 1);
     g1->setColumnStretch(1, 2);
     g1->setColumnStretch(7, 1);
     (new QVBoxLayout(company))->addWidget(Frame1);
