@@ -82,9 +82,13 @@ void registerKnownWindows()
     registerForm<suppliers::frmSR_AgedSupplier>(QStringLiteral("frmSR_AgedSupplier"));
     registerForm<suppliers::frmSR_S239Returns>(QStringLiteral("frmSR_S239Returns"));
     registerProcedure(QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorRecord_Click"),
-                      [](platform::ui::Form &form) { static_cast<suppliers::frmCreditors &>(form).cmdCreditorRecord_Click(); });
+                      [](platform::ui::Form &form) {
+                          static_cast<suppliers::frmCreditors &>(form).cmdCreditorRecord_Click();
+                      });
     registerProcedure(QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorTrans_Click"),
-                      [](platform::ui::Form &form) { static_cast<suppliers::frmCreditors &>(form).cmdCreditorTrans_Click(); });
+                      [](platform::ui::Form &form) {
+                          static_cast<suppliers::frmCreditors &>(form).cmdCreditorTrans_Click();
+                      });
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),

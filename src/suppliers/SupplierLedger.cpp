@@ -12,17 +12,20 @@ SupplierLedger supplierLedger(platform::db::Connection &conn, const QString &ref
                               bool withMatter)
 {
     const QString matter =
-        withMatter ? QStringLiteral(", (SELECT MIN(m.MatterRef) FROM MatterTrans m WHERE m.TransLink = t.\"Number\") "
-                                    "AS MatterRef")
+        withMatter ? QStringLiteral(
+                         ", (SELECT MIN(m.MatterRef) FROM MatterTrans m WHERE m.TransLink = t.\"Number\") "
+                         "AS MatterRef")
                    : QString();
-    const QString order = grouped ? QStringLiteral(" ORDER BY t.\"Date\", t.Reference, t.\"Number\", t.SubNumber")
-                                  : QStringLiteral(" ORDER BY t.\"Date\", t.\"Number\", t.SubNumber");
+    const QString order = grouped
+                              ? QStringLiteral(" ORDER BY t.\"Date\", t.Reference, t.\"Number\", t.SubNumber")
+                              : QStringLiteral(" ORDER BY t.\"Date\", t.\"Number\", t.SubNumber");
     auto rs = conn.query(
         QStringLiteral("SELECT t.\"Date\", t.\"Number\", t.Reference, t.Details, t.Type, t.Net, t.Vat, "
                        "c.DebitCredit, c.Allocated") +
             matter +
-            QStringLiteral(" FROM CreditorTrans c INNER JOIN Transactions t ON t.\"Number\" = c.TransLink AND "
-                           "t.SubNumber = c.SubLink WHERE c.CreditorRef = ?") +
+            QStringLiteral(
+                " FROM CreditorTrans c INNER JOIN Transactions t ON t.\"Number\" = c.TransLink AND "
+                "t.SubNumber = c.SubLink WHERE c.CreditorRef = ?") +
             order,
         {reference});
     SupplierLedger ledger;
@@ -33,7 +36,8 @@ SupplierLedger supplierLedger(platform::db::Connection &conn, const QString &ref
         line.reference = rs.text(QStringLiteral("Reference"));
         line.details = rs.text(QStringLiteral("Details"));
         line.type = rs.text(QStringLiteral("Type"));
-        line.debit = rs.text(QStringLiteral("DebitCredit")).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+        line.debit =
+            rs.text(QStringLiteral("DebitCredit")).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
         line.memo = line.type.compare(QLatin1String("MM"), Qt::CaseInsensitive) == 0;
         line.amount = rs.currency(QStringLiteral("Net")) + rs.currency(QStringLiteral("Vat"));
         line.outstanding = line.amount - rs.currency(QStringLiteral("Allocated"));

@@ -20,8 +20,9 @@ struct SupplierLine
     QString reference, details, type;
     bool debit = false;
     bool memo = false;
-    platform::runtime::Currency amount;      // Net + Vat
-    platform::runtime::Currency outstanding; // amount less Allocated; the whole amount when Allocated is empty
+    platform::runtime::Currency amount; // Net + Vat
+    platform::runtime::Currency
+        outstanding; // amount less Allocated; the whole amount when Allocated is empty
     // Grouped: the group's total on its last line (empty when it is 0, or not the last line).
     std::optional<platform::runtime::Currency> groupAmount;
     QString matter; // a matter line of the transaction, when asked for

@@ -30,15 +30,16 @@ Params supplierValues(const SupplierFields &f)
     bool digits = false;
     const int terms = f.terms.trimmed().toInt(&digits);
     Params values;
-    for (const QString *text : {&f.name, &f.address[0], &f.address[1], &f.address[2], &f.address[3], &f.contact,
-                                &f.phone, &f.fax, &f.email, &f.web, &f.memo})
+    for (const QString *text : {&f.name, &f.address[0], &f.address[1], &f.address[2], &f.address[3],
+                                &f.contact, &f.phone, &f.fax, &f.email, &f.web, &f.memo})
         values.append(stored(*text));
     values.append(digits ? terms : 0);
     values.append(stored(f.type));
     values.append(stored(f.vatNumber));
     values.append(f.s239);
-    for (const QString *text : {&f.defaultNominal, &f.indFirstName, &f.indLastName, &f.indAddress[0],
-                                &f.indAddress[1], &f.indAddress[2], &f.indAddress[3], &f.bank, &f.bic, &f.iban})
+    for (const QString *text :
+         {&f.defaultNominal, &f.indFirstName, &f.indLastName, &f.indAddress[0], &f.indAddress[1],
+          &f.indAddress[2], &f.indAddress[3], &f.bank, &f.bic, &f.iban})
         values.append(stored(*text));
     return values;
 }
@@ -56,7 +57,8 @@ bool isSupplierReference(const QString &text)
     if (text.size() != 6)
         return false;
     for (const QChar c : text)
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+              (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
             return false;
     return true;
 }
@@ -82,7 +84,8 @@ std::optional<SupplierRow> loadSupplier(Connection &conn, const QString &referen
     f.email = rs.text(QStringLiteral("Email"));
     f.web = rs.text(QStringLiteral("Web"));
     f.memo = rs.text(QStringLiteral("Memo"));
-    f.terms = rs.isNull(QStringLiteral("Terms")) ? QString() : QString::number(rs.integer(QStringLiteral("Terms")));
+    f.terms =
+        rs.isNull(QStringLiteral("Terms")) ? QString() : QString::number(rs.integer(QStringLiteral("Terms")));
     f.type = rs.text(QStringLiteral("Type"));
     f.vatNumber = rs.text(QStringLiteral("VatNumber"));
     f.s239 = rs.integer(QStringLiteral("S239")) != 0;
@@ -100,14 +103,15 @@ std::optional<SupplierRow> loadSupplier(Connection &conn, const QString &referen
 
 bool supplierExists(Connection &conn, const QString &reference)
 {
-    return !conn.query(QStringLiteral("SELECT Reference FROM Creditors WHERE Reference = ?"), {reference}).eof();
+    return !conn.query(QStringLiteral("SELECT Reference FROM Creditors WHERE Reference = ?"), {reference})
+                .eof();
 }
 
 bool Allow_Delete(Connection &conn, const QString &reference)
 {
-    return conn
-               .scalar(QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM CreditorTrans WHERE CreditorRef = ?) "
-                                      "THEN 1 ELSE 0 END"),
+    return conn.scalar(QStringLiteral(
+                           "SELECT CASE WHEN EXISTS (SELECT 1 FROM CreditorTrans WHERE CreditorRef = ?) "
+                           "THEN 1 ELSE 0 END"),
                        {reference})
                .toInt() == 0;
 }
@@ -142,11 +146,12 @@ SupplierSave addSupplier(Connection &conn, const QString &reference, const Suppl
     result.outcome = runSupplierUnit(
         conn,
         [&](TransactionGuard &unit) {
-            unit.connection().execute(QStringLiteral("INSERT INTO Creditors (") + kSupplierColumns +
-                                          QStringLiteral(", TimeStamp, Reference, Balance) VALUES (?, ?, ?, ?, "
-                                                         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                                         "?, ?, ?, ?, ?, ?, 0)"),
-                                      values);
+            unit.connection().execute(
+                QStringLiteral("INSERT INTO Creditors (") + kSupplierColumns +
+                    QStringLiteral(", TimeStamp, Reference, Balance) VALUES (?, ?, ?, ?, "
+                                   "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                   "?, ?, ?, ?, ?, ?, 0)"),
+                values);
         },
         QStringLiteral("Reference for this supplier is already in use.  Record will not be updated."));
     if (result.outcome == UnitOutcome::Committed)

@@ -61,8 +61,8 @@ struct SupplierSave
     QDateTime stamp;         // the TimeStamp written
 };
 // A new supplier with Balance 0; a reference already held gives DuplicateKey (after the save's message).
-SupplierSave addSupplier(platform::db::Connection &conn, const QString &reference, const SupplierFields &fields,
-                         const QDateTime &now);
+SupplierSave addSupplier(platform::db::Connection &conn, const QString &reference,
+                         const SupplierFields &fields, const QDateTime &now);
 SupplierSave updateSupplier(platform::db::Connection &conn, const QString &reference,
                             const SupplierFields &fields, const QDateTime &now);
 

@@ -65,12 +65,13 @@ void Supplier_Balance_Columns(RepPrint &rep, bool withTransactions)
 
 void Supplier_Trans_Columns(RepPrint &rep, const BalancesCriteria &c)
 {
-    QStringList names{QStringLiteral("Date"),    QStringLiteral("Number"), QStringLiteral("Reference"),
-                      QStringLiteral("Details"), QStringLiteral("TT"),
-                      c.grouped ? QStringLiteral("Amount") : QString(),
-                      QStringLiteral("Debit"),   QStringLiteral("Credit")};
-    QList<qint16> sizes{0, 10, 9, 10, static_cast<qint16>(c.grouped ? 24 : 33), 5,
-                        static_cast<qint16>(c.grouped ? 10 : 0), 11, 11};
+    QStringList names{QStringLiteral("Date"),      QStringLiteral("Number"),
+                      QStringLiteral("Reference"), QStringLiteral("Details"),
+                      QStringLiteral("TT"),        c.grouped ? QStringLiteral("Amount") : QString(),
+                      QStringLiteral("Debit"),     QStringLiteral("Credit")};
+    QList<qint16> sizes{
+        0,  10, 9, 10, static_cast<qint16>(c.grouped ? 24 : 33), 5, static_cast<qint16>(c.grouped ? 10 : 0),
+        11, 11};
     QList<qint16> justify{JustifyLeft, JustifyRight, JustifyRight, JustifyLeft,
                           JustifyLeft, JustifyRight, JustifyRight, JustifyRight};
     if (c.runningBalance) {
@@ -175,12 +176,14 @@ void Print_Supplier_Balances(RepPrint &rep, platform::db::Connection &conn, cons
         filter = QStringLiteral(" AND Balance < 0");
     else if (!c.zeroBalances)
         filter = QStringLiteral(" AND Balance <> 0");
-    auto rs = conn.query(QStringLiteral("SELECT Reference, Name, Type, Contact, Phone, Balance FROM Creditors "
-                                        "WHERE Reference >= ? AND Reference <= ?") +
-                             filter + QStringLiteral(" ORDER BY Reference"),
-                         {lowerBound(c.from), upperBound(c.to)});
+    auto rs =
+        conn.query(QStringLiteral("SELECT Reference, Name, Type, Contact, Phone, Balance FROM Creditors "
+                                  "WHERE Reference >= ? AND Reference <= ?") +
+                       filter + QStringLiteral(" ORDER BY Reference"),
+                   {lowerBound(c.from), upperBound(c.to)});
 
-    QString criteria = QStringLiteral("From Reference: ") + c.from + QStringLiteral("     To Reference: ") + c.to;
+    QString criteria =
+        QStringLiteral("From Reference: ") + c.from + QStringLiteral("     To Reference: ") + c.to;
     if (c.creditOnly)
         criteria += QStringLiteral("   Credit Balances Only");
     if (c.openingBalanceDate.isValid())
@@ -231,8 +234,8 @@ QVector<ThirdPartyTotal> thirdPartyTotals(platform::db::Connection &conn, qint32
 {
     QVector<ThirdPartyTotal> totals;
     QHash<QString, int> at;
-    auto flagged =
-        conn.query(QStringLiteral("SELECT Reference FROM Creditors WHERE S239 = ? ORDER BY Reference"), {true});
+    auto flagged = conn.query(
+        QStringLiteral("SELECT Reference FROM Creditors WHERE S239 = ? ORDER BY Reference"), {true});
     for (; !flagged.eof(); flagged.moveNext()) {
         at.insert(flagged.text(QStringLiteral("Reference")).toUpper(), static_cast<int>(totals.size()));
         totals.push_back({flagged.text(QStringLiteral("Reference")), Currency()});
@@ -248,11 +251,12 @@ QVector<ThirdPartyTotal> thirdPartyTotals(platform::db::Connection &conn, qint32
     };
     // The supplier's own bank and petty-cash payments.
     add(conn.query(
-        QStringLiteral("SELECT ct.CreditorRef AS Ref, SUM(COALESCE(t.Net, 0) + COALESCE(t.Vat, 0)) AS Total "
-                       "FROM Creditors c INNER JOIN CreditorTrans ct ON ct.CreditorRef = c.Reference "
-                       "INNER JOIN Transactions t ON t.\"Number\" = ct.TransLink AND t.SubNumber = ct.SubLink "
-                       "WHERE c.S239 = ? AND (t.Type = ? OR t.Type = ?) AND t.\"Number\" > ? AND t.\"Date\" >= ? "
-                       "AND t.\"Date\" <= ? GROUP BY ct.CreditorRef"),
+        QStringLiteral(
+            "SELECT ct.CreditorRef AS Ref, SUM(COALESCE(t.Net, 0) + COALESCE(t.Vat, 0)) AS Total "
+            "FROM Creditors c INNER JOIN CreditorTrans ct ON ct.CreditorRef = c.Reference "
+            "INNER JOIN Transactions t ON t.\"Number\" = ct.TransLink AND t.SubNumber = ct.SubLink "
+            "WHERE c.S239 = ? AND (t.Type = ? OR t.Type = ?) AND t.\"Number\" > ? AND t.\"Date\" >= ? "
+            "AND t.\"Date\" <= ? GROUP BY ct.CreditorRef"),
         {true, QStringLiteral("BP"), QStringLiteral("PP"), yearStart, from, to}));
     // Matter lines of any type that name the supplier.
     add(conn.query(
@@ -269,8 +273,8 @@ namespace {
 
 void S239_Return_Columns(RepPrint &rep)
 {
-    rep.Setup_Columns({QString(), QString(), QString()}, {0, 30, 5, 30}, {JustifyLeft, JustifyRight, JustifyLeft},
-                      3);
+    rep.Setup_Columns({QString(), QString(), QString()}, {0, 30, 5, 30},
+                      {JustifyLeft, JustifyRight, JustifyLeft}, 3);
 }
 
 void S239_Payment_Columns(RepPrint &rep)
@@ -309,22 +313,24 @@ void Print_S239_Payments(RepPrint &rep, platform::db::Connection &conn, const QS
             rep.DoDetail(row, plain);
         }
     };
-    print(conn.query(QStringLiteral("SELECT t.\"Date\", t.\"Number\", t.Reference, t.Details, t.Type, t.Net, t.Vat "
-                                    "FROM CreditorTrans ct INNER JOIN Transactions t ON t.\"Number\" = ct.TransLink "
-                                    "AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef = ? AND (t.Type = ? OR "
-                                    "t.Type = ?) AND t.\"Number\" > ? AND t.\"Date\" >= ? AND t.\"Date\" <= ? "
-                                    "ORDER BY t.\"Date\", t.\"Number\""),
-                     {reference, QStringLiteral("BP"), QStringLiteral("PP"), c.yearStart, from, to}),
+    print(conn.query(
+              QStringLiteral("SELECT t.\"Date\", t.\"Number\", t.Reference, t.Details, t.Type, t.Net, t.Vat "
+                             "FROM CreditorTrans ct INNER JOIN Transactions t ON t.\"Number\" = ct.TransLink "
+                             "AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef = ? AND (t.Type = ? OR "
+                             "t.Type = ?) AND t.\"Number\" > ? AND t.\"Date\" >= ? AND t.\"Date\" <= ? "
+                             "ORDER BY t.\"Date\", t.\"Number\""),
+              {reference, QStringLiteral("BP"), QStringLiteral("PP"), c.yearStart, from, to}),
           false, QStringLiteral("No Supplier Payments"));
     QStringList heading = emptyRow(6);
     heading[3] = QStringLiteral("Client & Office A/C Supplier Payments");
     rep.DoDetail(heading, {false, false, false, true, false, false});
-    print(conn.query(QStringLiteral("SELECT t.\"Date\", t.\"Number\", t.Reference, t.Details, t.Type, t.Net, t.Vat, "
-                                    "m.MatterRef FROM MatterTrans m INNER JOIN Transactions t ON t.\"Number\" = "
-                                    "m.TransLink AND t.SubNumber = m.SubLink WHERE m.SuppCode = ? AND "
-                                    "t.\"Number\" > ? AND t.\"Date\" >= ? AND t.\"Date\" <= ? "
-                                    "ORDER BY t.\"Date\", t.\"Number\""),
-                     {reference, c.yearStart, from, to}),
+    print(conn.query(
+              QStringLiteral("SELECT t.\"Date\", t.\"Number\", t.Reference, t.Details, t.Type, t.Net, t.Vat, "
+                             "m.MatterRef FROM MatterTrans m INNER JOIN Transactions t ON t.\"Number\" = "
+                             "m.TransLink AND t.SubNumber = m.SubLink WHERE m.SuppCode = ? AND "
+                             "t.\"Number\" > ? AND t.\"Date\" >= ? AND t.\"Date\" <= ? "
+                             "ORDER BY t.\"Date\", t.\"Number\""),
+              {reference, c.yearStart, from, to}),
           true, QStringLiteral("No Client A/C Supplier Payments"));
 }
 
@@ -340,10 +346,11 @@ void Print_S239_Return(RepPrint &rep, platform::db::Connection &conn, const Thir
     const QVector<ThirdPartyTotal> totals = thirdPartyTotals(conn, c.yearStart, from, to);
     if (totals.isEmpty())
         return;
-    auto rs = conn.query(QStringLiteral("SELECT c.*, ct.Description AS TypeDescription FROM Creditors c LEFT JOIN "
-                                        "CreditorTypes ct ON ct.Code = c.Type WHERE c.S239 = ? ORDER BY "
-                                        "c.Reference"),
-                         {true});
+    auto rs =
+        conn.query(QStringLiteral("SELECT c.*, ct.Description AS TypeDescription FROM Creditors c LEFT JOIN "
+                                  "CreditorTypes ct ON ct.Code = c.Type WHERE c.S239 = ? ORDER BY "
+                                  "c.Reference"),
+                   {true});
     QHash<QString, Currency> totalOf;
     for (const ThirdPartyTotal &t : totals)
         totalOf.insert(t.reference.toUpper(), t.total);
@@ -355,8 +362,8 @@ void Print_S239_Return(RepPrint &rep, platform::db::Connection &conn, const Thir
         if (total < c.limit)
             continue;
         const QString type = rs.text(QStringLiteral("Type"));
-        const QString nature =
-            type.trimmed().isEmpty() ? QStringLiteral("No code specified") : rs.text(QStringLiteral("TypeDescription"));
+        const QString nature = type.trimmed().isEmpty() ? QStringLiteral("No code specified")
+                                                        : rs.text(QStringLiteral("TypeDescription"));
         const auto f = [&](const char *column) { return rs.text(QLatin1String(column)); };
         const QVector<QStringList> lines = {
             {QStringLiteral("Surname"), QStringLiteral("N2 :"), f("IndLastName")},
@@ -404,9 +411,10 @@ AgedAnalysis agedSuppliers(platform::db::Connection &conn, const QString &from, 
 {
     AgedAnalysis analysis;
     const QString last = upperBound(to);
-    auto suppliers = conn.query(QStringLiteral("SELECT Reference, Name, Balance FROM Creditors WHERE Reference >= ? "
-                                               "AND Reference <= ? ORDER BY Reference"),
-                                {lowerBound(from), last});
+    auto suppliers =
+        conn.query(QStringLiteral("SELECT Reference, Name, Balance FROM Creditors WHERE Reference >= ? "
+                                  "AND Reference <= ? ORDER BY Reference"),
+                   {lowerBound(from), last});
     QHash<QString, int> at;
     for (; !suppliers.eof(); suppliers.moveNext()) {
         ++analysis.suppliersInRange;
@@ -418,11 +426,12 @@ AgedAnalysis agedSuppliers(platform::db::Connection &conn, const QString &from, 
         analysis.suppliers.push_back(s);
     }
     auto items = conn.query(
-        QStringLiteral("SELECT ct.CreditorRef, t.\"Date\", t.Details, t.Reference, t.Net, t.Vat, ct.Allocated, "
-                       "ct.DebitCredit FROM CreditorTrans ct INNER JOIN Transactions t ON t.\"Number\" = "
-                       "ct.TransLink AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef >= ? AND ct.CreditorRef "
-                       "<= ? AND COALESCE(ct.Allocated, 0) <> COALESCE(t.Net, 0) + COALESCE(t.Vat, 0) "
-                       "ORDER BY ct.CreditorRef, t.\"Date\", t.\"Number\", t.SubNumber"),
+        QStringLiteral(
+            "SELECT ct.CreditorRef, t.\"Date\", t.Details, t.Reference, t.Net, t.Vat, ct.Allocated, "
+            "ct.DebitCredit FROM CreditorTrans ct INNER JOIN Transactions t ON t.\"Number\" = "
+            "ct.TransLink AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef >= ? AND ct.CreditorRef "
+            "<= ? AND COALESCE(ct.Allocated, 0) <> COALESCE(t.Net, 0) + COALESCE(t.Vat, 0) "
+            "ORDER BY ct.CreditorRef, t.\"Date\", t.\"Number\", t.SubNumber"),
         {lowerBound(from), last});
     for (; !items.eof(); items.moveNext()) {
         const auto found = at.constFind(items.text(QStringLiteral("CreditorRef")).toUpper());
@@ -472,7 +481,8 @@ void Aged_Item_Columns(RepPrint &rep)
 } // namespace
 
 void Print_Aged_Suppliers(RepPrint &rep, platform::db::Connection &conn, const QString &fromText,
-                          const QString &toText, const QString &ageDateText, const QDate &ageDate, bool detailed)
+                          const QString &toText, const QString &ageDateText, const QDate &ageDate,
+                          bool detailed)
 {
     criteriaLine(rep, QStringLiteral("From Reference: ") + fromText + QStringLiteral("     To Reference: ") +
                           toText + QStringLiteral("    Ageing Date: ") + ageDateText);

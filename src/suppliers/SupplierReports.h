@@ -95,7 +95,7 @@ struct AgedAnalysis
 // The suppliers of the range that have an open item (empty Allocated, Net and Vat count as 0), with their
 // items aged against `ageDate`. A To short of 6 characters runs to ZZZZZZ.
 AgedAnalysis agedSuppliers(platform::db::Connection &conn, const QString &from, const QString &to,
-                                    const QDate &ageDate);
+                           const QDate &ageDate);
 
 void Print_Aged_Suppliers(reportout::RepPrint &rep, platform::db::Connection &conn, const QString &fromText,
                           const QString &toText, const QString &ageDateText, const QDate &ageDate,

@@ -41,7 +41,8 @@ protected:
     void TearDown() override
     {
         common::QuitRequested = true;
-        for (const char *name : {"frmPrintPreview", "frmCreditorReports", "frmCreditorDetails", "frmCreditors"})
+        for (const char *name :
+             {"frmPrintPreview", "frmCreditorReports", "frmCreditorDetails", "frmCreditors"})
             if (Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
                 w->unload();
         common::QuitRequested = false;
@@ -75,9 +76,10 @@ TEST_F(SuppliersJourneyTest, AddASupplierAndPreviewTheBalances)
     click(record->cmdSave);
     EXPECT_FALSE(record->addingSupplier());
     EXPECT_EQ(record->txtReference->text(), QString()) << "after Save the window is empty";
-    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT Name FROM Creditors WHERE Reference = 'ACM001'"))
-                  .toString(),
-              QStringLiteral("Acme Plumbing"));
+    EXPECT_EQ(
+        common::DataConnection.scalar(QStringLiteral("SELECT Name FROM Creditors WHERE Reference = 'ACM001'"))
+            .toString(),
+        QStringLiteral("Acme Plumbing"));
     testsupport::typeText(record->txtReference, QStringLiteral("ACM001"));
     EXPECT_EQ(record->windowTitle(), QStringLiteral("Supplier Details: ACM001  Acme Plumbing"));
     record->resize(900, 560);

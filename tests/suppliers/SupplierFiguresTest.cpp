@@ -66,7 +66,8 @@ TEST_F(SupplierFiguresTest, GroupedLinesCarryTheirTotalOnTheLastOfTheGroup)
     ASSERT_EQ(l.lines.size(), 3);
     EXPECT_FALSE(l.lines[0].groupAmount);
     EXPECT_EQ(l.lines[1].groupAmount, money(25));
-    EXPECT_EQ(l.lines[2].groupAmount, money(5)) << "the debit of the same date and reference is a group of its own";
+    EXPECT_EQ(l.lines[2].groupAmount, money(5))
+        << "the debit of the same date and reference is a group of its own";
 }
 
 TEST_F(SupplierFiguresTest, BalancesReportPrintsOwedMoneyPositiveAndTheTotal)
@@ -95,7 +96,8 @@ TEST_F(SupplierFiguresTest, BalancesReportPrintsOwedMoneyPositiveAndTheTotal)
                 if (row.startsWith(QStringLiteral("\"%1\"").arg(QLatin1String(r))))
                     refs << QLatin1String(r);
         EXPECT_EQ(refs, c.refs);
-        EXPECT_TRUE(rows.contains(QStringLiteral("\"AAA001\",\"Alpha Supplies\",\"BU\",\"\",\"\",\"250.00\"")));
+        EXPECT_TRUE(
+            rows.contains(QStringLiteral("\"AAA001\",\"Alpha Supplies\",\"BU\",\"\",\"\",\"250.00\"")));
         if (!c.creditOnly) {
             EXPECT_TRUE(rows.contains(QStringLiteral("\"BBB001\",\"Beta Ltd\",\"\",\"\",\"\",\"-40.00\"")));
         }
@@ -115,25 +117,29 @@ TEST_F(SupplierFiguresTest, BalancesWithTransactionsBringTheBalanceForwardAndRun
     w->txtOBDate->setText(QStringLiteral("01/04/2026"));
     const QStringList rows = runToCsv(w);
     // Line 5 (a debit of 500.00) lies before the date: brought forward as a debit.
-    EXPECT_TRUE(rows.contains(QStringLiteral("\"\",\"\",\"\",\"Balance at 01/04/2026\",\"\",\"\",\"500.00\",\"\",\"\"")))
-        << rows.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(rows.contains(
-        QStringLiteral("\"10/04/2026\",\"11\",\"INV1\",\"Line 11\",\"SI\",\"\",\"\",\"240.00\",\"-260.00\"")));
+        QStringLiteral("\"\",\"\",\"\",\"Balance at 01/04/2026\",\"\",\"\",\"500.00\",\"\",\"\"")))
+        << rows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral(
+        "\"10/04/2026\",\"11\",\"INV1\",\"Line 11\",\"SI\",\"\",\"\",\"240.00\",\"-260.00\"")));
     EXPECT_TRUE(rows.contains(
         QStringLiteral("\"20/06/2026\",\"14\",\"MEMO\",\"Line 14\",\"MM\",\"\",\"\",\"\",\"\"")));
-    EXPECT_TRUE(rows.contains(
-        QStringLiteral("\"15/06/2026\",\"13\",\"INV2\",\"Line 13\",\"SI\",\"\",\"\",\"110.00\",\"-300.00\"")));
+    EXPECT_TRUE(rows.contains(QStringLiteral(
+        "\"15/06/2026\",\"13\",\"INV2\",\"Line 13\",\"SI\",\"\",\"\",\"110.00\",\"-300.00\"")));
 }
 
 TEST_F(SupplierFiguresTest, ThirdPartyTotalsCountTheYearsPaymentsAndTheMatterLinesThatNameTheSupplier)
 {
-    const auto totals = suppliers::thirdPartyTotals(common::DataConnection, 10, QDate(100, 1, 1), QDate(2026, 6, 15));
+    const auto totals =
+        suppliers::thirdPartyTotals(common::DataConnection, 10, QDate(100, 1, 1), QDate(2026, 6, 15));
     ASSERT_EQ(totals.size(), 2) << "only the flagged suppliers";
     EXPECT_EQ(totals[0].reference, QStringLiteral("AAA001"));
-    EXPECT_EQ(totals[0].total, money(175)) << "BP 100 + BP 50 + matter line 25; the earlier year's 500 and invoices out";
+    EXPECT_EQ(totals[0].total, money(175))
+        << "BP 100 + BP 50 + matter line 25; the earlier year's 500 and invoices out";
     EXPECT_EQ(totals[1].reference, QStringLiteral("CCC001"));
     EXPECT_EQ(totals[1].total, money(75));
-    const auto may = suppliers::thirdPartyTotals(common::DataConnection, 10, QDate(2026, 5, 6), QDate(2026, 5, 31));
+    const auto may =
+        suppliers::thirdPartyTotals(common::DataConnection, 10, QDate(2026, 5, 6), QDate(2026, 5, 31));
     EXPECT_EQ(may[0].total, money(125));
     EXPECT_TRUE(may[1].total.isZero());
 }
@@ -149,11 +155,14 @@ TEST_F(SupplierFiguresTest, ThirdPartyReturnReportsTotalsAtOrAboveTheLimit)
     QStringList rows = runToCsv(w);
     // The field code's narrow column shows "A.8 :" as far as it fits.
     const QStringList totals = rows.filter(QStringLiteral("\"Total Payments / Other Consideration\""));
-    EXPECT_EQ(totals, (QStringList{QStringLiteral("\"Total Payments / Other Consideration\",\"A.8 \",\"175.00\""),
-                                   QStringLiteral("\"Total Payments / Other Consideration\",\"A.8 \",\"75.00\"")}))
+    EXPECT_EQ(totals,
+              (QStringList{QStringLiteral("\"Total Payments / Other Consideration\",\"A.8 \",\"175.00\""),
+                           QStringLiteral("\"Total Payments / Other Consideration\",\"A.8 \",\"75.00\"")}))
         << "a total equal to the limit is reported";
-    EXPECT_TRUE(rows.contains(QStringLiteral("\"Nature Of Services Or Rights Provided\",\":\",\"Building works\"")));
-    EXPECT_TRUE(rows.contains(QStringLiteral("\"Nature Of Services Or Rights Provided\",\":\",\"No code specified\"")));
+    EXPECT_TRUE(
+        rows.contains(QStringLiteral("\"Nature Of Services Or Rights Provided\",\":\",\"Building works\"")));
+    EXPECT_TRUE(rows.contains(
+        QStringLiteral("\"Nature Of Services Or Rights Provided\",\":\",\"No code specified\"")));
     EXPECT_TRUE(rows.contains(QStringLiteral("\"\",\"\",\"\",\"No Supplier Payments\",\"\",\"\"")));
     EXPECT_TRUE(rows.contains(
         QStringLiteral("\"05/05/2026\",\"18\",\"MP\",\"Matter payment 18: ABC001001\",\"CP\",\"75.00\"")));
@@ -168,7 +177,7 @@ TEST_F(SupplierFiguresTest, ThirdPartyReturnReportsTotalsAtOrAboveTheLimit)
 TEST(AgeBucketTest, EdgesOfTheBuckets)
 {
     const std::pair<int, suppliers::AgeBucket> cases[] = {
-        {-1, suppliers::Future}, {0, suppliers::Current},  {30, suppliers::Current}, {31, suppliers::Days30},
+        {-1, suppliers::Future}, {0, suppliers::Current}, {30, suppliers::Current}, {31, suppliers::Days30},
         {60, suppliers::Days30}, {61, suppliers::Days60}, {90, suppliers::Days60},  {91, suppliers::Days90}};
     for (const auto &[days, bucket] : cases)
         EXPECT_EQ(suppliers::ageBucket(days), bucket) << days;
@@ -177,7 +186,8 @@ TEST(AgeBucketTest, EdgesOfTheBuckets)
 TEST_F(SupplierFiguresTest, AgedAnalysisAgesOpenItemsEmptyValuesCountingAsZero)
 {
     db().execute(QStringLiteral("UPDATE Transactions SET Vat = NULL WHERE \"Number\" = 13"));
-    const auto aged = suppliers::agedSuppliers(common::DataConnection, QString(), QString(), QDate(2026, 6, 15));
+    const auto aged =
+        suppliers::agedSuppliers(common::DataConnection, QString(), QString(), QDate(2026, 6, 15));
     EXPECT_EQ(aged.suppliersInRange, 4);
     ASSERT_EQ(aged.suppliers.size(), 3) << "Gamma has no open item";
     EXPECT_EQ(aged.suppliers[2].buckets[suppliers::Days30], money(20)) << "45 days: 10 + 15 - 5";
@@ -185,9 +195,11 @@ TEST_F(SupplierFiguresTest, AgedAnalysisAgesOpenItemsEmptyValuesCountingAsZero)
     EXPECT_EQ(a.reference, QStringLiteral("AAA001"));
     EXPECT_EQ(a.balance, money(250));
     EXPECT_EQ(a.items.size(), 3) << "the allocated payment, the closed old payment and the memo are not open";
-    EXPECT_EQ(a.buckets, (std::array<Currency, 5>{Currency(), money(60), Currency(), money(140), Currency()}));
+    EXPECT_EQ(a.buckets,
+              (std::array<Currency, 5>{Currency(), money(60), Currency(), money(140), Currency()}));
     const auto &b = aged.suppliers[1];
-    EXPECT_EQ(b.buckets, (std::array<Currency, 5>{money(-20), Currency(), Currency(), Currency(), money(300)}));
+    EXPECT_EQ(b.buckets,
+              (std::array<Currency, 5>{money(-20), Currency(), Currency(), Currency(), money(300)}));
     EXPECT_EQ(b.balance, money(-40));
 
     const auto one = suppliers::agedSuppliers(common::DataConnection, QStringLiteral("BBB001"),

@@ -32,8 +32,10 @@ protected:
         common::PracticeName = QStringLiteral("Test Practice");
         common::FontName = QStringLiteral("Sans Serif");
         common::FontSize = 8;
-        common::UserRights.SupplierLedger = common::UserRights.SupUpdateRec = common::UserRights.SupViewRec = true;
-        common::UserRights.SupAllReports = common::UserRights.SupRecReports = common::UserRights.SupTrans = true;
+        common::UserRights.SupplierLedger = common::UserRights.SupUpdateRec = common::UserRights.SupViewRec =
+            true;
+        common::UserRights.SupAllReports = common::UserRights.SupRecReports = common::UserRights.SupTrans =
+            true;
     }
     void TearDown() override
     {
@@ -43,39 +45,46 @@ protected:
 
     void supplier(const char *ref, const char *name, double balance, bool s239, const char *type = "")
     {
-        db().execute(QStringLiteral("INSERT INTO Creditors (Reference, Name, Balance, S239, Type, IndLastName, "
-                                    "Address1) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {QLatin1String(ref), QLatin1String(name), money(balance), s239, QLatin1String(type),
-                      QStringLiteral("Smith"), QStringLiteral("1 High Street")});
+        db().execute(
+            QStringLiteral("INSERT INTO Creditors (Reference, Name, Balance, S239, Type, IndLastName, "
+                           "Address1) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {QLatin1String(ref), QLatin1String(name), money(balance), s239, QLatin1String(type),
+             QStringLiteral("Smith"), QStringLiteral("1 High Street")});
     }
     // One transaction line with its supplier line; allocated < 0 leaves Allocated empty.
-    void line(int number, const char *ref, const QDate &date, const char *type, const char *reference, double net,
-              double vat, const char *side, double allocated)
+    void line(int number, const char *ref, const QDate &date, const char *type, const char *reference,
+              double net, double vat, const char *side, double allocated)
     {
-        db().execute(QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Type, Reference, "
-                                    "Details, Net, Vat) VALUES (?, 0, ?, ?, ?, ?, ?, ?)"),
-                     {number, date, QLatin1String(type), QLatin1String(reference),
-                      QStringLiteral("Line %1").arg(number), money(net), money(vat)});
-        db().execute(QStringLiteral("INSERT INTO CreditorTrans (CreditorRef, TransLink, SubLink, DebitCredit, "
-                                    "Allocated) VALUES (?, ?, 0, ?, ?)"),
-                     {QLatin1String(ref), number, QLatin1String(side),
-                      allocated < 0 ? QVariant() : platform::db::toDb(money(allocated))});
+        db().execute(
+            QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Type, Reference, "
+                           "Details, Net, Vat) VALUES (?, 0, ?, ?, ?, ?, ?, ?)"),
+            {number, date, QLatin1String(type), QLatin1String(reference),
+             QStringLiteral("Line %1").arg(number), money(net), money(vat)});
+        db().execute(
+            QStringLiteral("INSERT INTO CreditorTrans (CreditorRef, TransLink, SubLink, DebitCredit, "
+                           "Allocated) VALUES (?, ?, 0, ?, ?)"),
+            {QLatin1String(ref), number, QLatin1String(side),
+             allocated < 0 ? QVariant() : platform::db::toDb(money(allocated))});
     }
     void matterLine(int number, const QDate &date, const char *supplierRef, double net)
     {
-        db().execute(QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Type, Reference, "
-                                    "Details, Net, Vat) VALUES (?, 0, ?, 'CP', 'MP', ?, ?, 0)"),
-                     {number, date, QStringLiteral("Matter payment %1").arg(number), money(net)});
-        db().execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, SuppCode, "
-                                    "TransDate) VALUES ('ABC001001', ?, 0, 'D', ?, ?)"),
-                     {number, QLatin1String(supplierRef), date});
+        db().execute(
+            QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Type, Reference, "
+                           "Details, Net, Vat) VALUES (?, 0, ?, 'CP', 'MP', ?, ?, 0)"),
+            {number, date, QStringLiteral("Matter payment %1").arg(number), money(net)});
+        db().execute(
+            QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, SuppCode, "
+                           "TransDate) VALUES ('ABC001001', ?, 0, 'D', ?, ?)"),
+            {number, QLatin1String(supplierRef), date});
     }
 
     void fillLedger()
     {
-        db().execute(QStringLiteral("INSERT INTO CreditorTypes (Code, Description) VALUES ('BU', 'Building works')"));
+        db().execute(
+            QStringLiteral("INSERT INTO CreditorTypes (Code, Description) VALUES ('BU', 'Building works')"));
         db().execute(QStringLiteral("DELETE FROM PeriodicDetails"));
-        db().execute(QStringLiteral("INSERT INTO PeriodicDetails (PeriodNumber, TransNumber) VALUES (0, 10)"));
+        db().execute(
+            QStringLiteral("INSERT INTO PeriodicDetails (PeriodNumber, TransNumber) VALUES (0, 10)"));
         supplier("AAA001", "Alpha Supplies", -250, true, "BU");
         supplier("BBB001", "Beta Ltd", 40, false);
         supplier("CCC001", "Gamma Services", 0, true);

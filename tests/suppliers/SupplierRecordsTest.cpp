@@ -50,8 +50,9 @@ TEST_F(SupplierRecordsTest, ATakenReferenceIsRefusedWithTheSaveMessage)
     const QDateTime now = platform::os::now();
     ASSERT_EQ(suppliers::addSupplier(common::DataConnection, QStringLiteral("ACM001"), acme(), now).outcome,
               UnitOutcome::Committed);
-    messages().answer(platform::ui::MsgResult::vbOK,
-                      QStringLiteral("Reference for this supplier is already in use.  Record will not be updated."));
+    messages().answer(
+        platform::ui::MsgResult::vbOK,
+        QStringLiteral("Reference for this supplier is already in use.  Record will not be updated."));
     SupplierFields other = acme();
     other.name = QStringLiteral("Someone Else");
     EXPECT_EQ(suppliers::addSupplier(common::DataConnection, QStringLiteral("ACM001"), other, now).outcome,
@@ -62,8 +63,8 @@ TEST_F(SupplierRecordsTest, ATakenReferenceIsRefusedWithTheSaveMessage)
 
 TEST_F(SupplierRecordsTest, SavingAGoneSupplierWritesNothingAndSaysSo)
 {
-    const auto saved =
-        suppliers::updateSupplier(common::DataConnection, QStringLiteral("GONE01"), acme(), platform::os::now());
+    const auto saved = suppliers::updateSupplier(common::DataConnection, QStringLiteral("GONE01"), acme(),
+                                                 platform::os::now());
     EXPECT_TRUE(saved.rowMissing);
     EXPECT_FALSE(saved.stamp.isValid());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Creditors")).toInt(), 0);
@@ -74,9 +75,10 @@ TEST_F(SupplierRecordsTest, SaveKeepsTheBalanceThatPostingsMoved)
     fillLedger();
     SupplierFields f = suppliers::loadSupplier(common::DataConnection, QStringLiteral("AAA001"))->fields;
     f.phone = QStringLiteral("0113 000000");
-    ASSERT_EQ(suppliers::updateSupplier(common::DataConnection, QStringLiteral("AAA001"), f, platform::os::now())
-                  .outcome,
-              UnitOutcome::Committed);
+    ASSERT_EQ(
+        suppliers::updateSupplier(common::DataConnection, QStringLiteral("AAA001"), f, platform::os::now())
+            .outcome,
+        UnitOutcome::Committed);
     const auto row = suppliers::loadSupplier(common::DataConnection, QStringLiteral("AAA001"));
     EXPECT_EQ(row->fields.phone, QStringLiteral("0113 000000"));
     EXPECT_EQ(row->balance, money(-250));

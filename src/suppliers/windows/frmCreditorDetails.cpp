@@ -71,8 +71,7 @@ void addRow(QGridLayout *grid, int row, const QString &caption, QWidget *field, 
 
 } // namespace
 
-frmCreditorDetails::frmCreditorDetails()
-    : Form(nullptr), SSTab1(widgets::named<QTabWidget>(this, "SSTab1"))
+frmCreditorDetails::frmCreditorDetails() : Form(nullptr), SSTab1(widgets::named<QTabWidget>(this, "SSTab1"))
 {
     setWindowTitle(QStringLiteral("Supplier Details"));
     auto *company = new QWidget;
@@ -84,7 +83,8 @@ frmCreditorDetails::frmCreditorDetails()
 
     Frame1 = widgets::named<QGroupBox>(company, "Frame1");
     txtReference = detailsBox(Frame1, "txtReference", 6);
-    cmdCreditorList = widgets::button(Frame1, "cmdCreditorList", QStringLiteral("..."), QStringLiteral("Supplier list"));
+    cmdCreditorList =
+        widgets::button(Frame1, "cmdCreditorList", QStringLiteral("..."), QStringLiteral("Supplier list"));
     txtName = detailsBox(Frame1, "txtName", 50);
     txtAddress1 = detailsBox(Frame1, "txtAddress1", 40);
     txtAddress2 = detailsBox(Frame1, "txtAddress2", 40);
@@ -101,7 +101,8 @@ frmCreditorDetails::frmCreditorDetails()
     txtTerms = detailsBox(Frame1, "txtTerms", 3);
     txtType = detailsBox(Frame1, "txtType", 2);
     txtType->setToolTip(QStringLiteral("Enter the business type code for 3rd party returns"));
-    cmdTypeList = widgets::button(Frame1, "cmdTypeList", QStringLiteral("..."), QStringLiteral("Supplier type list"));
+    cmdTypeList =
+        widgets::button(Frame1, "cmdTypeList", QStringLiteral("..."), QStringLiteral("Supplier type list"));
     labType = widgets::label(Frame1, "labType");
     txtVatNumber = detailsBox(Frame1, "txtVatNumber", 20);
     chkS239 = widgets::named<QCheckBox>(Frame1, "chkS239",
@@ -165,7 +166,8 @@ frmCreditorDetails::frmCreditorDetails()
     addRow(g2, 2, QStringLiteral("Address"), txtIndAddress[0]);
     for (int i = 1; i < 4; ++i)
         addRow(g2, 2 + i, QString(), txtIndAddress[i]);
-    g2->addWidget(new QLabel(QStringLiteral("Only used in Payments to Third Parties report"), Frame2), 6, 1, 1, 3);
+    g2->addWidget(new QLabel(QStringLiteral("Only used in Payments to Third Parties report"), Frame2), 6, 1,
+                  1, 3);
     Frame4 = widgets::named<QGroupBox>(individual, "Frame4", QStringLiteral("Supplier Bank A/c Details"));
     txtBank = detailsBox(Frame4, "txtBank", 50);
     txtBIC = detailsBox(Frame4, "txtBIC", 13);
@@ -183,12 +185,14 @@ frmCreditorDetails::frmCreditorDetails()
     labReference = widgets::panelLabel(Frame3, "labReference");
     labName = widgets::panelLabel(Frame3, "labName");
     labBalance1 = widgets::panelLabel(Frame3, "labBalance1");
-    cmdRefresh = widgets::button(Frame3, "cmdRefresh", QStringLiteral("Refresh"), QStringLiteral("Refresh transactions"));
+    cmdRefresh = widgets::button(Frame3, "cmdRefresh", QStringLiteral("Refresh"),
+                                 QStringLiteral("Refresh transactions"));
     lsvTransList = widgets::named<QTreeWidget>(Frame3, "lsvTransList");
     lsvTransList->setToolTip(QStringLiteral("Click on a transaction for more detail"));
     lsvTransList->setRootIsDecorated(false);
-    lsvTransList->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Number"), QStringLiteral("Reference"),
-                                   QStringLiteral("Details"), QStringLiteral("Type"), QStringLiteral("Debit"),
+    lsvTransList->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Number"),
+                                   QStringLiteral("Reference"), QStringLiteral("Details"),
+                                   QStringLiteral("Type"), QStringLiteral("Debit"),
                                    QStringLiteral("Credit")});
     labTotDebit = widgets::panelLabel(Frame3, "labTotDebit");
     labTotCredit = widgets::panelLabel(Frame3, "labTotCredit");
@@ -207,11 +211,14 @@ frmCreditorDetails::frmCreditorDetails()
     g3->setColumnStretch(3, 1);
     (new QVBoxLayout(transactions))->addWidget(Frame3);
 
-    cmdSave = widgets::button(this, "cmdSave", QStringLiteral("&Save"), QStringLiteral("Save Supplier Details"));
-    cmdDelete = widgets::button(this, "cmdDelete", QStringLiteral("&Delete"), QStringLiteral("Delete Supplier Account"));
-    cmdAbandon = widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"), QStringLiteral("Abandon Suppliers"));
-    cmdNewCreditor =
-        widgets::button(this, "cmdNewCreditor", QStringLiteral("Add &New"), QStringLiteral("Add New Supplier Account"));
+    cmdSave =
+        widgets::button(this, "cmdSave", QStringLiteral("&Save"), QStringLiteral("Save Supplier Details"));
+    cmdDelete = widgets::button(this, "cmdDelete", QStringLiteral("&Delete"),
+                                QStringLiteral("Delete Supplier Account"));
+    cmdAbandon =
+        widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"), QStringLiteral("Abandon Suppliers"));
+    cmdNewCreditor = widgets::button(this, "cmdNewCreditor", QStringLiteral("Add &New"),
+                                     QStringLiteral("Add New Supplier Account"));
     auto *main = new QVBoxLayout(this);
     main->addWidget(SSTab1);
     main->addLayout(widgets::buttonRow({cmdNewCreditor}, {cmdSave, cmdDelete, cmdAbandon}));
@@ -239,7 +246,8 @@ frmCreditorDetails::frmCreditorDetails()
         widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Child,
                                   QStringLiteral("The nominal account list"));
     });
-    on(cmdEmail, &QPushButton::clicked, [this] { widgets::Send_Mail(txtEmail->text(), txtReference->text()); });
+    on(cmdEmail, &QPushButton::clicked,
+       [this] { widgets::Send_Mail(txtEmail->text(), txtReference->text()); });
     on(cmdWeb, &QPushButton::clicked, [this] { widgets::Open_Web_Page(txtWeb->text()); });
     on(cmdSave, &QPushButton::clicked, &frmCreditorDetails::cmdSave_Click);
     on(cmdDelete, &QPushButton::clicked, &frmCreditorDetails::cmdDelete_Click);
@@ -251,7 +259,8 @@ frmCreditorDetails::frmCreditorDetails()
         if (lsvTransList->topLevelItemCount() > 0)
             lsvTransList->scrollToItem(lsvTransList->topLevelItem(lsvTransList->topLevelItemCount() - 1));
     });
-    on(lsvTransList, &QTreeWidget::itemClicked, [this](QTreeWidgetItem *item) { lsvTransList_ItemClick(item); });
+    on(lsvTransList, &QTreeWidget::itemClicked,
+       [this](QTreeWidgetItem *item) { lsvTransList_ItemClick(item); });
 }
 
 QSize frmCreditorDetails::sizeHint() const
@@ -323,10 +332,12 @@ void frmCreditorDetails::New_Supplier()
 
 void frmCreditorDetails::Clear_Supplier()
 {
-    for (QLineEdit *box : {txtName, txtAddress1, txtAddress2, txtAddress3, txtAddress4, txtContact, txtPhone, txtFax,
-                           txtEmail, txtWeb, txtTerms, txtType, txtVatNumber, txtNominal, txtIndFirstName,
-                           txtIndLastName, txtIndAddress[0], txtIndAddress[1], txtIndAddress[2], txtIndAddress[3],
-                           txtBank, txtBIC, txtIBAN})
+    for (QLineEdit *box :
+         {txtName,        txtAddress1,      txtAddress2,      txtAddress3,      txtAddress4,
+          txtContact,     txtPhone,         txtFax,           txtEmail,         txtWeb,
+          txtTerms,       txtType,          txtVatNumber,     txtNominal,       txtIndFirstName,
+          txtIndLastName, txtIndAddress[0], txtIndAddress[1], txtIndAddress[2], txtIndAddress[3],
+          txtBank,        txtBIC,           txtIBAN})
         box->clear();
     txtMemo->clear();
     chkS239->setChecked(true);
@@ -455,7 +466,8 @@ bool frmCreditorDetails::txtType_Validate()
 
 bool frmCreditorDetails::txtNominal_Validate()
 {
-    return posting::Show_Nominal_Info(txtNominal, labNomDetails, labNomBalance, posting::TransType::SupplierInvoice);
+    return posting::Show_Nominal_Info(txtNominal, labNomDetails, labNomBalance,
+                                      posting::TransType::SupplierInvoice);
 }
 
 void frmCreditorDetails::cmdSave_Click()
@@ -484,9 +496,10 @@ void frmCreditorDetails::cmdSave_Click()
             return;
         }
         if (supplierStampsDiffer(KeptStamp, stored->stamp) &&
-            MsgBox(QStringLiteral("This record has been update by another user.  Do you want to overwrite there "
-                                  "changes."),
-                   MsgButtons::vbYesNo, MsgIcon::vbExclamation, kWarning) != MsgResult::vbYes)
+            MsgBox(
+                QStringLiteral("This record has been update by another user.  Do you want to overwrite there "
+                               "changes."),
+                MsgButtons::vbYesNo, MsgIcon::vbExclamation, kWarning) != MsgResult::vbYes)
             written = false;
         if (written)
             saved = updateSupplier(common::DataConnection, reference, shownFields(), now);
@@ -546,7 +559,8 @@ void frmCreditorDetails::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode
         return;
     QString question;
     if (NewSupplier)
-        question = QStringLiteral("This new supplier account has not been saved. Are you sure you want to exit?");
+        question =
+            QStringLiteral("This new supplier account has not been saved. Are you sure you want to exit?");
     else if (Supplier_Changed(Loaded, shownFields()))
         question = QStringLiteral(
             "You have made changes to this supplier without saving. Are you sure you want to exit?");
@@ -588,7 +602,8 @@ void frmCreditorDetails::Load_Supplier_Transactions(const QString &reference)
     const SupplierLedger ledger = supplierLedger(common::DataConnection, reference, false);
     const QString blank = QStringLiteral(" ");
     if (ledger.lines.isEmpty())
-        new QTreeWidgetItem(lsvTransList, {blank, blank, blank, QStringLiteral("No Transactions"), blank, blank, blank});
+        new QTreeWidgetItem(lsvTransList,
+                            {blank, blank, blank, QStringLiteral("No Transactions"), blank, blank, blank});
     int n = 0;
     for (const SupplierLine &line : ledger.lines) {
         const QString amount = platform::runtime::Format(line.amount, QStringLiteral("#,##0.00"));
@@ -613,8 +628,8 @@ void frmCreditorDetails::lsvTransList_ItemClick(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    posting::frmDrillDown::open(this, item->text(1), item->text(0), item->text(2), item->text(3), item->text(4),
-                                QCursor::pos());
+    posting::frmDrillDown::open(this, item->text(1), item->text(0), item->text(2), item->text(3),
+                                item->text(4), QCursor::pos());
 }
 
 } // namespace suppliers

@@ -26,7 +26,8 @@ reportout::ChooserTable frmCreditorReports::chooserTable() const
 {
     reportout::ChooserTable t;
     t.entries = {
-        {QStringLiteral("Supplier Balances/Transactions"), [] { return Forms::instance<frmSR_SupplierDetails>(); }},
+        {QStringLiteral("Supplier Balances/Transactions"),
+         [] { return Forms::instance<frmSR_SupplierDetails>(); }},
         {QStringLiteral("Aged Supplier Analysis"), [] { return Forms::instance<frmSR_AgedSupplier>(); }},
         {QStringLiteral("Payments to Third Parties"), [] { return Forms::instance<frmSR_S239Returns>(); }},
     };

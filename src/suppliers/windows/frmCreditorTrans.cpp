@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTreeWidget>
 
 namespace suppliers {
@@ -33,21 +34,27 @@ using platform::runtime::Format;
 
 frmCreditorTrans::frmCreditorTrans()
     : Form(nullptr), txtAccount(widgets::lineBox(this, "txtAccount", 6)),
-      cmdAccountList(widgets::button(this, "cmdAccountList", QStringLiteral("..."), QStringLiteral("Supplier list"))),
-      labAccountName(widgets::panelLabel(this, "labAccountName")), labBalance(widgets::panelLabel(this, "labBalance")),
+      cmdAccountList(
+          widgets::button(this, "cmdAccountList", QStringLiteral("..."), QStringLiteral("Supplier list"))),
+      labAccountName(widgets::panelLabel(this, "labAccountName")),
+      labBalance(widgets::panelLabel(this, "labBalance")),
       chkGroupTrans(widgets::named<QCheckBox>(this, "chkGroupTrans", QStringLiteral("Group transactions"))),
-      cmdRefresh(widgets::button(this, "cmdRefresh", QStringLiteral("Refresh"), QStringLiteral("Refresh transactions"))),
-      cmdPrint(widgets::button(this, "cmdPrint", QStringLiteral("Print"), QStringLiteral("Print transactions"))),
+      cmdRefresh(widgets::button(this, "cmdRefresh", QStringLiteral("Refresh"),
+                                 QStringLiteral("Refresh transactions"))),
+      cmdPrint(
+          widgets::button(this, "cmdPrint", QStringLiteral("Print"), QStringLiteral("Print transactions"))),
       lsvTransList(widgets::named<QTreeWidget>(this, "lsvTransList")),
-      labTotDebit(widgets::panelLabel(this, "labTotDebit")), labTotCredit(widgets::panelLabel(this, "labTotCredit"))
+      labTotDebit(widgets::panelLabel(this, "labTotDebit")),
+      labTotCredit(widgets::panelLabel(this, "labTotCredit"))
 {
     setWindowTitle(QStringLiteral("Supplier Transactions"));
     chkGroupTrans->setToolTip(QStringLiteral("Group transactions with same date and ref."));
     lsvTransList->setToolTip(QStringLiteral("Click on a transaction for more detail"));
     lsvTransList->setRootIsDecorated(false);
-    lsvTransList->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Number"), QStringLiteral("Reference"),
-                                   QStringLiteral("Details"), QStringLiteral("Type"), QStringLiteral("Amount"),
-                                   QStringLiteral("Outstanding"), QStringLiteral("Debit"), QStringLiteral("Credit")});
+    lsvTransList->setHeaderLabels(
+        {QStringLiteral("Date"), QStringLiteral("Number"), QStringLiteral("Reference"),
+         QStringLiteral("Details"), QStringLiteral("Type"), QStringLiteral("Amount"),
+         QStringLiteral("Outstanding"), QStringLiteral("Debit"), QStringLiteral("Credit")});
     labTotDebit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labTotCredit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -108,6 +115,13 @@ void frmCreditorTrans::Form_Unload()
     widgets::Save_Window_Place(*this, common::CreditorTransPlace);
 }
 
+void frmCreditorTrans::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    if (isLoaded() && !isMinimized())
+        setColumnWidths();
+}
+
 void frmCreditorTrans::setColumnWidths()
 {
     static const int plain[9] = {12, 10, 9, 26, 7, 0, 12, 12, 12};
@@ -116,7 +130,10 @@ void frmCreditorTrans::setColumnWidths()
     const int unit = std::max(1, (lsvTransList->viewport()->width() - 25) / 100);
     for (int c = 0; c < 9; ++c) {
         lsvTransList->setColumnHidden(c, shares[c] == 0);
-        lsvTransList->setColumnWidth(c, std::max(60, shares[c] * unit));
+        // Never narrower than its heading and widest value.
+        lsvTransList->resizeColumnToContents(c);
+        const int fits = lsvTransList->columnWidth(c);
+        lsvTransList->setColumnWidth(c, std::max(fits, shares[c] * unit));
     }
 }
 
@@ -185,6 +202,7 @@ void frmCreditorTrans::Load_Supplier_Trans_List()
     }
     labTotDebit->setText(Format(ledger.debitTotal, money));
     labTotCredit->setText(Format(ledger.creditTotal, money));
+    setColumnWidths();
 }
 
 void frmCreditorTrans::cmdPrint_Click()

@@ -34,6 +34,7 @@ protected:
     bool Form_Load() override;
     void Form_Unload() override;
     QSize sizeHint() const override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool txtAccount_Validate();

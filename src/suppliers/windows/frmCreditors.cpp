@@ -49,12 +49,15 @@ const char *const kFields[4] = {"Reference", "Name", "Phone", "Balance"};
 void placeCreditorsControl(QWidget *control, int left, int top, int width, int height)
 {
     control->setGeometry(widgets::pixelsFromTwipsX(control, left), widgets::pixelsFromTwipsY(control, top),
-                         widgets::pixelsFromTwipsX(control, width), widgets::pixelsFromTwipsY(control, height));
+                         widgets::pixelsFromTwipsX(control, width),
+                         widgets::pixelsFromTwipsY(control, height));
 }
 
 QString gridBalance(platform::runtime::Currency balance)
 {
-    return platform::runtime::Format(balance, QStringLiteral("#,##0.00 Dr ;#,##0.00 Cr ;"));
+    if (balance.isZero())
+        return {};
+    return platform::runtime::Format(balance, QStringLiteral("#,##0.00 Dr ;#,##0.00 Cr "));
 }
 
 using Right = bool common::Rights::*;
@@ -82,20 +85,42 @@ const std::vector<CreditorsLauncher> &creditorsLaunchers()
     using common::Rights;
     const std::vector<Right> post = {&Rights::SupTrans};
     static const std::vector<CreditorsLauncher> rows = {
-        {&frmCreditors::cmdCreditorRecord, "cmdCreditorRecord", "Record", "Supplier account details", true,
-         {&Rights::SupUpdateRec, &Rights::SupViewRec}, nullptr, nullptr, "Supplier Details"},
-        {&frmCreditors::cmdCreditorReports, "cmdCreditorReports", "Reports", "Supplier reports", false,
-         {&Rights::SupAllReports, &Rights::SupRecReports}, "frmCreditorReports", nullptr, "Supplier Reports"},
-        {&frmCreditors::cmdCreditorTrans, "cmdCreditorTrans", "Transactions", "Suppliers transactions", false,
-         {&Rights::SupUpdateRec, &Rights::SupViewRec}, nullptr, nullptr, "Supplier Transactions"},
+        {&frmCreditors::cmdCreditorRecord,
+         "cmdCreditorRecord",
+         "Record",
+         "Supplier account details",
+         true,
+         {&Rights::SupUpdateRec, &Rights::SupViewRec},
+         nullptr,
+         nullptr,
+         "Supplier Details"},
+        {&frmCreditors::cmdCreditorReports,
+         "cmdCreditorReports",
+         "Reports",
+         "Supplier reports",
+         false,
+         {&Rights::SupAllReports, &Rights::SupRecReports},
+         "frmCreditorReports",
+         nullptr,
+         "Supplier Reports"},
+        {&frmCreditors::cmdCreditorTrans,
+         "cmdCreditorTrans",
+         "Transactions",
+         "Suppliers transactions",
+         false,
+         {&Rights::SupUpdateRec, &Rights::SupViewRec},
+         nullptr,
+         nullptr,
+         "Supplier Transactions"},
         {&frmCreditors::cmdInvoices, "cmdInvoices", "Invoices", "Supplier invoices", true, post,
          "frmCreditorInvoice", &common::CreditorInvoicePlace, "Supplier Invoices"},
         {&frmCreditors::cmdPayments, "cmdPayments", "Payments", "Supplier payments", true, post,
          "frmCreditorPayments", &common::CreditorPaymentsPlace, "Supplier Payments"},
         {&frmCreditors::cmdCreditNotes, "cmdCreditNotes", "Credit Notes", "Supplier credit notes", true, post,
          "frmCreditorCredit", &common::CreditorCreditPlace, "Supplier Credit Notes"},
-        {&frmCreditors::cmdAllocPayment, "cmdAllocPayment", "Pay/Allocate", "Supplier payment & allocation", true,
-         post, "frmCreditorAllocPayment", &common::CreditorAllocPaymentPlace, "Supplier Payment & Allocation"},
+        {&frmCreditors::cmdAllocPayment, "cmdAllocPayment", "Pay/Allocate", "Supplier payment & allocation",
+         true, post, "frmCreditorAllocPayment", &common::CreditorAllocPaymentPlace,
+         "Supplier Payment & Allocation"},
         {&frmCreditors::cmdMemo, "cmdMemo", "Memo", "Supplier ledger memo", true, post, "frmCreditorMemo",
          nullptr, "Supplier Ledger Memo"},
     };
@@ -159,11 +184,13 @@ frmCreditors::frmCreditors()
       cmdRight(widgets::named<QPushButton>(Picture1, "cmdRight", QStringLiteral(">"))),
       DataGrid1(widgets::named<QTableView>(this, "DataGrid1")),
       labTotal(widgets::named<QLabel>(this, "labTotal", QStringLiteral("Total:"))),
-      labBalanceTotal(widgets::named<QLabel>(this, "labBalanceTotal")), m_model(new CreditorsGridModel(m_rows, this))
+      labBalanceTotal(widgets::named<QLabel>(this, "labBalanceTotal")),
+      m_model(new CreditorsGridModel(m_rows, this))
 {
     setWindowTitle(QStringLiteral("Suppliers Ledger"));
     for (const CreditorsLauncher &row : creditorsLaunchers()) {
-        auto *button = widgets::button(Picture1, row.name, QLatin1String(row.caption), QLatin1String(row.tip));
+        auto *button =
+            widgets::button(Picture1, row.name, QLatin1String(row.caption), QLatin1String(row.tip));
         button->setMouseTracking(true);
         button->installEventFilter(this);
         placeCreditorsControl(button, 0, 10, kButtonWidth, kButtonHeight);
@@ -192,7 +219,8 @@ frmCreditors::frmCreditors()
 
     on(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, &frmCreditors::DataGrid1_HeadClick);
     on(DataGrid1, &QTableView::doubleClicked, &frmCreditors::DataGrid1_DblClick);
-    on(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, &frmCreditors::DataGrid1_RowColChange);
+    on(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
+       &frmCreditors::DataGrid1_RowColChange);
     on(cmdLeft, &QPushButton::clicked, [this] {
         m_toolbar.Scroll(-1);
         m_toolbar.Refresh(launcherButtons());
@@ -310,7 +338,8 @@ void frmCreditors::Form_Activate()
             int found = -1;
             for (int row = 0; row < m_rows.recordCount() && found < 0; ++row) {
                 m_rows.setPosition(row);
-                if (widgets::compareNoCase(m_rows.text(QStringLiteral("Reference")), common::CurrentSupplierRef) >= 0)
+                if (widgets::compareNoCase(m_rows.text(QStringLiteral("Reference")),
+                                           common::CurrentSupplierRef) >= 0)
                     found = row;
             }
             if (found < 0 && m_rows.recordCount() > 0)
@@ -322,7 +351,8 @@ void frmCreditors::Form_Activate()
             }
             DataGrid1->setFocus(Qt::OtherFocusReason);
             labBalanceTotal->setText(
-                platform::runtime::Format(supplierBalanceTotal(common::DataConnection), QStringLiteral("#,##0.00 Dr ;#,##0.00 Cr ;0.00   ")));
+                platform::runtime::Format(supplierBalanceTotal(common::DataConnection),
+                                          QStringLiteral("#,##0.00 Dr ;#,##0.00 Cr ;0.00   ")));
         }
         Refreshing = false;
     }
@@ -352,14 +382,15 @@ void frmCreditors::DataGrid1_HeadClick(int column)
     m_query.params = {};
     m_query.prefix.clear();
     m_query.prefixColumn.clear();
-    m_model->setHeading(column, QLatin1String(kHeadings[column]) + (ascending ? QStringLiteral(" >") : QStringLiteral(" <")));
+    m_model->setHeading(column, QLatin1String(kHeadings[column]) +
+                                    (ascending ? QStringLiteral(" >") : QStringLiteral(" <")));
     requery();
 }
 
 void frmCreditors::DataGrid1_KeyPress(int keyAscii)
 {
-    m_keyFind.NarrowList(BaseSql + QStringLiteral(" WHERE "), QLatin1String(kFields[SortColumn]), keyAscii, QString(),
-                         QString(), QVariant());
+    m_keyFind.NarrowList(BaseSql + QStringLiteral(" WHERE "), QLatin1String(kFields[SortColumn]), keyAscii,
+                         QString(), QString(), QVariant());
 }
 
 void frmCreditors::DataGrid1_DblClick()
@@ -391,12 +422,14 @@ void frmCreditors::openFor(const QString &window, common::WindowPlace &place, co
 
 void frmCreditors::cmdCreditorRecord_Click()
 {
-    openFor(QStringLiteral("frmCreditorDetails"), common::CreditorDetailsPlace, QStringLiteral("Supplier Details"));
+    openFor(QStringLiteral("frmCreditorDetails"), common::CreditorDetailsPlace,
+            QStringLiteral("Supplier Details"));
 }
 
 void frmCreditors::cmdCreditorTrans_Click()
 {
-    openFor(QStringLiteral("frmCreditorTrans"), common::CreditorTransPlace, QStringLiteral("Supplier Transactions"));
+    openFor(QStringLiteral("frmCreditorTrans"), common::CreditorTransPlace,
+            QStringLiteral("Supplier Transactions"));
 }
 
 void frmCreditors::launch(const CreditorsLauncher &row)
@@ -455,7 +488,8 @@ bool frmCreditors::eventFilter(QObject *watched, QEvent *event)
         int keyAscii = 0;
         if (key->key() == Qt::Key_Backspace)
             keyAscii = widgets::KeyBackspace;
-        else if (key->text().size() == 1 && key->text().at(0).isPrint() && !(key->modifiers() & Qt::ControlModifier))
+        else if (key->text().size() == 1 && key->text().at(0).isPrint() &&
+                 !(key->modifiers() & Qt::ControlModifier))
             keyAscii = key->text().at(0).unicode();
         if (keyAscii != 0) {
             guarded(this, [this, keyAscii] { DataGrid1_KeyPress(keyAscii); });

@@ -25,10 +25,12 @@
 namespace suppliers {
 
 frmSR_AgedSupplier::frmSR_AgedSupplier()
-    : txtSupAccount{widgets::lineBox(this, "txtSupAccount_0", 6), widgets::lineBox(this, "txtSupAccount_1", 6)},
+    : txtSupAccount{widgets::lineBox(this, "txtSupAccount_0", 6),
+                    widgets::lineBox(this, "txtSupAccount_1", 6)},
       cmdSupplierList{widgets::button(this, "cmdSupplierList_0", QStringLiteral("...")),
                       widgets::button(this, "cmdSupplierList_1", QStringLiteral("..."))},
-      txtAgeDate(widgets::lineBox(this, "txtAgeDate", 10)), cmdDate(widgets::button(this, "cmdDate", QStringLiteral("..."))),
+      txtAgeDate(widgets::lineBox(this, "txtAgeDate", 10)),
+      cmdDate(widgets::button(this, "cmdDate", QStringLiteral("..."))),
       chkDetailed(widgets::named<QCheckBox>(this, "chkDetailed", QStringLiteral("Detailed"))),
       cmdOk(widgets::button(this, "cmdOk", QStringLiteral("OK"))),
       cmdCancel(widgets::button(this, "cmdCancel", QStringLiteral("Cancel")))

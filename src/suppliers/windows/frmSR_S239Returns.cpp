@@ -47,7 +47,8 @@ frmSR_S239Returns::frmSR_S239Returns()
     grid->addWidget(txtLimit, 1, 1);
     grid->addWidget(chkIncTrans, 2, 0, 1, 3);
     grid->addWidget(
-        widgets::label(this, "Label2", QStringLiteral("N.B.: Only data from the current financial year will be included.")),
+        widgets::label(this, "Label2",
+                       QStringLiteral("N.B.: Only data from the current financial year will be included.")),
         3, 0, 1, 6);
     grid->addLayout(widgets::buttonRow({}, {cmdOk, cmdCancel}), 4, 0, 1, 6);
     for (int i = 0; i < 2; ++i) {

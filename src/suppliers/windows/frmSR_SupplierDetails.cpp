@@ -24,22 +24,26 @@
 namespace suppliers {
 
 frmSR_SupplierDetails::frmSR_SupplierDetails()
-    : txtSupAccount{widgets::lineBox(this, "txtSupAccount_0", 6), widgets::lineBox(this, "txtSupAccount_1", 6)},
+    : txtSupAccount{widgets::lineBox(this, "txtSupAccount_0", 6),
+                    widgets::lineBox(this, "txtSupAccount_1", 6)},
       cmdSupplierList{widgets::button(this, "cmdSupplierList_0", QStringLiteral("..."),
                                       QStringLiteral("Select supplier account")),
                       widgets::button(this, "cmdSupplierList_1", QStringLiteral("..."),
                                       QStringLiteral("Select supplier account"))},
       txtType(widgets::lineBox(this, "txtType", 2)),
-      cmdTypeList(widgets::button(this, "cmdTypeList", QStringLiteral("..."), QStringLiteral("Select supplier type"))),
+      cmdTypeList(widgets::button(this, "cmdTypeList", QStringLiteral("..."),
+                                  QStringLiteral("Select supplier type"))),
       chkZeroBal(widgets::named<QCheckBox>(this, "chkZeroBal", QStringLiteral("Include zero balances"))),
       chkCreditBal(widgets::named<QCheckBox>(this, "chkCreditBal", QStringLiteral("Credit balances only"))),
       chkIncTrans(widgets::named<QCheckBox>(this, "chkIncTrans", QStringLiteral("Include transactions"))),
       chkGroupTrans(widgets::named<QCheckBox>(this, "chkGroupTrans", QStringLiteral("Group transactions"))),
       chkMatterRef(widgets::named<QCheckBox>(this, "chkMatterRef")),
-      chkShowBalance(widgets::named<QCheckBox>(this, "chkShowBalance", QStringLiteral("Show running balance"))),
+      chkShowBalance(
+          widgets::named<QCheckBox>(this, "chkShowBalance", QStringLiteral("Show running balance"))),
       lblOBDate(widgets::label(this, "lblOBDate", QStringLiteral("Opening balance date"))),
       txtOBDate(widgets::lineBox(this, "txtOBDate", 10)),
-      cmdDate(widgets::button(this, "cmdDate", QStringLiteral("..."), QStringLiteral("Select opening balance date"))),
+      cmdDate(widgets::button(this, "cmdDate", QStringLiteral("..."),
+                              QStringLiteral("Select opening balance date"))),
       cmdOk(widgets::button(this, "cmdOk", QStringLiteral("OK"))),
       cmdCancel(widgets::button(this, "cmdCancel", QStringLiteral("Cancel")))
 {
@@ -102,7 +106,8 @@ bool frmSR_SupplierDetails::Form_Load()
     if (refuseWithoutRight(common::UserRights.SupAllReports || common::UserRights.SupRecReports))
         return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    chkMatterRef->setText(QStringLiteral("Show ") + common::MatterTerm.toLower() + QStringLiteral(" reference"));
+    chkMatterRef->setText(QStringLiteral("Show ") + common::MatterTerm.toLower() +
+                          QStringLiteral(" reference"));
     chkIncTrans_Click();
     return true;
 }
