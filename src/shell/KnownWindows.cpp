@@ -32,6 +32,7 @@
 #include "shell/frmUpdater.h"
 #include "suppliers/windows/frmCreditorDetails.h"
 #include "suppliers/windows/frmCreditorList.h"
+#include "suppliers/windows/frmCreditorMemo.h"
 #include "suppliers/windows/frmCreditorReports.h"
 #include "suppliers/windows/frmCreditorTrans.h"
 #include "suppliers/windows/frmCreditors.h"
@@ -78,6 +79,7 @@ void registerKnownWindows()
     registerForm<suppliers::frmCreditorTrans>(QStringLiteral("frmCreditorTrans"));
     registerForm<suppliers::frmCreditorReports>(QStringLiteral("frmCreditorReports"));
     registerForm<suppliers::frmCreditorList>(QStringLiteral("frmCreditorList"));
+    registerForm<suppliers::frmCreditorMemo>(QStringLiteral("frmCreditorMemo"));
     registerForm<suppliers::frmSR_SupplierDetails>(QStringLiteral("frmSR_SupplierDetails"));
     registerForm<suppliers::frmSR_AgedSupplier>(QStringLiteral("frmSR_AgedSupplier"));
     registerForm<suppliers::frmSR_S239Returns>(QStringLiteral("frmSR_S239Returns"));

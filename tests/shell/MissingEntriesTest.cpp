@@ -55,7 +55,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmCreditorPayments",
         "frmCreditorCredit",
         "frmCreditorAllocPayment",
-        "frmCreditorMemo",
         "frmCancelCreditorPayment",
         // Nominal
         "frmNominal",
