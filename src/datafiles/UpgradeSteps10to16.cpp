@@ -169,9 +169,12 @@ void matterLineDates(FileGroup &g)
     g.createIndex(table, QStringLiteral("MatterTrans_Date"), tableDdl(table).statements.at(2));
 }
 
+// A file of the oldest generations, whose matter lines name no supplier yet, is left to its own upgrade.
 void supplierCodeIndex(FileGroup &g)
 {
     const QString table = QStringLiteral("MatterTrans");
+    if (!g.connection().columnExists(table, QStringLiteral("SuppCode")))
+        return;
     g.createIndex(table, QStringLiteral("MatterTrans_SuppCode"), tableDdl(table).statements.at(3));
 }
 

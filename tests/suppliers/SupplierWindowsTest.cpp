@@ -11,6 +11,7 @@
 #include "suppliers/windows/frmCreditorTrans.h"
 #include "suppliers/windows/frmCreditors.h"
 #include "suppliers/windows/frmSR_AgedSupplier.h"
+#include "suppliers/windows/frmSR_SupplierDetails.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>
@@ -95,6 +96,48 @@ TEST_F(SupplierWindowsTest, AShownSupplierLoadsAndAChangeOfItsNominalAloneIsAske
     EXPECT_FALSE(w->unload());
     w->txtNominal->clear();
     EXPECT_TRUE(w->unload()) << "back as loaded: nothing to ask";
+}
+
+TEST_F(SupplierWindowsTest, MailAndWebAddressesOpenThroughTheDesktopLaunchers)
+{
+    frmCreditorDetails *w = openRecord(QStringLiteral("AAA001"));
+    w->txtEmail->setText(QStringLiteral("accounts@alpha.example"));
+    click(w->cmdEmail);
+    w->txtWeb->setText(QStringLiteral("www.alpha.example"));
+    click(w->cmdWeb);
+    ASSERT_EQ(openedUrls().size(), 2u);
+    EXPECT_EQ(openedUrls()[0].scheme(), QStringLiteral("mailto"));
+    EXPECT_TRUE(openedUrls()[0].toString().contains(QStringLiteral("accounts@alpha.example")));
+    EXPECT_EQ(openedUrls()[1].toString(), QStringLiteral("http://www.alpha.example"));
+    w->SSTab1->setCurrentIndex(frmCreditorDetails::TransactionsTab);
+    EXPECT_FALSE(w->cmdAbandon->isVisible()) << "the ledger tab shows no record buttons";
+    EXPECT_EQ(w->lsvTransList->topLevelItemCount(), 6);
+    EXPECT_EQ(w->labTotDebit->text(), QStringLiteral("650.00"));
+    w->txtEmail->setText(QString());
+    w->txtWeb->setText(QString());
+}
+
+TEST_F(SupplierWindowsTest, EnquiryPrintPreparesTheBalancesReportForItsSupplier)
+{
+    common::CurrentSupplierRef = QStringLiteral("DDD001");
+    auto *w = Forms::instance<suppliers::frmCreditorTrans>();
+    ASSERT_TRUE(w->showModeless());
+    click(w->chkGroupTrans);
+    modals().next(QStringLiteral("frmSR_SupplierDetails"), [](Form &f) {
+        auto &r = static_cast<suppliers::frmSR_SupplierDetails &>(f);
+        EXPECT_EQ(r.txtSupAccount[0]->text(), QStringLiteral("DDD001"));
+        EXPECT_EQ(r.txtSupAccount[1]->text(), QStringLiteral("DDD001"));
+        EXPECT_TRUE(r.chkIncTrans->isChecked());
+        EXPECT_TRUE(r.chkZeroBal->isChecked());
+        EXPECT_TRUE(r.chkGroupTrans->isChecked() && r.chkGroupTrans->isEnabled());
+        EXPECT_EQ(r.PrintType, reportout::PrintToPreview);
+        click(r.cmdOk);
+    });
+    click(w->cmdPrint);
+    modals().verifyAllUsed();
+    auto *preview = Forms::find<reportout::frmPrintPreview>();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->ReportName, QStringLiteral("Supplier Balances"));
 }
 
 TEST_F(SupplierWindowsTest, ASupplierWithoutLinesIsDeletedAfterYes)

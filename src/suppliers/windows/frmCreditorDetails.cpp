@@ -288,7 +288,7 @@ bool frmCreditorDetails::Form_Load()
 
 void frmCreditorDetails::showButtons(bool shown)
 {
-    cmdAbandon->show();
+    cmdAbandon->setVisible(shown);
     for (QWidget *w : {static_cast<QWidget *>(cmdSave), static_cast<QWidget *>(cmdDelete),
                        static_cast<QWidget *>(cmdNewCreditor)})
         w->setVisible(shown && mayUpdate());
