@@ -17,6 +17,32 @@ using reportout::RepPrint;
 
 namespace {
 
+// Shows the progress window for the run and closes it however the run ends.
+class ProgressRun
+{
+public:
+    ProgressRun(const ReportProgress &p, int suppliers) : p_(p)
+    {
+        if (p_.show)
+            p_.show(suppliers);
+    }
+    ~ProgressRun()
+    {
+        if (p_.close)
+            p_.close();
+    }
+    ProgressRun(const ProgressRun &) = delete;
+    ProgressRun &operator=(const ProgressRun &) = delete;
+    void step() const
+    {
+        if (p_.step)
+            p_.step();
+    }
+
+private:
+    const ReportProgress &p_;
+};
+
 const QString kMoney = QStringLiteral("0.00");
 const QString kDay = QStringLiteral("dd/MM/yyyy");
 const QString kLastReference = QStringLiteral("ZZZZZZ");
@@ -169,7 +195,8 @@ void startSupplierReport(RepPrint &rep, platform::printer::MeasuringSurface &sur
     rep.DoHeader();
 }
 
-void Print_Supplier_Balances(RepPrint &rep, platform::db::Connection &conn, const BalancesCriteria &c)
+void Print_Supplier_Balances(RepPrint &rep, platform::db::Connection &conn, const BalancesCriteria &c,
+                             const ReportProgress &progress)
 {
     QString filter;
     if (c.creditOnly)
@@ -195,7 +222,9 @@ void Print_Supplier_Balances(RepPrint &rep, platform::db::Connection &conn, cons
 
     Currency total;
     bool printed = false;
+    const ProgressRun run(progress, rs.recordCount());
     for (; !rs.eof(); rs.moveNext()) {
+        run.step();
         if (!c.type.isEmpty() && rs.text(QStringLiteral("Type")) != c.type)
             continue;
         if (c.withTransactions && printed) {
@@ -336,7 +365,8 @@ void Print_S239_Payments(RepPrint &rep, platform::db::Connection &conn, const QS
 
 } // namespace
 
-void Print_S239_Return(RepPrint &rep, platform::db::Connection &conn, const ThirdPartyCriteria &c)
+void Print_S239_Return(RepPrint &rep, platform::db::Connection &conn, const ThirdPartyCriteria &c,
+                       const ReportProgress &progress)
 {
     const QDate from = c.from.isValid() ? c.from : QDate(100, 1, 1);
     const QDate to = c.to.isValid() ? c.to : QDate(9999, 12, 31);
@@ -356,7 +386,9 @@ void Print_S239_Return(RepPrint &rep, platform::db::Connection &conn, const Thir
         totalOf.insert(t.reference.toUpper(), t.total);
     const QString period = day(c.from) + QStringLiteral(" to ") + day(c.to);
     const QList<bool> bold{true, true, false};
+    const ProgressRun run(progress, rs.recordCount());
     for (; !rs.eof(); rs.moveNext()) {
+        run.step();
         const QString reference = rs.text(QStringLiteral("Reference"));
         const Currency total = totalOf.value(reference.toUpper());
         if (total < c.limit)
@@ -482,7 +514,7 @@ void Aged_Item_Columns(RepPrint &rep)
 
 void Print_Aged_Suppliers(RepPrint &rep, platform::db::Connection &conn, const QString &fromText,
                           const QString &toText, const QString &ageDateText, const QDate &ageDate,
-                          bool detailed)
+                          bool detailed, const ReportProgress &progress)
 {
     criteriaLine(rep, QStringLiteral("From Reference: ") + fromText + QStringLiteral("     To Reference: ") +
                           toText + QStringLiteral("    Ageing Date: ") + ageDateText);
@@ -495,7 +527,12 @@ void Print_Aged_Suppliers(RepPrint &rep, platform::db::Connection &conn, const Q
     const QList<bool> plain(8, false);
     Currency grandBalance;
     std::array<Currency, 5> grand{};
+    const ProgressRun run(progress, analysis.suppliersInRange);
+    for (int skipped = analysis.suppliersInRange - static_cast<int>(analysis.suppliers.size()); skipped > 0;
+         --skipped)
+        run.step();
     for (const AgedSupplier &s : analysis.suppliers) {
+        run.step();
         grandBalance = grandBalance + s.balance;
         QStringList row = emptyRow(8);
         row[0] = s.reference;

@@ -10,12 +10,22 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 
 namespace platform::printer {
 class MeasuringSurface;
 }
 
 namespace suppliers {
+
+// The progress window of a report run, shown by the report window ("Creating Report", one step a supplier
+// read); empty parts do nothing.
+struct ReportProgress
+{
+    std::function<void(int suppliers)> show;
+    std::function<void()> step;
+    std::function<void()> close;
+};
 
 // The page set-up every supplier report shares: Arial, margins 250 and 200, the practice name on the first
 // page, the title on every page; starts the report.
@@ -40,7 +50,7 @@ struct BalancesCriteria
 
 // Builds the report into the print-command file started on rep.
 void Print_Supplier_Balances(reportout::RepPrint &rep, platform::db::Connection &conn,
-                             const BalancesCriteria &criteria);
+                             const BalancesCriteria &criteria, const ReportProgress &progress = {});
 
 // Payments to third parties
 
@@ -63,7 +73,8 @@ struct ThirdPartyCriteria
     bool details = false;
     qint32 yearStart = 0;
 };
-void Print_S239_Return(reportout::RepPrint &rep, platform::db::Connection &conn, const ThirdPartyCriteria &c);
+void Print_S239_Return(reportout::RepPrint &rep, platform::db::Connection &conn, const ThirdPartyCriteria &c,
+                       const ReportProgress &progress = {});
 
 // Aged supplier analysis
 
@@ -99,6 +110,6 @@ AgedAnalysis agedSuppliers(platform::db::Connection &conn, const QString &from, 
 
 void Print_Aged_Suppliers(reportout::RepPrint &rep, platform::db::Connection &conn, const QString &fromText,
                           const QString &toText, const QString &ageDateText, const QDate &ageDate,
-                          bool detailed);
+                          bool detailed, const ReportProgress &progress = {});
 
 } // namespace suppliers

@@ -3,6 +3,7 @@
 #include "SupplierFixture.h"
 
 #include "platform/files/AnsiText.h"
+#include "platform/printer/Surface.h"
 #include "platform/ui/MessageBox.h"
 #include "suppliers/SupplierLedger.h"
 #include "suppliers/SupplierReports.h"
@@ -172,6 +173,24 @@ TEST_F(SupplierFiguresTest, ThirdPartyReturnReportsTotalsAtOrAboveTheLimit)
     w->txtLimit->setText(QStringLiteral("75.01"));
     rows = runToCsv(w);
     EXPECT_EQ(rows.filter(QStringLiteral("\"Total Payments / Other Consideration\"")).size(), 1);
+}
+
+TEST_F(SupplierFiguresTest, ProgressCountsEverySupplierOfTheRangeWhateverTheType)
+{
+    platform::printer::MeasuringSurface surface;
+    reportout::RepPrint rep;
+    rep.PrintFilePath = tempFile(QStringLiteral("balances.fso"));
+    suppliers::startSupplierReport(rep, surface, QStringLiteral("Supplier Balances"), 1);
+    int shown = -1, steps = 0, closed = 0;
+    const suppliers::ReportProgress progress{[&](int n) { shown = n; }, [&] { ++steps; }, [&] { ++closed; }};
+    suppliers::BalancesCriteria c;
+    c.zeroBalances = true;
+    c.type = QStringLiteral("BU");
+    suppliers::Print_Supplier_Balances(rep, common::DataConnection, c, progress);
+    rep.EndPrint();
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(steps, 4);
+    EXPECT_EQ(closed, 1);
 }
 
 TEST(AgeBucketTest, EdgesOfTheBuckets)

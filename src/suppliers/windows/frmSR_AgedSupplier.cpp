@@ -8,6 +8,7 @@
 #include "reportout/RepPrint.h"
 #include "suppliers/SupplierRecords.h"
 #include "suppliers/SupplierReports.h"
+#include "suppliers/windows/ReportProgressWindow.h"
 #include "suppliers/windows/SupplierWindows.h"
 #include "suppliers/windows/frmCreditorList.h"
 #include "widgets/Controls.h"
@@ -113,7 +114,7 @@ int frmSR_AgedSupplier::Build_Report()
     startSupplierReport(rep, PrintObj(), windowTitle(), Orientation);
     Print_Aged_Suppliers(rep, common::DataConnection, txtSupAccount[0]->text(), txtSupAccount[1]->text(),
                          txtAgeDate->text(), *platform::runtime::parseDate(txtAgeDate->text()),
-                         chkDetailed->isChecked());
+                         chkDetailed->isChecked(), windowProgress());
     rep.EndPrint();
     return rep.MaxPage;
 }

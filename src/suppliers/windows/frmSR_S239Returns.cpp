@@ -10,6 +10,7 @@
 #include "platform/ui/Validation.h"
 #include "reportout/RepPrint.h"
 #include "suppliers/SupplierReports.h"
+#include "suppliers/windows/ReportProgressWindow.h"
 #include "suppliers/windows/SupplierWindows.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
@@ -119,7 +120,7 @@ int frmSR_S239Returns::Build_Report()
     c.yearStart = common::Get_Period_Start_Trans(0);
     reportout::RepPrint rep;
     startSupplierReport(rep, PrintObj(), windowTitle(), Orientation);
-    Print_S239_Return(rep, common::DataConnection, c);
+    Print_S239_Return(rep, common::DataConnection, c, windowProgress());
     rep.EndPrint();
     return rep.MaxPage;
 }

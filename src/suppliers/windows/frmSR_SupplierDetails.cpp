@@ -7,6 +7,7 @@
 #include "platform/ui/Validation.h"
 #include "reportout/RepPrint.h"
 #include "suppliers/SupplierRecords.h"
+#include "suppliers/windows/ReportProgressWindow.h"
 #include "suppliers/windows/SupplierWindows.h"
 #include "suppliers/windows/frmCreditorList.h"
 #include "widgets/Controls.h"
@@ -169,7 +170,7 @@ int frmSR_SupplierDetails::Build_Report()
 {
     reportout::RepPrint rep;
     startSupplierReport(rep, PrintObj(), windowTitle(), Orientation);
-    Print_Supplier_Balances(rep, common::DataConnection, criteria());
+    Print_Supplier_Balances(rep, common::DataConnection, criteria(), windowProgress());
     rep.EndPrint();
     return rep.MaxPage;
 }
