@@ -68,7 +68,7 @@ SupplierLedger supplierLedger(platform::db::Connection &conn, const QString &ref
     return ledger;
 }
 
-Currency supplierBalanceTotal(platform::db::Connection &conn)
+Currency Show_Balance_Total(platform::db::Connection &conn)
 {
     return platform::db::currencyOf(conn.scalar(QStringLiteral("SELECT SUM(Balance) FROM Creditors")));
 }

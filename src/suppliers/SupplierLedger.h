@@ -40,7 +40,7 @@ SupplierLedger supplierLedger(platform::db::Connection &conn, const QString &ref
                               bool withMatter = false);
 
 // The sum of every supplier's Balance; 0 without suppliers.
-platform::runtime::Currency supplierBalanceTotal(platform::db::Connection &conn);
+platform::runtime::Currency Show_Balance_Total(platform::db::Connection &conn);
 
 // "#,##0.00 Dr;#,##0.00 Cr;0.00     ": a supplier's balance as the windows show it.
 QString balanceText(platform::runtime::Currency balance);

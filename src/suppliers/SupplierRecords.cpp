@@ -25,7 +25,7 @@ QString stored(const QString &text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-Params supplierValues(const SupplierFields &f)
+Params Save_Supplier_Fields(const SupplierFields &f)
 {
     bool digits = false;
     const int terms = f.terms.trimmed().toInt(&digits);
@@ -140,7 +140,7 @@ SupplierSave addSupplier(Connection &conn, const QString &reference, const Suppl
                          const QDateTime &now)
 {
     SupplierSave result;
-    Params values = supplierValues(fields);
+    Params values = Save_Supplier_Fields(fields);
     values.append(now);
     values.append(reference);
     result.outcome = runSupplierUnit(
@@ -163,7 +163,7 @@ SupplierSave updateSupplier(Connection &conn, const QString &reference, const Su
                             const QDateTime &now)
 {
     SupplierSave result;
-    Params values = supplierValues(fields);
+    Params values = Save_Supplier_Fields(fields);
     values.append(now);
     values.append(reference);
     result.outcome = runSupplierUnit(conn, [&](TransactionGuard &unit) {

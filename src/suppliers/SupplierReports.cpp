@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Values.h"
 #include "platform/runtime/Format.h"
 #include "suppliers/SupplierLedger.h"
 
@@ -109,14 +110,14 @@ void Supplier_Trans_Columns(RepPrint &rep, const BalancesCriteria &c)
     rep.DoColumnHeader();
 }
 
-QStringList emptyRow(int cells)
+QStringList Clear_Report_Row(int cells)
 {
     return QStringList(cells);
 }
 
 void Print_Balance_Brought_Forward(RepPrint &rep, int cells, const QDate &at, Currency balance)
 {
-    QStringList row = emptyRow(cells);
+    QStringList row = Clear_Report_Row(cells);
     row[3] = QStringLiteral("Balance at ") + day(at);
     if (balance > Currency())
         row[7] = money(balance);
@@ -135,7 +136,7 @@ void Print_Supplier_Transactions(RepPrint &rep, platform::db::Connection &conn, 
     const QList<bool> plain(cells, false);
     const SupplierLedger ledger = supplierLedger(conn, reference, c.grouped, c.withMatter);
     if (ledger.lines.isEmpty()) {
-        QStringList row = emptyRow(cells);
+        QStringList row = Clear_Report_Row(cells);
         row[3] = QStringLiteral("No Transactions");
         rep.DoDetail(row, plain);
         return;
@@ -157,7 +158,7 @@ void Print_Supplier_Transactions(RepPrint &rep, platform::db::Connection &conn, 
             running = broughtForward;
             pending = false;
         }
-        QStringList row = emptyRow(cells);
+        QStringList row = Clear_Report_Row(cells);
         row[0] = day(line.date);
         row[1] = QString::number(line.number);
         row[2] = line.reference;
@@ -251,7 +252,7 @@ void Print_Supplier_Balances(RepPrint &rep, platform::db::Connection &conn, cons
         printed = true;
     }
     if (!c.withTransactions) {
-        QStringList row = emptyRow(6);
+        QStringList row = Clear_Report_Row(6);
         row[4] = QStringLiteral("Total:");
         row[5] = money(-total);
         rep.DoTotal(row);
@@ -337,7 +338,7 @@ void Print_S239_Payments(RepPrint &rep, platform::db::Connection &conn, const QS
             any = true;
         }
         if (!any) {
-            QStringList row = emptyRow(6);
+            QStringList row = Clear_Report_Row(6);
             row[3] = none;
             rep.DoDetail(row, plain);
         }
@@ -350,7 +351,7 @@ void Print_S239_Payments(RepPrint &rep, platform::db::Connection &conn, const QS
                              "ORDER BY t.\"Date\", t.\"Number\""),
               {reference, QStringLiteral("BP"), QStringLiteral("PP"), c.yearStart, from, to}),
           false, QStringLiteral("No Supplier Payments"));
-    QStringList heading = emptyRow(6);
+    QStringList heading = Clear_Report_Row(6);
     heading[3] = QStringLiteral("Client & Office A/C Supplier Payments");
     rep.DoDetail(heading, {false, false, false, true, false, false});
     print(conn.query(
@@ -423,6 +424,11 @@ void Print_S239_Return(RepPrint &rep, platform::db::Connection &conn, const Thir
         }
         rep.DoLineBreak();
     }
+}
+
+Currency Get_S239_Limit(platform::db::Connection &conn)
+{
+    return platform::db::currencyOf(conn.scalar(QStringLiteral("SELECT S239Limit FROM SystemSettings")));
 }
 
 AgeBucket ageBucket(qint64 days)
@@ -534,7 +540,7 @@ void Print_Aged_Suppliers(RepPrint &rep, platform::db::Connection &conn, const Q
     for (const AgedSupplier &s : analysis.suppliers) {
         run.step();
         grandBalance = grandBalance + s.balance;
-        QStringList row = emptyRow(8);
+        QStringList row = Clear_Report_Row(8);
         row[0] = s.reference;
         row[1] = s.name;
         row[2] = money(s.balance);
@@ -562,7 +568,7 @@ void Print_Aged_Suppliers(RepPrint &rep, platform::db::Connection &conn, const Q
             rep.DoDetail(row, heading);
         }
     }
-    QStringList total = emptyRow(8);
+    QStringList total = Clear_Report_Row(8);
     total[2] = money(grandBalance);
     for (int b = 0; b < 5; ++b)
         total[3 + b] = money(grand[size_t(b)]);

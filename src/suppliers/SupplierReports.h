@@ -73,6 +73,8 @@ struct ThirdPartyCriteria
     bool details = false;
     qint32 yearStart = 0;
 };
+// The practice's limit of the return (SystemSettings.S239Limit); 0 without a settings row.
+platform::runtime::Currency Get_S239_Limit(platform::db::Connection &conn);
 void Print_S239_Return(reportout::RepPrint &rep, platform::db::Connection &conn, const ThirdPartyCriteria &c,
                        const ReportProgress &progress = {});
 

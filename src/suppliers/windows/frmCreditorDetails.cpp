@@ -279,11 +279,17 @@ bool frmCreditorDetails::Form_Load()
         return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     resize(sizeHint());
-    // Past the twelfth month end the record is for reading only.
-    ReadOnly = common::Get_Current_Period() > 12;
+    Apply_Supplier_Rights();
     NewSupplier = common::CurrentSupplierRef.isEmpty() && mayUpdate();
     New_Supplier();
     return true;
+}
+
+void frmCreditorDetails::Apply_Supplier_Rights()
+{
+    // Past the twelfth month end the record is for reading only, as for a user without SupUpdateRec.
+    ReadOnly = common::Get_Current_Period() > 12;
+    showButtons(true);
 }
 
 void frmCreditorDetails::showButtons(bool shown)
@@ -596,9 +602,7 @@ void frmCreditorDetails::Load_Supplier_Transactions(const QString &reference)
 {
     platform::ui::Hourglass wait;
     lsvTransList->clear();
-    const std::optional<SupplierRow> row = loadSupplier(common::DataConnection, reference);
-    labBalance->setText(row ? balanceText(row->balance) : QString());
-    labBalance1->setText(labBalance->text());
+    Show_Supplier_Balance(reference);
     const SupplierLedger ledger = supplierLedger(common::DataConnection, reference, false);
     const QString blank = QStringLiteral(" ");
     if (ledger.lines.isEmpty())
@@ -622,6 +626,13 @@ void frmCreditorDetails::Load_Supplier_Transactions(const QString &reference)
     labTotCredit->setText(platform::runtime::Format(ledger.creditTotal, QStringLiteral("#,##0.00")));
     for (int c = 0; c < 7; ++c)
         lsvTransList->resizeColumnToContents(c);
+}
+
+void frmCreditorDetails::Show_Supplier_Balance(const QString &reference)
+{
+    const std::optional<SupplierRow> row = loadSupplier(common::DataConnection, reference);
+    labBalance->setText(row ? balanceText(row->balance) : QString());
+    labBalance1->setText(labBalance->text());
 }
 
 void frmCreditorDetails::lsvTransList_ItemClick(QTreeWidgetItem *item)

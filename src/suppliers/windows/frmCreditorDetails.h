@@ -81,6 +81,8 @@ private:
     void showButtons(bool shown);
     SupplierFields shownFields() const;
     bool mayUpdate() const;
+    void Apply_Supplier_Rights();
+    void Show_Supplier_Balance(const QString &reference);
 
     bool NewSupplier = false;
     bool ReferenceChanged = false;

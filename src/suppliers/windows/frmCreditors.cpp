@@ -351,7 +351,7 @@ void frmCreditors::Form_Activate()
             }
             DataGrid1->setFocus(Qt::OtherFocusReason);
             labBalanceTotal->setText(
-                platform::runtime::Format(supplierBalanceTotal(common::DataConnection),
+                platform::runtime::Format(Show_Balance_Total(common::DataConnection),
                                           QStringLiteral("#,##0.00 Dr ;#,##0.00 Cr ;0.00   ")));
         }
         Refreshing = false;
@@ -451,13 +451,20 @@ void frmCreditors::layoutWindow()
     const int totalHeight = 300;
     placeCreditorsControl(Picture1, 0, 0, innerWidth, kStripHeight - 10);
     placeCreditorsControl(DataGrid1, 0, top, innerWidth, std::max(0, innerHeight - top - (totalHeight + 40)));
+    Position_Total_Label(totalHeight);
+    m_toolbar.Reset(innerWidth - 500);
+    m_toolbar.Refresh(launcherButtons());
+}
+
+// The total stands under the Balance column, its caption just left of it.
+void frmCreditors::Position_Total_Label(int totalHeight)
+{
+    const int innerHeight = widgets::twipsFromPixelsY(this, height());
     const auto *header = DataGrid1->horizontalHeader();
     const int left = widgets::twipsFromPixelsX(this, header->sectionPosition(3)) + 80;
     const int width = std::max(0, widgets::twipsFromPixelsX(this, header->sectionSize(3)) - 60);
     placeCreditorsControl(labBalanceTotal, left, innerHeight - totalHeight, width, totalHeight);
     placeCreditorsControl(labTotal, std::max(0, left - 900), innerHeight - totalHeight, 900, totalHeight);
-    m_toolbar.Reset(innerWidth - 500);
-    m_toolbar.Refresh(launcherButtons());
 }
 
 void frmCreditors::resizeEvent(QResizeEvent *event)

@@ -60,6 +60,7 @@ private:
     void requery();
     void resetHeadings();
     void layoutWindow();
+    void Position_Total_Label(int totalHeight);
     void openFor(const QString &window, common::WindowPlace &place, const QString &what);
     void launch(const CreditorsLauncher &row);
 

@@ -75,9 +75,7 @@ bool frmSR_S239Returns::Form_Load()
     if (refuseWithoutRight(common::UserRights.SupAllReports))
         return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    const rt::Currency limit = platform::db::currencyOf(
-        common::DataConnection.scalar(QStringLiteral("SELECT S239Limit FROM SystemSettings")));
-    txtLimit->setText(rt::Format(limit, QStringLiteral("0.00")));
+    txtLimit->setText(rt::Format(Get_S239_Limit(common::DataConnection), QStringLiteral("0.00")));
     txtDate[0]->clear();
     txtDate[1]->setText(platform::os::today().toString(QStringLiteral("dd/MM/yyyy")));
     return true;
