@@ -259,43 +259,45 @@ void Print_Supplier_Balances(RepPrint &rep, platform::db::Connection &conn, cons
     }
 }
 
+const QString ThirdPartyLedgerTotalsSql = QStringLiteral(
+    "SELECT SUM(COALESCE(t.Net, 0) + COALESCE(t.Vat, 0)) AS Total FROM CreditorTrans ct INNER JOIN "
+    "Transactions t "
+    "ON t.\"Number\" = ct.TransLink AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef = ? AND (t.Type = ? OR "
+    "t.Type = ?) AND t.\"Number\" > ? AND t.\"Date\" >= ? AND t.\"Date\" <= ?");
+const QString ThirdPartyMatterTotalsSql = QStringLiteral(
+    "SELECT SUM(COALESCE(t.Net, 0) + COALESCE(t.Vat, 0)) AS Total FROM MatterTrans m INNER JOIN Transactions "
+    "t "
+    "ON t.\"Number\" = m.TransLink AND t.SubNumber = m.SubLink WHERE m.SuppCode = ? AND t.\"Number\" > ? AND "
+    "t.\"Date\" >= ? AND t.\"Date\" <= ?");
+const QString AgedOpenItemsSql =
+    QStringLiteral("SELECT ct.CreditorRef, t.\"Date\", t.Details, t.Reference, t.Net, t.Vat, ct.Allocated, "
+                   "ct.DebitCredit FROM CreditorTrans ct INNER JOIN Transactions t ON t.\"Number\" = "
+                   "ct.TransLink AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef >= ? AND ct.CreditorRef "
+                   "<= ? AND COALESCE(ct.Allocated, 0) <> COALESCE(t.Net, 0) + COALESCE(t.Vat, 0) "
+                   "ORDER BY ct.CreditorRef, t.\"Date\", t.\"Number\", t.SubNumber");
+
+Currency Sum_S239_Payments(platform::db::Connection &conn, const QString &reference, qint32 yearStart,
+                           const QDate &from, const QDate &to)
+{
+    // The supplier's own bank and petty-cash payments, then the matter lines of any type that name it.
+    const Currency ledger = platform::db::currencyOf(
+        conn.scalar(ThirdPartyLedgerTotalsSql,
+                    {reference, QStringLiteral("BP"), QStringLiteral("PP"), yearStart, from, to}));
+    const Currency matters =
+        platform::db::currencyOf(conn.scalar(ThirdPartyMatterTotalsSql, {reference, yearStart, from, to}));
+    return ledger + matters;
+}
+
 QVector<ThirdPartyTotal> thirdPartyTotals(platform::db::Connection &conn, qint32 yearStart, const QDate &from,
                                           const QDate &to)
 {
     QVector<ThirdPartyTotal> totals;
-    QHash<QString, int> at;
     auto flagged = conn.query(
         QStringLiteral("SELECT Reference FROM Creditors WHERE S239 = ? ORDER BY Reference"), {true});
     for (; !flagged.eof(); flagged.moveNext()) {
-        at.insert(flagged.text(QStringLiteral("Reference")).toUpper(), static_cast<int>(totals.size()));
-        totals.push_back({flagged.text(QStringLiteral("Reference")), Currency()});
+        const QString reference = flagged.text(QStringLiteral("Reference"));
+        totals.push_back({reference, Sum_S239_Payments(conn, reference, yearStart, from, to)});
     }
-    if (totals.isEmpty())
-        return totals;
-    const auto add = [&](platform::db::Recordset rs) {
-        for (; !rs.eof(); rs.moveNext()) {
-            const auto found = at.constFind(rs.text(QStringLiteral("Ref")).toUpper());
-            if (found != at.constEnd())
-                totals[*found].total = totals[*found].total + rs.currency(QStringLiteral("Total"));
-        }
-    };
-    // The supplier's own bank and petty-cash payments.
-    add(conn.query(
-        QStringLiteral(
-            "SELECT ct.CreditorRef AS Ref, SUM(COALESCE(t.Net, 0) + COALESCE(t.Vat, 0)) AS Total "
-            "FROM Creditors c INNER JOIN CreditorTrans ct ON ct.CreditorRef = c.Reference "
-            "INNER JOIN Transactions t ON t.\"Number\" = ct.TransLink AND t.SubNumber = ct.SubLink "
-            "WHERE c.S239 = ? AND (t.Type = ? OR t.Type = ?) AND t.\"Number\" > ? AND t.\"Date\" >= ? "
-            "AND t.\"Date\" <= ? GROUP BY ct.CreditorRef"),
-        {true, QStringLiteral("BP"), QStringLiteral("PP"), yearStart, from, to}));
-    // Matter lines of any type that name the supplier.
-    add(conn.query(
-        QStringLiteral("SELECT m.SuppCode AS Ref, SUM(COALESCE(t.Net, 0) + COALESCE(t.Vat, 0)) AS Total "
-                       "FROM Creditors c INNER JOIN MatterTrans m ON m.SuppCode = c.Reference "
-                       "INNER JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = m.SubLink "
-                       "WHERE c.S239 = ? AND t.\"Number\" > ? AND t.\"Date\" >= ? AND t.\"Date\" <= ? "
-                       "GROUP BY m.SuppCode"),
-        {true, yearStart, from, to}));
     return totals;
 }
 
@@ -463,14 +465,7 @@ AgedAnalysis agedSuppliers(platform::db::Connection &conn, const QString &from, 
         at.insert(s.reference.toUpper(), static_cast<int>(analysis.suppliers.size()));
         analysis.suppliers.push_back(s);
     }
-    auto items = conn.query(
-        QStringLiteral(
-            "SELECT ct.CreditorRef, t.\"Date\", t.Details, t.Reference, t.Net, t.Vat, ct.Allocated, "
-            "ct.DebitCredit FROM CreditorTrans ct INNER JOIN Transactions t ON t.\"Number\" = "
-            "ct.TransLink AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef >= ? AND ct.CreditorRef "
-            "<= ? AND COALESCE(ct.Allocated, 0) <> COALESCE(t.Net, 0) + COALESCE(t.Vat, 0) "
-            "ORDER BY ct.CreditorRef, t.\"Date\", t.\"Number\", t.SubNumber"),
-        {lowerBound(from), last});
+    auto items = conn.query(AgedOpenItemsSql, {lowerBound(from), last});
     for (; !items.eof(); items.moveNext()) {
         const auto found = at.constFind(items.text(QStringLiteral("CreditorRef")).toUpper());
         if (found == at.constEnd())

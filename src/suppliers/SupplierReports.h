@@ -1,5 +1,6 @@
-// The three supplier reports without a window: the figures each one prints, read set-based, and their
-// layout on the report page engine. The report windows collect the criteria and send the file to its output.
+// The three supplier reports without a window: the figures each one prints, read over the lines' indexes, and
+// their layout on the report page engine. The report windows collect the criteria and send the file to its
+// output.
 #pragma once
 
 #include "platform/db/Connection.h"
@@ -61,6 +62,15 @@ struct ThirdPartyTotal
     QString reference;
     platform::runtime::Currency total;
 };
+// The statements of a supplier's return total (reference, BP, PP, year start, from, to / reference, year
+// start, from, to)
+// and of the aged analysis' open items (first and last reference).
+extern const QString ThirdPartyLedgerTotalsSql;
+extern const QString ThirdPartyMatterTotalsSql;
+extern const QString AgedOpenItemsSql;
+
+platform::runtime::Currency Sum_S239_Payments(platform::db::Connection &conn, const QString &reference,
+                                              qint32 yearStart, const QDate &from, const QDate &to);
 // Every supplier flagged for the return, in reference order, with its total.
 QVector<ThirdPartyTotal> thirdPartyTotals(platform::db::Connection &conn, qint32 yearStart, const QDate &from,
                                           const QDate &to);

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 using namespace supplierstest;
 using platform::ui::Forms;
@@ -191,6 +192,42 @@ TEST_F(SupplierFiguresTest, ProgressCountsEverySupplierOfTheRangeWhateverTheType
     EXPECT_EQ(shown, 4);
     EXPECT_EQ(steps, 4);
     EXPECT_EQ(closed, 1);
+}
+
+// The whole-ledger reads go through the indexes of the lines: a supplier's matter lines by SuppCode, the
+// range's supplier lines by CreditorRef, each transaction line by its key.
+TEST_F(SupplierFiguresTest, ReturnAndAgeingReadThroughTheLineIndexes)
+{
+    const struct
+    {
+        QString sql;
+        platform::db::Params params;
+        const char *index;
+    } reads[] = {
+        {suppliers::ThirdPartyMatterTotalsSql,
+         {true, 10, QDate(100, 1, 1), QDate(2026, 6, 15)},
+         "SEARCH (TABLE )?m USING INDEX MatterTrans_SuppCode \\(SuppCode=\\?\\)"},
+        {suppliers::ThirdPartyLedgerTotalsSql,
+         {QStringLiteral("AAA001"), QStringLiteral("BP"), QStringLiteral("PP"), 10, QDate(100, 1, 1),
+          QDate(2026, 6, 15)},
+         "SEARCH (TABLE )?ct USING (COVERING )?INDEX CreditorTrans_Creditor \\(CreditorRef=\\?"},
+        {suppliers::AgedOpenItemsSql,
+         {QString(QStringLiteral("")), QStringLiteral("ZZZZZZ")},
+         "SEARCH (TABLE )?ct USING INDEX CreditorTrans_Creditor \\(CreditorRef>\\? AND CreditorRef<\\?\\)"},
+    };
+    for (const auto &read : reads) {
+        QStringList steps;
+        for (platform::db::Recordset rs =
+                 db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + read.sql, read.params);
+             !rs.eof(); rs.moveNext())
+            steps << rs.text(QStringLiteral("detail"));
+        const QString text = steps.join(QStringLiteral(" | "));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.contains(QRegularExpression(QLatin1String(read.index))));
+        EXPECT_TRUE(text.contains(QRegularExpression(
+            QStringLiteral("SEARCH (TABLE )?t USING INDEX sqlite_autoindex_Transactions_1"))));
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("SCAN (TABLE )?(m|ct|t)\\b"))));
+    }
 }
 
 TEST(AgeBucketTest, EdgesOfTheBuckets)
