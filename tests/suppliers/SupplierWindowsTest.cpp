@@ -3,6 +3,7 @@
 // a report written to a PDF file.
 #include "SupplierFixture.h"
 
+#include "platform/files/AnsiText.h"
 #include "platform/ui/MessageBox.h"
 #include "reportout/windows/ReportOutputs.h"
 #include "reportout/windows/frmPrintPreview.h"
@@ -11,12 +12,15 @@
 #include "suppliers/windows/frmCreditorTrans.h"
 #include "suppliers/windows/frmCreditors.h"
 #include "suppliers/windows/frmSR_AgedSupplier.h"
+#include "suppliers/windows/frmSR_S239Returns.h"
 #include "suppliers/windows/frmSR_SupplierDetails.h"
 #include "support/WidgetDriver.h"
+#include "widgets/WindowLinks.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -254,6 +258,67 @@ TEST_F(SupplierWindowsTest, ModuleListsEverySupplierWithTheTotalAndSortsByAHeadi
     EXPECT_EQ(m->index(0, 0).data().toString(), QStringLiteral("BBB001"));
     w->resize(1000, 400);
     w->grab().save(shots() + QStringLiteral("suppliers-ledger.png"));
+}
+
+TEST_F(SupplierWindowsTest, ModuleButtonsFollowTheRightsAndThePeriod)
+{
+    common::UserRights.SupTrans = false;
+    common::UserRights.SupAllReports = false;
+    db().execute(QStringLiteral("DELETE FROM SystemSettings"));
+    db().execute(QStringLiteral("INSERT INTO SystemSettings (CurrentPeriod) VALUES (13)"));
+    auto *w = Forms::instance<suppliers::frmCreditors>();
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_TRUE(testsupport::showActive(w));
+    for (QPushButton *b : {w->cmdInvoices, w->cmdPayments, w->cmdCreditNotes, w->cmdAllocPayment, w->cmdMemo})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(w->cmdCreditorReports->isEnabled()) << "SupRecReports alone opens the chooser";
+    EXPECT_FALSE(w->cmdCreditorRecord->isEnabled()) << "past the twelfth month end";
+    EXPECT_TRUE(w->cmdCreditorTrans->isEnabled());
+    // A double click then opens the enquiry, on the row's supplier.
+    const widgets::WindowLinksScope links(
+        [](const QString &name, widgets::LinkKind, const QString &) {
+            return name == QStringLiteral("frmCreditorTrans") &&
+                   Forms::instance<suppliers::frmCreditorTrans>()->showModeless();
+        },
+        {});
+    w->DataGrid1->setCurrentIndex(w->DataGrid1->model()->index(1, 0));
+    emit w->DataGrid1->doubleClicked(w->DataGrid1->model()->index(1, 0));
+    auto *enquiry = Forms::find<suppliers::frmCreditorTrans>();
+    ASSERT_TRUE(enquiry);
+    EXPECT_EQ(enquiry->txtAccount->text(), QStringLiteral("BBB001"));
+    EXPECT_FALSE(Forms::isLoaded<suppliers::frmCreditorDetails>());
+}
+
+TEST_F(SupplierWindowsTest, ReportsOfAnEmptyRangeHoldTheirHeadingsOnly)
+{
+    db().execute(QStringLiteral("UPDATE Creditors SET S239 = 0"));
+    const QString s239 = outputRoot() + QStringLiteral("/CSVs/JOHN/Payments to Third Parties.csv");
+    messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at:-\n\n") + s239);
+    auto *ret = Forms::instance<suppliers::frmSR_S239Returns>();
+    ASSERT_TRUE(ret->load());
+    ret->PrintType = reportout::PrintToCsv;
+    ret->cmdOk_Click();
+    QStringList rows = platform::files::readLines(s239);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.last().startsWith(QStringLiteral("\"'====="))) << "the rule after the criteria ends it";
+
+    const QString aged = outputRoot() + QStringLiteral("/CSVs/JOHN/Aged Supplier Analysis.csv");
+    messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at:-\n\n") + aged);
+    auto *w = Forms::instance<suppliers::frmSR_AgedSupplier>();
+    ASSERT_TRUE(w->load());
+    w->txtSupAccount[0]->setText(QStringLiteral("X00000"));
+    w->PrintType = reportout::PrintToCsv;
+    w->cmdOk_Click();
+    EXPECT_TRUE(Forms::isLoaded<suppliers::frmSR_AgedSupplier>()) << "a From that is no supplier is refused";
+    w->txtSupAccount[0]->clear();
+    w->txtSupAccount[1]->setText(QStringLiteral("AAA001"));
+    db().execute(
+        QStringLiteral("UPDATE CreditorTrans SET Allocated = NULL WHERE CreditorRef = 'AAA001' AND 1 = 0"));
+    w->cmdOk_Click();
+    rows = platform::files::readLines(aged);
+    EXPECT_TRUE(
+        rows.last().endsWith(QStringLiteral("\"250.00\",\"0.00\",\"60.00\",\"0.00\",\"140.00\",\"0.00\"")))
+        << rows.last().toStdString();
 }
 
 TEST_F(SupplierWindowsTest, AgedAnalysisWritesAPdfFile)
