@@ -48,6 +48,12 @@ protected:
         common::QuitRequested = false;
         ShellTest::TearDown();
     }
+    // Pictures go to the test's own folder, or where TOLVANE_SHOTS_DIR says.
+    QString shot(const QString &name) const
+    {
+        const QString dir = qEnvironmentVariable("TOLVANE_SHOTS_DIR");
+        return dir.isEmpty() ? tempFile(name) : dir + QLatin1Char('/') + name;
+    }
 };
 
 TEST_F(SuppliersJourneyTest, AddASupplierAndPreviewTheBalances)
@@ -83,8 +89,7 @@ TEST_F(SuppliersJourneyTest, AddASupplierAndPreviewTheBalances)
     testsupport::typeText(record->txtReference, QStringLiteral("ACM001"));
     EXPECT_EQ(record->windowTitle(), QStringLiteral("Supplier Details: ACM001  Acme Plumbing"));
     record->resize(900, 560);
-    QDir().mkpath(QStringLiteral("/work/shots-supplier"));
-    record->grab().save(QStringLiteral("/work/shots-supplier/supplier-record.png"));
+    record->grab().save(shot(QStringLiteral("supplier-record.png")));
     click(record->cmdAbandon);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(Forms::isLoaded<frmCreditorDetails>()) << "nothing unsaved: no question";
@@ -112,7 +117,7 @@ TEST_F(SuppliersJourneyTest, AddASupplierAndPreviewTheBalances)
     EXPECT_EQ(preview->ReportName, QStringLiteral("Supplier Balances"));
     EXPECT_EQ(preview->MaxPage, 1);
     preview->resize(1000, 1100);
-    preview->grab().save(QStringLiteral("/work/shots-supplier/balances-preview.png"));
+    preview->grab().save(shot(QStringLiteral("balances-preview.png")));
 }
 
 } // namespace
