@@ -278,6 +278,7 @@ bool frmCreditorDetails::Form_Load()
     if (refuseWithoutRight(common::UserRights.SupUpdateRec || common::UserRights.SupViewRec))
         return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    setMinimumSize(sizeHint());
     resize(sizeHint());
     Apply_Supplier_Rights();
     NewSupplier = common::CurrentSupplierRef.isEmpty() && mayUpdate();

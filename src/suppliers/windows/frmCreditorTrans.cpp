@@ -103,6 +103,7 @@ bool frmCreditorTrans::Form_Load()
     if (refuseWithoutRight(common::UserRights.SupUpdateRec || common::UserRights.SupViewRec))
         return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    setMinimumWidth(sizeHint().width());
     resize(sizeHint());
     setColumnWidths();
     if (!common::CurrentSupplierRef.isEmpty())

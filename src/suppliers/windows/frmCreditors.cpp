@@ -258,6 +258,8 @@ QString frmCreditors::heading(int column) const
 
 bool frmCreditors::Form_Load()
 {
+    if (refuseWithoutRight(common::UserRights.SupplierLedger))
+        return false;
     platform::ui::Hourglass wait;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     const bool pastTheYear = common::Get_Current_Period() > 12;
