@@ -70,6 +70,8 @@ TEST_F(SupplierMemoTest, AMemoIsOneLineWithoutAmountAndTheWindowClearsForTheNext
     w->txtTransDate->setText(QStringLiteral("10/06/2026"));
     w->txtTransRef->setText(QStringLiteral("PHONE"));
     w->txtTransDetails->setText(QStringLiteral("Disputed invoice"));
+    if (const QString dir = qEnvironmentVariable("TOLVANE_SHOTS_DIR"); !dir.isEmpty())
+        w->grab().save(dir + QStringLiteral("/supplier-memo.png"));
     click(w->cmdUpdateLedgers);
 
     EXPECT_EQ(

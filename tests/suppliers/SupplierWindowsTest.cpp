@@ -117,6 +117,8 @@ TEST_F(SupplierWindowsTest, MailAndWebAddressesOpenThroughTheDesktopLaunchers)
     EXPECT_FALSE(w->cmdAbandon->isVisible()) << "the ledger tab shows no record buttons";
     EXPECT_EQ(w->lsvTransList->topLevelItemCount(), 6);
     EXPECT_EQ(w->labTotDebit->text(), QStringLiteral("650.00"));
+    w->resize(900, 560);
+    w->grab().save(shots() + QStringLiteral("supplier-record-ledger.png"));
     w->txtEmail->setText(QString());
     w->txtWeb->setText(QString());
 }

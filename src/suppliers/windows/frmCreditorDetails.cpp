@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -625,8 +626,25 @@ void frmCreditorDetails::Load_Supplier_Transactions(const QString &reference)
     }
     labTotDebit->setText(platform::runtime::Format(ledger.debitTotal, QStringLiteral("#,##0.00")));
     labTotCredit->setText(platform::runtime::Format(ledger.creditTotal, QStringLiteral("#,##0.00")));
-    for (int c = 0; c < 7; ++c)
+    fitLedgerColumns();
+}
+
+// Each column its share of the list, never narrower than its heading and widest value.
+void frmCreditorDetails::fitLedgerColumns()
+{
+    static const int shares[7] = {13, 11, 12, 29, 7, 14, 14};
+    const int unit = std::max(1, (lsvTransList->viewport()->width() - 25) / 100);
+    for (int c = 0; c < 7; ++c) {
         lsvTransList->resizeColumnToContents(c);
+        lsvTransList->setColumnWidth(c, std::max(lsvTransList->columnWidth(c), shares[c] * unit));
+    }
+}
+
+void frmCreditorDetails::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    if (isLoaded() && SSTab1->currentIndex() == TransactionsTab)
+        fitLedgerColumns();
 }
 
 void frmCreditorDetails::Show_Supplier_Balance(const QString &reference)

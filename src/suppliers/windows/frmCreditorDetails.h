@@ -62,6 +62,7 @@ protected:
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
     void Form_Unload() override;
     QSize sizeHint() const override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void New_Supplier();
@@ -78,6 +79,7 @@ private:
     void Load_Supplier_Transactions(const QString &reference);
     void lsvTransList_ItemClick(QTreeWidgetItem *item);
     void setCaption();
+    void fitLedgerColumns();
     void showButtons(bool shown);
     SupplierFields shownFields() const;
     bool mayUpdate() const;

@@ -78,6 +78,8 @@ frmCreditorMemo::frmCreditorMemo()
     grid->addWidget(txtTransDetails, 4, 1, 1, 3);
     grid->addWidget(cmdQuickDes, 4, 4);
     grid->setColumnStretch(3, 1);
+    labSupplierName->setMinimumWidth(240);
+    labBalance->setMinimumWidth(120);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addLayout(widgets::buttonRow({}, {cmdUpdateLedgers, cmdAbandon}));
@@ -117,6 +119,7 @@ bool frmCreditorMemo::Form_Load()
         return false;
     }
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    resize(sizeHint());
     EntryDate = platform::os::today();
     Clear_Memo_Entry();
     return true;
