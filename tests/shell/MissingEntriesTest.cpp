@@ -41,8 +41,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         // Client ledger, bills
         "frmClientPayments",
         "frmClientReceipts",
-        "frmIssueCosts",
-        "frmCostPayment",
         "frmCreditNote",
         "frmMisCharges",
         "frmTransfers",
@@ -69,14 +67,8 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmNominalTransfers",
         "frmCancelPettyCash",
         // Time
-        "frmTime",
         "frmTimeReports",
         "frmTimeSheets",
-        "frmTimeRec",
-        "frmTimeEntry",
-        "frmTimeTransfers",
-        "frmTimeWriteOff",
-        "frmTimeMemo",
         // Archive
         "frmArchive",
         "frmArchiveDetails",
