@@ -127,6 +127,20 @@ TEST_F(SupplierMemoTest, ASupplierGoneByThePostingGetsNoLineAndNoNumber)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT TransNumber FROM SystemSettings")).toInt(), before);
 }
 
+TEST_F(SupplierMemoTest, AFailedNumberingIsReportedAndTheEntryKept)
+{
+    frmCreditorMemo *w = openMemo();
+    w->txtTrans->setText(QStringLiteral("MEM001"));
+    w->txtTransDetails->setText(QStringLiteral("Kept"));
+    db().execute(QStringLiteral("DELETE FROM SystemSettings"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("The practice settings hold no transaction number"));
+    click(w->cmdUpdateLedgers);
+    messages().verifyAllUsed();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE Type = 'MM'"), 0);
+    EXPECT_EQ(w->txtTrans->text(), QStringLiteral("MEM001"));
+    EXPECT_EQ(w->txtTransDetails->text(), QStringLiteral("Kept"));
+}
+
 TEST_F(SupplierMemoTest, TheWindowChecksTheRightAndThePeriodItself)
 {
     common::UserRights.SupTrans = false;
