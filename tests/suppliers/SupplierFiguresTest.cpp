@@ -130,6 +130,20 @@ TEST_F(SupplierFiguresTest, BalancesWithTransactionsBringTheBalanceForwardAndRun
         "\"15/06/2026\",\"13\",\"INV2\",\"Line 13\",\"SI\",\"\",\"\",\"110.00\",\"-300.00\"")));
 }
 
+TEST_F(SupplierFiguresTest, WithTransactionsEachSupplierStartsAPageOfItsOwn)
+{
+    platform::printer::MeasuringSurface surface;
+    reportout::RepPrint rep;
+    rep.PrintFilePath = tempFile(QStringLiteral("pages.fso"));
+    suppliers::startSupplierReport(rep, surface, QStringLiteral("Supplier Balances"), 1);
+    suppliers::BalancesCriteria c;
+    c.withTransactions = true;
+    c.zeroBalances = true;
+    suppliers::Print_Supplier_Balances(rep, common::DataConnection, c);
+    rep.EndPrint();
+    EXPECT_EQ(rep.MaxPage, 4) << "four suppliers, a page each";
+}
+
 TEST_F(SupplierFiguresTest, ThirdPartyTotalsCountTheYearsPaymentsAndTheMatterLinesThatNameTheSupplier)
 {
     const auto totals =

@@ -223,6 +223,9 @@ TEST_F(SupplierWindowsTest, EnquiryListsOutstandingAmountsTotalsAndGroups)
     EXPECT_EQ(w->lsvTransList->topLevelItem(5)->text(7), QStringLiteral(" ")) << "a memo has no amount";
     EXPECT_EQ(w->labTotDebit->text(), QStringLiteral("650.00"));
     EXPECT_EQ(w->labTotCredit->text(), QStringLiteral("350.00"));
+    EXPECT_EQ(w->lsvTransList->topLevelItem(0)->foreground(3).color(), QColor(0, 0, 255)) << "rows alternate";
+    EXPECT_NE(w->lsvTransList->topLevelItem(1)->foreground(3).color(), QColor(0, 0, 255));
+    EXPECT_EQ(w->lsvTransList->topLevelItem(2)->foreground(8).color(), QColor(0, 0, 255));
     w->resize(1100, 400);
     w->grab().save(shots() + QStringLiteral("supplier-enquiry.png"));
 
