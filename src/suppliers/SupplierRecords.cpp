@@ -160,24 +160,29 @@ SupplierSave addSupplier(Connection &conn, const QString &reference, const Suppl
 }
 
 SupplierSave updateSupplier(Connection &conn, const QString &reference, const SupplierFields &fields,
-                            const QDateTime &now)
+                            const QDateTime &now, const QDateTime &expected)
 {
     SupplierSave result;
     Params values = Save_Supplier_Fields(fields);
     values.append(now);
     values.append(reference);
     result.outcome = runSupplierUnit(conn, [&](TransactionGuard &unit) {
-        result.rowMissing =
-            unit.connection().execute(
-                QStringLiteral("UPDATE Creditors SET Name = ?, Address1 = ?, Address2 = ?, Address3 = ?, "
-                               "Address4 = ?, Contact = ?, Phone = ?, Fax = ?, Email = ?, Web = ?, Memo = ?, "
-                               "Terms = ?, Type = ?, VatNumber = ?, S239 = ?, DefaultNominal = ?, "
-                               "IndFirstName = ?, IndLastName = ?, IndAddress1 = ?, IndAddress2 = ?, "
-                               "IndAddress3 = ?, IndAddress4 = ?, Bank = ?, BIC = ?, IBAN = ?, TimeStamp = ? "
-                               "WHERE Reference = ?"),
-                values) == 0;
+        Connection &c = unit.connection();
+        result.rowMissing = !supplierExists(c, reference);
+        result.changedMeanwhile =
+            !result.rowMissing && supplierStampsDiffer(expected, storedSupplierStamp(c, reference));
+        if (result.rowMissing || result.changedMeanwhile)
+            return;
+        c.execute(
+            QStringLiteral("UPDATE Creditors SET Name = ?, Address1 = ?, Address2 = ?, Address3 = ?, "
+                           "Address4 = ?, Contact = ?, Phone = ?, Fax = ?, Email = ?, Web = ?, Memo = ?, "
+                           "Terms = ?, Type = ?, VatNumber = ?, S239 = ?, DefaultNominal = ?, "
+                           "IndFirstName = ?, IndLastName = ?, IndAddress1 = ?, IndAddress2 = ?, "
+                           "IndAddress3 = ?, IndAddress4 = ?, Bank = ?, BIC = ?, IBAN = ?, TimeStamp = ? "
+                           "WHERE Reference = ?"),
+            values);
     });
-    if (result.outcome == UnitOutcome::Committed && !result.rowMissing)
+    if (result.outcome == UnitOutcome::Committed && !result.rowMissing && !result.changedMeanwhile)
         result.stamp = now;
     return result;
 }

@@ -57,14 +57,17 @@ QDateTime storedSupplierStamp(platform::db::Connection &conn, const QString &ref
 struct SupplierSave
 {
     platform::db::UnitOutcome outcome = platform::db::UnitOutcome::Cancelled;
-    bool rowMissing = false; // an existing supplier's row was gone: nothing written
-    QDateTime stamp;         // the TimeStamp written
+    bool rowMissing = false;       // an existing supplier's row was gone: nothing written
+    bool changedMeanwhile = false; // its TimeStamp was no longer the one expected: nothing written
+    QDateTime stamp;               // the TimeStamp written
 };
 // A new supplier with Balance 0; a reference already held gives DuplicateKey (after the save's message).
 SupplierSave addSupplier(platform::db::Connection &conn, const QString &reference,
                          const SupplierFields &fields, const QDateTime &now);
+// Writes only while the stored TimeStamp is still `expected` (the one loaded, or the one the user agreed to
+// overwrite), compared inside the unit.
 SupplierSave updateSupplier(platform::db::Connection &conn, const QString &reference,
-                            const SupplierFields &fields, const QDateTime &now);
+                            const SupplierFields &fields, const QDateTime &now, const QDateTime &expected);
 
 enum class SupplierDeletion { Deleted, HasLines, Missing, Stopped };
 // Refused inside the unit when a ledger line names the supplier by then.

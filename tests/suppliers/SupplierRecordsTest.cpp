@@ -64,7 +64,7 @@ TEST_F(SupplierRecordsTest, ATakenReferenceIsRefusedWithTheSaveMessage)
 TEST_F(SupplierRecordsTest, SavingAGoneSupplierWritesNothingAndSaysSo)
 {
     const auto saved = suppliers::updateSupplier(common::DataConnection, QStringLiteral("GONE01"), acme(),
-                                                 platform::os::now());
+                                                 platform::os::now(), {});
     EXPECT_TRUE(saved.rowMissing);
     EXPECT_FALSE(saved.stamp.isValid());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Creditors")).toInt(), 0);
@@ -75,13 +75,35 @@ TEST_F(SupplierRecordsTest, SaveKeepsTheBalanceThatPostingsMoved)
     fillLedger();
     SupplierFields f = suppliers::loadSupplier(common::DataConnection, QStringLiteral("AAA001"))->fields;
     f.phone = QStringLiteral("0113 000000");
-    ASSERT_EQ(
-        suppliers::updateSupplier(common::DataConnection, QStringLiteral("AAA001"), f, platform::os::now())
-            .outcome,
-        UnitOutcome::Committed);
+    ASSERT_EQ(suppliers::updateSupplier(common::DataConnection, QStringLiteral("AAA001"), f,
+                                        platform::os::now(), {})
+                  .outcome,
+              UnitOutcome::Committed);
     const auto row = suppliers::loadSupplier(common::DataConnection, QStringLiteral("AAA001"));
     EXPECT_EQ(row->fields.phone, QStringLiteral("0113 000000"));
     EXPECT_EQ(row->balance, money(-250));
+}
+
+TEST_F(SupplierRecordsTest, ASaveMeetingAnotherUsersStampWritesNothing)
+{
+    const QDateTime loaded(QDate(2026, 6, 15), QTime(9, 0));
+    ASSERT_EQ(
+        suppliers::addSupplier(common::DataConnection, QStringLiteral("ACM001"), acme(), loaded).outcome,
+        UnitOutcome::Committed);
+    db().execute(QStringLiteral("UPDATE Creditors SET Phone = 'theirs', TimeStamp = '2026-06-15 09:30:00'"));
+    SupplierFields mine = acme();
+    mine.phone = QStringLiteral("mine");
+    const auto saved = suppliers::updateSupplier(common::DataConnection, QStringLiteral("ACM001"), mine,
+                                                 platform::os::now(), loaded);
+    EXPECT_TRUE(saved.changedMeanwhile);
+    EXPECT_EQ(suppliers::loadSupplier(common::DataConnection, QStringLiteral("ACM001"))->fields.phone,
+              QStringLiteral("theirs"));
+    const auto agreed =
+        suppliers::updateSupplier(common::DataConnection, QStringLiteral("ACM001"), mine, platform::os::now(),
+                                  QDateTime(QDate(2026, 6, 15), QTime(9, 30)));
+    EXPECT_FALSE(agreed.changedMeanwhile);
+    EXPECT_EQ(suppliers::loadSupplier(common::DataConnection, QStringLiteral("ACM001"))->fields.phone,
+              QStringLiteral("mine"));
 }
 
 TEST_F(SupplierRecordsTest, OnlyASupplierWithoutLedgerLinesIsDeleted)

@@ -497,20 +497,30 @@ void frmCreditorDetails::cmdSave_Click()
     if (NewSupplier) {
         saved = addSupplier(common::DataConnection, reference, shownFields(), now);
     } else {
-        const std::optional<SupplierRow> stored = loadSupplier(common::DataConnection, reference);
-        if (!stored) {
-            MsgBox(QStringLiteral("This supplier account no longer exists.  Nothing has been saved."),
-                   MsgButtons::vbOKOnly, MsgIcon::vbExclamation, kWarning);
-            return;
+        // The stamp is compared again inside the save's unit: a save by another user between the question
+        // and the write is asked about too, not overwritten.
+        QDateTime expected = KeptStamp;
+        for (;;) {
+            const std::optional<SupplierRow> stored = loadSupplier(common::DataConnection, reference);
+            if (!stored) {
+                MsgBox(QStringLiteral("This supplier account no longer exists.  Nothing has been saved."),
+                       MsgButtons::vbOKOnly, MsgIcon::vbExclamation, kWarning);
+                return;
+            }
+            if (supplierStampsDiffer(expected, stored->stamp)) {
+                if (MsgBox(QStringLiteral(
+                               "This record has been update by another user.  Do you want to overwrite "
+                               "there changes."),
+                           MsgButtons::vbYesNo, MsgIcon::vbExclamation, kWarning) != MsgResult::vbYes) {
+                    written = false;
+                    break;
+                }
+                expected = stored->stamp;
+            }
+            saved = updateSupplier(common::DataConnection, reference, shownFields(), now, expected);
+            if (!saved.changedMeanwhile)
+                break;
         }
-        if (supplierStampsDiffer(KeptStamp, stored->stamp) &&
-            MsgBox(
-                QStringLiteral("This record has been update by another user.  Do you want to overwrite there "
-                               "changes."),
-                MsgButtons::vbYesNo, MsgIcon::vbExclamation, kWarning) != MsgResult::vbYes)
-            written = false;
-        if (written)
-            saved = updateSupplier(common::DataConnection, reference, shownFields(), now);
     }
     if (written) {
         if (saved.rowMissing) {
