@@ -4,6 +4,9 @@
 
 #include "billing/frmCostPayment.h"
 #include "billing/frmIssueCosts.h"
+#include "clientledger/frmClientPayments.h"
+#include "clientledger/frmClientReceipts.h"
+#include "clientledger/frmMisCharges.h"
 #include "clients/frmClientDetails.h"
 #include "clients/frmClientSearch.h"
 #include "clients/frmClients.h"
@@ -102,6 +105,9 @@ void registerKnownWindows()
                       [](platform::ui::Form &form) {
                           static_cast<suppliers::frmCreditors &>(form).cmdCreditorTrans_Click();
                       });
+    registerForm<clientledger::frmClientPayments>(QStringLiteral("frmClientPayments"));
+    registerForm<clientledger::frmClientReceipts>(QStringLiteral("frmClientReceipts"));
+    registerForm<clientledger::frmMisCharges>(QStringLiteral("frmMisCharges"));
     registerForm<timerec::frmTime>(QStringLiteral("frmTime"));
     registerForm<timerec::frmTimeEntry>(QStringLiteral("frmTimeEntry"));
     registerForm<timerec::frmTimeImport>(QStringLiteral("frmTimeImport"));

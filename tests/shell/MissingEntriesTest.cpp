@@ -39,10 +39,7 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmClientReports",
         "frmClientChart",
         // Client ledger, bills
-        "frmClientPayments",
-        "frmClientReceipts",
         "frmCreditNote",
-        "frmMisCharges",
         "frmTransfers",
         "frmClientBatchTransfer",
         "frmClientMemo",
