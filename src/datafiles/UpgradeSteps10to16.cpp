@@ -1,4 +1,4 @@
-// Upgrade steps 10 to 18, and the hashing of clear-text passwords that runs with them.
+// Upgrade steps 10 to 20, and the hashing of clear-text passwords that runs with them.
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
 #include "datafiles/Passwords.h"
@@ -182,6 +182,15 @@ void matterLineDates(FileGroup &g)
     g.createIndex(table, QStringLiteral("MatterTrans_Date"), tableDdl(table).statements.at(2));
 }
 
+// A file of the oldest generations, whose matter lines name no supplier yet, is left to its own upgrade.
+void supplierCodeIndex(FileGroup &g)
+{
+    const QString table = QStringLiteral("MatterTrans");
+    if (!g.connection().columnExists(table, QStringLiteral("SuppCode")))
+        return;
+    g.createIndex(table, QStringLiteral("MatterTrans_SuppCode"), tableDdl(table).statements.at(3));
+}
+
 } // namespace
 
 // The earlier-year files get no Settings1 or Cheques columns.
@@ -244,6 +253,12 @@ void Upgrade_Bank_Rec_Indexes(Connection &main, const QString &)
     runGroup(main, FailureRule::EachStatement, bankRecIndexes);
 }
 
+void Upgrade_Supplier_Code_Index(Connection &main, const QString &dataFolder)
+{
+    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
+                          supplierCodeIndex);
+}
+
 void Add_Missing_Vat_Rates(Connection &main, const QString &)
 {
     for (int code = 11; code <= 15; ++code)
@@ -280,6 +295,7 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder)
                 nominalLineDates(g);
                 matterLineDates(g);
                 bankRecIndexes(g);
+                supplierCodeIndex(g);
             });
         } catch (const platform::db::DbError &) {
             // A placeholder, or a file in use: tried again at the next start.

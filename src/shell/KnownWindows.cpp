@@ -46,6 +46,15 @@
 #include "shell/frmPassword.h"
 #include "shell/frmStats.h"
 #include "shell/frmUpdater.h"
+#include "suppliers/windows/frmCreditorDetails.h"
+#include "suppliers/windows/frmCreditorList.h"
+#include "suppliers/windows/frmCreditorMemo.h"
+#include "suppliers/windows/frmCreditorReports.h"
+#include "suppliers/windows/frmCreditorTrans.h"
+#include "suppliers/windows/frmCreditors.h"
+#include "suppliers/windows/frmSR_AgedSupplier.h"
+#include "suppliers/windows/frmSR_S239Returns.h"
+#include "suppliers/windows/frmSR_SupplierDetails.h"
 #include "time/windows/frmTime.h"
 #include "time/windows/frmTimeEntry.h"
 #include "time/windows/frmTimeImport.h"
@@ -94,6 +103,23 @@ void registerKnownWindows()
     registerForm<clientledger::frmClientMemo>(QStringLiteral("frmClientMemo"));
     registerForm<clientledger::frmTransfers>(QStringLiteral("frmTransfers"));
     registerForm<clientledger::frmExportMatterTrans>(QStringLiteral("frmExportMatterTrans"));
+    registerForm<suppliers::frmCreditors>(QStringLiteral("frmCreditors"));
+    registerForm<suppliers::frmCreditorDetails>(QStringLiteral("frmCreditorDetails"));
+    registerForm<suppliers::frmCreditorTrans>(QStringLiteral("frmCreditorTrans"));
+    registerForm<suppliers::frmCreditorReports>(QStringLiteral("frmCreditorReports"));
+    registerForm<suppliers::frmCreditorList>(QStringLiteral("frmCreditorList"));
+    registerForm<suppliers::frmCreditorMemo>(QStringLiteral("frmCreditorMemo"));
+    registerForm<suppliers::frmSR_SupplierDetails>(QStringLiteral("frmSR_SupplierDetails"));
+    registerForm<suppliers::frmSR_AgedSupplier>(QStringLiteral("frmSR_AgedSupplier"));
+    registerForm<suppliers::frmSR_S239Returns>(QStringLiteral("frmSR_S239Returns"));
+    registerProcedure(QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorRecord_Click"),
+                      [](platform::ui::Form &form) {
+                          static_cast<suppliers::frmCreditors &>(form).cmdCreditorRecord_Click();
+                      });
+    registerProcedure(QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorTrans_Click"),
+                      [](platform::ui::Form &form) {
+                          static_cast<suppliers::frmCreditors &>(form).cmdCreditorTrans_Click();
+                      });
     registerForm<clientledger::frmClientPayments>(QStringLiteral("frmClientPayments"));
     registerForm<clientledger::frmClientReceipts>(QStringLiteral("frmClientReceipts"));
     registerForm<clientledger::frmMisCharges>(QStringLiteral("frmMisCharges"));

@@ -42,15 +42,10 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmCreditNote",
         "frmCancelPaidBill",
         // Suppliers
-        "frmCreditors",
-        "frmCreditorDetails",
-        "frmCreditorReports",
-        "frmCreditorTrans",
         "frmCreditorInvoice",
         "frmCreditorPayments",
         "frmCreditorCredit",
         "frmCreditorAllocPayment",
-        "frmCreditorMemo",
         "frmCancelCreditorPayment",
         // Nominal
         "frmNominalReports",
