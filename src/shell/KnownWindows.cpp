@@ -2,12 +2,17 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "clients/MatterViews.h"
 #include "clients/frmClientDetails.h"
 #include "clients/frmClientSearch.h"
 #include "clients/frmClients.h"
 #include "clients/frmMatterSearch.h"
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
+#include "reports/client/frmCR_Clients.h"
+#include "reports/client/frmCR_Matters.h"
+#include "reports/client/frmCR_MattersBatch.h"
+#include "reports/client/frmClientReports.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
 #include "settings/frmFeeEarner.h"
@@ -65,6 +70,18 @@ void registerKnownWindows()
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
+    registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
+    registerForm<clientreports::frmCR_Clients>(QStringLiteral("frmCR_Clients"));
+    registerForm<clientreports::frmCR_Matters>(QStringLiteral("frmCR_Matters"));
+    registerForm<clientreports::frmCR_MattersBatch>(QStringLiteral("frmCR_MattersBatch"));
+    // The record window's Print: the matter on view, with the ledger's running-balance choice.
+    registerRoutine(QStringLiteral("Print_Matter_Details"), [] {
+        auto *record = platform::ui::Forms::find<clients::frmClientDetails>();
+        if (!record || !record->matterViews)
+            return;
+        clientreports::frmClientReports::printMatterDetails(record->matterViews->labTransMatRef_0->text(),
+                                                            record->matterViews->ShowRunning);
+    });
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),
