@@ -42,7 +42,8 @@ bool ReportWindow::Form_Load()
                    ui::MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
         return false;
     }
-    widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    if (common::FontSize > 0 && !common::FontName.isEmpty())
+        widgets::Apply_Font(*this, common::FontSize, common::FontName);
     return true;
 }
 

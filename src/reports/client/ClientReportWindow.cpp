@@ -54,7 +54,7 @@ QLineEdit *ClientReportWindow::boxRow(int row, int column, const char *labelName
 QCheckBox *ClientReportWindow::checkRow(int row, const char *name, const QString &caption)
 {
     auto *check = widgets::named<QCheckBox>(this, name, caption);
-    grid->addWidget(check, row, 0, 1, 6);
+    grid->addWidget(check, row, 0, 1, 6, Qt::AlignLeft);
     return check;
 }
 
