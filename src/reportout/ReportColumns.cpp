@@ -6,14 +6,15 @@ ReportColumns::ReportColumns(std::initializer_list<qint16> sizes) : widths(sizes
 {
     const int n = std::max(0, static_cast<int>(widths.size()) - 1);
     texts = QStringList(n);
+    names = QStringList(n);
     justify = QList<qint16>(n, JustifyLeft);
     bold = QList<bool>(n, false);
 }
 
-ReportColumns &ReportColumns::headings(const QStringList &names)
+ReportColumns &ReportColumns::headings(const QStringList &list)
 {
-    for (int i = 0; i < count() && i < names.size(); ++i)
-        texts[i] = names.at(i);
+    for (int i = 0; i < count(); ++i)
+        names[i] = i < list.size() ? list.at(i) : QString();
     return *this;
 }
 
@@ -39,7 +40,7 @@ void ReportColumns::clear()
 
 void ReportColumns::setUp(RepPrint &rep) const
 {
-    rep.Setup_Columns(texts, widths, justify, static_cast<qint16>(count()));
+    rep.Setup_Columns(names, widths, justify, static_cast<qint16>(count()));
 }
 
 void ReportColumns::print(RepPrint &rep)

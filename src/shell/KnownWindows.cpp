@@ -10,6 +10,7 @@
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
 #include "reports/client/frmCR_Clients.h"
+#include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
 #include "reports/client/frmCR_MattersBatch.h"
 #include "reports/client/frmClientReports.h"
@@ -74,6 +75,7 @@ void registerKnownWindows()
     registerForm<clientreports::frmCR_Clients>(QStringLiteral("frmCR_Clients"));
     registerForm<clientreports::frmCR_Matters>(QStringLiteral("frmCR_Matters"));
     registerForm<clientreports::frmCR_MattersBatch>(QStringLiteral("frmCR_MattersBatch"));
+    registerForm<clientreports::frmCR_MatterStat>(QStringLiteral("frmCR_MatterStat"));
     // The record window's Print: the matter on view, with the ledger's running-balance choice.
     registerRoutine(QStringLiteral("Print_Matter_Details"), [] {
         auto *record = platform::ui::Forms::find<clients::frmClientDetails>();

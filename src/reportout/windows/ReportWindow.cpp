@@ -47,14 +47,15 @@ bool ReportWindow::Form_Load()
     return true;
 }
 
-void ReportWindow::openReport(RepPrint &rep)
+void ReportWindow::openReport(RepPrint &rep, bool pageHeadings)
 {
     rep.PrintObj = &PrintObj();
     rep.PrintFont = QStringLiteral("Arial");
     rep.Orient = Orientation;
     rep.LeftMargin = 250;
     rep.RightMargin = 200;
-    rep.PeriodNumber = static_cast<qint16>(common::Get_Current_Period());
+    rep.PeriodNumber = pageHeadings ? static_cast<qint16>(common::Get_Current_Period()) : 0;
+    rep.PageNumbers = pageHeadings;
     rep.Title = windowTitle();
     rep.Title1 = common::PracticeName;
     rep.OpeningBalDate = common::OBalDateText;

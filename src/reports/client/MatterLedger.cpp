@@ -141,7 +141,7 @@ QString linesOrder()
 }
 
 void forEachMatter(const QString &sql, const platform::db::Params &params, bool withLines,
-                   const std::function<void(MatterRecord &)> &each)
+                   const std::function<void(MatterRecord &)> &each, int extra)
 {
     std::optional<MatterRecord> current;
     common::DataConnection.forEachRow(sql, params, [&](const QVector<QVariant> &row) {
@@ -150,10 +150,12 @@ void forEachMatter(const QString &sql, const platform::db::Params &params, bool 
             each(*current);
             current.reset();
         }
-        if (!current)
+        if (!current) {
             current = ledger::matterAt(row, 0);
+            current->extra = row.mid(ledger::kMatterColumns, extra);
+        }
         if (withLines)
-            ledger::addLineAt(*current, row, ledger::kMatterColumns);
+            ledger::addLineAt(*current, row, ledger::kMatterColumns + extra);
     });
     if (current)
         each(*current);

@@ -42,6 +42,8 @@ struct MatterRecord
     Currency office, client;
     bool undertaking = false;
     QVector<MatterLine> lines;
+    // The columns a read adds after the matter's own, in its order.
+    QVector<QVariant> extra;
 };
 
 struct ClientRecord
@@ -71,9 +73,10 @@ QString linesJoin();
 QString linesOrder();
 
 // Runs the read (matters m joined to clients c, with or without their lines) and hands each matter, with
-// its lines in ledger order, to `each`; one matter's lines in memory at a time.
+// its lines in ledger order, to `each`; one matter's lines in memory at a time. `extra` columns of the read
+// stand between the matter's and the lines'.
 void forEachMatter(const QString &sql, const platform::db::Params &params, bool withLines,
-                   const std::function<void(MatterRecord &)> &each);
+                   const std::function<void(MatterRecord &)> &each, int extra = 0);
 // The same over clients c, their matters m and their lines: a client at a time.
 void forEachClient(const QString &sql, const platform::db::Params &params, bool withMatters, bool withLines,
                    const std::function<void(ClientRecord &)> &each);

@@ -158,7 +158,6 @@ void printMatterTransactions(reportout::RepPrint &rep, const QVector<MatterLine>
     ReportColumns c = matterprint::listingLayout(o.runningBalances);
     c.setUp(rep);
     rep.DoColumnHeader();
-    c.clear();
     if (lines.isEmpty()) {
         c.texts[3] = QStringLiteral("No Transactions");
         c.print(rep);

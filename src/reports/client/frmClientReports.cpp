@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/client/frmCR_Clients.h"
+#include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
 #include "reports/client/frmCR_MattersBatch.h"
 
@@ -83,7 +84,8 @@ reportout::ChooserTable frmClientReports::chooserTable() const
     later(cost + QStringLiteral(" Payments By ") + mt);
     later(QStringLiteral("Bills Issued To Client"));
     later(QStringLiteral("Statements"));
-    later(MatterTerm + QStringLiteral(" Ledger Statements"));
+    t.entries.push_back(
+        {MatterTerm + QStringLiteral(" Ledger Statements"), chooser::window<frmCR_MatterStat>()});
     later(QStringLiteral("Reference Codes"));
     later(QStringLiteral("Undertakings"));
     t.openToAll = 5;

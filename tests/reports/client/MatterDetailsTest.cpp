@@ -133,6 +133,20 @@ TEST_F(MatterDetailsTest, WithoutRunningBalancesTheClientAmountsStandInColumnsEi
     EXPECT_EQ(line.cells.at(8), QStringLiteral("10.00"));
 }
 
+TEST_F(MatterDetailsTest, APageBreakRepeatsTheHeadingsOfTheLayoutInUseAndNothingElse)
+{
+    for (int i = 2; i <= 40; ++i)
+        addMatter(QStringLiteral("SMI001%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("SMI001"));
+    runMatters([](frmCR_Matters &) {});
+    const QVector<PrintedRow> rows = printed();
+    ASSERT_GT(rows.back().page, 2);
+    EXPECT_EQ(rowsWith(QStringLiteral("Office:")), 40);
+    EXPECT_EQ(rowsWith(QStringLiteral("No Transactions")), 40);
+    // Every listing has its one heading row, and a break inside a listing adds one more.
+    EXPECT_GE(rowsWith(QStringLiteral("Office Dr")), 40);
+    EXPECT_LE(rowsWith(QStringLiteral("Office Dr")), 40 + rows.back().page);
+}
+
 TEST_F(MatterDetailsTest, UntickingTheListingUnticksAndEmptiesItsOptions)
 {
     frmCR_Matters *w = Forms::instance<frmCR_Matters>();

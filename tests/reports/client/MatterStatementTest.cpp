@@ -1,0 +1,151 @@
+// The matter statements: the money columns of the balances, the opening balance, memo lines, one
+// statement a page, the depth of headed paper, and the right the window asks for.
+#include "ClientReportsFixture.h"
+
+#include "common/Globals.h"
+#include "reports/client/frmCR_MatterStat.h"
+#include "support/WidgetDriver.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace clientreportstest;
+using clientreports::frmCR_MatterStat;
+using platform::ui::Form;
+using platform::ui::Forms;
+using testsupport::click;
+
+namespace {
+
+class MatterStatementTest : public ClientReportsTest
+{
+protected:
+    void SetUp() override
+    {
+        ClientReportsTest::SetUp();
+        common::UserRights.CliAllReports = true;
+        db().execute(QStringLiteral("INSERT INTO CompanyDetails (CompanyName, Address1, Phone) "
+                                    "VALUES ('Elm Row Solicitors', '4 Elm Row', '0131 555')"));
+        addClient(QStringLiteral("SMI001"), QStringLiteral("John"), QStringLiteral("Smith"));
+        addMatter(QStringLiteral("SMI001001"), QStringLiteral("SMI001"));
+    }
+    void run(const std::function<void(frmCR_MatterStat &)> &fill)
+    {
+        frmCR_MatterStat *w = Forms::instance<frmCR_MatterStat>();
+        w->PrintType = 0;
+        modals().next(QStringLiteral("frmCR_MatterStat"), [fill](Form &f) {
+            auto &s = static_cast<frmCR_MatterStat &>(f);
+            fill(s);
+            click(s.cmdOk);
+        });
+        w->exec();
+        modals().verifyAllUsed();
+    }
+    // The closing balance's four money cells: office paid out, received in, client paid out, received in.
+    QStringList closing() const
+    {
+        const PrintedRow r = rowStarting(QStringLiteral("Closing Balance"));
+        return r.cells.size() == 9 ? QStringList{r.cells[4], r.cells[5], r.cells[7], r.cells[8]} : r.cells;
+    }
+};
+
+TEST_F(MatterStatementTest, EachBalanceStandsOnceOnTheSideItsSignGives)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<const char *, qint64>> lines;
+        QStringList cells;
+    };
+    const Case cases[] = {{"office -25.50, client 0", {{"OC", 2550}}, {"", "25.50", "0.00", ""}},
+                          {"office 0, client -10", {{"CD", 1000}}, {"0.00", "", "10.00", ""}},
+                          {"office 40, client 15", {{"OD", 4000}, {"CC", 1500}}, {"40.00", "", "", "15.00"}}};
+    int number = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("DELETE FROM MatterTrans"));
+        db().execute(QStringLiteral("DELETE FROM Transactions"));
+        for (const auto &[side, cents] : c.lines)
+            addLine(QStringLiteral("SMI001001"), number++, QStringLiteral("2026-03-01"),
+                    QString::fromLatin1(side), cents);
+        run([](frmCR_MatterStat &) {});
+        EXPECT_EQ(closing(), c.cells);
+    }
+}
+
+TEST_F(MatterStatementTest, MemoLinesMoveNoBalanceSoTheClosingBalanceIsTheSameWhateverTheOpeningDate)
+{
+    addLine(QStringLiteral("SMI001001"), 1, QStringLiteral("2026-01-10"), QStringLiteral("OD"), 10000);
+    addLine(QStringLiteral("SMI001001"), 2, QStringLiteral("2026-01-20"), QStringLiteral("OD"), 70000,
+            QStringLiteral("MM"));
+    addLine(QStringLiteral("SMI001001"), 3, QStringLiteral("2026-02-10"), QStringLiteral("OC"), 2500);
+    run([](frmCR_MatterStat &) {});
+    const QStringList whole = closing();
+    EXPECT_EQ(whole.value(0), QStringLiteral("75.00"));
+    EXPECT_EQ(rowsWith(QStringLiteral("Opening Balance")), 0);
+    for (const char *date : {"31/01/2026", "10/01/2026"}) {
+        SCOPED_TRACE(date);
+        run([date](frmCR_MatterStat &w) { w.txtDate->setText(QString::fromLatin1(date)); });
+        EXPECT_EQ(closing(), whole);
+        EXPECT_EQ(rowStarting(QStringLiteral("Opening Balance")).cells.value(4), QStringLiteral("100.00"));
+    }
+    // A line on the opening date counts in the opening balance and is not listed.
+    EXPECT_EQ(rowsWith(QStringLiteral("Line 1")), 0);
+    EXPECT_EQ(rowsWith(QStringLiteral("Line 2")), 1);
+}
+
+TEST_F(MatterStatementTest, EveryStatementStartsAPageWithTheLetterheadAndTheClientsAddress)
+{
+    addMatter(QStringLiteral("SMI001002"), QStringLiteral("SMI001"));
+    run([](frmCR_MatterStat &) {});
+    EXPECT_EQ(rowsWith(QStringLiteral("Elm Row Solicitors")), 2);
+    EXPECT_EQ(rowWith(QStringLiteral("Matter: SMI001002  Sale of SMI001002")).page, 2);
+    EXPECT_EQ(rowWith(QStringLiteral("John Smith")).page, 1);
+    EXPECT_TRUE(rowWith(QStringLiteral("*******  MATTER STATEMENT  *******")).page == 1);
+    EXPECT_EQ(rowsWith(QStringLiteral("No Transactions")), 2);
+    EXPECT_EQ(rowsWith(QStringLiteral("Received In")), 2) << "each statement has its column headings";
+    EXPECT_EQ(rowsStarting(QStringLiteral("Closing Balance")), 0);
+    EXPECT_EQ(rowsWith(QStringLiteral("Page Num: ")), 0);
+    // Headed paper leaves the letterhead out.
+    run([](frmCR_MatterStat &w) { click(w.chkHeader); });
+    EXPECT_EQ(rowsWith(QStringLiteral("Elm Row Solicitors")), 0);
+}
+
+TEST_F(MatterStatementTest, TheDepthOfHeadedPaperIsZeroToNineCentimetres)
+{
+    frmCR_MatterStat *w = Forms::instance<frmCR_MatterStat>();
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_TRUE(testsupport::showActive(w));
+    EXPECT_FALSE(w->txtDepth->isEnabled());
+    click(w->chkHeader);
+    ASSERT_TRUE(w->txtDepth->isEnabled());
+    struct Case
+    {
+        const char *typed;
+        bool accepted;
+        const char *shown;
+    };
+    for (const Case &c : {Case{"abc", true, "0.0"}, Case{"9.5", false, "9.5"}, Case{"-1", false, "-1"},
+                          Case{"9", true, "9.0"}}) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(testsupport::focusTo(w->txtDepth));
+        w->txtDepth->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(testsupport::focusTo(w->chkHeader), c.accepted);
+        EXPECT_EQ(w->txtDepth->text(), QString::fromLatin1(c.shown));
+    }
+    click(w->cmdCancel);
+}
+
+TEST_F(MatterStatementTest, WithoutTheRightToAllReportsTheWindowDoesNotOpen)
+{
+    common::UserRights.CliAllReports = false;
+    frmCR_MatterStat *w = Forms::instance<frmCR_MatterStat>();
+    messages().answer(testsupport::MsgResult::vbOK,
+                      QStringLiteral("You do not have the rights to run this report."));
+    w->exec();
+    messages().verifyAllUsed();
+    EXPECT_FALSE(Forms::isLoaded<frmCR_MatterStat>());
+}
+
+} // namespace
