@@ -5,6 +5,7 @@
 
 #include "reportout/OutputFolders.h"
 #include "reportout/windows/frmPrintPreview.h"
+#include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
 #include "reports/client/frmClientReports.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace shelltest;
@@ -118,6 +120,50 @@ TEST_F(ClientReportsJourneyTest, FromTheTaskListTheMatterDetailsPreviewAndItsPdf
         QFile::remove(kept);
         QFile::copy(pdf, kept);
     }
+}
+
+TEST_F(ClientReportsJourneyTest, AStatementInThePreviewAndItsCsvFile)
+{
+    common::DataConnection.execute(
+        QStringLiteral("UPDATE Transactions SET Details = '=HYPERLINK(1)' WHERE Number = 2"));
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO CompanyDetails (CompanyName, Address1, Phone, VatNumber) "
+                       "VALUES ('Elm Row Solicitors', '4 Elm Row', '0131 555 0101', 'GB123')"));
+    main->moduleLeftClick(1);
+    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
+    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
+    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->lstRepList->setCurrentRow(30);
+    ASSERT_TRUE(chooser->optPrintType[reportout::ReportChooser::CsvFile]->isEnabled());
+    const auto statement = [](Form &f) {
+        auto &w = static_cast<clientreports::frmCR_MatterStat &>(f);
+        w.txtMatterRef[0]->setText(kMatterNumber);
+        w.txtMatterRef[1]->setText(kMatterNumber);
+        w.txtDate->setText(QStringLiteral("31/01/2026"));
+        click(w.cmdOk);
+    };
+    modals().next(QStringLiteral("frmCR_MatterStat"), statement);
+    click(chooser->cmdStartRep);
+    auto *preview = Forms::find<reportout::frmPrintPreview>();
+    ASSERT_TRUE(preview && preview->isVisible());
+    EXPECT_EQ(preview->ReportName, QStringLiteral("Matter Statement"));
+    preview->resize(900, 1000);
+    shoot(preview, QStringLiteral("rep1-matter-statement-preview.png"));
+
+    click(chooser->optPrintType[reportout::ReportChooser::CsvFile]);
+    modals().next(QStringLiteral("frmCR_MatterStat"), statement);
+    messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at"));
+    click(chooser->cmdStartRep);
+    modals().verifyAllUsed();
+    QFile csv(QDir(reportout::csvFolder(QStringLiteral("MANAGER")))
+                  .filePath(QStringLiteral("Matter Statement.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(csv.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Opening Balance\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\"5000.00\""))) << "the client money held at the date";
+    EXPECT_TRUE(text.contains(QStringLiteral("\"'=HYPERLINK(1)\"")))
+        << "a cell a spreadsheet would run stays text";
 }
 
 TEST_F(ClientReportsJourneyTest, TheRecordWindowsPrintPreviewsTheMatterOnView)
