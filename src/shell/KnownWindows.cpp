@@ -13,6 +13,8 @@
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
 #include "reports/client/frmCR_MattersBatch.h"
+#include "reports/client/frmCR_NamesAddresses.h"
+#include "reports/client/frmCR_RefCodes.h"
 #include "reports/client/frmClientReports.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
@@ -76,6 +78,8 @@ void registerKnownWindows()
     registerForm<clientreports::frmCR_Matters>(QStringLiteral("frmCR_Matters"));
     registerForm<clientreports::frmCR_MattersBatch>(QStringLiteral("frmCR_MattersBatch"));
     registerForm<clientreports::frmCR_MatterStat>(QStringLiteral("frmCR_MatterStat"));
+    registerForm<clientreports::frmCR_NamesAddresses>(QStringLiteral("frmCR_NamesAddresses"));
+    registerForm<clientreports::frmCR_RefCodes>(QStringLiteral("frmCR_RefCodes"));
     // The record window's Print: the matter on view, with the ledger's running-balance choice.
     registerRoutine(QStringLiteral("Print_Matter_Details"), [] {
         auto *record = platform::ui::Forms::find<clients::frmClientDetails>();

@@ -47,18 +47,20 @@ bool ReportWindow::Form_Load()
     return true;
 }
 
-void ReportWindow::openReport(RepPrint &rep, bool pageHeadings)
+void ReportWindow::openReport(RepPrint &rep, Heading heading)
 {
     rep.PrintObj = &PrintObj();
     rep.PrintFont = QStringLiteral("Arial");
     rep.Orient = Orientation;
     rep.LeftMargin = 250;
     rep.RightMargin = 200;
-    rep.PeriodNumber = pageHeadings ? static_cast<qint16>(common::Get_Current_Period()) : 0;
-    rep.PageNumbers = pageHeadings;
+    rep.PeriodNumber = heading.period ? static_cast<qint16>(common::Get_Current_Period()) : 0;
+    rep.PageNumbers = heading.pageHeadings;
     rep.Title = windowTitle();
-    rep.Title1 = common::PracticeName;
-    rep.OpeningBalDate = common::OBalDateText;
+    if (heading.practice) {
+        rep.Title1 = common::PracticeName;
+        rep.OpeningBalDate = common::OBalDateText;
+    }
     rep.DoHeader();
 }
 

@@ -45,9 +45,15 @@ protected:
     void Run_Report();
     // The opening of every build: RepPrint on PrintObj() in the report font and margins, the orientation,
     // the period, the year's opening date, the window's caption as title and the practice's name; then
-    // its first page heading. Without page headings (a report of letters) no page carries the title, the
-    // period or a page number.
-    void openReport(RepPrint &rep, bool pageHeadings = true);
+    // its first page heading, less what `heading` leaves out.
+    struct Heading
+    {
+        bool practice = true;     // the practice's name and the year's opening date on the first page
+        bool period = true;       // the period after the date
+        bool pageHeadings = true; // off: no page carries the title, the date or a page number
+    };
+    void openReport(RepPrint &rep, Heading heading);
+    void openReport(RepPrint &rep) { openReport(rep, Heading()); }
 
     // A window whose report needs a right refuses to open without it, however it was opened.
     void requireRight(bool common::Rights::*right) { needs = right; }

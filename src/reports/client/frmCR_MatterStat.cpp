@@ -134,7 +134,7 @@ int frmCR_MatterStat::Build_Report()
     }
 
     reportout::RepPrint rep;
-    openReport(rep, false);
+    openReport(rep, {true, false, false});
 
     reportout::SqlConditions where;
     where

@@ -6,6 +6,8 @@
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
 #include "reports/client/frmCR_MattersBatch.h"
+#include "reports/client/frmCR_NamesAddresses.h"
+#include "reports/client/frmCR_RefCodes.h"
 
 namespace clientreports {
 
@@ -54,7 +56,8 @@ reportout::ChooserTable frmClientReports::chooserTable() const
     reportout::ChooserTable t;
     const auto later = [&t](const QString &name) { t.entries.push_back({name, notYet(name)}); };
     t.entries.push_back({QStringLiteral("Client Details"), chooser::window<frmCR_Clients>()});
-    later(QStringLiteral("Client Names and Addresses"));
+    t.entries.push_back(
+        {QStringLiteral("Client Names and Addresses"), chooser::window<frmCR_NamesAddresses>()});
     later(QStringLiteral("Client Details By Database Codes"));
     t.entries.push_back({MatterTerm + QStringLiteral(" Details"), chooser::window<frmCR_Matters>()});
     t.entries.push_back(
@@ -86,7 +89,7 @@ reportout::ChooserTable frmClientReports::chooserTable() const
     later(QStringLiteral("Statements"));
     t.entries.push_back(
         {MatterTerm + QStringLiteral(" Ledger Statements"), chooser::window<frmCR_MatterStat>()});
-    later(QStringLiteral("Reference Codes"));
+    t.entries.push_back({QStringLiteral("Reference Codes"), chooser::window<frmCR_RefCodes>()});
     later(QStringLiteral("Undertakings"));
     t.openToAll = 5;
     t.holdsRight = common::UserRights.CliAllReports;

@@ -4,11 +4,14 @@
 
 #include "common/Globals.h"
 #include "reports/client/frmCR_MatterStat.h"
+#include "reports/client/frmCR_NamesAddresses.h"
+#include "reports/client/frmCR_RefCodes.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 using namespace clientreportstest;
 using clientreports::frmCR_MatterStat;
@@ -146,6 +149,51 @@ TEST_F(MatterStatementTest, WithoutTheRightToAllReportsTheWindowDoesNotOpen)
     w->exec();
     messages().verifyAllUsed();
     EXPECT_FALSE(Forms::isLoaded<frmCR_MatterStat>());
+}
+
+} // namespace
+
+namespace {
+
+class CodesAndAddressesTest : public ClientReportsTest
+{
+protected:
+    template <class W> void run(const std::function<void(W &)> &fill)
+    {
+        W *w = Forms::instance<W>();
+        w->PrintType = 0;
+        modals().next(QString::fromLatin1(W::staticMetaObject.className()).section(QStringLiteral("::"), -1),
+                      [fill](Form &f) {
+                          W &window = static_cast<W &>(f);
+                          fill(window);
+                          click(window.cmdOk);
+                      });
+        w->exec();
+        modals().verifyAllUsed();
+    }
+};
+
+TEST_F(CodesAndAddressesTest, FiveCodesPrintInThreeLinesAcrossThenDown)
+{
+    common::UserRights.CliAllReports = true;
+    db().execute(
+        QStringLiteral("INSERT INTO DBCodes (Code, Description) VALUES ('A1', 'One'), ('A2', 'Two'), "
+                       "('A3', 'Three'), ('A4', 'Four'), ('A5', 'Five')"));
+    run<clientreports::frmCR_RefCodes>([](clientreports::frmCR_RefCodes &w) { click(w.optReftype[5]); });
+    EXPECT_EQ(rowWith(QStringLiteral("A1")).cells, (QStringList{"A1", "One", "A2", "Two"}));
+    EXPECT_EQ(rowWith(QStringLiteral("A3")).cells, (QStringList{"A3", "Three", "A4", "Four"}));
+    EXPECT_EQ(rowWith(QStringLiteral("A5")).cells, (QStringList{"A5", "Five", "", ""}));
+    EXPECT_EQ(rowsStarting(QStringLiteral("Reference Codes - Database Codes")), 1);
+}
+
+TEST_F(CodesAndAddressesTest, NamesAndAddressesOneLineAClient)
+{
+    addClient(QStringLiteral("SMI001"), QString(), QStringLiteral("Smith"));
+    db().execute(QStringLiteral("UPDATE Client_Details SET Address1 = '1 High St', Address3 = 'Leith'"));
+    run<clientreports::frmCR_NamesAddresses>([](clientreports::frmCR_NamesAddresses &) {});
+    EXPECT_EQ(rowWith(QStringLiteral("SMI001")).cells,
+              (QStringList{"SMI001", "Smith", "1 High St", "", "Leith", "", ""}));
+    EXPECT_EQ(rowsWith(QStringLiteral("Year's OB date: ")), 0);
 }
 
 } // namespace
