@@ -15,6 +15,7 @@
 #include "reports/client/frmCR_MattersBatch.h"
 #include "reports/client/frmCR_NamesAddresses.h"
 #include "reports/client/frmCR_RefCodes.h"
+#include "reports/client/frmCR_Undertakings.h"
 #include "reports/client/frmClientReports.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
@@ -80,6 +81,7 @@ void registerKnownWindows()
     registerForm<clientreports::frmCR_MatterStat>(QStringLiteral("frmCR_MatterStat"));
     registerForm<clientreports::frmCR_NamesAddresses>(QStringLiteral("frmCR_NamesAddresses"));
     registerForm<clientreports::frmCR_RefCodes>(QStringLiteral("frmCR_RefCodes"));
+    registerForm<clientreports::frmCR_Undertakings>(QStringLiteral("frmCR_Undertakings"));
     // The record window's Print: the matter on view, with the ledger's running-balance choice.
     registerRoutine(QStringLiteral("Print_Matter_Details"), [] {
         auto *record = platform::ui::Forms::find<clients::frmClientDetails>();

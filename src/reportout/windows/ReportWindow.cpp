@@ -40,6 +40,8 @@ bool ReportWindow::Form_Load()
     if (needs && !(common::UserRights.*needs)) {
         ui::MsgBox(QStringLiteral("You do not have the rights to run this report."), ui::MsgButtons::vbOKOnly,
                    ui::MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+        // Refused, it was never loaded, so nothing else would delete it.
+        deleteLater();
         return false;
     }
     if (common::FontSize > 0 && !common::FontName.isEmpty())

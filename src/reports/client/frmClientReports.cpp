@@ -8,6 +8,7 @@
 #include "reports/client/frmCR_MattersBatch.h"
 #include "reports/client/frmCR_NamesAddresses.h"
 #include "reports/client/frmCR_RefCodes.h"
+#include "reports/client/frmCR_Undertakings.h"
 
 namespace clientreports {
 
@@ -90,7 +91,7 @@ reportout::ChooserTable frmClientReports::chooserTable() const
     t.entries.push_back(
         {MatterTerm + QStringLiteral(" Ledger Statements"), chooser::window<frmCR_MatterStat>()});
     t.entries.push_back({QStringLiteral("Reference Codes"), chooser::window<frmCR_RefCodes>()});
-    later(QStringLiteral("Undertakings"));
+    t.entries.push_back({QStringLiteral("Undertakings"), chooser::window<frmCR_Undertakings>()});
     t.openToAll = 5;
     t.holdsRight = common::UserRights.CliAllReports;
     t.withoutCsv = {0, 2, 3, 4};

@@ -5,6 +5,8 @@
 #include "platform/db/Connection.h"
 #include "reportout/PrintFile.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <map>
 
@@ -36,6 +38,8 @@ void ClientReportsTest::SetUp()
 
 void ClientReportsTest::TearDown()
 {
+    // Windows unloaded by the test are deleted before the next one starts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     common::DataConnection.close();
     TolvaneTest::TearDown();
 }

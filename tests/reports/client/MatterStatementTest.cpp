@@ -6,9 +6,11 @@
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_NamesAddresses.h"
 #include "reports/client/frmCR_RefCodes.h"
+#include "reports/client/frmCR_Undertakings.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -194,6 +196,58 @@ TEST_F(CodesAndAddressesTest, NamesAndAddressesOneLineAClient)
     EXPECT_EQ(rowWith(QStringLiteral("SMI001")).cells,
               (QStringList{"SMI001", "Smith", "1 High St", "", "Leith", "", ""}));
     EXPECT_EQ(rowsWith(QStringLiteral("Year's OB date: ")), 0);
+}
+
+} // namespace
+
+namespace {
+
+class UndertakingsReportTest : public CodesAndAddressesTest
+{
+protected:
+    void SetUp() override
+    {
+        CodesAndAddressesTest::SetUp();
+        common::UserRights.CliAllReports = true;
+        addClient(QStringLiteral("SMI001"), QStringLiteral("John"), QStringLiteral("Smith"));
+        addMatter(QStringLiteral("SMI001001"), QStringLiteral("SMI001"), QStringLiteral("FE1"));
+        db().execute(
+            QStringLiteral("INSERT INTO UndertakingTypes (Code, Description) VALUES ('KEYS', 'Keys')"));
+        db().execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, "
+                                    "DischargeDate, GivenRecUT, TypeOfUT) VALUES "
+                                    "('SMI001001', '2026-02-01', 'Hold the keys', NULL, 'G', 'KEYS'), "
+                                    "('SMI001001', '2026-01-01', 'Redeem the loan', '2026-03-01', 'R', ''), "
+                                    "('XYZ001001', '2026-01-15', 'Pay the fee', NULL, 'X', 'KEYS')"));
+    }
+};
+
+TEST_F(UndertakingsReportTest, KindsDirectionsAndTypesNarrowTheBlocks)
+{
+    run<clientreports::frmCR_Undertakings>([](clientreports::frmCR_Undertakings &) {});
+    EXPECT_EQ(rowsStarting(QStringLiteral("Undertaking: ")), 3);
+    EXPECT_TRUE(rowStarting(QStringLiteral("Matter: XYZ001001  Unknown Matter"))
+                    .starts(QStringLiteral("Client: Unknown Client")));
+    EXPECT_EQ(rowsStarting(QStringLiteral("UT Type: KEYS  Keys")), 2);
+    EXPECT_EQ(rowsStarting(QStringLiteral("UT Type:   No code specified")), 1);
+
+    run<clientreports::frmCR_Undertakings>(
+        [](clientreports::frmCR_Undertakings &w) { click(w.optUnderType[1]); });
+    EXPECT_EQ(rowsStarting(QStringLiteral("Undertaking: ")), 2);
+    EXPECT_EQ(rowsStarting(QStringLiteral("Undertaking: Redeem")), 0);
+
+    run<clientreports::frmCR_Undertakings>([](clientreports::frmCR_Undertakings &w) {
+        click(w.optUnderType[2]);
+        w.txtDateDischarged[0]->setText(QStringLiteral("01/03/2026"));
+    });
+    EXPECT_EQ(rowsStarting(QStringLiteral("Undertaking: ")), 1);
+    EXPECT_EQ(rowsStarting(QStringLiteral("Date Discharged: 01/03/2026")), 1);
+
+    run<clientreports::frmCR_Undertakings>(
+        [](clientreports::frmCR_Undertakings &w) { w.cboUTGiven->setCurrentIndex(2); });
+    EXPECT_EQ(rowsStarting(QStringLiteral("Undertaking: ")), 0) << "Unknown is \"U\" alone";
+    run<clientreports::frmCR_Undertakings>(
+        [](clientreports::frmCR_Undertakings &w) { w.txtUTType->setText(QStringLiteral("KEYS")); });
+    EXPECT_EQ(rowsStarting(QStringLiteral("Undertaking: ")), 2);
 }
 
 } // namespace
