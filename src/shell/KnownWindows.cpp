@@ -16,6 +16,7 @@
 #include "reports/client/frmCR_NamesAddresses.h"
 #include "reports/client/frmCR_RefCodes.h"
 #include "reports/client/frmCR_Undertakings.h"
+#include "reports/client/frmClientChart.h"
 #include "reports/client/frmClientReports.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
@@ -75,6 +76,7 @@ void registerKnownWindows()
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
+    registerForm<clientreports::frmClientChart>(QStringLiteral("frmClientChart"));
     registerForm<clientreports::frmCR_Clients>(QStringLiteral("frmCR_Clients"));
     registerForm<clientreports::frmCR_Matters>(QStringLiteral("frmCR_Matters"));
     registerForm<clientreports::frmCR_MattersBatch>(QStringLiteral("frmCR_MattersBatch"));

@@ -36,7 +36,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
 
     const QStringList stillMissing = {
         // Clients and matters, client reports
-        "frmClientChart",
         // Client ledger, bills
         "frmClientPayments",
         "frmClientReceipts",
