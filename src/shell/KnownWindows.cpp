@@ -40,6 +40,13 @@
 #include "shell/frmPassword.h"
 #include "shell/frmStats.h"
 #include "shell/frmUpdater.h"
+#include "time/windows/frmTime.h"
+#include "time/windows/frmTimeEntry.h"
+#include "time/windows/frmTimeImport.h"
+#include "time/windows/frmTimeMemo.h"
+#include "time/windows/frmTimeRec.h"
+#include "time/windows/frmTimeTransfers.h"
+#include "time/windows/frmTimeWriteOff.h"
 
 namespace shell {
 
@@ -75,6 +82,13 @@ void registerKnownWindows()
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
+    registerForm<timerec::frmTime>(QStringLiteral("frmTime"));
+    registerForm<timerec::frmTimeEntry>(QStringLiteral("frmTimeEntry"));
+    registerForm<timerec::frmTimeImport>(QStringLiteral("frmTimeImport"));
+    registerForm<timerec::frmTimeMemo>(QStringLiteral("frmTimeMemo"));
+    registerForm<timerec::frmTimeRec>(QStringLiteral("frmTimeRec"));
+    registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
+    registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
     registerForm<clientreports::frmClientChart>(QStringLiteral("frmClientChart"));
     registerForm<clientreports::frmCR_Clients>(QStringLiteral("frmCR_Clients"));

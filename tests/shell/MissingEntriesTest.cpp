@@ -72,14 +72,8 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmNominalTransfers",
         "frmCancelPettyCash",
         // Time
-        "frmTime",
         "frmTimeReports",
         "frmTimeSheets",
-        "frmTimeRec",
-        "frmTimeEntry",
-        "frmTimeTransfers",
-        "frmTimeWriteOff",
-        "frmTimeMemo",
         // Archive
         "frmArchive",
         "frmArchiveDetails",

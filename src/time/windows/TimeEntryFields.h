@@ -1,0 +1,90 @@
+// The entry fields the time sheet, the single entry and the recorder share: fee earner, matter, date, week
+// number, reference, details, units and multiplier, with their key filters, checks and defaults, the value
+// labels and the entry check. A part of its window, not a window: the window makes it with the frames that
+// hold the boxes and lays the controls out itself.
+#pragma once
+
+#include "time/TimeSettings.h"
+#include "time/TimeValue.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace platform::ui {
+class Form;
+}
+
+namespace timerec {
+
+// Which window the fields serve; where they differ, they follow it.
+enum class TimeEntryKind { Sheet, Entry, Recorder };
+
+// One entry as the posting takes it.
+struct TimeEntryValues
+{
+    QString feeEarner, matter, date, details, reference;
+    int weekNumber = 0, units = 0, multiplier = 1, minutes = 0;
+    Currency value, cost;
+};
+
+class TimeEntryFields
+{
+public:
+    // feeFrame holds the fee-earner box, matterFrame the matter box, entryFrame the rest.
+    TimeEntryFields(platform::ui::Form &window, TimeEntryKind kind, QWidget *feeFrame, QWidget *matterFrame,
+                    QWidget *entryFrame);
+
+    QLineEdit *txtFeeEarner;
+    QPushButton *cmdFeeList;
+    QLabel *labFeeName;
+    QLabel *labChargeRate; // the sheet's own; hidden elsewhere
+    QLineEdit *txtTrans;
+    QPushButton *cmdMatterList;
+    QLabel *labMatDetails, *labMatBalance, *labBalType;
+    QLineEdit *txtTransDate;
+    QPushButton *cmdTransDate;
+    QLineEdit *txtWeekNumber, *txtTransRef, *txtTransDetails;
+    QPushButton *cmdQuickDes;
+    QLineEdit *txtUnits, *txtMultiplier;
+    QLabel *labRate, *labTransNet, *labHours;
+
+    // The window's state of the entry.
+    FeeEarnerRates rates;
+    QDate rememberedDate;
+    int minutesPerUnit = 0;
+
+    // Called when the fee-earner box is left with a known code (the single entry locks it then).
+    std::function<void()> feeEarnerAccepted;
+    // Called after every look-up of the matter box with its answer.
+    std::function<void(bool)> matterLookedUp;
+
+    // Once, while the window loads: the boxes the practice leaves out are greyed with their defaults.
+    void Apply_Time_Settings();
+    void Show_Time_Value();
+    // Reads the minutes per unit again.
+    void readTimeUnit();
+    // The entry check of the single-entry windows; true when it may be posted, else the warnings shown.
+    bool Check_Time_Entry();
+    // The boxes as the posting takes them; the minutes are none when they do not fit (said to the user).
+    std::optional<TimeEntryValues> values() const;
+
+private:
+    bool feeEarnerLookup(bool leaving);
+    bool matterCheck();
+    bool dateCheck();
+    bool weekCheck();
+    bool unitsCheck();
+    bool multiplierCheck();
+    void showFactor();
+
+    platform::ui::Form &window_;
+    TimeEntryKind kind_;
+};
+
+} // namespace timerec

@@ -1,0 +1,197 @@
+#include "time/windows/frmTimeEntry.h"
+
+#include "common/MultiUserGuards.h"
+#include "common/RecordLookups.h"
+#include "platform/os/Clock.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "posting/QuickDescriptions.h"
+#include "posting/TimePosting.h"
+#include "time/windows/TimeWindows.h"
+#include "widgets/Controls.h"
+#include "widgets/Layout.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace timerec {
+
+namespace ui = platform::ui;
+namespace rt = platform::runtime;
+
+namespace {
+
+const QString kTimeCharged = QStringLiteral("Time Charged");
+
+QHBoxLayout *boxRow(std::initializer_list<QWidget *> controls, bool stretch = true)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *c : controls)
+        row->addWidget(c);
+    if (stretch)
+        row->addStretch();
+    return row;
+}
+
+} // namespace
+
+frmTimeEntry::frmTimeEntry() : Form(nullptr)
+{
+    Frame1 = widgets::named<QGroupBox>(this, "Frame1", common::FeeEarnerTerm);
+    Frame2 = widgets::named<QGroupBox>(this, "Frame2", QStringLiteral("Transaction Details"));
+    fields = std::make_unique<TimeEntryFields>(*this, TimeEntryKind::Entry, Frame1, Frame2, Frame2);
+    TimeEntryFields &f = *fields;
+    cmdUpdateLedgers = widgets::button(Frame2, "cmdUpdateLedgers", QStringLiteral("Update &Ledger"),
+                                       QStringLiteral("Update ledger with transaction"));
+    cmdAbandon = widgets::button(Frame2, "cmdAbandon", QStringLiteral("&Abandon"),
+                                 QStringLiteral("Dont update ledger and exit"));
+    const int digit = f.txtUnits->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    f.txtFeeEarner->setFixedWidth(digit * 8 + 12);
+    f.txtTrans->setFixedWidth(digit * 11 + 12);
+    f.txtTransDate->setFixedWidth(digit * 11 + 12);
+    f.txtWeekNumber->setFixedWidth(digit * 3 + 12);
+    f.txtTransRef->setFixedWidth(digit * 12 + 12);
+    f.txtTransDetails->setMinimumWidth(digit * 34);
+    f.txtUnits->setFixedWidth(digit * 4 + 12);
+    f.txtMultiplier->setFixedWidth(digit * 3 + 12);
+    f.labMatDetails->setMinimumHeight(f.labMatDetails->fontMetrics().height() * 2);
+    f.labMatBalance->setMinimumWidth(digit * 14);
+    f.labRate->setMinimumWidth(digit * 6);
+    f.labMatBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    f.labTransNet->setMinimumWidth(digit * 12);
+    f.labTransNet->setFrameShape(QFrame::Panel);
+    f.labTransNet->setFrameShadow(QFrame::Sunken);
+    f.labTransNet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto *fee = new QHBoxLayout(Frame1);
+    fee->addWidget(f.txtFeeEarner);
+    fee->addWidget(f.cmdFeeList);
+    fee->addWidget(f.labFeeName, 1);
+    fee->addWidget(f.labChargeRate);
+
+    auto *grid = new QGridLayout(Frame2);
+    int row = 0;
+    grid->addWidget(new QLabel(common::MatterTerm, Frame2), row, 0);
+    grid->addLayout(boxRow({f.txtTrans, f.cmdMatterList}), row, 1);
+    grid->addWidget(f.labBalType, row, 2, Qt::AlignRight);
+    grid->addWidget(f.labMatBalance, row++, 3);
+    grid->addWidget(f.labMatDetails, row++, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Date"), Frame2), row, 0);
+    grid->addLayout(boxRow({f.txtTransDate, f.cmdTransDate}), row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Week Num."), Frame2), row, 2, Qt::AlignRight);
+    grid->addWidget(f.txtWeekNumber, row++, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Ref."), Frame2), row, 0);
+    grid->addWidget(f.txtTransRef, row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Details"), Frame2), row, 0);
+    grid->addLayout(boxRow({f.txtTransDetails, f.cmdQuickDes}, false), row++, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Units"), Frame2), row, 0);
+    grid->addWidget(f.txtUnits, row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Multiplier"), Frame2), row, 0);
+    grid->addLayout(boxRow({f.txtMultiplier, f.labRate}), row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Value"), Frame2), row, 2, Qt::AlignRight);
+    grid->addWidget(f.labTransNet, row++, 3);
+    grid->addLayout(widgets::buttonRow({}, {cmdUpdateLedgers, cmdAbandon}), row, 0, 1, 4);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(Frame1);
+    outer->addWidget(Frame2);
+
+    QWidget *order[] = {f.txtFeeEarner, f.cmdFeeList,    f.txtTrans,       f.cmdMatterList,   f.txtTransDate,
+                        f.cmdTransDate, f.txtWeekNumber, f.txtTransRef,    f.txtTransDetails, f.cmdQuickDes,
+                        f.txtUnits,     f.txtMultiplier, cmdUpdateLedgers, cmdAbandon};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    f.feeEarnerAccepted = [this] {
+        FeeEarnerLocked = true;
+        fields->txtFeeEarner->setEnabled(false);
+        fields->cmdFeeList->setEnabled(false);
+    };
+    ui::setCausesValidation(cmdAbandon, false);
+    on(cmdUpdateLedgers, &QPushButton::clicked, &frmTimeEntry::cmdUpdateLedgers_Click);
+    on(cmdAbandon, &QPushButton::clicked, &frmTimeEntry::cmdAbandon_Click);
+}
+
+frmTimeEntry::~frmTimeEntry() = default;
+
+bool frmTimeEntry::Form_Load()
+{
+    if (Time_Window_Refused(true))
+        return false;
+    if (common::FontSize > 0 && !common::FontName.isEmpty())
+        widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    TimeEntryFields &f = *fields;
+    f.rememberedDate = platform::os::today();
+    f.txtWeekNumber->setText(QStringLiteral("1"));
+    f.txtMultiplier->setText(QStringLiteral("1"));
+    rememberedDetails = kTimeCharged;
+    f.txtFeeEarner->setText(common::Get_User_Fee_Earner(common::CurrentUser));
+    f.Apply_Time_Settings();
+    Clear_Time_Entry();
+    f.txtFeeEarner->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void frmTimeEntry::Clear_Time_Entry()
+{
+    TimeEntryFields &f = *fields;
+    f.txtTransDate->setText(f.rememberedDate.toString(QStringLiteral("dd/MM/yyyy")));
+    f.txtMultiplier->setText(QStringLiteral("1"));
+    f.readTimeUnit();
+    setWindowTitle(QStringLiteral("Enter Time ") + unitCaption(f.minutesPerUnit));
+    f.txtTransDetails->setText(rememberedDetails);
+    f.txtUnits->clear();
+    f.labRate->setText(rt::Format(f.rates.factor(1), QStringLiteral("0.00")));
+    f.labTransNet->clear();
+    f.txtTrans->clear();
+}
+
+void frmTimeEntry::cmdUpdateLedgers_Click()
+{
+    TimeEntryFields &f = *fields;
+    if (!f.Check_Time_Entry() || Time_Posting_Refused())
+        return;
+    const std::optional<TimeEntryValues> v = f.values();
+    if (!v)
+        return;
+    const posting::RowResult r =
+        posting::Post_Time_Entry(v->feeEarner, v->matter, v->date, v->details, v->reference, v->weekNumber,
+                                 v->units, v->minutes, v->value, v->cost, v->multiplier);
+    if (r.outcome == posting::RowOutcome::Fatal)
+        return;
+    if (!r.posted()) {
+        ui::MsgBox(QStringLiteral("This time entry has not been posted.") +
+                       (r.reason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + r.reason),
+                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+        return;
+    }
+    posting::Quick_Description(QStringLiteral("TLTS"), v->details);
+    rememberedDetails = v->details;
+    f.rememberedDate = rt::CDate(v->date);
+    Clear_Time_Entry();
+    f.txtTrans->setFocus(Qt::OtherFocusReason);
+}
+
+void frmTimeEntry::cmdAbandon_Click()
+{
+    unload();
+}
+
+void frmTimeEntry::Form_QueryUnload(bool &cancel, ui::UnloadMode)
+{
+    if (common::QuitRequested || !FeeEarnerLocked)
+        return;
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to abandon this time entry?"),
+                   ui::MsgButtons::vbYesNo, ui::MsgIcon::vbQuestion,
+                   QStringLiteral("Record Time")) == ui::MsgResult::vbNo)
+        cancel = true;
+}
+
+} // namespace timerec

@@ -1,0 +1,24 @@
+// The import of time from another system: a folder box and nothing behind it; Cancel closes it.
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace timerec {
+
+class frmTimeImport : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    frmTimeImport();
+
+    QLineEdit *txtPath;
+    QPushButton *cmdBrowse, *cmdCancel;
+
+protected:
+    bool Form_Load() override;
+};
+
+} // namespace timerec

@@ -1,0 +1,290 @@
+#include "time/windows/frmTimeRec.h"
+
+#include "common/Globals.h"
+#include "common/RecordLookups.h"
+#include "platform/os/Clock.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "posting/QuickDescriptions.h"
+#include "posting/TimePosting.h"
+#include "time/windows/TimeWindows.h"
+#include "widgets/Controls.h"
+#include "widgets/Layout.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace timerec {
+
+namespace ui = platform::ui;
+namespace rt = platform::runtime;
+
+namespace {
+
+QHBoxLayout *recorderRow(std::initializer_list<QWidget *> controls)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *c : controls)
+        row->addWidget(c);
+    row->addStretch();
+    return row;
+}
+
+} // namespace
+
+frmTimeRec::frmTimeRec() : Form(nullptr)
+{
+    Frame1 = widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Recorder"));
+    Frame2 = widgets::named<QGroupBox>(this, "Frame2", QStringLiteral("Transaction Details"));
+    fields = std::make_unique<TimeEntryFields>(*this, TimeEntryKind::Recorder, Frame1, Frame1, Frame2);
+    TimeEntryFields &f = *fields;
+    labTime = widgets::panelLabel(Frame1, "labTime");
+    labUnits = widgets::panelLabel(Frame1, "labUnits");
+    cmdStart = widgets::button(Frame1, "cmdStart", QStringLiteral("Start"),
+                               QStringLiteral("Start recording time on ledger"));
+    cmdPause =
+        widgets::button(Frame1, "cmdPause", QStringLiteral("Pause"), QStringLiteral("Pause time recording"));
+    cmdFinish = widgets::button(Frame1, "cmdFinish", QStringLiteral("Finish"),
+                                QStringLiteral("Finish recording time and add transaction"));
+    cmdUpdateLedgers = widgets::button(Frame2, "cmdUpdateLedgers", QStringLiteral("Update &Ledger"),
+                                       QStringLiteral("Update ledger with transaction"));
+    cmdAbandon = widgets::button(Frame2, "cmdAbandon", QStringLiteral("&Abandon"),
+                                 QStringLiteral("Dont update ledger and exit"));
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    const int digit = f.txtUnits->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    f.txtFeeEarner->setFixedWidth(digit * 8 + 12);
+    f.txtTrans->setFixedWidth(digit * 11 + 12);
+    f.txtTransDate->setFixedWidth(digit * 11 + 12);
+    f.txtWeekNumber->setFixedWidth(digit * 3 + 12);
+    f.txtTransRef->setFixedWidth(digit * 12 + 12);
+    f.txtTransDetails->setMinimumWidth(digit * 34);
+    f.txtUnits->setFixedWidth(digit * 4 + 12);
+    f.txtMultiplier->setFixedWidth(digit * 3 + 12);
+    f.labMatDetails->setMinimumHeight(f.labMatDetails->fontMetrics().height() * 2);
+    f.labMatBalance->setMinimumWidth(digit * 14);
+    f.labMatBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    f.labRate->setMinimumWidth(digit * 6);
+    labTime->setMinimumWidth(digit * 10);
+    labUnits->setMinimumWidth(digit * 6);
+    f.labTransNet->setMinimumWidth(digit * 12);
+    f.labTransNet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto *rec = new QGridLayout(Frame1);
+    rec->addWidget(new QLabel(common::FeeEarnerTerm, Frame1), 0, 0);
+    rec->addLayout(recorderRow({f.txtFeeEarner, f.cmdFeeList, f.labFeeName}), 0, 1, 1, 3);
+    rec->addWidget(new QLabel(common::MatterTerm, Frame1), 1, 0);
+    rec->addLayout(recorderRow({f.txtTrans, f.cmdMatterList}), 1, 1);
+    rec->addWidget(f.labBalType, 1, 2, Qt::AlignRight);
+    rec->addWidget(f.labMatBalance, 1, 3);
+    rec->addWidget(f.labMatDetails, 2, 1, 1, 3);
+    rec->addLayout(recorderRow({new QLabel(QStringLiteral("Time:"), Frame1), labTime,
+                                new QLabel(QStringLiteral("Units:"), Frame1), labUnits}),
+                   3, 1, 1, 3);
+    rec->addLayout(widgets::buttonRow({}, {cmdStart, cmdPause, cmdFinish}), 4, 0, 1, 4);
+    auto *grid = new QGridLayout(Frame2);
+    int row = 0;
+    grid->addWidget(new QLabel(QStringLiteral("Date"), Frame2), row, 0);
+    grid->addLayout(recorderRow({f.txtTransDate, f.cmdTransDate}), row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Week Num."), Frame2), row, 2, Qt::AlignRight);
+    grid->addWidget(f.txtWeekNumber, row++, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Ref."), Frame2), row, 0);
+    grid->addWidget(f.txtTransRef, row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Details"), Frame2), row, 0);
+    grid->addLayout(recorderRow({f.txtTransDetails, f.cmdQuickDes}), row++, 1, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Units"), Frame2), row, 0);
+    grid->addWidget(f.txtUnits, row++, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Multiplier"), Frame2), row, 0);
+    grid->addLayout(recorderRow({f.txtMultiplier, f.labRate}), row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Value"), Frame2), row, 2, Qt::AlignRight);
+    grid->addWidget(f.labTransNet, row++, 3);
+    grid->addLayout(widgets::buttonRow({}, {cmdUpdateLedgers, cmdAbandon}), row, 0, 1, 4);
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(Frame1);
+    outer->addWidget(Frame2);
+
+    f.matterLookedUp = [this](bool found) {
+        cmdStart->setEnabled(found && !fields->txtTrans->text().isEmpty() &&
+                             recorder.state() == TimeRecorder::State::Ready);
+    };
+    ui::setCausesValidation(cmdAbandon, false);
+    on(Timer1, &QTimer::timeout, &frmTimeRec::Timer1_Timer);
+    on(cmdStart, &QPushButton::clicked, &frmTimeRec::cmdStart_Click);
+    on(cmdPause, &QPushButton::clicked, &frmTimeRec::cmdPause_Click);
+    on(cmdFinish, &QPushButton::clicked, &frmTimeRec::cmdFinish_Click);
+    on(cmdUpdateLedgers, &QPushButton::clicked, &frmTimeRec::cmdUpdateLedgers_Click);
+    on(cmdAbandon, &QPushButton::clicked, [this] { unload(); });
+}
+
+frmTimeRec::~frmTimeRec() = default;
+
+bool frmTimeRec::Form_Load()
+{
+    if (Time_Window_Refused(true))
+        return false;
+    if (common::FontSize > 0 && !common::FontName.isEmpty())
+        widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    TimeEntryFields &f = *fields;
+    Timer1->stop();
+    rememberedDetails = QStringLiteral("Time Charged");
+    f.rememberedDate = platform::os::today();
+    f.txtWeekNumber->setText(QStringLiteral("1"));
+    f.txtMultiplier->setText(QStringLiteral("1"));
+    f.txtFeeEarner->setText(common::Get_User_Fee_Earner(common::CurrentUser));
+    f.Apply_Time_Settings();
+    Clear_Time_Recorder();
+    f.txtFeeEarner->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void frmTimeRec::setCaption(const QString &ending)
+{
+    setWindowTitle(QStringLiteral("Record Time (1 Unit = %1min)").arg(fields->minutesPerUnit) + ending);
+}
+
+void frmTimeRec::showCount()
+{
+    labTime->setText(recorder.timeText());
+    labUnits->setText(QString::number(recorder.units()));
+}
+
+void frmTimeRec::Clear_Time_Recorder()
+{
+    TimeEntryFields &f = *fields;
+    Timer1->stop();
+    f.txtTransDate->setText(f.rememberedDate.toString(QStringLiteral("dd/MM/yyyy")));
+    f.txtMultiplier->setText(QStringLiteral("1"));
+    f.readTimeUnit();
+    recorder.clear(f.minutesPerUnit);
+    f.txtTransDetails->setText(rememberedDetails);
+    showCount();
+    f.txtUnits->clear();
+    f.labRate->clear();
+    f.labTransNet->clear();
+    cmdPause->setText(QStringLiteral("Pause"));
+    cmdPause->setToolTip(QStringLiteral("Pause time recording"));
+    for (QWidget *w : {static_cast<QWidget *>(cmdStart), static_cast<QWidget *>(cmdPause),
+                       static_cast<QWidget *>(cmdFinish), static_cast<QWidget *>(Frame2),
+                       static_cast<QWidget *>(cmdUpdateLedgers), static_cast<QWidget *>(cmdAbandon)})
+        w->setEnabled(false);
+    Frame1->setEnabled(true);
+    for (QWidget *w : {static_cast<QWidget *>(f.txtFeeEarner), static_cast<QWidget *>(f.cmdFeeList),
+                       static_cast<QWidget *>(f.txtTrans), static_cast<QWidget *>(f.cmdMatterList)})
+        w->setEnabled(true);
+    f.txtTrans->clear();
+    cmdStart->setEnabled(false);
+    setCaption(QStringLiteral(""));
+}
+
+void frmTimeRec::Timer1_Timer()
+{
+    recorder.tick();
+    showCount();
+}
+
+void frmTimeRec::cmdStart_Click()
+{
+    TimeEntryFields &f = *fields;
+    if (!recorder.start())
+        return;
+    cmdPause->setEnabled(true);
+    cmdFinish->setEnabled(true);
+    cmdPause->setFocus(Qt::OtherFocusReason);
+    for (QWidget *w : {static_cast<QWidget *>(f.txtFeeEarner), static_cast<QWidget *>(f.cmdFeeList),
+                       static_cast<QWidget *>(f.txtTrans), static_cast<QWidget *>(f.cmdMatterList)})
+        w->setEnabled(false);
+    setCaption(QStringLiteral(" (Recording.....)"));
+    cmdStart->setEnabled(false);
+    Timer1->start();
+    showCount();
+}
+
+void frmTimeRec::cmdPause_Click()
+{
+    if (!recorder.pause())
+        return;
+    if (recorder.state() == TimeRecorder::State::Paused) {
+        Timer1->stop();
+        setCaption(QStringLiteral(" (PAUSED)"));
+        cmdPause->setText(QStringLiteral("Un-Pause"));
+        cmdPause->setToolTip(QStringLiteral("Continue recording time"));
+    } else {
+        Timer1->start();
+        setCaption(QStringLiteral(" (Recording.....)"));
+        cmdPause->setText(QStringLiteral("Pause"));
+        cmdPause->setToolTip(QStringLiteral("Pause time recording"));
+    }
+    showCount();
+}
+
+void frmTimeRec::cmdFinish_Click()
+{
+    TimeEntryFields &f = *fields;
+    if (!recorder.finish())
+        return;
+    Timer1->stop();
+    showCount();
+    Frame2->setEnabled(true);
+    cmdUpdateLedgers->setEnabled(true);
+    cmdAbandon->setEnabled(true);
+    cmdPause->setEnabled(false);
+    cmdFinish->setEnabled(false);
+    Frame1->setEnabled(false);
+    setCaption(QStringLiteral(" (Process Transaction)"));
+    f.txtUnits->setText(QString::number(recorder.units()));
+    f.labRate->setText(rt::Format(f.rates.factor(1), QStringLiteral("0.00")));
+    f.Show_Time_Value();
+    f.txtTransDate->setFocus(Qt::OtherFocusReason);
+}
+
+void frmTimeRec::cmdUpdateLedgers_Click()
+{
+    TimeEntryFields &f = *fields;
+    if (!f.Check_Time_Entry() || Time_Posting_Refused())
+        return;
+    const std::optional<TimeEntryValues> v = f.values();
+    if (!v)
+        return;
+    const posting::RowResult r =
+        posting::Post_Time_Entry(v->feeEarner, v->matter, v->date, v->details, v->reference, v->weekNumber,
+                                 v->units, v->minutes, v->value, v->cost, v->multiplier);
+    if (r.outcome == posting::RowOutcome::Fatal)
+        return;
+    if (!r.posted()) {
+        ui::MsgBox(QStringLiteral("This time record has not been posted.") +
+                       (r.reason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + r.reason),
+                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+        return;
+    }
+    posting::Quick_Description(QStringLiteral("TLTS"), v->details);
+    rememberedDetails = v->details;
+    f.rememberedDate = rt::CDate(v->date);
+    Clear_Time_Recorder();
+    f.txtTrans->setFocus(Qt::OtherFocusReason);
+}
+
+void frmTimeRec::Form_QueryUnload(bool &cancel, ui::UnloadMode)
+{
+    if (common::QuitRequested || recorder.units() == 0)
+        return;
+    if (ui::MsgBox(QStringLiteral("Are you sure you want to abandon this time record?"),
+                   ui::MsgButtons::vbYesNo, ui::MsgIcon::vbQuestion,
+                   QStringLiteral("Record Time")) == ui::MsgResult::vbNo)
+        cancel = true;
+}
+
+void frmTimeRec::Form_Unload()
+{
+    Timer1->stop();
+}
+
+} // namespace timerec

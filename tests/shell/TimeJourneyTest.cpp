@@ -1,0 +1,160 @@
+// A fee earner's way through time recording in the running program: the Time module from the main window,
+// one entry posted from the single time entry window, then written off, and the matter's time ledger, its
+// time balance and the time accounts agree after each.
+#include "ShellFixture.h"
+
+#include "posting/LedgerInvariant.h"
+#include "time/windows/frmTime.h"
+#include "time/windows/frmTimeEntry.h"
+#include "time/windows/frmTimeWriteOff.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace shelltest;
+using platform::runtime::Currency;
+using platform::ui::Forms;
+using platform::ui::MsgResult;
+using testsupport::click;
+using testsupport::focusTo;
+using testsupport::typeText;
+
+namespace {
+
+const QString kJourneyMatter = QStringLiteral("OBA001001");
+
+class TimeJourneyTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        setUpPractice();
+        platform::db::Connection &c = common::DataConnection;
+        c.execute(QStringLiteral("UPDATE SystemSettings SET TimeUnit = 6"));
+        for (const char *code : {"7503", "7504"})
+            if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Nominal WHERE Code = ?"), {QLatin1String(code)})
+                    .toInt() == 0)
+                c.execute(
+                    QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount) VALUES "
+                                   "(?, 'Time', 'N', 0)"),
+                    {QLatin1String(code)});
+        c.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description, Cost, Charge, Multi1, Multi2, "
+                                 "Multi3, Multi4) VALUES ('JS', 'Jane Smith', ?, ?, 1, 1.5, 2, 3)"),
+                  {Currency::fromUnits(40), Currency::fromUnits(120)});
+        c.execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) VALUES "
+                                 "('OBA001', 'Olive', 'Bashir')"));
+        c.execute(QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Description, Status, "
+                                 "Fee_Earner, Office_Bal, Client_Bal, Time_Bal, UserName, Process) VALUES "
+                                 "(?, 'OBA001', 'Lease', 'O', 'JS', 0, 0, 0, '', 0)"),
+                  {kJourneyMatter});
+        c.execute(QStringLiteral("UPDATE Users SET FECode = 'JS' WHERE UserName = 'MANAGER'"));
+        logIn(QStringLiteral("MANAGER"), allRights());
+        showMain();
+        ASSERT_TRUE(testsupport::showActive(main));
+    }
+    void TearDown() override
+    {
+        messages().verifyAllUsed();
+        common::QuitRequested = true;
+        for (const char *name : {"frmTimeEntry", "frmTimeWriteOff", "frmTime"})
+            if (platform::ui::Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
+                w->unload();
+        common::QuitRequested = false;
+        if (common::DataConnection.isOpen())
+            postingtest::expectLedgerInvariant(common::DataConnection);
+        ShellTest::TearDown();
+    }
+    static Currency money(const QString &sql, const platform::db::Params &params = {})
+    {
+        return platform::db::currencyOf(common::DataConnection.scalar(sql, params));
+    }
+    // The matter's time ledger as its lines give it, its stored balance and the time control account.
+    void expectTimeAgrees(Currency expected)
+    {
+        const Currency lines =
+            money(QStringLiteral(
+                      "SELECT COALESCE(SUM(CASE WHEN l.DebitCredit = 'D' THEN t.Net ELSE -t.Net END), 0) "
+                      "FROM TimeTrans l JOIN Transactions t ON t.\"Number\" = l.TransLink AND t.SubNumber "
+                      "= l.SubLink WHERE l.MatterRef = ?"),
+                  {kJourneyMatter});
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(money(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+                        {kJourneyMatter}),
+                  expected);
+        EXPECT_EQ(money(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = '7503'")), expected);
+        EXPECT_EQ(money(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = '7504'")), -expected);
+    }
+    template <class T> T *waitFor()
+    {
+        T *w = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                w = Forms::find<T>();
+                return w && w->isActiveWindow();
+            },
+            2000));
+        QTest::qWait(10);
+        return w;
+    }
+};
+
+TEST_F(TimeJourneyTest, AnEntryIsPostedAndWrittenOffFromTheTimeModule)
+{
+    const shell::frmMain::ModuleControls &time = main->module(shell::Time);
+    QPushButton *button = time.top->isVisible() ? time.top : time.left;
+    ASSERT_TRUE(button->isEnabled());
+    click(button);
+    auto *module = Forms::find<timerec::frmTime>();
+    ASSERT_TRUE(module && module->isVisible()) << "the Time button opens the module window";
+    EXPECT_FALSE(module->cmdTimeImport->isEnabled());
+
+    click(module->cmdTimeEntry);
+    auto *entry = waitFor<timerec::frmTimeEntry>();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->fields->txtFeeEarner->text(), QStringLiteral("JS"));
+    ASSERT_TRUE(focusTo(entry->fields->txtTrans));
+    typeText(entry->fields->txtTrans, kJourneyMatter);
+    ASSERT_TRUE(focusTo(entry->fields->txtUnits));
+    typeText(entry->fields->txtUnits, QStringLiteral("3"));
+    ASSERT_TRUE(focusTo(entry->fields->txtMultiplier));
+    testsupport::clearText(entry->fields->txtMultiplier);
+    typeText(entry->fields->txtMultiplier, QStringLiteral("2"));
+    ASSERT_TRUE(focusTo(entry->fields->txtTransRef));
+    EXPECT_EQ(entry->fields->labTransNet->text(), QStringLiteral("540.00"));
+    const QDir shots(QStringLiteral("/work/shots-time"));
+    if (shots.exists())
+        entry->grab().save(shots.filePath(QStringLiteral("frmTimeEntry.png")));
+    click(entry->cmdUpdateLedgers);
+    expectTimeAgrees(Currency::fromUnits(540));
+    messages().answer(MsgResult::vbYes, QStringLiteral("abandon this time entry"));
+    click(entry->cmdAbandon);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(Forms::isLoaded<timerec::frmTimeEntry>());
+
+    click(module->cmdTimeWO);
+    auto *writeOff = waitFor<timerec::frmTimeWriteOff>();
+    ASSERT_TRUE(writeOff);
+    ASSERT_TRUE(focusTo(writeOff->txtTrans1));
+    typeText(writeOff->txtTrans1, kJourneyMatter);
+    ASSERT_EQ(writeOff->lsvTimeList->topLevelItemCount(), 1);
+    click(writeOff->cmdSelectAll);
+    EXPECT_EQ(writeOff->labWOAmount->text(), QStringLiteral("540.00"));
+    if (shots.exists())
+        writeOff->grab().save(shots.filePath(QStringLiteral("frmTimeWriteOff.png")));
+    click(writeOff->cmdUpdateLedgers);
+    expectTimeAgrees(Currency());
+    EXPECT_EQ(common::DataConnection
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM TimeTrans WHERE MatterRef = ? AND Status = 6"),
+                          {kJourneyMatter})
+                  .toInt(),
+              2)
+        << "the entry and its write-off, neither open again";
+    click(writeOff->cmdAbandon);
+}
+
+} // namespace
