@@ -10,6 +10,7 @@
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
 #include "reports/client/frmCR_Clients.h"
+#include "reports/client/frmCR_ClientsDB.h"
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
 #include "reports/client/frmCR_MattersBatch.h"
@@ -92,6 +93,7 @@ void registerKnownWindows()
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
     registerForm<clientreports::frmClientChart>(QStringLiteral("frmClientChart"));
     registerForm<clientreports::frmCR_Clients>(QStringLiteral("frmCR_Clients"));
+    registerForm<clientreports::frmCR_ClientsDB>(QStringLiteral("frmCR_ClientsDB"));
     registerForm<clientreports::frmCR_Matters>(QStringLiteral("frmCR_Matters"));
     registerForm<clientreports::frmCR_MattersBatch>(QStringLiteral("frmCR_MattersBatch"));
     registerForm<clientreports::frmCR_MatterStat>(QStringLiteral("frmCR_MatterStat"));

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/client/frmCR_Clients.h"
+#include "reports/client/frmCR_ClientsDB.h"
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
 #include "reports/client/frmCR_MattersBatch.h"
@@ -59,7 +60,8 @@ reportout::ChooserTable frmClientReports::chooserTable() const
     t.entries.push_back({QStringLiteral("Client Details"), chooser::window<frmCR_Clients>()});
     t.entries.push_back(
         {QStringLiteral("Client Names and Addresses"), chooser::window<frmCR_NamesAddresses>()});
-    later(QStringLiteral("Client Details By Database Codes"));
+    t.entries.push_back(
+        {QStringLiteral("Client Details By Database Codes"), chooser::window<frmCR_ClientsDB>()});
     t.entries.push_back({MatterTerm + QStringLiteral(" Details"), chooser::window<frmCR_Matters>()});
     t.entries.push_back(
         {MatterTerm + QStringLiteral(" Details Batch"), chooser::window<frmCR_MattersBatch>()});

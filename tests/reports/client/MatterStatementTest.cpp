@@ -3,6 +3,7 @@
 #include "ClientReportsFixture.h"
 
 #include "common/Globals.h"
+#include "reports/client/frmCR_ClientsDB.h"
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_NamesAddresses.h"
 #include "reports/client/frmCR_RefCodes.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -248,6 +250,51 @@ TEST_F(UndertakingsReportTest, KindsDirectionsAndTypesNarrowTheBlocks)
     run<clientreports::frmCR_Undertakings>(
         [](clientreports::frmCR_Undertakings &w) { w.txtUTType->setText(QStringLiteral("KEYS")); });
     EXPECT_EQ(rowsStarting(QStringLiteral("Undertaking: ")), 2);
+}
+
+} // namespace
+
+namespace {
+
+class ClientsByCodesTest : public CodesAndAddressesTest
+{
+protected:
+    void SetUp() override
+    {
+        CodesAndAddressesTest::SetUp();
+        db().execute(
+            QStringLiteral("INSERT INTO DBCodes (Code, Description) VALUES ('A1', 'Alpha'), ('B2', 'Beta')"));
+        addClient(QStringLiteral("AAA001"), QStringLiteral("Ann"), QStringLiteral("Both"));
+        addClient(QStringLiteral("BBB001"), QStringLiteral("Bob"), QStringLiteral("First"));
+        addClient(QStringLiteral("CCC001"), QStringLiteral("Cat"), QStringLiteral("Second"));
+        db().execute(QStringLiteral(
+            "INSERT INTO ClientsDB (CliReference, Number, DBCode) VALUES ('AAA001', 0, 'A1'), "
+            "('AAA001', 1, 'B2'), ('BBB001', 0, 'A1'), ('CCC001', 0, 'B2'), ('CCC001', 1, NULL)"));
+    }
+};
+
+TEST_F(ClientsByCodesTest, OnlyClientsHoldingEveryCodeAndADuplicateIsRefused)
+{
+    run<clientreports::frmCR_ClientsDB>([](clientreports::frmCR_ClientsDB &w) {
+        w.txtDBCode[1]->setText(QStringLiteral("A1"));
+        w.txtDBCode[3]->setText(QStringLiteral("B2"));
+    });
+    EXPECT_EQ(rowsWith(QStringLiteral("AAA001")), 1);
+    EXPECT_EQ(rowsWith(QStringLiteral("BBB001")), 0);
+    EXPECT_EQ(rowsWith(QStringLiteral("CCC001")), 0);
+    EXPECT_EQ(rowsWith(QStringLiteral("For Database Codes: A1   B2   ")), 1);
+
+    auto *w = Forms::instance<clientreports::frmCR_ClientsDB>();
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_TRUE(testsupport::showActive(w));
+    ASSERT_TRUE(testsupport::focusTo(w->txtDBCode[0]));
+    testsupport::typeText(w->txtDBCode[0], QStringLiteral("a1"));
+    ASSERT_TRUE(testsupport::focusTo(w->txtDBCode[1]));
+    EXPECT_EQ(w->labDBCode[0]->text(), QStringLiteral("Alpha"));
+    testsupport::typeText(w->txtDBCode[1], QStringLiteral("A1"));
+    EXPECT_FALSE(testsupport::focusTo(w->chkFullDets));
+    EXPECT_EQ(w->labDBCode[1]->text(), QStringLiteral("Duplicate Code"));
+    click(w->cmdCancel);
 }
 
 } // namespace
