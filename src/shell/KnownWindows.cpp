@@ -11,6 +11,7 @@
 #include "common/modGeneralProcedures.h"
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_ClientsDB.h"
+#include "reports/client/frmCR_MatterLabels.h"
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
 #include "reports/client/frmCR_MattersBatch.h"
@@ -96,6 +97,7 @@ void registerKnownWindows()
     registerForm<clientreports::frmCR_ClientsDB>(QStringLiteral("frmCR_ClientsDB"));
     registerForm<clientreports::frmCR_Matters>(QStringLiteral("frmCR_Matters"));
     registerForm<clientreports::frmCR_MattersBatch>(QStringLiteral("frmCR_MattersBatch"));
+    registerForm<clientreports::frmCR_MatterLabels>(QStringLiteral("frmCR_MatterLabels"));
     registerForm<clientreports::frmCR_MatterStat>(QStringLiteral("frmCR_MatterStat"));
     registerForm<clientreports::frmCR_NamesAddresses>(QStringLiteral("frmCR_NamesAddresses"));
     registerForm<clientreports::frmCR_RefCodes>(QStringLiteral("frmCR_RefCodes"));

@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_ClientsDB.h"
+#include "reports/client/frmCR_MatterLabels.h"
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
 #include "reports/client/frmCR_MattersBatch.h"
@@ -79,7 +80,7 @@ reportout::ChooserTable frmClientReports::chooserTable() const
     later(QStringLiteral("Interest On Client Accounts"));
     later(QStringLiteral("Interest On Account"));
     later(QStringLiteral("Dormant ") + MatterTerm + QStringLiteral("s"));
-    later(MatterTerm + QStringLiteral(" Labels"));
+    t.entries.push_back({MatterTerm + QStringLiteral(" Labels"), chooser::window<frmCR_MatterLabels>()});
     later(QStringLiteral("Unbilled ") + common::DisbursementsTerm);
     later(QStringLiteral("Outstanding Bills"));
     later(QStringLiteral("Top Billed Clients"));

@@ -4,6 +4,7 @@
 
 #include "common/Globals.h"
 #include "reports/client/frmCR_ClientsDB.h"
+#include "reports/client/frmCR_MatterLabels.h"
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_NamesAddresses.h"
 #include "reports/client/frmCR_RefCodes.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -295,6 +297,94 @@ TEST_F(ClientsByCodesTest, OnlyClientsHoldingEveryCodeAndADuplicateIsRefused)
     EXPECT_FALSE(testsupport::focusTo(w->chkFullDets));
     EXPECT_EQ(w->labDBCode[1]->text(), QStringLiteral("Duplicate Code"));
     click(w->cmdCancel);
+}
+
+} // namespace
+
+namespace {
+
+class MatterLabelsTest : public CodesAndAddressesTest
+{
+protected:
+    void SetUp() override
+    {
+        CodesAndAddressesTest::SetUp();
+        common::UserRights.CliAllReports = true;
+        addClient(QStringLiteral("SMI001"), QStringLiteral("John"), QStringLiteral("Smith"));
+    }
+    void addMatters(int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            addMatter(QStringLiteral("SMI001%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("SMI001"));
+    }
+    void labels(int stock, const QString &copies, int orientation = 1)
+    {
+        Forms::instance<clientreports::frmCR_MatterLabels>()->Orientation = static_cast<qint16>(orientation);
+        run<clientreports::frmCR_MatterLabels>([stock, copies](clientreports::frmCR_MatterLabels &w) {
+            w.cboLabelType->setCurrentIndex(stock);
+            w.txtCopies->setText(copies);
+        });
+    }
+    // The page of each label's first line, in printing order.
+    QVector<int> pagesOfLabels(const QString &firstCell) const
+    {
+        QVector<int> pages;
+        for (const PrintedRow &r : printed())
+            for (const QString &c : r.cells)
+                if (c.startsWith(firstCell))
+                    pages << r.page;
+        return pages;
+    }
+};
+
+TEST_F(MatterLabelsTest, TheStocksHavePlainNames)
+{
+    auto *w = Forms::instance<clientreports::frmCR_MatterLabels>();
+    ASSERT_TRUE(w->load());
+    EXPECT_EQ(w->cboLabelType->itemText(0), QStringLiteral("A4 laser labels (7 x 2)"));
+    EXPECT_EQ(w->cboLabelType->itemText(1), QStringLiteral("Continuous labels (8 x 1)"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Matter Labels"));
+    w->unload();
+}
+
+TEST_F(MatterLabelsTest, TheNinthContinuousLabelStartsPageTwo)
+{
+    addMatters(5);
+    labels(1, QStringLiteral("2"));
+    const QVector<int> pages = pagesOfLabels(QStringLiteral("Matter Ref.: "));
+    ASSERT_EQ(pages.size(), 10) << "copies 2: each label twice";
+    EXPECT_EQ(pages.mid(0, 8), QVector<int>(8, 1));
+    EXPECT_EQ(pages.mid(8), QVector<int>(2, 2));
+    EXPECT_EQ(rowsWith(QStringLiteral("Page Num: ")), 0);
+}
+
+TEST_F(MatterLabelsTest, FiveLaserLabelsLeaveTheLastRightLabelItsCaptionsAlone)
+{
+    addMatters(5);
+    labels(0, QStringLiteral("1"));
+    const PrintedRow third = rowWith(QStringLiteral("Matter Ref.: SMI001005"));
+    ASSERT_EQ(third.cells.size(), 5);
+    EXPECT_EQ(third.cells.mid(3), (QStringList{"Matter Ref.: ", "Date: "}));
+    EXPECT_EQ(rowsWith(QStringLiteral(", ")), 3) << "no second address line: \", \" alone";
+}
+
+TEST_F(MatterLabelsTest, ARowThatWouldNotFitStartsThePageSoNoLabelIsSplit)
+{
+    addMatters(40);
+    labels(0, QStringLiteral("1"), 2);
+    const QVector<int> first = pagesOfLabels(QStringLiteral("Matter Ref.: "));
+    const QVector<int> last = pagesOfLabels(QStringLiteral("Matter Code: "));
+    ASSERT_EQ(first.size(), 40);
+    ASSERT_EQ(first.size(), last.size());
+    EXPECT_EQ(first, last) << "each label's first and last lines on one page";
+    EXPECT_GT(first.back(), 3);
+    // Every full page holds as many labels as the first: the rows start afresh on each page.
+    QMap<int, int> perPage;
+    for (int page : first)
+        ++perPage[page];
+    const int full = perPage.first();
+    for (auto it = perPage.begin(); it != perPage.end() && it.key() < first.back(); ++it)
+        EXPECT_EQ(it.value(), full) << "page " << it.key();
 }
 
 } // namespace
