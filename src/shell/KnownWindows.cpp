@@ -2,6 +2,15 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "billing/frmCostPayment.h"
+#include "billing/frmIssueCosts.h"
+#include "clientledger/frmClientBatchTransfer.h"
+#include "clientledger/frmClientMemo.h"
+#include "clientledger/frmClientPayments.h"
+#include "clientledger/frmClientReceipts.h"
+#include "clientledger/frmExportMatterTrans.h"
+#include "clientledger/frmMisCharges.h"
+#include "clientledger/frmTransfers.h"
 #include "clients/MatterViews.h"
 #include "clients/frmClientDetails.h"
 #include "clients/frmClientSearch.h"
@@ -81,9 +90,18 @@ void registerKnownWindows()
     registerForm<settings::frmUsers>(QStringLiteral("frmUsers"));
     registerForm<settings::frmVatRates>(QStringLiteral("frmVatRates"));
     registerForm<clients::frmClients>(QStringLiteral("frmClients"));
+    registerForm<billing::frmIssueCosts>(QStringLiteral("frmIssueCosts"));
+    registerForm<billing::frmCostPayment>(QStringLiteral("frmCostPayment"));
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
+    registerForm<clientledger::frmClientBatchTransfer>(QStringLiteral("frmClientBatchTransfer"));
+    registerForm<clientledger::frmClientMemo>(QStringLiteral("frmClientMemo"));
+    registerForm<clientledger::frmTransfers>(QStringLiteral("frmTransfers"));
+    registerForm<clientledger::frmExportMatterTrans>(QStringLiteral("frmExportMatterTrans"));
+    registerForm<clientledger::frmClientPayments>(QStringLiteral("frmClientPayments"));
+    registerForm<clientledger::frmClientReceipts>(QStringLiteral("frmClientReceipts"));
+    registerForm<clientledger::frmMisCharges>(QStringLiteral("frmMisCharges"));
     registerForm<timerec::frmTime>(QStringLiteral("frmTime"));
     registerForm<timerec::frmTimeEntry>(QStringLiteral("frmTimeEntry"));
     registerForm<timerec::frmTimeImport>(QStringLiteral("frmTimeImport"));

@@ -37,17 +37,8 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
     const QStringList stillMissing = {
         // Clients and matters, client reports
         // Client ledger, bills
-        "frmClientPayments",
-        "frmClientReceipts",
-        "frmIssueCosts",
-        "frmCostPayment",
         "frmCreditNote",
-        "frmMisCharges",
-        "frmTransfers",
-        "frmClientBatchTransfer",
-        "frmClientMemo",
         "frmCancelPaidBill",
-        "frmExportMatterTrans",
         // Suppliers
         "frmCreditors",
         "frmCreditorDetails",

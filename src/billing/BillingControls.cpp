@@ -1,0 +1,85 @@
+#include "billing/BillingControls.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "platform/ui/MessageBox.h"
+#include "widgets/Controls.h"
+#include "widgets/Twips.h"
+
+#include <QEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace billing {
+
+QPushButton *pickerButton(QWidget *parent, const char *name, const QString &tip)
+{
+    QPushButton *b = widgets::button(parent, name, QStringLiteral("..."), tip);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
+    return b;
+}
+
+QVector<int> shareColumnTwips(int widthTwips, const QVector<int> &shares)
+{
+    const double unit = std::nearbyint((widthTwips - 320) / 100.0); // the default rounding is half to even
+    QVector<int> widths;
+    for (const int share : shares)
+        widths << static_cast<int>(unit) * share;
+    return widths;
+}
+
+QVector<int> shareColumnWidths(const QTreeWidget &list, const QVector<int> &shares)
+{
+    QVector<int> widths = shareColumnTwips(widgets::twipsFromPixelsX(&list, list.width()), shares);
+    for (int &w : widths)
+        w = widgets::pixelsFromTwipsX(&list, w);
+    return widths;
+}
+
+namespace {
+
+class ResizeFollower : public QObject
+{
+public:
+    ResizeFollower(QWidget *watched, std::function<void()> apply) : QObject(watched), apply_(std::move(apply))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            apply_();
+        return false;
+    }
+
+private:
+    std::function<void()> apply_;
+};
+
+} // namespace
+
+void Follow_List_Width(QTreeWidget &list, std::function<void()> apply)
+{
+    new ResizeFollower(&list, std::move(apply));
+}
+
+bool Refuse_Client_Posting()
+{
+    using namespace platform::ui;
+    if (!common::UserRights.CliTrans) {
+        MsgBox(QStringLiteral("You do not have the rights to run this task."), MsgButtons::vbOKOnly,
+               MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+        return true;
+    }
+    if (common::Get_Current_Period() > 12) {
+        MsgBox(QStringLiteral("Transactions cannot be posted until the year end has been run."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+        return true;
+    }
+    return false;
+}
+
+} // namespace billing

@@ -1,0 +1,829 @@
+#include "billing/frmCostPayment.h"
+
+#include "billing/BillingControls.h"
+#include "clients/frmBillList.h"
+#include "clients/frmMatterList.h"
+#include "common/DataConnection.h"
+#include "common/DateChecks.h"
+#include "common/Globals.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Change.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "posting/BillLock.h"
+#include "posting/BillPayments.h"
+#include "posting/Codes.h"
+#include "posting/CostPayment.h"
+#include "posting/QuickDescriptions.h"
+#include "posting/windows/AccountPanels.h"
+#include "posting/windows/frmQuickList.h"
+#include "widgets/Controls.h"
+#include "widgets/DateBox.h"
+#include "widgets/KeyPress.h"
+#include "widgets/Layout.h"
+#include "widgets/WindowLinks.h"
+#include "widgets/frmMonthView.h"
+
+#include <QColor>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace billing {
+
+namespace ui = platform::ui;
+using platform::runtime::CCur;
+using platform::runtime::Format;
+using platform::runtime::IsNumeric;
+using platform::runtime::vbCrLf;
+using posting::Side;
+using ui::MsgBox;
+using ui::MsgButtons;
+using ui::MsgIcon;
+using ui::MsgResult;
+
+namespace {
+
+const QString kPayMoney = QStringLiteral("0.00");
+const QString kPaid = QStringLiteral("Paid");
+const QString kPaymentDetails = QStringLiteral("Cost Payment");
+const QString kPaymentDetailsType = QStringLiteral("CLCP");
+const QString kBalanceFormat = QStringLiteral("#,##0.00 Dr;#,##0.00 Cr;0.00     ");
+constexpr int kGross = 4;
+constexpr int kOutstanding = 5;
+constexpr int kAllocated = 6;
+
+QString payMoney(Currency amount)
+{
+    return Format(amount, kPayMoney);
+}
+
+Currency valueOf(const QString &text)
+{
+    return IsNumeric(text) ? CCur(text) : Currency();
+}
+
+QLabel *payFigure(QWidget *parent, const char *name)
+{
+    QLabel *l = widgets::panelLabel(parent, name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(100);
+    return l;
+}
+
+qint16 billNumberOf(const QString &text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n >= -32768 && n <= 32767 ? static_cast<qint16>(n) : 0;
+}
+
+} // namespace
+
+frmCostPayment::frmCostPayment()
+    : Form(nullptr), frame1(widgets::named<QGroupBox>(this, "frame1", QStringLiteral("Payment Details"))),
+      txtNomAccount(widgets::lineBox(frame1, "txtNomAccount", 4)),
+      cmdNominalList(pickerButton(frame1, "cmdNominalList", QStringLiteral("Select office bank account"))),
+      labAccountName(widgets::label(frame1, "labAccountName")),
+      labNomBalance(payFigure(frame1, "labNomBalance")),
+      Label3(widgets::label(frame1, "Label3", QStringLiteral("Matter"))),
+      txtTrans(widgets::lineBox(frame1, "txtTrans", 9)),
+      cmdMatterList(pickerButton(frame1, "cmdMatterList", {})),
+      labMatDetails(widgets::label(frame1, "labMatDetails")),
+      labOffBalance(payFigure(frame1, "labOffBalance")), labCliBalance(payFigure(frame1, "labCliBalance")),
+      txtBillNumber(widgets::lineBox(frame1, "txtBillNumber", 5)),
+      cmdBillNumber(pickerButton(frame1, "cmdBillNumber", QStringLiteral("Select bill"))),
+      labBillDate(widgets::label(frame1, "labBillDate")), labBillDets(widgets::label(frame1, "labBillDets")),
+      labBillOutstand(payFigure(frame1, "labBillOutstand")),
+      txtTransDate(widgets::lineBox(frame1, "txtTransDate", 10)),
+      cmdTransDate(pickerButton(frame1, "cmdTransDate", QStringLiteral("Select date"))),
+      txtTransRef(widgets::lineBox(frame1, "txtTransRef", 10)),
+      txtTransDetails(widgets::lineBox(frame1, "txtTransDetails", 40)),
+      cmdQuickDes(pickerButton(frame1, "cmdQuickDes", QStringLiteral("Recent details list"))),
+      txtTransGross(widgets::lineBox(frame1, "txtTransGross", 12)),
+      cmdAutoAlloc(widgets::button(frame1, "cmdAutoAlloc", QStringLiteral("Auto. Allocate"),
+                                   QStringLiteral("Automatically allocate amount"))),
+      Frame2(widgets::named<QGroupBox>(this, "Frame2", QStringLiteral("Allocate"))),
+      lsvDisbList(widgets::named<QTreeWidget>(Frame2, "lsvDisbList")),
+      labUnAllocated(payFigure(Frame2, "labUnAllocated")), labBalType(widgets::label(Frame2, "labBalType")),
+      Frame3(widgets::named<QGroupBox>(this, "Frame3", QStringLiteral("Transfer or Retention Tax"))),
+      txtTransferAc(widgets::lineBox(Frame3, "txtTransferAc", 4)),
+      cmdTransfer(pickerButton(Frame3, "cmdTransfer", QStringLiteral("Select client bank account"))),
+      labTransferName(widgets::label(Frame3, "labTransferName")),
+      labTransferBal(payFigure(Frame3, "labTransferBal")),
+      txtRetTax(widgets::lineBox(Frame3, "txtRetTax", 4)),
+      cmdRetTax(pickerButton(Frame3, "cmdRetTax", QStringLiteral("Select retention tax nominal account"))),
+      labRetName(widgets::label(Frame3, "labRetName")), labRetBalance(payFigure(Frame3, "labRetBalance")),
+      txtRetAmount(widgets::lineBox(Frame3, "txtRetAmount", 12)),
+      cmdUpdateLedgers(widgets::button(this, "cmdUpdateLedgers", QStringLiteral("Update &Ledgers"),
+                                       QStringLiteral("Update ledgers with transaction"))),
+      cmdAbandon(widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"),
+                                 QStringLiteral("Dont update ledgers and exit")))
+{
+    setWindowTitle(QStringLiteral("Cost Payment"));
+    for (QLineEdit *box : {txtTransGross, txtRetAmount})
+        box->setAlignment(Qt::AlignRight);
+    for (QLineEdit *box : {txtNomAccount, txtBillNumber, txtTransferAc, txtRetTax})
+        widgets::filterKeys(box, widgets::KeyFilter::NumberOnly);
+    widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
+    widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
+    widgets::filterKeys(txtRetAmount, widgets::KeyFilter::CurrencyOnly);
+    widgets::onKeyPress(txtTrans, this, [](int &key) {
+        if (key == '\'' || key == '"')
+            key = 0;
+        else
+            key = QChar(key).toUpper().unicode();
+    });
+    labMatDetails->setMinimumWidth(240);
+
+    lsvDisbList->setRootIsDecorated(false);
+    lsvDisbList->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Details"),
+                                  QStringLiteral("TT"), QStringLiteral("Gross"),
+                                  QStringLiteral("Outstanding"), QStringLiteral("Allocated")});
+    for (int c = kGross; c <= kAllocated; ++c)
+        lsvDisbList->headerItem()->setTextAlignment(c, Qt::AlignRight);
+    lsvDisbList->headerItem()->setTextAlignment(3, Qt::AlignHCenter);
+    lsvDisbList->header()->setSectionsClickable(false);
+    lsvDisbList->setMinimumSize(640, 140);
+
+    auto *f1 = new QGridLayout(frame1);
+    const auto row = [&](int r, const QString &caption, QLineEdit *box, QPushButton *picker) {
+        f1->addWidget(new QLabel(caption, frame1), r, 0);
+        auto *h = new QHBoxLayout;
+        h->addWidget(box);
+        if (picker)
+            h->addWidget(picker);
+        h->addStretch();
+        f1->addLayout(h, r, 1);
+    };
+    row(0, QStringLiteral("Office Bank Account"), txtNomAccount, cmdNominalList);
+    f1->addWidget(labAccountName, 0, 2);
+    f1->addWidget(labNomBalance, 0, 4);
+    f1->addWidget(Label3, 1, 0);
+    auto *matter = new QHBoxLayout;
+    matter->addWidget(txtTrans);
+    matter->addWidget(cmdMatterList);
+    f1->addLayout(matter, 1, 1);
+    f1->addWidget(labMatDetails, 1, 2, 2, 1);
+    f1->addWidget(new QLabel(QStringLiteral("Office Balance"), frame1), 1, 3);
+    f1->addWidget(labOffBalance, 1, 4);
+    f1->addWidget(new QLabel(QStringLiteral("Client Balance"), frame1), 2, 3);
+    f1->addWidget(labCliBalance, 2, 4);
+    row(3, QStringLiteral("Bill"), txtBillNumber, cmdBillNumber);
+    f1->addWidget(labBillDate, 3, 2);
+    f1->addWidget(labBillDets, 4, 2);
+    f1->addWidget(new QLabel(QStringLiteral("Outstanding"), frame1), 3, 3);
+    f1->addWidget(labBillOutstand, 3, 4);
+    row(5, QStringLiteral("Date"), txtTransDate, cmdTransDate);
+    row(6, QStringLiteral("Reference"), txtTransRef, nullptr);
+    f1->addWidget(new QLabel(QStringLiteral("Details"), frame1), 7, 0);
+    auto *details = new QHBoxLayout;
+    details->addWidget(txtTransDetails, 1);
+    details->addWidget(cmdQuickDes);
+    f1->addLayout(details, 7, 1, 1, 2);
+    f1->addWidget(widgets::label(frame1, "labAmount", QStringLiteral("Amount")), 8, 0);
+    auto *amount = new QHBoxLayout;
+    amount->addWidget(txtTransGross);
+    amount->addWidget(cmdAutoAlloc);
+    amount->addStretch();
+    f1->addLayout(amount, 8, 1, 1, 2);
+    f1->setColumnStretch(2, 1);
+
+    auto *f2 = new QGridLayout(Frame2);
+    f2->addWidget(lsvDisbList, 0, 0, 1, 4);
+    f2->addWidget(labBalType, 1, 0);
+    f2->addWidget(new QLabel(QStringLiteral("Unallocated"), Frame2), 1, 2, Qt::AlignRight);
+    f2->addWidget(labUnAllocated, 1, 3);
+    f2->setColumnStretch(1, 1);
+
+    auto *f3 = new QGridLayout(Frame3);
+    f3->addWidget(new QLabel(QStringLiteral("Transfer from Client A/c"), Frame3), 0, 0);
+    auto *transfer = new QHBoxLayout;
+    transfer->addWidget(txtTransferAc);
+    transfer->addWidget(cmdTransfer);
+    f3->addLayout(transfer, 0, 1);
+    f3->addWidget(labTransferName, 0, 2);
+    f3->addWidget(labTransferBal, 0, 3);
+    f3->addWidget(new QLabel(QStringLiteral("Less Retention Tax"), Frame3), 1, 0);
+    auto *ret = new QHBoxLayout;
+    ret->addWidget(txtRetTax);
+    ret->addWidget(cmdRetTax);
+    f3->addLayout(ret, 1, 1);
+    f3->addWidget(labRetName, 1, 2);
+    f3->addWidget(labRetBalance, 1, 3);
+    f3->addWidget(new QLabel(QStringLiteral("Amount"), Frame3), 2, 0);
+    f3->addWidget(txtRetAmount, 2, 1);
+    f3->setColumnStretch(2, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frame1);
+    layout->addWidget(Frame2, 1);
+    layout->addWidget(Frame3);
+    layout->addLayout(widgets::buttonRow({}, {cmdUpdateLedgers, cmdAbandon}));
+    cmdAbandon->setFocusPolicy(Qt::NoFocus);
+
+    ui::ValidationModel *model = validation();
+    model->setCheck(txtNomAccount, [this] { return txtNomAccount_Validate(); });
+    model->setCheck(txtTrans, [this] { return txtTrans_Validate(); });
+    model->setCheck(txtBillNumber, [this] { return txtBillNumber_Validate(); });
+    model->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });
+    model->setCheck(txtTransGross, [this] { return txtTransGross_Validate(); });
+    model->setCheck(txtTransferAc, [this] { return txtTransferAc_Validate(); });
+    model->setCheck(txtRetTax, [this] { return txtRetTax_Validate(); });
+    model->setCheck(txtRetAmount, [this] { return txtRetAmount_Validate(); });
+    model->attachPicker(txtNomAccount, cmdNominalList);
+    model->attachPicker(txtTrans, cmdMatterList);
+    model->attachPicker(txtBillNumber, cmdBillNumber);
+    model->attachPicker(txtTransDate, cmdTransDate);
+    model->attachPicker(txtTransferAc, cmdTransfer);
+    model->attachPicker(txtRetTax, cmdRetTax);
+    ui::setCausesValidation(cmdAbandon, false);
+    connect(model, &ui::ValidationModel::gotFocus, this, [this](QWidget *w) {
+        if (w == txtTransGross && txtBillNumber->text().isEmpty()) {
+            validation()->setFocusTo(txtBillNumber);
+            return;
+        }
+        if (auto *box = qobject_cast<QLineEdit *>(w))
+            box->selectAll();
+    });
+
+    // Boxes a picker fills run their check at every change; a refusal there holds nothing.
+    ui::onChange(txtNomAccount, this, [this] { txtNomAccount_Validate(); });
+    ui::onChange(txtTrans, this, [this] { txtTrans_Validate(); });
+    ui::onChange(txtTransferAc, this, [this] {
+        Transfer = false;
+        txtTransferAc_Validate();
+    });
+    ui::onChange(txtRetTax, this, [this] { txtRetTax_Validate(); });
+    on(lsvDisbList, &QTreeWidget::itemChanged, &frmCostPayment::lsvDisbList_ItemCheck);
+    on(cmdNominalList, &QPushButton::clicked, [] {
+        widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,
+                                  QStringLiteral("The nominal account list"));
+    });
+    on(cmdTransfer, &QPushButton::clicked, [] {
+        widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,
+                                  QStringLiteral("The nominal account list"));
+    });
+    on(cmdRetTax, &QPushButton::clicked, [] {
+        widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,
+                                  QStringLiteral("The nominal account list"));
+    });
+    on(cmdMatterList, &QPushButton::clicked,
+       [this] { clients::frmMatterList::open(txtTrans, widgets::PickAdjust::Less80); });
+    on(cmdBillNumber, &QPushButton::clicked,
+       [this] { clients::frmBillList::open(txtBillNumber, txtTrans, widgets::PickAdjust::Less80); });
+    on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
+    on(cmdQuickDes, &QPushButton::clicked,
+       [this] { posting::frmQuickList::open(txtTransDetails, kPaymentDetailsType); });
+    on(cmdAutoAlloc, &QPushButton::clicked, &frmCostPayment::cmdAutoAlloc_Click);
+    on(cmdUpdateLedgers, &QPushButton::clicked, &frmCostPayment::cmdUpdateLedgers_Click);
+    on(cmdAbandon, &QPushButton::clicked, &frmCostPayment::cmdAbandon_Click);
+}
+
+bool frmCostPayment::Form_Load()
+{
+    if (Refuse_Client_Posting())
+        return false;
+    widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    Label3->setText(common::MatterTerm);
+    cmdMatterList->setToolTip(QStringLiteral("Select ") + common::MatterTerm.toLower());
+    TransDate = platform::runtime::today();
+    BillLocked = false;
+    OfficeBank =
+        common::DataConnection.scalar(QStringLiteral("SELECT DefaultOffice FROM Settings1")).toString();
+    Clear_Cost_Payment();
+    Set_Bill_List_Columns();
+    Follow_List_Width(*lsvDisbList, [this] { Set_Bill_List_Columns(); });
+    return true;
+}
+
+void frmCostPayment::Clear_Cost_Payment()
+{
+    txtNomAccount->setText(OfficeBank);
+    txtNomAccount_Validate();
+    txtTrans->clear();
+    txtTrans->setStyleSheet(QString());
+    if (BillLocked)
+        Unlock_Bill(CurrentMatter, CurrentBill);
+    txtTransDate->setText(Format(TransDate, platform::runtime::ShortDate));
+    txtTransRef->clear();
+    txtTransDetails->setText(kPaymentDetails);
+    txtBillNumber->clear();
+    for (QLabel *l : {labMatDetails, labOffBalance, labCliBalance, labBillDate, labBillDets})
+        l->clear();
+    labOffBalance->setStyleSheet(QString());
+    labCliBalance->setStyleSheet(QString());
+    labUnAllocated->setText(kPayMoney);
+    labBillOutstand->setText(kPayMoney);
+    txtTransferAc->clear();
+    txtRetTax->clear();
+    txtTransGross->setText(kPayMoney);
+    txtRetAmount->setText(kPayMoney);
+    CurrentMatter.clear();
+    CurrentBill = QStringLiteral("0");
+    LastGross = Unallocated = PaymentAmount = {};
+    emptyList();
+    txtRetAmount->setEnabled(false);
+    DateChecked = RetTax = Transfer = false;
+}
+
+void frmCostPayment::emptyList()
+{
+    m_settingTicks = true;
+    lsvDisbList->clear();
+    m_settingTicks = false;
+    rstBillItems = {};
+}
+
+void frmCostPayment::showUnallocated()
+{
+    labUnAllocated->setText(payMoney(Unallocated));
+}
+
+void frmCostPayment::Set_Bill_List_Columns()
+{
+    const QVector<int> widths = shareColumnWidths(*lsvDisbList, {15, 11, 28, 5, 14, 14, 13});
+    for (int c = 0; c < widths.size(); ++c)
+        lsvDisbList->setColumnWidth(c, widths.at(c));
+}
+
+bool frmCostPayment::txtNomAccount_Validate()
+{
+    labAccountName->clear();
+    labNomBalance->clear();
+    const QString code = txtNomAccount->text();
+    if (code.size() != 4)
+        return false;
+    const platform::db::Recordset rs = common::DataConnection.query(
+        QStringLiteral(
+            "SELECT Code, Description, Balance FROM Nominal WHERE Code = ? AND COALESCE(Status, '') <> ?"),
+        {code, QStringLiteral("C")});
+    if (rs.eof()) {
+        MsgBox(QStringLiteral("Nominal account ") + code + QStringLiteral(" is invalid or closed."),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
+        return false;
+    }
+    OfficeBank = code;
+    labAccountName->setText(rs.text(QStringLiteral("Description")));
+    labNomBalance->setText(Format(rs.currency(QStringLiteral("Balance")), kBalanceFormat));
+    return code >= posting::BankBand::OfficeFrom && code <= posting::BankBand::OfficeTo;
+}
+
+bool frmCostPayment::txtTrans_Validate()
+{
+    if (!posting::Show_Matter_Info(txtTrans, labMatDetails, labOffBalance, labCliBalance,
+                                   QStringLiteral("\n")))
+        return false;
+    if (txtTrans->text().isEmpty()) {
+        if (!CurrentMatter.isEmpty())
+            Unlock_Bill(CurrentMatter, txtBillNumber->text());
+        return false;
+    }
+    if (txtTrans->text() != CurrentMatter) {
+        Unlock_Bill(CurrentMatter, txtBillNumber->text());
+        CurrentMatter = txtTrans->text();
+        txtBillNumber->clear();
+        labBillDate->clear();
+        labBillDets->clear();
+        labBillOutstand->setText(kPayMoney);
+        CurrentBill = QStringLiteral("0");
+        PaymentAmount = {};
+        txtTransGross->setText(kPayMoney);
+        Unallocated = LastGross = {};
+        showUnallocated();
+        emptyList();
+    }
+    return Find_Outstanding_Bill();
+}
+
+bool frmCostPayment::Find_Outstanding_Bill()
+{
+    const platform::db::Recordset rs = common::DataConnection.query(
+        QStringLiteral("SELECT BillNumber FROM Bills WHERE MatterRef = ? AND Outstanding <> 0"),
+        {txtTrans->text()});
+    if (rs.eof()) {
+        labBillDets->setStyleSheet(QStringLiteral("color: red;"));
+        labBillDets->setText(QStringLiteral("No outstanding bills for this ") + common::MatterTerm +
+                             QStringLiteral("."));
+        return false;
+    }
+    labBillDets->setStyleSheet(QString());
+    if (rs.recordCount() == 1) {
+        txtBillNumber->setText(QString::number(rs.integer(QStringLiteral("BillNumber"))));
+        Show_Bill_Details(txtTrans->text(), txtBillNumber->text());
+    }
+    return true;
+}
+
+bool frmCostPayment::Show_Bill_Details(const QString &matter, const QString &bill)
+{
+    if (bill != CurrentBill)
+        Unlock_Bill(matter, CurrentBill);
+    const platform::db::Recordset rs = common::DataConnection.query(
+        QStringLiteral(
+            "SELECT b.Outstanding, t.\"Date\", t.Details FROM Bills b INNER JOIN Transactions t ON "
+            "t.\"Number\" = b.TransLink AND t.SubNumber = b.SubLink WHERE b.MatterRef = ? AND "
+            "b.BillNumber = ?"),
+        {matter, billNumberOf(bill)});
+    if (rs.eof())
+        return true;
+    labBillDate->setText(Format(rs.date(QStringLiteral("Date")), platform::runtime::ShortDate));
+    labBillDets->setText(rs.text(QStringLiteral("Details")));
+    const Currency outstanding = rs.currency(QStringLiteral("Outstanding"));
+    labBillOutstand->setText(Format(outstanding, QStringLiteral("#,##0.00")));
+    bool refused = outstanding.isZero();
+    if (bill != CurrentBill && !outstanding.isZero()) {
+        Load_Bill_Items();
+        Lock_Bill();
+        if (txtBillNumber->text().isEmpty())
+            refused = true;
+    }
+    CurrentBill = txtBillNumber->text();
+    return refused;
+}
+
+void frmCostPayment::Load_Bill_Items()
+{
+    rstBillItems = posting::Bill_Items(txtTrans->text(), billNumberOf(txtBillNumber->text()));
+    lsvDisbList->setUpdatesEnabled(false);
+    m_settingTicks = true;
+    lsvDisbList->clear();
+    if (rstBillItems.recordCount() > 0)
+        lsvDisbList->setEnabled(true);
+    for (int i = 0; i < rstBillItems.recordCount(); ++i) {
+        platform::db::Recordset r = rstBillItems;
+        r.setPosition(i);
+        const Currency gross = r.currency(QStringLiteral("Net")) + r.currency(QStringLiteral("Vat"));
+        const Currency owed = r.currency(QStringLiteral("OutNet")) + r.currency(QStringLiteral("OutVat"));
+        auto *item = new QTreeWidgetItem(
+            lsvDisbList, {Format(r.date(QStringLiteral("Date")), platform::runtime::ShortDate),
+                          r.text(QStringLiteral("Reference")), r.text(QStringLiteral("Details")),
+                          r.text(QStringLiteral("Type")), QString(), QString(), kPayMoney});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        item->setTextAlignment(3, Qt::AlignHCenter);
+        for (int c = kGross; c <= kAllocated; ++c)
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        const std::optional<Side> side = posting::sideOf(r.text(QStringLiteral("DebitCredit")));
+        if (side == Side::OfficeDebit) {
+            item->setText(kGross, payMoney(gross));
+            item->setText(kOutstanding, payMoney(owed));
+        } else if (side == Side::OfficeCredit) {
+            item->setText(kGross, payMoney(-gross));
+            item->setText(kOutstanding, payMoney(-owed));
+            item->setText(kAllocated, payMoney(-owed));
+            for (int c = 0; c < kAllocated; ++c)
+                item->setForeground(c, QColor(255, 0, 0));
+            Unallocated += owed;
+            item->setCheckState(0, Qt::Checked);
+        }
+        if (owed.isZero()) {
+            item->setText(kAllocated, kPaid);
+            item->setCheckState(0, Qt::Unchecked);
+        }
+        item->setData(0, Qt::UserRole, item->checkState(0) == Qt::Checked);
+    }
+    m_settingTicks = false;
+    lsvDisbList->setUpdatesEnabled(true);
+    showUnallocated();
+}
+
+void frmCostPayment::Auto_Allocate_Payment()
+{
+    m_settingTicks = true;
+    for (int i = 0; i < lsvDisbList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lsvDisbList->topLevelItem(i);
+        if (item->text(kAllocated) == kPaid || Unallocated <= Currency() ||
+            item->checkState(0) == Qt::Checked)
+            continue;
+        const Currency owed = valueOf(item->text(kOutstanding));
+        if (owed <= Unallocated) {
+            Unallocated -= owed;
+            item->setText(kAllocated, payMoney(owed));
+        } else {
+            item->setText(kAllocated, payMoney(Unallocated));
+            Unallocated = {};
+        }
+        item->setCheckState(0, Qt::Checked);
+        item->setData(0, Qt::UserRole, true);
+    }
+    m_settingTicks = false;
+}
+
+void frmCostPayment::lsvDisbList_ItemCheck(QTreeWidgetItem *item, int column)
+{
+    if (m_settingTicks || column != 0)
+        return;
+    const bool ticked = item->checkState(0) == Qt::Checked;
+    if (item->data(0, Qt::UserRole).toBool() == ticked)
+        return;
+    const Currency owed = valueOf(item->text(kOutstanding));
+    m_settingTicks = true;
+    if (ticked) {
+        if (Unallocated > Currency() && item->text(kAllocated) != kPaid) {
+            if (owed <= Unallocated) {
+                Unallocated -= owed;
+                item->setText(kAllocated, payMoney(owed));
+            } else {
+                item->setText(kAllocated, payMoney(Unallocated));
+                Unallocated = {};
+            }
+        } else {
+            item->setCheckState(0, Qt::Unchecked);
+        }
+    } else if (owed < Currency()) {
+        item->setCheckState(0, Qt::Checked); // a credit item stays in
+    } else {
+        Unallocated += valueOf(item->text(kAllocated));
+        item->setText(kAllocated, kPayMoney);
+    }
+    item->setData(0, Qt::UserRole, item->checkState(0) == Qt::Checked);
+    m_settingTicks = false;
+    showUnallocated();
+}
+
+void frmCostPayment::Lock_Bill()
+{
+    const qint16 bill = billNumberOf(txtBillNumber->text());
+    if (posting::Take_Bill_Lock(txtTrans->text(), bill, posting::BillProcess::Paying)) {
+        BillLocked = true;
+        m_lockedMatter = txtTrans->text();
+        m_lockedBill = bill;
+    } else {
+        txtBillNumber->clear();
+    }
+}
+
+void frmCostPayment::Unlock_Bill(const QString &, const QString &)
+{
+    // The lock is released for the bill it was taken on, and only while this user still holds it.
+    if (!BillLocked)
+        return;
+    posting::Clear_Bill_Lock(m_lockedMatter, m_lockedBill, posting::BillProcess::Paying);
+    BillLocked = false;
+    m_lockedMatter.clear();
+    m_lockedBill = 0;
+}
+
+bool frmCostPayment::txtBillNumber_Validate()
+{
+    labBillDate->clear();
+    labBillDets->clear();
+    labBillOutstand->setText(kPayMoney);
+    if (txtBillNumber->text() != CurrentBill) {
+        PaymentAmount = {};
+        txtTransGross->setText(kPayMoney);
+        labUnAllocated->setText(kPayMoney);
+        Unallocated = LastGross = {};
+    }
+    bool refused = false;
+    if (!txtBillNumber->text().isEmpty()) {
+        refused = Show_Bill_Details(txtTrans->text(), txtBillNumber->text());
+    } else {
+        if (!CurrentBill.isEmpty())
+            Unlock_Bill(txtTrans->text(), CurrentBill);
+        refused = true;
+    }
+    if (refused) {
+        labUnAllocated->setText(txtTransGross->text());
+        Unallocated = PaymentAmount;
+        emptyList();
+    }
+    return !refused;
+}
+
+bool frmCostPayment::txtTransDate_Validate()
+{
+    if (txtTransDate->text().isEmpty())
+        txtTransDate->setText(Format(TransDate, platform::runtime::ShortDate));
+    if (!widgets::Check_Date_Format(txtTransDate))
+        return false;
+    DateChecked = true;
+    const std::optional<QDate> date = platform::runtime::parseDate(txtTransDate->text());
+    if (!date || !common::Check_Trans_Date(*date))
+        return false;
+    TransDate = *date;
+    return true;
+}
+
+bool frmCostPayment::txtTransGross_Validate()
+{
+    if (!IsNumeric(txtTransGross->text()))
+        return false;
+    PaymentAmount = CCur(txtTransGross->text());
+    txtTransGross->setText(payMoney(PaymentAmount));
+    bool ok = PaymentAmount > Currency();
+    if (PaymentAmount > valueOf(labBillOutstand->text().remove(QLatin1Char(',')))) {
+        platform::ui::Beep();
+        MsgBox(QStringLiteral("Amount entered is greater than the amount outstanding."), MsgButtons::vbOKOnly,
+               MsgIcon::vbExclamation, QStringLiteral("Warning !"));
+        ok = false;
+    }
+    if (PaymentAmount == LastGross)
+        return ok;
+    Unallocated = {};
+    Load_Bill_Items();
+    LastGross = PaymentAmount;
+    Unallocated += PaymentAmount;
+    showUnallocated();
+    return ok;
+}
+
+bool frmCostPayment::txtTransferAc_Validate()
+{
+    labTransferName->clear();
+    labTransferBal->clear();
+    Transfer = false;
+    const QString code = txtTransferAc->text();
+    if (code.isEmpty())
+        return true;
+    if (code.size() != 4)
+        return false;
+    const platform::db::Recordset rs = common::DataConnection.query(
+        QStringLiteral(
+            "SELECT Code, Description, Balance FROM Nominal WHERE Code = ? AND COALESCE(Status, '') <> ? "
+            "AND BankAccount = ?"),
+        {code, QStringLiteral("C"), true});
+    if (rs.eof()) {
+        MsgBox(QStringLiteral("Nominal account ") + code + QStringLiteral(" is invalid or closed."),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
+        return false;
+    }
+    labTransferName->setText(rs.text(QStringLiteral("Description")));
+    labTransferBal->setText(Format(rs.currency(QStringLiteral("Balance")), kBalanceFormat));
+    if (code < posting::BankBand::ClientFrom || code > posting::BankBand::ClientTo)
+        return false;
+    Transfer = true;
+    if (RetTax) {
+        MsgBox(QStringLiteral(
+                   "You cannot have retention tax and pay by client transfer.  Retention tax field will "
+                   "be cleared."),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Tolvane Law"));
+        RetTax = false;
+        txtRetTax->clear();
+    }
+    return true;
+}
+
+bool frmCostPayment::txtRetTax_Validate()
+{
+    RetTax = false;
+    const bool shown =
+        posting::Show_Nominal_Info(txtRetTax, labRetName, labRetBalance, posting::TransType::CostPayment);
+    if (txtRetTax->text().size() != 4 || !shown) {
+        txtRetAmount->setText(kPayMoney);
+        txtRetAmount->setEnabled(false);
+        return shown;
+    }
+    txtRetAmount->setEnabled(true);
+    RetTax = true;
+    if (Transfer) {
+        MsgBox(QStringLiteral(
+                   "You cannot pay by client transfer and have retention tax.  Client bank account field "
+                   "will be cleared."),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Tolvane Law"));
+        Transfer = false;
+        txtTransferAc->clear();
+    }
+    return true;
+}
+
+bool frmCostPayment::txtRetAmount_Validate()
+{
+    if (!IsNumeric(txtRetAmount->text()))
+        return false;
+    const Currency amount = CCur(txtRetAmount->text());
+    txtRetAmount->setText(payMoney(amount));
+    if (amount > PaymentAmount) {
+        platform::ui::Beep();
+        MsgBox(QStringLiteral("Amount of retention tax is greater than the payment amount."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !"));
+        return false;
+    }
+    return true;
+}
+
+void frmCostPayment::cmdAutoAlloc_Click()
+{
+    if (txtBillNumber->text().isEmpty())
+        return;
+    Unallocated = {};
+    Load_Bill_Items();
+    Unallocated += PaymentAmount;
+    Auto_Allocate_Payment();
+    showUnallocated();
+}
+
+bool frmCostPayment::Check_Cost_Payment()
+{
+    QString warnings;
+    const auto warn = [&](const QString &line) { warnings += QStringLiteral("    ") + line + vbCrLf; };
+    if (txtTrans->text().size() != 9)
+        warn(QStringLiteral("You have not entered a ") + common::MatterTerm.toLower() +
+             QStringLiteral(" reference."));
+    if (txtBillNumber->text().isEmpty())
+        warn(QStringLiteral("You have not entered a bill number."));
+    const std::optional<QDate> date =
+        platform::runtime::parseDate(txtTransDate->text(), platform::runtime::DateFloor::From1753);
+    if (!date)
+        warn(QStringLiteral("You have not entered a valid transaction date."));
+    else if (!DateChecked && !common::Check_Trans_Date(*date))
+        warn(QStringLiteral("Transaction date warning."));
+    if (PaymentAmount.isZero())
+        warn(QStringLiteral("You have not entered a payment amount."));
+    if (!Unallocated.isZero())
+        warn(QStringLiteral("There is still money unallocated."));
+    if (valueOf(txtRetAmount->text()) > PaymentAmount)
+        warn(QStringLiteral("Amount of retention tax is greater than the payment amount."));
+    if (warnings.isEmpty())
+        return true;
+    MsgBox(QStringLiteral("The following warnings occured :-") + vbCrLf + vbCrLf + warnings,
+           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+    return false;
+}
+
+void frmCostPayment::cmdUpdateLedgers_Click()
+{
+    if (Refuse_Client_Posting())
+        return;
+    if (!Check_Cost_Payment()) {
+        validation()->setFocusTo(txtTrans);
+        return;
+    }
+    if (Transfer &&
+        !posting::Check_Overdraw_Warning(txtTrans->text(), PaymentAmount, Side::ClientDebit, nullptr, 0))
+        return;
+    posting::CostPaymentEntry entry;
+    entry.matter = txtTrans->text();
+    entry.billNumber = billNumberOf(txtBillNumber->text());
+    entry.date = platform::runtime::parseDate(txtTransDate->text()).value_or(QDate());
+    entry.reference = txtTransRef->text();
+    entry.details = txtTransDetails->text();
+    entry.officeBank = txtNomAccount->text();
+    if (Transfer)
+        entry.transferAccount = txtTransferAc->text();
+    if (RetTax) {
+        entry.retentionAccount = txtRetTax->text();
+        entry.retention = valueOf(txtRetAmount->text());
+    }
+    for (int i = 0; i < lsvDisbList->topLevelItemCount() && i < rstBillItems.recordCount(); ++i) {
+        const QString allocated = lsvDisbList->topLevelItem(i)->text(kAllocated);
+        if (!IsNumeric(allocated) || CCur(allocated).isZero())
+            continue;
+        platform::db::Recordset r = rstBillItems;
+        r.setPosition(i);
+        entry.items.append({{static_cast<qint32>(r.integer(QStringLiteral("TransLink"))),
+                             static_cast<qint16>(r.integer(QStringLiteral("SubLink")))},
+                            CCur(allocated)});
+    }
+    posting::CostPaymentResult result;
+    {
+        ui::Hourglass wait;
+        result = posting::Post_Cost_Payment(entry);
+    }
+    if (result.outcome == posting::BillOutcome::Fatal)
+        return;
+    if (!result.committed()) {
+        MsgBox(QStringLiteral("The payment was not posted.") + vbCrLf + result.reason, MsgButtons::vbOKOnly,
+               MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+        return;
+    }
+    Unlock_Bill(entry.matter, txtBillNumber->text());
+    posting::Quick_Description(kPaymentDetailsType, txtTransDetails->text());
+    txtNomAccount->clear();
+    Clear_Cost_Payment();
+    validation()->setFocusTo(txtNomAccount);
+}
+
+void frmCostPayment::cmdAbandon_Click()
+{
+    unload(ui::UnloadMode::Code);
+}
+
+void frmCostPayment::Form_QueryUnload(bool &cancel, ui::UnloadMode)
+{
+    if (common::QuitRequested || txtTrans->text().size() != 9)
+        return;
+    activateWindow();
+    if (MsgBox(QStringLiteral("Are you sure you want to abandon this cost payment?"), MsgButtons::vbYesNo,
+               MsgIcon::vbExclamation, QStringLiteral("Warning!")) == MsgResult::vbNo)
+        cancel = true;
+}
+
+void frmCostPayment::Form_Unload()
+{
+    Unlock_Bill(CurrentMatter, CurrentBill);
+    rstBillItems = {};
+}
+
+} // namespace billing

@@ -1,0 +1,235 @@
+#include "posting/CostPayment.h"
+
+#include "common/DataErrors.h"
+#include "platform/runtime/Error.h"
+#include "posting/BillLock.h"
+#include "posting/BillPayments.h"
+#include "posting/Codes.h"
+#include "posting/LedgerLines.h"
+#include "posting/TransNumber.h"
+#include "posting/Writers.h"
+
+#include <map>
+
+using platform::db::Connection;
+using platform::db::Recordset;
+using platform::db::TransactionGuard;
+using platform::db::UnitOutcome;
+
+namespace posting {
+
+namespace {
+
+class PaymentItemsChanged : public platform::runtime::Error
+{
+public:
+    static constexpr int Number = 3197;
+    PaymentItemsChanged()
+        : Error(Number, QStringLiteral("The bill's items have changed since they were listed. Enter the bill "
+                                       "again and allocate the payment afresh."))
+    {
+    }
+};
+
+// VAT of codes 1 to 15 goes on line code + 2; VAT of any other code on the line after them, so that the
+// lines and the two balances always carry the same VAT.
+constexpr qint16 kOtherVatLine = 18;
+
+void Reduce_Bill_Outstanding(TransactionGuard &unit, const QString &matter, qint16 billNumber,
+                             Currency amount)
+{
+    unit.connection().execute(
+        QStringLiteral(
+            "UPDATE Bills SET Outstanding = Outstanding - ? WHERE MatterRef = ? AND BillNumber = ?"),
+        {amount, matter, billNumber});
+}
+
+CostPaymentResult refusedPayment(const QString &why)
+{
+    CostPaymentResult r;
+    r.reason = why;
+    return r;
+}
+
+} // namespace
+
+CostPaymentResult Post_Cost_Payment(const CostPaymentEntry &entry, Connection &conn)
+{
+    if (!entry.date.isValid())
+        return refusedPayment(QStringLiteral("The payment has no valid date."));
+    if (entry.items.isEmpty())
+        return refusedPayment(QStringLiteral("Nothing of the payment is allocated."));
+    if (conn.query(QStringLiteral("SELECT 1 FROM Bills WHERE MatterRef = ? AND BillNumber = ?"),
+                   {entry.matter, entry.billNumber})
+            .eof())
+        return refusedPayment(QStringLiteral("The bill is not on the matter."));
+    NominalT nominals(conn);
+    for (const QString &code : {entry.officeBank, entry.transferAccount, entry.retentionAccount})
+        if (!code.isEmpty() && !nominals.NominalExist(code))
+            return refusedPayment(MissingAccount(MissingAccount::Kind::Nominal, code).description());
+    const bool transfer = !entry.transferAccount.isEmpty();
+    const bool retention = !transfer && !entry.retentionAccount.isEmpty() && entry.retention > Currency();
+
+    CostPaymentResult result;
+    qint32 number = 0;
+    common::DataUpdate update(conn, common::accountsLockedQuestion(QStringLiteral("cost payment")));
+    UnitOutcome outcome = UnitOutcome::Cancelled;
+    try {
+        outcome = update.run([&](TransactionGuard &unit) {
+            number = Take_Trans_Number(unit);
+            result.net = result.vat = {};
+            std::map<QString, Currency> vatByCode;
+            for (const ItemAllocation &a : entry.items) {
+                if (a.allocated.isZero())
+                    continue;
+                // The item as it stands now, not as it was listed.
+                const Recordset rs = conn.query(
+                    QStringLiteral(
+                        "SELECT t.Net, t.Vat, t.VatCode, m.OutNet, m.OutVat, m.DebitCredit FROM MatterTrans "
+                        "m INNER JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = "
+                        "m.SubLink WHERE m.TransLink = ? AND m.SubLink = ? AND m.MatterRef = ? AND "
+                        "m.BillNumber = ? AND m.BillStatus <> ? AND m.BillStatus <> ?"),
+                    {a.item.transLink, a.item.subLink, entry.matter, entry.billNumber,
+                     static_cast<int>(BillStatus::NotBillable), static_cast<int>(BillStatus::BillVat)});
+                if (rs.eof())
+                    throw PaymentItemsChanged();
+                const Currency net = rs.currency(QStringLiteral("Net"));
+                const Currency vat = rs.currency(QStringLiteral("Vat"));
+                const Currency outNet = rs.currency(QStringLiteral("OutNet"));
+                const Currency outVat = rs.currency(QStringLiteral("OutVat"));
+                const bool credit = sideOf(rs.text(QStringLiteral("DebitCredit"))) == Side::OfficeCredit;
+                const Currency owed = outNet + outVat;
+                if (credit ? a.allocated != -owed : (a.allocated > owed || a.allocated < Currency()))
+                    throw PaymentItemsChanged();
+
+                const Currency settled = a.allocated + (net + vat) - owed;
+                const Currency netSettled = Net_Part(settled, Calc_Net_Ratio(net, vat));
+                Currency newOutNet = net - netSettled;
+                Currency newOutVat = vat - (settled - netSettled);
+                const Currency paidNet = outNet - newOutNet;
+                const Currency paidVat = outVat - newOutVat;
+                result.net += paidNet;
+                result.vat += paidVat;
+                vatByCode[rs.text(QStringLiteral("VatCode")).trimmed()] += paidVat;
+                Add_Bill_Payment(unit, paidNet, paidVat, a.item.transLink, a.item.subLink, number, 1);
+                if (credit)
+                    newOutNet = newOutVat = {};
+                Set_Outstanding_Amounts(unit, newOutNet, newOutVat, a.item.transLink, a.item.subLink);
+            }
+
+            const Currency total = result.net + result.vat;
+            if (!total.isZero()) {
+                LedgerLines pay(conn, {entry.date,
+                                       entry.details,
+                                       entry.reference,
+                                       QStringLiteral("0"),
+                                       {},
+                                       total,
+                                       number,
+                                       1,
+                                       TransType::CostPayment});
+                pay.matter(entry.matter, Side::OfficeCredit,
+                           MatterBill{.status = BillStatus::NotBillable, .number = entry.billNumber});
+                pay.nominal(FixedNominal::OfficeControl, Side::Credit);
+                pay.nominal(entry.officeBank, Side::Debit);
+                Reduce_Bill_Outstanding(unit, entry.matter, entry.billNumber, total);
+            }
+            if (transfer && !total.isZero()) {
+                LedgerLines from(conn, {entry.date,
+                                        entry.details,
+                                        entry.reference,
+                                        QStringLiteral("0"),
+                                        {},
+                                        total,
+                                        number,
+                                        2,
+                                        TransType::TransferDebit});
+                from.matter(entry.matter, Side::ClientDebit,
+                            MatterBill{.status = BillStatus::NotBillable, .number = entry.billNumber});
+                from.nominal(FixedNominal::ClientControl, Side::Debit);
+                from.nominal(entry.transferAccount, Side::Credit);
+            } else if (retention) {
+                LedgerLines kept(conn, {entry.date,
+                                        entry.matter + QStringLiteral(" (") +
+                                            QString::number(entry.billNumber) + QStringLiteral(") Ret. Tax"),
+                                        entry.reference,
+                                        QStringLiteral("0"),
+                                        {},
+                                        entry.retention,
+                                        number,
+                                        2,
+                                        TransType::BankReceipt});
+                kept.nominal(entry.officeBank, Side::Credit);
+                kept.nominal(entry.retentionAccount, Side::Debit);
+            }
+
+            // On the cash basis the VAT now paid moves from suspense to control, one line per code; each
+            // line moves both balances by its own VAT, so lines and balances carry the same codes.
+            if (common::SystemVatType == CashVatType && !result.vat.isZero()) {
+                Currency other;
+                for (const auto &[code, amount] : vatByCode) {
+                    bool numeric = false;
+                    const int k = code.toInt(&numeric);
+                    if (amount.isZero())
+                        continue;
+                    if (!numeric || k < 1 || k > 15) {
+                        other += amount;
+                        continue;
+                    }
+                    LedgerLines v(conn, {entry.date,
+                                         QStringLiteral("Cost Payment Vat"),
+                                         entry.reference,
+                                         QString::number(k),
+                                         amount,
+                                         {},
+                                         number,
+                                         static_cast<qint16>(k + 2),
+                                         TransType::CostPayment});
+                    v.nominal(FixedNominal::VatControl, Side::Credit);
+                    v.nominal(FixedNominal::VatSuspense, Side::Debit);
+                }
+                if (!other.isZero()) {
+                    LedgerLines v(conn, {entry.date,
+                                         QStringLiteral("Cost Payment Vat"),
+                                         entry.reference,
+                                         QStringLiteral("0"),
+                                         other,
+                                         {},
+                                         number,
+                                         kOtherVatLine,
+                                         TransType::CostPayment});
+                    v.nominal(FixedNominal::VatControl, Side::Credit);
+                    v.nominal(FixedNominal::VatSuspense, Side::Debit);
+                }
+            }
+        });
+    } catch (const platform::runtime::Error &e) {
+        result.outcome = BillOutcome::RolledBack;
+        result.reason = e.description();
+        result.errorNumber = e.number();
+        return result;
+    }
+    switch (outcome) {
+    case UnitOutcome::Committed:
+        result.outcome = BillOutcome::Committed;
+        result.transNumber = number;
+        break;
+    case UnitOutcome::Fatal:
+        result.outcome = BillOutcome::Fatal;
+        result.reason = QStringLiteral("The data files could not be reached.");
+        break;
+    case UnitOutcome::DuplicateKey:
+        result.outcome = BillOutcome::RolledBack;
+        result.reason = QStringLiteral("A line of the payment is in the ledger already.");
+        break;
+    case UnitOutcome::Cancelled:
+    case UnitOutcome::CancelledAtLock:
+        result.outcome = BillOutcome::RolledBack;
+        result.reason = QStringLiteral("The posting was cancelled: an account to be updated is locked by "
+                                       "another user.");
+        break;
+    }
+    return result;
+}
+
+} // namespace posting

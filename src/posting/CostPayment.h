@@ -1,0 +1,58 @@
+// A client's payment against one bill: spread over the bill's items as the Cost Payment window allocated it,
+// posted as one transaction in one unit. Each item's net and VAT settled to date are split by its net share
+// (Calc_Net_Ratio), and what is booked is the fall in its outstanding amounts, so that the last payment
+// clears an item exactly. The money comes into an office bank, or out of the matter's client money, less any
+// retention tax; on the cash VAT basis the VAT paid moves from VAT suspense to VAT control.
+#pragma once
+
+#include "common/Globals.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Currency.h"
+#include "posting/BillPosting.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+namespace posting {
+
+// One item of the bill with the part of this payment allocated to it (negative for a credit item).
+struct ItemAllocation
+{
+    LineLink item;
+    Currency allocated;
+};
+
+struct CostPaymentEntry
+{
+    QString matter;
+    qint16 billNumber = 0;
+    QDate date;
+    QString reference;
+    QString details;
+    QString officeBank;
+    QString transferAccount;  // a client bank: the bill is paid out of the matter's client money
+    QString retentionAccount; // with retention above zero, when there is no transfer
+    Currency retention;
+    QVector<ItemAllocation> items; // in list order; rows reading "Paid" or 0.00 are left out
+};
+
+struct CostPaymentResult
+{
+    BillOutcome outcome = BillOutcome::Refused;
+    QString reason;
+    int errorNumber = 0;
+    qint32 transNumber = 0;
+    Currency net; // paid now, over all items
+    Currency vat;
+
+    bool committed() const { return outcome == BillOutcome::Committed; }
+};
+
+// Posts the payment. Refused before anything is written when the bill is not on the matter, an account is
+// not there, or nothing is allocated. Inside the unit every item is read again: one that is no longer an
+// item of the bill, or that owes less than is now allocated to it, rolls the payment back.
+CostPaymentResult Post_Cost_Payment(const CostPaymentEntry &entry,
+                                    platform::db::Connection &conn = common::DataConnection);
+
+} // namespace posting

@@ -1,0 +1,39 @@
+// What the tests of the billing windows share: the shared connection on a fresh file with the practice's
+// accounts, a client with one open matter, VAT code 1 at 17.5%, a user with the transaction right, and a main
+// window shown to hold the child windows. After every test the ledger invariant is checked.
+#pragma once
+
+#include "platform/ui/Form.h"
+#include "platform/ui/MdiMainForm.h"
+#include "support/TestFolders.h"
+
+namespace billingtest {
+
+class frmMain : public platform::ui::MdiMainForm
+{
+    Q_OBJECT
+};
+
+inline const QString kMatter = QStringLiteral("SMI001001");
+
+class BillingWindowFixture : public testsupport::TolvaneTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes, sizes and shows the main window; false when it did not become active.
+    [[nodiscard]] bool showMain();
+    template <class T> T *showChild()
+    {
+        auto *w = platform::ui::Forms::instance<T>();
+        EXPECT_TRUE(main->showChild(w));
+        return w;
+    }
+    // Unloads every window but the main one without questions.
+    void closeAll();
+
+    frmMain *main = nullptr;
+};
+
+} // namespace billingtest

@@ -1,0 +1,178 @@
+// Issuing a bill in the running program: MANAGER opens the clients module from the main window, and from
+// its Issue Costs button bills a matter's fees with VAT and an outlay the practice paid for it, then takes
+// part of it through Pay Costs; after each the matter, the bill, its items and the nominal balances agree,
+// and every balance still equals its lines.
+#include "ShellFixture.h"
+
+#include "billing/frmCostPayment.h"
+#include "billing/frmIssueCosts.h"
+#include "clients/frmClients.h"
+#include "posting/BillFixture.h"
+#include "posting/LedgerInvariant.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace shelltest;
+using billing::frmIssueCosts;
+using billtest::cents;
+using platform::runtime::Currency;
+using platform::ui::Forms;
+using testsupport::click;
+using testsupport::focusTo;
+using testsupport::typeText;
+
+namespace {
+
+const QString kBilledMatter = QStringLiteral("JON001001");
+
+class BillsJourneyTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        setUpPractice();
+        platform::db::Connection &conn = common::DataConnection;
+        conn.execute(QStringLiteral("UPDATE Vat_Rates SET Rate = 0.175 WHERE Code = 1"));
+        conn.execute(QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount) "
+                                    "VALUES ('7650', 'Office Bank', 'G', 1)"));
+        conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) VALUES "
+                                    "('JON001', 'Mary', 'Jones')"));
+        conn.execute(
+            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Fee_Earner, Description, "
+                           "Status) VALUES (?, 'JON001', 'FE1', 'Sale of 2 Mill Lane', 'O')"),
+            {kBilledMatter});
+        outlay = billtest::addOutlay(conn, kBilledMatter, QDate(2026, 6, 10), cents(12000), cents(2400),
+                                     QStringLiteral("Land Registry fee"));
+        logIn(QStringLiteral("MANAGER"), allRights());
+        showMain();
+        ASSERT_TRUE(testsupport::showActive(main));
+    }
+
+    void TearDown() override
+    {
+        messages().verifyAllUsed();
+        common::QuitRequested = true;
+        for (const char *name : {"frmCostPayment", "frmIssueCosts", "frmClients"})
+            if (platform::ui::Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
+                w->unload();
+        common::QuitRequested = false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ShellTest::TearDown();
+    }
+
+    static Currency amount(const QString &sql, const platform::db::Params &params = {})
+    {
+        return platform::db::currencyOf(common::DataConnection.scalar(sql, params));
+    }
+    static Currency nominal(const char *code)
+    {
+        return amount(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"),
+                      {QString::fromLatin1(code)});
+    }
+
+    posting::LineLink outlay;
+};
+
+TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule)
+{
+    const shell::frmMain::ModuleControls &clientsModule = main->module(shell::Clients);
+    click(clientsModule.top->isVisible() ? clientsModule.top : clientsModule.left);
+    auto *module = Forms::find<clients::frmClients>();
+    ASSERT_TRUE(module && module->isVisible());
+    click(module->cmdIssueCosts);
+    auto *w = Forms::find<frmIssueCosts>();
+    ASSERT_TRUE(w && w->isVisible()) << "the Issue Costs button opens the window";
+
+    ASSERT_TRUE(focusTo(w->txtTrans));
+    typeText(w->txtTrans, kBilledMatter);
+    ASSERT_TRUE(focusTo(w->txtTransDate));
+    ASSERT_EQ(w->lsvDisbList->topLevelItemCount(), 1);
+    w->lsvDisbList->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(focusTo(w->txtTransNet));
+    w->txtTransNet->selectAll();
+    typeText(w->txtTransNet, QStringLiteral("200"));
+    ASSERT_TRUE(focusTo(w->txtVatCode));
+    ASSERT_TRUE(focusTo(w->txtTransVat));
+    EXPECT_EQ(w->txtTransVat->text(), QStringLiteral("35.00"));
+    EXPECT_EQ(w->labTotGross->text(), QStringLiteral("379.00"));
+    click(w->cmdUpdateLedgers);
+
+    // The bill and its items.
+    const platform::db::Recordset bill = common::DataConnection.query(QStringLiteral("SELECT * FROM Bills"));
+    ASSERT_EQ(bill.recordCount(), 1);
+    EXPECT_EQ(bill.text(QStringLiteral("MatterRef")), kBilledMatter);
+    EXPECT_EQ(bill.integer(QStringLiteral("BillNumber")), 1);
+    EXPECT_EQ(bill.currency(QStringLiteral("CostsNet")), cents(20000));
+    EXPECT_EQ(bill.currency(QStringLiteral("CostsVat")), cents(3500));
+    EXPECT_EQ(bill.currency(QStringLiteral("DisbNet")), cents(12000));
+    EXPECT_EQ(bill.currency(QStringLiteral("DisbVat")), cents(2400));
+    EXPECT_EQ(bill.currency(QStringLiteral("Outstanding")), cents(37900));
+    const qint64 billLine = bill.integer(QStringLiteral("TransLink"));
+    EXPECT_EQ(amount(QStringLiteral("SELECT OutNet FROM MatterTrans WHERE TransLink = ? AND SubLink = 1"),
+                     {billLine}),
+              cents(20000));
+    EXPECT_EQ(amount(QStringLiteral(
+                         "SELECT OutNet + OutVat FROM MatterTrans WHERE TransLink = ? AND BillStatus = 1 "
+                         "AND BillNumber = 1"),
+                     {outlay.transLink}),
+              cents(14400));
+    EXPECT_EQ(amount(QStringLiteral("SELECT Net FROM Transactions WHERE \"Number\" = ? AND SubNumber = 2"),
+                     {billLine}),
+              cents(5900))
+        << "the VAT on the bill: the fees' and the outlay's";
+
+    // The matter and the nominal ledger.
+    EXPECT_EQ(
+        amount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kBilledMatter}),
+        cents(12000 + 20000 + 5900));
+    EXPECT_EQ(nominal("7500"), cents(12000 + 20000 + 5900));
+    EXPECT_EQ(nominal("0050"), -cents(20000));
+    EXPECT_EQ(nominal("8200"), cents(2400) - cents(5900));
+    EXPECT_EQ(nominal("7650"), -cents(14400));
+    EXPECT_EQ(common::DataConnection
+                  .scalar(QStringLiteral(
+                              "SELECT UserName || '/' || Process FROM Matter_Details WHERE \"Number\" = ?"),
+                          {kBilledMatter})
+                  .toString(),
+              QStringLiteral("/0"));
+    postingtest::expectLedgerInvariant(common::DataConnection);
+    EXPECT_TRUE(w->txtTrans->text().isEmpty()) << "ready for the next bill";
+
+    // The client pays 100.00 of it into the office bank, spread over the bill's items in date order.
+    click(module->cmdCostPayment);
+    auto *pay = Forms::find<billing::frmCostPayment>();
+    ASSERT_TRUE(pay && pay->isVisible()) << "the Pay Costs button opens the window";
+    ASSERT_TRUE(focusTo(pay->txtNomAccount));
+    typeText(pay->txtNomAccount, QStringLiteral("7650"));
+    ASSERT_TRUE(focusTo(pay->txtTrans));
+    typeText(pay->txtTrans, kBilledMatter);
+    ASSERT_TRUE(focusTo(pay->txtTransDate));
+    EXPECT_EQ(pay->txtBillNumber->text(), QStringLiteral("1"));
+    ASSERT_EQ(pay->lsvDisbList->topLevelItemCount(), 2) << "the outlay and the costs";
+    ASSERT_TRUE(focusTo(pay->txtTransGross));
+    pay->txtTransGross->selectAll();
+    typeText(pay->txtTransGross, QStringLiteral("200"));
+    click(pay->cmdAutoAlloc);
+    EXPECT_EQ(pay->lsvDisbList->topLevelItem(0)->text(6), QStringLiteral("144.00")) << "the outlay in full";
+    EXPECT_EQ(pay->lsvDisbList->topLevelItem(1)->text(6), QStringLiteral("56.00"));
+    click(pay->cmdUpdateLedgers);
+    EXPECT_EQ(amount(QStringLiteral("SELECT Outstanding FROM Bills")), cents(17900));
+    EXPECT_EQ(
+        amount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kBilledMatter}),
+        cents(37900 - 20000));
+    EXPECT_EQ(nominal("7650"), -cents(14400) + cents(20000));
+    EXPECT_EQ(amount(QStringLiteral("SELECT OutNet + OutVat FROM MatterTrans WHERE TransLink = ?"),
+                     {outlay.transLink}),
+              Currency());
+    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT UserName || '/' || Process FROM Bills"))
+                  .toString(),
+              QStringLiteral("/0"));
+    postingtest::expectLedgerInvariant(common::DataConnection);
+}
+
+} // namespace
