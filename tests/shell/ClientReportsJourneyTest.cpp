@@ -3,18 +3,23 @@
 // and the client record window's Print, which previews the matter on view.
 #include "ShellFixture.h"
 
+#include "clients/MatterViews.h"
+#include "clients/frmClientDetails.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/windows/frmPrintPreview.h"
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
 #include "reports/client/frmClientReports.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace shelltest;
@@ -164,6 +169,35 @@ TEST_F(ClientReportsJourneyTest, AStatementInThePreviewAndItsCsvFile)
     EXPECT_TRUE(text.contains(QStringLiteral("\"5000.00\""))) << "the client money held at the date";
     EXPECT_TRUE(text.contains(QStringLiteral("\"'=HYPERLINK(1)\"")))
         << "a cell a spreadsheet would run stays text";
+}
+
+TEST_F(ClientReportsJourneyTest, TheRecordWindowsPrintButtonPreviewsTheMatterOnView)
+{
+    common::CurrentClientRef = QStringLiteral("SMI001");
+    ASSERT_TRUE(shell::openWindow(QStringLiteral("frmClientDetails"), shell::OpenKind::Child));
+    auto *record = Forms::find<clients::frmClientDetails>();
+    ASSERT_TRUE(record && record->isVisible());
+    QTabBar *bar = record->SSTab1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      bar->tabRect(clients::frmClientDetails::TransactionsTab).center());
+    clients::MatterViews *views = record->matterViews;
+    ASSERT_EQ(views->labTransMatRef_0->text(), kMatterNumber);
+    click(views->cmdShowRunning);
+    modals().next(QStringLiteral("frmCR_Matters"), [](Form &f) {
+        auto &w = static_cast<clientreports::frmCR_Matters &>(f);
+        EXPECT_EQ(w.txtMatterRef[0]->text(), kMatterNumber);
+        EXPECT_EQ(w.txtMatterRef[1]->text(), kMatterNumber);
+        EXPECT_TRUE(w.chkShowBalance->isChecked()) << "the ledger's running balances were on";
+        click(w.cmdOk);
+    });
+    click(views->cmdPrint);
+    modals().verifyAllUsed();
+    auto *preview = Forms::find<reportout::frmPrintPreview>();
+    ASSERT_TRUE(preview && preview->isVisible());
+    EXPECT_EQ(preview->ReportName, QStringLiteral("Matter Details"));
+    common::QuitRequested = true;
+    record->unload();
+    common::QuitRequested = false;
 }
 
 TEST_F(ClientReportsJourneyTest, TheRecordWindowsPrintPreviewsTheMatterOnView)
