@@ -18,6 +18,13 @@
 #include "clients/frmMatterSearch.h"
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
+#include "nominal/windows/frmBankRec.h"
+#include "nominal/windows/frmCancelPettyCash.h"
+#include "nominal/windows/frmNominal.h"
+#include "nominal/windows/frmNominalDetails.h"
+#include "nominal/windows/frmNominalMemo.h"
+#include "nominal/windows/frmNominalTrans.h"
+#include "nominal/windows/frmNominalTransfers.h"
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_ClientsDB.h"
 #include "reports/client/frmCR_MatterLabels.h"
@@ -51,6 +58,15 @@
 #include "shell/frmPassword.h"
 #include "shell/frmStats.h"
 #include "shell/frmUpdater.h"
+#include "suppliers/windows/frmCreditorDetails.h"
+#include "suppliers/windows/frmCreditorList.h"
+#include "suppliers/windows/frmCreditorMemo.h"
+#include "suppliers/windows/frmCreditorReports.h"
+#include "suppliers/windows/frmCreditorTrans.h"
+#include "suppliers/windows/frmCreditors.h"
+#include "suppliers/windows/frmSR_AgedSupplier.h"
+#include "suppliers/windows/frmSR_S239Returns.h"
+#include "suppliers/windows/frmSR_SupplierDetails.h"
 #include "time/windows/frmTime.h"
 #include "time/windows/frmTimeEntry.h"
 #include "time/windows/frmTimeImport.h"
@@ -99,6 +115,23 @@ void registerKnownWindows()
     registerForm<clientledger::frmClientMemo>(QStringLiteral("frmClientMemo"));
     registerForm<clientledger::frmTransfers>(QStringLiteral("frmTransfers"));
     registerForm<clientledger::frmExportMatterTrans>(QStringLiteral("frmExportMatterTrans"));
+    registerForm<suppliers::frmCreditors>(QStringLiteral("frmCreditors"));
+    registerForm<suppliers::frmCreditorDetails>(QStringLiteral("frmCreditorDetails"));
+    registerForm<suppliers::frmCreditorTrans>(QStringLiteral("frmCreditorTrans"));
+    registerForm<suppliers::frmCreditorReports>(QStringLiteral("frmCreditorReports"));
+    registerForm<suppliers::frmCreditorList>(QStringLiteral("frmCreditorList"));
+    registerForm<suppliers::frmCreditorMemo>(QStringLiteral("frmCreditorMemo"));
+    registerForm<suppliers::frmSR_SupplierDetails>(QStringLiteral("frmSR_SupplierDetails"));
+    registerForm<suppliers::frmSR_AgedSupplier>(QStringLiteral("frmSR_AgedSupplier"));
+    registerForm<suppliers::frmSR_S239Returns>(QStringLiteral("frmSR_S239Returns"));
+    registerProcedure(QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorRecord_Click"),
+                      [](platform::ui::Form &form) {
+                          static_cast<suppliers::frmCreditors &>(form).cmdCreditorRecord_Click();
+                      });
+    registerProcedure(QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorTrans_Click"),
+                      [](platform::ui::Form &form) {
+                          static_cast<suppliers::frmCreditors &>(form).cmdCreditorTrans_Click();
+                      });
     registerForm<clientledger::frmClientPayments>(QStringLiteral("frmClientPayments"));
     registerForm<clientledger::frmClientReceipts>(QStringLiteral("frmClientReceipts"));
     registerForm<clientledger::frmMisCharges>(QStringLiteral("frmMisCharges"));
@@ -109,6 +142,19 @@ void registerKnownWindows()
     registerForm<timerec::frmTimeRec>(QStringLiteral("frmTimeRec"));
     registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
     registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
+    registerForm<nominal::frmNominal>(QStringLiteral("frmNominal"));
+    registerForm<nominal::frmNominalDetails>(QStringLiteral("frmNominalDetails"));
+    registerForm<nominal::frmNominalTrans>(QStringLiteral("frmNominalTrans"));
+    registerForm<nominal::frmBankRec>(QStringLiteral("frmBankRec"));
+    registerForm<nominal::frmNominalTransfers>(QStringLiteral("frmNominalTransfers"));
+    registerForm<nominal::frmNominalMemo>(QStringLiteral("frmNominalMemo"));
+    registerForm<nominal::frmCancelPettyCash>(QStringLiteral("frmCancelPettyCash"));
+    registerProcedure(
+        QStringLiteral("frmNominal"), QStringLiteral("cmdNominalRecord_Click"),
+        [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalRecord_Click(); });
+    registerProcedure(
+        QStringLiteral("frmNominal"), QStringLiteral("cmdNominalTrans_Click"),
+        [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalTrans_Click(); });
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
     registerForm<clientreports::frmClientChart>(QStringLiteral("frmClientChart"));
     registerForm<clientreports::frmCR_Clients>(QStringLiteral("frmCR_Clients"));
