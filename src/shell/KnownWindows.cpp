@@ -28,6 +28,7 @@
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_ClientsDB.h"
 #include "reports/client/frmCR_MatterLabels.h"
+#include "reports/client/frmCR_MatterLists.h"
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
 #include "reports/client/frmCR_MattersBatch.h"
@@ -158,6 +159,15 @@ void registerKnownWindows()
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
     registerForm<clientreports::frmClientChart>(QStringLiteral("frmClientChart"));
     registerForm<clientreports::frmCR_Clients>(QStringLiteral("frmCR_Clients"));
+    registerForm<clientreports::frmCR_MattersByRef>(QStringLiteral("frmCR_MattersByRef"));
+    registerForm<clientreports::frmCR_MattersByFE>(QStringLiteral("frmCR_MattersByFE"));
+    registerForm<clientreports::frmCR_MattersDiary>(QStringLiteral("frmCR_MattersDiary"));
+    registerForm<clientreports::frmCR_MattersLimit>(QStringLiteral("frmCR_MattersLimit"));
+    registerForm<clientreports::frmCR_MatterByCP>(QStringLiteral("frmCR_MatterByCP"));
+    registerForm<clientreports::frmCR_MattersDate>(QStringLiteral("frmCR_MattersDate"));
+    registerForm<clientreports::frmCR_MatterStatus>(QStringLiteral("frmCR_MatterStatus"));
+    registerForm<clientreports::frmCR_MattersPeriod>(QStringLiteral("frmCR_MattersPeriod"));
+    registerForm<clientreports::frmCR_MattersDormant>(QStringLiteral("frmCR_MattersDormant"));
     registerForm<clientreports::frmCR_ClientsDB>(QStringLiteral("frmCR_ClientsDB"));
     registerForm<clientreports::frmCR_Matters>(QStringLiteral("frmCR_Matters"));
     registerForm<clientreports::frmCR_MattersBatch>(QStringLiteral("frmCR_MattersBatch"));

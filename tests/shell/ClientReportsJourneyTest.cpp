@@ -1,12 +1,13 @@
 // A user's way to the client reports in the running program: from the main window's task list the client
 // report chooser, the matter details report of one matter in the preview, and from the preview its PDF file;
-// and the client record window's Print, which previews the matter on view.
+// a matter list the same way; and the client record window's Print, which previews the matter on view.
 #include "ShellFixture.h"
 
 #include "clients/MatterViews.h"
 #include "clients/frmClientDetails.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/windows/frmPrintPreview.h"
+#include "reports/client/frmCR_MatterLists.h"
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
 #include "reports/client/frmClientReports.h"
@@ -122,6 +123,43 @@ TEST_F(ClientReportsJourneyTest, FromTheTaskListTheMatterDetailsPreviewAndItsPdf
     if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR")) {
         const QString kept = QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR"))
                                  .filePath(QStringLiteral("rep1-matter-details.pdf"));
+        QFile::remove(kept);
+        QFile::copy(pdf, kept);
+    }
+}
+
+TEST_F(ClientReportsJourneyTest, MattersByFeeEarnerInThePreviewAndItsPdf)
+{
+    main->moduleLeftClick(1);
+    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
+    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
+    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->lstRepList->setCurrentRow(7);
+    ASSERT_TRUE(chooser->optPrintType[reportout::ReportChooser::CsvFile]->isEnabled());
+    modals().next(QStringLiteral("frmCR_MattersByFE"), [](Form &f) {
+        auto &w = static_cast<clientreports::frmCR_MattersByFE &>(f);
+        ASSERT_TRUE(testsupport::focusTo(w.txtFeeEarner[0]));
+        testsupport::typeText(w.txtFeeEarner[0], QStringLiteral("FE1"));
+        ASSERT_TRUE(testsupport::focusTo(w.txtCliRef));
+        click(w.cmdOk);
+    });
+    click(chooser->cmdStartRep);
+    modals().verifyAllUsed();
+    auto *preview = Forms::find<reportout::frmPrintPreview>();
+    ASSERT_TRUE(preview && preview->isVisible());
+    EXPECT_EQ(preview->ReportName, QStringLiteral("Matters By Fee Earner"));
+    preview->resize(900, 1000);
+    shoot(preview, QStringLiteral("rep2-matters-by-fee-earner-preview.png"));
+
+    messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
+    click(preview->cmdPDF);
+    const QString pdf = QDir(reportout::pdfFolder(QStringLiteral("MANAGER")))
+                            .filePath(QStringLiteral("Matters By Fee Earner.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR")) {
+        const QString kept = QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR"))
+                                 .filePath(QStringLiteral("rep2-matters-by-fee-earner.pdf"));
         QFile::remove(kept);
         QFile::copy(pdf, kept);
     }

@@ -5,6 +5,7 @@
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_ClientsDB.h"
 #include "reports/client/frmCR_MatterLabels.h"
+#include "reports/client/frmCR_MatterLists.h"
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
 #include "reports/client/frmCR_MattersBatch.h"
@@ -66,20 +67,26 @@ reportout::ChooserTable frmClientReports::chooserTable() const
     t.entries.push_back({MatterTerm + QStringLiteral(" Details"), chooser::window<frmCR_Matters>()});
     t.entries.push_back(
         {MatterTerm + QStringLiteral(" Details Batch"), chooser::window<frmCR_MattersBatch>()});
-    later(MatterTerm + QStringLiteral(" Balances to Period/Date"));
-    later(MatterTerm + QStringLiteral("s By Reference"));
-    later(by + fe);
+    t.entries.push_back(
+        {MatterTerm + QStringLiteral(" Balances to Period/Date"), chooser::window<frmCR_MattersPeriod>()});
+    t.entries.push_back(
+        {MatterTerm + QStringLiteral("s By Reference"), chooser::window<frmCR_MattersByRef>()});
+    t.entries.push_back({by + fe, chooser::window<frmCR_MattersByFE>()});
     later(by + mt);
-    later(QStringLiteral("       ...... By Date Opened"));
-    later(QStringLiteral("       ...... By Status"));
-    later(QStringLiteral("       ...... By Client ") + common::PartnerTerm);
-    later(by + common::LimitationTerm);
-    later(QStringLiteral("       ...... By Diary Date"));
+    t.entries.push_back(
+        {QStringLiteral("       ...... By Date Opened"), chooser::window<frmCR_MattersDate>()});
+    t.entries.push_back({QStringLiteral("       ...... By Status"), chooser::window<frmCR_MatterStatus>()});
+    t.entries.push_back({QStringLiteral("       ...... By Client ") + common::PartnerTerm,
+                         chooser::window<frmCR_MatterByCP>()});
+    t.entries.push_back({by + common::LimitationTerm, chooser::window<frmCR_MattersLimit>()});
+    t.entries.push_back(
+        {QStringLiteral("       ...... By Diary Date"), chooser::window<frmCR_MattersDiary>()});
     later(QStringLiteral("       ...... By Property/Loan/Settlement Value"));
     later(QStringLiteral("       ...... Having Had Negative Balances"));
     later(QStringLiteral("Interest On Client Accounts"));
     later(QStringLiteral("Interest On Account"));
-    later(QStringLiteral("Dormant ") + MatterTerm + QStringLiteral("s"));
+    t.entries.push_back({QStringLiteral("Dormant ") + MatterTerm + QStringLiteral("s"),
+                         chooser::window<frmCR_MattersDormant>()});
     t.entries.push_back({MatterTerm + QStringLiteral(" Labels"), chooser::window<frmCR_MatterLabels>()});
     later(QStringLiteral("Unbilled ") + common::DisbursementsTerm);
     later(QStringLiteral("Outstanding Bills"));

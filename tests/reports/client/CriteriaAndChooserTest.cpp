@@ -190,8 +190,8 @@ TEST_F(ClientChooserTest, TheRecordReportsHaveNoCsvAndTheCopiesStayOneToNine)
 TEST_F(ClientChooserTest, AReportOfALaterPieceSaysItIsNotAvailableYet)
 {
     open(true);
-    chooser->lstRepList->setCurrentRow(6);
-    messages().answer(MsgResult::vbOK, QStringLiteral("Matters By Reference is not available yet."));
+    chooser->lstRepList->setCurrentRow(21);
+    messages().answer(MsgResult::vbOK, QStringLiteral("Outstanding Bills is not available yet."));
     testsupport::click(chooser->cmdStartRep);
     messages().verifyAllUsed();
 }

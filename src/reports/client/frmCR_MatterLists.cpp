@@ -1,0 +1,874 @@
+#include "reports/client/frmCR_MatterLists.h"
+
+#include "common/DataConnection.h"
+#include "common/DateChecks.h"
+#include "common/Globals.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "reports/client/MatterList.h"
+#include "reports/client/MatterPrint.h"
+#include "widgets/Controls.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace clientreports {
+
+using common::FeeEarnerTerm;
+using common::MatterTerm;
+using reportout::BoxKind;
+using reportout::ReportColumns;
+
+namespace {
+namespace lists {
+
+QString yesNo(bool on)
+{
+    return on ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+// The criteria lines, bold, then a blank line.
+void printCriteria(reportout::RepPrint &rep, const QString &text)
+{
+    ReportColumns line{0, 100};
+    line.boldAt({0});
+    line.setUp(rep);
+    line.print(rep, {text});
+    rep.DoLineBreak();
+}
+
+ReportColumns layout(std::initializer_list<qint16> widths, const QStringList &headings,
+                     std::initializer_list<int> right)
+{
+    ReportColumns c(widths);
+    c.headings(headings);
+    c.right(right);
+    return c;
+}
+
+QVector<Currency> balances(const MatterRecord &m)
+{
+    return {m.office, m.client};
+}
+
+bool bothZero(const MatterRecord &m)
+{
+    return m.office == Currency() && m.client == Currency();
+}
+
+QString matterRef()
+{
+    return MatterTerm + QStringLiteral(" Ref.");
+}
+
+} // namespace lists
+} // namespace
+
+// ---- by client reference
+
+frmCR_MattersByRef::frmCR_MattersByRef()
+{
+    setWindowTitle(MatterTerm + QStringLiteral("s By Reference"));
+    requireRight(&common::Rights::CliAllReports);
+    const QString tip = QStringLiteral("Client list");
+    txtCliRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
+                          "cmdClientList_0", tip, nullptr, &cmdClientList[0]);
+    txtCliRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtCliRef_1", "cmdClientList_1", tip,
+                          nullptr, &cmdClientList[1]);
+    chkClientBal = checkRow(1, "chkClientBal",
+                            QStringLiteral("Only ") + MatterTerm.toLower() +
+                                QStringLiteral("s with balances on client A/c"));
+    chkOfficeBal = checkRow(2, "chkOfficeBal", QStringLiteral("Show office A/c balance only"));
+    chkZeroBal = checkRow(3, "chkZeroBal", QStringLiteral("Include zero balances"));
+    chkNegativeBal = checkRow(4, "chkNegativeBal", QStringLiteral("Negative balances only"));
+    chkClientSubTotal = checkRow(5, "chkClientSubTotal", QStringLiteral("Client sub-total"));
+    finish();
+    criteria.pair(txtCliRef[0], cmdClientList[0], txtCliRef[1], cmdClientList[1], BoxKind::Client);
+    for (QCheckBox *box : {chkClientBal, chkOfficeBal, chkZeroBal, chkNegativeBal})
+        on(box, &QCheckBox::clicked, [this, box] { optionClicked(box); });
+}
+
+bool frmCR_MattersByRef::Form_Load()
+{
+    return ClientReportWindow::Form_Load();
+}
+
+void frmCR_MattersByRef::Reset_Balance_Options()
+{
+    for (QCheckBox *box : {chkOfficeBal, chkClientBal, chkZeroBal, chkNegativeBal}) {
+        box->setChecked(false);
+        box->setEnabled(true);
+    }
+}
+
+// The options that exclude each other: ticking one clears and disables its opposites, unticking any
+// clears them all.
+void frmCR_MattersByRef::optionClicked(QCheckBox *box)
+{
+    if (!box->isChecked()) {
+        Reset_Balance_Options();
+        return;
+    }
+    QList<QCheckBox *> off;
+    if (box == chkClientBal)
+        off = {chkOfficeBal, chkZeroBal};
+    else if (box == chkOfficeBal)
+        off = {chkClientBal};
+    else if (box == chkZeroBal)
+        off = {chkNegativeBal};
+    else
+        off = {chkZeroBal};
+    for (QCheckBox *other : off) {
+        other->setChecked(false);
+        other->setEnabled(false);
+    }
+}
+
+int frmCR_MattersByRef::Build_Report()
+{
+    const bool clientOnly = chkClientBal->isChecked();
+    const bool officeOnly = chkOfficeBal->isChecked() && !clientOnly;
+    const bool zero = chkZeroBal->isChecked();
+    const bool negative = chkNegativeBal->isChecked();
+    const bool subTotals = chkClientSubTotal->isChecked();
+
+    reportout::RepPrint rep;
+    openReport(rep);
+    ReportColumns line{0, 100};
+    line.boldAt({0});
+    line.setUp(rep);
+    line.print(rep, {QStringLiteral("From Reference: ") + txtCliRef[0]->text() +
+                     QStringLiteral("     To Reference: ") + txtCliRef[1]->text()});
+    ReportColumns three{0, 33, 33, 33};
+    three.boldAt({0, 1, 2});
+    three.setUp(rep);
+    three.print(rep, {QStringLiteral("Only Matters With Balances On Client: ") + lists::yesNo(clientOnly),
+                      QStringLiteral("Show Office Account Balance Only: ") + lists::yesNo(officeOnly)});
+    three.print(rep, {QStringLiteral("Include Zero Balances: ") + lists::yesNo(zero),
+                      QStringLiteral("Negative Balances Only: ") + lists::yesNo(negative)});
+    rep.DoLineBreak();
+
+    MatterList list;
+    const QStringList headings = {
+        lists::matterRef(),   QStringLiteral("Client Name"),    QStringLiteral("Description"),
+        QStringLiteral("FE"), QStringLiteral("Office Balance"), QStringLiteral("Client Balance")};
+    list.columns = officeOnly ? lists::layout({0, 12, 24, 28, 7, 14}, headings.mid(0, 5), {4})
+                              : lists::layout({0, 12, 24, 28, 7, 14, 14}, headings, {4, 5});
+    list.where.between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),
+                       reportout::clientTo(txtCliRef[1]->text()));
+    list.order = QStringLiteral("m.\"Number\"");
+    const Currency none;
+    list.skip = [=](const MatterRecord &m) {
+        if (clientOnly)
+            return m.client == none || (negative && m.client > none);
+        if (officeOnly)
+            return (m.office == none && !zero) || (negative && m.office >= none);
+        return (lists::bothZero(m) && !zero) || (negative && m.office >= none && m.client >= none);
+    };
+    if (subTotals)
+        list.key = [](const MatterRecord &m) { return m.clientRef; };
+    list.detail = [officeOnly](const MatterRecord &m) {
+        QStringList cells = {m.number, clientName(m), m.description, m.feeEarner, amountText(m.office)};
+        if (!officeOnly)
+            cells << amountText(m.client);
+        return cells;
+    };
+    list.amounts = lists::balances;
+    list.groupLine = [officeOnly](const QString &, const QVector<Currency> &sums) {
+        QStringList cells = {QString(), QString(), QString(), QString(), amountText(sums[0])};
+        if (!officeOnly)
+            cells << amountText(sums[1]);
+        return cells;
+    };
+    list.totalLine = [officeOnly](const QVector<Currency> &sums, int) {
+        QStringList cells = {QString(), QString(), QString(), QStringLiteral("Total:"), amountText(sums[0])};
+        if (!officeOnly)
+            cells << amountText(sums[1]);
+        return cells;
+    };
+    printMatterList(rep, list);
+    return rep.MaxPage;
+}
+
+// ---- by fee earner
+
+frmCR_MattersByFE::frmCR_MattersByFE()
+{
+    setWindowTitle(MatterTerm + QStringLiteral("s By ") + FeeEarnerTerm);
+    requireRight(&common::Rights::CliAllReports);
+    const QString tip = FeeEarnerTerm + QStringLiteral(" list");
+    txtFeeEarner[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From ") + FeeEarnerTerm, "txtFeeEarner_0",
+                             "cmdFeeList_0", tip, nullptr, &cmdFeeList[0]);
+    txtFeeEarner[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtFeeEarner_1", "cmdFeeList_1", tip,
+                             nullptr, &cmdFeeList[1]);
+    txtCliRef = boxRow(1, 0, "Label1_2", QStringLiteral("For Client"), "txtCliRef", "cmdClientList",
+                       QStringLiteral("Client list"), nullptr, &cmdClientList);
+    chkZeroBal = checkRow(2, "chkZeroBal", QStringLiteral("Include zero balances"));
+    finish();
+    criteria.pair(txtFeeEarner[0], cmdFeeList[0], txtFeeEarner[1], cmdFeeList[1], BoxKind::FeeEarner);
+    criteria.box(txtCliRef, cmdClientList, BoxKind::Client);
+}
+
+bool frmCR_MattersByFE::Form_Load()
+{
+    return ClientReportWindow::Form_Load();
+}
+
+int frmCR_MattersByFE::Build_Report()
+{
+    const bool zero = chkZeroBal->isChecked();
+    reportout::RepPrint rep;
+    openReport(rep);
+    lists::printCriteria(rep, QStringLiteral("From ") + FeeEarnerTerm + QStringLiteral(": ") +
+                                  txtFeeEarner[0]->text() + QStringLiteral("     To ") + FeeEarnerTerm +
+                                  QStringLiteral(": ") + txtFeeEarner[1]->text() +
+                                  QStringLiteral("       For Client: ") + txtCliRef->text());
+    MatterList list;
+    list.columns = lists::layout({0, 11, 22, 24, 7, 7, 14, 14},
+                                 {lists::matterRef(), QStringLiteral("Client Name"),
+                                  QStringLiteral("Description"), QStringLiteral("FE"), QStringLiteral("MT"),
+                                  QStringLiteral("Office Balance"), QStringLiteral("Client Balance")},
+                                 {5, 6});
+    const QString from = txtFeeEarner[0]->text().trimmed();
+    const QString to = txtFeeEarner[1]->text().trimmed();
+    // Empty boxes set no bound: matters without a fee earner are listed in a group of their own.
+    if (!from.isEmpty())
+        list.where.add(QStringLiteral("m.Fee_Earner >= ?"), {from});
+    if (!to.isEmpty())
+        list.where.add(QStringLiteral("m.Fee_Earner <= ?"), {to});
+    list.where.equals(QStringLiteral("m.Reference"), txtCliRef->text());
+    list.order = QStringLiteral("m.Fee_Earner, m.\"Number\"");
+    list.skip = [zero](const MatterRecord &m) { return !zero && lists::bothZero(m); };
+    list.key = [](const MatterRecord &m) { return m.feeEarner; };
+    list.detail = [](const MatterRecord &m) {
+        return QStringList{m.number, clientName(m),        m.description,       m.feeEarner,
+                           m.code,   amountText(m.office), amountText(m.client)};
+    };
+    list.amounts = lists::balances;
+    auto names = std::make_shared<DescriptionCache>(QStringLiteral("FeeEarners"));
+    list.groupLine = [names](const QString &key, const QVector<Currency> &sums) {
+        return QStringList{QString(),
+                           QString(),
+                           QStringLiteral("Total for ") + key + QLatin1Char(' ') + names->of(key),
+                           QString(),
+                           QString(),
+                           amountText(sums[0]),
+                           amountText(sums[1])};
+    };
+    list.totalLine = [](const QVector<Currency> &sums, int) {
+        return QStringList{
+            QString(),           QString(),          QString(), QString(), QStringLiteral("Total:"),
+            amountText(sums[0]), amountText(sums[1])};
+    };
+    printMatterList(rep, list);
+    return rep.MaxPage;
+}
+
+// ---- by diary date, limitation date and client partner
+
+frmCR_MattersDiary::frmCR_MattersDiary(DatedList kind) : kind_(kind)
+{
+    requireRight(&common::Rights::CliAllReports);
+    const QString feeTip = FeeEarnerTerm + QStringLiteral(" list");
+    if (kind == DatedList::ClientPartner) {
+        setWindowTitle(MatterTerm + QStringLiteral("s By Client ") + common::PartnerTerm);
+        txtCliPartner[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client ") + common::PartnerTerm,
+                                  "txtCliPartner_0", "cmdFeeList_0", feeTip, nullptr, &cmdPartnerList[0]);
+        txtCliPartner[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtCliPartner_1", "cmdFeeList_1",
+                                  feeTip, nullptr, &cmdPartnerList[1]);
+        chkZeroBal = checkRow(1, "chkZeroBal", QStringLiteral("Include zero balances"));
+        finish();
+        criteria.pair(txtCliPartner[0], cmdPartnerList[0], txtCliPartner[1], cmdPartnerList[1],
+                      BoxKind::Partner);
+        return;
+    }
+    const bool diary = kind == DatedList::Diary;
+    setWindowTitle(MatterTerm + (diary ? QStringLiteral("s By Diary Date")
+                                       : QStringLiteral("s By ") + common::LimitationTerm));
+    txtDate[0] =
+        boxRow(0, 0, "Label1_0",
+               diary ? QStringLiteral("From Diary Date") : QStringLiteral("From ") + common::LimitationTerm,
+               "txtDate_0", "cmdDate_0", QString(), nullptr, &cmdDate[0]);
+    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", QString(), nullptr,
+                        &cmdDate[1]);
+    txtFeeEarner =
+        boxRow(1, 0, "Label1_2", FeeEarnerTerm, "txtFeeEarner", "cmdFeeList", feeTip, nullptr, &cmdFeeList);
+    finish();
+    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
+    criteria.box(txtFeeEarner, cmdFeeList, BoxKind::FeeEarner);
+}
+
+bool frmCR_MattersDiary::Form_Load()
+{
+    return ClientReportWindow::Form_Load();
+}
+
+int frmCR_MattersDiary::Build_Report()
+{
+    reportout::RepPrint rep;
+    openReport(rep);
+    MatterList list;
+    list.amounts = lists::balances;
+    auto names = std::make_shared<DescriptionCache>(QStringLiteral("FeeEarners"));
+    const QString ref = lists::matterRef();
+    const QString office = QStringLiteral("Office Balance");
+    const QString client = QStringLiteral("Client Balance");
+    const QString empty;
+    if (kind_ == DatedList::ClientPartner) {
+        const bool zero = chkZeroBal->isChecked();
+        const QString partner = common::PartnerTerm;
+        lists::printCriteria(rep, QStringLiteral("From Client ") + partner + QStringLiteral(": ") +
+                                      txtCliPartner[0]->text() + QStringLiteral("     To Client ") + partner +
+                                      QStringLiteral(": ") + txtCliPartner[1]->text());
+        const QString from = txtCliPartner[0]->text().trimmed();
+        const QString to = txtCliPartner[1]->text().trimmed();
+        if (!from.isEmpty())
+            list.where.add(QStringLiteral("c.Partner >= ?"), {from});
+        if (!to.isEmpty())
+            list.where.add(QStringLiteral("c.Partner <= ?"), {to});
+        list.extra = {QStringLiteral("c.Partner")};
+        list.order = QStringLiteral("c.Partner, m.\"Number\"");
+        list.columns = lists::layout({0, 12, 24, 28, 7, 14, 14},
+                                     {ref, QStringLiteral("Client Name"), QStringLiteral("Description"),
+                                      QStringLiteral("FE"), office, client},
+                                     {4, 5});
+        list.skip = [zero](const MatterRecord &m) { return !zero && lists::bothZero(m); };
+        list.key = [](const MatterRecord &m) { return m.extra.value(0).toString(); };
+        list.detail = [](const MatterRecord &m) {
+            return QStringList{m.number,    clientName(m),        m.description,
+                               m.feeEarner, amountText(m.office), amountText(m.client)};
+        };
+        list.groupLine = [names, empty](const QString &key, const QVector<Currency> &sums) {
+            return QStringList{empty,
+                               empty,
+                               QStringLiteral("Tot. for ") + key + QLatin1Char(' ') + names->of(key),
+                               empty,
+                               amountText(sums[0]),
+                               amountText(sums[1])};
+        };
+        list.totalLine = [empty](const QVector<Currency> &sums, int) {
+            return QStringList{
+                empty, empty, empty, QStringLiteral("Total:"), amountText(sums[0]), amountText(sums[1])};
+        };
+        printMatterList(rep, list);
+        return rep.MaxPage;
+    }
+
+    const bool diary = kind_ == DatedList::Diary;
+    const QString dateColumn = diary ? QStringLiteral("m.Diary_Date") : QStringLiteral("m.Limitation_Date");
+    lists::printCriteria(rep, QStringLiteral("From Date: ") + txtDate[0]->text() +
+                                  QStringLiteral("     To Date: ") + txtDate[1]->text() +
+                                  QStringLiteral("     For Fee Earner: ") + txtFeeEarner->text());
+    // Empty date boxes set no bound: matters without a date are listed too, first in their group.
+    const QDate from = reportout::boxDate(txtDate[0]->text());
+    const QDate to = reportout::boxDate(txtDate[1]->text());
+    if (from.isValid())
+        list.where.add(dateColumn + QStringLiteral(" >= ?"), {from});
+    if (to.isValid())
+        list.where.add(dateColumn + QStringLiteral(" <= ?"), {to});
+    list.where.equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
+    list.order = QStringLiteral("m.Fee_Earner, ") + dateColumn + QStringLiteral(", m.\"Number\"");
+    list.key = [](const MatterRecord &m) { return m.feeEarner; };
+    const auto under = [](const MatterRecord &m) {
+        return m.undertaking ? QStringLiteral("Yes") : QStringLiteral("No");
+    };
+    if (diary) {
+        list.columns = lists::layout({0, 10, 12, 28, 7, 6, 11, 12, 14},
+                                     {QStringLiteral("Diary Date"), ref, QStringLiteral("Description"),
+                                      QStringLiteral("FE"), QStringLiteral("Under."),
+                                      QStringLiteral("Budget"), office, client},
+                                     {5, 6, 7});
+        list.detail = [under](const MatterRecord &m) {
+            return QStringList{dateText(m.diary),
+                               m.number,
+                               m.description,
+                               m.feeEarner,
+                               under(m),
+                               amountText(m.budget.value_or(Currency())),
+                               amountText(m.office),
+                               amountText(m.client)};
+        };
+        list.amounts = [](const MatterRecord &m) {
+            return QVector<Currency>{m.office, m.client, m.budget.value_or(Currency())};
+        };
+        list.groupLine = [empty](const QString &key, const QVector<Currency> &sums) {
+            return QStringList{empty,
+                               empty,
+                               empty,
+                               QStringLiteral("Total For ") + key + QLatin1Char(':'),
+                               empty,
+                               amountText(sums[2]),
+                               amountText(sums[0]),
+                               amountText(sums[1])};
+        };
+        list.totalLine = [empty](const QVector<Currency> &sums, int) {
+            return QStringList{empty,
+                               empty,
+                               empty,
+                               empty,
+                               QStringLiteral("Total:"),
+                               amountText(sums[2]),
+                               amountText(sums[0]),
+                               amountText(sums[1])};
+        };
+    } else {
+        list.extra = {QStringLiteral("c.Reference")};
+        list.columns = lists::layout({0, 10, 12, 37, 7, 7, 13, 13},
+                                     {QStringLiteral("Lim. Date"), ref, QStringLiteral("Client/Description"),
+                                      QStringLiteral("FE"), QStringLiteral("Under."), office, client},
+                                     {5, 6});
+        list.detail = [under](const MatterRecord &m) {
+            const QString name = m.extra.value(0).isNull() ? QStringLiteral("Unknown Client") : clientName(m);
+            return QStringList{dateText(m.limitation),
+                               m.number,
+                               name + QStringLiteral(" - ") + m.description,
+                               m.feeEarner,
+                               under(m),
+                               amountText(m.office),
+                               amountText(m.client)};
+        };
+        list.groupLine = [empty](const QString &key, const QVector<Currency> &sums) {
+            return QStringList{empty,
+                               empty,
+                               empty,
+                               QStringLiteral("Tot. for"),
+                               key + QLatin1Char(':'),
+                               amountText(sums[0]),
+                               amountText(sums[1])};
+        };
+        list.totalLine = [empty](const QVector<Currency> &sums, int) {
+            return QStringList{empty,
+                               empty,
+                               empty,
+                               empty,
+                               QStringLiteral("Total:"),
+                               amountText(sums[0]),
+                               amountText(sums[1])};
+        };
+    }
+    printMatterList(rep, list);
+    return rep.MaxPage;
+}
+
+// ---- by date opened
+
+frmCR_MattersDate::frmCR_MattersDate()
+{
+    setWindowTitle(MatterTerm + QStringLiteral("s By Date Opened"));
+    requireRight(&common::Rights::CliAllReports);
+    txtDate[0] = boxRow(0, 0, "Label1_0", QStringLiteral("Opened From"), "txtDate_0", "cmdDate_0", QString(),
+                        nullptr, &cmdDate[0]);
+    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", QString(), nullptr,
+                        &cmdDate[1]);
+    txtPartner = boxRow(1, 0, "Label1_2", common::PartnerTerm, "txtPartner", "cmdFeeList",
+                        common::PartnerTerm + QStringLiteral(" list"), nullptr, &cmdFeeList);
+    txtFeeEarner = boxRow(2, 0, "Label1_4", FeeEarnerTerm, "txtFeeEarner", "cmdFeeList1",
+                          FeeEarnerTerm + QStringLiteral(" list"), nullptr, &cmdFeeList1);
+    txtMatterType = boxRow(3, 0, "Label1_3", common::MatterTypeTerm, "txtMatterType", "cmdMatList",
+                           common::MatterTypeTerm + QStringLiteral(" list"), nullptr, &cmdMatList);
+    finish();
+    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
+    criteria.box(txtPartner, cmdFeeList, BoxKind::Partner);
+    criteria.box(txtFeeEarner, cmdFeeList1, BoxKind::FeeEarner);
+    criteria.box(txtMatterType, cmdMatList, BoxKind::MatterType);
+}
+
+bool frmCR_MattersDate::Form_Load()
+{
+    return ClientReportWindow::Form_Load();
+}
+
+int frmCR_MattersDate::Build_Report()
+{
+    reportout::RepPrint rep;
+    openReport(rep);
+    lists::printCriteria(rep, QStringLiteral("From Date: ") + txtDate[0]->text() +
+                                  QStringLiteral("     To date: ") + txtDate[1]->text() +
+                                  QStringLiteral("     For ") + common::PartnerTerm + QStringLiteral(": ") +
+                                  txtPartner->text() + QStringLiteral("    ") + FeeEarnerTerm +
+                                  QStringLiteral(": ") + txtFeeEarner->text() + QStringLiteral("    ") +
+                                  common::MatterTypeTerm + QStringLiteral(": ") + txtMatterType->text());
+    MatterList list;
+    const QDate from = reportout::boxDate(txtDate[0]->text());
+    const QDate to = reportout::boxDate(txtDate[1]->text());
+    if (from.isValid())
+        list.where.add(QStringLiteral("m.Start_Date >= ?"), {from});
+    if (to.isValid())
+        list.where.add(QStringLiteral("m.Start_Date <= ?"), {to});
+    list.where.equals(QStringLiteral("c.Partner"), txtPartner->text().trimmed())
+        .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed())
+        .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
+    list.order = QStringLiteral("m.Start_Date, m.\"Number\"");
+    list.columns = lists::layout(
+        {0, 11, 12, 24, 6, 27, 7, 12},
+        {QStringLiteral("Date Opened"), lists::matterRef(), QStringLiteral("Client Name"),
+         QStringLiteral("MT"), QStringLiteral("Description"), QStringLiteral("FE"), QStringLiteral("Budget")},
+        {6});
+    list.detail = [](const MatterRecord &m) {
+        return QStringList{dateText(m.start), m.number,    clientName(m),      m.code,
+                           m.description,     m.feeEarner, moneyText(m.budget)};
+    };
+    list.amounts = [](const MatterRecord &m) { return QVector<Currency>{m.budget.value_or(Currency())}; };
+    list.totalLine = [](const QVector<Currency> &sums, int listed) {
+        return QStringList{QString(),
+                           QString(),
+                           QString(),
+                           QString(),
+                           QString::number(listed) + QLatin1Char(' ') + MatterTerm + QLatin1Char('s'),
+                           QStringLiteral("Total:"),
+                           amountText(sums[0])};
+    };
+    printMatterList(rep, list);
+    return rep.MaxPage;
+}
+
+// ---- by status
+
+frmCR_MatterStatus::frmCR_MatterStatus()
+{
+    setWindowTitle(MatterTerm + QStringLiteral("s By Status"));
+    requireRight(&common::Rights::CliAllReports);
+    grid->addWidget(widgets::named<QLabel>(this, "Label1_0", QStringLiteral("Select Status")), 0, 0);
+    cboStatus = widgets::named<QComboBox>(this, "cboStatus");
+    cboStatus->addItems({QStringLiteral("Open"), QStringLiteral("Closed"), QStringLiteral("Archive")});
+    grid->addWidget(cboStatus, 0, 1);
+    chkZeroBalances = checkRow(1, "chkZeroBalances", QStringLiteral("Zero balances only"));
+    chkIncTransactions = checkRow(2, "chkIncTransactions", QStringLiteral("Include transaction details"));
+    txtFeeEarner = boxRow(3, 0, "Label1_2", FeeEarnerTerm, "txtFeeEarner", "cmdFeeList",
+                          FeeEarnerTerm + QStringLiteral(" list"), nullptr, &cmdFeeList);
+    finish();
+    criteria.box(txtFeeEarner, cmdFeeList, BoxKind::FeeEarner);
+    on(cboStatus, qOverload<int>(&QComboBox::activated), &frmCR_MatterStatus::cboStatus_Click);
+}
+
+bool frmCR_MatterStatus::Form_Load()
+{
+    if (!ClientReportWindow::Form_Load())
+        return false;
+    cboStatus->setCurrentIndex(0);
+    cboStatus_Click();
+    return true;
+}
+
+void frmCR_MatterStatus::cboStatus_Click()
+{
+    const bool open = cboStatus->currentIndex() == 0;
+    chkZeroBalances->setChecked(false);
+    chkZeroBalances->setEnabled(open);
+}
+
+int frmCR_MatterStatus::Build_Report()
+{
+    const bool lines = chkIncTransactions->isChecked();
+    const bool zeroOnly = chkZeroBalances->isChecked();
+    static const char *codes[] = {"O", "C", "A"};
+    const int at = std::clamp(cboStatus->currentIndex(), 0, 2);
+    reportout::RepPrint rep;
+    openReport(rep);
+    lists::printCriteria(rep, QStringLiteral("Status: ") + cboStatus->itemText(at) +
+                                  QStringLiteral("    For Fee Earner: ") + txtFeeEarner->text());
+    MatterList list;
+    list.where.equals(QStringLiteral("m.Status"), QString::fromLatin1(codes[at]))
+        .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed());
+    list.order = QStringLiteral("m.\"Number\"");
+    list.withLines = lines;
+    list.columns = lists::layout({0, 12, 24, 28, 7, 14, 14},
+                                 {lists::matterRef(), QStringLiteral("Client Name"),
+                                  QStringLiteral("Description"), QStringLiteral("FE"),
+                                  QStringLiteral("Office Balance"), QStringLiteral("Client Balance")},
+                                 {4, 5});
+    list.skip = [zeroOnly](const MatterRecord &m) { return zeroOnly && !lists::bothZero(m); };
+    list.detail = [](const MatterRecord &m) {
+        return QStringList{m.number,    clientName(m),        m.description,
+                           m.feeEarner, amountText(m.office), amountText(m.client)};
+    };
+    list.amounts = lists::balances;
+    if (lines)
+        list.after = [&rep](const MatterRecord &m) {
+            ListingOptions options;
+            options.runningBalances = false;
+            printMatterTransactions(rep, m.lines, options);
+        };
+    list.totalLine = [](const QVector<Currency> &sums, int) {
+        return QStringList{QString(),           QString(),          QString(), QStringLiteral("Total:"),
+                           amountText(sums[0]), amountText(sums[1])};
+    };
+    printMatterList(rep, list);
+    return rep.MaxPage;
+}
+
+} // namespace clientreports
+
+namespace clientreports {
+
+// ---- balances to a period or a date
+
+frmCR_MattersPeriod::frmCR_MattersPeriod()
+{
+    setWindowTitle(MatterTerm + QStringLiteral(" Balances to Period or Date"));
+    requireRight(&common::Rights::CliAllReports);
+    optBalanceType[0] = widgets::named<QRadioButton>(this, "optBalanceType_0", QStringLiteral("To Period"));
+    optBalanceType[1] = widgets::named<QRadioButton>(this, "optBalanceType_1", QStringLiteral("To Date"));
+    grid->addWidget(optBalanceType[0], 0, 0);
+    txtPeriod = widgets::named<QLineEdit>(this, "txtPeriod");
+    txtPeriod->setMaxLength(2);
+    txtPeriod->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtPeriod));
+    grid->addWidget(txtPeriod, 0, 1);
+    grid->addWidget(optBalanceType[1], 1, 0);
+    txtDate = boxRow(1, 0, "Label1_2", QString(), "txtDate", "cmdDate", QString(), nullptr, &cmdDate);
+    txtMatterRef[0] = boxRow(
+        2, 0, "Label1_0", QStringLiteral("From ") + MatterTerm + QStringLiteral(" Reference"),
+        "txtMatterRef_0", "cmdMatterList_0", QStringLiteral("Matter list"), nullptr, &cmdMatterList[0]);
+    txtMatterRef[1] = boxRow(2, 1, "Label1_1", QStringLiteral("To "), "txtMatterRef_1", "cmdMatterList_1",
+                             QStringLiteral("Matter list"), nullptr, &cmdMatterList[1]);
+    chkZeroBal = checkRow(3, "chkZeroBal", QStringLiteral("Include zero balances"));
+    finish();
+    criteria.pair(txtMatterRef[0], cmdMatterList[0], txtMatterRef[1], cmdMatterList[1], BoxKind::Matter);
+    criteria.box(txtDate, cmdDate, BoxKind::Date);
+    // Here an empty date is refused too.
+    validation()->setCheck(txtDate, [this] { return !txtDate->text().isEmpty() && criteria.check(txtDate); });
+    validation()->setCheck(txtPeriod, [this] {
+        bool ok = false;
+        const int period = txtPeriod->text().toInt(&ok);
+        return ok && period >= 1 && period <= currentPeriod_;
+    });
+    for (QRadioButton *o : optBalanceType)
+        on(o, &QRadioButton::clicked, &frmCR_MattersPeriod::optBalanceType_Click);
+}
+
+bool frmCR_MattersPeriod::Form_Load()
+{
+    if (!ClientReportWindow::Form_Load())
+        return false;
+    currentPeriod_ = common::Get_Current_Period();
+    txtPeriod->setText(QString::number(currentPeriod_));
+    optBalanceType[0]->setChecked(true);
+    optBalanceType_Click();
+    return true;
+}
+
+void frmCR_MattersPeriod::optBalanceType_Click()
+{
+    const bool period = optBalanceType[0]->isChecked();
+    txtPeriod->setEnabled(period);
+    txtDate->setEnabled(!period);
+    cmdDate->setEnabled(!period);
+}
+
+// An earlier period is bounded by the transaction number its month end recorded; without that record the
+// bound is unknown, so the user is told rather than shown every matter at nothing.
+void frmCR_MattersPeriod::cmdOk_Click()
+{
+    const int period = txtPeriod->text().toInt();
+    if (optBalanceType[0]->isChecked() && period < currentPeriod_ &&
+        common::Get_Period_Start_Trans(static_cast<qint16>(period)) <= 0) {
+        platform::ui::MsgBox(
+            QStringLiteral("Period ") + txtPeriod->text() +
+                QStringLiteral(" has no month end record, so its balances cannot be worked out."),
+            platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::vbExclamation);
+        return;
+    }
+    Run_Report();
+}
+
+int frmCR_MattersPeriod::Build_Report()
+{
+    const bool byPeriod = optBalanceType[0]->isChecked();
+    const QString periodText = txtPeriod->text();
+    const int period = periodText.toInt();
+    qint32 endTrans = 999999999;
+    if (byPeriod && period < currentPeriod_)
+        endTrans = common::Get_Period_Start_Trans(static_cast<qint16>(period));
+    QDate endDate = reportout::boxDate(txtDate->text());
+    if (!endDate.isValid())
+        endDate = platform::os::today();
+    const bool zero = chkZeroBal->isChecked();
+
+    reportout::RepPrint rep;
+    openReport(rep);
+    QString bound;
+    if (!byPeriod)
+        bound = QStringLiteral("    To Date: ") + dateText(endDate) + QStringLiteral("   (Inclusive)");
+    else if (period >= currentPeriod_)
+        bound = QStringLiteral("    To Period: ") + periodText;
+    else
+        bound = QStringLiteral("    To End of Period: ") + periodText;
+    lists::printCriteria(rep, QStringLiteral("From Reference: ") + txtMatterRef[0]->text() +
+                                  QStringLiteral("     To Reference: ") + txtMatterRef[1]->text() + bound);
+    MatterList list;
+    list.where.between(QStringLiteral("m.\"Number\""), txtMatterRef[0]->text(),
+                       reportout::matterTo(txtMatterRef[1]->text()));
+    list.order = QStringLiteral("m.\"Number\"");
+    list.withLines = true;
+    list.totalWhenNone = false;
+    list.columns = lists::layout({0, 12, 24, 28, 7, 14, 14},
+                                 {lists::matterRef(), QStringLiteral("Client Name"),
+                                  QStringLiteral("Description"), QStringLiteral("FE"),
+                                  QStringLiteral("Office Balance"), QStringLiteral("Client Balance")},
+                                 {4, 5});
+    // The balances as the matter's lines up to the bound make them, never the stored ones.
+    list.prepare = [=](MatterRecord &m) {
+        MatterReplay replay;
+        for (const MatterLine &line : m.lines)
+            if (byPeriod ? line.number < endTrans : line.date <= endDate)
+                replay.apply(line);
+        m.office = replay.office;
+        m.client = replay.client;
+    };
+    list.skip = [zero](const MatterRecord &m) { return !zero && lists::bothZero(m); };
+    list.detail = [](const MatterRecord &m) {
+        return QStringList{m.number,    clientName(m),        m.description,
+                           m.feeEarner, amountText(m.office), amountText(m.client)};
+    };
+    list.amounts = lists::balances;
+    const QString totalLabel = byPeriod ? QStringLiteral("Total at end of period ") + periodText + u':'
+                                        : QStringLiteral("Total at ") + dateText(endDate) + u':';
+    list.totalLine = [totalLabel](const QVector<Currency> &sums, int) {
+        return QStringList{QString(), QString(),           totalLabel,
+                           QString(), amountText(sums[0]), amountText(sums[1])};
+    };
+    printMatterList(rep, list);
+    return rep.MaxPage;
+}
+
+// ---- dormant matters
+
+frmCR_MattersDormant::frmCR_MattersDormant()
+{
+    setWindowTitle(QStringLiteral("Dormant ") + MatterTerm + QStringLiteral("s"));
+    requireRight(&common::Rights::CliAllReports);
+    const QString clientTip = QStringLiteral("Client list");
+    const QString typeTip = common::MatterTypeTerm + QStringLiteral(" list");
+    txtCliRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
+                          "cmdClientList_0", clientTip, nullptr, &cmdClientList[0]);
+    txtCliRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtCliRef_1", "cmdClientList_1",
+                          clientTip, nullptr, &cmdClientList[1]);
+    txtFeeEarner = boxRow(1, 0, "Label1_3", FeeEarnerTerm, "txtFeeEarner", "cmdFeeList",
+                          FeeEarnerTerm + QStringLiteral(" list"), nullptr, &cmdFeeList);
+    txtMatterType[0] = boxRow(2, 0, "Label1_4", common::MatterTypeTerm, "txtMatterType_0",
+                              "cmdMatterTypeList_0", typeTip, nullptr, &cmdMatterTypeList[0]);
+    txtMatterType[1] = boxRow(2, 1, "Label1_5", QStringLiteral("To "), "txtMatterType_1",
+                              "cmdMatterTypeList_1", typeTip, nullptr, &cmdMatterTypeList[1]);
+    txtDate = boxRow(3, 0, "Label1_2", QStringLiteral("Last transaction prior to"), "txtDate", "cmdDate",
+                     QString(), nullptr, &cmdDate);
+    txtDate->setMaxLength(10);
+    chkOfficeTrans = checkRow(4, "chkOfficeTrans", QStringLiteral("On office account"));
+    chkClientTrans = checkRow(5, "chkClientTrans", QStringLiteral("On client account"));
+    chkZeroBal = checkRow(6, "chkZeroBal", QStringLiteral("Exclude zero balances"));
+    finish();
+    criteria.pair(txtCliRef[0], cmdClientList[0], txtCliRef[1], cmdClientList[1], BoxKind::Client);
+    criteria.box(txtFeeEarner, cmdFeeList, BoxKind::FeeEarner);
+    criteria.pair(txtMatterType[0], cmdMatterTypeList[0], txtMatterType[1], cmdMatterTypeList[1],
+                  BoxKind::MatterType);
+    criteria.box(txtDate, cmdDate, BoxKind::Date);
+    // One account at least.
+    on(chkClientTrans, &QCheckBox::clicked, [this] {
+        if (!chkClientTrans->isChecked())
+            chkOfficeTrans->setChecked(true);
+    });
+    on(chkOfficeTrans, &QCheckBox::clicked, [this] {
+        if (!chkOfficeTrans->isChecked())
+            chkClientTrans->setChecked(true);
+    });
+}
+
+bool frmCR_MattersDormant::Form_Load()
+{
+    if (!ClientReportWindow::Form_Load())
+        return false;
+    txtDate->setText(dateText(platform::os::today().addDays(-365)));
+    chkClientTrans->setChecked(true);
+    chkOfficeTrans->setChecked(true);
+    return true;
+}
+
+int frmCR_MattersDormant::Build_Report()
+{
+    const bool excludeZero = chkZeroBal->isChecked();
+    const int accounts = (chkClientTrans->isChecked() ? 1 : 0) + (chkOfficeTrans->isChecked() ? 2 : 0);
+    QDate before = reportout::boxDate(txtDate->text());
+    if (!before.isValid())
+        before = reportout::dateTo(QString());
+    reportout::RepPrint rep;
+    openReport(rep);
+    lists::printCriteria(
+        rep, QStringLiteral("From Ref.: ") + txtCliRef[0]->text() + QStringLiteral("  To: ") +
+                 txtCliRef[1]->text() + QStringLiteral("   ") + FeeEarnerTerm + QStringLiteral(": ") +
+                 txtFeeEarner->text() + QStringLiteral("   From ") + common::MatterTypeTerm +
+                 QStringLiteral(": ") + txtMatterType[0]->text() + QStringLiteral("  To: ") +
+                 txtMatterType[1]->text() + QStringLiteral("   Last trans. before: ") + txtDate->text() +
+                 (accounts == 1   ? QStringLiteral("   Cli. Trans. Only")
+                  : accounts == 2 ? QStringLiteral("   Off. Trans. Only")
+                                  : QStringLiteral("   Off. & Cli. Trans.")) +
+                 (excludeZero ? QStringLiteral("  Ex. Zeros") : QString()));
+    MatterList list;
+    list.where
+        .between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),
+                 reportout::clientTo(txtCliRef[1]->text()))
+        .add(QStringLiteral("m.Status = ?"), {QStringLiteral("O")})
+        .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed());
+    if (!txtMatterType[0]->text().trimmed().isEmpty())
+        list.where.add(QStringLiteral("m.Description_Code >= ?"), {txtMatterType[0]->text().trimmed()});
+    if (!txtMatterType[1]->text().trimmed().isEmpty())
+        list.where.add(QStringLiteral("m.Description_Code <= ?"), {txtMatterType[1]->text().trimmed()});
+    if (excludeZero)
+        list.where.add(accounts == 1   ? QStringLiteral("m.Client_Bal <> 0")
+                       : accounts == 2 ? QStringLiteral("m.Office_Bal <> 0")
+                                       : QStringLiteral("(m.Office_Bal <> 0 OR m.Client_Bal <> 0)"));
+    list.order = QStringLiteral("m.\"Number\"");
+    list.withLines = true;
+    list.columns = lists::layout({0, 11, 16, 20, 8, 8, 14, 11, 11},
+                                 {lists::matterRef(), QStringLiteral("Client Name"),
+                                  QStringLiteral("Description"), QStringLiteral("FE"), QStringLiteral("Type"),
+                                  accounts == 1   ? QStringLiteral("Last Client Tran.")
+                                  : accounts == 2 ? QStringLiteral("Last Office Tran.")
+                                                  : QStringLiteral("Last Transaction"),
+                                  QStringLiteral("Office Bal."), QStringLiteral("Client Bal.")},
+                                 {6, 7});
+    // The last line on the accounts asked for, kept in the matter's first extra cell; no date when a line
+    // falls on or after the date, or there is none before it.
+    list.prepare = [=](MatterRecord &m) {
+        QDate last;
+        bool active = false;
+        for (const MatterLine &line : m.lines) {
+            const bool office = line.side.startsWith(u'O');
+            const bool client = line.side.startsWith(u'C');
+            if (!((accounts & 1) && client) && !((accounts & 2) && office))
+                continue;
+            if (line.date >= before)
+                active = true;
+            else if (!last.isValid() || line.date > last)
+                last = line.date;
+        }
+        m.extra = {active ? QDate() : last};
+    };
+    list.skip = [](const MatterRecord &m) { return !m.extra.value(0).toDate().isValid(); };
+    list.detail = [](const MatterRecord &m) {
+        return QStringList{m.number,
+                           clientName(m),
+                           m.description,
+                           m.feeEarner,
+                           m.code,
+                           dateText(m.extra.value(0).toDate()),
+                           amountText(m.office),
+                           amountText(m.client)};
+    };
+    list.amounts = lists::balances;
+    list.totalLine = [](const QVector<Currency> &sums, int) {
+        return QStringList{QString(),           QString(),          QString(),
+                           QString(),           QString(),          QStringLiteral("Total:"),
+                           amountText(sums[0]), amountText(sums[1])};
+    };
+    printMatterList(rep, list);
+    return rep.MaxPage;
+}
+
+} // namespace clientreports

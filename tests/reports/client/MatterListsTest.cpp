@@ -1,0 +1,314 @@
+// The matter lists: which matters each selection lists, their group and total lines, the three lists of
+// the one grouped builder side by side, and the right every list needs.
+#include "ClientReportsFixture.h"
+
+#include "common/Globals.h"
+#include "platform/db/Connection.h"
+#include "reports/client/frmCR_MatterLists.h"
+#include "support/WidgetDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace clientreportstest;
+using namespace clientreports;
+using platform::ui::Form;
+using platform::ui::Forms;
+using testsupport::click;
+
+namespace {
+
+class MatterListsTest : public ClientReportsTest
+{
+protected:
+    void SetUp() override
+    {
+        ClientReportsTest::SetUp();
+        common::UserRights.CliAllReports = true;
+        db().execute(
+            QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('FE2', 'Bob Clerk')"));
+        addClient(QStringLiteral("AAA001"), QStringLiteral("Ann"), QStringLiteral("Able"),
+                  QStringLiteral("FE1"));
+        addClient(QStringLiteral("BBB001"), QStringLiteral("Ben"), QStringLiteral("Bold"),
+                  QStringLiteral("FE2"));
+        // Office and client balances in hundredths.
+        addMatter(QStringLiteral("AAA001001"), QStringLiteral("AAA001"), QStringLiteral("FE1"),
+                  QStringLiteral("CONV"), 10000, 0);
+        addMatter(QStringLiteral("AAA001002"), QStringLiteral("AAA001"), QStringLiteral("FE2"), {}, 0, 0);
+        addMatter(QStringLiteral("BBB001001"), QStringLiteral("BBB001"), QStringLiteral("FE1"), {}, -5000, 0);
+        addMatter(QStringLiteral("BBB001002"), QStringLiteral("BBB001"), QStringLiteral("FE2"), {}, 0, -2000);
+        addMatter(QStringLiteral("BBB001003"), QStringLiteral("BBB001"), {}, QStringLiteral("CONV"), 0, 3000);
+    }
+
+    template <class W> void run(const std::function<void(W &)> &fill)
+    {
+        W *w = Forms::instance<W>();
+        w->PrintType = 0;
+        modals().next(QString::fromLatin1(W::staticMetaObject.className()).section(QStringLiteral("::"), -1),
+                      [fill](Form &f) {
+                          W &window = static_cast<W &>(f);
+                          fill(window);
+                          click(window.cmdOk);
+                      });
+        w->exec();
+        modals().verifyAllUsed();
+        ASSERT_FALSE(Forms::isLoaded<W>());
+    }
+
+    // The matters listed, in print order.
+    QStringList listed() const
+    {
+        QStringList out;
+        for (const PrintedRow &r : printed())
+            for (const QString &c : r.cells)
+                if (c.size() == 9 &&
+                    (c.startsWith(QLatin1String("AAA")) || c.startsWith(QLatin1String("BBB"))))
+                    out << c;
+        return out;
+    }
+    QStringList totalOf(const QString &label) const
+    {
+        const PrintedRow r = rowWith(label);
+        return r.cells.mid(r.cells.indexOf(label) + 1);
+    }
+};
+
+TEST_F(MatterListsTest, ByReferenceTheBalanceOptionsChooseTheMatters)
+{
+    struct Case
+    {
+        const char *name;
+        bool client, office, zero, negative;
+        QStringList matters;
+        QStringList total; // office, client (office only: one)
+    };
+    const Case cases[] = {
+        {"none",
+         false,
+         false,
+         false,
+         false,
+         {"AAA001001", "BBB001001", "BBB001002", "BBB001003"},
+         {"50.00", "10.00"}},
+        {"zero",
+         false,
+         false,
+         true,
+         false,
+         {"AAA001001", "AAA001002", "BBB001001", "BBB001002", "BBB001003"},
+         {"50.00", "10.00"}},
+        {"negative", false, false, false, true, {"BBB001001", "BBB001002"}, {"-50.00", "-20.00"}},
+        {"client", true, false, false, false, {"BBB001002", "BBB001003"}, {"0.00", "10.00"}},
+        {"client negative", true, false, false, true, {"BBB001002"}, {"0.00", "-20.00"}},
+        {"office", false, true, false, false, {"AAA001001", "BBB001001"}, {"50.00"}},
+        {"office negative", false, true, false, true, {"BBB001001"}, {"-50.00"}},
+        {"office zero",
+         false,
+         true,
+         true,
+         false,
+         {"AAA001001", "AAA001002", "BBB001001", "BBB001002", "BBB001003"},
+         {"50.00"}},
+    };
+    for (const Case &c : cases) {
+        run<frmCR_MattersByRef>([&c](frmCR_MattersByRef &w) {
+            // Ticked in an order the interlock allows.
+            if (c.client)
+                click(w.chkClientBal);
+            if (c.office)
+                click(w.chkOfficeBal);
+            if (c.zero)
+                click(w.chkZeroBal);
+            if (c.negative)
+                click(w.chkNegativeBal);
+        });
+        EXPECT_EQ(listed(), c.matters) << c.name;
+        EXPECT_EQ(totalOf(QStringLiteral("Total:")), c.total) << c.name;
+    }
+}
+
+TEST_F(MatterListsTest, ByReferenceTheOptionsExcludeEachOtherAndUntickingClearsThemAll)
+{
+    frmCR_MattersByRef *w = Forms::instance<frmCR_MattersByRef>();
+    ASSERT_TRUE(w->load());
+    click(w->chkOfficeBal);
+    EXPECT_FALSE(w->chkClientBal->isEnabled());
+    click(w->chkNegativeBal);
+    EXPECT_FALSE(w->chkZeroBal->isEnabled());
+    click(w->chkNegativeBal);
+    for (QCheckBox *box : {w->chkClientBal, w->chkOfficeBal, w->chkZeroBal, w->chkNegativeBal}) {
+        EXPECT_FALSE(box->isChecked()) << box->objectName().toStdString();
+        EXPECT_TRUE(box->isEnabled()) << box->objectName().toStdString();
+    }
+    w->unload();
+}
+
+TEST_F(MatterListsTest, ByReferenceSubTotalsFollowEachClientAndTheRangeBoundsTheClients)
+{
+    run<frmCR_MattersByRef>([](frmCR_MattersByRef &w) { click(w.chkClientSubTotal); });
+    const QVector<PrintedRow> rows = printed();
+    QStringList subTotals;
+    for (const PrintedRow &r : rows)
+        if (r.cells.size() == 6 && r.cells.at(0).isEmpty() && r.cells.at(3).isEmpty())
+            subTotals << r.cells.at(4) + QLatin1Char('/') + r.cells.at(5);
+    EXPECT_EQ(subTotals, (QStringList{"100.00/0.00", "-50.00/10.00"}));
+    run<frmCR_MattersByRef>([](frmCR_MattersByRef &w) {
+        w.txtCliRef[0]->setText(QStringLiteral("BBB001"));
+        click(w.chkZeroBal);
+    });
+    EXPECT_EQ(listed(), (QStringList{"BBB001001", "BBB001002", "BBB001003"}));
+}
+
+TEST_F(MatterListsTest, ByFeeEarnerGroupsWithNamedTotalsAndEmptyBoxesListEveryMatter)
+{
+    run<frmCR_MattersByFE>([](frmCR_MattersByFE &w) { click(w.chkZeroBal); });
+    // The matter without a fee earner first, in a group of its own: the total holds every matter.
+    EXPECT_EQ(listed(), (QStringList{"BBB001003", "AAA001001", "BBB001001", "AAA001002", "BBB001002"}));
+    EXPECT_EQ(totalOf(QStringLiteral("Total for FE1 Anne Partner")), (QStringList{"", "", "50.00", "0.00"}));
+    EXPECT_EQ(totalOf(QStringLiteral("Total for FE2 Bob Clerk")), (QStringList{"", "", "0.00", "-20.00"}));
+    EXPECT_EQ(totalOf(QStringLiteral("Total:")), (QStringList{"50.00", "10.00"}));
+    const auto sum = [this](const char *column) {
+        return db().scalar(QStringLiteral("SELECT SUM(%1) FROM Matter_Details").arg(QLatin1String(column)))
+                   .toLongLong() /
+               10000.0;
+    };
+    EXPECT_DOUBLE_EQ(sum("Office_Bal"), 50.0);
+    EXPECT_DOUBLE_EQ(sum("Client_Bal"), 10.0);
+
+    run<frmCR_MattersByFE>([](frmCR_MattersByFE &w) {
+        w.txtFeeEarner[0]->setText(QStringLiteral("FE2"));
+        w.txtCliRef->setText(QStringLiteral("BBB001"));
+    });
+    EXPECT_EQ(listed(), (QStringList{"BBB001002"}));
+    EXPECT_EQ(rowsStarting(QStringLiteral("Total for FE1")), 0);
+}
+
+// The one grouped builder: what tells its three lists apart.
+TEST_F(MatterListsTest, TheDiaryLimitationAndPartnerListsDifferOnlyAsTheirTableSays)
+{
+    db().execute(
+        QStringLiteral("UPDATE Matter_Details SET Diary_Date = '2026-03-01', Limitation_Date = "
+                       "'2027-03-01', Budget = 1500000, Undertaking = 1 WHERE \"Number\" = 'AAA001001'"));
+    db().execute(QStringLiteral("UPDATE Matter_Details SET Diary_Date = '2026-04-01', Limitation_Date = "
+                                "'2027-04-01', Reference = 'ZZZ999' WHERE \"Number\" = 'BBB001001'"));
+    struct Case
+    {
+        const char *window;
+        std::function<void()> run;
+        QString firstHeading;
+        QStringList matters;
+        QString groupLabel; // the cell before the group's figures
+        QStringList groupFigures;
+        QString detailOf; // a cell of the first line
+    };
+    const Case cases[] = {
+        {"diary",
+         [this] {
+             run<frmCR_MattersDiary>(
+                 [](frmCR_MattersDiary &w) { w.txtDate[0]->setText(QStringLiteral("01/01/2026")); });
+         },
+         QStringLiteral("Diary Date"),
+         {"AAA001001", "BBB001001"},
+         QStringLiteral(""),
+         {"150.00", "50.00", "0.00"},
+         QStringLiteral("Yes")},
+        {"limitation",
+         [this] {
+             run<frmCR_MattersLimit>(
+                 [](frmCR_MattersLimit &w) { w.txtDate[1]->setText(QStringLiteral("31/12/2027")); });
+         },
+         QStringLiteral("Lim. Date"),
+         {"AAA001001", "BBB001001"},
+         QStringLiteral("FE1:"),
+         {"50.00", "0.00"},
+         QStringLiteral("Unknown Client - Sale of BBB001001")},
+        {"partner",
+         [this] {
+             run<frmCR_MatterByCP>(
+                 [](frmCR_MatterByCP &w) { w.txtCliPartner[0]->setText(QStringLiteral("FE2")); });
+         },
+         QStringLiteral("Matter Ref."),
+         {"BBB001002", "BBB001003"},
+         QStringLiteral("Tot. for FE2 Bob Clerk"),
+         {"", "0.00", "10.00"},
+         QStringLiteral("Sale of BBB001002")},
+    };
+    for (const Case &c : cases) {
+        c.run();
+        EXPECT_EQ(listed(), c.matters) << c.window;
+        EXPECT_TRUE(rowWith(c.firstHeading).cells.value(0) == c.firstHeading) << c.window;
+        EXPECT_EQ(rowsWith(c.detailOf), 1) << c.window;
+        if (!c.groupLabel.isEmpty()) {
+            EXPECT_EQ(totalOf(c.groupLabel), c.groupFigures) << c.window;
+        }
+    }
+    // The diary group's label sits in the FE column: "Total For FE1:", then budget, office, client.
+    run<frmCR_MattersDiary>([](frmCR_MattersDiary &) {});
+    EXPECT_EQ(totalOf(QStringLiteral("Total For FE1:")), (QStringList{"", "150.00", "50.00", "0.00"}));
+    EXPECT_EQ(totalOf(QStringLiteral("Total:")), (QStringList{"150.00", "50.00", "10.00"}));
+}
+
+TEST_F(MatterListsTest, ByDateOpenedCountsTheMattersAndSumsTheirBudgets)
+{
+    db().execute(QStringLiteral("UPDATE Matter_Details SET Start_Date = '2026-02-10', Budget = 1000000 "
+                                "WHERE \"Number\" IN ('AAA001001', 'BBB001003')"));
+    run<frmCR_MattersDate>([](frmCR_MattersDate &w) {
+        w.txtDate[0]->setText(QStringLiteral("10/02/2026"));
+        w.txtDate[1]->setText(QStringLiteral("10/02/2026"));
+    });
+    EXPECT_EQ(listed(), (QStringList{"AAA001001", "BBB001003"}));
+    EXPECT_EQ(totalOf(QStringLiteral("2 Matters")), (QStringList{"Total:", "200.00"}));
+    run<frmCR_MattersDate>([](frmCR_MattersDate &w) {
+        w.txtPartner->setText(QStringLiteral("FE2"));
+        w.txtMatterType->setText(QStringLiteral("CONV"));
+    });
+    EXPECT_EQ(listed(), (QStringList{"BBB001003"}));
+    EXPECT_EQ(totalOf(QStringLiteral("1 Matters")), (QStringList{"Total:", "100.00"}));
+}
+
+TEST_F(MatterListsTest, ByStatusZeroBalancesOnlyIsForOpenMattersAndTheLedgerFollowsEachLine)
+{
+    db().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'C' WHERE \"Number\" = 'BBB001001'"));
+    run<frmCR_MatterStatus>([](frmCR_MatterStatus &w) { click(w.chkZeroBalances); });
+    EXPECT_EQ(listed(), (QStringList{"AAA001002"}));
+    addLine(QStringLiteral("BBB001001"), 1, QStringLiteral("2026-01-10"), QStringLiteral("OC"), 5000);
+    run<frmCR_MatterStatus>([](frmCR_MatterStatus &w) {
+        click(w.chkZeroBalances);
+        w.cboStatus->setCurrentIndex(1);
+        emit w.cboStatus->activated(1);
+        EXPECT_FALSE(w.chkZeroBalances->isChecked());
+        EXPECT_FALSE(w.chkZeroBalances->isEnabled());
+        click(w.chkIncTransactions);
+    });
+    EXPECT_EQ(listed(), (QStringList{"BBB001001"}));
+    EXPECT_EQ(rowsWith(QStringLiteral("Line 1")), 1);
+    EXPECT_EQ(totalOf(QStringLiteral("Total:")), (QStringList{"-50.00", "0.00"}));
+}
+
+TEST_F(MatterListsTest, EachListRefusesToOpenWithoutTheRightHoweverItIsOpened)
+{
+    common::UserRights.CliAllReports = false;
+    const std::vector<std::function<reportout::ReportWindow *()>> windows = {
+        [] { return Forms::instance<frmCR_MattersByRef>(); },
+        [] { return Forms::instance<frmCR_MattersByFE>(); },
+        [] { return Forms::instance<frmCR_MattersDiary>(); },
+        [] { return Forms::instance<frmCR_MattersLimit>(); },
+        [] { return Forms::instance<frmCR_MatterByCP>(); },
+        [] { return Forms::instance<frmCR_MattersDate>(); },
+        [] { return Forms::instance<frmCR_MatterStatus>(); },
+    };
+    for (const auto &make : windows) {
+        QPointer<reportout::ReportWindow> w = make();
+        const QString name = QString::fromLatin1(w->metaObject()->className());
+        messages().answer(testsupport::MsgResult::vbOK,
+                          QStringLiteral("You do not have the rights to run this report."));
+        w->exec();
+        messages().verifyAllUsed();
+        EXPECT_TRUE(!w || !w->isLoaded()) << name.toStdString();
+    }
+}
+
+} // namespace
