@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 
 using namespace clientreportstest;
 using namespace clientreports;
@@ -288,6 +289,135 @@ TEST_F(MatterListsTest, ByStatusZeroBalancesOnlyIsForOpenMattersAndTheLedgerFoll
     EXPECT_EQ(totalOf(QStringLiteral("Total:")), (QStringList{"-50.00", "0.00"}));
 }
 
+TEST_F(MatterListsTest, BalancesToAPeriodOrADateReplayTheLinesUpToTheBoundAndMemoLinesMoveNothing)
+{
+    db().execute(QStringLiteral("DELETE FROM SystemSettings"));
+    db().execute(QStringLiteral("INSERT INTO SystemSettings (CurrentPeriod) VALUES (3)"));
+    db().execute(QStringLiteral("INSERT INTO PeriodicDetails (PeriodNumber, TransNumber) VALUES (1, 4)"));
+    const QString m = QStringLiteral("AAA001001");
+    addLine(m, 1, QStringLiteral("2026-01-10"), QStringLiteral("OD"), 30000);
+    addLine(m, 2, QStringLiteral("2026-01-31"), QStringLiteral("CC"), 5000);
+    addLine(m, 3, QStringLiteral("2026-01-31"), QStringLiteral("OD"), 99900, QStringLiteral("MM"));
+    addLine(m, 4, QStringLiteral("2026-02-01"), QStringLiteral("OC"), 4000);
+    addLine(m, 5, QStringLiteral("2026-02-15"), QStringLiteral("CD"), 2000);
+    struct Case
+    {
+        const char *name;
+        const char *period; // null: to the date
+        const char *date;
+        QString bound, totalLabel;
+        QStringList figures;
+    };
+    const Case cases[] = {
+        {"current period",
+         "3",
+         nullptr,
+         QStringLiteral("    To Period: 3"),
+         QStringLiteral("Total at end of period 3:"),
+         {"260.00", "30.00"}},
+        // Line 4 is the first the end of period 1 left out.
+        {"earlier period",
+         "1",
+         nullptr,
+         QStringLiteral("    To End of Period: 1"),
+         QStringLiteral("Total at end of period 1:"),
+         {"300.00", "50.00"}},
+        {"to a date",
+         nullptr,
+         "31/01/2026",
+         QStringLiteral("    To Date: 31/01/2026   (Inclusive)"),
+         QStringLiteral("Total at 31/01/2026:"),
+         {"300.00", "50.00"}},
+        {"the next day",
+         nullptr,
+         "01/02/2026",
+         QString(),
+         QStringLiteral("Total at 01/02/2026:"),
+         {"260.00", "50.00"}},
+    };
+    for (const Case &c : cases) {
+        run<frmCR_MattersPeriod>([&c](frmCR_MattersPeriod &w) {
+            if (c.period) {
+                w.txtPeriod->setText(QString::fromLatin1(c.period));
+            } else {
+                click(w.optBalanceType[1]);
+                w.txtDate->setText(QString::fromLatin1(c.date));
+            }
+        });
+        // The stored balances play no part: the matters without lines replay to nothing and drop out.
+        EXPECT_EQ(listed(), QStringList{m}) << c.name;
+        EXPECT_EQ(totalOf(c.totalLabel), (QStringList{"", c.figures[0], c.figures[1]})) << c.name;
+        if (!c.bound.isEmpty()) {
+            EXPECT_EQ(rowsStarting(QStringLiteral("From Reference:      To Reference: ") + c.bound), 1)
+                << c.name;
+        }
+    }
+}
+
+TEST_F(MatterListsTest, APeriodWithoutItsMonthEndRecordWarnsInsteadOfListingEveryMatterAtNothing)
+{
+    db().execute(QStringLiteral("DELETE FROM SystemSettings"));
+    db().execute(QStringLiteral("INSERT INTO SystemSettings (CurrentPeriod) VALUES (3)"));
+    addLine(QStringLiteral("AAA001001"), 1, QStringLiteral("2026-01-10"), QStringLiteral("OD"), 30000);
+    frmCR_MattersPeriod *w = Forms::instance<frmCR_MattersPeriod>();
+    w->PrintType = 0;
+    bool stayed = false;
+    modals().next(QStringLiteral("frmCR_MattersPeriod"), [&stayed](Form &f) {
+        auto &window = static_cast<frmCR_MattersPeriod &>(f);
+        window.txtPeriod->setText(QStringLiteral("2"));
+        click(window.cmdOk);
+        stayed = window.isVisible();
+        click(window.cmdCancel);
+    });
+    messages().answer(testsupport::MsgResult::vbOK, QStringLiteral("Period 2 has no month end record"));
+    w->exec();
+    modals().verifyAllUsed();
+    messages().verifyAllUsed();
+    EXPECT_TRUE(stayed) << "the user may choose another period";
+    EXPECT_ANY_THROW(printed()) << "no report was made";
+}
+
+TEST_F(MatterListsTest, DormantMattersAreTheOpenOnesWithoutALineSinceTheDateOnTheAccountsAsked)
+{
+    addLine(QStringLiteral("AAA001001"), 1, QStringLiteral("2026-01-10"), QStringLiteral("OD"), 1000);
+    addLine(QStringLiteral("AAA001001"), 2, QStringLiteral("2025-03-01"), QStringLiteral("CC"), 1000);
+    addLine(QStringLiteral("AAA001002"), 3, QStringLiteral("2025-06-15"), QStringLiteral("CC"), 1000);
+    addLine(QStringLiteral("BBB001001"), 4, QStringLiteral("2025-06-14"), QStringLiteral("OD"), 1000);
+    addLine(QStringLiteral("BBB001003"), 5, QStringLiteral("2024-01-01"), QStringLiteral("CC"), 1000);
+    db().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'C' WHERE \"Number\" = 'BBB001003'"));
+    struct Case
+    {
+        bool office, client;
+        QStringList matters;
+        QString heading, lastDate;
+    };
+    const Case cases[] = {
+        {true, true, {"BBB001001"}, QStringLiteral("Last Transaction"), QStringLiteral("14/06/2025")},
+        {false, true, {"AAA001001"}, QStringLiteral("Last Client Tran."), QStringLiteral("01/03/2025")},
+        {true, false, {"BBB001001"}, QStringLiteral("Last Office Tran."), QStringLiteral("14/06/2025")},
+    };
+    for (const Case &c : cases) {
+        run<frmCR_MattersDormant>([&c](frmCR_MattersDormant &w) {
+            EXPECT_EQ(w.txtDate->text(), QStringLiteral("15/06/2025")) << "a year before today";
+            if (!c.office)
+                click(w.chkOfficeTrans);
+            if (!c.client)
+                click(w.chkClientTrans);
+        });
+        EXPECT_EQ(listed(), c.matters) << c.heading.toStdString();
+        EXPECT_EQ(rowsWith(c.heading), 1);
+        EXPECT_EQ(rowsWith(c.lastDate), 1) << c.heading.toStdString();
+    }
+    // One account at least stays ticked.
+    frmCR_MattersDormant *w = Forms::instance<frmCR_MattersDormant>();
+    ASSERT_TRUE(w->load());
+    click(w->chkOfficeTrans);
+    click(w->chkClientTrans);
+    EXPECT_TRUE(w->chkOfficeTrans->isChecked());
+    EXPECT_FALSE(w->chkClientTrans->isChecked());
+    w->unload();
+}
+
 TEST_F(MatterListsTest, EachListRefusesToOpenWithoutTheRightHoweverItIsOpened)
 {
     common::UserRights.CliAllReports = false;
@@ -299,6 +429,8 @@ TEST_F(MatterListsTest, EachListRefusesToOpenWithoutTheRightHoweverItIsOpened)
         [] { return Forms::instance<frmCR_MatterByCP>(); },
         [] { return Forms::instance<frmCR_MattersDate>(); },
         [] { return Forms::instance<frmCR_MatterStatus>(); },
+        [] { return Forms::instance<frmCR_MattersPeriod>(); },
+        [] { return Forms::instance<frmCR_MattersDormant>(); },
     };
     for (const auto &make : windows) {
         QPointer<reportout::ReportWindow> w = make();
