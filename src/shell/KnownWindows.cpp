@@ -166,6 +166,8 @@ void registerKnownWindows()
     registerForm<clientreports::frmCR_MatterByCP>(QStringLiteral("frmCR_MatterByCP"));
     registerForm<clientreports::frmCR_MattersDate>(QStringLiteral("frmCR_MattersDate"));
     registerForm<clientreports::frmCR_MatterStatus>(QStringLiteral("frmCR_MatterStatus"));
+    registerForm<clientreports::frmCR_MattersByMT>(QStringLiteral("frmCR_MattersByMT"));
+    registerForm<clientreports::frmCR_MattersNeg>(QStringLiteral("frmCR_MattersNeg"));
     registerForm<clientreports::frmCR_MattersPeriod>(QStringLiteral("frmCR_MattersPeriod"));
     registerForm<clientreports::frmCR_MattersDormant>(QStringLiteral("frmCR_MattersDormant"));
     registerForm<clientreports::frmCR_ClientsDB>(QStringLiteral("frmCR_ClientsDB"));

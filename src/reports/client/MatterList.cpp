@@ -81,7 +81,7 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
             closeGroup();
     }
     whole.resize(std::max<qsizetype>(whole.size(), 8));
-    if (count > 0 || list.totalWhenNone)
+    if (list.totalLine && (count > 0 || list.totalWhenNone))
         rep.DoTotal(list.totalLine(whole, listed));
     rep.EndPrint();
     reportout::Close_Progress();

@@ -27,6 +27,7 @@ struct MatterList
     // The sums a matter adds to its group and the whole.
     std::function<QVector<Currency>(const MatterRecord &)> amounts;
     std::function<QStringList(const QString &key, const QVector<Currency> &sums)> groupLine;
+    // None: no total line.
     std::function<QStringList(const QVector<Currency> &sums, int listed)> totalLine;
     // After a matter's line (its lines read when `withLines`).
     std::function<void(const MatterRecord &)> after;

@@ -221,38 +221,59 @@ bool frmCR_MattersByFE::Form_Load()
     return ClientReportWindow::Form_Load();
 }
 
-int frmCR_MattersByFE::Build_Report()
+namespace {
+namespace lists {
+
+// The lists grouped by a code of the matter (fee earner or matter type), each group totalled under the
+// code's description.
+struct CodeGroups
 {
-    const bool zero = chkZeroBal->isChecked();
-    reportout::RepPrint rep;
-    openReport(rep);
-    lists::printCriteria(rep, QStringLiteral("From ") + FeeEarnerTerm + QStringLiteral(": ") +
-                                  txtFeeEarner[0]->text() + QStringLiteral("     To ") + FeeEarnerTerm +
-                                  QStringLiteral(": ") + txtFeeEarner[1]->text() +
-                                  QStringLiteral("       For Client: ") + txtCliRef->text());
+    QString column; // m.Fee_Earner or m.Description_Code
+    QString table;  // of the descriptions
+    bool typeFirst; // the MT column before the FE column
+    QString term;   // in the criteria line
+    QLineEdit *const *boxes;
+    QLineEdit *client;
+    bool zero;
+};
+
+void printCodeGroups(reportout::RepPrint &rep, const CodeGroups &g)
+{
+    printCriteria(rep, QStringLiteral("From ") + g.term + QStringLiteral(": ") + g.boxes[0]->text() +
+                           QStringLiteral("     To ") + g.term + QStringLiteral(": ") + g.boxes[1]->text() +
+                           QStringLiteral("       For Client: ") + g.client->text());
     MatterList list;
-    list.columns = lists::layout({0, 11, 22, 24, 7, 7, 14, 14},
-                                 {lists::matterRef(), QStringLiteral("Client Name"),
-                                  QStringLiteral("Description"), QStringLiteral("FE"), QStringLiteral("MT"),
-                                  QStringLiteral("Office Balance"), QStringLiteral("Client Balance")},
-                                 {5, 6});
-    const QString from = txtFeeEarner[0]->text().trimmed();
-    const QString to = txtFeeEarner[1]->text().trimmed();
-    // Empty boxes set no bound: matters without a fee earner are listed in a group of their own.
+    const QString fe = QStringLiteral("FE");
+    const QString mt = QStringLiteral("MT");
+    list.columns = layout({0, 11, 22, 24, 7, 7, 14, 14},
+                          {matterRef(), QStringLiteral("Client Name"), QStringLiteral("Description"),
+                           g.typeFirst ? mt : fe, g.typeFirst ? fe : mt, QStringLiteral("Office Balance"),
+                           QStringLiteral("Client Balance")},
+                          {5, 6});
+    const QString from = g.boxes[0]->text().trimmed();
+    const QString to = g.boxes[1]->text().trimmed();
+    // Empty boxes set no bound: matters without a code are listed in a group of their own.
     if (!from.isEmpty())
-        list.where.add(QStringLiteral("m.Fee_Earner >= ?"), {from});
+        list.where.add(g.column + QStringLiteral(" >= ?"), {from});
     if (!to.isEmpty())
-        list.where.add(QStringLiteral("m.Fee_Earner <= ?"), {to});
-    list.where.equals(QStringLiteral("m.Reference"), txtCliRef->text());
-    list.order = QStringLiteral("m.Fee_Earner, m.\"Number\"");
-    list.skip = [zero](const MatterRecord &m) { return !zero && lists::bothZero(m); };
-    list.key = [](const MatterRecord &m) { return m.feeEarner; };
-    list.detail = [](const MatterRecord &m) {
-        return QStringList{m.number, clientName(m),        m.description,       m.feeEarner,
-                           m.code,   amountText(m.office), amountText(m.client)};
+        list.where.add(g.column + QStringLiteral(" <= ?"), {to});
+    list.where.equals(QStringLiteral("m.Reference"), g.client->text());
+    list.order = g.column + QStringLiteral(", m.\"Number\"");
+    const bool zero = g.zero;
+    const bool typeFirst = g.typeFirst;
+    list.skip = [zero](const MatterRecord &m) { return !zero && bothZero(m); };
+    list.key = [typeFirst](const MatterRecord &m) { return typeFirst ? m.code : m.feeEarner; };
+    list.detail = [typeFirst](const MatterRecord &m) {
+        return QStringList{m.number,
+                           clientName(m),
+                           m.description,
+                           typeFirst ? m.code : m.feeEarner,
+                           typeFirst ? m.feeEarner : m.code,
+                           amountText(m.office),
+                           amountText(m.client)};
     };
-    list.amounts = lists::balances;
-    auto names = std::make_shared<DescriptionCache>(QStringLiteral("FeeEarners"));
+    list.amounts = balances;
+    auto names = std::make_shared<DescriptionCache>(g.table);
     list.groupLine = [names](const QString &key, const QVector<Currency> &sums) {
         return QStringList{QString(),
                            QString(),
@@ -267,6 +288,118 @@ int frmCR_MattersByFE::Build_Report()
             QString(),           QString(),          QString(), QString(), QStringLiteral("Total:"),
             amountText(sums[0]), amountText(sums[1])};
     };
+    printMatterList(rep, list);
+}
+
+} // namespace lists
+} // namespace
+
+int frmCR_MattersByFE::Build_Report()
+{
+    reportout::RepPrint rep;
+    openReport(rep);
+    lists::printCodeGroups(rep, {QStringLiteral("m.Fee_Earner"), QStringLiteral("FeeEarners"), false,
+                                 FeeEarnerTerm, txtFeeEarner, txtCliRef, chkZeroBal->isChecked()});
+    return rep.MaxPage;
+}
+
+// ---- by matter type
+
+frmCR_MattersByMT::frmCR_MattersByMT()
+{
+    setWindowTitle(MatterTerm + QStringLiteral("s By ") + common::MatterTypeTerm);
+    requireRight(&common::Rights::CliAllReports);
+    const QString tip = common::MatterTypeTerm + QStringLiteral(" list");
+    txtMatterType[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From ") + common::MatterTypeTerm,
+                              "txtMatterType_0", "cmdMatterTypeList_0", tip, nullptr, &cmdMatterTypeList[0]);
+    txtMatterType[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtMatterType_1",
+                              "cmdMatterTypeList_1", tip, nullptr, &cmdMatterTypeList[1]);
+    txtCliRef = boxRow(1, 0, "Label1_2", QStringLiteral("For Client"), "txtCliRef", "cmdClientList",
+                       QStringLiteral("Client list"), nullptr, &cmdClientList);
+    chkZeroBal = checkRow(2, "chkZeroBal", QStringLiteral("Include zero balances"));
+    finish();
+    criteria.pair(txtMatterType[0], cmdMatterTypeList[0], txtMatterType[1], cmdMatterTypeList[1],
+                  BoxKind::MatterType);
+    criteria.box(txtCliRef, cmdClientList, BoxKind::Client);
+}
+
+int frmCR_MattersByMT::Build_Report()
+{
+    reportout::RepPrint rep;
+    openReport(rep);
+    lists::printCodeGroups(rep, {QStringLiteral("m.Description_Code"), QStringLiteral("MatterTypes"), true,
+                                 common::MatterTypeTerm, txtMatterType, txtCliRef, chkZeroBal->isChecked()});
+    return rep.MaxPage;
+}
+
+// ---- having had negative balances
+
+frmCR_MattersNeg::frmCR_MattersNeg()
+{
+    setWindowTitle(MatterTerm + QStringLiteral("s Having Had Negative Balances"));
+    requireRight(&common::Rights::CliAllReports);
+    txtDate[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Date"), "txtDate_0", "cmdDate_0", QString(),
+                        nullptr, &cmdDate[0]);
+    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", QString(), nullptr,
+                        &cmdDate[1]);
+    txtFeeEarner = boxRow(1, 0, "Label1_2", FeeEarnerTerm, "txtFeeEarner", "cmdFeeList",
+                          FeeEarnerTerm + QStringLiteral(" list"), nullptr, &cmdFeeList);
+    finish();
+    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
+    criteria.box(txtFeeEarner, cmdFeeList, BoxKind::FeeEarner);
+}
+
+// The balances are looked at as each new date in the range begins (its first line applied) and after the
+// last line up to the To date; memo lines move nothing.
+bool frmCR_MattersNeg::Had_Negative_Balance(const QVector<MatterLine> &lines, const QDate &from,
+                                            const QDate &to)
+{
+    MatterReplay replay;
+    const Currency none;
+    QDate previous;
+    for (const MatterLine &line : lines) {
+        if (line.date > to)
+            break;
+        if (!previous.isValid())
+            previous = line.date;
+        replay.apply(line);
+        if (line.date > from && line.date != previous && (replay.office < none || replay.client < none))
+            return true;
+        previous = line.date;
+    }
+    return replay.office < none || replay.client < none;
+}
+
+int frmCR_MattersNeg::Build_Report()
+{
+    const QDate from = reportout::dateFrom(txtDate[0]->text());
+    const QDate to = reportout::dateTo(txtDate[1]->text());
+    reportout::RepPrint rep;
+    openReport(rep);
+    lists::printCriteria(rep, QStringLiteral("From Date: ") + txtDate[0]->text() +
+                                  QStringLiteral("     To date: ") + txtDate[1]->text() +
+                                  QStringLiteral("     For ") + FeeEarnerTerm + QStringLiteral(": ") +
+                                  txtFeeEarner->text());
+    MatterList list;
+    list.where.equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
+    list.order = QStringLiteral("m.Fee_Earner, m.\"Number\"");
+    list.withLines = true;
+    list.columns = lists::layout({0, 11, 24, 30, 8},
+                                 {QStringLiteral("Reference"), QStringLiteral("Client Name"),
+                                  MatterTerm + QStringLiteral(" Details"), QStringLiteral("FE")},
+                                 {});
+    list.skip = [from, to](const MatterRecord &m) { return !Had_Negative_Balance(m.lines, from, to); };
+    // A gap, not a total, between the fee earners.
+    auto printedAny = std::make_shared<bool>(false);
+    auto current = std::make_shared<QString>();
+    list.detail = [&rep, printedAny, current](const MatterRecord &m) {
+        if (*printedAny && m.feeEarner != *current)
+            rep.Skip_Y(0.25f);
+        *current = m.feeEarner;
+        *printedAny = true;
+        return QStringList{m.number, clientName(m), m.description, m.feeEarner};
+    };
+    list.amounts = [](const MatterRecord &) { return QVector<Currency>{}; };
     printMatterList(rep, list);
     return rep.MaxPage;
 }

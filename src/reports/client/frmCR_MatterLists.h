@@ -3,6 +3,7 @@
 #pragma once
 
 #include "reports/client/ClientReportWindow.h"
+#include "reports/client/MatterLedger.h"
 
 class QComboBox;
 class QRadioButton;
@@ -40,6 +41,38 @@ public:
 
 protected:
     bool Form_Load() override;
+    int Build_Report() override;
+};
+
+class frmCR_MattersByMT : public ClientReportWindow
+{
+    Q_OBJECT
+public:
+    frmCR_MattersByMT();
+    QLineEdit *txtMatterType[2];
+    QAbstractButton *cmdMatterTypeList[2];
+    QLineEdit *txtCliRef;
+    QAbstractButton *cmdClientList;
+    QCheckBox *chkZeroBal;
+
+protected:
+    int Build_Report() override;
+};
+
+class frmCR_MattersNeg : public ClientReportWindow
+{
+    Q_OBJECT
+public:
+    frmCR_MattersNeg();
+    QLineEdit *txtDate[2];
+    QAbstractButton *cmdDate[2];
+    QLineEdit *txtFeeEarner;
+    QAbstractButton *cmdFeeList;
+
+    // Whether the matter's balances, replayed from its lines in ledger order, fell below zero in the range.
+    static bool Had_Negative_Balance(const QVector<MatterLine> &lines, const QDate &from, const QDate &to);
+
+protected:
     int Build_Report() override;
 };
 

@@ -72,7 +72,7 @@ reportout::ChooserTable frmClientReports::chooserTable() const
     t.entries.push_back(
         {MatterTerm + QStringLiteral("s By Reference"), chooser::window<frmCR_MattersByRef>()});
     t.entries.push_back({by + fe, chooser::window<frmCR_MattersByFE>()});
-    later(by + mt);
+    t.entries.push_back({by + mt, chooser::window<frmCR_MattersByMT>()});
     t.entries.push_back(
         {QStringLiteral("       ...... By Date Opened"), chooser::window<frmCR_MattersDate>()});
     t.entries.push_back({QStringLiteral("       ...... By Status"), chooser::window<frmCR_MatterStatus>()});
@@ -82,7 +82,8 @@ reportout::ChooserTable frmClientReports::chooserTable() const
     t.entries.push_back(
         {QStringLiteral("       ...... By Diary Date"), chooser::window<frmCR_MattersDiary>()});
     later(QStringLiteral("       ...... By Property/Loan/Settlement Value"));
-    later(QStringLiteral("       ...... Having Had Negative Balances"));
+    t.entries.push_back(
+        {QStringLiteral("       ...... Having Had Negative Balances"), chooser::window<frmCR_MattersNeg>()});
     later(QStringLiteral("Interest On Client Accounts"));
     later(QStringLiteral("Interest On Account"));
     t.entries.push_back({QStringLiteral("Dormant ") + MatterTerm + QStringLiteral("s"),

@@ -418,6 +418,73 @@ TEST_F(MatterListsTest, DormantMattersAreTheOpenOnesWithoutALineSinceTheDateOnTh
     w->unload();
 }
 
+TEST_F(MatterListsTest, ByMatterTypeGroupsEachTypeUnderItsDescription)
+{
+    run<frmCR_MattersByMT>([](frmCR_MattersByMT &w) { click(w.chkZeroBal); });
+    EXPECT_EQ(listed(), (QStringList{"AAA001002", "BBB001001", "BBB001002", "AAA001001", "BBB001003"}));
+    EXPECT_EQ(totalOf(QStringLiteral("Total for  No code specified")),
+              (QStringList{"", "", "-50.00", "-20.00"}));
+    EXPECT_EQ(totalOf(QStringLiteral("Total for CONV Conveyancing")),
+              (QStringList{"", "", "100.00", "30.00"}));
+    EXPECT_EQ(totalOf(QStringLiteral("Total:")), (QStringList{"50.00", "10.00"}));
+    EXPECT_EQ(rowWith(QStringLiteral("Matter Ref.")).cells.mid(3, 2), (QStringList{"MT", "FE"}));
+    run<frmCR_MattersByMT>([](frmCR_MattersByMT &w) { w.txtMatterType[0]->setText(QStringLiteral("CONV")); });
+    EXPECT_EQ(listed(), (QStringList{"AAA001001", "BBB001003"}));
+}
+
+TEST(MattersNegativeTest, TheBalancesAreLookedAtAsEachDateOfTheRangeBeginsAndAfterTheLastLine)
+{
+    const auto line = [](const char *date, const char *side, qint64 pounds, const char *type = "BR") {
+        MatterLine l;
+        l.date = QDate::fromString(QString::fromLatin1(date), Qt::ISODate);
+        l.side = QString::fromLatin1(side);
+        l.type = QString::fromLatin1(type);
+        l.net = Currency::fromRaw(pounds * 10000);
+        return l;
+    };
+    struct Case
+    {
+        const char *name;
+        QVector<MatterLine> lines;
+        bool had;
+    };
+    const Case cases[] = {
+        {"no lines", {}, false},
+        {"overdrawn before the range and still", {line("2026-01-10", "OC", 100)}, true},
+        {"overdrawn before the range and mended",
+         {line("2026-01-10", "CD", 100), line("2026-01-20", "CC", 100)},
+         false},
+        {"a receipt covers the payment after it",
+         {line("2026-02-10", "CC", 100), line("2026-02-15", "CC", 50), line("2026-02-15", "CD", 120)},
+         false},
+        {"the payment first overdraws the day",
+         {line("2026-02-10", "CC", 100), line("2026-02-15", "CD", 120), line("2026-02-15", "CC", 50)},
+         true},
+        {"a line after the To date counts not",
+         {line("2026-02-10", "CC", 100), line("2026-04-10", "CD", 200)},
+         false},
+        {"a memo line moves nothing",
+         {line("2026-02-10", "CC", 100), line("2026-02-15", "CD", 500, "MM")},
+         false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(frmCR_MattersNeg::Had_Negative_Balance(c.lines, QDate(2026, 2, 1), QDate(2026, 3, 31)),
+                  c.had)
+            << c.name;
+}
+
+TEST_F(MatterListsTest, HavingHadNegativeBalancesListsTheMattersTheReplayFinds)
+{
+    addLine(QStringLiteral("AAA001001"), 1, QStringLiteral("2026-01-10"), QStringLiteral("OC"), 1000);
+    addLine(QStringLiteral("BBB001002"), 2, QStringLiteral("2026-01-10"), QStringLiteral("CC"), 1000);
+    addLine(QStringLiteral("AAA001002"), 3, QStringLiteral("2026-01-10"), QStringLiteral("CD"), 1000);
+    run<frmCR_MattersNeg>([](frmCR_MattersNeg &) {});
+    EXPECT_EQ(listed(), (QStringList{"AAA001001", "AAA001002"}));
+    EXPECT_EQ(rowsWith(QStringLiteral("Total:")), 0);
+    run<frmCR_MattersNeg>([](frmCR_MattersNeg &w) { w.txtFeeEarner->setText(QStringLiteral("FE2")); });
+    EXPECT_EQ(listed(), (QStringList{"AAA001002"}));
+}
+
 TEST_F(MatterListsTest, EachListRefusesToOpenWithoutTheRightHoweverItIsOpened)
 {
     common::UserRights.CliAllReports = false;
@@ -431,6 +498,8 @@ TEST_F(MatterListsTest, EachListRefusesToOpenWithoutTheRightHoweverItIsOpened)
         [] { return Forms::instance<frmCR_MatterStatus>(); },
         [] { return Forms::instance<frmCR_MattersPeriod>(); },
         [] { return Forms::instance<frmCR_MattersDormant>(); },
+        [] { return Forms::instance<frmCR_MattersByMT>(); },
+        [] { return Forms::instance<frmCR_MattersNeg>(); },
     };
     for (const auto &make : windows) {
         QPointer<reportout::ReportWindow> w = make();
