@@ -281,6 +281,7 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
         datafiles::Upgrade_Matter_Line_Dates(main, folder);
         ran(18);
     }
+    datafiles::Upgrade_Cheque_Request_Indexes(main, folder);
 }
 
 QString Data_Folder_Problem(const QString &folder)

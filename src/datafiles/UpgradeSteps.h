@@ -59,6 +59,9 @@ void Add_Setup_Marker(platform::db::Connection &main);
 void Upgrade_Nominal_Line_Dates(platform::db::Connection &main, const QString &dataFolder);
 // 18: the transaction line's date carried on every matter line, with its index.
 void Upgrade_Matter_Line_Dates(platform::db::Connection &main, const QString &dataFolder);
+// 19: the cheque requests' indexes (by matter, and by processed state and date), main file only, where
+// missing. Runs at every start; a database error is thrown (DbError).
+void Upgrade_Cheque_Request_Indexes(platform::db::Connection &main, const QString &dataFolder);
 
 // A restored main file of one of the oldest generations, brought up to where the probes of the start-up
 // take over: the supplier columns, Transactions.Edited, the invoice tables with one default row, the

@@ -4,6 +4,13 @@
 
 #include "billing/frmCostPayment.h"
 #include "billing/frmIssueCosts.h"
+#include "cheques/windows/frmChequeCalibrate.h"
+#include "cheques/windows/frmChequePrinting.h"
+#include "cheques/windows/frmChequeSelect.h"
+#include "cheques/windows/frmRequestCheque.h"
+#include "cheques/windows/frmRequestDelete.h"
+#include "cheques/windows/frmRequestProcess.h"
+#include "clients/MatterViews.h"
 #include "clients/frmClientDetails.h"
 #include "clients/frmClientSearch.h"
 #include "clients/frmClients.h"
@@ -74,6 +81,23 @@ void registerKnownWindows()
     registerForm<billing::frmIssueCosts>(QStringLiteral("frmIssueCosts"));
     registerForm<billing::frmCostPayment>(QStringLiteral("frmCostPayment"));
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
+    registerForm<cheques::frmChequePrinting>(QStringLiteral("frmChequePrinting"));
+    registerForm<cheques::frmChequeSelect>(QStringLiteral("frmChequeSelect"));
+    registerForm<cheques::frmChequeCalibrate>(QStringLiteral("frmChequeCalibrate"));
+    registerForm<cheques::frmRequestProcess>(QStringLiteral("frmRequestProcess"));
+    registerForm<cheques::frmRequestDelete>(QStringLiteral("frmRequestDelete"));
+    // Raised from a matter's ledger view: the matter on view there is the one the requests are for.
+    registerWindow(QStringLiteral("frmRequestCheque"), [](bool fresh) -> platform::ui::Form * {
+        auto *requests = fresh ? new cheques::frmRequestCheque
+                               : platform::ui::Forms::instance<cheques::frmRequestCheque>();
+        if (auto *details = platform::ui::Forms::find<clients::frmClientDetails>();
+            details && details->matterViews && !requests->isLoaded()) {
+            requests->WhichLedger = 1;
+            requests->LedgerReference = details->matterViews->labTransMatRef_0->text();
+            requests->LedgerDescription = details->matterViews->labTransMatDes_0->text();
+        }
+        return requests;
+    });
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
     registerForm<timerec::frmTime>(QStringLiteral("frmTime"));

@@ -169,6 +169,7 @@ const Probe kProbes[] = {
     {15, "Nominal", "BankAccount", Upgrade_Bank_Account_Flag},
     {17, "NominalTrans", "TransDate", Upgrade_Nominal_Line_Dates},
     {18, "MatterTrans", "TransDate", Upgrade_Matter_Line_Dates},
+    {19, nullptr, nullptr, Upgrade_Cheque_Request_Indexes},
 };
 
 bool archiveHas(const QString &folder, const char *table, const char *column)
@@ -189,7 +190,11 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
     QList<int> ran;
     for (const Probe &p : kProbes) {
         bool passes = false;
-        if (p.table == nullptr)
+        if (p.step == 19)
+            passes = main.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = "
+                                                "'ChequeRequest_Processed'"))
+                         .isValid();
+        else if (p.table == nullptr)
             passes = false;
         else if (p.step == 7)
             passes = archiveHas(dataFolder, p.table, p.column);

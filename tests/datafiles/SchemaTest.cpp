@@ -166,6 +166,8 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index MatterTrans_Matter on MatterTrans (MatterRef,TransLink) unique=0",
         "index MatterTrans_Date on MatterTrans (MatterRef,TransDate,TransLink,SubLink) unique=0",
         "index Transactions_Date on Transactions (Date) unique=0",
+        "index ChequeRequest_Account on ChequeRequest (CR_Account) unique=0",
+        "index ChequeRequest_Processed on ChequeRequest (CR_ProcessedBy,CR_DateRequested) unique=0",
     };
     const QStringList dump = schemaDump(conn);
     for (const char *line : expected)

@@ -86,11 +86,7 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmEditTransaction",
         "frmBalanceVer",
         // Cheques and invoices
-        "frmRequestCheque",
-        "frmRequestProcess",
         "frmRequestReports",
-        "frmRequestDelete",
-        "frmChequePrinting",
         "frmInvoiceSetup",
         "frmCreditNoteSetup",
         "frmInvoicePrinting",
