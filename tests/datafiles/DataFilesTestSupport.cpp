@@ -126,6 +126,7 @@ void makeOldMainFile(const QString &path)
     conn.execute(QStringLiteral("DROP INDEX NominalTrans_Date"));
     dropColumns(conn, QStringLiteral("NominalTrans"), {"TransDate", "TransNet", "TransVat"});
     conn.execute(QStringLiteral("DROP INDEX MatterTrans_Date"));
+    conn.execute(QStringLiteral("DROP INDEX MatterTrans_SuppCode"));
     dropColumns(conn, QStringLiteral("MatterTrans"), {"TransDate"});
 }
 
@@ -169,7 +170,6 @@ const Probe kProbes[] = {
     {15, "Nominal", "BankAccount", Upgrade_Bank_Account_Flag},
     {17, "NominalTrans", "TransDate", Upgrade_Nominal_Line_Dates},
     {18, "MatterTrans", "TransDate", Upgrade_Matter_Line_Dates},
-    {19, nullptr, nullptr, Upgrade_Cheque_Request_Indexes},
 };
 
 bool archiveHas(const QString &folder, const char *table, const char *column)
@@ -190,11 +190,7 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
     QList<int> ran;
     for (const Probe &p : kProbes) {
         bool passes = false;
-        if (p.step == 19)
-            passes = main.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = "
-                                                "'ChequeRequest_Processed'"))
-                         .isValid();
-        else if (p.table == nullptr)
+        if (p.table == nullptr)
             passes = false;
         else if (p.step == 7)
             passes = archiveHas(dataFolder, p.table, p.column);
@@ -205,6 +201,9 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
             ran << p.step;
         }
     }
+    // As at every start: only what is missing is made.
+    Upgrade_Supplier_Code_Index(main, dataFolder);
+    Upgrade_Cheque_Request_Indexes(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
     return ran;
 }
@@ -213,6 +212,8 @@ void runEveryStep(Connection &main, const QString &dataFolder)
 {
     for (const Probe &p : kProbes)
         p.run(main, dataFolder);
+    Upgrade_Supplier_Code_Index(main, dataFolder);
+    Upgrade_Cheque_Request_Indexes(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
 }
 

@@ -19,7 +19,7 @@
 #include "widgets/Layout.h"
 #include "widgets/Placement.h"
 #include "widgets/Twips.h"
-#include "widgets/WindowLinks.h"
+#include "widgets/frmNominalList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -102,9 +102,8 @@ frmChequePrinting::frmChequePrinting() : Form(nullptr)
     on(cboChequeType, &QComboBox::activated, [this](int) { cboChequeType_Click(); });
     on(optListType_0, &QRadioButton::clicked, [this] { Load_Cheque_List(txtBankAccount->text()); });
     on(optListType_1, &QRadioButton::clicked, [this] { Load_Cheque_List(txtBankAccount->text()); });
-    on(cmdBankList, &QPushButton::clicked, [] {
-        widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,
-                                  QStringLiteral("The bank account list"));
+    on(cmdBankList, &QPushButton::clicked, [this] {
+        widgets::frmNominalList::open(txtBankAccount, {QStringLiteral("7650"), QStringLiteral("7999"), true});
     });
     on(cmdCalibrate, &QPushButton::clicked, [] {
         auto *settings = new frmChequeCalibrate;

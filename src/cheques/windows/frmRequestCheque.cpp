@@ -17,8 +17,9 @@
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
-#include "widgets/WindowLinks.h"
 #include "widgets/frmMonthView.h"
+#include "widgets/frmNominalList.h"
+#include "widgets/frmVatList.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -161,16 +162,15 @@ frmRequestCheque::frmRequestCheque() : Form(nullptr)
                  [this] { Check_Request_Bank(txtBankAccount, labAccountName, labNomBalance, RequestType); });
     on(optChequeType_0, &QRadioButton::clicked, [this] { setType(kClientCheque); });
     on(optChequeType_1, &QRadioButton::clicked, [this] { setType(kOfficeCheque); });
-    on(cmdNominalList, &QPushButton::clicked, [] {
-        widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,
-                                  QStringLiteral("The bank account list"));
+    on(cmdNominalList, &QPushButton::clicked, [this] {
+        const bool office = RequestType == kOfficeCheque;
+        widgets::frmNominalList::open(txtBankAccount,
+                                      {office ? QStringLiteral("7650") : QStringLiteral("7700"),
+                                       office ? QStringLiteral("7699") : QStringLiteral("7999"), true});
     });
     on(cmdRequestDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtRequestDate); });
     on(cmdPayee, &QPushButton::clicked, [this] { settings::frmPayeeList::open(txtPayee); });
-    on(cmdVatList, &QPushButton::clicked, [] {
-        widgets::openLinkedWindow(QStringLiteral("frmVatList"), widgets::LinkKind::Modal,
-                                  QStringLiteral("The VAT rate list"));
-    });
+    on(cmdVatList, &QPushButton::clicked, [this] { widgets::frmVatList::open(txtVatCode); });
     on(DataGrid1, &QTreeWidget::itemDoubleClicked, [this] { DataGrid1_DblClick(); });
     on(cmdInsert, &QPushButton::clicked, &frmRequestCheque::cmdInsert_Click);
     on(cmdUpdate, &QPushButton::clicked, &frmRequestCheque::cmdUpdate_Click);

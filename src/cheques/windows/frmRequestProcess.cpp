@@ -17,13 +17,15 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "settings/frmPayeeList.h"
+#include "suppliers/windows/frmCreditorList.h"
 #include "widgets/ColumnFit.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
-#include "widgets/WindowLinks.h"
 #include "widgets/frmMonthView.h"
+#include "widgets/frmNominalList.h"
+#include "widgets/frmVatList.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -202,18 +204,14 @@ frmRequestProcess::frmRequestProcess() : Form(nullptr)
         txtSupplier->setEnabled(on);
         cmdCreditorList->setEnabled(on);
     });
-    on(cmdNominalList, &QPushButton::clicked, [] {
-        widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,
-                                  QStringLiteral("The bank account list"));
+    on(cmdNominalList, &QPushButton::clicked, [this] {
+        const bool office = RequestChequeType == kOfficeCheque;
+        widgets::frmNominalList::open(txtBankAccount,
+                                      {office ? QStringLiteral("7650") : QStringLiteral("7700"),
+                                       office ? QStringLiteral("7699") : QStringLiteral("7999"), true});
     });
-    on(cmdCreditorList, &QPushButton::clicked, [] {
-        widgets::openLinkedWindow(QStringLiteral("frmCreditorList"), widgets::LinkKind::Modal,
-                                  QStringLiteral("The supplier list"));
-    });
-    on(cmdVatList, &QPushButton::clicked, [] {
-        widgets::openLinkedWindow(QStringLiteral("frmVatList"), widgets::LinkKind::Modal,
-                                  QStringLiteral("The VAT rate list"));
-    });
+    on(cmdCreditorList, &QPushButton::clicked, [this] { suppliers::frmCreditorList::open(txtSupplier); });
+    on(cmdVatList, &QPushButton::clicked, [this] { widgets::frmVatList::open(txtVatCode); });
     on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
     on(cmdPayee, &QPushButton::clicked, [this] { settings::frmPayeeList::open(txtPayee); });
     on(DataGrid1, &QTreeWidget::itemDoubleClicked, [this] { DataGrid1_DblClick(); });
