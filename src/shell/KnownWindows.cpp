@@ -7,9 +7,12 @@
 #include "cheques/windows/frmChequeCalibrate.h"
 #include "cheques/windows/frmChequePrinting.h"
 #include "cheques/windows/frmChequeSelect.h"
+#include "cheques/windows/frmRR_ProcRequests.h"
+#include "cheques/windows/frmRR_UnProcRequests.h"
 #include "cheques/windows/frmRequestCheque.h"
 #include "cheques/windows/frmRequestDelete.h"
 #include "cheques/windows/frmRequestProcess.h"
+#include "cheques/windows/frmRequestReports.h"
 #include "clientledger/frmClientBatchTransfer.h"
 #include "clientledger/frmClientMemo.h"
 #include "clientledger/frmClientPayments.h"
@@ -120,6 +123,9 @@ void registerKnownWindows()
     registerForm<cheques::frmChequeCalibrate>(QStringLiteral("frmChequeCalibrate"));
     registerForm<cheques::frmRequestProcess>(QStringLiteral("frmRequestProcess"));
     registerForm<cheques::frmRequestDelete>(QStringLiteral("frmRequestDelete"));
+    registerForm<cheques::frmRequestReports>(QStringLiteral("frmRequestReports"));
+    registerForm<cheques::frmRR_ProcRequests>(QStringLiteral("frmRR_ProcRequests"));
+    registerForm<cheques::frmRR_UnProcRequests>(QStringLiteral("frmRR_UnProcRequests"));
     // Raised from a matter's ledger view: the matter on view there is the one the requests are for.
     registerWindow(QStringLiteral("frmRequestCheque"), [](bool fresh) -> platform::ui::Form * {
         auto *requests = fresh ? new cheques::frmRequestCheque

@@ -65,7 +65,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmEditTransaction",
         "frmBalanceVer",
         // Cheques and invoices
-        "frmRequestReports",
         "frmInvoiceSetup",
         "frmCreditNoteSetup",
         "frmInvoicePrinting",

@@ -7,19 +7,24 @@
 #include "cheques/windows/frmChequeCalibrate.h"
 #include "cheques/windows/frmChequePrinting.h"
 #include "cheques/windows/frmChequeSelect.h"
+#include "cheques/windows/frmRR_ProcRequests.h"
+#include "cheques/windows/frmRR_UnProcRequests.h"
 #include "cheques/windows/frmRequestCheque.h"
 #include "cheques/windows/frmRequestDelete.h"
 #include "cheques/windows/frmRequestProcess.h"
 #include "platform/printer/Printer.h"
 #include "posting/Writers.h"
+#include "reportout/PrintFile.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 using namespace postingtest;
 using namespace cheques;
@@ -212,6 +217,104 @@ TEST_F(ChequeWindowsTest, TheProcessingWindowPostsARequestOnceWhenAnotherUserToo
     EXPECT_EQ(officeBalance(kM1), Currency());
     w->unload();
     delete w;
+}
+
+} // namespace
+
+namespace {
+
+class RequestReportsTest : public ChequeWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        ChequeWindowsTest::SetUp();
+        raise(QStringLiteral("ANN"));
+        raise(QStringLiteral("BOB"));
+        raise(QStringLiteral("BOB"));
+        conn().execute(QStringLiteral("UPDATE ChequeRequest SET CR_ProcessedBy = 'CAT', CR_DateProcessed = "
+                                      "'2026-06-20', CR_Reference = 'OFF1' WHERE CR_Ident = 1"));
+        conn().execute(
+            QStringLiteral("UPDATE ChequeRequest SET CR_ProcessedBy = 'CAT', CR_DateProcessed = "
+                           "'2026-06-21', CR_Reference = 'CLI1', CR_ChequeType = 'C' WHERE CR_Ident = 2"));
+        conn().execute(QStringLiteral("UPDATE ChequeRequest SET CR_Reference = 'WAIT1' WHERE CR_Ident = 3"));
+    }
+    template <class W> void run(const std::function<void(W &)> &fill)
+    {
+        W *w = platform::ui::Forms::instance<W>();
+        w->PrintType = 0;
+        testsupport::ModalScript modal;
+        modal.next(QString::fromLatin1(W::staticMetaObject.className()).section(QStringLiteral("::"), -1),
+                   [fill](platform::ui::Form &f) {
+                       W &window = static_cast<W &>(f);
+                       fill(window);
+                       click(window.cmdOk);
+                   });
+        w->exec();
+        modal.verifyAllUsed();
+    }
+    static QStringList texts(int *pages = nullptr)
+    {
+        QStringList out;
+        int last = 0;
+        for (const reportout::PrintRecord &r : reportout::readPrintFile())
+            if (r.kind == reportout::KindText) {
+                out << r.text;
+                last = std::max(last, r.page);
+            }
+        if (pages)
+            *pages = last;
+        return out;
+    }
+};
+
+TEST_F(RequestReportsTest, TheProcessedReportTakesTheTypesTicked)
+{
+    run<frmRR_ProcRequests>([](frmRR_ProcRequests &w) { click(w.chkClient); });
+    const QStringList shown = texts();
+    EXPECT_TRUE(shown.contains(QStringLiteral("OFF1")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("CLI1"))) << "client requests left out";
+    EXPECT_FALSE(shown.contains(QStringLiteral("WAIT1"))) << "never an unprocessed request";
+    EXPECT_TRUE(shown.contains(QStringLiteral("20/06/2026")));
+
+    int pages = 0;
+    run<frmRR_ProcRequests>([](frmRR_ProcRequests &w) { click(w.chkOnePerPage); });
+    const QStringList each = texts(&pages);
+    EXPECT_EQ(pages, 2) << "one request a page";
+    EXPECT_EQ(each.count(QStringLiteral("Cheque Request")), 2);
+    EXPECT_TRUE(each.contains(kM1 + QStringLiteral(" - ")));
+}
+
+TEST_F(RequestReportsTest, TheProcessedReportNeedsACheckedType)
+{
+    messages().answer(
+        MsgResult::vbOK,
+        QStringLiteral("at least one cheque type").replace(QStringLiteral("at "), QStringLiteral("as ")));
+    auto *w = platform::ui::Forms::instance<frmRR_ProcRequests>();
+    w->PrintType = 0;
+    testsupport::ModalScript modal;
+    modal.next(QStringLiteral("frmRR_ProcRequests"), [](platform::ui::Form &f) {
+        auto &r = static_cast<frmRR_ProcRequests &>(f);
+        click(r.chkClient);
+        click(r.chkOffice);
+        click(r.cmdOk);
+        EXPECT_TRUE(r.isVisible()) << "the window stays";
+        click(r.cmdCancel);
+    });
+    w->exec();
+    modal.verifyAllUsed();
+}
+
+TEST_F(RequestReportsTest, TheUnprocessedReportListsOnlyTheWaitingRequestsByRequester)
+{
+    run<frmRR_UnProcRequests>([](frmRR_UnProcRequests &) {});
+    QStringList shown = texts();
+    EXPECT_TRUE(shown.contains(QStringLiteral("WAIT1")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("OFF1")));
+    run<frmRR_UnProcRequests>(
+        [](frmRR_UnProcRequests &w) { w.txtRequestedBy->setText(QStringLiteral("ANN")); });
+    shown = texts();
+    EXPECT_FALSE(shown.contains(QStringLiteral("WAIT1"))) << "raised by BOB";
 }
 
 } // namespace
