@@ -69,6 +69,11 @@ QPushButton *pickButton(QWidget *parent, const char *name, const QString &tip)
     return b;
 }
 
+void fitTo(QWidget *control, const QString &sample)
+{
+    control->setMinimumWidth(control->fontMetrics().horizontalAdvance(sample) + 16);
+}
+
 bool showWarnings(const QStringList &lines)
 {
     if (lines.isEmpty())

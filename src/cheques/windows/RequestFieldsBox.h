@@ -28,6 +28,9 @@ QString storedDateText(const QVariant &stored);
 // A small "..." button that opens a pick list.
 QPushButton *pickButton(QWidget *parent, const char *name, const QString &tip);
 
+// Wide enough to show `sample` whole.
+void fitTo(QWidget *control, const QString &sample);
+
 // "The following warnings occured :-" with the lines, as every request check shows them; false when any.
 bool showWarnings(const QStringList &lines);
 

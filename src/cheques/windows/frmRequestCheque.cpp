@@ -81,6 +81,10 @@ frmRequestCheque::frmRequestCheque() : Form(nullptr)
     cmdClose = widgets::button(this, "cmdClose", QStringLiteral("&Close"),
                                QStringLiteral("Close cheque request window"));
 
+    fitTo(txtRequestDate, QStringLiteral("00/00/00000"));
+    fitTo(labNomBalance, QStringLiteral("000,000.00 Dr"));
+    fitTo(txtTransGross, QStringLiteral("0000000.00"));
+    txtVatCode->setMaximumWidth(txtVatCode->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
     (new QVBoxLayout(Frame1))->addWidget(DataGrid1);
     auto *types = new QVBoxLayout(Frame3);
     types->addWidget(optChequeType_0);
@@ -105,7 +109,9 @@ frmRequestCheque::frmRequestCheque() : Form(nullptr)
     grid->addWidget(txtTransGross, 2, 5);
     grid->addWidget(new QLabel(QStringLiteral("Details"), Frame2), 3, 0);
     grid->addWidget(txtTransDetails, 3, 1, 1, 3);
-    grid->addLayout(boxWith(txtVatCode, cmdVatList), 3, 4);
+    auto *vat = boxWith(widgets::label(Frame2, "Label8", QStringLiteral("Vat")), txtVatCode);
+    vat->addWidget(cmdVatList);
+    grid->addLayout(vat, 3, 4);
     grid->addWidget(txtTransVat, 3, 5);
     grid->addWidget(new QLabel(QStringLiteral("Notes"), Frame2), 4, 0);
     grid->addWidget(txtNotes, 4, 1, 1, 3);

@@ -105,6 +105,15 @@ frmRequestProcess::frmRequestProcess() : Form(nullptr)
     cmdClose = widgets::button(this, "cmdClose", QStringLiteral("&Close"),
                                QStringLiteral("Close process request window"));
 
+    fitTo(txtTransDate, QStringLiteral("00/00/00000"));
+    fitTo(labAccount, QStringLiteral("WWW000000"));
+    fitTo(labRequestDate, QStringLiteral("00/00/00000"));
+    fitTo(labChequeType, QStringLiteral("Office"));
+    fitTo(labBalance, QStringLiteral("000,000.00 Dr"));
+    fitTo(labRequestedBy, QStringLiteral("WWWWWWWWWW"));
+    fitTo(labNomBalance, QStringLiteral("000,000.00 Dr"));
+    fitTo(txtTransGross, QStringLiteral("0000000.00"));
+    txtVatCode->setMaximumWidth(txtVatCode->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
     auto *display = new QHBoxLayout(Frame1);
     display->addWidget(optDisplayType_0);
     display->addWidget(optDisplayType_1);
@@ -143,7 +152,9 @@ frmRequestProcess::frmRequestProcess() : Form(nullptr)
     grid->addWidget(txtTransGross, 2, 5);
     grid->addWidget(new QLabel(QStringLiteral("Details"), Frame3), 3, 0);
     grid->addWidget(txtTransDetails, 3, 1, 1, 3);
-    grid->addLayout(boxWith(txtVatCode, cmdVatList), 3, 4);
+    auto *vat = boxWith(widgets::label(Frame3, "Label8", QStringLiteral("Vat")), txtVatCode);
+    vat->addWidget(cmdVatList);
+    grid->addLayout(vat, 3, 4);
     grid->addWidget(txtTransVat, 3, 5);
     grid->addWidget(chkTPP, 4, 0);
     grid->addLayout(boxWith(txtSupplier, cmdCreditorList), 4, 1);

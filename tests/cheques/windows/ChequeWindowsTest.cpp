@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +179,8 @@ TEST_F(ChequeWindowsTest, ARequestProcessedMeanwhileIsNotChangedFromTheMatter)
         r.DataGrid1->setCurrentItem(r.DataGrid1->topLevelItem(0));
         emit r.DataGrid1->itemDoubleClicked(r.DataGrid1->topLevelItem(0), 0);
         ASSERT_TRUE(r.cmdUpdate->isEnabled()) << "loaded for editing";
+        if (const QString shots = qEnvironmentVariable("TOLVANE_SHOT_DIR"); !shots.isEmpty())
+            r.grab().save(QDir(shots).filePath(QStringLiteral("frmRequestCheque.png")));
         // Another user processes it now.
         conn().execute(QStringLiteral("UPDATE ChequeRequest SET CR_ProcessedBy = 'BOB' WHERE CR_Ident = ?"),
                        {ident});
@@ -207,6 +210,8 @@ TEST_F(ChequeWindowsTest, TheProcessingWindowPostsARequestOnceWhenAnotherUserToo
     emit w->DataGrid1->itemDoubleClicked(w->DataGrid1->topLevelItem(0), 0);
     ASSERT_TRUE(focusTo(w->txtBankAccount));
     typeText(w->txtBankAccount, QStringLiteral("7650"));
+    if (const QString shots = qEnvironmentVariable("TOLVANE_SHOT_DIR"); !shots.isEmpty())
+        w->grab().save(QDir(shots).filePath(QStringLiteral("frmRequestProcess.png")));
     // Another user posts it meanwhile.
     conn().execute(QStringLiteral("UPDATE ChequeRequest SET CR_ProcessedBy = 'CAT' WHERE CR_Ident = ?"),
                    {ident});
