@@ -41,12 +41,10 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         // Client ledger, bills
         "frmClientPayments",
         "frmClientReceipts",
-        "frmCreditNote",
         "frmMisCharges",
         "frmTransfers",
         "frmClientBatchTransfer",
         "frmClientMemo",
-        "frmCancelPaidBill",
         "frmExportMatterTrans",
         // Suppliers
         "frmCreditors",
