@@ -255,6 +255,8 @@ bool frmCostPayBatch::txtDate_Validate(int index)
         if (from && *date < *from)
             return false;
         Load_Outstanding_Bills();
+        // The range is fixed now: the entry goes on in the bank details.
+        validation()->setFocusTo(txtBankAccount1);
     }
     return true;
 }
