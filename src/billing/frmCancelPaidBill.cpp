@@ -20,8 +20,8 @@
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
-#include "widgets/WindowLinks.h"
 #include "widgets/frmMonthView.h"
+#include "widgets/frmNominalList.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -59,12 +59,6 @@ QLabel *billFigure(QWidget *parent, const char *name)
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setMinimumWidth(90);
     return l;
-}
-
-void openNominalList()
-{
-    widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,
-                              QStringLiteral("The nominal account list"));
 }
 
 } // namespace
@@ -247,9 +241,18 @@ frmCancelPaidBill::frmCancelPaidBill()
         clients::frmBillList1::open(txtBillNumber, txtTrans, widgets::PickAdjust::LessDialogBorder);
     });
     on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
-    on(cmdOfficeBankList, &QPushButton::clicked, [] { openNominalList(); });
-    on(cmdClientBankList, &QPushButton::clicked, [] { openNominalList(); });
-    on(cmdFeeAdjustList, &QPushButton::clicked, [] { openNominalList(); });
+    on(cmdOfficeBankList, &QPushButton::clicked, [this] {
+        widgets::frmNominalList::open(txtOfficeBank, {OfficeFrom, OfficeTo},
+                                      widgets::PickAdjust::LessDialogBorder);
+    });
+    on(cmdClientBankList, &QPushButton::clicked, [this] {
+        widgets::frmNominalList::open(txtClientBank, {ClientFrom, ClientTo, true},
+                                      widgets::PickAdjust::LessDialogBorder);
+    });
+    on(cmdFeeAdjustList, &QPushButton::clicked, [this] {
+        widgets::frmNominalList::open(txtFeeAdjust, {kFeeAdjustFrom, kFeeAdjustTo},
+                                      widgets::PickAdjust::LessDialogBorder);
+    });
     on(cmdCancelBill, &QPushButton::clicked, &frmCancelPaidBill::cmdCancelBill_Click);
     on(cmdAbandon, &QPushButton::clicked, [this] { unload(ui::UnloadMode::Code); });
 }

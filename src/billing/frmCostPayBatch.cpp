@@ -14,8 +14,8 @@
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
-#include "widgets/WindowLinks.h"
 #include "widgets/frmMonthView.h"
+#include "widgets/frmNominalList.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -35,12 +35,6 @@ using platform::runtime::Format;
 namespace {
 
 const QVector<int> kBillShares = {12, 5, 10, 11, 35, 13, 13};
-
-void openBankList()
-{
-    widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,
-                              QStringLiteral("The nominal account list"));
-}
 
 // A money box is never refused: what is not a number reads 0.00.
 void formatMoneyBox(QLineEdit *box)
@@ -217,8 +211,14 @@ frmCostPayBatch::frmCostPayBatch()
     on(cmdDate_0, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtDate_0); });
     on(cmdDate_1, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtDate_1); });
     on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
-    on(cmdBankList1, &QPushButton::clicked, [] { openBankList(); });
-    on(cmdBankList2, &QPushButton::clicked, [] { openBankList(); });
+    on(cmdBankList1, &QPushButton::clicked, [this] {
+        widgets::frmNominalList::open(txtBankAccount1,
+                                      {posting::BankBand::ClientFrom, posting::BankBand::ClientTo, true});
+    });
+    on(cmdBankList2, &QPushButton::clicked, [this] {
+        widgets::frmNominalList::open(txtBankAccount2,
+                                      {posting::BankBand::OfficeFrom, posting::BankBand::OfficeTo});
+    });
     on(cmdAbandon, &QPushButton::clicked, [this] { unload(ui::UnloadMode::Code); });
 }
 

@@ -7,12 +7,26 @@
 #include "billing/frmCostPayment.h"
 #include "billing/frmCreditNote.h"
 #include "billing/frmIssueCosts.h"
+#include "clientledger/frmClientBatchTransfer.h"
+#include "clientledger/frmClientMemo.h"
+#include "clientledger/frmClientPayments.h"
+#include "clientledger/frmClientReceipts.h"
+#include "clientledger/frmExportMatterTrans.h"
+#include "clientledger/frmMisCharges.h"
+#include "clientledger/frmTransfers.h"
 #include "clients/frmClientDetails.h"
 #include "clients/frmClientSearch.h"
 #include "clients/frmClients.h"
 #include "clients/frmMatterSearch.h"
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
+#include "nominal/windows/frmBankRec.h"
+#include "nominal/windows/frmCancelPettyCash.h"
+#include "nominal/windows/frmNominal.h"
+#include "nominal/windows/frmNominalDetails.h"
+#include "nominal/windows/frmNominalMemo.h"
+#include "nominal/windows/frmNominalTrans.h"
+#include "nominal/windows/frmNominalTransfers.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
 #include "settings/frmFeeEarner.h"
@@ -35,6 +49,15 @@
 #include "shell/frmPassword.h"
 #include "shell/frmStats.h"
 #include "shell/frmUpdater.h"
+#include "suppliers/windows/frmCreditorDetails.h"
+#include "suppliers/windows/frmCreditorList.h"
+#include "suppliers/windows/frmCreditorMemo.h"
+#include "suppliers/windows/frmCreditorReports.h"
+#include "suppliers/windows/frmCreditorTrans.h"
+#include "suppliers/windows/frmCreditors.h"
+#include "suppliers/windows/frmSR_AgedSupplier.h"
+#include "suppliers/windows/frmSR_S239Returns.h"
+#include "suppliers/windows/frmSR_SupplierDetails.h"
 #include "time/windows/frmTime.h"
 #include "time/windows/frmTimeEntry.h"
 #include "time/windows/frmTimeImport.h"
@@ -82,6 +105,30 @@ void registerKnownWindows()
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
+    registerForm<clientledger::frmClientBatchTransfer>(QStringLiteral("frmClientBatchTransfer"));
+    registerForm<clientledger::frmClientMemo>(QStringLiteral("frmClientMemo"));
+    registerForm<clientledger::frmTransfers>(QStringLiteral("frmTransfers"));
+    registerForm<clientledger::frmExportMatterTrans>(QStringLiteral("frmExportMatterTrans"));
+    registerForm<suppliers::frmCreditors>(QStringLiteral("frmCreditors"));
+    registerForm<suppliers::frmCreditorDetails>(QStringLiteral("frmCreditorDetails"));
+    registerForm<suppliers::frmCreditorTrans>(QStringLiteral("frmCreditorTrans"));
+    registerForm<suppliers::frmCreditorReports>(QStringLiteral("frmCreditorReports"));
+    registerForm<suppliers::frmCreditorList>(QStringLiteral("frmCreditorList"));
+    registerForm<suppliers::frmCreditorMemo>(QStringLiteral("frmCreditorMemo"));
+    registerForm<suppliers::frmSR_SupplierDetails>(QStringLiteral("frmSR_SupplierDetails"));
+    registerForm<suppliers::frmSR_AgedSupplier>(QStringLiteral("frmSR_AgedSupplier"));
+    registerForm<suppliers::frmSR_S239Returns>(QStringLiteral("frmSR_S239Returns"));
+    registerProcedure(QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorRecord_Click"),
+                      [](platform::ui::Form &form) {
+                          static_cast<suppliers::frmCreditors &>(form).cmdCreditorRecord_Click();
+                      });
+    registerProcedure(QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorTrans_Click"),
+                      [](platform::ui::Form &form) {
+                          static_cast<suppliers::frmCreditors &>(form).cmdCreditorTrans_Click();
+                      });
+    registerForm<clientledger::frmClientPayments>(QStringLiteral("frmClientPayments"));
+    registerForm<clientledger::frmClientReceipts>(QStringLiteral("frmClientReceipts"));
+    registerForm<clientledger::frmMisCharges>(QStringLiteral("frmMisCharges"));
     registerForm<timerec::frmTime>(QStringLiteral("frmTime"));
     registerForm<timerec::frmTimeEntry>(QStringLiteral("frmTimeEntry"));
     registerForm<timerec::frmTimeImport>(QStringLiteral("frmTimeImport"));
@@ -89,6 +136,19 @@ void registerKnownWindows()
     registerForm<timerec::frmTimeRec>(QStringLiteral("frmTimeRec"));
     registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
     registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
+    registerForm<nominal::frmNominal>(QStringLiteral("frmNominal"));
+    registerForm<nominal::frmNominalDetails>(QStringLiteral("frmNominalDetails"));
+    registerForm<nominal::frmNominalTrans>(QStringLiteral("frmNominalTrans"));
+    registerForm<nominal::frmBankRec>(QStringLiteral("frmBankRec"));
+    registerForm<nominal::frmNominalTransfers>(QStringLiteral("frmNominalTransfers"));
+    registerForm<nominal::frmNominalMemo>(QStringLiteral("frmNominalMemo"));
+    registerForm<nominal::frmCancelPettyCash>(QStringLiteral("frmCancelPettyCash"));
+    registerProcedure(
+        QStringLiteral("frmNominal"), QStringLiteral("cmdNominalRecord_Click"),
+        [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalRecord_Click(); });
+    registerProcedure(
+        QStringLiteral("frmNominal"), QStringLiteral("cmdNominalTrans_Click"),
+        [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalTrans_Click(); });
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),

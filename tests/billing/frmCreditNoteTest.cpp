@@ -172,6 +172,7 @@ TEST_F(CreditNoteWindowTest, TheEntryIsCheckedAndTheRightIsNeeded)
     messages().answer(MsgResult::vbOK, QStringLiteral("You do not have the rights to run this task."));
     auto *refused = Forms::instance<frmCreditNote>();
     EXPECT_FALSE(main->showChild(refused));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The window with a credit allocated, as the user sees it.

@@ -69,6 +69,20 @@ protected:
     DataFolder other;
 };
 
+// A file whose reconciliation tables came before their indexes gets them, and a second run changes nothing.
+TEST_F(DataFilesUpgradeTest, BankRecTablesWithoutTheirIndexesGetThem)
+{
+    Connection main;
+    main.open(folder.path(kMainFile));
+    main.execute(QStringLiteral("DROP INDEX BankRecDetails_Link"));
+    main.execute(QStringLiteral("DROP INDEX SavedBankRec_Bank"));
+    ASSERT_NE(schemaDump(main), freshSchema(FileKind::Main));
+    Upgrade_Bank_Rec_Indexes(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
+    Upgrade_Bank_Rec_Indexes(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
+}
+
 TEST_F(DataFilesUpgradeTest, OldestMainAndArchiveReachThePresentGeneration)
 {
     mainWithOldRows();
