@@ -159,20 +159,23 @@ TEST_F(CreditNoteWindowTest, ACreditThatIsNotPostedKeepsItsEntryAndItsLock)
     EXPECT_EQ(creditLock(), QStringLiteral("/0")) << "closing frees the bill";
 }
 
-TEST_F(CreditNoteWindowTest, TheEntryIsCheckedAndTheRightIsNeeded)
+TEST_F(CreditNoteWindowTest, TheEntryIsChecked)
 {
     frmCreditNote *w = showChild<frmCreditNote>();
     messages().answer(MsgResult::vbOK, QStringLiteral("    You have not entered a matter reference."));
     EXPECT_FALSE(w->Check_Entry());
     EXPECT_NE(messages().last().text.indexOf(QStringLiteral("You have not entered an amount for the credit")),
               -1);
-    closeAll();
+}
 
+TEST_F(CreditNoteWindowTest, WithoutTheTransactionRightTheWindowRefuses)
+{
     common::UserRights.CliTrans = false;
     messages().answer(MsgResult::vbOK, QStringLiteral("You do not have the rights to run this task."));
-    auto *refused = Forms::instance<frmCreditNote>();
-    EXPECT_FALSE(main->showChild(refused));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *w = Forms::instance<frmCreditNote>();
+    EXPECT_FALSE(main->showChild(w));
+    EXPECT_FALSE(Forms::isLoaded<frmCreditNote>());
+    delete w; // a window that refused to open waits to be opened again; the test has done with it
 }
 
 // The window with a credit allocated, as the user sees it.
