@@ -2,7 +2,7 @@
 
 #include "clients/frmMatterList.h"
 #include "settings/frmPayeeList.h"
-#include "widgets/WindowLinks.h"
+#include "suppliers/windows/frmCreditorList.h"
 #include "widgets/frmNominalList.h"
 
 namespace clientledger {
@@ -24,14 +24,9 @@ posting::PickerOpener nominalPicker(const QString &from, const QString &to, bool
     };
 }
 
-// The supplier picker is opened by name: with none in the catalogue the user is told so.
-
 posting::PickerOpener supplierPicker()
 {
-    return [](QLineEdit *) {
-        widgets::openLinkedWindow(QStringLiteral("frmCreditorList"), widgets::LinkKind::New,
-                                  QStringLiteral("Supplier list"));
-    };
+    return [](QLineEdit *box) { suppliers::frmCreditorList::open(box); };
 }
 
 } // namespace clientledger

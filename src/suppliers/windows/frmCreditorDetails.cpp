@@ -21,6 +21,7 @@
 #include "widgets/Twips.h"
 #include "widgets/WindowLinks.h"
 #include "widgets/frmCodeList.h"
+#include "widgets/frmNominalList.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -243,9 +244,8 @@ frmCreditorDetails::frmCreditorDetails() : Form(nullptr), SSTab1(widgets::named<
     on(cmdCreditorList, &QPushButton::clicked, [this] { frmCreditorList::open(txtReference); });
     on(cmdTypeList, &QPushButton::clicked,
        [this] { widgets::frmCodeList::open(txtType, QStringLiteral("CreditorTypes")); });
-    on(cmdNomList1, &QPushButton::clicked, [] {
-        widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Child,
-                                  QStringLiteral("The nominal account list"));
+    on(cmdNomList1, &QPushButton::clicked, [this] {
+        widgets::frmNominalList::open(txtNominal, {QStringLiteral("0000"), QStringLiteral("9999"), false});
     });
     on(cmdEmail, &QPushButton::clicked,
        [this] { widgets::Send_Mail(txtEmail->text(), txtReference->text()); });
