@@ -201,6 +201,7 @@ void registerKnownWindows()
     registerForm<clientreports::frmCR_MatterByCP>(QStringLiteral("frmCR_MatterByCP"));
     registerForm<clientreports::frmCR_MattersDate>(QStringLiteral("frmCR_MattersDate"));
     registerForm<clientreports::frmCR_MatterStatus>(QStringLiteral("frmCR_MatterStatus"));
+    registerForm<clientreports::frmCR_MattersValue>(QStringLiteral("frmCR_MattersValue"));
     registerForm<clientreports::frmCR_MattersByMT>(QStringLiteral("frmCR_MattersByMT"));
     registerForm<clientreports::frmCR_MattersNeg>(QStringLiteral("frmCR_MattersNeg"));
     registerForm<clientreports::frmCR_MattersPeriod>(QStringLiteral("frmCR_MattersPeriod"));

@@ -83,6 +83,8 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
     whole.resize(std::max<qsizetype>(whole.size(), 8));
     if (list.totalLine && (count > 0 || list.totalWhenNone))
         rep.DoTotal(list.totalLine(whole, listed));
+    if (list.afterTotal)
+        list.afterTotal(rep, whole, listed);
     rep.EndPrint();
     reportout::Close_Progress();
 }

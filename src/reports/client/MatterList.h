@@ -31,6 +31,8 @@ struct MatterList
     std::function<QStringList(const QVector<Currency> &sums, int listed)> totalLine;
     // After a matter's line (its lines read when `withLines`).
     std::function<void(const MatterRecord &)> after;
+    // After the total line (a line of its own, an average).
+    std::function<void(reportout::RepPrint &, const QVector<Currency> &sums, int listed)> afterTotal;
     bool totalWhenNone = true; // the total line also when no matter is in the read
 };
 

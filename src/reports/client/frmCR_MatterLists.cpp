@@ -4,6 +4,7 @@
 #include "common/DateChecks.h"
 #include "common/Globals.h"
 #include "platform/os/Clock.h"
+#include "platform/runtime/Format.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "reports/client/MatterList.h"
@@ -329,6 +330,103 @@ int frmCR_MattersByMT::Build_Report()
     openReport(rep);
     lists::printCodeGroups(rep, {QStringLiteral("m.Description_Code"), QStringLiteral("MatterTypes"), true,
                                  common::MatterTypeTerm, txtMatterType, txtCliRef, chkZeroBal->isChecked()});
+    return rep.MaxPage;
+}
+
+// ---- by value
+
+frmCR_MattersValue::frmCR_MattersValue()
+{
+    setWindowTitle(MatterTerm + QStringLiteral("s By Property - Loan - Settlement Value"));
+    requireRight(&common::Rights::CliAllReports);
+    grid->addWidget(widgets::named<QLabel>(
+                        this, "Label1_3", QStringLiteral("Select Report by :-     (zero values not listed)")),
+                    0, 0, 1, 6);
+    optOverall = widgets::named<QRadioButton>(this, "optOverall", QStringLiteral("Property Value"));
+    optLoan = widgets::named<QRadioButton>(this, "optLoan", QStringLiteral("Loan Value "));
+    optSettlement = widgets::named<QRadioButton>(this, "optSettlement", QStringLiteral("Settlement Value "));
+    grid->addWidget(optOverall, 1, 0);
+    grid->addWidget(optLoan, 1, 1);
+    grid->addWidget(optSettlement, 1, 3);
+    txtMatterType = boxRow(2, 0, "Label1_2", common::MatterTypeTerm, "txtMatterType", "cmdMatList",
+                           common::MatterTypeTerm + QStringLiteral(" list"), nullptr, &cmdMatList);
+    txtDate[0] = boxRow(3, 0, "Label1_0", QStringLiteral("Opened From"), "txtDate_0", "cmdDate_0", QString(),
+                        nullptr, &cmdDate[0]);
+    txtDate[1] = boxRow(3, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", QString(), nullptr,
+                        &cmdDate[1]);
+    finish();
+    criteria.box(txtMatterType, cmdMatList, BoxKind::MatterType);
+    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
+}
+
+bool frmCR_MattersValue::Form_Load()
+{
+    if (!ClientReportWindow::Form_Load())
+        return false;
+    optOverall->setChecked(true);
+    return true;
+}
+
+int frmCR_MattersValue::Build_Report()
+{
+    // The kind chosen selects, orders and averages.
+    const int kind = optLoan->isChecked() ? 1 : optSettlement->isChecked() ? 2 : 0;
+    static const char *columns[] = {"m.TransValue", "m.LoanValue", "m.SettleValue"};
+    static const char *names[] = {"Property Value", "Loan Value", "Settlement Value"};
+    const QString column = QString::fromLatin1(columns[kind]);
+    reportout::RepPrint rep;
+    openReport(rep);
+    lists::printCriteria(rep, QStringLiteral("Selected by ") + QString::fromLatin1(names[kind]) +
+                                  QStringLiteral(".  For ") + common::MatterTypeTerm + QStringLiteral(": ") +
+                                  txtMatterType->text() + QStringLiteral("    Opened from: ") +
+                                  txtDate[0]->text() + QStringLiteral("     To: ") + txtDate[1]->text());
+    MatterList list;
+    list.where.add(column + QStringLiteral(" <> 0"))
+        .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
+    const QDate from = reportout::boxDate(txtDate[0]->text());
+    const QDate to = reportout::boxDate(txtDate[1]->text());
+    if (from.isValid())
+        list.where.add(QStringLiteral("m.Start_Date >= ?"), {from});
+    if (to.isValid())
+        list.where.add(QStringLiteral("m.Start_Date <= ?"), {to});
+    list.order = column + QStringLiteral(" DESC, m.\"Number\"");
+    const QString m0 = MatterTerm.left(1) + QLatin1Char('T');
+    list.columns =
+        lists::layout({0, 11, 25, 10, 6, 6, 14, 14, 14},
+                      {QStringLiteral("Reference"), QStringLiteral("Description"), QStringLiteral("Opened"),
+                       m0, QStringLiteral("FE"), QStringLiteral("Property Value"),
+                       QStringLiteral("Loan Value"), QStringLiteral("Settlement Value")},
+                      {5, 6, 7});
+    const auto value = [](const std::optional<Currency> &v) {
+        return v ? platform::runtime::Format(*v, QStringLiteral("#,##0.00")) : QString();
+    };
+    list.detail = [value](const MatterRecord &m) {
+        return QStringList{m.number,    m.description,       dateText(m.start),  m.code,
+                           m.feeEarner, value(m.transValue), value(m.loanValue), value(m.settleValue)};
+    };
+    list.amounts = [](const MatterRecord &m) {
+        return QVector<Currency>{m.transValue.value_or(Currency()), m.loanValue.value_or(Currency()),
+                                 m.settleValue.value_or(Currency())};
+    };
+    list.totalLine = [value](const QVector<Currency> &sums, int listed) {
+        return QStringList{QString(),
+                           QString::number(listed) + QLatin1Char(' ') + MatterTerm + QLatin1Char('s'),
+                           QStringLiteral("Total:"),
+                           QString(),
+                           QString(),
+                           value(sums[0]),
+                           value(sums[1]),
+                           value(sums[2])};
+    };
+    list.afterTotal = [value, kind](reportout::RepPrint &r, const QVector<Currency> &sums, int listed) {
+        if (listed <= 0)
+            return;
+        QStringList cells(8);
+        cells[2] = QStringLiteral("Average:");
+        cells[5 + kind] = value(Currency::fromRaw(qRound64(static_cast<double>(sums[kind].raw()) / listed)));
+        r.DoTotal(cells);
+    };
+    printMatterList(rep, list);
     return rep.MaxPage;
 }
 

@@ -76,6 +76,22 @@ protected:
     int Build_Report() override;
 };
 
+class frmCR_MattersValue : public ClientReportWindow
+{
+    Q_OBJECT
+public:
+    frmCR_MattersValue();
+    QRadioButton *optOverall, *optLoan, *optSettlement;
+    QLineEdit *txtMatterType;
+    QAbstractButton *cmdMatList;
+    QLineEdit *txtDate[2];
+    QAbstractButton *cmdDate[2];
+
+protected:
+    bool Form_Load() override;
+    int Build_Report() override;
+};
+
 // The three lists grouped by a code, in one builder: they differ in the table of `DatedList`.
 enum class DatedList { Diary, Limitation, ClientPartner };
 

@@ -81,7 +81,8 @@ reportout::ChooserTable frmClientReports::chooserTable() const
     t.entries.push_back({by + common::LimitationTerm, chooser::window<frmCR_MattersLimit>()});
     t.entries.push_back(
         {QStringLiteral("       ...... By Diary Date"), chooser::window<frmCR_MattersDiary>()});
-    later(QStringLiteral("       ...... By Property/Loan/Settlement Value"));
+    t.entries.push_back({QStringLiteral("       ...... By Property/Loan/Settlement Value"),
+                         chooser::window<frmCR_MattersValue>()});
     t.entries.push_back(
         {QStringLiteral("       ...... Having Had Negative Balances"), chooser::window<frmCR_MattersNeg>()});
     later(QStringLiteral("Interest On Client Accounts"));

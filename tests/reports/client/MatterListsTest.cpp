@@ -485,6 +485,38 @@ TEST_F(MatterListsTest, HavingHadNegativeBalancesListsTheMattersTheReplayFinds)
     EXPECT_EQ(listed(), (QStringList{"AAA001002"}));
 }
 
+TEST_F(MatterListsTest, ByValueListsTheChosenValueLargestFirstWithItsAverage)
+{
+    // Property values 100.00, 250.00, 200.00 and -10.00; a loan value only on the last matter.
+    const struct
+    {
+        const char *number;
+        qint64 property, loan;
+    } values[] = {{"AAA001001", 100, 0},
+                  {"AAA001002", 250, 0},
+                  {"BBB001001", 200, 0},
+                  {"BBB001002", -10, 0},
+                  {"BBB001003", 0, 1234}};
+    for (const auto &v : values)
+        db().execute(
+            QStringLiteral("UPDATE Matter_Details SET TransValue = ?, LoanValue = ?, SettleValue = 0 "
+                           "WHERE \"Number\" = ?"),
+            {v.property * 10000, v.loan * 10000, QString::fromLatin1(v.number)});
+    run<frmCR_MattersValue>([](frmCR_MattersValue &) {});
+    EXPECT_EQ(listed(), (QStringList{"AAA001002", "BBB001001", "AAA001001", "BBB001002"}));
+    EXPECT_EQ(totalOf(QStringLiteral("4 Matters")),
+              (QStringList{"Total:", "", "", "540.00", "0.00", "0.00"}));
+    EXPECT_EQ(totalOf(QStringLiteral("Average:")), (QStringList{"", "", "135.00", "", ""}));
+    db().execute(QStringLiteral("UPDATE Matter_Details SET TransValue = 0 WHERE \"Number\" = 'BBB001002'"));
+    run<frmCR_MattersValue>([](frmCR_MattersValue &) {});
+    EXPECT_EQ(totalOf(QStringLiteral("Average:")), (QStringList{"", "", "183.33", "", ""}));
+    run<frmCR_MattersValue>([](frmCR_MattersValue &w) { click(w.optLoan); });
+    EXPECT_EQ(listed(), (QStringList{"BBB001003"}));
+    EXPECT_EQ(totalOf(QStringLiteral("1 Matters")),
+              (QStringList{"Total:", "", "", "0.00", "1,234.00", "0.00"}));
+    EXPECT_EQ(totalOf(QStringLiteral("Average:")), (QStringList{"", "", "", "1,234.00", ""}));
+}
+
 TEST_F(MatterListsTest, EachListRefusesToOpenWithoutTheRightHoweverItIsOpened)
 {
     common::UserRights.CliAllReports = false;
@@ -500,6 +532,7 @@ TEST_F(MatterListsTest, EachListRefusesToOpenWithoutTheRightHoweverItIsOpened)
         [] { return Forms::instance<frmCR_MattersDormant>(); },
         [] { return Forms::instance<frmCR_MattersByMT>(); },
         [] { return Forms::instance<frmCR_MattersNeg>(); },
+        [] { return Forms::instance<frmCR_MattersValue>(); },
     };
     for (const auto &make : windows) {
         QPointer<reportout::ReportWindow> w = make();
