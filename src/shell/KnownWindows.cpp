@@ -40,6 +40,7 @@
 #include "time/windows/frmTimeImport.h"
 #include "time/windows/frmTimeMemo.h"
 #include "time/windows/frmTimeRec.h"
+#include "time/windows/frmTimeSheets.h"
 #include "time/windows/frmTimeTransfers.h"
 #include "time/windows/frmTimeWriteOff.h"
 
@@ -87,6 +88,7 @@ void registerKnownWindows()
     registerForm<timerec::frmTimeImport>(QStringLiteral("frmTimeImport"));
     registerForm<timerec::frmTimeMemo>(QStringLiteral("frmTimeMemo"));
     registerForm<timerec::frmTimeRec>(QStringLiteral("frmTimeRec"));
+    registerForm<timerec::frmTimeSheets>(QStringLiteral("frmTimeSheets"));
     registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
     registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
     // With the module window open, the record task goes through its own button.

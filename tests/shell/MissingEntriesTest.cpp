@@ -70,7 +70,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmCancelPettyCash",
         // Time
         "frmTimeReports",
-        "frmTimeSheets",
         // Archive
         "frmArchive",
         "frmArchiveDetails",
