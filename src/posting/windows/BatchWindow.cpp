@@ -972,8 +972,14 @@ void BatchWindow::cmdUpdateLedgers_Click()
                        .arg(result.rows.size()) +
                    QStringLiteral("\r\n\r\n") + report,
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Update Ledgers"));
-    if (Setup.closeWithRowsLeft || !Batch_First_Row_Used(Batch))
+    if (Setup.closeWithRowsLeft || !Batch_First_Row_Used(Batch)) {
         unload(ui::UnloadMode::Code);
+        return;
+    }
+    // Staying open with the rows left: a new entry, its account's panel read afresh.
+    cmdClear_Click();
+    entryAccountBox()->setFocus(Qt::OtherFocusReason);
+    Set_Entry_Buttons(NewEntry);
 }
 
 void BatchWindow::cmdAbandon_Click()
