@@ -333,4 +333,27 @@ TEST_F(TimeSheetTest, TheWindowChecksTheRightAndThePeriodItself)
     w->unload();
 }
 
+TEST_F(TimeSheetTest, AWeekNumberThePracticeLeavesOutStaysOne)
+{
+    common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET TimeWeekNum = 1"));
+    frmTimeSheets *w = openSheet();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(sheetBox(w, "txtWeekNumber")->isEnabled());
+    for (int n = 0; n < 2; ++n) {
+        type(w, "txtTrans", kMatterA);
+        type(w, "txtUnits", QStringLiteral("2"));
+        ASSERT_TRUE(focusTo(sheetButton(w, "cmdInsert")));
+        click(sheetButton(w, "cmdInsert"));
+        EXPECT_EQ(sheetBox(w, "txtWeekNumber")->text(), QStringLiteral("1"));
+    }
+    ASSERT_EQ(w->batch().usedRows(), 2) << "the second entry was refused for its week";
+    EXPECT_EQ(w->batch().row(1).WeekNumber, 1);
+    w->DataGrid1->setCurrentIndex(w->DataGrid1->model()->index(0, 1));
+    emit w->DataGrid1->doubleClicked(w->DataGrid1->currentIndex());
+    click(sheetButton(w, "cmdDelete"));
+    EXPECT_EQ(sheetBox(w, "txtWeekNumber")->text(), QStringLiteral("1")) << "after Delete";
+    messages().answer(MsgResult::vbYes, QStringLiteral("Any entries in this batch will be lost."));
+    w->unload();
+}
+
 } // namespace
