@@ -2,7 +2,8 @@
 
 #include "clients/frmMatterList.h"
 #include "settings/frmPayeeList.h"
-#include "widgets/WindowLinks.h"
+#include "suppliers/windows/frmCreditorList.h"
+#include "widgets/frmNominalList.h"
 
 namespace clientledger {
 
@@ -16,21 +17,16 @@ posting::PickerOpener payeePicker()
     return [](QLineEdit *box) { settings::frmPayeeList::open(box); };
 }
 
-// The nominal and supplier pickers are opened by name: with none in the catalogue the user is told so.
-posting::PickerOpener nominalPicker(const QString &, const QString &, bool)
+posting::PickerOpener nominalPicker(const QString &from, const QString &to, bool banksOnly)
 {
-    return [](QLineEdit *) {
-        widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::New,
-                                  QStringLiteral("Select account"));
+    return [from, to, banksOnly](QLineEdit *box) {
+        widgets::frmNominalList::open(box, {from, to, banksOnly});
     };
 }
 
 posting::PickerOpener supplierPicker()
 {
-    return [](QLineEdit *) {
-        widgets::openLinkedWindow(QStringLiteral("frmCreditorList"), widgets::LinkKind::New,
-                                  QStringLiteral("Supplier list"));
-    };
+    return [](QLineEdit *box) { suppliers::frmCreditorList::open(box); };
 }
 
 } // namespace clientledger

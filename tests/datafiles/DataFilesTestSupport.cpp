@@ -126,6 +126,7 @@ void makeOldMainFile(const QString &path)
     conn.execute(QStringLiteral("DROP INDEX NominalTrans_Date"));
     dropColumns(conn, QStringLiteral("NominalTrans"), {"TransDate", "TransNet", "TransVat"});
     conn.execute(QStringLiteral("DROP INDEX MatterTrans_Date"));
+    conn.execute(QStringLiteral("DROP INDEX MatterTrans_SuppCode"));
     dropColumns(conn, QStringLiteral("MatterTrans"), {"TransDate"});
 }
 
@@ -200,6 +201,8 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
             ran << p.step;
         }
     }
+    // As at every start: only what is missing is made.
+    Upgrade_Supplier_Code_Index(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
     return ran;
 }
@@ -208,6 +211,7 @@ void runEveryStep(Connection &main, const QString &dataFolder)
 {
     for (const Probe &p : kProbes)
         p.run(main, dataFolder);
+    Upgrade_Supplier_Code_Index(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
 }
 

@@ -69,6 +69,24 @@ protected:
     DataFolder other;
 };
 
+// A file whose reconciliation tables came before their indexes gets them, and a second run changes nothing.
+TEST_F(DataFilesUpgradeTest, BankRecTablesWithoutTheirIndexesGetThem)
+{
+    // The old file of SetUp has no reconciliation tables at all: start from a present one.
+    const QString path = other.path(QStringLiteral("without-indexes.db"));
+    createEmptyDataFile(path, FileKind::Main);
+    const QStringList fresh = freshSchema(FileKind::Main);
+    Connection main;
+    main.open(path);
+    main.execute(QStringLiteral("DROP INDEX BankRecDetails_Link"));
+    main.execute(QStringLiteral("DROP INDEX SavedBankRec_Bank"));
+    ASSERT_NE(schemaDump(main), fresh);
+    Upgrade_Bank_Rec_Indexes(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), fresh);
+    Upgrade_Bank_Rec_Indexes(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), fresh);
+}
+
 TEST_F(DataFilesUpgradeTest, OldestMainAndArchiveReachThePresentGeneration)
 {
     mainWithOldRows();

@@ -77,25 +77,17 @@ void noTabStop(QWidget *button)
 
 } // namespace
 
-BatchGridModel::BatchGridModel(const EntryBatch &batch, QVector<BatchColumn> columns, QObject *parent)
-    : QAbstractTableModel(parent), m_batch(batch), m_columns(std::move(columns)),
-      m_account(common::MatterTerm)
+BatchGridModel::BatchGridModel(const EntryBatch &batch, QObject *parent)
+    : QAbstractTableModel(parent), m_batch(batch), m_account(common::MatterTerm),
+      m_columns({{GridField::EntryNumber, QString()},
+                 {GridField::Matter, QString()},
+                 {GridField::Date, QStringLiteral("Date")},
+                 {GridField::Reference, QStringLiteral("Reference")},
+                 {GridField::Details, QStringLiteral("Details")},
+                 {GridField::Net, QStringLiteral("Net")},
+                 {GridField::Vat, QStringLiteral("VAT")},
+                 {GridField::Gross, QStringLiteral("Gross")}})
 {
-}
-
-QVector<BatchColumn> moneyColumns()
-{
-    const auto amount = [](Currency BatchRow::*field) {
-        return [field](const BatchRow &row) { return rt::Format(row.*field, kGridAmount); };
-    };
-    return {{{}, 3, [](const BatchRow &row) { return QString::number(row.EntryNumber); }},
-            {{}, 13, [](const BatchRow &row) { return row.Matter; }},
-            {QStringLiteral("Date"), 11, [](const BatchRow &row) { return rt::CStr(row.Date); }},
-            {QStringLiteral("Reference"), 12, [](const BatchRow &row) { return row.Reference; }},
-            {QStringLiteral("Details"), 25, [](const BatchRow &row) { return row.Details; }},
-            {QStringLiteral("Net"), 13, amount(&BatchRow::Net), true},
-            {QStringLiteral("VAT"), 11, amount(&BatchRow::Vat), true},
-            {QStringLiteral("Gross"), 12, amount(&BatchRow::Gross), true}};
 }
 
 int BatchGridModel::rowCount(const QModelIndex &parent) const
@@ -113,29 +105,51 @@ QVariant BatchGridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_batch.size() || index.column() >= m_columns.size())
         return {};
     const BatchRow &row = m_batch.row(index.row());
+    const GridField field = m_columns.at(index.column()).field;
     if (role == Qt::ToolTipRole) {
         const auto reason = m_reasons.constFind(row.EntryNumber);
-        return reason == m_reasons.constEnd() ? QStringLiteral("Double click a transaction to edit it")
-                                              : *reason;
+        return reason == m_reasons.constEnd() ? m_rowTip : *reason;
     }
-    const BatchColumn &column = m_columns.at(index.column());
-    if (role == Qt::TextAlignmentRole && column.figure)
+    const bool amount = field == GridField::Net || field == GridField::Vat || field == GridField::Gross;
+    if (role == Qt::TextAlignmentRole && amount)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    // The entry number shows on free rows too.
-    if (index.column() != 0 && !row.used())
+    if (field == GridField::EntryNumber)
+        return QString::number(row.EntryNumber);
+    if (!row.used())
         return {};
-    return column.text ? column.text(row) : QString();
+    if (const auto &text = m_columns.at(index.column()).text)
+        return text(row);
+    switch (field) {
+    case GridField::EntryNumber:
+    case GridField::Matter:
+        return row.Matter;
+    case GridField::Date:
+        return rt::CStr(row.Date);
+    case GridField::WeekNumber:
+        return QString::number(row.WeekNumber);
+    case GridField::Reference:
+        return row.Reference;
+    case GridField::Details:
+        return row.Details;
+    case GridField::Net:
+        return rt::Format(row.Net, kGridAmount);
+    case GridField::Vat:
+        return rt::Format(row.Vat, kGridAmount);
+    case GridField::Gross:
+        return rt::Format(row.Gross, kGridAmount);
+    }
+    return {};
 }
 
 QVariant BatchGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= m_columns.size())
         return {};
-    if (section == 1)
-        return m_account;
-    return section >= 0 && section < m_columns.size() ? m_columns.at(section).caption : QVariant();
+    const GridColumn &column = m_columns.at(section);
+    return column.field == GridField::Matter && column.caption.isEmpty() ? m_account : column.caption;
 }
 
 void BatchGridModel::refresh()
@@ -168,12 +182,42 @@ QString notPostedReason(const RowResult &row)
     return {};
 }
 
+RowsNotPosted Keep_Rows_Not_Posted(EntryBatch &batch, const BatchResult &result, int size)
+{
+    RowsNotPosted left;
+    QHash<qint16, QString> byEntry;
+    for (const RowResult &row : result.notPosted()) {
+        const QString reason = notPostedReason(row);
+        byEntry.insert(static_cast<qint16>(row.entryNumber), reason);
+        left.report += QStringLiteral("Entry %1 (%2): ").arg(row.entryNumber).arg(row.account) + reason +
+                       QStringLiteral("\r\n");
+    }
+    if (result.singleChequeProblem)
+        left.report += QStringLiteral("The cheque for the batch was not queued: ") +
+                       notPostedReason(*result.singleChequeProblem) + QStringLiteral("\r\n");
+    for (int i = 0; i < batch.size(); ++i)
+        if (batch.row(i).used() && byEntry.contains(batch.row(i).EntryNumber))
+            left.reasons.insert(i + 1, byEntry.value(batch.row(i).EntryNumber));
+    while (batch.size() < size)
+        batch.appendFree();
+    batch.renumber();
+    batch.moveFirst();
+    return left;
+}
+
+void Report_Rows_Not_Posted(const BatchResult &result, const RowsNotPosted &left)
+{
+    if (left.report.isEmpty())
+        return;
+    MsgBox(QStringLiteral("%1 of %2 entries were posted.").arg(result.postedCount()).arg(result.rows.size()) +
+               QStringLiteral("\r\n\r\n") + left.report,
+           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Update Ledgers"));
+}
+
 namespace {
 
 BatchWindowSetup completed(BatchWindowSetup setup)
 {
-    if (setup.columns.isEmpty())
-        setup.columns = moneyColumns();
     if (setup.entryAccountCaption.isEmpty())
         setup.entryAccountCaption = common::MatterTerm;
     if (!setup.entryPanel)
@@ -218,7 +262,9 @@ void BatchWindow::buildBatchFrame()
             named<QCheckBox>(frame1, "chkCalculationType", QStringLiteral("Calculate Gross to Net"));
     DataGrid1 = named<QTableView>(frame1, "DataGrid1");
     DataGrid1->setToolTip(QStringLiteral("Double click a transaction to edit it"));
-    Model = new BatchGridModel(Batch, Setup.columns, this);
+    Model = new BatchGridModel(Batch, this);
+    if (!Setup.columns.isEmpty())
+        Model->setColumns(Setup.columns);
     DataGrid1->setModel(Model);
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -551,11 +597,9 @@ void BatchWindow::resizeEvent(QResizeEvent *event)
 
 void BatchWindow::fitFrames()
 {
-    QVector<int> shares;
-    for (const BatchColumn &column : Setup.columns)
-        shares.append(column.share);
     widgets::Resize_Batch_Window(*this, Setup.width, Setup.height, Setup.entryFrameDistance, *DataGrid1,
-                                 Setup.gridDistance, shares);
+                                 Setup.gridDistance,
+                                 Setup.columnShares.isEmpty() ? widgets::batchShares() : Setup.columnShares);
     // The entry frame spans the batch frame as the grid does.
     Frame2->resize(DataGrid1->width(), Frame2->height());
 }
@@ -937,26 +981,8 @@ void BatchWindow::cmdUpdateLedgers_Click()
         return;
 
     // What was not posted stays in the grid with its reason; the batch is whole again for more entries.
-    QHash<qint16, QString> byEntry;
-    QString report;
-    for (const RowResult &row : result.notPosted()) {
-        const QString reason = notPostedReason(row);
-        byEntry.insert(static_cast<qint16>(row.entryNumber), reason);
-        report += QStringLiteral("Entry %1 (%2): ").arg(row.entryNumber).arg(row.account) + reason +
-                  QStringLiteral("\r\n");
-    }
-    if (result.singleChequeProblem)
-        report += QStringLiteral("The cheque for the batch was not queued: ") +
-                  notPostedReason(*result.singleChequeProblem) + QStringLiteral("\r\n");
-    QHash<int, QString> reasons;
-    for (int i = 0; i < Batch.size(); ++i)
-        if (Batch.row(i).used() && byEntry.contains(Batch.row(i).EntryNumber))
-            reasons.insert(i + 1, byEntry.value(Batch.row(i).EntryNumber));
-    while (Batch.size() < kBatchSize)
-        Batch.appendFree();
-    Batch.renumber();
-    Batch.moveFirst();
-    Model->setReasons(reasons);
+    const RowsNotPosted left = Keep_Rows_Not_Posted(Batch, result, kBatchSize);
+    Model->setReasons(left.reasons);
     InsertAllowed = Batch.firstFreeRow() >= 0;
     if (!Batch_First_Row_Used(Batch)) {
         if (chkCalculationType)
@@ -966,12 +992,7 @@ void BatchWindow::cmdUpdateLedgers_Click()
     }
     DataGrid1->setEnabled(true);
     refreshGrid();
-    if (!report.isEmpty())
-        MsgBox(QStringLiteral("%1 of %2 entries were posted.")
-                       .arg(result.postedCount())
-                       .arg(result.rows.size()) +
-                   QStringLiteral("\r\n\r\n") + report,
-               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Update Ledgers"));
+    Report_Rows_Not_Posted(result, left);
     if (Setup.closeWithRowsLeft || !Batch_First_Row_Used(Batch)) {
         unload(ui::UnloadMode::Code);
         return;

@@ -36,14 +36,14 @@ using PickerOpener = std::function<void(QLineEdit *box)>;
 // labels (the type label's caption chooses the balance) and says whether the box may be left.
 using EntryPanel = std::function<bool(QLineEdit *box, QLabel *name, QLabel *balance, QLabel *balanceType)>;
 
-// One column of the grid: its caption (column 1 always shows the entry account's), its width share, the
-// row's text and whether it is a figure (right-aligned).
-struct BatchColumn
+// A column of the batch grid: the row's field it shows and its caption (the Matter column's empty caption
+// is the account caption); text, when given, shows the field otherwise (a time row's units).
+enum class GridField { EntryNumber, Matter, Date, WeekNumber, Reference, Details, Net, Vat, Gross };
+struct GridColumn
 {
+    GridField field;
     QString caption;
-    int share = 0;
-    std::function<QString(const BatchRow &row)> text;
-    bool figure = false;
+    std::function<QString(const BatchRow &row)> text = {};
 };
 
 struct BatchWindowSetup
@@ -78,7 +78,9 @@ struct BatchWindowSetup
     // False: no batch account, no "Calculate Gross to Net" and none of the money boxes; the window builds
     // its own entry boxes and overrides the entry hooks.
     bool moneyEntry = true;
-    QVector<BatchColumn> columns; // empty: entry number, account, date, reference, details, net, VAT, gross
+    QVector<GridColumn> columns; // empty: entry number, account, date, reference, details, net, VAT, gross
+    QVector<int> columnShares;   // their width shares; empty: the money batches'
+
     QString totalLabel = QStringLiteral("Batch Total");
     int totalLength = 12;
     int entryFrameDistance = 3090; // the entry frame's top and the grid's height, from the batch frame's
@@ -87,12 +89,14 @@ struct BatchWindowSetup
     bool closeWithRowsLeft = true;
 };
 
-// The grid's view of the batch: entry number, account, date, reference, details, net, VAT, gross. A row
-// that a posting left in the batch shows why as its tool tip.
+// The grid's view of the batch: entry number, account, date, reference, details, net, VAT, gross, unless
+// a window sets its own columns. A row that a posting left in the batch shows why as its tool tip.
 class BatchGridModel : public QAbstractTableModel
 {
 public:
-    BatchGridModel(const EntryBatch &batch, QVector<BatchColumn> columns, QObject *parent);
+    BatchGridModel(const EntryBatch &batch, QObject *parent);
+    void setColumns(QVector<GridColumn> columns) { m_columns = std::move(columns); }
+    void setRowTip(const QString &tip) { m_rowTip = tip; }
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -103,16 +107,26 @@ public:
 
 private:
     const EntryBatch &m_batch;
-    QVector<BatchColumn> m_columns;
     QString m_account;
+    QVector<GridColumn> m_columns;
+    QString m_rowTip = QStringLiteral("Double click a transaction to edit it");
     QHash<int, QString> m_reasons; // by entry number
 };
 
-// The money batches' columns.
-QVector<BatchColumn> moneyColumns();
-
 // Why a row was not posted, as the window says it.
 QString notPostedReason(const RowResult &row);
+
+// What a posting left in a batch: the reasons of the rows still there (by row, 1-based, for the grid) and
+// the report of every row not posted. Keep_Rows_Not_Posted also makes the batch whole again (`size` rows
+// numbered from 1, on its first row), so more entries can be added to what stayed.
+struct RowsNotPosted
+{
+    QHash<int, QString> reasons;
+    QString report;
+};
+RowsNotPosted Keep_Rows_Not_Posted(EntryBatch &batch, const BatchResult &result, int size);
+// "n of m entries were posted." and the report, when a row was not posted.
+void Report_Rows_Not_Posted(const BatchResult &result, const RowsNotPosted &left);
 
 class BatchWindow : public platform::ui::Form
 {

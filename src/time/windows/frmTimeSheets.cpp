@@ -21,7 +21,6 @@
 namespace timerec {
 
 namespace rt = platform::runtime;
-using posting::BatchColumn;
 using posting::BatchRow;
 
 namespace {
@@ -36,19 +35,19 @@ void sheetPlace(QWidget *control, int left, int top, int width, int height = 315
                          widgets::pixelsFromTwipsY(control, height));
 }
 
-QVector<BatchColumn> sheetColumns()
+QVector<posting::GridColumn> sheetColumns()
 {
-    return {{{}, 3, [](const BatchRow &row) { return QString::number(row.EntryNumber); }},
-            {{}, 14, [](const BatchRow &row) { return row.Matter; }},
-            {QStringLiteral("Date"), 12,
+    using posting::GridField;
+    return {{GridField::EntryNumber, QString()},
+            {GridField::Matter, QString()},
+            {GridField::Date, QStringLiteral("Date"),
              [](const BatchRow &row) { return row.Date.toString(QStringLiteral("dd/MM/yyyy")); }},
-            {QStringLiteral("Week"), 7, [](const BatchRow &row) { return QString::number(row.WeekNumber); }},
-            {QStringLiteral("Reference"), 11, [](const BatchRow &row) { return row.Reference; }},
-            {QStringLiteral("Details"), 30, [](const BatchRow &row) { return row.Details; }},
-            {QStringLiteral("Units"), 10,
-             [](const BatchRow &row) { return rt::Format(row.Net, QStringLiteral("#,##0")); }, true},
-            {QStringLiteral("Value"), 13,
-             [](const BatchRow &row) { return rt::Format(row.Gross, QStringLiteral("#,##0.00")); }, true}};
+            {GridField::WeekNumber, QStringLiteral("Week")},
+            {GridField::Reference, QStringLiteral("Reference")},
+            {GridField::Details, QStringLiteral("Details")},
+            {GridField::Net, QStringLiteral("Units"),
+             [](const BatchRow &row) { return rt::Format(row.Net, QStringLiteral("#,##0")); }},
+            {GridField::Gross, QStringLiteral("Value")}};
 }
 
 posting::BatchWindowSetup sheetSetup()
@@ -63,6 +62,7 @@ posting::BatchWindowSetup sheetSetup()
     s.right = &common::Rights::TimeRec;
     s.moneyEntry = false;
     s.columns = sheetColumns();
+    s.columnShares = {3, 14, 12, 7, 11, 30, 10, 13};
     s.totalLabel = QStringLiteral("Standard Hours");
     s.totalLength = 4;
     s.entryFrameDistance = 2960;
