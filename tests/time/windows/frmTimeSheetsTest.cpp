@@ -356,4 +356,35 @@ TEST_F(TimeSheetTest, AWeekNumberThePracticeLeavesOutStaysOne)
     w->unload();
 }
 
+TEST_F(TimeSheetTest, AFullSheetTakesNoMoreUntilARowIsDeleted)
+{
+    frmTimeSheets *w = openSheet();
+    ASSERT_TRUE(w);
+    insertRow(w, {kMatterA, QStringLiteral("1")});
+    for (int n = 2; n <= posting::kBatchSize; ++n) {
+        // The matter and week stay from the row before.
+        type(w, "txtUnits", QString::number(n));
+        ASSERT_TRUE(focusTo(sheetButton(w, "cmdInsert")));
+        if (n == posting::kBatchSize)
+            messages().answer(MsgResult::vbOK,
+                              QStringLiteral("You have reached the maximum number of entries in a batch."));
+        click(sheetButton(w, "cmdInsert"));
+    }
+    messages().verifyAllUsed();
+    EXPECT_EQ(w->batch().usedRows(), posting::kBatchSize);
+    EXPECT_FALSE(sheetButton(w, "cmdInsert")->isEnabled());
+    w->DataGrid1->setCurrentIndex(w->DataGrid1->model()->index(4, 1));
+    emit w->DataGrid1->doubleClicked(w->DataGrid1->currentIndex());
+    EXPECT_EQ(sheetLabel(w, "labTransStatus"), QStringLiteral("Edit Transaction 5"));
+    click(sheetButton(w, "cmdDelete"));
+    EXPECT_TRUE(sheetButton(w, "cmdInsert")->isEnabled());
+    ASSERT_EQ(w->batch().size(), posting::kBatchSize);
+    for (int i = 0; i < posting::kBatchSize; ++i)
+        EXPECT_EQ(w->batch().row(i).EntryNumber, i + 1);
+    EXPECT_EQ(w->batch().row(4).Net, Currency::fromUnits(6)) << "exactly row 5 went";
+    EXPECT_FALSE(w->batch().row(posting::kBatchSize - 1).used());
+    messages().answer(MsgResult::vbYes, QStringLiteral("Any entries in this batch will be lost."));
+    w->unload();
+}
+
 } // namespace
