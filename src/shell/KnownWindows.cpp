@@ -84,6 +84,7 @@
 #include "time/windows/frmTimeImport.h"
 #include "time/windows/frmTimeMemo.h"
 #include "time/windows/frmTimeRec.h"
+#include "time/windows/frmTimeSheets.h"
 #include "time/windows/frmTimeTransfers.h"
 #include "time/windows/frmTimeWriteOff.h"
 
@@ -175,6 +176,7 @@ void registerKnownWindows()
     registerForm<timerec::frmTimeImport>(QStringLiteral("frmTimeImport"));
     registerForm<timerec::frmTimeMemo>(QStringLiteral("frmTimeMemo"));
     registerForm<timerec::frmTimeRec>(QStringLiteral("frmTimeRec"));
+    registerForm<timerec::frmTimeSheets>(QStringLiteral("frmTimeSheets"));
     registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
     registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
     registerForm<nominal::frmNominal>(QStringLiteral("frmNominal"));

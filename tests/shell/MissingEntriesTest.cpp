@@ -48,7 +48,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmJournalEntries",
         // Time
         "frmTimeReports",
-        "frmTimeSheets",
         // Archive
         "frmArchive",
         "frmArchiveDetails",
