@@ -170,4 +170,39 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
     return CompactOutcome::Compacted;
 }
 
+MainFileCompaction Compact_Main_File(const QString &copyName, const CompactingSeams &seams)
+{
+    const QString mainFile = QFileInfo(DataPath + datafiles::kMainFile).absoluteFilePath();
+    const bool wasRegistered = DataConnection.isRegisteredAttached();
+    DataConnection.close();
+    platform::os::Wait_Seconds(1);
+    const auto reopen = [&] {
+        Open_Data_Connection();
+        if (wasRegistered)
+            DataConnection.registerAttached({}, CurrentUser);
+    };
+    MainFileCompaction result;
+    if (platform::db::otherWorkstationAttached(mainFile)) {
+        reopen();
+        result.outcome = CompactOutcome::Locked;
+        return result;
+    }
+    try {
+        compactFile(mainFile, DataPath + copyName, seams);
+    } catch (const std::exception &e) {
+        result.error = errorText(e);
+        reopen();
+        return result;
+    }
+    reopen();
+    try {
+        Rebuild_Counter_Columns();
+    } catch (const std::exception &e) {
+        result.error = errorText(e);
+        return result;
+    }
+    result.outcome = CompactOutcome::Compacted;
+    return result;
+}
+
 } // namespace common

@@ -43,4 +43,17 @@ struct CompactingSeams
 // the file that failed as it was.
 CompactOutcome Compact_Data_Files(const CompactingSeams &seams = {});
 
+// What the month end's compaction came to; `error` says why a failed one failed.
+struct MainFileCompaction
+{
+    CompactOutcome outcome = CompactOutcome::Failed; // Locked, Failed or Compacted
+    QString error;
+};
+
+// The main data file alone, through the copy `copyName` of the data folder, for a caller that has done
+// its own asking and checks: closes DataConnection, waits a second, gives up (Locked) while anyone else
+// has the file open, else compacts it as Compact_Data_Files does and rebuilds the counter columns. The
+// connection is open again on every path; nothing is told to the user.
+MainFileCompaction Compact_Main_File(const QString &copyName, const CompactingSeams &seams = {});
+
 } // namespace common

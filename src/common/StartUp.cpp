@@ -281,6 +281,12 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
         datafiles::Upgrade_Matter_Line_Dates(main, folder);
         ran(18);
     }
+    try {
+        probe(main, "TransactionEdits", "EditID");
+    } catch (const DbError &) {
+        datafiles::Upgrade_Transaction_Edits(main, folder);
+        ran(19);
+    }
 }
 
 QString Data_Folder_Problem(const QString &folder)

@@ -24,6 +24,27 @@ QVector<TableDdl> postingTables()
 ))"),
           QStringLiteral(R"(CREATE INDEX Transactions_Date ON Transactions ("Date"))")}},
 
+        // Who corrected a posted line's date, reference, details or supplier code, when, and what it held.
+        {QStringLiteral("TransactionEdits"),
+         {QStringLiteral(R"(CREATE TABLE TransactionEdits (
+    EditID INTEGER PRIMARY KEY AUTOINCREMENT,
+    EditedAt TEXT,
+    UserName TEXT COLLATE NOCASE,
+    ComputerName TEXT COLLATE NOCASE,
+    "Number" INTEGER NOT NULL,
+    SubNumber INTEGER NOT NULL,
+    OldDate TEXT,
+    OldReference TEXT COLLATE NOCASE,
+    OldDetails TEXT COLLATE NOCASE,
+    NewDate TEXT,
+    NewReference TEXT COLLATE NOCASE,
+    NewDetails TEXT COLLATE NOCASE,
+    OldSuppCode TEXT COLLATE NOCASE,
+    NewSuppCode TEXT COLLATE NOCASE
+))"),
+          QStringLiteral(
+              R"(CREATE INDEX TransactionEdits_Number ON TransactionEdits ("Number", SubNumber))")}},
+
         // One line may pay a supplier from the matter (SuppCode). Each carries its transaction line's date,
         // so a matter's lines between two dates are one range of one index, already in ledger order.
         {QStringLiteral("MatterTrans"),

@@ -59,6 +59,8 @@ void Add_Setup_Marker(platform::db::Connection &main);
 void Upgrade_Nominal_Line_Dates(platform::db::Connection &main, const QString &dataFolder);
 // 18: the transaction line's date carried on every matter line, with its index.
 void Upgrade_Matter_Line_Dates(platform::db::Connection &main, const QString &dataFolder);
+// 19: the record of corrections made to posted transactions.
+void Upgrade_Transaction_Edits(platform::db::Connection &main, const QString &dataFolder);
 
 // A restored main file of one of the oldest generations, brought up to where the probes of the start-up
 // take over: the supplier columns, Transactions.Edited, the invoice tables with one default row, the

@@ -169,6 +169,14 @@ void matterLineDates(FileGroup &g)
     g.createIndex(table, QStringLiteral("MatterTrans_Date"), tableDdl(table).statements.at(2));
 }
 
+// The record of corrected transactions, with its index.
+void transactionEdits(FileGroup &g)
+{
+    const QString table = QStringLiteral("TransactionEdits");
+    g.createTable(table, tableDdl(table).statements.at(0));
+    g.createIndex(table, QStringLiteral("TransactionEdits_Number"), tableDdl(table).statements.at(1));
+}
+
 } // namespace
 
 // The earlier-year files get no Settings1 or Cheques columns.
@@ -226,6 +234,12 @@ void Upgrade_Matter_Line_Dates(Connection &main, const QString &dataFolder)
                           matterLineDates);
 }
 
+void Upgrade_Transaction_Edits(Connection &main, const QString &dataFolder)
+{
+    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
+                          transactionEdits);
+}
+
 void Add_Missing_Vat_Rates(Connection &main, const QString &)
 {
     for (int code = 11; code <= 15; ++code)
@@ -261,6 +275,7 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder)
                 bankAccountFlag(g);
                 nominalLineDates(g);
                 matterLineDates(g);
+                transactionEdits(g);
             });
         } catch (const platform::db::DbError &) {
             // A placeholder, or a file in use: tried again at the next start.

@@ -72,7 +72,7 @@ QHash<QString, Needs> buildWindowRights()
     QHash<QString, Needs> table;
     for (const char *name :
          {"frmCompanyPrefs", "frmUsers", "frmUserDetails", "frmBackupData", "frmRestoreData",
-          "frmEditTransaction", "Run_Month_End", "Run_Year_End", "Compact_Data_Files"})
+          "frmEditTransaction", "frmBalanceVer", "Run_Month_End", "Run_Year_End", "Compact_Data_Files"})
         table.insert(QString::fromLatin1(name), needsManager());
     table.insert(QStringLiteral("frmPassword"), needsRight(&Rights::SettingsMenu));
     // The other two cancel windows are tasks as well, and take their rights from there.

@@ -10,6 +10,10 @@
 #include "clients/frmMatterSearch.h"
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
+#include "periodend/PeriodRoutines.h"
+#include "periodend/windows/frmBalanceVer.h"
+#include "periodend/windows/frmTransNums.h"
+#include "platform/ui/Form.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
 #include "settings/frmFeeEarner.h"
@@ -39,6 +43,7 @@
 #include "time/windows/frmTimeRec.h"
 #include "time/windows/frmTimeTransfers.h"
 #include "time/windows/frmTimeWriteOff.h"
+#include "widgets/frmMonthDate.h"
 
 namespace shell {
 
@@ -48,6 +53,17 @@ void registerKnownWindows()
         if (common::Compact_Data_Files() == common::CompactOutcome::Locked)
             openWindow(QStringLiteral("frmAttachedDevices"), OpenKind::Modal);
     });
+    registerRoutine(QStringLiteral("Run_Month_End"), [] {
+        periodend::MonthEndSeams seams;
+        seams.askReverseDate = [] { return widgets::frmMonthDate::ask(); };
+        seams.periodChanged = [] {
+            if (platform::ui::Form *main = platform::ui::Forms::mainForm())
+                main->setWindowTitle(periodend::Main_Caption());
+        };
+        periodend::Run_Month_End(seams);
+    });
+    registerForm<periodend::frmBalanceVer>(QStringLiteral("frmBalanceVer"));
+    registerForm<periodend::frmTransNums>(QStringLiteral("frmTransNums"));
     registerRoutine(QStringLiteral("Check_New_Messages"), [] { common::Check_New_Messages(); });
     registerForm<frmAbout>(QStringLiteral("frmAbout"));
     registerForm<frmAttachedDevices>(QStringLiteral("frmAttachedDevices"));
