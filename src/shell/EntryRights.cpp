@@ -36,6 +36,7 @@ const std::vector<std::pair<QString, Needs>> &menuRights()
         {QStringLiteral("mnuToolsPeriod"), needsManager()},
         {QStringLiteral("mnuToolsEditTrans"), needsManager()},
         {QStringLiteral("mnuToolsCompact"), needsManager()},
+        {QStringLiteral("mnuToolsBalanceVer"), needsManager()},
         // The cancel windows post, so they need the posting right of their ledger, as their tasks do.
         {QStringLiteral("mnuToolsCancelSP"), needsRight(&Rights::SupTrans)},
         {QStringLiteral("mnuToolsCancelPB"), needsRight(&Rights::CliTrans)},

@@ -12,6 +12,7 @@
 #include "common/modGeneralProcedures.h"
 #include "periodend/PeriodRoutines.h"
 #include "periodend/windows/frmBalanceVer.h"
+#include "periodend/windows/frmEditTransaction.h"
 #include "periodend/windows/frmTransNums.h"
 #include "platform/ui/Form.h"
 #include "settings/frmCodes.h"
@@ -64,6 +65,7 @@ void registerKnownWindows()
     });
     registerForm<periodend::frmBalanceVer>(QStringLiteral("frmBalanceVer"));
     registerForm<periodend::frmTransNums>(QStringLiteral("frmTransNums"));
+    registerForm<periodend::frmEditTransaction>(QStringLiteral("frmEditTransaction"));
     registerRoutine(QStringLiteral("Check_New_Messages"), [] { common::Check_New_Messages(); });
     registerForm<frmAbout>(QStringLiteral("frmAbout"));
     registerForm<frmAttachedDevices>(QStringLiteral("frmAttachedDevices"));

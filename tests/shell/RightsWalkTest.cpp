@@ -45,12 +45,12 @@ const QStringList kToolsEntries = {
     "mnuClientSearch",     "mnuMatterSearch",         "mnuToolsTrans",           "mnuToolsInvoiceSetup",
     "mnuToolsCreditSetup", "mnuToolsInvoiceExisting", "mnuToolsInvoiceDefaults", "mnuToolsCheques",
     "mnuToolsBrowsePDF",   "mnuToolsBrowseCSV",       "mnuExportClientTrans",    "mnuCheckFields",
-    "mnuToolsBalanceVer",  "mnuSystemStats"};
+    "mnuSystemStats"};
 const QStringList kChequeRequestEntries = {"mnuToolsChequeReqProcess", "mnuToolsChequeReqPrint",
                                            "mnuToolsChequeReqDelete"};
 const QStringList kManagerSettings = {"mnuSettingsComp", "mnuSettingsUsers"};
 const QStringList kManagerTools = {"mnuToolsMonthEnd", "mnuToolsYearEnd", "mnuToolsEditTrans",
-                                   "mnuToolsCompact"};
+                                   "mnuToolsCompact", "mnuToolsBalanceVer"};
 
 const QStringList kMenuWindows = shell_test::kMainWindowWindows;
 const QStringList kRoutines = {"Run_Month_End", "Run_Year_End", "Compact_Data_Files"};
