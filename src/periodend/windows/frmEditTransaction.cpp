@@ -64,9 +64,21 @@ frmEditTransaction::frmEditTransaction()
     cmdClear->setToolTip(QStringLiteral("Clear transactions details"));
     labInfo->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));
 
+    // Boxes as wide as what they take, not the window.
+    const auto fitChars = [](QLineEdit *box, int chars) {
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('W'))) / 2 + 24);
+    };
+    fitChars(txtTransNumber, 12);
+    fitChars(txtTransDate, 14);
+    fitChars(txtTransRef, 14);
+    fitChars(txtSupplier, 10);
+    cmdCreditorList->setFixedWidth(cmdCreditorList->fontMetrics().horizontalAdvance(QStringLiteral("....")) +
+                                   12);
+
     auto *top = new QVBoxLayout(this);
     auto *number = new QFormLayout;
     number->addRow(QStringLiteral("Transaction Number"), txtTransNumber);
+    number->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     top->addLayout(number);
     auto *current = new QGroupBox(QStringLiteral("Current Details"), this);
     auto *shown = new QFormLayout(current);
@@ -86,10 +98,11 @@ frmEditTransaction::frmEditTransaction()
     edit->addWidget(new QLabel(QStringLiteral("Reference"), Frame2), 1, 0);
     edit->addWidget(txtTransRef, 1, 1);
     edit->addWidget(new QLabel(QStringLiteral("Details"), Frame2), 2, 0);
-    edit->addWidget(txtTransDetails, 2, 1, 1, 2);
+    edit->addWidget(txtTransDetails, 2, 1, 1, 3);
     edit->addWidget(new QLabel(QStringLiteral("TPP"), Frame2), 3, 0);
     edit->addWidget(txtSupplier, 3, 1);
     edit->addWidget(cmdCreditorList, 3, 2, Qt::AlignLeft);
+    edit->setColumnStretch(2, 1);
     top->addWidget(Frame2);
     top->addWidget(
         new QLabel(QStringLiteral("Editing of certain types of transactions is restricted.  You should "
