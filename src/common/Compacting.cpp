@@ -170,39 +170,79 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
     return CompactOutcome::Compacted;
 }
 
-MainFileCompaction Compact_Main_File(const QString &copyName, const CompactingSeams &seams)
+void Compact_To_File(const QString &fileName)
 {
-    const QString mainFile = QFileInfo(DataPath + datafiles::kMainFile).absoluteFilePath();
     const bool wasRegistered = DataConnection.isRegisteredAttached();
     DataConnection.close();
-    platform::os::Wait_Seconds(1);
     const auto reopen = [&] {
         Open_Data_Connection();
         if (wasRegistered)
             DataConnection.registerAttached({}, CurrentUser);
     };
-    MainFileCompaction result;
-    if (platform::db::otherWorkstationAttached(mainFile)) {
-        reopen();
-        result.outcome = CompactOutcome::Locked;
-        return result;
-    }
+    const QString target = DataPath + fileName;
     try {
-        compactFile(mainFile, DataPath + copyName, seams);
-    } catch (const std::exception &e) {
-        result.error = errorText(e);
+        removeIfThere(target);
+        platform::db::Connection source;
+        source.open(DataPath + datafiles::kMainFile);
+        source.execute(QStringLiteral("VACUUM INTO ?"), {target});
+        source.close();
+    } catch (...) {
+        try {
+            removeIfThere(target);
+        } catch (const std::exception &) {
+            // Deleted by the next run before it compacts.
+        }
         reopen();
-        return result;
+        throw;
     }
     reopen();
+}
+
+CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target, const CompactingSeams &seams)
+{
+    const QString from = DataPath + source;
+    const QString to = QFileInfo(DataPath + target).absoluteFilePath();
+    const bool wasRegistered = DataConnection.isRegisteredAttached();
+    DataConnection.close();
+    const auto reopen = [&] {
+        Open_Data_Connection();
+        if (wasRegistered)
+            DataConnection.registerAttached({}, CurrentUser);
+    };
+    const auto report = [](const std::exception &e) {
+        MsgBox(QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP") +
+                   kCrLf + kCrLf + errorText(e),
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning!!!"));
+    };
+    // A file replaced under another connection is lost to it, and its WAL would be played into the copy.
+    if (platform::db::otherWorkstationAttached(to) ||
+        platform::files::fileExists(to + QStringLiteral("-wal"))) {
+        reopen();
+        return CopyBackOutcome::Locked;
+    }
     try {
+        if (seams.beforeReplace)
+            seams.beforeReplace(to);
+        for (const QString &side : kSideFiles)
+            removeIfThere(to + side);
+        platform::files::renameReplacing(from, to);
+    } catch (const std::exception &e) {
+        try {
+            reopen();
+        } catch (const std::exception &) {
+            // Told below; the program's next opening reports it again.
+        }
+        report(e);
+        return CopyBackOutcome::Failed;
+    }
+    try {
+        reopen();
         Rebuild_Counter_Columns();
     } catch (const std::exception &e) {
-        result.error = errorText(e);
-        return result;
+        report(e);
+        return CopyBackOutcome::Failed;
     }
-    result.outcome = CompactOutcome::Compacted;
-    return result;
+    return CopyBackOutcome::Replaced;
 }
 
 } // namespace common

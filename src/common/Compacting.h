@@ -43,17 +43,21 @@ struct CompactingSeams
 // the file that failed as it was.
 CompactOutcome Compact_Data_Files(const CompactingSeams &seams = {});
 
-// What the month end's compaction came to; `error` says why a failed one failed.
-struct MainFileCompaction
-{
-    CompactOutcome outcome = CompactOutcome::Failed; // Locked, Failed or Compacted
-    QString error;
-};
+// The period ends' two file routines, for callers that have done their own asking and checks (no other
+// user, no other window, nobody else holding the file). Both leave DataConnection open on every path.
+//
+// Compacts TolLaw.db into `fileName` of the data folder (a copy left there is deleted first) through the
+// database layer's copy of the live file, on a connection of its own; the main file is not changed.
+// Throws the failure, with the connection open again.
+void Compact_To_File(const QString &fileName);
 
-// The main data file alone, through the copy `copyName` of the data folder, for a caller that has done
-// its own asking and checks: closes DataConnection, waits a second, gives up (Locked) while anyone else
-// has the file open, else compacts it as Compact_Data_Files does and rebuilds the counter columns. The
-// connection is open again on every path; nothing is told to the user.
-MainFileCompaction Compact_Main_File(const QString &copyName, const CompactingSeams &seams = {});
+// Puts `source` of the data folder in place of `target` (renamed over it whole, never copied into it), then
+// reopens the connection and rebuilds the counter columns. A step that fails is reported ("Unable to
+// compact database. Please report error to Tolvane Software ASAP") and ends it: when the target could not
+// be replaced, the target is as it was and the source, the good copy, is kept (Failed). Locked: nothing
+// done, while another program or workstation still has the target open.
+enum class CopyBackOutcome { Replaced, Locked, Failed };
+CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target,
+                                   const CompactingSeams &seams = {});
 
 } // namespace common

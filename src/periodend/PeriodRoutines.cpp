@@ -9,6 +9,7 @@
 #include "datafiles/Schema.h"
 #include "platform/ask/Ask.h"
 #include "platform/ask/Pointer.h"
+#include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "posting/Codes.h"
 #include "posting/LedgerLines.h"
@@ -66,8 +67,14 @@ struct MarkedLine
 void compactAtMonthEnd()
 {
     platform::ask::Hourglass busy;
-    const common::MainFileCompaction done = common::Compact_Main_File(datafiles::kMonthEndCopyFile);
-    if (done.outcome == common::CompactOutcome::Locked) {
+    const bool wasRegistered = common::DataConnection.isRegisteredAttached();
+    common::DataConnection.close();
+    platform::os::Wait_Seconds(1);
+    const bool locked = common::Other_Workstations_Attached();
+    common::Open_Data_Connection();
+    if (wasRegistered)
+        common::DataConnection.registerAttached({}, common::CurrentUser);
+    if (locked) {
         platform::ask::NormalPointer normal;
         MsgBox(QStringLiteral("Your month end was completed sucessfully, but data files could not be "
                               "compacted.") +
@@ -76,11 +83,24 @@ void compactAtMonthEnd()
                                   "applications ") +
                    kCrLf + QStringLiteral("such as case management are accessing your Tolvane data."),
                MsgButtons::vbOKOnly, MsgIcon::vbInformation, kDoneTitle);
-    } else if (done.outcome != common::CompactOutcome::Compacted) {
+        return;
+    }
+    try {
+        common::Compact_To_File(datafiles::kMonthEndCopyFile);
+    } catch (const std::exception &e) {
         platform::ask::NormalPointer normal;
         MsgBox(QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP") +
-                   kCrLf + kCrLf + done.error,
+                   kCrLf + kCrLf + QString::fromLocal8Bit(e.what()),
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning!!!"));
+        return;
+    }
+    if (common::Copy_Back_Database(datafiles::kMonthEndCopyFile, datafiles::kMainFile) ==
+        common::CopyBackOutcome::Locked) {
+        platform::files::removeFile(common::DataPath + datafiles::kMonthEndCopyFile);
+        platform::ask::NormalPointer normal;
+        MsgBox(QStringLiteral("Your month end was completed sucessfully, but data files could not be "
+                              "compacted."),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, kDoneTitle);
     }
 }
 
