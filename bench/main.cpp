@@ -6,6 +6,7 @@
 //   ledgers  --data DIR [--runs R]     (on a copy: rebuilds the client bank's items)
 //   monthend --data DIR               (on a copy: twelve month ends and the balance verification)
 //   contention --data DIR [--posters P] [--readers R] [--batches B]
+//   reports  --data DIR                (the matter and client details over every matter and line)
 // Figures go to standard output. The exit code is not 0 only when something broke, never for a figure.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
@@ -37,7 +38,7 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention "
+    std::fprintf(stderr, "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports "
                          "--data DIR [options]\n");
     return 64;
 }
@@ -101,6 +102,8 @@ int main(int argc, char **argv)
             code = bench::runMonthEndBench(options);
         else if (command == QStringLiteral("contention"))
             code = bench::runContentionBench(options);
+        else if (command == QStringLiteral("reports"))
+            code = bench::runClientReportsBench(options);
         else
             code = usage();
     } catch (const std::exception &e) {

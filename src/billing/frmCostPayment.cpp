@@ -27,6 +27,7 @@
 #include "widgets/Layout.h"
 #include "widgets/WindowLinks.h"
 #include "widgets/frmMonthView.h"
+#include "widgets/frmNominalList.h"
 
 #include <QColor>
 #include <QGridLayout>
@@ -266,17 +267,19 @@ frmCostPayment::frmCostPayment()
     });
     ui::onChange(txtRetTax, this, [this] { txtRetTax_Validate(); });
     on(lsvDisbList, &QTreeWidget::itemChanged, &frmCostPayment::lsvDisbList_ItemCheck);
-    on(cmdNominalList, &QPushButton::clicked, [] {
-        widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,
-                                  QStringLiteral("The nominal account list"));
+    on(cmdNominalList, &QPushButton::clicked, [this] {
+        widgets::frmNominalList::open(txtNomAccount,
+                                      {posting::BankBand::OfficeFrom, posting::BankBand::OfficeTo},
+                                      widgets::PickAdjust::Less80);
     });
-    on(cmdTransfer, &QPushButton::clicked, [] {
-        widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,
-                                  QStringLiteral("The nominal account list"));
+    on(cmdTransfer, &QPushButton::clicked, [this] {
+        widgets::frmNominalList::open(txtTransferAc,
+                                      {posting::BankBand::ClientFrom, posting::BankBand::ClientTo, true},
+                                      widgets::PickAdjust::Less80);
     });
-    on(cmdRetTax, &QPushButton::clicked, [] {
-        widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,
-                                  QStringLiteral("The nominal account list"));
+    on(cmdRetTax, &QPushButton::clicked, [this] {
+        widgets::frmNominalList::open(txtRetTax, {QStringLiteral("0000"), QStringLiteral("9999")},
+                                      widgets::PickAdjust::Less80);
     });
     on(cmdMatterList, &QPushButton::clicked,
        [this] { clients::frmMatterList::open(txtTrans, widgets::PickAdjust::Less80); });

@@ -281,11 +281,14 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
         datafiles::Upgrade_Matter_Line_Dates(main, folder);
         ran(18);
     }
+    // The reconciliation's indexes, where a file made before them lacks them.
+    datafiles::Upgrade_Bank_Rec_Indexes(main, folder);
+    datafiles::Upgrade_Supplier_Code_Index(main, folder);
     try {
         probe(main, "TransactionEdits", "EditID");
     } catch (const DbError &) {
         datafiles::Upgrade_Transaction_Edits(main, folder);
-        ran(19);
+        ran(21);
     }
 }
 

@@ -65,22 +65,27 @@ QVector<TableDdl> nominalTables()
 ))"),
           QStringLiteral(R"(CREATE INDEX BankRec_Bank ON BankRec (BankCode, Reconciled, "Date"))")}},
 
-        {QStringLiteral("BankRecDetails"), {QStringLiteral(R"(CREATE TABLE BankRecDetails (
+        // The item's lines are read on every click and tick of the reconciliation.
+        {QStringLiteral("BankRecDetails"),
+         {QStringLiteral(R"(CREATE TABLE BankRecDetails (
     LinkNumber INTEGER,
     Account TEXT COLLATE NOCASE,
     Description TEXT COLLATE NOCASE,
     Type TEXT COLLATE NOCASE,
     BRamount INTEGER
-))")}},
+))"),
+          QStringLiteral("CREATE INDEX BankRecDetails_Link ON BankRecDetails (LinkNumber)")}},
 
-        {QStringLiteral("SavedBankRec"), {QStringLiteral(R"(CREATE TABLE SavedBankRec (
+        {QStringLiteral("SavedBankRec"),
+         {QStringLiteral(R"(CREATE TABLE SavedBankRec (
     BankCode TEXT COLLATE NOCASE,
     Ref TEXT COLLATE NOCASE,
     TDate TEXT,
     Amount INTEGER,
     Type TEXT COLLATE NOCASE,
     PeriodSaved INTEGER
-))")}},
+))"),
+          QStringLiteral("CREATE INDEX SavedBankRec_Bank ON SavedBankRec (BankCode, PeriodSaved)")}},
 
         // A slot never saved must read Amount 0.
         {QStringLiteral("StandingJournals"), {QStringLiteral(R"(CREATE TABLE StandingJournals (

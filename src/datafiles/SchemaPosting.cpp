@@ -63,7 +63,9 @@ QVector<TableDdl> postingTables()
 ))"),
           QStringLiteral("CREATE INDEX MatterTrans_Matter ON MatterTrans (MatterRef, TransLink)"),
           QStringLiteral(
-              "CREATE INDEX MatterTrans_Date ON MatterTrans (MatterRef, TransDate, TransLink, SubLink)")}},
+              "CREATE INDEX MatterTrans_Date ON MatterTrans (MatterRef, TransDate, TransLink, SubLink)"),
+          // The return of payments to third parties reads a supplier's matter lines.
+          QStringLiteral("CREATE INDEX MatterTrans_SuppCode ON MatterTrans (SuppCode)")}},
 
         // Several nominal lines may share one transaction line (bank, control, VAT). Each carries its
         // transaction line's date and amounts, so a balance at a date reads only its account's lines up to

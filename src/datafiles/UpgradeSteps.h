@@ -59,7 +59,14 @@ void Add_Setup_Marker(platform::db::Connection &main);
 void Upgrade_Nominal_Line_Dates(platform::db::Connection &main, const QString &dataFolder);
 // 18: the transaction line's date carried on every matter line, with its index.
 void Upgrade_Matter_Line_Dates(platform::db::Connection &main, const QString &dataFolder);
-// 19: the record of corrections made to posted transactions.
+// 19: the indexes of the bank items' detail lines (LinkNumber) and of the saved reconciliations (BankCode,
+// PeriodSaved), on a main file made before them. Cheap when they are there; runs at every start. The
+// earlier-year files get them through Upgrade_Earlier_Year_Files. A database error is thrown (DbError).
+void Upgrade_Bank_Rec_Indexes(platform::db::Connection &main, const QString &dataFolder);
+// 20: the index of the matter lines by the supplier they pay. Runs at every start; creates only what is
+// missing.
+void Upgrade_Supplier_Code_Index(platform::db::Connection &main, const QString &dataFolder);
+// 21: the record of corrections made to posted transactions.
 void Upgrade_Transaction_Edits(platform::db::Connection &main, const QString &dataFolder);
 
 // A restored main file of one of the oldest generations, brought up to where the probes of the start-up

@@ -1,4 +1,4 @@
-// Upgrade steps 10 to 18, and the hashing of clear-text passwords that runs with them.
+// Upgrade steps 10 to 20, and the hashing of clear-text passwords that runs with them.
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
 #include "datafiles/Passwords.h"
@@ -96,6 +96,17 @@ void clientTypes(FileGroup &g)
         addCodes(g, undertakingTypes, {{"NS", "Not Specified"}});
 }
 
+// The indexes of an item's detail lines and of a saved reconciliation, on the tables that are there.
+void bankRecIndexes(FileGroup &g)
+{
+    for (const char *table : {"BankRecDetails", "SavedBankRec"}) {
+        const QString name = QLatin1String(table);
+        const QString ddl = tableDdl(name).statements.at(1);
+        // The index's name is the third word of its statement.
+        g.createIndex(name, ddl.section(QLatin1Char(' '), 2, 2), ddl);
+    }
+}
+
 // The step blanks unset client types; the earlier-year additions change no stored value.
 void bankRecDetails(FileGroup &g, bool blankClientTypes)
 {
@@ -110,6 +121,7 @@ void bankRecDetails(FileGroup &g, bool blankClientTypes)
         g.run(QStringLiteral("BankRec"), QStringLiteral("UPDATE BankRec SET DetailLink = 0"));
     g.createTable(QStringLiteral("BankRecDetails"),
                   tableDdl(QStringLiteral("BankRecDetails")).statements.at(0));
+    bankRecIndexes(g);
 }
 
 void bankSettingsColumns(FileGroup &g)
@@ -124,6 +136,7 @@ void bankSettingsColumns(FileGroup &g)
 void savedBankRec(FileGroup &g)
 {
     g.createTable(QStringLiteral("SavedBankRec"), tableDdl(QStringLiteral("SavedBankRec")).statements.at(0));
+    bankRecIndexes(g);
 }
 
 // Office banks 7650-7699 and client banks 7700-7799; petty cash and above stay unflagged.
@@ -167,6 +180,15 @@ void matterLineDates(FileGroup &g)
     TransDate = (SELECT t."Date" FROM Transactions t WHERE t."Number" = MatterTrans.TransLink
                  AND t.SubNumber = MatterTrans.SubLink))"));
     g.createIndex(table, QStringLiteral("MatterTrans_Date"), tableDdl(table).statements.at(2));
+}
+
+// A file of the oldest generations, whose matter lines name no supplier yet, is left to its own upgrade.
+void supplierCodeIndex(FileGroup &g)
+{
+    const QString table = QStringLiteral("MatterTrans");
+    if (!g.connection().columnExists(table, QStringLiteral("SuppCode")))
+        return;
+    g.createIndex(table, QStringLiteral("MatterTrans_SuppCode"), tableDdl(table).statements.at(3));
 }
 
 // The record of corrected transactions, with its index.
@@ -234,6 +256,17 @@ void Upgrade_Matter_Line_Dates(Connection &main, const QString &dataFolder)
                           matterLineDates);
 }
 
+void Upgrade_Bank_Rec_Indexes(Connection &main, const QString &)
+{
+    runGroup(main, FailureRule::EachStatement, bankRecIndexes);
+}
+
+void Upgrade_Supplier_Code_Index(Connection &main, const QString &dataFolder)
+{
+    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
+                          supplierCodeIndex);
+}
+
 void Upgrade_Transaction_Edits(Connection &main, const QString &dataFolder)
 {
     onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
@@ -275,6 +308,8 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder)
                 bankAccountFlag(g);
                 nominalLineDates(g);
                 matterLineDates(g);
+                bankRecIndexes(g);
+                supplierCodeIndex(g);
                 transactionEdits(g);
             });
         } catch (const platform::db::DbError &) {

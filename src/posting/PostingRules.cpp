@@ -61,6 +61,13 @@ Currency Get_Vat_Rate(platform::db::Connection &conn, Currency amount, const QSt
     return Vat_Of(amount, rate.eof() ? 0.0f : rate.single(QStringLiteral("Rate")), amountIs);
 }
 
+bool Vat_Code_Has_Rate(const QString &vatCode)
+{
+    const platform::db::Recordset rate =
+        common::DataConnection.query(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = ?"), {vatCode});
+    return !rate.eof() && !rate.value(QStringLiteral("Rate")).isNull();
+}
+
 Currency Get_Vat_Rate(Currency amount, const QString &vatCode, AmountIs amountIs)
 {
     return Get_Vat_Rate(common::DataConnection, amount, vatCode, amountIs);

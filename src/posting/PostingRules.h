@@ -29,6 +29,8 @@ platform::runtime::Currency Vat_Of(platform::runtime::Currency amount, float rat
 // row, or a row with no rate, counts as rate 0: no VAT, and a gross amount is all net.
 platform::runtime::Currency Get_Vat_Rate(platform::runtime::Currency amount, const QString &vatCode,
                                          AmountIs amountIs);
+// Whether Vat_Rates has a rate for the code: the entry windows refuse a code without one.
+bool Vat_Code_Has_Rate(const QString &vatCode);
 // The same on another connection (an earlier year's file, tests).
 platform::runtime::Currency Get_Vat_Rate(platform::db::Connection &conn, platform::runtime::Currency amount,
                                          const QString &vatCode, AmountIs amountIs);

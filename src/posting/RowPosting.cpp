@@ -64,6 +64,11 @@ BatchRowRunner::BatchRowRunner(platform::db::Connection &conn)
 {
 }
 
+BatchRowRunner::BatchRowRunner(platform::db::Connection &conn, common::LockQuestionText question)
+    : conn_(conn), update_(conn, std::move(question))
+{
+}
+
 namespace {
 
 RowOutcome rowOutcomeOf(UnitOutcome outcome)

@@ -93,6 +93,8 @@ public:
     using UnitBody = std::function<void(platform::db::TransactionGuard &unit)>;
 
     explicit BatchRowRunner(platform::db::Connection &conn = common::DataConnection);
+    // A poster of single entries names its own lock question ("Unable to update transfer, ...").
+    BatchRowRunner(platform::db::Connection &conn, common::LockQuestionText question);
     BatchRowRunner(const BatchRowRunner &) = delete;
     BatchRowRunner &operator=(const BatchRowRunner &) = delete;
 

@@ -18,8 +18,8 @@
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/PickList.h"
-#include "widgets/WindowLinks.h"
 #include "widgets/frmMonthView.h"
+#include "widgets/frmNominalList.h"
 #include "widgets/frmVatList.h"
 
 #include <QCheckBox>
@@ -342,8 +342,8 @@ void frmCompanyPrefs::cmdVatList_Click(int index)
 
 void frmCompanyPrefs::cmdOfficeBank_Click()
 {
-    widgets::openLinkedWindow(QStringLiteral("frmNominalList"), widgets::LinkKind::Modal,
-                              QStringLiteral("The nominal account list"));
+    // Open office banks only: the default office bank must be one.
+    widgets::frmNominalList::open(txtOfficeBank, {kPrefsLowestOfficeBank, kPrefsHighestOfficeBank});
 }
 
 void frmCompanyPrefs::cmdDate_Click()

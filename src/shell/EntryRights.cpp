@@ -40,6 +40,8 @@ const std::vector<std::pair<QString, Needs>> &menuRights()
         // The cancel windows post, so they need the posting right of their ledger, as their tasks do.
         {QStringLiteral("mnuToolsCancelSP"), needsRight(&Rights::SupTrans)},
         {QStringLiteral("mnuToolsCancelPB"), needsRight(&Rights::CliTrans)},
+        // The export reads every client ledger: the client posting right, as the entry windows need.
+        {QStringLiteral("mnuExportClientTrans"), needsRight(&Rights::CliTrans)},
         {QStringLiteral("mnuCancelPP"), needsRight(&Rights::NomTrans)},
         {QStringLiteral("mnuToolsChequeReq"), needsRight(&Rights::ProcessChequeReq)},
     };
@@ -82,6 +84,7 @@ QHash<QString, Needs> buildWindowRights()
     for (const char *name : {"frmRequestProcess", "frmRequestReports", "frmRequestDelete"})
         table.insert(QString::fromLatin1(name), needsRight(&Rights::ProcessChequeReq));
     table.insert(QStringLiteral("frmRequestCheque"), needsRight(&Rights::RequestCheque));
+    table.insert(QStringLiteral("frmExportMatterTrans"), needsRight(&Rights::CliTrans));
     const QString moduleWindows[] = {QStringLiteral("frmClients"), QStringLiteral("frmCreditors"),
                                      QStringLiteral("frmNominal"), QStringLiteral("frmTime"),
                                      QStringLiteral("frmArchive")};

@@ -4,6 +4,14 @@
 
 #include "billing/frmCostPayment.h"
 #include "billing/frmIssueCosts.h"
+#include "clientledger/frmClientBatchTransfer.h"
+#include "clientledger/frmClientMemo.h"
+#include "clientledger/frmClientPayments.h"
+#include "clientledger/frmClientReceipts.h"
+#include "clientledger/frmExportMatterTrans.h"
+#include "clientledger/frmMisCharges.h"
+#include "clientledger/frmTransfers.h"
+#include "clients/MatterViews.h"
 #include "clients/frmClientDetails.h"
 #include "clients/frmClientSearch.h"
 #include "clients/frmClients.h"
@@ -15,6 +23,24 @@
 #include "periodend/windows/frmEditTransaction.h"
 #include "periodend/windows/frmTransNums.h"
 #include "platform/ui/Form.h"
+#include "nominal/windows/frmBankRec.h"
+#include "nominal/windows/frmCancelPettyCash.h"
+#include "nominal/windows/frmNominal.h"
+#include "nominal/windows/frmNominalDetails.h"
+#include "nominal/windows/frmNominalMemo.h"
+#include "nominal/windows/frmNominalTrans.h"
+#include "nominal/windows/frmNominalTransfers.h"
+#include "reports/client/frmCR_Clients.h"
+#include "reports/client/frmCR_ClientsDB.h"
+#include "reports/client/frmCR_MatterLabels.h"
+#include "reports/client/frmCR_MatterStat.h"
+#include "reports/client/frmCR_Matters.h"
+#include "reports/client/frmCR_MattersBatch.h"
+#include "reports/client/frmCR_NamesAddresses.h"
+#include "reports/client/frmCR_RefCodes.h"
+#include "reports/client/frmCR_Undertakings.h"
+#include "reports/client/frmClientChart.h"
+#include "reports/client/frmClientReports.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
 #include "settings/frmFeeEarner.h"
@@ -37,6 +63,15 @@
 #include "shell/frmPassword.h"
 #include "shell/frmStats.h"
 #include "shell/frmUpdater.h"
+#include "suppliers/windows/frmCreditorDetails.h"
+#include "suppliers/windows/frmCreditorList.h"
+#include "suppliers/windows/frmCreditorMemo.h"
+#include "suppliers/windows/frmCreditorReports.h"
+#include "suppliers/windows/frmCreditorTrans.h"
+#include "suppliers/windows/frmCreditors.h"
+#include "suppliers/windows/frmSR_AgedSupplier.h"
+#include "suppliers/windows/frmSR_S239Returns.h"
+#include "suppliers/windows/frmSR_SupplierDetails.h"
 #include "time/windows/frmTime.h"
 #include "time/windows/frmTimeEntry.h"
 #include "time/windows/frmTimeImport.h"
@@ -94,6 +129,30 @@ void registerKnownWindows()
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
+    registerForm<clientledger::frmClientBatchTransfer>(QStringLiteral("frmClientBatchTransfer"));
+    registerForm<clientledger::frmClientMemo>(QStringLiteral("frmClientMemo"));
+    registerForm<clientledger::frmTransfers>(QStringLiteral("frmTransfers"));
+    registerForm<clientledger::frmExportMatterTrans>(QStringLiteral("frmExportMatterTrans"));
+    registerForm<suppliers::frmCreditors>(QStringLiteral("frmCreditors"));
+    registerForm<suppliers::frmCreditorDetails>(QStringLiteral("frmCreditorDetails"));
+    registerForm<suppliers::frmCreditorTrans>(QStringLiteral("frmCreditorTrans"));
+    registerForm<suppliers::frmCreditorReports>(QStringLiteral("frmCreditorReports"));
+    registerForm<suppliers::frmCreditorList>(QStringLiteral("frmCreditorList"));
+    registerForm<suppliers::frmCreditorMemo>(QStringLiteral("frmCreditorMemo"));
+    registerForm<suppliers::frmSR_SupplierDetails>(QStringLiteral("frmSR_SupplierDetails"));
+    registerForm<suppliers::frmSR_AgedSupplier>(QStringLiteral("frmSR_AgedSupplier"));
+    registerForm<suppliers::frmSR_S239Returns>(QStringLiteral("frmSR_S239Returns"));
+    registerProcedure(QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorRecord_Click"),
+                      [](platform::ui::Form &form) {
+                          static_cast<suppliers::frmCreditors &>(form).cmdCreditorRecord_Click();
+                      });
+    registerProcedure(QStringLiteral("frmCreditors"), QStringLiteral("cmdCreditorTrans_Click"),
+                      [](platform::ui::Form &form) {
+                          static_cast<suppliers::frmCreditors &>(form).cmdCreditorTrans_Click();
+                      });
+    registerForm<clientledger::frmClientPayments>(QStringLiteral("frmClientPayments"));
+    registerForm<clientledger::frmClientReceipts>(QStringLiteral("frmClientReceipts"));
+    registerForm<clientledger::frmMisCharges>(QStringLiteral("frmMisCharges"));
     registerForm<timerec::frmTime>(QStringLiteral("frmTime"));
     registerForm<timerec::frmTimeEntry>(QStringLiteral("frmTimeEntry"));
     registerForm<timerec::frmTimeImport>(QStringLiteral("frmTimeImport"));
@@ -101,6 +160,38 @@ void registerKnownWindows()
     registerForm<timerec::frmTimeRec>(QStringLiteral("frmTimeRec"));
     registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
     registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
+    registerForm<nominal::frmNominal>(QStringLiteral("frmNominal"));
+    registerForm<nominal::frmNominalDetails>(QStringLiteral("frmNominalDetails"));
+    registerForm<nominal::frmNominalTrans>(QStringLiteral("frmNominalTrans"));
+    registerForm<nominal::frmBankRec>(QStringLiteral("frmBankRec"));
+    registerForm<nominal::frmNominalTransfers>(QStringLiteral("frmNominalTransfers"));
+    registerForm<nominal::frmNominalMemo>(QStringLiteral("frmNominalMemo"));
+    registerForm<nominal::frmCancelPettyCash>(QStringLiteral("frmCancelPettyCash"));
+    registerProcedure(
+        QStringLiteral("frmNominal"), QStringLiteral("cmdNominalRecord_Click"),
+        [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalRecord_Click(); });
+    registerProcedure(
+        QStringLiteral("frmNominal"), QStringLiteral("cmdNominalTrans_Click"),
+        [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalTrans_Click(); });
+    registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
+    registerForm<clientreports::frmClientChart>(QStringLiteral("frmClientChart"));
+    registerForm<clientreports::frmCR_Clients>(QStringLiteral("frmCR_Clients"));
+    registerForm<clientreports::frmCR_ClientsDB>(QStringLiteral("frmCR_ClientsDB"));
+    registerForm<clientreports::frmCR_Matters>(QStringLiteral("frmCR_Matters"));
+    registerForm<clientreports::frmCR_MattersBatch>(QStringLiteral("frmCR_MattersBatch"));
+    registerForm<clientreports::frmCR_MatterLabels>(QStringLiteral("frmCR_MatterLabels"));
+    registerForm<clientreports::frmCR_MatterStat>(QStringLiteral("frmCR_MatterStat"));
+    registerForm<clientreports::frmCR_NamesAddresses>(QStringLiteral("frmCR_NamesAddresses"));
+    registerForm<clientreports::frmCR_RefCodes>(QStringLiteral("frmCR_RefCodes"));
+    registerForm<clientreports::frmCR_Undertakings>(QStringLiteral("frmCR_Undertakings"));
+    // The record window's Print: the matter on view, with the ledger's running-balance choice.
+    registerRoutine(QStringLiteral("Print_Matter_Details"), [] {
+        auto *record = platform::ui::Forms::find<clients::frmClientDetails>();
+        if (!record || !record->matterViews)
+            return;
+        clientreports::frmClientReports::printMatterDetails(record->matterViews->labTransMatRef_0->text(),
+                                                            record->matterViews->ShowRunning);
+    });
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),

@@ -172,10 +172,18 @@ void Resize_Batch_Window(QWidget &window, int minWidth, int minHeight, int frame
         return;
     keepMinimum(window, minWidth, minHeight);
 
-    auto *frame1 = window.findChild<QWidget *>(QStringLiteral("Frame1"));
-    auto *frame2 = window.findChild<QWidget *>(QStringLiteral("Frame2"));
-    auto *update = window.findChild<QWidget *>(QStringLiteral("cmdUpdateLedgers"));
-    auto *abandon = window.findChild<QWidget *>(QStringLiteral("cmdAbandon"));
+    // The batch windows name their batch frame frame1 or Frame1.
+    const auto named = [&window](const char *name) -> QWidget * {
+        const QString wanted = QString::fromLatin1(name);
+        for (QWidget *child : window.findChildren<QWidget *>())
+            if (child->objectName().compare(wanted, Qt::CaseInsensitive) == 0)
+                return child;
+        return nullptr;
+    };
+    QWidget *frame1 = named("Frame1");
+    QWidget *frame2 = named("Frame2");
+    QWidget *update = named("cmdUpdateLedgers");
+    QWidget *abandon = named("cmdAbandon");
 
     grid.hide();
     if (heightOf(frameOf(window)) >= minHeight) {

@@ -393,6 +393,7 @@ TEST_F(RestoreArchiveTest, AnOldGenerationFileGetsTheLaterTablesAndColumnsACurre
         {QStringLiteral("Users"), QStringLiteral("NumMessages")},
         {QStringLiteral("SystemSettings"), QStringLiteral("OBalDate")},
         {QStringLiteral("SystemSettings"), QStringLiteral("ChequeType")}};
+    DataConnection.execute(QStringLiteral("DROP INDEX MatterTrans_SuppCode"));
     for (const auto &[table, column] : columns)
         DataConnection.execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, column));
 

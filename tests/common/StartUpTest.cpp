@@ -403,7 +403,8 @@ TEST_F(StartUpTest, FilesOfTheOldestGenerationsStopTheStartWithTheirMessage)
         QString text;
     } cases[] = {
         {"no MatterTrans.SuppCode",
-         {QStringLiteral("ALTER TABLE MatterTrans DROP COLUMN SuppCode")},
+         {QStringLiteral("DROP INDEX MatterTrans_SuppCode"),
+          QStringLiteral("ALTER TABLE MatterTrans DROP COLUMN SuppCode")},
          QStringLiteral("The version number of your Tolvane Law program does not match your data files.")},
         {"MatterTrans.SuppCode but no Batch_Details.SuppCode",
          {QStringLiteral("ALTER TABLE Batch_Details DROP COLUMN SuppCode")},

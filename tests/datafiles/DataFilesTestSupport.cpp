@@ -127,6 +127,7 @@ void makeOldMainFile(const QString &path)
     conn.execute(QStringLiteral("DROP INDEX NominalTrans_Date"));
     dropColumns(conn, QStringLiteral("NominalTrans"), {"TransDate", "TransNet", "TransVat"});
     conn.execute(QStringLiteral("DROP INDEX MatterTrans_Date"));
+    conn.execute(QStringLiteral("DROP INDEX MatterTrans_SuppCode"));
     dropColumns(conn, QStringLiteral("MatterTrans"), {"TransDate"});
 }
 
@@ -170,7 +171,7 @@ const Probe kProbes[] = {
     {15, "Nominal", "BankAccount", Upgrade_Bank_Account_Flag},
     {17, "NominalTrans", "TransDate", Upgrade_Nominal_Line_Dates},
     {18, "MatterTrans", "TransDate", Upgrade_Matter_Line_Dates},
-    {19, "TransactionEdits", "EditID", Upgrade_Transaction_Edits},
+    {21, "TransactionEdits", "EditID", Upgrade_Transaction_Edits},
 };
 
 bool archiveHas(const QString &folder, const char *table, const char *column)
@@ -202,6 +203,8 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
             ran << p.step;
         }
     }
+    // As at every start: only what is missing is made.
+    Upgrade_Supplier_Code_Index(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
     return ran;
 }
@@ -210,6 +213,7 @@ void runEveryStep(Connection &main, const QString &dataFolder)
 {
     for (const Probe &p : kProbes)
         p.run(main, dataFolder);
+    Upgrade_Supplier_Code_Index(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
 }
 

@@ -167,7 +167,10 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index NominalTrans_Link on NominalTrans (TransLink,SubLink) unique=0",
         "index MatterTrans_Matter on MatterTrans (MatterRef,TransLink) unique=0",
         "index MatterTrans_Date on MatterTrans (MatterRef,TransDate,TransLink,SubLink) unique=0",
+        "index MatterTrans_SuppCode on MatterTrans (SuppCode) unique=0",
         "index Transactions_Date on Transactions (Date) unique=0",
+        "index BankRecDetails_Link on BankRecDetails (LinkNumber) unique=0",
+        "index SavedBankRec_Bank on SavedBankRec (BankCode,PeriodSaved) unique=0",
     };
     const QStringList dump = schemaDump(conn);
     for (const char *line : expected)

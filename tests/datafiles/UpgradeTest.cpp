@@ -69,6 +69,24 @@ protected:
     DataFolder other;
 };
 
+// A file whose reconciliation tables came before their indexes gets them, and a second run changes nothing.
+TEST_F(DataFilesUpgradeTest, BankRecTablesWithoutTheirIndexesGetThem)
+{
+    // The old file of SetUp has no reconciliation tables at all: start from a present one.
+    const QString path = other.path(QStringLiteral("without-indexes.db"));
+    createEmptyDataFile(path, FileKind::Main);
+    const QStringList fresh = freshSchema(FileKind::Main);
+    Connection main;
+    main.open(path);
+    main.execute(QStringLiteral("DROP INDEX BankRecDetails_Link"));
+    main.execute(QStringLiteral("DROP INDEX SavedBankRec_Bank"));
+    ASSERT_NE(schemaDump(main), fresh);
+    Upgrade_Bank_Rec_Indexes(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), fresh);
+    Upgrade_Bank_Rec_Indexes(main, folder.folder());
+    EXPECT_EQ(schemaDump(main), fresh);
+}
+
 TEST_F(DataFilesUpgradeTest, OldestMainAndArchiveReachThePresentGeneration)
 {
     mainWithOldRows();
@@ -82,7 +100,7 @@ TEST_F(DataFilesUpgradeTest, OldestMainAndArchiveReachThePresentGeneration)
     Connection main;
     main.open(folder.path(kMainFile));
     EXPECT_EQ(runUpgradeSequence(main, folder.folder()),
-              (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15, 17, 18, 19}));
+              (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15, 17, 18, 21}));
 
     EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
     Connection archive;
@@ -175,7 +193,7 @@ TEST_F(DataFilesUpgradeTest, NominalLinesTakeTheirTransactionLinesDateAndAmounts
     main.execute(
         QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES "
                        "('7650', 7, 0, 'D'), ('8200', 7, 0, 'C'), ('7650', 7, 1, 'C'), ('7650', 8, 0, 'D')"));
-    EXPECT_EQ(runUpgradeSequence(main, folder.folder()).last(), 19);
+    EXPECT_EQ(runUpgradeSequence(main, folder.folder()).last(), 21);
     QStringList lines;
     main.forEachRow(QStringLiteral("SELECT NomCode, TransLink, SubLink, TransDate, TransNet, TransVat "
                                    "FROM NominalTrans ORDER BY TransLink, SubLink, NomCode"),
@@ -203,7 +221,7 @@ TEST_F(DataFilesUpgradeTest, MatterLinesTakeTheirTransactionLinesDate)
     main.execute(
         QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit) VALUES "
                        "('SMI001001', 7, 0, 'OD'), ('SMI001001', 7, 1, 'CC'), ('SMI001002', 8, 0, 'OD')"));
-    EXPECT_EQ(runUpgradeSequence(main, folder.folder()).last(), 19);
+    EXPECT_EQ(runUpgradeSequence(main, folder.folder()).last(), 21);
     QStringList lines;
     main.forEachRow(QStringLiteral("SELECT MatterRef, TransLink, SubLink, TransDate FROM MatterTrans "
                                    "ORDER BY TransLink, SubLink"),

@@ -36,41 +36,20 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
 
     const QStringList stillMissing = {
         // Clients and matters, client reports
-        "frmClientReports",
-        "frmClientChart",
         // Client ledger, bills
-        "frmClientPayments",
-        "frmClientReceipts",
         "frmCreditNote",
-        "frmMisCharges",
-        "frmTransfers",
-        "frmClientBatchTransfer",
-        "frmClientMemo",
         "frmCancelPaidBill",
-        "frmExportMatterTrans",
         // Suppliers
-        "frmCreditors",
-        "frmCreditorDetails",
-        "frmCreditorReports",
-        "frmCreditorTrans",
         "frmCreditorInvoice",
         "frmCreditorPayments",
         "frmCreditorCredit",
         "frmCreditorAllocPayment",
-        "frmCreditorMemo",
         "frmCancelCreditorPayment",
         // Nominal
-        "frmNominal",
-        "frmNominalDetails",
         "frmNominalReports",
-        "frmNominalTrans",
         "frmNominalPayments",
         "frmNominalReceipts",
-        "frmBankRec",
         "frmJournalEntries",
-        "frmNominalMemo",
-        "frmNominalTransfers",
-        "frmCancelPettyCash",
         // Time
         "frmTimeReports",
         "frmTimeSheets",

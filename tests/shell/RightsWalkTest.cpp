@@ -44,7 +44,7 @@ const QStringList kSettingsEntries = {
 const QStringList kToolsEntries = {
     "mnuClientSearch",     "mnuMatterSearch",         "mnuToolsTrans",           "mnuToolsInvoiceSetup",
     "mnuToolsCreditSetup", "mnuToolsInvoiceExisting", "mnuToolsInvoiceDefaults", "mnuToolsCheques",
-    "mnuToolsBrowsePDF",   "mnuToolsBrowseCSV",       "mnuExportClientTrans",    "mnuCheckFields",
+    "mnuToolsBrowsePDF",   "mnuToolsBrowseCSV",       "mnuCheckFields",
     "mnuSystemStats"};
 const QStringList kChequeRequestEntries = {"mnuToolsChequeReqProcess", "mnuToolsChequeReqPrint",
                                            "mnuToolsChequeReqDelete"};
@@ -136,7 +136,7 @@ std::vector<Grant> grants()
         {"CliTrans with the Tools menu",
          {&Rights::ToolsMenu, &Rights::ClientLedger, &Rights::CliTrans},
          false,
-         kToolsEntries + clients + QStringList{"mnuToolsCancelPB"},
+         kToolsEntries + clients + QStringList{"mnuToolsCancelPB", "mnuExportClientTrans"},
          {1},
          tasks(1, 4, 13)},
         {"SupTrans with the Tools menu",
@@ -165,7 +165,7 @@ std::vector<Grant> grants()
          QStringList{"mnuFileBackup", "mnuFileRestore", "mnuModulesClients", "mnuModulesCreditors",
                      "mnuModulesNominal", "mnuModulesTime", "mnuModulesArchive"} +
              kSettingsEntries + kManagerSettings + kToolsEntries + kManagerTools + kChequeRequestEntries +
-             QStringList{"mnuToolsCancelSP", "mnuToolsCancelPB", "mnuCancelPP"},
+             QStringList{"mnuToolsCancelSP", "mnuToolsCancelPB", "mnuCancelPP", "mnuExportClientTrans"},
          {1, 2, 3, 4, 5},
          tasks(1, 1, 13) + tasks(2, 1, 9) + tasks(3, 1, 9) + tasks(4, 1, 7) + tasks(5, 1, 3)},
     };

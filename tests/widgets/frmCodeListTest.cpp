@@ -1,6 +1,7 @@
 // The pick lists: where they open and on which row, the type-ahead jump, what they write into the box,
 // where the focus goes, and how they close (Escape, a choice, another window becoming active).
 #include "widgets/frmCodeList.h"
+#include "widgets/frmNominalList.h"
 #include "widgets/frmVatList.h"
 
 #include "common/Globals.h"
@@ -24,11 +25,15 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace testsupport;
 using platform::ui::Form;
 using platform::ui::Forms;
 using widgets::frmCodeList;
+using widgets::frmNominalList;
 using widgets::frmVatList;
+using widgets::NominalListLimits;
 using widgets::PickAdjust;
 
 namespace picklisttest {
@@ -66,11 +71,14 @@ public:
     QLineEdit *txtOther = new QLineEdit(this);
     QStringList changes;
     bool vat = false;
+    std::optional<NominalListLimits> nominal;
 
 private:
     void cmdCode_Click()
     {
-        if (vat)
+        if (nominal)
+            frmNominalList::open(txtCode, *nominal);
+        else if (vat)
             frmVatList::open(txtCode);
         else
             frmCodeList::open(txtCode, QStringLiteral("DeptCodes"));
@@ -147,7 +155,11 @@ protected:
     {
         QTest::qWait(1);
         EXPECT_TRUE(QTest::qWaitFor(
-            [] { return !Forms::isLoaded<frmCodeList>() && !Forms::isLoaded<frmVatList>(); }, 2000));
+            [] {
+                return !Forms::isLoaded<frmCodeList>() && !Forms::isLoaded<frmVatList>() &&
+                       !Forms::isLoaded<frmNominalList>();
+            },
+            2000));
     }
 
     frmMain *main = nullptr;
@@ -407,6 +419,69 @@ TEST_F(PickListTest, PlacedUnderTheBoxOfAChildWindow)
         pressEscape();
         waitClosed();
     }
+}
+
+// The nominal picker lists what its opener asks for: the range, open accounts unless closed ones are asked
+// for, bank accounts only when asked; each opening starts from what it is given.
+TEST_F(PickListTest, NominalPickerListsTheRangeAndKindItIsGiven)
+{
+    const struct
+    {
+        const char *code;
+        const char *status;
+        bool bank;
+    } accounts[] = {{"0100", "O", false}, {"7650", "O", true},  {"7660", "C", true},
+                    {"7700", "O", true},  {"7805", "O", false}, {"9999", "O", false}};
+    for (const auto &a : accounts)
+        db().execute(QStringLiteral("INSERT INTO Nominal (Code, Description, Status, BankAccount) VALUES "
+                                    "(?, ?, ?, ?)"),
+                     {QString::fromLatin1(a.code), QStringLiteral("Account ") + QString::fromLatin1(a.code),
+                      QString::fromLatin1(a.status), a.bank});
+    const struct
+    {
+        NominalListLimits limits;
+        QStringList listed;
+    } cases[] = {
+        {{QStringLiteral("0000"), QStringLiteral("9999")}, {"0100", "7650", "7700", "7805", "9999"}},
+        {{QStringLiteral("0000"), QStringLiteral("9999"), false, true},
+         {"0100", "7650", "7660", "7700", "7805", "9999"}},
+        {{QStringLiteral("7650"), QStringLiteral("7999"), true}, {"7650", "7700"}},
+        {{QStringLiteral("7650"), QStringLiteral("7999"), true, true}, {"7650", "7660", "7700"}},
+        {{QStringLiteral("7650"), QStringLiteral("7699")}, {"7650"}},
+        // Again all accounts: nothing of the openings before stays.
+        {{QStringLiteral("0000"), QStringLiteral("9999")}, {"0100", "7650", "7700", "7805", "9999"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.listed.join(QLatin1Char(' ')).toStdString());
+        opener->nominal = c.limits;
+        frmNominalList *list = openWith<frmNominalList>(QString());
+        ASSERT_NE(list, nullptr);
+        QStringList listed;
+        for (int row = 0; row < list->dgdGridList->model()->rowCount(); ++row)
+            listed << list->dgdGridList->model()->index(row, 0).data().toString();
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(currentCode(list), c.listed.first()) << "an empty box opens on the first row";
+        pressEscape();
+        waitClosed();
+    }
+
+    // From a box holding part of a code, and the pick: the box empties and takes the code.
+    opener->nominal = NominalListLimits{QStringLiteral("0000"), QStringLiteral("9999")};
+    for (const auto &[text, expected] : {std::pair{"76", "7650"}, {"7'", "7650"}, {"99999", "0100"}}) {
+        SCOPED_TRACE(text);
+        frmNominalList *list = openWith<frmNominalList>(QString::fromLatin1(text));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(currentCode(list), QString::fromLatin1(expected));
+        pressEscape();
+        waitClosed();
+    }
+    frmNominalList *list = openWith<frmNominalList>(QStringLiteral("7700"));
+    ASSERT_NE(list, nullptr);
+    typeText(list->dgdGridList, QStringLiteral("9"));
+    pressEnter();
+    waitClosed();
+    EXPECT_EQ(opener->txtCode->text(), QStringLiteral("9999"));
+    EXPECT_EQ(opener->changes, (QStringList{QString(), QStringLiteral("9999")}));
 }
 
 } // namespace

@@ -1,0 +1,114 @@
+#include "nominal/NominalPostings.h"
+
+#include "common/DataErrors.h"
+#include "nominal/Chart.h"
+#include "platform/db/TransactionGuard.h"
+#include "posting/LedgerLines.h"
+#include "posting/PostingRules.h"
+#include "posting/TransNumber.h"
+
+namespace nominal {
+
+using platform::db::Connection;
+using platform::db::TransactionGuard;
+using platform::runtime::Currency;
+using posting::LedgerLines;
+using posting::Side;
+using posting::TransLine;
+using posting::TransType;
+
+namespace {
+
+bool openAccount(Connection &conn, const QString &code)
+{
+    const platform::db::Recordset row =
+        conn.query(QStringLiteral("SELECT Status FROM Nominal WHERE Code = ?"), {code});
+    return !row.eof() && row.text(QStringLiteral("Status")) != QStringLiteral("C");
+}
+
+} // namespace
+
+PostingResult Post_Bank_Transfer(Connection &conn, const QString &from, const QString &to, const QDate &date,
+                                 const QString &reference, const QString &details, Currency amount)
+{
+    PostingResult result;
+    result.unit =
+        common::DataUpdate(conn, common::accountsLockedQuestion(QStringLiteral("transfer")))
+            .run([&](TransactionGuard &unit) {
+                Connection &c = unit.connection();
+                result.transNumber = 0;
+                result.refused = !isOfficeBankCode(from) || !isOfficeBankCode(to) || from == to ||
+                                 amount <= Currency() || !openAccount(c, from) || !openAccount(c, to);
+                if (result.refused)
+                    return;
+                const qint32 number = posting::Take_Trans_Number(unit);
+                LedgerLines paying(c, TransLine{date, details, reference, QStringLiteral("1"), Currency(),
+                                                amount, number, 1, TransType::TransferDebit});
+                paying.nominal(from, Side::Credit);
+                LedgerLines receiving(c, TransLine{date, details, reference, QStringLiteral("1"), Currency(),
+                                                   amount, number, 2, TransType::TransferCredit});
+                receiving.nominal(to, Side::Debit);
+                result.transNumber = number;
+            });
+    if (!result.posted())
+        result.transNumber = 0;
+    return result;
+}
+
+PostingResult Post_Nominal_Memo(Connection &conn, const QString &code, const QDate &date,
+                                const QString &reference, const QString &details)
+{
+    PostingResult result;
+    result.unit =
+        common::DataUpdate(conn, common::ledgerLockedQuestion(QStringLiteral("memo")))
+            .run([&](TransactionGuard &unit) {
+                Connection &c = unit.connection();
+                result.transNumber = 0;
+                result.refused =
+                    !openAccount(c, code) ||
+                    !posting::Posting_Allowed(
+                        code,
+                        c.query(QStringLiteral("SELECT BankAccount FROM Nominal WHERE Code = ?"), {code})
+                            .yesNo(QStringLiteral("BankAccount")),
+                        TransType::Memo);
+                if (result.refused)
+                    return;
+                const qint32 number = posting::Take_Trans_Number(unit);
+                LedgerLines memo(c, TransLine{date, details, reference, QStringLiteral("1"), Currency(),
+                                              Currency(), number, 1, TransType::Memo});
+                memo.nominal(code, Side::Debit);
+                result.transNumber = number;
+            });
+    if (!result.posted())
+        result.transNumber = 0;
+    return result;
+}
+
+PostingResult Post_Petty_Cash_Cancel(Connection &conn, const QString &pettyCash, const QString &bank,
+                                     const QDate &date, const QString &reference, const QString &details,
+                                     Currency amount)
+{
+    PostingResult result;
+    const common::LockQuestionText question{
+        QStringLiteral("Unable to update, the ledger to be updated is locked by another user."),
+        QStringLiteral("Data Access Warning.")};
+    result.unit = common::DataUpdate(conn, question).run([&](TransactionGuard &unit) {
+        Connection &c = unit.connection();
+        result.transNumber = 0;
+        result.refused = !isPettyCashCode(pettyCash) || !isOfficeBankCode(bank) || amount <= Currency() ||
+                         !openAccount(c, pettyCash) || !openAccount(c, bank);
+        if (result.refused)
+            return;
+        const qint32 number = posting::Take_Trans_Number(unit);
+        LedgerLines line(c, TransLine{date, details, reference, QStringLiteral("1"), Currency(), amount,
+                                      number, 1, TransType::BankReceipt});
+        line.nominal(pettyCash, Side::Credit);
+        line.nominal(bank, Side::Debit);
+        result.transNumber = number;
+    });
+    if (!result.posted())
+        result.transNumber = 0;
+    return result;
+}
+
+} // namespace nominal

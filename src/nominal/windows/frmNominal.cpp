@@ -1,0 +1,591 @@
+#include "nominal/windows/frmNominal.h"
+
+#include "common/DataConnection.h"
+#include "common/DataErrors.h"
+#include "common/MultiUserGuards.h"
+#include "common/modGeneralProcedures.h"
+#include "nominal/Chart.h"
+#include "nominal/windows/NominalWindows.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Hourglass.h"
+#include "widgets/Controls.h"
+#include "widgets/Layout.h"
+#include "widgets/Placement.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLinks.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace nominal {
+
+using platform::db::Recordset;
+using platform::runtime::Currency;
+
+namespace {
+
+constexpr int NominalStripHeight = 910; // twips
+constexpr int NominalLauncherTop = 150;
+constexpr int NominalLauncherHeight = 615;
+constexpr int NominalScrollWidth = 240;
+const char *const NominalHeadings[4] = {"Code", "Description", "Debit", "Credit"};
+
+const QString PlainListSql =
+    QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code >= ? AND Code <= ?");
+const QString BankListSql = PlainListSql + QStringLiteral(" AND BankAccount = ?");
+
+void placeNominalControl(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(widgets::pixelsFromTwipsX(control, left), widgets::pixelsFromTwipsY(control, top),
+                         widgets::pixelsFromTwipsX(control, width),
+                         widgets::pixelsFromTwipsY(control, height));
+}
+
+} // namespace
+
+// One button of the strip: what greys it and the window it opens.
+struct NominalLauncher
+{
+    QPushButton *frmNominal::*button;
+    const char *name;
+    const char *caption;
+    const char *tip;
+    bool greyFromYearEnd;
+    std::vector<Right> anyOf;
+    const char *window; // none: a handler of its own
+    common::WindowPlace *place;
+    const char *what;
+};
+
+namespace {
+
+const std::vector<NominalLauncher> &nominalLaunchers()
+{
+    using common::Rights;
+    const std::vector<Right> post = {&Rights::NomTrans};
+    const std::vector<Right> view = {&Rights::NomUpdateRec, &Rights::NomViewRec};
+    static const std::vector<NominalLauncher> rows = {
+        {&frmNominal::cmdNominalRecord, "cmdNominalRecord", "Record", "Nominal account details", true, view,
+         nullptr, nullptr, "Nominal Account Details"},
+        {&frmNominal::cmdNominalReports,
+         "cmdNominalReports",
+         "Reports",
+         "Nominal reports",
+         false,
+         {&Rights::NomAllReports, &Rights::NomRecReports},
+         "frmNominalReports",
+         nullptr,
+         "Nominal Reports"},
+        {&frmNominal::cmdNominalTrans, "cmdNominalTrans", "Transactions", "Nominal transactions", false, view,
+         nullptr, nullptr, "Nominal Transactions"},
+        {&frmNominal::cmdNomPayments, "cmdNomPayments", "Payments", "Nominal payments", true, post,
+         "frmNominalPayments", &common::NominalPaymentsPlace, "Nominal Payments"},
+        {&frmNominal::cmdNomReceipts, "cmdNomReceipts", "Receipts", "Nominal receipts", true, post,
+         "frmNominalReceipts", &common::NominalReceiptsPlace, "Nominal Receipts"},
+        {&frmNominal::cmdBankRec, "cmdBankRec", "Bank Rec.", "Bank reconciliation", true, post, "frmBankRec",
+         &common::BankRecPlace, "Bank Reconciliation"},
+        {&frmNominal::cmdJournals, "cmdJournals", "Journals", "Journal entries", true, post,
+         "frmJournalEntries", &common::JournalEntriesPlace, "Journal Entries"},
+        {&frmNominal::cmdMemo, "cmdMemo", "Memo", "Nominal ledger memo", true, post, "frmNominalMemo",
+         nullptr, "Nominal Ledger Memo"},
+        {&frmNominal::cmdNomTransfers, "cmdNomTransfers", "Off. Transfer", "Office bank transfers", true,
+         post, "frmNominalTransfers", nullptr, "Office Bank Transfer"},
+    };
+    return rows;
+}
+
+} // namespace
+
+class NominalGridModel : public QAbstractTableModel
+{
+public:
+    NominalGridModel(const Recordset &rows, QObject *parent) : QAbstractTableModel(parent), m_rows(rows)
+    {
+        for (int c = 0; c < 4; ++c)
+            m_headings[c] = QLatin1String(NominalHeadings[c]);
+    }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_rows.recordCount();
+    }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 4; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        if (role == Qt::TextAlignmentRole && index.column() >= 2)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role != Qt::DisplayRole)
+            return {};
+        Recordset row = m_rows;
+        row.setPosition(index.row());
+        switch (index.column()) {
+        case 0:
+            return row.text(QStringLiteral("Code"));
+        case 1:
+            return row.text(QStringLiteral("Description"));
+        case 2:
+            return frmNominal::debitText(row.currency(QStringLiteral("Balance")));
+        default:
+            return frmNominal::creditText(row.currency(QStringLiteral("Balance")));
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < 4)
+            return m_headings[section];
+        return {};
+    }
+    void setHeading(int column, const QString &text)
+    {
+        m_headings[column] = text;
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    }
+    QString heading(int column) const { return m_headings[column]; }
+    void rowsReplaced()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const Recordset &m_rows;
+    QString m_headings[4];
+};
+
+QString frmNominal::debitText(Currency balance)
+{
+    return balance > Currency() ? platform::runtime::Format(balance, QStringLiteral("#,##0.00 ")) : QString();
+}
+
+QString frmNominal::creditText(Currency balance)
+{
+    return balance < Currency() ? platform::runtime::Format(-balance, QStringLiteral("#,##0.00 "))
+                                : QString();
+}
+
+frmNominal::frmNominal()
+    : Form(nullptr), cboDisplayList(widgets::named<QComboBox>(this, "cboDisplayList")),
+      labDisplay(widgets::label(this, "labDisplay", QStringLiteral("Display"))),
+      DataGrid1(widgets::named<QTableView>(this, "DataGrid1")),
+      Picture1(widgets::named<QWidget>(this, "Picture1")), m_model(new NominalGridModel(m_rows, this))
+{
+    setWindowTitle(QStringLiteral("Nominal Ledger"));
+    for (const NominalLauncher &row : nominalLaunchers()) {
+        auto *b = widgets::button(Picture1, row.name, QLatin1String(row.caption), QLatin1String(row.tip));
+        b->setMouseTracking(true);
+        this->*row.button = b;
+    }
+    cmdLeft = widgets::button(Picture1, "cmdLeft", QStringLiteral("<"), QStringLiteral("More Buttons"));
+    cmdRight = widgets::button(Picture1, "cmdRight", QStringLiteral(">"), QStringLiteral("More Buttons"));
+    m_foot = new QWidget(this);
+    labTotals = widgets::label(m_foot, "labTotals", QStringLiteral("Totals:"));
+    labDebitTot = widgets::panelLabel(m_foot, "labDebitTot");
+    labCreditTot = widgets::panelLabel(m_foot, "labCreditTot");
+    labDisplay->setParent(m_foot);
+    cboDisplayList->setParent(m_foot);
+    for (QLabel *l : {labDebitTot, labCreditTot})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Picture1);
+    layout->addWidget(DataGrid1, 1);
+    layout->addWidget(m_foot);
+    Picture1->setFixedHeight(widgets::pixelsFromTwipsY(this, NominalStripHeight));
+    m_foot->setFixedHeight(cboDisplayList->sizeHint().height() + 6);
+
+    DataGrid1->setModel(m_model);
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DataGrid1->verticalHeader()->hide();
+    DataGrid1->horizontalHeader()->setSectionsClickable(true);
+    DataGrid1->horizontalHeader()->setStretchLastSection(true);
+    DataGrid1->installEventFilter(this);
+    DataGrid1->setMouseTracking(true);
+    DataGrid1->viewport()->setMouseTracking(true);
+    DataGrid1->viewport()->installEventFilter(this);
+    Picture1->setMouseTracking(true);
+    Picture1->installEventFilter(this);
+    for (QWidget *b : launcherButtons()) {
+        b->installEventFilter(this);
+        placeNominalControl(b, 0, NominalLauncherTop, 1095, NominalLauncherHeight);
+    }
+    placeNominalControl(cmdLeft, 0, NominalLauncherTop, NominalScrollWidth, NominalLauncherHeight);
+    placeNominalControl(cmdRight, 0, NominalLauncherTop, NominalScrollWidth, NominalLauncherHeight);
+
+    on(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, &frmNominal::DataGrid1_HeadClick);
+    on(DataGrid1, &QTableView::doubleClicked, &frmNominal::DataGrid1_DblClick);
+    on(cmdLeft, &QPushButton::clicked, [this] {
+        m_toolbar.Scroll(-1);
+        m_toolbar.Refresh(launcherButtons());
+    });
+    on(cmdRight, &QPushButton::clicked, [this] {
+        m_toolbar.Scroll(1);
+        m_toolbar.Refresh(launcherButtons());
+    });
+    on(cmdNominalRecord, &QPushButton::clicked, &frmNominal::cmdNominalRecord_Click);
+    on(cmdNominalTrans, &QPushButton::clicked, &frmNominal::cmdNominalTrans_Click);
+    for (const NominalLauncher &row : nominalLaunchers())
+        if (row.window)
+            on(this->*row.button, &QPushButton::clicked, [this, &row] { launch(row); });
+    on(cboDisplayList, &QComboBox::currentIndexChanged, &frmNominal::cboDisplayList_Click);
+}
+
+frmNominal::~frmNominal() = default;
+
+QSize frmNominal::sizeHint() const
+{
+    return {widgets::pixelsFromTwipsX(this, 11500), widgets::pixelsFromTwipsY(this, 6000)};
+}
+
+QString frmNominal::heading(int column) const
+{
+    return m_model->heading(column);
+}
+
+QList<QWidget *> frmNominal::launcherButtons() const
+{
+    QList<QWidget *> buttons;
+    for (const NominalLauncher &row : nominalLaunchers())
+        buttons << this->*row.button;
+    return buttons;
+}
+
+bool frmNominal::Form_Load()
+{
+    platform::ui::Hourglass wait;
+    widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    const bool pastTheYear = common::Get_Current_Period() > 12;
+    for (const NominalLauncher &row : nominalLaunchers())
+        if (row.greyFromYearEnd && pastTheYear)
+            (this->*row.button)->setEnabled(false);
+    Set_Launcher_Rights();
+    int widest = 0;
+    for (QWidget *b : launcherButtons())
+        widest = std::max(widest, b->sizeHint().width());
+    for (QWidget *b : launcherButtons())
+        b->resize(std::max(widest, b->width()), b->height());
+    m_toolbar.TotButtons = 9;
+    m_toolbar.ButtonWidth = widgets::twipsFromPixelsX(cmdNominalRecord, cmdNominalRecord->width());
+    m_toolbar.LeftButton = cmdLeft;
+    m_toolbar.RightButton = cmdRight;
+
+    cboDisplayList->setEnabled(false);
+    for (const Category &c : displayCategories())
+        cboDisplayList->addItem(c.text);
+    cboDisplayList->setCurrentIndex(0);
+    setWindowTitle(QStringLiteral("Nominal Ledger - ") + cboDisplayList->currentText());
+    cboDisplayList->setEnabled(true);
+
+    ListSQL = PlainListSql;
+    BankAccountsOnly = false;
+    ListFrom = displayCategories().at(0).from;
+    ListTo = displayCategories().at(0).to;
+    m_query.connection = &common::DataConnection;
+    m_query.commandText = ListSQL + QStringLiteral(" ORDER by Code");
+    m_query.params = {ListFrom, ListTo};
+    m_query.shownText = [](const Recordset &rows, int column) {
+        const QVariant v = rows.value(column);
+        if (rows.columns().at(column).compare(QStringLiteral("Balance"), Qt::CaseInsensitive) == 0)
+            return debitText(Currency::fromRaw(v.toLongLong()));
+        return v.toString();
+    };
+    requery();
+    common::CurrentNominalCode = QString(QChar(0));
+    m_keyFind.rstSearchSet = &m_rows;
+    m_keyFind.cmdQueryCmd = &m_query;
+    m_keyFind.dgdGridList = DataGrid1;
+    m_keyFind.rowsChanged = [this] {
+        m_model->rowsReplaced();
+        if (m_rows.recordCount() > 0)
+            DataGrid1->setCurrentIndex(m_model->index(0, 0));
+    };
+    return true;
+}
+
+void frmNominal::Set_Launcher_Rights()
+{
+    const common::Rights &rights = common::UserRights;
+    for (const NominalLauncher &row : nominalLaunchers())
+        if (std::none_of(row.anyOf.begin(), row.anyOf.end(), [&](Right r) { return rights.*r; }))
+            (this->*row.button)->setEnabled(false);
+}
+
+void frmNominal::requery()
+{
+    m_rows = m_query.run();
+    m_model->rowsReplaced();
+}
+
+void frmNominal::cboDisplayList_Click(int index)
+{
+    if (cboDisplayList->isEnabled() && index >= 0 && index < displayCategories().size()) {
+        const Category &c = displayCategories().at(index);
+        BankAccountsOnly = c.banksOnly;
+        ListFrom = c.from;
+        ListTo = c.to;
+        ListSQL = BankAccountsOnly ? BankListSql : PlainListSql;
+        refreshList();
+    }
+    setWindowTitle(QStringLiteral("Nominal Ledger - ") + cboDisplayList->currentText());
+}
+
+void frmNominal::Form_Activate()
+{
+    if (!m_watchingArea && isMdiChild()) {
+        m_watchingArea = true;
+        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *now) {
+            if (now != sub)
+                WindowActive = false;
+        });
+    }
+    refreshList();
+    common::Check_New_Messages();
+    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
+        common::Quit_Program();
+}
+
+void frmNominal::refreshList()
+{
+    Refreshing = true;
+    {
+        platform::ui::Hourglass wait;
+        Picture1->setVisible(!(common::ToolbarShown && common::ToolbarLeft));
+        WindowActive = true;
+        m_query.commandText = ListSQL + QStringLiteral(" Order by Code");
+        m_query.params = {ListFrom, ListTo};
+        if (BankAccountsOnly)
+            m_query.params.append(true);
+        m_query.prefix.clear();
+        m_query.prefixColumn.clear();
+        m_model->setHeading(0, QStringLiteral("Code >"));
+        for (int c = 1; c < 4; ++c)
+            m_model->setHeading(c, QLatin1String(NominalHeadings[c]));
+        requery();
+        if (common::CurrentNominalCode.size() != 4)
+            common::CurrentNominalCode = QStringLiteral(" ");
+        int found = -1;
+        for (int row = 0; row < m_rows.recordCount() && found < 0; ++row) {
+            m_rows.setPosition(row);
+            if (widgets::compareNoCase(m_rows.text(QStringLiteral("Code")), common::CurrentNominalCode) >= 0)
+                found = row;
+        }
+        if (found < 0 && m_rows.recordCount() > 0)
+            found = 0;
+        if (found >= 0) {
+            m_rows.setPosition(found);
+            DataGrid1->setCurrentIndex(m_model->index(found, 0));
+            DataGrid1->scrollTo(m_model->index(found, 0));
+        }
+        if (DataGrid1->isEnabled() && !isMinimized())
+            DataGrid1->setFocus(Qt::OtherFocusReason);
+        labDebitTot->setText(
+            platform::runtime::Format(Calc_Nominal_Totals(QStringLiteral("D")), QStringLiteral("#,##0.00 ")));
+        const Currency credit = Calc_Nominal_Totals(QStringLiteral("C"));
+        labCreditTot->setText(
+            platform::runtime::Format(credit < Currency() ? -credit : credit, QStringLiteral("#,##0.00 ")));
+    }
+    Refreshing = false;
+}
+
+Currency frmNominal::Calc_Nominal_Totals(const QString &side) const
+{
+    const QString sql =
+        side == QStringLiteral("D")
+            ? QStringLiteral("SELECT SUM(Balance) AS BalanceTot FROM Nominal WHERE Code >= ? AND "
+                             "CODE <= ? AND Balance > ?")
+            : QStringLiteral("SELECT SUM(Balance) AS BalanceTot FROM Nominal WHERE Code >= ? AND "
+                             "CODE <= ? AND Balance < ?");
+    return common::DataConnection.query(sql, {ListFrom, ListTo, 0}).currency(QStringLiteral("BalanceTot"));
+}
+
+void frmNominal::Form_Unload()
+{
+    widgets::Save_Window_Place(*this, common::NominalPlace);
+    m_rows = {};
+    m_keyFind = {};
+}
+
+void frmNominal::DataGrid1_HeadClick(int column)
+{
+    if (column < 0 || column > 3)
+        return;
+    platform::ui::Hourglass wait;
+    SortColumn = column;
+    for (int c = 0; c < 4; ++c)
+        m_model->setHeading(c, QLatin1String(NominalHeadings[c]));
+    QString order;
+    QString caption;
+    switch (column) {
+    case 0:
+        SortCode = !SortCode;
+        order = SortCode ? QStringLiteral(" ORDER BY Code") : QStringLiteral(" ORDER BY Code DESC");
+        caption = SortCode ? QStringLiteral("Code >") : QStringLiteral("Code <");
+        break;
+    case 1:
+        SortDescription = !SortDescription;
+        order = SortDescription ? QStringLiteral(" ORDER BY Description, Code")
+                                : QStringLiteral(" ORDER BY Description DESC ,Code");
+        caption = SortDescription ? QStringLiteral("Description >") : QStringLiteral("Description <");
+        break;
+    case 2:
+        SortBalance = !SortBalance;
+        order = SortBalance ? QStringLiteral(" ORDER BY Balance") : QStringLiteral(" ORDER BY Balance DESC");
+        caption = SortBalance ? QStringLiteral("Debit >") : QStringLiteral("Debit <");
+        break;
+    default:
+        SortBalance = !SortBalance;
+        order = SortBalance ? QStringLiteral(" ORDER BY Balance DESC") : QStringLiteral(" ORDER BY Balance");
+        caption = SortBalance ? QStringLiteral("Credit >") : QStringLiteral("Credit <");
+        break;
+    }
+    m_model->setHeading(column, caption);
+    m_query.commandText = ListSQL + order;
+    m_query.params = {ListFrom, ListTo};
+    if (BankAccountsOnly)
+        m_query.params.append(true);
+    m_query.prefix.clear();
+    m_query.prefixColumn.clear();
+    requery();
+}
+
+void frmNominal::DataGrid1_KeyPress(int keyAscii)
+{
+    const bool digit = keyAscii >= '0' && keyAscii <= '9';
+    static const char *const fields[3] = {"Code", "Description", "Balance"};
+    if (SortColumn == 3 || ((SortColumn == 0 || SortColumn == 2) && !digit))
+        return;
+    // The balance is matched on the Debit column's text, not on the stored ten-thousandths.
+    m_keyFind.NarrowList(ListSQL + QStringLiteral(" AND "), QLatin1String(fields[SortColumn]), keyAscii,
+                         SortColumn == 1 ? QStringLiteral("Code") : QString(), ListFrom, ListTo);
+}
+
+void frmNominal::DataGrid1_DblClick()
+{
+    if (cmdNominalRecord->isEnabled())
+        cmdNominalRecord_Click();
+    else if (cmdNominalTrans->isEnabled())
+        cmdNominalTrans_Click();
+}
+
+void frmNominal::openRecordOrTrans(const QString &window, common::WindowPlace *place, const QString &what)
+{
+    if (m_rows.recordCount() == 0)
+        return;
+    const QModelIndex current = DataGrid1->currentIndex();
+    if (current.isValid())
+        m_rows.setPosition(current.row());
+    if (m_rows.bof() || m_rows.eof())
+        m_rows.setPosition(0);
+    common::CurrentNominalCode = m_rows.text(QStringLiteral("Code"));
+    openNominalWindow(window, place, what);
+}
+
+void frmNominal::cmdNominalRecord_Click()
+{
+    // The task list reaches this while the button is greyed: the rights and the period hold here too.
+    if (!nominalTaskAllowed({&common::Rights::NomUpdateRec, &common::Rights::NomViewRec}, true))
+        return;
+    openRecordOrTrans(QStringLiteral("frmNominalDetails"), &common::NominalDetailsPlace,
+                      QStringLiteral("Nominal Account Details"));
+}
+
+void frmNominal::cmdNominalTrans_Click()
+{
+    if (!nominalRecordAllowed())
+        return;
+    openRecordOrTrans(QStringLiteral("frmNominalTrans"), &common::NominalTransPlace,
+                      QStringLiteral("Nominal Transactions"));
+}
+
+void frmNominal::launch(const NominalLauncher &row)
+{
+    openNominalWindow(QLatin1String(row.window), row.place, QLatin1String(row.what));
+}
+
+void frmNominal::Position_Total_Label()
+{
+    const int footH = m_foot->height();
+    const int labH = labDebitTot->sizeHint().height();
+    const int top = std::max(0, footH - labH - 2);
+    cboDisplayList->setGeometry(labDisplay->sizeHint().width() + 8,
+                                std::max(0, footH - cboDisplayList->sizeHint().height()),
+                                cboDisplayList->sizeHint().width(), cboDisplayList->sizeHint().height());
+    labDisplay->setGeometry(4, top, labDisplay->sizeHint().width(), labH);
+    QHeaderView *header = DataGrid1->horizontalHeader();
+    const int left2 = header->sectionViewportPosition(2) + DataGrid1->frameWidth();
+    const int left3 = header->sectionViewportPosition(3) + DataGrid1->frameWidth();
+    labDebitTot->setGeometry(left2 + 4, top, std::max(0, header->sectionSize(2) - 4), labH);
+    labCreditTot->setGeometry(left3 + 4, top, std::max(0, header->sectionSize(3) - 4), labH);
+    const int totalsWidth = labTotals->sizeHint().width();
+    labTotals->setGeometry(std::max(0, left2 - totalsWidth - 4), top, totalsWidth, labH);
+}
+
+void frmNominal::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    if (!isLoaded() || isMinimized() || m_toolbar.ButtonWidth == 0)
+        return;
+    guarded(this, [this] {
+        const int inner = std::max(100, DataGrid1->width() - 2 * DataGrid1->frameWidth() - 20);
+        const int unit = std::max(0, inner) / 100;
+        QHeaderView *header = DataGrid1->horizontalHeader();
+        header->resizeSection(0, unit * 10);
+        header->resizeSection(1, unit * 50);
+        header->resizeSection(2, unit * 20);
+        header->resizeSection(3, std::max(0, inner - unit * 80));
+        Position_Total_Label();
+        m_toolbar.Reset(widgets::twipsFromPixelsX(this, width()) - 500);
+        m_toolbar.Refresh(launcherButtons());
+    });
+}
+
+bool frmNominal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && WindowActive) {
+        QWidget *control = watched == DataGrid1->viewport() ? DataGrid1 : qobject_cast<QWidget *>(watched);
+        const platform::ui::Form *main = platform::ui::Forms::mainForm();
+        if (control && main && QApplication::activeWindow() == main->window() && control->isEnabled())
+            control->setFocus(Qt::MouseFocusReason);
+    }
+    if (watched == DataGrid1 && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            guarded(this, [this] { DataGrid1_DblClick(); });
+            return true;
+        }
+        int keyAscii = 0;
+        if (key->key() == Qt::Key_Backspace)
+            keyAscii = widgets::KeyBackspace;
+        else if (key->text().size() == 1 && key->text().at(0).isPrint() &&
+                 !(key->modifiers() & Qt::ControlModifier))
+            keyAscii = key->text().at(0).unicode();
+        if (keyAscii != 0) {
+            const bool digit = keyAscii >= '0' && keyAscii <= '9';
+            // A key this column does not narrow by goes to the grid untouched.
+            if (SortColumn == 3 || ((SortColumn == 0 || SortColumn == 2) && !digit))
+                return Form::eventFilter(watched, event);
+            guarded(this, [this, keyAscii] { DataGrid1_KeyPress(keyAscii); });
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+} // namespace nominal

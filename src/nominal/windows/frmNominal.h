@@ -1,0 +1,93 @@
+// The nominal module window: the accounts of one display category with their debit or credit balances and
+// the category's totals, sorted by a heading click and narrowed by a typed character, and a strip of
+// buttons that open the record, reports, transactions, posting and reconciliation windows.
+#pragma once
+
+#include "common/Globals.h"
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Currency.h"
+#include "platform/ui/Form.h"
+#include "widgets/KeyFind.h"
+#include "widgets/Toolbar.h"
+
+#include <QList>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace nominal {
+
+class NominalGridModel;
+struct NominalLauncher;
+
+class frmNominal : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    frmNominal();
+    ~frmNominal() override;
+
+    // The Record and Transactions buttons; the main window's tasks run them while this window is loaded.
+    void cmdNominalRecord_Click();
+    void cmdNominalTrans_Click();
+
+    QComboBox *cboDisplayList;
+    QLabel *labDisplay;
+    QTableView *DataGrid1;
+    QWidget *Picture1;
+    QPushButton *cmdNominalRecord, *cmdNominalReports, *cmdNominalTrans, *cmdNomPayments, *cmdNomReceipts,
+        *cmdBankRec, *cmdJournals, *cmdMemo, *cmdNomTransfers;
+    QPushButton *cmdLeft, *cmdRight;
+    QLabel *labTotals, *labDebitTot, *labCreditTot;
+
+    int SortColumn = 0;
+    const platform::db::Recordset &rows() const { return m_rows; }
+    QString heading(int column) const;
+
+    // The category's debit ("D") or credit total over its whole code range.
+    platform::runtime::Currency Calc_Nominal_Totals(const QString &side) const;
+    // A balance as the Debit and Credit columns show it: blank on the other side.
+    static QString debitText(platform::runtime::Currency balance);
+    static QString creditText(platform::runtime::Currency balance);
+
+protected:
+    bool Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
+    void resizeEvent(class QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    QSize sizeHint() const override;
+
+private:
+    QList<QWidget *> launcherButtons() const;
+    void Set_Launcher_Rights();
+    void cboDisplayList_Click(int index);
+    void refreshList();
+    void requery();
+    void DataGrid1_HeadClick(int column);
+    void DataGrid1_KeyPress(int keyAscii);
+    void DataGrid1_DblClick();
+    void launch(const NominalLauncher &row);
+    void openRecordOrTrans(const QString &window, common::WindowPlace *place, const QString &what);
+    void Position_Total_Label();
+
+    QString ListSQL;
+    QString ListFrom;
+    QString ListTo;
+    bool BankAccountsOnly = false;
+    bool SortCode = false, SortDescription = false, SortBalance = false;
+    bool WindowActive = false;
+    bool Refreshing = false;
+    bool m_watchingArea = false;
+
+    platform::db::Recordset m_rows;
+    widgets::ListQuery m_query;
+    widgets::KeyFind m_keyFind;
+    widgets::Toolbar m_toolbar;
+    NominalGridModel *m_model;
+    QWidget *m_foot;
+};
+
+} // namespace nominal

@@ -1,0 +1,257 @@
+// The batch entry windows (client payments, receipts, charges; later the other ledgers' batches): a batch
+// frame (the batch's account, its total, "Calculate Gross to Net", the grid over the entry batch, Update
+// Ledgers and Abandon) over an entry frame (account of the entry, date, reference, details, amount, VAT
+// code, VAT, the worked-out amount, the account panel, Insert/Update/Clear/Delete). The window of a ledger
+// derives from BatchWindow, describes itself in a BatchWindowSetup and gives the three things that differ:
+// the check of the batch's account, the side the overdraw question guards, and the call of its poster.
+#pragma once
+
+#include "common/Globals.h"
+#include "platform/ui/Form.h"
+#include "posting/Codes.h"
+#include "posting/EntryBatch.h"
+#include "posting/RowPosting.h"
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace posting {
+
+// Opens a picker under a box (PickTarget = the box).
+using PickerOpener = std::function<void(QLineEdit *box)>;
+// The entry account's panel, run on every change of its box and as its check: fills the name and balance
+// labels (the type label's caption chooses the balance) and says whether the box may be left.
+using EntryPanel = std::function<bool(QLineEdit *box, QLabel *name, QLabel *balance, QLabel *balanceType)>;
+
+struct BatchWindowSetup
+{
+    QString caption;      // with its trailing blank: the account check appends the account's kind
+    QString accountLabel; // over the batch's account box
+    QString quickCode;    // the recent details' code ("CLPY")
+    QString defaultDetails;
+    common::WindowPlace *place = nullptr; // saved at unload
+    int width = 10500;                    // twips, also the minimum size
+    int height = 6480;
+    QString emptyTotal = QStringLiteral("0.00"); // what an empty batch total becomes at Update Ledgers
+    // The user's right the window needs, checked at load and before posting with the period (at most 12).
+    bool common::Rights::*right = &common::Rights::CliTrans;
+    // The entry's own account: a matter (9), supplier (6) or nominal code (4), by the box's length; its
+    // caption (over the box and the grid's column; empty: the matter term) and its panel (empty: the
+    // matter's).
+    int entryAccountLength = 9;
+    QString entryAccountCaption;
+    EntryPanel entryPanel;
+    bool payee = false;         // payee box and list, and the one-cheque box: only with cheque printing on
+    bool supplier = false;      // "TPP" and the supplier paid on the client's behalf
+    bool nextReference = false; // a numeric reference is followed by the next one
+    bool converter = false;     // "C": the amounts typed in the other currency
+    QString accountTip = QStringLiteral("Select account");
+    QString quickTip = QStringLiteral("Recent details list");
+    // Pickers of the folders above this one; an empty one leaves its button out.
+    PickerOpener accountList;
+    PickerOpener entryAccountList;
+    PickerOpener payeeList;
+    PickerOpener supplierList;
+};
+
+// A column of the batch grid: the row's field it shows and its caption (the Matter column's empty caption
+// is the account caption).
+enum class GridField { EntryNumber, Matter, Date, Reference, Details, Net, Vat, Gross };
+struct GridColumn
+{
+    GridField field;
+    QString caption;
+};
+
+// The grid's view of the batch: entry number, account, date, reference, details, net, VAT, gross, unless
+// a window sets its own columns. A row that a posting left in the batch shows why as its tool tip.
+class BatchGridModel : public QAbstractTableModel
+{
+public:
+    BatchGridModel(const EntryBatch &batch, QObject *parent);
+    void setColumns(QVector<GridColumn> columns) { m_columns = std::move(columns); }
+    void setRowTip(const QString &tip) { m_rowTip = tip; }
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void setAccountCaption(const QString &caption) { m_account = caption; }
+    void setReasons(QHash<int, QString> reasons) { m_reasons = std::move(reasons); }
+    void refresh();
+
+private:
+    const EntryBatch &m_batch;
+    QString m_account;
+    QVector<GridColumn> m_columns;
+    QString m_rowTip = QStringLiteral("Double click a transaction to edit it");
+    QHash<int, QString> m_reasons; // by entry number
+};
+
+// Why a row was not posted, as the window says it.
+QString notPostedReason(const RowResult &row);
+
+// What a posting left in a batch: the reasons of the rows still there (by row, 1-based, for the grid) and
+// the report of every row not posted. Keep_Rows_Not_Posted also makes the batch whole again (`size` rows
+// numbered from 1, on its first row), so more entries can be added to what stayed.
+struct RowsNotPosted
+{
+    QHash<int, QString> reasons;
+    QString report;
+};
+RowsNotPosted Keep_Rows_Not_Posted(EntryBatch &batch, const BatchResult &result, int size);
+// "n of m entries were posted." and the report, when a row was not posted.
+void Report_Rows_Not_Posted(const BatchResult &result, const RowsNotPosted &left);
+
+class BatchWindow : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    // Batch frame.
+    QGroupBox *frame1;
+    QLabel *Label1;
+    QLineEdit *txtNomAccount;
+    QPushButton *cmdNominalList = nullptr;
+    QLabel *labAccountName;
+    QLabel *labNomBalance;
+    QLabel *Label2;
+    QLineEdit *txtTotal;
+    QCheckBox *chkOneCheque = nullptr;
+    QCheckBox *chkCalculationType;
+    QTableView *DataGrid1;
+    QPushButton *cmdUpdateLedgers;
+    QPushButton *cmdAbandon;
+    // Entry frame.
+    QGroupBox *Frame2;
+    QLabel *Label3;
+    QLineEdit *txtTrans;
+    QPushButton *cmdMatterList = nullptr;
+    QLabel *labDate;
+    QLineEdit *txtTransDate;
+    QPushButton *cmdTransDate;
+    QLabel *labRef;
+    QLineEdit *txtTransRef;
+    QLabel *labDetails;
+    QLineEdit *txtTransDetails;
+    QPushButton *cmdQuickDes;
+    QCheckBox *chkTPP = nullptr;
+    QLineEdit *txtSupplier = nullptr;
+    QPushButton *cmdCreditorList = nullptr;
+    QLabel *labPayee = nullptr;
+    QLineEdit *txtPayee = nullptr;
+    QPushButton *cmdPayee = nullptr;
+    QLabel *labAmount;
+    QLineEdit *txtTransGross;
+    QPushButton *cmdConvert = nullptr;
+    QLabel *labVatCode;
+    QLineEdit *txtVatCode;
+    QPushButton *cmdVatList;
+    QLabel *Label8;
+    QLineEdit *txtTransVat;
+    QLabel *labTotal;
+    QLabel *labTransNet;
+    QLabel *labTransStatus;
+    QLabel *labMatDetails;
+    QLabel *labMatBalance;
+    QLabel *labBalType;
+    QPushButton *cmdInsert;
+    QPushButton *cmdUpdate;
+    QPushButton *cmdClear;
+    QPushButton *cmdDelete;
+
+    const EntryBatch &batch() const { return Batch; }
+    // What the last Update Ledgers posted and left.
+    const std::optional<BatchResult> &lastResult() const { return LastResult; }
+
+protected:
+    explicit BatchWindow(BatchWindowSetup setup);
+
+    // The Validate of the batch's account box (also run on each change, its verdict ignored): sets the
+    // caption, the labels and the window's PostType, ControlCode and DefaultDetails; true accepts.
+    virtual bool Account_Check() = 0;
+    // The side whose overdraw an entry is questioned about (the batch's ControlCode decides), if any.
+    virtual std::optional<Side> overdrawSide() const { return std::nullopt; }
+    // Posts the batch through the ledger's poster.
+    virtual BatchResult postBatch() = 0;
+
+    // For Account_Check.
+    void setCaptionSuffix(const QString &suffix);
+    // The VAT fields locked at code 1 and 0.00 (a client bank), or open.
+    void lockVat(bool locked);
+    // Removes the batch's rows with VAT, one message each (a client bank chosen).
+    void removeVatRows();
+
+    bool Form_Load() override;
+    void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
+    void Form_Unload() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+    const BatchWindowSetup Setup;
+    EntryBatch Batch;
+    std::optional<TransType> PostType;
+    QString ControlCode;
+    QString DefaultDetails;
+    QDate LastDate;
+    bool NewEntry = true;
+    bool OneCheque = false;
+    bool GrossMode = true;
+    bool InsertAllowed = true;
+    bool DateChecked = false;
+    QString EntryGross;
+    QString EntryNet;
+    std::optional<BatchResult> LastResult;
+
+private:
+    void buildBatchFrame();
+    void buildEntryFrame();
+    void connectHandlers();
+    bool mayPost() const;
+
+    bool txtNomAccount_Validate();
+    bool txtTrans_Validate();
+    bool txtTransDate_Validate();
+    bool txtTransGross_Validate();
+    bool txtTransVat_Validate();
+    bool txtVatCode_Validate();
+    bool txtTotal_Validate();
+    bool txtSupplier_Validate();
+    void chkCalculationType_Click();
+    void chkOneCheque_Click();
+    void chkTPP_Click();
+    void cmdInsert_Click();
+    void cmdUpdate_Click();
+    void cmdClear_Click();
+    void cmdDelete_Click();
+    void cmdUpdateLedgers_Click();
+    void cmdAbandon_Click();
+    void cmdConvert_Click();
+    void DataGrid1_DblClick();
+    void Set_Entry_Buttons(bool newEntry);
+    void gotFocus(QWidget *control);
+
+    // Works the derived amount out again from the amount and VAT boxes.
+    void workOutLabel();
+    // Insert/Update steps 1 and 2: the entry's gross and net, and the entry checks.
+    bool checkEntry();
+    bool overdrawAllowed(int entryNumber);
+    void saveEntry();
+    void lockHeader(bool locked);
+    void refreshGrid();
+    void fitFrames();
+    Currency grossOfEntry() const;
+    Currency netOfEntry() const;
+    Currency vatOfEntry() const;
+
+    BatchGridModel *Model;
+};
+
+} // namespace posting

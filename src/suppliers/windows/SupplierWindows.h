@@ -1,0 +1,24 @@
+// What the supplier windows share: opening a window of the catalogue with its placement, and the supplier
+// reference box (six capitals or digits, the picker button beside it opening from an incomplete entry).
+#pragma once
+
+#include "common/Globals.h"
+
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace suppliers {
+
+// Opens the window by name as a child of the main window with its placement restored; false when it is not
+// there yet (after saying so) or refused to load.
+bool openPlacedSupplierWindow(const QString &name, common::WindowPlace &place, const QString &what);
+
+// Capitals and digits only, at most six; the picker button does not check the box while it has the focus.
+void makeSupplierBox(QLineEdit *box, QWidget *pickerButton);
+
+// Refuses, with the message of the main window, a user who lacks the right; true when refused.
+bool refuseWithoutRight(bool held);
+
+} // namespace suppliers

@@ -1,0 +1,83 @@
+// The suppliers module window: every supplier with its phone and balance, sorted by a click on a heading
+// and narrowed by a typed character, the total of all balances under the list, and a strip of buttons that
+// open the supplier windows. The selected row is the current supplier (CurrentSupplierRef).
+#pragma once
+
+#include "common/Globals.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Form.h"
+#include "widgets/KeyFind.h"
+#include "widgets/Toolbar.h"
+
+#include <QList>
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace suppliers {
+
+class CreditorsGridModel;
+struct CreditorsLauncher;
+
+class frmCreditors : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    frmCreditors();
+    ~frmCreditors() override;
+
+    // The Record and Transactions buttons; the main window's tasks call them while this window is loaded.
+    void cmdCreditorRecord_Click();
+    void cmdCreditorTrans_Click();
+
+    QWidget *Picture1;
+    QPushButton *cmdCreditorRecord, *cmdCreditorReports, *cmdCreditorTrans, *cmdInvoices, *cmdPayments,
+        *cmdCreditNotes, *cmdAllocPayment, *cmdMemo;
+    QPushButton *cmdLeft;
+    QPushButton *cmdRight;
+    QTableView *DataGrid1;
+    QLabel *labTotal;
+    QLabel *labBalanceTotal;
+
+    int SortColumn = 0;
+    const platform::db::Recordset &rows() const { return m_rows; }
+    QString heading(int column) const;
+
+    static const QString BaseSql;
+
+protected:
+    bool Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    QSize sizeHint() const override;
+
+private:
+    QList<QWidget *> launcherButtons() const;
+    void requery();
+    void resetHeadings();
+    void layoutWindow();
+    void Position_Total_Label(int totalHeight);
+    void openFor(const QString &window, common::WindowPlace &place, const QString &what);
+    void launch(const CreditorsLauncher &row);
+
+    void DataGrid1_HeadClick(int column);
+    void DataGrid1_KeyPress(int keyAscii);
+    void DataGrid1_DblClick();
+    void DataGrid1_RowColChange(const QModelIndex &current, const QModelIndex &previous);
+
+    platform::db::Recordset m_rows;
+    widgets::ListQuery m_query;
+    widgets::KeyFind m_keyFind;
+    widgets::Toolbar m_toolbar;
+    CreditorsGridModel *m_model;
+    std::array<bool, 4> SortAscending{};
+    bool Refreshing = false;
+    bool FormActive = false;
+    bool m_watchingArea = false;
+};
+
+} // namespace suppliers
