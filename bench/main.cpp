@@ -38,8 +38,9 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports "
-                         "--data DIR [options]\n");
+    std::fprintf(stderr,
+                 "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports "
+                 "--data DIR [options]\n");
     return 64;
 }
 

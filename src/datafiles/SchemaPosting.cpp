@@ -84,7 +84,9 @@ QVector<TableDdl> postingTables()
           QStringLiteral("CREATE INDEX NominalTrans_Code ON NominalTrans (NomCode, TransLink)"),
           QStringLiteral("CREATE INDEX NominalTrans_Link ON NominalTrans (TransLink, SubLink)"),
           QStringLiteral("CREATE INDEX NominalTrans_Date ON NominalTrans "
-                         "(NomCode, TransDate, DebitCredit, TransNet, TransVat)")}},
+                         "(NomCode, TransDate, DebitCredit, TransNet, TransVat)"),
+          // The month end finds the few lines marked for reversal without reading every line.
+          QStringLiteral("CREATE INDEX NominalTrans_Reversing ON NominalTrans (Reversing)")}},
 
         // Allocated has no default: Null reads as a line still wholly open.
         {QStringLiteral("CreditorTrans"),

@@ -191,12 +191,14 @@ void supplierCodeIndex(FileGroup &g)
     g.createIndex(table, QStringLiteral("MatterTrans_SuppCode"), tableDdl(table).statements.at(3));
 }
 
-// The record of corrected transactions, with its index.
+// The record of corrected transactions, with its index, and the index of the lines marked for reversal.
 void transactionEdits(FileGroup &g)
 {
     const QString table = QStringLiteral("TransactionEdits");
     g.createTable(table, tableDdl(table).statements.at(0));
     g.createIndex(table, QStringLiteral("TransactionEdits_Number"), tableDdl(table).statements.at(1));
+    g.createIndex(QStringLiteral("NominalTrans"), QStringLiteral("NominalTrans_Reversing"),
+                  tableDdl(QStringLiteral("NominalTrans")).statements.at(4));
 }
 
 } // namespace

@@ -125,6 +125,7 @@ void makeOldMainFile(const QString &path)
     dropColumns(conn, QStringLiteral("Client_Details"), {"TaxNumber", "PostCode", "ClientType"});
     dropColumns(conn, QStringLiteral("Nominal"), {"Status", "BIC", "IBAN", "BankAccount"});
     conn.execute(QStringLiteral("DROP INDEX NominalTrans_Date"));
+    conn.execute(QStringLiteral("DROP INDEX NominalTrans_Reversing"));
     dropColumns(conn, QStringLiteral("NominalTrans"), {"TransDate", "TransNet", "TransVat"});
     conn.execute(QStringLiteral("DROP INDEX MatterTrans_Date"));
     conn.execute(QStringLiteral("DROP INDEX MatterTrans_SuppCode"));

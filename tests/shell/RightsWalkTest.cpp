@@ -44,8 +44,7 @@ const QStringList kSettingsEntries = {
 const QStringList kToolsEntries = {
     "mnuClientSearch",     "mnuMatterSearch",         "mnuToolsTrans",           "mnuToolsInvoiceSetup",
     "mnuToolsCreditSetup", "mnuToolsInvoiceExisting", "mnuToolsInvoiceDefaults", "mnuToolsCheques",
-    "mnuToolsBrowsePDF",   "mnuToolsBrowseCSV",       "mnuCheckFields",
-    "mnuSystemStats"};
+    "mnuToolsBrowsePDF",   "mnuToolsBrowseCSV",       "mnuCheckFields",          "mnuSystemStats"};
 const QStringList kChequeRequestEntries = {"mnuToolsChequeReqProcess", "mnuToolsChequeReqPrint",
                                            "mnuToolsChequeReqDelete"};
 const QStringList kManagerSettings = {"mnuSettingsComp", "mnuSettingsUsers"};
