@@ -284,12 +284,11 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
     // The reconciliation's indexes, where a file made before them lacks them.
     datafiles::Upgrade_Bank_Rec_Indexes(main, folder);
     datafiles::Upgrade_Supplier_Code_Index(main, folder);
-    try {
-        probe(main, "TransactionEdits", "EditID");
-    } catch (const DbError &) {
-        datafiles::Upgrade_Transaction_Edits(main, folder);
+    // The record of corrections; run at every start, as it also adds its index where a file lacks it.
+    const bool editsMissing = !main.tableExists(QStringLiteral("TransactionEdits"));
+    datafiles::Upgrade_Transaction_Edits(main, folder);
+    if (editsMissing)
         ran(21);
-    }
 }
 
 QString Data_Folder_Problem(const QString &folder)

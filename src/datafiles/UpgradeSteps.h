@@ -67,6 +67,7 @@ void Upgrade_Bank_Rec_Indexes(platform::db::Connection &main, const QString &dat
 // missing.
 void Upgrade_Supplier_Code_Index(platform::db::Connection &main, const QString &dataFolder);
 // 21: the record of corrections made to posted transactions; the index of nominal lines marked for reversal.
+// Runs at every start; creates only what is missing.
 void Upgrade_Transaction_Edits(platform::db::Connection &main, const QString &dataFolder);
 
 // A restored main file of one of the oldest generations, brought up to where the probes of the start-up
