@@ -1,6 +1,6 @@
 // The period-end windows as a user meets them: the transaction numbers of each period, the balance
 // verification's warnings and results, the edit window's refusals and its update, the month end's date
-// question; each is looked at as a picture.
+// question; each is looked at as a picture ($TOLVANE_SHOTS keeps them).
 #include "PeriodEndFixture.h"
 
 #include "periodend/PeriodRoutines.h"
@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,15 +27,18 @@ namespace {
 
 namespace pui = platform::ui;
 
-void keepPicture(QWidget *window, const QString &name)
-{
-    QDir().mkpath(QStringLiteral("/work/shots-periodend"));
-    window->grab().save(QStringLiteral("/work/shots-periodend/") + name);
-}
-
 class PeriodEndWindowsTest : public PeriodEndTest
 {
 protected:
+    // A picture of the window in the test's folder, and in $TOLVANE_SHOTS when it names one.
+    void keepPicture(QWidget *window, const QString &name)
+    {
+        const QImage picture = window->grab().toImage();
+        EXPECT_TRUE(picture.save(tempFile(name)));
+        const QString shots = qEnvironmentVariable("TOLVANE_SHOTS");
+        if (!shots.isEmpty() && QDir().mkpath(shots))
+            picture.save(QDir(shots).filePath(name));
+    }
     template <class T> T *opened()
     {
         T *w = pui::Forms::instance<T>();
@@ -157,7 +161,7 @@ TEST_F(PeriodEndWindowsTest, TheMonthEndAsksTheReversalDateInItsOwnWindow)
 {
     journal(QStringLiteral("0050"), true, 100, true);
     journal(QStringLiteral("0100"), false, 100, false);
-    modals().next(QStringLiteral("frmMonthDate"), [](pui::Form &form) {
+    modals().next(QStringLiteral("frmMonthDate"), [this](pui::Form &form) {
         auto &dialog = static_cast<widgets::frmMonthDate &>(form);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Month End"));
         dialog.txtDate->setText(QStringLiteral("01/07/2026"));
