@@ -2,7 +2,10 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "billing/frmCancelPaidBill.h"
+#include "billing/frmCostPayBatch.h"
 #include "billing/frmCostPayment.h"
+#include "billing/frmCreditNote.h"
 #include "billing/frmIssueCosts.h"
 #include "clientledger/frmClientBatchTransfer.h"
 #include "clientledger/frmClientMemo.h"
@@ -126,6 +129,9 @@ void registerKnownWindows()
     registerForm<clients::frmClients>(QStringLiteral("frmClients"));
     registerForm<billing::frmIssueCosts>(QStringLiteral("frmIssueCosts"));
     registerForm<billing::frmCostPayment>(QStringLiteral("frmCostPayment"));
+    registerForm<billing::frmCreditNote>(QStringLiteral("frmCreditNote"));
+    registerForm<billing::frmCancelPaidBill>(QStringLiteral("frmCancelPaidBill"));
+    registerForm<billing::frmCostPayBatch>(QStringLiteral("frmCostPayBatch"));
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));

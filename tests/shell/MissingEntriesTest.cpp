@@ -35,10 +35,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
             missing.insert(QString::fromLatin1(routine));
 
     const QStringList stillMissing = {
-        // Clients and matters, client reports
-        // Client ledger, bills
-        "frmCreditNote",
-        "frmCancelPaidBill",
         // Suppliers
         "frmCreditorInvoice",
         "frmCreditorPayments",
