@@ -54,11 +54,7 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmArchiveReports",
         "frmArchiveDelete",
         // Period ends and transaction tools
-        "Run_Month_End",
         "Run_Year_End",
-        "frmTransNums",
-        "frmEditTransaction",
-        "frmBalanceVer",
         // Cheques and invoices
         "frmInvoiceSetup",
         "frmCreditNoteSetup",

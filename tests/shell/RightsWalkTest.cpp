@@ -44,13 +44,12 @@ const QStringList kSettingsEntries = {
 const QStringList kToolsEntries = {
     "mnuClientSearch",     "mnuMatterSearch",         "mnuToolsTrans",           "mnuToolsInvoiceSetup",
     "mnuToolsCreditSetup", "mnuToolsInvoiceExisting", "mnuToolsInvoiceDefaults", "mnuToolsCheques",
-    "mnuToolsBrowsePDF",   "mnuToolsBrowseCSV",       "mnuCheckFields",          "mnuToolsBalanceVer",
-    "mnuSystemStats"};
+    "mnuToolsBrowsePDF",   "mnuToolsBrowseCSV",       "mnuCheckFields",          "mnuSystemStats"};
 const QStringList kChequeRequestEntries = {"mnuToolsChequeReqProcess", "mnuToolsChequeReqPrint",
                                            "mnuToolsChequeReqDelete"};
 const QStringList kManagerSettings = {"mnuSettingsComp", "mnuSettingsUsers"};
 const QStringList kManagerTools = {"mnuToolsMonthEnd", "mnuToolsYearEnd", "mnuToolsEditTrans",
-                                   "mnuToolsCompact"};
+                                   "mnuToolsCompact", "mnuToolsBalanceVer"};
 
 const QStringList kMenuWindows = shell_test::kMainWindowWindows;
 const QStringList kRoutines = {"Run_Month_End", "Run_Year_End", "Compact_Data_Files"};
