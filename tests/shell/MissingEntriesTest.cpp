@@ -49,9 +49,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmCancelCreditorPayment",
         // Nominal
         "frmNominalReports",
-        "frmNominalPayments",
-        "frmNominalReceipts",
-        "frmJournalEntries",
         // Time
         "frmTimeReports",
         "frmTimeSheets",

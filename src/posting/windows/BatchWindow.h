@@ -66,7 +66,8 @@ struct BatchWindowSetup
 
 // A column of the batch grid: the row's field it shows and its caption (the Matter column's empty caption
 // is the account caption).
-enum class GridField { EntryNumber, Matter, Date, Reference, Details, Net, Vat, Gross };
+// Debit and Credit split a signed Net (a journal's lines): a debit above 0, a credit below, shown unsigned.
+enum class GridField { EntryNumber, Matter, Date, Reference, Details, Net, Vat, Gross, Debit, Credit };
 struct GridColumn
 {
     GridField field;
