@@ -35,6 +35,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace nominal {
 
@@ -89,7 +90,7 @@ frmJournalEntries::frmJournalEntries() : Form(nullptr)
     Frame2 = named<QGroupBox>(this, "Frame2", QStringLiteral("Global Details"));
     auto *global = new QGridLayout(Frame2);
     txtTransDate = lineBox(Frame2, "txtTransDate", 10);
-    cmdTransDate = button(Frame2, "cmdTransDate", QStringLiteral("..."), QStringLiteral("Select date"));
+    cmdTransDate = pickerButton(Frame2, QStringLiteral("cmdTransDate"), QStringLiteral("Select date"));
     txtTransRef = lineBox(Frame2, "txtTransRef", 10);
     global->addWidget(label(Frame2, "Label1", QStringLiteral("Date")), 0, 0);
     global->addWidget(txtTransDate, 0, 1);
@@ -103,7 +104,7 @@ frmJournalEntries::frmJournalEntries() : Form(nullptr)
 
     Frame3 = named<QGroupBox>(this, "Frame3", QStringLiteral("Transaction Details"));
     auto *entry = new QGridLayout(Frame3);
-    txtTrans = lineBox(Frame3, "txtTrans", 4);
+    txtTrans = codeBox(Frame3, QStringLiteral("txtTrans"), 4);
     cmdNomList =
         button(Frame3, "cmdNomList", QStringLiteral("..."), QStringLiteral("Select nominal account"));
     labNomDetails = widgets::panelLabel(Frame3, "labNomDetails");
@@ -111,7 +112,7 @@ frmJournalEntries::frmJournalEntries() : Form(nullptr)
     labNomBalance = widgets::panelLabel(Frame3, "labNomBalance");
     labNomBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtTransDetails = lineBox(Frame3, "txtTransDetails", 40);
-    cmdQuickDes = button(Frame3, "cmdQuickDes", QStringLiteral("..."), QStringLiteral("Recent details list"));
+    cmdQuickDes = pickerButton(Frame3, QStringLiteral("cmdQuickDes"), QStringLiteral("Recent details list"));
     txtDebit = lineBox(Frame3, "txtDebit", 12);
     txtDebit->setAlignment(Qt::AlignRight);
     txtCredit = lineBox(Frame3, "txtCredit", 12);
@@ -127,14 +128,14 @@ frmJournalEntries::frmJournalEntries() : Form(nullptr)
         button(Frame3, "cmdClear", QStringLiteral("&Clear"), QStringLiteral("Clear transaction details"));
     entry->addWidget(label(Frame3, "Label3", QStringLiteral("Nominal")), 0, 0);
     entry->addWidget(txtTrans, 0, 1);
-    entry->addWidget(cmdNomList, 0, 2);
-    entry->addWidget(labNomDetails, 0, 3, 1, 3);
-    entry->addWidget(labTransStatus, 0, 6, 1, 2);
+    entry->addWidget(cmdNomList, 0, 2, Qt::AlignLeft);
+    entry->addWidget(labNomDetails, 0, 3, 1, 2);
+    entry->addWidget(labBalType, 0, 5);
+    entry->addWidget(labNomBalance, 0, 6);
+    entry->addWidget(labTransStatus, 0, 7);
     entry->addWidget(label(Frame3, "Label5", QStringLiteral("Details")), 1, 0);
     entry->addWidget(txtTransDetails, 1, 1, 1, 4);
     entry->addWidget(cmdQuickDes, 1, 5);
-    entry->addWidget(labBalType, 1, 6);
-    entry->addWidget(labNomBalance, 1, 7);
     entry->addWidget(label(Frame3, "Label6", QStringLiteral("Debit")), 2, 0);
     entry->addWidget(txtDebit, 2, 1);
     entry->addWidget(label(Frame3, "Label7", QStringLiteral("Credit")), 2, 3);
@@ -145,6 +146,7 @@ frmJournalEntries::frmJournalEntries() : Form(nullptr)
     lineButtons->addStretch(1);
     entry->addLayout(lineButtons, 3, 0, 1, 8);
     entry->setColumnStretch(3, 1);
+    labNomBalance->setMinimumWidth(widgets::pixelsFromTwipsX(this, 1500));
 
     DataGrid1 = named<QTableView>(this, "DataGrid1");
     DataGrid1->setToolTip(QStringLiteral("Double click a transaction to edit it"));
@@ -161,9 +163,17 @@ frmJournalEntries::frmJournalEntries() : Form(nullptr)
     DataGrid1->verticalHeader()->hide();
     DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
     QHeaderView *header = DataGrid1->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::Stretch);
-    for (int c : {0, 1})
-        header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    // The shares of the width: number 4, code 12, details 45, debit 19, credit the rest.
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setStretchLastSection(true);
+    const auto fitColumns = [this, header] {
+        const int unit = std::max(1, (DataGrid1->viewport()->width() - 4) / 100);
+        const int shares[4] = {4, 12, 45, 19};
+        for (int c = 0; c < 4; ++c)
+            header->resizeSection(c, shares[c] * unit);
+    };
+    fitColumns();
+    connect(header, &QHeaderView::geometriesChanged, this, fitColumns);
     outer->addWidget(DataGrid1, 1);
 
     Label4 = label(this, "Label4", QStringLiteral("Totals"));
@@ -172,10 +182,10 @@ frmJournalEntries::frmJournalEntries() : Form(nullptr)
     for (QLabel *l : {labDebitTotal, labCreditTotal})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *totals = new QHBoxLayout;
-    totals->addStretch(3);
+    totals->addStretch(61);
     totals->addWidget(Label4);
-    totals->addWidget(labDebitTotal, 1);
-    totals->addWidget(labCreditTotal, 1);
+    totals->addWidget(labDebitTotal, 19);
+    totals->addWidget(labCreditTotal, 20);
     outer->addLayout(totals);
     outer->addWidget(Frame3);
 
@@ -240,7 +250,8 @@ bool frmJournalEntries::Form_Load()
         return false;
     if (common::FontSize > 0)
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    resize(widgets::pixelsFromTwipsX(this, 9555), widgets::pixelsFromTwipsY(this, 5895 + 1500));
+    resize(std::max(width(), widgets::pixelsFromTwipsX(this, 9555)),
+           std::max(height(), widgets::pixelsFromTwipsY(this, 5895)));
     DebitTotal = CreditTotal = Currency();
     Type = PreviousType = JournalType::Standard;
     optType[0]->setChecked(true);
