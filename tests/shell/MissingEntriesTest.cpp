@@ -35,12 +35,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
             missing.insert(QString::fromLatin1(routine));
 
     const QStringList stillMissing = {
-        // Clients and matters, client reports
-        "frmClientReports",
-        "frmClientChart",
-        // Client ledger, bills
-        "frmCreditNote",
-        "frmCancelPaidBill",
         // Suppliers
         "frmCreditorInvoice",
         "frmCreditorPayments",
