@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -237,7 +238,7 @@ TEST_F(JournalWindowTest, TheRightAndThePeriodAreCheckedAtOpeningAndBeforePostin
     const QString noRight = QStringLiteral("You do not have the rights to run this task.");
     common::UserRights.NomTrans = false;
     messages().answer(MsgResult::vbOK, noRight);
-    EXPECT_FALSE(platform::ui::Forms::instance<frmJournalEntries>()->showModeless());
+    EXPECT_FALSE(std::make_unique<frmJournalEntries>()->showModeless());
     common::UserRights.NomTrans = true;
     frmJournalEntries &w = open();
     line(w, QStringLiteral("1200"), 5);

@@ -8,6 +8,7 @@
 #include "posting/LedgerInvariant.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -162,10 +163,10 @@ TEST_F(NominalBatchWindowTest, TheRightAndThePeriodAreCheckedAtOpeningAndBeforeP
     const QString noRight = QStringLiteral("You do not have the rights to run this task.");
     common::UserRights.NomTrans = false;
     messages().answer(MsgResult::vbOK, noRight);
-    EXPECT_FALSE(platform::ui::Forms::instance<frmNominalPayments>()->showModeless());
+    EXPECT_FALSE(std::make_unique<frmNominalPayments>()->showModeless());
     common::UserRights.NomTrans = true;
     conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 13"));
-    EXPECT_FALSE(platform::ui::Forms::instance<frmNominalReceipts>()->showModeless());
+    EXPECT_FALSE(std::make_unique<frmNominalReceipts>()->showModeless());
     conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 3"));
 
     frmNominalPayments &w = openWindow<frmNominalPayments>();
