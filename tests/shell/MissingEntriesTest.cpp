@@ -45,7 +45,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmNominalReports",
         // Time
         "frmTimeReports",
-        "frmTimeSheets",
         // Archive
         "frmArchive",
         "frmArchiveDetails",
@@ -58,11 +57,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmEditTransaction",
         "frmBalanceVer",
         // Cheques and invoices
-        "frmRequestCheque",
-        "frmRequestProcess",
-        "frmRequestReports",
-        "frmRequestDelete",
-        "frmChequePrinting",
         "frmInvoiceSetup",
         "frmCreditNoteSetup",
         "frmInvoicePrinting",

@@ -406,6 +406,7 @@ TEST_F(RightsWalkTest, WindowsAndRoutinesAskedForByNameCheckTheirRights)
         {"frmArchive", {&Rights::Archive}, false},
         {"frmArchiveDelete", {&Rights::Archive}, false},
         {"frmTimeEntry", {&Rights::TimeRec}, false},
+        {"frmTimeSheets", {&Rights::TimeRec}, false},
         {"frmClientPayments", {&Rights::ClientLedger, &Rights::CliTrans}, false},
         {"frmCancelPaidBill", {&Rights::ClientLedger, &Rights::CliTrans}, false},
         {"frmCreditorInvoice", {&Rights::SupplierLedger, &Rights::SupTrans}, false},
