@@ -43,9 +43,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmCancelCreditorPayment",
         // Nominal
         "frmNominalReports",
-        "frmNominalPayments",
-        "frmNominalReceipts",
-        "frmJournalEntries",
         // Time
         "frmTimeReports",
         // Archive
