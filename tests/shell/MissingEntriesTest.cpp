@@ -43,23 +43,15 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmCancelCreditorPayment",
         // Nominal
         "frmNominalReports",
-        "frmNominalPayments",
-        "frmNominalReceipts",
-        "frmJournalEntries",
         // Time
         "frmTimeReports",
-        "frmTimeSheets",
         // Archive
         "frmArchive",
         "frmArchiveDetails",
         "frmArchiveReports",
         "frmArchiveDelete",
         // Period ends and transaction tools
-        "Run_Month_End",
         "Run_Year_End",
-        "frmTransNums",
-        "frmEditTransaction",
-        "frmBalanceVer",
         // Cheques and invoices
         "frmInvoiceSetup",
         "frmCreditNoteSetup",
