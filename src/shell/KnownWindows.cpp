@@ -17,6 +17,10 @@
 #include "clients/frmMatterSearch.h"
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
+#include "invoices/windows/frmInvoiceDefaults.h"
+#include "invoices/windows/frmInvoicePSelect.h"
+#include "invoices/windows/frmInvoicePrinting.h"
+#include "invoices/windows/frmInvoiceSetup.h"
 #include "nominal/windows/frmBankRec.h"
 #include "nominal/windows/frmCancelPettyCash.h"
 #include "nominal/windows/frmNominal.h"
@@ -96,6 +100,11 @@ void registerKnownWindows()
     registerForm<clients::frmClients>(QStringLiteral("frmClients"));
     registerForm<billing::frmIssueCosts>(QStringLiteral("frmIssueCosts"));
     registerForm<billing::frmCostPayment>(QStringLiteral("frmCostPayment"));
+    registerForm<invoices::frmInvoiceSetup>(QStringLiteral("frmInvoiceSetup"));
+    registerForm<invoices::frmCreditNoteSetup>(QStringLiteral("frmCreditNoteSetup"));
+    registerForm<invoices::frmInvoicePrinting>(QStringLiteral("frmInvoicePrinting"));
+    registerForm<invoices::frmInvoiceDefaults>(QStringLiteral("frmInvoiceDefaults"));
+    registerForm<invoices::frmInvoicePSelect>(QStringLiteral("frmInvoicePSelect"));
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));

@@ -72,10 +72,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmRequestReports",
         "frmRequestDelete",
         "frmChequePrinting",
-        "frmInvoiceSetup",
-        "frmCreditNoteSetup",
-        "frmInvoicePrinting",
-        "frmInvoiceDefaults",
     };
     QStringList found = missing.values();
     found.sort();
