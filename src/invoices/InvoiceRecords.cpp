@@ -39,6 +39,14 @@ std::optional<qint16> nextItemNumber(Band band, std::optional<qint16> lowest, st
 
 namespace {
 
+// Texts are stored empty, never Null, whatever Qt made of an empty string.
+QString storedText(const QString &s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+const QString kNoNumber = QStringLiteral("CASE WHEN InvoiceNumber IS NULL THEN 1 ELSE 0 END AS NoNumber");
+
 const QString kDocumentKeySql = QStringLiteral("Matter = ? AND BillNumber = ? AND DocType = ?");
 
 std::optional<qint64> entryLinkOf(Connection &conn, const QString &matter, qint16 bill, DocType type)
@@ -78,10 +86,12 @@ bool insertHeader(Connection &conn, const QString &matter, qint16 bill, DocType 
         QStringLiteral("INSERT INTO InvoiceHeader (Matter, BillNumber, Name, Address1, Address2, "
                        "Address3, Address4, Description, InvoiceDate, Printed, DocType, InvoiceNumber) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
-        {matter, bill, clientName(client), client.text(QStringLiteral("Address1")),
-         client.text(QStringLiteral("Address2")), client.text(QStringLiteral("Address3")),
-         client.text(QStringLiteral("Address4")), matterRow.text(QStringLiteral("Description")), date,
-         docCode(type), invoiceNumber ? QVariant(*invoiceNumber) : QVariant()});
+        {matter, bill, storedText(clientName(client)), storedText(client.text(QStringLiteral("Address1"))),
+         storedText(client.text(QStringLiteral("Address2"))),
+         storedText(client.text(QStringLiteral("Address3"))),
+         storedText(client.text(QStringLiteral("Address4"))),
+         storedText(matterRow.text(QStringLiteral("Description"))), date, docCode(type),
+         invoiceNumber ? platform::db::Param(storedText(*invoiceNumber)) : platform::db::Param(QVariant())});
     return true;
 }
 
@@ -91,7 +101,7 @@ void insertItem(Connection &conn, qint64 entryLink, qint16 itemNumber, const QSt
     conn.execute(
         QStringLiteral("INSERT INTO InvoiceDetail (HeaderLink, ItemNumber, Details, NetAmount, VatAmount, "
                        "TransType, TransDate, VatCode, Exclude) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-        {entryLink, itemNumber, details, net, vat, type, date, vatCode});
+        {entryLink, itemNumber, storedText(details), net, vat, type, date, vatCode});
 }
 
 // A document made by another workstation in between is theirs: the unique key refused ours.
@@ -118,14 +128,17 @@ DocumentHeader headerOf(const Recordset &rs)
     h.description = rs.text(QStringLiteral("Description"));
     h.date = rs.date(QStringLiteral("InvoiceDate"));
     h.printed = rs.yesNo(QStringLiteral("Printed"));
-    if (!rs.isNull(QStringLiteral("InvoiceNumber")))
+    // An empty text reads back like Null, so the query says which it is.
+    if (!rs.yesNo(QStringLiteral("NoNumber")))
         h.invoiceNumber = rs.text(QStringLiteral("InvoiceNumber"));
     return h;
 }
 
 std::optional<Document> loadWhere(Connection &conn, const QString &where, const platform::db::Params &params)
 {
-    const Recordset rs = conn.query(QStringLiteral("SELECT * FROM InvoiceHeader WHERE ") + where, params);
+    const Recordset rs = conn.query(QStringLiteral("SELECT *, ") + kNoNumber +
+                                        QStringLiteral(" FROM InvoiceHeader WHERE ") + where,
+                                    params);
     if (rs.eof())
         return std::nullopt;
     Document doc;
@@ -285,8 +298,9 @@ UnitOutcome Save_Header(const DocumentKey &key, const HeaderFields &fields, Conn
             QStringLiteral("UPDATE InvoiceHeader SET Name = ?, Description = ?, Address1 = ?, Address2 = ?, "
                            "Address3 = ?, Address4 = ? WHERE ") +
                 kDocumentKeySql,
-            {fields.name, fields.description, fields.address[0], fields.address[1], fields.address[2],
-             fields.address[3], key.matter, key.billNumber, docCode(key.type)});
+            {storedText(fields.name), storedText(fields.description), storedText(fields.address[0]),
+             storedText(fields.address[1]), storedText(fields.address[2]), storedText(fields.address[3]),
+             key.matter, key.billNumber, docCode(key.type)});
     });
 }
 
@@ -324,7 +338,7 @@ ItemAdded Add_Text_Item(qint64 entryLink, Band band, const QString &details, boo
         c.execute(
             QStringLiteral("INSERT INTO InvoiceDetail (HeaderLink, ItemNumber, Details, Exclude) VALUES "
                            "(?, ?, ?, ?)"),
-            {entryLink, *added.itemNumber, details, exclude});
+            {entryLink, *added.itemNumber, storedText(details), exclude});
     });
     return added;
 }
@@ -336,7 +350,7 @@ UnitOutcome Update_Item(qint64 entryLink, qint16 itemNumber, const QString &deta
         unit.connection().execute(
             QStringLiteral(
                 "UPDATE InvoiceDetail SET Details = ?, Exclude = ? WHERE HeaderLink = ? AND ItemNumber = ?"),
-            {details, exclude, entryLink, itemNumber});
+            {storedText(details), exclude, entryLink, itemNumber});
     });
 }
 
@@ -382,16 +396,17 @@ UnitOutcome Save_Defaults(const InvoiceDefaults &d, Connection &conn)
         unit.connection().execute(
             QStringLiteral("UPDATE InvoiceDefaults SET Header = ?, Footer = ?, OutlayTot = ?, SepOutlay = ?, "
                            "HeadedPaper = ?, DepthHead = ?, CNHeader = ?, CNFooter = ?"),
-            {d.header, d.footer, d.outlayTotal, d.separateOutlay, d.headedPaper, d.depthHead, d.cnHeader,
-             d.cnFooter});
+            {storedText(d.header), storedText(d.footer), d.outlayTotal, d.separateOutlay, d.headedPaper,
+             d.depthHead, storedText(d.cnHeader), storedText(d.cnFooter)});
     });
 }
 
 QVector<DocumentHeader> List_Documents(bool unprintedOnly, Connection &conn)
 {
-    Recordset rs = conn.query(
-        unprintedOnly ? QStringLiteral("SELECT * FROM InvoiceHeader WHERE Printed = 0 ORDER BY InvoiceDate")
-                      : QStringLiteral("SELECT * FROM InvoiceHeader ORDER BY InvoiceDate"));
+    Recordset rs =
+        conn.query(QStringLiteral("SELECT *, ") + kNoNumber + QStringLiteral(" FROM InvoiceHeader ") +
+                   (unprintedOnly ? QStringLiteral("WHERE Printed = 0 ") : QString()) +
+                   QStringLiteral("ORDER BY InvoiceDate"));
     QVector<DocumentHeader> out;
     for (; !rs.eof(); rs.moveNext())
         out << headerOf(rs);
