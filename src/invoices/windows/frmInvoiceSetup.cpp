@@ -255,6 +255,16 @@ DocumentSetup::DocumentSetup(DocType type)
        [this](QTreeWidgetItem *item) { openItem(DataGrid1->indexOfTopLevelItem(item)); });
 }
 
+// The name box stays open to the focus while a bill is chosen, so that leaving the bill box for it runs the
+// bill check; with no document on screen it checks nothing.
+void DocumentSetup::enableDocument(bool enabled)
+{
+    for (QWidget *w : Frame2->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w != txtName)
+            w->setEnabled(enabled);
+    txtName->setReadOnly(!enabled);
+}
+
 QString DocumentSetup::noun() const
 {
     return invoice() ? QStringLiteral("invoice") : QStringLiteral("credit note");
@@ -273,7 +283,7 @@ bool DocumentSetup::Form_Load()
     document_.reset();
     showItems();
     itemsIdle();
-    Frame2->setEnabled(false);
+    enableDocument(false);
     Frame3->setEnabled(false);
     txtMatter->setFocus(Qt::OtherFocusReason);
     return true;
@@ -394,7 +404,7 @@ bool DocumentSetup::txtBillNumber_Validate()
         Create_Credit_Note(txtMatter->text(), bill);
     }
     Frame1->setEnabled(false);
-    Frame2->setEnabled(true);
+    enableDocument(true);
     Frame3->setEnabled(true);
     Load_Document(txtMatter->text(), bill);
     return true;
@@ -407,7 +417,7 @@ void DocumentSetup::Load_Document(const QString &matter, qint16 bill)
         txtName->setText(QStringLiteral("ERROR !!!!!!!!!"));
         txtDetails->setText(QStringLiteral("Exit and try again."));
         Frame1->setEnabled(true);
-        Frame2->setEnabled(false);
+        enableDocument(false);
         Frame3->setEnabled(false);
         showItems();
         return;
@@ -539,6 +549,8 @@ void DocumentSetup::cmdDeleteItem_Click()
 
 bool DocumentSetup::txtName_Validate()
 {
+    if (!document_)
+        return true;
     if (txtName->text().isEmpty()) {
         labInfo->setText(QStringLiteral("You must enter a name"));
         return false;
@@ -582,7 +594,7 @@ void DocumentSetup::Clear_Setup()
     txtBillNumber->clear();
     for (QLabel *l : {labMatDetails, labBillDate, labBillRef, labBillDets, labBillAmount})
         l->clear();
-    Frame2->setEnabled(false);
+    enableDocument(false);
     Frame3->setEnabled(false);
 }
 

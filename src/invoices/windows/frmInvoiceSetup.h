@@ -70,6 +70,7 @@ protected:
 private:
     bool invoice() const { return type_ == DocType::Invoice; }
     QString noun() const;
+    void enableDocument(bool enabled);
     DocumentKey key() const;
 
     bool txtMatter_Validate();
