@@ -11,6 +11,7 @@
 #include "clientledger/frmExportMatterTrans.h"
 #include "clientledger/frmMisCharges.h"
 #include "clientledger/frmTransfers.h"
+#include "clients/MatterViews.h"
 #include "clients/frmClientDetails.h"
 #include "clients/frmClientSearch.h"
 #include "clients/frmClients.h"
@@ -28,6 +29,17 @@
 #include "nominal/windows/frmNominalMemo.h"
 #include "nominal/windows/frmNominalTrans.h"
 #include "nominal/windows/frmNominalTransfers.h"
+#include "reports/client/frmCR_Clients.h"
+#include "reports/client/frmCR_ClientsDB.h"
+#include "reports/client/frmCR_MatterLabels.h"
+#include "reports/client/frmCR_MatterStat.h"
+#include "reports/client/frmCR_Matters.h"
+#include "reports/client/frmCR_MattersBatch.h"
+#include "reports/client/frmCR_NamesAddresses.h"
+#include "reports/client/frmCR_RefCodes.h"
+#include "reports/client/frmCR_Undertakings.h"
+#include "reports/client/frmClientChart.h"
+#include "reports/client/frmClientReports.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
 #include "settings/frmFeeEarner.h"
@@ -152,6 +164,25 @@ void registerKnownWindows()
     registerProcedure(
         QStringLiteral("frmNominal"), QStringLiteral("cmdNominalTrans_Click"),
         [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalTrans_Click(); });
+    registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
+    registerForm<clientreports::frmClientChart>(QStringLiteral("frmClientChart"));
+    registerForm<clientreports::frmCR_Clients>(QStringLiteral("frmCR_Clients"));
+    registerForm<clientreports::frmCR_ClientsDB>(QStringLiteral("frmCR_ClientsDB"));
+    registerForm<clientreports::frmCR_Matters>(QStringLiteral("frmCR_Matters"));
+    registerForm<clientreports::frmCR_MattersBatch>(QStringLiteral("frmCR_MattersBatch"));
+    registerForm<clientreports::frmCR_MatterLabels>(QStringLiteral("frmCR_MatterLabels"));
+    registerForm<clientreports::frmCR_MatterStat>(QStringLiteral("frmCR_MatterStat"));
+    registerForm<clientreports::frmCR_NamesAddresses>(QStringLiteral("frmCR_NamesAddresses"));
+    registerForm<clientreports::frmCR_RefCodes>(QStringLiteral("frmCR_RefCodes"));
+    registerForm<clientreports::frmCR_Undertakings>(QStringLiteral("frmCR_Undertakings"));
+    // The record window's Print: the matter on view, with the ledger's running-balance choice.
+    registerRoutine(QStringLiteral("Print_Matter_Details"), [] {
+        auto *record = platform::ui::Forms::find<clients::frmClientDetails>();
+        if (!record || !record->matterViews)
+            return;
+        clientreports::frmClientReports::printMatterDetails(record->matterViews->labTransMatRef_0->text(),
+                                                            record->matterViews->ShowRunning);
+    });
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),

@@ -36,8 +36,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
 
     const QStringList stillMissing = {
         // Clients and matters, client reports
-        "frmClientReports",
-        "frmClientChart",
         // Client ledger, bills
         "frmCreditNote",
         "frmCancelPaidBill",
