@@ -155,6 +155,21 @@ TEST_F(InvoiceWindowsTest, APreviewMarksNothingAndAPdfMarksOnlyWhenItIsWritten)
     EXPECT_TRUE(printed());
 }
 
+// A user's name reaches the file's path only as the output folders clean it.
+TEST_F(InvoiceWindowsTest, TheUsersNameCannotLeadThePdfOutOfItsFolder)
+{
+    common::CurrentUser = QStringLiteral("../../ANN");
+    frmInvoiceSetup *w = openInvoice();
+    messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at:-"));
+    click(w->cmdPDF);
+    const QString pdf = invoicePdf();
+    EXPECT_TRUE(QFileInfo(pdf).isFile());
+    const QString folder = QDir::cleanPath(outputRoot() + QStringLiteral("/PDFs"));
+    EXPECT_TRUE(QDir::cleanPath(QFileInfo(pdf).absolutePath()).startsWith(folder + QLatin1Char('/')))
+        << pdf.toStdString();
+    EXPECT_TRUE(QFileInfo(pdf).absolutePath().endsWith(QStringLiteral("/Invoices")));
+}
+
 TEST_F(InvoiceWindowsTest, ADocumentDeletedElsewhereStopsWithAMessage)
 {
     frmInvoiceSetup *w = openInvoice();
