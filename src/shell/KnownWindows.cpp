@@ -2,8 +2,20 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "billing/frmCancelPaidBill.h"
+#include "billing/frmCostPayBatch.h"
 #include "billing/frmCostPayment.h"
+#include "billing/frmCreditNote.h"
 #include "billing/frmIssueCosts.h"
+#include "cheques/windows/frmChequeCalibrate.h"
+#include "cheques/windows/frmChequePrinting.h"
+#include "cheques/windows/frmChequeSelect.h"
+#include "cheques/windows/frmRR_ProcRequests.h"
+#include "cheques/windows/frmRR_UnProcRequests.h"
+#include "cheques/windows/frmRequestCheque.h"
+#include "cheques/windows/frmRequestDelete.h"
+#include "cheques/windows/frmRequestProcess.h"
+#include "cheques/windows/frmRequestReports.h"
 #include "clientledger/frmClientBatchTransfer.h"
 #include "clientledger/frmClientMemo.h"
 #include "clientledger/frmClientPayments.h"
@@ -112,12 +124,35 @@ void registerKnownWindows()
     registerForm<clients::frmClients>(QStringLiteral("frmClients"));
     registerForm<billing::frmIssueCosts>(QStringLiteral("frmIssueCosts"));
     registerForm<billing::frmCostPayment>(QStringLiteral("frmCostPayment"));
+    registerForm<billing::frmCreditNote>(QStringLiteral("frmCreditNote"));
+    registerForm<billing::frmCancelPaidBill>(QStringLiteral("frmCancelPaidBill"));
+    registerForm<billing::frmCostPayBatch>(QStringLiteral("frmCostPayBatch"));
     registerForm<invoices::frmInvoiceSetup>(QStringLiteral("frmInvoiceSetup"));
     registerForm<invoices::frmCreditNoteSetup>(QStringLiteral("frmCreditNoteSetup"));
     registerForm<invoices::frmInvoicePrinting>(QStringLiteral("frmInvoicePrinting"));
     registerForm<invoices::frmInvoiceDefaults>(QStringLiteral("frmInvoiceDefaults"));
     registerForm<invoices::frmInvoicePSelect>(QStringLiteral("frmInvoicePSelect"));
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
+    registerForm<cheques::frmChequePrinting>(QStringLiteral("frmChequePrinting"));
+    registerForm<cheques::frmChequeSelect>(QStringLiteral("frmChequeSelect"));
+    registerForm<cheques::frmChequeCalibrate>(QStringLiteral("frmChequeCalibrate"));
+    registerForm<cheques::frmRequestProcess>(QStringLiteral("frmRequestProcess"));
+    registerForm<cheques::frmRequestDelete>(QStringLiteral("frmRequestDelete"));
+    registerForm<cheques::frmRequestReports>(QStringLiteral("frmRequestReports"));
+    registerForm<cheques::frmRR_ProcRequests>(QStringLiteral("frmRR_ProcRequests"));
+    registerForm<cheques::frmRR_UnProcRequests>(QStringLiteral("frmRR_UnProcRequests"));
+    // Raised from a matter's ledger view: the matter on view there is the one the requests are for.
+    registerWindow(QStringLiteral("frmRequestCheque"), [](bool fresh) -> platform::ui::Form * {
+        auto *requests = fresh ? new cheques::frmRequestCheque
+                               : platform::ui::Forms::instance<cheques::frmRequestCheque>();
+        if (auto *details = platform::ui::Forms::find<clients::frmClientDetails>();
+            details && details->matterViews && !requests->isLoaded()) {
+            requests->WhichLedger = 1;
+            requests->LedgerReference = details->matterViews->labTransMatRef_0->text();
+            requests->LedgerDescription = details->matterViews->labTransMatDes_0->text();
+        }
+        return requests;
+    });
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
     registerForm<clientledger::frmClientBatchTransfer>(QStringLiteral("frmClientBatchTransfer"));

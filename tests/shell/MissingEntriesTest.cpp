@@ -35,41 +35,18 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
             missing.insert(QString::fromLatin1(routine));
 
     const QStringList stillMissing = {
-        // Clients and matters, client reports
-        // Client ledger, bills
-        "frmCreditNote",
-        "frmCancelPaidBill",
         // Suppliers
-        "frmCreditorInvoice",
-        "frmCreditorPayments",
-        "frmCreditorCredit",
-        "frmCreditorAllocPayment",
+        "frmCreditorInvoice", "frmCreditorPayments", "frmCreditorCredit", "frmCreditorAllocPayment",
         "frmCancelCreditorPayment",
         // Nominal
-        "frmNominalReports",
-        "frmNominalPayments",
-        "frmNominalReceipts",
-        "frmJournalEntries",
+        "frmNominalReports", "frmNominalPayments", "frmNominalReceipts", "frmJournalEntries",
         // Time
-        "frmTimeReports",
-        "frmTimeSheets",
+        "frmTimeReports", "frmTimeSheets",
         // Archive
-        "frmArchive",
-        "frmArchiveDetails",
-        "frmArchiveReports",
-        "frmArchiveDelete",
+        "frmArchive", "frmArchiveDetails", "frmArchiveReports", "frmArchiveDelete",
         // Period ends and transaction tools
-        "Run_Month_End",
-        "Run_Year_End",
-        "frmTransNums",
-        "frmEditTransaction",
-        "frmBalanceVer",
+        "Run_Month_End", "Run_Year_End", "frmTransNums", "frmEditTransaction", "frmBalanceVer",
         // Cheques and invoices
-        "frmRequestCheque",
-        "frmRequestProcess",
-        "frmRequestReports",
-        "frmRequestDelete",
-        "frmChequePrinting",
     };
     QStringList found = missing.values();
     found.sort();
