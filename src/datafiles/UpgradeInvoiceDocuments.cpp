@@ -1,4 +1,4 @@
-// Upgrade step 22: the one-document-per-bill key of the invoice documents and the index by which they
+// Upgrade step 23: the one-document-per-bill key of the invoice documents and the index by which they
 // read a bill's lines.
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"

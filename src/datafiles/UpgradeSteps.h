@@ -69,7 +69,10 @@ void Upgrade_Supplier_Code_Index(platform::db::Connection &main, const QString &
 // 21: the cheque requests' indexes (by matter, and by processed state and date), main file only, where
 // missing. Runs at every start; a database error is thrown (DbError).
 void Upgrade_Cheque_Request_Indexes(platform::db::Connection &main, const QString &dataFolder);
-// 22: one invoice and one credit-note document at most per bill (a unique key on InvoiceHeader's Matter,
+// 22: the record of corrections made to posted transactions; the index of nominal lines marked for reversal.
+// Runs at every start; creates only what is missing.
+void Upgrade_Transaction_Edits(platform::db::Connection &main, const QString &dataFolder);
+// 23: one invoice and one credit-note document at most per bill (a unique key on InvoiceHeader's Matter,
 // BillNumber and DocType; of documents stored twice the first made is kept, the later ones deleted with
 // their items), and the index of a matter's lines by bill. Runs at every start; creates only what is
 // missing.

@@ -41,11 +41,11 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         // Nominal
         "frmNominalReports", "frmNominalPayments", "frmNominalReceipts", "frmJournalEntries",
         // Time
-        "frmTimeReports", "frmTimeSheets",
+        "frmTimeReports",
         // Archive
         "frmArchive", "frmArchiveDetails", "frmArchiveReports", "frmArchiveDelete",
         // Period ends and transaction tools
-        "Run_Month_End", "Run_Year_End", "frmTransNums", "frmEditTransaction", "frmBalanceVer",
+        "Run_Year_End",
         // Cheques and invoices
     };
     QStringList found = missing.values();
