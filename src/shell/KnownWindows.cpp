@@ -36,9 +36,11 @@
 #include "invoices/windows/frmInvoiceSetup.h"
 #include "nominal/windows/frmBankRec.h"
 #include "nominal/windows/frmCancelPettyCash.h"
+#include "nominal/windows/frmJournalEntries.h"
 #include "nominal/windows/frmNominal.h"
 #include "nominal/windows/frmNominalDetails.h"
 #include "nominal/windows/frmNominalMemo.h"
+#include "nominal/windows/frmNominalPayments.h"
 #include "nominal/windows/frmNominalTrans.h"
 #include "nominal/windows/frmNominalTransfers.h"
 #include "periodend/PeriodRoutines.h"
@@ -213,6 +215,9 @@ void registerKnownWindows()
     registerForm<nominal::frmNominalTransfers>(QStringLiteral("frmNominalTransfers"));
     registerForm<nominal::frmNominalMemo>(QStringLiteral("frmNominalMemo"));
     registerForm<nominal::frmCancelPettyCash>(QStringLiteral("frmCancelPettyCash"));
+    registerForm<nominal::frmNominalPayments>(QStringLiteral("frmNominalPayments"));
+    registerForm<nominal::frmNominalReceipts>(QStringLiteral("frmNominalReceipts"));
+    registerForm<nominal::frmJournalEntries>(QStringLiteral("frmJournalEntries"));
     registerProcedure(
         QStringLiteral("frmNominal"), QStringLiteral("cmdNominalRecord_Click"),
         [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalRecord_Click(); });

@@ -39,7 +39,7 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmCreditorInvoice", "frmCreditorPayments", "frmCreditorCredit", "frmCreditorAllocPayment",
         "frmCancelCreditorPayment",
         // Nominal
-        "frmNominalReports", "frmNominalPayments", "frmNominalReceipts", "frmJournalEntries",
+        "frmNominalReports",
         // Time
         "frmTimeReports",
         // Archive
