@@ -290,6 +290,7 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
     datafiles::Upgrade_Transaction_Edits(main, folder);
     if (editsMissing)
         ran(22);
+    datafiles::Upgrade_Invoice_Document_Keys(main, folder);
 }
 
 QString Data_Folder_Problem(const QString &folder)

@@ -113,7 +113,8 @@ QVector<TableDdl> clientTables()
 ))"),
           QStringLiteral("CREATE INDEX Bills_Link ON Bills (TransLink, SubLink)")}},
 
-        // Items point at EntryLink, so a document's number is never given again.
+        // Items point at EntryLink, so a document's number is never given again. A bill has at most one
+        // invoice and one credit-note document.
         {QStringLiteral("InvoiceHeader"),
          {QStringLiteral(R"(CREATE TABLE InvoiceHeader (
     Matter TEXT COLLATE NOCASE,
@@ -130,7 +131,8 @@ QVector<TableDdl> clientTables()
     DocType TEXT COLLATE NOCASE,
     InvoiceNumber TEXT COLLATE NOCASE
 ))"),
-          QStringLiteral("CREATE INDEX Matter ON InvoiceHeader (Matter, BillNumber, DocType)")}},
+          QStringLiteral(
+              "CREATE UNIQUE INDEX InvoiceHeader_Document ON InvoiceHeader (Matter, BillNumber, DocType)")}},
 
         // Items added by hand carry no type, amounts or date: no defaults on those.
         {QStringLiteral("InvoiceDetail"),

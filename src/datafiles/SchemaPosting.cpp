@@ -65,7 +65,9 @@ QVector<TableDdl> postingTables()
           QStringLiteral(
               "CREATE INDEX MatterTrans_Date ON MatterTrans (MatterRef, TransDate, TransLink, SubLink)"),
           // The return of payments to third parties reads a supplier's matter lines.
-          QStringLiteral("CREATE INDEX MatterTrans_SuppCode ON MatterTrans (SuppCode)")}},
+          QStringLiteral("CREATE INDEX MatterTrans_SuppCode ON MatterTrans (SuppCode)"),
+          // An invoice or credit-note document reads the lines of one bill of a matter.
+          QStringLiteral("CREATE INDEX MatterTrans_Bill ON MatterTrans (MatterRef, BillNumber)")}},
 
         // Several nominal lines may share one transaction line (bank, control, VAT). Each carries its
         // transaction line's date and amounts, so a balance at a date reads only its account's lines up to

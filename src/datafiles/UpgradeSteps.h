@@ -72,6 +72,11 @@ void Upgrade_Cheque_Request_Indexes(platform::db::Connection &main, const QStrin
 // 22: the record of corrections made to posted transactions; the index of nominal lines marked for reversal.
 // Runs at every start; creates only what is missing.
 void Upgrade_Transaction_Edits(platform::db::Connection &main, const QString &dataFolder);
+// 23: one invoice and one credit-note document at most per bill (a unique key on InvoiceHeader's Matter,
+// BillNumber and DocType; of documents stored twice the first made is kept, the later ones deleted with
+// their items), and the index of a matter's lines by bill. Runs at every start; creates only what is
+// missing.
+void Upgrade_Invoice_Document_Keys(platform::db::Connection &main, const QString &dataFolder);
 
 // A restored main file of one of the oldest generations, brought up to where the probes of the start-up
 // take over: the supplier columns, Transactions.Edited, the invoice tables with one default row, the

@@ -128,7 +128,7 @@ void writePdfFile(const QString &printFile, const QString &pdfPath, const QStrin
     }
 }
 
-void CreatePDFReport(const QString &title, const QString &user, const QString &printFile,
+bool CreatePDFReport(const QString &title, const QString &user, const QString &printFile,
                      const PdfProgress &progress)
 {
     ask::Hourglass busy;
@@ -157,7 +157,7 @@ void CreatePDFReport(const QString &title, const QString &user, const QString &p
         else
             ask::MsgBox(QString::fromLocal8Bit(e.what()), ask::MsgButtons::vbOKOnly, ask::MsgIcon::vbCritical,
                         QStringLiteral("Warning"));
-        return;
+        return false;
     }
     if (progressShown && progress.close)
         progress.close();
@@ -169,6 +169,7 @@ void CreatePDFReport(const QString &title, const QString &user, const QString &p
     if (answer == ask::MsgResult::vbYes && !platform::desktop::openDocument(path))
         ask::MsgBox(QStringLiteral("Unable to launch PDF viewer."), ask::MsgButtons::vbOKOnly,
                     ask::MsgIcon::vbExclamation, QStringLiteral("Tolvane Law"));
+    return true;
 }
 
 } // namespace reportout

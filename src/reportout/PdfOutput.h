@@ -35,8 +35,9 @@ struct PdfProgress
 };
 
 // The report window's PDF output: into the user's PDF folder (or its invoice or credit-note sub-folder),
-// named by the title; offers to open it in the PDF viewer, or tells why it could not be made.
-void CreatePDFReport(const QString &title, const QString &user, const QString &printFile,
+// named by the title; offers to open it in the PDF viewer, or tells why it could not be made. True when
+// the file was written.
+bool CreatePDFReport(const QString &title, const QString &user, const QString &printFile,
                      const PdfProgress &progress = {});
 
 } // namespace reportout

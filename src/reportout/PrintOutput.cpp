@@ -54,7 +54,7 @@ void replayToPrinter(const QString &printFile, printer::Printer &device, int fir
     }
 }
 
-void Print_Report_File(int firstPage, int lastPage, const QString &printFile)
+bool Print_Report_File(int firstPage, int lastPage, const QString &printFile)
 {
     ask::Hourglass busy;
     // Opening the file is checked first: that failure belongs to the caller.
@@ -68,7 +68,9 @@ void Print_Report_File(int firstPage, int lastPage, const QString &printFile)
         ask::MsgBox(QStringLiteral("Unable to print, please make sure you printer is connected and working "
                                    "properly."),
                     ask::MsgButtons::vbOKOnly, ask::MsgIcon::vbExclamation, QStringLiteral("Warning!!!!"));
+        return false;
     }
+    return true;
 }
 
 } // namespace reportout

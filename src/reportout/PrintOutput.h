@@ -16,7 +16,7 @@ void replayToPrinter(const QString &printFile, platform::printer::Printer &print
                      int lastPage);
 
 // One printed copy on the current printer. A file that cannot be opened goes to the caller; any other
-// failure is told to the user.
-void Print_Report_File(int firstPage, int lastPage, const QString &printFile);
+// failure is told to the user. True when the copy was printed.
+bool Print_Report_File(int firstPage, int lastPage, const QString &printFile);
 
 } // namespace reportout

@@ -30,6 +30,10 @@
 #include "clients/frmMatterSearch.h"
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
+#include "invoices/windows/frmInvoiceDefaults.h"
+#include "invoices/windows/frmInvoicePSelect.h"
+#include "invoices/windows/frmInvoicePrinting.h"
+#include "invoices/windows/frmInvoiceSetup.h"
 #include "nominal/windows/frmBankRec.h"
 #include "nominal/windows/frmCancelPettyCash.h"
 #include "nominal/windows/frmJournalEntries.h"
@@ -145,6 +149,11 @@ void registerKnownWindows()
     registerForm<billing::frmCreditNote>(QStringLiteral("frmCreditNote"));
     registerForm<billing::frmCancelPaidBill>(QStringLiteral("frmCancelPaidBill"));
     registerForm<billing::frmCostPayBatch>(QStringLiteral("frmCostPayBatch"));
+    registerForm<invoices::frmInvoiceSetup>(QStringLiteral("frmInvoiceSetup"));
+    registerForm<invoices::frmCreditNoteSetup>(QStringLiteral("frmCreditNoteSetup"));
+    registerForm<invoices::frmInvoicePrinting>(QStringLiteral("frmInvoicePrinting"));
+    registerForm<invoices::frmInvoiceDefaults>(QStringLiteral("frmInvoiceDefaults"));
+    registerForm<invoices::frmInvoicePSelect>(QStringLiteral("frmInvoicePSelect"));
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<cheques::frmChequePrinting>(QStringLiteral("frmChequePrinting"));
     registerForm<cheques::frmChequeSelect>(QStringLiteral("frmChequeSelect"));

@@ -1,5 +1,8 @@
 #include "shell/frmMain.h"
 
+#include "invoices/InvoiceRecords.h"
+#include "posting/BillPosting.h"
+
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/MultiUserGuards.h"
@@ -132,6 +135,10 @@ QString withoutAccessKey(QString caption)
 } // namespace
 
 frmMain::frmMain()
+    : invoiceMaker_(std::make_unique<posting::InvoiceMakerScope>(
+          [](const QString &matter, qint16 bill, const QDate &date, const QString &reference) {
+              invoices::Create_Invoice(matter, bill, date, reference);
+          }))
 {
     resize(1024, 720);
     buildMenus();

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -19,6 +20,10 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+
+namespace posting {
+class InvoiceMakerScope;
+}
 
 namespace shell {
 
@@ -114,6 +119,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // While the program runs, a bill posted with "Create Invoice" ticked gets its invoice document.
+    std::unique_ptr<posting::InvoiceMakerScope> invoiceMaker_;
     static const std::vector<MenuRow> &menuRows();
     void applyYearMenus(const common::YearMenus &menus);
     void buildToolbars();

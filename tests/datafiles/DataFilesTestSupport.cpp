@@ -207,6 +207,7 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
     // As at every start: only what is missing is made.
     Upgrade_Supplier_Code_Index(main, dataFolder);
     Upgrade_Cheque_Request_Indexes(main, dataFolder);
+    Upgrade_Invoice_Document_Keys(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
     return ran;
 }
@@ -217,6 +218,7 @@ void runEveryStep(Connection &main, const QString &dataFolder)
         p.run(main, dataFolder);
     Upgrade_Supplier_Code_Index(main, dataFolder);
     Upgrade_Cheque_Request_Indexes(main, dataFolder);
+    Upgrade_Invoice_Document_Keys(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
 }
 

@@ -36,27 +36,17 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
 
     const QStringList stillMissing = {
         // Suppliers
-        "frmCreditorInvoice",
-        "frmCreditorPayments",
-        "frmCreditorCredit",
-        "frmCreditorAllocPayment",
+        "frmCreditorInvoice", "frmCreditorPayments", "frmCreditorCredit", "frmCreditorAllocPayment",
         "frmCancelCreditorPayment",
         // Nominal
         "frmNominalReports",
         // Time
         "frmTimeReports",
         // Archive
-        "frmArchive",
-        "frmArchiveDetails",
-        "frmArchiveReports",
-        "frmArchiveDelete",
+        "frmArchive", "frmArchiveDetails", "frmArchiveReports", "frmArchiveDelete",
         // Period ends and transaction tools
         "Run_Year_End",
         // Cheques and invoices
-        "frmInvoiceSetup",
-        "frmCreditNoteSetup",
-        "frmInvoicePrinting",
-        "frmInvoiceDefaults",
     };
     QStringList found = missing.values();
     found.sort();

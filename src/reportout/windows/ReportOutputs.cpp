@@ -10,9 +10,9 @@
 
 namespace reportout {
 
-void Print_Report_File(int firstPage, int lastPage)
+bool Print_Report_File(int firstPage, int lastPage)
 {
-    reportout::Print_Report_File(firstPage, lastPage, printFilePath());
+    return reportout::Print_Report_File(firstPage, lastPage, printFilePath());
 }
 
 void CreateCSVReport(const QString &title)
@@ -20,13 +20,13 @@ void CreateCSVReport(const QString &title)
     reportout::CreateCSVReport(title, common::CurrentUser, printFilePath());
 }
 
-void CreatePDFReport(const QString &title)
+bool CreatePDFReport(const QString &title)
 {
     PdfProgress progress;
     progress.show = [](const QString &caption, int maximum) { Show_Progress(caption, maximum); };
     progress.step = [] { Step_Progress(); };
     progress.close = [] { Close_Progress(); };
-    reportout::CreatePDFReport(title, common::CurrentUser, printFilePath(), progress);
+    return reportout::CreatePDFReport(title, common::CurrentUser, printFilePath(), progress);
 }
 
 bool Check_CSV_Folder()

@@ -6,9 +6,10 @@
 
 namespace reportout {
 
-void Print_Report_File(int firstPage, int lastPage);
+// The printer and PDF outputs say whether the output was made.
+bool Print_Report_File(int firstPage, int lastPage);
 void CreateCSVReport(const QString &title);
-void CreatePDFReport(const QString &title);
+bool CreatePDFReport(const QString &title);
 
 bool Check_CSV_Folder();
 bool Check_PDF_Folder();

@@ -1,0 +1,64 @@
+// Upgrade step 23: the one-document-per-bill key of the invoice documents and the index by which they
+// read a bill's lines.
+#include "datafiles/FileNames.h"
+#include "datafiles/Schema.h"
+#include "datafiles/SchemaAreas.h"
+#include "datafiles/UpgradeGroup.h"
+#include "datafiles/UpgradeSteps.h"
+
+#include <QDir>
+
+namespace datafiles {
+
+using detail::FailureRule;
+using detail::FileGroup;
+
+namespace {
+
+QString statementOf(const QString &table, const QString &index)
+{
+    for (const QString &sql : tableDdl(table).statements)
+        if (sql.contains(QLatin1Char(' ') + index + QLatin1Char(' ')))
+            return sql;
+    return {};
+}
+
+// Documents stored twice for one bill (two workstations making it at once) keep the first one made, the
+// lowest EntryLink, which is the one every window opened; the later copies go with their items.
+void invoiceDocumentKeys(FileGroup &g)
+{
+    const QString header = QStringLiteral("InvoiceHeader");
+    const QString index = QStringLiteral("InvoiceHeader_Document");
+    if (g.connection().tableExists(header) &&
+        !g.connection()
+             .scalar(QStringLiteral(
+                         "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
+                     {index})
+             .isValid()) {
+        const QString later = QStringLiteral(
+            "SELECT h.EntryLink FROM InvoiceHeader h WHERE EXISTS (SELECT 1 FROM InvoiceHeader f "
+            "WHERE f.Matter = h.Matter AND f.BillNumber = h.BillNumber AND f.DocType = h.DocType "
+            "AND f.EntryLink < h.EntryLink)");
+        g.run(QStringLiteral("InvoiceDetail"),
+              QStringLiteral("DELETE FROM InvoiceDetail WHERE HeaderLink IN (") + later + QLatin1Char(')'));
+        g.run(header,
+              QStringLiteral("DELETE FROM InvoiceHeader WHERE EntryLink IN (") + later + QLatin1Char(')'));
+        g.run(header, QStringLiteral("DROP INDEX IF EXISTS \"Matter\""));
+        g.createIndex(header, index, statementOf(header, index));
+    }
+    const QString lines = QStringLiteral("MatterTrans");
+    g.createIndex(lines, QStringLiteral("MatterTrans_Bill"),
+                  statementOf(lines, QStringLiteral("MatterTrans_Bill")));
+}
+
+} // namespace
+
+void Upgrade_Invoice_Document_Keys(platform::db::Connection &main, const QString &dataFolder)
+{
+    detail::runGroup(main, FailureRule::StopAtFirstFailure, invoiceDocumentKeys);
+    for (const QString &file : {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile})
+        detail::runGroupOnFile(QDir(dataFolder).filePath(file), true, FailureRule::StopAtFirstFailure,
+                               invoiceDocumentKeys);
+}
+
+} // namespace datafiles

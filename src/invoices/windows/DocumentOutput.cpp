@@ -1,0 +1,71 @@
+#include "invoices/windows/DocumentOutput.h"
+
+#include "common/Globals.h"
+#include "invoices/InvoiceRecords.h"
+#include "platform/printer/Printer.h"
+#include "platform/printer/Surface.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/MessageBox.h"
+#include "reportout/OutputFolders.h"
+#include "reportout/windows/ReportOutputs.h"
+#include "reportout/windows/ReportWindow.h"
+
+#include <QFileInfo>
+
+namespace invoices {
+
+namespace printer = platform::printer;
+
+bool Refuse_Invoice_Production()
+{
+    namespace ui = platform::ui;
+    if (!common::UserRights.ToolsMenu) {
+        ui::MsgBox(QStringLiteral("You do not have the rights to run this task."), ui::MsgButtons::vbOKOnly,
+                   ui::MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+        return true;
+    }
+    if (!common::InCurrentYear) {
+        ui::MsgBox(
+            QStringLiteral("Invoices and credit notes are produced in the current financial year only."),
+            ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+        return true;
+    }
+    return false;
+}
+
+SendResult Send_Documents(const QVector<qint64> &entryLinks, DocumentOutput output, const QString &title)
+{
+    SendResult result;
+    const printer::Printer &current = printer::currentPrinter();
+    printer::MeasuringSurface surface(
+        current.kind() == printer::Printer::Kind::None ? printer::measuringPage() : current.pageLayout());
+    result.layout = Print_Invoice(entryLinks, surface);
+    if (!result.layout.laidOut)
+        return result;
+    switch (output) {
+    case DocumentOutput::Printer:
+        result.sent = reportout::Print_Report_File(0, 0);
+        break;
+    case DocumentOutput::Preview:
+        reportout::Open_Preview(result.layout.pages, title, false);
+        break;
+    case DocumentOutput::Pdf:
+        result.sent = reportout::CreatePDFReport(title);
+        break;
+    }
+    if (result.sent && !result.layout.documents.isEmpty())
+        Mark_Printed(result.layout.documents);
+    return result;
+}
+
+QString Batch_Pdf_Title(const QDate &day)
+{
+    const QString base = QStringLiteral("Invoices - Credit Notes ") +
+                         platform::runtime::Format(day, QStringLiteral("dd-mm-yyyy"));
+    QString title = base;
+    for (int n = 2; QFileInfo::exists(reportout::pdfFilePath(common::CurrentUser, title)); ++n)
+        title = base + QStringLiteral(" (%1)").arg(n);
+    return title;
+}
+
+} // namespace invoices
