@@ -41,12 +41,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         // Client ledger, bills
         "frmCreditNote",
         "frmCancelPaidBill",
-        // Suppliers
-        "frmCreditorInvoice",
-        "frmCreditorPayments",
-        "frmCreditorCredit",
-        "frmCreditorAllocPayment",
-        "frmCancelCreditorPayment",
         // Nominal
         "frmNominalReports",
         "frmNominalPayments",
@@ -90,9 +84,9 @@ TEST_F(MissingEntriesTest, AMissingWindowSaysSo)
     setUpPractice();
     common::CurrentUser = QStringLiteral("MANAGER");
     shell::frmMain &m = showMain();
-    common::UserRights.ToolsMenu = common::UserRights.SupplierLedger = common::UserRights.SupTrans = true;
+    common::UserRights.ToolsMenu = common::UserRights.ClientLedger = common::UserRights.CliTrans = true;
     messages().answer(MsgResult::vbOK, QStringLiteral("is not available yet."));
-    m.chooseMenuEntry(QStringLiteral("mnuToolsCancelSP"));
+    m.chooseMenuEntry(QStringLiteral("mnuToolsCancelPB"));
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
     EXPECT_EQ(platform::ui::Forms::count(), 1);
 }

@@ -235,7 +235,7 @@ void BatchWindow::buildBatchFrame()
     using widgets::named;
     frame1 = named<QGroupBox>(this, "frame1", QStringLiteral("Batch Details"));
     Label1 = widgets::label(frame1, "Label1", Setup.accountLabel);
-    txtNomAccount = widgets::lineBox(frame1, "txtNomAccount", 4);
+    txtNomAccount = widgets::lineBox(frame1, Setup.accountName, Setup.accountLength);
     if (Setup.accountList)
         cmdNominalList = widgets::button(frame1, "cmdNominalList", QStringLiteral("..."), Setup.accountTip);
     labAccountName = widgets::panelLabel(frame1, "labAccountName");
@@ -252,6 +252,8 @@ void BatchWindow::buildBatchFrame()
     DataGrid1 = named<QTableView>(frame1, "DataGrid1");
     DataGrid1->setToolTip(QStringLiteral("Double click a transaction to edit it"));
     Model = new BatchGridModel(Batch, this);
+    if (!Setup.columns.isEmpty())
+        Model->setColumns(Setup.columns);
     DataGrid1->setModel(Model);
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -392,7 +394,7 @@ void BatchWindow::connectHandlers()
 {
     using widgets::filterKeys;
     using widgets::KeyFilter;
-    filterKeys(txtNomAccount, KeyFilter::NumberOnly);
+    filterKeys(txtNomAccount, Setup.accountCaps ? KeyFilter::MakeCapsCapsOnly : KeyFilter::NumberOnly);
     filterKeys(txtTotal, KeyFilter::CurrencyOnly);
     filterKeys(txtTransDate, KeyFilter::DateOnly);
     filterKeys(txtTransGross, KeyFilter::CurrencyOnly);
@@ -525,6 +527,14 @@ bool BatchWindow::Form_Load()
         txtSupplier->setEnabled(false);
         cmdCreditorList->setEnabled(false);
     }
+    if (!Setup.vat) {
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{chkCalculationType, labVatCode, txtVatCode, cmdVatList, Label8,
+                                              txtTransVat, labTotal, labTransNet})
+            w->hide();
+        if (!Setup.amountCaption.isEmpty())
+            labAmount->setText(Setup.amountCaption);
+    }
     cmdClear_Click();
     Set_Entry_Buttons(NewEntry);
     txtNomAccount->setFocus(Qt::OtherFocusReason);
@@ -577,6 +587,29 @@ void BatchWindow::lockVat(bool locked)
     txtVatCode->setEnabled(!locked);
     txtTransVat->setEnabled(!locked);
     cmdVatList->setEnabled(!locked);
+}
+
+void BatchWindow::setEntryAccount(int length, const QString &caption, EntryPanel panel, PickerOpener picker)
+{
+    Setup.entryAccountLength = length;
+    Setup.entryAccountCaption = caption;
+    Setup.entryPanel = std::move(panel);
+    Setup.entryAccountList = std::move(picker);
+    txtTrans->clear();
+    txtTrans->setMaxLength(length);
+    Label3->setText(caption);
+    Model->setAccountCaption(caption);
+    if (cmdMatterList)
+        cmdMatterList->setToolTip(QStringLiteral("Select ") + caption.toLower());
+    refreshGrid();
+}
+
+void BatchWindow::fixAccount()
+{
+    const bool open = !Setup.accountFixedWithRows || !Batch_Any_Row_Used(Batch);
+    txtNomAccount->setEnabled(open);
+    if (cmdNominalList)
+        cmdNominalList->setEnabled(open);
 }
 
 void BatchWindow::removeVatRows()
@@ -800,7 +833,7 @@ void BatchWindow::cmdClear_Click()
     if (txtSupplier)
         txtSupplier->clear();
     labMatDetails->clear();
-    txtVatCode->setText(QStringLiteral("1"));
+    txtVatCode->setText(Setup.vat ? QStringLiteral("1") : QStringLiteral("0"));
     NewEntry = true;
     DateChecked = false;
 }
@@ -934,6 +967,7 @@ void BatchWindow::cmdConvert_Click()
 
 void BatchWindow::refreshGrid()
 {
+    fixAccount();
     Model->refresh();
     if (isLoaded())
         fitFrames();
