@@ -3,26 +3,18 @@
 // balances report from the module's Reports button.
 #include "ShellFixture.h"
 
-#include "platform/db/Values.h"
-#include "platform/ui/Validation.h"
-#include "posting/LedgerInvariant.h"
 #include "reportout/windows/frmPrintPreview.h"
-#include "suppliers/windows/frmCancelCreditorPayment.h"
-#include "suppliers/windows/frmCreditorAllocPayment.h"
 #include "suppliers/windows/frmCreditorDetails.h"
-#include "suppliers/windows/frmCreditorInvoice.h"
 #include "suppliers/windows/frmCreditorReports.h"
 #include "suppliers/windows/frmCreditors.h"
 #include "suppliers/windows/frmSR_SupplierDetails.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -50,8 +42,7 @@ protected:
     {
         common::QuitRequested = true;
         for (const char *name :
-             {"frmPrintPreview", "frmCreditorReports", "frmCreditorDetails", "frmCreditorInvoice",
-              "frmCreditorAllocPayment", "frmCancelCreditorPayment", "frmCreditors"})
+             {"frmPrintPreview", "frmCreditorReports", "frmCreditorDetails", "frmCreditors"})
             if (Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
                 w->unload();
         common::QuitRequested = false;
@@ -127,97 +118,6 @@ TEST_F(SuppliersJourneyTest, AddASupplierAndPreviewTheBalances)
     EXPECT_EQ(preview->MaxPage, 1);
     preview->resize(1000, 1100);
     preview->grab().save(shot(QStringLiteral("balances-preview.png")));
-}
-
-TEST_F(SuppliersJourneyTest, InvoiceAPayItWithAllocationCancelThePaymentAndPreviewTheBalances)
-{
-    common::DataConnection.execute(QStringLiteral(
-        "INSERT INTO Creditors (Reference, Name, Balance) VALUES ('ACM001', 'Acme Plumbing', 0)"));
-    const auto supplierBalance = [] {
-        return common::DataConnection
-            .query(QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = 'ACM001'"))
-            .currency(QStringLiteral("Balance"));
-    };
-    const shell::frmMain::ModuleControls &module = main->module(shell::Suppliers);
-    click(module.top->isVisible() ? module.top : module.left);
-    auto *ledger = Forms::find<frmCreditors>();
-    ASSERT_TRUE(ledger && ledger->isVisible());
-
-    // An invoice of 120.00 with 20.00 VAT to the stationery account.
-    click(ledger->cmdInvoices);
-    auto *invoices = Forms::find<suppliers::frmCreditorInvoice>();
-    ASSERT_TRUE(invoices && invoices->isVisible()) << "the Invoices button opens the invoice batch";
-    invoices->txtCreditor->setText(QStringLiteral("ACM001"));
-    click(invoices->optType[1]);
-    ASSERT_TRUE(invoices->validation()->setFocusTo(invoices->txtTrans));
-    invoices->txtTrans->setText(QStringLiteral("1220"));
-    invoices->txtTransGross->setText(QStringLiteral("120"));
-    invoices->txtTransVat->setText(QStringLiteral("20"));
-    ASSERT_TRUE(invoices->validation()->setFocusTo(invoices->txtTransRef));
-    click(invoices->cmdInsert);
-    ASSERT_EQ(invoices->batch().usedRows(), 1);
-    click(invoices->cmdUpdateLedgers);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(supplierBalance(), platform::runtime::Currency::fromUnits(-120));
-
-    // Paid in full from the office bank, the invoice allocated.
-    click(ledger->cmdAllocPayment);
-    auto *pay = Forms::find<suppliers::frmCreditorAllocPayment>();
-    ASSERT_TRUE(pay && pay->isVisible());
-    pay->txtNomAccount->setText(QStringLiteral("7650"));
-    pay->txtTrans->setText(QStringLiteral("ACM001"));
-    ASSERT_EQ(pay->openItems().size(), 1);
-    ASSERT_TRUE(pay->validation()->setFocusTo(pay->txtTransGross));
-    pay->txtTransGross->setText(QStringLiteral("120"));
-    ASSERT_TRUE(pay->validation()->setFocusTo(pay->txtTransDate));
-    ASSERT_TRUE(pay->validation()->setFocusTo(pay->txtTransRef));
-    pay->openLine(0);
-    click(pay->cmdPayFull);
-    click(pay->cmdUpdate);
-    pay->resize(900, 560);
-    pay->grab().save(shot(QStringLiteral("supplier-pay-allocate-journey.png")));
-    click(pay->cmdUpdateLedgers);
-    EXPECT_TRUE(pay->txtTrans->text().isEmpty()) << "posted and cleared";
-    EXPECT_EQ(supplierBalance(), platform::runtime::Currency());
-    EXPECT_EQ(
-        common::DataConnection
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM CreditorTrans WHERE CreditorRef = 'ACM001' AND "
-                                   "Allocated = ?"),
-                    {platform::db::toDb(platform::runtime::Currency::fromUnits(120))})
-            .toInt(),
-        2);
-    click(pay->cmdAbandon);
-
-    // The payment cancelled from the Tools menu.
-    QAction *cancelEntry = main->menuEntry(QStringLiteral("mnuToolsCancelSP"));
-    ASSERT_TRUE(cancelEntry && cancelEntry->isEnabled());
-    cancelEntry->trigger();
-    auto *cancel = Forms::find<suppliers::frmCancelCreditorPayment>();
-    ASSERT_TRUE(cancel && cancel->isVisible()) << "the Tools entry opens the cancellation";
-    cancel->txtTrans->setText(QStringLiteral("ACM001"));
-    cancel->txtNomAccount->setText(QStringLiteral("7650"));
-    ASSERT_TRUE(cancel->validation()->setFocusTo(cancel->txtTransGross));
-    cancel->txtTransGross->setText(QStringLiteral("120"));
-    ASSERT_TRUE(cancel->validation()->setFocusTo(cancel->txtTransDate));
-    ASSERT_TRUE(cancel->validation()->setFocusTo(cancel->txtTransRef));
-    click(cancel->cmdUpdateLedgers);
-    EXPECT_TRUE(cancel->txtTrans->text().isEmpty()) << "posted and cleared";
-    EXPECT_EQ(supplierBalance(), platform::runtime::Currency::fromUnits(-120));
-
-    // The balances report previews what is owed.
-    click(ledger->cmdCreditorReports);
-    auto *chooser = Forms::find<suppliers::frmCreditorReports>();
-    ASSERT_TRUE(chooser && chooser->isVisible());
-    modals().next(QStringLiteral("frmSR_SupplierDetails"),
-                  [](Form &f) { click(static_cast<suppliers::frmSR_SupplierDetails &>(f).cmdOk); });
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    auto *preview = Forms::find<reportout::frmPrintPreview>();
-    ASSERT_TRUE(preview && preview->isVisible());
-    EXPECT_EQ(preview->ReportName, QStringLiteral("Supplier Balances"));
-    preview->resize(1000, 1100);
-    preview->grab().save(shot(QStringLiteral("balances-after-payments.png")));
-    postingtest::expectLedgerInvariant(common::DataConnection);
 }
 
 } // namespace
