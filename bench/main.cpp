@@ -5,6 +5,7 @@
 //   reads    --data DIR [--runs R] [--journal FILE]
 //   ledgers  --data DIR [--runs R]     (on a copy: rebuilds the client bank's items)
 //   contention --data DIR [--posters P] [--readers R] [--batches B]
+//   reports  --data DIR                (the matter and client details over every matter and line)
 // Figures go to standard output. The exit code is not 0 only when something broke, never for a figure.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
@@ -36,9 +37,8 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int usage()
 {
-    std::fprintf(
-        stderr,
-        "usage: tolvane-bench generate|batch|startup|reads|ledgers|contention --data DIR [options]\n");
+    std::fprintf(stderr, "usage: tolvane-bench generate|batch|startup|reads|ledgers|contention|reports "
+                         "--data DIR [options]\n");
     return 64;
 }
 
@@ -99,6 +99,8 @@ int main(int argc, char **argv)
             code = bench::runLedgerReadsBench(options);
         else if (command == QStringLiteral("contention"))
             code = bench::runContentionBench(options);
+        else if (command == QStringLiteral("reports"))
+            code = bench::runClientReportsBench(options);
         else
             code = usage();
     } catch (const std::exception &e) {

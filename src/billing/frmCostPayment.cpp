@@ -1,5 +1,6 @@
 #include "billing/frmCostPayment.h"
 
+#include "billing/BillAllocation.h"
 #include "billing/BillingControls.h"
 #include "clients/frmBillList.h"
 #include "clients/frmMatterList.h"
@@ -56,23 +57,9 @@ using ui::MsgResult;
 namespace {
 
 const QString kPayMoney = QStringLiteral("0.00");
-const QString kPaid = QStringLiteral("Paid");
 const QString kPaymentDetails = QStringLiteral("Cost Payment");
 const QString kPaymentDetailsType = QStringLiteral("CLCP");
 const QString kBalanceFormat = QStringLiteral("#,##0.00 Dr;#,##0.00 Cr;0.00     ");
-constexpr int kGross = 4;
-constexpr int kOutstanding = 5;
-constexpr int kAllocated = 6;
-
-QString payMoney(Currency amount)
-{
-    return Format(amount, kPayMoney);
-}
-
-Currency valueOf(const QString &text)
-{
-    return IsNumeric(text) ? CCur(text) : Currency();
-}
 
 QLabel *payFigure(QWidget *parent, const char *name)
 {
@@ -80,13 +67,6 @@ QLabel *payFigure(QWidget *parent, const char *name)
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setMinimumWidth(100);
     return l;
-}
-
-qint16 billNumberOf(const QString &text)
-{
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    return ok && n >= -32768 && n <= 32767 ? static_cast<qint16>(n) : 0;
 }
 
 } // namespace
@@ -129,7 +109,10 @@ frmCostPayment::frmCostPayment()
       cmdUpdateLedgers(widgets::button(this, "cmdUpdateLedgers", QStringLiteral("Update &Ledgers"),
                                        QStringLiteral("Update ledgers with transaction"))),
       cmdAbandon(widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"),
-                                 QStringLiteral("Dont update ledgers and exit")))
+                                 QStringLiteral("Dont update ledgers and exit"))),
+      m_bill(
+          {txtTrans, txtBillNumber, labBillDate, labBillDets, labBillOutstand, labUnAllocated, lsvDisbList},
+          posting::BillProcess::Paying)
 {
     setWindowTitle(QStringLiteral("Cost Payment"));
     for (QLineEdit *box : {txtTransGross, txtRetAmount})
@@ -147,15 +130,7 @@ frmCostPayment::frmCostPayment()
     });
     labMatDetails->setMinimumWidth(240);
 
-    lsvDisbList->setRootIsDecorated(false);
-    lsvDisbList->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Details"),
-                                  QStringLiteral("TT"), QStringLiteral("Gross"),
-                                  QStringLiteral("Outstanding"), QStringLiteral("Allocated")});
-    for (int c = kGross; c <= kAllocated; ++c)
-        lsvDisbList->headerItem()->setTextAlignment(c, Qt::AlignRight);
-    lsvDisbList->headerItem()->setTextAlignment(3, Qt::AlignHCenter);
-    lsvDisbList->header()->setSectionsClickable(false);
-    lsvDisbList->setMinimumSize(640, 140);
+    m_bill.Set_Up_List();
 
     auto *f1 = new QGridLayout(frame1);
     const auto row = [&](int r, const QString &caption, QLineEdit *box, QPushButton *picker) {
@@ -266,7 +241,8 @@ frmCostPayment::frmCostPayment()
         txtTransferAc_Validate();
     });
     ui::onChange(txtRetTax, this, [this] { txtRetTax_Validate(); });
-    on(lsvDisbList, &QTreeWidget::itemChanged, &frmCostPayment::lsvDisbList_ItemCheck);
+    on(lsvDisbList, &QTreeWidget::itemChanged,
+       [this](QTreeWidgetItem *item, int column) { m_bill.lsvDisbList_ItemCheck(item, column); });
     on(cmdNominalList, &QPushButton::clicked, [this] {
         widgets::frmNominalList::open(txtNomAccount,
                                       {posting::BankBand::OfficeFrom, posting::BankBand::OfficeTo},
@@ -301,12 +277,11 @@ bool frmCostPayment::Form_Load()
     Label3->setText(common::MatterTerm);
     cmdMatterList->setToolTip(QStringLiteral("Select ") + common::MatterTerm.toLower());
     TransDate = platform::runtime::today();
-    BillLocked = false;
     OfficeBank =
         common::DataConnection.scalar(QStringLiteral("SELECT DefaultOffice FROM Settings1")).toString();
     Clear_Cost_Payment();
-    Set_Bill_List_Columns();
-    Follow_List_Width(*lsvDisbList, [this] { Set_Bill_List_Columns(); });
+    m_bill.Set_Bill_List_Columns();
+    Follow_List_Width(*lsvDisbList, [this] { m_bill.Set_Bill_List_Columns(); });
     return true;
 }
 
@@ -316,8 +291,7 @@ void frmCostPayment::Clear_Cost_Payment()
     txtNomAccount_Validate();
     txtTrans->clear();
     txtTrans->setStyleSheet(QString());
-    if (BillLocked)
-        Unlock_Bill(CurrentMatter, CurrentBill);
+    m_bill.Unlock_Bill();
     txtTransDate->setText(Format(TransDate, platform::runtime::ShortDate));
     txtTransRef->clear();
     txtTransDetails->setText(kPaymentDetails);
@@ -333,31 +307,11 @@ void frmCostPayment::Clear_Cost_Payment()
     txtTransGross->setText(kPayMoney);
     txtRetAmount->setText(kPayMoney);
     CurrentMatter.clear();
-    CurrentBill = QStringLiteral("0");
-    LastGross = Unallocated = PaymentAmount = {};
-    emptyList();
+    m_bill.CurrentBill = QStringLiteral("0");
+    LastGross = m_bill.Unallocated = PaymentAmount = {};
+    m_bill.emptyList();
     txtRetAmount->setEnabled(false);
     DateChecked = RetTax = Transfer = false;
-}
-
-void frmCostPayment::emptyList()
-{
-    m_settingTicks = true;
-    lsvDisbList->clear();
-    m_settingTicks = false;
-    rstBillItems = {};
-}
-
-void frmCostPayment::showUnallocated()
-{
-    labUnAllocated->setText(payMoney(Unallocated));
-}
-
-void frmCostPayment::Set_Bill_List_Columns()
-{
-    const QVector<int> widths = shareColumnWidths(*lsvDisbList, {15, 11, 28, 5, 14, 14, 13});
-    for (int c = 0; c < widths.size(); ++c)
-        lsvDisbList->setColumnWidth(c, widths.at(c));
 }
 
 bool frmCostPayment::txtNomAccount_Validate()
@@ -389,193 +343,24 @@ bool frmCostPayment::txtTrans_Validate()
         return false;
     if (txtTrans->text().isEmpty()) {
         if (!CurrentMatter.isEmpty())
-            Unlock_Bill(CurrentMatter, txtBillNumber->text());
+            m_bill.Unlock_Bill();
         return false;
     }
     if (txtTrans->text() != CurrentMatter) {
-        Unlock_Bill(CurrentMatter, txtBillNumber->text());
+        m_bill.Unlock_Bill();
         CurrentMatter = txtTrans->text();
         txtBillNumber->clear();
         labBillDate->clear();
         labBillDets->clear();
         labBillOutstand->setText(kPayMoney);
-        CurrentBill = QStringLiteral("0");
+        m_bill.CurrentBill = QStringLiteral("0");
         PaymentAmount = {};
         txtTransGross->setText(kPayMoney);
-        Unallocated = LastGross = {};
-        showUnallocated();
-        emptyList();
+        m_bill.Unallocated = LastGross = {};
+        m_bill.showUnallocated();
+        m_bill.emptyList();
     }
-    return Find_Outstanding_Bill();
-}
-
-bool frmCostPayment::Find_Outstanding_Bill()
-{
-    const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral("SELECT BillNumber FROM Bills WHERE MatterRef = ? AND Outstanding <> 0"),
-        {txtTrans->text()});
-    if (rs.eof()) {
-        labBillDets->setStyleSheet(QStringLiteral("color: red;"));
-        labBillDets->setText(QStringLiteral("No outstanding bills for this ") + common::MatterTerm +
-                             QStringLiteral("."));
-        return false;
-    }
-    labBillDets->setStyleSheet(QString());
-    if (rs.recordCount() == 1) {
-        txtBillNumber->setText(QString::number(rs.integer(QStringLiteral("BillNumber"))));
-        Show_Bill_Details(txtTrans->text(), txtBillNumber->text());
-    }
-    return true;
-}
-
-bool frmCostPayment::Show_Bill_Details(const QString &matter, const QString &bill)
-{
-    if (bill != CurrentBill)
-        Unlock_Bill(matter, CurrentBill);
-    const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral(
-            "SELECT b.Outstanding, t.\"Date\", t.Details FROM Bills b INNER JOIN Transactions t ON "
-            "t.\"Number\" = b.TransLink AND t.SubNumber = b.SubLink WHERE b.MatterRef = ? AND "
-            "b.BillNumber = ?"),
-        {matter, billNumberOf(bill)});
-    if (rs.eof())
-        return true;
-    labBillDate->setText(Format(rs.date(QStringLiteral("Date")), platform::runtime::ShortDate));
-    labBillDets->setText(rs.text(QStringLiteral("Details")));
-    const Currency outstanding = rs.currency(QStringLiteral("Outstanding"));
-    labBillOutstand->setText(Format(outstanding, QStringLiteral("#,##0.00")));
-    bool refused = outstanding.isZero();
-    if (bill != CurrentBill && !outstanding.isZero()) {
-        Load_Bill_Items();
-        Lock_Bill();
-        if (txtBillNumber->text().isEmpty())
-            refused = true;
-    }
-    CurrentBill = txtBillNumber->text();
-    return refused;
-}
-
-void frmCostPayment::Load_Bill_Items()
-{
-    rstBillItems = posting::Bill_Items(txtTrans->text(), billNumberOf(txtBillNumber->text()));
-    lsvDisbList->setUpdatesEnabled(false);
-    m_settingTicks = true;
-    lsvDisbList->clear();
-    if (rstBillItems.recordCount() > 0)
-        lsvDisbList->setEnabled(true);
-    for (int i = 0; i < rstBillItems.recordCount(); ++i) {
-        platform::db::Recordset r = rstBillItems;
-        r.setPosition(i);
-        const Currency gross = r.currency(QStringLiteral("Net")) + r.currency(QStringLiteral("Vat"));
-        const Currency owed = r.currency(QStringLiteral("OutNet")) + r.currency(QStringLiteral("OutVat"));
-        auto *item = new QTreeWidgetItem(
-            lsvDisbList, {Format(r.date(QStringLiteral("Date")), platform::runtime::ShortDate),
-                          r.text(QStringLiteral("Reference")), r.text(QStringLiteral("Details")),
-                          r.text(QStringLiteral("Type")), QString(), QString(), kPayMoney});
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-        item->setTextAlignment(3, Qt::AlignHCenter);
-        for (int c = kGross; c <= kAllocated; ++c)
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        const std::optional<Side> side = posting::sideOf(r.text(QStringLiteral("DebitCredit")));
-        if (side == Side::OfficeDebit) {
-            item->setText(kGross, payMoney(gross));
-            item->setText(kOutstanding, payMoney(owed));
-        } else if (side == Side::OfficeCredit) {
-            item->setText(kGross, payMoney(-gross));
-            item->setText(kOutstanding, payMoney(-owed));
-            item->setText(kAllocated, payMoney(-owed));
-            for (int c = 0; c < kAllocated; ++c)
-                item->setForeground(c, QColor(255, 0, 0));
-            Unallocated += owed;
-            item->setCheckState(0, Qt::Checked);
-        }
-        if (owed.isZero()) {
-            item->setText(kAllocated, kPaid);
-            item->setCheckState(0, Qt::Unchecked);
-        }
-        item->setData(0, Qt::UserRole, item->checkState(0) == Qt::Checked);
-    }
-    m_settingTicks = false;
-    lsvDisbList->setUpdatesEnabled(true);
-    showUnallocated();
-}
-
-void frmCostPayment::Auto_Allocate_Payment()
-{
-    m_settingTicks = true;
-    for (int i = 0; i < lsvDisbList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = lsvDisbList->topLevelItem(i);
-        if (item->text(kAllocated) == kPaid || Unallocated <= Currency() ||
-            item->checkState(0) == Qt::Checked)
-            continue;
-        const Currency owed = valueOf(item->text(kOutstanding));
-        if (owed <= Unallocated) {
-            Unallocated -= owed;
-            item->setText(kAllocated, payMoney(owed));
-        } else {
-            item->setText(kAllocated, payMoney(Unallocated));
-            Unallocated = {};
-        }
-        item->setCheckState(0, Qt::Checked);
-        item->setData(0, Qt::UserRole, true);
-    }
-    m_settingTicks = false;
-}
-
-void frmCostPayment::lsvDisbList_ItemCheck(QTreeWidgetItem *item, int column)
-{
-    if (m_settingTicks || column != 0)
-        return;
-    const bool ticked = item->checkState(0) == Qt::Checked;
-    if (item->data(0, Qt::UserRole).toBool() == ticked)
-        return;
-    const Currency owed = valueOf(item->text(kOutstanding));
-    m_settingTicks = true;
-    if (ticked) {
-        if (Unallocated > Currency() && item->text(kAllocated) != kPaid) {
-            if (owed <= Unallocated) {
-                Unallocated -= owed;
-                item->setText(kAllocated, payMoney(owed));
-            } else {
-                item->setText(kAllocated, payMoney(Unallocated));
-                Unallocated = {};
-            }
-        } else {
-            item->setCheckState(0, Qt::Unchecked);
-        }
-    } else if (owed < Currency()) {
-        item->setCheckState(0, Qt::Checked); // a credit item stays in
-    } else {
-        Unallocated += valueOf(item->text(kAllocated));
-        item->setText(kAllocated, kPayMoney);
-    }
-    item->setData(0, Qt::UserRole, item->checkState(0) == Qt::Checked);
-    m_settingTicks = false;
-    showUnallocated();
-}
-
-void frmCostPayment::Lock_Bill()
-{
-    const qint16 bill = billNumberOf(txtBillNumber->text());
-    if (posting::Take_Bill_Lock(txtTrans->text(), bill, posting::BillProcess::Paying)) {
-        BillLocked = true;
-        m_lockedMatter = txtTrans->text();
-        m_lockedBill = bill;
-    } else {
-        txtBillNumber->clear();
-    }
-}
-
-void frmCostPayment::Unlock_Bill(const QString &, const QString &)
-{
-    // The lock is released for the bill it was taken on, and only while this user still holds it.
-    if (!BillLocked)
-        return;
-    posting::Clear_Bill_Lock(m_lockedMatter, m_lockedBill, posting::BillProcess::Paying);
-    BillLocked = false;
-    m_lockedMatter.clear();
-    m_lockedBill = 0;
+    return m_bill.Find_Outstanding_Bill();
 }
 
 bool frmCostPayment::txtBillNumber_Validate()
@@ -583,24 +368,24 @@ bool frmCostPayment::txtBillNumber_Validate()
     labBillDate->clear();
     labBillDets->clear();
     labBillOutstand->setText(kPayMoney);
-    if (txtBillNumber->text() != CurrentBill) {
+    if (txtBillNumber->text() != m_bill.CurrentBill) {
         PaymentAmount = {};
         txtTransGross->setText(kPayMoney);
         labUnAllocated->setText(kPayMoney);
-        Unallocated = LastGross = {};
+        m_bill.Unallocated = LastGross = {};
     }
     bool refused = false;
     if (!txtBillNumber->text().isEmpty()) {
-        refused = Show_Bill_Details(txtTrans->text(), txtBillNumber->text());
+        refused = m_bill.Show_Bill_Details(txtTrans->text(), txtBillNumber->text());
     } else {
-        if (!CurrentBill.isEmpty())
-            Unlock_Bill(txtTrans->text(), CurrentBill);
+        if (!m_bill.CurrentBill.isEmpty())
+            m_bill.Unlock_Bill();
         refused = true;
     }
     if (refused) {
         labUnAllocated->setText(txtTransGross->text());
-        Unallocated = PaymentAmount;
-        emptyList();
+        m_bill.Unallocated = PaymentAmount;
+        m_bill.emptyList();
     }
     return !refused;
 }
@@ -624,9 +409,9 @@ bool frmCostPayment::txtTransGross_Validate()
     if (!IsNumeric(txtTransGross->text()))
         return false;
     PaymentAmount = CCur(txtTransGross->text());
-    txtTransGross->setText(payMoney(PaymentAmount));
+    txtTransGross->setText(allocationMoney(PaymentAmount));
     bool ok = PaymentAmount > Currency();
-    if (PaymentAmount > valueOf(labBillOutstand->text().remove(QLatin1Char(',')))) {
+    if (PaymentAmount > allocationValue(labBillOutstand->text().remove(QLatin1Char(',')))) {
         platform::ui::Beep();
         MsgBox(QStringLiteral("Amount entered is greater than the amount outstanding."), MsgButtons::vbOKOnly,
                MsgIcon::vbExclamation, QStringLiteral("Warning !"));
@@ -634,11 +419,11 @@ bool frmCostPayment::txtTransGross_Validate()
     }
     if (PaymentAmount == LastGross)
         return ok;
-    Unallocated = {};
-    Load_Bill_Items();
+    m_bill.Unallocated = {};
+    m_bill.Load_Bill_Items();
     LastGross = PaymentAmount;
-    Unallocated += PaymentAmount;
-    showUnallocated();
+    m_bill.Unallocated += PaymentAmount;
+    m_bill.showUnallocated();
     return ok;
 }
 
@@ -706,7 +491,7 @@ bool frmCostPayment::txtRetAmount_Validate()
     if (!IsNumeric(txtRetAmount->text()))
         return false;
     const Currency amount = CCur(txtRetAmount->text());
-    txtRetAmount->setText(payMoney(amount));
+    txtRetAmount->setText(allocationMoney(amount));
     if (amount > PaymentAmount) {
         platform::ui::Beep();
         MsgBox(QStringLiteral("Amount of retention tax is greater than the payment amount."),
@@ -720,11 +505,11 @@ void frmCostPayment::cmdAutoAlloc_Click()
 {
     if (txtBillNumber->text().isEmpty())
         return;
-    Unallocated = {};
-    Load_Bill_Items();
-    Unallocated += PaymentAmount;
-    Auto_Allocate_Payment();
-    showUnallocated();
+    m_bill.Unallocated = {};
+    m_bill.Load_Bill_Items();
+    m_bill.Unallocated += PaymentAmount;
+    m_bill.Auto_Allocate_Payment();
+    m_bill.showUnallocated();
 }
 
 bool frmCostPayment::Check_Cost_Payment()
@@ -744,9 +529,9 @@ bool frmCostPayment::Check_Cost_Payment()
         warn(QStringLiteral("Transaction date warning."));
     if (PaymentAmount.isZero())
         warn(QStringLiteral("You have not entered a payment amount."));
-    if (!Unallocated.isZero())
+    if (!m_bill.Unallocated.isZero())
         warn(QStringLiteral("There is still money unallocated."));
-    if (valueOf(txtRetAmount->text()) > PaymentAmount)
+    if (allocationValue(txtRetAmount->text()) > PaymentAmount)
         warn(QStringLiteral("Amount of retention tax is greater than the payment amount."));
     if (warnings.isEmpty())
         return true;
@@ -777,18 +562,9 @@ void frmCostPayment::cmdUpdateLedgers_Click()
         entry.transferAccount = txtTransferAc->text();
     if (RetTax) {
         entry.retentionAccount = txtRetTax->text();
-        entry.retention = valueOf(txtRetAmount->text());
+        entry.retention = allocationValue(txtRetAmount->text());
     }
-    for (int i = 0; i < lsvDisbList->topLevelItemCount() && i < rstBillItems.recordCount(); ++i) {
-        const QString allocated = lsvDisbList->topLevelItem(i)->text(kAllocated);
-        if (!IsNumeric(allocated) || CCur(allocated).isZero())
-            continue;
-        platform::db::Recordset r = rstBillItems;
-        r.setPosition(i);
-        entry.items.append({{static_cast<qint32>(r.integer(QStringLiteral("TransLink"))),
-                             static_cast<qint16>(r.integer(QStringLiteral("SubLink")))},
-                            CCur(allocated)});
-    }
+    entry.items = m_bill.allocations();
     posting::CostPaymentResult result;
     {
         ui::Hourglass wait;
@@ -801,7 +577,7 @@ void frmCostPayment::cmdUpdateLedgers_Click()
                MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         return;
     }
-    Unlock_Bill(entry.matter, txtBillNumber->text());
+    m_bill.Unlock_Bill();
     posting::Quick_Description(kPaymentDetailsType, txtTransDetails->text());
     txtNomAccount->clear();
     Clear_Cost_Payment();
@@ -825,8 +601,8 @@ void frmCostPayment::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 
 void frmCostPayment::Form_Unload()
 {
-    Unlock_Bill(CurrentMatter, CurrentBill);
-    rstBillItems = {};
+    m_bill.Unlock_Bill();
+    m_bill.emptyList();
 }
 
 } // namespace billing

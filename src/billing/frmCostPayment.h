@@ -5,7 +5,7 @@
 // what failed.
 #pragma once
 
-#include "platform/db/Recordset.h"
+#include "billing/BillAllocation.h"
 #include "platform/runtime/Currency.h"
 #include "platform/ui/Form.h"
 
@@ -69,7 +69,7 @@ public:
     QPushButton *cmdAbandon;
 
     // Whether the window holds the lock of the bill on view.
-    bool billLocked() const { return BillLocked; }
+    bool billLocked() const { return m_bill.locked(); }
 
 protected:
     bool Form_Load() override;
@@ -78,16 +78,7 @@ protected:
 
 private:
     void Clear_Cost_Payment();
-    bool Find_Outstanding_Bill();
-    bool Show_Bill_Details(const QString &matter, const QString &bill);
-    void Load_Bill_Items();
-    void Set_Bill_List_Columns();
-    void Auto_Allocate_Payment();
-    void Lock_Bill();
-    void Unlock_Bill(const QString &matter, const QString &bill);
     bool Check_Cost_Payment();
-    void emptyList();
-    void showUnallocated();
 
     bool txtNomAccount_Validate();
     bool txtTrans_Validate();
@@ -97,26 +88,19 @@ private:
     bool txtTransferAc_Validate();
     bool txtRetTax_Validate();
     bool txtRetAmount_Validate();
-    void lsvDisbList_ItemCheck(QTreeWidgetItem *item, int column);
     void cmdAutoAlloc_Click();
     void cmdUpdateLedgers_Click();
     void cmdAbandon_Click();
 
-    platform::db::Recordset rstBillItems;
+    BillAllocation m_bill;
     QDate TransDate;
     QString CurrentMatter;
-    QString CurrentBill = QStringLiteral("0");
     QString OfficeBank;
     Currency PaymentAmount;
     Currency LastGross;
-    Currency Unallocated;
-    bool BillLocked = false;
-    QString m_lockedMatter;
-    qint16 m_lockedBill = 0;
     bool Transfer = false;
     bool RetTax = false;
     bool DateChecked = false;
-    bool m_settingTicks = false;
 };
 
 } // namespace billing

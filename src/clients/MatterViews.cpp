@@ -756,8 +756,7 @@ void MatterViews::cmdCalcInterest_Click()
 
 void MatterViews::cmdPrint_Click()
 {
-    widgets::openLinkedWindow(QStringLiteral("frmClientReports"), widgets::LinkKind::Child,
-                              QStringLiteral("The ledger card"));
+    widgets::runLinkedRoutine(QStringLiteral("Print_Matter_Details"), QStringLiteral("The ledger card"));
 }
 
 void MatterViews::cmdRequestCheque_Click()

@@ -242,5 +242,8 @@ inline const QString MatterTerm = QStringLiteral("Matter");
 inline const QString FeeEarnerTerm = QStringLiteral("Fee Earner");
 inline const QString MatterTypeTerm = QStringLiteral("Matter Type");
 inline const QString CostTerm = QStringLiteral("Cost");
+inline const QString PartnerTerm = QStringLiteral("Partner");
+inline const QString LimitationTerm = QStringLiteral("Limitation Date");
+inline const QString DisbursementsTerm = QStringLiteral("Disbursements");
 
 } // namespace common

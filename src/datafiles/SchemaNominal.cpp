@@ -131,7 +131,8 @@ QVector<TableDdl> nominalTables()
           QStringLiteral("CREATE INDEX Creditors_Name ON Creditors (Name)")}},
 
         // Request numbers are given afresh after a compacting.
-        {QStringLiteral("ChequeRequest"), {QStringLiteral(R"(CREATE TABLE ChequeRequest (
+        {QStringLiteral("ChequeRequest"),
+         {QStringLiteral(R"(CREATE TABLE ChequeRequest (
     CR_DateRequested TEXT,
     CR_Reference TEXT COLLATE NOCASE,
     CR_Details TEXT COLLATE NOCASE,
@@ -149,7 +150,11 @@ QVector<TableDdl> nominalTables()
     CR_Notes TEXT COLLATE NOCASE,
     CR_TransLink INTEGER,
     CR_Ident INTEGER PRIMARY KEY
-))")}},
+))"),
+          // A matter's requests, and the unprocessed (or processed) ones by date.
+          QStringLiteral("CREATE INDEX ChequeRequest_Account ON ChequeRequest (CR_Account)"),
+          QStringLiteral(
+              "CREATE INDEX ChequeRequest_Processed ON ChequeRequest (CR_ProcessedBy, CR_DateRequested)")}},
     };
 }
 

@@ -259,6 +259,16 @@ void Upgrade_Supplier_Code_Index(Connection &main, const QString &dataFolder)
                           supplierCodeIndex);
 }
 
+void Upgrade_Cheque_Request_Indexes(Connection &main, const QString &)
+{
+    runGroup(main, FailureRule::StopAtFirstFailure, [](FileGroup &g) {
+        const QString table = QStringLiteral("ChequeRequest");
+        const QStringList &ddl = tableDdl(table).statements;
+        g.createIndex(table, QStringLiteral("ChequeRequest_Account"), ddl.at(1));
+        g.createIndex(table, QStringLiteral("ChequeRequest_Processed"), ddl.at(2));
+    });
+}
+
 void Add_Missing_Vat_Rates(Connection &main, const QString &)
 {
     for (int code = 11; code <= 15; ++code)

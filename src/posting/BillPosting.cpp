@@ -195,6 +195,25 @@ Recordset Unbilled_Time(const QString &matter, Connection &conn)
                       {matter, static_cast<int>(TimeStatus::Unbilled)});
 }
 
+BillOutcome Bill_Outcome_Of(UnitOutcome outcome, const QString &what, QString &reason)
+{
+    switch (outcome) {
+    case UnitOutcome::Committed:
+        return BillOutcome::Committed;
+    case UnitOutcome::Fatal:
+        reason = QStringLiteral("The data files could not be reached.");
+        return BillOutcome::Fatal;
+    case UnitOutcome::DuplicateKey:
+        reason = QStringLiteral("A line of the %1 is in the ledger already.").arg(what);
+        return BillOutcome::RolledBack;
+    case UnitOutcome::Cancelled:
+    case UnitOutcome::CancelledAtLock:
+        break;
+    }
+    reason = QStringLiteral("The posting was cancelled: an account to be updated is locked by another user.");
+    return BillOutcome::RolledBack;
+}
+
 BillResult Post_Bill(const BillEntry &entry, Connection &conn)
 {
     const Currency costsNet = entry.costsNet;

@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/UnitRunner.h"
 #include "platform/runtime/Currency.h"
 
 #include <QDate>
@@ -79,6 +80,10 @@ struct BillResult
 
     bool committed() const { return outcome == BillOutcome::Committed; }
 };
+
+// The outcome of a bill unit that threw nothing: Committed stays so; otherwise why it was rolled back, for
+// a posting of `what` ("bill", "credit note", ...).
+BillOutcome Bill_Outcome_Of(platform::db::UnitOutcome outcome, const QString &what, QString &reason);
 
 // Posts the bill: refused without a write for a matter that is not there or a total that is not above
 // zero; otherwise one unit under the write protocol ("Unable to update costs issued, ..."). Inside it the

@@ -20,17 +20,6 @@ namespace posting {
 
 namespace {
 
-class PaymentItemsChanged : public platform::runtime::Error
-{
-public:
-    static constexpr int Number = 3197;
-    PaymentItemsChanged()
-        : Error(Number, QStringLiteral("The bill's items have changed since they were listed. Enter the bill "
-                                       "again and allocate the payment afresh."))
-    {
-    }
-};
-
 // VAT of codes 1 to 15 goes on line code + 2; VAT of any other code on the line after them, so that the
 // lines and the two balances always carry the same VAT.
 constexpr qint16 kOtherVatLine = 18;
@@ -52,6 +41,45 @@ CostPaymentResult refusedPayment(const QString &why)
 }
 
 } // namespace
+
+SettledItem Settle_Bill_Item(TransactionGuard &unit, const QString &matter, qint16 billNumber,
+                             const ItemAllocation &a, qint32 paidTrans)
+{
+    // The item as it stands now, not as it was listed.
+    const Recordset rs = unit.connection().query(
+        QStringLiteral(
+            "SELECT t.Net, t.Vat, t.VatCode, t.Type, m.OutNet, m.OutVat, m.DebitCredit FROM "
+            "MatterTrans m INNER JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = "
+            "m.SubLink WHERE m.TransLink = ? AND m.SubLink = ? AND m.MatterRef = ? AND "
+            "m.BillNumber = ? AND m.BillStatus <> ? AND m.BillStatus <> ?"),
+        {a.item.transLink, a.item.subLink, matter, billNumber, static_cast<int>(BillStatus::NotBillable),
+         static_cast<int>(BillStatus::BillVat)});
+    if (rs.eof())
+        throw BillItemsChanged();
+    const Currency net = rs.currency(QStringLiteral("Net"));
+    const Currency vat = rs.currency(QStringLiteral("Vat"));
+    const Currency outNet = rs.currency(QStringLiteral("OutNet"));
+    const Currency outVat = rs.currency(QStringLiteral("OutVat"));
+    const bool credit = sideOf(rs.text(QStringLiteral("DebitCredit"))) == Side::OfficeCredit;
+    const Currency owed = outNet + outVat;
+    if (credit ? a.allocated != -owed : (a.allocated > owed || a.allocated < Currency()))
+        throw BillItemsChanged();
+
+    const Currency settled = a.allocated + (net + vat) - owed;
+    const Currency netSettled = Net_Part(settled, Calc_Net_Ratio(net, vat));
+    Currency newOutNet = net - netSettled;
+    Currency newOutVat = vat - (settled - netSettled);
+    SettledItem paid;
+    paid.net = outNet - newOutNet;
+    paid.vat = outVat - newOutVat;
+    paid.vatCode = rs.text(QStringLiteral("VatCode")).trimmed();
+    paid.costs = transTypeOf(rs.text(QStringLiteral("Type"))) == TransType::CostsIssued;
+    Add_Bill_Payment(unit, paid.net, paid.vat, a.item.transLink, a.item.subLink, paidTrans, 1);
+    if (credit)
+        newOutNet = newOutVat = {};
+    Set_Outstanding_Amounts(unit, newOutNet, newOutVat, a.item.transLink, a.item.subLink);
+    return paid;
+}
 
 CostPaymentResult Post_Cost_Payment(const CostPaymentEntry &entry, Connection &conn)
 {
@@ -82,39 +110,10 @@ CostPaymentResult Post_Cost_Payment(const CostPaymentEntry &entry, Connection &c
             for (const ItemAllocation &a : entry.items) {
                 if (a.allocated.isZero())
                     continue;
-                // The item as it stands now, not as it was listed.
-                const Recordset rs = conn.query(
-                    QStringLiteral(
-                        "SELECT t.Net, t.Vat, t.VatCode, m.OutNet, m.OutVat, m.DebitCredit FROM MatterTrans "
-                        "m INNER JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = "
-                        "m.SubLink WHERE m.TransLink = ? AND m.SubLink = ? AND m.MatterRef = ? AND "
-                        "m.BillNumber = ? AND m.BillStatus <> ? AND m.BillStatus <> ?"),
-                    {a.item.transLink, a.item.subLink, entry.matter, entry.billNumber,
-                     static_cast<int>(BillStatus::NotBillable), static_cast<int>(BillStatus::BillVat)});
-                if (rs.eof())
-                    throw PaymentItemsChanged();
-                const Currency net = rs.currency(QStringLiteral("Net"));
-                const Currency vat = rs.currency(QStringLiteral("Vat"));
-                const Currency outNet = rs.currency(QStringLiteral("OutNet"));
-                const Currency outVat = rs.currency(QStringLiteral("OutVat"));
-                const bool credit = sideOf(rs.text(QStringLiteral("DebitCredit"))) == Side::OfficeCredit;
-                const Currency owed = outNet + outVat;
-                if (credit ? a.allocated != -owed : (a.allocated > owed || a.allocated < Currency()))
-                    throw PaymentItemsChanged();
-
-                const Currency settled = a.allocated + (net + vat) - owed;
-                const Currency netSettled = Net_Part(settled, Calc_Net_Ratio(net, vat));
-                Currency newOutNet = net - netSettled;
-                Currency newOutVat = vat - (settled - netSettled);
-                const Currency paidNet = outNet - newOutNet;
-                const Currency paidVat = outVat - newOutVat;
-                result.net += paidNet;
-                result.vat += paidVat;
-                vatByCode[rs.text(QStringLiteral("VatCode")).trimmed()] += paidVat;
-                Add_Bill_Payment(unit, paidNet, paidVat, a.item.transLink, a.item.subLink, number, 1);
-                if (credit)
-                    newOutNet = newOutVat = {};
-                Set_Outstanding_Amounts(unit, newOutNet, newOutVat, a.item.transLink, a.item.subLink);
+                const SettledItem paid = Settle_Bill_Item(unit, entry.matter, entry.billNumber, a, number);
+                result.net += paid.net;
+                result.vat += paid.vat;
+                vatByCode[paid.vatCode] += paid.vat;
             }
 
             const Currency total = result.net + result.vat;

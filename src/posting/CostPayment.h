@@ -7,7 +7,9 @@
 
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/runtime/Currency.h"
+#include "platform/runtime/Error.h"
 #include "posting/BillPosting.h"
 
 #include <QDate>
@@ -22,6 +24,35 @@ struct ItemAllocation
     LineLink item;
     Currency allocated;
 };
+
+// The bill's items are no longer what the window listed: another workstation paid, credited or cancelled
+// them meanwhile.
+class BillItemsChanged : public platform::runtime::Error
+{
+public:
+    static constexpr int Number = 3197;
+    BillItemsChanged()
+        : Error(Number, QStringLiteral("The bill's items have changed since they were listed. Enter the bill "
+                                       "again and allocate the amount afresh."))
+    {
+    }
+};
+
+// What settling an item booked: the fall in its outstanding net and VAT.
+struct SettledItem
+{
+    Currency net;
+    Currency vat;
+    QString vatCode;
+    bool costs = false; // the bill's costs line, not an item billed with it
+};
+
+// Inside the caller's unit: reads the item again, splits what will have been settled on it (this amount
+// included) by its net share, records the fall in its outstanding amounts against line 1 of `paidTrans`
+// and sets what is left (nothing on a credit item). An item that is no longer the bill's, or that owes less
+// than is allocated to it, throws BillItemsChanged.
+SettledItem Settle_Bill_Item(platform::db::TransactionGuard &unit, const QString &matter, qint16 billNumber,
+                             const ItemAllocation &allocation, qint32 paidTrans);
 
 struct CostPaymentEntry
 {

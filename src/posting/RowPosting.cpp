@@ -96,7 +96,9 @@ RowResult BatchRowRunner::run(int entryNumber, const RowIdentity &row, const Uni
     result.account = row.account;
     current_ = row;
     try {
-        result.outcome = rowOutcomeOf(update_.run(body));
+        const UnitOutcome outcome = update_.run(body);
+        result.outcome = rowOutcomeOf(outcome);
+        result.duplicateKey = outcome == UnitOutcome::DuplicateKey;
     } catch (const MissingAccount &e) {
         result.outcome = RowOutcome::MissingAccount;
         result.reason = e.description();

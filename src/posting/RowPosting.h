@@ -54,9 +54,10 @@ struct RowResult
     int entryNumber = 0;
     QString account;
     RowOutcome outcome = RowOutcome::Posted;
-    qint32 transNumber = 0; // the number the row was posted under; 0 when it was not posted
-    QString reason;         // why it was not posted (the missing account, the error's text)
-    int errorNumber = 0;    // the error's number, for StoppedByError
+    qint32 transNumber = 0;    // the number the row was posted under; 0 when it was not posted
+    QString reason;            // why it was not posted (the missing account, the error's text)
+    int errorNumber = 0;       // the error's number, for StoppedByError
+    bool duplicateKey = false; // StoppedAtLock because a key was already there, not at a lock
 
     bool posted() const { return outcome == RowOutcome::Posted; }
     // Posted and given-up rows leave the batch; every other row stays in it.

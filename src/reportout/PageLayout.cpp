@@ -4,6 +4,8 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Currency.h"
 
+#include <QRegularExpression>
+
 namespace reportout::layout {
 
 double Grid::start(int k, double leftMargin, float unit) const
@@ -30,10 +32,21 @@ double Grid::placed(int k, double leftMargin, float unit, double width) const
     return x;
 }
 
+namespace {
+
+// "05/01/202" or "1,234.5" would print a different date or sum than the one held.
+bool cuttingWouldMisstate(const QString &text)
+{
+    static const QRegularExpression date(QStringLiteral(R"(^\s*\d{1,2}/\d{1,2}/\d{2,4}\s*$)"));
+    return readsAsNumber(text) || date.match(text).hasMatch();
+}
+
+} // namespace
+
 QString fitText(const platform::printer::Surface &surface, const QString &text, double width)
 {
     const double whole = surface.textWidth(text);
-    if (!(width > 0) || !(whole > width))
+    if (!(width > 0) || !(whole > width) || cuttingWouldMisstate(text))
         return text;
     const qsizetype length = text.size();
     const auto n = static_cast<qsizetype>(

@@ -50,7 +50,8 @@ struct Grid
 
 // The longest beginning of `text` that is no wider than `width` in the surface's font, found from an
 // estimate; a text that fits, or any text when width is not above 0, comes back whole. When not even one
-// character fits after a too-wide estimate, the text stays whole.
+// character fits after a too-wide estimate, the text stays whole. A figure or a date is never cut: cut, it
+// would read as another figure or date.
 QString fitText(const platform::printer::Surface &surface, const QString &text, double width);
 
 // Digits with an optional sign, decimal point, thousands separators and currency sign.

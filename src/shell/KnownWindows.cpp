@@ -2,8 +2,20 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "billing/frmCancelPaidBill.h"
+#include "billing/frmCostPayBatch.h"
 #include "billing/frmCostPayment.h"
+#include "billing/frmCreditNote.h"
 #include "billing/frmIssueCosts.h"
+#include "cheques/windows/frmChequeCalibrate.h"
+#include "cheques/windows/frmChequePrinting.h"
+#include "cheques/windows/frmChequeSelect.h"
+#include "cheques/windows/frmRR_ProcRequests.h"
+#include "cheques/windows/frmRR_UnProcRequests.h"
+#include "cheques/windows/frmRequestCheque.h"
+#include "cheques/windows/frmRequestDelete.h"
+#include "cheques/windows/frmRequestProcess.h"
+#include "cheques/windows/frmRequestReports.h"
 #include "clientledger/frmClientBatchTransfer.h"
 #include "clientledger/frmClientMemo.h"
 #include "clientledger/frmClientPayments.h"
@@ -11,6 +23,7 @@
 #include "clientledger/frmExportMatterTrans.h"
 #include "clientledger/frmMisCharges.h"
 #include "clientledger/frmTransfers.h"
+#include "clients/MatterViews.h"
 #include "clients/frmClientDetails.h"
 #include "clients/frmClientSearch.h"
 #include "clients/frmClients.h"
@@ -24,6 +37,17 @@
 #include "nominal/windows/frmNominalMemo.h"
 #include "nominal/windows/frmNominalTrans.h"
 #include "nominal/windows/frmNominalTransfers.h"
+#include "reports/client/frmCR_Clients.h"
+#include "reports/client/frmCR_ClientsDB.h"
+#include "reports/client/frmCR_MatterLabels.h"
+#include "reports/client/frmCR_MatterStat.h"
+#include "reports/client/frmCR_Matters.h"
+#include "reports/client/frmCR_MattersBatch.h"
+#include "reports/client/frmCR_NamesAddresses.h"
+#include "reports/client/frmCR_RefCodes.h"
+#include "reports/client/frmCR_Undertakings.h"
+#include "reports/client/frmClientChart.h"
+#include "reports/client/frmClientReports.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
 #include "settings/frmFeeEarner.h"
@@ -101,7 +125,30 @@ void registerKnownWindows()
     registerForm<clients::frmClients>(QStringLiteral("frmClients"));
     registerForm<billing::frmIssueCosts>(QStringLiteral("frmIssueCosts"));
     registerForm<billing::frmCostPayment>(QStringLiteral("frmCostPayment"));
+    registerForm<billing::frmCreditNote>(QStringLiteral("frmCreditNote"));
+    registerForm<billing::frmCancelPaidBill>(QStringLiteral("frmCancelPaidBill"));
+    registerForm<billing::frmCostPayBatch>(QStringLiteral("frmCostPayBatch"));
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
+    registerForm<cheques::frmChequePrinting>(QStringLiteral("frmChequePrinting"));
+    registerForm<cheques::frmChequeSelect>(QStringLiteral("frmChequeSelect"));
+    registerForm<cheques::frmChequeCalibrate>(QStringLiteral("frmChequeCalibrate"));
+    registerForm<cheques::frmRequestProcess>(QStringLiteral("frmRequestProcess"));
+    registerForm<cheques::frmRequestDelete>(QStringLiteral("frmRequestDelete"));
+    registerForm<cheques::frmRequestReports>(QStringLiteral("frmRequestReports"));
+    registerForm<cheques::frmRR_ProcRequests>(QStringLiteral("frmRR_ProcRequests"));
+    registerForm<cheques::frmRR_UnProcRequests>(QStringLiteral("frmRR_UnProcRequests"));
+    // Raised from a matter's ledger view: the matter on view there is the one the requests are for.
+    registerWindow(QStringLiteral("frmRequestCheque"), [](bool fresh) -> platform::ui::Form * {
+        auto *requests = fresh ? new cheques::frmRequestCheque
+                               : platform::ui::Forms::instance<cheques::frmRequestCheque>();
+        if (auto *details = platform::ui::Forms::find<clients::frmClientDetails>();
+            details && details->matterViews && !requests->isLoaded()) {
+            requests->WhichLedger = 1;
+            requests->LedgerReference = details->matterViews->labTransMatRef_0->text();
+            requests->LedgerDescription = details->matterViews->labTransMatDes_0->text();
+        }
+        return requests;
+    });
     registerForm<clients::frmClientSearch>(QStringLiteral("frmClientSearch"));
     registerForm<clients::frmMatterSearch>(QStringLiteral("frmMatterSearch"));
     registerForm<clientledger::frmClientBatchTransfer>(QStringLiteral("frmClientBatchTransfer"));
@@ -153,6 +200,25 @@ void registerKnownWindows()
     registerProcedure(
         QStringLiteral("frmNominal"), QStringLiteral("cmdNominalTrans_Click"),
         [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalTrans_Click(); });
+    registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
+    registerForm<clientreports::frmClientChart>(QStringLiteral("frmClientChart"));
+    registerForm<clientreports::frmCR_Clients>(QStringLiteral("frmCR_Clients"));
+    registerForm<clientreports::frmCR_ClientsDB>(QStringLiteral("frmCR_ClientsDB"));
+    registerForm<clientreports::frmCR_Matters>(QStringLiteral("frmCR_Matters"));
+    registerForm<clientreports::frmCR_MattersBatch>(QStringLiteral("frmCR_MattersBatch"));
+    registerForm<clientreports::frmCR_MatterLabels>(QStringLiteral("frmCR_MatterLabels"));
+    registerForm<clientreports::frmCR_MatterStat>(QStringLiteral("frmCR_MatterStat"));
+    registerForm<clientreports::frmCR_NamesAddresses>(QStringLiteral("frmCR_NamesAddresses"));
+    registerForm<clientreports::frmCR_RefCodes>(QStringLiteral("frmCR_RefCodes"));
+    registerForm<clientreports::frmCR_Undertakings>(QStringLiteral("frmCR_Undertakings"));
+    // The record window's Print: the matter on view, with the ledger's running-balance choice.
+    registerRoutine(QStringLiteral("Print_Matter_Details"), [] {
+        auto *record = platform::ui::Forms::find<clients::frmClientDetails>();
+        if (!record || !record->matterViews)
+            return;
+        clientreports::frmClientReports::printMatterDetails(record->matterViews->labTransMatRef_0->text(),
+                                                            record->matterViews->ShowRunning);
+    });
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),

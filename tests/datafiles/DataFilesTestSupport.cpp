@@ -203,6 +203,7 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
     }
     // As at every start: only what is missing is made.
     Upgrade_Supplier_Code_Index(main, dataFolder);
+    Upgrade_Cheque_Request_Indexes(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
     return ran;
 }
@@ -212,6 +213,7 @@ void runEveryStep(Connection &main, const QString &dataFolder)
     for (const Probe &p : kProbes)
         p.run(main, dataFolder);
     Upgrade_Supplier_Code_Index(main, dataFolder);
+    Upgrade_Cheque_Request_Indexes(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
 }
 

@@ -169,6 +169,8 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index Transactions_Date on Transactions (Date) unique=0",
         "index BankRecDetails_Link on BankRecDetails (LinkNumber) unique=0",
         "index SavedBankRec_Bank on SavedBankRec (BankCode,PeriodSaved) unique=0",
+        "index ChequeRequest_Account on ChequeRequest (CR_Account) unique=0",
+        "index ChequeRequest_Processed on ChequeRequest (CR_ProcessedBy,CR_DateRequested) unique=0",
     };
     const QStringList dump = schemaDump(conn);
     for (const char *line : expected)

@@ -266,6 +266,22 @@ TEST_F(RepPrintTest, ADetailCellTooWideIsCutToTheLongestBeginningThatFits)
     EXPECT_EQ(textsOf(f, 1).size(), 5u + 6u);
 }
 
+TEST_F(RepPrintTest, AFigureOrDateTooWideIsPrintedWholeButATextIsCut)
+{
+    auto r = engine();
+    r->DoHeader();
+    r->Setup_Columns({"", "", "", ""}, {0, 5, 5, 5}, {0, 1, 0}, 3);
+    QStringList row{"05/01/2026", "1,234,567.89", "Settlement:"};
+    r->DoDetail(row, {false, false, false});
+    r->EndPrint();
+    EXPECT_EQ(row[0], "05/01/2026");
+    EXPECT_EQ(row[1], "1,234,567.89");
+    EXPECT_LT(row[2].size(), QStringLiteral("Settlement:").size());
+    const PrintFile f = PrintFile::load();
+    EXPECT_NE(find(f, "05/01/2026"), nullptr);
+    EXPECT_NE(find(f, "1,234,567.89"), nullptr);
+}
+
 TEST_F(RepPrintTest, TotalsRuleOnlyRightAlignedFiguresAndNeverCut)
 {
     auto r = engine();

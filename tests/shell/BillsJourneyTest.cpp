@@ -1,13 +1,19 @@
 // Issuing a bill in the running program: MANAGER opens the clients module from the main window, and from
 // its Issue Costs button bills a matter's fees with VAT and an outlay the practice paid for it, then takes
-// part of it through Pay Costs; after each the matter, the bill, its items and the nominal balances agree,
-// and every balance still equals its lines.
+// part of it through Pay Costs and credits 60.00 of it through Credit Note; a second bill, wholly unpaid, is
+// cancelled there, and a third, paid in full, is cancelled from the Tools menu with its payment refunded.
+// After each the matter, the bill, its items and the nominal balances agree, and every balance still equals
+// its lines.
 #include "ShellFixture.h"
 
+#include "billing/frmCancelPaidBill.h"
 #include "billing/frmCostPayment.h"
+#include "billing/frmCreditNote.h"
 #include "billing/frmIssueCosts.h"
 #include "clients/frmClients.h"
 #include "posting/BillFixture.h"
+#include "posting/BillPosting.h"
+#include "posting/CostPayment.h"
 #include "posting/LedgerInvariant.h"
 
 #include <QGroupBox>
@@ -40,6 +46,8 @@ protected:
         conn.execute(QStringLiteral("UPDATE Vat_Rates SET Rate = 0.175 WHERE Code = 1"));
         conn.execute(QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount) "
                                     "VALUES ('7650', 'Office Bank', 'G', 1)"));
+        conn.execute(QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount) "
+                                    "VALUES ('0051', 'Fee Adjustments', 'N', 0)"));
         conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) VALUES "
                                     "('JON001', 'Mary', 'Jones')"));
         conn.execute(
@@ -57,7 +65,8 @@ protected:
     {
         messages().verifyAllUsed();
         common::QuitRequested = true;
-        for (const char *name : {"frmCostPayment", "frmIssueCosts", "frmClients"})
+        for (const char *name :
+             {"frmCancelPaidBill", "frmCreditNote", "frmCostPayment", "frmIssueCosts", "frmClients"})
             if (platform::ui::Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
                 w->unload();
         common::QuitRequested = false;
@@ -73,6 +82,29 @@ protected:
     {
         return amount(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"),
                       {QString::fromLatin1(code)});
+    }
+
+    // A bill of fees only, 100.00 with 17.50 VAT, on the matter; its transaction number.
+    static qint32 feesBill()
+    {
+        posting::BillEntry e;
+        e.matter = kBilledMatter;
+        e.date = QDate(2026, 6, 12);
+        e.reference = QStringLiteral("INV");
+        e.details = QStringLiteral("Issue Cost");
+        e.vatCode = QStringLiteral("1");
+        e.costsNet = cents(10000);
+        e.costsVat = cents(1750);
+        const posting::BillResult r = posting::Post_Bill(e);
+        EXPECT_TRUE(r.committed()) << r.reason.toStdString();
+        return r.transNumber;
+    }
+    static QString lockOf(int bill)
+    {
+        return common::DataConnection
+            .scalar(QStringLiteral("SELECT UserName || '/' || Process FROM Bills WHERE BillNumber = ?"),
+                    {bill})
+            .toString();
     }
 
     posting::LineLink outlay;
@@ -172,6 +204,96 @@ TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule
     EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT UserName || '/' || Process FROM Bills"))
                   .toString(),
               QStringLiteral("/0"));
+    postingtest::expectLedgerInvariant(common::DataConnection);
+
+    // 60.00 of what is left of the costs is credited through Credit Note.
+    const Currency office =
+        amount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kBilledMatter});
+    const Currency costs = nominal("0050");
+    click(module->cmdCreditNote);
+    auto *credit = Forms::find<billing::frmCreditNote>();
+    ASSERT_TRUE(credit && credit->isVisible()) << "the Credit Note button opens the window";
+    ASSERT_TRUE(focusTo(credit->txtTrans));
+    typeText(credit->txtTrans, kBilledMatter);
+    ASSERT_TRUE(focusTo(credit->txtTransDate));
+    EXPECT_EQ(lockOf(1), QStringLiteral("MANAGER/2"));
+    EXPECT_FALSE(credit->cmdCancelBill->isEnabled()) << "part-paid: it can only be credited";
+    ASSERT_TRUE(focusTo(credit->txtTransGross));
+    credit->txtTransGross->selectAll();
+    typeText(credit->txtTransGross, QStringLiteral("60"));
+    ASSERT_TRUE(focusTo(credit->txtTransRef));
+    credit->lsvDisbList->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(credit->lsvDisbList->topLevelItem(1)->text(6), QStringLiteral("60.00"));
+    click(credit->cmdUpdateLedgers);
+    EXPECT_EQ(amount(QStringLiteral("SELECT Outstanding FROM Bills WHERE BillNumber = 1")),
+              cents(17900 - 6000));
+    EXPECT_EQ(
+        amount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kBilledMatter}),
+        office - cents(6000));
+    EXPECT_EQ(nominal("0050"), costs + amount(QStringLiteral("SELECT SUM(Net) FROM BillPayments WHERE "
+                                                             "PaidTransNumber = (SELECT MAX(\"Number\") FROM "
+                                                             "Transactions WHERE Type = 'CC')")));
+    EXPECT_EQ(lockOf(1), QStringLiteral("/0"));
+    postingtest::expectLedgerInvariant(common::DataConnection);
+
+    // A second bill, nothing of it paid, is cancelled whole.
+    const qint32 second = feesBill();
+    const Currency beforeSecond = nominal("0050") + cents(10000);
+    ASSERT_TRUE(focusTo(credit->txtTrans));
+    typeText(credit->txtTrans, kBilledMatter);
+    ASSERT_TRUE(focusTo(credit->txtBillNumber));
+    EXPECT_TRUE(credit->txtBillNumber->text().isEmpty()) << "two bills outstanding: the user chooses";
+    typeText(credit->txtBillNumber, QStringLiteral("2"));
+    ASSERT_TRUE(focusTo(credit->txtTransDate));
+    ASSERT_TRUE(credit->cmdCancelBill->isEnabled());
+    messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to cancel this bill"));
+    click(credit->cmdCancelBill);
+    EXPECT_EQ(amount(QStringLiteral("SELECT Outstanding FROM Bills WHERE TransLink = ?"), {second}),
+              Currency());
+    EXPECT_EQ(common::DataConnection
+                  .scalar(QStringLiteral("SELECT BillNumber FROM Bills WHERE TransLink = ?"), {second})
+                  .toInt(),
+              -2);
+    EXPECT_EQ(lockOf(-2), QStringLiteral("/0"));
+    EXPECT_EQ(nominal("0050"), beforeSecond) << "the fees are reversed";
+    EXPECT_EQ(
+        amount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kBilledMatter}),
+        office - cents(6000));
+    postingtest::expectLedgerInvariant(common::DataConnection);
+
+    // A third bill, paid in full into the office bank, is cancelled from the Tools menu.
+    const qint32 third = feesBill();
+    posting::CostPaymentEntry paid;
+    paid.matter = kBilledMatter;
+    paid.billNumber = 3;
+    paid.date = QDate(2026, 6, 14);
+    paid.officeBank = QStringLiteral("7650");
+    paid.items = {{{third, 1}, cents(11750)}};
+    ASSERT_TRUE(posting::Post_Cost_Payment(paid).committed());
+    const Currency bank = nominal("7650");
+    main->chooseMenuEntry(QStringLiteral("mnuToolsCancelPB"));
+    auto *cancel = Forms::find<billing::frmCancelPaidBill>();
+    ASSERT_TRUE(cancel && cancel->isVisible()) << "the Tools menu opens the window";
+    ASSERT_TRUE(focusTo(cancel->txtTrans));
+    typeText(cancel->txtTrans, kBilledMatter);
+    ASSERT_TRUE(focusTo(cancel->txtBillNumber));
+    typeText(cancel->txtBillNumber, QStringLiteral("3"));
+    testsupport::tab();
+    ASSERT_EQ(testsupport::focused(), cancel->txtTransDate);
+    EXPECT_EQ(cancel->labAmountPaid->text(), QStringLiteral("117.50"));
+    for (const auto &[box, code] :
+         {std::pair{cancel->txtOfficeBank, "7650"}, std::pair{cancel->txtFeeAdjust, "0051"}}) {
+        ASSERT_TRUE(focusTo(box));
+        typeText(box, QString::fromLatin1(code));
+    }
+    messages().answer(MsgResult::vbOK, QStringLiteral("Bill number 3 canceled on JON001001"));
+    click(cancel->cmdCancelBill);
+    EXPECT_FALSE(Forms::find<billing::frmCancelPaidBill>() && cancel->isLoaded());
+    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT Canceled FROM Bills WHERE BillNumber = 3"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(nominal("7650"), bank - cents(11750));
+    EXPECT_EQ(nominal("0051"), cents(10000));
     postingtest::expectLedgerInvariant(common::DataConnection);
 }
 

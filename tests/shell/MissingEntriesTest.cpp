@@ -35,12 +35,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
             missing.insert(QString::fromLatin1(routine));
 
     const QStringList stillMissing = {
-        // Clients and matters, client reports
-        "frmClientReports",
-        "frmClientChart",
-        // Client ledger, bills
-        "frmCreditNote",
-        "frmCancelPaidBill",
         // Nominal
         "frmNominalReports",
         "frmNominalPayments",
@@ -61,11 +55,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmEditTransaction",
         "frmBalanceVer",
         // Cheques and invoices
-        "frmRequestCheque",
-        "frmRequestProcess",
-        "frmRequestReports",
-        "frmRequestDelete",
-        "frmChequePrinting",
         "frmInvoiceSetup",
         "frmCreditNoteSetup",
         "frmInvoicePrinting",
@@ -84,9 +73,9 @@ TEST_F(MissingEntriesTest, AMissingWindowSaysSo)
     setUpPractice();
     common::CurrentUser = QStringLiteral("MANAGER");
     shell::frmMain &m = showMain();
-    common::UserRights.ToolsMenu = common::UserRights.ClientLedger = common::UserRights.CliTrans = true;
+    common::UserRights.ToolsMenu = true;
     messages().answer(MsgResult::vbOK, QStringLiteral("is not available yet."));
-    m.chooseMenuEntry(QStringLiteral("mnuToolsCancelPB"));
+    m.chooseMenuEntry(QStringLiteral("mnuToolsTrans"));
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
     EXPECT_EQ(platform::ui::Forms::count(), 1);
 }

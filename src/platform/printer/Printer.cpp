@@ -338,6 +338,20 @@ void Printer::drawLine(const QPointF &from, const QPointF &to)
     record(std::move(s));
 }
 
+void Printer::drawPicture(const QPointF &topLeft, const QImage &picture, QSizeF size)
+{
+    if (!inDocument())
+        beginDocument();
+    if (size.isEmpty())
+        size = QSizeF(picture.width() * TwipsPerInch / std::max(1, picture.logicalDpiX()),
+                      picture.height() * TwipsPerInch / std::max(1, picture.logicalDpiY()));
+    Stroke s;
+    s.from = topLeft;
+    s.to = QPointF(size.width(), size.height());
+    s.picture = picture;
+    record(std::move(s));
+}
+
 void Printer::record(Stroke stroke)
 {
     paint(stroke);
@@ -347,6 +361,10 @@ void Printer::record(Stroke stroke)
 
 void Printer::paint(const Stroke &stroke)
 {
+    if (!stroke.picture.isNull()) {
+        painter_->drawImage(QRectF(stroke.from, QSizeF(stroke.to.x(), stroke.to.y())), stroke.picture);
+        return;
+    }
     if (stroke.isText) {
         painter_->fillRect(QRectF(stroke.from, QSizeF(stroke.to.x(), stroke.to.y())), Qt::white);
         painter_->setFont(stroke.font);

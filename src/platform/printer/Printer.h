@@ -1,6 +1,8 @@
 // The printers of the system, the one current printer of the program, and a printer that writes a PDF file.
 #pragma once
 
+#include <QImage>
+
 #include "platform/printer/Surface.h"
 
 #include <QFont>
@@ -73,6 +75,8 @@ public:
     int page() const { return page_; } // 0 outside a document
 
     void newPage();
+    // A picture at `topLeft`, `size` twips (its own size in twips when empty).
+    void drawPicture(const QPointF &topLeft, const QImage &picture, QSizeF size = {});
     void endDoc();
     void killDoc(); // abandons the document: nothing is printed, a PDF file is removed
 
@@ -86,7 +90,8 @@ private:
     struct Stroke
     {
         bool isText = false;
-        QPointF from, to; // text: the cell's top left, and its width and height
+        QPointF from, to; // text: the cell's top left, and its width and height; a picture's size
+        QImage picture;
         QString text;
         QFont font;
         double ascent = 0;

@@ -1,9 +1,16 @@
 #include "reportout/windows/ReportWindow.h"
 
+#include "common/DataConnection.h"
 #include "platform/printer/Printer.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "reportout/RepPrint.h"
 #include "reportout/windows/ReportChooser.h"
 #include "reportout/windows/ReportOutputs.h"
 #include "reportout/windows/frmPrintPreview.h"
+#include "reportout/windows/frmProgress.h"
+#include "widgets/Layout.h"
 
 namespace reportout {
 
@@ -28,12 +35,54 @@ printer::MeasuringSurface &ReportWindow::PrintObj()
     return *own;
 }
 
+bool ReportWindow::Form_Load()
+{
+    if (needs && !(common::UserRights.*needs)) {
+        ui::MsgBox(QStringLiteral("You do not have the rights to run this report."), ui::MsgButtons::vbOKOnly,
+                   ui::MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+        // Refused, it was never loaded, so nothing else would delete it.
+        deleteLater();
+        return false;
+    }
+    if (common::FontSize > 0 && !common::FontName.isEmpty())
+        widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    return true;
+}
+
+void ReportWindow::openReport(RepPrint &rep, Heading heading)
+{
+    rep.PrintObj = &PrintObj();
+    rep.PrintFont = QStringLiteral("Arial");
+    rep.Orient = Orientation;
+    rep.LeftMargin = 250;
+    rep.RightMargin = 200;
+    rep.PeriodNumber = heading.period ? static_cast<qint16>(common::Get_Current_Period()) : 0;
+    rep.PageNumbers = heading.pageHeadings;
+    rep.Title = windowTitle();
+    if (heading.practice) {
+        rep.Title1 = common::PracticeName;
+        rep.OpeningBalDate = common::OBalDateText;
+    }
+    rep.DoHeader();
+}
+
 void ReportWindow::Run_Report()
 {
     hide();
     if (owner)
         owner->repaint();
-    const int pages = Build_Report();
+    int pages = 0;
+    try {
+        ui::Hourglass busy;
+        pages = Build_Report();
+    } catch (const platform::runtime::Error &e) {
+        // Half a report is worse than none: nothing goes to the output.
+        Close_Progress();
+        ui::MsgBox(QStringLiteral("The report could not be made.\n\n") + e.description(),
+                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical, windowTitle());
+        unload();
+        return;
+    }
     const bool csv = owner ? owner->csvAllowed() : true;
     Send_Report(PrintType, RepCopies, windowTitle(), pages, csv);
     unload();

@@ -2,6 +2,7 @@
 // showing it modally, and the OK sequence that builds the report and sends it to the chosen output.
 #pragma once
 
+#include "common/Globals.h"
 #include "platform/printer/Surface.h"
 #include "platform/ui/Form.h"
 #include "reportout/windows/ReportChooser.h"
@@ -10,6 +11,8 @@
 #include <memory>
 
 namespace reportout {
+
+class RepPrint;
 
 // PrintType values.
 inline constexpr int PrintToPrinter = 1;
@@ -37,10 +40,27 @@ protected:
 
     // Lays the report out into the print-command file on PrintObj(); returns its number of pages.
     virtual int Build_Report() = 0;
-    // The OK button: hides, has the chooser repainted, builds, sends the file to the output, closes.
+    // The OK button: hides, has the chooser repainted, builds under the hourglass, sends the file to the
+    // output, closes. A build that fails closes the progress window, says why and sends nothing.
     void Run_Report();
+    // The opening of every build: RepPrint on PrintObj() in the report font and margins, the orientation,
+    // the period, the year's opening date, the window's caption as title and the practice's name; then
+    // its first page heading, less what `heading` leaves out.
+    struct Heading
+    {
+        bool practice = true;     // the practice's name and the year's opening date on the first page
+        bool period = true;       // the period after the date
+        bool pageHeadings = true; // off: no page carries the title, the date or a page number
+    };
+    void openReport(RepPrint &rep, Heading heading);
+    void openReport(RepPrint &rep) { openReport(rep, Heading()); }
+
+    // A window whose report needs a right refuses to open without it, however it was opened.
+    void requireRight(bool common::Rights::*right) { needs = right; }
+    bool Form_Load() override;
 
 private:
+    bool common::Rights::*needs = nullptr;
     QPointer<ReportChooser> owner;
     std::unique_ptr<platform::printer::MeasuringSurface> own;
 };

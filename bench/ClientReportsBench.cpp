@@ -1,0 +1,78 @@
+// The client reports over a whole practice: the matter details of every matter with its listing and
+// running balances, and the client details with every client's matters and their listings, each laid out
+// into the print-command file (no output), timed, with the process's peak memory.
+#include "BenchSupport.h"
+#include "Benchmarks.h"
+
+#include "common/Globals.h"
+#include "platform/ui/Form.h"
+#include "reportout/windows/ReportWindow.h"
+#include "reports/client/frmCR_Clients.h"
+#include "reports/client/frmCR_Matters.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace bench {
+
+namespace {
+
+template <class W> double timedReport(const std::function<void(W &)> &fill)
+{
+    W *window = platform::ui::Forms::instance<W>();
+    window->PrintType = 0;
+    platform::ui::Form::setModalHook([&fill](platform::ui::Form &form) {
+        if (auto *w = qobject_cast<W *>(&form)) {
+            fill(*w);
+            w->cmdOk->click();
+        }
+    });
+    const double seconds = secondsOf([window] { window->exec(); });
+    platform::ui::Form::setModalHook({});
+    return seconds;
+}
+
+} // namespace
+
+int runClientReportsBench(const Args &args)
+{
+    const QString data = args.text(QStringLiteral("data"));
+    QTemporaryDir work;
+    pointFoldersAt(work.path(), data);
+    openPractice(data);
+    common::CurrentUser = QStringLiteral("BENCH");
+    common::UserRights.CliAllReports = true;
+
+    double cpu = processCpuSeconds();
+    const double list = timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &) {});
+    figure(QStringLiteral("client details, a line a client"), list, QStringLiteral("s"));
+    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    cpu = processCpuSeconds();
+    const double blocks = timedReport<clientreports::frmCR_Matters>(
+        [](clientreports::frmCR_Matters &w) { w.chkIncTransactions->setChecked(false); });
+    figure(QStringLiteral("matter details, every matter without its lines"), blocks, QStringLiteral("s"));
+    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    cpu = processCpuSeconds();
+    const double matters = timedReport<clientreports::frmCR_Matters>([](clientreports::frmCR_Matters &) {});
+    figure(QStringLiteral("matter details, every matter with its lines"), matters, QStringLiteral("s"));
+    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    figure(QStringLiteral("  print-command file"),
+           double(QFileInfo(work.path() + QStringLiteral("/user/PriTemp.fso")).size()) / (1024.0 * 1024.0),
+           QStringLiteral("MiB"));
+    cpu = processCpuSeconds();
+    const double clients = timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &w) {
+        w.chkFullDets->setChecked(true);
+        w.chkIncMatters->setChecked(true);
+        w.chkIncTransactions->setChecked(true);
+    });
+    figure(QStringLiteral("client details, full, with matters and lines"), clients, QStringLiteral("s"));
+    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
+    return 0;
+}
+
+} // namespace bench

@@ -1,0 +1,86 @@
+// The bill on view in the Cost Payment and Credit Note windows: finding a matter's outstanding bills,
+// showing one and taking its lock for the window's process, its items in the allocation list (one row per
+// record of the bill's items, in the same order), allocation by ticking or automatically, and the items'
+// allocated amounts for the posting. Each window owns one, bound to its own controls.
+#pragma once
+
+#include "platform/db/Recordset.h"
+#include "platform/runtime/Currency.h"
+#include "posting/BillLock.h"
+#include "posting/CostPayment.h"
+
+#include <QString>
+#include <QVector>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace billing {
+
+using platform::runtime::Currency;
+
+class BillAllocation
+{
+public:
+    struct Controls
+    {
+        QLineEdit *txtTrans;
+        QLineEdit *txtBillNumber;
+        QLabel *labBillDate;
+        QLabel *labBillDets;
+        QLabel *labBillOutstand;
+        QLabel *labUnAllocated;
+        QTreeWidget *lsvDisbList;
+    };
+    BillAllocation(const Controls &controls, posting::BillProcess process);
+
+    // Headings and alignment of the list; its columns follow its width.
+    void Set_Up_List();
+    // False, with the red notice, when the matter has no bill outstanding; one such bill is shown at once.
+    bool Find_Outstanding_Bill();
+    // True when the bill is refused: not there, fully paid, or its take-over declined.
+    bool Show_Bill_Details(const QString &matter, const QString &bill);
+    void Load_Bill_Items();
+    void Set_Bill_List_Columns();
+    void Auto_Allocate_Payment();
+    // The user's tick or untick of a row; ticks the window sets itself change nothing.
+    void lsvDisbList_ItemCheck(QTreeWidgetItem *item, int column);
+    // Releases the bill for which this window took the lock, and only while this user still holds it.
+    void Unlock_Bill();
+    // The locked bill now carries another number (a cancelled bill's negative one).
+    void Renumber_Locked_Bill(qint16 number);
+    void emptyList();
+    void showUnallocated();
+    // The rows with an amount allocated, paired with their records.
+    QVector<posting::ItemAllocation> allocations() const;
+
+    bool locked() const { return BillLocked; }
+
+    // Called for every bill found by Show_Bill_Details, before it is loaded and locked.
+    std::function<void(qint16 bill, Currency outstanding)> billShown;
+
+    QString CurrentBill = QStringLiteral("0");
+    Currency Unallocated;
+
+private:
+    void Lock_Bill();
+
+    Controls c_;
+    posting::BillProcess process_;
+    platform::db::Recordset rstBillItems;
+    bool BillLocked = false;
+    QString m_lockedMatter;
+    qint16 m_lockedBill = 0;
+    bool m_settingTicks = false;
+};
+
+// The bill number a box holds, 0 when it holds none.
+qint16 billNumberOf(const QString &text);
+// Money as the allocation shows it ("0.00"), and the value of such a text (0 when it is none).
+QString allocationMoney(Currency amount);
+Currency allocationValue(const QString &text);
+
+} // namespace billing

@@ -1,0 +1,31 @@
+// Old cheque requests deleted in bulk: the processed ones, the unprocessed ones or both, requested before a
+// day.
+#pragma once
+
+#include "platform/ui/Form.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+namespace cheques {
+
+class frmRequestDelete : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    frmRequestDelete();
+
+    QLineEdit *txtDate;
+    QPushButton *cmdDate;
+    QCheckBox *chkProcessedCheques, *chkUnprocessedCHeques;
+    QPushButton *cmdOk, *cmdCancel;
+
+protected:
+    bool Form_Load() override;
+
+private:
+    void cmdOk_Click();
+};
+
+} // namespace cheques

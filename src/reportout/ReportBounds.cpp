@@ -1,0 +1,67 @@
+#include "reportout/ReportBounds.h"
+
+#include "platform/runtime/Dates.h"
+
+namespace reportout {
+
+QString clientTo(const QString &text)
+{
+    return text.size() == 6 ? text : QStringLiteral("ZZZZZZ");
+}
+
+QString matterTo(const QString &text)
+{
+    return text.size() == 9 ? text : QStringLiteral("ZZZZZZZZZ");
+}
+
+QDate boxDate(const QString &text)
+{
+    const std::optional<QDate> d = platform::runtime::parseDate(text);
+    return d ? *d : QDate();
+}
+
+QDate dateFrom(const QString &text)
+{
+    const QDate d = boxDate(text);
+    return d.isValid() ? d : QDate(100, 1, 1);
+}
+
+QDate dateTo(const QString &text)
+{
+    const QDate d = boxDate(text);
+    return d.isValid() ? d : QDate(9999, 12, 31);
+}
+
+SqlConditions &SqlConditions::equals(const QString &column, const QString &text)
+{
+    if (!text.isEmpty()) {
+        conditions_ << column + QStringLiteral(" = ?");
+        params_.append(text);
+    }
+    return *this;
+}
+
+SqlConditions &SqlConditions::between(const QString &column, const platform::db::Param &from,
+                                      const platform::db::Param &to)
+{
+    conditions_ << column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?");
+    params_.append(from);
+    params_.append(to);
+    return *this;
+}
+
+SqlConditions &SqlConditions::add(const QString &condition, std::initializer_list<platform::db::Param> values)
+{
+    conditions_ << condition;
+    for (const platform::db::Param &v : values)
+        params_.append(v);
+    return *this;
+}
+
+QString SqlConditions::where() const
+{
+    return conditions_.isEmpty() ? QString()
+                                 : QStringLiteral(" WHERE ") + conditions_.join(QStringLiteral(" AND "));
+}
+
+} // namespace reportout

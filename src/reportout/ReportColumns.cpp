@@ -1,0 +1,58 @@
+#include "reportout/ReportColumns.h"
+
+namespace reportout {
+
+ReportColumns::ReportColumns(std::initializer_list<qint16> sizes) : widths(sizes)
+{
+    const int n = std::max(0, static_cast<int>(widths.size()) - 1);
+    texts = QStringList(n);
+    names = QStringList(n);
+    justify = QList<qint16>(n, JustifyLeft);
+    bold = QList<bool>(n, false);
+}
+
+ReportColumns &ReportColumns::headings(const QStringList &list)
+{
+    for (int i = 0; i < count(); ++i)
+        names[i] = i < list.size() ? list.at(i) : QString();
+    return *this;
+}
+
+ReportColumns &ReportColumns::right(std::initializer_list<int> columns)
+{
+    for (int c : columns)
+        justify[c] = JustifyRight;
+    return *this;
+}
+
+ReportColumns &ReportColumns::boldAt(std::initializer_list<int> columns)
+{
+    for (int c : columns)
+        bold[c] = true;
+    return *this;
+}
+
+void ReportColumns::clear()
+{
+    for (QString &t : texts)
+        t.clear();
+}
+
+void ReportColumns::setUp(RepPrint &rep) const
+{
+    rep.Setup_Columns(names, widths, justify, static_cast<qint16>(count()));
+}
+
+void ReportColumns::print(RepPrint &rep)
+{
+    rep.DoDetail(texts, bold);
+}
+
+void ReportColumns::print(RepPrint &rep, const QStringList &cells)
+{
+    for (int i = 0; i < count(); ++i)
+        texts[i] = i < cells.size() ? cells.at(i) : QString();
+    rep.DoDetail(texts, bold);
+}
+
+} // namespace reportout

@@ -1,0 +1,237 @@
+#include "reportout/windows/ReportCriteria.h"
+
+#include "common/DataConnection.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/ErrorGuard.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Validation.h"
+#include "reportout/ReportBounds.h"
+#include "widgets/DateBox.h"
+#include "widgets/KeyPress.h"
+#include "widgets/PickList.h"
+#include "widgets/frmCodeList.h"
+#include "widgets/frmMonthView.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+namespace reportout {
+
+namespace ui = platform::ui;
+
+namespace {
+namespace criteria {
+
+int maxLengthOf(BoxKind kind)
+{
+    switch (kind) {
+    case BoxKind::Date:
+        return 10;
+    case BoxKind::Matter:
+        return 9;
+    case BoxKind::Client:
+    case BoxKind::Code:
+    case BoxKind::FeeEarner:
+    case BoxKind::Partner:
+    case BoxKind::MatterType:
+        break;
+    }
+    return 6;
+}
+
+QString tableOf(BoxKind kind, const QString &table)
+{
+    switch (kind) {
+    case BoxKind::FeeEarner:
+    case BoxKind::Partner:
+        return QStringLiteral("FeeEarners");
+    case BoxKind::MatterType:
+        return QStringLiteral("MatterTypes");
+    case BoxKind::Code:
+        if (!widgets::codeListTables().contains(table))
+            throw platform::runtime::InvalidProcedureCall();
+        return table;
+    case BoxKind::Date:
+    case BoxKind::Client:
+    case BoxKind::Matter:
+        break;
+    }
+    return {};
+}
+
+bool isBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+bool exists(const QString &sql, const QString &value)
+{
+    return !common::DataConnection.query(sql, {value}).eof();
+}
+
+} // namespace criteria
+} // namespace
+
+bool isKnownCode(const QString &table, const QString &code)
+{
+    // Only a table of the code lists reaches the statement.
+    if (!widgets::codeListTables().contains(table))
+        throw platform::runtime::InvalidProcedureCall();
+    return criteria::exists(QStringLiteral("SELECT Code FROM ") + table + QStringLiteral(" WHERE Code = ?"),
+                            code);
+}
+
+bool isKnownClient(const QString &reference)
+{
+    return criteria::exists(QStringLiteral("SELECT Reference FROM Client_Details WHERE Reference = ?"),
+                            reference);
+}
+
+bool isKnownMatter(const QString &number)
+{
+    return criteria::exists(QStringLiteral("SELECT Number FROM Matter_Details WHERE Number = ?"), number);
+}
+
+ReportCriteria::ReportCriteria(ui::Form &window, ReferencePickers pickers)
+    : window_(window), pickers_(std::move(pickers))
+{
+    ui::ValidationModel *model = window_.validation();
+    ui::connectGuarded(&window_, model, &ui::ValidationModel::lostFocus,
+                       [this](QWidget *control) { lostFocus(control); });
+}
+
+void ReportCriteria::box(QLineEdit *edit, QAbstractButton *button, BoxKind kind, const QString &table)
+{
+    boxes_.push_back({edit, kind, criteria::tableOf(kind, table), {}, {}});
+    edit->setMaxLength(criteria::maxLengthOf(kind));
+    switch (kind) {
+    case BoxKind::Date:
+        widgets::filterKeys(edit, widgets::KeyFilter::DateOnly);
+        break;
+    case BoxKind::Client:
+        widgets::filterKeys(edit, widgets::KeyFilter::MakeCaps);
+        break;
+    case BoxKind::Matter:
+        // Quotes are dropped without a beep; everything else is typed as its capital.
+        widgets::onKeyPress(edit, &window_, [](int &key) {
+            if (key == '\'' || key == '"')
+                key = 0;
+            else if (key >= 'a' && key <= 'z')
+                key -= 'a' - 'A';
+        });
+        break;
+    case BoxKind::Code:
+    case BoxKind::FeeEarner:
+    case BoxKind::Partner:
+    case BoxKind::MatterType:
+        widgets::filterKeys(edit, widgets::KeyFilter::MakeCapsCapsOnly);
+        break;
+    }
+    ui::ValidationModel *model = window_.validation();
+    model->setCheck(edit, [this, edit] { return check(edit); });
+    if (button) {
+        model->attachPicker(edit, button);
+        QPointer<QLineEdit> target(edit);
+        ui::connectGuarded(&window_, button, &QAbstractButton::clicked, [this, target] {
+            if (Box *b = target ? find(target) : nullptr)
+                pick(*b);
+        });
+    }
+}
+
+void ReportCriteria::pair(QLineEdit *from, QAbstractButton *fromButton, QLineEdit *to,
+                          QAbstractButton *toButton, BoxKind kind)
+{
+    box(from, fromButton, kind);
+    box(to, toButton, kind);
+    find(from)->to = to;
+    find(to)->from = from;
+}
+
+ReportCriteria::Box *ReportCriteria::find(QLineEdit *edit)
+{
+    for (Box &b : boxes_)
+        if (b.edit == edit)
+            return &b;
+    return nullptr;
+}
+
+bool ReportCriteria::check(QLineEdit *edit)
+{
+    Box *b = find(edit);
+    if (!b)
+        return true;
+    const QString text = edit->text();
+    switch (b->kind) {
+    case BoxKind::Date: {
+        if (!widgets::Check_Date_Format(edit))
+            return false;
+        QLineEdit *from = b->from ? b->from.data() : edit;
+        QLineEdit *to = b->to ? b->to.data() : edit;
+        if (from == to)
+            return true;
+        const QDate f = boxDate(from->text());
+        const QDate t = boxDate(to->text());
+        return !(f.isValid() && t.isValid() && t < f);
+    }
+    case BoxKind::Client:
+    case BoxKind::Matter: {
+        if (b->from && !text.isEmpty() && b->from->text() > text)
+            return false;
+        const bool client = b->kind == BoxKind::Client;
+        const int length = client ? 6 : 9;
+        if (text.size() == length) {
+            if (!(client ? isKnownClient(text) : isKnownMatter(text)))
+                return false;
+        } else if (!criteria::isBlank(text)) {
+            return false;
+        }
+        if (!client && b->to && b->to->text().isEmpty())
+            b->to->setText(text);
+        return true;
+    }
+    case BoxKind::Code:
+    case BoxKind::FeeEarner:
+    case BoxKind::Partner:
+    case BoxKind::MatterType:
+        return text.isEmpty() || isKnownCode(b->table, text);
+    }
+    return true;
+}
+
+void ReportCriteria::pick(const Box &b)
+{
+    QLineEdit *edit = b.edit;
+    switch (b.kind) {
+    case BoxKind::Date:
+        widgets::frmMonthView::open(edit);
+        break;
+    case BoxKind::Client:
+        if (pickers_.client)
+            pickers_.client(edit);
+        break;
+    case BoxKind::Matter:
+        if (pickers_.matter)
+            pickers_.matter(edit);
+        break;
+    case BoxKind::Code:
+    case BoxKind::FeeEarner:
+    case BoxKind::Partner:
+    case BoxKind::MatterType:
+        widgets::frmCodeList::open(edit, b.table);
+        break;
+    }
+}
+
+void ReportCriteria::lostFocus(QWidget *control)
+{
+    // Leaving a From box past its To box sends the user to the To box to put the pair in order.
+    for (const Box &b : boxes_)
+        if (b.edit == control && b.to && b.kind != BoxKind::Date && !b.to->text().isEmpty() &&
+            b.edit->text() > b.to->text()) {
+            b.to->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+} // namespace reportout

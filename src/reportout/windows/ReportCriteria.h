@@ -1,0 +1,77 @@
+// The criteria boxes of every report window, one behaviour per kind: the key filter, the length, the check
+// when the box is left (a refusal keeps the focus, silently but for a malformed date), the picker or
+// calendar of its button, and the rules of a From/To pair. A window names each box's kind once; a later
+// kind is a line of the kind table in ReportCriteria.cpp.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace platform::ui {
+class Form;
+}
+
+namespace reportout {
+
+enum class BoxKind {
+    Date,       // dd/mm/yyyy, the calendar
+    Client,     // a client reference, 6 characters
+    Matter,     // a matter number, 9 characters
+    Code,       // a code of the table the box names
+    FeeEarner,  // a code of FeeEarners
+    Partner,    // a fee-earner code
+    MatterType, // a code of MatterTypes
+};
+
+// The pickers of the reference kinds, which live above this folder (the clients' pick lists).
+struct ReferencePickers
+{
+    std::function<void(QLineEdit *box)> client;
+    std::function<void(QLineEdit *box)> matter;
+};
+
+class ReportCriteria
+{
+public:
+    explicit ReportCriteria(platform::ui::Form &window, ReferencePickers pickers = {});
+
+    // A single box and its button (none: nullptr); `table` names the table of a Code box.
+    void box(QLineEdit *box, QAbstractButton *button, BoxKind kind, const QString &table = {});
+    // A From/To pair: the To box may not sort (or, for dates, fall) before the From box; leaving the From
+    // box past a filled To box moves the focus there; an accepted matter in From fills an empty To.
+    void pair(QLineEdit *from, QAbstractButton *fromButton, QLineEdit *to, QAbstractButton *toButton,
+              BoxKind kind);
+
+    // The check of the box as leaving it runs it; true for an empty box.
+    bool check(QLineEdit *box);
+
+private:
+    struct Box
+    {
+        QPointer<QLineEdit> edit;
+        BoxKind kind;
+        QString table;
+        QPointer<QLineEdit> from; // set on the To box of a pair
+        QPointer<QLineEdit> to;   // set on the From box of a pair
+    };
+    Box *find(QLineEdit *box);
+    void pick(const Box &b);
+    void lostFocus(QWidget *control);
+
+    platform::ui::Form &window_;
+    ReferencePickers pickers_;
+    QVector<Box> boxes_;
+};
+
+// Whether the table holds the code, the client or the matter (an exact match of the whole text).
+bool isKnownCode(const QString &table, const QString &code);
+bool isKnownClient(const QString &reference);
+bool isKnownMatter(const QString &number);
+
+} // namespace reportout

@@ -1,0 +1,96 @@
+// What the client reports read of matters and their lines, read set-based: one ordered join per report,
+// handed over a matter (or a client) at a time, and the one replay of a matter's balances from its lines.
+#pragma once
+
+#include "platform/db/Values.h"
+#include "platform/runtime/Currency.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+namespace clientreports {
+
+using platform::runtime::Currency;
+
+struct MatterLine
+{
+    QDate date;
+    qint32 number = 0;
+    qint32 subNumber = 0;
+    QString reference;
+    QString details;
+    QString type;
+    QString side;
+    qint32 billNumber = 0;
+    qint16 billStatus = 0;
+    Currency net;
+    bool isMemo() const;
+};
+
+struct MatterRecord
+{
+    QString number, clientRef, oldRef, feeEarner, code, description, status, memo;
+    QString firstName, lastName;
+    QDate start, diary, limitation;
+    // Null money prints as an empty cell.
+    std::optional<Currency> transValue, loanValue, settleValue, budget;
+    Currency office, client;
+    bool undertaking = false;
+    QVector<MatterLine> lines;
+    // The columns a read adds after the matter's own, in its order.
+    QVector<QVariant> extra;
+};
+
+struct ClientRecord
+{
+    QHash<QString, QVariant> fields; // every column of Client_Details
+    QString text(const QString &column) const;
+    QVector<MatterRecord> matters;
+};
+
+// The office and client balances of a matter as its lines move them: office debits less office credits,
+// client credits less client debits (posting::matterMoveOf); a memo line ("MM") moves nothing.
+struct MatterReplay
+{
+    Currency office;
+    Currency client;
+    void apply(const MatterLine &line);
+};
+
+// Every column of Client_Details that a client read takes (c), first in the read.
+QString clientColumns();
+// The columns a matter read takes (m the matter, c its client) and those of its lines (t, mt).
+QString matterColumns();
+QString lineColumns();
+// The join that adds each matter's lines (none: one row of Nulls) to a read of matters m.
+QString linesJoin();
+// The order that keeps a matter's lines together, in ledger order.
+QString linesOrder();
+
+// Runs the read (matters m joined to clients c, with or without their lines) and hands each matter, with
+// its lines in ledger order, to `each`; one matter's lines in memory at a time. `extra` columns of the read
+// stand between the matter's and the lines'.
+void forEachMatter(const QString &sql, const platform::db::Params &params, bool withLines,
+                   const std::function<void(MatterRecord &)> &each, int extra = 0);
+// The same over clients c, their matters m and their lines: a client at a time.
+void forEachClient(const QString &sql, const platform::db::Params &params, bool withMatters, bool withLines,
+                   const std::function<void(ClientRecord &)> &each);
+
+// Code descriptions read once per code for the run.
+class DescriptionCache
+{
+public:
+    explicit DescriptionCache(QString table) : table_(std::move(table)) {}
+    QString of(const QString &code);
+
+private:
+    QString table_;
+    QHash<QString, QString> known_;
+};
+
+} // namespace clientreports

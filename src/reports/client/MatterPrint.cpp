@@ -1,0 +1,211 @@
+#include "reports/client/MatterPrint.h"
+
+#include "common/Globals.h"
+#include "platform/runtime/Format.h"
+#include "posting/Codes.h"
+
+namespace clientreports {
+
+using platform::runtime::Format;
+using reportout::ReportColumns;
+
+namespace {
+namespace matterprint {
+
+const QString kMoney = QStringLiteral("0.00");
+
+QString money(Currency value)
+{
+    return Format(value, kMoney);
+}
+
+reportout::ReportColumns listingLayout(bool running)
+{
+    if (running) {
+        ReportColumns c{1, 8, 6, 5, 14, 4, 3, 9, 9, 11, 9, 9, 11};
+        c.headings({QStringLiteral("Date"), QStringLiteral("Num."), QStringLiteral("Ref."),
+                    QStringLiteral("Description"), QStringLiteral("TT"), QStringLiteral("Bl"),
+                    QStringLiteral("Office Dr"), QStringLiteral("Office Cr"), QStringLiteral("Balance"),
+                    QStringLiteral("Client Dr"), QStringLiteral("Client Cr"), QStringLiteral("Balance")});
+        c.right({1, 2, 6, 7, 8, 9, 10, 11});
+        return c;
+    }
+    ReportColumns c{1, 10, 8, 9, 24, 4, 3, 10, 10, 10, 10};
+    c.headings({QStringLiteral("Date"), QStringLiteral("Num."), QStringLiteral("Ref."),
+                QStringLiteral("Description"), QStringLiteral("TT"), QStringLiteral("Bl"),
+                QStringLiteral("Office Dr"), QStringLiteral("Office Cr"), QStringLiteral("Client Dr"),
+                QStringLiteral("Client Cr")});
+    c.right({1, 2, 6, 7, 8, 9});
+    return c;
+}
+
+bool billed(const MatterLine &line, BilledBy by)
+{
+    if (by == BilledBy::Status)
+        return line.billStatus == static_cast<qint16>(posting::BillStatus::Billed) ||
+               line.billStatus == static_cast<qint16>(posting::BillStatus::BillVat);
+    const std::optional<posting::Side> side = posting::sideOf(line.side);
+    return !(side && posting::isClientSide(*side)) && line.billNumber != 0;
+}
+
+void printBalanceAt(reportout::RepPrint &rep, ReportColumns &c, const MatterReplay &b,
+                    const ListingOptions &o)
+{
+    c.clear();
+    const bool running = o.runningBalances;
+    c.texts[0] = dateText(o.openingDate, running);
+    c.texts[3] = QStringLiteral("Balance at ") + dateText(o.openingDate);
+    if (b.office > Currency())
+        c.texts[6] = money(b.office);
+    else
+        c.texts[7] = money(-b.office);
+    if (running) {
+        if (b.client > Currency())
+            c.texts[10] = money(b.client);
+        else
+            c.texts[9] = money(-b.client);
+        c.texts[8] = money(b.office);
+        c.texts[11] = money(b.client);
+    } else if (b.client > Currency()) {
+        c.texts[9] = money(b.client);
+    } else {
+        c.texts[8] = money(-b.client);
+    }
+    c.print(rep);
+    rep.Skip_Y(0.25f);
+}
+
+} // namespace matterprint
+} // namespace
+
+QString officeBalanceText(Currency balance)
+{
+    return Format(balance, QStringLiteral("0.00 Dr;0.00 Cr;0.00     "));
+}
+
+QString clientBalanceText(Currency balance)
+{
+    return Format(balance, QStringLiteral("0.00 Cr;0.00 Dr;0.00     "));
+}
+
+QString memoLine(const QString &memo)
+{
+    QString line = memo.left(80);
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return line;
+}
+
+QString dateText(const QDate &date, bool shortYear)
+{
+    return date.isValid()
+               ? date.toString(shortYear ? QStringLiteral("dd/MM/yy") : QStringLiteral("dd/MM/yyyy"))
+               : QString();
+}
+
+QString moneyText(const std::optional<Currency> &value)
+{
+    return value ? matterprint::money(*value) : QString();
+}
+
+QString statusText(const QString &status)
+{
+    if (status == QLatin1String("O"))
+        return QStringLiteral("Open");
+    if (status == QLatin1String("C"))
+        return QStringLiteral("Closed");
+    if (status == QLatin1String("A"))
+        return QStringLiteral("Archive");
+    return {};
+}
+
+ReportColumns matterBlockLayout()
+{
+    ReportColumns c{0, 10, 30, 12, 9, 16, 9, 16};
+    c.boldAt({0, 2, 5});
+    return c;
+}
+
+void printMatterBlock(reportout::RepPrint &rep, ReportColumns &c, const MatterRecord &m,
+                      const QString &feeEarner, MatterBlock form)
+{
+    c.setUp(rep);
+    if (form.clientName)
+        c.print(rep, {QStringLiteral("Client Name:"), (m.firstName + u' ' + m.lastName).trimmed()});
+    c.print(rep, {QStringLiteral("Reference:"), m.number, QStringLiteral("Old Reference:"), m.oldRef});
+    c.print(rep, {common::FeeEarnerTerm + u':', (m.feeEarner + QStringLiteral("  ") + feeEarner).trimmed(),
+                  QStringLiteral("Start Date:"), dateText(m.start)});
+    c.print(rep, {QStringLiteral("Details:"), m.code + QStringLiteral("  ") + m.description,
+                  QStringLiteral("Diary Date:"), dateText(m.diary)});
+    c.print(rep,
+            {QStringLiteral("Prop. Value:"), moneyText(m.transValue), QStringLiteral("Loan Value:"),
+             moneyText(m.loanValue), QString(), QStringLiteral("Settlement:"), moneyText(m.settleValue)});
+    c.print(rep, {QStringLiteral("Status:"), statusText(m.status), common::LimitationTerm + u':',
+                  dateText(m.limitation)});
+    c.print(rep, {QStringLiteral("Budget:"), moneyText(m.budget), QStringLiteral("Undertaking:"),
+                  m.undertaking ? QStringLiteral("Yes") : QStringLiteral("No")});
+    if (form.memo)
+        c.print(rep, {QStringLiteral("Memo:"), memoLine(m.memo)});
+    const QList<bool> plain = c.bold;
+    c.bold[3] = true;
+    c.print(rep, {QString(), QString(), QString(), QStringLiteral("Office:"), officeBalanceText(m.office),
+                  QStringLiteral("Client:"), clientBalanceText(m.client)});
+    c.bold = plain;
+}
+
+void printMatterTransactions(reportout::RepPrint &rep, const QVector<MatterLine> &lines,
+                             const ListingOptions &o)
+{
+    ReportColumns c = matterprint::listingLayout(o.runningBalances);
+    c.setUp(rep);
+    rep.DoColumnHeader();
+    if (lines.isEmpty()) {
+        c.texts[3] = QStringLiteral("No Transactions");
+        c.print(rep);
+        return;
+    }
+    const bool running = o.runningBalances;
+    const bool opening = o.openingDate.isValid();
+    MatterReplay b;
+    bool started = !opening;
+    bool printed = false;
+    for (const MatterLine &line : lines) {
+        if (!started) {
+            if (line.date <= o.openingDate) {
+                b.apply(line);
+                continue;
+            }
+            started = true;
+            matterprint::printBalanceAt(rep, c, b, o);
+        }
+        c.clear();
+        c.texts[0] = dateText(line.date, running);
+        c.texts[1] = QString::number(line.number);
+        c.texts[2] = line.reference;
+        c.texts[3] = line.details;
+        c.texts[4] = line.type;
+        c.texts[5] = matterprint::billed(line, o.billed) ? QStringLiteral("Y") : QStringLiteral("N");
+        if (!line.isMemo()) {
+            const std::optional<posting::Side> side = posting::sideOf(line.side);
+            const QString amount = matterprint::money(line.net);
+            if (side == posting::Side::OfficeDebit)
+                c.texts[6] = amount;
+            else if (side == posting::Side::OfficeCredit)
+                c.texts[7] = amount;
+            else if (side == posting::Side::ClientDebit)
+                c.texts[running ? 9 : 8] = amount;
+            else if (side == posting::Side::ClientCredit)
+                c.texts[running ? 10 : 9] = amount;
+        }
+        b.apply(line);
+        if (running) {
+            c.texts[8] = matterprint::money(b.office);
+            c.texts[11] = matterprint::money(b.client);
+        }
+        c.print(rep);
+        printed = true;
+    }
+    if (opening && !printed)
+        matterprint::printBalanceAt(rep, c, b, o);
+}
+
+} // namespace clientreports

@@ -1,0 +1,94 @@
+// The Batch Bill Payment window: a range of issue dates lists the bills still outstanding, the range is then
+// fixed, the bank boxes take only their bands, and nothing is ever posted.
+#include "BillingWindowFixture.h"
+
+#include "billing/frmCostPayBatch.h"
+#include "common/DataConnection.h"
+#include "posting/BillFixture.h"
+#include "posting/BillPosting.h"
+#include "support/WidgetDriver.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using namespace billingtest;
+using billing::frmCostPayBatch;
+using billtest::cents;
+using testsupport::focusTo;
+using testsupport::typeText;
+
+namespace {
+
+class CostPayBatchWindowTest : public BillingWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        BillingWindowFixture::SetUp();
+        for (const QDate &date : {QDate(2026, 6, 12), QDate(2026, 6, 30)}) {
+            posting::BillEntry e;
+            e.matter = kMatter;
+            e.date = date;
+            e.reference = QStringLiteral("INV");
+            e.details = QStringLiteral("Issue Cost");
+            e.vatCode = QStringLiteral("1");
+            e.costsNet = cents(10000);
+            e.costsVat = cents(1750);
+            ASSERT_TRUE(posting::Post_Bill(e).committed());
+        }
+        ASSERT_TRUE(showMain());
+    }
+    static void enterBox(QLineEdit *box, const QString &text)
+    {
+        ASSERT_TRUE(focusTo(box));
+        box->selectAll();
+        typeText(box, text);
+    }
+};
+
+TEST_F(CostPayBatchWindowTest, TheRangeListsItsOutstandingBillsAndPostsNothing)
+{
+    auto *w = showChild<frmCostPayBatch>();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Batch Cost Payment"));
+    EXPECT_FALSE(w->Frame2->isEnabled());
+    enterBox(w->txtDate_0, QStringLiteral("01/06/2026"));
+    enterBox(w->txtDate_1, QStringLiteral("31/05/2026"));
+    EXPECT_FALSE(focusTo(w->txtDate_0)) << "a To date before the From date is refused";
+    EXPECT_EQ(w->lsvBillList->topLevelItemCount(), 0);
+    enterBox(w->txtDate_1, QStringLiteral("12/06/2026"));
+    focusTo(w->txtDate_0); // leaving the To box lists the bills and moves on to the banks
+    ASSERT_EQ(testsupport::focused(), w->txtBankAccount1);
+    EXPECT_FALSE(w->Frame1->isEnabled()) << "the range is fixed once listed";
+    ASSERT_EQ(w->lsvBillList->topLevelItemCount(), 1) << "a bill of the To date is listed, a later one not";
+    EXPECT_EQ(w->lsvBillList->topLevelItem(0)->text(0), kMatter);
+    EXPECT_EQ(w->lsvBillList->topLevelItem(0)->text(5), QStringLiteral("117.50"));
+    EXPECT_EQ(w->lsvBillList->topLevelItem(0)->text(6), QStringLiteral("0.00"));
+
+    // An empty client bank is accepted, an office bank outside its band is not.
+    ASSERT_TRUE(focusTo(w->txtBankAccount2));
+    typeText(w->txtBankAccount2, QStringLiteral("7700"));
+    EXPECT_FALSE(focusTo(w->txtTransDate));
+    enterBox(w->txtBankAccount2, QStringLiteral("7650"));
+    ASSERT_TRUE(focusTo(w->txtTotal));
+    typeText(w->txtTotal, QStringLiteral("12.5"));
+    ASSERT_TRUE(focusTo(w->txtTransRef));
+    EXPECT_EQ(w->txtTotal->text(), QStringLiteral("12.50"));
+    EXPECT_FALSE(w->cmdUpdateLedgers->isEnabled());
+    EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM BillPayments")).toInt(), 0);
+}
+
+TEST_F(CostPayBatchWindowTest, ARangeWithoutOutstandingBillsSaysSo)
+{
+    auto *w = showChild<frmCostPayBatch>();
+    enterBox(w->txtDate_0, QStringLiteral("01/01/2026"));
+    enterBox(w->txtDate_1, QStringLiteral("31/01/2026"));
+    focusTo(w->txtDate_0); // leaving the To box lists the bills and moves on to the banks
+    ASSERT_EQ(testsupport::focused(), w->txtBankAccount1);
+    ASSERT_EQ(w->lsvBillList->topLevelItemCount(), 1);
+    EXPECT_EQ(w->lsvBillList->topLevelItem(0)->text(4),
+              QStringLiteral("No outstanding bills in this date range "));
+}
+
+} // namespace

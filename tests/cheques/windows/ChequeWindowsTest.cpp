@@ -1,0 +1,325 @@
+// The cheque windows as a user meets them: each checks its own right when it opens, whatever opened it; the
+// printer choice closed by its frame prints nothing; the settings boxes keep their ranges; a request that
+// another user processed cannot be changed from the matter, nor posted again from the processing window.
+#include "PostingFixture.h"
+
+#include "cheques/ChequeRecords.h"
+#include "cheques/windows/frmChequeCalibrate.h"
+#include "cheques/windows/frmChequePrinting.h"
+#include "cheques/windows/frmChequeSelect.h"
+#include "cheques/windows/frmRR_ProcRequests.h"
+#include "cheques/windows/frmRR_UnProcRequests.h"
+#include "cheques/windows/frmRequestCheque.h"
+#include "cheques/windows/frmRequestDelete.h"
+#include "cheques/windows/frmRequestProcess.h"
+#include "platform/printer/Printer.h"
+#include "posting/Writers.h"
+#include "reportout/PrintFile.h"
+#include "support/WidgetDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <algorithm>
+
+using namespace postingtest;
+using namespace cheques;
+using platform::ui::MsgResult;
+using testsupport::click;
+using testsupport::focusTo;
+using testsupport::typeText;
+
+namespace {
+
+const QString kNoRight = QStringLiteral("You do not have the rights to run this task.");
+
+class ChequeWindowsTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        addMatter(kM1);
+        common::CurrentUser = QStringLiteral("ANN");
+        common::UserRights = {};
+        common::UserRights.ToolsMenu = true;
+        common::UserRights.RequestCheque = true;
+        common::UserRights.ProcessChequeReq = true;
+        common::ChequePrintingOn = true;
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PostingTest::TearDown();
+    }
+    static qint64 raise(const QString &by)
+    {
+        RequestFields f;
+        f.dateRequested = QDate(2026, 6, 1);
+        f.details = QStringLiteral("Fee");
+        f.gross = f.net = Currency::fromUnits(10);
+        f.account = kM1;
+        f.chequeType = kOfficeCheque;
+        Add_Request(conn(), f, by);
+        return conn().scalar(QStringLiteral("SELECT MAX(CR_Ident) FROM ChequeRequest")).toLongLong();
+    }
+    template <class W> static bool opens()
+    {
+        auto *w = new W;
+        const bool loaded = w->load();
+        if (loaded)
+            w->unload();
+        delete w;
+        return loaded;
+    }
+};
+
+TEST_F(ChequeWindowsTest, EachWindowChecksItsRightWhenItOpens)
+{
+    struct Case
+    {
+        bool common::Rights::*right;
+        std::function<bool()> open;
+    } cases[] = {
+        {&common::Rights::RequestCheque, [] { return opens<frmRequestCheque>(); }},
+        {&common::Rights::ProcessChequeReq, [] { return opens<frmRequestProcess>(); }},
+        {&common::Rights::ProcessChequeReq, [] { return opens<frmRequestDelete>(); }},
+        {&common::Rights::ToolsMenu, [] { return opens<frmChequePrinting>(); }},
+    };
+    for (const Case &c : cases) {
+        common::UserRights.*(c.right) = false;
+        messages().answer(MsgResult::vbOK, kNoRight);
+        EXPECT_FALSE(c.open());
+        messages().verifyAllUsed();
+        common::UserRights.*(c.right) = true;
+        EXPECT_TRUE(c.open());
+    }
+    common::ChequePrintingOn = false;
+    messages().answer(MsgResult::vbOK, QStringLiteral("Cheque printing is switched off"));
+    EXPECT_FALSE(opens<frmChequePrinting>());
+}
+
+TEST_F(ChequeWindowsTest, ThePrinterChoiceClosedByItsFrameIsCancel)
+{
+    platform::printer::setCurrentPdfPrinter(tempFile(QStringLiteral("c.pdf")));
+    testsupport::ModalScript modal;
+    modal.next(QStringLiteral("frmChequeSelect"), [](platform::ui::Form &form) { form.close(); });
+    EXPECT_FALSE(frmChequeSelect::choose(QStringLiteral("Selected Cheques")));
+    modal.next(QStringLiteral("frmChequeSelect"),
+               [](platform::ui::Form &form) { click(static_cast<frmChequeSelect &>(form).cmdCancel); });
+    EXPECT_FALSE(frmChequeSelect::choose(QStringLiteral("Selected Cheques")));
+    modal.next(QStringLiteral("frmChequeSelect"),
+               [](platform::ui::Form &form) { click(static_cast<frmChequeSelect &>(form).cmdOk); });
+    EXPECT_TRUE(frmChequeSelect::choose(QStringLiteral("Selected Cheques")));
+    modal.verifyAllUsed();
+}
+
+TEST_F(ChequeWindowsTest, ARunWhosePrinterChoiceWasClosedPrintsAndMarksNothing)
+{
+    posting::Cheques(conn()).AddCheque(QStringLiteral("7650"), QStringLiteral("Payee"), QStringLiteral("R1"),
+                                       QDate(2026, 6, 30), Currency::fromUnits(5), kM1, QStringLiteral("D"),
+                                       QString());
+    const QString pdf = tempFile(QStringLiteral("none.pdf"));
+    platform::printer::setCurrentPdfPrinter(pdf);
+    auto *w = new frmChequePrinting;
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_TRUE(focusTo(w->txtBankAccount));
+    typeText(w->txtBankAccount, QStringLiteral("7650"));
+    ASSERT_EQ(w->lsvChequeList->topLevelItemCount(), 1);
+    testsupport::ModalScript modal;
+    modal.next(QStringLiteral("frmChequeSelect"), [](platform::ui::Form &form) { form.close(); });
+    click(w->cmdPriUnprinted);
+    modal.verifyAllUsed();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cheques WHERE Printed = 1")), 0);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    w->unload();
+    delete w;
+}
+
+TEST_F(ChequeWindowsTest, SettingsBoxesKeepTheirRanges)
+{
+    auto *w = new frmChequeCalibrate;
+    testsupport::ModalScript modal;
+    modal.next(QStringLiteral("frmChequeCalibrate"), [](platform::ui::Form &form) {
+        auto &d = static_cast<frmChequeCalibrate &>(form);
+        EXPECT_EQ(d.txtHoriz->text(), QStringLiteral("0"));
+        ASSERT_TRUE(focusTo(d.txtHoriz));
+        d.txtHoriz->setText(QStringLiteral("11"));
+        EXPECT_FALSE(focusTo(d.txtVert)) << "11 mm is refused";
+        d.txtHoriz->setText(QStringLiteral("-10"));
+        ASSERT_TRUE(focusTo(d.txtVert));
+        d.txtVert->setText(QStringLiteral("15"));
+        click(d.chkTransRef);
+        click(d.cmdOk);
+    });
+    w->exec();
+    modal.verifyAllUsed();
+    w->deleteLater();
+    const ChequeSettings s = Load_Cheque_Settings(conn());
+    EXPECT_EQ(s.horiz, -10);
+    EXPECT_EQ(s.vert, 15);
+    EXPECT_TRUE(s.excludeRef);
+}
+
+TEST_F(ChequeWindowsTest, ARequestProcessedMeanwhileIsNotChangedFromTheMatter)
+{
+    const qint64 ident = raise(QStringLiteral("ANN"));
+    auto *w = new frmRequestCheque;
+    w->LedgerReference = kM1;
+    w->WhichLedger = 1;
+    testsupport::ModalScript modal;
+    modal.next(QStringLiteral("frmRequestCheque"), [&](platform::ui::Form &form) {
+        auto &r = static_cast<frmRequestCheque &>(form);
+        ASSERT_EQ(r.DataGrid1->topLevelItemCount(), 1);
+        r.DataGrid1->setCurrentItem(r.DataGrid1->topLevelItem(0));
+        emit r.DataGrid1->itemDoubleClicked(r.DataGrid1->topLevelItem(0), 0);
+        ASSERT_TRUE(r.cmdUpdate->isEnabled()) << "loaded for editing";
+        if (const QString shots = qEnvironmentVariable("TOLVANE_SHOT_DIR"); !shots.isEmpty())
+            r.grab().save(QDir(shots).filePath(QStringLiteral("frmRequestCheque.png")));
+        // Another user processes it now.
+        conn().execute(QStringLiteral("UPDATE ChequeRequest SET CR_ProcessedBy = 'BOB' WHERE CR_Ident = ?"),
+                       {ident});
+        r.txtTransDetails->setText(QStringLiteral("Changed"));
+        messages().answer(MsgResult::vbOK, QStringLiteral("processed or deleted by another user"));
+        click(r.cmdUpdate);
+        messages().answer(MsgResult::vbOK, QStringLiteral("already been processed"));
+        r.DataGrid1->setCurrentItem(r.DataGrid1->topLevelItem(0));
+        emit r.DataGrid1->itemDoubleClicked(r.DataGrid1->topLevelItem(0), 0);
+        EXPECT_FALSE(r.cmdUpdate->isEnabled());
+        click(r.cmdClose);
+    });
+    w->exec();
+    modal.verifyAllUsed();
+    w->deleteLater();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT CR_Details FROM ChequeRequest")).toString(),
+              QStringLiteral("Fee"));
+}
+
+TEST_F(ChequeWindowsTest, TheProcessingWindowPostsARequestOnceWhenAnotherUserTookIt)
+{
+    const qint64 ident = raise(QStringLiteral("BOB"));
+    auto *w = new frmRequestProcess;
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_EQ(w->DataGrid1->topLevelItemCount(), 1);
+    w->DataGrid1->setCurrentItem(w->DataGrid1->topLevelItem(0));
+    emit w->DataGrid1->itemDoubleClicked(w->DataGrid1->topLevelItem(0), 0);
+    ASSERT_TRUE(focusTo(w->txtBankAccount));
+    typeText(w->txtBankAccount, QStringLiteral("7650"));
+    if (const QString shots = qEnvironmentVariable("TOLVANE_SHOT_DIR"); !shots.isEmpty())
+        w->grab().save(QDir(shots).filePath(QStringLiteral("frmRequestProcess.png")));
+    // Another user posts it meanwhile.
+    conn().execute(QStringLiteral("UPDATE ChequeRequest SET CR_ProcessedBy = 'CAT' WHERE CR_Ident = ?"),
+                   {ident});
+    messages().answer(MsgResult::vbOK, QStringLiteral("just been processed or deleted by another user"));
+    click(w->cmdUpdate);
+    messages().verifyAllUsed();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Type = 'BP'")), 0);
+    EXPECT_EQ(officeBalance(kM1), Currency());
+    w->unload();
+    delete w;
+}
+
+} // namespace
+
+namespace {
+
+class RequestReportsTest : public ChequeWindowsTest
+{
+protected:
+    void SetUp() override
+    {
+        ChequeWindowsTest::SetUp();
+        raise(QStringLiteral("ANN"));
+        raise(QStringLiteral("BOB"));
+        raise(QStringLiteral("BOB"));
+        conn().execute(QStringLiteral("UPDATE ChequeRequest SET CR_ProcessedBy = 'CAT', CR_DateProcessed = "
+                                      "'2026-06-20', CR_Reference = 'OFF1' WHERE CR_Ident = 1"));
+        conn().execute(
+            QStringLiteral("UPDATE ChequeRequest SET CR_ProcessedBy = 'CAT', CR_DateProcessed = "
+                           "'2026-06-21', CR_Reference = 'CLI1', CR_ChequeType = 'C' WHERE CR_Ident = 2"));
+        conn().execute(QStringLiteral("UPDATE ChequeRequest SET CR_Reference = 'WAIT1' WHERE CR_Ident = 3"));
+    }
+    template <class W> void run(const std::function<void(W &)> &fill)
+    {
+        W *w = platform::ui::Forms::instance<W>();
+        w->PrintType = 0;
+        testsupport::ModalScript modal;
+        modal.next(QString::fromLatin1(W::staticMetaObject.className()).section(QStringLiteral("::"), -1),
+                   [fill](platform::ui::Form &f) {
+                       W &window = static_cast<W &>(f);
+                       fill(window);
+                       click(window.cmdOk);
+                   });
+        w->exec();
+        modal.verifyAllUsed();
+    }
+    static QStringList texts(int *pages = nullptr)
+    {
+        QStringList out;
+        int last = 0;
+        for (const reportout::PrintRecord &r : reportout::readPrintFile())
+            if (r.kind == reportout::KindText) {
+                out << r.text;
+                last = std::max(last, r.page);
+            }
+        if (pages)
+            *pages = last;
+        return out;
+    }
+};
+
+TEST_F(RequestReportsTest, TheProcessedReportTakesTheTypesTicked)
+{
+    run<frmRR_ProcRequests>([](frmRR_ProcRequests &w) { click(w.chkClient); });
+    const QStringList shown = texts();
+    EXPECT_TRUE(shown.contains(QStringLiteral("OFF1")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("CLI1"))) << "client requests left out";
+    EXPECT_FALSE(shown.contains(QStringLiteral("WAIT1"))) << "never an unprocessed request";
+    EXPECT_TRUE(shown.contains(QStringLiteral("20/06/2026")));
+
+    int pages = 0;
+    run<frmRR_ProcRequests>([](frmRR_ProcRequests &w) { click(w.chkOnePerPage); });
+    const QStringList each = texts(&pages);
+    EXPECT_EQ(pages, 2) << "one request a page";
+    EXPECT_EQ(each.count(QStringLiteral("Cheque Request")), 2);
+    EXPECT_TRUE(each.contains(kM1 + QStringLiteral(" - ")));
+}
+
+TEST_F(RequestReportsTest, TheProcessedReportNeedsACheckedType)
+{
+    messages().answer(
+        MsgResult::vbOK,
+        QStringLiteral("at least one cheque type").replace(QStringLiteral("at "), QStringLiteral("as ")));
+    auto *w = platform::ui::Forms::instance<frmRR_ProcRequests>();
+    w->PrintType = 0;
+    testsupport::ModalScript modal;
+    modal.next(QStringLiteral("frmRR_ProcRequests"), [](platform::ui::Form &f) {
+        auto &r = static_cast<frmRR_ProcRequests &>(f);
+        click(r.chkClient);
+        click(r.chkOffice);
+        click(r.cmdOk);
+        EXPECT_TRUE(r.isVisible()) << "the window stays";
+        click(r.cmdCancel);
+    });
+    w->exec();
+    modal.verifyAllUsed();
+}
+
+TEST_F(RequestReportsTest, TheUnprocessedReportListsOnlyTheWaitingRequestsByRequester)
+{
+    run<frmRR_UnProcRequests>([](frmRR_UnProcRequests &) {});
+    QStringList shown = texts();
+    EXPECT_TRUE(shown.contains(QStringLiteral("WAIT1")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("OFF1")));
+    run<frmRR_UnProcRequests>(
+        [](frmRR_UnProcRequests &w) { w.txtRequestedBy->setText(QStringLiteral("ANN")); });
+    shown = texts();
+    EXPECT_FALSE(shown.contains(QStringLiteral("WAIT1"))) << "raised by BOB";
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+// The matter details report and its transaction listing, the batch report and the client details report,
+// built from a small practice and read back row by row from the print-command file.
+#include "ClientReportsFixture.h"
+
+#include "common/Globals.h"
+#include "platform/db/Connection.h"
+#include "reportout/windows/frmPrintPreview.h"
+#include "reportout/windows/frmProgress.h"
+#include "reports/client/MatterPrint.h"
+#include "reports/client/frmCR_Clients.h"
+#include "reports/client/frmCR_Matters.h"
+#include "reports/client/frmCR_MattersBatch.h"
+#include "support/WidgetDriver.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace clientreportstest;
+using clientreports::frmCR_Clients;
+using clientreports::frmCR_Matters;
+using clientreports::frmCR_MattersBatch;
+using platform::ui::Form;
+using platform::ui::Forms;
+using testsupport::click;
+
+namespace {
+
+const QString kMatter = QStringLiteral("SMI001001");
+
+class MatterDetailsTest : public ClientReportsTest
+{
+protected:
+    void SetUp() override
+    {
+        ClientReportsTest::SetUp();
+        addClient(QStringLiteral("SMI001"), QStringLiteral("John"), QStringLiteral("Smith"),
+                  QStringLiteral("FE1"));
+        addMatter(kMatter, QStringLiteral("SMI001"), QStringLiteral("FE1"), QStringLiteral("CONV"), -25000,
+                  -25000, QString(90, QLatin1Char('m')) + QStringLiteral("\r\nend"));
+    }
+
+    // Opens the window, lets `fill` set its boxes, and presses OK; the report goes to no output.
+    template <class W> void run(const std::function<void(W &)> &fill)
+    {
+        W *w = Forms::instance<W>();
+        w->PrintType = 0;
+        modals().next(QString::fromLatin1(W::staticMetaObject.className()).section(QStringLiteral("::"), -1),
+                      [fill](Form &f) {
+                          W &window = static_cast<W &>(f);
+                          fill(window);
+                          click(window.cmdOk);
+                      });
+        w->exec();
+        modals().verifyAllUsed();
+        ASSERT_FALSE(Forms::isLoaded<W>());
+    }
+    void runMatters(const std::function<void(frmCR_Matters &)> &fill) { run<frmCR_Matters>(fill); }
+};
+
+TEST_F(MatterDetailsTest, BalancesPrintWithoutTheirSignOnTheSideTheyStandOn)
+{
+    runMatters([](frmCR_Matters &) {});
+    const PrintedRow balances = rowWith(QStringLiteral("Office:"));
+    EXPECT_EQ(balances.after(QStringLiteral("Office:")), QStringLiteral("250.00 Cr"));
+    EXPECT_EQ(balances.after(QStringLiteral("Client:")), QStringLiteral("250.00 Dr"));
+    // Labels and values as their columns hold them (the page cuts what is wider).
+    EXPECT_EQ(rowWith(QStringLiteral("John Smith")).cells.at(1), QStringLiteral("John Smith"));
+    EXPECT_EQ(rowWith(QStringLiteral("FE1  Anne Partner")).cells.at(2), QStringLiteral("Start Date:"));
+    EXPECT_EQ(rowWith(QStringLiteral("Open")).cells.at(0), QStringLiteral("Status:"));
+    EXPECT_EQ(rowWith(QStringLiteral("No Transactions")).page, 1);
+}
+
+TEST(MatterPrintTest, MemosAndBalancesAsTheReportsShowThem)
+{
+    using clientreports::Currency;
+    EXPECT_EQ(clientreports::memoLine(QString(79, QLatin1Char('m')) + QStringLiteral("\r\nmore")).size(), 80);
+    EXPECT_EQ(clientreports::memoLine(QStringLiteral("one\r\ntwo\r\nthree")),
+              QStringLiteral("one two three"));
+    const Currency minus250 = Currency::fromRaw(-2500000);
+    EXPECT_EQ(clientreports::officeBalanceText(minus250), QStringLiteral("250.00 Cr"));
+    EXPECT_EQ(clientreports::clientBalanceText(minus250), QStringLiteral("250.00 Dr"));
+    EXPECT_EQ(clientreports::officeBalanceText(Currency()), QStringLiteral("0.00     "));
+    EXPECT_EQ(clientreports::clientBalanceText(-minus250), QStringLiteral("250.00 Cr"));
+}
+
+TEST_F(MatterDetailsTest, EmptyBoxesListMattersWithoutAFeeEarnerOrAType)
+{
+    addMatter(QStringLiteral("SMI001002"), QStringLiteral("SMI001"));
+    runMatters([](frmCR_Matters &) {});
+    EXPECT_EQ(rowsWith(QStringLiteral("SMI001002")), 1);
+    EXPECT_EQ(rowsWith(kMatter), 1);
+    // A fee earner given: only its matters.
+    runMatters([](frmCR_Matters &w) { w.txtFeeEarner->setText(QStringLiteral("FE1")); });
+    EXPECT_EQ(rowsWith(QStringLiteral("SMI001002")), 0);
+    EXPECT_EQ(rowsWith(kMatter), 1);
+    // "No code specified" for the matter without a fee earner.
+    runMatters([](frmCR_Matters &w) { w.txtMatterRef[0]->setText(QStringLiteral("SMI001002")); });
+    EXPECT_EQ(rowsWith(QStringLiteral("No code specified")), 1);
+}
+
+TEST_F(MatterDetailsTest, TheOpeningBalanceSumsTheLinesUpToItsDateAndMemoLinesMoveNothing)
+{
+    addLine(kMatter, 1, QStringLiteral("2026-01-10"), QStringLiteral("OC"), 12000);
+    addLine(kMatter, 2, QStringLiteral("2026-01-11"), QStringLiteral("OD"), 99900, QStringLiteral("MM"));
+    addLine(kMatter, 3, QStringLiteral("2026-02-01"), QStringLiteral("CC"), 5000);
+    addLine(kMatter, 4, QStringLiteral("2026-02-02"), QStringLiteral("OD"), 2000, QStringLiteral("MM"));
+    runMatters([](frmCR_Matters &w) { w.txtDate->setText(QStringLiteral("31/01/2026")); });
+    const PrintedRow at = rowStarting(QStringLiteral("Balance at 31/01/2026"));
+    ASSERT_FALSE(at.cells.isEmpty());
+    // Office Cr 120.00; Balance -120.00; Client Dr 0.00; Balance 0.00.
+    EXPECT_TRUE(at.has(QStringLiteral("120.00")));
+    EXPECT_TRUE(at.has(QStringLiteral("-120.00")));
+    EXPECT_EQ(at.cells.first(), QStringLiteral("31/01/26"));
+    EXPECT_EQ(rowsWith(QStringLiteral("Line 1")), 0);
+    EXPECT_EQ(rowsWith(QStringLiteral("Line 2")), 0);
+    const PrintedRow cc = rowWith(QStringLiteral("Line 3"));
+    EXPECT_EQ(cc.cells.mid(6), (QStringList{"", "", "-120.00", "", "50.00", "50.00"}));
+    // The memo after the date: no amount, balances as they stood.
+    const PrintedRow memo = rowWith(QStringLiteral("Line 4"));
+    EXPECT_EQ(memo.cells.mid(6), (QStringList{"", "", "-120.00", "", "", "50.00"}));
+}
+
+TEST_F(MatterDetailsTest, WithoutRunningBalancesTheClientAmountsStandInColumnsEightAndNine)
+{
+    addLine(kMatter, 1, QStringLiteral("2026-01-10"), QStringLiteral("CD"), 1000, QStringLiteral("CP"), 7);
+    runMatters([](frmCR_Matters &w) { w.chkShowBalance->setChecked(false); });
+    const PrintedRow line = rowWith(QStringLiteral("Line 1"));
+    ASSERT_EQ(line.cells.size(), 10);
+    EXPECT_EQ(line.cells.at(0), QStringLiteral("10/01/2026"));
+    EXPECT_EQ(line.cells.at(5), QStringLiteral("N")); // a client line is never billed
+    EXPECT_EQ(line.cells.at(8), QStringLiteral("10.00"));
+}
+
+TEST_F(MatterDetailsTest, APageBreakRepeatsTheHeadingsOfTheLayoutInUseAndNothingElse)
+{
+    for (int i = 2; i <= 40; ++i)
+        addMatter(QStringLiteral("SMI001%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("SMI001"));
+    runMatters([](frmCR_Matters &) {});
+    const QVector<PrintedRow> rows = printed();
+    ASSERT_GT(rows.back().page, 2);
+    EXPECT_EQ(rowsWith(QStringLiteral("Office:")), 40);
+    EXPECT_EQ(rowsWith(QStringLiteral("No Transactions")), 40);
+    // Every listing has its one heading row, and a break inside a listing adds one more.
+    EXPECT_GE(rowsWith(QStringLiteral("Office Dr")), 40);
+    EXPECT_LE(rowsWith(QStringLiteral("Office Dr")), 40 + rows.back().page);
+}
+
+TEST_F(MatterDetailsTest, UntickingTheListingUnticksAndEmptiesItsOptions)
+{
+    frmCR_Matters *w = Forms::instance<frmCR_Matters>();
+    ASSERT_TRUE(w->load());
+    EXPECT_TRUE(w->chkIncTransactions->isChecked());
+    EXPECT_TRUE(w->chkShowBalance->isChecked());
+    w->txtDate->setText(QStringLiteral("01/01/2026"));
+    click(w->chkIncTransactions);
+    EXPECT_FALSE(w->chkShowBalance->isChecked());
+    EXPECT_FALSE(w->chkShowBalance->isEnabled());
+    EXPECT_TRUE(w->txtDate->text().isEmpty());
+    EXPECT_FALSE(w->txtDate->isEnabled());
+    w->unload();
+}
+
+TEST_F(MatterDetailsTest, AFailedReadClosesTheProgressSaysWhyAndSendsNothing)
+{
+    db().execute(QStringLiteral("DROP TABLE MatterTrans"));
+    frmCR_Matters *w = Forms::instance<frmCR_Matters>();
+    w->PrintType = 2;
+    messages().answer(platform::ui::MsgResult::vbOK, QStringLiteral("The report could not be made."));
+    modals().next(QStringLiteral("frmCR_Matters"),
+                  [](Form &f) { click(static_cast<frmCR_Matters &>(f).cmdOk); });
+    w->exec();
+    EXPECT_FALSE(Forms::isLoaded<reportout::frmPrintPreview>());
+    EXPECT_FALSE(Forms::isLoaded<reportout::frmProgress>());
+    EXPECT_FALSE(Forms::isLoaded<frmCR_Matters>());
+}
+
+TEST_F(MatterDetailsTest, TheBatchPrintsEachMatterOnItsOwnPageAndMemoLinesMoveNoBalance)
+{
+    addMatter(QStringLiteral("SMI001002"), QStringLiteral("SMI001"));
+    addLine(kMatter, 1, QStringLiteral("2026-01-10"), QStringLiteral("OD"), 10000, QStringLiteral("BP"), 3,
+            1);
+    addLine(kMatter, 2, QStringLiteral("2026-01-11"), QStringLiteral("OD"), 4000, QStringLiteral("MM"));
+    addLine(kMatter, 3, QStringLiteral("2026-01-12"), QStringLiteral("OD"), 1000, QStringLiteral("BP"), 3, 5);
+    run<frmCR_MattersBatch>([](frmCR_MattersBatch &w) {
+        w.txtMatterRef[5]->setText(kMatter);
+        w.chkTrans[5]->setChecked(true);
+        w.chkBalance[5]->setChecked(true);
+        w.txtMatterRef[7]->setText(QStringLiteral("SMI001002"));
+    });
+    EXPECT_EQ(rowWith(kMatter).page, 1);
+    EXPECT_EQ(rowWith(QStringLiteral("SMI001002")).page, 2);
+    EXPECT_EQ(rowsWith(QStringLiteral("Memo:")), 0);
+    EXPECT_EQ(rowWith(QStringLiteral("Line 1")).cells.at(5), QStringLiteral("Y"));
+    EXPECT_EQ(rowWith(QStringLiteral("Line 3")).cells.at(5), QStringLiteral("N"));
+    // 100.00, then the memo leaves it, then 110.00.
+    EXPECT_TRUE(rowWith(QStringLiteral("Line 2")).has(QStringLiteral("100.00")));
+    EXPECT_TRUE(rowWith(QStringLiteral("Line 3")).has(QStringLiteral("110.00")));
+}
+
+TEST_F(MatterDetailsTest, TheBatchWithNoWholeNumberClosesWithoutAReport)
+{
+    frmCR_MattersBatch *w = Forms::instance<frmCR_MattersBatch>();
+    w->PrintType = 2;
+    modals().next(QStringLiteral("frmCR_MattersBatch"), [](Form &f) {
+        auto &b = static_cast<frmCR_MattersBatch &>(f);
+        b.txtMatterRef[0]->setText(QStringLiteral("SMI"));
+        click(b.cmdOk);
+    });
+    w->exec();
+    EXPECT_FALSE(Forms::isLoaded<reportout::frmPrintPreview>());
+    EXPECT_FALSE(Forms::isLoaded<frmCR_MattersBatch>());
+}
+
+TEST_F(MatterDetailsTest, ClientDetailsListClientsWithoutAPartnerAndTheFullRecordsTheirMatters)
+{
+    addClient(QStringLiteral("NOP001"), QStringLiteral("Nora"), QStringLiteral("Partnerless"));
+    run<frmCR_Clients>([](frmCR_Clients &) {});
+    EXPECT_EQ(rowsWith(QStringLiteral("NOP001")), 1);
+    EXPECT_EQ(rowWith(QStringLiteral("SMI001")).after(QStringLiteral("SMI001")),
+              QStringLiteral("John Smith"));
+    EXPECT_EQ(rowsWith(QStringLiteral("     Cliient Type: ")), 0); // the line holds the codes after it
+    run<frmCR_Clients>([](frmCR_Clients &w) { w.txtPartner->setText(QStringLiteral("FE1")); });
+    EXPECT_EQ(rowsWith(QStringLiteral("NOP001")), 0);
+
+    addLine(kMatter, 1, QStringLiteral("2026-01-10"), QStringLiteral("OD"), 10000);
+    run<frmCR_Clients>([](frmCR_Clients &w) {
+        click(w.chkIncTransactions);
+        EXPECT_TRUE(w.chkFullDets->isChecked());
+        EXPECT_TRUE(w.chkIncMatters->isChecked());
+    });
+    EXPECT_EQ(rowsStarting(QStringLiteral("MATTERS:-")), 2);
+    EXPECT_EQ(rowsWith(QStringLiteral("FE1  Anne Partner")),
+              2); // the client's partner, its matter's fee earner
+    EXPECT_TRUE(rowWith(QStringLiteral("Line 1")).has(QStringLiteral("100.00")));
+    EXPECT_EQ(rowsWith(QStringLiteral("Client Name:")), 0);
+}
+
+} // namespace

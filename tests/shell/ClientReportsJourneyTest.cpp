@@ -1,0 +1,221 @@
+// A user's way to the client reports in the running program: from the main window's task list the client
+// report chooser, the matter details report of one matter in the preview, and from the preview its PDF file;
+// and the client record window's Print, which previews the matter on view.
+#include "ShellFixture.h"
+
+#include "clients/MatterViews.h"
+#include "clients/frmClientDetails.h"
+#include "reportout/OutputFolders.h"
+#include "reportout/windows/frmPrintPreview.h"
+#include "reports/client/frmCR_MatterStat.h"
+#include "reports/client/frmCR_Matters.h"
+#include "reports/client/frmClientReports.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace shelltest;
+using platform::ui::Form;
+using platform::ui::Forms;
+using testsupport::click;
+using testsupport::MsgResult;
+
+namespace {
+
+const QString kMatterNumber = QStringLiteral("SMI001001");
+
+class ClientReportsJourneyTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        setUpPractice();
+        auto &db = common::DataConnection;
+        db.execute(
+            QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('FE1', 'Anne Partner')"));
+        db.execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name, Partner) "
+                                  "VALUES ('SMI001', 'John', 'Smith', 'FE1')"));
+        db.execute(
+            QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Fee_Earner, Description, Status, "
+                           "Office_Bal, Client_Bal, Start_Date) VALUES ('SMI001001', 'SMI001', 'FE1', "
+                           "'Purchase of 4 Elm Row', 'O', 1200000, 5000000, '2026-01-05')"));
+        const struct
+        {
+            int number;
+            const char *date, *type, *side;
+            qint64 cents;
+        } lines[] = {{1, "2026-01-06", "BR", "CC", 500000}, {2, "2026-02-01", "OI", "OD", 120000}};
+        for (const auto &l : lines) {
+            db.execute(
+                QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, Net, Vat, Number, "
+                               "SubNumber) VALUES (?, 'Line', ?, 'REF', ?, 0, ?, 1)"),
+                {QString::fromLatin1(l.date), QString::fromLatin1(l.type), l.cents * 100, l.number});
+            db.execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, "
+                                      "TransDate) VALUES ('SMI001001', ?, 1, ?, ?)"),
+                       {l.number, QString::fromLatin1(l.side), QString::fromLatin1(l.date)});
+        }
+        logIn(QStringLiteral("MANAGER"), allRights());
+        showMain();
+        ASSERT_TRUE(testsupport::showActive(main));
+    }
+    void TearDown() override
+    {
+        messages().verifyAllUsed();
+        for (const char *name : {"frmPrintPreview", "frmClientReports"})
+            if (Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
+                w->unload();
+        ShellTest::TearDown();
+    }
+    // A look at a window, kept when TOLVANE_SHOT_DIR names a folder.
+    void shoot(QWidget *w, const QString &name)
+    {
+        const QPixmap shot = w->grab();
+        EXPECT_FALSE(shot.isNull());
+        shot.save(tempFile(name));
+        if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
+            shot.save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name));
+    }
+};
+
+TEST_F(ClientReportsJourneyTest, FromTheTaskListTheMatterDetailsPreviewAndItsPdf)
+{
+    // The Clients module's task list; its second task is Reports.
+    main->moduleLeftClick(1);
+    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
+    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
+    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    ASSERT_TRUE(chooser && chooser->isVisible()) << "the Reports task opens the client report chooser";
+    ASSERT_EQ(chooser->lstRepList->count(), 33);
+
+    chooser->lstRepList->setCurrentRow(clientreports::frmClientReports::MatterDetailsEntry);
+    modals().next(QStringLiteral("frmCR_Matters"), [](Form &f) {
+        auto &w = static_cast<clientreports::frmCR_Matters &>(f);
+        ASSERT_TRUE(testsupport::focusTo(w.txtMatterRef[0]));
+        testsupport::typeText(w.txtMatterRef[0], kMatterNumber);
+        ASSERT_TRUE(testsupport::focusTo(w.txtFeeEarner));
+        EXPECT_EQ(w.txtMatterRef[1]->text(), kMatterNumber) << "the To box takes the From matter";
+        click(w.cmdOk);
+    });
+    click(chooser->cmdStartRep);
+    modals().verifyAllUsed();
+    auto *preview = Forms::find<reportout::frmPrintPreview>();
+    ASSERT_TRUE(preview && preview->isVisible()) << "the report opens in the preview";
+    EXPECT_EQ(preview->ReportName, QStringLiteral("Matter Details"));
+    EXPECT_FALSE(preview->cmdCSV->isEnabled()) << "the matter details have no CSV output";
+    preview->resize(900, 1000);
+    shoot(preview, QStringLiteral("rep1-matter-details-preview.png"));
+
+    messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
+    click(preview->cmdPDF);
+    const QString pdf =
+        QDir(reportout::pdfFolder(QStringLiteral("MANAGER"))).filePath(QStringLiteral("Matter Details.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR")) {
+        const QString kept = QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR"))
+                                 .filePath(QStringLiteral("rep1-matter-details.pdf"));
+        QFile::remove(kept);
+        QFile::copy(pdf, kept);
+    }
+}
+
+TEST_F(ClientReportsJourneyTest, AStatementInThePreviewAndItsCsvFile)
+{
+    common::DataConnection.execute(
+        QStringLiteral("UPDATE Transactions SET Details = '=HYPERLINK(1)' WHERE Number = 2"));
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO CompanyDetails (CompanyName, Address1, Phone, VatNumber) "
+                       "VALUES ('Elm Row Solicitors', '4 Elm Row', '0131 555 0101', 'GB123')"));
+    main->moduleLeftClick(1);
+    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
+    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
+    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->lstRepList->setCurrentRow(30);
+    ASSERT_TRUE(chooser->optPrintType[reportout::ReportChooser::CsvFile]->isEnabled());
+    const auto statement = [](Form &f) {
+        auto &w = static_cast<clientreports::frmCR_MatterStat &>(f);
+        w.txtMatterRef[0]->setText(kMatterNumber);
+        w.txtMatterRef[1]->setText(kMatterNumber);
+        w.txtDate->setText(QStringLiteral("31/01/2026"));
+        click(w.cmdOk);
+    };
+    modals().next(QStringLiteral("frmCR_MatterStat"), statement);
+    click(chooser->cmdStartRep);
+    auto *preview = Forms::find<reportout::frmPrintPreview>();
+    ASSERT_TRUE(preview && preview->isVisible());
+    EXPECT_EQ(preview->ReportName, QStringLiteral("Matter Statement"));
+    preview->resize(900, 1000);
+    shoot(preview, QStringLiteral("rep1-matter-statement-preview.png"));
+
+    click(chooser->optPrintType[reportout::ReportChooser::CsvFile]);
+    modals().next(QStringLiteral("frmCR_MatterStat"), statement);
+    messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at"));
+    click(chooser->cmdStartRep);
+    modals().verifyAllUsed();
+    QFile csv(QDir(reportout::csvFolder(QStringLiteral("MANAGER")))
+                  .filePath(QStringLiteral("Matter Statement.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(csv.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Opening Balance\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\"5000.00\""))) << "the client money held at the date";
+    EXPECT_TRUE(text.contains(QStringLiteral("\"'=HYPERLINK(1)\"")))
+        << "a cell a spreadsheet would run stays text";
+}
+
+TEST_F(ClientReportsJourneyTest, TheRecordWindowsPrintButtonPreviewsTheMatterOnView)
+{
+    common::CurrentClientRef = QStringLiteral("SMI001");
+    ASSERT_TRUE(shell::openWindow(QStringLiteral("frmClientDetails"), shell::OpenKind::Child));
+    auto *record = Forms::find<clients::frmClientDetails>();
+    ASSERT_TRUE(record && record->isVisible());
+    QTabBar *bar = record->SSTab1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      bar->tabRect(clients::frmClientDetails::TransactionsTab).center());
+    clients::MatterViews *views = record->matterViews;
+    ASSERT_EQ(views->labTransMatRef_0->text(), kMatterNumber);
+    click(views->cmdShowRunning);
+    modals().next(QStringLiteral("frmCR_Matters"), [](Form &f) {
+        auto &w = static_cast<clientreports::frmCR_Matters &>(f);
+        EXPECT_EQ(w.txtMatterRef[0]->text(), kMatterNumber);
+        EXPECT_EQ(w.txtMatterRef[1]->text(), kMatterNumber);
+        EXPECT_TRUE(w.chkShowBalance->isChecked()) << "the ledger's running balances were on";
+        click(w.cmdOk);
+    });
+    click(views->cmdPrint);
+    modals().verifyAllUsed();
+    auto *preview = Forms::find<reportout::frmPrintPreview>();
+    ASSERT_TRUE(preview && preview->isVisible());
+    EXPECT_EQ(preview->ReportName, QStringLiteral("Matter Details"));
+    common::QuitRequested = true;
+    record->unload();
+    common::QuitRequested = false;
+}
+
+TEST_F(ClientReportsJourneyTest, TheRecordWindowsPrintPreviewsTheMatterOnView)
+{
+    modals().next(QStringLiteral("frmCR_Matters"), [](Form &f) {
+        auto &w = static_cast<clientreports::frmCR_Matters &>(f);
+        EXPECT_EQ(w.txtMatterRef[0]->text(), kMatterNumber);
+        EXPECT_EQ(w.txtMatterRef[1]->text(), kMatterNumber);
+        EXPECT_TRUE(w.chkIncTransactions->isChecked());
+        EXPECT_FALSE(w.chkShowBalance->isChecked());
+        click(w.cmdOk);
+    });
+    clientreports::frmClientReports::printMatterDetails(kMatterNumber, false);
+    modals().verifyAllUsed();
+    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->lstRepList->currentRow(), clientreports::frmClientReports::MatterDetailsEntry);
+    ASSERT_TRUE(Forms::isLoaded<reportout::frmPrintPreview>());
+}
+
+} // namespace
