@@ -239,6 +239,12 @@ frmCreditorAllocPayment::frmCreditorAllocPayment() : Form(nullptr)
     a->addWidget(cmdUpdate, 0, 9);
     a->setColumnStretch(2, 1);
     labUnOs->setMinimumWidth(90);
+    labUnDate->setMinimumWidth(80);
+    labUnRef->setMinimumWidth(80);
+    labUnType->setMinimumWidth(30);
+    // The picker buttons keep the width of their three dots.
+    for (QPushButton *picker : {cmdNominalList, cmdCreditorList, cmdTransDate, cmdQuickDes, cmdPayee})
+        picker->setFixedWidth(picker->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
