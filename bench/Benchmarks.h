@@ -11,6 +11,7 @@ int runStartUpBench(const Args &args);
 int runReadsBench(const Args &args);
 int runLedgerReadsBench(const Args &args);
 int runContentionBench(const Args &args);
+int runMonthEndBench(const Args &args);
 int runClientReportsBench(const Args &args);
 
 } // namespace bench

@@ -4,6 +4,7 @@
 //   startup  --data DIR [--work DIR]
 //   reads    --data DIR [--runs R] [--journal FILE]
 //   ledgers  --data DIR [--runs R]     (on a copy: rebuilds the client bank's items)
+//   monthend --data DIR               (on a copy: twelve month ends and the balance verification)
 //   contention --data DIR [--posters P] [--readers R] [--batches B]
 //   reports  --data DIR                (the matter and client details over every matter and line)
 // Figures go to standard output. The exit code is not 0 only when something broke, never for a figure.
@@ -37,8 +38,9 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tolvane-bench generate|batch|startup|reads|ledgers|contention|reports "
-                         "--data DIR [options]\n");
+    std::fprintf(stderr,
+                 "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports "
+                 "--data DIR [options]\n");
     return 64;
 }
 
@@ -97,6 +99,8 @@ int main(int argc, char **argv)
             code = bench::runReadsBench(options);
         else if (command == QStringLiteral("ledgers"))
             code = bench::runLedgerReadsBench(options);
+        else if (command == QStringLiteral("monthend"))
+            code = bench::runMonthEndBench(options);
         else if (command == QStringLiteral("contention"))
             code = bench::runContentionBench(options);
         else if (command == QStringLiteral("reports"))

@@ -67,6 +67,7 @@ QString Posting_Failure_Text(const posting::RowResult &result)
         return QStringLiteral(
             "The accounts to be updated were locked by another user, or the entry was there "
             "already; nothing of it was written.");
+    case RowOutcome::Refused:
     case RowOutcome::StoppedByError:
         return QStringLiteral("Error %1 (%2); nothing of it was written.")
             .arg(result.errorNumber)

@@ -170,4 +170,79 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
     return CompactOutcome::Compacted;
 }
 
+void Compact_To_File(const QString &fileName)
+{
+    const bool wasRegistered = DataConnection.isRegisteredAttached();
+    DataConnection.close();
+    const auto reopen = [&] {
+        Open_Data_Connection();
+        if (wasRegistered)
+            DataConnection.registerAttached({}, CurrentUser);
+    };
+    const QString target = DataPath + fileName;
+    try {
+        removeIfThere(target);
+        platform::db::Connection source;
+        source.open(DataPath + datafiles::kMainFile);
+        source.execute(QStringLiteral("VACUUM INTO ?"), {target});
+        source.close();
+    } catch (...) {
+        try {
+            removeIfThere(target);
+        } catch (const std::exception &) {
+            // Deleted by the next run before it compacts.
+        }
+        reopen();
+        throw;
+    }
+    reopen();
+}
+
+CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target, const CompactingSeams &seams)
+{
+    const QString from = DataPath + source;
+    const QString to = QFileInfo(DataPath + target).absoluteFilePath();
+    const bool wasRegistered = DataConnection.isRegisteredAttached();
+    DataConnection.close();
+    const auto reopen = [&] {
+        Open_Data_Connection();
+        if (wasRegistered)
+            DataConnection.registerAttached({}, CurrentUser);
+    };
+    const auto report = [](const std::exception &e) {
+        MsgBox(QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP") +
+                   kCrLf + kCrLf + errorText(e),
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning!!!"));
+    };
+    // A file replaced under another connection is lost to it, and its WAL would be played into the copy.
+    if (platform::db::otherWorkstationAttached(to) ||
+        platform::files::fileExists(to + QStringLiteral("-wal"))) {
+        reopen();
+        return CopyBackOutcome::Locked;
+    }
+    try {
+        if (seams.beforeReplace)
+            seams.beforeReplace(to);
+        for (const QString &side : kSideFiles)
+            removeIfThere(to + side);
+        platform::files::renameReplacing(from, to);
+    } catch (const std::exception &e) {
+        try {
+            reopen();
+        } catch (const std::exception &) {
+            // Told below; the program's next opening reports it again.
+        }
+        report(e);
+        return CopyBackOutcome::Failed;
+    }
+    try {
+        reopen();
+        Rebuild_Counter_Columns();
+    } catch (const std::exception &e) {
+        report(e);
+        return CopyBackOutcome::Failed;
+    }
+    return CopyBackOutcome::Replaced;
+}
+
 } // namespace common

@@ -43,4 +43,21 @@ struct CompactingSeams
 // the file that failed as it was.
 CompactOutcome Compact_Data_Files(const CompactingSeams &seams = {});
 
+// The period ends' two file routines, for callers that have done their own asking and checks (no other
+// user, no other window, nobody else holding the file). Both leave DataConnection open on every path.
+//
+// Compacts TolLaw.db into `fileName` of the data folder (a copy left there is deleted first) through the
+// database layer's copy of the live file, on a connection of its own; the main file is not changed.
+// Throws the failure, with the connection open again.
+void Compact_To_File(const QString &fileName);
+
+// Puts `source` of the data folder in place of `target` (renamed over it whole, never copied into it), then
+// reopens the connection and rebuilds the counter columns. A step that fails is reported ("Unable to
+// compact database. Please report error to Tolvane Software ASAP") and ends it: when the target could not
+// be replaced, the target is as it was and the source, the good copy, is kept (Failed). Locked: nothing
+// done, while another program or workstation still has the target open.
+enum class CopyBackOutcome { Replaced, Locked, Failed };
+CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target,
+                                   const CompactingSeams &seams = {});
+
 } // namespace common

@@ -285,6 +285,11 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
     datafiles::Upgrade_Bank_Rec_Indexes(main, folder);
     datafiles::Upgrade_Supplier_Code_Index(main, folder);
     datafiles::Upgrade_Cheque_Request_Indexes(main, folder);
+    // The record of corrections; run at every start, as it also adds its index where a file lacks it.
+    const bool editsMissing = !main.tableExists(QStringLiteral("TransactionEdits"));
+    datafiles::Upgrade_Transaction_Edits(main, folder);
+    if (editsMissing)
+        ran(22);
 }
 
 QString Data_Folder_Problem(const QString &folder)

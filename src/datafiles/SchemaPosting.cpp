@@ -24,6 +24,27 @@ QVector<TableDdl> postingTables()
 ))"),
           QStringLiteral(R"(CREATE INDEX Transactions_Date ON Transactions ("Date"))")}},
 
+        // Who corrected a posted line's date, reference, details or supplier code, when, and what it held.
+        {QStringLiteral("TransactionEdits"),
+         {QStringLiteral(R"(CREATE TABLE TransactionEdits (
+    EditID INTEGER PRIMARY KEY AUTOINCREMENT,
+    EditedAt TEXT,
+    UserName TEXT COLLATE NOCASE,
+    ComputerName TEXT COLLATE NOCASE,
+    "Number" INTEGER NOT NULL,
+    SubNumber INTEGER NOT NULL,
+    OldDate TEXT,
+    OldReference TEXT COLLATE NOCASE,
+    OldDetails TEXT COLLATE NOCASE,
+    NewDate TEXT,
+    NewReference TEXT COLLATE NOCASE,
+    NewDetails TEXT COLLATE NOCASE,
+    OldSuppCode TEXT COLLATE NOCASE,
+    NewSuppCode TEXT COLLATE NOCASE
+))"),
+          QStringLiteral(
+              R"(CREATE INDEX TransactionEdits_Number ON TransactionEdits ("Number", SubNumber))")}},
+
         // One line may pay a supplier from the matter (SuppCode). Each carries its transaction line's date,
         // so a matter's lines between two dates are one range of one index, already in ledger order.
         {QStringLiteral("MatterTrans"),
@@ -63,7 +84,9 @@ QVector<TableDdl> postingTables()
           QStringLiteral("CREATE INDEX NominalTrans_Code ON NominalTrans (NomCode, TransLink)"),
           QStringLiteral("CREATE INDEX NominalTrans_Link ON NominalTrans (TransLink, SubLink)"),
           QStringLiteral("CREATE INDEX NominalTrans_Date ON NominalTrans "
-                         "(NomCode, TransDate, DebitCredit, TransNet, TransVat)")}},
+                         "(NomCode, TransDate, DebitCredit, TransNet, TransVat)"),
+          // The month end finds the few lines marked for reversal without reading every line.
+          QStringLiteral("CREATE INDEX NominalTrans_Reversing ON NominalTrans (Reversing)")}},
 
         // Allocated has no default: Null reads as a line still wholly open.
         {QStringLiteral("CreditorTrans"),

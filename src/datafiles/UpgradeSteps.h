@@ -69,6 +69,9 @@ void Upgrade_Supplier_Code_Index(platform::db::Connection &main, const QString &
 // 21: the cheque requests' indexes (by matter, and by processed state and date), main file only, where
 // missing. Runs at every start; a database error is thrown (DbError).
 void Upgrade_Cheque_Request_Indexes(platform::db::Connection &main, const QString &dataFolder);
+// 22: the record of corrections made to posted transactions; the index of nominal lines marked for reversal.
+// Runs at every start; creates only what is missing.
+void Upgrade_Transaction_Edits(platform::db::Connection &main, const QString &dataFolder);
 
 // A restored main file of one of the oldest generations, brought up to where the probes of the start-up
 // take over: the supplier columns, Transactions.Edited, the invoice tables with one default row, the

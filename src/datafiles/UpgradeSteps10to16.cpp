@@ -1,4 +1,4 @@
-// Upgrade steps 10 to 20, and the hashing of clear-text passwords that runs with them.
+// Upgrade steps 10 to 22, and the hashing of clear-text passwords that runs with them.
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
 #include "datafiles/Passwords.h"
@@ -191,6 +191,16 @@ void supplierCodeIndex(FileGroup &g)
     g.createIndex(table, QStringLiteral("MatterTrans_SuppCode"), tableDdl(table).statements.at(3));
 }
 
+// The record of corrected transactions, with its index, and the index of the lines marked for reversal.
+void transactionEdits(FileGroup &g)
+{
+    const QString table = QStringLiteral("TransactionEdits");
+    g.createTable(table, tableDdl(table).statements.at(0));
+    g.createIndex(table, QStringLiteral("TransactionEdits_Number"), tableDdl(table).statements.at(1));
+    g.createIndex(QStringLiteral("NominalTrans"), QStringLiteral("NominalTrans_Reversing"),
+                  tableDdl(QStringLiteral("NominalTrans")).statements.at(4));
+}
+
 } // namespace
 
 // The earlier-year files get no Settings1 or Cheques columns.
@@ -269,6 +279,12 @@ void Upgrade_Cheque_Request_Indexes(Connection &main, const QString &)
     });
 }
 
+void Upgrade_Transaction_Edits(Connection &main, const QString &dataFolder)
+{
+    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
+                          transactionEdits);
+}
+
 void Add_Missing_Vat_Rates(Connection &main, const QString &)
 {
     for (int code = 11; code <= 15; ++code)
@@ -306,6 +322,7 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder)
                 matterLineDates(g);
                 bankRecIndexes(g);
                 supplierCodeIndex(g);
+                transactionEdits(g);
             });
         } catch (const platform::db::DbError &) {
             // A placeholder, or a file in use: tried again at the next start.

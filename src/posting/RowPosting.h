@@ -9,6 +9,7 @@
 //     back and stops the run, the row and every later row staying in the batch;
 //   - an account of the row that does not exist rolls the row back; it stays in the batch and the run goes
 //   on;
+//   - a row whose values a poster refuses before its unit (Refused) stays in the batch and the run goes on;
 //   - an error nobody handles rolls the row back and stops the run, the row staying in the batch, and is
 //     reported with its number and text (nothing is left open);
 //   - lost data files roll the row back, Quit_Program ends the program, and the run stops.
@@ -42,6 +43,7 @@ UpdateAnswer Show_Update_Failure(const QString &account, const QString &referenc
 enum class RowOutcome {
     Posted,         // committed under transNumber; the poster removes the row
     MissingAccount, // not posted: one of its accounts does not exist; stays in the batch, the run goes on
+    Refused,        // not posted: its own values cannot be stored (nothing taken); stays, the run goes on
     DroppedAtLock,  // Cancel at "Unable to update transaction :-": rolled back, removed, the run goes on
     StoppedAtLock,  // Cancel at the table-lock message, or a duplicate key: rolled back, stays, the run stops
     StoppedByError, // an error nobody handles: rolled back, stays, the run stops

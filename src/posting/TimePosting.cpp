@@ -99,7 +99,9 @@ BatchResult Post_Time_Sheet(TimeSheet &Sheet, posting::TransType TransType, cons
                                   row.Cost};
             posted = poster.post(row.EntryNumber, entry);
         } catch (const platform::runtime::Error &e) {
+            // One entry that does not fit stops no other: it stays on the sheet with its reason.
             posted = refused(row.EntryNumber, row.Matter, e);
+            posted.outcome = RowOutcome::Refused;
         }
         return posted;
     });

@@ -17,7 +17,7 @@ int Get_Time_Unit(platform::db::Connection &conn = common::DataConnection);
 
 // Posts a time sheet for one fee earner; each row's minutes are its units times MinutesPerUnit. TransType
 // is "UI". On return Sheet holds exactly the rows that were not posted, as Post_Client_Batch; a refused
-// entry stops the run (StoppedByError, with the error's number).
+// entry (Refused, with the error's number) stays and the rest of the sheet is posted.
 BatchResult Post_Time_Sheet(TimeSheet &Sheet, TransType TransType, const QString &FeeEarner,
                             int MinutesPerUnit, platform::db::Connection &conn = common::DataConnection);
 

@@ -36,6 +36,7 @@ const std::vector<std::pair<QString, Needs>> &menuRights()
         {QStringLiteral("mnuToolsPeriod"), needsManager()},
         {QStringLiteral("mnuToolsEditTrans"), needsManager()},
         {QStringLiteral("mnuToolsCompact"), needsManager()},
+        {QStringLiteral("mnuToolsBalanceVer"), needsManager()},
         // The cancel windows post, so they need the posting right of their ledger, as their tasks do.
         {QStringLiteral("mnuToolsCancelSP"), needsRight(&Rights::SupTrans)},
         {QStringLiteral("mnuToolsCancelPB"), needsRight(&Rights::CliTrans)},
@@ -74,7 +75,7 @@ QHash<QString, Needs> buildWindowRights()
     QHash<QString, Needs> table;
     for (const char *name :
          {"frmCompanyPrefs", "frmUsers", "frmUserDetails", "frmBackupData", "frmRestoreData",
-          "frmEditTransaction", "Run_Month_End", "Run_Year_End", "Compact_Data_Files"})
+          "frmEditTransaction", "frmBalanceVer", "Run_Month_End", "Run_Year_End", "Compact_Data_Files"})
         table.insert(QString::fromLatin1(name), needsManager());
     table.insert(QStringLiteral("frmPassword"), needsRight(&Rights::SettingsMenu));
     // The other two cancel windows are tasks as well, and take their rights from there.

@@ -37,6 +37,11 @@
 #include "nominal/windows/frmNominalMemo.h"
 #include "nominal/windows/frmNominalTrans.h"
 #include "nominal/windows/frmNominalTransfers.h"
+#include "periodend/PeriodRoutines.h"
+#include "periodend/windows/frmBalanceVer.h"
+#include "periodend/windows/frmEditTransaction.h"
+#include "periodend/windows/frmTransNums.h"
+#include "platform/ui/Form.h"
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_ClientsDB.h"
 #include "reports/client/frmCR_MatterLabels.h"
@@ -89,8 +94,10 @@
 #include "time/windows/frmTimeImport.h"
 #include "time/windows/frmTimeMemo.h"
 #include "time/windows/frmTimeRec.h"
+#include "time/windows/frmTimeSheets.h"
 #include "time/windows/frmTimeTransfers.h"
 #include "time/windows/frmTimeWriteOff.h"
+#include "widgets/frmMonthDate.h"
 
 namespace shell {
 
@@ -100,6 +107,18 @@ void registerKnownWindows()
         if (common::Compact_Data_Files() == common::CompactOutcome::Locked)
             openWindow(QStringLiteral("frmAttachedDevices"), OpenKind::Modal);
     });
+    registerRoutine(QStringLiteral("Run_Month_End"), [] {
+        periodend::MonthEndSeams seams;
+        seams.askReverseDate = [] { return widgets::frmMonthDate::ask(); };
+        seams.periodChanged = [] {
+            if (platform::ui::Form *main = platform::ui::Forms::mainForm())
+                main->setWindowTitle(periodend::Main_Caption());
+        };
+        periodend::Run_Month_End(seams);
+    });
+    registerForm<periodend::frmBalanceVer>(QStringLiteral("frmBalanceVer"));
+    registerForm<periodend::frmTransNums>(QStringLiteral("frmTransNums"));
+    registerForm<periodend::frmEditTransaction>(QStringLiteral("frmEditTransaction"));
     registerRoutine(QStringLiteral("Check_New_Messages"), [] { common::Check_New_Messages(); });
     registerForm<frmAbout>(QStringLiteral("frmAbout"));
     registerForm<frmAttachedDevices>(QStringLiteral("frmAttachedDevices"));
@@ -185,6 +204,7 @@ void registerKnownWindows()
     registerForm<timerec::frmTimeImport>(QStringLiteral("frmTimeImport"));
     registerForm<timerec::frmTimeMemo>(QStringLiteral("frmTimeMemo"));
     registerForm<timerec::frmTimeRec>(QStringLiteral("frmTimeRec"));
+    registerForm<timerec::frmTimeSheets>(QStringLiteral("frmTimeSheets"));
     registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
     registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
     registerForm<nominal::frmNominal>(QStringLiteral("frmNominal"));

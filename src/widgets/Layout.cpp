@@ -166,7 +166,7 @@ void Resize_List_Window(QWidget &window, int lastColumn, const QVector<int> &sha
 }
 
 void Resize_Batch_Window(QWidget &window, int minWidth, int minHeight, int frame2Distance, QTableView &grid,
-                         int gridDistance)
+                         int gridDistance, const QVector<int> &shares)
 {
     if (frameOf(window)->isMinimized())
         return;
@@ -199,8 +199,7 @@ void Resize_Batch_Window(QWidget &window, int minWidth, int minHeight, int frame
         const int frameWidth = widthOf(frame1);
         setWidth(&grid, frameWidth - 240);
         const int gridWidth = widthOf(&grid);
-        setLastColumn(&grid,
-                      shareWidths(gridWidth, batchUnit(gridWidth), batchShares(), 7, 300, takenBy(&grid)));
+        setLastColumn(&grid, shareWidths(gridWidth, batchUnit(gridWidth), shares, 7, 300, takenBy(&grid)));
         Fit_Columns(grid);
         setLeft(update, frameWidth - 3615);
         setLeft(abandon, frameWidth - 1815);

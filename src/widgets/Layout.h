@@ -37,9 +37,9 @@ QVector<int> listViewWidths(float unit, const QVector<int> &shares, int last);
 void Resize_List_Window(QWidget &window, int lastColumn, const QVector<int> &shares, int minWidth,
                         QTableView *grid, QTreeView *listView);
 // From the resize event of a batch window, whose Frame1, Frame2, cmdUpdateLedgers and cmdAbandon are
-// found by name.
+// found by name; the grid's columns take the shares given (the money batches' unless told).
 void Resize_Batch_Window(QWidget &window, int minWidth, int minHeight, int frame2Distance, QTableView &grid,
-                         int gridDistance);
+                         int gridDistance, const QVector<int> &shares = batchShares());
 // Puts the label under list column N + 1 (counting from 1), as wide as it less 60.
 void Fit_Label_To_Column(QTreeView &listView, QLabel &label, int columnCount);
 // Gives every control of the window (not the window itself) the font name, and the size unless it was

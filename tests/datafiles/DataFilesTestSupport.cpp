@@ -105,8 +105,9 @@ void makeOldMainFile(const QString &path)
 {
     Connection conn;
     conn.open(path);
-    for (const char *table : {"ChequeRequest", "QuickDes", "Counters", "Settings1", "Undertakings",
-                              "SavedBankRec", "ClientTypes", "UndertakingTypes", "BankRecDetails"})
+    for (const char *table :
+         {"ChequeRequest", "QuickDes", "Counters", "Settings1", "Undertakings", "SavedBankRec", "ClientTypes",
+          "UndertakingTypes", "BankRecDetails", "TransactionEdits"})
         conn.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
     dropColumns(conn, QStringLiteral("BankRec"), {"RecPeriod", "RecDate", "DetailLink"});
     dropColumns(conn, QStringLiteral("Users"),
@@ -124,6 +125,7 @@ void makeOldMainFile(const QString &path)
     dropColumns(conn, QStringLiteral("Client_Details"), {"TaxNumber", "PostCode", "ClientType"});
     dropColumns(conn, QStringLiteral("Nominal"), {"Status", "BIC", "IBAN", "BankAccount"});
     conn.execute(QStringLiteral("DROP INDEX NominalTrans_Date"));
+    conn.execute(QStringLiteral("DROP INDEX NominalTrans_Reversing"));
     dropColumns(conn, QStringLiteral("NominalTrans"), {"TransDate", "TransNet", "TransVat"});
     conn.execute(QStringLiteral("DROP INDEX MatterTrans_Date"));
     conn.execute(QStringLiteral("DROP INDEX MatterTrans_SuppCode"));
@@ -170,6 +172,7 @@ const Probe kProbes[] = {
     {15, "Nominal", "BankAccount", Upgrade_Bank_Account_Flag},
     {17, "NominalTrans", "TransDate", Upgrade_Nominal_Line_Dates},
     {18, "MatterTrans", "TransDate", Upgrade_Matter_Line_Dates},
+    {22, "TransactionEdits", "EditID", Upgrade_Transaction_Edits},
 };
 
 bool archiveHas(const QString &folder, const char *table, const char *column)

@@ -24,6 +24,8 @@ struct Expected
 // Taken from the table descriptions, not from the DDL.
 const Expected kMainTables[] = {
     {"Transactions", "Date Details Type Reference VatCode Vat Net Number SubNumber Edited TempStatus"},
+    {"TransactionEdits", "EditID EditedAt UserName ComputerName Number SubNumber OldDate OldReference "
+                         "OldDetails NewDate NewReference NewDetails OldSuppCode NewSuppCode"},
     {"MatterTrans",
      "MatterRef TransLink SubLink DebitCredit BillStatus BillNumber OutNet OutVat SuppCode TransDate"},
     {"NominalTrans", "NomCode TransLink SubLink DebitCredit Reversing TransDate TransNet TransVat"},
@@ -163,6 +165,7 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index NominalTrans_Code on NominalTrans (NomCode,TransLink) unique=0",
         "index NominalTrans_Date on NominalTrans (NomCode,TransDate,DebitCredit,TransNet,TransVat) unique=0",
         "index NominalTrans_Link on NominalTrans (TransLink,SubLink) unique=0",
+        "index NominalTrans_Reversing on NominalTrans (Reversing) unique=0",
         "index MatterTrans_Matter on MatterTrans (MatterRef,TransLink) unique=0",
         "index MatterTrans_Date on MatterTrans (MatterRef,TransDate,TransLink,SubLink) unique=0",
         "index MatterTrans_SuppCode on MatterTrans (SuppCode) unique=0",

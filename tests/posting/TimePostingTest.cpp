@@ -171,25 +171,25 @@ TEST_F(TimePostingTest, AnEntryThatDoesNotFitIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(nextTransNumber(), 1) << "a refused entry took a number";
     EXPECT_EQ(transactions(), 0);
 
-    // 2000 units of 20 minutes are 40000 minutes; the sheet keeps that row and the rows after it.
+    // 2000 units of 20 minutes are 40000 minutes, and "x" is no multiplier: the sheet keeps those rows with
+    // their reasons and posts the others.
     TimeSheet batch =
         sheetOf({{kM1, 1, 10}, {kM2, 2000, 20}, {kM1, 3, 30}, {kM1, 1, 5, 0, QStringLiteral("x")}});
     const BatchResult result = postSheet(batch, 20);
-    ASSERT_EQ(result.rows.size(), 2);
+    ASSERT_EQ(result.rows.size(), 4);
     EXPECT_TRUE(result.rows.at(0).posted());
-    EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::StoppedByError);
+    EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::Refused);
     EXPECT_EQ(result.rows.at(1).errorNumber, 6);
-    EXPECT_TRUE(result.stopped);
-    EXPECT_EQ(references(batch), (QStringList{"T2", "T3", "T4"}));
-    EXPECT_EQ(nextTransNumber(), 2);
+    EXPECT_FALSE(result.rows.at(1).reason.isEmpty());
+    EXPECT_TRUE(result.rows.at(2).posted()) << "a refused row stopped the sheet";
+    EXPECT_EQ(result.rows.at(3).outcome, RowOutcome::Refused);
+    EXPECT_EQ(result.rows.at(3).errorNumber, 13) << "a multiplier that is no number";
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.notPosted().size(), 2);
+    EXPECT_EQ(references(batch), (QStringList{"T2", "T4"}));
+    EXPECT_EQ(nextTransNumber(), 3) << "a refused row took a number";
     EXPECT_EQ(timeBalance(kM2), Currency());
-
-    batch.removeAt(0);
-    batch.removeAt(0);
-    const BatchResult again = postSheet(batch);
-    ASSERT_EQ(again.rows.size(), 1);
-    EXPECT_EQ(again.rows.at(0).errorNumber, 13) << "a multiplier that is no number";
-    EXPECT_EQ(batch.usedRows(), 1);
+    EXPECT_EQ(timeBalance(kM1), money(10 + 30));
 }
 
 TEST_F(TimePostingTest, AGoneMatterIsNotPostedAndTheCallerIsTold)

@@ -91,8 +91,9 @@ TEST_F(MenuTest, RightsAreCheckedAgainWhenAnEntryRuns)
     rights.SupTrans = false;
     rights.CliTrans = false;
     shell::frmMain &m = mainFor(QStringLiteral("ANN"), rights);
-    for (const char *entry : {"mnuFileBackup", "mnuFileRestore", "mnuToolsCompact", "mnuToolsEditTrans",
-                              "mnuSettingsUsers", "mnuSettingsComp", "mnuToolsMonthEnd", "mnuToolsYearEnd"}) {
+    for (const char *entry :
+         {"mnuFileBackup", "mnuFileRestore", "mnuToolsCompact", "mnuToolsEditTrans", "mnuSettingsUsers",
+          "mnuSettingsComp", "mnuToolsMonthEnd", "mnuToolsYearEnd", "mnuToolsBalanceVer"}) {
         SCOPED_TRACE(entry);
         messages().answer(MsgResult::vbOK, QStringLiteral("Only the MANAGER user can run this task."));
         m.chooseMenuEntry(QString::fromLatin1(entry));

@@ -42,18 +42,13 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmJournalEntries",
         // Time
         "frmTimeReports",
-        "frmTimeSheets",
         // Archive
         "frmArchive",
         "frmArchiveDetails",
         "frmArchiveReports",
         "frmArchiveDelete",
         // Period ends and transaction tools
-        "Run_Month_End",
         "Run_Year_End",
-        "frmTransNums",
-        "frmEditTransaction",
-        "frmBalanceVer",
         // Cheques and invoices
         "frmInvoiceSetup",
         "frmCreditNoteSetup",

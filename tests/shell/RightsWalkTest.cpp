@@ -44,13 +44,12 @@ const QStringList kSettingsEntries = {
 const QStringList kToolsEntries = {
     "mnuClientSearch",     "mnuMatterSearch",         "mnuToolsTrans",           "mnuToolsInvoiceSetup",
     "mnuToolsCreditSetup", "mnuToolsInvoiceExisting", "mnuToolsInvoiceDefaults", "mnuToolsCheques",
-    "mnuToolsBrowsePDF",   "mnuToolsBrowseCSV",       "mnuCheckFields",          "mnuToolsBalanceVer",
-    "mnuSystemStats"};
+    "mnuToolsBrowsePDF",   "mnuToolsBrowseCSV",       "mnuCheckFields",          "mnuSystemStats"};
 const QStringList kChequeRequestEntries = {"mnuToolsChequeReqProcess", "mnuToolsChequeReqPrint",
                                            "mnuToolsChequeReqDelete"};
 const QStringList kManagerSettings = {"mnuSettingsComp", "mnuSettingsUsers"};
 const QStringList kManagerTools = {"mnuToolsMonthEnd", "mnuToolsYearEnd", "mnuToolsEditTrans",
-                                   "mnuToolsCompact"};
+                                   "mnuToolsCompact", "mnuToolsBalanceVer"};
 
 const QStringList kMenuWindows = shell_test::kMainWindowWindows;
 const QStringList kRoutines = {"Run_Month_End", "Run_Year_End", "Compact_Data_Files"};
@@ -406,6 +405,7 @@ TEST_F(RightsWalkTest, WindowsAndRoutinesAskedForByNameCheckTheirRights)
         {"frmArchive", {&Rights::Archive}, false},
         {"frmArchiveDelete", {&Rights::Archive}, false},
         {"frmTimeEntry", {&Rights::TimeRec}, false},
+        {"frmTimeSheets", {&Rights::TimeRec}, false},
         {"frmClientPayments", {&Rights::ClientLedger, &Rights::CliTrans}, false},
         {"frmCancelPaidBill", {&Rights::ClientLedger, &Rights::CliTrans}, false},
         {"frmCreditorInvoice", {&Rights::SupplierLedger, &Rights::SupTrans}, false},

@@ -1,17 +1,19 @@
 // A fee earner's way through time recording in the running program: the Time module from the main window,
-// one entry posted from the single time entry window, then written off, and the matter's time ledger, its
-// time balance and the time accounts agree after each.
+// one entry posted from the single time entry window, then written off, then a small time sheet posted, and
+// the matter's time ledger, its time balance and the time accounts agree after each.
 #include "ShellFixture.h"
 
 #include "posting/LedgerInvariant.h"
 #include "time/windows/frmTime.h"
 #include "time/windows/frmTimeEntry.h"
+#include "time/windows/frmTimeSheets.h"
 #include "time/windows/frmTimeWriteOff.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -61,7 +63,7 @@ protected:
     {
         messages().verifyAllUsed();
         common::QuitRequested = true;
-        for (const char *name : {"frmTimeEntry", "frmTimeWriteOff", "frmTime"})
+        for (const char *name : {"frmTimeEntry", "frmTimeWriteOff", "frmTimeSheets", "frmTime"})
             if (platform::ui::Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
                 w->unload();
         common::QuitRequested = false;
@@ -155,6 +157,44 @@ TEST_F(TimeJourneyTest, AnEntryIsPostedAndWrittenOffFromTheTimeModule)
               2)
         << "the entry and its write-off, neither open again";
     click(writeOff->cmdAbandon);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A small time sheet: three units at factor 1 and two at factor 2.
+    click(module->cmdTimeSheet);
+    auto *sheet = waitFor<timerec::frmTimeSheets>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Time Sheet (1 Unit = 6min)"));
+    timerec::TimeEntryFields &f = *sheet->fields;
+    ASSERT_TRUE(focusTo(f.txtFeeEarner));
+    typeText(f.txtFeeEarner, QStringLiteral("JS"));
+    const struct
+    {
+        const char *units, *multiplier, *value;
+    } rows[] = {{"3", "1", "360.00"}, {"2", "2", "360.00"}};
+    for (const auto &r : rows) {
+        ASSERT_TRUE(focusTo(f.txtTrans));
+        testsupport::clearText(f.txtTrans);
+        typeText(f.txtTrans, kJourneyMatter);
+        ASSERT_TRUE(focusTo(f.txtWeekNumber));
+        testsupport::clearText(f.txtWeekNumber);
+        typeText(f.txtWeekNumber, QStringLiteral("25"));
+        ASSERT_TRUE(focusTo(f.txtUnits));
+        testsupport::clearText(f.txtUnits);
+        typeText(f.txtUnits, QLatin1String(r.units));
+        ASSERT_TRUE(focusTo(f.txtMultiplier));
+        testsupport::clearText(f.txtMultiplier);
+        typeText(f.txtMultiplier, QLatin1String(r.multiplier));
+        ASSERT_TRUE(focusTo(sheet->cmdInsert));
+        EXPECT_EQ(f.labTransNet->text(), QLatin1String(r.value));
+        click(sheet->cmdInsert);
+    }
+    EXPECT_EQ(sheet->batch().usedRows(), 2);
+    EXPECT_FALSE(f.txtFeeEarner->isEnabled()) << "the rows are JS's";
+    if (const QString dir = qEnvironmentVariable("TOLVANE_SHOTS_DIR"); !dir.isEmpty() && QDir().mkpath(dir))
+        main->grab().save(QDir(dir).filePath(QStringLiteral("journey-frmTimeSheets.png")));
+    click(sheet->cmdUpdateLedgers);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Forms::isLoaded<timerec::frmTimeSheets>(); }, 2000));
+    expectTimeAgrees(Currency::fromUnits(720));
 }
 
 } // namespace

@@ -119,12 +119,16 @@ QVariant BatchGridModel::data(const QModelIndex &index, int role) const
         return QString::number(row.EntryNumber);
     if (!row.used())
         return {};
+    if (const auto &text = m_columns.at(index.column()).text)
+        return text(row);
     switch (field) {
     case GridField::EntryNumber:
     case GridField::Matter:
         return row.Matter;
     case GridField::Date:
         return rt::CStr(row.Date);
+    case GridField::WeekNumber:
+        return QString::number(row.WeekNumber);
     case GridField::Reference:
         return row.Reference;
     case GridField::Details:
@@ -161,6 +165,8 @@ QString notPostedReason(const RowResult &row)
         return {};
     case RowOutcome::MissingAccount:
         return row.reason + QStringLiteral(": not posted, kept in the batch.");
+    case RowOutcome::Refused:
+        return QStringLiteral("not posted: ") + row.reason + QStringLiteral(", kept in the batch.");
     case RowOutcome::DroppedAtLock:
         return QStringLiteral("not posted: given up while its accounts were locked, removed from the batch.");
     case RowOutcome::StoppedAtLock:
@@ -234,21 +240,26 @@ void BatchWindow::buildBatchFrame()
 {
     using widgets::named;
     frame1 = named<QGroupBox>(this, "frame1", QStringLiteral("Batch Details"));
-    Label1 = widgets::label(frame1, "Label1", Setup.accountLabel);
-    txtNomAccount = widgets::lineBox(frame1, Setup.accountName, Setup.accountLength);
-    if (Setup.accountList)
-        cmdNominalList = widgets::button(frame1, "cmdNominalList", QStringLiteral("..."), Setup.accountTip);
-    labAccountName = widgets::panelLabel(frame1, "labAccountName");
-    labNomBalance = widgets::panelLabel(frame1, "labNomBalance");
-    labNomBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label2 = widgets::label(frame1, "Label2", QStringLiteral("Batch Total"));
-    txtTotal = widgets::lineBox(frame1, "txtTotal", 12);
+    const bool money = Setup.moneyEntry;
+    if (money) {
+        Label1 = widgets::label(frame1, "Label1", Setup.accountLabel);
+        txtNomAccount = widgets::lineBox(frame1, Setup.accountName, Setup.accountLength);
+        if (Setup.accountList)
+            cmdNominalList =
+                widgets::button(frame1, "cmdNominalList", QStringLiteral("..."), Setup.accountTip);
+        labAccountName = widgets::panelLabel(frame1, "labAccountName");
+        labNomBalance = widgets::panelLabel(frame1, "labNomBalance");
+        labNomBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    Label2 = widgets::label(frame1, "Label2", Setup.totalLabel);
+    txtTotal = widgets::lineBox(frame1, "txtTotal", Setup.totalLength);
     txtTotal->setAlignment(Qt::AlignRight);
-    if (Setup.payee)
+    if (money && Setup.payee)
         chkOneCheque =
             named<QCheckBox>(frame1, "chkOneCheque", QStringLiteral("Include all entries on one cheque"));
-    chkCalculationType =
-        named<QCheckBox>(frame1, "chkCalculationType", QStringLiteral("Calculate Gross to Net"));
+    if (money)
+        chkCalculationType =
+            named<QCheckBox>(frame1, "chkCalculationType", QStringLiteral("Calculate Gross to Net"));
     DataGrid1 = named<QTableView>(frame1, "DataGrid1");
     DataGrid1->setToolTip(QStringLiteral("Double click a transaction to edit it"));
     Model = new BatchGridModel(Batch, this);
@@ -267,18 +278,20 @@ void BatchWindow::buildBatchFrame()
                                  QStringLiteral("Dont update ledgers and exit"));
 
     put(frame1, 20, 0, Setup.width - 40, Setup.height - 20);
-    put(Label1, 120, 300, 2500, 285);
-    put(txtNomAccount, 2650, 270, 700);
-    if (cmdNominalList)
-        put(cmdNominalList, 3370, 270, 300);
-    put(labAccountName, 3800, 270, 3400);
-    put(labNomBalance, 7300, 270, 1800);
+    if (money) {
+        put(Label1, 120, 300, 2500, 285);
+        put(txtNomAccount, 2650, 270, 700);
+        if (cmdNominalList)
+            put(cmdNominalList, 3370, 270, 300);
+        put(labAccountName, 3800, 270, 3400);
+        put(labNomBalance, 7300, 270, 1800);
+        put(chkCalculationType, 4100, 630, 2900);
+        if (chkOneCheque)
+            put(chkOneCheque, 7100, 630, 3200);
+    }
     put(Label2, 120, 660, 1500, 285);
     put(txtTotal, 2650, 630, 1300);
-    put(chkCalculationType, 4100, 630, 2900);
-    if (chkOneCheque)
-        put(chkOneCheque, 7100, 630, 3200);
-    put(DataGrid1, 120, 1020, Setup.width - 280, Setup.height - 20 - 4120);
+    put(DataGrid1, 120, 1020, Setup.width - 280, Setup.height - 20 - Setup.gridDistance);
     put(cmdUpdateLedgers, Setup.width - 40 - 3615, Setup.height - 20 - 495, 1700, 375);
     put(cmdAbandon, Setup.width - 40 - 1815, Setup.height - 20 - 495, 1700, 375);
 }
@@ -290,6 +303,13 @@ void BatchWindow::buildEntryFrame()
     using widgets::lineBox;
     Frame2 = widgets::named<QGroupBox>(frame1, "Frame2", QStringLiteral("Transaction Details"));
     QWidget *f = Frame2;
+    if (!Setup.moneyEntry) {
+        labTransStatus = label(f, "labTransStatus");
+        buildEntryButtons();
+        put(Frame2, 120, Setup.height - 20 - Setup.entryFrameDistance, Setup.width - 280,
+            Setup.entryFrameDistance - 530);
+        return;
+    }
     Label3 = label(f, "Label3", Setup.entryAccountCaption);
     txtTrans = lineBox(f, "txtTrans", Setup.entryAccountLength);
     if (Setup.entryAccountList)
@@ -333,12 +353,7 @@ void BatchWindow::buildEntryFrame()
     labBalType = label(f, "labBalType");
     labMatBalance = widgets::panelLabel(f, "labMatBalance");
     labMatBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cmdInsert = button(f, "cmdInsert", QStringLiteral("&Insert"), QStringLiteral("Add details to batch"));
-    cmdUpdate =
-        button(f, "cmdUpdate", QStringLiteral("&Update"), QStringLiteral("Update transactions details"));
-    cmdClear = button(f, "cmdClear", QStringLiteral("&Clear"), QStringLiteral("Clear transaction details"));
-    cmdDelete =
-        button(f, "cmdDelete", QStringLiteral("&Delete"), QStringLiteral("Remove transaction from batch"));
+    buildEntryButtons();
     // After the frame's own children: the lists are opened by the folders above.
     if (Setup.supplier)
         cmdCreditorList =
@@ -384,6 +399,18 @@ void BatchWindow::buildEntryFrame()
     put(labTransNet, 6950, 1440, 1000);
     put(labBalType, 8000, 1470, 2100, 285);
     put(labMatBalance, 8000, 1800, 2100);
+}
+
+void BatchWindow::buildEntryButtons()
+{
+    using widgets::button;
+    QWidget *f = Frame2;
+    cmdInsert = button(f, "cmdInsert", QStringLiteral("&Insert"), QStringLiteral("Add details to batch"));
+    cmdUpdate =
+        button(f, "cmdUpdate", QStringLiteral("&Update"), QStringLiteral("Update transactions details"));
+    cmdClear = button(f, "cmdClear", QStringLiteral("&Clear"), QStringLiteral("Clear transaction details"));
+    cmdDelete =
+        button(f, "cmdDelete", QStringLiteral("&Delete"), QStringLiteral("Remove transaction from batch"));
     put(cmdInsert, 1050, 1980, 1100, 375);
     put(cmdUpdate, 2250, 1980, 1100, 375);
     put(cmdClear, 3450, 1980, 1100, 375);
@@ -392,10 +419,28 @@ void BatchWindow::buildEntryFrame()
 
 void BatchWindow::connectHandlers()
 {
+    widgets::filterKeys(txtTotal, widgets::KeyFilter::CurrencyOnly);
+    ui::ValidationModel *model = validation();
+    model->setCheck(txtTotal, [this] { return totalCheck(); });
+    ui::setCausesValidation(cmdAbandon, false);
+    ui::setCausesValidation(cmdClear, false);
+    on(model, &ui::ValidationModel::gotFocus, &BatchWindow::gotFocus);
+    on(cmdInsert, &QPushButton::clicked, &BatchWindow::cmdInsert_Click);
+    on(cmdUpdate, &QPushButton::clicked, &BatchWindow::cmdUpdate_Click);
+    on(cmdClear, &QPushButton::clicked, &BatchWindow::cmdClear_Click);
+    on(cmdDelete, &QPushButton::clicked, &BatchWindow::cmdDelete_Click);
+    on(cmdUpdateLedgers, &QPushButton::clicked, &BatchWindow::cmdUpdateLedgers_Click);
+    on(cmdAbandon, &QPushButton::clicked, &BatchWindow::cmdAbandon_Click);
+    on(DataGrid1, &QTableView::doubleClicked, [this] { DataGrid1_DblClick(); });
+    if (Setup.moneyEntry)
+        connectMoneyHandlers();
+}
+
+void BatchWindow::connectMoneyHandlers()
+{
     using widgets::filterKeys;
     using widgets::KeyFilter;
     filterKeys(txtNomAccount, Setup.accountCaps ? KeyFilter::MakeCapsCapsOnly : KeyFilter::NumberOnly);
-    filterKeys(txtTotal, KeyFilter::CurrencyOnly);
     filterKeys(txtTransDate, KeyFilter::DateOnly);
     filterKeys(txtTransGross, KeyFilter::CurrencyOnly);
     filterKeys(txtTransVat, KeyFilter::CurrencyOnly);
@@ -412,7 +457,6 @@ void BatchWindow::connectHandlers()
 
     ui::ValidationModel *model = validation();
     model->setCheck(txtNomAccount, [this] { return txtNomAccount_Validate(); });
-    model->setCheck(txtTotal, [this] { return txtTotal_Validate(); });
     model->setCheck(txtTrans, [this] { return txtTrans_Validate(); });
     model->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });
     model->setCheck(txtTransGross, [this] { return txtTransGross_Validate(); });
@@ -430,8 +474,6 @@ void BatchWindow::connectHandlers()
     for (QPushButton *b : {cmdVatList, cmdPayee, cmdConvert})
         if (b)
             noTabStop(b);
-    ui::setCausesValidation(cmdAbandon, false);
-    ui::setCausesValidation(cmdClear, false);
 
     QList<QWidget *> order{txtNomAccount};
     if (chkOneCheque)
@@ -450,19 +492,11 @@ void BatchWindow::connectHandlers()
     ui::onChange(txtNomAccount, this, [this] { Account_Check(); });
     ui::onChange(txtTrans, this,
                  [this] { Setup.entryPanel(txtTrans, labMatDetails, labMatBalance, labBalType); });
-    on(model, &ui::ValidationModel::gotFocus, &BatchWindow::gotFocus);
     on(chkCalculationType, &QCheckBox::clicked, &BatchWindow::chkCalculationType_Click);
     if (chkOneCheque)
         on(chkOneCheque, &QCheckBox::clicked, &BatchWindow::chkOneCheque_Click);
     if (chkTPP)
         on(chkTPP, &QCheckBox::clicked, &BatchWindow::chkTPP_Click);
-    on(cmdInsert, &QPushButton::clicked, &BatchWindow::cmdInsert_Click);
-    on(cmdUpdate, &QPushButton::clicked, &BatchWindow::cmdUpdate_Click);
-    on(cmdClear, &QPushButton::clicked, &BatchWindow::cmdClear_Click);
-    on(cmdDelete, &QPushButton::clicked, &BatchWindow::cmdDelete_Click);
-    on(cmdUpdateLedgers, &QPushButton::clicked, &BatchWindow::cmdUpdateLedgers_Click);
-    on(cmdAbandon, &QPushButton::clicked, &BatchWindow::cmdAbandon_Click);
-    on(DataGrid1, &QTableView::doubleClicked, [this] { DataGrid1_DblClick(); });
     on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
     on(cmdQuickDes, &QPushButton::clicked, [this] { frmQuickList::open(txtTransDetails, Setup.quickCode); });
     on(cmdVatList, &QPushButton::clicked, [this] { widgets::frmVatList::open(txtVatCode); });
@@ -507,13 +541,15 @@ bool BatchWindow::Form_Load()
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     resize(widgets::pixelsFromTwipsX(this, Setup.width), widgets::pixelsFromTwipsY(this, Setup.height));
     setWindowTitle(Setup.caption);
-    Label3->setText(Setup.entryAccountCaption);
+    if (Label3)
+        Label3->setText(Setup.entryAccountCaption);
     Model->setAccountCaption(Setup.entryAccountCaption);
     Open_Batch(Batch, kBatchSize);
     refreshGrid();
     DefaultDetails = Setup.defaultDetails;
     LastDate = platform::os::today();
-    chkCalculationType->setChecked(true);
+    if (chkCalculationType)
+        chkCalculationType->setChecked(true);
     OneCheque = false;
     GrossMode = true;
     InsertAllowed = true;
@@ -537,7 +573,8 @@ bool BatchWindow::Form_Load()
     }
     cmdClear_Click();
     Set_Entry_Buttons(NewEntry);
-    txtNomAccount->setFocus(Qt::OtherFocusReason);
+    if (txtNomAccount)
+        txtNomAccount->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -568,7 +605,9 @@ void BatchWindow::resizeEvent(QResizeEvent *event)
 
 void BatchWindow::fitFrames()
 {
-    widgets::Resize_Batch_Window(*this, Setup.width, Setup.height, 3090, *DataGrid1, 4120);
+    widgets::Resize_Batch_Window(*this, Setup.width, Setup.height, Setup.entryFrameDistance, *DataGrid1,
+                                 Setup.gridDistance,
+                                 Setup.columnShares.isEmpty() ? widgets::batchShares() : Setup.columnShares);
     // The entry frame spans the batch frame as the grid does.
     Frame2->resize(DataGrid1->width(), Frame2->height());
 }
@@ -621,8 +660,10 @@ void BatchWindow::removeVatRows()
 
 void BatchWindow::gotFocus(QWidget *control)
 {
-    if (control == txtTrans)
+    if (control == entryAccountBox())
         Set_Entry_Buttons(NewEntry);
+    if (!Setup.moneyEntry)
+        return;
     if (auto *box = qobject_cast<QLineEdit *>(control); box && box != txtPayee && box != txtSupplier)
         box->selectAll();
 }
@@ -697,7 +738,7 @@ bool BatchWindow::txtVatCode_Validate()
     return true;
 }
 
-bool BatchWindow::txtTotal_Validate()
+bool BatchWindow::totalCheck()
 {
     txtTotal->setText(rt::IsNumeric(txtTotal->text()) ? shown(rt::CCur(txtTotal->text())) : kAmount);
     return true;
@@ -787,16 +828,27 @@ void BatchWindow::cmdInsert_Click()
     if (free < 0)
         return;
     Batch.moveTo(free);
-    const QString matter = txtTrans->text();
-    const QString reference = txtTransRef->text();
     saveEntry();
-    chkCalculationType->setEnabled(false);
+    const BatchRow stored = Batch.current();
+    if (chkCalculationType)
+        chkCalculationType->setEnabled(false);
     if (chkOneCheque)
         chkOneCheque->setEnabled(false);
-    if (Batch.current().EntryNumber == kBatchSize)
+    if (stored.EntryNumber == kBatchSize)
         InsertAllowed = false;
+    if (OneCheque)
+        lockHeader(true);
+    cmdClear_Click();
+    startNextEntry(stored);
+    refreshGrid();
+    entryAccountBox()->setFocus(Qt::OtherFocusReason);
+    Set_Entry_Buttons(NewEntry);
+}
 
+void BatchWindow::startNextEntry(const BatchRow &stored)
+{
     // The next reference: a numeric one is followed by the next number (the same with one cheque).
+    const QString &reference = stored.Reference;
     double next = 0;
     if (Setup.nextReference && rt::IsNumeric(reference)) {
         next = std::floor(rt::CDbl(reference));
@@ -805,18 +857,36 @@ void BatchWindow::cmdInsert_Click()
         if (next > double(kLastReference))
             next = 1;
     }
-    if (OneCheque)
-        lockHeader(true);
-    cmdClear_Click();
-    txtTrans->setText(matter);
+    txtTrans->setText(stored.Matter);
     if (next > 0)
         txtTransRef->setText(QString::number(static_cast<qint64>(next)));
-    refreshGrid();
-    txtTrans->setFocus(Qt::OtherFocusReason);
-    Set_Entry_Buttons(NewEntry);
 }
 
 void BatchWindow::cmdClear_Click()
+{
+    clearEntry();
+    NewEntry = true;
+    DateChecked = false;
+}
+
+QLineEdit *BatchWindow::entryAccountBox() const
+{
+    return txtTrans;
+}
+
+QString BatchWindow::pendingAmount() const
+{
+    return labTransNet->text();
+}
+
+Currency BatchWindow::batchTotal()
+{
+    if (txtTotal->text().isEmpty())
+        txtTotal->setText(Setup.emptyTotal);
+    return amountOf(txtTotal->text());
+}
+
+void BatchWindow::clearEntry()
 {
     txtTrans->clear();
     txtTrans->setPalette(QApplication::palette(txtTrans));
@@ -834,8 +904,6 @@ void BatchWindow::cmdClear_Click()
         txtSupplier->clear();
     labMatDetails->clear();
     txtVatCode->setText(Setup.vat ? QStringLiteral("1") : QStringLiteral("0"));
-    NewEntry = true;
-    DateChecked = false;
 }
 
 void BatchWindow::DataGrid1_DblClick()
@@ -844,11 +912,17 @@ void BatchWindow::DataGrid1_DblClick()
     if (!index.isValid() || index.row() >= Batch.size() || !Batch.row(index.row()).used())
         return;
     Batch.moveTo(index.row());
-    const BatchRow row = Batch.current();
     NewEntry = false;
+    DataGrid1->setEnabled(false);
+    showEntry(Batch.current());
+    entryAccountBox()->setFocus(Qt::OtherFocusReason);
+    Set_Entry_Buttons(NewEntry);
+}
+
+void BatchWindow::showEntry(const BatchRow &row)
+{
     txtTrans->setText(row.Matter);
     txtTransDate->setText(rt::CStr(row.Date));
-    DataGrid1->setEnabled(false);
     txtTransDetails->setText(row.Details);
     txtTransRef->setText(row.Reference);
     txtTransGross->setText(shown(GrossMode ? row.Gross : row.Net));
@@ -864,8 +938,6 @@ void BatchWindow::DataGrid1_DblClick()
     }
     if (Setup.payee)
         lockHeader(OneCheque && row.EntryNumber != 1);
-    txtTrans->setFocus(Qt::OtherFocusReason);
-    Set_Entry_Buttons(NewEntry);
 }
 
 void BatchWindow::cmdUpdate_Click()
@@ -885,7 +957,7 @@ void BatchWindow::cmdUpdate_Click()
     if (OneCheque)
         lockHeader(true);
     refreshGrid();
-    txtTrans->setFocus(Qt::OtherFocusReason);
+    entryAccountBox()->setFocus(Qt::OtherFocusReason);
     Set_Entry_Buttons(NewEntry);
 }
 
@@ -896,7 +968,8 @@ void BatchWindow::cmdDelete_Click()
     Delete_Batch_Row(Batch, kBatchSize);
     Model->setReasons({});
     if (!Batch_First_Row_Used(Batch)) {
-        chkCalculationType->setEnabled(true);
+        if (chkCalculationType)
+            chkCalculationType->setEnabled(true);
         if (chkOneCheque)
             chkOneCheque->setEnabled(true);
     } else if (OneCheque) {
@@ -905,7 +978,7 @@ void BatchWindow::cmdDelete_Click()
     InsertAllowed = true;
     cmdClear_Click();
     refreshGrid();
-    txtTrans->setFocus(Qt::OtherFocusReason);
+    entryAccountBox()->setFocus(Qt::OtherFocusReason);
     Set_Entry_Buttons(NewEntry);
 }
 
@@ -924,11 +997,9 @@ void BatchWindow::cmdUpdateLedgers_Click()
 {
     if (!mayPost())
         return;
-    if (txtTotal->text().isEmpty())
-        txtTotal->setText(Setup.emptyTotal);
-    if (Check_Batch_Total(Batch, amountOf(txtTotal->text())) != BatchCheck::GoOn)
+    if (Check_Batch_Total(Batch, batchTotal()) != BatchCheck::GoOn)
         return;
-    if (!Check_Pending_Entry(labTransNet->text()))
+    if (!Check_Pending_Entry(pendingAmount()))
         return;
     if (!PostType)
         return;
@@ -945,14 +1016,22 @@ void BatchWindow::cmdUpdateLedgers_Click()
     Model->setReasons(left.reasons);
     InsertAllowed = Batch.firstFreeRow() >= 0;
     if (!Batch_First_Row_Used(Batch)) {
-        chkCalculationType->setEnabled(true);
+        if (chkCalculationType)
+            chkCalculationType->setEnabled(true);
         if (chkOneCheque)
             chkOneCheque->setEnabled(true);
     }
     DataGrid1->setEnabled(true);
     refreshGrid();
     Report_Rows_Not_Posted(result, left);
-    unload(ui::UnloadMode::Code);
+    if (Setup.closeWithRowsLeft || !Batch_First_Row_Used(Batch)) {
+        unload(ui::UnloadMode::Code);
+        return;
+    }
+    // Staying open with the rows left: a new entry, its account's panel read afresh.
+    cmdClear_Click();
+    entryAccountBox()->setFocus(Qt::OtherFocusReason);
+    Set_Entry_Buttons(NewEntry);
 }
 
 void BatchWindow::cmdAbandon_Click()
@@ -971,6 +1050,7 @@ void BatchWindow::refreshGrid()
     Model->refresh();
     if (isLoaded())
         fitFrames();
+    batchChanged();
 }
 
 } // namespace posting

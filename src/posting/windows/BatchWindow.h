@@ -4,6 +4,8 @@
 // code, VAT, the worked-out amount, the account panel, Insert/Update/Clear/Delete). The window of a ledger
 // derives from BatchWindow, describes itself in a BatchWindowSetup and gives the three things that differ:
 // the check of the batch's account, the side the overdraw question guards, and the call of its poster.
+// A batch of other entries (a time sheet's) turns the money boxes off (moneyEntry), builds its own boxes
+// into the two frames and gives the entry's hooks: clear, check, store, show a row, start the next one.
 #pragma once
 
 #include "common/Globals.h"
@@ -15,6 +17,7 @@
 #include <QAbstractTableModel>
 #include <QDate>
 #include <QString>
+#include <QVector>
 #include <functional>
 #include <optional>
 
@@ -34,12 +37,13 @@ using PickerOpener = std::function<void(QLineEdit *box)>;
 using EntryPanel = std::function<bool(QLineEdit *box, QLabel *name, QLabel *balance, QLabel *balanceType)>;
 
 // A column of the batch grid: the row's field it shows and its caption (the Matter column's empty caption
-// is the account caption).
-enum class GridField { EntryNumber, Matter, Date, Reference, Details, Net, Vat, Gross };
+// is the account caption); text, when given, shows the field otherwise (a time row's units).
+enum class GridField { EntryNumber, Matter, Date, WeekNumber, Reference, Details, Net, Vat, Gross };
 struct GridColumn
 {
     GridField field;
     QString caption;
+    std::function<QString(const BatchRow &row)> text = {};
 };
 
 struct BatchWindowSetup
@@ -72,7 +76,6 @@ struct BatchWindowSetup
     bool converter = false;     // "C": the amounts typed in the other currency
     bool vat = true;       // without: one amount, no VAT boxes, no "Calculate Gross to Net", VAT code "0"
     QString amountCaption; // over the amount box when there is no VAT (empty: "Gross")
-    QVector<GridColumn> columns; // the grid's own columns (empty: all eight)
     QString accountTip = QStringLiteral("Select account");
     QString quickTip = QStringLiteral("Recent details list");
     // Pickers of the folders above this one; an empty one leaves its button out.
@@ -80,6 +83,18 @@ struct BatchWindowSetup
     PickerOpener entryAccountList;
     PickerOpener payeeList;
     PickerOpener supplierList;
+    // False: no batch account, no "Calculate Gross to Net" and none of the money boxes; the window builds
+    // its own entry boxes and overrides the entry hooks.
+    bool moneyEntry = true;
+    QVector<GridColumn> columns; // empty: entry number, account, date, reference, details, net, VAT, gross
+    QVector<int> columnShares;   // their width shares; empty: the money batches'
+
+    QString totalLabel = QStringLiteral("Batch Total");
+    int totalLength = 12;
+    int entryFrameDistance = 3090; // the entry frame's top and the grid's height, from the batch frame's
+    int gridDistance = 4120;       // height
+    // False: a posting that leaves rows keeps the window open with them, asking nothing.
+    bool closeWithRowsLeft = true;
 };
 
 // The grid's view of the batch: entry number, account, date, reference, details, net, VAT, gross, unless
@@ -126,56 +141,56 @@ class BatchWindow : public platform::ui::Form
     Q_OBJECT
 public:
     // Batch frame.
-    QGroupBox *frame1;
-    QLabel *Label1;
-    QLineEdit *txtNomAccount;
+    QGroupBox *frame1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *txtNomAccount = nullptr;
     QPushButton *cmdNominalList = nullptr;
-    QLabel *labAccountName;
-    QLabel *labNomBalance;
-    QLabel *Label2;
-    QLineEdit *txtTotal;
+    QLabel *labAccountName = nullptr;
+    QLabel *labNomBalance = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *txtTotal = nullptr;
     QCheckBox *chkOneCheque = nullptr;
-    QCheckBox *chkCalculationType;
-    QTableView *DataGrid1;
-    QPushButton *cmdUpdateLedgers;
-    QPushButton *cmdAbandon;
+    QCheckBox *chkCalculationType = nullptr;
+    QTableView *DataGrid1 = nullptr;
+    QPushButton *cmdUpdateLedgers = nullptr;
+    QPushButton *cmdAbandon = nullptr;
     // Entry frame.
-    QGroupBox *Frame2;
-    QLabel *Label3;
-    QLineEdit *txtTrans;
+    QGroupBox *Frame2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLineEdit *txtTrans = nullptr;
     QPushButton *cmdMatterList = nullptr;
-    QLabel *labDate;
-    QLineEdit *txtTransDate;
-    QPushButton *cmdTransDate;
-    QLabel *labRef;
-    QLineEdit *txtTransRef;
-    QLabel *labDetails;
-    QLineEdit *txtTransDetails;
-    QPushButton *cmdQuickDes;
+    QLabel *labDate = nullptr;
+    QLineEdit *txtTransDate = nullptr;
+    QPushButton *cmdTransDate = nullptr;
+    QLabel *labRef = nullptr;
+    QLineEdit *txtTransRef = nullptr;
+    QLabel *labDetails = nullptr;
+    QLineEdit *txtTransDetails = nullptr;
+    QPushButton *cmdQuickDes = nullptr;
     QCheckBox *chkTPP = nullptr;
     QLineEdit *txtSupplier = nullptr;
     QPushButton *cmdCreditorList = nullptr;
     QLabel *labPayee = nullptr;
     QLineEdit *txtPayee = nullptr;
     QPushButton *cmdPayee = nullptr;
-    QLabel *labAmount;
-    QLineEdit *txtTransGross;
+    QLabel *labAmount = nullptr;
+    QLineEdit *txtTransGross = nullptr;
     QPushButton *cmdConvert = nullptr;
-    QLabel *labVatCode;
-    QLineEdit *txtVatCode;
-    QPushButton *cmdVatList;
-    QLabel *Label8;
-    QLineEdit *txtTransVat;
-    QLabel *labTotal;
-    QLabel *labTransNet;
-    QLabel *labTransStatus;
-    QLabel *labMatDetails;
-    QLabel *labMatBalance;
-    QLabel *labBalType;
-    QPushButton *cmdInsert;
-    QPushButton *cmdUpdate;
-    QPushButton *cmdClear;
-    QPushButton *cmdDelete;
+    QLabel *labVatCode = nullptr;
+    QLineEdit *txtVatCode = nullptr;
+    QPushButton *cmdVatList = nullptr;
+    QLabel *Label8 = nullptr;
+    QLineEdit *txtTransVat = nullptr;
+    QLabel *labTotal = nullptr;
+    QLabel *labTransNet = nullptr;
+    QLabel *labTransStatus = nullptr;
+    QLabel *labMatDetails = nullptr;
+    QLabel *labMatBalance = nullptr;
+    QLabel *labBalType = nullptr;
+    QPushButton *cmdInsert = nullptr;
+    QPushButton *cmdUpdate = nullptr;
+    QPushButton *cmdClear = nullptr;
+    QPushButton *cmdDelete = nullptr;
 
     const EntryBatch &batch() const { return Batch; }
     // What the last Update Ledgers posted and left.
@@ -185,12 +200,37 @@ protected:
     explicit BatchWindow(BatchWindowSetup setup);
 
     // The Validate of the batch's account box (also run on each change, its verdict ignored): sets the
-    // caption, the labels and the window's PostType, ControlCode and DefaultDetails; true accepts.
-    virtual bool Account_Check() = 0;
+    // caption, the labels and the window's PostType, ControlCode and DefaultDetails; true accepts. A
+    // batch without an account box has nothing to check.
+    virtual bool Account_Check() { return true; }
     // The side whose overdraw an entry is questioned about (the batch's ControlCode decides), if any.
     virtual std::optional<Side> overdrawSide() const { return std::nullopt; }
     // Posts the batch through the ledger's poster.
     virtual BatchResult postBatch() = 0;
+    // The right and the period, at load and before posting; false (after the message) refuses.
+    virtual bool mayPost() const;
+
+    // The entry's hooks; the money entry's by default.
+    // The box of the entry's account: the focus returns to it and its focus shows the entry's status.
+    virtual QLineEdit *entryAccountBox() const;
+    // The boxes of a new entry (Clear).
+    virtual void clearEntry();
+    // Insert and Update: the entry's checks; true when it may be stored.
+    virtual bool checkEntry();
+    // Writes the checked entry into the current row (Save_Batch_Row) and keeps its details.
+    virtual void saveEntry();
+    // A row double-clicked for editing, into the boxes.
+    virtual void showEntry(const BatchRow &row);
+    // After Insert and Clear: what the next entry starts with, from the one just stored.
+    virtual void startNextEntry(const BatchRow &stored);
+    // What the pending-entry question is asked about.
+    virtual QString pendingAmount() const;
+    // The batch-total box left; true accepts.
+    virtual bool totalCheck();
+    // The total the used rows are compared with at Update Ledgers.
+    virtual Currency batchTotal();
+    // The rows changed (inserted, updated, deleted, posted).
+    virtual void batchChanged() {}
 
     // For Account_Check.
     void setCaptionSuffix(const QString &suffix);
@@ -225,8 +265,9 @@ protected:
 private:
     void buildBatchFrame();
     void buildEntryFrame();
+    void buildEntryButtons();
     void connectHandlers();
-    bool mayPost() const;
+    void connectMoneyHandlers();
 
     bool txtNomAccount_Validate();
     bool txtTrans_Validate();
@@ -234,7 +275,6 @@ private:
     bool txtTransGross_Validate();
     bool txtTransVat_Validate();
     bool txtVatCode_Validate();
-    bool txtTotal_Validate();
     bool txtSupplier_Validate();
     void chkCalculationType_Click();
     void chkOneCheque_Click();
@@ -252,10 +292,7 @@ private:
 
     // Works the derived amount out again from the amount and VAT boxes.
     void workOutLabel();
-    // Insert/Update steps 1 and 2: the entry's gross and net, and the entry checks.
-    bool checkEntry();
     bool overdrawAllowed(int entryNumber);
-    void saveEntry();
     void lockHeader(bool locked);
     // The batch's account box open or fixed by the rows it holds.
     void fixAccount();

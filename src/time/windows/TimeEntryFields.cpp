@@ -241,12 +241,18 @@ bool TimeEntryFields::Check_Time_Entry()
                    {txtTrans->text()})
             .eof();
     check.dateMissing = !rt::IsDate(txtTransDate->text());
-    if (!rt::IsNumeric(labTransNet->text()))
-        labTransNet->setText(QStringLiteral("0.00"));
-    if (!rt::IsNumeric(txtWeekNumber->text()))
-        txtWeekNumber->setText(QStringLiteral("1"));
-    check.weekText = txtWeekNumber->text();
-    check.amountText = labTransNet->text();
+    if (kind_ == TimeEntryKind::Sheet) {
+        // The sheet checks copies: its boxes stay as typed, and a week that is no number is refused.
+        check.weekText = rt::IsNumeric(txtWeekNumber->text()) ? txtWeekNumber->text() : QStringLiteral("0");
+        check.amountText = rt::IsNumeric(labTransNet->text()) ? labTransNet->text() : QStringLiteral("0.00");
+    } else {
+        if (!rt::IsNumeric(labTransNet->text()))
+            labTransNet->setText(QStringLiteral("0.00"));
+        if (!rt::IsNumeric(txtWeekNumber->text()))
+            txtWeekNumber->setText(QStringLiteral("1"));
+        check.weekText = txtWeekNumber->text();
+        check.amountText = labTransNet->text();
+    }
     const QStringList lines = entryWarnings(check);
     if (lines.isEmpty())
         return true;

@@ -1,0 +1,146 @@
+// Twelve month ends in a row on a copy of a practice, each after a few journals marked for reversal, then
+// the balance verification over the whole file; beside them the layer's copy of the live file (what the
+// month end's compaction and the year end's snapshot cost at least). Run on a copy: it closes the year.
+#include "Benchmarks.h"
+
+#include "BenchSupport.h"
+
+#include "common/Compacting.h"
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "common/MultiUserGuards.h"
+#include "datafiles/FileNames.h"
+#include "periodend/PeriodRoutines.h"
+#include "platform/db/Connection.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/files/FileOps.h"
+#include "posting/BalanceCheck.h"
+#include "posting/LedgerLines.h"
+#include "posting/TransNumber.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+// The month end's questions: go on, and compact only when asked to.
+class MonthEndAnswers : public platform::ui::MessageAnswerer
+{
+public:
+    bool compact = false;
+    platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override
+    {
+        if (request.text.contains(QStringLiteral("compact your data files")))
+            return compact ? platform::ui::MsgResult::vbYes : platform::ui::MsgResult::vbNo;
+        if (request.text.contains(QStringLiteral("Continue?")))
+            return platform::ui::MsgResult::vbYes;
+        std::fprintf(stderr, "unexpected message \"%s\": %s\n", qPrintable(request.title),
+                     qPrintable(request.text));
+        std::_Exit(3);
+    }
+    QString answerInput(const platform::ui::InputRequest &) override { std::_Exit(3); }
+    void beep() override {}
+};
+
+// Ten journal lines a month on two accounts, half of them marked to be reversed.
+void postAccruals(int month)
+{
+    auto &conn = common::DataConnection;
+    platform::db::TransactionGuard unit(conn);
+    const qint32 number = posting::Take_Trans_Number(unit);
+    for (qint16 sub = 1; sub <= 10; ++sub) {
+        const bool debit = sub % 2 == 1;
+        posting::LedgerLines line(
+            conn, {QDate(2026, 4, 1).addMonths(month - 1).addDays(27),
+                   QStringLiteral("Accrual"),
+                   QStringLiteral("ACC%1").arg(month),
+                   QString(),
+                   {},
+                   platform::runtime::Currency::fromUnits(100 + sub),
+                   number,
+                   sub,
+                   debit ? posting::TransType::JournalDebit : posting::TransType::JournalCredit});
+        line.nominal(debit ? QStringLiteral("0010") : QStringLiteral("7655"),
+                     debit ? posting::Side::Debit : posting::Side::Credit,
+                     sub <= 6 ? posting::Reversing::Yes : posting::Reversing::No);
+    }
+    unit.commit();
+}
+
+} // namespace
+
+int runMonthEndBench(const Args &args)
+{
+    const QString data = args.text(QStringLiteral("data"));
+    openPractice(data);
+    auto &conn = common::DataConnection;
+    for (const char *code : {"0010", "7655"})
+        if (!conn.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {QLatin1String(code)})
+                 .isValid())
+            conn.execute(
+                QStringLiteral("INSERT INTO Nominal (Code, Description, TransType) VALUES (?, 'Bench', 'G')"),
+                {QLatin1String(code)});
+    conn.execute(QStringLiteral("UPDATE Users SET Active = 0, Process = 0"));
+    conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 1"));
+    common::CurrentUser = common::kManagerUser;
+    common::LoginOk = true;
+    const qint64 lines = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toLongLong();
+    std::printf(
+        "month ends over %lld transaction lines, %s\n", static_cast<long long>(lines),
+        qPrintable(QString::number(QFileInfo(common::DataPath + datafiles::kMainFile).size() / 1048576) +
+                   QStringLiteral(" MiB")));
+
+    const QString copy = common::DataPath + datafiles::kMonthEndCopyFile;
+    const double copySeconds = secondsOf([&] {
+        platform::db::Connection source;
+        source.open(common::DataPath + datafiles::kMainFile);
+        source.execute(QStringLiteral("VACUUM INTO ?"), {copy});
+    });
+    platform::files::removeFile(copy);
+    figure(QStringLiteral("copy of the live file (VACUUM INTO)"), copySeconds * 1000, QStringLiteral("ms"));
+
+    MonthEndAnswers answers;
+    platform::ui::MessageAnswerer *before = platform::ui::setMessageAnswerer(&answers);
+    periodend::MonthEndSeams seams;
+    seams.askReverseDate = [] { return std::optional<QDate>(QDate(2026, 5, 1)); };
+    double total = 0;
+    double slowest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        postAccruals(month);
+        answers.compact = month == 6;
+        const double s = secondsOf([&] {
+            if (periodend::Run_Month_End(seams) != periodend::MonthEndOutcome::Done)
+                throw std::runtime_error("a month end did not complete");
+        });
+        if (answers.compact) {
+            figure(QStringLiteral("month end with its compaction (period 6)"), s * 1000,
+                   QStringLiteral("ms"));
+            continue;
+        }
+        total += s;
+        slowest = std::max(slowest, s);
+    }
+    platform::ui::setMessageAnswerer(before);
+    figure(QStringLiteral("month end, mean of 11 without compaction"), total / 11 * 1000,
+           QStringLiteral("ms"));
+    figure(QStringLiteral("month end, slowest of them"), slowest * 1000, QStringLiteral("ms"));
+    if (common::Get_Current_Period() != 13)
+        throw std::runtime_error("the year end is not due after twelve month ends");
+
+    qsizetype faults = 0;
+    const double verify = secondsOf([&] {
+        faults = posting::Matter_Balance_Faults().size() + posting::Nominal_Balance_Faults().size() +
+                 posting::Supplier_Balance_Faults().size();
+    });
+    figure(QStringLiteral("balance verification, all three ledgers"), verify * 1000, QStringLiteral("ms"));
+    if (faults != 0)
+        throw std::runtime_error("the balance verification found differences");
+    return 0;
+}
+
+} // namespace bench

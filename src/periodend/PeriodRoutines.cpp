@@ -1,0 +1,274 @@
+#include "periodend/PeriodRoutines.h"
+
+#include "common/Compacting.h"
+#include "common/DataConnection.h"
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "common/MultiUserGuards.h"
+#include "datafiles/FileNames.h"
+#include "datafiles/Schema.h"
+#include "platform/ask/Ask.h"
+#include "platform/ask/Pointer.h"
+#include "platform/files/FileOps.h"
+#include "platform/os/Clock.h"
+#include "posting/Codes.h"
+#include "posting/LedgerLines.h"
+#include "posting/TransNumber.h"
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace periodend {
+
+using platform::ask::MsgBox;
+using platform::ask::MsgButtons;
+using platform::ask::MsgIcon;
+using platform::ask::MsgResult;
+using platform::db::TransactionGuard;
+using platform::runtime::Currency;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTitle = QStringLiteral("Month End");
+const QString kDoneTitle = QStringLiteral("Month End Complete");
+
+// Puts MANAGER's process code back however the month end leaves, the compaction's reopening included.
+class ManagerProcessMark
+{
+public:
+    ManagerProcessMark() { common::Set_Manager_Process(common::ManagerProcess::MonthEnd); }
+    ~ManagerProcessMark()
+    {
+        try {
+            if (!common::DataConnection.isOpen())
+                common::Open_Data_Connection();
+            common::Set_Manager_Process(common::ManagerProcess::None);
+        } catch (const std::exception &) {
+            // The next MANAGER login clears a code left by a lost connection.
+        }
+    }
+    ManagerProcessMark(const ManagerProcessMark &) = delete;
+    ManagerProcessMark &operator=(const ManagerProcessMark &) = delete;
+};
+
+struct MarkedLine
+{
+    QString code;
+    QString details;
+    QString reference;
+    Currency net;
+    Currency vat;
+    posting::TransType reversal;
+    posting::Side side;
+};
+
+void compactAtMonthEnd()
+{
+    platform::ask::Hourglass busy;
+    const bool wasRegistered = common::DataConnection.isRegisteredAttached();
+    common::DataConnection.close();
+    platform::os::Wait_Seconds(1);
+    const bool locked = common::Other_Workstations_Attached();
+    common::Open_Data_Connection();
+    if (wasRegistered)
+        common::DataConnection.registerAttached({}, common::CurrentUser);
+    if (locked) {
+        platform::ask::NormalPointer normal;
+        MsgBox(QStringLiteral("Your month end was completed sucessfully, but data files could not be "
+                              "compacted.") +
+                   kCrLf + kCrLf +
+                   QStringLiteral("In future while running your month end please ensure no third party "
+                                  "applications ") +
+                   kCrLf + QStringLiteral("such as case management are accessing your Tolvane data."),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, kDoneTitle);
+        return;
+    }
+    try {
+        common::Compact_To_File(datafiles::kMonthEndCopyFile);
+    } catch (const std::exception &e) {
+        platform::ask::NormalPointer normal;
+        MsgBox(QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP") +
+                   kCrLf + kCrLf + QString::fromLocal8Bit(e.what()),
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning!!!"));
+        return;
+    }
+    if (common::Copy_Back_Database(datafiles::kMonthEndCopyFile, datafiles::kMainFile) ==
+        common::CopyBackOutcome::Locked) {
+        platform::files::removeFile(common::DataPath + datafiles::kMonthEndCopyFile);
+        platform::ask::NormalPointer normal;
+        MsgBox(QStringLiteral("Your month end was completed sucessfully, but data files could not be "
+                              "compacted."),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, kDoneTitle);
+    }
+}
+
+} // namespace
+
+void Save_Period_Balances(TransactionGuard &unit, int period)
+{
+    const QString column = datafiles::periodColumn(datafiles::NominalPeriod::Actual, period);
+    if (column.isEmpty())
+        throw std::invalid_argument("no such period");
+    unit.connection().execute(QStringLiteral("UPDATE Nominal SET ") + column + QStringLiteral(" = Balance"));
+}
+
+void Advance_Period(TransactionGuard &unit, int period)
+{
+    auto &conn = unit.connection();
+    conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?, CurrentMonth = CASE WHEN ? = 0 "
+                                "THEN CurrentMonth WHEN CurrentMonth + 1 >= 13 THEN 1 ELSE CurrentMonth + 1 "
+                                "END"),
+                 {period + 1, period});
+    conn.execute(QStringLiteral("UPDATE PeriodicDetails SET TransNumber = (SELECT TransNumber FROM "
+                                "SystemSettings) WHERE PeriodNumber = ?"),
+                 {period});
+}
+
+void Post_Reversing_Journals(TransactionGuard &unit, const QDate &date)
+{
+    auto &conn = unit.connection();
+    std::vector<MarkedLine> lines;
+    for (auto rs = conn.query(QStringLiteral(
+             "SELECT n.NomCode, t.Details, t.Reference, t.Net, t.Vat, t.Type FROM NominalTrans n INNER JOIN "
+             "Transactions t ON n.TransLink = t.\"Number\" AND n.SubLink = t.SubNumber WHERE n.Reversing = 1 "
+             "ORDER BY n.TransLink, n.SubLink"));
+         !rs.eof(); rs.moveNext()) {
+        const std::optional<posting::TransType> type = posting::transTypeOf(rs.text(QStringLiteral("Type")));
+        // Only journals are ever marked; anything else just loses its mark.
+        if (type == posting::TransType::JournalDebit)
+            lines.push_back({rs.text(QStringLiteral("NomCode")), rs.text(QStringLiteral("Details")),
+                             rs.text(QStringLiteral("Reference")), rs.currency(QStringLiteral("Net")),
+                             rs.currency(QStringLiteral("Vat")), posting::TransType::JournalCredit,
+                             posting::Side::Credit});
+        else if (type == posting::TransType::JournalCredit)
+            lines.push_back({rs.text(QStringLiteral("NomCode")), rs.text(QStringLiteral("Details")),
+                             rs.text(QStringLiteral("Reference")), rs.currency(QStringLiteral("Net")),
+                             rs.currency(QStringLiteral("Vat")), posting::TransType::JournalDebit,
+                             posting::Side::Debit});
+    }
+    if (!lines.empty()) {
+        const qint32 number = posting::Take_Trans_Number(unit);
+        qint16 sub = 0;
+        for (const MarkedLine &line : lines) {
+            posting::LedgerLines posted(conn,
+                                        posting::TransLine{date, line.details, line.reference, QString(),
+                                                           line.vat, line.net, number, ++sub, line.reversal});
+            posted.nominal(line.code, line.side);
+        }
+    }
+    conn.execute(QStringLiteral("UPDATE NominalTrans SET Reversing = 0 WHERE Reversing = 1"));
+}
+
+void Purge_Deleted_Messages(TransactionGuard &unit)
+{
+    unit.connection().execute(
+        QStringLiteral("DELETE FROM Messages WHERE SenderDelete <> 0 AND ReceiverDelete <> 0"));
+}
+
+bool Has_Reversing_Journals()
+{
+    return common::DataConnection
+        .scalar(QStringLiteral("SELECT 1 FROM NominalTrans WHERE Reversing = 1 LIMIT 1"))
+        .isValid();
+}
+
+QString Main_Caption()
+{
+    return QStringLiteral("Tolvane Law. (") + common::VersionText +
+           QStringLiteral(")       Accounting Period: ") + QString::number(common::Get_Current_Period()) +
+           QStringLiteral("   ") + common::Get_Period_Caption() + QStringLiteral(".      ") +
+           common::PracticeName;
+}
+
+MonthEndOutcome Run_Month_End(const MonthEndSeams &seams)
+{
+    if (common::Refuse_Unless_Manager())
+        return MonthEndOutcome::NotManager;
+    const int period = common::Get_Current_Period();
+    if (period == 12 &&
+        MsgBox(QStringLiteral("When this month end is complete you will not be able to enter anymore "
+                              "transactions until the year end is complete.") +
+                   kCrLf + QStringLiteral("Continue?"),
+               MsgButtons::vbYesNo, MsgIcon::vbExclamation, kTitle) != MsgResult::vbYes)
+        return MonthEndOutcome::Declined;
+    if (period >= 13) {
+        MsgBox(QStringLiteral("You have already run a month end for period 12.") + kCrLf +
+                   QStringLiteral("You must now complete you year end processing and run a year end."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+        return MonthEndOutcome::AlreadyClosed;
+    }
+    if (period < 1)
+        return MonthEndOutcome::AlreadyClosed;
+    if (common::Check_No_Other_Windows(true, 1))
+        return MonthEndOutcome::OtherWindows;
+    if (common::Check_Other_Users_Active(common::CurrentUser))
+        return MonthEndOutcome::OtherUsers;
+    if (MsgBox(QStringLiteral("Current period is ") + QString::number(period) +
+                   QStringLiteral(".  New period will be ") + QString::number(period + 1) +
+                   QStringLiteral(".") + kCrLf +
+                   QStringLiteral("Always take a SEPARATE BACKUP before running the month end.") + kCrLf +
+                   QStringLiteral("Continue?"),
+               MsgButtons::vbYesNo, MsgIcon::vbInformation, kTitle) != MsgResult::vbYes)
+        return MonthEndOutcome::Declined;
+
+    ManagerProcessMark mark;
+    // The date is asked before the unit begins, so nobody waits on the write lock while it is chosen.
+    QDate reverseDate = platform::os::today();
+    if (Has_Reversing_Journals()) {
+        const std::optional<QDate> chosen =
+            seams.askReverseDate ? seams.askReverseDate() : std::optional<QDate>(reverseDate);
+        if (!chosen)
+            return MonthEndOutcome::Declined;
+        reverseDate = *chosen;
+    }
+
+    platform::db::UnitOutcome outcome = platform::db::UnitOutcome::Cancelled;
+    {
+        platform::ask::Hourglass busy;
+        const auto step = [&](int n) {
+            if (seams.afterStep)
+                seams.afterStep(n);
+        };
+        try {
+            outcome = common::DataUpdate(common::DataConnection,
+                                         common::accountsLockedQuestion(QStringLiteral("the month end")))
+                          .run([&](TransactionGuard &unit) {
+                              Save_Period_Balances(unit, period);
+                              step(1);
+                              Advance_Period(unit, period);
+                              step(2);
+                              Post_Reversing_Journals(unit, reverseDate);
+                              step(3);
+                              Purge_Deleted_Messages(unit);
+                              step(4);
+                          });
+        } catch (const std::exception &e) {
+            platform::ask::NormalPointer normal;
+            MsgBox(QStringLiteral("The month end could not be completed and nothing has been changed.") +
+                       kCrLf + kCrLf + QString::fromLocal8Bit(e.what()),
+                   MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning !!!"));
+            return MonthEndOutcome::Failed;
+        }
+    }
+    if (outcome != platform::db::UnitOutcome::Committed)
+        return MonthEndOutcome::Failed;
+
+    common::SystemMonth =
+        common::DataConnection.scalar(QStringLiteral("SELECT CurrentMonth FROM SystemSettings")).toInt();
+    if (seams.periodChanged)
+        seams.periodChanged();
+
+    const QString done =
+        period == 12 ? QStringLiteral("You have completed your last month end for this financial year.") +
+                           kCrLf + QStringLiteral("You can run the year end procedure when you are ready.")
+                     : QStringLiteral("You are now in period ") + QString::number(period + 1);
+    if (MsgBox(done + kCrLf + kCrLf + QStringLiteral("Do you want to compact your data files(recommended)?") +
+                   kCrLf,
+               MsgButtons::vbYesNo, MsgIcon::vbQuestion, kDoneTitle) == MsgResult::vbYes)
+        compactAtMonthEnd();
+    return MonthEndOutcome::Done;
+}
+
+} // namespace periodend

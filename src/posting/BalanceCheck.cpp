@@ -1,0 +1,122 @@
+#include "posting/BalanceCheck.h"
+
+#include "platform/db/Values.h"
+#include "platform/runtime/Format.h"
+
+namespace posting {
+
+using platform::runtime::Currency;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kOfficeFormat = QStringLiteral("0.00 Dr;0.00 Cr;0.00     ");
+const QString kClientFormat = QStringLiteral("0.00 Cr;0.00 Dr;0.00     ");
+
+BalanceDifference difference(const QVariant &stored, const QVariant &lines)
+{
+    BalanceDifference d;
+    if (!stored.isNull())
+        d.stored = platform::db::currencyOf(stored);
+    d.lines = platform::db::currencyOf(lines);
+    return d;
+}
+
+QString shown(const std::optional<Currency> &value, const QString &format)
+{
+    return value ? platform::runtime::Format(*value, format) : QStringLiteral("(no value)");
+}
+
+// Accounts whose stored balance is null or differs from `sums` (key, lines), in key order.
+QVector<AccountFinding> accountFaults(platform::db::Connection &conn, const QString &table,
+                                      const QString &key, const QString &sums)
+{
+    QVector<AccountFinding> found;
+    conn.forEachRow(
+        QStringLiteral("SELECT a.") + key + QStringLiteral(", a.Balance, COALESCE(s.total, 0) FROM ") +
+            table + QStringLiteral(" a LEFT JOIN (") + sums + QStringLiteral(") s ON s.account = a.") + key +
+            QStringLiteral(" WHERE a.Balance IS NULL OR a.Balance <> COALESCE(s.total, 0) ORDER BY a.") + key,
+        {}, [&](const QVector<QVariant> &row) {
+            found.push_back({row[0].toString(), difference(row[1], row[2])});
+        });
+    return found;
+}
+
+} // namespace
+
+QVector<MatterFinding> Matter_Balance_Faults(platform::db::Connection &conn)
+{
+    QVector<MatterFinding> found;
+    conn.forEachRow(
+        QStringLiteral(
+            "SELECT d.\"Number\", d.Office_Bal, COALESCE(m.office, 0), d.Client_Bal, COALESCE(m.client, 0), "
+            "d.Time_Bal, COALESCE(t.total, 0) FROM Matter_Details d "
+            "LEFT JOIN (SELECT l.MatterRef AS matter, "
+            "SUM(CASE l.DebitCredit WHEN 'OD' THEN x.Net WHEN 'OC' THEN -x.Net ELSE 0 END) AS office, "
+            "SUM(CASE l.DebitCredit WHEN 'CC' THEN x.Net WHEN 'CD' THEN -x.Net ELSE 0 END) AS client "
+            "FROM MatterTrans l INNER JOIN Transactions x ON x.\"Number\" = l.TransLink AND x.SubNumber = "
+            "l.SubLink GROUP BY l.MatterRef) m ON m.matter = d.\"Number\" "
+            "LEFT JOIN (SELECT l.MatterRef AS matter, "
+            "SUM(CASE l.DebitCredit WHEN 'D' THEN x.Net WHEN 'C' THEN -x.Net ELSE 0 END) AS total "
+            "FROM TimeTrans l INNER JOIN Transactions x ON x.\"Number\" = l.TransLink AND x.SubNumber = "
+            "l.SubLink GROUP BY l.MatterRef) t ON t.matter = d.\"Number\" "
+            "WHERE d.Office_Bal IS NULL OR d.Client_Bal IS NULL OR d.Time_Bal IS NULL "
+            "OR d.Office_Bal <> COALESCE(m.office, 0) OR d.Client_Bal <> COALESCE(m.client, 0) "
+            "OR d.Time_Bal <> COALESCE(t.total, 0) ORDER BY d.\"Number\""),
+        {}, [&](const QVector<QVariant> &row) {
+            found.push_back({row[0].toString(), difference(row[1], row[2]), difference(row[3], row[4]),
+                             difference(row[5], row[6])});
+        });
+    return found;
+}
+
+QVector<AccountFinding> Nominal_Balance_Faults(platform::db::Connection &conn)
+{
+    return accountFaults(
+        conn, QStringLiteral("Nominal"), QStringLiteral("Code"),
+        QStringLiteral(
+            "SELECT l.NomCode AS account, SUM(CASE WHEN l.DebitCredit = 'D' THEN 1 ELSE -1 END * "
+            "CASE a.TransType WHEN 'V' THEN x.Vat WHEN 'G' THEN x.Net + x.Vat ELSE x.Net END) AS total "
+            "FROM NominalTrans l INNER JOIN Transactions x ON x.\"Number\" = l.TransLink AND "
+            "x.SubNumber = l.SubLink INNER JOIN Nominal a ON a.Code = l.NomCode GROUP BY l.NomCode"));
+}
+
+QVector<AccountFinding> Supplier_Balance_Faults(platform::db::Connection &conn)
+{
+    return accountFaults(
+        conn, QStringLiteral("Creditors"), QStringLiteral("Reference"),
+        QStringLiteral(
+            "SELECT l.CreditorRef AS account, SUM(CASE WHEN l.DebitCredit = 'D' THEN 1 ELSE -1 END * "
+            "(x.Net + x.Vat)) AS total FROM CreditorTrans l INNER JOIN Transactions x ON "
+            "x.\"Number\" = l.TransLink AND x.SubNumber = l.SubLink GROUP BY l.CreditorRef"));
+}
+
+QString Matter_Fault_Text(const MatterFinding &f)
+{
+    QString text = QStringLiteral("Matter: ") + f.matter + kCrLf;
+    const auto line = [&](const QString &label, const BalanceDifference &d, const QString &format) {
+        if (d.differs())
+            text += label + shown(d.stored, format) + QStringLiteral("     Transactions:") +
+                    platform::runtime::Format(d.lines, format) + kCrLf;
+    };
+    line(QStringLiteral("     Office Balance: "), f.office, kOfficeFormat);
+    line(QStringLiteral("     Client Balance: "), f.client, kClientFormat);
+    line(QStringLiteral("   Time Balance: "), f.time, kOfficeFormat);
+    return text;
+}
+
+QString Nominal_Fault_Text(const AccountFinding &f)
+{
+    return QStringLiteral("Nominal Account: ") + f.account + kCrLf +
+           QStringLiteral("     Account Balance: ") + shown(f.balance.stored, kOfficeFormat) +
+           QStringLiteral("     Transactions: ") + platform::runtime::Format(f.balance.lines, kOfficeFormat);
+}
+
+QString Supplier_Fault_Text(const AccountFinding &f)
+{
+    return QStringLiteral("Supplier Account: ") + f.account + kCrLf +
+           QStringLiteral("     Account Balance: ") + shown(f.balance.stored, kOfficeFormat) +
+           QStringLiteral("     Transactions: ") + platform::runtime::Format(f.balance.lines, kOfficeFormat);
+}
+
+} // namespace posting

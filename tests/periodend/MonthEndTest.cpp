@@ -1,0 +1,263 @@
+// The month end: it stores each nominal account's balance as the period's closing balance, opens the next
+// period, reverses the marked journals into it, purges the messages both sides deleted and can compact the
+// file; a step that fails leaves everything as it was, and MANAGER's process code is back at 0 whatever
+// happened. Anyone but MANAGER is refused.
+#include "PeriodEndFixture.h"
+
+#include "common/Globals.h"
+#include "datafiles/FileNames.h"
+#include "periodend/PeriodRoutines.h"
+#include "platform/files/FileOps.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace periodend;
+using periodendtest::PeriodEndTest;
+using platform::runtime::Currency;
+using platform::ui::MsgResult;
+using postingtest::money;
+
+namespace {
+
+const QString kGoOn = QStringLiteral("Always take a SEPARATE BACKUP");
+const QString kCompact = QStringLiteral("Do you want to compact your data files(recommended)?");
+
+class MonthEndTest : public PeriodEndTest
+{
+protected:
+    static qint64 periodRow(int period)
+    {
+        return count(QStringLiteral("SELECT TransNumber FROM PeriodicDetails WHERE PeriodNumber = ?"),
+                     {period});
+    }
+    static qint64 setting(const char *column)
+    {
+        return count(QStringLiteral("SELECT ") + QLatin1String(column) +
+                     QStringLiteral(" FROM SystemSettings"));
+    }
+    static Currency periodBalance(const QString &code, int period)
+    {
+        return balance(QStringLiteral("SELECT Period%1 FROM Nominal WHERE Code = ?").arg(period), code);
+    }
+    MonthEndSeams dated(int *asked = nullptr)
+    {
+        MonthEndSeams seams;
+        seams.askReverseDate = [asked]() -> std::optional<QDate> {
+            if (asked)
+                ++*asked;
+            return QDate(2026, 7, 1);
+        };
+        return seams;
+    }
+};
+
+TEST_F(MonthEndTest, ClosesThePeriodStoresBalancesReversesJournalsAndPurgesMessages)
+{
+    journal(QStringLiteral("0100"), false, 250, false);
+    journal(QStringLiteral("7650"), true, 250, false);
+    const qint32 jd = journal(QStringLiteral("0050"), true, 100, true);
+    journal(QStringLiteral("9000"), false, 100, true, 20);
+    message(QStringLiteral("both"), true, true);
+    message(QStringLiteral("sender only"), true, false);
+    message(QStringLiteral("receiver only"), false, true);
+    const qint64 next = nextTransNumber();
+    const Currency before0100 = nominalBalance(QStringLiteral("0100"));
+    const Currency before0050 = nominalBalance(QStringLiteral("0050"));
+    const Currency before9000 = nominalBalance(QStringLiteral("9000"));
+    int askedDate = 0;
+    bool captionRebuilt = false;
+    MonthEndSeams seams = dated(&askedDate);
+    seams.periodChanged = [&] {
+        captionRebuilt = true;
+        EXPECT_EQ(managerProcess(), 1);
+    };
+
+    messages().answer(MsgResult::vbYes, QStringLiteral("Current period is 1.  New period will be 2."));
+    messages().answer(MsgResult::vbNo, QStringLiteral("You are now in period 2"));
+    EXPECT_EQ(Run_Month_End(seams), MonthEndOutcome::Done);
+
+    EXPECT_EQ(askedDate, 1);
+    EXPECT_TRUE(captionRebuilt);
+    EXPECT_EQ(setting("CurrentPeriod"), 2);
+    EXPECT_EQ(setting("CurrentMonth"), 5);
+    EXPECT_EQ(common::SystemMonth, 5);
+    EXPECT_EQ(periodRow(1), next);
+    EXPECT_EQ(periodRow(2), 0);
+    // The closing balances are the balances before the reversal; the running balance moves on.
+    EXPECT_EQ(periodBalance(QStringLiteral("0100"), 1), before0100);
+    EXPECT_EQ(periodBalance(QStringLiteral("0050"), 1), before0050);
+    EXPECT_EQ(periodBalance(QStringLiteral("9000"), 1), before9000);
+    EXPECT_EQ(periodBalance(QStringLiteral("0100"), 2), Currency());
+    EXPECT_EQ(nominalBalance(QStringLiteral("0050")), Currency());
+    EXPECT_EQ(nominalBalance(QStringLiteral("9000")), Currency());
+    EXPECT_EQ(nominalBalance(QStringLiteral("0100")), before0100);
+    // One transaction in the new period, sub-numbers 1 and 2, dated as chosen, the types turned round.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {next}), 2);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT group_concat(Type || SubNumber || \"Date\", ',') FROM (SELECT * "
+                                   "FROM Transactions WHERE \"Number\" = ? ORDER BY SubNumber)"),
+                    {next})
+            .toString(),
+        QStringLiteral("JC12026-07-01,JD22026-07-01"));
+    EXPECT_GT(next, jd);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans WHERE Reversing <> 0")), 0);
+    EXPECT_EQ(nextTransNumber(), next + 1);
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT group_concat(MessSubject, ',') FROM (SELECT MessSubject FROM "
+                                   "Messages ORDER BY MessSubject)"))
+            .toString(),
+        QStringLiteral("receiver only,sender only"));
+    EXPECT_EQ(managerProcess(), 0);
+}
+
+TEST_F(MonthEndTest, WithNothingMarkedNoDateIsAskedAndNoNumberTaken)
+{
+    journal(QStringLiteral("0100"), true, 40, false);
+    conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentMonth = 12, CurrentPeriod = 9"));
+    const qint64 next = nextTransNumber();
+    int askedDate = 0;
+    messages().answer(MsgResult::vbYes, kGoOn).answer(MsgResult::vbNo, kCompact);
+    EXPECT_EQ(Run_Month_End(dated(&askedDate)), MonthEndOutcome::Done);
+    EXPECT_EQ(askedDate, 0);
+    EXPECT_EQ(nextTransNumber(), next);
+    EXPECT_EQ(setting("CurrentMonth"), 1);
+    EXPECT_EQ(common::SystemMonth, 1);
+    EXPECT_EQ(periodRow(9), next);
+    EXPECT_EQ(periodBalance(QStringLiteral("0100"), 9), money(40));
+}
+
+TEST_F(MonthEndTest, PeriodTwelveWarnsFirstAndLeavesTheYearEndDue)
+{
+    conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 12"));
+    messages()
+        .answer(MsgResult::vbYes, QStringLiteral("until the year end is complete"))
+        .answer(MsgResult::vbYes, kGoOn)
+        .answer(MsgResult::vbNo,
+                QStringLiteral("You have completed your last month end for this financial year."));
+    EXPECT_EQ(Run_Month_End(dated()), MonthEndOutcome::Done);
+    EXPECT_EQ(setting("CurrentPeriod"), 13);
+    EXPECT_EQ(common::Get_Period_Caption(), QStringLiteral("Year End"));
+    EXPECT_EQ(periodRow(12), nextTransNumber());
+    EXPECT_EQ(managerProcess(), 0);
+}
+
+TEST_F(MonthEndTest, RefusalsChangeNothing)
+{
+    struct Case
+    {
+        int period;
+        MsgResult answer;
+        const char *text;
+        MonthEndOutcome outcome;
+    } cases[] = {
+        {13, MsgResult::vbOK, "You have already run a month end for period 12.",
+         MonthEndOutcome::AlreadyClosed},
+        {14, MsgResult::vbOK, "You have already run a month end for period 12.",
+         MonthEndOutcome::AlreadyClosed},
+        {12, MsgResult::vbNo, "until the year end is complete", MonthEndOutcome::Declined},
+        {3, MsgResult::vbNo, "Current period is 3.", MonthEndOutcome::Declined},
+    };
+    journal(QStringLiteral("0050"), true, 10, true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.period);
+        conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"), {c.period});
+        const QStringList before = snapshot();
+        messages().answer(c.answer, QString::fromLatin1(c.text));
+        EXPECT_EQ(Run_Month_End(dated()), c.outcome);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(managerProcess(), 0);
+    }
+}
+
+TEST_F(MonthEndTest, AnotherActiveUserStopsItBeforeTheQuestion)
+{
+    conn().execute(QStringLiteral("UPDATE Users SET Active = 1 WHERE UserName = 'ANN'"));
+    const QStringList before = snapshot();
+    messages().answer(MsgResult::vbOK, QStringLiteral("ANN"));
+    EXPECT_EQ(Run_Month_End(dated()), MonthEndOutcome::OtherUsers);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(MonthEndTest, AnyoneButTheLoggedOnManagerIsRefused)
+{
+    const QStringList before = snapshot();
+    asEachNonManager([&] { EXPECT_EQ(Run_Month_End(dated()), MonthEndOutcome::NotManager); });
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Whichever step fails, the steps before it are undone with it and the process code is put back.
+TEST_F(MonthEndTest, AFailedStepLeavesEverythingAsItWas)
+{
+    journal(QStringLiteral("0050"), true, 100, true);
+    journal(QStringLiteral("0100"), false, 100, false);
+    message(QStringLiteral("both"), true, true);
+    for (int failing = 1; failing <= 4; ++failing) {
+        SCOPED_TRACE(failing);
+        const QStringList before = snapshot();
+        const int month = common::SystemMonth;
+        MonthEndSeams seams = dated();
+        seams.afterStep = [&](int step) {
+            EXPECT_EQ(managerProcess(), 1);
+            if (step == failing)
+                throw std::runtime_error("disk gone");
+        };
+        seams.periodChanged = [] { ADD_FAILURE() << "no period was committed"; };
+        messages()
+            .answer(MsgResult::vbYes, kGoOn)
+            .answer(MsgResult::vbOK,
+                    QStringLiteral("The month end could not be completed and nothing has been "
+                                   "changed."));
+        EXPECT_EQ(Run_Month_End(seams), MonthEndOutcome::Failed);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(common::SystemMonth, month);
+        EXPECT_EQ(managerProcess(), 0);
+        EXPECT_FALSE(conn().inTransaction());
+    }
+}
+
+TEST_F(MonthEndTest, AbandoningTheReversalDateChangesNothing)
+{
+    journal(QStringLiteral("0050"), true, 100, true);
+    const QStringList before = snapshot();
+    MonthEndSeams seams;
+    seams.askReverseDate = [] { return std::optional<QDate>(); };
+    messages().answer(MsgResult::vbYes, kGoOn);
+    EXPECT_EQ(Run_Month_End(seams), MonthEndOutcome::Declined);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(managerProcess(), 0);
+}
+
+TEST_F(MonthEndTest, CompactingThroughTheCopyKeepsTheNewPeriodAndReopens)
+{
+    journal(QStringLiteral("0100"), true, 75, false);
+    messages().answer(MsgResult::vbYes, kGoOn).answer(MsgResult::vbYes, kCompact);
+    EXPECT_EQ(Run_Month_End(dated()), MonthEndOutcome::Done);
+    EXPECT_TRUE(conn().isOpen());
+    EXPECT_FALSE(platform::files::fileExists(dataFolder() + datafiles::kMonthEndCopyFile));
+    EXPECT_EQ(setting("CurrentPeriod"), 2);
+    EXPECT_EQ(periodBalance(QStringLiteral("0100"), 1), money(75));
+    EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(managerProcess(), 0);
+}
+
+TEST_F(MonthEndTest, ALockedFileSkipsTheCompactionButKeepsTheMonthEnd)
+{
+    platform::db::Connection other;
+    other.open(mainDataFile());
+    other.registerAttached(QStringLiteral("OTHERPC"), QStringLiteral("ANN"));
+    messages()
+        .answer(MsgResult::vbYes, kGoOn)
+        .answer(MsgResult::vbYes, kCompact)
+        .answer(MsgResult::vbOK, QStringLiteral("but data files could not be compacted."));
+    EXPECT_EQ(Run_Month_End(dated()), MonthEndOutcome::Done);
+    EXPECT_TRUE(conn().isOpen());
+    EXPECT_EQ(setting("CurrentPeriod"), 2);
+    EXPECT_EQ(managerProcess(), 0);
+    other.close();
+}
+
+} // namespace

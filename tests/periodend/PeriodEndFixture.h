@@ -1,0 +1,84 @@
+// A period-end test: the posting fixture's practice with the thirteen period rows, a few users, MANAGER
+// logged in, and helpers that post journals and snapshot what a month end may change.
+#pragma once
+
+#include "PostingFixture.h"
+#include "common/MultiUserGuards.h"
+#include "platform/db/TransactionGuard.h"
+
+#include <QStringList>
+
+namespace periodendtest {
+
+using platform::runtime::Currency;
+
+class PeriodEndTest : public postingtest::PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        for (int p = 0; p <= 12; ++p)
+            conn().execute(
+                QStringLiteral("INSERT INTO PeriodicDetails (PeriodNumber, TransNumber) VALUES (?, 0)"), {p});
+        conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentMonth = 4"));
+        conn().execute(QStringLiteral("UPDATE PeriodicDetails SET TransNumber = 1 WHERE PeriodNumber = 0"));
+        for (const char *user : {"MANAGER", "ANN"})
+            conn().execute(QStringLiteral("INSERT INTO Users (UserName, Active, Process) VALUES (?, 0, 0)"),
+                           {QString::fromLatin1(user)});
+        common::CurrentUser = common::kManagerUser;
+        common::LoginOk = true;
+    }
+
+    // One journal line on `code`: "JD" on "D" or "JC" on "C", marked for reversal when asked.
+    static qint32 journal(const QString &code, bool debit, qint64 units, bool reversing, qint64 vatUnits = 0)
+    {
+        platform::db::TransactionGuard unit(conn());
+        const qint32 number = static_cast<qint32>(nextTransNumber());
+        conn().execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = TransNumber + 1"));
+        posting::LedgerLines line(
+            conn(), {QDate(2026, 6, 10), QStringLiteral("Accrual"), QStringLiteral("J1"), QString(),
+                     postingtest::money(vatUnits), postingtest::money(units), number, 1,
+                     debit ? posting::TransType::JournalDebit : posting::TransType::JournalCredit});
+        line.nominal(code, debit ? posting::Side::Debit : posting::Side::Credit,
+                     reversing ? posting::Reversing::Yes : posting::Reversing::No);
+        unit.commit();
+        return number;
+    }
+
+    static int managerProcess()
+    {
+        return conn()
+            .scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {common::kManagerUser})
+            .toInt();
+    }
+
+    // Everything a month end writes, as text, to compare before and after.
+    static QStringList snapshot()
+    {
+        QStringList out;
+        for (const char *sql :
+             {"SELECT * FROM SystemSettings", "SELECT * FROM PeriodicDetails ORDER BY PeriodNumber",
+              "SELECT * FROM Nominal ORDER BY Code",
+              "SELECT * FROM NominalTrans ORDER BY TransLink, SubLink, NomCode",
+              "SELECT * FROM Transactions ORDER BY \"Number\", SubNumber",
+              "SELECT * FROM Messages ORDER BY MessSubject"})
+            conn().forEachRow(QString::fromLatin1(sql), {}, [&](const QVector<QVariant> &row) {
+                QStringList cells;
+                for (const QVariant &v : row)
+                    cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                out << QString::fromLatin1(sql).section(QLatin1Char(' '), 3, 3) + QStringLiteral(": ") +
+                           cells.join(QLatin1Char('|'));
+            });
+        return out;
+    }
+
+    static void message(const QString &subject, bool senderDeleted, bool receiverDeleted)
+    {
+        conn().execute(QStringLiteral("INSERT INTO Messages (FromUser, ToUser, MessSubject, SenderDelete, "
+                                      "ReceiverDelete) VALUES ('ANN', 'MANAGER', ?, ?, ?)"),
+                       {subject, senderDeleted, receiverDeleted});
+    }
+};
+
+} // namespace periodendtest
