@@ -105,6 +105,7 @@ RequestPostResult Post_Cheque_Request(const RequestPosting &q, platform::db::Con
         result.outcome = RequestPostOutcome::Cancelled;
         break;
     case RowOutcome::MissingAccount:
+    case RowOutcome::Refused:
     case RowOutcome::StoppedByError:
         result.outcome = taken ? RequestPostOutcome::TakenByAnother : RequestPostOutcome::Failed;
         break;

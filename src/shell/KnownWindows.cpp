@@ -32,9 +32,11 @@
 #include "common/modGeneralProcedures.h"
 #include "nominal/windows/frmBankRec.h"
 #include "nominal/windows/frmCancelPettyCash.h"
+#include "nominal/windows/frmJournalEntries.h"
 #include "nominal/windows/frmNominal.h"
 #include "nominal/windows/frmNominalDetails.h"
 #include "nominal/windows/frmNominalMemo.h"
+#include "nominal/windows/frmNominalPayments.h"
 #include "nominal/windows/frmNominalTrans.h"
 #include "nominal/windows/frmNominalTransfers.h"
 #include "periodend/PeriodRoutines.h"
@@ -214,6 +216,9 @@ void registerKnownWindows()
     registerForm<nominal::frmNominalTransfers>(QStringLiteral("frmNominalTransfers"));
     registerForm<nominal::frmNominalMemo>(QStringLiteral("frmNominalMemo"));
     registerForm<nominal::frmCancelPettyCash>(QStringLiteral("frmCancelPettyCash"));
+    registerForm<nominal::frmNominalPayments>(QStringLiteral("frmNominalPayments"));
+    registerForm<nominal::frmNominalReceipts>(QStringLiteral("frmNominalReceipts"));
+    registerForm<nominal::frmJournalEntries>(QStringLiteral("frmJournalEntries"));
     registerProcedure(
         QStringLiteral("frmNominal"), QStringLiteral("cmdNominalRecord_Click"),
         [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalRecord_Click(); });

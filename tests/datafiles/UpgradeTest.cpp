@@ -193,7 +193,7 @@ TEST_F(DataFilesUpgradeTest, NominalLinesTakeTheirTransactionLinesDateAndAmounts
     main.execute(
         QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES "
                        "('7650', 7, 0, 'D'), ('8200', 7, 0, 'C'), ('7650', 7, 1, 'C'), ('7650', 8, 0, 'D')"));
-    EXPECT_EQ(runUpgradeSequence(main, folder.folder()).last(), 21);
+    EXPECT_EQ(runUpgradeSequence(main, folder.folder()).last(), 22);
     QStringList lines;
     main.forEachRow(QStringLiteral("SELECT NomCode, TransLink, SubLink, TransDate, TransNet, TransVat "
                                    "FROM NominalTrans ORDER BY TransLink, SubLink, NomCode"),
@@ -221,7 +221,7 @@ TEST_F(DataFilesUpgradeTest, MatterLinesTakeTheirTransactionLinesDate)
     main.execute(
         QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit) VALUES "
                        "('SMI001001', 7, 0, 'OD'), ('SMI001001', 7, 1, 'CC'), ('SMI001002', 8, 0, 'OD')"));
-    EXPECT_EQ(runUpgradeSequence(main, folder.folder()).last(), 21);
+    EXPECT_EQ(runUpgradeSequence(main, folder.folder()).last(), 22);
     QStringList lines;
     main.forEachRow(QStringLiteral("SELECT MatterRef, TransLink, SubLink, TransDate FROM MatterTrans "
                                    "ORDER BY TransLink, SubLink"),

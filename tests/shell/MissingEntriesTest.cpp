@@ -37,9 +37,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
     const QStringList stillMissing = {
         // Nominal
         "frmNominalReports",
-        "frmNominalPayments",
-        "frmNominalReceipts",
-        "frmJournalEntries",
         // Time
         "frmTimeReports",
         // Archive

@@ -1,12 +1,15 @@
 // A user's way through the nominal ledger in the running program: MANAGER opens the module from the main
 // window and sees the chart with its totals, adds a bank account in the record window, is refused the
-// deletion of an account that has lines, and reconciles a bank account from the task list.
+// deletion of an account that has lines, reconciles a bank account, and posts a transfer, a payment and a
+// journal from the task list.
 #include "ShellFixture.h"
 
 #include "nominal/windows/frmBankRec.h"
 #include "nominal/windows/frmCancelPettyCash.h"
+#include "nominal/windows/frmJournalEntries.h"
 #include "nominal/windows/frmNominal.h"
 #include "nominal/windows/frmNominalDetails.h"
+#include "nominal/windows/frmNominalPayments.h"
 #include "nominal/windows/frmNominalTransfers.h"
 #include "posting/LedgerInvariant.h"
 
@@ -57,8 +60,8 @@ protected:
     {
         messages().verifyAllUsed();
         common::QuitRequested = true;
-        for (const char *name :
-             {"frmCancelPettyCash", "frmNominalTransfers", "frmBankRec", "frmNominalDetails", "frmNominal"})
+        for (const char *name : {"frmJournalEntries", "frmNominalPayments", "frmCancelPettyCash",
+                                 "frmNominalTransfers", "frmBankRec", "frmNominalDetails", "frmNominal"})
             if (platform::ui::Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
                 w->unload();
         common::QuitRequested = false;
@@ -168,13 +171,57 @@ TEST_F(NominalJourneyTest, OpenTheLedgerAddAnAccountAndReconcileABank)
     click(cancel->cmdUpdateLedgers);
     EXPECT_TRUE(cancel->txtPettyCash->text().isEmpty()) << "posted and cleared";
 
+    // A payment for stationery from the task list, then a journal moving part of it to fees.
+    common::DataConnection.execute(QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, "
+                                                  "BankAccount) VALUES ('1200', 'Stationery', 'N', 0)"));
+    main->lsvSubmenu->setCurrentRow(3);
+    main->LeftButtonPressed = true;
+    main->lsvSubmenu_Click();
+    auto *payments = Forms::find<nominal::frmNominalPayments>();
+    ASSERT_TRUE(payments && payments->isVisible()) << "the Payments task opens the payments batch";
+    ASSERT_TRUE(testsupport::focusTo(payments->txtNomAccount));
+    testsupport::clearText(payments->txtNomAccount);
+    testsupport::typeText(payments->txtNomAccount, QStringLiteral("7650"));
+    ASSERT_TRUE(testsupport::focusTo(payments->txtTrans));
+    testsupport::typeText(payments->txtTrans, QStringLiteral("1200"));
+    ASSERT_TRUE(testsupport::focusTo(payments->txtTransGross));
+    testsupport::clearText(payments->txtTransGross);
+    testsupport::typeText(payments->txtTransGross, QStringLiteral("12"));
+    ASSERT_TRUE(testsupport::focusTo(payments->txtTransVat));
+    click(payments->cmdInsert);
+    ASSERT_EQ(payments->batch().usedRows(), 1);
+    click(payments->cmdUpdateLedgers);
+    EXPECT_FALSE(payments->isLoaded()) << "posted and closed";
+
+    main->lsvSubmenu->setCurrentRow(6);
+    main->LeftButtonPressed = true;
+    main->lsvSubmenu_Click();
+    auto *journal = Forms::find<nominal::frmJournalEntries>();
+    ASSERT_TRUE(journal && journal->isVisible()) << "the Journals task opens the journal entries";
+    const auto journalLine = [&](const QString &code, QLineEdit *amountBox) {
+        ASSERT_TRUE(testsupport::focusTo(journal->txtTrans));
+        testsupport::typeText(journal->txtTrans, code);
+        ASSERT_TRUE(testsupport::focusTo(amountBox));
+        testsupport::typeText(amountBox, QStringLiteral("3"));
+        ASSERT_TRUE(testsupport::focusTo(journal->txtTrans));
+        click(journal->cmdInsert);
+    };
+    journalLine(QStringLiteral("4000"), journal->txtDebit);
+    journalLine(QStringLiteral("1200"), journal->txtCredit);
+    ASSERT_EQ(journal->batch().usedRows(), 2);
+    EXPECT_EQ(journal->labCreditTotal->text(), QStringLiteral("3.00"));
+    click(journal->cmdUpdateLedgers);
+    EXPECT_FALSE(journal->isLoaded()) << "posted and closed";
+
     const auto balance = [](const char *code) {
         return common::DataConnection
             .query(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"), {QLatin1String(code)})
             .currency(QStringLiteral("Balance"));
     };
     using platform::runtime::Currency;
-    EXPECT_EQ(balance("7650"), Currency::fromUnits(105));
+    EXPECT_EQ(balance("7650"), Currency::fromUnits(93));
+    EXPECT_EQ(balance("1200"), Currency::fromUnits(9));
+    EXPECT_EQ(balance("4000"), -Currency::fromUnits(117));
     EXPECT_EQ(balance("7660"), Currency::fromUnits(20));
     EXPECT_EQ(balance("7800"), -Currency::fromUnits(5));
     postingtest::expectLedgerInvariant(common::DataConnection);

@@ -1,5 +1,4 @@
 #include "periodend/windows/frmEditTransaction.h"
-#include "suppliers/windows/frmCreditorList.h"
 
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "posting/windows/frmDrillDown.h"
+#include "suppliers/windows/frmCreditorList.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"

@@ -110,7 +110,8 @@ QVariant BatchGridModel::data(const QModelIndex &index, int role) const
         const auto reason = m_reasons.constFind(row.EntryNumber);
         return reason == m_reasons.constEnd() ? m_rowTip : *reason;
     }
-    const bool amount = field == GridField::Net || field == GridField::Vat || field == GridField::Gross;
+    const bool amount = field == GridField::Net || field == GridField::Vat || field == GridField::Gross ||
+                        field == GridField::Debit || field == GridField::Credit;
     if (role == Qt::TextAlignmentRole && amount)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
@@ -139,6 +140,10 @@ QVariant BatchGridModel::data(const QModelIndex &index, int role) const
         return rt::Format(row.Vat, kGridAmount);
     case GridField::Gross:
         return rt::Format(row.Gross, kGridAmount);
+    case GridField::Debit:
+        return row.Net.isNegative() ? QString() : rt::Format(row.Net, kGridAmount);
+    case GridField::Credit:
+        return row.Net.isNegative() ? rt::Format(-row.Net, kGridAmount) : QString();
     }
     return {};
 }

@@ -38,7 +38,20 @@ using EntryPanel = std::function<bool(QLineEdit *box, QLabel *name, QLabel *bala
 
 // A column of the batch grid: the row's field it shows and its caption (the Matter column's empty caption
 // is the account caption); text, when given, shows the field otherwise (a time row's units).
-enum class GridField { EntryNumber, Matter, Date, WeekNumber, Reference, Details, Net, Vat, Gross };
+// Debit and Credit split a signed Net (a journal's lines): a debit above 0, a credit below, shown unsigned.
+enum class GridField {
+    EntryNumber,
+    Matter,
+    Date,
+    WeekNumber,
+    Reference,
+    Details,
+    Net,
+    Vat,
+    Gross,
+    Debit,
+    Credit
+};
 struct GridColumn
 {
     GridField field;
