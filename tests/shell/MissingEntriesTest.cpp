@@ -67,7 +67,7 @@ TEST_F(MissingEntriesTest, AMissingWindowSaysSo)
     shell::frmMain &m = showMain();
     common::UserRights.ToolsMenu = true;
     messages().answer(MsgResult::vbOK, QStringLiteral("is not available yet."));
-    m.chooseMenuEntry(QStringLiteral("mnuToolsTrans"));
+    m.chooseMenuEntry(QStringLiteral("mnuToolsInvoiceSetup"));
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
     EXPECT_EQ(platform::ui::Forms::count(), 1);
 }

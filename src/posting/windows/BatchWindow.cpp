@@ -650,6 +650,8 @@ void BatchWindow::setEntryAccount(int length, const QString &caption, EntryPanel
 
 void BatchWindow::fixAccount()
 {
+    if (!txtNomAccount)
+        return;
     const bool open = !Setup.accountFixedWithRows || !Batch_Any_Row_Used(Batch);
     txtNomAccount->setEnabled(open);
     if (cmdNominalList)
