@@ -47,6 +47,20 @@ std::optional<BatchResult> supplierGone(const EntryBatch &Batch, const QString &
     return result;
 }
 
+bool matterOpen(platform::db::Connection &conn, const QString &matter)
+{
+    return conn.scalar(QStringLiteral("SELECT Status FROM Matter_Details WHERE \"Number\" = ?"), {matter})
+               .toString()
+               .compare(QLatin1String("O"), Qt::CaseInsensitive) == 0;
+}
+
+bool nominalClosed(platform::db::Connection &conn, const QString &code)
+{
+    return conn.scalar(QStringLiteral("SELECT Status FROM Nominal WHERE Code = ?"), {code})
+               .toString()
+               .compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 BatchResult Post_Supplier_Batch(EntryBatch &Batch, TransType BatchType, const QString &LedgerCode,
@@ -84,6 +98,12 @@ BatchResult Post_Supplier_Batch(EntryBatch &Batch, TransType BatchType, const QS
     if (payment)
         posting.amounts = [](const BatchRow &row) { return LineAmounts{row.Net + row.Vat, Currency()}; };
     posting.lines = [&](LedgerLines &lines, const BatchRow &row) {
+        // A matter or account closed since the row was entered is refused inside the row's unit.
+        if (mode == kSupplierToMatters && !matterOpen(conn, row.Matter))
+            throw ClosedAccount(MissingAccount::Kind::Matter, row.Matter);
+        const QString &charged = payment ? LedgerCode : row.Matter;
+        if ((payment || mode == kSupplierToNominal) && nominalClosed(conn, charged))
+            throw ClosedAccount(MissingAccount::Kind::Nominal, charged);
         lines.nominal(FixedNominal::SuppliersControl, sides.supplier);
         if (!payment && !row.Vat.isZero())
             lines.nominal(FixedNominal::VatControl, sides.other);

@@ -129,6 +129,18 @@ MissingAccount::MissingAccount(Kind kind, const QString &account)
 {
 }
 
+MissingAccount::MissingAccount(Kind kind, const QString &account, const QString &text)
+    : platform::runtime::Error(Number, text), kind_(kind), account_(account)
+{
+}
+
+ClosedAccount::ClosedAccount(Kind kind, const QString &account)
+    : MissingAccount(kind, account,
+                     kind == Kind::Matter ? QStringLiteral("Matter %1 is not open").arg(account)
+                                          : QStringLiteral("Nominal account %1 is closed").arg(account))
+{
+}
+
 WriteHookScope::WriteHookScope(WriteHook hook) : previous_(std::move(writersHook()))
 {
     writersHook() = std::move(hook);

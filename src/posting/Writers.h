@@ -30,9 +30,20 @@ public:
     Kind kind() const { return kind_; }
     QString account() const { return account_; }
 
+protected:
+    MissingAccount(Kind kind, const QString &account, const QString &text);
+
 private:
     Kind kind_;
     QString account_;
+};
+
+// An account that is there but closed (a matter not open, a nominal account closed): a row that names one
+// is refused as a missing one is, kept with this reason.
+class ClosedAccount : public MissingAccount
+{
+public:
+    ClosedAccount(Kind kind, const QString &account);
 };
 
 // For tests of what a crash leaves: called after every statement a writer runs, with its table, while the

@@ -82,9 +82,14 @@
 #include "shell/frmPassword.h"
 #include "shell/frmStats.h"
 #include "shell/frmUpdater.h"
+#include "suppliers/windows/frmCancelCreditorPayment.h"
+#include "suppliers/windows/frmCreditorAllocPayment.h"
+#include "suppliers/windows/frmCreditorCredit.h"
 #include "suppliers/windows/frmCreditorDetails.h"
+#include "suppliers/windows/frmCreditorInvoice.h"
 #include "suppliers/windows/frmCreditorList.h"
 #include "suppliers/windows/frmCreditorMemo.h"
+#include "suppliers/windows/frmCreditorPayments.h"
 #include "suppliers/windows/frmCreditorReports.h"
 #include "suppliers/windows/frmCreditorTrans.h"
 #include "suppliers/windows/frmCreditors.h"
@@ -187,6 +192,11 @@ void registerKnownWindows()
     registerForm<suppliers::frmCreditorReports>(QStringLiteral("frmCreditorReports"));
     registerForm<suppliers::frmCreditorList>(QStringLiteral("frmCreditorList"));
     registerForm<suppliers::frmCreditorMemo>(QStringLiteral("frmCreditorMemo"));
+    registerForm<suppliers::frmCreditorInvoice>(QStringLiteral("frmCreditorInvoice"));
+    registerForm<suppliers::frmCreditorCredit>(QStringLiteral("frmCreditorCredit"));
+    registerForm<suppliers::frmCreditorPayments>(QStringLiteral("frmCreditorPayments"));
+    registerForm<suppliers::frmCreditorAllocPayment>(QStringLiteral("frmCreditorAllocPayment"));
+    registerForm<suppliers::frmCancelCreditorPayment>(QStringLiteral("frmCancelCreditorPayment"));
     registerForm<suppliers::frmSR_SupplierDetails>(QStringLiteral("frmSR_SupplierDetails"));
     registerForm<suppliers::frmSR_AgedSupplier>(QStringLiteral("frmSR_AgedSupplier"));
     registerForm<suppliers::frmSR_S239Returns>(QStringLiteral("frmSR_S239Returns"));

@@ -35,9 +35,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
             missing.insert(QString::fromLatin1(routine));
 
     const QStringList stillMissing = {
-        // Suppliers
-        "frmCreditorInvoice", "frmCreditorPayments", "frmCreditorCredit", "frmCreditorAllocPayment",
-        "frmCancelCreditorPayment",
         // Nominal
         "frmNominalReports",
         // Time
@@ -61,9 +58,9 @@ TEST_F(MissingEntriesTest, AMissingWindowSaysSo)
     setUpPractice();
     common::CurrentUser = QStringLiteral("MANAGER");
     shell::frmMain &m = showMain();
-    common::UserRights.ToolsMenu = common::UserRights.SupplierLedger = common::UserRights.SupTrans = true;
+    common::UserRights.ToolsMenu = true;
     messages().answer(MsgResult::vbOK, QStringLiteral("is not available yet."));
-    m.chooseMenuEntry(QStringLiteral("mnuToolsCancelSP"));
+    m.chooseMenuEntry(QStringLiteral("mnuToolsInvoiceSetup"));
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
     EXPECT_EQ(platform::ui::Forms::count(), 1);
 }

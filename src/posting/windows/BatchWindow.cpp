@@ -248,7 +248,7 @@ void BatchWindow::buildBatchFrame()
     const bool money = Setup.moneyEntry;
     if (money) {
         Label1 = widgets::label(frame1, "Label1", Setup.accountLabel);
-        txtNomAccount = widgets::lineBox(frame1, "txtNomAccount", 4);
+        txtNomAccount = widgets::lineBox(frame1, Setup.accountName, Setup.accountLength);
         if (Setup.accountList)
             cmdNominalList =
                 widgets::button(frame1, "cmdNominalList", QStringLiteral("..."), Setup.accountTip);
@@ -445,7 +445,7 @@ void BatchWindow::connectMoneyHandlers()
 {
     using widgets::filterKeys;
     using widgets::KeyFilter;
-    filterKeys(txtNomAccount, KeyFilter::NumberOnly);
+    filterKeys(txtNomAccount, Setup.accountCaps ? KeyFilter::MakeCapsCapsOnly : KeyFilter::NumberOnly);
     filterKeys(txtTransDate, KeyFilter::DateOnly);
     filterKeys(txtTransGross, KeyFilter::CurrencyOnly);
     filterKeys(txtTransVat, KeyFilter::CurrencyOnly);
@@ -568,6 +568,14 @@ bool BatchWindow::Form_Load()
         txtSupplier->setEnabled(false);
         cmdCreditorList->setEnabled(false);
     }
+    if (!Setup.vat) {
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{chkCalculationType, labVatCode, txtVatCode, cmdVatList, Label8,
+                                              txtTransVat, labTotal, labTransNet})
+            w->hide();
+        if (!Setup.amountCaption.isEmpty())
+            labAmount->setText(Setup.amountCaption);
+    }
     cmdClear_Click();
     Set_Entry_Buttons(NewEntry);
     if (txtNomAccount)
@@ -623,6 +631,31 @@ void BatchWindow::lockVat(bool locked)
     txtVatCode->setEnabled(!locked);
     txtTransVat->setEnabled(!locked);
     cmdVatList->setEnabled(!locked);
+}
+
+void BatchWindow::setEntryAccount(int length, const QString &caption, EntryPanel panel, PickerOpener picker)
+{
+    Setup.entryAccountLength = length;
+    Setup.entryAccountCaption = caption;
+    Setup.entryPanel = std::move(panel);
+    Setup.entryAccountList = std::move(picker);
+    txtTrans->clear();
+    txtTrans->setMaxLength(length);
+    Label3->setText(caption);
+    Model->setAccountCaption(caption);
+    if (cmdMatterList)
+        cmdMatterList->setToolTip(QStringLiteral("Select ") + caption.toLower());
+    refreshGrid();
+}
+
+void BatchWindow::fixAccount()
+{
+    if (!txtNomAccount)
+        return;
+    const bool open = !Setup.accountFixedWithRows || !Batch_Any_Row_Used(Batch);
+    txtNomAccount->setEnabled(open);
+    if (cmdNominalList)
+        cmdNominalList->setEnabled(open);
 }
 
 void BatchWindow::removeVatRows()
@@ -877,7 +910,7 @@ void BatchWindow::clearEntry()
     if (txtSupplier)
         txtSupplier->clear();
     labMatDetails->clear();
-    txtVatCode->setText(QStringLiteral("1"));
+    txtVatCode->setText(Setup.vat ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void BatchWindow::DataGrid1_DblClick()
@@ -1020,6 +1053,7 @@ void BatchWindow::cmdConvert_Click()
 
 void BatchWindow::refreshGrid()
 {
+    fixAccount();
     Model->refresh();
     if (isLoaded())
         fitFrames();

@@ -63,7 +63,13 @@ struct BatchWindowSetup
 {
     QString caption;      // with its trailing blank: the account check appends the account's kind
     QString accountLabel; // over the batch's account box
-    QString quickCode;    // the recent details' code ("CLPY")
+    // The batch's account box: its name, length and keys (a nominal code's digits, or a supplier's capitals
+    // and digits); with accountFixedWithRows it cannot be changed while the batch holds rows.
+    const char *accountName = "txtNomAccount";
+    int accountLength = 4;
+    bool accountCaps = false;
+    bool accountFixedWithRows = false;
+    QString quickCode; // the recent details' code ("CLPY")
     QString defaultDetails;
     common::WindowPlace *place = nullptr; // saved at unload
     int width = 10500;                    // twips, also the minimum size
@@ -81,6 +87,8 @@ struct BatchWindowSetup
     bool supplier = false;      // "TPP" and the supplier paid on the client's behalf
     bool nextReference = false; // a numeric reference is followed by the next one
     bool converter = false;     // "C": the amounts typed in the other currency
+    bool vat = true;       // without: one amount, no VAT boxes, no "Calculate Gross to Net", VAT code "0"
+    QString amountCaption; // over the amount box when there is no VAT (empty: "Gross")
     QString accountTip = QStringLiteral("Select account");
     QString quickTip = QStringLiteral("Recent details list");
     // Pickers of the folders above this one; an empty one leaves its button out.
@@ -243,13 +251,16 @@ protected:
     void lockVat(bool locked);
     // Removes the batch's rows with VAT, one message each (a client bank chosen).
     void removeVatRows();
+    // The entry's account changed over (an invoice batch's matters or nominal accounts): its length,
+    // caption, panel and picker; the box is emptied.
+    void setEntryAccount(int length, const QString &caption, EntryPanel panel, PickerOpener picker);
 
     bool Form_Load() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
     void Form_Unload() override;
     void resizeEvent(QResizeEvent *event) override;
 
-    const BatchWindowSetup Setup;
+    BatchWindowSetup Setup;
     EntryBatch Batch;
     std::optional<TransType> PostType;
     QString ControlCode;
@@ -296,6 +307,8 @@ private:
     void workOutLabel();
     bool overdrawAllowed(int entryNumber);
     void lockHeader(bool locked);
+    // The batch's account box open or fixed by the rows it holds.
+    void fixAccount();
     void refreshGrid();
     void fitFrames();
     Currency grossOfEntry() const;

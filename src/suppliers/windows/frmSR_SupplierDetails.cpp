@@ -13,6 +13,7 @@
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
+#include "widgets/Layout.h"
 #include "widgets/frmCodeList.h"
 #include "widgets/frmMonthView.h"
 

@@ -1,0 +1,312 @@
+#include "suppliers/windows/frmCancelCreditorPayment.h"
+
+#include "common/DataConnection.h"
+#include "common/DateChecks.h"
+#include "common/Globals.h"
+#include "common/MultiUserGuards.h"
+#include "platform/db/Connection.h"
+#include "platform/os/Clock.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Change.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "suppliers/SupplierPayments.h"
+#include "suppliers/SupplierRecords.h"
+#include "suppliers/windows/SupplierWindows.h"
+#include "suppliers/windows/frmCreditorList.h"
+#include "widgets/Controls.h"
+#include "widgets/DateBox.h"
+#include "widgets/KeyPress.h"
+#include "widgets/Layout.h"
+#include "widgets/frmMonthView.h"
+#include "widgets/frmNominalList.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace suppliers {
+
+namespace rt = platform::runtime;
+namespace ui = platform::ui;
+using ui::MsgBox;
+using ui::MsgButtons;
+using ui::MsgIcon;
+using ui::MsgResult;
+
+namespace {
+
+const QString kShortBalance = QStringLiteral("0.00 Dr;0.00 Cr;0.00     ");
+
+} // namespace
+
+frmCancelCreditorPayment::frmCancelCreditorPayment() : Form(nullptr)
+{
+    using widgets::button;
+    using widgets::lineBox;
+    using widgets::panelLabel;
+    Frame1 = widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Supplier/Bank Details"));
+    txtTrans = lineBox(Frame1, "txtTrans", 6);
+    cmdCreditorList =
+        button(Frame1, "cmdCreditorList", QStringLiteral("..."), QStringLiteral("Select supplier account"));
+    txtNomAccount = lineBox(Frame1, "txtNomAccount", 4);
+    cmdNominalList =
+        button(Frame1, "cmdNominalList", QStringLiteral("..."), QStringLiteral("Select account"));
+    labSupplierName = panelLabel(Frame1, "labSupplierName");
+    labBalance = panelLabel(Frame1, "labBalance");
+    labAccountName = panelLabel(Frame1, "labAccountName");
+    labNomBalance = panelLabel(Frame1, "labNomBalance");
+    Frame2 = widgets::named<QGroupBox>(this, "Frame2", QStringLiteral("Cancellation Details"));
+    txtTransDate = lineBox(Frame2, "txtTransDate", 10);
+    cmdTransDate = button(Frame2, "cmdTransDate", QStringLiteral("..."), QStringLiteral("Select date"));
+    txtTransRef = lineBox(Frame2, "txtTransRef", 10);
+    txtTransDetails = lineBox(Frame2, "txtTransDetails", 40);
+    txtTransGross = lineBox(Frame2, "txtTransGross", 12);
+    cmdUpdateLedgers = button(this, "cmdUpdateLedgers", QStringLiteral("&Update Ledgers"),
+                              QStringLiteral("Update supplier and bank A/c"));
+    cmdAbandon =
+        button(this, "cmdAbandon", QStringLiteral("&Abandon"), QStringLiteral("Dont update and exit"));
+    setWindowTitle(QStringLiteral("Cancel\\Refund Supplier Payment"));
+    labBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labNomBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtTransGross->setAlignment(Qt::AlignRight);
+
+    auto *g = new QGridLayout(Frame1);
+    g->addWidget(new QLabel(QStringLiteral("Supplier A/c"), Frame1), 0, 0);
+    g->addWidget(txtTrans, 0, 1);
+    g->addWidget(cmdCreditorList, 0, 2);
+    g->addWidget(labSupplierName, 0, 3);
+    g->addWidget(new QLabel(QStringLiteral("Balance"), Frame1), 0, 4);
+    g->addWidget(labBalance, 0, 5);
+    g->addWidget(new QLabel(QStringLiteral("Bank/Petty Cash A/c"), Frame1), 1, 0);
+    g->addWidget(txtNomAccount, 1, 1);
+    g->addWidget(cmdNominalList, 1, 2);
+    g->addWidget(labAccountName, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Balance"), Frame1), 1, 4);
+    g->addWidget(labNomBalance, 1, 5);
+    g->setColumnStretch(3, 1);
+    labSupplierName->setMinimumWidth(220);
+    labBalance->setMinimumWidth(110);
+    auto *d = new QGridLayout(Frame2);
+    d->addWidget(new QLabel(QStringLiteral("Date"), Frame2), 0, 0);
+    d->addWidget(txtTransDate, 0, 1);
+    d->addWidget(cmdTransDate, 0, 2);
+    d->addWidget(new QLabel(QStringLiteral("Reference"), Frame2), 1, 0);
+    d->addWidget(txtTransRef, 1, 1);
+    d->addWidget(new QLabel(QStringLiteral("Details"), Frame2), 2, 0);
+    d->addWidget(txtTransDetails, 2, 1, 1, 3);
+    d->addWidget(new QLabel(QStringLiteral("Amount"), Frame2), 3, 0);
+    d->addWidget(txtTransGross, 3, 1);
+    d->setColumnStretch(3, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Frame1);
+    layout->addWidget(Frame2);
+    layout->addLayout(widgets::buttonRow({}, {cmdUpdateLedgers, cmdAbandon}));
+
+    for (QWidget *noStop : std::initializer_list<QWidget *>{cmdCreditorList, cmdNominalList, cmdTransDate})
+        noStop->setFocusPolicy(Qt::ClickFocus);
+    makeSupplierBox(txtTrans, cmdCreditorList);
+    widgets::filterKeys(txtNomAccount, widgets::KeyFilter::NumberOnly);
+    widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
+    widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
+    ui::ValidationModel *model = validation();
+    model->setCheck(txtTrans, [this] { return txtTrans_Validate(); });
+    model->setCheck(txtNomAccount, [this] { return txtNomAccount_Validate(); });
+    model->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });
+    model->setCheck(txtTransGross, [this] { return txtTransGross_Validate(); });
+    model->attachPicker(txtTrans, cmdCreditorList);
+    model->attachPicker(txtNomAccount, cmdNominalList);
+    model->attachPicker(txtTransDate, cmdTransDate);
+    ui::setCausesValidation(cmdAbandon, false);
+    model->setCancelButton(cmdAbandon);
+    ui::onChange(txtTrans, this, [this] { txtTrans_Validate(); });
+    ui::onChange(txtNomAccount, this, [this] { txtNomAccount_Validate(); });
+    on(cmdCreditorList, &QPushButton::clicked, [this] { frmCreditorList::open(txtTrans); });
+    on(cmdNominalList, &QPushButton::clicked, [this] {
+        widgets::frmNominalList::open(txtNomAccount, {QStringLiteral("7650"), QStringLiteral("7810"), false});
+    });
+    on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
+    on(cmdUpdateLedgers, &QPushButton::clicked, &frmCancelCreditorPayment::cmdUpdateLedgers_Click);
+    on(cmdAbandon, &QPushButton::clicked, [this] { unload(); });
+}
+
+bool frmCancelCreditorPayment::mayPost() const
+{
+    // Whatever opened it (the task list or the Tools menu), the window checks the right and the period.
+    if (refuseWithoutRight(common::UserRights.SupTrans))
+        return false;
+    if (common::Get_Current_Period() > 12) {
+        MsgBox(QStringLiteral("No entries can be posted while the year end is in progress."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+        return false;
+    }
+    return true;
+}
+
+bool frmCancelCreditorPayment::Form_Load()
+{
+    if (!mayPost())
+        return false;
+    EntryDate = platform::os::today();
+    widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    resize(sizeHint());
+    Clear_Cancellation();
+    return true;
+}
+
+void frmCancelCreditorPayment::Form_QueryUnload(bool &cancel, ui::UnloadMode)
+{
+    if (common::QuitRequested || (txtNomAccount->text().size() != 4 && txtTrans->text().size() != 6))
+        return;
+    raise();
+    cancel = MsgBox(QStringLiteral("Are you sure you want to abandon this?"), MsgButtons::vbYesNo,
+                    MsgIcon::vbExclamation, QStringLiteral("Warning!")) == MsgResult::vbNo;
+}
+
+bool frmCancelCreditorPayment::txtTrans_Validate()
+{
+    labSupplierName->clear();
+    labBalance->clear();
+    if (txtTrans->text().size() != 6)
+        return false;
+    const std::optional<SupplierRow> row = loadSupplier(common::DataConnection, txtTrans->text());
+    if (!row)
+        return false;
+    labSupplierName->setText(row->fields.name);
+    labBalance->setText(rt::Format(row->balance, kShortBalance));
+    return true;
+}
+
+bool frmCancelCreditorPayment::txtNomAccount_Validate()
+{
+    labAccountName->clear();
+    labNomBalance->clear();
+    const QString code = txtNomAccount->text();
+    if (code.size() != 4)
+        return false;
+    const platform::db::Recordset account = common::DataConnection.query(
+        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ?"),
+        {code, QStringLiteral("C")});
+    if (account.eof()) {
+        ui::Beep();
+        return false;
+    }
+    labAccountName->setText(account.text(QStringLiteral("Description")));
+    labNomBalance->setText(rt::Format(account.currency(QStringLiteral("Balance")), kShortBalance));
+    bool accepted = true;
+    switch (paymentAccountOf(code)) {
+    case PaymentAccount::OfficeBank:
+        DefaultDetails = QStringLiteral("Cancel\\Refund Supplier Bank Payment");
+        break;
+    case PaymentAccount::PettyCash:
+        DefaultDetails = QStringLiteral("Cancel\\Refund Supplier Petty Cash Payment");
+        break;
+    case PaymentAccount::None:
+        ui::Beep();
+        labAccountName->setText(QStringLiteral("Invalid Account"));
+        labNomBalance->clear();
+        accepted = false;
+        break;
+    }
+    txtTransDetails->setText(DefaultDetails);
+    return accepted;
+}
+
+bool frmCancelCreditorPayment::txtTransDate_Validate()
+{
+    if (txtTransDate->text().isEmpty())
+        txtTransDate->setText(rt::CStr(EntryDate));
+    if (!widgets::Check_Date_Format(txtTransDate))
+        return false;
+    DateChecked = true;
+    const std::optional<QDate> date = rt::parseDate(txtTransDate->text(), rt::DateFloor::From1753);
+    if (!date || !common::Check_Trans_Date(*date))
+        return false;
+    EntryDate = *date;
+    return true;
+}
+
+bool frmCancelCreditorPayment::txtTransGross_Validate()
+{
+    if (!rt::IsNumeric(txtTransGross->text()))
+        return false;
+    txtTransGross->setText(rt::Format(rt::CCur(txtTransGross->text()), QStringLiteral("0.00")));
+    return true;
+}
+
+bool frmCancelCreditorPayment::Check_Entry()
+{
+    QString warnings;
+    if (!supplierExists(common::DataConnection, txtTrans->text()))
+        warnings += QStringLiteral("    You have not entered a valid Supplier Reference.\r\n");
+    const QString code = txtNomAccount->text();
+    const bool open = !common::DataConnection
+                           .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ? AND Status <> ?"),
+                                  {code, QStringLiteral("C")})
+                           .eof();
+    if (!open || paymentAccountOf(code) == PaymentAccount::None)
+        warnings += QStringLiteral("     You have not entered a valid Bank/Petty Cash account.\r\n");
+    const std::optional<QDate> date = rt::parseDate(txtTransDate->text(), rt::DateFloor::From1753);
+    if (txtTransDate->text().isEmpty() || !date)
+        warnings += QStringLiteral("     You have not entered a transaction date.\r\n");
+    else if (!DateChecked && !common::Check_Trans_Date(*date))
+        warnings += QStringLiteral("     Transaction date warning.\r\n");
+    const QString amount = txtTransGross->text();
+    if (!rt::IsNumeric(amount) || rt::CCur(amount) <= platform::runtime::Currency())
+        warnings += QStringLiteral("     Invalid amount, must be greater than zero.\r\n");
+    if (warnings.isEmpty())
+        return true;
+    MsgBox(QStringLiteral("The following warnings occured :-\r\n\r\n") + warnings, MsgButtons::vbOKOnly,
+           MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+    return false;
+}
+
+void frmCancelCreditorPayment::cmdUpdateLedgers_Click()
+{
+    if (!mayPost())
+        return;
+    if (Check_Entry()) {
+        SupplierPostingResult result;
+        {
+            ui::Hourglass wait;
+            result = Post_Cancellation({txtTrans->text(), txtNomAccount->text(),
+                                        rt::parseDate(txtTransDate->text()).value_or(EntryDate),
+                                        txtTransRef->text(), txtTransDetails->text(),
+                                        rt::CCur(txtTransGross->text())});
+        }
+        if (result.outcome == SupplierPostingOutcome::Fatal)
+            return;
+        if (result.posted()) {
+            Clear_Cancellation();
+        } else {
+            // Not posted: the entry stays for another try, and the user is told.
+            MsgBox(QStringLiteral("The cancellation has not been posted.") +
+                       (result.reason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + result.reason),
+                   MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+        }
+    }
+    txtTrans->setFocus(Qt::OtherFocusReason);
+    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
+        common::Quit_Program();
+}
+
+void frmCancelCreditorPayment::Clear_Cancellation()
+{
+    txtTrans->clear();
+    txtNomAccount->clear();
+    txtTransRef->clear();
+    txtTransDetails->clear();
+    for (QLabel *l : {labSupplierName, labBalance, labAccountName, labNomBalance})
+        l->clear();
+    txtTransDate->setText(rt::CStr(EntryDate));
+    txtTransGross->setText(QStringLiteral("0.00"));
+    DateChecked = false;
+}
+
+} // namespace suppliers

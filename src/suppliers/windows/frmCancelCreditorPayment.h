@@ -1,0 +1,55 @@
+// Cancel or refund a supplier payment: one "BR" entry that credits the supplier and "9000" and debits the
+// office bank or petty-cash account receiving the money, posted by Post_Cancellation; the window clears
+// itself for the next one.
+#pragma once
+
+#include "platform/ui/Form.h"
+
+#include <QDate>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace suppliers {
+
+class frmCancelCreditorPayment : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    frmCancelCreditorPayment();
+
+    QGroupBox *Frame1;
+    QLineEdit *txtTrans;
+    QPushButton *cmdCreditorList;
+    QLineEdit *txtNomAccount;
+    QPushButton *cmdNominalList;
+    QLabel *labSupplierName, *labBalance, *labAccountName, *labNomBalance;
+    QGroupBox *Frame2;
+    QLineEdit *txtTransDate;
+    QPushButton *cmdTransDate;
+    QLineEdit *txtTransRef, *txtTransDetails, *txtTransGross;
+    QPushButton *cmdUpdateLedgers, *cmdAbandon;
+
+    bool Check_Entry();
+
+protected:
+    bool Form_Load() override;
+    void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
+
+private:
+    bool mayPost() const;
+    bool txtTrans_Validate();
+    bool txtNomAccount_Validate();
+    bool txtTransDate_Validate();
+    bool txtTransGross_Validate();
+    void cmdUpdateLedgers_Click();
+    void Clear_Cancellation();
+
+    QDate EntryDate;
+    QString DefaultDetails;
+    bool DateChecked = false;
+};
+
+} // namespace suppliers

@@ -1,0 +1,406 @@
+// The supplier postings of the batch windows and the single-entry windows: invoices to a matter and to a
+// nominal account, a credit note, a payment with its allocation, a cancellation; the supplier, matter and
+// nominal balances and the ledger invariant after each; the faults mended in the allocation, the batches
+// and the supplier mark.
+#include "PostingFixture.h"
+
+#include "platform/db/DbError.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "posting/SupplierBatchPoster.h"
+#include "suppliers/SupplierPayments.h"
+#include "suppliers/windows/frmCancelCreditorPayment.h"
+#include "suppliers/windows/frmCreditorAllocPayment.h"
+#include "suppliers/windows/frmCreditorCredit.h"
+#include "suppliers/windows/frmCreditorInvoice.h"
+#include "suppliers/windows/frmCreditorPayments.h"
+#include "support/WidgetDriver.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+using namespace postingtest;
+using platform::ui::Form;
+using platform::ui::Forms;
+using posting::TransType;
+using suppliers::AllocationEntry;
+using suppliers::OpenItem;
+using testsupport::click;
+
+namespace {
+
+const QString kSupplier = QStringLiteral("ACM001");
+
+class SupplierPaymentsTest : public PostingTest
+{
+protected:
+    void SetUp() override
+    {
+        PostingTest::SetUp();
+        addSupplier(kSupplier);
+        addSupplier(QStringLiteral("OTH001"));
+        addMatter(kM1);
+        conn().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'O'"));
+        conn().execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) "
+                                      "VALUES ('ABC001', 'John', 'Smith')"));
+        common::UserRights.SupTrans = true;
+        common::FontSize = 8;
+        common::FontName = QApplication::font().family();
+    }
+    void TearDown() override
+    {
+        common::QuitRequested = true;
+        for (Form *w : Forms::loaded())
+            w->unload();
+        common::QuitRequested = false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PostingTest::TearDown();
+    }
+    static Currency supplierBalance(const QString &ref)
+    {
+        return balance(QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?"), ref);
+    }
+    static QVariant allocatedOf(qint32 number, const QString &ref = kSupplier)
+    {
+        return conn().scalar(
+            QStringLiteral("SELECT Allocated FROM CreditorTrans WHERE TransLink = ? AND CreditorRef = ?"),
+            {number, ref});
+    }
+    // An invoice of the supplier, posted through the batch poster: its transaction number.
+    static qint32 invoice(qint64 net, qint64 vat, const QString &ref = kSupplier)
+    {
+        posting::EntryBatch batch = batchOf({{QStringLiteral("0100"), net, vat}});
+        const posting::BatchResult r = posting::Post_Supplier_Batch(batch, TransType::SupplierInvoice, ref,
+                                                                    posting::kSupplierToNominal, {});
+        EXPECT_EQ(r.postedCount(), 1);
+        return r.rows.value(0).transNumber;
+    }
+};
+
+struct InvoiceCase
+{
+    const char *name;
+    TransType type;
+    qint16 mode;
+    const char *account;
+    qint64 supplier; // the supplier's balance after 100 net and 20 VAT
+    qint64 charged;  // the matter's office balance or the account's
+    qint64 vat;
+};
+
+TEST_F(SupplierPaymentsTest, InvoicesAndCreditNotesMoveEveryBalanceByTheirSides)
+{
+    const InvoiceCase cases[] = {
+        {"invoice to a matter", TransType::SupplierInvoice, posting::kSupplierToMatters, "ABC001001", -120,
+         100, 20},
+        {"invoice to a nominal account", TransType::SupplierInvoice, posting::kSupplierToNominal, "0100",
+         -120, 100, 20},
+        {"credit note to a matter", TransType::SupplierCredit, posting::kSupplierToMatters, "ABC001001", 120,
+         -100, -20},
+        {"credit note to a nominal account", TransType::SupplierCredit, posting::kSupplierToNominal, "0100",
+         120, -100, -20},
+    };
+    for (const InvoiceCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Currency before = supplierBalance(kSupplier);
+        const QString account = QString::fromLatin1(c.account);
+        const bool matter = c.mode == posting::kSupplierToMatters;
+        const Currency chargedBefore = matter ? officeBalance(account) : nominalBalance(account);
+        const Currency vatBefore = nominalBalance(QStringLiteral("8200"));
+        const Currency controlBefore = nominalBalance(QStringLiteral("9000"));
+        posting::EntryBatch batch = batchOf({{account, 100, 20}});
+        const posting::BatchResult r = posting::Post_Supplier_Batch(batch, c.type, kSupplier, c.mode, {});
+        ASSERT_EQ(r.postedCount(), 1);
+        EXPECT_EQ(supplierBalance(kSupplier) - before, money(c.supplier));
+        EXPECT_EQ(nominalBalance(QStringLiteral("9000")) - controlBefore, money(c.supplier));
+        EXPECT_EQ(nominalBalance(QStringLiteral("8200")) - vatBefore, money(c.vat));
+        EXPECT_EQ((matter ? officeBalance(account) : nominalBalance(account)) - chargedBefore,
+                  money(c.charged));
+        expectLedgerInvariant(conn());
+    }
+}
+
+TEST_F(SupplierPaymentsTest, AClosedMatterOrAccountIsRefusedAtPostingAndTheRowKept)
+{
+    struct Case
+    {
+        const char *name;
+        const char *close;
+        qint16 mode;
+        const char *account;
+    } cases[] = {
+        {"matter", "UPDATE Matter_Details SET Status = 'C'", posting::kSupplierToMatters, "ABC001001"},
+        {"nominal account", "UPDATE Nominal SET Status = 'C' WHERE Code = '0100'",
+         posting::kSupplierToNominal, "0100"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().execute(QString::fromLatin1(c.close));
+        posting::EntryBatch batch = batchOf({{QString::fromLatin1(c.account), 10}});
+        const qint64 number = nextTransNumber();
+        const posting::BatchResult r =
+            posting::Post_Supplier_Batch(batch, TransType::SupplierInvoice, kSupplier, c.mode, {});
+        ASSERT_EQ(r.rows.size(), 1);
+        EXPECT_EQ(r.rows.at(0).outcome, posting::RowOutcome::MissingAccount);
+        EXPECT_TRUE(r.rows.at(0).reason.contains(QStringLiteral("not open")) ||
+                    r.rows.at(0).reason.contains(QStringLiteral("closed")))
+            << r.rows.at(0).reason.toStdString();
+        EXPECT_EQ(batch.usedRows(), 1) << "kept in the batch";
+        EXPECT_EQ(nextTransNumber(), number) << "no number used";
+        EXPECT_EQ(supplierBalance(kSupplier), Currency());
+    }
+    // A payment from a bank closed meanwhile.
+    posting::EntryBatch payments = batchOf({{kSupplier, 10}});
+    conn().execute(QStringLiteral("UPDATE Nominal SET Status = 'C' WHERE Code = '7650'"));
+    const posting::BatchResult paid = posting::Post_Supplier_Batch(
+        payments, TransType::BankPayment, QStringLiteral("7650"), posting::kSupplierPayments, {});
+    EXPECT_EQ(paid.postedCount(), 0);
+    EXPECT_EQ(payments.usedRows(), 1);
+}
+
+TEST_F(SupplierPaymentsTest, APaymentAllocatesItsInvoiceAndLeavesTheRestOpenOnItself)
+{
+    const qint32 inv = invoice(100, 0);
+    conn().execute(QStringLiteral("UPDATE CreditorTrans SET Allocated = NULL WHERE TransLink = ?"), {inv});
+    QVector<OpenItem> items = suppliers::Load_Unallocated(conn(), kSupplier);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.at(0).outstanding, money(100)) << "an empty Allocated lists the whole line";
+    items[0].payment = money(100);
+    AllocationEntry e{kSupplier,
+                      QStringLiteral("7650"),
+                      QDate(2026, 6, 10),
+                      QStringLiteral("CHQ1"),
+                      QStringLiteral("Paid"),
+                      QStringLiteral("Acme"),
+                      money(150),
+                      money(100),
+                      items,
+                      true};
+    const suppliers::SupplierPostingResult r = suppliers::Post_Allocation(e);
+    ASSERT_TRUE(r.posted()) << r.reason.toStdString();
+    EXPECT_EQ(platform::db::currencyOf(allocatedOf(inv)), money(100))
+        << "the empty Allocated counts as 0: the allocation is not lost";
+    EXPECT_EQ(platform::db::currencyOf(allocatedOf(r.transNumber)), money(100));
+    EXPECT_EQ(supplierBalance(kSupplier), money(50));
+    EXPECT_EQ(nominalBalance(QStringLiteral("9000")), money(50));
+    EXPECT_EQ(nominalBalance(QStringLiteral("7650")), money(-150));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ? AND Type = 'BP' "
+                                   "AND VatCode = '0' AND SubNumber = 0"),
+                    {r.transNumber}),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cheques WHERE LedgerRef = ? AND Payee = 'Acme'"),
+                    {kSupplier}),
+              1);
+    const QVector<OpenItem> left = suppliers::Load_Unallocated(conn(), kSupplier);
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left.at(0).outstanding, money(-50)) << "the unallocated 50.00 stays open on the payment";
+}
+
+TEST_F(SupplierPaymentsTest, AnAllocationTouchesOnlyTheSuppliersOwnLine)
+{
+    // An item that is not the supplier's own (a list read before another workstation's change, say) is
+    // refused: the allocation names the supplier, so another supplier's line never moves.
+    const qint32 other = invoice(80, 0, QStringLiteral("OTH001"));
+    OpenItem item;
+    item.number = other;
+    item.type = QStringLiteral("SI");
+    item.outstanding = item.payment = money(80);
+    const AllocationEntry e{
+        kSupplier, QStringLiteral("7650"), QDate(2026, 6, 10), {}, {}, {}, money(80), money(80), {item},
+        false};
+    EXPECT_EQ(suppliers::Post_Allocation(e).outcome, suppliers::SupplierPostingOutcome::Refused);
+    EXPECT_EQ(platform::db::currencyOf(allocatedOf(other, QStringLiteral("OTH001"))), Currency());
+    EXPECT_EQ(supplierBalance(kSupplier), Currency()) << "no payment either";
+}
+
+TEST_F(SupplierPaymentsTest, AnAllocationOverWhatIsOpenIsRefusedWhateverItsSign)
+{
+    const qint32 inv = invoice(100, 0);
+    QVector<OpenItem> items = suppliers::Load_Unallocated(conn(), kSupplier);
+    ASSERT_EQ(items.size(), 1);
+    const qint64 number = nextTransNumber();
+    for (const qint64 units : {120, -120}) {
+        SCOPED_TRACE(units);
+        items[0].payment = money(units);
+        const AllocationEntry e{kSupplier,
+                                QStringLiteral("7650"),
+                                QDate(2026, 6, 10),
+                                {},
+                                {},
+                                {},
+                                money(150),
+                                money(units),
+                                items,
+                                false};
+        const suppliers::SupplierPostingResult r = suppliers::Post_Allocation(e);
+        EXPECT_EQ(r.outcome, suppliers::SupplierPostingOutcome::Refused);
+        EXPECT_EQ(platform::db::currencyOf(allocatedOf(inv)), Currency());
+        EXPECT_EQ(nextTransNumber(), number) << "nothing written, no number taken";
+    }
+
+    // The window: a value typed negative for an invoice, or over a payment line, is refused too.
+    auto *w = Forms::instance<suppliers::frmCreditorAllocPayment>();
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_TRUE(testsupport::showActive(w));
+    w->txtNomAccount->setText(QStringLiteral("7650"));
+    w->txtTrans->setText(kSupplier);
+    ASSERT_EQ(w->lockedSupplier(), kSupplier);
+    w->openLine(0);
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtUnPay));
+    w->txtUnPay->setText(QStringLiteral("-130"));
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("Payment cannot be greater than the outstanding amount."));
+    EXPECT_FALSE(w->validation()->setFocusTo(w->txtTransGross));
+    messages().verifyAllUsed();
+}
+
+TEST_F(SupplierPaymentsTest, TheSupplierMarkIsReleasedOnlyByItsHolder)
+{
+    ASSERT_TRUE(suppliers::Take_Supplier_Mark(conn(), kSupplier, QString()));
+    EXPECT_EQ(suppliers::supplierMark(conn(), kSupplier), QStringLiteral("ANN"));
+    EXPECT_FALSE(suppliers::Take_Supplier_Mark(conn(), kSupplier, QString()))
+        << "taken only over the holder read";
+    common::CurrentUser = QStringLiteral("BOB");
+    suppliers::Release_Supplier_Mark(conn(), kSupplier);
+    EXPECT_EQ(suppliers::supplierMark(conn(), kSupplier), QStringLiteral("ANN")) << "not BOB's to release";
+    common::CurrentUser = QStringLiteral("ANN");
+    suppliers::Release_Supplier_Mark(conn(), kSupplier);
+    EXPECT_EQ(suppliers::supplierMark(conn(), kSupplier), QString());
+}
+
+TEST_F(SupplierPaymentsTest, ThePayAndAllocateWindowPaysAnInvoiceAndKeepsAFailedPosting)
+{
+    const qint32 inv = invoice(100, 20);
+    auto *w = Forms::instance<suppliers::frmCreditorAllocPayment>();
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_TRUE(testsupport::showActive(w));
+    w->txtNomAccount->setText(QStringLiteral("7650"));
+    EXPECT_EQ(w->labAccountName->text(), QStringLiteral("Account 7650"));
+    EXPECT_EQ(w->txtTransDetails->text(), QStringLiteral("Bank Payment Supplier"));
+    w->txtTrans->setText(kSupplier);
+    ASSERT_EQ(w->openItems().size(), 1);
+    EXPECT_EQ(suppliers::supplierMark(conn(), kSupplier), QStringLiteral("ANN"));
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtTransGross));
+    w->txtTransGross->setText(QStringLiteral("120"));
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtTransRef));
+    w->txtTransRef->setText(QStringLiteral("CHQ7"));
+    w->openLine(0);
+    click(w->cmdPayFull);
+    EXPECT_EQ(w->txtUnPay->text(), QStringLiteral("120.00"));
+    click(w->cmdUpdate);
+    EXPECT_EQ(w->labAmtAllocated->text(), QStringLiteral("120.00"));
+    EXPECT_EQ(w->labUnallocatedAmt->text(), QStringLiteral("0.00"));
+    w->resize(900, 560);
+    if (const QString dir = qEnvironmentVariable("TOLVANE_SHOTS_DIR"); !dir.isEmpty())
+        w->grab().save(dir + QStringLiteral("/supplier-pay-allocate.png"));
+
+    {
+        // A duplicate key at the payment's transaction line: reported, the entry and the mark kept.
+        FailingWrites fail({1}, platform::db::ErrorCategory::DuplicateKey);
+        messages().answer(MsgResult::vbOK, QStringLiteral("The payment has not been posted."));
+        click(w->cmdUpdateLedgers);
+        messages().verifyAllUsed();
+    }
+    EXPECT_EQ(w->txtTrans->text(), kSupplier);
+    EXPECT_EQ(w->labAmtAllocated->text(), QStringLiteral("120.00"));
+    EXPECT_EQ(suppliers::supplierMark(conn(), kSupplier), QStringLiteral("ANN"));
+    EXPECT_EQ(platform::db::currencyOf(allocatedOf(inv)), Currency()) << "rolled back whole";
+
+    click(w->cmdUpdateLedgers);
+    EXPECT_EQ(w->txtTrans->text(), QString());
+    EXPECT_EQ(suppliers::supplierMark(conn(), kSupplier), QString()) << "released after the posting";
+    EXPECT_EQ(platform::db::currencyOf(allocatedOf(inv)), money(120));
+    EXPECT_EQ(supplierBalance(kSupplier), Currency());
+    EXPECT_EQ(nominalBalance(QStringLiteral("7650")), money(-120));
+    EXPECT_TRUE(w->unload()) << "an empty supplier box: no question";
+}
+
+TEST_F(SupplierPaymentsTest, ACancellationCreditsTheSupplierAndDebitsTheBank)
+{
+    auto *w = Forms::instance<suppliers::frmCancelCreditorPayment>();
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_TRUE(testsupport::showActive(w));
+    w->txtTrans->setText(kSupplier);
+    w->txtNomAccount->setText(QStringLiteral("7800"));
+    EXPECT_TRUE(w->txtTransDetails->text().startsWith(QStringLiteral("Cancel\\Refund Supplier Petty Cash")));
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtTransGross));
+    w->txtTransGross->setText(QStringLiteral("100"));
+    w->txtTransRef->setText(QStringLiteral("REFUND"));
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtTransDate));
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtTransRef));
+    click(w->cmdUpdateLedgers);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Type = 'BR' AND SubNumber = 1 AND "
+                             "Net = ? AND VatCode = '0' AND Reference = 'REFUND'"),
+              {money(100)}),
+        1);
+    EXPECT_EQ(supplierBalance(kSupplier), money(-100));
+    EXPECT_EQ(nominalBalance(QStringLiteral("9000")), money(-100));
+    EXPECT_EQ(nominalBalance(QStringLiteral("7800")), money(100));
+    EXPECT_EQ(w->txtTrans->text(), QString()) << "cleared for the next one";
+    const QVector<OpenItem> items = suppliers::Load_Unallocated(conn(), kSupplier);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.at(0).outstanding, money(100)) << "a BR line counts as owed";
+}
+
+TEST_F(SupplierPaymentsTest, TheInvoiceBatchFixesItsSupplierWhileItHoldsRows)
+{
+    conn().execute(QStringLiteral("DELETE FROM Vat_Rates"));
+    for (int code = 1; code <= 15; ++code)
+        conn().execute(QStringLiteral("INSERT INTO Vat_Rates (Code, Details, Rate) VALUES (?, '', ?)"),
+                       {code, code == 1 ? 0.2 : 0.0});
+    auto *w = Forms::instance<suppliers::frmCreditorInvoice>();
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_TRUE(testsupport::showActive(w));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Supplier Invoices (Client Ledger)"));
+    w->txtCreditor->setText(kSupplier);
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtTrans));
+    w->txtTrans->setText(kM1);
+    w->txtTransGross->setText(QStringLiteral("120"));
+    w->txtTransVat->setText(QStringLiteral("20"));
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtTransRef));
+    click(w->cmdInsert);
+    ASSERT_EQ(w->batch().usedRows(), 1);
+    EXPECT_FALSE(w->txtCreditor->isEnabled()) << "the batch's supplier is fixed while it holds rows";
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("You cannot change ledger type if there are entries in the batch."));
+    click(w->optType[1]);
+    EXPECT_EQ(w->ledgerType(), posting::kSupplierToMatters);
+    click(w->cmdUpdateLedgers);
+    EXPECT_EQ(supplierBalance(kSupplier), money(-120));
+    EXPECT_EQ(officeBalance(kM1), money(100));
+    EXPECT_EQ(nominalBalance(QStringLiteral("8200")), money(20));
+}
+
+TEST_F(SupplierPaymentsTest, EachEntryWindowChecksTheRightAndThePeriodItself)
+{
+    const std::function<Form *()> windows[] = {
+        [] { return Forms::instance<suppliers::frmCreditorInvoice>(); },
+        [] { return Forms::instance<suppliers::frmCreditorCredit>(); },
+        [] { return Forms::instance<suppliers::frmCreditorPayments>(); },
+        [] { return Forms::instance<suppliers::frmCreditorAllocPayment>(); },
+        [] { return Forms::instance<suppliers::frmCancelCreditorPayment>(); },
+    };
+    for (const auto &make : windows) {
+        common::UserRights.SupTrans = false;
+        messages().answer(MsgResult::vbOK, QStringLiteral("You do not have the rights to run this task."));
+        Form *w = make();
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_FALSE(w->showModeless());
+        common::UserRights.SupTrans = true;
+        conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 13"));
+        messages().answer(MsgResult::vbOK,
+                          QStringLiteral("No entries can be posted while the year end is in progress."));
+        EXPECT_FALSE(make()->showModeless());
+        conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 1"));
+        messages().verifyAllUsed();
+    }
+}
+
+} // namespace
