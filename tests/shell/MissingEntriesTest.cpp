@@ -58,9 +58,9 @@ TEST_F(MissingEntriesTest, AMissingWindowSaysSo)
     setUpPractice();
     common::CurrentUser = QStringLiteral("MANAGER");
     shell::frmMain &m = showMain();
-    common::UserRights.ToolsMenu = true;
+    common::UserRights.Archive = true;
     messages().answer(MsgResult::vbOK, QStringLiteral("is not available yet."));
-    m.chooseMenuEntry(QStringLiteral("mnuToolsInvoiceSetup"));
+    m.chooseMenuEntry(QStringLiteral("mnuModulesArchive"));
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
     EXPECT_EQ(platform::ui::Forms::count(), 1);
 }
