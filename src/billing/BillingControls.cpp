@@ -3,6 +3,7 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/ui/MessageBox.h"
+#include "posting/windows/PostingAllowed.h"
 #include "widgets/Controls.h"
 #include "widgets/Twips.h"
 
@@ -68,18 +69,9 @@ void Follow_List_Width(QTreeWidget &list, std::function<void()> apply)
 
 bool Refuse_Client_Posting()
 {
-    using namespace platform::ui;
-    if (!common::UserRights.CliTrans) {
-        MsgBox(QStringLiteral("You do not have the rights to run this task."), MsgButtons::vbOKOnly,
-               MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
-        return true;
-    }
-    if (common::Get_Current_Period() > 12) {
-        MsgBox(QStringLiteral("Transactions cannot be posted until the year end has been run."),
-               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
-        return true;
-    }
-    return false;
+    return !posting::Posting_Allowed(
+        common::UserRights.CliTrans,
+        QStringLiteral("Transactions cannot be posted until the year end has been run."));
 }
 
 } // namespace billing

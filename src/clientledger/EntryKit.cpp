@@ -5,6 +5,7 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/ui/MessageBox.h"
+#include "posting/windows/PostingAllowed.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Twips.h"
 
@@ -32,17 +33,7 @@ void noTabStop(QWidget *button)
 
 bool Client_Entry_Allowed()
 {
-    if (!common::UserRights.CliTrans) {
-        MsgBox(QStringLiteral("You do not have the rights to run this task."), MsgButtons::vbOKOnly,
-               MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
-        return false;
-    }
-    if (common::Get_Current_Period() > 12) {
-        MsgBox(QStringLiteral("No entries can be posted while the year end is in progress."),
-               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
-        return false;
-    }
-    return true;
+    return posting::Posting_Allowed(common::UserRights.CliTrans);
 }
 
 void filterMatterKeys(QLineEdit *box, QObject *context)

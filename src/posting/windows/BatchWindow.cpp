@@ -14,6 +14,7 @@
 #include "posting/PostingRules.h"
 #include "posting/QuickDescriptions.h"
 #include "posting/windows/AccountPanels.h"
+#include "posting/windows/PostingAllowed.h"
 #include "posting/windows/frmCurrencyConvert.h"
 #include "posting/windows/frmQuickList.h"
 #include "widgets/Controls.h"
@@ -525,17 +526,7 @@ void BatchWindow::connectMoneyHandlers()
 
 bool BatchWindow::mayPost() const
 {
-    if (!(common::UserRights.*Setup.right)) {
-        MsgBox(QStringLiteral("You do not have the rights to run this task."), MsgButtons::vbOKOnly,
-               MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
-        return false;
-    }
-    if (common::Get_Current_Period() > 12) {
-        MsgBox(QStringLiteral("No entries can be posted while the year end is in progress."),
-               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
-        return false;
-    }
-    return true;
+    return Posting_Allowed(common::UserRights.*Setup.right);
 }
 
 bool BatchWindow::Form_Load()
