@@ -39,8 +39,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmNominalReports",
         // Time
         "frmTimeReports",
-        // Archive
-        "frmArchive", "frmArchiveDetails", "frmArchiveReports", "frmArchiveDelete",
         // Period ends and transaction tools
         "Run_Year_End",
         // Cheques and invoices
@@ -58,11 +56,16 @@ TEST_F(MissingEntriesTest, AMissingWindowSaysSo)
     setUpPractice();
     common::CurrentUser = QStringLiteral("MANAGER");
     shell::frmMain &m = showMain();
-    common::UserRights.Archive = true;
+    common::UserRights.TimeRec = true;
+    m.chooseMenuEntry(QStringLiteral("mnuModulesTime"));
+    const int loaded = platform::ui::Forms::count();
     messages().answer(MsgResult::vbOK, QStringLiteral("is not available yet."));
-    m.chooseMenuEntry(QStringLiteral("mnuModulesArchive"));
+    // The time module's Reports task.
+    m.lsvSubmenu->setCurrentRow(1);
+    m.LeftButtonPressed = true;
+    m.lsvSubmenu_Click();
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
-    EXPECT_EQ(platform::ui::Forms::count(), 1);
+    EXPECT_EQ(platform::ui::Forms::count(), loaded);
 }
 
 } // namespace

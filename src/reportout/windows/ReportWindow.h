@@ -54,6 +54,8 @@ protected:
     };
     void openReport(RepPrint &rep, Heading heading);
     void openReport(RepPrint &rep) { openReport(rep, Heading()); }
+    // Shown in the place of the year's opening date when set.
+    QString openingDateText;
 
     // A window whose report needs a right refuses to open without it, however it was opened.
     void requireRight(bool common::Rights::*right) { needs = right; }

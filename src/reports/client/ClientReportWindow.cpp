@@ -18,13 +18,17 @@ namespace clientreports {
 reportout::ReferencePickers clientPickers()
 {
     return {[](QLineEdit *box) { clients::frmClientList::open(box, box, 1); },
-            [](QLineEdit *box) { clients::frmMatterList::open(box); }};
+            [](QLineEdit *box) { clients::frmMatterList::open(box); },
+            {},
+            {}};
 }
 
-ClientReportWindow::ClientReportWindow()
+ClientReportWindow::ClientReportWindow() : ClientReportWindow(clientPickers()) {}
+
+ClientReportWindow::ClientReportWindow(reportout::ReferencePickers pickers)
     : cmdOk(widgets::named<QPushButton>(this, "cmdOk", QStringLiteral("OK"))),
       cmdCancel(widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"))),
-      grid(new QGridLayout), criteria(*this, clientPickers())
+      grid(new QGridLayout), criteria(*this, std::move(pickers))
 {
 }
 

@@ -28,6 +28,8 @@ public:
 
 protected:
     ClientReportWindow();
+    // A window whose reference boxes pick and look up elsewhere (the archive's).
+    explicit ClientReportWindow(reportout::ReferencePickers pickers);
 
     // A row of the grid: the label, the box and its list button (tool tip `tip`; none when empty), at
     // `column` pairs from the left.
