@@ -68,6 +68,13 @@ MemoSaved Save_Archived_Memo(Connection &archive, MemoOf of, const QString &key,
     return outcome == UnitOutcome::Committed ? saved : MemoSaved::NotSaved;
 }
 
+int Delete_Archived_Clients(Connection &unitConnection)
+{
+    return unitConnection.execute(
+        QStringLiteral("DELETE FROM ArchiveClients WHERE NOT EXISTS "
+                       "(SELECT 1 FROM ArchiveMatters m WHERE m.Reference = ArchiveClients.Reference)"));
+}
+
 DeletionResult Delete_Archived_Matters(Connection &archive, const ArchiveDeletion &what)
 {
     const QString to = what.toMatter.size() == 9 ? what.toMatter : QStringLiteral("ZZZZZZZZZ");
@@ -85,11 +92,7 @@ DeletionResult Delete_Archived_Matters(Connection &archive, const ArchiveDeletio
             c.execute(QStringLiteral("DELETE FROM ArchiveUndertakings WHERE MatterRef") + in, chosen);
             result.matters =
                 c.execute(QStringLiteral("DELETE FROM ArchiveMatters WHERE \"Number\"") + in, chosen);
-            result.clients = 0;
-            if (what.clientsWithoutMatters)
-                result.clients = c.execute(QStringLiteral(
-                    "DELETE FROM ArchiveClients WHERE NOT EXISTS "
-                    "(SELECT 1 FROM ArchiveMatters m WHERE m.Reference = ArchiveClients.Reference)"));
+            result.clients = what.clientsWithoutMatters ? Delete_Archived_Clients(c) : 0;
         });
     if (result.outcome != UnitOutcome::Committed)
         result.matters = result.clients = 0;

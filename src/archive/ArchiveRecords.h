@@ -46,4 +46,7 @@ struct DeletionResult
 // is then deleted.
 DeletionResult Delete_Archived_Matters(platform::db::Connection &archive, const ArchiveDeletion &what);
 
+// Inside a deletion's unit: every archived client without an archived matter, in one statement; the count.
+int Delete_Archived_Clients(platform::db::Connection &unitConnection);
+
 } // namespace archive

@@ -156,6 +156,13 @@ TEST_F(ArchiveJourneyTest, TheArchiveTasksOpenTheirWindows)
     ASSERT_TRUE(details && details->isLoaded()) << "Record opens the record window on an archived client";
     EXPECT_EQ(details->txtCliRef->text(), QStringLiteral("SMI001"));
     details->unload();
+    // The module window the task list opened is one window too many for the deletion.
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("You cannot run this task with any other windows open."));
+    main->lsvSubmenu->setCurrentRow(2);
+    main->LeftButtonPressed = true;
+    main->lsvSubmenu_Click();
+    Forms::find<archive::frmArchive>()->unload();
     modals().next(QStringLiteral("frmArchiveDelete"),
                   [](Form &f) { click(static_cast<archive::frmArchiveDelete &>(f).cmdCancel); });
     main->lsvSubmenu->setCurrentRow(2);

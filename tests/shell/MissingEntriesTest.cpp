@@ -57,11 +57,11 @@ TEST_F(MissingEntriesTest, AMissingWindowSaysSo)
     common::CurrentUser = QStringLiteral("MANAGER");
     shell::frmMain &m = showMain();
     common::UserRights.TimeRec = true;
-    m.chooseMenuEntry(QStringLiteral("mnuModulesTime"));
+    m.moduleLeftClick(4);
     const int loaded = platform::ui::Forms::count();
     messages().answer(MsgResult::vbOK, QStringLiteral("is not available yet."));
-    // The time module's Reports task.
-    m.lsvSubmenu->setCurrentRow(1);
+    // The time module's Reports task, its first.
+    m.lsvSubmenu->setCurrentRow(0);
     m.LeftButtonPressed = true;
     m.lsvSubmenu_Click();
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);

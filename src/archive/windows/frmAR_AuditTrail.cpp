@@ -36,7 +36,7 @@ void frmAR_AuditTrail::Set_Report_Columns(reportout::RepPrint &rep, ReportColumn
     rep.DoColumnHeader();
 }
 
-int frmAR_AuditTrail::Build_Report()
+int frmAR_AuditTrail::Print_Archived_Audit_Trail()
 {
     reportout::RepPrint rep;
     openReport(rep, archiveHeading());

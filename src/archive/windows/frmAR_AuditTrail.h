@@ -17,9 +17,11 @@ public:
     QAbstractButton *cmdDate[2];
 
 protected:
-    int Build_Report() override;
+    int Build_Report() override { return Print_Archived_Audit_Trail(); }
 
 private:
+    int Print_Archived_Audit_Trail();
+
     void Set_Report_Columns(reportout::RepPrint &rep, reportout::ReportColumns &columns);
 };
 

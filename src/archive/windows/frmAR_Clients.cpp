@@ -35,7 +35,35 @@ bool frmAR_Clients::Form_Load()
     return true;
 }
 
-int frmAR_Clients::Build_Report()
+ReportColumns frmAR_Clients::Set_Client_Block_Layout()
+{
+    return clientreports::clientRecordLayout();
+}
+
+// Indented under the client's record.
+ReportColumns frmAR_Clients::Set_Matter_Block_Layout()
+{
+    return clientreports::clientRecordLayout(2, 30);
+}
+
+void frmAR_Clients::Print_Archived_Client_Matters(reportout::RepPrint &rep, ReportColumns &block,
+                                                  const QVector<QVariant> &r, int first)
+{
+    const auto date = [&r, first](int i) { return clientreports::dateText(dateOf(r[first + i])); };
+    const auto text = [&r, first](int i) { return r[first + i].toString(); };
+    block.print(rep, {QStringLiteral("Reference:"), text(0), QStringLiteral("Details:"),
+                      text(1) + QStringLiteral("  ") + text(2)});
+    block.print(rep, {common::FeeEarnerTerm + u':', text(3), QStringLiteral("Start Date:"), date(4)});
+    block.print(rep, {QStringLiteral("Budget:"),
+                      platform::runtime::Format(moneyOf(r[first + 5]), QStringLiteral("0.00")),
+                      common::LimitationTerm + u':', date(6)});
+    block.print(rep, {QStringLiteral("Undertaking:"),
+                      r[first + 7].toLongLong() != 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
+                      QStringLiteral("Archive Date:"), date(8)});
+    rep.Skip_Y(0.25f);
+}
+
+int frmAR_Clients::Print_Archived_Clients()
 {
     reportout::RepPrint rep;
     openReport(rep, archiveHeading());
@@ -53,11 +81,11 @@ int frmAR_Clients::Build_Report()
         m_archive
             .scalar(QStringLiteral("SELECT COUNT(*) FROM ArchiveClients c") + where.where(), where.params())
             .toInt();
-    ReportColumns person = clientreports::clientRecordLayout();
+    ReportColumns person = Set_Client_Block_Layout();
     person.setUp(rep);
     if (count > 0) {
         const bool matters = chkIncMatters->isChecked();
-        ReportColumns block = clientreports::clientRecordLayout(2, 30);
+        ReportColumns block = Set_Matter_Block_Layout();
         QString sql = QStringLiteral(
             "SELECT c.Reference, c.Title, c.First_Name, c.Last_Name, c.Address1, c.Address2, c.Address3, "
             "c.Address4, c.Partner, c.GenRef, c.Home_Phone, c.TakeOnDate");
@@ -106,17 +134,7 @@ int frmAR_Clients::Build_Report()
             }
             if (!matters || r[12].isNull())
                 return;
-            block.print(rep, {QStringLiteral("Reference:"), r[12].toString(), QStringLiteral("Details:"),
-                              r[13].toString() + QStringLiteral("  ") + r[14].toString()});
-            block.print(rep, {common::FeeEarnerTerm + u':', r[15].toString(), QStringLiteral("Start Date:"),
-                              date(r[16])});
-            block.print(rep, {QStringLiteral("Budget:"),
-                              platform::runtime::Format(moneyOf(r[17]), QStringLiteral("0.00")),
-                              common::LimitationTerm + u':', date(r[18])});
-            block.print(rep, {QStringLiteral("Undertaking:"),
-                              r[19].toLongLong() != 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
-                              QStringLiteral("Archive Date:"), date(r[20])});
-            rep.Skip_Y(0.25f);
+            Print_Archived_Client_Matters(rep, block, r, 12);
         });
         endClient();
     }

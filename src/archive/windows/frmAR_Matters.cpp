@@ -16,18 +16,16 @@ using clientreports::dateText;
 using reportout::BoxKind;
 using reportout::ReportColumns;
 
-namespace {
-namespace archivedmatters {
-
-struct TimeLine
+void frmAR_Matters::Print_Archived_Matter_Trans(reportout::RepPrint &rep,
+                                                const QVector<clientreports::MatterLine> &lines, bool running)
 {
-    QDate date;
-    QString reference, details, type, side;
-    qint64 units = 0;
-    Currency net;
-};
+    clientreports::ListingOptions options;
+    options.runningBalances = running;
+    options.archived = true;
+    clientreports::printMatterTransactions(rep, lines, options);
+}
 
-void printTime(reportout::RepPrint &rep, const QVector<TimeLine> &lines)
+void frmAR_Matters::Print_Archived_Matter_Time(reportout::RepPrint &rep, const QVector<ArchivedTime> &lines)
 {
     ReportColumns c{0, 11, 12, 30, 4, 9, 12, 12};
     c.headings({QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Description"),
@@ -41,14 +39,11 @@ void printTime(reportout::RepPrint &rep, const QVector<TimeLine> &lines)
         return;
     }
     const QString money = QStringLiteral("0.00");
-    for (const TimeLine &l : lines)
+    for (const ArchivedTime &l : lines)
         c.print(rep, {dateText(l.date), l.reference, l.details, l.type, QString::number(l.units),
                       l.side == QLatin1String("D") ? platform::runtime::Format(l.net, money) : QString(),
                       l.side == QLatin1String("C") ? platform::runtime::Format(l.net, money) : QString()});
 }
-
-} // namespace archivedmatters
-} // namespace
 
 frmAR_Matters::frmAR_Matters()
 {
@@ -110,7 +105,7 @@ void frmAR_Matters::chkIncTime_Click()
     chkShowBalance->setEnabled(false);
 }
 
-int frmAR_Matters::Build_Report()
+int frmAR_Matters::Print_Archived_Matters()
 {
     reportout::RepPrint rep;
     openReport(rep, archiveHeading());
@@ -164,10 +159,7 @@ int frmAR_Matters::Build_Report()
         block.setUp(rep);
         QVector<QVariant> matter;
         QVector<clientreports::MatterLine> lines;
-        QVector<archivedmatters::TimeLine> timeLines;
-        clientreports::ListingOptions options;
-        options.runningBalances = running;
-        options.archived = true;
+        QVector<ArchivedTime> timeLines;
         const auto endMatter = [&] {
             if (matter.isEmpty())
                 return;
@@ -187,11 +179,11 @@ int frmAR_Matters::Build_Report()
                               matter[8].toLongLong() != 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
                               QStringLiteral("Archive Date:"), d(4)});
             if (trans) {
-                clientreports::printMatterTransactions(rep, lines, options);
+                Print_Archived_Matter_Trans(rep, lines, running);
                 block.setUp(rep);
             }
             if (time) {
-                archivedmatters::printTime(rep, timeLines);
+                Print_Archived_Matter_Time(rep, timeLines);
                 block.setUp(rep);
             }
             rep.DoLineBreak();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "archive/windows/ArchiveReportWindow.h"
+#include "reports/client/MatterLedger.h"
 
 namespace archive {
 
@@ -28,9 +29,22 @@ public:
 
 protected:
     bool Form_Load() override;
-    int Build_Report() override;
+    int Build_Report() override { return Print_Archived_Matters(); }
 
 private:
+    int Print_Archived_Matters();
+    // A time line as the listing prints it.
+    struct ArchivedTime
+    {
+        QDate date;
+        QString reference, details, type, side;
+        qint64 units = 0;
+        Currency net;
+    };
+    static void Print_Archived_Matter_Trans(reportout::RepPrint &rep,
+                                            const QVector<clientreports::MatterLine> &lines, bool running);
+    static void Print_Archived_Matter_Time(reportout::RepPrint &rep, const QVector<ArchivedTime> &lines);
+
     void chkIncTransactions_Click();
     void chkIncTime_Click();
 };

@@ -41,7 +41,7 @@ bool frmAR_MattersByFE::Form_Load()
     return true;
 }
 
-int frmAR_MattersByFE::Build_Report()
+int frmAR_MattersByFE::Print_Archived_Matters_By_FE()
 {
     reportout::RepPrint rep;
     openReport(rep, archiveHeading());

@@ -20,7 +20,10 @@ public:
 
 protected:
     bool Form_Load() override;
-    int Build_Report() override;
+    int Build_Report() override { return Print_Archived_Matters_By_FE(); }
+
+private:
+    int Print_Archived_Matters_By_FE();
 };
 
 } // namespace archive

@@ -47,7 +47,7 @@ bool frmAR_MattersDate::Form_Load()
     return true;
 }
 
-int frmAR_MattersDate::Build_Report()
+int frmAR_MattersDate::Print_Archived_Matters_By_Date()
 {
     reportout::RepPrint rep;
     openReport(rep, archiveHeading());

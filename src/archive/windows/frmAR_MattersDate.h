@@ -24,7 +24,10 @@ public:
 
 protected:
     bool Form_Load() override;
-    int Build_Report() override;
+    int Build_Report() override { return Print_Archived_Matters_By_Date(); }
+
+private:
+    int Print_Archived_Matters_By_Date();
 };
 
 } // namespace archive

@@ -49,7 +49,7 @@ bool frmAR_Undertakings::Form_Load()
     return true;
 }
 
-int frmAR_Undertakings::Build_Report()
+int frmAR_Undertakings::Print_Archived_Undertakings()
 {
     reportout::RepPrint rep;
     openReport(rep, archiveHeading());

@@ -22,7 +22,10 @@ public:
 
 protected:
     bool Form_Load() override;
-    int Build_Report() override;
+    int Build_Report() override { return Print_Archived_Undertakings(); }
+
+private:
+    int Print_Archived_Undertakings();
 };
 
 } // namespace archive

@@ -38,7 +38,7 @@ bool frmArchiveReports::Form_Load()
     return ReportChooser::Form_Load();
 }
 
-reportout::ChooserTable frmArchiveReports::chooserTable() const
+reportout::ChooserTable frmArchiveReports::Fill_Archive_Report_List()
 {
     using archivechooser::window;
     const QString archived = QStringLiteral("Archived ") + common::MatterTerm + QStringLiteral("s");

@@ -19,7 +19,11 @@ public:
     static void printMatterDetails(const QString &matter);
 
 protected:
-    reportout::ChooserTable chooserTable() const override;
+    reportout::ChooserTable chooserTable() const override { return Fill_Archive_Report_List(); }
+
+private:
+    // The six entries in list order, with the windows they open.
+    static reportout::ChooserTable Fill_Archive_Report_List();
     bool Form_Load() override;
 };
 
