@@ -176,6 +176,24 @@ TEST_F(ArchiveWindowsTest, DeleteIsMANAGERsAlone)
     EXPECT_FALSE(Forms::isLoaded<archive::frmArchiveDelete>());
 }
 
+TEST_F(ArchiveWindowsTest, TheDeletionsDateBoxCannotBeLeftEmptyButCancelCloses)
+{
+    logInManager();
+    modals().next(QStringLiteral("frmArchiveDelete"), [](Form &f) {
+        auto &w = static_cast<archive::frmArchiveDelete &>(f);
+        ASSERT_TRUE(testsupport::focusTo(w.txtDate));
+        EXPECT_FALSE(testsupport::focusTo(w.txtMatterRef[0]));
+        testsupport::typeText(w.txtDate, QStringLiteral("05/04/2025"));
+        EXPECT_TRUE(testsupport::focusTo(w.txtMatterRef[0]));
+        w.txtDate->clear();
+        ASSERT_TRUE(testsupport::focusTo(w.txtDate));
+        testsupport::click(w.cmdCancel);
+    });
+    Forms::instance<archive::frmArchiveDelete>()->exec();
+    modals().verifyAllUsed();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ArchiveMatters")), 5);
+}
+
 TEST_F(ArchiveWindowsTest, WithoutTheArchiveRightNoArchiveWindowOpens)
 {
     common::UserRights.Archive = false;

@@ -359,8 +359,9 @@ bool frmArchiveDetails::Form_Load()
     cmdShowRunning->setMinimumWidth(
         cmdShowRunning->fontMetrics().horizontalAdvance(QStringLiteral("Hide Running Bal.")) +
         cmdShowRunning->fontMetrics().averageCharWidth() * 4);
-    setMinimumSize(widgets::pixelsFromTwipsX(this, details::MinWidth) / 2,
-                   widgets::pixelsFromTwipsY(this, details::MinHeight) / 2);
+    // A normal window is never narrower or lower than its designed size.
+    setMinimumSize(widgets::pixelsFromTwipsX(this, details::MinWidth),
+                   widgets::pixelsFromTwipsY(this, details::MinHeight));
     SSTab1->setTabText(1, QStringLiteral("&") + common::MatterTerm + QStringLiteral("s"));
     SSTab1->setCurrentIndex(0);
     setTabsAvailable(false);
