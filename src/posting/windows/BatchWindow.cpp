@@ -252,7 +252,7 @@ void BatchWindow::buildBatchFrame()
         txtNomAccount = widgets::lineBox(frame1, Setup.accountName, Setup.accountLength);
         if (Setup.accountList)
             cmdNominalList =
-                widgets::button(frame1, "cmdNominalList", QStringLiteral("..."), Setup.accountTip);
+                widgets::button(frame1, Setup.accountListName, QStringLiteral("..."), Setup.accountTip);
         labAccountName = widgets::panelLabel(frame1, "labAccountName");
         labNomBalance = widgets::panelLabel(frame1, "labNomBalance");
         labNomBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -319,7 +319,7 @@ void BatchWindow::buildEntryFrame()
     Label3 = label(f, "Label3", Setup.entryAccountCaption);
     txtTrans = lineBox(f, "txtTrans", Setup.entryAccountLength);
     if (Setup.entryAccountList)
-        cmdMatterList = button(f, "cmdMatterList", QStringLiteral("..."),
+        cmdMatterList = button(f, Setup.entryAccountListName, QStringLiteral("..."),
                                QStringLiteral("Select ") + Setup.entryAccountCaption.toLower());
     labDate = label(f, "labDate", QStringLiteral("Date"));
     txtTransDate = lineBox(f, "txtTransDate", 10);
@@ -673,7 +673,11 @@ bool BatchWindow::txtNomAccount_Validate()
 
 bool BatchWindow::txtTrans_Validate()
 {
-    return Setup.entryPanel(txtTrans, labMatDetails, labMatBalance, labBalType);
+    if (Setup.entryPanel(txtTrans, labMatDetails, labMatBalance, labBalType))
+        return true;
+    if (Setup.entryRefused)
+        Setup.entryRefused(txtTrans);
+    return false;
 }
 
 bool BatchWindow::txtTransDate_Validate()
@@ -901,7 +905,10 @@ void BatchWindow::clearEntry()
     if (txtSupplier)
         txtSupplier->clear();
     labMatDetails->clear();
-    txtVatCode->setText(Setup.vat ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!Setup.vat)
+        txtVatCode->setText(QStringLiteral("0"));
+    else
+        txtVatCode->setText(Setup.defaultVatCode ? Setup.defaultVatCode() : QStringLiteral("1"));
 }
 
 void BatchWindow::DataGrid1_DblClick()

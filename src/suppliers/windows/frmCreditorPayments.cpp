@@ -34,6 +34,7 @@ posting::BatchWindowSetup paymentsSetup()
     s.right = &common::Rights::SupTrans;
     s.entryAccountLength = 6;
     s.entryAccountCaption = QStringLiteral("Supplier");
+    s.entryAccountListName = "cmdCreditorList";
     s.payee = true;
     s.nextReference = true;
     s.vat = false;
