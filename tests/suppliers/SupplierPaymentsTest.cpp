@@ -467,6 +467,8 @@ TEST_F(SupplierPaymentsTest, ANewSupplierInvoiceEntryTakesTheSuppliersVatCode)
             ASSERT_EQ(w->batch().usedRows(), 1);
             EXPECT_EQ(w->batch().row(0).VatCode, QStringLiteral("2"));
             EXPECT_EQ(w->txtVatCode->text(), QLatin1String(c.code)) << "for the next entry";
+            if (const QString dir = qEnvironmentVariable("TOLVANE_SHOTS_DIR"); !dir.isEmpty())
+                w->grab().save(dir + QStringLiteral("/%1-vat-%2.png").arg(w->objectName(), c.code));
             messages().answer(MsgResult::vbYes, QStringLiteral("Any entries in this batch will be lost."));
             EXPECT_TRUE(w->unload());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

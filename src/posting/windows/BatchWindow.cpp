@@ -682,16 +682,7 @@ bool BatchWindow::txtTrans_Validate()
 
 bool BatchWindow::txtTransDate_Validate()
 {
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(rt::CStr(LastDate));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    DateChecked = true;
-    const std::optional<QDate> date = rt::parseDate(txtTransDate->text(), rt::DateFloor::From1753);
-    if (!date || !common::Check_Trans_Date(*date))
-        return false;
-    LastDate = *date;
-    return true;
+    return widgets::Check_Entry_Date(txtTransDate, LastDate, DateChecked);
 }
 
 void BatchWindow::workOutLabel()

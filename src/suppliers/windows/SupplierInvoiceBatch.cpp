@@ -29,7 +29,7 @@ using posting::kSupplierToNominal;
 namespace {
 
 // The default VAT code of supplier invoices and credit notes: the practice's setting, else 1.
-int supplierVat()
+int Get_Supplier_Vat()
 {
     const QVariant v = common::DataConnection.scalar(QStringLiteral("SELECT SupplierVat FROM Settings1"));
     return platform::runtime::IsNumeric(v.toString()) ? v.toInt() : 1;
@@ -56,7 +56,7 @@ posting::BatchWindowSetup invoiceSetup(const InvoiceBatchKind &kind)
     s.quickTip = QStringLiteral("Recent Details List");
     s.accountList = [](QLineEdit *box) { frmCreditorList::open(box); };
     s.entryAccountList = [](QLineEdit *box) { clients::frmMatterList::open(box); };
-    s.defaultVatCode = [] { return QString::number(supplierVat()); };
+    s.defaultVatCode = [] { return QString::number(Get_Supplier_Vat()); };
     return s;
 }
 

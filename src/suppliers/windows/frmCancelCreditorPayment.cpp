@@ -150,14 +150,7 @@ frmCancelCreditorPayment::frmCancelCreditorPayment() : Form(nullptr)
 bool frmCancelCreditorPayment::mayPost() const
 {
     // Whatever opened it (the task list or the Tools menu), the window checks the right and the period.
-    if (refuseWithoutRight(common::UserRights.SupTrans))
-        return false;
-    if (common::Get_Current_Period() > 12) {
-        MsgBox(QStringLiteral("No entries can be posted while the year end is in progress."),
-               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
-        return false;
-    }
-    return true;
+    return mayPostSupplierEntry();
 }
 
 bool frmCancelCreditorPayment::Form_Load()
@@ -204,9 +197,7 @@ bool frmCancelCreditorPayment::txtNomAccount_Validate()
     const QString code = txtNomAccount->text();
     if (code.size() != 4)
         return false;
-    const platform::db::Recordset account = common::DataConnection.query(
-        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ?"),
-        {code, QStringLiteral("C")});
+    const platform::db::Recordset account = openNominalAccount(code);
     if (account.eof()) {
         ui::Beep();
         return false;
@@ -234,16 +225,7 @@ bool frmCancelCreditorPayment::txtNomAccount_Validate()
 
 bool frmCancelCreditorPayment::txtTransDate_Validate()
 {
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(rt::CStr(EntryDate));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    DateChecked = true;
-    const std::optional<QDate> date = rt::parseDate(txtTransDate->text(), rt::DateFloor::From1753);
-    if (!date || !common::Check_Trans_Date(*date))
-        return false;
-    EntryDate = *date;
-    return true;
+    return widgets::Check_Entry_Date(txtTransDate, EntryDate, DateChecked);
 }
 
 bool frmCancelCreditorPayment::txtTransGross_Validate()

@@ -135,6 +135,8 @@ TEST_F(ChequeWindowsTest, ThePrinterChoiceClosedByItsFrameIsCancel)
                 chooser.cboPrinters->itemText(0).startsWith(platform::printer::currentPrinter().deviceName()))
                 << "the PDF file first";
             EXPECT_TRUE(chooser.cmdOk->isEnabled());
+            if (const QString dir = qEnvironmentVariable("TOLVANE_SHOTS_DIR"); !dir.isEmpty())
+                form.grab().save(dir + QStringLiteral("/printer-choice-%1.png").arg(int(c.what)));
             form.close();
         });
         EXPECT_FALSE(frmChequeSelect::choose(QStringLiteral("Invoice SMI001001/1"), c.what));
