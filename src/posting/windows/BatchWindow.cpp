@@ -286,10 +286,12 @@ void BatchWindow::buildBatchFrame()
     put(frame1, 20, 0, Setup.width - 40, Setup.height - 20);
     if (money) {
         put(Label1, 120, 300, 2500, 285);
-        put(txtNomAccount, 2650, 270, 700);
+        // A supplier's six characters need a wider box than a nominal code's four.
+        const int wider = Setup.accountLength > 4 ? 300 : 0;
+        put(txtNomAccount, 2650, 270, 700 + wider);
         if (cmdNominalList)
-            put(cmdNominalList, 3370, 270, 300);
-        put(labAccountName, 3800, 270, 3400);
+            put(cmdNominalList, 3370 + wider, 270, 300);
+        put(labAccountName, 3800 + wider, 270, 3400 - wider);
         put(labNomBalance, 7300, 270, 1800);
         put(chkCalculationType, 4100, 630, 2900);
         if (chkOneCheque)
