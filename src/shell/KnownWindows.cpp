@@ -30,8 +30,8 @@
 #include "clients/frmMatterSearch.h"
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
+#include "invoices/windows/DocumentOutput.h"
 #include "invoices/windows/frmInvoiceDefaults.h"
-#include "invoices/windows/frmInvoicePSelect.h"
 #include "invoices/windows/frmInvoicePrinting.h"
 #include "invoices/windows/frmInvoiceSetup.h"
 #include "nominal/windows/frmBankRec.h"
@@ -158,9 +158,10 @@ void registerKnownWindows()
     registerForm<invoices::frmCreditNoteSetup>(QStringLiteral("frmCreditNoteSetup"));
     registerForm<invoices::frmInvoicePrinting>(QStringLiteral("frmInvoicePrinting"));
     registerForm<invoices::frmInvoiceDefaults>(QStringLiteral("frmInvoiceDefaults"));
-    registerForm<invoices::frmInvoicePSelect>(QStringLiteral("frmInvoicePSelect"));
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<cheques::frmChequePrinting>(QStringLiteral("frmChequePrinting"));
+    // The one printer choice, of cheque runs and of a document before its preview (frmInvoicePSelect is
+    // no window of its own).
     registerForm<cheques::frmChequeSelect>(QStringLiteral("frmChequeSelect"));
     registerForm<cheques::frmChequeCalibrate>(QStringLiteral("frmChequeCalibrate"));
     registerForm<cheques::frmRequestProcess>(QStringLiteral("frmRequestProcess"));
@@ -265,6 +266,14 @@ void registerKnownWindows()
             return;
         clientreports::frmClientReports::printMatterDetails(record->matterViews->labTransMatRef_0->text(),
                                                             record->matterViews->ShowRunning);
+    });
+    // The record window's View Invoice: the printed invoice of the bill chosen on its Bills tab.
+    registerRoutine(QStringLiteral("Print_Invoice"), [] {
+        auto *record = platform::ui::Forms::find<clients::frmClientDetails>();
+        if (!record || !record->matterViews)
+            return;
+        invoices::View_Printed_Invoice(record->matterViews->labTransMatRef_1->text(),
+                                       record->matterViews->SelectedBill);
     });
     // With the module window open, the record task goes through its own button.
     registerProcedure(
