@@ -5,8 +5,10 @@
 
 #include "clients/MatterViews.h"
 #include "clients/frmClientDetails.h"
+#include "posting/BillPosting.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/windows/frmPrintPreview.h"
+#include "reports/client/frmCR_Bills.h"
 #include "reports/client/frmCR_MatterLists.h"
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
@@ -254,6 +256,76 @@ TEST_F(ClientReportsJourneyTest, TheRecordWindowsPrintPreviewsTheMatterOnView)
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->lstRepList->currentRow(), clientreports::frmClientReports::MatterDetailsEntry);
     ASSERT_TRUE(Forms::isLoaded<reportout::frmPrintPreview>());
+}
+
+TEST_F(ClientReportsJourneyTest, AllBillsByFeeEarnerInThePreviewAndItsCsvFile)
+{
+    posting::BillEntry bill;
+    bill.matter = kMatterNumber;
+    bill.date = QDate(2026, 3, 2);
+    bill.reference = QStringLiteral("INV1");
+    bill.details = QStringLiteral("Conveyancing fees");
+    bill.vatCode = QStringLiteral("1");
+    bill.costsNet = platform::runtime::Currency::fromUnits(1000);
+    bill.costsVat = platform::runtime::Currency::fromUnits(200);
+    // The two lines written above took numbers the counter did not hand out.
+    common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = 10"));
+    const posting::BillResult posted = posting::Post_Bill(bill);
+    ASSERT_TRUE(posted.committed()) << posted.reason.toStdString();
+
+    main->moduleLeftClick(1);
+    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
+    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
+    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->lstRepList->setCurrentRow(23);
+    const auto byFeeEarner = [](Form &f) {
+        auto &w = static_cast<clientreports::frmCR_BillsFeeEarner &>(f);
+        ASSERT_TRUE(testsupport::focusTo(w.txtCode));
+        testsupport::typeText(w.txtCode, QStringLiteral("fe1"));
+        ASSERT_TRUE(testsupport::focusTo(w.chkClientName));
+        click(w.chkClientName);
+        click(w.cmdOk);
+    };
+    modals().next(QStringLiteral("frmCR_BillsFeeEarner"), byFeeEarner);
+    click(chooser->cmdStartRep);
+    modals().verifyAllUsed();
+    auto *preview = Forms::find<reportout::frmPrintPreview>();
+    ASSERT_TRUE(preview && preview->isVisible());
+    EXPECT_EQ(preview->ReportName, QStringLiteral("All Bills By Fee Earner"));
+    preview->resize(900, 1000);
+    shoot(preview, QStringLiteral("billrep-all-bills-by-fee-earner-preview.png"));
+
+    click(chooser->optPrintType[reportout::ReportChooser::CsvFile]);
+    modals().next(QStringLiteral("frmCR_BillsFeeEarner"), byFeeEarner);
+    messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at"));
+    click(chooser->cmdStartRep);
+    modals().verifyAllUsed();
+    QFile csv(QDir(reportout::csvFolder(QStringLiteral("MANAGER")))
+                  .filePath(QStringLiteral("All Bills By Fee Earner.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(csv.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\"John Smith\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"1200.00\""))) << "the bill's total";
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Tot. for FE1 Anne Partner\"")));
+
+    // The outstanding bills, aged, as a PDF file to look at.
+    chooser->lstRepList->setCurrentRow(21);
+    click(chooser->optPrintType[reportout::ReportChooser::PdfFile]);
+    modals().next(QStringLiteral("frmCR_Outstanding"),
+                  [](Form &f) { click(static_cast<clientreports::frmCR_Outstanding &>(f).cmdOk); });
+    messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
+    click(chooser->cmdStartRep);
+    modals().verifyAllUsed();
+    const QString pdf = QDir(reportout::pdfFolder(QStringLiteral("MANAGER")))
+                            .filePath(QStringLiteral("Outstanding Bills.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR")) {
+        const QString kept = QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR"))
+                                 .filePath(QStringLiteral("billrep-outstanding-bills.pdf"));
+        QFile::remove(kept);
+        QFile::copy(pdf, kept);
+    }
 }
 
 } // namespace
