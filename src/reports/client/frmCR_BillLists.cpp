@@ -291,9 +291,10 @@ int frmCR_BillsFeeEarner::Build_Report()
 
     // The summary page's codes, and "****" for every code not among them.
     QStringList codes;
-    common::DataConnection.forEachRow(
-        QStringLiteral("SELECT Code FROM ") + g.table + QStringLiteral(" ORDER BY Code"), {},
-        [&codes](const QVector<QVariant> &row) { codes << row[0].toString(); });
+    if (count > 0)
+        common::DataConnection.forEachRow(
+            QStringLiteral("SELECT Code FROM ") + g.table + QStringLiteral(" ORDER BY Code"), {},
+            [&codes](const QVector<QVariant> &row) { codes << row[0].toString(); });
     QVector<std::pair<Currency, Currency>> shares(codes.size() + 1);
     const auto addToSummary = [&](const QString &code, const Amounts &sums) {
         const qsizetype at = codes.indexOf(code);

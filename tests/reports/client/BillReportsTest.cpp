@@ -4,12 +4,15 @@
 
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
+#include "reportout/windows/frmPrintPreview.h"
 #include "reports/client/BillFigures.h"
 #include "reports/client/frmCR_Bills.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -252,6 +255,15 @@ TEST_F(AllBillsTest, ByMatterTypeSummaryCountsBillsAndClosesEveryGroupOfTypes)
     EXPECT_EQ(rowsWith(QStringLiteral("Bill")), 0) << "the summary prints no bill lines";
 }
 
+TEST_F(AllBillsTest, ByMatterTypeTheLastGroupOfTypesClosesEvenWhenItsCodeIsEmpty)
+{
+    db().execute(QStringLiteral("UPDATE Matter_Details SET Description_Code = NULL"));
+    run<frmCR_BillsMatType>([](frmCR_BillsMatType &w) { w.chkGroupSub->setChecked(true); });
+    EXPECT_EQ(rowsWith(QStringLiteral("Group Sub-Total:")), 1);
+    EXPECT_EQ(rowWith(QStringLiteral("Group Sub-Total:")).after(QStringLiteral("Group Sub-Total:")),
+              QStringLiteral("3"));
+}
+
 TEST_F(AllBillsTest, ByMatterTypeTheOptionsKeepEachOtherConsistent)
 {
     run<frmCR_BillsMatType>([](frmCR_BillsMatType &w) {
@@ -492,6 +504,61 @@ TEST_F(AgedReportsTest, UnbilledLinesAgeFromTheBaseDateAndOfficeCreditsCountAgai
     EXPECT_EQ(rowsWith(QStringLiteral("700.00")), 1);
 }
 
+// Each report in the preview, as its user sees it; the pages are kept when TOLVANE_SHOT_DIR names a folder.
+TEST_F(AgedReportsTest, EveryReportOpensItsPreviewUnderItsCaption)
+{
+    creditNote(QStringLiteral("AAA001001"), 1, 130, dateAt(2), 0, 50, 10);
+    costPayment(QStringLiteral("BBB001001"), 2, 131, dateAt(1), 7000, {{121, "CI", 50, 20}});
+    const auto look = [this](reportout::ReportWindow &w, const QString &caption, const QString &file,
+                             const std::function<void(Form &)> &fill) {
+        w.PrintType = reportout::PrintToPreview;
+        modals().next(QString::fromLatin1(w.metaObject()->className()).section(QStringLiteral("::"), -1),
+                      [fill](Form &f) {
+                          fill(f);
+                          click(f.findChild<QPushButton *>(QStringLiteral("cmdOk")));
+                      });
+        w.exec();
+        modals().verifyAllUsed();
+        auto *preview = Forms::find<reportout::frmPrintPreview>();
+        ASSERT_TRUE(preview && preview->isVisible()) << caption.toStdString();
+        EXPECT_EQ(preview->ReportName, caption);
+        preview->resize(900, 1000);
+        const QPixmap shot = preview->grab();
+        EXPECT_FALSE(shot.isNull());
+        if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
+            shot.save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(file));
+        preview->unload();
+    };
+    const auto none = [](Form &) {};
+    look(*Forms::instance<frmCR_BillsFeeEarner>(), QStringLiteral("All Bills By Fee Earner"),
+         QStringLiteral("billrep-bills-by-fee-earner.png"),
+         [](Form &f) { static_cast<frmCR_BillsFeeEarner &>(f).chkIncCNotes->setChecked(true); });
+    look(*Forms::instance<frmCR_BillsMatType>(), QStringLiteral("All Bills By Matter Type"),
+         QStringLiteral("billrep-bills-by-matter-type-summary.png"),
+         [](Form &f) { static_cast<frmCR_BillsMatType &>(f).chkGroupSub->setChecked(true); });
+    look(*Forms::instance<frmCR_BillsClientType>(), QStringLiteral("All Bills By Client Type"),
+         QStringLiteral("billrep-bills-by-client-type.png"), none);
+    look(*Forms::instance<frmCR_CostPaymentsFE>(), QStringLiteral("Cost Payments By Fee Earner"),
+         QStringLiteral("billrep-cost-payments-breakdown.png"),
+         [](Form &f) { static_cast<frmCR_CostPaymentsFE &>(f).chkBreakdown->setChecked(true); });
+    look(*Forms::instance<frmCR_CostPaymentsMT>(), QStringLiteral("Cost Payments By Matter Type"),
+         QStringLiteral("billrep-cost-payments-by-matter-type.png"), none);
+    look(*Forms::instance<frmCR_Outstanding>(), QStringLiteral("Outstanding Bills"),
+         QStringLiteral("billrep-outstanding-aged.png"), none);
+    look(*Forms::instance<frmCR_Statements>(), QStringLiteral("Client Statements"),
+         QStringLiteral("billrep-statements.png"), none);
+    look(*Forms::instance<frmCR_Unbilled>(), QStringLiteral("Unbilled Disbursements"),
+         QStringLiteral("billrep-unbilled-aged.png"), none);
+    look(*Forms::instance<frmCR_BillsToClient>(), QStringLiteral("Bills Issued to Client"),
+         QStringLiteral("billrep-bills-to-client.png"), [](Form &f) {
+             auto &w = static_cast<frmCR_BillsToClient &>(f);
+             w.txtCliRef->setText(QStringLiteral("AAA001"));
+             w.chkExcludeCanceled->setChecked(false);
+         });
+    look(*Forms::instance<frmCR_TopBilledClients>(), QStringLiteral("Top Billed Clients"),
+         QStringLiteral("billrep-top-billed.png"), none);
+}
+
 // ---- one client's bills, and the clients billed most
 
 class ClientBillsTest : public BillReportsTest
@@ -579,6 +646,25 @@ TEST_F(ClientBillsTest, TopBilledClientsRankWithoutEitherKindOfCancelledBill)
     EXPECT_EQ(rowWith(QStringLiteral("AAA001")).cells.mid(3),
               (QStringList{QStringLiteral("2"), QStringLiteral("400.00"), QStringLiteral("0.00"),
                            QStringLiteral("20.00"), QStringLiteral("420.00")}));
+}
+
+TEST_F(ClientBillsTest, TheTopBoxTakesOneToFifty)
+{
+    run<frmCR_TopBilledClients>([](frmCR_TopBilledClients &w) {
+        const struct
+        {
+            const char *typed;
+            bool leaves;
+        } cases[] = {{"0", false}, {"51", false}, {"99", false}, {"", false}, {"1", true}, {"50", true}};
+        for (const auto &c : cases) {
+            ASSERT_TRUE(testsupport::focusTo(w.txtTopAmount));
+            w.txtTopAmount->setText(QString::fromLatin1(c.typed));
+            EXPECT_EQ(testsupport::focusTo(w.chkExcludeCanceled), c.leaves) << c.typed;
+        }
+        w.txtTopAmount->setText(QStringLiteral("05"));
+    });
+    EXPECT_EQ(rowsWith(QStringLiteral("Top Billed Clients (Top 05)")), 1)
+        << "the title carries the box as typed";
 }
 
 // ---- the right to every report
