@@ -385,10 +385,11 @@ protected:
     void SetUp() override
     {
         BillReportsTest::SetUp();
-        addClient(QStringLiteral("AAA001"), QStringLiteral("Ann"), QStringLiteral("Able"));
+        // Entered out of reference order: the statements still come in it.
         addClient(QStringLiteral("BBB001"), QStringLiteral("Ben"), QStringLiteral("Bold"));
-        addMatter(QStringLiteral("AAA001001"), QStringLiteral("AAA001"), QStringLiteral("FE1"), {}, 100);
+        addClient(QStringLiteral("AAA001"), QStringLiteral("Ann"), QStringLiteral("Able"));
         addMatter(QStringLiteral("BBB001001"), QStringLiteral("BBB001"), QStringLiteral("FE2"), {}, 100);
+        addMatter(QStringLiteral("AAA001001"), QStringLiteral("AAA001"), QStringLiteral("FE1"), {}, 100);
         // Bills of ages 0 to 91 days before 15/06/2026, each outstanding in whole pounds by its age's place.
         int n = 0;
         for (const int days : kAges) {
