@@ -505,6 +505,20 @@ TEST_F(AgedReportsTest, UnbilledLinesAgeFromTheBaseDateAndOfficeCreditsCountAgai
     EXPECT_EQ(rowsWith(QStringLiteral("700.00")), 1);
 }
 
+TEST_F(AgedReportsTest, PageBreaksStartEachFeeEarnerOnANewPage)
+{
+    addLine(QStringLiteral("BBB001001"), 401, dateAt(3), QStringLiteral("OD"), 2500, QStringLiteral("PY"));
+    for (const bool breaks : {false, true}) {
+        run<frmCR_BillsFeeEarner>([breaks](frmCR_BillsFeeEarner &w) { w.chkPageBreaks->setChecked(breaks); });
+        EXPECT_EQ(rowWith(QStringLiteral("Tot. for FE1 Anne Partner")).page, 1);
+        EXPECT_EQ(rowWith(QStringLiteral("Tot. for FE2 Bob Clerk")).page, breaks ? 2 : 1);
+        run<frmCR_Unbilled>([breaks](frmCR_Unbilled &w) { w.chkPageBreaks->setChecked(breaks); });
+        EXPECT_EQ(rowWith(QStringLiteral("Sub Total for FE1 Anne Partner")).page, 1);
+        EXPECT_EQ(rowWith(QStringLiteral("Sub Total for FE2 Bob Clerk")).page, breaks ? 2 : 1);
+        EXPECT_EQ(rowWith(QStringLiteral("Total:")).page, breaks ? 2 : 1) << "no break after the last";
+    }
+}
+
 // Each report in the preview, as its user sees it; the pages are kept when TOLVANE_SHOT_DIR names a folder.
 TEST_F(AgedReportsTest, EveryReportOpensItsPreviewUnderItsCaption)
 {
