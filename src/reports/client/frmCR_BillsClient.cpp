@@ -199,6 +199,10 @@ frmCR_TopBilledClients::frmCR_TopBilledClients()
         const int top = text.toInt();
         return top >= 1 && top <= 50;
     });
+    on(validation(), &platform::ui::ValidationModel::gotFocus, [this](QWidget *control) {
+        if (control == txtTopAmount)
+            txtTopAmount->selectAll();
+    });
     Frame1 = widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Order By :-"));
     auto *frame = new QHBoxLayout(Frame1);
     optOrder[0] = widgets::named<QRadioButton>(Frame1, "optOrder_0", QStringLiteral("Net Fees"));

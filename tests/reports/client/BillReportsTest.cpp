@@ -666,6 +666,9 @@ TEST_F(ClientBillsTest, TopBilledClientsRankWithoutEitherKindOfCancelledBill)
 TEST_F(ClientBillsTest, TheTopBoxTakesOneToFifty)
 {
     run<frmCR_TopBilledClients>([](frmCR_TopBilledClients &w) {
+        ASSERT_TRUE(testsupport::focusTo(w.txtTopAmount));
+        EXPECT_EQ(w.txtTopAmount->selectedText(), QStringLiteral("10"))
+            << "the box's text is selected on entry";
         const struct
         {
             const char *typed;
