@@ -7,12 +7,14 @@
 #include "common/Globals.h"
 #include "platform/ui/Form.h"
 #include "reportout/windows/ReportWindow.h"
+#include "reports/client/frmCR_Bills.h"
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_Matters.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -71,6 +73,46 @@ int runClientReportsBench(const Args &args)
     });
     figure(QStringLiteral("client details, full, with matters and lines"), clients, QStringLiteral("s"));
     figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
+    return 0;
+}
+
+// The bills and costs reports over the whole practice: every unbilled line aged, the outstanding bills
+// aged, all bills by fee earner with credit notes and the summary, the cost payments split, the statements of
+// every client and the top fifty.
+int runBillReportsBench(const Args &args)
+{
+    using namespace clientreports;
+    const QString data = args.text(QStringLiteral("data"));
+    QTemporaryDir work;
+    pointFoldersAt(work.path(), data);
+    openPractice(data);
+    common::CurrentUser = QStringLiteral("BENCH");
+    common::UserRights.CliAllReports = true;
+    const auto timed = [](const QString &name, const std::function<double()> &run) {
+        const double cpu = processCpuSeconds();
+        figure(name, run(), QStringLiteral("s"));
+        figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    };
+    timed(QStringLiteral("unbilled disbursements, aged, every matter"), [] {
+        return timedReport<frmCR_Unbilled>([](frmCR_Unbilled &w) { w.chkExcludeZZZ->setChecked(false); });
+    });
+    timed(QStringLiteral("outstanding bills, aged"),
+          [] { return timedReport<frmCR_Outstanding>([](frmCR_Outstanding &) {}); });
+    timed(QStringLiteral("all bills by fee earner, with credit notes"), [] {
+        return timedReport<frmCR_BillsFeeEarner>(
+            [](frmCR_BillsFeeEarner &w) { w.chkIncCNotes->setChecked(true); });
+    });
+    timed(QStringLiteral("cost payments by fee earner, split"), [] {
+        return timedReport<frmCR_CostPaymentsFE>(
+            [](frmCR_CostPaymentsFE &w) { w.chkBreakdown->setChecked(true); });
+    });
+    timed(QStringLiteral("client statements, every client"),
+          [] { return timedReport<frmCR_Statements>([](frmCR_Statements &) {}); });
+    timed(QStringLiteral("top fifty billed clients"), [] {
+        return timedReport<frmCR_TopBilledClients>(
+            [](frmCR_TopBilledClients &w) { w.txtTopAmount->setText(QStringLiteral("50")); });
+    });
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }

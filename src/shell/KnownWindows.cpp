@@ -48,6 +48,7 @@
 #include "periodend/windows/frmEditTransaction.h"
 #include "periodend/windows/frmTransNums.h"
 #include "platform/ui/Form.h"
+#include "reports/client/frmCR_Bills.h"
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_ClientsDB.h"
 #include "reports/client/frmCR_MatterLabels.h"
@@ -259,6 +260,16 @@ void registerKnownWindows()
     registerForm<clientreports::frmCR_NamesAddresses>(QStringLiteral("frmCR_NamesAddresses"));
     registerForm<clientreports::frmCR_RefCodes>(QStringLiteral("frmCR_RefCodes"));
     registerForm<clientreports::frmCR_Undertakings>(QStringLiteral("frmCR_Undertakings"));
+    registerForm<clientreports::frmCR_BillsFeeEarner>(QStringLiteral("frmCR_BillsFeeEarner"));
+    registerForm<clientreports::frmCR_BillsMatType>(QStringLiteral("frmCR_BillsMatType"));
+    registerForm<clientreports::frmCR_BillsClientType>(QStringLiteral("frmCR_BillsClientType"));
+    registerForm<clientreports::frmCR_CostPaymentsFE>(QStringLiteral("frmCR_CostPaymentsFE"));
+    registerForm<clientreports::frmCR_CostPaymentsMT>(QStringLiteral("frmCR_CostPaymentsMT"));
+    registerForm<clientreports::frmCR_Outstanding>(QStringLiteral("frmCR_Outstanding"));
+    registerForm<clientreports::frmCR_Statements>(QStringLiteral("frmCR_Statements"));
+    registerForm<clientreports::frmCR_Unbilled>(QStringLiteral("frmCR_Unbilled"));
+    registerForm<clientreports::frmCR_BillsToClient>(QStringLiteral("frmCR_BillsToClient"));
+    registerForm<clientreports::frmCR_TopBilledClients>(QStringLiteral("frmCR_TopBilledClients"));
     // The record window's Print: the matter on view, with the ledger's running-balance choice.
     registerRoutine(QStringLiteral("Print_Matter_Details"), [] {
         auto *record = platform::ui::Forms::find<clients::frmClientDetails>();

@@ -156,11 +156,30 @@ ReportCriteria::Box *ReportCriteria::find(QLineEdit *edit)
     return nullptr;
 }
 
+void ReportCriteria::require(QLineEdit *edit)
+{
+    if (Box *b = find(edit))
+        b->required = true;
+}
+
 bool ReportCriteria::check(QLineEdit *edit)
 {
     Box *b = find(edit);
     if (!b)
         return true;
+    if (!checkKind(*b, edit))
+        return false;
+    if (!b->required)
+        return true;
+    if (b->kind == BoxKind::Date)
+        return boxDate(edit->text()).isValid();
+    return !edit->text().trimmed().isEmpty() &&
+           (b->kind != BoxKind::Client || edit->text().size() == criteria::maxLengthOf(b->kind));
+}
+
+bool ReportCriteria::checkKind(Box &box, QLineEdit *edit)
+{
+    Box *b = &box;
     const QString text = edit->text();
     switch (b->kind) {
     case BoxKind::Date: {

@@ -48,7 +48,10 @@ public:
     void pair(QLineEdit *from, QAbstractButton *fromButton, QLineEdit *to, QAbstractButton *toButton,
               BoxKind kind);
 
-    // The check of the box as leaving it runs it; true for an empty box.
+    // A box that may not be left empty: a date box must hold a date, a client box a whole reference.
+    void require(QLineEdit *box);
+
+    // The check of the box as leaving it runs it; true for an empty box not required.
     bool check(QLineEdit *box);
 
 private:
@@ -59,8 +62,10 @@ private:
         QString table;
         QPointer<QLineEdit> from; // set on the To box of a pair
         QPointer<QLineEdit> to;   // set on the From box of a pair
+        bool required = false;
     };
     Box *find(QLineEdit *box);
+    bool checkKind(Box &b, QLineEdit *box);
     void pick(const Box &b);
     void lostFocus(QWidget *control);
 

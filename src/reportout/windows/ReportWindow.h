@@ -52,7 +52,9 @@ protected:
         bool period = true;       // the period after the date
         bool pageHeadings = true; // off: no page carries the title, the date or a page number
     };
-    void openReport(RepPrint &rep, Heading heading);
+    void openReport(RepPrint &rep, Heading heading) { openReport(rep, heading, QString()); }
+    // `titleSuffix` follows the caption in the title (" Aged"); the output keeps the caption alone.
+    void openReport(RepPrint &rep, Heading heading, const QString &titleSuffix);
     void openReport(RepPrint &rep) { openReport(rep, Heading()); }
 
     // A window whose report needs a right refuses to open without it, however it was opened.

@@ -17,6 +17,10 @@ namespace clientreports {
 // The clients' pickers: the client list in reference order, the matter list.
 reportout::ReferencePickers clientPickers();
 
+// The depth of headed paper's header, in centimetres: a text that is no number becomes "0.0", a number
+// outside 0 to 9 is refused, any other is written "0.0".
+bool Check_Header_Depth(QLineEdit *box);
+
 class ClientReportWindow : public reportout::ReportWindow
 {
 public:
