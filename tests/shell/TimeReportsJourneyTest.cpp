@@ -4,7 +4,9 @@
 #include "ShellFixture.h"
 
 #include "reportout/OutputFolders.h"
+#include "reportout/windows/CriteriaWindow.h"
 #include "reportout/windows/frmPrintPreview.h"
+#include "reports/time/frmTR_TimeDisb.h"
 #include "reports/time/frmTR_TimeLedger.h"
 #include "reports/time/frmTR_WIP.h"
 #include "reports/time/frmTimeReports.h"
@@ -48,7 +50,7 @@ protected:
             const char *date, *type, *side;
             int units;
             qint64 cents;
-        } lines[] = {{1, "2026-02-01", "UI", "D", 10, 50000}, {2, "2026-02-02", "UI", "D", 5, 25000}};
+        } lines[] = {{1, "2026-02-01", "UI", "D", 10, 5000}, {2, "2026-02-02", "UI", "D", 5, 2500}};
         for (const auto &l : lines) {
             db.execute(
                 QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, Net, Vat, "
@@ -147,6 +149,55 @@ TEST_F(TimeReportsJourneyTest, WorkInProgressToAPdfFile)
                             .filePath(QStringLiteral("Work In Progress.pdf"));
     ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
     keep(pdf, QStringLiteral("work-in-progress.pdf"));
+}
+
+// Every report of the chooser to the preview, a CSV file and a PDF file, each named by its window.
+TEST_F(TimeReportsJourneyTest, EveryReportPreviewsAndMakesItsFiles)
+{
+    auto *chooser = openChooser();
+    ASSERT_TRUE(chooser);
+    const char *windows[] = {
+        "frmTR_MattersByRef",   "frmTR_TimeLedger",    "frmTR_LastTimeInput", "frmTR_TimeSheets",
+        "frmTR_TimeWrittenOff", "frmTR_TimeUtil",      "frmTR_TimeDisb",      "frmTR_WIP",
+        "frmTR_WorkingCap",     "frmTR_BillingPerform"};
+    for (int entry = 0; entry < 10; ++entry) {
+        for (const int output : {reportout::ReportChooser::Preview, reportout::ReportChooser::CsvFile,
+                                 reportout::ReportChooser::PdfFile}) {
+            SCOPED_TRACE(std::string(windows[entry]) + " output " + std::to_string(output));
+            chooser->lstRepList->setCurrentRow(entry);
+            chooser->optPrintType[output]->click();
+            QString caption;
+            modals().next(QString::fromLatin1(windows[entry]), [&caption](Form &f) {
+                auto &w = static_cast<reportout::CriteriaWindow &>(f);
+                caption = w.windowTitle();
+                if (auto *disb = qobject_cast<timereports::frmTR_TimeDisb *>(&f))
+                    disb->txtMatterRef->setText(QStringLiteral("OBA001001"));
+                click(w.cmdOk);
+            });
+            if (output == reportout::ReportChooser::CsvFile)
+                messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at"));
+            if (output == reportout::ReportChooser::PdfFile)
+                messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
+            click(chooser->cmdStartRep);
+            modals().verifyAllUsed();
+            messages().verifyAllUsed();
+            if (output == reportout::ReportChooser::Preview) {
+                auto *preview = Forms::find<reportout::frmPrintPreview>();
+                ASSERT_TRUE(preview && preview->isVisible());
+                EXPECT_EQ(preview->ReportName, caption);
+                preview->unload();
+            } else {
+                const bool csv = output == reportout::ReportChooser::CsvFile;
+                const QString file =
+                    QDir(csv ? reportout::csvFolder(QStringLiteral("MANAGER"))
+                             : reportout::pdfFolder(QStringLiteral("MANAGER")))
+                        .filePath(caption + (csv ? QStringLiteral(".csv") : QStringLiteral(".pdf")));
+                EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+                if (!csv)
+                    keep(file, QStringLiteral("entry%1.pdf").arg(entry));
+            }
+        }
+    }
 }
 
 } // namespace
