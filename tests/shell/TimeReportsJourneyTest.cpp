@@ -36,7 +36,8 @@ protected:
         ShellTest::SetUp();
         setUpPractice();
         auto &db = common::DataConnection;
-        db.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('JS', 'Jane Smith')"));
+        db.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description, Grade, Dept) VALUES ('JS', "
+                                  "'Jane Smith', 'P', 'CO')"));
         db.execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name, Partner) "
                                   "VALUES ('OBA001', 'Olive', 'Bashir', 'JS')"));
         db.execute(
@@ -100,6 +101,9 @@ TEST_F(TimeReportsJourneyTest, TheTimeLedgerInThePreviewAndItsCsv)
     auto *chooser = openChooser();
     ASSERT_TRUE(chooser && chooser->isVisible()) << "the module's Reports opens the time report chooser";
     ASSERT_EQ(chooser->lstRepList->count(), 10);
+    if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
+        chooser->grab().save(
+            QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(QStringLiteral("time-chooser.png")));
     chooser->lstRepList->setCurrentRow(1);
     modals().next(QStringLiteral("frmTR_TimeLedger"), [](Form &f) {
         auto &w = static_cast<timereports::frmTR_TimeLedger &>(f);
