@@ -4,12 +4,15 @@
 #include "common/Globals.h"
 #include "reportout/ReportBounds.h"
 #include "reportout/windows/frmProgress.h"
+#include "reports/time/TimeReads.h"
 #include "reports/time/TimeReportFormats.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPair>
 #include <QRadioButton>
+#include <QVector>
 
 namespace timereports {
 
@@ -22,8 +25,11 @@ namespace sheets {
 
 enum Col { Code, Name, Date, Week, TransNo, Matter, Details, Units, Multi, Cost, Charge };
 
+} // namespace sheets
+} // namespace
+
 // Every fee earner of the range with their lines (none: nulls), in one ordered read.
-QString readOf(bool writeOffs, bool byWeek)
+QString feeEarnerLinesRead(bool writeOffs, bool byWeek)
 {
     const QString range = writeOffs ? QStringLiteral(R"(t."Date" >= ? AND t."Date" <= ? AND t.Type = ?)")
                           : byWeek  ? QStringLiteral("tt.WeekNumber >= ? AND tt.WeekNumber <= ?")
@@ -33,13 +39,11 @@ QString readOf(bool writeOffs, bool byWeek)
     return QStringLiteral(R"(SELECT f.Code, f.Description, t."Date", tt.WeekNumber, t."Number", tt.MatterRef,
        t.Details, tt.Units, tt.Multiplier, tt.CostAmount, t.Net
 FROM FeeEarners f
-LEFT JOIN (TimeTrans tt JOIN Transactions t ON t."Number" = tt.TransLink AND t.SubNumber = tt.SubLink)
-  ON tt.FeeEarner = f.Code AND )") +
-           range + QStringLiteral("\nWHERE f.Code >= ? AND f.Code <= ?\nORDER BY f.Code, ") + order;
+JOIN TimeTrans tt ON tt.FeeEarner = f.Code
+JOIN Transactions t ON t."Number" = tt.TransLink AND t.SubNumber = tt.SubLink
+WHERE )") + range +
+           QStringLiteral(" AND f.Code >= ? AND f.Code <= ?\nORDER BY f.Code, ") + order;
 }
-
-} // namespace sheets
-} // namespace
 
 FeeEarnerTimeWindow::FeeEarnerTimeWindow(bool writeOffs) : writeOffs_(writeOffs)
 {
@@ -110,16 +114,20 @@ int FeeEarnerTimeWindow::Build_Report()
     const QString to = codeTo(txtFeeEarner[1]->text());
     params.append(from);
     params.append(to);
-    const int earners =
-        common::DataConnection
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM FeeEarners WHERE Code >= ? AND Code <= ?"),
-                    {from, to})
-            .toInt();
-    if (earners > 0)
-        reportout::Show_Progress(QStringLiteral("Creating Report"), earners);
+    // The fee earners of the range, each with a page of their own, and their lines in one ordered read.
+    QVector<QPair<QString, QString>> earners;
+    for (platform::db::Recordset rs = common::DataConnection.query(
+             QStringLiteral(
+                 "SELECT Code, Description FROM FeeEarners WHERE Code >= ? AND Code <= ? ORDER BY Code"),
+             {from, to});
+         !rs.eof(); rs.moveNext())
+        earners.push_back({rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Description"))});
+    const int count = static_cast<int>(earners.size());
+    if (count > 0)
+        reportout::Show_Progress(QStringLiteral("Creating Report"), count);
 
-    QString current;
-    bool first = true;
+    int next = 0; // the next fee earner to open
+    bool open = false;
     qint64 units = 0;
     Currency cost;
     Currency charge;
@@ -131,47 +139,52 @@ int FeeEarnerTimeWindow::Build_Report()
         cells[cols.count() - 1] = money(charge);
         total(rep, cols, cells);
     };
+    // Closes the section open and opens the next fee earner's.
+    const auto openNext = [&] {
+        if (open)
+            totalRow();
+        const auto &[code, name] = earners.at(next);
+        reportout::Step_Progress();
+        if (next > 0)
+            rep.DoPageNumber();
+        ++next;
+        open = true;
+        units = 0;
+        cost = charge = Currency();
+        printLine(rep, sectionHeading + code + u' ' + name);
+        cols.setUp(rep);
+        rep.DoColumnHeader();
+    };
     using namespace sheets;
-    common::DataConnection.forEachRow(readOf(writeOffs_, week), params, [&](const QVector<QVariant> &r) {
-        const QString code = textOf(r[Code]);
-        if (first || code != current) {
-            if (!first)
-                totalRow();
-            reportout::Step_Progress();
-            if (!first)
-                rep.DoPageNumber();
-            first = false;
-            current = code;
-            units = 0;
-            cost = charge = Currency();
-            printLine(rep, sectionHeading + code + u' ' + textOf(r[Name]));
-            cols.setUp(rep);
-            rep.DoColumnHeader();
-        }
-        if (r[TransNo].isNull())
-            return;
-        // Only the time entries carry a week: transfers, write-offs and the rest are not time sheets.
-        if (!writeOffs_ && wholeOf(r[Week]) == 0)
-            return;
-        cols.clear();
-        int c = 0;
-        cols.texts[c++] = dayText(dateOf(r[Date]));
-        if (!writeOffs_)
-            cols.texts[c++] = textOf(r[Week]);
-        cols.texts[c++] = textOf(r[TransNo]);
-        cols.texts[c++] = textOf(r[Matter]);
-        cols.texts[c++] = textOf(r[Details]);
-        cols.texts[c++] = textOf(r[Units]);
-        if (!writeOffs_)
-            cols.texts[c++] = textOf(r[Multi]);
-        cols.texts[c++] = money(amountOf(r[Cost]));
-        cols.texts[c++] = money(amountOf(r[Charge]));
-        cols.print(rep);
-        units += wholeOf(r[Units]);
-        cost += amountOf(r[Cost]);
-        charge += amountOf(r[Charge]);
-    });
-    if (!first)
+    common::DataConnection.forEachRow(
+        feeEarnerLinesRead(writeOffs_, week), params, [&](const QVector<QVariant> &r) {
+            const QString code = textOf(r[Code]);
+            while (next < count && (!open || earners.at(next - 1).first != code))
+                openNext();
+            // Only the time entries carry a week: transfers, write-offs and the rest are not time sheets.
+            if (!writeOffs_ && wholeOf(r[Week]) == 0)
+                return;
+            cols.clear();
+            int c = 0;
+            cols.texts[c++] = dayText(dateOf(r[Date]));
+            if (!writeOffs_)
+                cols.texts[c++] = textOf(r[Week]);
+            cols.texts[c++] = textOf(r[TransNo]);
+            cols.texts[c++] = textOf(r[Matter]);
+            cols.texts[c++] = textOf(r[Details]);
+            cols.texts[c++] = textOf(r[Units]);
+            if (!writeOffs_)
+                cols.texts[c++] = textOf(r[Multi]);
+            cols.texts[c++] = money(amountOf(r[Cost]));
+            cols.texts[c++] = money(amountOf(r[Charge]));
+            cols.print(rep);
+            units += wholeOf(r[Units]);
+            cost += amountOf(r[Cost]);
+            charge += amountOf(r[Charge]);
+        });
+    while (next < count)
+        openNext();
+    if (open)
         totalRow();
     reportout::Close_Progress();
     rep.EndPrint();

@@ -53,8 +53,8 @@ int frmTR_LastTimeInput::Build_Report()
     const platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral(R"(SELECT f.Code, f.Description, f.Grade, f.Dept, MAX(t."Date") AS LastDate
 FROM FeeEarners f
-LEFT JOIN (TimeTrans tt JOIN Transactions t ON t."Number" = tt.TransLink AND t.SubNumber = tt.SubLink)
-  ON tt.FeeEarner = f.Code
+LEFT JOIN TimeTrans tt ON tt.FeeEarner = f.Code
+LEFT JOIN Transactions t ON t."Number" = tt.TransLink AND t.SubNumber = tt.SubLink
 WHERE f.Code >= ? AND f.Code <= ?
 GROUP BY f.Code, f.Description, f.Grade, f.Dept
 ORDER BY f.Code)"),

@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "reportout/ReportBounds.h"
 #include "reportout/windows/frmProgress.h"
+#include "reports/time/TimeReads.h"
 #include "reports/time/TimeReportFormats.h"
 
 #include <QAbstractButton>
@@ -39,18 +40,23 @@ enum Col {
     Side
 };
 
-const QString kRead = QStringLiteral(
+const QString kLedgerRead = QStringLiteral(
     R"(SELECT m."Number", m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, c.First_Name, c.Last_Name,
        t."Date", t."Number", t.Reference, t.Details, t.Type, t.Net, tt.Units, tt.Status, tt.DebitCredit
 FROM Matter_Details m
 JOIN Client_Details c ON c.Reference = m.Reference
-LEFT JOIN (TimeTrans tt JOIN Transactions t ON t."Number" = tt.TransLink AND t.SubNumber = tt.SubLink)
-  ON tt.MatterRef = m."Number"
+LEFT JOIN TimeTrans tt ON tt.MatterRef = m."Number"
+LEFT JOIN Transactions t ON t."Number" = tt.TransLink AND t.SubNumber = tt.SubLink
 WHERE m."Number" >= ? AND m."Number" <= ?
 ORDER BY m."Number", t."Date", t."Number", t.SubNumber)");
 
 } // namespace ledger
 } // namespace
+
+QString timeLedgerRead()
+{
+    return ledger::kLedgerRead;
+}
 
 frmTR_TimeLedger::frmTR_TimeLedger()
 {
@@ -136,7 +142,7 @@ int frmTR_TimeLedger::Build_Report()
     };
 
     using namespace ledger;
-    common::DataConnection.forEachRow(kRead, {from, to}, [&](const QVector<QVariant> &r) {
+    common::DataConnection.forEachRow(timeLedgerRead(), {from, to}, [&](const QVector<QVariant> &r) {
         const QString number = textOf(r[Number]);
         if (number != current) {
             if (!current.isEmpty())

@@ -2,11 +2,14 @@
 // the last time input; each fee earner's section, its rows and its total.
 #include "TimeReportsFixture.h"
 
+#include "platform/db/Connection.h"
+#include "reports/time/TimeReads.h"
 #include "reports/time/frmTR_FeeEarnerTime.h"
 #include "reports/time/frmTR_LastTimeInput.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 using namespace timereportstest;
 using timereports::frmTR_LastTimeInput;
@@ -124,6 +127,56 @@ TEST_F(FeeEarnerReportsTest, LastTimeInputIsTheLatestLineUnderTheCode)
     run<frmTR_LastTimeInput>(
         [](frmTR_LastTimeInput &w) { w.txtFeeEarner[1]->setText(QStringLiteral("CD")); });
     EXPECT_EQ(rowsWith(QStringLiteral("EF")), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The whole-ledger reads find a matter's or a fee earner's time lines through their indexes and each line's
+// transaction by its key, never by a scan of the lines.
+TEST_F(FeeEarnerReportsTest, TheReadsGoThroughTheLineIndexes)
+{
+    const QString ledger =
+        QStringLiteral("SEARCH (TABLE )?tt USING INDEX TimeTrans_Matter \\(MatterRef=\\?\\)");
+    const QString earner =
+        QStringLiteral("SEARCH (TABLE )?tt USING INDEX TimeTrans_FeeEarnerLink \\(FeeEarner[=>]");
+    const struct
+    {
+        const char *name;
+        QString sql;
+        platform::db::Params params;
+        QString index;
+    } reads[] = {
+        {"time ledger", timereports::timeLedgerRead(), {QString(), QStringLiteral("ZZZZZZZZZ")}, ledger},
+        {"sheets by week",
+         timereports::feeEarnerLinesRead(false, true),
+         {1, 53, QString(), QStringLiteral("ZZZZZZ")},
+         earner},
+        {"sheets by date",
+         timereports::feeEarnerLinesRead(false, false),
+         {QDate(100, 1, 1), QDate(9999, 12, 31), QString(), QStringLiteral("ZZZZZZ")},
+         earner},
+        {"write-offs",
+         timereports::feeEarnerLinesRead(true, false),
+         {QDate(100, 1, 1), QDate(9999, 12, 31), QStringLiteral("UL"), QString(), QStringLiteral("ZZZZZZ")},
+         earner},
+    };
+    for (const auto &read : reads) {
+        SCOPED_TRACE(read.name);
+        QStringList steps;
+        for (platform::db::Recordset rs =
+                 db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + read.sql, read.params);
+             !rs.eof(); rs.moveNext())
+            steps << rs.text(QStringLiteral("detail"));
+        const QString text = steps.join(QStringLiteral(" | "));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.contains(QRegularExpression(read.index)));
+        EXPECT_TRUE(text.contains(QRegularExpression(
+            QStringLiteral("SEARCH (TABLE )?t USING INDEX sqlite_autoindex_Transactions_1|SEARCH (TABLE )?t "
+                           "USING PRIMARY KEY"))));
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("SCAN (TABLE )?(tt|t)\\b"))));
+    }
 }
 
 } // namespace
