@@ -13,8 +13,10 @@
 #include "widgets/frmMonthView.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QTimer>
 
 namespace reportout {
 
@@ -71,6 +73,22 @@ QString tableOf(BoxKind kind, const QString &table)
     return {};
 }
 
+// Entering a date or week box selects its whole text, so that typing replaces it.
+class SelectOnEntry : public QObject
+{
+public:
+    explicit SelectOnEntry(QLineEdit *edit) : QObject(edit) { edit->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 bool isBlank(const QString &text)
 {
     return text.trimmed().isEmpty();
@@ -119,12 +137,14 @@ void ReportCriteria::box(QLineEdit *edit, QAbstractButton *button, BoxKind kind,
     switch (kind) {
     case BoxKind::Date:
         widgets::filterKeys(edit, widgets::KeyFilter::DateOnly);
+        new criteria::SelectOnEntry(edit);
         break;
     case BoxKind::Client:
         widgets::filterKeys(edit, widgets::KeyFilter::MakeCaps);
         break;
     case BoxKind::Week:
         widgets::filterKeys(edit, widgets::KeyFilter::NumberOnly);
+        new criteria::SelectOnEntry(edit);
         break;
     case BoxKind::Matter:
     case BoxKind::OneMatter:

@@ -50,7 +50,7 @@ int frmTR_LastTimeInput::Build_Report()
     rep.DoColumnHeader();
 
     // Every time line under the code counts, whatever its type, side or status.
-    const platform::db::Recordset rs = common::DataConnection.query(
+    platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral(R"(SELECT f.Code, f.Description, f.Grade, f.Dept, MAX(t."Date") AS LastDate
 FROM FeeEarners f
 LEFT JOIN TimeTrans tt ON tt.FeeEarner = f.Code
@@ -61,7 +61,7 @@ ORDER BY f.Code)"),
         {from, to});
     if (rs.recordCount() > 0)
         reportout::Show_Progress(QStringLiteral("Creating Report"), rs.recordCount());
-    for (platform::db::Recordset r = rs; !r.eof(); r.moveNext()) {
+    for (platform::db::Recordset &r = rs; !r.eof(); r.moveNext()) {
         reportout::Step_Progress();
         cols.print(rep, {r.text(QStringLiteral("Code")), r.text(QStringLiteral("Description")),
                          r.text(QStringLiteral("Grade")), r.text(QStringLiteral("Dept")),

@@ -51,7 +51,7 @@ int frmTR_MattersByRef::Build_Report()
     rep.DoColumnHeader();
 
     const bool zeros = chkZeroBal->isChecked();
-    const platform::db::Recordset rs = common::DataConnection.query(
+    platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral(
             R"(SELECT m."Number", m.Description, m.Fee_Earner, m.Office_Bal, m.Client_Bal, m.Time_Bal,
        c.First_Name, c.Last_Name
@@ -64,7 +64,7 @@ ORDER BY m."Number")"),
     Currency client;
     if (rs.recordCount() > 0)
         reportout::Show_Progress(QStringLiteral("Creating Report"), rs.recordCount());
-    for (platform::db::Recordset r = rs; !r.eof(); r.moveNext()) {
+    for (platform::db::Recordset &r = rs; !r.eof(); r.moveNext()) {
         reportout::Step_Progress();
         const Currency o = r.currency(QStringLiteral("Office_Bal"));
         const Currency t = r.currency(QStringLiteral("Time_Bal"));

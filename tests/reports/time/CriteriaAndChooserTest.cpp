@@ -12,6 +12,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -90,6 +92,14 @@ TEST_F(TimeCriteriaTest, AWeekBoxTakesAWeekUpTo53InOrder)
         QLineEdit *box = w->txtWeek[c.box];
         EXPECT_EQ(enter(box, box->text(), w->txtFeeEarner[0]), c.accepted);
     }
+    // Entering a week or date box selects what it holds.
+    w->txtWeek[0]->setText(QStringLiteral("12"));
+    ASSERT_TRUE(focusTo(w->txtWeek[0]));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->txtWeek[0]->selectedText(), QStringLiteral("12"));
+    if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
+        w->grab().save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR"))
+                           .filePath(QStringLiteral("time-sheets-criteria.png")));
     // Letters never reach a week box.
     w->txtWeek[0]->clear();
     w->txtWeek[1]->clear();
