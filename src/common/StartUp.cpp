@@ -284,6 +284,7 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
     // The reconciliation's indexes, where a file made before them lacks them.
     datafiles::Upgrade_Bank_Rec_Indexes(main, folder);
     datafiles::Upgrade_Supplier_Code_Index(main, folder);
+    datafiles::Upgrade_Time_Fee_Earner_Index(main, folder);
     datafiles::Upgrade_Cheque_Request_Indexes(main, folder);
     // The record of corrections; run at every start, as it also adds its index where a file lacks it.
     const bool editsMissing = !main.tableExists(QStringLiteral("TransactionEdits"));

@@ -124,7 +124,7 @@ QVector<TableDdl> postingTables()
     UNIQUE (TransLink, SubLink)
 ))"),
           QStringLiteral("CREATE INDEX TimeTrans_Matter ON TimeTrans (MatterRef, TransLink)"),
-          QStringLiteral("CREATE INDEX TimeTrans_FeeEarner ON TimeTrans (FeeEarner)")}},
+          QStringLiteral("CREATE INDEX TimeTrans_FeeEarnerLink ON TimeTrans (FeeEarner, TransLink)")}},
 
         {QStringLiteral("BillPayments"),
          {QStringLiteral(R"(CREATE TABLE BillPayments (

@@ -61,6 +61,15 @@
 #include "reports/client/frmCR_Undertakings.h"
 #include "reports/client/frmClientChart.h"
 #include "reports/client/frmClientReports.h"
+#include "reports/time/frmTR_BillingPerform.h"
+#include "reports/time/frmTR_FeeEarnerTime.h"
+#include "reports/time/frmTR_LastTimeInput.h"
+#include "reports/time/frmTR_MattersByRef.h"
+#include "reports/time/frmTR_TimeDisb.h"
+#include "reports/time/frmTR_TimeLedger.h"
+#include "reports/time/frmTR_TimeUtil.h"
+#include "reports/time/frmTR_WIP.h"
+#include "reports/time/frmTimeReports.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
 #include "settings/frmFeeEarner.h"
@@ -221,6 +230,17 @@ void registerKnownWindows()
     registerForm<timerec::frmTimeSheets>(QStringLiteral("frmTimeSheets"));
     registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
     registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
+    registerForm<timereports::frmTimeReports>(QStringLiteral("frmTimeReports"));
+    registerForm<timereports::frmTR_MattersByRef>(QStringLiteral("frmTR_MattersByRef"));
+    registerForm<timereports::frmTR_TimeLedger>(QStringLiteral("frmTR_TimeLedger"));
+    registerForm<timereports::frmTR_LastTimeInput>(QStringLiteral("frmTR_LastTimeInput"));
+    registerForm<timereports::frmTR_TimeSheets>(QStringLiteral("frmTR_TimeSheets"));
+    registerForm<timereports::frmTR_TimeWrittenOff>(QStringLiteral("frmTR_TimeWrittenOff"));
+    registerForm<timereports::frmTR_TimeUtil>(QStringLiteral("frmTR_TimeUtil"));
+    registerForm<timereports::frmTR_TimeDisb>(QStringLiteral("frmTR_TimeDisb"));
+    registerForm<timereports::frmTR_WIP>(QStringLiteral("frmTR_WIP"));
+    registerForm<timereports::frmTR_WorkingCap>(QStringLiteral("frmTR_WorkingCap"));
+    registerForm<timereports::frmTR_BillingPerform>(QStringLiteral("frmTR_BillingPerform"));
     registerForm<nominal::frmNominal>(QStringLiteral("frmNominal"));
     registerForm<nominal::frmNominalDetails>(QStringLiteral("frmNominalDetails"));
     registerForm<nominal::frmNominalTrans>(QStringLiteral("frmNominalTrans"));

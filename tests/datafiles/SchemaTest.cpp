@@ -172,6 +172,7 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index MatterTrans_Bill on MatterTrans (MatterRef,BillNumber) unique=0",
         "index MatterTrans_Unbilled on MatterTrans (BillStatus,MatterRef) unique=0",
         "index Transactions_Type on Transactions (Type,Number) unique=0",
+        "index TimeTrans_FeeEarnerLink on TimeTrans (FeeEarner,TransLink) unique=0",
         "index InvoiceHeader_Document on InvoiceHeader (Matter,BillNumber,DocType) unique=1",
         "index Transactions_Date on Transactions (Date) unique=0",
         "index BankRecDetails_Link on BankRecDetails (LinkNumber) unique=0",

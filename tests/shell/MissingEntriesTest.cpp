@@ -37,8 +37,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
     const QStringList stillMissing = {
         // Nominal
         "frmNominalReports",
-        // Time
-        "frmTimeReports",
         // Archive
         "frmArchive", "frmArchiveDetails", "frmArchiveReports", "frmArchiveDelete",
         // Period ends and transaction tools

@@ -58,7 +58,7 @@ void ReportWindow::openReport(RepPrint &rep, Heading heading, const QString &tit
     rep.RightMargin = 200;
     rep.PeriodNumber = heading.period ? static_cast<qint16>(common::Get_Current_Period()) : 0;
     rep.PageNumbers = heading.pageHeadings;
-    rep.Title = windowTitle() + titleSuffix;
+    rep.Title = (heading.title.isEmpty() ? windowTitle() : heading.title) + titleSuffix;
     if (heading.practice) {
         rep.Title1 = common::PracticeName;
         rep.OpeningBalDate = common::OBalDateText;
