@@ -1,0 +1,242 @@
+// Every client report the chooser offers, from the main window's task list, over a generated practice of
+// about 20,000 postings: each to the preview and, where the entry has it, to a CSV file, each with pages
+// or rows and without a message other than the output's own. The practice is made once a test program.
+#include "Generator.h"
+#include "ShellFixture.h"
+
+#include "datafiles/FileNames.h"
+#include "platform/os/Folders.h"
+#include "reportout/OutputFolders.h"
+#include "reportout/windows/ReportWindow.h"
+#include "reportout/windows/frmPrintPreview.h"
+#include "reports/client/frmClientReports.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+using namespace shelltest;
+using platform::ui::Form;
+using platform::ui::Forms;
+using testsupport::click;
+
+namespace {
+
+constexpr qint64 kPostings = 20'000;
+
+// The practice of the program: generated on first use, then copied for each test.
+struct GeneratedPractice
+{
+    QTemporaryDir folder;
+    QString file;
+    bench::PracticeFacts facts;
+};
+
+GeneratedPractice &generatedPractice()
+{
+    static GeneratedPractice practice = [] {
+        GeneratedPractice p;
+        bench::GenerateOptions options;
+        options.dataFolder = p.folder.path() + QStringLiteral("/data");
+        options.transactions = kPostings;
+        options.group = 5000;
+        p.facts = bench::generatePractice(options);
+        auto &db = common::DataConnection;
+        // What the generator leaves out and the reports read: matter types, database codes and
+        // undertakings.
+        db.execute(QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('CONV', "
+                                  "'Conveyancing'), ('PROB', 'Probate'), ('LIT', 'Litigation')"));
+        db.execute(QStringLiteral("UPDATE Matter_Details SET Description_Code = CASE rowid % 3 WHEN 0 THEN "
+                                  "'CONV' WHEN 1 THEN 'PROB' ELSE 'LIT' END"));
+        db.execute(QStringLiteral("INSERT INTO DBCodes (Code, Description) VALUES ('VIP', 'Valued client')"));
+        db.execute(QStringLiteral("INSERT INTO ClientsDB (CliReference, \"Number\", DBCode) SELECT "
+                                  "Reference, 1, 'VIP' FROM Client_Details WHERE rowid % 10 = 0"));
+        db.execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, GivenRecUT, "
+                                  "TypeOfUT) SELECT \"Number\", '2020-02-03', 'To redeem the mortgage', 'G', "
+                                  "'' FROM Matter_Details WHERE rowid % 25 = 0"));
+        db.close();
+        p.file = QDir(options.dataFolder).filePath(datafiles::kMainFile);
+        return p;
+    }();
+    return practice;
+}
+
+// Answers the output's own boxes; any other box fails the test. An entry of later work says so and is
+// counted.
+class OutputBoxes : public platform::ui::MessageAnswerer
+{
+public:
+    OutputBoxes() : previous_(platform::ui::setMessageAnswerer(this)) {}
+    ~OutputBoxes() override { platform::ui::setMessageAnswerer(previous_); }
+    int notYet = 0;
+    QString report;
+
+    platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override
+    {
+        if (request.text.contains(QStringLiteral("is not available yet"))) {
+            ++notYet;
+            return platform::ui::MsgResult::vbOK;
+        }
+        if (request.text.contains(QStringLiteral("file is located at")))
+            return request.buttons == platform::ui::MsgButtons::vbOKOnly ? platform::ui::MsgResult::vbOK
+                                                                         : platform::ui::MsgResult::vbNo;
+        ADD_FAILURE() << report.toStdString() << ": " << request.text.toStdString();
+        return platform::ui::MsgResult::vbOK;
+    }
+    QString answerInput(const platform::ui::InputRequest &request) override
+    {
+        ADD_FAILURE() << report.toStdString() << ": " << request.prompt.toStdString();
+        return {};
+    }
+    void beep() override {}
+
+private:
+    platform::ui::MessageAnswerer *previous_;
+};
+
+class ClientReportsPracticeJourneyTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        common::DataConnection.close();
+        GeneratedPractice &practice = generatedPractice();
+        ASSERT_FALSE(practice.file.isEmpty());
+        QFile::remove(mainDataFile());
+        ASSERT_TRUE(QFile::copy(practice.file, mainDataFile()));
+        common::DataPath = dataFolder();
+        platform::os::setDataFolder(dataFolder());
+        common::Open_Data_Connection();
+        const QStringList matters = [] {
+            QStringList out;
+            for (auto rs = common::DataConnection.query(
+                     QStringLiteral("SELECT \"Number\" FROM Matter_Details ORDER BY \"Number\" LIMIT 40"));
+                 !rs.eof(); rs.moveNext())
+                out << rs.text(QStringLiteral("Number"));
+            return out;
+        }();
+        ASSERT_EQ(matters.size(), 40);
+        firstMatter = matters.front();
+        fortiethMatter = matters.back();
+        busiest = practice.facts.busiestMatter;
+        logIn(QStringLiteral("MANAGER"), allRights());
+        showMain();
+        ASSERT_TRUE(testsupport::showActive(main));
+    }
+    void TearDown() override
+    {
+        for (const char *name : {"frmPrintPreview", "frmClientReports"})
+            if (Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
+                w->unload();
+        ShellTest::TearDown();
+    }
+
+    // What a user types into a report's boxes where the whole practice would make a long report, or a
+    // box must be filled; every other report runs on its defaults.
+    void fill(Form &w)
+    {
+        const auto set = [&w](const char *box, const QString &text) {
+            if (auto *edit = w.findChild<QLineEdit *>(QString::fromLatin1(box)))
+                edit->setText(text);
+        };
+        const QString name =
+            QString::fromLatin1(w.metaObject()->className()).section(QStringLiteral("::"), -1);
+        if (name == QLatin1String("frmCR_Matters") || name == QLatin1String("frmCR_MatterStat")) {
+            set("txtMatterRef_0", firstMatter);
+            set("txtMatterRef_1", fortiethMatter);
+        } else if (name == QLatin1String("frmCR_MattersBatch")) {
+            set("txtMatterRef_0", busiest);
+        } else if (name == QLatin1String("frmCR_InterestAccount")) {
+            set("txtMatterRef", busiest);
+        } else if (name == QLatin1String("frmCR_ClientsDB")) {
+            set("txtDBCode_0", QStringLiteral("VIP"));
+        }
+    }
+
+    // The entry at `row` to `output`; the report's name, or empty for an entry of later work.
+    QString runEntry(clientreports::frmClientReports &chooser, OutputBoxes &boxes, int row, int output)
+    {
+        chooser.lstRepList->setCurrentRow(row);
+        boxes.report = chooser.lstRepList->item(row)->text().trimmed();
+        click(chooser.optPrintType[output]);
+        QString opened;
+        const int before = boxes.notYet;
+        const Form::ModalHook previous = platform::ui::Form::setModalHook([&](Form &f) {
+            if (!qobject_cast<reportout::ReportWindow *>(&f))
+                return;
+            opened = f.windowTitle();
+            fill(f);
+            auto *ok = f.findChild<QPushButton *>(QStringLiteral("cmdOk"));
+            ASSERT_NE(ok, nullptr);
+            click(ok);
+            if (f.isVisible()) {
+                ADD_FAILURE() << boxes.report.toStdString() << ": OK left the window open";
+                f.unload();
+            }
+        });
+        click(chooser.cmdStartRep);
+        platform::ui::Form::setModalHook(previous);
+        if (boxes.notYet > before)
+            return {};
+        EXPECT_FALSE(opened.isEmpty()) << boxes.report.toStdString();
+        return opened;
+    }
+
+    QString firstMatter, fortiethMatter, busiest;
+};
+
+TEST_F(ClientReportsPracticeJourneyTest, EveryReportOfTheChooserPreviewsAndWritesItsCsv)
+{
+    EXPECT_GT(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toInt(),
+              kPostings);
+    main->moduleLeftClick(1);
+    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
+    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
+    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    ASSERT_TRUE(chooser && chooser->isVisible());
+    OutputBoxes boxes;
+    const QDir csvDir(reportout::csvFolder(QStringLiteral("MANAGER")));
+    int previewed = 0, written = 0;
+    std::map<QString, double> seconds;
+    for (int row = 0; row < chooser->lstRepList->count(); ++row) {
+        QElapsedTimer clock;
+        clock.start();
+        const QString report = runEntry(*chooser, boxes, row, reportout::ReportChooser::Preview);
+        if (report.isEmpty())
+            continue;
+        auto *preview = Forms::find<reportout::frmPrintPreview>();
+        ASSERT_TRUE(preview && preview->isVisible()) << report.toStdString();
+        EXPECT_GE(preview->MaxPage, 1) << report.toStdString();
+        EXPECT_EQ(preview->ReportName, report);
+        preview->unload();
+        ++previewed;
+
+        if (chooser->optPrintType[reportout::ReportChooser::CsvFile]->isEnabled()) {
+            for (const QString &old : csvDir.entryList({QStringLiteral("*.csv")}, QDir::Files))
+                QFile::remove(csvDir.filePath(old));
+            EXPECT_EQ(runEntry(*chooser, boxes, row, reportout::ReportChooser::CsvFile), report);
+            QFile csv(csvDir.filePath(report + QStringLiteral(".csv")));
+            ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << report.toStdString();
+            EXPECT_GT(csv.readAll().count('\n'), 2) << report.toStdString() << " has rows";
+            ++written;
+        }
+        click(chooser->optPrintType[reportout::ReportChooser::Preview]);
+        seconds[report] = double(clock.elapsed()) / 1000.0;
+    }
+    EXPECT_EQ(previewed + boxes.notYet, chooser->lstRepList->count());
+    EXPECT_GE(previewed, 22) << "the registered reports, the interest reports among them";
+    EXPECT_GT(written, 0);
+    for (const auto &[name, s] : seconds)
+        std::printf("  %-45s %.2f s\n", qPrintable(name), s);
+}
+
+} // namespace
