@@ -128,9 +128,9 @@ int runClientReportsBench(const Args &args)
                  [](clientreports::frmCR_MattersDormant &) {});
          }},
     };
-    for (const auto &list : lists) {
+    for (const auto &timed : lists) {
         cpu = processCpuSeconds();
-        figure(QString::fromLatin1(list.name), list.run(), QStringLiteral("s"));
+        figure(QString::fromLatin1(timed.name), timed.run(), QStringLiteral("s"));
         figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
     }
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));

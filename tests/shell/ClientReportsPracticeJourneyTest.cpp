@@ -7,10 +7,12 @@
 #include "datafiles/FileNames.h"
 #include "platform/os/Folders.h"
 #include "reportout/OutputFolders.h"
+#include "reportout/PrintFile.h"
 #include "reportout/windows/ReportWindow.h"
 #include "reportout/windows/frmPrintPreview.h"
 #include "reports/client/frmClientReports.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -50,18 +52,26 @@ GeneratedPractice &generatedPractice()
         options.group = 5000;
         p.facts = bench::generatePractice(options);
         auto &db = common::DataConnection;
-        // What the generator leaves out and the reports read: matter types, database codes and
-        // undertakings.
-        db.execute(QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('CONV', "
-                                  "'Conveyancing'), ('PROB', 'Probate'), ('LIT', 'Litigation')"));
-        db.execute(QStringLiteral("UPDATE Matter_Details SET Description_Code = CASE rowid % 3 WHEN 0 THEN "
-                                  "'CONV' WHEN 1 THEN 'PROB' ELSE 'LIT' END"));
+        // What the generator leaves out and the reports read: matter types and values, database and
+        // general codes, and undertakings.
+        db.execute(
+            QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('CONV', "
+                           "'Conveyancing'), ('PROB', 'Probate'), ('LIT', 'Litigation'), ('EMP', "
+                           "'Employment'), ('FAM', 'Family'), ('WILL', 'Wills'), ('COM', 'Commercial')"));
+        db.execute(QStringLiteral(
+            "UPDATE Matter_Details SET Description_Code = CASE rowid % 3 WHEN 0 THEN "
+            "'CONV' WHEN 1 THEN 'PROB' ELSE 'LIT' END, TransValue = CASE rowid % 4 WHEN 0 THEN "
+            "rowid * 1000000 END"));
         db.execute(QStringLiteral("INSERT INTO DBCodes (Code, Description) VALUES ('VIP', 'Valued client')"));
+        for (int i = 1; i <= 30; ++i)
+            db.execute(QStringLiteral("INSERT INTO GeneralCodes (Code, Description) VALUES (?, ?)"),
+                       {QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')),
+                        QStringLiteral("General code %1").arg(i)});
         db.execute(QStringLiteral("INSERT INTO ClientsDB (CliReference, \"Number\", DBCode) SELECT "
                                   "Reference, 1, 'VIP' FROM Client_Details WHERE rowid % 10 = 0"));
         db.execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, GivenRecUT, "
                                   "TypeOfUT) SELECT \"Number\", '2020-02-03', 'To redeem the mortgage', 'G', "
-                                  "'' FROM Matter_Details WHERE rowid % 25 = 0"));
+                                  "'' FROM Matter_Details WHERE rowid % 5 = 0"));
         db.close();
         p.file = QDir(options.dataFolder).filePath(datafiles::kMainFile);
         return p;
@@ -109,12 +119,14 @@ protected:
     {
         ShellTest::SetUp();
         common::DataConnection.close();
+        // The generator points the data folder at its own; this test's comes back.
+        const QString ours = dataFolder();
         GeneratedPractice &practice = generatedPractice();
-        ASSERT_FALSE(practice.file.isEmpty());
+        platform::os::setDataFolder(ours);
+        ASSERT_TRUE(QFile::exists(practice.file)) << practice.file.toStdString();
         QFile::remove(mainDataFile());
         ASSERT_TRUE(QFile::copy(practice.file, mainDataFile()));
-        common::DataPath = dataFolder();
-        platform::os::setDataFolder(dataFolder());
+        common::DataPath = ours;
         common::Open_Data_Connection();
         const QStringList matters = [] {
             QStringList out;
@@ -128,6 +140,11 @@ protected:
         firstMatter = matters.front();
         fortiethMatter = matters.back();
         busiest = practice.facts.busiestMatter;
+        feeEarner = common::DataConnection
+                        .scalar(QStringLiteral("SELECT Fee_Earner FROM Matter_Details WHERE Fee_Earner <> '' "
+                                               "GROUP BY Fee_Earner ORDER BY COUNT(*), Fee_Earner LIMIT 1"))
+                        .toString();
+        ASSERT_FALSE(feeEarner.isEmpty());
         logIn(QStringLiteral("MANAGER"), allRights());
         showMain();
         ASSERT_TRUE(testsupport::showActive(main));
@@ -140,8 +157,9 @@ protected:
         ShellTest::TearDown();
     }
 
-    // What a user types into a report's boxes where the whole practice would make a long report, or a
-    // box must be filled; every other report runs on its defaults.
+    // What a user types into a report's boxes: a range of a few clients or matters, one fee earner, one
+    // matter type, so that each report is some pages, not the whole practice's; and the boxes a report
+    // needs filled.
     void fill(Form &w)
     {
         const auto set = [&w](const char *box, const QString &text) {
@@ -150,15 +168,32 @@ protected:
         };
         const QString name =
             QString::fromLatin1(w.metaObject()->className()).section(QStringLiteral("::"), -1);
-        if (name == QLatin1String("frmCR_Matters") || name == QLatin1String("frmCR_MatterStat")) {
-            set("txtMatterRef_0", firstMatter);
-            set("txtMatterRef_1", fortiethMatter);
-        } else if (name == QLatin1String("frmCR_MattersBatch")) {
+        set("txtCliRef_0", firstMatter.left(6));
+        set("txtCliRef_1", fortiethMatter.left(6));
+        set("txtMatterRef_0", firstMatter);
+        set("txtMatterRef_1", fortiethMatter);
+        // A report without a range of clients or matters: one fee earner's or matter type's.
+        if (!w.findChild<QLineEdit *>(QStringLiteral("txtCliRef_0")) &&
+            !w.findChild<QLineEdit *>(QStringLiteral("txtMatterRef_0"))) {
+            for (const char *box :
+                 {"txtFeeEarner", "txtFeeEarner_0", "txtFeeEarner_1", "txtCliPartner_0", "txtCliPartner_1"})
+                set(box, feeEarner);
+            for (const char *box : {"txtMatterType", "txtMatterType_0", "txtMatterType_1"})
+                set(box, QStringLiteral("CONV"));
+        }
+        if (name == QLatin1String("frmCR_MattersBatch")) {
             set("txtMatterRef_0", busiest);
+            set("txtMatterRef_1", QString());
         } else if (name == QLatin1String("frmCR_InterestAccount")) {
             set("txtMatterRef", busiest);
         } else if (name == QLatin1String("frmCR_ClientsDB")) {
             set("txtDBCode_0", QStringLiteral("VIP"));
+        } else if (name == QLatin1String("frmCR_RefCodes")) {
+            if (auto *general = w.findChild<QRadioButton *>(QStringLiteral("optReftype_4")))
+                click(general);
+        } else if (name == QLatin1String("frmCR_MattersByRef")) {
+            if (auto *interest = w.findChild<QCheckBox *>(QStringLiteral("chkInterest")))
+                click(interest);
         }
     }
 
@@ -168,12 +203,12 @@ protected:
         chooser.lstRepList->setCurrentRow(row);
         boxes.report = chooser.lstRepList->item(row)->text().trimmed();
         click(chooser.optPrintType[output]);
-        QString opened;
+        QString shown;
         const int before = boxes.notYet;
         const Form::ModalHook previous = platform::ui::Form::setModalHook([&](Form &f) {
             if (!qobject_cast<reportout::ReportWindow *>(&f))
                 return;
-            opened = f.windowTitle();
+            shown = f.windowTitle();
             fill(f);
             auto *ok = f.findChild<QPushButton *>(QStringLiteral("cmdOk"));
             ASSERT_NE(ok, nullptr);
@@ -187,11 +222,21 @@ protected:
         platform::ui::Form::setModalHook(previous);
         if (boxes.notYet > before)
             return {};
-        EXPECT_FALSE(opened.isEmpty()) << boxes.report.toStdString();
-        return opened;
+        EXPECT_FALSE(shown.isEmpty()) << boxes.report.toStdString();
+        return shown;
     }
 
-    QString firstMatter, fortiethMatter, busiest;
+    // A look at the preview, kept when TOLVANE_SHOT_DIR names a folder.
+    void shoot(QWidget *w, const QString &name)
+    {
+        w->resize(900, 1000);
+        const QPixmap shot = w->grab();
+        EXPECT_FALSE(shot.isNull());
+        if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
+            shot.save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name));
+    }
+
+    QString firstMatter, fortiethMatter, busiest, feeEarner;
 };
 
 TEST_F(ClientReportsPracticeJourneyTest, EveryReportOfTheChooserPreviewsAndWritesItsCsv)
@@ -207,6 +252,7 @@ TEST_F(ClientReportsPracticeJourneyTest, EveryReportOfTheChooserPreviewsAndWrite
     const QDir csvDir(reportout::csvFolder(QStringLiteral("MANAGER")));
     int previewed = 0, written = 0;
     std::map<QString, double> seconds;
+    std::map<QString, int> pages, rows;
     for (int row = 0; row < chooser->lstRepList->count(); ++row) {
         QElapsedTimer clock;
         clock.start();
@@ -216,7 +262,17 @@ TEST_F(ClientReportsPracticeJourneyTest, EveryReportOfTheChooserPreviewsAndWrite
         auto *preview = Forms::find<reportout::frmPrintPreview>();
         ASSERT_TRUE(preview && preview->isVisible()) << report.toStdString();
         EXPECT_GE(preview->MaxPage, 1) << report.toStdString();
+        pages[report] = preview->MaxPage;
+        int texts = 0;
+        for (const reportout::PrintRecord &r : reportout::readPrintFile())
+            texts += r.kind == reportout::KindText ? 1 : 0;
+        EXPECT_GT(texts, 40) << report.toStdString() << " prints rows, not only its headings";
+        rows[report] = texts;
         EXPECT_EQ(preview->ReportName, report);
+        if (report.contains(QStringLiteral("Interest")) || report.endsWith(QStringLiteral("By Reference")))
+            shoot(preview, QStringLiteral("rep3-") +
+                               report.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) +
+                               QStringLiteral(".png"));
         preview->unload();
         ++previewed;
 
@@ -236,7 +292,7 @@ TEST_F(ClientReportsPracticeJourneyTest, EveryReportOfTheChooserPreviewsAndWrite
     EXPECT_GE(previewed, 22) << "the registered reports, the interest reports among them";
     EXPECT_GT(written, 0);
     for (const auto &[name, s] : seconds)
-        std::printf("  %-45s %.2f s\n", qPrintable(name), s);
+        std::printf("  %-45s %.2f s, %d pages, %d texts\n", qPrintable(name), s, pages[name], rows[name]);
 }
 
 } // namespace

@@ -155,6 +155,17 @@ TEST_F(InterestReportsTest, TheOpeningBalanceAndTheMovesCountAClientLineAlike)
     EXPECT_EQ(spanRows().at(0).at(0), QStringLiteral("1000.00")) << "the opening balance";
 }
 
+TEST_F(InterestReportsTest, AMatterWithManySpansRunsOverPagesWithItsHeadings)
+{
+    for (int i = 0; i < 120; ++i)
+        addLine(QStringLiteral("AAA001002"), 100 + i, QDate(2025, 1, 1).addDays(i).toString(Qt::ISODate),
+                QStringLiteral("CC"), 10000);
+    account(QStringLiteral("AAA001002"), QString(), QStringLiteral("01/06/2025"));
+    EXPECT_EQ(spanRows().size(), 120);
+    EXPECT_GT(printed().back().page, 1);
+    EXPECT_GT(rowsWith(QStringLiteral("Cumulative Interest")), 1) << "the headings on every page";
+}
+
 TEST_F(InterestReportsTest, TheOneMatterReportWaitsForAMatterAndTakesTodayForAnEmptyTo)
 {
     frmCR_InterestAccount *w = Forms::instance<frmCR_InterestAccount>();
