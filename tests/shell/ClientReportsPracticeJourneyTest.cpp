@@ -5,7 +5,9 @@
 #include "ShellFixture.h"
 
 #include "datafiles/FileNames.h"
+#include "platform/db/Values.h"
 #include "platform/os/Folders.h"
+#include "platform/runtime/Format.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/PrintFile.h"
 #include "reportout/windows/ReportWindow.h"
@@ -226,6 +228,36 @@ protected:
         return shown;
     }
 
+    // The cells after "Total:" on the report's last total line.
+    static QStringList totalCells()
+    {
+        std::map<int, QString> line;
+        int page = -1, y = -1;
+        const auto records = reportout::readPrintFile();
+        for (const reportout::PrintRecord &r : records)
+            if (r.kind == reportout::KindText && r.text == QLatin1String("Total:")) {
+                page = r.page;
+                y = r.y;
+            }
+        for (const reportout::PrintRecord &r : records)
+            if (r.kind == reportout::KindText && r.page == page && r.y == y)
+                line[r.x] = r.text;
+        QStringList cells;
+        bool after = false;
+        for (const auto &[x, text] : line) {
+            if (after)
+                cells << text;
+            after = after || text == QLatin1String("Total:");
+        }
+        return cells;
+    }
+    static QString sumText(const char *column)
+    {
+        const platform::runtime::Currency sum = platform::db::currencyOf(common::DataConnection.scalar(
+            QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Matter_Details").arg(QLatin1String(column))));
+        return platform::runtime::Format(sum, QStringLiteral("0.00"));
+    }
+
     // A look at the preview, kept when TOLVANE_SHOT_DIR names a folder.
     void shoot(QWidget *w, const QString &name)
     {
@@ -293,6 +325,51 @@ TEST_F(ClientReportsPracticeJourneyTest, EveryReportOfTheChooserPreviewsAndWrite
     EXPECT_GT(written, 0);
     for (const auto &[name, s] : seconds)
         std::printf("  %-45s %.2f s, %d pages, %d texts\n", qPrintable(name), s, pages[name], rows[name]);
+}
+
+TEST_F(ClientReportsPracticeJourneyTest, EveryMattersTotalsEqualTheStoredBalancesAndBothInterestReportsAgree)
+{
+    main->moduleLeftClick(1);
+    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
+    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
+    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    ASSERT_TRUE(chooser && chooser->isVisible());
+    OutputBoxes boxes;
+    const auto rowOf = [chooser](const QString &name) {
+        for (int row = 0; row < chooser->lstRepList->count(); ++row)
+            if (chooser->lstRepList->item(row)->text().trimmed() == name)
+                return row;
+        return -1;
+    };
+    const auto run = [&](const QString &entry, const std::function<void(Form &)> &fillIn) {
+        chooser->lstRepList->setCurrentRow(rowOf(entry));
+        click(chooser->optPrintType[reportout::ReportChooser::Preview]);
+        const Form::ModalHook previous = Form::setModalHook([&](Form &f) {
+            if (!qobject_cast<reportout::ReportWindow *>(&f))
+                return;
+            fillIn(f);
+            click(f.findChild<QPushButton *>(QStringLiteral("cmdOk")));
+        });
+        click(chooser->cmdStartRep);
+        Form::setModalHook(previous);
+        if (auto *preview = Forms::find<reportout::frmPrintPreview>())
+            preview->unload();
+    };
+    // Every matter, zero balances too, with the interest column.
+    run(QStringLiteral("Matters By Reference"), [](Form &f) {
+        click(f.findChild<QCheckBox *>(QStringLiteral("chkZeroBal")));
+        click(f.findChild<QCheckBox *>(QStringLiteral("chkInterest")));
+    });
+    const QStringList byReference = totalCells();
+    ASSERT_EQ(byReference.size(), 3);
+    EXPECT_EQ(byReference.at(0), sumText("Office_Bal"));
+    EXPECT_EQ(byReference.at(1), sumText("Client_Bal"));
+    EXPECT_NE(byReference.at(2), QStringLiteral("0.00"));
+    // The same interest, to today, matter by matter over every client.
+    run(QStringLiteral("Interest On Client Accounts"), [](Form &) {});
+    const QStringList interest = totalCells();
+    ASSERT_EQ(interest.size(), 3);
+    EXPECT_EQ(interest.at(2), byReference.at(2));
 }
 
 } // namespace
