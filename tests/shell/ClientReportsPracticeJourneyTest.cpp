@@ -1,6 +1,7 @@
 // Every client report the chooser offers, from the main window's task list, over a generated practice of
 // about 20,000 postings: each to the preview and, where the entry has it, to a CSV file, each with pages
-// or rows and without a message other than the output's own. The practice is made once a test program.
+// or rows and without a message other than the output's own. The practice is made once a test
+// program.
 #include "Generator.h"
 #include "ShellFixture.h"
 
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -301,10 +303,23 @@ TEST_F(ClientReportsPracticeJourneyTest, EveryReportOfTheChooserPreviewsAndWrite
         EXPECT_GT(texts, 40) << report.toStdString() << " prints rows, not only its headings";
         rows[report] = texts;
         EXPECT_EQ(preview->ReportName, report);
-        if (report.contains(QStringLiteral("Interest")) || report.endsWith(QStringLiteral("By Reference")))
-            shoot(preview, QStringLiteral("rep3-") +
-                               report.toLower().replace(QLatin1Char(' '), QLatin1Char('-')) +
-                               QStringLiteral(".png"));
+        if (report.contains(QStringLiteral("Interest")) || report.endsWith(QStringLiteral("By Reference"))) {
+            // These three also to their PDF, from the preview, as a user sends them on.
+            const QString pdf = QDir(reportout::pdfFolder(QStringLiteral("MANAGER")))
+                                    .filePath(report + QStringLiteral(".pdf"));
+            QFile::remove(pdf);
+            click(preview->cmdPDF);
+            EXPECT_GT(QFileInfo(pdf).size(), 1000) << report.toStdString();
+            const QString name =
+                QStringLiteral("rep3-") + report.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+            shoot(preview, name + QStringLiteral(".png"));
+            if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR")) {
+                const QString kept =
+                    QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name + QStringLiteral(".pdf"));
+                QFile::remove(kept);
+                QFile::copy(pdf, kept);
+            }
+        }
         preview->unload();
         ++previewed;
 
