@@ -133,22 +133,37 @@ int frmCR_InterestAccount::Build_Report()
         reportout::Show_Progress(QStringLiteral("Creating Report"), static_cast<int>(spans.size()));
     for (const periodend::InterestSpan &span : spans) {
         reportout::Step_Progress();
-        for (const periodend::InterestTable::Piece &piece : table.pieces(span.start, span.end, span.band)) {
-            const Currency earned = periodend::Calc_Interest(span.capital, piece.days, piece.rate);
-            cumulative += earned;
-            const float percent = piece.rate * 100.0f;
-            QStringList cells = {amountText(span.capital),    piece.start.toString(interest::kDayFirst),
-                                 QString::number(piece.days), QString::number(double(percent), 'f', 3),
-                                 amountText(earned),          amountText(cumulative)};
-            rep.DoDetail(cells, QList<bool>(cells.size(), false));
-        }
+        Print_Interest_Periods(rep, table, span, cumulative);
     }
     rep.EndPrint();
     reportout::Close_Progress();
     return rep.MaxPage;
 }
 
+// A line for each piece of the span its band's rate changes cut it into.
+void frmCR_InterestAccount::Print_Interest_Periods(reportout::RepPrint &rep,
+                                                   const periodend::InterestTable &table,
+                                                   const periodend::InterestSpan &span, Currency &cumulative)
+{
+    for (const periodend::InterestTable::Piece &piece : table.pieces(span.start, span.end, span.band)) {
+        const Currency earned = periodend::Calc_Interest(span.capital, piece.days, piece.rate);
+        cumulative += earned;
+        const float percent = piece.rate * 100.0f;
+        QStringList cells = {amountText(span.capital),    piece.start.toString(interest::kDayFirst),
+                             QString::number(piece.days), QString::number(double(percent), 'f', 3),
+                             amountText(earned),          amountText(cumulative)};
+        rep.DoDetail(cells, QList<bool>(cells.size(), false));
+    }
+}
+
 // ---- every matter of a range of clients
+
+Currency frmCR_InterestClient::Calc_Client_Interest_Span(const MatterRecord &m, const QDate &from,
+                                                         const QDate &to,
+                                                         const periodend::InterestTable &table)
+{
+    return Spans_Interest(Client_Interest_Spans(clientMovesOf(m.lines), from, to, table), table);
+}
 
 frmCR_InterestClient::frmCR_InterestClient()
 {
@@ -198,9 +213,7 @@ int frmCR_InterestClient::Build_Report()
     list.order = QStringLiteral("m.\"Number\"");
     list.withLines = true;
     auto earned = std::make_shared<Currency>();
-    list.prepare = [=](MatterRecord &m) {
-        *earned = Spans_Interest(Client_Interest_Spans(clientMovesOf(m.lines), from, to, *table), *table);
-    };
+    list.prepare = [=](MatterRecord &m) { *earned = Calc_Client_Interest_Span(m, from, to, *table); };
     list.skip = [earned](const MatterRecord &) { return *earned == Currency(); };
     list.detail = [earned](const MatterRecord &m) {
         return QStringList{m.number,           clientName(m),        m.description,

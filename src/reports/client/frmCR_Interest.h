@@ -7,6 +7,10 @@
 #include "reports/client/ClientReportWindow.h"
 #include "reports/client/MatterLedger.h"
 
+namespace reportout {
+class RepPrint;
+}
+
 namespace clientreports {
 
 // The matter's client lines as interest counts them, in ledger order: receipts up, payments down, by Net
@@ -29,6 +33,10 @@ public:
 protected:
     bool Form_Load() override;
     int Build_Report() override;
+
+private:
+    static void Print_Interest_Periods(reportout::RepPrint &rep, const periodend::InterestTable &table,
+                                       const periodend::InterestSpan &span, Currency &cumulative);
 };
 
 class frmCR_InterestClient : public ClientReportWindow
@@ -42,6 +50,10 @@ public:
     QAbstractButton *cmdDate[2];
 
     void cmdOk_Click() override;
+
+    // The interest the matter's client money earned from `from` (none: its first line) to `to`.
+    static Currency Calc_Client_Interest_Span(const MatterRecord &m, const QDate &from, const QDate &to,
+                                              const periodend::InterestTable &table);
 
 protected:
     int Build_Report() override;

@@ -187,8 +187,7 @@ int frmCR_MattersByRef::Build_Report()
     if (withInterest) {
         list.withLines = true;
         list.prepare = [=](MatterRecord &m) {
-            *earned =
-                Spans_Interest(Client_Interest_Spans(clientMovesOf(m.lines), QDate(), today, *table), *table);
+            *earned = frmCR_InterestClient::Calc_Client_Interest_Span(m, QDate(), today, *table);
         };
     }
     const Currency none;
