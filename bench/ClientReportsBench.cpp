@@ -5,14 +5,18 @@
 #include "Benchmarks.h"
 
 #include "common/Globals.h"
+#include "platform/os/Clock.h"
 #include "platform/ui/Form.h"
 #include "reportout/windows/ReportWindow.h"
 #include "reports/client/frmCR_Bills.h"
 #include "reports/client/frmCR_Clients.h"
+#include "reports/client/frmCR_Interest.h"
+#include "reports/client/frmCR_MatterLists.h"
 #include "reports/client/frmCR_Matters.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -73,6 +77,63 @@ int runClientReportsBench(const Args &args)
     });
     figure(QStringLiteral("client details, full, with matters and lines"), clients, QStringLiteral("s"));
     figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+
+    // The one-line-a-matter lists that replay every matter's lines, and the interest reports, whose bands
+    // and rates are read once a run.
+    const QString busiest =
+        common::DataConnection
+            .scalar(
+                QStringLiteral("SELECT MatterRef FROM MatterTrans GROUP BY MatterRef ORDER BY COUNT(*) DESC "
+                               "LIMIT 1"))
+            .toString();
+    const struct
+    {
+        const char *name;
+        std::function<double()> run;
+    } lists[] = {
+        {"matters by reference, every matter",
+         [] {
+             return timedReport<clientreports::frmCR_MattersByRef>(
+                 [](clientreports::frmCR_MattersByRef &) {});
+         }},
+        {"matters by reference with interest to today",
+         [] {
+             return timedReport<clientreports::frmCR_MattersByRef>(
+                 [](clientreports::frmCR_MattersByRef &w) { w.chkInterest->setChecked(true); });
+         }},
+        {"interest on client accounts, every matter",
+         [] {
+             return timedReport<clientreports::frmCR_InterestClient>(
+                 [](clientreports::frmCR_InterestClient &) {});
+         }},
+        {"interest on account, the busiest matter",
+         [&busiest] {
+             return timedReport<clientreports::frmCR_InterestAccount>(
+                 [&busiest](clientreports::frmCR_InterestAccount &w) { w.txtMatterRef->setText(busiest); });
+         }},
+        {"matter balances to today's date, replayed",
+         [] {
+             return timedReport<clientreports::frmCR_MattersPeriod>(
+                 [](clientreports::frmCR_MattersPeriod &w) {
+                     w.optBalanceType[1]->setChecked(true);
+                     w.txtDate->setText(platform::os::today().toString(QStringLiteral("dd/MM/yyyy")));
+                 });
+         }},
+        {"matters having had negative balances",
+         [] {
+             return timedReport<clientreports::frmCR_MattersNeg>([](clientreports::frmCR_MattersNeg &) {});
+         }},
+        {"dormant matters",
+         [] {
+             return timedReport<clientreports::frmCR_MattersDormant>(
+                 [](clientreports::frmCR_MattersDormant &) {});
+         }},
+    };
+    for (const auto &timed : lists) {
+        cpu = processCpuSeconds();
+        figure(QString::fromLatin1(timed.name), timed.run(), QStringLiteral("s"));
+        figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    }
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }

@@ -260,6 +260,9 @@ PracticeFacts generatePractice(const GenerateOptions &options)
     common::Load_Default_Nominal_Codes(QStringLiteral(TOLVANE_DATA_DIR "/Nominal.Txt"));
     conn.execute(QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code IN (?, ?)"),
                  {kOfficeBank, kClientBank});
+    // Client money earns 2% a year in the first band from the start.
+    conn.execute(QStringLiteral("INSERT INTO InterestRates (\"Band\", RateDate, Rate) VALUES ('01', ?, ?)"),
+                 {start, 0.02f});
 
     QStringList matters;
     QStringList suppliers;

@@ -51,6 +51,7 @@
 #include "reports/client/frmCR_Bills.h"
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_ClientsDB.h"
+#include "reports/client/frmCR_Interest.h"
 #include "reports/client/frmCR_MatterLabels.h"
 #include "reports/client/frmCR_MatterLists.h"
 #include "reports/client/frmCR_MatterStat.h"
@@ -272,6 +273,8 @@ void registerKnownWindows()
     registerForm<clientreports::frmCR_MattersNeg>(QStringLiteral("frmCR_MattersNeg"));
     registerForm<clientreports::frmCR_MattersPeriod>(QStringLiteral("frmCR_MattersPeriod"));
     registerForm<clientreports::frmCR_MattersDormant>(QStringLiteral("frmCR_MattersDormant"));
+    registerForm<clientreports::frmCR_InterestAccount>(QStringLiteral("frmCR_InterestAccount"));
+    registerForm<clientreports::frmCR_InterestClient>(QStringLiteral("frmCR_InterestClient"));
     registerForm<clientreports::frmCR_ClientsDB>(QStringLiteral("frmCR_ClientsDB"));
     registerForm<clientreports::frmCR_Matters>(QStringLiteral("frmCR_Matters"));
     registerForm<clientreports::frmCR_MattersBatch>(QStringLiteral("frmCR_MattersBatch"));

@@ -5,6 +5,7 @@
 #include "reports/client/frmCR_Bills.h"
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_ClientsDB.h"
+#include "reports/client/frmCR_Interest.h"
 #include "reports/client/frmCR_MatterLabels.h"
 #include "reports/client/frmCR_MatterLists.h"
 #include "reports/client/frmCR_MatterStat.h"
@@ -86,8 +87,9 @@ reportout::ChooserTable frmClientReports::chooserTable() const
                          chooser::window<frmCR_MattersValue>()});
     t.entries.push_back(
         {QStringLiteral("       ...... Having Had Negative Balances"), chooser::window<frmCR_MattersNeg>()});
-    later(QStringLiteral("Interest On Client Accounts"));
-    later(QStringLiteral("Interest On Account"));
+    t.entries.push_back(
+        {QStringLiteral("Interest On Client Accounts"), chooser::window<frmCR_InterestClient>()});
+    t.entries.push_back({QStringLiteral("Interest On Account"), chooser::window<frmCR_InterestAccount>()});
     t.entries.push_back({QStringLiteral("Dormant ") + MatterTerm + QStringLiteral("s"),
                          chooser::window<frmCR_MattersDormant>()});
     t.entries.push_back({MatterTerm + QStringLiteral(" Labels"), chooser::window<frmCR_MatterLabels>()});
