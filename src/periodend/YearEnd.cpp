@@ -1,7 +1,7 @@
 #include "periodend/YearEnd.h"
 
-#include "common/Compacting.h"
 #include "common/BankRecRebuild.h"
+#include "common/Compacting.h"
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
@@ -103,7 +103,8 @@ void setFlag(const char *column)
 {
     common::DataUpdate(common::DataConnection, common::recordLockedQuestion())
         .run([&](TransactionGuard &unit) {
-            unit.connection().execute(QStringLiteral("UPDATE SystemSettings SET %1 = 1").arg(QLatin1String(column)));
+            unit.connection().execute(
+                QStringLiteral("UPDATE SystemSettings SET %1 = 1").arg(QLatin1String(column)));
         });
 }
 
@@ -142,7 +143,8 @@ void Delete_Matter_History(TransactionGuard &unit, const QString &status)
     auto &conn = unit.connection();
     const QString in = QStringLiteral(" IN (") + kFinishedMatters + QLatin1Char(')');
     for (const char *table : {"MatterTrans", "TimeTrans", "Bills"})
-        conn.execute(QStringLiteral("DELETE FROM %1 WHERE MatterRef").arg(QLatin1String(table)) + in, {status});
+        conn.execute(QStringLiteral("DELETE FROM %1 WHERE MatterRef").arg(QLatin1String(table)) + in,
+                     {status});
     conn.execute(QStringLiteral("DELETE FROM InvoiceDetail WHERE HeaderLink IN (SELECT EntryLink FROM "
                                 "InvoiceHeader WHERE Matter") +
                      in + QLatin1Char(')'),
@@ -163,8 +165,8 @@ void Archive_Client(TransactionGuard &unit)
                            "COALESCE(c.Memo, ''), c.Partner, c.GenRef, c.TaxNumber, c.PostCode FROM "
                            "Client_Details c WHERE c.Reference IN (SELECT m.Reference FROM Matter_Details m "
                            "WHERE m.\"Number\" IN (") +
-            kFinishedMatters + QStringLiteral(")) AND NOT EXISTS (SELECT 1 FROM ") + archived("ArchiveClients") +
-            QStringLiteral(" a WHERE a.Reference = c.Reference)"),
+            kFinishedMatters + QStringLiteral(")) AND NOT EXISTS (SELECT 1 FROM ") +
+            archived("ArchiveClients") + QStringLiteral(" a WHERE a.Reference = c.Reference)"),
         {QStringLiteral("A")});
 }
 
@@ -177,8 +179,9 @@ void Archive_Matters(TransactionGuard &unit, const QDate &archiveDate)
     Archive_Client(unit);
     // A matter already in the archive (a year end run again on a restored main file alone) is not
     // written again, nor are its lines.
-    const QString fresh = QStringLiteral(" IN (") + kFinishedMatters + QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM ") +
-                          archived("ArchiveMatters") + QStringLiteral(" x WHERE x.\"Number\" = ");
+    const QString fresh = QStringLiteral(" IN (") + kFinishedMatters +
+                          QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM ") + archived("ArchiveMatters") +
+                          QStringLiteral(" x WHERE x.\"Number\" = ");
     conn.execute(QStringLiteral("INSERT INTO ") + archived("ArchiveTrans") +
                      QStringLiteral(" (Matter, \"Date\", \"Number\", Reference, Details, Type, Net, Vat, "
                                     "DebitCredit) SELECT m.MatterRef, t.\"Date\", t.\"Number\", t.Reference, "
@@ -195,28 +198,31 @@ void Archive_Matters(TransactionGuard &unit, const QDate &archiveDate)
                                     "m.SubLink WHERE m.MatterRef") +
                      fresh + QStringLiteral("m.MatterRef) ORDER BY m.MatterRef, m.TransLink, m.SubLink"),
                  {a});
-    conn.execute(QStringLiteral("INSERT INTO ") + archived("ArchiveUndertakings") +
-                     QStringLiteral(" (MatterRef, DateOfUT, DetailsOfUT, DischargeDate, GivenRecUT, TypeOfUT) "
-                                    "SELECT u.MatterRef, NULLIF(u.DateOfUT, ''), u.DetailsOfUT, "
-                                    "NULLIF(u.DischargeDate, ''), COALESCE(u.GivenRecUT, ''), "
-                                    "COALESCE(u.TypeOfUT, '') FROM Undertakings u WHERE u.MatterRef") +
-                     fresh + QStringLiteral("u.MatterRef) ORDER BY u.MatterRef, u.IDNumber"),
-                 {a});
-    conn.execute(QStringLiteral("INSERT INTO ") + archived("ArchiveMatters") +
-                     QStringLiteral(" (Reference, \"Number\", OldReference, Description_Code, Description, "
-                                    "Fee_Earner, Start_Date, Memo, Office_Bal, Client_Bal, Time_Bal, "
-                                    "Undertaking, ArchiveDate, LimitDate, Budget) SELECT m.Reference, "
-                                    "m.\"Number\", m.OldRef, m.Description_Code, m.Description, m.Fee_Earner, "
-                                    "m.Start_Date, COALESCE(m.Memo, ''), m.Office_Bal, m.Client_Bal, "
-                                    "m.Time_Bal, m.Undertaking, ?, m.Limitation_Date, m.Budget FROM "
-                                    "Matter_Details m WHERE m.\"Number\"") +
-                     fresh + QStringLiteral("m.\"Number\")"),
-                 {platform::db::toDb(archiveDate), a});
+    conn.execute(
+        QStringLiteral("INSERT INTO ") + archived("ArchiveUndertakings") +
+            QStringLiteral(" (MatterRef, DateOfUT, DetailsOfUT, DischargeDate, GivenRecUT, TypeOfUT) "
+                           "SELECT u.MatterRef, NULLIF(u.DateOfUT, ''), u.DetailsOfUT, "
+                           "NULLIF(u.DischargeDate, ''), COALESCE(u.GivenRecUT, ''), "
+                           "COALESCE(u.TypeOfUT, '') FROM Undertakings u WHERE u.MatterRef") +
+            fresh + QStringLiteral("u.MatterRef) ORDER BY u.MatterRef, u.IDNumber"),
+        {a});
+    conn.execute(
+        QStringLiteral("INSERT INTO ") + archived("ArchiveMatters") +
+            QStringLiteral(" (Reference, \"Number\", OldReference, Description_Code, Description, "
+                           "Fee_Earner, Start_Date, Memo, Office_Bal, Client_Bal, Time_Bal, "
+                           "Undertaking, ArchiveDate, LimitDate, Budget) SELECT m.Reference, "
+                           "m.\"Number\", m.OldRef, m.Description_Code, m.Description, m.Fee_Earner, "
+                           "m.Start_Date, COALESCE(m.Memo, ''), m.Office_Bal, m.Client_Bal, "
+                           "m.Time_Bal, m.Undertaking, ?, m.Limitation_Date, m.Budget FROM "
+                           "Matter_Details m WHERE m.\"Number\"") +
+            fresh + QStringLiteral("m.\"Number\")"),
+        {platform::db::toDb(archiveDate), a});
     Delete_Matter_History(unit, a);
     conn.execute(QStringLiteral("DELETE FROM Matter_Details WHERE Status = ? AND Office_Bal = 0 AND "
                                 "Client_Bal = 0 AND Time_Bal = 0"),
                  {a});
-    conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = ? WHERE Status = ?"), {QStringLiteral("O"), a});
+    conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = ? WHERE Status = ?"),
+                 {QStringLiteral("O"), a});
 }
 
 void Delete_Closed_Matters(TransactionGuard &unit)
@@ -229,7 +235,8 @@ void Delete_Closed_Matters(TransactionGuard &unit)
     conn.execute(QStringLiteral("DELETE FROM Matter_Details WHERE Status = ? AND Office_Bal = 0 AND "
                                 "Client_Bal = 0 AND Time_Bal = 0"),
                  {c});
-    conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = ? WHERE Status = ?"), {QStringLiteral("O"), c});
+    conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = ? WHERE Status = ?"),
+                 {QStringLiteral("O"), c});
 }
 
 void Delete_Reconciled_Entries(TransactionGuard &unit, const QDate &onOrBefore)
@@ -270,51 +277,58 @@ void Forward_System_Balances(TransactionGuard &unit, const QDate &openingDate)
     auto &conn = unit.connection();
     const QString zzz = QStringLiteral("ZZZ999");
     const QString matters = QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE Reference = ?");
-    conn.execute(QStringLiteral("DELETE FROM MatterTrans WHERE MatterRef IN (") + matters + QLatin1Char(')'), {zzz});
-    conn.execute(QStringLiteral("DELETE FROM TimeTrans WHERE MatterRef IN (") + matters + QLatin1Char(')'), {zzz});
+    conn.execute(QStringLiteral("DELETE FROM MatterTrans WHERE MatterRef IN (") + matters + QLatin1Char(')'),
+                 {zzz});
+    conn.execute(QStringLiteral("DELETE FROM TimeTrans WHERE MatterRef IN (") + matters + QLatin1Char(')'),
+                 {zzz});
     // One line a balance that is not 0, office (1), client (2) and time (3), matter by matter; each its
     // own transaction, numbered on from the next free number in that order.
     const qint64 base = nextNumber(conn);
-    const QString lines =
-        QStringLiteral("SELECT b.\"Number\" AS Matter, b.Kind, b.Amount, ? + ROW_NUMBER() OVER (ORDER BY "
-                       "b.\"Number\", b.Kind) - 1 AS NewNumber FROM (SELECT \"Number\", 1 AS Kind, Office_Bal "
-                       "AS Amount FROM Matter_Details WHERE Reference = ? AND Office_Bal <> 0 UNION ALL SELECT "
-                       "\"Number\", 2, Client_Bal FROM Matter_Details WHERE Reference = ? AND Client_Bal <> 0 "
-                       "UNION ALL SELECT \"Number\", 3, Time_Bal FROM Matter_Details WHERE Reference = ? AND "
-                       "Time_Bal <> 0) b");
+    const QString lines = QStringLiteral(
+        "SELECT b.\"Number\" AS Matter, b.Kind, b.Amount, ? + ROW_NUMBER() OVER (ORDER BY "
+        "b.\"Number\", b.Kind) - 1 AS NewNumber FROM (SELECT \"Number\", 1 AS Kind, Office_Bal "
+        "AS Amount FROM Matter_Details WHERE Reference = ? AND Office_Bal <> 0 UNION ALL SELECT "
+        "\"Number\", 2, Client_Bal FROM Matter_Details WHERE Reference = ? AND Client_Bal <> 0 "
+        "UNION ALL SELECT \"Number\", 3, Time_Bal FROM Matter_Details WHERE Reference = ? AND "
+        "Time_Bal <> 0) b");
     const QVariant date = platform::db::toDb(openingDate);
     const platform::db::Params dated = {date, base, zzz, zzz, zzz};
     const int added = conn.execute(
-        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
-                       "\"Number\", SubNumber) SELECT ?, 'Balance Brought Forward', CASE WHEN l.Kind = 1 THEN "
-                       "CASE WHEN l.Amount > 0 THEN 'BP' ELSE 'BR' END WHEN l.Kind = 2 THEN CASE WHEN l.Amount "
-                       "> 0 THEN 'BR' ELSE 'BP' END ELSE CASE WHEN l.Amount > 0 THEN 'UD' ELSE 'UC' END END, "
-                       "'Bal', '0', 0, ABS(l.Amount), l.NewNumber, 0 FROM (") +
+        QStringLiteral(
+            "INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
+            "\"Number\", SubNumber) SELECT ?, 'Balance Brought Forward', CASE WHEN l.Kind = 1 THEN "
+            "CASE WHEN l.Amount > 0 THEN 'BP' ELSE 'BR' END WHEN l.Kind = 2 THEN CASE WHEN l.Amount "
+            "> 0 THEN 'BR' ELSE 'BP' END ELSE CASE WHEN l.Amount > 0 THEN 'UD' ELSE 'UC' END END, "
+            "'Bal', '0', 0, ABS(l.Amount), l.NewNumber, 0 FROM (") +
             lines + QStringLiteral(") l"),
         dated);
-    conn.execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, BillStatus, "
-                                "BillNumber, OutNet, OutVat, SuppCode, TransDate) SELECT l.Matter, l.NewNumber, "
-                                "0, CASE WHEN l.Kind = 1 THEN CASE WHEN l.Amount > 0 THEN 'OD' ELSE 'OC' END "
-                                "ELSE CASE WHEN l.Amount > 0 THEN 'CC' ELSE 'CD' END END, CASE WHEN l.Kind = 1 "
-                                "THEN 0 ELSE 2 END, 0, 0, 0, '', ? FROM (") +
-                     lines + QStringLiteral(") l WHERE l.Kind < 3"),
-                 dated);
-    conn.execute(QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink, DebitCredit, Units, "
-                                "WeekNumber, FeeEarner, Status, CostAmount, Multiplier, ActualTime) SELECT "
-                                "l.Matter, l.NewNumber, 0, CASE WHEN l.Amount > 0 THEN 'D' ELSE 'C' END, 0, 1, "
-                                "'', 0, 0, 0, 0 FROM (") +
-                     lines + QStringLiteral(") l WHERE l.Kind = 3"),
-                 {base, zzz, zzz, zzz});
+    conn.execute(
+        QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, BillStatus, "
+                       "BillNumber, OutNet, OutVat, SuppCode, TransDate) SELECT l.Matter, l.NewNumber, "
+                       "0, CASE WHEN l.Kind = 1 THEN CASE WHEN l.Amount > 0 THEN 'OD' ELSE 'OC' END "
+                       "ELSE CASE WHEN l.Amount > 0 THEN 'CC' ELSE 'CD' END END, CASE WHEN l.Kind = 1 "
+                       "THEN 0 ELSE 2 END, 0, 0, 0, '', ? FROM (") +
+            lines + QStringLiteral(") l WHERE l.Kind < 3"),
+        dated);
+    conn.execute(
+        QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink, DebitCredit, Units, "
+                       "WeekNumber, FeeEarner, Status, CostAmount, Multiplier, ActualTime) SELECT "
+                       "l.Matter, l.NewNumber, 0, CASE WHEN l.Amount > 0 THEN 'D' ELSE 'C' END, 0, 1, "
+                       "'', 0, 0, 0, 0 FROM (") +
+            lines + QStringLiteral(") l WHERE l.Kind = 3"),
+        {base, zzz, zzz, zzz});
     takeNumbers(conn, added);
 }
 
 void Forward_Supplier_Balances(TransactionGuard &unit, const QDate &openingDate)
 {
     auto &conn = unit.connection();
-    conn.execute(QStringLiteral("DELETE FROM CreditorTrans WHERE CreditorRef IN (SELECT Reference FROM Creditors)"));
+    conn.execute(
+        QStringLiteral("DELETE FROM CreditorTrans WHERE CreditorRef IN (SELECT Reference FROM Creditors)"));
     const qint64 base = nextNumber(conn);
-    const QString lines = QStringLiteral("SELECT Reference, Balance, ? + ROW_NUMBER() OVER (ORDER BY Reference) "
-                                         "- 1 AS NewNumber FROM Creditors WHERE Balance <> 0");
+    const QString lines =
+        QStringLiteral("SELECT Reference, Balance, ? + ROW_NUMBER() OVER (ORDER BY Reference) "
+                       "- 1 AS NewNumber FROM Creditors WHERE Balance <> 0");
     const int added = conn.execute(
         QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
                        "\"Number\", SubNumber) SELECT ?, 'Balance Brought Forward', CASE WHEN l.Balance > 0 "
@@ -335,39 +349,44 @@ void Delete_Allocated_Supplier_Trans(TransactionGuard &unit, const QDate &onOrBe
         throw std::invalid_argument("no date for the allocated supplier lines");
     auto &conn = unit.connection();
     const QVariant date = platform::db::toDb(onOrBefore);
-    conn.execute(QStringLiteral("CREATE TEMPORARY TABLE YearEndAllocated (CreditorRef TEXT, TransLink INTEGER, "
-                                "SubLink INTEGER, Amount INTEGER, PRIMARY KEY (TransLink, SubLink))"));
-    conn.execute(QStringLiteral("INSERT INTO YearEndAllocated (CreditorRef, TransLink, SubLink, Amount) SELECT "
-                                "c.CreditorRef, c.TransLink, c.SubLink, CASE WHEN c.DebitCredit = 'D' THEN "
-                                "t.Net + t.Vat ELSE -(t.Net + t.Vat) END FROM CreditorTrans c INNER JOIN "
-                                "Transactions t ON t.\"Number\" = c.TransLink AND t.SubNumber = c.SubLink WHERE "
-                                "c.CreditorRef IN (SELECT Reference FROM Creditors) AND t.\"Date\" <= ? AND "
-                                "t.Net + t.Vat = c.Allocated"),
-                 {date});
+    conn.execute(
+        QStringLiteral("CREATE TEMPORARY TABLE YearEndAllocated (CreditorRef TEXT, TransLink INTEGER, "
+                       "SubLink INTEGER, Amount INTEGER, PRIMARY KEY (TransLink, SubLink))"));
+    conn.execute(
+        QStringLiteral("INSERT INTO YearEndAllocated (CreditorRef, TransLink, SubLink, Amount) SELECT "
+                       "c.CreditorRef, c.TransLink, c.SubLink, CASE WHEN c.DebitCredit = 'D' THEN "
+                       "t.Net + t.Vat ELSE -(t.Net + t.Vat) END FROM CreditorTrans c INNER JOIN "
+                       "Transactions t ON t.\"Number\" = c.TransLink AND t.SubNumber = c.SubLink WHERE "
+                       "c.CreditorRef IN (SELECT Reference FROM Creditors) AND t.\"Date\" <= ? AND "
+                       "t.Net + t.Vat = c.Allocated"),
+        {date});
     conn.execute(QStringLiteral("DELETE FROM CreditorTrans WHERE EXISTS (SELECT 1 FROM YearEndAllocated a "
                                 "WHERE a.TransLink = CreditorTrans.TransLink AND a.SubLink = "
                                 "CreditorTrans.SubLink)"));
     // A supplier invoice posted to a matter keeps its row for the matter's line.
-    conn.execute(QStringLiteral("DELETE FROM Transactions WHERE EXISTS (SELECT 1 FROM YearEndAllocated a WHERE "
-                                "a.TransLink = Transactions.\"Number\" AND a.SubLink = Transactions.SubNumber) "
-                                "AND NOT EXISTS (SELECT 1 FROM MatterTrans m WHERE m.TransLink = "
-                                "Transactions.\"Number\" AND m.SubLink = Transactions.SubNumber)"));
+    conn.execute(
+        QStringLiteral("DELETE FROM Transactions WHERE EXISTS (SELECT 1 FROM YearEndAllocated a WHERE "
+                       "a.TransLink = Transactions.\"Number\" AND a.SubLink = Transactions.SubNumber) "
+                       "AND NOT EXISTS (SELECT 1 FROM MatterTrans m WHERE m.TransLink = "
+                       "Transactions.\"Number\" AND m.SubLink = Transactions.SubNumber)"));
     const qint64 base = nextNumber(conn);
-    const QString lines = QStringLiteral("SELECT n.CreditorRef, n.Amount, ? + ROW_NUMBER() OVER (ORDER BY "
-                                         "n.CreditorRef) - 1 AS NewNumber FROM (SELECT CreditorRef, SUM(Amount) "
-                                         "AS Amount FROM YearEndAllocated GROUP BY CreditorRef) n WHERE n.Amount "
-                                         "<> 0");
+    const QString lines =
+        QStringLiteral("SELECT n.CreditorRef, n.Amount, ? + ROW_NUMBER() OVER (ORDER BY "
+                       "n.CreditorRef) - 1 AS NewNumber FROM (SELECT CreditorRef, SUM(Amount) "
+                       "AS Amount FROM YearEndAllocated GROUP BY CreditorRef) n WHERE n.Amount "
+                       "<> 0");
     const int added = conn.execute(
         QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
                        "\"Number\", SubNumber) SELECT ?, 'Allocated balance forward', CASE WHEN l.Amount > 0 "
                        "THEN 'SC' ELSE 'SI' END, 'Alloc.Bal', '0', 0, ABS(l.Amount), l.NewNumber, 0 FROM (") +
             lines + QStringLiteral(") l"),
         {date, base});
-    conn.execute(QStringLiteral("INSERT INTO CreditorTrans (CreditorRef, TransLink, SubLink, DebitCredit, "
-                                "Allocated) SELECT l.CreditorRef, l.NewNumber, 0, CASE WHEN l.Amount > 0 THEN "
-                                "'D' ELSE 'C' END, ABS(l.Amount) FROM (") +
-                     lines + QStringLiteral(") l"),
-                 {base});
+    conn.execute(
+        QStringLiteral("INSERT INTO CreditorTrans (CreditorRef, TransLink, SubLink, DebitCredit, "
+                       "Allocated) SELECT l.CreditorRef, l.NewNumber, 0, CASE WHEN l.Amount > 0 THEN "
+                       "'D' ELSE 'C' END, ABS(l.Amount) FROM (") +
+            lines + QStringLiteral(") l"),
+        {base});
     takeNumbers(conn, added);
     conn.execute(QStringLiteral("DROP TABLE YearEndAllocated"));
 }
@@ -384,8 +403,9 @@ void Clear_Old_Transactions(TransactionGuard &unit, bool supplierOpeningOnly)
     auto &conn = unit.connection();
     conn.execute(QStringLiteral("DELETE FROM NominalTrans"));
     conn.execute(QStringLiteral("UPDATE Transactions SET TempStatus = 0"));
-    conn.execute(QStringLiteral("UPDATE Transactions SET TempStatus = 1 WHERE \"Number\" IN (SELECT TransLink "
-                                "FROM MatterTrans)"));
+    conn.execute(
+        QStringLiteral("UPDATE Transactions SET TempStatus = 1 WHERE \"Number\" IN (SELECT TransLink "
+                       "FROM MatterTrans)"));
     QStringList keepers = {QStringLiteral("TimeTrans")};
     if (!supplierOpeningOnly)
         keepers << QStringLiteral("CreditorTrans");
@@ -409,21 +429,27 @@ void Renumber_Transactions(TransactionGuard &unit)
         return;
     // The numbers that move, old to new. Each table's links are moved through the negative numbers first,
     // so no row meets the unique (number, line) of a row not yet moved.
-    conn.execute(QStringLiteral("CREATE TEMPORARY TABLE YearEndNumbers (OldNumber INTEGER NOT NULL PRIMARY KEY, "
-                                "NewNumber INTEGER NOT NULL)"));
-    conn.execute(QStringLiteral("INSERT INTO YearEndNumbers (OldNumber, NewNumber) SELECT d.\"Number\", "
-                                "ROW_NUMBER() OVER (ORDER BY d.\"Number\") FROM (SELECT DISTINCT \"Number\" FROM "
-                                "Transactions) d"));
+    conn.execute(
+        QStringLiteral("CREATE TEMPORARY TABLE YearEndNumbers (OldNumber INTEGER NOT NULL PRIMARY KEY, "
+                       "NewNumber INTEGER NOT NULL)"));
+    conn.execute(
+        QStringLiteral("INSERT INTO YearEndNumbers (OldNumber, NewNumber) SELECT d.\"Number\", "
+                       "ROW_NUMBER() OVER (ORDER BY d.\"Number\") FROM (SELECT DISTINCT \"Number\" FROM "
+                       "Transactions) d"));
     conn.execute(QStringLiteral("DELETE FROM YearEndNumbers WHERE NewNumber = OldNumber"));
     const struct
     {
         const char *table;
         const char *column;
         bool unique;
-    } links[] = {{"Transactions", "\"Number\"", true},     {"MatterTrans", "TransLink", true},
-                 {"TimeTrans", "TransLink", true},         {"CreditorTrans", "TransLink", true},
-                 {"Bills", "TransLink", false},            {"BillPayments", "TransLink", false},
-                 {"BillPayments", "PaidTransNumber", false}, {"ChequeRequest", "CR_TransLink", false}};
+    } links[] = {{"Transactions", "\"Number\"", true},
+                 {"MatterTrans", "TransLink", true},
+                 {"TimeTrans", "TransLink", true},
+                 {"CreditorTrans", "TransLink", true},
+                 {"Bills", "TransLink", false},
+                 {"BillPayments", "TransLink", false},
+                 {"BillPayments", "PaidTransNumber", false},
+                 {"ChequeRequest", "CR_TransLink", false}};
     for (const auto &link : links) {
         const QString table = QLatin1String(link.table);
         const QString column = QLatin1String(link.column);
@@ -437,8 +463,9 @@ void Renumber_Transactions(TransactionGuard &unit)
     conn.execute(QStringLiteral("DROP TABLE YearEndNumbers"));
     conn.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = (SELECT MAX(\"Number\") FROM "
                                 "Transactions) + 1"));
-    conn.execute(QStringLiteral("UPDATE Nominal SET LastBankRec = (SELECT TransNumber FROM SystemSettings) WHERE "
-                                "Code >= '7650' AND Code <= '7999' AND BankAccount <> 0"));
+    conn.execute(
+        QStringLiteral("UPDATE Nominal SET LastBankRec = (SELECT TransNumber FROM SystemSettings) WHERE "
+                       "Code >= '7650' AND Code <= '7999' AND BankAccount <> 0"));
 }
 
 // ---- Opening balances and the new year ----
@@ -463,9 +490,10 @@ void Close_Partner_Accounts(TransactionGuard &unit)
         if (!total.isValid() || total.isNull() || total.toLongLong() == 0)
             continue;
         if (!conn.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {from}).isValid())
-            conn.execute(QStringLiteral("INSERT INTO Nominal (Code, Description, PartnerType, TransType) VALUES "
-                                        "(?, 'Partner Current Account', 2, 'N')"),
-                         {from});
+            conn.execute(
+                QStringLiteral("INSERT INTO Nominal (Code, Description, PartnerType, TransType) VALUES "
+                               "(?, 'Partner Current Account', 2, 'N')"),
+                {from});
         conn.execute(QStringLiteral("UPDATE Nominal SET Balance = CASE WHEN Code = ? THEN ? ELSE 0 END WHERE "
                                     "Code >= ? AND Code < ?"),
                      {from, total.toLongLong(), from, below});
@@ -482,7 +510,8 @@ void Create_Opening_Balances(TransactionGuard &unit, const QDate &openingDate)
     QStringList moves;
     for (int p = 1; p <= 12; ++p) {
         const QString current = datafiles::periodColumn(datafiles::NominalPeriod::Actual, p);
-        moves << datafiles::periodColumn(datafiles::NominalPeriod::LastYear, p) + QStringLiteral(" = ") + current
+        moves << datafiles::periodColumn(datafiles::NominalPeriod::LastYear, p) + QStringLiteral(" = ") +
+                     current
               << current + QStringLiteral(" = 0");
     }
     conn.execute(QStringLiteral("UPDATE Nominal SET ") + moves.join(QStringLiteral(", ")));
@@ -493,23 +522,26 @@ void Create_Opening_Balances(TransactionGuard &unit, const QDate &openingDate)
 
     // One journal: a line an account from "4999" up whose balance is not 0, numbered from 1 in code order.
     const qint64 number = nextNumber(conn);
-    const QString lines = QStringLiteral("SELECT Code, Balance, TransType, ROW_NUMBER() OVER (ORDER BY Code) AS "
-                                         "Line FROM Nominal WHERE Code >= ? AND Balance <> 0");
+    const QString lines =
+        QStringLiteral("SELECT Code, Balance, TransType, ROW_NUMBER() OVER (ORDER BY Code) AS "
+                       "Line FROM Nominal WHERE Code >= ? AND Balance <> 0");
     const QVariant date = platform::db::toDb(openingDate);
-    conn.execute(QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
-                                "\"Number\", SubNumber) SELECT ?, 'Opening Balance', CASE WHEN l.Balance > 0 THEN "
-                                "'JD' ELSE 'JC' END, 'OBAL', '', CASE WHEN l.TransType = 'V' THEN ABS(l.Balance) "
-                                "ELSE 0 END, CASE WHEN l.TransType = 'V' THEN 0 ELSE ABS(l.Balance) END, ?, "
-                                "l.Line FROM (") +
-                     lines + QStringLiteral(") l"),
-                 {date, number, kResultAccount});
-    conn.execute(QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing, "
-                                "TransDate, TransNet, TransVat) SELECT l.Code, ?, l.Line, CASE WHEN l.Balance > "
-                                "0 THEN 'D' ELSE 'C' END, 0, ?, CASE WHEN l.TransType = 'V' THEN 0 ELSE "
-                                "ABS(l.Balance) END, CASE WHEN l.TransType = 'V' THEN ABS(l.Balance) ELSE 0 END "
-                                "FROM (") +
-                     lines + QStringLiteral(") l"),
-                 {number, date, kResultAccount});
+    conn.execute(
+        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
+                       "\"Number\", SubNumber) SELECT ?, 'Opening Balance', CASE WHEN l.Balance > 0 THEN "
+                       "'JD' ELSE 'JC' END, 'OBAL', '', CASE WHEN l.TransType = 'V' THEN ABS(l.Balance) "
+                       "ELSE 0 END, CASE WHEN l.TransType = 'V' THEN 0 ELSE ABS(l.Balance) END, ?, "
+                       "l.Line FROM (") +
+            lines + QStringLiteral(") l"),
+        {date, number, kResultAccount});
+    conn.execute(
+        QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing, "
+                       "TransDate, TransNet, TransVat) SELECT l.Code, ?, l.Line, CASE WHEN l.Balance > "
+                       "0 THEN 'D' ELSE 'C' END, 0, ?, CASE WHEN l.TransType = 'V' THEN 0 ELSE "
+                       "ABS(l.Balance) END, CASE WHEN l.TransType = 'V' THEN ABS(l.Balance) ELSE 0 END "
+                       "FROM (") +
+            lines + QStringLiteral(") l"),
+        {number, date, kResultAccount});
     takeNumbers(conn, 1);
 }
 
@@ -521,11 +553,12 @@ bool Check_Disk_Space(const YearEndSeams &seams)
     const QString folder = QFileInfo(mainFile).absolutePath();
     if (seams.onNetwork ? seams.onNetwork(folder) : platform::files::isOnNetwork(folder))
         return true;
-    const qint64 freeKB = seams.freeSpaceKB ? seams.freeSpaceKB(folder) : platform::files::freeSpaceKB(folder);
+    const qint64 freeKB =
+        seams.freeSpaceKB ? seams.freeSpaceKB(folder) : platform::files::freeSpaceKB(folder);
     if (common::Enough_Space_To_Compact(QFileInfo(mainFile).size() / 1024, freeKB))
         return true;
-    MsgBox(QStringLiteral("You do not have enough free disk space to perform this operation.") + kYearEndCrLf +
-               QStringLiteral("Close the program and clear some disk space"),
+    MsgBox(QStringLiteral("You do not have enough free disk space to perform this operation.") +
+               kYearEndCrLf + QStringLiteral("Close the program and clear some disk space"),
            MsgButtons::vbOKOnly, MsgIcon::vbCritical, kYearEndTitle);
     return false;
 }
@@ -533,11 +566,13 @@ bool Check_Disk_Space(const YearEndSeams &seams)
 void Save_Last_Bank_Recs()
 {
     std::vector<std::pair<QString, qint32>> banks;
-    for (auto rs = common::DataConnection.query(QStringLiteral(
-             "SELECT Code, LastBankRec FROM Nominal WHERE Code >= '7650' AND Code <= '7999' AND BankAccount <> 0 "
-             "ORDER BY Code"));
+    for (auto rs =
+             common::DataConnection.query(QStringLiteral("SELECT Code, LastBankRec FROM Nominal WHERE Code "
+                                                         ">= '7650' AND Code <= '7999' AND BankAccount <> 0 "
+                                                         "ORDER BY Code"));
          !rs.eof(); rs.moveNext())
-        banks.emplace_back(rs.text(QStringLiteral("Code")), qint32(rs.integer(QStringLiteral("LastBankRec"))));
+        banks.emplace_back(rs.text(QStringLiteral("Code")),
+                           qint32(rs.integer(QStringLiteral("LastBankRec"))));
     for (const auto &[code, last] : banks)
         if (common::Rebuild_Bank_Rec(code, last, common::programErrorHandler()) !=
             platform::db::UnitOutcome::Committed)
@@ -548,7 +583,8 @@ void Rotate_Last_Year_Files(bool firstYearEnd)
 {
     const auto path = [](const QString &name) { return common::DataPath + name; };
     if (!firstYearEnd) {
-        const auto rs = common::DataConnection.query(QStringLiteral("SELECT YearEnd1, YearEnd2 FROM SystemSettings"));
+        const auto rs =
+            common::DataConnection.query(QStringLiteral("SELECT YearEnd1, YearEnd2 FROM SystemSettings"));
         if (!rs.eof()) {
             if (rs.yesNo(QStringLiteral("YearEnd2")) &&
                 platform::files::fileExists(path(datafiles::kTwoYearsBeforeLastFile))) {
@@ -588,10 +624,11 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
     if (!Check_Disk_Space(seams))
         return YearEndOutcome::NotEnoughSpace;
     // Without it the year's profit would be cleared from the income and expenditure accounts and lost.
-    if (!common::DataConnection.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {kResultAccount})
+    if (!common::DataConnection
+             .scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {kResultAccount})
              .isValid()) {
-        MsgBox(QStringLiteral("Your chart of accounts has no account 4999 to take this year's result.") + kYearEndCrLf +
-                   QStringLiteral("Add account 4999 and run the year end again."),
+        MsgBox(QStringLiteral("Your chart of accounts has no account 4999 to take this year's result.") +
+                   kYearEndCrLf + QStringLiteral("Add account 4999 and run the year end again."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
         return YearEndOutcome::NoResultAccount;
     }
@@ -615,12 +652,14 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         if (wasRegistered)
             common::DataConnection.registerAttached({}, common::CurrentUser);
         if (locked) {
-            MsgBox(QStringLiteral("Your year end CAN NOT be run at this time.") + kYearEndCrLf + kYearEndCrLf +
-                       QStringLiteral("Your Tolvane data files are being locked by another application.") + kYearEndCrLf +
+            MsgBox(QStringLiteral("Your year end CAN NOT be run at this time.") + kYearEndCrLf +
                        kYearEndCrLf +
-                       QStringLiteral("If you are using a case or document management system that accesses "
-                                      "Tolvane get the users of this system to log out and try again.  If you are "
-                                      "still having problems restart your server."),
+                       QStringLiteral("Your Tolvane data files are being locked by another application.") +
+                       kYearEndCrLf + kYearEndCrLf +
+                       QStringLiteral(
+                           "If you are using a case or document management system that accesses "
+                           "Tolvane get the users of this system to log out and try again.  If you are "
+                           "still having problems restart your server."),
                    MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Year End Aborted"));
             if (seams.showAttachedDevices)
                 seams.showAttachedDevices();
@@ -647,7 +686,8 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
     platform::db::UnitOutcome outcome = platform::db::UnitOutcome::Cancelled;
     try {
         AttachedArchive archive(o.YearEndArchive);
-        outcome = common::DataUpdate(common::DataConnection, common::accountsLockedQuestion(QStringLiteral("the year end")))
+        outcome = common::DataUpdate(common::DataConnection,
+                                     common::accountsLockedQuestion(QStringLiteral("the year end")))
                       .run([&](TransactionGuard &unit) {
                           auto &conn = unit.connection();
                           conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
@@ -711,15 +751,17 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
             seams.afterFileStep(20);
     } catch (const std::exception &e) {
         busy.reset();
-        tellFailure(QStringLiteral("The year end could not keep last year's data file."), yearEndErrorText(e));
+        tellFailure(QStringLiteral("The year end could not keep last year's data file."),
+                    yearEndErrorText(e));
         return YearEndOutcome::Failed;
     }
     try {
         common::Compact_To_File(datafiles::kTempCopyFile);
     } catch (const std::exception &e) {
         busy.reset();
-        tellFailure(QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
-                    yearEndErrorText(e));
+        tellFailure(
+            QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
+            yearEndErrorText(e));
         return YearEndOutcome::Failed;
     }
     switch (common::Copy_Back_Database(datafiles::kTempCopyFile, datafiles::kMainFile)) {
@@ -727,8 +769,9 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         break;
     case common::CopyBackOutcome::Locked:
         busy.reset();
-        tellFailure(QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
-                    QStringLiteral("Another program has the data file open."));
+        tellFailure(
+            QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
+            QStringLiteral("Another program has the data file open."));
         return YearEndOutcome::Failed;
     case common::CopyBackOutcome::Failed:
         return YearEndOutcome::Failed; // reported by the copy-back
@@ -747,7 +790,8 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
     if (seams.periodChanged)
         seams.periodChanged();
     busy.reset();
-    MsgBox(QStringLiteral("Year End Completed Successfully."), MsgButtons::vbOKOnly, MsgIcon::vbInformation, kYearEndTitle);
+    MsgBox(QStringLiteral("Year End Completed Successfully."), MsgButtons::vbOKOnly, MsgIcon::vbInformation,
+           kYearEndTitle);
     return YearEndOutcome::Done;
 }
 

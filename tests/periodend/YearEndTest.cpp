@@ -18,9 +18,9 @@ using namespace periodend;
 using periodendtest::PeriodEndTest;
 using platform::runtime::Currency;
 using platform::ui::MsgResult;
-using postingtest::money;
 using posting::Side;
 using posting::TransType;
+using postingtest::money;
 
 namespace {
 
@@ -40,15 +40,17 @@ protected:
         PeriodEndTest::SetUp();
         datafiles::createEmptyDataFile(archivePath(), datafiles::FileKind::Archive);
         for (const auto &[code, kind] : {std::pair{"4999", "N"}, {"5120", "N"}, {"5100", "N"}})
-            conn().execute(QStringLiteral("INSERT INTO Nominal (Code, Description, TransType) VALUES (?, ?, ?)"),
-                           {QString::fromLatin1(code), QStringLiteral("Account"), QString::fromLatin1(kind)});
+            conn().execute(
+                QStringLiteral("INSERT INTO Nominal (Code, Description, TransType) VALUES (?, ?, ?)"),
+                {QString::fromLatin1(code), QStringLiteral("Account"), QString::fromLatin1(kind)});
         conn().execute(QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name, Memo) VALUES "
                                       "('ARC001', 'Archer', NULL), ('KEP001', 'Keeper', 'k')"));
-        for (const auto &[matter, status] : {std::pair{kArchived, "A"}, {kHasBalance, "A"}, {kClosed, "C"},
-                                             {kKept, "O"}, {kSystem, "O"}}) {
+        for (const auto &[matter, status] :
+             {std::pair{kArchived, "A"}, {kHasBalance, "A"}, {kClosed, "C"}, {kKept, "O"}, {kSystem, "O"}}) {
             addMatter(matter);
-            conn().execute(QStringLiteral("UPDATE Matter_Details SET Status = ?, Memo = ? WHERE \"Number\" = ?"),
-                           {QString::fromLatin1(status), QStringLiteral("memo of ") + matter, matter});
+            conn().execute(
+                QStringLiteral("UPDATE Matter_Details SET Status = ?, Memo = ? WHERE \"Number\" = ?"),
+                {QString::fromLatin1(status), QStringLiteral("memo of ") + matter, matter});
         }
         addSupplier(QStringLiteral("S1"));
         addSupplier(QStringLiteral("S2"));
@@ -61,9 +63,10 @@ protected:
         post(11, d, TransType::BankReceipt, 100).matter(kArchived, Side::OfficeCredit);
         post(12, d, TransType::TimeCharged, 50).time(kArchived, Side::Debit, {.units = 5});
         post(13, d, TransType::TimeWrittenOff, 50).time(kArchived, Side::Credit, {.units = 5});
-        conn().execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, DischargeDate, "
-                                      "GivenRecUT, TypeOfUT) VALUES (?, '2025-05-01', 'Keys', NULL, NULL, 'G')"),
-                       {kArchived});
+        conn().execute(
+            QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, DischargeDate, "
+                           "GivenRecUT, TypeOfUT) VALUES (?, '2025-05-01', 'Keys', NULL, NULL, 'G')"),
+            {kArchived});
         // Marked for archiving but still owing.
         post(14, d, TransType::BankPayment, 40).matter(kHasBalance, Side::OfficeDebit);
         // A closed matter at nothing.
@@ -74,25 +77,28 @@ protected:
         post(17, d, TransType::BankReceipt, 300, 0, 2).nominal(QStringLiteral("7700"), Side::Debit);
         post(18, d, TransType::CostsIssued, 200).matter(kKept, Side::OfficeDebit);
         post(18, d, TransType::CostsIssued, 200, 0, 2).nominal(QStringLiteral("4150"), Side::Credit);
-        conn().execute(QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber, CostsNet, TransLink, SubLink) "
-                                      "VALUES (?, 1, 2000000, 18, 1)"),
-                       {kKept});
-        conn().execute(QStringLiteral("INSERT INTO ChequeRequest (CR_DateRequested, CR_ProcessedBy, CR_TransLink) "
-                                      "VALUES ('2026-02-01', 'ANN', 17), ('2025-12-01', 'ANN', 0), "
-                                      "('2025-01-01', '', 0)"));
+        conn().execute(
+            QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber, CostsNet, TransLink, SubLink) "
+                           "VALUES (?, 1, 2000000, 18, 1)"),
+            {kKept});
+        conn().execute(
+            QStringLiteral("INSERT INTO ChequeRequest (CR_DateRequested, CR_ProcessedBy, CR_TransLink) "
+                           "VALUES ('2026-02-01', 'ANN', 17), ('2025-12-01', 'ANN', 0), "
+                           "('2025-01-01', '', 0)"));
         // The system matter: 250.00 office, -30.00 time.
         post(19, d, TransType::BankPayment, 250).matter(kSystem, Side::OfficeDebit);
         post(20, d, TransType::TimeTransferOut, 30).time(kSystem, Side::Credit, {});
         // Supplier S1's invoice wholly paid; S2's still owed.
-        post(21, QDate(2025, 6, 1), TransType::SupplierInvoice, 100).creditor(QStringLiteral("S1"), Side::Credit,
-                                                                               money(100));
-        post(21, QDate(2025, 6, 1), TransType::SupplierInvoice, 100, 0, 2).nominal(QStringLiteral("0100"),
-                                                                                   Side::Debit);
-        post(22, QDate(2025, 6, 2), TransType::BankPayment, 100).creditor(QStringLiteral("S1"), Side::Debit,
-                                                                           money(100));
-        post(23, QDate(2025, 7, 1), TransType::SupplierInvoice, 120).creditor(QStringLiteral("S2"), Side::Credit);
-        post(23, QDate(2025, 7, 1), TransType::SupplierInvoice, 120, 0, 2).nominal(QStringLiteral("0050"),
-                                                                                   Side::Debit);
+        post(21, QDate(2025, 6, 1), TransType::SupplierInvoice, 100)
+            .creditor(QStringLiteral("S1"), Side::Credit, money(100));
+        post(21, QDate(2025, 6, 1), TransType::SupplierInvoice, 100, 0, 2)
+            .nominal(QStringLiteral("0100"), Side::Debit);
+        post(22, QDate(2025, 6, 2), TransType::BankPayment, 100)
+            .creditor(QStringLiteral("S1"), Side::Debit, money(100));
+        post(23, QDate(2025, 7, 1), TransType::SupplierInvoice, 120)
+            .creditor(QStringLiteral("S2"), Side::Credit);
+        post(23, QDate(2025, 7, 1), TransType::SupplierInvoice, 120, 0, 2)
+            .nominal(QStringLiteral("0050"), Side::Debit);
         // Nominal journals only: the bank and a partner's current account.
         post(24, d, TransType::JournalDebit, 70).nominal(QStringLiteral("7800"), Side::Debit);
         post(24, d, TransType::JournalCredit, 70, 0, 2).nominal(QStringLiteral("9000"), Side::Credit);
@@ -103,12 +109,15 @@ protected:
         conn().execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = 30, CurrentPeriod = 13"));
         conn().execute(QStringLiteral("UPDATE Nominal SET LastBankRec = 30 WHERE BankAccount <> 0"));
         conn().execute(QStringLiteral("UPDATE Nominal SET Period3 = 123, Budget3 = 7 WHERE Code = '4150'"));
-        conn().execute(QStringLiteral("INSERT INTO BankRec (\"Number\", BankCode, Reconciled, \"Date\", RecPeriod, "
-                                      "DetailLink) VALUES (1, '7650', 1, '2025-03-01', 4, 5), (2, '7650', 0, "
-                                      "'2024-01-01', NULL, 6)"));
-        conn().execute(QStringLiteral("INSERT INTO BankRecDetails (LinkNumber, Account) VALUES (5, 'a'), (6, 'b')"));
+        conn().execute(
+            QStringLiteral("INSERT INTO BankRec (\"Number\", BankCode, Reconciled, \"Date\", RecPeriod, "
+                           "DetailLink) VALUES (1, '7650', 1, '2025-03-01', 4, 5), (2, '7650', 0, "
+                           "'2024-01-01', NULL, 6)"));
+        conn().execute(
+            QStringLiteral("INSERT INTO BankRecDetails (LinkNumber, Account) VALUES (5, 'a'), (6, 'b')"));
         conn().execute(QStringLiteral("INSERT INTO SavedBankRec (BankCode) VALUES ('7650')"));
-        conn().execute(QStringLiteral("INSERT INTO Cheques (Payee, Printed) VALUES ('printed', 1), ('waiting', 0)"));
+        conn().execute(
+            QStringLiteral("INSERT INTO Cheques (Payee, Printed) VALUES ('printed', 1), ('waiting', 0)"));
         unit.commit();
     }
 
@@ -117,8 +126,9 @@ protected:
     static posting::LedgerLines post(qint32 number, const QDate &date, TransType type, qint64 net,
                                      qint64 vat = 0, qint16 sub = 1)
     {
-        return posting::LedgerLines(conn(), {date, QStringLiteral("Line %1").arg(number), QStringLiteral("R%1").arg(number),
-                                             QStringLiteral("0"), money(vat), money(net), number, sub, type});
+        return posting::LedgerLines(conn(), {date, QStringLiteral("Line %1").arg(number),
+                                             QStringLiteral("R%1").arg(number), QStringLiteral("0"),
+                                             money(vat), money(net), number, sub, type});
     }
 
     static YearEndOptions options()
@@ -155,8 +165,9 @@ protected:
     static QStringList wholeFile(platform::db::Connection &c)
     {
         QStringList out;
-        for (const QString &table : rows(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                           "ORDER BY name")))
+        for (const QString &table :
+             rows(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                    "ORDER BY name")))
             for (const QString &row : rows(c, QStringLiteral("SELECT * FROM \"%1\"").arg(table)))
                 out << table + QStringLiteral(": ") + row;
         out.sort();
@@ -193,13 +204,17 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
     const auto archived = [&](const char *sql) { return rows(archive, QString::fromLatin1(sql)); };
     EXPECT_EQ(archived("SELECT Reference, \"Number\", Memo, ArchiveDate FROM ArchiveMatters"),
               QStringList{"ARC001|ARC001001|memo of ARC001001|2026-04-01"});
-    EXPECT_EQ(archived("SELECT Reference, Last_Name, Memo FROM ArchiveClients"), QStringList{"ARC001|Archer|"});
-    EXPECT_EQ(archived("SELECT Matter, \"Number\", Type, Net, DebitCredit FROM ArchiveTrans ORDER BY \"Number\""),
-              (QStringList{"ARC001001|10|BP|1000000|OD", "ARC001001|11|BR|1000000|OC"}));
-    EXPECT_EQ(archived("SELECT Matter, \"Number\", Type, Units, DebitCredit FROM ArchiveTime ORDER BY \"Number\""),
-              (QStringList{"ARC001001|12|UI|5|D", "ARC001001|13|UL|5|C"}));
-    EXPECT_EQ(archived("SELECT MatterRef, DateOfUT, DischargeDate, GivenRecUT, TypeOfUT FROM ArchiveUndertakings"),
-              QStringList{"ARC001001|2025-05-01|<null>||G"});
+    EXPECT_EQ(archived("SELECT Reference, Last_Name, Memo FROM ArchiveClients"),
+              QStringList{"ARC001|Archer|"});
+    EXPECT_EQ(
+        archived("SELECT Matter, \"Number\", Type, Net, DebitCredit FROM ArchiveTrans ORDER BY \"Number\""),
+        (QStringList{"ARC001001|10|BP|1000000|OD", "ARC001001|11|BR|1000000|OC"}));
+    EXPECT_EQ(
+        archived("SELECT Matter, \"Number\", Type, Units, DebitCredit FROM ArchiveTime ORDER BY \"Number\""),
+        (QStringList{"ARC001001|12|UI|5|D", "ARC001001|13|UL|5|C"}));
+    EXPECT_EQ(
+        archived("SELECT MatterRef, DateOfUT, DischargeDate, GivenRecUT, TypeOfUT FROM ArchiveUndertakings"),
+        QStringList{"ARC001001|2025-05-01|<null>||G"});
 
     // The matters left, each with its status; the archived and the closed one are gone with their history.
     EXPECT_EQ(column(QStringLiteral("SELECT \"Number\", Status FROM Matter_Details ORDER BY \"Number\"")),
@@ -209,14 +224,15 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
               (QStringList{"ARC001", "KEP001"}));
 
     // The transactions left, numbered from 1 in their old order, then the brought-forward lines.
-    EXPECT_EQ(column(QStringLiteral("SELECT \"Number\", SubNumber, Type, Reference, Net FROM Transactions WHERE "
-                                    "Reference <> 'OBAL' ORDER BY \"Number\", SubNumber")),
-              (QStringList{"1|1|BP|R14|400000", "2|1|BR|R17|3000000", "2|2|BR|R17|3000000",
-                           "3|1|CI|R18|2000000", "3|2|CI|R18|2000000", "4|1|SI|R23|1200000",
-                           "5|0|BP|Bal|2500000", "6|0|UC|Bal|300000"}));
-    EXPECT_EQ(column(QStringLiteral("SELECT MatterRef, TransLink, SubLink, DebitCredit FROM MatterTrans ORDER BY "
-                                    "TransLink")),
-              (QStringList{"ARC001002|1|1|OD", "KEP001001|2|1|CC", "KEP001001|3|1|OD", "ZZZ999001|5|0|OD"}));
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT \"Number\", SubNumber, Type, Reference, Net FROM Transactions WHERE "
+                              "Reference <> 'OBAL' ORDER BY \"Number\", SubNumber")),
+        (QStringList{"1|1|BP|R14|400000", "2|1|BR|R17|3000000", "2|2|BR|R17|3000000", "3|1|CI|R18|2000000",
+                     "3|2|CI|R18|2000000", "4|1|SI|R23|1200000", "5|0|BP|Bal|2500000", "6|0|UC|Bal|300000"}));
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT MatterRef, TransLink, SubLink, DebitCredit FROM MatterTrans ORDER BY "
+                              "TransLink")),
+        (QStringList{"ARC001002|1|1|OD", "KEP001001|2|1|CC", "KEP001001|3|1|OD", "ZZZ999001|5|0|OD"}));
     EXPECT_EQ(column(QStringLiteral("SELECT MatterRef, TransLink, DebitCredit FROM TimeTrans")),
               QStringList{"ZZZ999001|6|C"});
     EXPECT_EQ(column(QStringLiteral("SELECT CreditorRef, TransLink, DebitCredit FROM CreditorTrans")),
@@ -227,14 +243,17 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
 
     // The opening balances: income and expenditure into 4999, the partner's current accounts folded
     // into 5110, one journal line an account in code order under the next number.
-    EXPECT_EQ(column(QStringLiteral("SELECT Code, Balance FROM Nominal WHERE Code < '4999' AND Balance <> 0")),
-              QStringList{});
-    EXPECT_EQ(column(QStringLiteral("SELECT Code, Description, PartnerType, Balance FROM Nominal WHERE Code IN "
-                                    "('5110', '5120') ORDER BY Code")),
-              (QStringList{"5110|Partner Current Account|2|3000000", "5120|Account|0|0"}));
-    EXPECT_EQ(column(QStringLiteral("SELECT t.SubNumber, n.NomCode, t.Type, t.Net, t.Vat, n.DebitCredit, t.\"Date\" "
-                                    "FROM Transactions t INNER JOIN NominalTrans n ON n.TransLink = t.\"Number\" "
-                                    "AND n.SubLink = t.SubNumber WHERE t.\"Number\" = 7 ORDER BY t.SubNumber")),
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT Code, Balance FROM Nominal WHERE Code < '4999' AND Balance <> 0")),
+        QStringList{});
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT Code, Description, PartnerType, Balance FROM Nominal WHERE Code IN "
+                              "('5110', '5120') ORDER BY Code")),
+        (QStringList{"5110|Partner Current Account|2|3000000", "5120|Account|0|0"}));
+    EXPECT_EQ(column(QStringLiteral(
+                  "SELECT t.SubNumber, n.NomCode, t.Type, t.Net, t.Vat, n.DebitCredit, t.\"Date\" "
+                  "FROM Transactions t INNER JOIN NominalTrans n ON n.TransLink = t.\"Number\" "
+                  "AND n.SubLink = t.SubNumber WHERE t.\"Number\" = 7 ORDER BY t.SubNumber")),
               (QStringList{"1|4999|JD|200000|0|D|2026-04-01", "2|5110|JD|3000000|0|D|2026-04-01",
                            "3|7501|JC|0|8000000|C|2026-04-01", "4|7650|JC|1000000|0|C|2026-04-01",
                            "5|7700|JD|3000000|0|D|2026-04-01", "6|7800|JD|700000|0|D|2026-04-01",
@@ -242,10 +261,12 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
                            "9|9000|JC|700000|0|C|2026-04-01"}));
     EXPECT_EQ(column(QStringLiteral("SELECT TransNumber, YearEnd, OBalDate FROM SystemSettings")),
               QStringList{"8|1|2026-04-01"});
-    EXPECT_EQ(column(QStringLiteral("SELECT PeriodNumber, TransNumber FROM PeriodicDetails WHERE TransNumber <> 0")),
+    EXPECT_EQ(column(QStringLiteral(
+                  "SELECT PeriodNumber, TransNumber FROM PeriodicDetails WHERE TransNumber <> 0")),
               QStringList{"0|7"});
-    EXPECT_EQ(column(QStringLiteral("SELECT Code, LastBankRec FROM Nominal WHERE BankAccount <> 0 ORDER BY Code")),
-              (QStringList{"7650|7", "7700|7", "7800|7"}));
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT Code, LastBankRec FROM Nominal WHERE BankAccount <> 0 ORDER BY Code")),
+        (QStringList{"7650|7", "7700|7", "7800|7"}));
     EXPECT_EQ(column(QStringLiteral("SELECT Period3, LastYear3, Budget3 FROM Nominal WHERE Code = '4150'")),
               QStringList{"0|123|7"});
     // The bank items and cheques the options chose.
@@ -326,7 +347,8 @@ TEST_F(YearEndTest, RefusalsChangeNothing)
          QStringLiteral("You have not finished period 12."), YearEndOutcome::NotFinished},
         {"no 4999", [] { conn().execute(QStringLiteral("DELETE FROM Nominal WHERE Code = '4999'")); },
          QStringLiteral("no account 4999"), YearEndOutcome::NoResultAccount},
-        {"another user", [] { conn().execute(QStringLiteral("UPDATE Users SET Active = 1 WHERE UserName = 'ANN'")); },
+        {"another user",
+         [] { conn().execute(QStringLiteral("UPDATE Users SET Active = 1 WHERE UserName = 'ANN'")); },
          QStringLiteral("the following users are active"), YearEndOutcome::OtherUsers},
     };
     for (const Case &c : cases) {

@@ -41,8 +41,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmTimeReports",
         // Archive
         "frmArchive", "frmArchiveDetails", "frmArchiveReports", "frmArchiveDelete",
-        // Period ends and transaction tools
-        "Run_Year_End",
         // Cheques and invoices
     };
     QStringList found = missing.values();

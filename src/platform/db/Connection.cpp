@@ -713,9 +713,8 @@ void Connection::attach(const QString &filePath, const QString &schema)
 {
     if (!isOpen())
         throw notOpen();
-    if (schema.isEmpty() || std::any_of(schema.cbegin(), schema.cend(), [](QChar c) {
-            return !(c.isLetter() && c.unicode() < 128);
-        }))
+    if (schema.isEmpty() || std::any_of(schema.cbegin(), schema.cend(),
+                                        [](QChar c) { return !(c.isLetter() && c.unicode() < 128); }))
         throw std::invalid_argument("attach: the schema name must be letters only");
     if (!QFileInfo(filePath).isFile())
         throw DbError(ErrorCategory::FileMissing, SQLITE_CANTOPEN,
