@@ -1,6 +1,8 @@
 // Twelve month ends in a row on a copy of a practice, each after a few journals marked for reversal, then
-// the balance verification over the whole file; beside them the layer's copy of the live file (what the
-// month end's compaction and the year end's snapshot cost at least). Run on a copy: it closes the year.
+// the balance verification over the whole file, then the year end (archiving, deletions, clearing,
+// renumbering, opening balances and its two compacted copies) and the verification again; beside them the
+// layer's copy of the live file (what the month end's compaction and the year end's snapshot cost at
+// least). Run on a copy: it closes the year.
 #include "Benchmarks.h"
 
 #include "BenchSupport.h"
@@ -11,6 +13,7 @@
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
 #include "periodend/PeriodRoutines.h"
+#include "periodend/YearEnd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/files/FileOps.h"
@@ -39,6 +42,8 @@ public:
             return compact ? platform::ui::MsgResult::vbYes : platform::ui::MsgResult::vbNo;
         if (request.text.contains(QStringLiteral("Continue?")))
             return platform::ui::MsgResult::vbYes;
+        if (request.text == QStringLiteral("Year End Completed Successfully."))
+            return platform::ui::MsgResult::vbOK;
         std::fprintf(stderr, "unexpected message \"%s\": %s\n", qPrintable(request.title),
                      qPrintable(request.text));
         std::_Exit(3);
@@ -140,6 +145,48 @@ int runMonthEndBench(const Args &args)
     figure(QStringLiteral("balance verification, all three ledgers"), verify * 1000, QStringLiteral("ms"));
     if (faults != 0)
         throw std::runtime_error("the balance verification found differences");
+
+    // The bank items are brought up to date first, as the bank reconciliation window would: timed apart.
+    const double banks = secondsOf([] { periodend::Save_Last_Bank_Recs(); });
+    figure(QStringLiteral("bank items brought up to date (before the year end)"), banks * 1000,
+           QStringLiteral("ms"));
+    const qint64 archivable =
+        conn.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM Matter_Details WHERE Status = 'A' AND Office_Bal = 0 AND "
+                        "Client_Bal = 0 AND Time_Bal = 0"))
+            .toLongLong();
+    periodend::YearEndOptions options;
+    options.YearEndDeleteClosed = true;
+    options.YearEndOBalDate = QDate(2027, 1, 1);
+    options.YearEndRecDate = QDate(2026, 1, 1);
+    options.YearEndRequestDate = QDate(2026, 10, 1);
+    options.YearEndSupplierDate = QDate(2026, 7, 1);
+    periodend::YearEndSeams yearEnd;
+    yearEnd.askOptions = [options] { return std::optional<periodend::YearEndOptions>(options); };
+    yearEnd.onNetwork = [](const QString &) { return true; };
+    platform::ui::setMessageAnswerer(&answers);
+    const double yearEndSeconds = secondsOf([&] {
+        if (periodend::Run_Year_End(yearEnd) != periodend::YearEndOutcome::Done)
+            throw std::runtime_error("the year end did not complete");
+    });
+    platform::ui::setMessageAnswerer(before);
+    std::printf(
+        "year end archived %lld matters; %lld transaction lines left\n", static_cast<long long>(archivable),
+        static_cast<long long>(
+            common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toLongLong()));
+    figure(QStringLiteral("year end (one unit, both compacted copies, 1 s lock wait)"), yearEndSeconds * 1000,
+           QStringLiteral("ms"));
+    figure(QStringLiteral("year end / copy of the live file"), yearEndSeconds / copySeconds,
+           QStringLiteral("x"));
+    qsizetype after = 0;
+    const double verifyAfter = secondsOf([&] {
+        after = posting::Matter_Balance_Faults().size() + posting::Nominal_Balance_Faults().size() +
+                posting::Supplier_Balance_Faults().size();
+    });
+    figure(QStringLiteral("balance verification after the year end"), verifyAfter * 1000,
+           QStringLiteral("ms"));
+    if (after != 0 || common::Get_Current_Period() != 1)
+        throw std::runtime_error("the year end left differences or did not open period 1");
     return 0;
 }
 

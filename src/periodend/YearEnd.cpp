@@ -11,6 +11,7 @@
 #include "periodend/PeriodRoutines.h"
 #include "platform/ask/Ask.h"
 #include "platform/ask/Pointer.h"
+#include "platform/db/Connection.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
@@ -449,7 +450,8 @@ void Renumber_Transactions(TransactionGuard &unit)
                  {"Bills", "TransLink", false},
                  {"BillPayments", "TransLink", false},
                  {"BillPayments", "PaidTransNumber", false},
-                 {"ChequeRequest", "CR_TransLink", false}};
+                 {"ChequeRequest", "CR_TransLink", false},
+                 {"TransactionEdits", "\"Number\"", false}};
     for (const auto &link : links) {
         const QString table = QLatin1String(link.table);
         const QString column = QLatin1String(link.column);
@@ -672,6 +674,11 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
     try {
         Save_Last_Bank_Recs();
         common::Compact_To_File(datafiles::kTempCopyFile);
+        // The copy becomes last year's file: it must not say that a year end is running in it.
+        platform::db::Connection snapshot;
+        snapshot.open(common::DataPath + datafiles::kTempCopyFile);
+        common::Set_Manager_Process(snapshot, common::ManagerProcess::None);
+        snapshot.close();
     } catch (const std::exception &e) {
         busy.reset();
         tellFailure(QStringLiteral("The year end could not be started and nothing has been changed."),

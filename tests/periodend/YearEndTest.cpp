@@ -85,6 +85,9 @@ protected:
             QStringLiteral("INSERT INTO ChequeRequest (CR_DateRequested, CR_ProcessedBy, CR_TransLink) "
                            "VALUES ('2026-02-01', 'ANN', 17), ('2025-12-01', 'ANN', 0), "
                            "('2025-01-01', '', 0)"));
+        conn().execute(
+            QStringLiteral("INSERT INTO TransactionEdits (\"Number\", SubNumber, OldDetails) VALUES "
+                           "(17, 1, 'before')"));
         // The system matter: 250.00 office, -30.00 time.
         post(19, d, TransType::BankPayment, 250).matter(kSystem, Side::OfficeDebit);
         post(20, d, TransType::TimeTransferOut, 30).time(kSystem, Side::Credit, {});
@@ -196,6 +199,7 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
         last.open(common::DataPath + datafiles::kLastYearFile);
         EXPECT_EQ(last.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")).toInt(), 13);
         EXPECT_EQ(last.scalar(QStringLiteral("SELECT COUNT(*) FROM Matter_Details")).toInt(), 5);
+        EXPECT_EQ(last.scalar(QStringLiteral("SELECT MAX(Process) FROM Users")).toInt(), 0);
     }
 
     // The archive: the finished matter, its client once, its lines, time and undertaking.
@@ -238,6 +242,8 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
     EXPECT_EQ(column(QStringLiteral("SELECT CreditorRef, TransLink, DebitCredit FROM CreditorTrans")),
               QStringList{"S2|4|C"});
     EXPECT_EQ(column(QStringLiteral("SELECT TransLink, SubLink FROM Bills")), QStringList{"3|1"});
+    EXPECT_EQ(column(QStringLiteral("SELECT \"Number\", OldDetails FROM TransactionEdits")),
+              QStringList{"2|before"});
     EXPECT_EQ(column(QStringLiteral("SELECT CR_TransLink FROM ChequeRequest ORDER BY CR_TransLink")),
               (QStringList{"0", "2"}));
 
