@@ -21,6 +21,7 @@
 #include "posting/LedgerLines.h"
 #include "posting/TransNumber.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -164,7 +165,20 @@ int runMonthEndBench(const Args &args)
     periodend::YearEndSeams yearEnd;
     yearEnd.askOptions = [options] { return std::optional<periodend::YearEndOptions>(options); };
     yearEnd.onNetwork = [](const QString &) { return true; };
+    // Where the time goes: the moments the seams are reached, from the start.
+    QElapsedTimer clock;
+    double unitStarts = 0, stepsDone = 0, rotated = 0, compacted = 0;
+    yearEnd.afterStep = [&](int step) {
+        if (step == 5)
+            unitStarts = clock.nsecsElapsed() / 1e9;
+        if (step == 19)
+            stepsDone = clock.nsecsElapsed() / 1e9;
+    };
+    yearEnd.afterFileStep = [&](int step) {
+        (step == 20 ? rotated : compacted) = clock.nsecsElapsed() / 1e9;
+    };
     platform::ui::setMessageAnswerer(&answers);
+    clock.start();
     const double yearEndSeconds = secondsOf([&] {
         if (periodend::Run_Year_End(yearEnd) != periodend::YearEndOutcome::Done)
             throw std::runtime_error("the year end did not complete");
@@ -178,6 +192,16 @@ int runMonthEndBench(const Args &args)
            QStringLiteral("ms"));
     figure(QStringLiteral("year end / copy of the live file"), yearEndSeconds / copySeconds,
            QStringLiteral("x"));
+    figure(QStringLiteral("  checks, 1 s lock wait, bank items, snapshot TempTL.bak"), unitStarts * 1000,
+           QStringLiteral("ms"));
+    figure(QStringLiteral("  the data steps (one unit, before its commit)"), (stepsDone - unitStarts) * 1000,
+           QStringLiteral("ms"));
+    figure(QStringLiteral("  commit and the earlier years moved"), (rotated - stepsDone) * 1000,
+           QStringLiteral("ms"));
+    figure(QStringLiteral("  the new year compacted back"), (compacted - rotated) * 1000,
+           QStringLiteral("ms"));
+    figure(QStringLiteral("year end less its 1 s lock wait / copy of the live file"),
+           (yearEndSeconds - 1) / copySeconds, QStringLiteral("x"));
     qsizetype after = 0;
     const double verifyAfter = secondsOf([&] {
         after = posting::Matter_Balance_Faults().size() + posting::Nominal_Balance_Faults().size() +

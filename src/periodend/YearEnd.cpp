@@ -403,24 +403,22 @@ void Clear_Old_Transactions(TransactionGuard &unit, bool supplierOpeningOnly)
 {
     auto &conn = unit.connection();
     conn.execute(QStringLiteral("DELETE FROM NominalTrans"));
-    conn.execute(QStringLiteral("UPDATE Transactions SET TempStatus = 0"));
-    conn.execute(
-        QStringLiteral("UPDATE Transactions SET TempStatus = 1 WHERE \"Number\" IN (SELECT TransLink "
-                       "FROM MatterTrans)"));
-    QStringList keepers = {QStringLiteral("TimeTrans")};
+    // What stays: every line of a transaction with a client-ledger line, the lines a time line uses and,
+    // unless every supplier line is about to be brought forward, the lines a supplier line uses. The rest
+    // are deleted in one statement, without marking the rows kept.
+    QString keep =
+        QStringLiteral("\"Number\" NOT IN (SELECT TransLink FROM MatterTrans) AND NOT EXISTS "
+                       "(SELECT 1 FROM TimeTrans l WHERE l.TransLink = Transactions.\"Number\" AND "
+                       "l.SubLink = Transactions.SubNumber)");
     if (!supplierOpeningOnly)
-        keepers << QStringLiteral("CreditorTrans");
-    for (const QString &table : keepers)
-        conn.execute(QStringLiteral("UPDATE Transactions SET TempStatus = 1 WHERE TempStatus = 0 AND EXISTS "
-                                    "(SELECT 1 FROM %1 l WHERE l.TransLink = Transactions.\"Number\" AND "
-                                    "l.SubLink = Transactions.SubNumber)")
-                         .arg(table));
-    conn.execute(QStringLiteral("DELETE FROM Transactions WHERE TempStatus = 0"));
-    conn.execute(QStringLiteral("UPDATE BillPayments SET TempStatus = 0"));
-    conn.execute(QStringLiteral("UPDATE BillPayments SET TempStatus = 1 WHERE EXISTS (SELECT 1 FROM "
-                                "Transactions t WHERE t.\"Number\" = BillPayments.PaidTransNumber AND "
-                                "t.SubNumber = BillPayments.PaidTransSub)"));
-    conn.execute(QStringLiteral("DELETE FROM BillPayments WHERE TempStatus = 0"));
+        keep += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM CreditorTrans l WHERE l.TransLink = "
+                               "Transactions.\"Number\" AND l.SubLink = Transactions.SubNumber)");
+    conn.execute(QStringLiteral("DELETE FROM Transactions WHERE ") + keep);
+    // Payments whose paying line is gone.
+    conn.execute(
+        QStringLiteral("DELETE FROM BillPayments WHERE NOT EXISTS (SELECT 1 FROM Transactions t WHERE "
+                       "t.\"Number\" = BillPayments.PaidTransNumber AND t.SubNumber = "
+                       "BillPayments.PaidTransSub)"));
 }
 
 void Renumber_Transactions(TransactionGuard &unit)

@@ -88,6 +88,10 @@ protected:
         conn().execute(
             QStringLiteral("INSERT INTO TransactionEdits (\"Number\", SubNumber, OldDetails) VALUES "
                            "(17, 1, 'before')"));
+        // The bill paid from the client receipt stays; one paid by the journal goes with it.
+        conn().execute(
+            QStringLiteral("INSERT INTO BillPayments (TransLink, SubLink, PaidTransNumber, PaidTransSub, "
+                           "Net) VALUES (18, 1, 17, 1, 1), (18, 1, 24, 1, 2)"));
         // The system matter: 250.00 office, -30.00 time.
         post(19, d, TransType::BankPayment, 250).matter(kSystem, Side::OfficeDebit);
         post(20, d, TransType::TimeTransferOut, 30).time(kSystem, Side::Credit, {});
@@ -242,6 +246,9 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
     EXPECT_EQ(column(QStringLiteral("SELECT CreditorRef, TransLink, DebitCredit FROM CreditorTrans")),
               QStringList{"S2|4|C"});
     EXPECT_EQ(column(QStringLiteral("SELECT TransLink, SubLink FROM Bills")), QStringList{"3|1"});
+    EXPECT_EQ(column(QStringLiteral(
+                  "SELECT TransLink, SubLink, PaidTransNumber, PaidTransSub, Net FROM BillPayments")),
+              QStringList{"3|1|2|1|1"});
     EXPECT_EQ(column(QStringLiteral("SELECT \"Number\", OldDetails FROM TransactionEdits")),
               QStringList{"2|before"});
     EXPECT_EQ(column(QStringLiteral("SELECT CR_TransLink FROM ChequeRequest ORDER BY CR_TransLink")),
