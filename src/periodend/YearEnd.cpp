@@ -421,21 +421,9 @@ void Clear_Old_Transactions(TransactionGuard &unit, bool supplierOpeningOnly)
                        "BillPayments.PaidTransSub)"));
 }
 
-void Renumber_Transactions(TransactionGuard &unit)
+void Renumber_Trans_Links(TransactionGuard &unit)
 {
     auto &conn = unit.connection();
-    if (!conn.scalar(QStringLiteral("SELECT 1 FROM Transactions LIMIT 1")).isValid())
-        return;
-    // The numbers that move, old to new. Each table's links are moved through the negative numbers first,
-    // so no row meets the unique (number, line) of a row not yet moved.
-    conn.execute(
-        QStringLiteral("CREATE TEMPORARY TABLE YearEndNumbers (OldNumber INTEGER NOT NULL PRIMARY KEY, "
-                       "NewNumber INTEGER NOT NULL)"));
-    conn.execute(
-        QStringLiteral("INSERT INTO YearEndNumbers (OldNumber, NewNumber) SELECT d.\"Number\", "
-                       "ROW_NUMBER() OVER (ORDER BY d.\"Number\") FROM (SELECT DISTINCT \"Number\" FROM "
-                       "Transactions) d"));
-    conn.execute(QStringLiteral("DELETE FROM YearEndNumbers WHERE NewNumber = OldNumber"));
     const struct
     {
         const char *table;
@@ -450,6 +438,8 @@ void Renumber_Transactions(TransactionGuard &unit)
                  {"BillPayments", "PaidTransNumber", false},
                  {"ChequeRequest", "CR_TransLink", false},
                  {"TransactionEdits", "\"Number\"", false}};
+    // A table whose (number, line) is unique moves through the negative numbers first, so no row meets
+    // a row not yet moved.
     for (const auto &link : links) {
         const QString table = QLatin1String(link.table);
         const QString column = QLatin1String(link.column);
@@ -460,6 +450,23 @@ void Renumber_Transactions(TransactionGuard &unit)
         if (link.unique)
             conn.execute(QStringLiteral("UPDATE %1 SET %2 = -%2 WHERE %2 < 0").arg(table, column));
     }
+}
+
+void Renumber_Transactions(TransactionGuard &unit)
+{
+    auto &conn = unit.connection();
+    if (!conn.scalar(QStringLiteral("SELECT 1 FROM Transactions LIMIT 1")).isValid())
+        return;
+    // The numbers that move, old to new, in their order.
+    conn.execute(
+        QStringLiteral("CREATE TEMPORARY TABLE YearEndNumbers (OldNumber INTEGER NOT NULL PRIMARY KEY, "
+                       "NewNumber INTEGER NOT NULL)"));
+    conn.execute(
+        QStringLiteral("INSERT INTO YearEndNumbers (OldNumber, NewNumber) SELECT d.\"Number\", "
+                       "ROW_NUMBER() OVER (ORDER BY d.\"Number\") FROM (SELECT DISTINCT \"Number\" FROM "
+                       "Transactions) d"));
+    conn.execute(QStringLiteral("DELETE FROM YearEndNumbers WHERE NewNumber = OldNumber"));
+    Renumber_Trans_Links(unit);
     conn.execute(QStringLiteral("DROP TABLE YearEndNumbers"));
     conn.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = (SELECT MAX(\"Number\") FROM "
                                 "Transactions) + 1"));

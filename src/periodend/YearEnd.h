@@ -95,6 +95,8 @@ void Reset_Rec_Period(platform::db::TransactionGuard &unit);
 void Clear_Old_Transactions(platform::db::TransactionGuard &unit, bool supplierOpeningOnly);
 // Numbers the transactions left 1, 2, 3, ... in their order and moves every link with them.
 void Renumber_Transactions(platform::db::TransactionGuard &unit);
+// Moves every link to a transaction from its old number to its new one (the temporary YearEndNumbers).
+void Renumber_Trans_Links(platform::db::TransactionGuard &unit);
 void Reset_Year_Settings(platform::db::TransactionGuard &unit, const QDate &openingDate);
 void Close_Partner_Accounts(platform::db::TransactionGuard &unit);
 // Throws when the chart has no "4999": the year's result would be lost.

@@ -393,3 +393,62 @@ TEST_F(YearEndTest, RefusalsChangeNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The renumbering alone: numbers close up from 1 in their order, lines keep their line numbers and their
+// links follow, a run that changes nothing changes nothing, and an empty ledger leaves the next number.
+TEST_F(YearEndTest, RenumberingClosesTheGapsAndMovesTheLinks)
+{
+    struct Case
+    {
+        const char *name;
+        QVector<std::pair<int, int>> lines; // number, line
+        QStringList after;
+        QString next;
+    };
+    const std::vector<Case> cases = {
+        {"gaps", {{5, 1}, {5, 2}, {9, 0}, {12, 1}}, {"1|1|1", "1|2|1", "2|0|2", "3|1|3"}, "4"},
+        {"each takes the number of the one before",
+         {{2, 1}, {3, 1}, {4, 1}},
+         {"1|1|1", "2|1|2", "3|1|3"},
+         "4"},
+        {"already in order", {{1, 1}, {2, 1}, {3, 1}}, {"1|1|1", "2|1|2", "3|1|3"}, "4"},
+        {"nothing left", {}, {}, "30"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"Transactions", "MatterTrans", "TimeTrans", "CreditorTrans", "Bills",
+                                  "BillPayments", "ChequeRequest", "TransactionEdits"})
+            conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        conn().execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = 30"));
+        conn().execute(QStringLiteral("UPDATE Nominal SET LastBankRec = 30 WHERE BankAccount <> 0"));
+        for (const auto &[number, sub] : c.lines) {
+            conn().execute(
+                QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, Type, Net, Vat) VALUES "
+                               "(?, ?, 'BP', 0, 0)"),
+                {number, sub});
+            conn().execute(
+                QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit) "
+                               "VALUES (?, ?, ?, 'OD')"),
+                {kKept, number, sub});
+        }
+        {
+            platform::db::TransactionGuard unit(conn());
+            Renumber_Transactions(unit);
+            unit.commit();
+        }
+        EXPECT_EQ(column(QStringLiteral(
+                      "SELECT t.\"Number\", t.SubNumber, m.TransLink FROM Transactions t LEFT JOIN "
+                      "MatterTrans m ON m.TransLink = t.\"Number\" AND m.SubLink = t.SubNumber "
+                      "ORDER BY t.\"Number\", t.SubNumber")),
+                  c.after);
+        EXPECT_EQ(column(QStringLiteral("SELECT TransNumber FROM SystemSettings")), QStringList{c.next});
+        EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT LastBankRec FROM Nominal WHERE BankAccount <> 0")),
+                  QStringList{c.next});
+    }
+    // The ledger is no longer whole: the test's own rows stand for what the clearing left.
+    conn().close();
+}
+
+} // namespace
