@@ -325,6 +325,23 @@ TEST_F(YearEndTest, AFileStepThatFailsIsToldAndTheYearStaysUnfinished)
     EXPECT_EQ(managerProcess(), 0);
 }
 
+TEST_F(YearEndTest, AMissingArchiveFileStopsItBeforeAnyChange)
+{
+    platform::files::removeFile(archivePath());
+    const QStringList before = wholeFile(conn());
+    messages().answer(MsgResult::vbOK, kNothingChanged);
+    EXPECT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Failed);
+    EXPECT_EQ(wholeFile(conn()), before);
+    EXPECT_FALSE(platform::files::fileExists(archivePath()));
+    // Without archiving the archive file is not needed.
+    YearEndOptions noArchive = options();
+    noArchive.YearEndArchive = false;
+    messages().answer(MsgResult::vbOK, kDone);
+    EXPECT_EQ(Run_Year_End(seamsWith(noArchive)), YearEndOutcome::Done);
+    EXPECT_EQ(column(QStringLiteral("SELECT Status FROM Matter_Details WHERE \"Number\" = 'ARC001001'")),
+              QStringList{"A"});
+}
+
 TEST_F(YearEndTest, ARunAgainOnTheRestoredMainFileDoesNotArchiveTwice)
 {
     const QString main = common::DataPath + datafiles::kMainFile;
