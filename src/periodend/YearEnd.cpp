@@ -695,8 +695,22 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         if (seams.afterStep)
             seams.afterStep(n);
     };
+    const auto shown = [&](const char *caption) {
+        if (seams.showProgress)
+            seams.showProgress(QString::fromLatin1(caption));
+    };
+    struct ProgressClosed
+    {
+        const YearEndSeams &seams;
+        ~ProgressClosed()
+        {
+            if (seams.closeProgress)
+                seams.closeProgress();
+        }
+    };
     platform::db::UnitOutcome outcome = platform::db::UnitOutcome::Cancelled;
     try {
+        const ProgressClosed closed{seams};
         AttachedArchive archive(o.YearEndArchive);
         outcome = common::DataUpdate(common::DataConnection,
                                      common::accountsLockedQuestion(QStringLiteral("the year end")))
@@ -704,33 +718,50 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
                           auto &conn = unit.connection();
                           conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
                           step(5);
-                          if (o.YearEndArchive)
+                          if (o.YearEndArchive) {
+                              shown("Archiving Matters");
                               Archive_Matters(unit, o.YearEndOBalDate);
+                          }
                           step(6);
-                          if (o.YearEndDeleteClosed)
+                          if (o.YearEndDeleteClosed) {
+                              shown("Deleting Closed Matters");
                               Delete_Closed_Matters(unit);
+                          }
                           step(7);
-                          if (o.YearEndDeleteBankRec)
+                          if (o.YearEndDeleteBankRec) {
+                              shown("Deleting Reconciled Entries");
                               Delete_Reconciled_Entries(unit, o.YearEndRecDate);
+                          }
                           step(8);
-                          if (o.YearEndDeleteRequests)
+                          if (o.YearEndDeleteRequests) {
+                              shown("Deleting Cheque Requests");
                               Delete_Cheque_Requests(unit, o.YearEndRequestDate);
+                          }
                           step(9);
-                          if (o.YearEndZZZBalances)
+                          if (o.YearEndZZZBalances) {
+                              shown("Processing ZZZ999 Accounts");
                               Forward_System_Balances(unit, o.YearEndOBalDate);
+                          }
                           step(10);
-                          if (o.YearEndDeleteCheques)
+                          if (o.YearEndDeleteCheques) {
+                              shown("Deleting Printed Cheques");
                               Delete_Printed_Cheques(unit);
+                          }
                           step(11);
                           Reset_Rec_Period(unit);
                           step(12);
+                          shown("Clearing Transactions");
                           Clear_Old_Transactions(unit, o.YearEndSupplierOBOnly);
                           step(13);
-                          if (o.YearEndSupplierOBOnly)
+                          if (o.YearEndSupplierOBOnly) {
+                              shown("Bring Forward Supplier Balances");
                               Forward_Supplier_Balances(unit, o.YearEndOBalDate);
-                          else
+                          } else {
+                              shown("Delete Allocated Supplier Transactions");
                               Delete_Allocated_Supplier_Trans(unit, o.YearEndSupplierDate);
+                          }
                           step(14);
+                          shown("Renumbering Transactions");
                           Renumber_Transactions(unit);
                           step(15);
                           Delete_Saved_Bank_Recs(unit);
@@ -739,6 +770,7 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
                           step(17);
                           conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
                           step(18);
+                          shown("Generating Opening Balances");
                           Create_Opening_Balances(unit, o.YearEndOBalDate);
                           step(19);
                       });

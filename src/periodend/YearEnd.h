@@ -61,6 +61,10 @@ struct YearEndSeams
     std::function<void()> periodChanged;
     // Called inside the unit after each data step (its number in the driver's order, 5 to 19).
     std::function<void(int step)> afterStep;
+    // The progress window: shown with each data step's caption as the step begins, closed once the data
+    // steps end, however they end.
+    std::function<void(const QString &caption)> showProgress;
+    std::function<void()> closeProgress;
     // Called after each file step: 20 the earlier years moved, 21 the new year compacted back.
     std::function<void(int step)> afterFileStep;
     std::function<qint64(const QString &folder)> freeSpaceKB;

@@ -50,6 +50,7 @@
 #include "periodend/windows/frmTransNums.h"
 #include "periodend/windows/frmYearEnd.h"
 #include "platform/ui/Form.h"
+#include "reportout/windows/frmProgress.h"
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_ClientsDB.h"
 #include "reports/client/frmCR_MatterLabels.h"
@@ -129,6 +130,8 @@ void registerKnownWindows()
         periodend::YearEndSeams seams;
         seams.askOptions = [] { return periodend::frmYearEnd::ask(); };
         seams.showAttachedDevices = [] { openWindow(QStringLiteral("frmAttachedDevices"), OpenKind::Modal); };
+        seams.showProgress = [](const QString &caption) { reportout::Show_Progress(caption, 1); };
+        seams.closeProgress = [] { reportout::Close_Progress(); };
         seams.periodChanged = [] {
             common::Load_System_Settings();
             if (platform::ui::Form *main = platform::ui::Forms::mainForm())
