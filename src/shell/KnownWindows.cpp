@@ -44,10 +44,13 @@
 #include "nominal/windows/frmNominalTrans.h"
 #include "nominal/windows/frmNominalTransfers.h"
 #include "periodend/PeriodRoutines.h"
+#include "periodend/YearEnd.h"
 #include "periodend/windows/frmBalanceVer.h"
 #include "periodend/windows/frmEditTransaction.h"
 #include "periodend/windows/frmTransNums.h"
+#include "periodend/windows/frmYearEnd.h"
 #include "platform/ui/Form.h"
+#include "reportout/windows/frmProgress.h"
 #include "reports/client/frmCR_Bills.h"
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_ClientsDB.h"
@@ -134,6 +137,20 @@ void registerKnownWindows()
         };
         periodend::Run_Month_End(seams);
     });
+    registerRoutine(QStringLiteral("Run_Year_End"), [] {
+        periodend::YearEndSeams seams;
+        seams.askOptions = [] { return periodend::frmYearEnd::ask(); };
+        seams.showAttachedDevices = [] { openWindow(QStringLiteral("frmAttachedDevices"), OpenKind::Modal); };
+        seams.showProgress = [](const QString &caption) { reportout::Show_Progress(caption, 1); };
+        seams.closeProgress = [] { reportout::Close_Progress(); };
+        seams.periodChanged = [] {
+            common::Load_System_Settings();
+            if (platform::ui::Form *main = platform::ui::Forms::mainForm())
+                main->setWindowTitle(periodend::Main_Caption());
+        };
+        periodend::Run_Year_End(seams);
+    });
+    registerForm<periodend::frmYearEnd>(QStringLiteral("frmYearEnd"));
     registerForm<periodend::frmBalanceVer>(QStringLiteral("frmBalanceVer"));
     registerForm<periodend::frmTransNums>(QStringLiteral("frmTransNums"));
     registerForm<periodend::frmEditTransaction>(QStringLiteral("frmEditTransaction"));

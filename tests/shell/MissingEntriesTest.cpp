@@ -39,8 +39,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         "frmNominalReports",
         // Archive
         "frmArchive", "frmArchiveDetails", "frmArchiveReports", "frmArchiveDelete",
-        // Period ends and transaction tools
-        "Run_Year_End",
         // Cheques and invoices
     };
     QStringList found = missing.values();
