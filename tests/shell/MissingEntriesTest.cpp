@@ -37,10 +37,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
     const QStringList stillMissing = {
         // Nominal
         "frmNominalReports",
-        // Time
-        "frmTimeReports",
-        // Period ends and transaction tools
-        "Run_Year_End",
         // Cheques and invoices
     };
     QStringList found = missing.values();
@@ -56,12 +52,13 @@ TEST_F(MissingEntriesTest, AMissingWindowSaysSo)
     setUpPractice();
     common::CurrentUser = QStringLiteral("MANAGER");
     shell::frmMain &m = showMain();
-    common::UserRights.TimeRec = true;
-    m.moduleLeftClick(4);
+    common::UserRights.NominalLedger = true;
+    common::UserRights.NomAllReports = true;
+    m.moduleLeftClick(3);
     const int loaded = platform::ui::Forms::count();
     messages().answer(MsgResult::vbOK, QStringLiteral("is not available yet."));
-    // The time module's Reports task, its first.
-    m.lsvSubmenu->setCurrentRow(0);
+    // The nominal module's Reports task, its second.
+    m.lsvSubmenu->setCurrentRow(1);
     m.LeftButtonPressed = true;
     m.lsvSubmenu_Click();
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);

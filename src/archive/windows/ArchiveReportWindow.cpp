@@ -22,7 +22,7 @@ reportout::ReferencePickers pickersOf(ArchiveReportWindow *w)
 } // namespace archivereport
 } // namespace
 
-ArchiveReportWindow::ArchiveReportWindow() : ClientReportWindow(archivereport::pickersOf(this))
+ArchiveReportWindow::ArchiveReportWindow() : CriteriaWindow(archivereport::pickersOf(this))
 {
     requireRight(&common::Rights::Archive);
     openingDateText = QStringLiteral("n/a");
@@ -30,7 +30,7 @@ ArchiveReportWindow::ArchiveReportWindow() : ClientReportWindow(archivereport::p
 
 bool ArchiveReportWindow::Form_Load()
 {
-    if (!ClientReportWindow::Form_Load())
+    if (!CriteriaWindow::Form_Load())
         return false;
     if (!openArchive(m_archive)) {
         deleteLater();
@@ -41,7 +41,7 @@ bool ArchiveReportWindow::Form_Load()
 
 void ArchiveReportWindow::Form_Unload()
 {
-    ClientReportWindow::Form_Unload();
+    CriteriaWindow::Form_Unload();
     m_archive.close();
 }
 

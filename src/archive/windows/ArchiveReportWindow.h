@@ -1,11 +1,11 @@
-// What the archive report windows share beyond the client report windows' frame: the Archive right, the
+// What the archive report windows share beyond the criteria windows' frame: the Archive right, the
 // window's own archive connection (opened at load, closed at unload) and reference boxes that pick from
 // and look up in the archive through it; and the streamed reads of archived rows.
 #pragma once
 
 #include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
-#include "reports/client/ClientReportWindow.h"
+#include "reportout/windows/CriteriaWindow.h"
 
 #include <QDate>
 #include <QVariant>
@@ -14,7 +14,7 @@ namespace archive {
 
 using platform::runtime::Currency;
 
-class ArchiveReportWindow : public clientreports::ClientReportWindow
+class ArchiveReportWindow : public reportout::CriteriaWindow
 {
 public:
     platform::db::Connection &archiveConnection() { return m_archive; }

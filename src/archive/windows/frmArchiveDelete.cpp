@@ -79,9 +79,8 @@ frmArchiveDelete::frmArchiveDelete()
     layout->addLayout(widgets::buttonRow({}, {cmdOk, cmdCancel}));
     criteria.pair(txtMatterRef[0], cmdMatterList[0], txtMatterRef[1], cmdMatterList[1], BoxKind::Matter);
     criteria.box(txtDate, cmdDate, BoxKind::Date);
-    // The date box, unlike a report's, cannot be left empty: it names what goes.
-    validation()->setCheck(
-        txtDate, [this] { return criteria.check(txtDate) && reportout::boxDate(txtDate->text()).isValid(); });
+    // The date box names what goes: it cannot be left empty.
+    criteria.require(txtDate);
     ui::ValidationModel *model = validation();
     ui::setCausesValidation(cmdCancel, false);
     model->setCancelButton(cmdCancel);

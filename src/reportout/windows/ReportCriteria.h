@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QLineEdit;
+class QWidget;
 
 namespace platform::ui {
 class Form;
@@ -27,6 +28,10 @@ enum class BoxKind {
     FeeEarner,  // a code of FeeEarners
     Partner,    // a fee-earner code
     MatterType, // a code of MatterTypes
+    Grade,      // a code of GradeCodes, 2 characters
+    Department, // a code of DeptCodes, 2 characters
+    OneMatter,  // a matter number that must be given: 9 characters of an existing matter
+    Week,       // a week number, 0 to 53
 };
 
 // The pickers of the reference kinds, which live above this folder (the clients' pick lists), and where a
@@ -51,8 +56,20 @@ public:
     void pair(QLineEdit *from, QAbstractButton *fromButton, QLineEdit *to, QAbstractButton *toButton,
               BoxKind kind);
 
-    // The check of the box as leaving it runs it; true for an empty box.
+    // A box that may not be left empty: a date box must hold a date, a client box a whole reference.
+    void require(QLineEdit *box);
+
+    // The check of the box as leaving it runs it; true for an empty box not required (but a OneMatter box).
     bool check(QLineEdit *box);
+
+    // Option buttons that switch criteria: choosing one enables its own controls (a box white) and
+    // disables those of the others (a box grey). The first option is chosen.
+    struct Switch
+    {
+        QAbstractButton *option;
+        QVector<QWidget *> controls;
+    };
+    void switches(const QVector<Switch> &options);
 
 private:
     struct Box
@@ -62,8 +79,10 @@ private:
         QString table;
         QPointer<QLineEdit> from; // set on the To box of a pair
         QPointer<QLineEdit> to;   // set on the From box of a pair
+        bool required = false;
     };
     Box *find(QLineEdit *box);
+    bool checkKind(Box &b, QLineEdit *box);
     void pick(const Box &b);
     void lostFocus(QWidget *control);
 
