@@ -40,10 +40,10 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int usage()
 {
-    std::fprintf(
-        stderr,
-        "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports|billreports|archive "
-        "--data DIR [options]\n");
+    std::fprintf(stderr,
+                 "usage: tolvane-bench "
+                 "generate|batch|startup|reads|ledgers|monthend|contention|reports|billreports|archive "
+                 "--data DIR [options]\n");
     return 64;
 }
 
