@@ -61,6 +61,7 @@
 #include "reports/client/frmClientChart.h"
 #include "reports/client/frmClientReports.h"
 #include "reports/nominal/frmNR_NomNames.h"
+#include "reports/nominal/frmNR_TrialBalance.h"
 #include "reports/nominal/frmNominalReports.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
@@ -240,6 +241,7 @@ void registerKnownWindows()
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
     registerForm<nominalreports::frmNominalReports>(QStringLiteral("frmNominalReports"));
     registerForm<nominalreports::frmNR_NomNames>(QStringLiteral("frmNR_NomNames"));
+    registerForm<nominalreports::frmNR_TrialBalance>(QStringLiteral("frmNR_TrialBalance"));
     // The nominal transactions window's Print: the account on view.
     registerRoutine(QStringLiteral("Print_Nominal_Transactions"), [] {
         auto *view = platform::ui::Forms::find<nominal::frmNominalTrans>();

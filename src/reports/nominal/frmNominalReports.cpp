@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/nominal/NominalReportWindow.h"
 #include "reports/nominal/frmNR_NomNames.h"
+#include "reports/nominal/frmNR_TrialBalance.h"
 
 #include <QListWidget>
 
@@ -51,7 +52,7 @@ reportout::ChooserTable frmNominalReports::chooserTable() const
     const auto later = [&t](const QString &name) { t.entries.push_back({name, chooser::notYet(name)}); };
     t.entries.push_back({QStringLiteral("Nominal Account Names"), chooser::window<frmNR_NomNames>()});
     later(QStringLiteral("Nominal Balances/Transactions"));
-    later(QStringLiteral("Trial Balance"));
+    t.entries.push_back({QStringLiteral("Trial Balance"), chooser::window<frmNR_TrialBalance>()});
     later(QStringLiteral("VAT Return"));
     later(QStringLiteral("Financial Statement"));
     later(QStringLiteral("Control Account"));
