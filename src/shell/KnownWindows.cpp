@@ -60,6 +60,7 @@
 #include "reports/client/frmCR_Undertakings.h"
 #include "reports/client/frmClientChart.h"
 #include "reports/client/frmClientReports.h"
+#include "reports/nominal/frmNR_AuditTrail.h"
 #include "reports/nominal/frmNR_NomNames.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
 #include "reports/nominal/frmNominalReports.h"
@@ -241,6 +242,7 @@ void registerKnownWindows()
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
     registerForm<nominalreports::frmNominalReports>(QStringLiteral("frmNominalReports"));
     registerForm<nominalreports::frmNR_NomNames>(QStringLiteral("frmNR_NomNames"));
+    registerForm<nominalreports::frmNR_AuditTrail>(QStringLiteral("frmNR_AuditTrail"));
     registerForm<nominalreports::frmNR_TrialBalance>(QStringLiteral("frmNR_TrialBalance"));
     // The nominal transactions window's Print: the account on view.
     registerRoutine(QStringLiteral("Print_Nominal_Transactions"), [] {

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/frmNR_AuditTrail.h"
 #include "reports/nominal/frmNR_NomNames.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
 
@@ -56,7 +57,7 @@ reportout::ChooserTable frmNominalReports::chooserTable() const
     later(QStringLiteral("VAT Return"));
     later(QStringLiteral("Financial Statement"));
     later(QStringLiteral("Control Account"));
-    later(QStringLiteral("Audit Trail"));
+    t.entries.push_back({QStringLiteral("Audit Trail"), chooser::window<frmNR_AuditTrail>()});
     later(QStringLiteral("DayBooks"));
     later(QStringLiteral("Bank Reconciliation"));
     later(QStringLiteral("Saved Bank Reconciliation"));
