@@ -62,6 +62,7 @@
 #include "reports/client/frmClientReports.h"
 #include "reports/nominal/frmNR_AuditTrail.h"
 #include "reports/nominal/frmNR_NomNames.h"
+#include "reports/nominal/frmNR_NomTrans.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
 #include "reports/nominal/frmNominalReports.h"
 #include "settings/frmCodes.h"
@@ -242,6 +243,7 @@ void registerKnownWindows()
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
     registerForm<nominalreports::frmNominalReports>(QStringLiteral("frmNominalReports"));
     registerForm<nominalreports::frmNR_NomNames>(QStringLiteral("frmNR_NomNames"));
+    registerForm<nominalreports::frmNR_NomTrans>(QStringLiteral("frmNR_NomTrans"));
     registerForm<nominalreports::frmNR_AuditTrail>(QStringLiteral("frmNR_AuditTrail"));
     registerForm<nominalreports::frmNR_TrialBalance>(QStringLiteral("frmNR_TrialBalance"));
     // The nominal transactions window's Print: the account on view.

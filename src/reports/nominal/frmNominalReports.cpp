@@ -5,6 +5,7 @@
 #include "reports/nominal/NominalReportWindow.h"
 #include "reports/nominal/frmNR_AuditTrail.h"
 #include "reports/nominal/frmNR_NomNames.h"
+#include "reports/nominal/frmNR_NomTrans.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
 
 #include <QListWidget>
@@ -52,7 +53,7 @@ reportout::ChooserTable frmNominalReports::chooserTable() const
     reportout::ChooserTable t;
     const auto later = [&t](const QString &name) { t.entries.push_back({name, chooser::notYet(name)}); };
     t.entries.push_back({QStringLiteral("Nominal Account Names"), chooser::window<frmNR_NomNames>()});
-    later(QStringLiteral("Nominal Balances/Transactions"));
+    t.entries.push_back({QStringLiteral("Nominal Balances/Transactions"), chooser::window<frmNR_NomTrans>()});
     t.entries.push_back({QStringLiteral("Trial Balance"), chooser::window<frmNR_TrialBalance>()});
     later(QStringLiteral("VAT Return"));
     later(QStringLiteral("Financial Statement"));
@@ -98,7 +99,10 @@ void frmNominalReports::printRecordReport(int entry,
 
 void frmNominalReports::printAccountTransactions(const QString &code)
 {
-    printRecordReport(NomTransEntry, [code](reportout::ReportWindow &) { (void)code; });
+    printRecordReport(NomTransEntry, [code](reportout::ReportWindow &window) {
+        if (auto *report = qobject_cast<frmNR_NomTrans *>(&window))
+            report->showAccount(code);
+    });
 }
 
 } // namespace nominalreports
