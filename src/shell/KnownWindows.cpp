@@ -61,6 +61,7 @@
 #include "reports/client/frmClientChart.h"
 #include "reports/client/frmClientReports.h"
 #include "reports/nominal/frmNR_AuditTrail.h"
+#include "reports/nominal/frmNR_Daybooks.h"
 #include "reports/nominal/frmNR_NomNames.h"
 #include "reports/nominal/frmNR_NomTrans.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
@@ -243,6 +244,7 @@ void registerKnownWindows()
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
     registerForm<nominalreports::frmNominalReports>(QStringLiteral("frmNominalReports"));
     registerForm<nominalreports::frmNR_NomNames>(QStringLiteral("frmNR_NomNames"));
+    registerForm<nominalreports::frmNR_Daybooks>(QStringLiteral("frmNR_Daybooks"));
     registerForm<nominalreports::frmNR_NomTrans>(QStringLiteral("frmNR_NomTrans"));
     registerForm<nominalreports::frmNR_AuditTrail>(QStringLiteral("frmNR_AuditTrail"));
     registerForm<nominalreports::frmNR_TrialBalance>(QStringLiteral("frmNR_TrialBalance"));

@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/nominal/NominalReportWindow.h"
 #include "reports/nominal/frmNR_AuditTrail.h"
+#include "reports/nominal/frmNR_Daybooks.h"
 #include "reports/nominal/frmNR_NomNames.h"
 #include "reports/nominal/frmNR_NomTrans.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
@@ -59,7 +60,7 @@ reportout::ChooserTable frmNominalReports::chooserTable() const
     later(QStringLiteral("Financial Statement"));
     later(QStringLiteral("Control Account"));
     t.entries.push_back({QStringLiteral("Audit Trail"), chooser::window<frmNR_AuditTrail>()});
-    later(QStringLiteral("DayBooks"));
+    t.entries.push_back({QStringLiteral("DayBooks"), chooser::window<frmNR_Daybooks>()});
     later(QStringLiteral("Bank Reconciliation"));
     later(QStringLiteral("Saved Bank Reconciliation"));
     later(QStringLiteral("Reconciled Items"));
