@@ -6,6 +6,7 @@
 #include "reports/nominal/frmNR_AuditTrail.h"
 #include "reports/nominal/frmNR_ControlAccs.h"
 #include "reports/nominal/frmNR_Daybooks.h"
+#include "reports/nominal/frmNR_FinStatement.h"
 #include "reports/nominal/frmNR_NomNames.h"
 #include "reports/nominal/frmNR_NomTrans.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
@@ -58,7 +59,7 @@ reportout::ChooserTable frmNominalReports::chooserTable() const
     t.entries.push_back({QStringLiteral("Nominal Balances/Transactions"), chooser::window<frmNR_NomTrans>()});
     t.entries.push_back({QStringLiteral("Trial Balance"), chooser::window<frmNR_TrialBalance>()});
     later(QStringLiteral("VAT Return"));
-    later(QStringLiteral("Financial Statement"));
+    t.entries.push_back({QStringLiteral("Financial Statement"), chooser::window<frmNR_FinStatement>()});
     t.entries.push_back({QStringLiteral("Control Account"), chooser::window<frmNR_ControlAccs>()});
     t.entries.push_back({QStringLiteral("Audit Trail"), chooser::window<frmNR_AuditTrail>()});
     t.entries.push_back({QStringLiteral("DayBooks"), chooser::window<frmNR_Daybooks>()});
