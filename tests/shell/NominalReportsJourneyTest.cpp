@@ -6,6 +6,7 @@
 #include "nominal/windows/frmNominalTrans.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/windows/frmPrintPreview.h"
+#include "reports/nominal/frmNR_ControlAccs.h"
 #include "reports/nominal/frmNR_NomTrans.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
 #include "reports/nominal/frmNominalReports.h"
@@ -136,6 +137,46 @@ TEST_F(NominalReportsJourneyTest, FromTheTaskListTheTrialBalancePreviewPdfAndCsv
     EXPECT_TRUE(
         text.contains(QStringLiteral("\"\",\"\",\"1,500.00\",\"1,500.00\",\"1,100.00\",\"1,100.00\"")))
         << text.toStdString();
+}
+
+TEST_F(NominalReportsJourneyTest, EveryNominalReportMakesItsPdfFromTheChooser)
+{
+    main->moduleLeftClick(3);
+    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
+    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
+    auto *chooser = Forms::find<nominalreports::frmNominalReports>();
+    ASSERT_NE(chooser, nullptr);
+    click(chooser->optPrintType[reportout::ReportChooser::PdfFile]);
+    using R = nominalreports::frmNominalReports;
+    const struct
+    {
+        int entry;
+        const char *window;
+        const char *file;
+    } reportsToRun[] = {{R::NomNamesEntry, "frmNR_NomNames", "Nominal Account Names"},
+                        {R::NomTransEntry, "frmNR_NomTrans", "Nominal Balances"},
+                        {R::TrialBalanceEntry, "frmNR_TrialBalance", "Trial Balance"},
+                        {R::FinStatementEntry, "frmNR_FinStatement", "Financial Statement"},
+                        {R::ControlAccountEntry, "frmNR_ControlAccs", "Control Account"},
+                        {R::AuditTrailEntry, "frmNR_AuditTrail", "Audit Trail"},
+                        {R::DayBooksEntry, "frmNR_Daybooks", "Daybooks"}};
+    for (const auto &r : reportsToRun) {
+        SCOPED_TRACE(r.window);
+        chooser->lstRepList->setCurrentRow(r.entry);
+        modals().next(QString::fromLatin1(r.window), [](Form &f) {
+            if (auto *control = qobject_cast<nominalreports::frmNR_ControlAccs *>(&f))
+                control->txtNomAccount->setText(QStringLiteral("7650"));
+            click(f.findChild<QPushButton *>(QStringLiteral("cmdOk")));
+        });
+        messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
+        click(chooser->cmdStartRep);
+        modals().verifyAllUsed();
+        const QString pdf = QDir(reportout::pdfFolder(QStringLiteral("MANAGER")))
+                                .filePath(QString::fromLatin1(r.file) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+        keep(pdf, QString::fromLatin1(r.file).toLower().replace(QLatin1Char(' '), QLatin1Char('-')) +
+                      QStringLiteral(".pdf"));
+    }
 }
 
 TEST_F(NominalReportsJourneyTest, TheTransactionsWindowsPrintPreviewsTheAccountOnView)

@@ -355,15 +355,23 @@ int frmNR_FinStatement::Build_Report()
             reportout::Show_Progress(QStringLiteral("Creating Report"), static_cast<qint32>(list.size()));
             int index = 0;
             startSection(1, index);
-            for (; index < list.size(); ++index) {
-                reportout::Step_Progress();
-                while (open > 0 && list.at(index).code > QLatin1String(statement::kSections[open - 1].top)) {
+            // Past the last account every section still open is closed in turn, so a chart without
+            // liabilities still gets its balance sheet.
+            const auto codeAt = [&list](int i) {
+                return i < list.size() ? list.at(i).code : QStringLiteral("~~~~");
+            };
+            for (;; ++index) {
+                if (index < list.size())
+                    reportout::Step_Progress();
+                while (open > 0 && codeAt(index) > QLatin1String(statement::kSections[open - 1].top)) {
                     const int closed = open;
                     closeSection();
                     open = 0;
                     if (closed < 12)
                         startSection(closed + 1, index);
                 }
+                if (index >= list.size())
+                    break;
                 const statement::Account &a = list.at(index);
                 if (a.code == QLatin1String("9999") || (open == 8 && a.partnerType != 1) ||
                     (open == 9 && a.partnerType != 2))
@@ -375,10 +383,6 @@ int frmNR_FinStatement::Build_Report()
                     figures.print(rep,
                                   row(a.code + QStringLiteral("  ") + a.description.left(31), a.figures));
                 }
-            }
-            if (open == 12) {
-                closeSection();
-                open = 0;
             }
             if (summary) {
                 // Net current assets and net assets, and the check against the capital employed.

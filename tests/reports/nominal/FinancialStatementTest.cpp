@@ -131,6 +131,15 @@ TEST_F(FinancialStatementTest, ABalanceOnSuspenseAboveAPennyWarns)
     }
 }
 
+TEST_F(FinancialStatementTest, AChartWithoutLiabilitiesStillClosesItsBalanceSheet)
+{
+    db().execute(QStringLiteral("DELETE FROM Nominal WHERE Code >= '8000'"));
+    run();
+    EXPECT_EQ(rowWith(QStringLiteral("Current Assets")).cells.value(6), QStringLiteral("550.00"));
+    EXPECT_EQ(rowWith(QStringLiteral("NET ASSETS/(LIABILITIES)")).cells.value(6), QStringLiteral("550.00"));
+    EXPECT_EQ(rowsWith(QStringLiteral("**********  WARNING  **********")), 0);
+}
+
 TEST_F(FinancialStatementTest, TheListingShowsEveryAccountWithTheLedgersSignsOnPagesOfItsOwn)
 {
     run(true);
