@@ -6,6 +6,7 @@
 
 #include "common/Globals.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/MessageBox.h"
 #include "reports/nominal/frmNR_AuditTrail.h"
 #include "reports/nominal/frmNR_Daybooks.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
@@ -16,9 +17,28 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace bench {
 
 namespace {
+
+// The to-date basis's note is taken; anything else stops the run.
+class NominalReportAnswers : public platform::ui::MessageAnswerer
+{
+public:
+    platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override
+    {
+        if (request.text.contains(QStringLiteral("Only data from the current financial year")))
+            return platform::ui::MsgResult::vbOK;
+        std::fprintf(stderr, "unexpected message \"%s\": %s\n", qPrintable(request.title),
+                     qPrintable(request.text));
+        std::_Exit(3);
+    }
+    QString answerInput(const platform::ui::InputRequest &) override { std::_Exit(3); }
+    void beep() override {}
+};
 
 template <class W> double timedNominalReport(const std::function<void(W &)> &fill)
 {
@@ -53,7 +73,8 @@ int runNominalReportsBench(const Args &args)
     openPractice(data);
     common::CurrentUser = QStringLiteral("BENCH");
     common::UserRights.NominalLedger = common::UserRights.NomAllReports = true;
-    // The to-date basis says its note; the bench answers every box itself.
+    NominalReportAnswers answers;
+    platform::ui::MessageAnswerer *before = platform::ui::setMessageAnswerer(&answers);
     timed(QStringLiteral("trial balance, current"),
           [] { return timedNominalReport<frmNR_TrialBalance>([](frmNR_TrialBalance &) {}); });
     timed(QStringLiteral("trial balance, to date"), [] {
@@ -69,6 +90,7 @@ int runNominalReportsBench(const Args &args)
     timed(QStringLiteral("day book, bank payments, both sides"),
           [] { return timedNominalReport<frmNR_Daybooks>([](frmNR_Daybooks &) {}); });
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
+    platform::ui::setMessageAnswerer(before);
     return 0;
 }
 
