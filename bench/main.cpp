@@ -8,6 +8,7 @@
 //   contention --data DIR [--posters P] [--readers R] [--batches B]
 //   reports  --data DIR                (the matter and client details over every matter and line)
 //   nominalreports --data DIR          (the trial balance, the audit trail and a day book over the ledger)
+//   billreports --data DIR             (the bills and costs reports over the whole practice)
 // Figures go to standard output. The exit code is not 0 only when something broke, never for a figure.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
@@ -40,8 +41,8 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 int usage()
 {
     std::fprintf(stderr, "usage: tolvane-bench "
-                         "generate|batch|startup|reads|ledgers|monthend|contention|reports|nominalreports "
-                         "--data DIR [options]\n");
+                         "generate|batch|startup|reads|ledgers|monthend|contention|reports|nominalreports|"
+                         "billreports --data DIR [options]\n");
     return 64;
 }
 
@@ -108,6 +109,8 @@ int main(int argc, char **argv)
             code = bench::runClientReportsBench(options);
         else if (command == QStringLiteral("nominalreports"))
             code = bench::runNominalReportsBench(options);
+        else if (command == QStringLiteral("billreports"))
+            code = bench::runBillReportsBench(options);
         else
             code = usage();
     } catch (const std::exception &e) {

@@ -191,6 +191,15 @@ void supplierCodeIndex(FileGroup &g)
     g.createIndex(table, QStringLiteral("MatterTrans_SuppCode"), tableDdl(table).statements.at(3));
 }
 
+// A fee earner's time lines read in transaction order: the index of the fee earner alone gives way to
+// the fee earner with the transaction.
+void timeFeeEarnerIndex(FileGroup &g)
+{
+    const QString table = QStringLiteral("TimeTrans");
+    g.createIndex(table, QStringLiteral("TimeTrans_FeeEarnerLink"), tableDdl(table).statements.at(2));
+    g.run(table, QStringLiteral("DROP INDEX IF EXISTS TimeTrans_FeeEarner"));
+}
+
 // The record of corrected transactions, with its index, and the index of the lines marked for reversal.
 void transactionEdits(FileGroup &g)
 {
@@ -269,6 +278,12 @@ void Upgrade_Supplier_Code_Index(Connection &main, const QString &dataFolder)
                           supplierCodeIndex);
 }
 
+void Upgrade_Time_Fee_Earner_Index(Connection &main, const QString &dataFolder)
+{
+    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
+                          timeFeeEarnerIndex);
+}
+
 void Upgrade_Cheque_Request_Indexes(Connection &main, const QString &)
 {
     runGroup(main, FailureRule::StopAtFirstFailure, [](FileGroup &g) {
@@ -322,6 +337,7 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder)
                 matterLineDates(g);
                 bankRecIndexes(g);
                 supplierCodeIndex(g);
+                timeFeeEarnerIndex(g);
                 transactionEdits(g);
             });
         } catch (const platform::db::DbError &) {

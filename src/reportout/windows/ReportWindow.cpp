@@ -49,7 +49,7 @@ bool ReportWindow::Form_Load()
     return true;
 }
 
-void ReportWindow::openReport(RepPrint &rep, Heading heading)
+void ReportWindow::openReport(RepPrint &rep, Heading heading, const QString &titleSuffix)
 {
     rep.PrintObj = &PrintObj();
     rep.PrintFont = QStringLiteral("Arial");
@@ -58,7 +58,7 @@ void ReportWindow::openReport(RepPrint &rep, Heading heading)
     rep.RightMargin = 200;
     rep.PeriodNumber = heading.period ? static_cast<qint16>(common::Get_Current_Period()) : 0;
     rep.PageNumbers = heading.pageHeadings;
-    rep.Title = windowTitle();
+    rep.Title = (heading.title.isEmpty() ? windowTitle() : heading.title) + titleSuffix;
     if (heading.practice) {
         rep.Title1 = common::PracticeName;
         rep.OpeningBalDate = common::OBalDateText;
