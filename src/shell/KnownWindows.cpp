@@ -76,6 +76,7 @@
 #include "reports/client/frmClientChart.h"
 #include "reports/client/frmClientReports.h"
 #include "reports/nominal/frmNR_AuditTrail.h"
+#include "reports/nominal/frmNR_BankReports.h"
 #include "reports/nominal/frmNR_ControlAccs.h"
 #include "reports/nominal/frmNR_Daybooks.h"
 #include "reports/nominal/frmNR_FinStatement.h"
@@ -296,6 +297,10 @@ void registerKnownWindows()
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
     registerForm<nominalreports::frmNominalReports>(QStringLiteral("frmNominalReports"));
     registerForm<nominalreports::frmNR_NomNames>(QStringLiteral("frmNR_NomNames"));
+    registerForm<nominalreports::frmNR_Balancing>(QStringLiteral("frmNR_Balancing"));
+    registerForm<nominalreports::frmNR_HighValue>(QStringLiteral("frmNR_HighValue"));
+    registerForm<nominalreports::frmNR_BankRegister>(QStringLiteral("frmNR_BankRegister"));
+    registerForm<nominalreports::frmNR_VATPayments>(QStringLiteral("frmNR_VATPayments"));
     registerForm<nominalreports::frmNR_FinStatement>(QStringLiteral("frmNR_FinStatement"));
     registerForm<nominalreports::frmNR_ControlAccs>(QStringLiteral("frmNR_ControlAccs"));
     registerForm<nominalreports::frmNR_Daybooks>(QStringLiteral("frmNR_Daybooks"));

@@ -4,6 +4,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/nominal/NominalReportWindow.h"
 #include "reports/nominal/frmNR_AuditTrail.h"
+#include "reports/nominal/frmNR_BankReports.h"
 #include "reports/nominal/frmNR_ControlAccs.h"
 #include "reports/nominal/frmNR_Daybooks.h"
 #include "reports/nominal/frmNR_FinStatement.h"
@@ -66,10 +67,11 @@ reportout::ChooserTable frmNominalReports::chooserTable() const
     later(QStringLiteral("Bank Reconciliation"));
     later(QStringLiteral("Saved Bank Reconciliation"));
     later(QStringLiteral("Reconciled Items"));
-    later(QStringLiteral("Highest Value Bank Transactions"));
-    later(QStringLiteral("Bank Register"));
-    later(QStringLiteral("Client Balancing Statement"));
-    later(QStringLiteral("VAT Payments"));
+    t.entries.push_back(
+        {QStringLiteral("Highest Value Bank Transactions"), chooser::window<frmNR_HighValue>()});
+    t.entries.push_back({QStringLiteral("Bank Register"), chooser::window<frmNR_BankRegister>()});
+    t.entries.push_back({QStringLiteral("Client Balancing Statement"), chooser::window<frmNR_Balancing>()});
+    t.entries.push_back({QStringLiteral("VAT Payments"), chooser::window<frmNR_VATPayments>()});
     t.openToAll = 2;
     t.holdsRight = common::UserRights.NomAllReports;
     t.withoutCsv = {VatReturnEntry};

@@ -105,9 +105,8 @@ TEST_F(NominalChooserTest, NeitherReportRightKeepsTheChooserAndTheWindowsClosed)
 TEST_F(NominalChooserTest, AnEntryOfALaterPieceSaysItIsNotAvailableYet)
 {
     ASSERT_TRUE(open(true));
-    chooser->lstRepList->setCurrentRow(frmNominalReports::HighValueEntry);
-    messages().answer(MsgResult::vbOK,
-                      QStringLiteral("Highest Value Bank Transactions is not available yet."));
+    chooser->lstRepList->setCurrentRow(frmNominalReports::SavedBankRecEntry);
+    messages().answer(MsgResult::vbOK, QStringLiteral("Saved Bank Reconciliation is not available yet."));
     testsupport::click(chooser->cmdStartRep);
     messages().verifyAllUsed();
 }
