@@ -30,11 +30,6 @@ std::function<reportout::ReportWindow *()> notYet(const QString &name)
     };
 }
 
-template <class T> std::function<reportout::ReportWindow *()> window()
-{
-    return [] { return ui::Forms::instance<T>(); };
-}
-
 } // namespace chooser
 } // namespace
 
@@ -55,14 +50,16 @@ reportout::ChooserTable frmNominalReports::chooserTable() const
 {
     reportout::ChooserTable t;
     const auto later = [&t](const QString &name) { t.entries.push_back({name, chooser::notYet(name)}); };
-    t.entries.push_back({QStringLiteral("Nominal Account Names"), chooser::window<frmNR_NomNames>()});
-    t.entries.push_back({QStringLiteral("Nominal Balances/Transactions"), chooser::window<frmNR_NomTrans>()});
-    t.entries.push_back({QStringLiteral("Trial Balance"), chooser::window<frmNR_TrialBalance>()});
+    t.entries.push_back({QStringLiteral("Nominal Account Names"), reportout::reportWindow<frmNR_NomNames>()});
+    t.entries.push_back(
+        {QStringLiteral("Nominal Balances/Transactions"), reportout::reportWindow<frmNR_NomTrans>()});
+    t.entries.push_back({QStringLiteral("Trial Balance"), reportout::reportWindow<frmNR_TrialBalance>()});
     later(QStringLiteral("VAT Return"));
-    t.entries.push_back({QStringLiteral("Financial Statement"), chooser::window<frmNR_FinStatement>()});
-    t.entries.push_back({QStringLiteral("Control Account"), chooser::window<frmNR_ControlAccs>()});
-    t.entries.push_back({QStringLiteral("Audit Trail"), chooser::window<frmNR_AuditTrail>()});
-    t.entries.push_back({QStringLiteral("DayBooks"), chooser::window<frmNR_Daybooks>()});
+    t.entries.push_back(
+        {QStringLiteral("Financial Statement"), reportout::reportWindow<frmNR_FinStatement>()});
+    t.entries.push_back({QStringLiteral("Control Account"), reportout::reportWindow<frmNR_ControlAccs>()});
+    t.entries.push_back({QStringLiteral("Audit Trail"), reportout::reportWindow<frmNR_AuditTrail>()});
+    t.entries.push_back({QStringLiteral("DayBooks"), reportout::reportWindow<frmNR_Daybooks>()});
     later(QStringLiteral("Bank Reconciliation"));
     later(QStringLiteral("Saved Bank Reconciliation"));
     later(QStringLiteral("Reconciled Items"));
