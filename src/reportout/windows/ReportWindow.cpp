@@ -58,7 +58,7 @@ void ReportWindow::openReport(RepPrint &rep, Heading heading)
     rep.RightMargin = 200;
     rep.PeriodNumber = heading.period ? static_cast<qint16>(common::Get_Current_Period()) : 0;
     rep.PageNumbers = heading.pageHeadings;
-    rep.Title = windowTitle();
+    rep.Title = heading.title.value_or(windowTitle());
     if (heading.practice) {
         rep.Title1 = common::PracticeName;
         rep.OpeningBalDate = common::OBalDateText;
@@ -84,7 +84,7 @@ void ReportWindow::Run_Report()
         return;
     }
     const bool csv = owner ? owner->csvAllowed() : true;
-    Send_Report(PrintType, RepCopies, windowTitle(), pages, csv);
+    Send_Report(PrintType, RepCopies, reportTitle(), pages, csv);
     unload();
 }
 

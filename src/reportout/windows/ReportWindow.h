@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 namespace reportout {
 
@@ -40,6 +41,8 @@ protected:
 
     // Lays the report out into the print-command file on PrintObj(); returns its number of pages.
     virtual int Build_Report() = 0;
+    // What names the CSV or PDF file and the preview's report: the caption, unless a report says more.
+    virtual QString reportTitle() const { return windowTitle(); }
     // The OK button: hides, has the chooser repainted, builds under the hourglass, sends the file to the
     // output, closes. A build that fails closes the progress window, says why and sends nothing.
     void Run_Report();
@@ -51,6 +54,7 @@ protected:
         bool practice = true;     // the practice's name and the year's opening date on the first page
         bool period = true;       // the period after the date
         bool pageHeadings = true; // off: no page carries the title, the date or a page number
+        std::optional<QString> title; // the pages' title; the window's caption when not given
     };
     void openReport(RepPrint &rep, Heading heading);
     void openReport(RepPrint &rep) { openReport(rep, Heading()); }
