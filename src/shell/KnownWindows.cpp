@@ -60,6 +60,8 @@
 #include "reports/client/frmCR_Undertakings.h"
 #include "reports/client/frmClientChart.h"
 #include "reports/client/frmClientReports.h"
+#include "reports/nominal/frmNR_NomNames.h"
+#include "reports/nominal/frmNominalReports.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
 #include "settings/frmFeeEarner.h"
@@ -236,6 +238,15 @@ void registerKnownWindows()
         QStringLiteral("frmNominal"), QStringLiteral("cmdNominalTrans_Click"),
         [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalTrans_Click(); });
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
+    registerForm<nominalreports::frmNominalReports>(QStringLiteral("frmNominalReports"));
+    registerForm<nominalreports::frmNR_NomNames>(QStringLiteral("frmNR_NomNames"));
+    // The nominal transactions window's Print: the account on view.
+    registerRoutine(QStringLiteral("Print_Nominal_Transactions"), [] {
+        auto *view = platform::ui::Forms::find<nominal::frmNominalTrans>();
+        if (!view)
+            return;
+        nominalreports::frmNominalReports::printAccountTransactions(view->txtNomAccount->text());
+    });
     registerForm<clientreports::frmClientChart>(QStringLiteral("frmClientChart"));
     registerForm<clientreports::frmCR_Clients>(QStringLiteral("frmCR_Clients"));
     registerForm<clientreports::frmCR_MattersByRef>(QStringLiteral("frmCR_MattersByRef"));

@@ -35,8 +35,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
             missing.insert(QString::fromLatin1(routine));
 
     const QStringList stillMissing = {
-        // Nominal
-        "frmNominalReports",
         // Time
         "frmTimeReports",
         // Archive

@@ -27,6 +27,9 @@ enum class BoxKind {
     FeeEarner,  // a code of FeeEarners
     Partner,    // a fee-earner code
     MatterType, // a code of MatterTypes
+    Nominal,    // a nominal code, 4 digits, closed accounts too
+    Bank,       // a bank account's nominal code, 7650 to 7999
+    Period,     // a period number, 1 to the box's limit
 };
 
 // The pickers of the reference kinds, which live above this folder (the clients' pick lists).
@@ -48,6 +51,11 @@ public:
     void pair(QLineEdit *from, QAbstractButton *fromButton, QLineEdit *to, QAbstractButton *toButton,
               BoxKind kind);
 
+    // A period box, or a From/To pair of them, accepting 1 to `limit`. The From box set past the To box
+    // moves the To box up to it and keeps the focus this once.
+    void period(QLineEdit *box, int limit);
+    void periods(QLineEdit *from, QLineEdit *to, int limit);
+
     // The check of the box as leaving it runs it; true for an empty box.
     bool check(QLineEdit *box);
 
@@ -59,6 +67,7 @@ private:
         QString table;
         QPointer<QLineEdit> from; // set on the To box of a pair
         QPointer<QLineEdit> to;   // set on the From box of a pair
+        int limit = 0;            // the highest period of a Period box
     };
     Box *find(QLineEdit *box);
     void pick(const Box &b);
@@ -73,5 +82,8 @@ private:
 bool isKnownCode(const QString &table, const QString &code);
 bool isKnownClient(const QString &reference);
 bool isKnownMatter(const QString &number);
+// Whether Nominal holds the code; a bank account's code also within 7650-7999 and flagged as a bank.
+bool isKnownNominal(const QString &code);
+bool isKnownBank(const QString &code);
 
 } // namespace reportout
