@@ -60,7 +60,10 @@
 #include "reports/client/frmCR_Undertakings.h"
 #include "reports/client/frmClientChart.h"
 #include "reports/client/frmClientReports.h"
+#include "reports/nominal/frmNR_BankRec.h"
+#include "reports/nominal/frmNR_BankRecItems.h"
 #include "reports/nominal/frmNR_NomNames.h"
+#include "reports/nominal/frmNR_VatReturn.h"
 #include "reports/nominal/frmNominalReports.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
@@ -240,6 +243,16 @@ void registerKnownWindows()
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
     registerForm<nominalreports::frmNominalReports>(QStringLiteral("frmNominalReports"));
     registerForm<nominalreports::frmNR_NomNames>(QStringLiteral("frmNR_NomNames"));
+    registerForm<nominalreports::frmNR_VatReturn>(QStringLiteral("frmNR_VatReturn"));
+    registerForm<nominalreports::frmNR_BankRec>(QStringLiteral("frmNR_BankRec"));
+    registerForm<nominalreports::frmNR_BankRecItems>(QStringLiteral("frmNR_BankRecItems"));
+    // The bank reconciliation window's print offer: the account just reconciled.
+    registerRoutine(QStringLiteral("Print_Bank_Rec_Statement"), [] {
+        auto *rec = platform::ui::Forms::find<nominal::frmBankRec>();
+        if (!rec)
+            return;
+        nominalreports::frmNR_BankRec::printStatementOf(rec->txtBankAccount->text());
+    });
     // The nominal transactions window's Print: the account on view.
     registerRoutine(QStringLiteral("Print_Nominal_Transactions"), [] {
         auto *view = platform::ui::Forms::find<nominal::frmNominalTrans>();

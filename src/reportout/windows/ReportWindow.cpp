@@ -51,6 +51,11 @@ bool ReportWindow::Form_Load()
 
 void ReportWindow::openReport(RepPrint &rep, Heading heading)
 {
+    openReport(rep, heading, windowTitle());
+}
+
+void ReportWindow::openReport(RepPrint &rep, Heading heading, const QString &title)
+{
     rep.PrintObj = &PrintObj();
     rep.PrintFont = QStringLiteral("Arial");
     rep.Orient = Orientation;
@@ -58,7 +63,7 @@ void ReportWindow::openReport(RepPrint &rep, Heading heading)
     rep.RightMargin = 200;
     rep.PeriodNumber = heading.period ? static_cast<qint16>(common::Get_Current_Period()) : 0;
     rep.PageNumbers = heading.pageHeadings;
-    rep.Title = heading.title.value_or(windowTitle());
+    rep.Title = title;
     if (heading.practice) {
         rep.Title1 = common::PracticeName;
         rep.OpeningBalDate = common::OBalDateText;

@@ -9,7 +9,6 @@
 
 #include <QPointer>
 #include <memory>
-#include <optional>
 
 namespace reportout {
 
@@ -54,10 +53,11 @@ protected:
         bool practice = true;     // the practice's name and the year's opening date on the first page
         bool period = true;       // the period after the date
         bool pageHeadings = true; // off: no page carries the title, the date or a page number
-        std::optional<QString> title; // the pages' title; the window's caption when not given
     };
     void openReport(RepPrint &rep, Heading heading);
     void openReport(RepPrint &rep) { openReport(rep, Heading()); }
+    // The same with a page title of the report's own in place of the caption.
+    void openReport(RepPrint &rep, Heading heading, const QString &title);
 
     // A window whose report needs a right refuses to open without it, however it was opened.
     void requireRight(bool common::Rights::*right) { needs = right; }

@@ -3,7 +3,10 @@
 #include "common/Globals.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/frmNR_BankRec.h"
+#include "reports/nominal/frmNR_BankRecItems.h"
 #include "reports/nominal/frmNR_NomNames.h"
+#include "reports/nominal/frmNR_VatReturn.h"
 
 #include <QListWidget>
 
@@ -52,14 +55,14 @@ reportout::ChooserTable frmNominalReports::chooserTable() const
     t.entries.push_back({QStringLiteral("Nominal Account Names"), chooser::window<frmNR_NomNames>()});
     later(QStringLiteral("Nominal Balances/Transactions"));
     later(QStringLiteral("Trial Balance"));
-    later(QStringLiteral("VAT Return"));
+    t.entries.push_back({QStringLiteral("VAT Return"), chooser::window<frmNR_VatReturn>()});
     later(QStringLiteral("Financial Statement"));
     later(QStringLiteral("Control Account"));
     later(QStringLiteral("Audit Trail"));
     later(QStringLiteral("DayBooks"));
-    later(QStringLiteral("Bank Reconciliation"));
+    t.entries.push_back({QStringLiteral("Bank Reconciliation"), chooser::window<frmNR_BankRec>()});
     later(QStringLiteral("Saved Bank Reconciliation"));
-    later(QStringLiteral("Reconciled Items"));
+    t.entries.push_back({QStringLiteral("Reconciled Items"), chooser::window<frmNR_BankRecItems>()});
     later(QStringLiteral("Highest Value Bank Transactions"));
     later(QStringLiteral("Bank Register"));
     later(QStringLiteral("Client Balancing Statement"));

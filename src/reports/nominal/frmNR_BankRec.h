@@ -1,0 +1,23 @@
+// The bank reconciliation statement of a range of bank accounts, an account a page; the bank
+// reconciliation window prints the account just reconciled through printStatementOf.
+#pragma once
+
+#include "reports/nominal/NominalReportWindow.h"
+
+namespace nominalreports {
+
+class frmNR_BankRec : public NominalReportWindow
+{
+    Q_OBJECT
+public:
+    frmNR_BankRec();
+
+    // The chooser's Bank Reconciliation entry, both boxes set to the account, in the preview.
+    static void printStatementOf(const QString &bankCode);
+
+protected:
+    int Build_Report() override;
+    QString reportTitle() const override;
+};
+
+} // namespace nominalreports
