@@ -60,9 +60,12 @@
 #include "reports/client/frmCR_Undertakings.h"
 #include "reports/client/frmClientChart.h"
 #include "reports/client/frmClientReports.h"
+#include "reports/nominal/frmNR_AuditTrail.h"
 #include "reports/nominal/frmNR_BankRec.h"
 #include "reports/nominal/frmNR_BankRecItems.h"
 #include "reports/nominal/frmNR_NomNames.h"
+#include "reports/nominal/frmNR_NomTrans.h"
+#include "reports/nominal/frmNR_TrialBalance.h"
 #include "reports/nominal/frmNR_VatReturn.h"
 #include "reports/nominal/frmNominalReports.h"
 #include "settings/frmCodes.h"
@@ -243,6 +246,9 @@ void registerKnownWindows()
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
     registerForm<nominalreports::frmNominalReports>(QStringLiteral("frmNominalReports"));
     registerForm<nominalreports::frmNR_NomNames>(QStringLiteral("frmNR_NomNames"));
+    registerForm<nominalreports::frmNR_NomTrans>(QStringLiteral("frmNR_NomTrans"));
+    registerForm<nominalreports::frmNR_AuditTrail>(QStringLiteral("frmNR_AuditTrail"));
+    registerForm<nominalreports::frmNR_TrialBalance>(QStringLiteral("frmNR_TrialBalance"));
     registerForm<nominalreports::frmNR_VatReturn>(QStringLiteral("frmNR_VatReturn"));
     registerForm<nominalreports::frmNR_BankRec>(QStringLiteral("frmNR_BankRec"));
     registerForm<nominalreports::frmNR_BankRecItems>(QStringLiteral("frmNR_BankRecItems"));

@@ -191,6 +191,12 @@ void ReportCriteria::periods(QLineEdit *from, QLineEdit *to, int limit)
     find(to)->from = from;
 }
 
+void ReportCriteria::fillEmptyTo(QLineEdit *from)
+{
+    if (Box *b = find(from))
+        b->fillTo = true;
+}
+
 ReportCriteria::Box *ReportCriteria::find(QLineEdit *edit)
 {
     for (Box &b : boxes_)
@@ -246,7 +252,11 @@ bool ReportCriteria::check(QLineEdit *edit)
             return true;
         if (text.size() != 4)
             return false;
-        return b->kind == BoxKind::Nominal ? isKnownNominal(text) : isKnownBank(text);
+        if (!(b->kind == BoxKind::Nominal ? isKnownNominal(text) : isKnownBank(text)))
+            return false;
+        if (b->fillTo && b->to && b->to->text().isEmpty())
+            b->to->setText(text);
+        return true;
     }
     case BoxKind::Period: {
         bool numeric = false;

@@ -56,6 +56,9 @@ public:
     void period(QLineEdit *box, int limit);
     void periods(QLineEdit *from, QLineEdit *to, int limit);
 
+    // A nominal From box accepted while its To box is empty fills the To box with its code.
+    void fillEmptyTo(QLineEdit *from);
+
     // The check of the box as leaving it runs it; true for an empty box.
     bool check(QLineEdit *box);
 
@@ -68,6 +71,7 @@ private:
         QPointer<QLineEdit> from; // set on the To box of a pair
         QPointer<QLineEdit> to;   // set on the From box of a pair
         int limit = 0;            // the highest period of a Period box
+        bool fillTo = false;      // a nominal From box fills an empty To box
     };
     Box *find(QLineEdit *box);
     void pick(const Box &b);

@@ -29,6 +29,9 @@ class NominalReportWindow : public reportout::ReportWindow
 public:
     QPushButton *cmdOk;
     QPushButton *cmdCancel;
+    // The From and To code boxes of a window that has them.
+    QLineEdit *txtNomAccount[2] = {nullptr, nullptr};
+    QAbstractButton *cmdNominalList[2] = {nullptr, nullptr};
 
     // OK: the window's own checks (none refused), then the report run.
     void cmdOk_Click();
@@ -52,8 +55,6 @@ protected:
 
     QGridLayout *grid;
     reportout::ReportCriteria criteria;
-    QLineEdit *txtNomAccount[2] = {nullptr, nullptr};
-    QAbstractButton *cmdNominalList[2] = {nullptr, nullptr};
 
 private:
     ReportRight right_;

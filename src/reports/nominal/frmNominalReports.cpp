@@ -3,9 +3,12 @@
 #include "common/Globals.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/frmNR_AuditTrail.h"
 #include "reports/nominal/frmNR_BankRec.h"
 #include "reports/nominal/frmNR_BankRecItems.h"
 #include "reports/nominal/frmNR_NomNames.h"
+#include "reports/nominal/frmNR_NomTrans.h"
+#include "reports/nominal/frmNR_TrialBalance.h"
 #include "reports/nominal/frmNR_VatReturn.h"
 
 #include <QListWidget>
@@ -53,12 +56,12 @@ reportout::ChooserTable frmNominalReports::chooserTable() const
     reportout::ChooserTable t;
     const auto later = [&t](const QString &name) { t.entries.push_back({name, chooser::notYet(name)}); };
     t.entries.push_back({QStringLiteral("Nominal Account Names"), chooser::window<frmNR_NomNames>()});
-    later(QStringLiteral("Nominal Balances/Transactions"));
-    later(QStringLiteral("Trial Balance"));
+    t.entries.push_back({QStringLiteral("Nominal Balances/Transactions"), chooser::window<frmNR_NomTrans>()});
+    t.entries.push_back({QStringLiteral("Trial Balance"), chooser::window<frmNR_TrialBalance>()});
     t.entries.push_back({QStringLiteral("VAT Return"), chooser::window<frmNR_VatReturn>()});
     later(QStringLiteral("Financial Statement"));
     later(QStringLiteral("Control Account"));
-    later(QStringLiteral("Audit Trail"));
+    t.entries.push_back({QStringLiteral("Audit Trail"), chooser::window<frmNR_AuditTrail>()});
     later(QStringLiteral("DayBooks"));
     t.entries.push_back({QStringLiteral("Bank Reconciliation"), chooser::window<frmNR_BankRec>()});
     later(QStringLiteral("Saved Bank Reconciliation"));
@@ -99,7 +102,10 @@ void frmNominalReports::printRecordReport(int entry,
 
 void frmNominalReports::printAccountTransactions(const QString &code)
 {
-    printRecordReport(NomTransEntry, [code](reportout::ReportWindow &) { (void)code; });
+    printRecordReport(NomTransEntry, [code](reportout::ReportWindow &window) {
+        if (auto *report = qobject_cast<frmNR_NomTrans *>(&window))
+            report->showAccount(code);
+    });
 }
 
 } // namespace nominalreports

@@ -61,11 +61,7 @@ TEST_F(AccountNamesTest, ListsTheRangeAcrossThenDown)
         SCOPED_TRACE(k.criteria);
         run(QString::fromLatin1(k.from), QString::fromLatin1(k.to));
         EXPECT_EQ(rowsWith(QString::fromLatin1(k.criteria)), 1);
-        QVector<QStringList> lines;
-        for (const PrintedRow &r : printed())
-            if (r.cells.size() >= 2 && r.cells.at(0).size() == 4 && r.cells.at(0).at(0).isDigit())
-                lines.push_back(r.cells);
-        EXPECT_EQ(lines, k.lines);
+        EXPECT_EQ(accountRows(), k.lines);
     }
 }
 

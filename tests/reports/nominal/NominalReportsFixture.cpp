@@ -19,6 +19,15 @@ QString PrintedRow::after(const QString &label) const
     return at >= 0 && at + 1 < cells.size() ? cells.at(at + 1) : QString();
 }
 
+QStringList PrintedRow::filled() const
+{
+    QStringList texts;
+    for (const QString &c : cells)
+        if (!c.isEmpty())
+            texts << c;
+    return texts;
+}
+
 void NominalReportsTest::SetUp()
 {
     TolvaneTest::SetUp();
@@ -98,7 +107,7 @@ QVector<PrintedRow> NominalReportsTest::printed() const
 {
     std::map<std::pair<int, int>, std::vector<std::pair<int, QString>>> byLine;
     for (const reportout::PrintRecord &r : reportout::readPrintFile())
-        if (r.kind == reportout::KindText && !r.text.isEmpty())
+        if (r.kind == reportout::KindText)
             byLine[{r.page, r.y}].push_back({r.x, r.text});
     QVector<PrintedRow> rows;
     for (auto &[at, cells] : byLine) {
@@ -119,6 +128,25 @@ PrintedRow NominalReportsTest::rowWith(const QString &text) const
         if (r.has(text))
             return r;
     return {};
+}
+
+QVector<QStringList> NominalReportsTest::accountRows() const
+{
+    QVector<QStringList> rows;
+    for (const PrintedRow &r : printed())
+        if (r.cells.size() >= 2 && r.cells.at(0).size() == 4 && r.cells.at(0).at(0).isDigit()) {
+            QStringList cells = r.cells;
+            while (!cells.isEmpty() && cells.last().isEmpty())
+                cells.removeLast();
+            rows.push_back(cells);
+        }
+    return rows;
+}
+
+PrintedRow NominalReportsTest::lastRow() const
+{
+    const QVector<PrintedRow> rows = printed();
+    return rows.isEmpty() ? PrintedRow() : rows.last();
 }
 
 int NominalReportsTest::rowsWith(const QString &text) const

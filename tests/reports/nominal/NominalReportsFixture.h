@@ -25,6 +25,8 @@ struct PrintedRow
     bool has(const QString &text) const { return cells.contains(text); }
     // The cell after the one holding `label`.
     QString after(const QString &label) const;
+    // The cells that hold text (a total row prints only those).
+    QStringList filled() const;
 };
 
 // A nominal line of a posting: the account, "D" or "C".
@@ -57,6 +59,10 @@ protected:
 
     QVector<PrintedRow> printed() const;
     PrintedRow rowWith(const QString &text) const;
+    // The rows whose first cell is an account code, as printed: code, description and the amounts' columns.
+    QVector<QStringList> accountRows() const;
+    // The last row printed.
+    PrintedRow lastRow() const;
     int rowsWith(const QString &text) const;
 };
 
