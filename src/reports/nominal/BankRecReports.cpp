@@ -70,7 +70,7 @@ public:
     }
     void detail() { rep_.DoDetail(cells_, bold_); }
     // The account's two bold lines, as both reports head an account.
-    void accountLines(const QString &firstLine, const QString &code, const QString &description)
+    void Print_Account_Heading(const QString &firstLine, const QString &code, const QString &description)
     {
         Clear_Row_Cells(cells_);
         bold_[0] = true;
@@ -95,7 +95,7 @@ class StatementRun : public Run
 public:
     StatementRun(RepPrint &rep, const BankProgress &p, int period) : Run(rep, p), period_(period) {}
 
-    void itemLayout()
+    void Set_Statement_Columns()
     {
         rep_.Setup_Columns({QString(), QStringLiteral("Date"), QStringLiteral("Reference"),
                             QStringLiteral("Value"), QString()},
@@ -103,11 +103,11 @@ public:
                            {JustifyLeft, JustifyLeft, JustifyLeft, JustifyRight, JustifyRight}, 5);
     }
 
-    void heading(const BankStatement &s)
+    void Print_Statement_Heading(const BankStatement &s)
     {
-        accountLines(QStringLiteral("Bank reconciliation statement at end of period ") +
-                         QString::number(period_),
-                     s.code, s.description);
+        Print_Account_Heading(QStringLiteral("Bank reconciliation statement at end of period ") +
+                                  QString::number(period_),
+                              s.code, s.description);
         statement_ = s.statementBalance();
         bold_[0] = bold_[1] = true;
         cells_[0] = QStringLiteral("Balance as per bank statement");
@@ -118,7 +118,7 @@ public:
         cells_[1].clear();
         detail();
         rep_.Skip_Y(0.3F);
-        itemLayout();
+        Set_Statement_Columns();
     }
 
     // The caption is wider than the first column: it gets the line to itself, then the items' headings.
@@ -128,13 +128,13 @@ public:
         cells_[0] = text;
         rep_.Setup_Columns({QString()}, {0, 100}, {JustifyLeft}, 1);
         detail();
-        itemLayout();
+        Set_Statement_Columns();
         rep_.DoColumnHeader();
     }
     void chequesCaption() { caption(QStringLiteral("(Add)/Deduct outstanding cheques")); }
     void lodgementsCaption() { caption(QStringLiteral("(Deduct)/Add outstanding lodgements")); }
 
-    void chequesTotal(Currency total)
+    void Print_Cheques_Total(Currency total)
     {
         Clear_Row_Cells(cells_);
         cells_[4] = money(total);
@@ -142,13 +142,13 @@ public:
         cells_[4] = money(statement_ - total);
         rep_.DoSubTotal(cells_);
     }
-    void lodgementsTotal(Currency total)
+    void Print_Lodgements_Total(Currency total)
     {
         Clear_Row_Cells(cells_);
         cells_[4] = money(total);
         rep_.DoSubTotal(cells_);
     }
-    void nominalBalance(Currency balance)
+    void Print_Nominal_Balance(Currency balance)
     {
         Clear_Row_Cells(cells_);
         cells_[0] = QStringLiteral("Balance as per Nominal Bank Account");
@@ -158,7 +158,7 @@ public:
 
     void account(const BankStatement &s)
     {
-        heading(s);
+        Print_Statement_Heading(s);
         Currency cheques, lodgements;
         bool chequesShown = false, lodgementsShown = false;
         for (const OutstandingItem &item : s.items) {
@@ -172,7 +172,7 @@ public:
                     if (!chequesShown)
                         chequesCaption();
                     chequesShown = true;
-                    chequesTotal(cheques);
+                    Print_Cheques_Total(cheques);
                     cheques = Currency();
                     lodgementsCaption();
                     lodgementsShown = true;
@@ -188,17 +188,28 @@ public:
         if (!chequesShown)
             chequesCaption();
         if (!lodgementsShown) {
-            chequesTotal(cheques);
+            Print_Cheques_Total(cheques);
             lodgementsCaption();
         }
-        lodgementsTotal(lodgements);
-        nominalBalance(s.nominalBalance);
+        Print_Lodgements_Total(lodgements);
+        Print_Nominal_Balance(s.nominalBalance);
     }
 
 private:
     int period_ = 0;
     Currency statement_;
 };
+
+void Set_Reconciled_Columns(RepPrint &rep)
+{
+    rep.Setup_Columns({QString(), QStringLiteral("Date"), QStringLiteral("Reference"),
+                       QStringLiteral("Lodgement"), QStringLiteral("Cheque"), QStringLiteral("Period Ticked"),
+                       QStringLiteral("Date Ticked")},
+                      {0, 10, 11, 12, 13, 13, 11, 11},
+                      {JustifyLeft, JustifyLeft, JustifyLeft, JustifyRight, JustifyRight,
+                       reportout::JustifyCentre, JustifyLeft},
+                      7);
+}
 
 } // namespace bankrec
 
@@ -250,7 +261,7 @@ void Print_Bank_Rec_Statement(RepPrint &rep, const QVector<BankStatement> &state
     if (statements.isEmpty())
         return;
     bankrec::StatementRun run(rep, progress, period);
-    run.itemLayout();
+    run.Set_Statement_Columns();
     run.show(static_cast<int>(statements.size()));
     bool first = true;
     for (const BankStatement &s : statements) {
@@ -323,15 +334,9 @@ void Print_Reconciled_Items(RepPrint &rep, const ReconciledList &list, const Rec
                               : c.by == ReconciledBy::DateReconciled
                                   ? QStringLiteral("List of reconciled items reconciled from : ")
                                   : QStringLiteral("List of reconciled items reconciled from period : ");
-    run.accountLines(selection + c.fromText + QStringLiteral(" To: ") + c.toText, list.code,
-                     list.description);
-    rep.Setup_Columns({QString(), QStringLiteral("Date"), QStringLiteral("Reference"),
-                       QStringLiteral("Lodgement"), QStringLiteral("Cheque"), QStringLiteral("Period Ticked"),
-                       QStringLiteral("Date Ticked")},
-                      {0, 10, 11, 12, 13, 13, 11, 11},
-                      {JustifyLeft, JustifyLeft, JustifyLeft, JustifyRight, JustifyRight,
-                       reportout::JustifyCentre, JustifyLeft},
-                      7);
+    run.Print_Account_Heading(selection + c.fromText + QStringLiteral(" To: ") + c.toText, list.code,
+                              list.description);
+    bankrec::Set_Reconciled_Columns(rep);
     rep.DoColumnHeader();
     if (list.items.isEmpty())
         return;

@@ -57,7 +57,7 @@ int vatCell(const QString &code)
     return ok && value >= 0 && value < VatCodeCells ? value : OtherVatCodes;
 }
 
-QString vatRateText(Connection &conn, int code)
+QString Get_Vat_Rate_Text(Connection &conn, int code)
 {
     const QVariant rate = conn.scalar(QStringLiteral("SELECT Rate FROM VAT_Rates WHERE Code = ?"), {code});
     if (!rate.isValid())
@@ -90,7 +90,7 @@ QString typeText(TransType type)
 
 // The nominal lines of a transaction that its rows name: every account but VAT, office and client control
 // and VAT suspense.
-QString nominalsJoin(const QString &transaction)
+QString Get_Trans_Nominals(const QString &transaction)
 {
     using namespace posting::FixedNominal;
     return QStringLiteral(" LEFT JOIN NominalTrans n ON n.TransLink = ") + transaction +
@@ -99,11 +99,13 @@ QString nominalsJoin(const QString &transaction)
 }
 
 // The matter of a transaction: that of its lowest line with a matter line.
-const QString kTransMatter = QStringLiteral(
+const QString Get_Trans_Matter = QStringLiteral(
     "(SELECT MIN(m1.MatterRef) FROM MatterTrans m1 WHERE m1.TransLink = t.\"Number\" AND "
     "m1.SubLink = (SELECT MIN(m2.SubLink) FROM MatterTrans m2 WHERE m2.TransLink = t.\"Number\"))");
+// Whether a line is the office's: not when its matter line is on the client side.
+const QString Is_Office_Line = QStringLiteral("CASE WHEN mt.DebitCredit LIKE 'C%' THEN 0 ELSE 1 END");
 // The supplier of a transaction: that of its lowest line with a supplier line.
-const QString kTransSupplier = QStringLiteral(
+const QString Get_Trans_Supplier = QStringLiteral(
     "(SELECT MIN(c1.CreditorRef) FROM CreditorTrans c1 WHERE c1.TransLink = t.\"Number\" AND "
     "c1.SubLink = (SELECT MIN(c2.SubLink) FROM CreditorTrans c2 WHERE c2.TransLink = t.\"Number\"))");
 
@@ -176,18 +178,18 @@ private:
     // Layouts
     void lineLayout();
     void bannerLayout();
-    void detailLayout(bool supplierColumn);
-    void chargedSummaryLayout();
-    void paidSummaryLayout();
-    void clear();
+    void Set_Report_Columns(bool supplierColumn);
+    void Set_Charged_Summary_Columns();
+    void Set_Paid_Summary_Columns();
+    void Clear_Column_Texts();
     QString criteria(const QString &word) const;
     void detail() { rep_.DoDetail(cols_, bold_); }
 
     // Costs
-    void costsSection(TransType type);
-    void billedLines(const BillKey &bill);
-    void breakdown(const PaidKey &paid, bool asPaid);
-    void costsVatSummary();
+    void Print_Costs_Section(TransType type);
+    void Print_Bill_Disbursements(const BillKey &bill);
+    void Print_Payment_Breakdown(const PaidKey &paid, bool asPaid);
+    void Print_Costs_Vat_Summary();
     QHash<BillKey, QVector<BilledLine>> readBilledLines() const;
     QHash<PaidKey, QVector<SettledPart>> readSettledParts(TransType type) const;
 
@@ -203,11 +205,13 @@ private:
         bool charged = false;
         int column = 0;
     };
-    void bankSection(const Section &s);
-    void subTotal(Money net, Money vat);
-    void chargedTotal(int column);
-    void paidTotal(int column);
-    void summaryPage();
+    void Print_Section(const Section &s);
+    void Print_Bank_Receipts();
+    void Print_Payment_Sections();
+    void Print_Sub_Total(Money net, Money vat);
+    void Print_Charged_Total(int column);
+    void Print_Paid_Total(int column);
+    void Print_Summary_Page();
 
     void addCharged(int cell, int column, Money net, Money vat)
     {
@@ -253,7 +257,7 @@ void VatRun::bannerLayout()
     rep_.Setup_Columns({QString()}, {0, 99}, {JustifyCentre}, 1);
 }
 
-void VatRun::detailLayout(bool supplierColumn)
+void VatRun::Set_Report_Columns(bool supplierColumn)
 {
     rep_.Setup_Columns(
         {c_.matterTerm + QStringLiteral(" Ref."), QStringLiteral("Trans Num."), QStringLiteral("TT"),
@@ -267,7 +271,7 @@ void VatRun::detailLayout(bool supplierColumn)
         8);
 }
 
-void VatRun::chargedSummaryLayout()
+void VatRun::Set_Charged_Summary_Columns()
 {
     const bool cash = c_.vatType == posting::CashVatType;
     rep_.Setup_Columns(
@@ -280,7 +284,7 @@ void VatRun::chargedSummaryLayout()
     rep_.DoColumnHeader();
 }
 
-void VatRun::paidSummaryLayout()
+void VatRun::Set_Paid_Summary_Columns()
 {
     rep_.Setup_Columns(
         {QStringLiteral("Rate"), QString(), QStringLiteral("Bank Payments"),
@@ -291,7 +295,7 @@ void VatRun::paidSummaryLayout()
     rep_.DoColumnHeader();
 }
 
-void VatRun::clear()
+void VatRun::Clear_Column_Texts()
 {
     for (QString &t : cols_)
         t.clear();
@@ -306,49 +310,59 @@ QString VatRun::criteria(const QString &word) const
 VatTables VatRun::run()
 {
     if (!c_.summaryOnly) {
-        clear();
+        Clear_Column_Texts();
         cols_[0] = criteria(c_.vatType == posting::CashVatType ? QStringLiteral("COSTS PAID")
                                                                : QStringLiteral("COSTS ISSUED"));
         bold_[0] = true;
         lineLayout();
         detail();
         bold_[0] = false;
-        detailLayout(false);
+        Set_Report_Columns(false);
         rep_.DoColumnHeader();
     }
     if (invoiceBasis()) {
-        costsSection(TransType::CostsIssued);
-        costsSection(TransType::CreditNote);
+        Print_Costs_Section(TransType::CostsIssued);
+        Print_Costs_Section(TransType::CreditNote);
     } else {
-        costsSection(TransType::CostPayment);
+        Print_Costs_Section(TransType::CostPayment);
     }
     if (!c_.summaryOnly) {
-        chargedTotal(0);
-        costsVatSummary();
+        Print_Charged_Total(0);
+        Print_Costs_Vat_Summary();
     }
 
-    bankSection({.word = QStringLiteral("BANK RECEIPTS"),
-                 .types = {TransType::BankReceipt},
-                 .officeOnly = true,
-                 .netZeroRule = true,
-                 .charged = true,
-                 .column = 1});
+    Print_Bank_Receipts();
     if (!c_.summaryOnly)
-        chargedTotal(1);
-    bankSection({.word = QStringLiteral("BANK PAYMENTS"),
-                 .types = {TransType::BankPayment},
-                 .officeOnly = true,
-                 .netZeroRule = true,
-                 .addVatControl = true,
-                 .column = 0});
-    bankSection(
-        {.word = QStringLiteral("PETTY CASH PAYMENTS"), .types = {TransType::PettyCashPayment}, .column = 1});
-    bankSection({.word = QStringLiteral("SUPPLIER INVOICES & CREDIT NOTES"),
-                 .types = {TransType::SupplierCredit, TransType::SupplierInvoice},
-                 .supplier = true,
-                 .column = 2});
-    summaryPage();
+        Print_Charged_Total(1);
+    Print_Payment_Sections();
+    Print_Summary_Page();
     return t_;
+}
+
+void VatRun::Print_Bank_Receipts()
+{
+    Print_Section({.word = QStringLiteral("BANK RECEIPTS"),
+                   .types = {TransType::BankReceipt},
+                   .officeOnly = true,
+                   .netZeroRule = true,
+                   .charged = true,
+                   .column = 1});
+}
+
+void VatRun::Print_Payment_Sections()
+{
+    Print_Section({.word = QStringLiteral("BANK PAYMENTS"),
+                   .types = {TransType::BankPayment},
+                   .officeOnly = true,
+                   .netZeroRule = true,
+                   .addVatControl = true,
+                   .column = 0});
+    Print_Section(
+        {.word = QStringLiteral("PETTY CASH PAYMENTS"), .types = {TransType::PettyCashPayment}, .column = 1});
+    Print_Section({.word = QStringLiteral("SUPPLIER INVOICES & CREDIT NOTES"),
+                   .types = {TransType::SupplierCredit, TransType::SupplierInvoice},
+                   .supplier = true,
+                   .column = 2});
 }
 
 // The costs
@@ -367,7 +381,7 @@ QHash<BillKey, QVector<BilledLine>> VatRun::readBilledLines() const
             "AND mb.BillNumber >= 0) b "
             "INNER JOIN MatterTrans m ON m.MatterRef = b.MatterRef AND m.BillNumber = b.BillNumber "
             "INNER JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = m.SubLink") +
-        nominalsJoin(QStringLiteral("m.TransLink")) +
+        Get_Trans_Nominals(QStringLiteral("m.TransLink")) +
         QStringLiteral(" WHERE t.Type NOT IN (?, ?, ?) AND m.DebitCredit <> ? "
                        "ORDER BY b.MatterRef, b.BillNumber, m.TransLink, m.SubLink, n.SubLink");
     QHash<BillKey, QVector<BilledLine>> lines;
@@ -433,7 +447,7 @@ QHash<PaidKey, QVector<SettledPart>> VatRun::readSettledParts(TransType type) co
     return parts;
 }
 
-void VatRun::costsSection(TransType type)
+void VatRun::Print_Costs_Section(TransType type)
 {
     const QString from =
         QStringLiteral(" FROM Transactions t INNER JOIN MatterTrans mt ON t.\"Number\" = mt.TransLink AND "
@@ -450,7 +464,7 @@ void VatRun::costsSection(TransType type)
     showProgress(count);
     if (type == TransType::CreditNote && !c_.summaryOnly) {
         rep_.Skip_Y(0.25F);
-        clear();
+        Clear_Column_Texts();
         bold_[0] = true;
         cols_[0] = QStringLiteral("Credit Notes:-");
         detail();
@@ -461,7 +475,7 @@ void VatRun::costsSection(TransType type)
         conn_,
         QStringLiteral("SELECT t.\"Number\", t.SubNumber, t.Type, t.VatCode, t.Net, t.Vat, mt.MatterRef, "
                        "mt.BillNumber, n.NomCode") +
-            from + nominalsJoin(QStringLiteral("t.\"Number\"")) + where +
+            from + Get_Trans_Nominals(QStringLiteral("t.\"Number\"")) + where +
             QStringLiteral(" ORDER BY CAST(t.VatCode AS INTEGER), t.\"Number\", t.SubNumber, n.SubLink"),
         params, 2, [&](const QVector<QVariant> &r, const QString &nominals) {
             step();
@@ -493,16 +507,16 @@ void VatRun::costsSection(TransType type)
             if (!c_.summaryOnly)
                 detail();
             if (type == TransType::CostsIssued)
-                billedLines({r.at(6).toString().toUpper(), billNumber});
+                Print_Bill_Disbursements({r.at(6).toString().toUpper(), billNumber});
             else
-                breakdown({number, sub}, type == TransType::CostPayment);
+                Print_Payment_Breakdown({number, sub}, type == TransType::CostPayment);
             if (!c_.summaryOnly)
                 rep_.Skip_Y(0.2F);
         });
     closeProgress();
 }
 
-void VatRun::billedLines(const BillKey &bill)
+void VatRun::Print_Bill_Disbursements(const BillKey &bill)
 {
     cols_[0] = QStringLiteral("Disbursements:");
     for (const BilledLine &l : billed_.value(bill)) {
@@ -526,7 +540,7 @@ void VatRun::billedLines(const BillKey &bill)
     }
 }
 
-void VatRun::breakdown(const PaidKey &paid, bool asPaid)
+void VatRun::Print_Payment_Breakdown(const PaidKey &paid, bool asPaid)
 {
     cols_[0] = QStringLiteral("Breakdown:");
     cols_[7].clear();
@@ -546,17 +560,17 @@ void VatRun::breakdown(const PaidKey &paid, bool asPaid)
     }
 }
 
-void VatRun::costsVatSummary()
+void VatRun::Print_Costs_Vat_Summary()
 {
-    clear();
+    Clear_Column_Texts();
     bold_[0] = true;
     lineLayout();
     cols_[0] = c_.vatType == posting::CashVatType ? QStringLiteral("Costs Paid VAT Summary")
                                                   : QStringLiteral("Costs Issued VAT Summary");
     detail();
-    detailLayout(false);
+    Set_Report_Columns(false);
     bold_[0] = false;
-    clear();
+    Clear_Column_Texts();
     Money netTotal, vatTotal;
     const auto row = [&](int cell) {
         const Money net = t_.chargedNet[cell][0];
@@ -587,9 +601,9 @@ void VatRun::costsVatSummary()
 
 // The bank and supplier sections
 
-void VatRun::subTotal(Money net, Money vat)
+void VatRun::Print_Sub_Total(Money net, Money vat)
 {
-    clear();
+    Clear_Column_Texts();
     cols_[3] = QStringLiteral("Sub Total:");
     cols_[5] = money(net);
     cols_[6] = money(vat);
@@ -597,16 +611,16 @@ void VatRun::subTotal(Money net, Money vat)
     rep_.DoSubTotal(cols_);
 }
 
-void VatRun::bankSection(const Section &s)
+void VatRun::Print_Section(const Section &s)
 {
     if (!c_.summaryOnly) {
-        clear();
+        Clear_Column_Texts();
         cols_[0] = criteria(s.word);
         bold_[0] = true;
         lineLayout();
         rep_.DoPageNumber();
         detail();
-        detailLayout(s.supplier);
+        Set_Report_Columns(s.supplier);
         rep_.DoColumnHeader();
         bold_[0] = false;
     }
@@ -634,12 +648,13 @@ void VatRun::bankSection(const Section &s)
         // The supplier section names no nominal codes: its last column stands empty.
         const QString sql =
             QStringLiteral("SELECT t.\"Number\", t.SubNumber, t.Type, t.VatCode, t.Net, t.Vat, "
-                           "CASE WHEN mt.DebitCredit LIKE 'C%' THEN 0 ELSE 1 END AS Office, ") +
-            kTransMatter + QStringLiteral(", ") + (s.supplier ? kTransSupplier : QStringLiteral("NULL")) +
+                           "") +
+            Is_Office_Line + QStringLiteral(", ") + Get_Trans_Matter + QStringLiteral(", ") +
+            (s.supplier ? Get_Trans_Supplier : QStringLiteral("NULL")) +
             (s.supplier ? QStringLiteral(", NULL") : QStringLiteral(", n.NomCode")) +
             QStringLiteral(" FROM Transactions t LEFT JOIN MatterTrans mt ON mt.TransLink = t.\"Number\" AND "
                            "mt.SubLink = t.SubNumber") +
-            (s.supplier ? QString() : nominalsJoin(QStringLiteral("t.\"Number\""))) + where + order +
+            (s.supplier ? QString() : Get_Trans_Nominals(QStringLiteral("t.\"Number\""))) + where + order +
             (s.supplier ? QStringLiteral(", t.SubNumber") : QStringLiteral(", t.SubNumber, n.SubLink"));
         forEachLine(conn_, sql, params, 2, [&](const QVector<QVariant> &r, const QString &nominals) {
             step();
@@ -652,7 +667,7 @@ void VatRun::bankSection(const Section &s)
                 return;
             if (vatCode != current) {
                 if (!c_.summaryOnly)
-                    subTotal(subNet, subVat);
+                    Print_Sub_Total(subNet, subVat);
                 subNet = Money();
                 subVat = Money();
                 current = vatCode;
@@ -664,7 +679,7 @@ void VatRun::bankSection(const Section &s)
                 net = -net;
                 vat = -vat;
             }
-            clear();
+            Clear_Column_Texts();
             cols_[0] = r.at(7).toString();
             cols_[1] = r.at(0).toString();
             cols_[2] = type;
@@ -692,22 +707,22 @@ void VatRun::bankSection(const Section &s)
                 detail();
         });
         if (!c_.summaryOnly && !(subNet + subVat).isZero())
-            subTotal(subNet, subVat);
+            Print_Sub_Total(subNet, subVat);
     }
     if (!s.charged && !c_.summaryOnly)
-        paidTotal(s.column);
+        Print_Paid_Total(s.column);
     if (count > 0)
         closeProgress();
 }
 
-void VatRun::chargedTotal(int column)
+void VatRun::Print_Charged_Total(int column)
 {
     Money net, vat;
     for (int c = 0; c <= OtherVatCodes; ++c) {
         net += t_.chargedNet[c][column];
         vat += t_.chargedVat[c][column];
     }
-    clear();
+    Clear_Column_Texts();
     cols_[3] = QStringLiteral("Total:");
     cols_[5] = money(net);
     cols_[6] = money(vat);
@@ -715,14 +730,14 @@ void VatRun::chargedTotal(int column)
     rep_.DoTotal(cols_);
 }
 
-void VatRun::paidTotal(int column)
+void VatRun::Print_Paid_Total(int column)
 {
     Money net, vat;
     for (int c = 0; c <= OtherVatCodes; ++c) {
         net += t_.paidNet[c][column];
         vat += t_.paidVat[c][column];
     }
-    clear();
+    Clear_Column_Texts();
     cols_[3] = QStringLiteral("Total:");
     cols_[5] = money(net);
     cols_[6] = money(vat);
@@ -732,7 +747,7 @@ void VatRun::paidTotal(int column)
 
 // The summary
 
-void VatRun::summaryPage()
+void VatRun::Print_Summary_Page()
 {
     QHash<int, QString> rates;
     conn_.forEachRow(QStringLiteral("SELECT Code, Rate FROM VAT_Rates WHERE Code >= ? AND Code <= ?"),
@@ -747,7 +762,7 @@ void VatRun::summaryPage()
         return QString::number(c) + rates.value(c, QStringLiteral(":"));
     };
 
-    clear();
+    Clear_Column_Texts();
     cols_[0] = criteria(QStringLiteral("SUMMARY"));
     bold_[0] = true;
     lineLayout();
@@ -760,7 +775,7 @@ void VatRun::summaryPage()
     rep_.Skip_Y(0.2F);
     bold_[0] = false;
 
-    chargedSummaryLayout();
+    Set_Charged_Summary_Columns();
     cols_[1] = QStringLiteral("Net:");
     Money costs, receipts, charged;
     const auto chargedRow = [&](int c, const QString &label) {
@@ -782,7 +797,7 @@ void VatRun::summaryPage()
         chargedRow(c, rateCell(c));
     if (other)
         chargedRow(OtherVatCodes, kOtherCodes);
-    clear();
+    Clear_Column_Texts();
     cols_[2] = money(costs);
     cols_[3] = money(receipts);
     cols_[5] = money(costs + receipts);
@@ -792,14 +807,14 @@ void VatRun::summaryPage()
 
     bold_[0] = true;
     bannerLayout();
-    clear();
+    Clear_Column_Texts();
     cols_[0] = banner(QStringLiteral("O U T P U T S"));
     detail();
     rep_.Skip_Y(0.2F);
     bold_[0] = false;
 
-    paidSummaryLayout();
-    clear();
+    Set_Paid_Summary_Columns();
+    Clear_Column_Texts();
     cols_[1] = QStringLiteral("Net:");
     Money bank, petty, suppliers, paid;
     const auto paidRow = [&](int c, const QString &label) {
@@ -822,7 +837,7 @@ void VatRun::summaryPage()
         paidRow(c, rateCell(c));
     if (other)
         paidRow(OtherVatCodes, kOtherCodes);
-    clear();
+    Clear_Column_Texts();
     cols_[2] = money(bank);
     cols_[3] = money(petty);
     cols_[4] = money(suppliers);
@@ -833,7 +848,7 @@ void VatRun::summaryPage()
 
     // The words end where the totals' net column ends, the amount under the VAT column; the words are
     // wider than one column and would be cut.
-    clear();
+    Clear_Column_Texts();
     rep_.Setup_Columns({QString(), QString()}, {0, 78, 15}, {JustifyRight, JustifyRight}, 2);
     const Money due = charged - paid;
     if (due > Money()) {

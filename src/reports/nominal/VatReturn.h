@@ -55,7 +55,7 @@ struct VatReturnCriteria
 };
 
 // The summary's rate text of a code: ":" without a rate row, else ":  " and the rate in percent.
-QString vatRateText(platform::db::Connection &conn, int code);
+QString Get_Vat_Rate_Text(platform::db::Connection &conn, int code);
 
 // Builds the whole return into the print-command file started on rep (its heading already printed) and
 // gives back the tables its summary printed.

@@ -27,6 +27,11 @@ QString frmNR_BankRec::reportTitle() const
 
 int frmNR_BankRec::Build_Report()
 {
+    return Build_Bank_Rec_Statement();
+}
+
+int frmNR_BankRec::Build_Bank_Rec_Statement()
+{
     const int period = common::Get_Current_Period();
     const QVector<BankStatement> statements =
         bankStatements(common::DataConnection, txtNomAccount[0]->text(), txtNomAccount[1]->text());

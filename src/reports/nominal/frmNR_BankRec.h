@@ -18,6 +18,9 @@ public:
 protected:
     int Build_Report() override;
     QString reportTitle() const override;
+
+private:
+    int Build_Bank_Rec_Statement();
 };
 
 } // namespace nominalreports

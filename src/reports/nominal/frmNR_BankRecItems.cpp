@@ -90,6 +90,11 @@ bool frmNR_BankRecItems::okChecks()
 
 int frmNR_BankRecItems::Build_Report()
 {
+    return Build_Reconciled_Items();
+}
+
+int frmNR_BankRecItems::Build_Reconciled_Items()
+{
     ReconciledCriteria c;
     c.bank = txtNomAccount[0]->text();
     if (optSort[1]->isChecked()) {

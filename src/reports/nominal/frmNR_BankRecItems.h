@@ -29,6 +29,8 @@ protected:
     int Build_Report() override;
 
 private:
+    int Build_Reconciled_Items();
+
     int PeriodLimit = 0;
 };
 
