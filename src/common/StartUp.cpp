@@ -291,6 +291,7 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
     if (editsMissing)
         ran(22);
     datafiles::Upgrade_Invoice_Document_Keys(main, folder);
+    datafiles::Upgrade_Transaction_Type_Index(main, folder);
 }
 
 QString Data_Folder_Problem(const QString &folder)

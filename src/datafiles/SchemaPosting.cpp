@@ -22,7 +22,9 @@ QVector<TableDdl> postingTables()
     TempStatus INTEGER DEFAULT 0,
     PRIMARY KEY ("Number", SubNumber)
 ))"),
-          QStringLiteral(R"(CREATE INDEX Transactions_Date ON Transactions ("Date"))")}},
+          QStringLiteral(R"(CREATE INDEX Transactions_Date ON Transactions ("Date"))"),
+          // The VAT return and the day books read one type over a range of numbers.
+          QStringLiteral(R"(CREATE INDEX Transactions_Type ON Transactions (Type, "Number"))")}},
 
         // Who corrected a posted line's date, reference, details or supplier code, when, and what it held.
         {QStringLiteral("TransactionEdits"),

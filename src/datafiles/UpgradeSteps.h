@@ -77,6 +77,9 @@ void Upgrade_Transaction_Edits(platform::db::Connection &main, const QString &da
 // their items), and the index of a matter's lines by bill. Runs at every start; creates only what is
 // missing.
 void Upgrade_Invoice_Document_Keys(platform::db::Connection &main, const QString &dataFolder);
+// 24: the index of the transactions by type and number, which the VAT return and the day books read.
+// Runs at every start; creates only what is missing.
+void Upgrade_Transaction_Type_Index(platform::db::Connection &main, const QString &dataFolder);
 
 // A restored main file of one of the oldest generations, brought up to where the probes of the start-up
 // take over: the supplier columns, Transactions.Edited, the invoice tables with one default row, the

@@ -191,6 +191,13 @@ void supplierCodeIndex(FileGroup &g)
     g.createIndex(table, QStringLiteral("MatterTrans_SuppCode"), tableDdl(table).statements.at(3));
 }
 
+// The reads of one type of transaction over a range of numbers.
+void transactionTypeIndex(FileGroup &g)
+{
+    const QString table = QStringLiteral("Transactions");
+    g.createIndex(table, QStringLiteral("Transactions_Type"), tableDdl(table).statements.at(2));
+}
+
 // The record of corrected transactions, with its index, and the index of the lines marked for reversal.
 void transactionEdits(FileGroup &g)
 {
@@ -269,6 +276,12 @@ void Upgrade_Supplier_Code_Index(Connection &main, const QString &dataFolder)
                           supplierCodeIndex);
 }
 
+void Upgrade_Transaction_Type_Index(Connection &main, const QString &dataFolder)
+{
+    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
+                          transactionTypeIndex);
+}
+
 void Upgrade_Cheque_Request_Indexes(Connection &main, const QString &)
 {
     runGroup(main, FailureRule::StopAtFirstFailure, [](FileGroup &g) {
@@ -323,6 +336,7 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder)
                 bankRecIndexes(g);
                 supplierCodeIndex(g);
                 transactionEdits(g);
+                transactionTypeIndex(g);
             });
         } catch (const platform::db::DbError &) {
             // A placeholder, or a file in use: tried again at the next start.

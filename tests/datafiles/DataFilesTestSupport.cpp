@@ -208,6 +208,7 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
     Upgrade_Supplier_Code_Index(main, dataFolder);
     Upgrade_Cheque_Request_Indexes(main, dataFolder);
     Upgrade_Invoice_Document_Keys(main, dataFolder);
+    Upgrade_Transaction_Type_Index(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
     return ran;
 }
@@ -219,6 +220,7 @@ void runEveryStep(Connection &main, const QString &dataFolder)
     Upgrade_Supplier_Code_Index(main, dataFolder);
     Upgrade_Cheque_Request_Indexes(main, dataFolder);
     Upgrade_Invoice_Document_Keys(main, dataFolder);
+    Upgrade_Transaction_Type_Index(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
 }
 

@@ -172,6 +172,7 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
         "index MatterTrans_Bill on MatterTrans (MatterRef,BillNumber) unique=0",
         "index InvoiceHeader_Document on InvoiceHeader (Matter,BillNumber,DocType) unique=1",
         "index Transactions_Date on Transactions (Date) unique=0",
+        "index Transactions_Type on Transactions (Type,Number) unique=0",
         "index BankRecDetails_Link on BankRecDetails (LinkNumber) unique=0",
         "index SavedBankRec_Bank on SavedBankRec (BankCode,PeriodSaved) unique=0",
         "index ChequeRequest_Account on ChequeRequest (CR_Account) unique=0",
