@@ -13,5 +13,6 @@ int runLedgerReadsBench(const Args &args);
 int runContentionBench(const Args &args);
 int runMonthEndBench(const Args &args);
 int runClientReportsBench(const Args &args);
+int runVatReturnBench(const Args &args);
 
 } // namespace bench

@@ -39,7 +39,7 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports "
+                 "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports|vat "
                  "--data DIR [options]\n");
     return 64;
 }
@@ -105,6 +105,8 @@ int main(int argc, char **argv)
             code = bench::runContentionBench(options);
         else if (command == QStringLiteral("reports"))
             code = bench::runClientReportsBench(options);
+        else if (command == QStringLiteral("vat"))
+            code = bench::runVatReturnBench(options);
         else
             code = usage();
     } catch (const std::exception &e) {
