@@ -63,6 +63,9 @@
 #include "reports/nominal/frmNR_AuditTrail.h"
 #include "reports/nominal/frmNR_BankRec.h"
 #include "reports/nominal/frmNR_BankRecItems.h"
+#include "reports/nominal/frmNR_ControlAccs.h"
+#include "reports/nominal/frmNR_Daybooks.h"
+#include "reports/nominal/frmNR_FinStatement.h"
 #include "reports/nominal/frmNR_NomNames.h"
 #include "reports/nominal/frmNR_NomTrans.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
@@ -246,6 +249,9 @@ void registerKnownWindows()
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
     registerForm<nominalreports::frmNominalReports>(QStringLiteral("frmNominalReports"));
     registerForm<nominalreports::frmNR_NomNames>(QStringLiteral("frmNR_NomNames"));
+    registerForm<nominalreports::frmNR_FinStatement>(QStringLiteral("frmNR_FinStatement"));
+    registerForm<nominalreports::frmNR_ControlAccs>(QStringLiteral("frmNR_ControlAccs"));
+    registerForm<nominalreports::frmNR_Daybooks>(QStringLiteral("frmNR_Daybooks"));
     registerForm<nominalreports::frmNR_NomTrans>(QStringLiteral("frmNR_NomTrans"));
     registerForm<nominalreports::frmNR_AuditTrail>(QStringLiteral("frmNR_AuditTrail"));
     registerForm<nominalreports::frmNR_TrialBalance>(QStringLiteral("frmNR_TrialBalance"));

@@ -6,6 +6,9 @@
 #include "reports/nominal/frmNR_AuditTrail.h"
 #include "reports/nominal/frmNR_BankRec.h"
 #include "reports/nominal/frmNR_BankRecItems.h"
+#include "reports/nominal/frmNR_ControlAccs.h"
+#include "reports/nominal/frmNR_Daybooks.h"
+#include "reports/nominal/frmNR_FinStatement.h"
 #include "reports/nominal/frmNR_NomNames.h"
 #include "reports/nominal/frmNR_NomTrans.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
@@ -59,10 +62,10 @@ reportout::ChooserTable frmNominalReports::chooserTable() const
     t.entries.push_back({QStringLiteral("Nominal Balances/Transactions"), chooser::window<frmNR_NomTrans>()});
     t.entries.push_back({QStringLiteral("Trial Balance"), chooser::window<frmNR_TrialBalance>()});
     t.entries.push_back({QStringLiteral("VAT Return"), chooser::window<frmNR_VatReturn>()});
-    later(QStringLiteral("Financial Statement"));
-    later(QStringLiteral("Control Account"));
+    t.entries.push_back({QStringLiteral("Financial Statement"), chooser::window<frmNR_FinStatement>()});
+    t.entries.push_back({QStringLiteral("Control Account"), chooser::window<frmNR_ControlAccs>()});
     t.entries.push_back({QStringLiteral("Audit Trail"), chooser::window<frmNR_AuditTrail>()});
-    later(QStringLiteral("DayBooks"));
+    t.entries.push_back({QStringLiteral("DayBooks"), chooser::window<frmNR_Daybooks>()});
     t.entries.push_back({QStringLiteral("Bank Reconciliation"), chooser::window<frmNR_BankRec>()});
     later(QStringLiteral("Saved Bank Reconciliation"));
     t.entries.push_back({QStringLiteral("Reconciled Items"), chooser::window<frmNR_BankRecItems>()});
