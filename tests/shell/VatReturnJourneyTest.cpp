@@ -3,6 +3,7 @@
 // PDF file; and the bank reconciliation statement the same way.
 #include "ShellFixture.h"
 
+#include "nominal/windows/frmBankRec.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/windows/frmPrintPreview.h"
 #include "reports/nominal/frmNR_BankRec.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace shelltest;
 using platform::ui::Form;
@@ -161,6 +163,38 @@ TEST_F(VatReturnJourneyTest, TheBankReconciliationStatementInThePreview)
     messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
     click(preview->cmdPDF);
     keepPdf(QStringLiteral("Bank Reconciliation  -   Period 2"), QStringLiteral("bank-rec.pdf"));
+}
+
+TEST_F(VatReturnJourneyTest, TheReconciliationWindowPrintsTheAccountJustReconciled)
+{
+    main->CurrentModule = shell::Nominal;
+    main->Build_Task_List(shell::Nominal);
+    main->lsvSubmenu->setCurrentRow(5);
+    main->LeftButtonPressed = true;
+    main->lsvSubmenu_Click();
+    auto *rec = Forms::find<nominal::frmBankRec>();
+    ASSERT_TRUE(rec && rec->isVisible()) << "the Bank Rec. task opens the reconciliation";
+    ASSERT_TRUE(testsupport::focusTo(rec->txtBankAccount));
+    testsupport::typeText(rec->txtBankAccount, QStringLiteral("7650"));
+    ASSERT_TRUE(testsupport::focusTo(rec->cboRecType));
+    ASSERT_TRUE(testsupport::focusTo(rec->txtTransRef));
+    ASSERT_GE(rec->lsvBankRec->topLevelItemCount(), 1);
+    rec->lsvBankRec->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    messages().answer(MsgResult::vbNo, QStringLiteral("Do you want to save a copy"));
+    messages().answer(MsgResult::vbYes, QStringLiteral("Do you want to print the bank reconciliation"));
+    modals().next(QStringLiteral("frmNR_BankRec"), [](Form &f) {
+        auto &w = static_cast<nominalreports::frmNR_BankRec &>(f);
+        EXPECT_EQ(w.PrintType, 2);
+        for (const char *box : {"txtNomAccount_0", "txtNomAccount_1"})
+            EXPECT_EQ(w.findChild<QLineEdit *>(QString::fromLatin1(box))->text(), QStringLiteral("7650"));
+        click(w.cmdOk);
+    });
+    click(rec->cmdUpdate);
+    modals().verifyAllUsed();
+    auto *preview = Forms::find<reportout::frmPrintPreview>();
+    ASSERT_TRUE(preview && preview->isVisible());
+    EXPECT_EQ(preview->ReportName, QStringLiteral("Bank Reconciliation 7650 - 7650  Period 2"));
+    rec->unload();
 }
 
 } // namespace
