@@ -2,6 +2,7 @@
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "platform/ui/Validation.h"
 #include "reportout/windows/frmProgress.h"
 #include "reports/nominal/BankRecReports.h"
 #include "reports/nominal/NominalReportRun.h"
@@ -23,26 +24,33 @@ frmNR_BankRecItems::frmNR_BankRecItems() : NominalReportWindow(ReportRight::AllR
     const QString dateTip = QStringLiteral("Select date");
     txtNomAccount[0] = boxRow(0, 0, "lblNomAccount_0", QStringLiteral("Bank A/c"), "txtNomAccount_0",
                               "cmdNominalList_0", QStringLiteral("Select bank account"), &cmdNominalList[0]);
+    // Each option is made just before its boxes, so the tab order runs option, From, To.
     const char *options[] = {"Select by Date Entered", "Select by Date Reconciled",
                              "Select by Period Reconciled"};
-    for (int i = 0; i < 3; ++i)
+    const auto option = [this, &options](int i) {
         optSort[i] = widgets::named<QRadioButton>(this, QStringLiteral("optSort_%1").arg(i),
                                                   QString::fromLatin1(options[i]));
-    grid->addWidget(optSort[0], 1, 0, 1, 6);
+        grid->addWidget(optSort[i], 1 + 2 * i, 0, 1, 6);
+    };
+    option(0);
     txtDate[0] = boxRow(2, 0, "lblDate_0", QStringLiteral("From Date"), "txtDate_0", "cmdDate_0", dateTip,
                         &cmdDate[0]);
     txtDate[1] =
         boxRow(2, 1, "lblDate_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", dateTip, &cmdDate[1]);
-    grid->addWidget(optSort[1], 3, 0, 1, 6);
+    option(1);
     txtRecDate[0] = boxRow(4, 0, "lblRecDate_0", QStringLiteral("From Date"), "txtRecDate_0", "cmdRecDate_0",
                            dateTip, &cmdRecDate[0]);
     txtRecDate[1] = boxRow(4, 1, "lblRecDate_1", QStringLiteral("To"), "txtRecDate_1", "cmdRecDate_1",
                            dateTip, &cmdRecDate[1]);
-    grid->addWidget(optSort[2], 5, 0, 1, 6);
+    option(2);
     txtPeriod[0] = boxRow(6, 0, "lblPeriod_0", QStringLiteral("From Period"), "txtPeriod_0", nullptr, {});
     txtPeriod[1] = boxRow(6, 1, "lblPeriod_1", QStringLiteral("To"), "txtPeriod_1", nullptr, {});
     finish();
     criteria.box(txtNomAccount[0], cmdNominalList[0], reportout::BoxKind::Bank);
+    // The report is of one account: unlike a range's bound, the box may not be left empty.
+    validation()->setCheck(txtNomAccount[0], [this] {
+        return txtNomAccount[0]->text().size() == 4 && criteria.check(txtNomAccount[0]);
+    });
     criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], reportout::BoxKind::Date);
     criteria.pair(txtRecDate[0], cmdRecDate[0], txtRecDate[1], cmdRecDate[1], reportout::BoxKind::Date);
     for (QRadioButton *o : optSort)

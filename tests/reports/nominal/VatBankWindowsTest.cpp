@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include "support/WidgetDriver.h"
+
 using namespace vatbanktest;
 using nominalreports::frmNR_BankRec;
 using nominalreports::frmNR_BankRecItems;
@@ -215,6 +217,28 @@ TEST_F(VatBankWindowsTest, ReconciledItemsNeedABankAccount)
         if (w)
             w->unload();
     }
+}
+
+TEST_F(VatBankWindowsTest, ReconciledItemsBankBoxMayNotBeLeftWithoutAnAccount)
+{
+    db().execute(QStringLiteral("INSERT INTO Nominal (Code, Description, BankAccount, TransType) "
+                                "VALUES ('7650', 'Office Bank', 1, 'G')"));
+    QPointer<frmNR_BankRecItems> w = Forms::instance<frmNR_BankRecItems>();
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_TRUE(testsupport::showActive(w));
+    auto *bank = w->findChild<QLineEdit *>(QStringLiteral("txtNomAccount_0"));
+    ASSERT_TRUE(testsupport::focusTo(bank));
+    for (const char *refused : {"", "76", "7651"}) {
+        SCOPED_TRACE(refused);
+        bank->selectAll();
+        bank->del();
+        testsupport::typeText(bank, QString::fromLatin1(refused));
+        EXPECT_FALSE(testsupport::focusTo(w->txtDate[0]));
+    }
+    bank->selectAll();
+    testsupport::typeText(bank, QStringLiteral("7650"));
+    EXPECT_TRUE(testsupport::focusTo(w->txtDate[0]));
+    w->unload();
 }
 
 TEST_F(VatBankWindowsTest, ReconciledItemsEnableTheBoxesOfTheChosenSelection)
