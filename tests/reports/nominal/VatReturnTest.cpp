@@ -219,6 +219,29 @@ TEST_F(VatReturnTest, CashBasisCountsWhatEachCostPaymentSettled)
     EXPECT_GE(indexOf(QStringLiteral("Cost Payments")), 0);
 }
 
+TEST_F(VatReturnTest, TheBasisChoosesTheCostsAndTheirWording)
+{
+    line(10, 1, "CI", "1", 10000, 2000);
+    matterLine(10, 1, "M1", "OD", 5);
+    line(70, 1, "CP", "", 3000, 0);
+    matterLine(70, 1, "M1", "OC");
+    billPayment(10, 1, 70, 1, 2500, 500);
+    struct Case
+    {
+        const char *basis, *word, *column;
+        qint64 costsVat;
+    };
+    const Case cases[] = {{"I", "COSTS ISSUED", "Costs Issued", 2000},
+                          {"C", "COSTS PAID", "Cost Payments", 500},
+                          {"", "COSTS ISSUED", "Costs Issued", 500}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.basis);
+        EXPECT_EQ(runReturn(QString::fromLatin1(c.basis)).chargedVat[1][0], cents(c.costsVat));
+        EXPECT_GE(indexOf(QStringLiteral("From Period: 1     To: 3.   ") + QString::fromLatin1(c.word)), 0);
+        EXPECT_GE(indexOf(QString::fromLatin1(c.column)), 0);
+    }
+}
+
 TEST_F(VatReturnTest, TheRangeTakesItsFirstNumberAndStopsBeforeItsLast)
 {
     line(9, 1, "BR", "1", 100, 0);
