@@ -7,6 +7,7 @@
 //   monthend --data DIR               (on a copy: twelve month ends and the balance verification)
 //   contention --data DIR [--posters P] [--readers R] [--batches B]
 //   reports  --data DIR                (the matter and client details over every matter and line)
+//   nominalreports --data DIR          (the trial balance, the audit trail and a day book over the ledger)
 // Figures go to standard output. The exit code is not 0 only when something broke, never for a figure.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
@@ -39,7 +40,8 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports|vat "
+                 "usage: tolvane-bench "
+                 "generate|batch|startup|reads|ledgers|monthend|contention|reports|nominalreports|vat "
                  "--data DIR [options]\n");
     return 64;
 }
@@ -105,6 +107,8 @@ int main(int argc, char **argv)
             code = bench::runContentionBench(options);
         else if (command == QStringLiteral("reports"))
             code = bench::runClientReportsBench(options);
+        else if (command == QStringLiteral("nominalreports"))
+            code = bench::runNominalReportsBench(options);
         else if (command == QStringLiteral("vat"))
             code = bench::runVatReturnBench(options);
         else
