@@ -15,5 +15,6 @@ int runMonthEndBench(const Args &args);
 int runClientReportsBench(const Args &args);
 int runNominalReportsBench(const Args &args);
 int runVatReturnBench(const Args &args);
+int runBillReportsBench(const Args &args);
 
 } // namespace bench

@@ -5,14 +5,20 @@
 #include "Benchmarks.h"
 
 #include "common/Globals.h"
+#include "platform/os/Clock.h"
 #include "platform/ui/Form.h"
 #include "reportout/windows/ReportWindow.h"
+#include "reports/client/frmCR_Bills.h"
 #include "reports/client/frmCR_Clients.h"
+#include "reports/client/frmCR_Interest.h"
+#include "reports/client/frmCR_MatterLists.h"
 #include "reports/client/frmCR_Matters.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -71,6 +77,103 @@ int runClientReportsBench(const Args &args)
     });
     figure(QStringLiteral("client details, full, with matters and lines"), clients, QStringLiteral("s"));
     figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+
+    // The one-line-a-matter lists that replay every matter's lines, and the interest reports, whose bands
+    // and rates are read once a run.
+    const QString busiest =
+        common::DataConnection
+            .scalar(
+                QStringLiteral("SELECT MatterRef FROM MatterTrans GROUP BY MatterRef ORDER BY COUNT(*) DESC "
+                               "LIMIT 1"))
+            .toString();
+    const struct
+    {
+        const char *name;
+        std::function<double()> run;
+    } lists[] = {
+        {"matters by reference, every matter",
+         [] {
+             return timedReport<clientreports::frmCR_MattersByRef>(
+                 [](clientreports::frmCR_MattersByRef &) {});
+         }},
+        {"matters by reference with interest to today",
+         [] {
+             return timedReport<clientreports::frmCR_MattersByRef>(
+                 [](clientreports::frmCR_MattersByRef &w) { w.chkInterest->setChecked(true); });
+         }},
+        {"interest on client accounts, every matter",
+         [] {
+             return timedReport<clientreports::frmCR_InterestClient>(
+                 [](clientreports::frmCR_InterestClient &) {});
+         }},
+        {"interest on account, the busiest matter",
+         [&busiest] {
+             return timedReport<clientreports::frmCR_InterestAccount>(
+                 [&busiest](clientreports::frmCR_InterestAccount &w) { w.txtMatterRef->setText(busiest); });
+         }},
+        {"matter balances to today's date, replayed",
+         [] {
+             return timedReport<clientreports::frmCR_MattersPeriod>(
+                 [](clientreports::frmCR_MattersPeriod &w) {
+                     w.optBalanceType[1]->setChecked(true);
+                     w.txtDate->setText(platform::os::today().toString(QStringLiteral("dd/MM/yyyy")));
+                 });
+         }},
+        {"matters having had negative balances",
+         [] {
+             return timedReport<clientreports::frmCR_MattersNeg>([](clientreports::frmCR_MattersNeg &) {});
+         }},
+        {"dormant matters",
+         [] {
+             return timedReport<clientreports::frmCR_MattersDormant>(
+                 [](clientreports::frmCR_MattersDormant &) {});
+         }},
+    };
+    for (const auto &timed : lists) {
+        cpu = processCpuSeconds();
+        figure(QString::fromLatin1(timed.name), timed.run(), QStringLiteral("s"));
+        figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    }
+    figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
+    return 0;
+}
+
+// The bills and costs reports over the whole practice: every unbilled line aged, the outstanding bills
+// aged, all bills by fee earner with credit notes and the summary, the cost payments split, the statements of
+// every client and the top fifty.
+int runBillReportsBench(const Args &args)
+{
+    using namespace clientreports;
+    const QString data = args.text(QStringLiteral("data"));
+    QTemporaryDir work;
+    pointFoldersAt(work.path(), data);
+    openPractice(data);
+    common::CurrentUser = QStringLiteral("BENCH");
+    common::UserRights.CliAllReports = true;
+    const auto timed = [](const QString &name, const std::function<double()> &run) {
+        const double cpu = processCpuSeconds();
+        figure(name, run(), QStringLiteral("s"));
+        figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    };
+    timed(QStringLiteral("unbilled disbursements, aged, every matter"), [] {
+        return timedReport<frmCR_Unbilled>([](frmCR_Unbilled &w) { w.chkExcludeZZZ->setChecked(false); });
+    });
+    timed(QStringLiteral("outstanding bills, aged"),
+          [] { return timedReport<frmCR_Outstanding>([](frmCR_Outstanding &) {}); });
+    timed(QStringLiteral("all bills by fee earner, with credit notes"), [] {
+        return timedReport<frmCR_BillsFeeEarner>(
+            [](frmCR_BillsFeeEarner &w) { w.chkIncCNotes->setChecked(true); });
+    });
+    timed(QStringLiteral("cost payments by fee earner, split"), [] {
+        return timedReport<frmCR_CostPaymentsFE>(
+            [](frmCR_CostPaymentsFE &w) { w.chkBreakdown->setChecked(true); });
+    });
+    timed(QStringLiteral("client statements, every client"),
+          [] { return timedReport<frmCR_Statements>([](frmCR_Statements &) {}); });
+    timed(QStringLiteral("top fifty billed clients"), [] {
+        return timedReport<frmCR_TopBilledClients>(
+            [](frmCR_TopBilledClients &w) { w.txtTopAmount->setText(QStringLiteral("50")); });
+    });
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }

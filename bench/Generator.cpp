@@ -260,6 +260,9 @@ PracticeFacts generatePractice(const GenerateOptions &options)
     common::Load_Default_Nominal_Codes(QStringLiteral(TOLVANE_DATA_DIR "/Nominal.Txt"));
     conn.execute(QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code IN (?, ?)"),
                  {kOfficeBank, kClientBank});
+    // Client money earns 2% a year in the first band from the start.
+    conn.execute(QStringLiteral("INSERT INTO InterestRates (\"Band\", RateDate, Rate) VALUES ('01', ?, ?)"),
+                 {start, 0.02f});
 
     QStringList matters;
     QStringList suppliers;
@@ -446,7 +449,53 @@ PracticeFacts generatePractice(const GenerateOptions &options)
             std::fflush(stdout);
         }
     }
+    // Finished matters for the year end to archive: one client in twenty gets one marked "A", billed and
+    // paid to nothing, with an undertaking; every fiftieth ordinary matter is marked too (one that still
+    // has a balance goes back to "O"). None of it draws on the dice, so the postings above stay as they were.
+    for (int c = 0; c < facts.clients; c += 20) {
+        const QString number = clientReference(c) + QStringLiteral("009");
+        conn.execute(
+            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Fee_Earner, Description, "
+                           "Start_Date, Status, Office_Bal, Client_Bal, Time_Bal, UserName, Process) "
+                           "VALUES (?, ?, 'JMS', 'Finished matter', ?, 'A', 0, 0, 0, '', 0)"),
+            {number, clientReference(c), start});
+        conn.execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, GivenRecUT, "
+                                    "TypeOfUT) VALUES (?, ?, 'Title deeds', 'G', '')"),
+                     {number, start});
+        const qint64 fees = 10000 + (c % 97) * 100;
+        const QDate date = start.addDays(c % 365);
+        const QString ref = QStringLiteral("F%1").arg(c + 1);
+        writer.write(posting::Take_Trans_Number(units.unit()), date,
+                     {{TransType::CostsIssued,
+                       QStringLiteral("Our fees"),
+                       ref,
+                       QStringLiteral("0"),
+                       fees,
+                       0,
+                       MatterLine{number, Side::OfficeDebit},
+                       {},
+                       {},
+                       {{kFeeIncome.first(), Side::Credit}, {Fixed::OfficeControl, Side::Debit}}}});
+        units.step();
+        writer.write(posting::Take_Trans_Number(units.unit()), date.addDays(20),
+                     {{TransType::BankReceipt,
+                       QStringLiteral("Bill paid"),
+                       ref,
+                       QStringLiteral("0"),
+                       fees,
+                       0,
+                       MatterLine{number, Side::OfficeCredit},
+                       {},
+                       {},
+                       {{kOfficeBank, Side::Debit}, {Fixed::OfficeControl, Side::Credit}}}});
+        units.step();
+        ++facts.archivable;
+    }
     units.finish();
+    for (int m = 0; m < matters.size(); m += 50)
+        conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = 'A' WHERE \"Number\" = ?"),
+                     {matters.at(m)});
+    facts.matters = int(matters.size()) + facts.archivable;
     if (journal)
         journal->flush();
     conn.execute(QStringLiteral("PRAGMA synchronous = FULL"));

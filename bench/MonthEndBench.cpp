@@ -1,6 +1,8 @@
 // Twelve month ends in a row on a copy of a practice, each after a few journals marked for reversal, then
-// the balance verification over the whole file; beside them the layer's copy of the live file (what the
-// month end's compaction and the year end's snapshot cost at least). Run on a copy: it closes the year.
+// the balance verification over the whole file, then the year end (archiving, deletions, clearing,
+// renumbering, opening balances and its two compacted copies) and the verification again; beside them the
+// layer's copy of the live file (what the month end's compaction and the year end's snapshot cost at
+// least). Run on a copy: it closes the year.
 #include "Benchmarks.h"
 
 #include "BenchSupport.h"
@@ -11,6 +13,7 @@
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
 #include "periodend/PeriodRoutines.h"
+#include "periodend/YearEnd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/files/FileOps.h"
@@ -18,6 +21,7 @@
 #include "posting/LedgerLines.h"
 #include "posting/TransNumber.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -39,6 +43,8 @@ public:
             return compact ? platform::ui::MsgResult::vbYes : platform::ui::MsgResult::vbNo;
         if (request.text.contains(QStringLiteral("Continue?")))
             return platform::ui::MsgResult::vbYes;
+        if (request.text == QStringLiteral("Year End Completed Successfully."))
+            return platform::ui::MsgResult::vbOK;
         std::fprintf(stderr, "unexpected message \"%s\": %s\n", qPrintable(request.title),
                      qPrintable(request.text));
         std::_Exit(3);
@@ -140,6 +146,71 @@ int runMonthEndBench(const Args &args)
     figure(QStringLiteral("balance verification, all three ledgers"), verify * 1000, QStringLiteral("ms"));
     if (faults != 0)
         throw std::runtime_error("the balance verification found differences");
+
+    // The bank items are brought up to date first, as the bank reconciliation window would: timed apart.
+    const double banks = secondsOf([] { periodend::Save_Last_Bank_Recs(); });
+    figure(QStringLiteral("bank items brought up to date (before the year end)"), banks * 1000,
+           QStringLiteral("ms"));
+    const qint64 archivable =
+        conn.scalar(QStringLiteral(
+                        "SELECT COUNT(*) FROM Matter_Details WHERE Status = 'A' AND Office_Bal = 0 AND "
+                        "Client_Bal = 0 AND Time_Bal = 0"))
+            .toLongLong();
+    periodend::YearEndOptions options;
+    options.YearEndDeleteClosed = true;
+    options.YearEndOBalDate = QDate(2027, 1, 1);
+    options.YearEndRecDate = QDate(2026, 1, 1);
+    options.YearEndRequestDate = QDate(2026, 10, 1);
+    options.YearEndSupplierDate = QDate(2026, 7, 1);
+    periodend::YearEndSeams yearEnd;
+    yearEnd.askOptions = [options] { return std::optional<periodend::YearEndOptions>(options); };
+    yearEnd.onNetwork = [](const QString &) { return true; };
+    // Where the time goes: the moments the seams are reached, from the start.
+    QElapsedTimer clock;
+    double unitStarts = 0, stepsDone = 0, rotated = 0, compacted = 0;
+    yearEnd.afterStep = [&](int step) {
+        if (step == 5)
+            unitStarts = clock.nsecsElapsed() / 1e9;
+        if (step == 19)
+            stepsDone = clock.nsecsElapsed() / 1e9;
+    };
+    yearEnd.afterFileStep = [&](int step) {
+        (step == 20 ? rotated : compacted) = clock.nsecsElapsed() / 1e9;
+    };
+    platform::ui::setMessageAnswerer(&answers);
+    clock.start();
+    const double yearEndSeconds = secondsOf([&] {
+        if (periodend::Run_Year_End(yearEnd) != periodend::YearEndOutcome::Done)
+            throw std::runtime_error("the year end did not complete");
+    });
+    platform::ui::setMessageAnswerer(before);
+    std::printf(
+        "year end archived %lld matters; %lld transaction lines left\n", static_cast<long long>(archivable),
+        static_cast<long long>(
+            common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toLongLong()));
+    figure(QStringLiteral("year end (one unit, both compacted copies, 1 s lock wait)"), yearEndSeconds * 1000,
+           QStringLiteral("ms"));
+    figure(QStringLiteral("year end / copy of the live file"), yearEndSeconds / copySeconds,
+           QStringLiteral("x"));
+    figure(QStringLiteral("  checks, 1 s lock wait, bank items, snapshot TempTL.bak"), unitStarts * 1000,
+           QStringLiteral("ms"));
+    figure(QStringLiteral("  the data steps (one unit, before its commit)"), (stepsDone - unitStarts) * 1000,
+           QStringLiteral("ms"));
+    figure(QStringLiteral("  commit and the earlier years moved"), (rotated - stepsDone) * 1000,
+           QStringLiteral("ms"));
+    figure(QStringLiteral("  the new year compacted back"), (compacted - rotated) * 1000,
+           QStringLiteral("ms"));
+    figure(QStringLiteral("year end less its 1 s lock wait / copy of the live file"),
+           (yearEndSeconds - 1) / copySeconds, QStringLiteral("x"));
+    qsizetype after = 0;
+    const double verifyAfter = secondsOf([&] {
+        after = posting::Matter_Balance_Faults().size() + posting::Nominal_Balance_Faults().size() +
+                posting::Supplier_Balance_Faults().size();
+    });
+    figure(QStringLiteral("balance verification after the year end"), verifyAfter * 1000,
+           QStringLiteral("ms"));
+    if (after != 0 || common::Get_Current_Period() != 1)
+        throw std::runtime_error("the year end left differences or did not open period 1");
     return 0;
 }
 

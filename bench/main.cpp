@@ -8,6 +8,7 @@
 //   contention --data DIR [--posters P] [--readers R] [--batches B]
 //   reports  --data DIR                (the matter and client details over every matter and line)
 //   nominalreports --data DIR          (the trial balance, the audit trail and a day book over the ledger)
+//   billreports --data DIR             (the bills and costs reports over the whole practice)
 // Figures go to standard output. The exit code is not 0 only when something broke, never for a figure.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
@@ -40,9 +41,8 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: tolvane-bench "
-                 "generate|batch|startup|reads|ledgers|monthend|contention|reports|nominalreports|vat "
-                 "--data DIR [options]\n");
+                 "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports|"
+                 "nominalreports|vat|billreports --data DIR [options]\n");
     return 64;
 }
 
@@ -111,6 +111,8 @@ int main(int argc, char **argv)
             code = bench::runNominalReportsBench(options);
         else if (command == QStringLiteral("vat"))
             code = bench::runVatReturnBench(options);
+        else if (command == QStringLiteral("billreports"))
+            code = bench::runBillReportsBench(options);
         else
             code = usage();
     } catch (const std::exception &e) {

@@ -284,6 +284,7 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
     // The reconciliation's indexes, where a file made before them lacks them.
     datafiles::Upgrade_Bank_Rec_Indexes(main, folder);
     datafiles::Upgrade_Supplier_Code_Index(main, folder);
+    datafiles::Upgrade_Time_Fee_Earner_Index(main, folder);
     datafiles::Upgrade_Cheque_Request_Indexes(main, folder);
     // The record of corrections; run at every start, as it also adds its index where a file lacks it.
     const bool editsMissing = !main.tableExists(QStringLiteral("TransactionEdits"));
@@ -291,7 +292,7 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
     if (editsMissing)
         ran(22);
     datafiles::Upgrade_Invoice_Document_Keys(main, folder);
-    datafiles::Upgrade_Transaction_Type_Index(main, folder);
+    datafiles::Upgrade_Bill_Report_Indexes(main, folder);
 }
 
 QString Data_Folder_Problem(const QString &folder)

@@ -23,7 +23,7 @@ QVector<TableDdl> postingTables()
     PRIMARY KEY ("Number", SubNumber)
 ))"),
           QStringLiteral(R"(CREATE INDEX Transactions_Date ON Transactions ("Date"))"),
-          // The VAT return and the day books read one type over a range of numbers.
+          // The bills reports read the cost payments and the bills' lines of a year by their type.
           QStringLiteral(R"(CREATE INDEX Transactions_Type ON Transactions (Type, "Number"))")}},
 
         // Who corrected a posted line's date, reference, details or supplier code, when, and what it held.
@@ -69,7 +69,9 @@ QVector<TableDdl> postingTables()
           // The return of payments to third parties reads a supplier's matter lines.
           QStringLiteral("CREATE INDEX MatterTrans_SuppCode ON MatterTrans (SuppCode)"),
           // An invoice or credit-note document reads the lines of one bill of a matter.
-          QStringLiteral("CREATE INDEX MatterTrans_Bill ON MatterTrans (MatterRef, BillNumber)")}},
+          QStringLiteral("CREATE INDEX MatterTrans_Bill ON MatterTrans (MatterRef, BillNumber)"),
+          // The unbilled lines of a range of matters.
+          QStringLiteral("CREATE INDEX MatterTrans_Unbilled ON MatterTrans (BillStatus, MatterRef)")}},
 
         // Several nominal lines may share one transaction line (bank, control, VAT). Each carries its
         // transaction line's date and amounts, so a balance at a date reads only its account's lines up to
@@ -122,7 +124,7 @@ QVector<TableDdl> postingTables()
     UNIQUE (TransLink, SubLink)
 ))"),
           QStringLiteral("CREATE INDEX TimeTrans_Matter ON TimeTrans (MatterRef, TransLink)"),
-          QStringLiteral("CREATE INDEX TimeTrans_FeeEarner ON TimeTrans (FeeEarner)")}},
+          QStringLiteral("CREATE INDEX TimeTrans_FeeEarnerLink ON TimeTrans (FeeEarner, TransLink)")}},
 
         {QStringLiteral("BillPayments"),
          {QStringLiteral(R"(CREATE TABLE BillPayments (

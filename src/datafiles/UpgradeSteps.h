@@ -66,6 +66,9 @@ void Upgrade_Bank_Rec_Indexes(platform::db::Connection &main, const QString &dat
 // 20: the index of the matter lines by the supplier they pay. Runs at every start; creates only what is
 // missing.
 void Upgrade_Supplier_Code_Index(platform::db::Connection &main, const QString &dataFolder);
+// The time lines' index by fee earner and transaction, in place of the one by fee earner alone; at every
+// start, on the main file and the earlier-year files.
+void Upgrade_Time_Fee_Earner_Index(platform::db::Connection &main, const QString &dataFolder);
 // 21: the cheque requests' indexes (by matter, and by processed state and date), main file only, where
 // missing. Runs at every start; a database error is thrown (DbError).
 void Upgrade_Cheque_Request_Indexes(platform::db::Connection &main, const QString &dataFolder);
@@ -77,9 +80,6 @@ void Upgrade_Transaction_Edits(platform::db::Connection &main, const QString &da
 // their items), and the index of a matter's lines by bill. Runs at every start; creates only what is
 // missing.
 void Upgrade_Invoice_Document_Keys(platform::db::Connection &main, const QString &dataFolder);
-// 24: the index of the transactions by type and number, which the VAT return and the day books read.
-// Runs at every start; creates only what is missing.
-void Upgrade_Transaction_Type_Index(platform::db::Connection &main, const QString &dataFolder);
 
 // A restored main file of one of the oldest generations, brought up to where the probes of the start-up
 // take over: the supplier columns, Transactions.Edited, the invoice tables with one default row, the
@@ -99,5 +99,9 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder);
 // the main file and in every earlier-year file that exists. Runs at every start after the steps. An
 // error on the main file is thrown (DbError); an earlier-year file that fails is tried again next time.
 void Hash_Clear_Passwords(platform::db::Connection &main, const QString &dataFolder);
+
+// 24: the indexes of the bills reports: lines by type and number, matter lines by bill status and matter.
+// Runs at every start; creates only what is missing.
+void Upgrade_Bill_Report_Indexes(platform::db::Connection &main, const QString &dataFolder);
 
 } // namespace datafiles

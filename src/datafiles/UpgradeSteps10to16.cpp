@@ -191,11 +191,13 @@ void supplierCodeIndex(FileGroup &g)
     g.createIndex(table, QStringLiteral("MatterTrans_SuppCode"), tableDdl(table).statements.at(3));
 }
 
-// The reads of one type of transaction over a range of numbers.
-void transactionTypeIndex(FileGroup &g)
+// A fee earner's time lines read in transaction order: the index of the fee earner alone gives way to
+// the fee earner with the transaction.
+void timeFeeEarnerIndex(FileGroup &g)
 {
-    const QString table = QStringLiteral("Transactions");
-    g.createIndex(table, QStringLiteral("Transactions_Type"), tableDdl(table).statements.at(2));
+    const QString table = QStringLiteral("TimeTrans");
+    g.createIndex(table, QStringLiteral("TimeTrans_FeeEarnerLink"), tableDdl(table).statements.at(2));
+    g.run(table, QStringLiteral("DROP INDEX IF EXISTS TimeTrans_FeeEarner"));
 }
 
 // The record of corrected transactions, with its index, and the index of the lines marked for reversal.
@@ -276,10 +278,10 @@ void Upgrade_Supplier_Code_Index(Connection &main, const QString &dataFolder)
                           supplierCodeIndex);
 }
 
-void Upgrade_Transaction_Type_Index(Connection &main, const QString &dataFolder)
+void Upgrade_Time_Fee_Earner_Index(Connection &main, const QString &dataFolder)
 {
     onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
-                          transactionTypeIndex);
+                          timeFeeEarnerIndex);
 }
 
 void Upgrade_Cheque_Request_Indexes(Connection &main, const QString &)
@@ -335,8 +337,8 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder)
                 matterLineDates(g);
                 bankRecIndexes(g);
                 supplierCodeIndex(g);
+                timeFeeEarnerIndex(g);
                 transactionEdits(g);
-                transactionTypeIndex(g);
             });
         } catch (const platform::db::DbError &) {
             // A placeholder, or a file in use: tried again at the next start.

@@ -3,6 +3,8 @@
 #include "platform/ask/Pointer.h"
 #include "platform/db/Values.h"
 #include "platform/os/Clock.h"
+#include "platform/runtime/Error.h"
+#include "posting/Codes.h"
 
 #include <vector>
 
@@ -44,29 +46,7 @@ QString Band_For_Balance(const InterestBandList &bands, Currency balance)
 Currency Calc_Band_Interest(platform::db::Connection &conn, const QDate &start, const QDate &end,
                             const QString &band, Currency balance)
 {
-    float rate = 0.0f;
-    {
-        auto rs =
-            conn.query(QStringLiteral("SELECT Rate FROM InterestRates WHERE \"Band\" = ? AND RateDate <= ? "
-                                      "ORDER BY RateDate DESC LIMIT 1"),
-                       {band, start});
-        if (!rs.eof())
-            rate = rs.single(QStringLiteral("Rate"));
-    }
-    Currency total;
-    QDate pieceStart = start;
-    for (auto rs =
-             conn.query(QStringLiteral("SELECT RateDate, Rate FROM InterestRates WHERE \"Band\" = ? AND "
-                                       "RateDate > ? AND RateDate < ? ORDER BY RateDate"),
-                        {band, start, end});
-         !rs.eof(); rs.moveNext()) {
-        const QDate changed = rs.date(QStringLiteral("RateDate"));
-        total += Calc_Interest(balance, static_cast<qint32>(pieceStart.daysTo(changed)), rate);
-        pieceStart = changed;
-        rate = rs.single(QStringLiteral("Rate"));
-    }
-    total += Calc_Interest(balance, static_cast<qint32>(pieceStart.daysTo(end)), rate);
-    return total;
+    return InterestTable::loadBand(conn, band).interest(start, end, band, balance);
 }
 
 Currency Get_Client_Balance_At(platform::db::Connection &conn, const QString &matter, const QDate &date)
@@ -83,35 +63,126 @@ Currency Calc_Matter_Interest(platform::db::Connection &conn, const QString &mat
 {
     platform::ask::Hourglass busy;
     const QDate today = platform::os::today();
-    struct Line
-    {
-        QDate date;
-        Currency amount;
-    };
-    std::vector<Line> lines;
+    QVector<ClientMove> moves;
     for (auto rs = conn.query(
              QStringLiteral(
-                 "SELECT t.\"Date\", t.Net, t.Vat, m.DebitCredit FROM MatterTrans m INNER JOIN "
+                 "SELECT t.\"Date\", t.Net, m.DebitCredit FROM MatterTrans m INNER JOIN "
                  "Transactions t ON m.TransLink = t.\"Number\" AND m.SubLink = t.SubNumber WHERE "
                  "m.MatterRef = ? AND (m.DebitCredit = ? OR m.DebitCredit = ?) AND t.\"Date\" <= ? "
-                 "ORDER BY t.\"Date\", t.\"Number\", t.SubNumber"),
-             {matter, QStringLiteral("CD"), QStringLiteral("CC"), today});
+                 "AND t.Type <> ? ORDER BY t.\"Date\", t.\"Number\", t.SubNumber"),
+             {matter, posting::codeText(posting::Side::ClientDebit),
+              posting::codeText(posting::Side::ClientCredit), today,
+              posting::codeText(posting::TransType::Memo)});
          !rs.eof(); rs.moveNext()) {
-        const Currency amount = rs.currency(QStringLiteral("Net")) + rs.currency(QStringLiteral("Vat"));
-        lines.push_back({rs.date(QStringLiteral("Date")),
-                         rs.text(QStringLiteral("DebitCredit")) == QStringLiteral("CD") ? -amount : amount});
+        const Currency net = rs.currency(QStringLiteral("Net"));
+        const bool paidOut =
+            rs.text(QStringLiteral("DebitCredit")) == posting::codeText(posting::Side::ClientDebit);
+        moves.push_back({rs.date(QStringLiteral("Date")), paidOut ? -net : net});
     }
-    const InterestBandList bands = Load_Interest_Bands(conn);
+    const InterestTable table = InterestTable::load(conn);
+    return Spans_Interest(Client_Interest_Spans(moves, QDate(), today, table), table);
+}
+
+void InterestTable::readRates(platform::db::Connection &conn, const QString &sql,
+                              const platform::db::Params &params)
+{
+    for (auto rs = conn.query(sql, params); !rs.eof(); rs.moveNext())
+        rates_[rs.text(QStringLiteral("Band"))].push_back(
+            {rs.date(QStringLiteral("RateDate")), rs.single(QStringLiteral("Rate"))});
+}
+
+InterestTable InterestTable::load(platform::db::Connection &conn)
+{
+    InterestTable table;
+    int i = 0;
+    for (auto rs =
+             conn.query(QStringLiteral("SELECT BandNumber, Amount FROM InterestBands ORDER BY Amount DESC"));
+         !rs.eof(); rs.moveNext(), ++i) {
+        if (i == kInterestBandCount)
+            throw platform::runtime::Error(
+                9, QStringLiteral("There are more than %1 interest bands; interest cannot be worked out.")
+                       .arg(kInterestBandCount));
+        table.bands_.numbers[i] = rs.text(QStringLiteral("BandNumber"));
+        table.bands_.thresholds[i] = rs.currency(QStringLiteral("Amount"));
+    }
+    table.readRates(
+        conn,
+        QStringLiteral("SELECT \"Band\", RateDate, Rate FROM InterestRates ORDER BY \"Band\", RateDate"), {});
+    return table;
+}
+
+InterestTable InterestTable::loadBand(platform::db::Connection &conn, const QString &band)
+{
+    InterestTable table;
+    table.readRates(conn,
+                    QStringLiteral("SELECT \"Band\", RateDate, Rate FROM InterestRates WHERE \"Band\" = ? "
+                                   "ORDER BY RateDate"),
+                    {band});
+    return table;
+}
+
+std::vector<InterestTable::Piece> InterestTable::pieces(const QDate &start, const QDate &end,
+                                                        const QString &band) const
+{
+    std::vector<Piece> out;
+    // The rate in force on the start: the latest dated on or before it; none, no rate.
+    float rate = 0.0f;
+    const auto found = rates_.constFind(band);
+    QDate pieceStart = start;
+    if (found != rates_.constEnd()) {
+        for (const Rate &r : *found) {
+            if (r.from <= start)
+                rate = r.rate;
+            else if (r.from < end) {
+                out.push_back({pieceStart, static_cast<qint32>(pieceStart.daysTo(r.from)), rate});
+                pieceStart = r.from;
+                rate = r.rate;
+            }
+        }
+    }
+    out.push_back({pieceStart, static_cast<qint32>(pieceStart.daysTo(end)), rate});
+    return out;
+}
+
+Currency InterestTable::interest(const QDate &start, const QDate &end, const QString &band,
+                                 Currency balance) const
+{
+    Currency total;
+    for (const Piece &p : pieces(start, end, band))
+        total += Calc_Interest(balance, p.days, p.rate);
+    return total;
+}
+
+std::vector<InterestSpan> Client_Interest_Spans(const QVector<ClientMove> &moves, const QDate &from,
+                                                const QDate &to, const InterestTable &table)
+{
+    std::vector<InterestSpan> spans;
     Currency balance;
-    Currency interest;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        balance += lines[i].amount;
-        if (balance.raw() <= 0)
-            continue;
-        const QDate end = i + 1 < lines.size() ? lines[i + 1].date : today;
-        interest += Calc_Band_Interest(conn, lines[i].date, end, Band_For_Balance(bands, balance), balance);
+    qsizetype first = 0;
+    if (from.isValid()) {
+        while (first < moves.size() && moves[first].date < from)
+            balance += moves[first++].amount;
     }
-    return interest;
+    qsizetype last = first;
+    while (last < moves.size() && moves[last].date <= to)
+        ++last;
+    const auto endAfter = [&](qsizetype i) { return i < last ? moves[i].date : to; };
+    if (from.isValid() && balance.raw() > 0)
+        spans.push_back({from, endAfter(first), table.bandFor(balance), balance});
+    for (qsizetype i = first; i < last; ++i) {
+        balance += moves[i].amount;
+        if (balance.raw() > 0)
+            spans.push_back({moves[i].date, endAfter(i + 1), table.bandFor(balance), balance});
+    }
+    return spans;
+}
+
+Currency Spans_Interest(const std::vector<InterestSpan> &spans, const InterestTable &table)
+{
+    Currency total;
+    for (const InterestSpan &s : spans)
+        total += table.interest(s.start, s.end, s.band, s.capital);
+    return total;
 }
 
 } // namespace periodend

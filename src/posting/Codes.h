@@ -80,6 +80,12 @@ template <class Code, std::size_t N> QString textOf(const CodeText<Code> (&table
             return QString::fromLatin1(c.text);
     return QString();
 }
+// GCC, inlining this into a caller, can take the empty optional's unset payload for a read (a known false
+// alarm of its uninitialised-use warning).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 template <class Code, std::size_t N>
 std::optional<Code> codeOf(const CodeText<Code> (&table)[N], QStringView text)
 {
@@ -88,6 +94,9 @@ std::optional<Code> codeOf(const CodeText<Code> (&table)[N], QStringView text)
             return c.code;
     return std::nullopt;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 } // namespace detail
 
 // The database edge: the stored text of a code, and the code of a stored text (none for a text that is no

@@ -30,8 +30,8 @@
 #include "clients/frmMatterSearch.h"
 #include "common/Compacting.h"
 #include "common/modGeneralProcedures.h"
+#include "invoices/windows/DocumentOutput.h"
 #include "invoices/windows/frmInvoiceDefaults.h"
-#include "invoices/windows/frmInvoicePSelect.h"
 #include "invoices/windows/frmInvoicePrinting.h"
 #include "invoices/windows/frmInvoiceSetup.h"
 #include "nominal/windows/frmBankRec.h"
@@ -44,12 +44,17 @@
 #include "nominal/windows/frmNominalTrans.h"
 #include "nominal/windows/frmNominalTransfers.h"
 #include "periodend/PeriodRoutines.h"
+#include "periodend/YearEnd.h"
 #include "periodend/windows/frmBalanceVer.h"
 #include "periodend/windows/frmEditTransaction.h"
 #include "periodend/windows/frmTransNums.h"
+#include "periodend/windows/frmYearEnd.h"
 #include "platform/ui/Form.h"
+#include "reportout/windows/frmProgress.h"
+#include "reports/client/frmCR_Bills.h"
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_ClientsDB.h"
+#include "reports/client/frmCR_Interest.h"
 #include "reports/client/frmCR_MatterLabels.h"
 #include "reports/client/frmCR_MatterLists.h"
 #include "reports/client/frmCR_MatterStat.h"
@@ -71,6 +76,15 @@
 #include "reports/nominal/frmNR_TrialBalance.h"
 #include "reports/nominal/frmNR_VatReturn.h"
 #include "reports/nominal/frmNominalReports.h"
+#include "reports/time/frmTR_BillingPerform.h"
+#include "reports/time/frmTR_FeeEarnerTime.h"
+#include "reports/time/frmTR_LastTimeInput.h"
+#include "reports/time/frmTR_MattersByRef.h"
+#include "reports/time/frmTR_TimeDisb.h"
+#include "reports/time/frmTR_TimeLedger.h"
+#include "reports/time/frmTR_TimeUtil.h"
+#include "reports/time/frmTR_WIP.h"
+#include "reports/time/frmTimeReports.h"
 #include "settings/frmCodes.h"
 #include "settings/frmCompanyPrefs.h"
 #include "settings/frmFeeEarner.h"
@@ -134,6 +148,20 @@ void registerKnownWindows()
         };
         periodend::Run_Month_End(seams);
     });
+    registerRoutine(QStringLiteral("Run_Year_End"), [] {
+        periodend::YearEndSeams seams;
+        seams.askOptions = [] { return periodend::frmYearEnd::ask(); };
+        seams.showAttachedDevices = [] { openWindow(QStringLiteral("frmAttachedDevices"), OpenKind::Modal); };
+        seams.showProgress = [](const QString &caption) { reportout::Show_Progress(caption, 1); };
+        seams.closeProgress = [] { reportout::Close_Progress(); };
+        seams.periodChanged = [] {
+            common::Load_System_Settings();
+            if (platform::ui::Form *main = platform::ui::Forms::mainForm())
+                main->setWindowTitle(periodend::Main_Caption());
+        };
+        periodend::Run_Year_End(seams);
+    });
+    registerForm<periodend::frmYearEnd>(QStringLiteral("frmYearEnd"));
     registerForm<periodend::frmBalanceVer>(QStringLiteral("frmBalanceVer"));
     registerForm<periodend::frmTransNums>(QStringLiteral("frmTransNums"));
     registerForm<periodend::frmEditTransaction>(QStringLiteral("frmEditTransaction"));
@@ -169,9 +197,10 @@ void registerKnownWindows()
     registerForm<invoices::frmCreditNoteSetup>(QStringLiteral("frmCreditNoteSetup"));
     registerForm<invoices::frmInvoicePrinting>(QStringLiteral("frmInvoicePrinting"));
     registerForm<invoices::frmInvoiceDefaults>(QStringLiteral("frmInvoiceDefaults"));
-    registerForm<invoices::frmInvoicePSelect>(QStringLiteral("frmInvoicePSelect"));
     registerForm<clients::frmClientDetails>(QStringLiteral("frmClientDetails"));
     registerForm<cheques::frmChequePrinting>(QStringLiteral("frmChequePrinting"));
+    // The one printer choice, of cheque runs and of a document before its preview (frmInvoicePSelect is
+    // no window of its own).
     registerForm<cheques::frmChequeSelect>(QStringLiteral("frmChequeSelect"));
     registerForm<cheques::frmChequeCalibrate>(QStringLiteral("frmChequeCalibrate"));
     registerForm<cheques::frmRequestProcess>(QStringLiteral("frmRequestProcess"));
@@ -230,6 +259,17 @@ void registerKnownWindows()
     registerForm<timerec::frmTimeSheets>(QStringLiteral("frmTimeSheets"));
     registerForm<timerec::frmTimeTransfers>(QStringLiteral("frmTimeTransfers"));
     registerForm<timerec::frmTimeWriteOff>(QStringLiteral("frmTimeWriteOff"));
+    registerForm<timereports::frmTimeReports>(QStringLiteral("frmTimeReports"));
+    registerForm<timereports::frmTR_MattersByRef>(QStringLiteral("frmTR_MattersByRef"));
+    registerForm<timereports::frmTR_TimeLedger>(QStringLiteral("frmTR_TimeLedger"));
+    registerForm<timereports::frmTR_LastTimeInput>(QStringLiteral("frmTR_LastTimeInput"));
+    registerForm<timereports::frmTR_TimeSheets>(QStringLiteral("frmTR_TimeSheets"));
+    registerForm<timereports::frmTR_TimeWrittenOff>(QStringLiteral("frmTR_TimeWrittenOff"));
+    registerForm<timereports::frmTR_TimeUtil>(QStringLiteral("frmTR_TimeUtil"));
+    registerForm<timereports::frmTR_TimeDisb>(QStringLiteral("frmTR_TimeDisb"));
+    registerForm<timereports::frmTR_WIP>(QStringLiteral("frmTR_WIP"));
+    registerForm<timereports::frmTR_WorkingCap>(QStringLiteral("frmTR_WorkingCap"));
+    registerForm<timereports::frmTR_BillingPerform>(QStringLiteral("frmTR_BillingPerform"));
     registerForm<nominal::frmNominal>(QStringLiteral("frmNominal"));
     registerForm<nominal::frmNominalDetails>(QStringLiteral("frmNominalDetails"));
     registerForm<nominal::frmNominalTrans>(QStringLiteral("frmNominalTrans"));
@@ -286,6 +326,8 @@ void registerKnownWindows()
     registerForm<clientreports::frmCR_MattersNeg>(QStringLiteral("frmCR_MattersNeg"));
     registerForm<clientreports::frmCR_MattersPeriod>(QStringLiteral("frmCR_MattersPeriod"));
     registerForm<clientreports::frmCR_MattersDormant>(QStringLiteral("frmCR_MattersDormant"));
+    registerForm<clientreports::frmCR_InterestAccount>(QStringLiteral("frmCR_InterestAccount"));
+    registerForm<clientreports::frmCR_InterestClient>(QStringLiteral("frmCR_InterestClient"));
     registerForm<clientreports::frmCR_ClientsDB>(QStringLiteral("frmCR_ClientsDB"));
     registerForm<clientreports::frmCR_Matters>(QStringLiteral("frmCR_Matters"));
     registerForm<clientreports::frmCR_MattersBatch>(QStringLiteral("frmCR_MattersBatch"));
@@ -294,6 +336,16 @@ void registerKnownWindows()
     registerForm<clientreports::frmCR_NamesAddresses>(QStringLiteral("frmCR_NamesAddresses"));
     registerForm<clientreports::frmCR_RefCodes>(QStringLiteral("frmCR_RefCodes"));
     registerForm<clientreports::frmCR_Undertakings>(QStringLiteral("frmCR_Undertakings"));
+    registerForm<clientreports::frmCR_BillsFeeEarner>(QStringLiteral("frmCR_BillsFeeEarner"));
+    registerForm<clientreports::frmCR_BillsMatType>(QStringLiteral("frmCR_BillsMatType"));
+    registerForm<clientreports::frmCR_BillsClientType>(QStringLiteral("frmCR_BillsClientType"));
+    registerForm<clientreports::frmCR_CostPaymentsFE>(QStringLiteral("frmCR_CostPaymentsFE"));
+    registerForm<clientreports::frmCR_CostPaymentsMT>(QStringLiteral("frmCR_CostPaymentsMT"));
+    registerForm<clientreports::frmCR_Outstanding>(QStringLiteral("frmCR_Outstanding"));
+    registerForm<clientreports::frmCR_Statements>(QStringLiteral("frmCR_Statements"));
+    registerForm<clientreports::frmCR_Unbilled>(QStringLiteral("frmCR_Unbilled"));
+    registerForm<clientreports::frmCR_BillsToClient>(QStringLiteral("frmCR_BillsToClient"));
+    registerForm<clientreports::frmCR_TopBilledClients>(QStringLiteral("frmCR_TopBilledClients"));
     // The record window's Print: the matter on view, with the ledger's running-balance choice.
     registerRoutine(QStringLiteral("Print_Matter_Details"), [] {
         auto *record = platform::ui::Forms::find<clients::frmClientDetails>();
@@ -301,6 +353,14 @@ void registerKnownWindows()
             return;
         clientreports::frmClientReports::printMatterDetails(record->matterViews->labTransMatRef_0->text(),
                                                             record->matterViews->ShowRunning);
+    });
+    // The record window's View Invoice: the printed invoice of the bill chosen on its Bills tab.
+    registerRoutine(QStringLiteral("Print_Invoice"), [] {
+        auto *record = platform::ui::Forms::find<clients::frmClientDetails>();
+        if (!record || !record->matterViews)
+            return;
+        invoices::View_Printed_Invoice(record->matterViews->labTransMatRef_1->text(),
+                                       record->matterViews->SelectedBill);
     });
     // With the module window open, the record task goes through its own button.
     registerProcedure(

@@ -1,8 +1,11 @@
 #include "widgets/DateBox.h"
 
 #include "common/DateChecks.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QDate>
 #include <QLineEdit>
 
 namespace widgets {
@@ -18,6 +21,21 @@ bool Check_Date_Format(QLineEdit *box)
                              platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::None,
                              QStringLiteral("Warning!"));
     return check.valid;
+}
+
+bool Check_Entry_Date(QLineEdit *box, QDate &entryDate, bool &dateChecked)
+{
+    namespace rt = platform::runtime;
+    if (box->text().isEmpty())
+        box->setText(rt::CStr(entryDate));
+    if (!Check_Date_Format(box))
+        return false;
+    dateChecked = true;
+    const std::optional<QDate> date = rt::parseDate(box->text(), rt::DateFloor::From1753);
+    if (!date || !common::Check_Trans_Date(*date))
+        return false;
+    entryDate = *date;
+    return true;
 }
 
 } // namespace widgets

@@ -1,6 +1,7 @@
 // The check every date box runs when it loses the focus or is validated.
 #pragma once
 
+class QDate;
 class QLineEdit;
 
 namespace widgets {
@@ -8,5 +9,10 @@ namespace widgets {
 // Rewrites the box's text as common::Check_Date_Format gives it and, when that refuses the text, says so.
 // True when the box is empty or holds a valid date.
 bool Check_Date_Format(QLineEdit *box);
+
+// The Validate of an entry's date box: an empty box takes `entryDate`; the format check, then the period
+// question (common::Check_Trans_Date); `dateChecked` once the format passed, and `entryDate` takes an
+// accepted date.
+bool Check_Entry_Date(QLineEdit *box, QDate &entryDate, bool &dateChecked);
 
 } // namespace widgets

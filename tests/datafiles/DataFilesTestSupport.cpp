@@ -130,6 +130,8 @@ void makeOldMainFile(const QString &path)
     conn.execute(QStringLiteral("DROP INDEX MatterTrans_Date"));
     conn.execute(QStringLiteral("DROP INDEX MatterTrans_SuppCode"));
     dropColumns(conn, QStringLiteral("MatterTrans"), {"TransDate"});
+    conn.execute(QStringLiteral("DROP INDEX TimeTrans_FeeEarnerLink"));
+    conn.execute(QStringLiteral("CREATE INDEX TimeTrans_FeeEarner ON TimeTrans (FeeEarner)"));
 }
 
 void makeOldArchiveFile(const QString &path)
@@ -206,9 +208,10 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
     }
     // As at every start: only what is missing is made.
     Upgrade_Supplier_Code_Index(main, dataFolder);
+    Upgrade_Time_Fee_Earner_Index(main, dataFolder);
     Upgrade_Cheque_Request_Indexes(main, dataFolder);
     Upgrade_Invoice_Document_Keys(main, dataFolder);
-    Upgrade_Transaction_Type_Index(main, dataFolder);
+    Upgrade_Bill_Report_Indexes(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
     return ran;
 }
@@ -218,9 +221,10 @@ void runEveryStep(Connection &main, const QString &dataFolder)
     for (const Probe &p : kProbes)
         p.run(main, dataFolder);
     Upgrade_Supplier_Code_Index(main, dataFolder);
+    Upgrade_Time_Fee_Earner_Index(main, dataFolder);
     Upgrade_Cheque_Request_Indexes(main, dataFolder);
     Upgrade_Invoice_Document_Keys(main, dataFolder);
-    Upgrade_Transaction_Type_Index(main, dataFolder);
+    Upgrade_Bill_Report_Indexes(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
 }
 

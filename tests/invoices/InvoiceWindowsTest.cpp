@@ -3,11 +3,11 @@
 // batch, an empty choice and the frame of the printer choice.
 #include "InvoiceFixture.h"
 
+#include "cheques/windows/frmChequeSelect.h"
 #include "common/Globals.h"
 #include "invoices/InvoiceRecords.h"
 #include "invoices/windows/DocumentOutput.h"
 #include "invoices/windows/frmInvoiceDefaults.h"
-#include "invoices/windows/frmInvoicePSelect.h"
 #include "invoices/windows/frmInvoicePrinting.h"
 #include "invoices/windows/frmInvoiceSetup.h"
 #include "platform/printer/Printer.h"
@@ -129,8 +129,8 @@ TEST_F(InvoiceWindowsTest, ABillNumberAbove32767IsRefused)
 TEST_F(InvoiceWindowsTest, APreviewMarksNothingAndAPdfMarksOnlyWhenItIsWritten)
 {
     frmInvoiceSetup *w = openInvoice();
-    modals().next(QStringLiteral("frmInvoicePSelect"), [](Form &f) {
-        auto &choice = static_cast<frmInvoicePSelect &>(f);
+    modals().next(QStringLiteral("frmChequeSelect"), [](Form &f) {
+        auto &choice = static_cast<cheques::frmChequeSelect &>(f);
         EXPECT_EQ(choice.labInfo->text(), QStringLiteral("Invoice SMI001001/1"));
         click(choice.cmdOk);
     });
@@ -186,7 +186,7 @@ TEST_F(InvoiceWindowsTest, ClosingThePrinterChoiceByItsFrameCancels)
 {
     frmInvoiceSetup *w = openInvoice();
     w->CancelPrint = false;
-    modals().next(QStringLiteral("frmInvoicePSelect"), [](Form &f) { f.close(); });
+    modals().next(QStringLiteral("frmChequeSelect"), [](Form &f) { f.close(); });
     click(w->cmdPrint);
     EXPECT_TRUE(w->CancelPrint);
     EXPECT_EQ(Forms::find<reportout::frmPrintPreview>(), nullptr);

@@ -5,8 +5,12 @@
 
 #include "clients/MatterViews.h"
 #include "clients/frmClientDetails.h"
+#include "posting/BillPosting.h"
+#include "posting/CostPayment.h"
+#include "posting/CreditNote.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/windows/frmPrintPreview.h"
+#include "reports/client/frmCR_Bills.h"
 #include "reports/client/frmCR_MatterLists.h"
 #include "reports/client/frmCR_MatterStat.h"
 #include "reports/client/frmCR_Matters.h"
@@ -254,6 +258,120 @@ TEST_F(ClientReportsJourneyTest, TheRecordWindowsPrintPreviewsTheMatterOnView)
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->lstRepList->currentRow(), clientreports::frmClientReports::MatterDetailsEntry);
     ASSERT_TRUE(Forms::isLoaded<reportout::frmPrintPreview>());
+}
+
+TEST_F(ClientReportsJourneyTest, AllBillsByFeeEarnerInThePreviewAndItsCsvFile)
+{
+    posting::BillEntry bill;
+    bill.matter = kMatterNumber;
+    bill.date = QDate(2026, 3, 2);
+    bill.reference = QStringLiteral("INV1");
+    bill.details = QStringLiteral("Conveyancing fees");
+    bill.vatCode = QStringLiteral("1");
+    bill.costsNet = platform::runtime::Currency::fromUnits(1000);
+    bill.costsVat = platform::runtime::Currency::fromUnits(200);
+    // The two lines written above took numbers the counter did not hand out.
+    common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = 10"));
+    const posting::BillResult posted = posting::Post_Bill(bill);
+    ASSERT_TRUE(posted.committed()) << posted.reason.toStdString();
+    // 120.00 of the costs credited back, 600.00 of them paid, as the posters write them.
+    const posting::LineLink costs{posted.transNumber, 1};
+    posting::CreditNoteEntry note;
+    note.matter = kMatterNumber;
+    note.billNumber = posted.billNumber;
+    note.date = QDate(2026, 3, 3);
+    note.reference = QStringLiteral("CN1");
+    note.details = QStringLiteral("Credit note");
+    note.items = {{costs, platform::runtime::Currency::fromUnits(120)}};
+    const posting::CreditNoteResult credited = posting::Post_Credit_Note(note);
+    ASSERT_TRUE(credited.committed()) << credited.reason.toStdString();
+    posting::CostPaymentEntry payment;
+    payment.matter = kMatterNumber;
+    payment.billNumber = posted.billNumber;
+    payment.date = QDate(2026, 3, 4);
+    payment.reference = QStringLiteral("RCPT");
+    payment.details = QStringLiteral("Cost Payment");
+    payment.officeBank = QStringLiteral("7650");
+    payment.items = {{costs, platform::runtime::Currency::fromUnits(600)}};
+    common::DataConnection.execute(QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, "
+                                                  "BankAccount) VALUES ('7650', 'Office Bank', 'G', 1)"));
+    const posting::CostPaymentResult paid = posting::Post_Cost_Payment(payment);
+    ASSERT_TRUE(paid.committed()) << paid.reason.toStdString();
+
+    main->moduleLeftClick(1);
+    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
+    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
+    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    ASSERT_NE(chooser, nullptr);
+    chooser->lstRepList->setCurrentRow(23);
+    const auto byFeeEarner = [](Form &f) {
+        auto &w = static_cast<clientreports::frmCR_BillsFeeEarner &>(f);
+        ASSERT_TRUE(testsupport::focusTo(w.txtCode));
+        testsupport::typeText(w.txtCode, QStringLiteral("fe1"));
+        ASSERT_TRUE(testsupport::focusTo(w.chkClientName));
+        click(w.chkClientName);
+        click(w.chkIncCNotes);
+        click(w.cmdOk);
+    };
+    modals().next(QStringLiteral("frmCR_BillsFeeEarner"), byFeeEarner);
+    click(chooser->cmdStartRep);
+    modals().verifyAllUsed();
+    auto *preview = Forms::find<reportout::frmPrintPreview>();
+    ASSERT_TRUE(preview && preview->isVisible());
+    EXPECT_EQ(preview->ReportName, QStringLiteral("All Bills By Fee Earner"));
+    preview->resize(900, 1000);
+    shoot(preview, QStringLiteral("billrep-all-bills-by-fee-earner-preview.png"));
+
+    click(chooser->optPrintType[reportout::ReportChooser::CsvFile]);
+    modals().next(QStringLiteral("frmCR_BillsFeeEarner"), byFeeEarner);
+    messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at"));
+    click(chooser->cmdStartRep);
+    modals().verifyAllUsed();
+    QFile csv(QDir(reportout::csvFolder(QStringLiteral("MANAGER")))
+                  .filePath(QStringLiteral("All Bills By Fee Earner.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(csv.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("\"John Smith\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"1200.00\""))) << "the bill's total";
+    EXPECT_TRUE(text.contains(QStringLiteral("\"-100.00\",\"-20.00\",\"-120.00\""))) << "the credit note";
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Tot. for FE1 Anne Partner\"")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\"900.00\",\"180.00\",\"1080.00\",\"480.00\"")))
+        << "the group less the credit note; the outstanding after both";
+
+    // The payment, split by what it paid of the bill's lines.
+    chooser->lstRepList->setCurrentRow(26);
+    modals().next(QStringLiteral("frmCR_CostPaymentsFE"), [](Form &f) {
+        auto &w = static_cast<clientreports::frmCR_CostPaymentsFE &>(f);
+        click(w.chkBreakdown);
+        click(w.cmdOk);
+    });
+    messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at"));
+    click(chooser->cmdStartRep);
+    modals().verifyAllUsed();
+    QFile payments(QDir(reportout::csvFolder(QStringLiteral("MANAGER")))
+                       .filePath(QStringLiteral("Cost Payments By Fee Earner.csv")));
+    ASSERT_TRUE(payments.open(QIODevice::ReadOnly));
+    const QString split = QString::fromLatin1(payments.readAll());
+    EXPECT_TRUE(split.contains(QStringLiteral("\"500.00\",\"0.00\",\"100.00\",\"600.00\"")))
+        << split.toStdString();
+
+    // The outstanding bills, aged, as a PDF file to look at.
+    chooser->lstRepList->setCurrentRow(21);
+    click(chooser->optPrintType[reportout::ReportChooser::PdfFile]);
+    modals().next(QStringLiteral("frmCR_Outstanding"),
+                  [](Form &f) { click(static_cast<clientreports::frmCR_Outstanding &>(f).cmdOk); });
+    messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
+    click(chooser->cmdStartRep);
+    modals().verifyAllUsed();
+    const QString pdf = QDir(reportout::pdfFolder(QStringLiteral("MANAGER")))
+                            .filePath(QStringLiteral("Outstanding Bills.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
+    if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR")) {
+        const QString kept = QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR"))
+                                 .filePath(QStringLiteral("billrep-outstanding-bills.pdf"));
+        QFile::remove(kept);
+        QFile::copy(pdf, kept);
+    }
 }
 
 } // namespace

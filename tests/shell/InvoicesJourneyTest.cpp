@@ -5,9 +5,11 @@
 #include "ShellFixture.h"
 
 #include "billing/frmIssueCosts.h"
+#include "cheques/windows/frmChequeSelect.h"
+#include "clients/MatterViews.h"
+#include "clients/frmClientDetails.h"
 #include "clients/frmClients.h"
 #include "invoices/InvoiceRecords.h"
-#include "invoices/windows/frmInvoicePSelect.h"
 #include "invoices/windows/frmInvoicePrinting.h"
 #include "invoices/windows/frmInvoiceSetup.h"
 #include "platform/printer/Printer.h"
@@ -21,6 +23,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace shelltest;
@@ -134,8 +139,8 @@ TEST_F(InvoicesJourneyTest, ABillIssuedGetsItsInvoiceWhichIsEditedPreviewedWritt
     ASSERT_EQ(setup->DataGrid1->topLevelItemCount(), 3);
 
     // Previewed on the printer chosen: nothing is marked.
-    modals().next(QStringLiteral("frmInvoicePSelect"),
-                  [](platform::ui::Form &f) { click(static_cast<invoices::frmInvoicePSelect &>(f).cmdOk); });
+    modals().next(QStringLiteral("frmChequeSelect"),
+                  [](platform::ui::Form &f) { click(static_cast<cheques::frmChequeSelect &>(f).cmdOk); });
     click(setup->cmdPrint);
     auto *preview = Forms::find<reportout::frmPrintPreview>();
     ASSERT_TRUE(preview && preview->isVisible());
@@ -165,6 +170,35 @@ TEST_F(InvoicesJourneyTest, ABillIssuedGetsItsInvoiceWhichIsEditedPreviewedWritt
     click(batch->optPrintType[0]);
     click(batch->cmdPriSelected);
     EXPECT_TRUE(QFileInfo(printerFile).size() > 0) << "the printer got the invoice";
+    batch->unload();
+
+    // The matter record's Bills tab previews the bill's printed invoice and marks nothing more.
+    common::DataConnection.execute(QStringLiteral("UPDATE InvoiceHeader SET Printed = 0"));
+    common::CurrentClientRef = QStringLiteral("JON001");
+    ASSERT_TRUE(shell::openWindow(QStringLiteral("frmClientDetails"), shell::OpenKind::Child));
+    auto *record = Forms::find<clients::frmClientDetails>();
+    ASSERT_TRUE(record && record->isVisible());
+    QTabBar *bar = record->SSTab1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                      bar->tabRect(clients::frmClientDetails::BillsTab).center());
+    clients::MatterViews *views = record->matterViews;
+    ASSERT_EQ(views->labTransMatRef_1->text(), kInvoicedMatter);
+    ASSERT_GE(views->lsvBillList->topLevelItemCount(), 1);
+    views->lsvBillList_ItemClick(views->lsvBillList->topLevelItem(0));
+    ASSERT_EQ(views->SelectedBill, 1);
+    messages().answer(platform::ui::MsgResult::vbOK,
+                      QStringLiteral("No invoice has been printed for this bill yet."));
+    click(views->cmdViewBill);
+    messages().verifyAllUsed();
+    EXPECT_EQ(Forms::find<reportout::frmPrintPreview>(), nullptr);
+    common::DataConnection.execute(QStringLiteral("UPDATE InvoiceHeader SET Printed = 1"));
+    click(views->cmdViewBill);
+    preview = Forms::find<reportout::frmPrintPreview>();
+    ASSERT_TRUE(preview && preview->isVisible()) << "the printed invoice is previewed";
+    EXPECT_EQ(preview->ReportName, QStringLiteral("Invoices\\JON001001(1) Invoice"));
+    EXPECT_EQ(preview->MaxPage, 1);
+    EXPECT_FALSE(preview->AllowCSV);
+    EXPECT_EQ(printedCount(), 1);
 }
 
 } // namespace

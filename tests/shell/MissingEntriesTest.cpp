@@ -35,12 +35,8 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
             missing.insert(QString::fromLatin1(routine));
 
     const QStringList stillMissing = {
-        // Time
-        "frmTimeReports",
         // Archive
         "frmArchive", "frmArchiveDetails", "frmArchiveReports", "frmArchiveDelete",
-        // Period ends and transaction tools
-        "Run_Year_End",
         // Cheques and invoices
     };
     QStringList found = missing.values();

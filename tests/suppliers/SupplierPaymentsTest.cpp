@@ -10,6 +10,7 @@
 #include "platform/ui/Validation.h"
 #include "posting/SupplierBatchPoster.h"
 #include "suppliers/SupplierPayments.h"
+#include "suppliers/windows/SupplierInvoiceBatch.h"
 #include "suppliers/windows/frmCancelCreditorPayment.h"
 #include "suppliers/windows/frmCreditorAllocPayment.h"
 #include "suppliers/windows/frmCreditorCredit.h"
@@ -401,6 +402,131 @@ TEST_F(SupplierPaymentsTest, EachEntryWindowChecksTheRightAndThePeriodItself)
         conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 1"));
         messages().verifyAllUsed();
     }
+}
+
+// The batches' picker buttons carry their own names, whichever box they sit beside.
+TEST_F(SupplierPaymentsTest, TheBatchesPickerButtonsAreNamedForWhatTheyPick)
+{
+    const struct
+    {
+        std::function<Form *()> make;
+        const char *button;
+        const char *box; // the box whose picker it is
+    } cases[] = {
+        {[] { return Forms::instance<suppliers::frmCreditorInvoice>(); }, "cmdCreditorList", "txtCreditor"},
+        {[] { return Forms::instance<suppliers::frmCreditorInvoice>(); }, "cmdTransList", "txtTrans"},
+        {[] { return Forms::instance<suppliers::frmCreditorCredit>(); }, "cmdCreditorList", "txtCreditor"},
+        {[] { return Forms::instance<suppliers::frmCreditorCredit>(); }, "cmdTransList", "txtTrans"},
+        {[] { return Forms::instance<suppliers::frmCreditorPayments>(); }, "cmdNominalList", "txtNomAccount"},
+        {[] { return Forms::instance<suppliers::frmCreditorPayments>(); }, "cmdCreditorList", "txtTrans"},
+    };
+    for (const auto &c : cases) {
+        Form *w = c.make();
+        SCOPED_TRACE(w->objectName().toStdString() + " " + c.button);
+        auto *button = w->findChild<QPushButton *>(QLatin1String(c.button));
+        auto *box = w->findChild<QLineEdit *>(QLatin1String(c.box));
+        ASSERT_TRUE(button && box);
+        EXPECT_EQ(button->parentWidget(), box->parentWidget()) << "beside its box";
+        EXPECT_EQ(w->findChildren<QPushButton *>(QLatin1String(c.button)).size(), 1);
+    }
+}
+
+// Every new entry of an invoice or credit-note batch starts with the practice's VAT code for suppliers.
+TEST_F(SupplierPaymentsTest, ANewSupplierInvoiceEntryTakesTheSuppliersVatCode)
+{
+    conn().execute(QStringLiteral("DELETE FROM Vat_Rates"));
+    for (int code = 1; code <= 15; ++code)
+        conn().execute(QStringLiteral("INSERT INTO Vat_Rates (Code, Details, Rate) VALUES (?, '', ?)"),
+                       {code, code == 1 ? 0.2 : 0.0});
+    const struct
+    {
+        QVariant setting;
+        const char *code;
+    } cases[] = {{5, "5"}, {QVariant(), "1"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        conn().execute(QStringLiteral("UPDATE Settings1 SET SupplierVat = ?"), {c.setting});
+        for (suppliers::SupplierInvoiceBatch *w : std::initializer_list<suppliers::SupplierInvoiceBatch *>{
+                 Forms::instance<suppliers::frmCreditorInvoice>(),
+                 Forms::instance<suppliers::frmCreditorCredit>()}) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            ASSERT_TRUE(w->showModeless());
+            ASSERT_TRUE(testsupport::showActive(w));
+            EXPECT_EQ(w->txtVatCode->text(), QLatin1String(c.code)) << "on opening";
+            w->txtCreditor->setText(kSupplier);
+            ASSERT_TRUE(w->validation()->setFocusTo(w->txtTrans));
+            w->txtTrans->setText(kM1);
+            w->txtVatCode->setText(QStringLiteral("2"));
+            click(w->cmdClear);
+            EXPECT_EQ(w->txtVatCode->text(), QLatin1String(c.code)) << "after Clear";
+            w->txtTrans->setText(kM1);
+            w->txtTransGross->setText(QStringLiteral("50"));
+            w->txtVatCode->setText(QStringLiteral("2"));
+            ASSERT_TRUE(w->validation()->setFocusTo(w->txtTransRef));
+            click(w->cmdInsert);
+            ASSERT_EQ(w->batch().usedRows(), 1);
+            EXPECT_EQ(w->batch().row(0).VatCode, QStringLiteral("2"));
+            EXPECT_EQ(w->txtVatCode->text(), QLatin1String(c.code)) << "for the next entry";
+            if (const QString dir = qEnvironmentVariable("TOLVANE_SHOTS_DIR"); !dir.isEmpty())
+                w->grab().save(dir + QStringLiteral("/%1-vat-%2.png").arg(w->objectName(), c.code));
+            messages().answer(MsgResult::vbYes, QStringLiteral("Any entries in this batch will be lost."));
+            EXPECT_TRUE(w->unload());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// In the nominal ledger an account the chart does not hold is refused with a reason, not in silence.
+TEST_F(SupplierPaymentsTest, TheInvoiceBatchSaysWhyItRefusesAnAccountNotInTheChart)
+{
+    auto *w = Forms::instance<suppliers::frmCreditorInvoice>();
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_TRUE(testsupport::showActive(w));
+    w->txtCreditor->setText(kSupplier);
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtTrans));
+    click(w->optType[1]);
+    ASSERT_EQ(w->ledgerType(), posting::kSupplierToNominal);
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtTrans));
+    w->txtTrans->setText(QStringLiteral("1229"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("Nominal account 1229 does not exist."));
+    EXPECT_FALSE(w->validation()->setFocusTo(w->txtTransRef));
+    messages().verifyAllUsed();
+    w->txtTrans->setText(QStringLiteral("0100"));
+    EXPECT_TRUE(w->validation()->setFocusTo(w->txtTransRef)) << "an account of the chart is taken";
+}
+
+// The petty-cash default is one character longer than may be typed: it is shown, fitted and posted whole.
+TEST_F(SupplierPaymentsTest, TheCancellationsDefaultDetailsAreKeptWhole)
+{
+    const QString pettyCash = QStringLiteral("Cancel\\Refund Supplier Petty Cash Payment");
+    auto *w = Forms::instance<suppliers::frmCancelCreditorPayment>();
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_TRUE(testsupport::showActive(w));
+    w->txtTrans->setText(kSupplier);
+    w->txtNomAccount->setText(QStringLiteral("7800"));
+    EXPECT_EQ(w->txtTransDetails->text(), pettyCash);
+    QLineEdit *details = w->txtTransDetails;
+    EXPECT_LT(details->fontMetrics().horizontalAdvance(pettyCash), details->contentsRect().width() - 8)
+        << "the whole text is in sight";
+    if (const QString dir = qEnvironmentVariable("TOLVANE_SHOTS_DIR"); !dir.isEmpty())
+        w->grab().save(dir + QStringLiteral("/supplier-cancel-petty-cash.png"));
+    // Typing stays within forty characters.
+    ASSERT_TRUE(w->validation()->setFocusTo(details));
+    details->selectAll();
+    testsupport::typeText(details, QString(45, QLatin1Char('x')));
+    EXPECT_EQ(details->text().size(), 40);
+    details->setText(QString());
+    w->txtNomAccount->setText(QStringLiteral("7650"));
+    w->txtNomAccount->setText(QStringLiteral("7800"));
+    EXPECT_EQ(details->text(), pettyCash) << "the default comes back whole";
+
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtTransGross));
+    w->txtTransGross->setText(QStringLiteral("10"));
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtTransDate));
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtTransRef));
+    click(w->cmdUpdateLedgers);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Details FROM Transactions WHERE Type = 'BR'")).toString(),
+              pettyCash);
 }
 
 } // namespace

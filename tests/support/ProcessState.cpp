@@ -38,6 +38,8 @@ class BetweenTests : public ::testing::EmptyTestEventListener
     void OnTestEnd(const ::testing::TestInfo &) override
     {
         unloadLeftWindows();
+        // The fixture is gone: a window that refused to load, still waiting to be handed out, goes too.
+        platform::ui::Forms::deleteWaiting();
         resetProcessState();
     }
 };

@@ -1,5 +1,17 @@
 #include "cheques/windows/RequestFieldsBox.h"
 
+#include "cheques/ChequeRecords.h"
+#include "cheques/windows/ChequeWindows.h"
+#include "platform/ui/Change.h"
+#include "platform/ui/ErrorGuard.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Validation.h"
+#include "settings/frmPayeeList.h"
+#include "widgets/KeyPress.h"
+#include "widgets/frmMonthView.h"
+#include "widgets/frmNominalList.h"
+#include "widgets/frmVatList.h"
+
 #include "platform/db/Values.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
@@ -83,6 +95,58 @@ bool showWarnings(const QStringList &lines)
         text += line + QStringLiteral("\r\n");
     ui::MsgBox(text, ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
     return false;
+}
+
+void connectRequestBoxes(platform::ui::Form &window, const RequestBoxes &b,
+                         std::function<QString()> chequeType, std::function<bool()> dateCheck,
+                         bool netAfterVatCode)
+{
+    namespace ui = platform::ui;
+    widgets::filterKeys(b.bank, widgets::KeyFilter::NumberOnly);
+    widgets::filterKeys(b.vatCode, widgets::KeyFilter::NumberOnly);
+    widgets::filterKeys(b.date, widgets::KeyFilter::DateOnly);
+    widgets::filterKeys(b.gross, widgets::KeyFilter::CurrencyOnly);
+    widgets::filterKeys(b.vat, widgets::KeyFilter::CurrencyOnly);
+    ui::ValidationModel *model = window.validation();
+    model->setCheck(b.bank, [b, chequeType] {
+        return Check_Request_Bank(b.bank, b.bankName, b.bankBalance, chequeType()) != BankCheck::Refused;
+    });
+    model->setCheck(b.date, std::move(dateCheck));
+    model->setCheck(b.gross, [b] {
+        if (!checkMoneyBox(b.gross, false))
+            return false;
+        showNet(b.net, b.gross, b.vat);
+        return true;
+    });
+    model->setCheck(b.vat, [b] {
+        if (!checkMoneyBox(b.vat, true))
+            return false;
+        showNet(b.net, b.gross, b.vat);
+        return true;
+    });
+    model->setCheck(b.vatCode, [b, netAfterVatCode] {
+        if (!checkVatCode(b.vatCode, b.gross, b.vat))
+            return false;
+        if (netAfterVatCode)
+            showNet(b.net, b.gross, b.vat);
+        return true;
+    });
+    model->attachPicker(b.bank, b.bankList);
+    model->attachPicker(b.date, b.dateButton);
+    ui::onChange(b.bank, &window,
+                 [b, chequeType] { Check_Request_Bank(b.bank, b.bankName, b.bankBalance, chequeType()); });
+    ui::connectGuarded(&window, b.bankList, &QPushButton::clicked, [b, chequeType] {
+        const bool office = chequeType() == kOfficeCheque;
+        widgets::frmNominalList::open(b.bank,
+                                      {office ? QStringLiteral("7650") : QStringLiteral("7700"),
+                                       office ? QStringLiteral("7699") : QStringLiteral("7999"), true});
+    });
+    ui::connectGuarded(&window, b.dateButton, &QPushButton::clicked,
+                       [b] { widgets::frmMonthView::open(b.date); });
+    ui::connectGuarded(&window, b.payeeList, &QPushButton::clicked,
+                       [b] { settings::frmPayeeList::open(b.payee); });
+    ui::connectGuarded(&window, b.vatList, &QPushButton::clicked,
+                       [b] { widgets::frmVatList::open(b.vatCode); });
 }
 
 } // namespace cheques

@@ -1,15 +1,21 @@
-// What the two request windows share of their amounts: gross, VAT code, VAT and the net shown beside them.
+// What the two request windows share of their amounts: gross, VAT code, VAT and the net shown beside them;
+// and how their bank, date and amount boxes are wired.
 #pragma once
 
 #include "platform/runtime/Currency.h"
 
 #include <QString>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVariant;
 class QWidget;
+
+namespace platform::ui {
+class Form;
+}
 
 namespace cheques {
 
@@ -33,5 +39,31 @@ void fitTo(QWidget *control, const QString &sample);
 
 // "The following warnings occured :-" with the lines, as every request check shows them; false when any.
 bool showWarnings(const QStringList &lines);
+
+// The boxes of a request's bank, date and amounts, with the buttons beside them.
+struct RequestBoxes
+{
+    QLineEdit *bank;
+    QLabel *bankName;
+    QLabel *bankBalance;
+    QPushButton *bankList;
+    QLineEdit *date;
+    QPushButton *dateButton;
+    QLineEdit *gross;
+    QLineEdit *vatCode;
+    QPushButton *vatList;
+    QLineEdit *vat;
+    QLabel *net;
+    QLineEdit *payee;
+    QPushButton *payeeList;
+};
+
+// Wires the boxes on the window's validation model: their keys; the bank checked for the cheque type
+// `chequeType` gives (on every change too), its list of that type's banks; the date by `dateCheck`, with
+// its calendar; gross and VAT as money, the net shown after each, and after the VAT code's check too when
+// `netAfterVatCode`; the VAT and payee lists.
+void connectRequestBoxes(platform::ui::Form &window, const RequestBoxes &boxes,
+                         std::function<QString()> chequeType, std::function<bool()> dateCheck,
+                         bool netAfterVatCode);
 
 } // namespace cheques

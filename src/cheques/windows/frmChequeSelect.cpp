@@ -25,11 +25,11 @@ constexpr int kCurrentPdfPrinter = -1;
 
 frmChequeSelect::frmChequeSelect() : Form(nullptr)
 {
-    setWindowTitle(QStringLiteral("Cheque Printing"));
     labInfo = widgets::label(this, "labInfo");
-    Frame1 = widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Select Cheque Printer"));
+    Frame1 = widgets::named<QGroupBox>(this, "Frame1");
     cboPrinters = widgets::named<QComboBox>(Frame1, "cboPrinters");
     cboPrinters->setToolTip(QStringLiteral("Select printer"));
+    cboPrinters->setMinimumWidth(350);
     cmdOk = widgets::button(this, "cmdOk", QStringLiteral("OK"));
     cmdCancel = widgets::button(this, "cmdCancel", QStringLiteral("Cancel"));
     cmdOk->setDefault(true);
@@ -48,14 +48,19 @@ frmChequeSelect::frmChequeSelect() : Form(nullptr)
 
 bool frmChequeSelect::Form_Load()
 {
+    const bool documents = What == PrintChoice::Documents;
+    setWindowTitle(documents ? QStringLiteral("Invoice/Credit Note Printing")
+                             : QStringLiteral("Cheque Printing"));
+    Frame1->setTitle(documents ? QStringLiteral("Select Printer") : QStringLiteral("Select Cheque Printer"));
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     cboPrinters->clear();
-    printer::Printer &current = printer::currentPrinter();
+    const printer::Printer &current = printer::currentPrinter();
     if (current.kind() == printer::Printer::Kind::Pdf) {
-        cboPrinters->addItem(current.deviceName(), kCurrentPdfPrinter);
+        cboPrinters->addItem(current.deviceName() + QStringLiteral("  On  ") + current.port(),
+                             kCurrentPdfPrinter);
         reportout::fillPrinterList(cboPrinters, printer::installedPrinters(), QString(), QString());
-        // The PDF printer chosen for the program comes first; "No Printer Installed" is no choice beside it.
+        // "No Printer Installed" is no choice beside the PDF file.
         if (cboPrinters->count() == 2 && !cboPrinters->itemData(1).isValid())
             cboPrinters->removeItem(1);
         cboPrinters->setCurrentIndex(0);
@@ -71,7 +76,7 @@ bool frmChequeSelect::Form_Load()
 void frmChequeSelect::cmdOk_Click()
 {
     const QVariant chosen = cboPrinters->currentData();
-    if (!chosen.isValid())
+    if (!cmdOk->isEnabled() || !chosen.isValid())
         return;
     if (chosen.toInt() != kCurrentPdfPrinter) {
         const std::vector<printer::PrinterEntry> printers = printer::installedPrinters();
@@ -79,13 +84,20 @@ void frmChequeSelect::cmdOk_Click()
         if (index >= 0 && index < static_cast<int>(printers.size()))
             printer::setCurrentPrinter(printers[static_cast<size_t>(index)].name);
     }
+    if (What == PrintChoice::Documents) {
+        // A printer in error keeps the choice open for another one (it stays the current printer).
+        if (!reportout::Check_Printer_Ready())
+            return;
+        common::LastPrinterName = printer::currentPrinter().deviceName();
+    }
     CancelPrint = false;
     unload();
 }
 
-bool frmChequeSelect::choose(const QString &info)
+bool frmChequeSelect::choose(const QString &info, PrintChoice what)
 {
     auto *chooser = new frmChequeSelect;
+    chooser->What = what;
     chooser->labInfo->setText(info);
     chooser->exec();
     const bool chosen = !chooser->CancelPrint;

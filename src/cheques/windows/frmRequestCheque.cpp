@@ -126,37 +126,12 @@ frmRequestCheque::frmRequestCheque() : Form(nullptr)
     outer->addWidget(Frame2);
     outer->addLayout(widgets::buttonRow({}, {cmdClose}));
 
-    widgets::filterKeys(txtBankAccount, widgets::KeyFilter::NumberOnly);
-    widgets::filterKeys(txtVatCode, widgets::KeyFilter::NumberOnly);
-    widgets::filterKeys(txtRequestDate, widgets::KeyFilter::DateOnly);
-    widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
-    widgets::filterKeys(txtTransVat, widgets::KeyFilter::CurrencyOnly);
+    connectRequestBoxes(
+        *this,
+        {txtBankAccount, labAccountName, labNomBalance, cmdNominalList, txtRequestDate, cmdRequestDate,
+         txtTransGross, txtVatCode, cmdVatList, txtTransVat, labTransNet, txtPayee, cmdPayee},
+        [this] { return RequestType; }, [this] { return dateCheck(); }, true);
     ui::ValidationModel *model = validation();
-    model->setCheck(txtBankAccount, [this] {
-        return Check_Request_Bank(txtBankAccount, labAccountName, labNomBalance, RequestType) !=
-               BankCheck::Refused;
-    });
-    model->setCheck(txtRequestDate, [this] { return dateCheck(); });
-    model->setCheck(txtTransGross, [this] {
-        if (!checkMoneyBox(txtTransGross, false))
-            return false;
-        showNet(labTransNet, txtTransGross, txtTransVat);
-        return true;
-    });
-    model->setCheck(txtTransVat, [this] {
-        if (!checkMoneyBox(txtTransVat, true))
-            return false;
-        showNet(labTransNet, txtTransGross, txtTransVat);
-        return true;
-    });
-    model->setCheck(txtVatCode, [this] {
-        if (!checkVatCode(txtVatCode, txtTransGross, txtTransVat))
-            return false;
-        showNet(labTransNet, txtTransGross, txtTransVat);
-        return true;
-    });
-    model->attachPicker(txtBankAccount, cmdNominalList);
-    model->attachPicker(txtRequestDate, cmdRequestDate);
     ui::setCausesValidation(cmdClose, false);
     on(model, &ui::ValidationModel::gotFocus, [this](QWidget *control) {
         if (auto *box = qobject_cast<QLineEdit *>(control))
@@ -164,19 +139,8 @@ frmRequestCheque::frmRequestCheque() : Form(nullptr)
         if (control == txtBankAccount)
             Show_Request_Mode();
     });
-    ui::onChange(txtBankAccount, this,
-                 [this] { Check_Request_Bank(txtBankAccount, labAccountName, labNomBalance, RequestType); });
     on(optChequeType_0, &QRadioButton::clicked, [this] { setType(kClientCheque); });
     on(optChequeType_1, &QRadioButton::clicked, [this] { setType(kOfficeCheque); });
-    on(cmdNominalList, &QPushButton::clicked, [this] {
-        const bool office = RequestType == kOfficeCheque;
-        widgets::frmNominalList::open(txtBankAccount,
-                                      {office ? QStringLiteral("7650") : QStringLiteral("7700"),
-                                       office ? QStringLiteral("7699") : QStringLiteral("7999"), true});
-    });
-    on(cmdRequestDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtRequestDate); });
-    on(cmdPayee, &QPushButton::clicked, [this] { settings::frmPayeeList::open(txtPayee); });
-    on(cmdVatList, &QPushButton::clicked, [this] { widgets::frmVatList::open(txtVatCode); });
     on(DataGrid1, &QTreeWidget::itemDoubleClicked, [this] { DataGrid1_DblClick(); });
     on(cmdInsert, &QPushButton::clicked, &frmRequestCheque::cmdInsert_Click);
     on(cmdUpdate, &QPushButton::clicked, &frmRequestCheque::cmdUpdate_Click);

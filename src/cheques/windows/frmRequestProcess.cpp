@@ -169,33 +169,13 @@ frmRequestProcess::frmRequestProcess() : Form(nullptr)
     outer->addWidget(Frame3);
     outer->addLayout(widgets::buttonRow({}, {cmdClose}));
 
-    widgets::filterKeys(txtBankAccount, widgets::KeyFilter::NumberOnly);
-    widgets::filterKeys(txtVatCode, widgets::KeyFilter::NumberOnly);
-    widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
-    widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
-    widgets::filterKeys(txtTransVat, widgets::KeyFilter::CurrencyOnly);
+    connectRequestBoxes(
+        *this,
+        {txtBankAccount, labAccountName, labNomBalance, cmdNominalList, txtTransDate, cmdTransDate,
+         txtTransGross, txtVatCode, cmdVatList, txtTransVat, labTransNet, txtPayee, cmdPayee},
+        [this] { return RequestChequeType; }, [this] { return dateCheck(); }, false);
     ui::ValidationModel *model = validation();
-    model->setCheck(txtBankAccount, [this] {
-        return Check_Request_Bank(txtBankAccount, labAccountName, labNomBalance, RequestChequeType) !=
-               BankCheck::Refused;
-    });
-    model->setCheck(txtTransDate, [this] { return dateCheck(); });
-    model->setCheck(txtTransGross, [this] {
-        if (!checkMoneyBox(txtTransGross, false))
-            return false;
-        showNet(labTransNet, txtTransGross, txtTransVat);
-        return true;
-    });
-    model->setCheck(txtTransVat, [this] {
-        if (!checkMoneyBox(txtTransVat, true))
-            return false;
-        showNet(labTransNet, txtTransGross, txtTransVat);
-        return true;
-    });
-    model->setCheck(txtVatCode, [this] { return checkVatCode(txtVatCode, txtTransGross, txtTransVat); });
     model->setCheck(txtSupplier, [this] { return supplierCheck(); });
-    model->attachPicker(txtBankAccount, cmdNominalList);
-    model->attachPicker(txtTransDate, cmdTransDate);
     model->attachPicker(txtSupplier, cmdCreditorList);
     for (QWidget *w : {static_cast<QWidget *>(cmdClose), static_cast<QWidget *>(cmdClear),
                        static_cast<QWidget *>(cmdDelete)})
@@ -203,9 +183,6 @@ frmRequestProcess::frmRequestProcess() : Form(nullptr)
     on(model, &ui::ValidationModel::gotFocus, [](QWidget *control) {
         if (auto *box = qobject_cast<QLineEdit *>(control))
             box->selectAll();
-    });
-    ui::onChange(txtBankAccount, this, [this] {
-        Check_Request_Bank(txtBankAccount, labAccountName, labNomBalance, RequestChequeType);
     });
     on(optDisplayType_0, &QRadioButton::clicked, [this] { switchList(true); });
     on(optDisplayType_1, &QRadioButton::clicked, [this] { switchList(false); });
@@ -215,16 +192,7 @@ frmRequestProcess::frmRequestProcess() : Form(nullptr)
         txtSupplier->setEnabled(on);
         cmdCreditorList->setEnabled(on);
     });
-    on(cmdNominalList, &QPushButton::clicked, [this] {
-        const bool office = RequestChequeType == kOfficeCheque;
-        widgets::frmNominalList::open(txtBankAccount,
-                                      {office ? QStringLiteral("7650") : QStringLiteral("7700"),
-                                       office ? QStringLiteral("7699") : QStringLiteral("7999"), true});
-    });
     on(cmdCreditorList, &QPushButton::clicked, [this] { suppliers::frmCreditorList::open(txtSupplier); });
-    on(cmdVatList, &QPushButton::clicked, [this] { widgets::frmVatList::open(txtVatCode); });
-    on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
-    on(cmdPayee, &QPushButton::clicked, [this] { settings::frmPayeeList::open(txtPayee); });
     on(DataGrid1, &QTreeWidget::itemDoubleClicked, [this] { DataGrid1_DblClick(); });
     on(cmdUpdate, &QPushButton::clicked, &frmRequestProcess::cmdUpdate_Click);
     on(cmdDelete, &QPushButton::clicked, &frmRequestProcess::cmdDelete_Click);

@@ -12,6 +12,8 @@
 
 #include <QFileInfo>
 
+#include <limits>
+
 namespace invoices {
 
 namespace printer = platform::printer;
@@ -56,6 +58,28 @@ SendResult Send_Documents(const QVector<qint64> &entryLinks, DocumentOutput outp
     if (result.sent && !result.layout.documents.isEmpty())
         Mark_Printed(result.layout.documents);
     return result;
+}
+
+QString Document_Title(const DocumentKey &key)
+{
+    const bool invoice = key.type == DocType::Invoice;
+    const bool folder =
+        invoice ? reportout::Check_Invoice_PDF_Folder() : reportout::Check_CreditNote_PDF_Folder();
+    return (folder ? (invoice ? QStringLiteral("Invoices\\") : QStringLiteral("CreditNotes\\")) : QString()) +
+           key.matter + QLatin1Char('(') + QString::number(key.billNumber) + QLatin1Char(')') +
+           (invoice ? QStringLiteral(" Invoice") : QStringLiteral(" Credit Note"));
+}
+
+bool View_Printed_Invoice(const QString &matter, int billNumber)
+{
+    if (billNumber <= 0 || billNumber > std::numeric_limits<qint16>::max())
+        return false;
+    const DocumentKey key{matter, static_cast<qint16>(billNumber), DocType::Invoice};
+    const std::optional<Document> document = Load_Document(key);
+    if (!document || !document->header.printed)
+        return false;
+    return Send_Documents({document->header.entryLink}, DocumentOutput::Preview, Document_Title(key))
+        .layout.laidOut;
 }
 
 QString Batch_Pdf_Title(const QDate &day)

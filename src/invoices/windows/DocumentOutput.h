@@ -4,6 +4,7 @@
 #pragma once
 
 #include "invoices/InvoiceLayout.h"
+#include "invoices/InvoiceRecords.h"
 
 #include <QString>
 #include <QVector>
@@ -23,6 +24,14 @@ struct SendResult
 bool Refuse_Invoice_Production();
 
 SendResult Send_Documents(const QVector<qint64> &entryLinks, DocumentOutput output, const QString &title);
+
+// A document's output title: "Invoices\\" (or "CreditNotes\\") when that folder can be made, the matter,
+// the bill number in brackets and " Invoice" (" Credit Note").
+QString Document_Title(const DocumentKey &key);
+
+// The matter record's view of a bill's invoice: once printed, previewed (nothing marked); false when the
+// bill has no printed invoice.
+bool View_Printed_Invoice(const QString &matter, int billNumber);
 
 // The batch's PDF title of the day: "Invoices - Credit Notes dd-mm-yyyy", and " (2)", " (3)" ... after it
 // when that day's file is there already, so a second batch never replaces the first.

@@ -1,5 +1,6 @@
 #include "invoices/windows/frmInvoiceSetup.h"
 
+#include "cheques/windows/frmChequeSelect.h"
 #include "clients/frmBillList1.h"
 #include "clients/frmMatterList.h"
 #include "common/DateChecks.h"
@@ -612,12 +613,7 @@ std::optional<qint64> DocumentSetup::documentStillThere()
 
 QString DocumentSetup::outputTitle() const
 {
-    const bool folder =
-        invoice() ? reportout::Check_Invoice_PDF_Folder() : reportout::Check_CreditNote_PDF_Folder();
-    return (folder ? (invoice() ? QStringLiteral("Invoices\\") : QStringLiteral("CreditNotes\\"))
-                   : QString()) +
-           txtMatter->text() + QLatin1Char('(') + txtBillNumber->text() + QLatin1Char(')') +
-           (invoice() ? QStringLiteral(" Invoice") : QStringLiteral(" Credit Note"));
+    return Document_Title(key());
 }
 
 void DocumentSetup::cmdSave_Click()
@@ -634,7 +630,8 @@ void DocumentSetup::cmdPrint_Click()
         return;
     const QString info = (invoice() ? QStringLiteral("Invoice ") : QStringLiteral("Credit Note ")) +
                          txtMatter->text() + QLatin1Char('/') + txtBillNumber->text();
-    if (!frmInvoicePSelect::choose(*this, info))
+    CancelPrint = !cheques::frmChequeSelect::choose(info, cheques::PrintChoice::Documents);
+    if (CancelPrint)
         return;
     const std::optional<qint64> link = documentStillThere();
     if (!link)

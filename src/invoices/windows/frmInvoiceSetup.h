@@ -6,7 +6,6 @@
 #pragma once
 
 #include "invoices/InvoiceRecords.h"
-#include "invoices/windows/frmInvoicePSelect.h"
 #include "platform/ui/Form.h"
 
 #include <array>
@@ -21,10 +20,12 @@ class QTreeWidget;
 
 namespace invoices {
 
-class DocumentSetup : public platform::ui::Form, public PrintChoiceCaller
+class DocumentSetup : public platform::ui::Form
 {
     Q_OBJECT
 public:
+    // The printer choice before a preview was cancelled (or closed by its frame).
+    bool CancelPrint = false;
     QGroupBox *Frame1;
     QLabel *Label3_0;
     QLineEdit *txtMatter;

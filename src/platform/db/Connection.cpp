@@ -709,6 +709,24 @@ bool Connection::inTransaction() const
     return d->inTransaction();
 }
 
+void Connection::attach(const QString &filePath, const QString &schema)
+{
+    if (!isOpen())
+        throw notOpen();
+    if (schema.isEmpty() || std::any_of(schema.cbegin(), schema.cend(),
+                                        [](QChar c) { return !(c.isLetter() && c.unicode() < 128); }))
+        throw std::invalid_argument("attach: the schema name must be letters only");
+    if (!QFileInfo(filePath).isFile())
+        throw DbError(ErrorCategory::FileMissing, SQLITE_CANTOPEN,
+                      QStringLiteral("%1 is not there.").arg(QFileInfo(filePath).fileName()));
+    execute(QStringLiteral("ATTACH DATABASE ? AS ") + schema, {QDir::toNativeSeparators(filePath)});
+}
+
+void Connection::detach(const QString &schema)
+{
+    execute(QStringLiteral("DETACH DATABASE ") + schema);
+}
+
 bool Connection::tableExists(const QString &table)
 {
     return scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table', 'view') "

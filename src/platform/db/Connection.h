@@ -80,6 +80,12 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // Opens another existing file on this connection under `schema` (letters only), so that one unit
+    // writes both files or neither; its tables are named `schema.Table`. Not inside a unit. Throws DbError
+    // (FileMissing when the file is not there: it is never created).
+    void attach(const QString &filePath, const QString &schema);
+    void detach(const QString &schema);
+
     bool tableExists(const QString &table);
     bool columnExists(const QString &table, const QString &column);
 

@@ -446,6 +446,14 @@ Form *Forms::waiting(const QMetaObject *type)
     return nullptr;
 }
 
+void Forms::deleteWaiting()
+{
+    const QList<Form *> living = g_living;
+    for (Form *f : living)
+        if (g_living.contains(f) && !f->m_loaded && !f->m_deleting && f->testAttribute(Qt::WA_DeleteOnClose))
+            delete f;
+}
+
 void Forms::adopt(Form *made)
 {
     made->setAttribute(Qt::WA_DeleteOnClose);

@@ -163,6 +163,10 @@ public:
     // when only the main window (or nothing) is left.
     static bool closeAll(UnloadMode mode = UnloadMode::Code, OnRefusal onRefusal = OnRefusal::Stop);
 
+    // Deletes every window made by instance() that is not loaded: one that refused to load waits there to
+    // be handed out again, so a test that is done with its windows starts the next from none.
+    static void deleteWaiting();
+
 private:
     static Form *waiting(const QMetaObject *type);
     static void adopt(Form *made);

@@ -252,7 +252,7 @@ void BatchWindow::buildBatchFrame()
         txtNomAccount = widgets::lineBox(frame1, Setup.accountName, Setup.accountLength);
         if (Setup.accountList)
             cmdNominalList =
-                widgets::button(frame1, "cmdNominalList", QStringLiteral("..."), Setup.accountTip);
+                widgets::button(frame1, Setup.accountListName, QStringLiteral("..."), Setup.accountTip);
         labAccountName = widgets::panelLabel(frame1, "labAccountName");
         labNomBalance = widgets::panelLabel(frame1, "labNomBalance");
         labNomBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -286,10 +286,12 @@ void BatchWindow::buildBatchFrame()
     put(frame1, 20, 0, Setup.width - 40, Setup.height - 20);
     if (money) {
         put(Label1, 120, 300, 2500, 285);
-        put(txtNomAccount, 2650, 270, 700);
+        // A supplier's six characters need a wider box than a nominal code's four.
+        const int wider = Setup.accountLength > 4 ? 300 : 0;
+        put(txtNomAccount, 2650, 270, 700 + wider);
         if (cmdNominalList)
-            put(cmdNominalList, 3370, 270, 300);
-        put(labAccountName, 3800, 270, 3400);
+            put(cmdNominalList, 3370 + wider, 270, 300);
+        put(labAccountName, 3800 + wider, 270, 3400 - wider);
         put(labNomBalance, 7300, 270, 1800);
         put(chkCalculationType, 4100, 630, 2900);
         if (chkOneCheque)
@@ -319,7 +321,7 @@ void BatchWindow::buildEntryFrame()
     Label3 = label(f, "Label3", Setup.entryAccountCaption);
     txtTrans = lineBox(f, "txtTrans", Setup.entryAccountLength);
     if (Setup.entryAccountList)
-        cmdMatterList = button(f, "cmdMatterList", QStringLiteral("..."),
+        cmdMatterList = button(f, Setup.entryAccountListName, QStringLiteral("..."),
                                QStringLiteral("Select ") + Setup.entryAccountCaption.toLower());
     labDate = label(f, "labDate", QStringLiteral("Date"));
     txtTransDate = lineBox(f, "txtTransDate", 10);
@@ -673,21 +675,16 @@ bool BatchWindow::txtNomAccount_Validate()
 
 bool BatchWindow::txtTrans_Validate()
 {
-    return Setup.entryPanel(txtTrans, labMatDetails, labMatBalance, labBalType);
+    if (Setup.entryPanel(txtTrans, labMatDetails, labMatBalance, labBalType))
+        return true;
+    if (Setup.entryRefused)
+        Setup.entryRefused(txtTrans);
+    return false;
 }
 
 bool BatchWindow::txtTransDate_Validate()
 {
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(rt::CStr(LastDate));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    DateChecked = true;
-    const std::optional<QDate> date = rt::parseDate(txtTransDate->text(), rt::DateFloor::From1753);
-    if (!date || !common::Check_Trans_Date(*date))
-        return false;
-    LastDate = *date;
-    return true;
+    return widgets::Check_Entry_Date(txtTransDate, LastDate, DateChecked);
 }
 
 void BatchWindow::workOutLabel()
@@ -901,7 +898,10 @@ void BatchWindow::clearEntry()
     if (txtSupplier)
         txtSupplier->clear();
     labMatDetails->clear();
-    txtVatCode->setText(Setup.vat ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!Setup.vat)
+        txtVatCode->setText(QStringLiteral("0"));
+    else
+        txtVatCode->setText(Setup.defaultVatCode ? Setup.defaultVatCode() : QStringLiteral("1"));
 }
 
 void BatchWindow::DataGrid1_DblClick()

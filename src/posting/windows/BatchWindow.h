@@ -66,6 +66,7 @@ struct BatchWindowSetup
     // The batch's account box: its name, length and keys (a nominal code's digits, or a supplier's capitals
     // and digits); with accountFixedWithRows it cannot be changed while the batch holds rows.
     const char *accountName = "txtNomAccount";
+    const char *accountListName = "cmdNominalList"; // the picker button beside it
     int accountLength = 4;
     bool accountCaps = false;
     bool accountFixedWithRows = false;
@@ -83,6 +84,12 @@ struct BatchWindowSetup
     int entryAccountLength = 9;
     QString entryAccountCaption;
     EntryPanel entryPanel;
+    const char *entryAccountListName = "cmdMatterList"; // the picker button beside the entry's account
+    // Said when the entry's account box is left holding what its panel refused without a word (empty:
+    // nothing is said).
+    std::function<void(QLineEdit *box)> entryRefused;
+    // The VAT code a new entry starts with (empty: "1", or "0" without VAT).
+    std::function<QString()> defaultVatCode;
     bool payee = false;         // payee box and list, and the one-cheque box: only with cheque printing on
     bool supplier = false;      // "TPP" and the supplier paid on the client's behalf
     bool nextReference = false; // a numeric reference is followed by the next one

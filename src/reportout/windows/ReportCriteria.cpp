@@ -14,7 +14,10 @@
 #include "widgets/frmNominalList.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPalette>
+#include <QTimer>
 
 namespace reportout {
 
@@ -29,11 +32,15 @@ int maxLengthOf(BoxKind kind)
     case BoxKind::Date:
         return 10;
     case BoxKind::Matter:
+    case BoxKind::OneMatter:
         return 9;
     case BoxKind::Nominal:
     case BoxKind::Bank:
         return 4;
     case BoxKind::Period:
+    case BoxKind::Grade:
+    case BoxKind::Department:
+    case BoxKind::Week:
         return 2;
     case BoxKind::Client:
     case BoxKind::Code:
@@ -53,6 +60,10 @@ QString tableOf(BoxKind kind, const QString &table)
         return QStringLiteral("FeeEarners");
     case BoxKind::MatterType:
         return QStringLiteral("MatterTypes");
+    case BoxKind::Grade:
+        return QStringLiteral("GradeCodes");
+    case BoxKind::Department:
+        return QStringLiteral("DeptCodes");
     case BoxKind::Code:
         if (!widgets::codeListTables().contains(table))
             throw platform::runtime::InvalidProcedureCall();
@@ -63,10 +74,28 @@ QString tableOf(BoxKind kind, const QString &table)
     case BoxKind::Nominal:
     case BoxKind::Bank:
     case BoxKind::Period:
+    case BoxKind::OneMatter:
+    case BoxKind::Week:
         break;
     }
     return {};
 }
+
+// Entering a date or week box selects its whole text, so that typing replaces it.
+class SelectOnEntry : public QObject
+{
+public:
+    explicit SelectOnEntry(QLineEdit *edit) : QObject(edit) { edit->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 bool isBlank(const QString &text)
 {
@@ -131,11 +160,17 @@ void ReportCriteria::box(QLineEdit *edit, QAbstractButton *button, BoxKind kind,
     switch (kind) {
     case BoxKind::Date:
         widgets::filterKeys(edit, widgets::KeyFilter::DateOnly);
+        new criteria::SelectOnEntry(edit);
         break;
     case BoxKind::Client:
         widgets::filterKeys(edit, widgets::KeyFilter::MakeCaps);
         break;
+    case BoxKind::Week:
+        widgets::filterKeys(edit, widgets::KeyFilter::NumberOnly);
+        new criteria::SelectOnEntry(edit);
+        break;
     case BoxKind::Matter:
+    case BoxKind::OneMatter:
         // Quotes are dropped without a beep; everything else is typed as its capital.
         widgets::onKeyPress(edit, &window_, [](int &key) {
             if (key == '\'' || key == '"')
@@ -148,6 +183,8 @@ void ReportCriteria::box(QLineEdit *edit, QAbstractButton *button, BoxKind kind,
     case BoxKind::FeeEarner:
     case BoxKind::Partner:
     case BoxKind::MatterType:
+    case BoxKind::Grade:
+    case BoxKind::Department:
         widgets::filterKeys(edit, widgets::KeyFilter::MakeCapsCapsOnly);
         break;
     case BoxKind::Nominal:
@@ -205,11 +242,30 @@ ReportCriteria::Box *ReportCriteria::find(QLineEdit *edit)
     return nullptr;
 }
 
+void ReportCriteria::require(QLineEdit *edit)
+{
+    if (Box *b = find(edit))
+        b->required = true;
+}
+
 bool ReportCriteria::check(QLineEdit *edit)
 {
     Box *b = find(edit);
     if (!b)
         return true;
+    if (!checkKind(*b, edit))
+        return false;
+    if (!b->required)
+        return true;
+    if (b->kind == BoxKind::Date)
+        return boxDate(edit->text()).isValid();
+    return !edit->text().trimmed().isEmpty() &&
+           (b->kind != BoxKind::Client || edit->text().size() == criteria::maxLengthOf(b->kind));
+}
+
+bool ReportCriteria::checkKind(Box &box, QLineEdit *edit)
+{
+    Box *b = &box;
     const QString text = edit->text();
     switch (b->kind) {
     case BoxKind::Date: {
@@ -239,10 +295,30 @@ bool ReportCriteria::check(QLineEdit *edit)
             b->to->setText(text);
         return true;
     }
+    case BoxKind::OneMatter:
+        return text.size() == 9 && isKnownMatter(text);
+    case BoxKind::Week: {
+        if (text.isEmpty())
+            return true;
+        bool number = false;
+        const int week = text.toInt(&number);
+        if (!number || week > 53)
+            return false;
+        QLineEdit *other = b->from ? b->from.data() : b->to.data();
+        bool otherNumber = false;
+        const int otherWeek = other ? other->text().toInt(&otherNumber) : 0;
+        if (!otherNumber)
+            return true;
+        return b->from ? otherWeek <= week : week <= otherWeek;
+    }
     case BoxKind::Code:
     case BoxKind::FeeEarner:
     case BoxKind::Partner:
     case BoxKind::MatterType:
+    case BoxKind::Grade:
+    case BoxKind::Department:
+        if (b->from && !text.isEmpty() && b->from->text() > text)
+            return false;
         return text.isEmpty() || isKnownCode(b->table, text);
     case BoxKind::Nominal:
     case BoxKind::Bank: {
@@ -290,6 +366,7 @@ void ReportCriteria::pick(const Box &b)
             pickers_.client(edit);
         break;
     case BoxKind::Matter:
+    case BoxKind::OneMatter:
         if (pickers_.matter)
             pickers_.matter(edit);
         break;
@@ -297,6 +374,8 @@ void ReportCriteria::pick(const Box &b)
     case BoxKind::FeeEarner:
     case BoxKind::Partner:
     case BoxKind::MatterType:
+    case BoxKind::Grade:
+    case BoxKind::Department:
         widgets::frmCodeList::open(edit, b.table);
         break;
     case BoxKind::Nominal:
@@ -306,6 +385,7 @@ void ReportCriteria::pick(const Box &b)
         widgets::frmNominalList::open(edit, {QStringLiteral("7650"), QStringLiteral("7999"), true, true});
         break;
     case BoxKind::Period:
+    case BoxKind::Week:
         break;
     }
 }
@@ -315,10 +395,36 @@ void ReportCriteria::lostFocus(QWidget *control)
     // Leaving a From box past its To box sends the user to the To box to put the pair in order.
     for (const Box &b : boxes_)
         if (b.edit == control && b.to && b.kind != BoxKind::Date && b.kind != BoxKind::Period &&
-            !b.to->text().isEmpty() && b.edit->text() > b.to->text()) {
+            b.kind != BoxKind::Week && !b.to->text().isEmpty() && b.edit->text() > b.to->text()) {
             b.to->setFocus(Qt::OtherFocusReason);
             return;
         }
+}
+
+void ReportCriteria::switches(const QVector<Switch> &options)
+{
+    const auto choose = [options](QAbstractButton *chosen) {
+        for (const Switch &s : options)
+            for (QWidget *control : s.controls) {
+                const bool on = s.option == chosen;
+                control->setEnabled(on);
+                if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+                    // Grey when switched off, the window's own white when on.
+                    QPalette colours = edit->parentWidget() ? edit->parentWidget()->palette() : QPalette();
+                    if (!on)
+                        colours.setColor(QPalette::Base, colours.color(QPalette::Inactive, QPalette::Window));
+                    edit->setPalette(colours);
+                }
+            }
+    };
+    for (const Switch &s : options) {
+        QAbstractButton *option = s.option;
+        ui::connectGuarded(&window_, option, &QAbstractButton::clicked, [choose, option] { choose(option); });
+    }
+    if (!options.isEmpty()) {
+        options.first().option->setChecked(true);
+        choose(options.first().option);
+    }
 }
 
 } // namespace reportout

@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class QLineEdit;
+class QWidget;
 
 namespace platform::ui {
 class Form;
@@ -30,6 +31,10 @@ enum class BoxKind {
     Nominal,    // a nominal code, 4 digits, closed accounts too
     Bank,       // a bank account's nominal code, 7650 to 7999
     Period,     // a period number, 1 to the box's limit
+    Grade,      // a code of GradeCodes, 2 characters
+    Department, // a code of DeptCodes, 2 characters
+    OneMatter,  // a matter number that must be given: 9 characters of an existing matter
+    Week,       // a week number, 0 to 53
 };
 
 // The pickers of the reference kinds, which live above this folder (the clients' pick lists).
@@ -59,8 +64,20 @@ public:
     // A nominal From box accepted while its To box is empty fills the To box with its code.
     void fillEmptyTo(QLineEdit *from);
 
-    // The check of the box as leaving it runs it; true for an empty box.
+    // A box that may not be left empty: a date box must hold a date, a client box a whole reference.
+    void require(QLineEdit *box);
+
+    // The check of the box as leaving it runs it; true for an empty box not required (but a OneMatter box).
     bool check(QLineEdit *box);
+
+    // Option buttons that switch criteria: choosing one enables its own controls (a box white) and
+    // disables those of the others (a box grey). The first option is chosen.
+    struct Switch
+    {
+        QAbstractButton *option;
+        QVector<QWidget *> controls;
+    };
+    void switches(const QVector<Switch> &options);
 
 private:
     struct Box
@@ -72,8 +89,10 @@ private:
         QPointer<QLineEdit> to;   // set on the From box of a pair
         int limit = 0;            // the highest period of a Period box
         bool fillTo = false;      // a nominal From box fills an empty To box
+        bool required = false;
     };
     Box *find(QLineEdit *box);
+    bool checkKind(Box &b, QLineEdit *box);
     void pick(const Box &b);
     void lostFocus(QWidget *control);
 

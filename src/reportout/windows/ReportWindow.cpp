@@ -49,12 +49,7 @@ bool ReportWindow::Form_Load()
     return true;
 }
 
-void ReportWindow::openReport(RepPrint &rep, Heading heading)
-{
-    openReport(rep, heading, windowTitle());
-}
-
-void ReportWindow::openReport(RepPrint &rep, Heading heading, const QString &title)
+void ReportWindow::openReport(RepPrint &rep, Heading heading, const QString &titleSuffix)
 {
     rep.PrintObj = &PrintObj();
     rep.PrintFont = QStringLiteral("Arial");
@@ -63,7 +58,8 @@ void ReportWindow::openReport(RepPrint &rep, Heading heading, const QString &tit
     rep.RightMargin = 200;
     rep.PeriodNumber = heading.period ? static_cast<qint16>(common::Get_Current_Period()) : 0;
     rep.PageNumbers = heading.pageHeadings;
-    rep.Title = title;
+    rep.Title = heading.untitled ? QString()
+                                 : (heading.title.isEmpty() ? windowTitle() : heading.title) + titleSuffix;
     if (heading.practice) {
         rep.Title1 = common::PracticeName;
         rep.OpeningBalDate = common::OBalDateText;

@@ -53,11 +53,13 @@ protected:
         bool practice = true;     // the practice's name and the year's opening date on the first page
         bool period = true;       // the period after the date
         bool pageHeadings = true; // off: no page carries the title, the date or a page number
+        QString title = {};       // the title when it is not the caption
+        bool untitled = false;    // no title at all: the report's own lines name it
     };
-    void openReport(RepPrint &rep, Heading heading);
+    void openReport(RepPrint &rep, Heading heading) { openReport(rep, heading, QString()); }
+    // `titleSuffix` follows the caption in the title (" Aged"); the output keeps the caption alone.
+    void openReport(RepPrint &rep, Heading heading, const QString &titleSuffix);
     void openReport(RepPrint &rep) { openReport(rep, Heading()); }
-    // The same with a page title of the report's own in place of the caption.
-    void openReport(RepPrint &rep, Heading heading, const QString &title);
 
     // A window whose report needs a right refuses to open without it, however it was opened.
     void requireRight(bool common::Rights::*right) { needs = right; }

@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "platform/runtime/Format.h"
 #include "posting/Codes.h"
+#include "reports/client/BillFigures.h"
 
 #include <QHash>
 
@@ -160,24 +161,8 @@ ChartSlots readChart(ChartKind kind)
                     "NULL) AND b.BillNumber >= 0 GROUP BY ") +
                 code,
             {yearStart}, false);
-        // A credit note's amount: its costs and bad-debt lines' net and its VAT (the cash basis's account
-        // when the VAT control has none), each credit-note line of a matter against a bill taking it once.
-        QHash<qint64, Currency> noteAmounts;
-        common::DataConnection.forEachRow(
-            QStringLiteral(
-                "SELECT t.\"Number\", "
-                "SUM(CASE WHEN n.NomCode IN (?, ?) THEN t.Net ELSE 0 END), "
-                "SUM(CASE WHEN n.NomCode = ? THEN t.Vat END), SUM(CASE WHEN n.NomCode = ? THEN t.Vat END) "
-                "FROM Transactions t JOIN NominalTrans n ON n.TransLink = t.\"Number\" AND n.SubLink = "
-                "t.SubNumber WHERE t.Type = ? AND t.\"Number\" > ? GROUP BY t.\"Number\""),
-            {posting::FixedNominal::CostsControl, posting::FixedNominal::BadDebtsControl,
-             posting::FixedNominal::VatControl, posting::FixedNominal::VatSuspense,
-             posting::codeText(TransType::CreditNote), yearStart},
-            [&noteAmounts](const QVector<QVariant> &row) {
-                const QVariant vat = row[2].isNull() ? row[3] : row[2];
-                noteAmounts.insert(row[0].toLongLong(),
-                                   platform::db::currencyOf(row[1]) + platform::db::currencyOf(vat));
-            });
+        // Each credit-note line of a matter against a bill takes its credit note's price once.
+        const QHash<qint64, CreditNotePrice> noteAmounts = creditNotePrices(yearStart);
         common::DataConnection.forEachRow(
             QStringLiteral("SELECT ") + code +
                 QStringLiteral(
@@ -186,7 +171,7 @@ ChartSlots readChart(ChartKind kind)
                     "WHERE t.Type = ? AND t.\"Number\" > ? AND mt.BillNumber > 0"),
             {posting::codeText(TransType::CreditNote), yearStart}, [&](const QVector<QVariant> &row) {
                 table.store(row[0].isNull() ? QString() : row[0].toString(),
-                            Currency() - noteAmounts.value(row[1].toLongLong()));
+                            Currency() - noteAmounts.value(row[1].toLongLong()).total());
             });
         break;
     }

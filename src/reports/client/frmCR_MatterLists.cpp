@@ -9,6 +9,7 @@
 #include "platform/ui/Validation.h"
 #include "reports/client/MatterList.h"
 #include "reports/client/MatterPrint.h"
+#include "reports/client/frmCR_Interest.h"
 #include "widgets/Controls.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+
+#include <memory>
 
 namespace clientreports {
 
@@ -89,7 +92,8 @@ frmCR_MattersByRef::frmCR_MattersByRef()
     chkOfficeBal = checkRow(2, "chkOfficeBal", QStringLiteral("Show office A/c balance only"));
     chkZeroBal = checkRow(3, "chkZeroBal", QStringLiteral("Include zero balances"));
     chkNegativeBal = checkRow(4, "chkNegativeBal", QStringLiteral("Negative balances only"));
-    chkClientSubTotal = checkRow(5, "chkClientSubTotal", QStringLiteral("Client sub-total"));
+    chkInterest = checkRow(5, "chkInterest", QStringLiteral("Include client interest column"));
+    chkClientSubTotal = checkRow(6, "chkClientSubTotal", QStringLiteral("Client sub-total"));
     finish();
     criteria.pair(txtCliRef[0], cmdClientList[0], txtCliRef[1], cmdClientList[1], BoxKind::Client);
     for (QCheckBox *box : {chkClientBal, chkOfficeBal, chkZeroBal, chkNegativeBal})
@@ -103,7 +107,7 @@ bool frmCR_MattersByRef::Form_Load()
 
 void frmCR_MattersByRef::Reset_Balance_Options()
 {
-    for (QCheckBox *box : {chkOfficeBal, chkClientBal, chkZeroBal, chkNegativeBal}) {
+    for (QCheckBox *box : {chkOfficeBal, chkClientBal, chkZeroBal, chkNegativeBal, chkInterest}) {
         box->setChecked(false);
         box->setEnabled(true);
     }
@@ -121,11 +125,11 @@ void frmCR_MattersByRef::optionClicked(QCheckBox *box)
     if (box == chkClientBal)
         off = {chkOfficeBal, chkZeroBal};
     else if (box == chkOfficeBal)
-        off = {chkClientBal};
+        off = {chkClientBal, chkInterest};
     else if (box == chkZeroBal)
         off = {chkNegativeBal};
     else
-        off = {chkZeroBal};
+        off = {chkZeroBal, chkInterest};
     for (QCheckBox *other : off) {
         other->setChecked(false);
         other->setEnabled(false);
@@ -138,7 +142,14 @@ int frmCR_MattersByRef::Build_Report()
     const bool officeOnly = chkOfficeBal->isChecked() && !clientOnly;
     const bool zero = chkZeroBal->isChecked();
     const bool negative = chkNegativeBal->isChecked();
+    const bool withInterest = chkInterest->isChecked() && !officeOnly;
     const bool subTotals = chkClientSubTotal->isChecked();
+    // Bands and rates once for the run; the interest runs to today.
+    std::shared_ptr<const periodend::InterestTable> table;
+    if (withInterest)
+        table = std::make_shared<periodend::InterestTable>(
+            periodend::InterestTable::load(common::DataConnection));
+    const QDate today = platform::os::today();
 
     reportout::RepPrint rep;
     openReport(rep);
@@ -151,20 +162,34 @@ int frmCR_MattersByRef::Build_Report()
     three.boldAt({0, 1, 2});
     three.setUp(rep);
     three.print(rep, {QStringLiteral("Only Matters With Balances On Client: ") + lists::yesNo(clientOnly),
+                      QStringLiteral("Include Client Interest Column: ") + lists::yesNo(withInterest),
                       QStringLiteral("Show Office Account Balance Only: ") + lists::yesNo(officeOnly)});
     three.print(rep, {QStringLiteral("Include Zero Balances: ") + lists::yesNo(zero),
-                      QStringLiteral("Negative Balances Only: ") + lists::yesNo(negative)});
+                      QStringLiteral("Negative Balances Only: ") + lists::yesNo(negative), QString()});
     rep.DoLineBreak();
 
     MatterList list;
     const QStringList headings = {
-        lists::matterRef(),   QStringLiteral("Client Name"),    QStringLiteral("Description"),
-        QStringLiteral("FE"), QStringLiteral("Office Balance"), QStringLiteral("Client Balance")};
-    list.columns = officeOnly ? lists::layout({0, 12, 24, 28, 7, 14}, headings.mid(0, 5), {4})
-                              : lists::layout({0, 12, 24, 28, 7, 14, 14}, headings, {4, 5});
+        lists::matterRef(),        QStringLiteral("Client Name"),    QStringLiteral("Description"),
+        QStringLiteral("FE"),      QStringLiteral("Office Balance"), QStringLiteral("Client Balance"),
+        QStringLiteral("Interest")};
+    if (officeOnly)
+        list.columns = lists::layout({0, 12, 24, 28, 7, 14}, headings.mid(0, 5), {4});
+    else if (withInterest)
+        list.columns = lists::layout({0, 12, 20, 22, 7, 13, 13, 13}, headings, {4, 5, 6});
+    else
+        list.columns = lists::layout({0, 12, 24, 28, 7, 14, 14}, headings.mid(0, 6), {4, 5});
+    const int moneyColumns = officeOnly ? 1 : withInterest ? 3 : 2;
     list.where.between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),
                        reportout::clientTo(txtCliRef[1]->text()));
     list.order = QStringLiteral("m.\"Number\"");
+    auto earned = std::make_shared<Currency>();
+    if (withInterest) {
+        list.withLines = true;
+        list.prepare = [=](MatterRecord &m) {
+            *earned = frmCR_InterestClient::Calc_Client_Interest_Span(m, QDate(), today, *table);
+        };
+    }
     const Currency none;
     list.skip = [=](const MatterRecord &m) {
         if (clientOnly)
@@ -175,24 +200,20 @@ int frmCR_MattersByRef::Build_Report()
     };
     if (subTotals)
         list.key = [](const MatterRecord &m) { return m.clientRef; };
-    list.detail = [officeOnly](const MatterRecord &m) {
-        QStringList cells = {m.number, clientName(m), m.description, m.feeEarner, amountText(m.office)};
-        if (!officeOnly)
-            cells << amountText(m.client);
+    const auto money = [moneyColumns](QStringList cells, const QVector<Currency> &values) {
+        for (int i = 0; i < moneyColumns; ++i)
+            cells << amountText(values.value(i));
         return cells;
     };
-    list.amounts = lists::balances;
-    list.groupLine = [officeOnly](const QString &, const QVector<Currency> &sums) {
-        QStringList cells = {QString(), QString(), QString(), QString(), amountText(sums[0])};
-        if (!officeOnly)
-            cells << amountText(sums[1]);
-        return cells;
+    list.amounts = [earned](const MatterRecord &m) { return QVector<Currency>{m.office, m.client, *earned}; };
+    list.detail = [money, earned](const MatterRecord &m) {
+        return money({m.number, clientName(m), m.description, m.feeEarner}, {m.office, m.client, *earned});
     };
-    list.totalLine = [officeOnly](const QVector<Currency> &sums, int) {
-        QStringList cells = {QString(), QString(), QString(), QStringLiteral("Total:"), amountText(sums[0])};
-        if (!officeOnly)
-            cells << amountText(sums[1]);
-        return cells;
+    list.groupLine = [money](const QString &, const QVector<Currency> &sums) {
+        return money({QString(), QString(), QString(), QString()}, sums);
+    };
+    list.totalLine = [money](const QVector<Currency> &sums, int) {
+        return money({QString(), QString(), QString(), QStringLiteral("Total:")}, sums);
     };
     printMatterList(rep, list);
     return rep.MaxPage;

@@ -17,7 +17,7 @@ public:
     frmCR_MattersByRef();
     QLineEdit *txtCliRef[2];
     QAbstractButton *cmdClientList[2];
-    QCheckBox *chkClientBal, *chkOfficeBal, *chkZeroBal, *chkNegativeBal, *chkClientSubTotal;
+    QCheckBox *chkClientBal, *chkOfficeBal, *chkZeroBal, *chkNegativeBal, *chkInterest, *chkClientSubTotal;
 
 protected:
     bool Form_Load() override;

@@ -9,6 +9,7 @@
 #include "posting/Codes.h"
 #include "reportout/ReportBounds.h"
 #include "reportout/windows/frmProgress.h"
+#include "reports/client/BillFigures.h"
 #include "reports/client/MatterPrint.h"
 #include "widgets/KeyPress.h"
 
@@ -100,38 +101,14 @@ void frmCR_MatterStat::chkHeader_Click()
 
 bool frmCR_MatterStat::txtDepth_Validate()
 {
-    const QString typed = txtDepth->text();
-    if (!platform::runtime::IsNumeric(typed)) {
-        txtDepth->setText(QStringLiteral("0.0"));
-        return true;
-    }
-    const double depth = platform::runtime::CDbl(typed);
-    if (depth < 0 || depth > 9)
-        return false;
-    txtDepth->setText(platform::runtime::Format(depth, QStringLiteral("0.0")));
-    return true;
+    return Check_Header_Depth(txtDepth);
 }
 
 int frmCR_MatterStat::Build_Report()
 {
     const bool headed = chkHeader->isChecked();
     const float depth = headed ? static_cast<float>(platform::runtime::CDbl(txtDepth->text())) : 0.0f;
-    QStringList letterhead;
-    if (!headed) {
-        const platform::db::Recordset rs =
-            common::DataConnection.query(QStringLiteral("SELECT * FROM CompanyDetails"));
-        const auto f = [&rs](const char *column) {
-            return rs.eof() ? QString() : rs.text(QString::fromLatin1(column));
-        };
-        letterhead = {f("CompanyName"),
-                      f("Address1"),
-                      f("Address2"),
-                      f("Address3"),
-                      f("Address4"),
-                      QStringLiteral("Phone: ") + f("Phone"),
-                      QStringLiteral("Fax: ") + f("Fax"),
-                      QStringLiteral("VAT Num.: ") + f("VatNumber")};
-    }
+    const QStringList letterhead = headed ? QStringList() : readLetterhead();
 
     reportout::RepPrint rep;
     openReport(rep, {true, false, false});
@@ -187,10 +164,7 @@ int frmCR_MatterStat::Build_Report()
                 } else {
                     head.setUp(rep);
                     rep.Skip_Y(0.5f);
-                    for (int i = 0; i < letterhead.size(); ++i) {
-                        head.bold[1] = i < 5;
-                        head.print(rep, {QString(), letterhead.at(i)});
-                    }
+                    printLetterhead(rep, head, letterhead);
                     rep.Skip_Y(2.0f);
                 }
                 title.setUp(rep);

@@ -11,6 +11,7 @@
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/Placement.h"
+#include "widgets/Twips.h"
 
 #include <QChart>
 #include <QChartView>
@@ -21,6 +22,7 @@
 #include <QLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,6 +34,9 @@ namespace {
 namespace chartwindow {
 
 constexpr int kKinds = 6;
+// The least outer size of the window.
+constexpr int kLeastWidthTwips = 12100;
+constexpr int kLeastHeightTwips = 8500;
 
 QChartView *chartView(QWidget *parent, const char *name)
 {
@@ -114,6 +119,25 @@ bool frmClientChart::Form_Load()
 void frmClientChart::Form_Unload()
 {
     widgets::Save_Window_Place(*this, common::ClientChartPlace);
+}
+
+void frmClientChart::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    Form_Resize();
+}
+
+// Too small to read two charts side by side: the window snaps back to its least outer size, unless it
+// is minimised or maximised.
+void frmClientChart::Form_Resize()
+{
+    if (isMinimized() || isMaximized() || isFullScreen())
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    const int leastWidth = widgets::pixelsFromTwipsX(this, chartwindow::kLeastWidthTwips) - frame.width();
+    const int leastHeight = widgets::pixelsFromTwipsY(this, chartwindow::kLeastHeightTwips) - frame.height();
+    if (width() < leastWidth || height() < leastHeight)
+        resize(std::max(width(), leastWidth), std::max(height(), leastHeight));
 }
 
 void frmClientChart::cboChartType_Click(int chart)

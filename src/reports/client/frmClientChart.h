@@ -35,11 +35,13 @@ public:
 protected:
     bool Form_Load() override;
     void Form_Unload() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void cboChartType_Click(int chart);
     void cmdPrintChart_Click(int chart);
     void drawChart(QChartView *view, ChartKind kind);
+    void Form_Resize();
 };
 
 } // namespace clientreports

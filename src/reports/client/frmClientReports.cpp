@@ -2,8 +2,10 @@
 
 #include "common/Globals.h"
 #include "platform/ui/MessageBox.h"
+#include "reports/client/frmCR_Bills.h"
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_ClientsDB.h"
+#include "reports/client/frmCR_Interest.h"
 #include "reports/client/frmCR_MatterLabels.h"
 #include "reports/client/frmCR_MatterLists.h"
 #include "reports/client/frmCR_MatterStat.h"
@@ -58,7 +60,7 @@ reportout::ChooserTable frmClientReports::chooserTable() const
     const QString mt = common::MatterTypeTerm;
     const QString cost = common::CostTerm;
     reportout::ChooserTable t;
-    const auto later = [&t](const QString &name) { t.entries.push_back({name, notYet(name)}); };
+    [[maybe_unused]] const auto later = [&t](const QString &name) { t.entries.push_back({name, notYet(name)}); };
     t.entries.push_back({QStringLiteral("Client Details"), chooser::window<frmCR_Clients>()});
     t.entries.push_back(
         {QStringLiteral("Client Names and Addresses"), chooser::window<frmCR_NamesAddresses>()});
@@ -85,21 +87,26 @@ reportout::ChooserTable frmClientReports::chooserTable() const
                          chooser::window<frmCR_MattersValue>()});
     t.entries.push_back(
         {QStringLiteral("       ...... Having Had Negative Balances"), chooser::window<frmCR_MattersNeg>()});
-    later(QStringLiteral("Interest On Client Accounts"));
-    later(QStringLiteral("Interest On Account"));
+    t.entries.push_back(
+        {QStringLiteral("Interest On Client Accounts"), chooser::window<frmCR_InterestClient>()});
+    t.entries.push_back({QStringLiteral("Interest On Account"), chooser::window<frmCR_InterestAccount>()});
     t.entries.push_back({QStringLiteral("Dormant ") + MatterTerm + QStringLiteral("s"),
                          chooser::window<frmCR_MattersDormant>()});
     t.entries.push_back({MatterTerm + QStringLiteral(" Labels"), chooser::window<frmCR_MatterLabels>()});
-    later(QStringLiteral("Unbilled ") + common::DisbursementsTerm);
-    later(QStringLiteral("Outstanding Bills"));
-    later(QStringLiteral("Top Billed Clients"));
-    later(QStringLiteral("All Bills By ") + fe);
-    later(by + mt);
-    later(QStringLiteral("       ...... By Client Type"));
-    later(cost + QStringLiteral(" Payments By ") + fe);
-    later(cost + QStringLiteral(" Payments By ") + mt);
-    later(QStringLiteral("Bills Issued To Client"));
-    later(QStringLiteral("Statements"));
+    t.entries.push_back(
+        {QStringLiteral("Unbilled ") + common::DisbursementsTerm, chooser::window<frmCR_Unbilled>()});
+    t.entries.push_back({QStringLiteral("Outstanding Bills"), chooser::window<frmCR_Outstanding>()});
+    t.entries.push_back({QStringLiteral("Top Billed Clients"), chooser::window<frmCR_TopBilledClients>()});
+    t.entries.push_back({QStringLiteral("All Bills By ") + fe, chooser::window<frmCR_BillsFeeEarner>()});
+    t.entries.push_back({by + mt, chooser::window<frmCR_BillsMatType>()});
+    t.entries.push_back(
+        {QStringLiteral("       ...... By Client Type"), chooser::window<frmCR_BillsClientType>()});
+    t.entries.push_back(
+        {cost + QStringLiteral(" Payments By ") + fe, chooser::window<frmCR_CostPaymentsFE>()});
+    t.entries.push_back(
+        {cost + QStringLiteral(" Payments By ") + mt, chooser::window<frmCR_CostPaymentsMT>()});
+    t.entries.push_back({QStringLiteral("Bills Issued To Client"), chooser::window<frmCR_BillsToClient>()});
+    t.entries.push_back({QStringLiteral("Statements"), chooser::window<frmCR_Statements>()});
     t.entries.push_back(
         {MatterTerm + QStringLiteral(" Ledger Statements"), chooser::window<frmCR_MatterStat>()});
     t.entries.push_back({QStringLiteral("Reference Codes"), chooser::window<frmCR_RefCodes>()});

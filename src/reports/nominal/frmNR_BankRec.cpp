@@ -36,7 +36,9 @@ int frmNR_BankRec::Build_Bank_Rec_Statement()
     const QVector<BankStatement> statements =
         bankStatements(common::DataConnection, txtNomAccount[0]->text(), txtNomAccount[1]->text());
     reportout::RepPrint rep;
-    openReport(rep, Heading(), QString());
+    Heading heading;
+    heading.untitled = true;
+    openReport(rep, heading);
     Print_Bank_Rec_Statement(rep, statements, period,
                              {[](int n) { reportout::Show_Progress(QStringLiteral("Creating Report"), n); },
                               [] { reportout::Step_Progress(); }, [] { reportout::Close_Progress(); }});

@@ -61,7 +61,9 @@ int frmNR_VatReturn::Build_Report()
     const TransRange range =
         periodRange(txtPeriod[0]->text().toInt(), txtPeriod[1]->text().toInt(), YearStart::WithOpening);
     reportout::RepPrint rep;
-    openReport(rep, Heading(), QStringLiteral("Vat Analysis"));
+    Heading heading;
+    heading.title = QStringLiteral("Vat Analysis");
+    openReport(rep, heading);
     VatReturnCriteria c;
     c.fromText = txtPeriod[0]->text();
     c.toText = txtPeriod[1]->text();

@@ -28,12 +28,21 @@ using posting::kSupplierToNominal;
 
 namespace {
 
+// The default VAT code of supplier invoices and credit notes: the practice's setting, else 1.
+int Get_Supplier_Vat()
+{
+    const QVariant v = common::DataConnection.scalar(QStringLiteral("SELECT SupplierVat FROM Settings1"));
+    return platform::runtime::IsNumeric(v.toString()) ? v.toInt() : 1;
+}
+
 posting::BatchWindowSetup invoiceSetup(const InvoiceBatchKind &kind)
 {
     posting::BatchWindowSetup s;
     s.caption = QStringLiteral("Supplier %1s (Client Ledger)").arg(kind.noun);
     s.accountLabel = QStringLiteral("Supplier Account");
     s.accountName = "txtCreditor";
+    s.accountListName = "cmdCreditorList";
+    s.entryAccountListName = "cmdTransList";
     s.accountLength = 6;
     s.accountCaps = true;
     s.accountFixedWithRows = true;
@@ -47,6 +56,7 @@ posting::BatchWindowSetup invoiceSetup(const InvoiceBatchKind &kind)
     s.quickTip = QStringLiteral("Recent Details List");
     s.accountList = [](QLineEdit *box) { frmCreditorList::open(box); };
     s.entryAccountList = [](QLineEdit *box) { clients::frmMatterList::open(box); };
+    s.defaultVatCode = [] { return QString::number(Get_Supplier_Vat()); };
     return s;
 }
 
@@ -55,12 +65,6 @@ void put(QWidget *control, int left, int top, int width, int height)
     control->setGeometry(widgets::pixelsFromTwipsX(control, left), widgets::pixelsFromTwipsY(control, top),
                          widgets::pixelsFromTwipsX(control, width),
                          widgets::pixelsFromTwipsY(control, height));
-}
-
-int supplierVat()
-{
-    const QVariant v = common::DataConnection.scalar(QStringLiteral("SELECT SupplierVat FROM Settings1"));
-    return platform::runtime::IsNumeric(v.toString()) ? v.toInt() : 1;
 }
 
 } // namespace
@@ -91,7 +95,6 @@ bool SupplierInvoiceBatch::Form_Load()
     if (!BatchWindow::Form_Load())
         return false;
     labBalType->setText(QStringLiteral("Office Balance"));
-    txtVatCode->setText(QString::number(supplierVat()));
     txtCreditor->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -112,6 +115,16 @@ void SupplierInvoiceBatch::setLedgerMode(int type)
             [](QLineEdit *box) {
                 widgets::frmNominalList::open(box, {QStringLiteral("0000"), QStringLiteral("9999"), false});
             });
+        // A code the chart does not hold would keep the focus in the box without a word.
+        Setup.entryRefused = [](QLineEdit *box) {
+            const QString code = box->text();
+            if (code.size() == 4 &&
+                !common::DataConnection.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {code})
+                     .isValid())
+                ui::MsgBox(QStringLiteral("Nominal account ") + code + QStringLiteral(" does not exist."),
+                           ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbInformation,
+                           QStringLiteral("Warning !!!"));
+        };
     } else {
         labBalType->setText(QStringLiteral("Office Balance"));
         setEntryAccount(
@@ -120,6 +133,7 @@ void SupplierInvoiceBatch::setLedgerMode(int type)
                 return posting::Show_Matter_Info(box, name, balance, balanceType, QStringLiteral("\r\n"));
             },
             [](QLineEdit *box) { clients::frmMatterList::open(box); });
+        Setup.entryRefused = {};
     }
 }
 

@@ -1,8 +1,11 @@
 #include "suppliers/windows/SupplierWindows.h"
 
+#include "common/DataConnection.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "posting/windows/PostingAllowed.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Placement.h"
 #include "widgets/WindowLinks.h"
@@ -36,6 +39,18 @@ bool refuseWithoutRight(bool held)
                          platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::vbExclamation,
                          QStringLiteral("Warning !!!"));
     return true;
+}
+
+bool mayPostSupplierEntry()
+{
+    return posting::Posting_Allowed(common::UserRights.SupTrans);
+}
+
+platform::db::Recordset openNominalAccount(const QString &code)
+{
+    return common::DataConnection.query(
+        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ?"),
+        {code, QStringLiteral("C")});
 }
 
 } // namespace suppliers

@@ -1,8 +1,10 @@
-// What the supplier windows share: opening a window of the catalogue with its placement, and the supplier
-// reference box (six capitals or digits, the picker button beside it opening from an incomplete entry).
+// What the supplier windows share: opening a window of the catalogue with its placement, the supplier
+// reference box (six capitals or digits, the picker button beside it opening from an incomplete entry), and
+// what the single-entry payment windows check: the right and the period, the open account.
 #pragma once
 
 #include "common/Globals.h"
+#include "platform/db/Recordset.h"
 
 #include <QString>
 
@@ -20,5 +22,12 @@ void makeSupplierBox(QLineEdit *box, QWidget *pickerButton);
 
 // Refuses, with the message of the main window, a user who lacks the right; true when refused.
 bool refuseWithoutRight(bool held);
+
+// The right to supplier entries and a period of at most 12, checked on opening and before posting; false
+// after saying why.
+bool mayPostSupplierEntry();
+
+// Code, description and balance of the nominal account `code` unless it is closed (no row then).
+platform::db::Recordset openNominalAccount(const QString &code);
 
 } // namespace suppliers

@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace suppliers {
 
 namespace rt = platform::runtime;
@@ -43,6 +45,10 @@ using ui::MsgResult;
 namespace {
 
 const QString kShortBalance = QStringLiteral("0.00 Dr;0.00 Cr;0.00     ");
+const QString kBankDetails = QStringLiteral("Cancel\\Refund Supplier Bank Payment");
+// One character longer than may be typed: the box keeps it whole all the same.
+const QString kPettyCashDetails = QStringLiteral("Cancel\\Refund Supplier Petty Cash Payment");
+constexpr int kDetailsLength = 40;
 
 } // namespace
 
@@ -66,7 +72,7 @@ frmCancelCreditorPayment::frmCancelCreditorPayment() : Form(nullptr)
     txtTransDate = lineBox(Frame2, "txtTransDate", 10);
     cmdTransDate = button(Frame2, "cmdTransDate", QStringLiteral("..."), QStringLiteral("Select date"));
     txtTransRef = lineBox(Frame2, "txtTransRef", 10);
-    txtTransDetails = lineBox(Frame2, "txtTransDetails", 40);
+    txtTransDetails = lineBox(Frame2, "txtTransDetails", kDetailsLength);
     txtTransGross = lineBox(Frame2, "txtTransGross", 12);
     cmdUpdateLedgers = button(this, "cmdUpdateLedgers", QStringLiteral("&Update Ledgers"),
                               QStringLiteral("Update supplier and bank A/c"));
@@ -132,6 +138,11 @@ frmCancelCreditorPayment::frmCancelCreditorPayment() : Form(nullptr)
         widgets::frmNominalList::open(txtNomAccount, {QStringLiteral("7650"), QStringLiteral("7810"), false});
     });
     on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
+    // Typing is held to the box's length again once a longer default text is shortened.
+    on(txtTransDetails, &QLineEdit::textEdited, [this](const QString &text) {
+        if (text.size() <= kDetailsLength)
+            txtTransDetails->setMaxLength(kDetailsLength);
+    });
     on(cmdUpdateLedgers, &QPushButton::clicked, &frmCancelCreditorPayment::cmdUpdateLedgers_Click);
     on(cmdAbandon, &QPushButton::clicked, [this] { unload(); });
 }
@@ -139,14 +150,7 @@ frmCancelCreditorPayment::frmCancelCreditorPayment() : Form(nullptr)
 bool frmCancelCreditorPayment::mayPost() const
 {
     // Whatever opened it (the task list or the Tools menu), the window checks the right and the period.
-    if (refuseWithoutRight(common::UserRights.SupTrans))
-        return false;
-    if (common::Get_Current_Period() > 12) {
-        MsgBox(QStringLiteral("No entries can be posted while the year end is in progress."),
-               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
-        return false;
-    }
-    return true;
+    return mayPostSupplierEntry();
 }
 
 bool frmCancelCreditorPayment::Form_Load()
@@ -155,6 +159,9 @@ bool frmCancelCreditorPayment::Form_Load()
         return false;
     EntryDate = platform::os::today();
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    // Wide enough to show the longer default text whole.
+    txtTransDetails->setMinimumWidth(txtTransDetails->fontMetrics().horizontalAdvance(kPettyCashDetails) +
+                                     txtTransDetails->fontMetrics().averageCharWidth() * 3);
     resize(sizeHint());
     Clear_Cancellation();
     return true;
@@ -190,9 +197,7 @@ bool frmCancelCreditorPayment::txtNomAccount_Validate()
     const QString code = txtNomAccount->text();
     if (code.size() != 4)
         return false;
-    const platform::db::Recordset account = common::DataConnection.query(
-        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ?"),
-        {code, QStringLiteral("C")});
+    const platform::db::Recordset account = openNominalAccount(code);
     if (account.eof()) {
         ui::Beep();
         return false;
@@ -202,10 +207,10 @@ bool frmCancelCreditorPayment::txtNomAccount_Validate()
     bool accepted = true;
     switch (paymentAccountOf(code)) {
     case PaymentAccount::OfficeBank:
-        DefaultDetails = QStringLiteral("Cancel\\Refund Supplier Bank Payment");
+        DefaultDetails = kBankDetails;
         break;
     case PaymentAccount::PettyCash:
-        DefaultDetails = QStringLiteral("Cancel\\Refund Supplier Petty Cash Payment");
+        DefaultDetails = kPettyCashDetails;
         break;
     case PaymentAccount::None:
         ui::Beep();
@@ -214,22 +219,13 @@ bool frmCancelCreditorPayment::txtNomAccount_Validate()
         accepted = false;
         break;
     }
-    txtTransDetails->setText(DefaultDetails);
+    showDetails(DefaultDetails);
     return accepted;
 }
 
 bool frmCancelCreditorPayment::txtTransDate_Validate()
 {
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(rt::CStr(EntryDate));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    DateChecked = true;
-    const std::optional<QDate> date = rt::parseDate(txtTransDate->text(), rt::DateFloor::From1753);
-    if (!date || !common::Check_Trans_Date(*date))
-        return false;
-    EntryDate = *date;
-    return true;
+    return widgets::Check_Entry_Date(txtTransDate, EntryDate, DateChecked);
 }
 
 bool frmCancelCreditorPayment::txtTransGross_Validate()
@@ -296,12 +292,19 @@ void frmCancelCreditorPayment::cmdUpdateLedgers_Click()
         common::Quit_Program();
 }
 
+void frmCancelCreditorPayment::showDetails(const QString &text)
+{
+    // A line edit cuts a text set beyond its length: a default text longer than may be typed is kept whole.
+    txtTransDetails->setMaxLength(std::max(kDetailsLength, int(text.size())));
+    txtTransDetails->setText(text);
+}
+
 void frmCancelCreditorPayment::Clear_Cancellation()
 {
     txtTrans->clear();
     txtNomAccount->clear();
     txtTransRef->clear();
-    txtTransDetails->clear();
+    showDetails(QString());
     for (QLabel *l : {labSupplierName, labBalance, labAccountName, labNomBalance})
         l->clear();
     txtTransDate->setText(rt::CStr(EntryDate));

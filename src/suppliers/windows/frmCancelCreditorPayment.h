@@ -46,6 +46,7 @@ private:
     bool txtTransGross_Validate();
     void cmdUpdateLedgers_Click();
     void Clear_Cancellation();
+    void showDetails(const QString &text);
 
     QDate EntryDate;
     QString DefaultDetails;

@@ -305,14 +305,7 @@ frmCreditorAllocPayment::~frmCreditorAllocPayment() = default;
 bool frmCreditorAllocPayment::mayPost() const
 {
     // The window checks the right and the period itself, whatever opened it.
-    if (refuseWithoutRight(common::UserRights.SupTrans))
-        return false;
-    if (common::Get_Current_Period() > 12) {
-        MsgBox(QStringLiteral("No entries can be posted while the year end is in progress."),
-               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
-        return false;
-    }
-    return true;
+    return mayPostSupplierEntry();
 }
 
 bool frmCreditorAllocPayment::Form_Load()
@@ -358,9 +351,7 @@ bool frmCreditorAllocPayment::txtNomAccount_Validate()
     const QString code = txtNomAccount->text();
     if (code.size() != 4)
         return false;
-    const platform::db::Recordset account = common::DataConnection.query(
-        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ?"),
-        {code, QStringLiteral("C")});
+    const platform::db::Recordset account = openNominalAccount(code);
     if (account.eof()) {
         ui::Beep();
         setWindowTitle(kCaption + QStringLiteral("(Invalid or Closed Account)"));
@@ -459,16 +450,7 @@ bool frmCreditorAllocPayment::txtTrans_Validate()
 
 bool frmCreditorAllocPayment::txtTransDate_Validate()
 {
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(rt::CStr(EntryDate));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    DateChecked = true;
-    const std::optional<QDate> date = rt::parseDate(txtTransDate->text(), rt::DateFloor::From1753);
-    if (!date || !common::Check_Trans_Date(*date))
-        return false;
-    EntryDate = *date;
-    return true;
+    return widgets::Check_Entry_Date(txtTransDate, EntryDate, DateChecked);
 }
 
 bool frmCreditorAllocPayment::txtTransGross_Validate()

@@ -8,6 +8,7 @@
 #include "settings/frmPayeeList.h"
 #include "suppliers/SupplierLedger.h"
 #include "suppliers/SupplierPayments.h"
+#include "suppliers/windows/SupplierWindows.h"
 #include "suppliers/windows/frmCreditorList.h"
 #include "widgets/frmNominalList.h"
 
@@ -34,6 +35,7 @@ posting::BatchWindowSetup paymentsSetup()
     s.right = &common::Rights::SupTrans;
     s.entryAccountLength = 6;
     s.entryAccountCaption = QStringLiteral("Supplier");
+    s.entryAccountListName = "cmdCreditorList";
     s.payee = true;
     s.nextReference = true;
     s.vat = false;
@@ -101,9 +103,7 @@ bool frmCreditorPayments::Account_Check()
     const QString code = txtNomAccount->text();
     if (code.size() != 4)
         return false;
-    const platform::db::Recordset account = common::DataConnection.query(
-        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ?"),
-        {code, QStringLiteral("C")});
+    const platform::db::Recordset account = openNominalAccount(code);
     if (account.eof()) {
         platform::ui::Beep();
         setCaptionSuffix(QStringLiteral("(Invalid or Closed Account)"));

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,19 +105,51 @@ TEST_F(ChequeWindowsTest, EachWindowChecksItsRightWhenItOpens)
     EXPECT_FALSE(opens<frmChequePrinting>());
 }
 
+// The one printer choice, for a cheque run and for a document's preview: a close by the frame is Cancel;
+// the program's PDF file is offered first; a document's choice is remembered as the last printer used.
 TEST_F(ChequeWindowsTest, ThePrinterChoiceClosedByItsFrameIsCancel)
 {
-    platform::printer::setCurrentPdfPrinter(tempFile(QStringLiteral("c.pdf")));
-    testsupport::ModalScript modal;
-    modal.next(QStringLiteral("frmChequeSelect"), [](platform::ui::Form &form) { form.close(); });
-    EXPECT_FALSE(frmChequeSelect::choose(QStringLiteral("Selected Cheques")));
-    modal.next(QStringLiteral("frmChequeSelect"),
-               [](platform::ui::Form &form) { click(static_cast<frmChequeSelect &>(form).cmdCancel); });
-    EXPECT_FALSE(frmChequeSelect::choose(QStringLiteral("Selected Cheques")));
-    modal.next(QStringLiteral("frmChequeSelect"),
-               [](platform::ui::Form &form) { click(static_cast<frmChequeSelect &>(form).cmdOk); });
-    EXPECT_TRUE(frmChequeSelect::choose(QStringLiteral("Selected Cheques")));
-    modal.verifyAllUsed();
+    const QString pdf = tempFile(QStringLiteral("c.pdf"));
+    const struct
+    {
+        PrintChoice what;
+        const char *caption;
+        const char *frame;
+        bool remembered;
+    } cases[] = {
+        {PrintChoice::Cheques, "Cheque Printing", "Select Cheque Printer", false},
+        {PrintChoice::Documents, "Invoice/Credit Note Printing", "Select Printer", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        platform::printer::setCurrentPdfPrinter(pdf);
+        common::LastPrinterName.clear();
+        testsupport::ModalScript modal;
+        modal.next(QStringLiteral("frmChequeSelect"), [&c](platform::ui::Form &form) {
+            auto &chooser = static_cast<frmChequeSelect &>(form);
+            EXPECT_EQ(chooser.windowTitle(), QLatin1String(c.caption));
+            EXPECT_EQ(chooser.Frame1->title(), QLatin1String(c.frame));
+            EXPECT_EQ(chooser.labInfo->text(), QStringLiteral("Invoice SMI001001/1"));
+            ASSERT_GE(chooser.cboPrinters->count(), 1);
+            EXPECT_TRUE(
+                chooser.cboPrinters->itemText(0).startsWith(platform::printer::currentPrinter().deviceName()))
+                << "the PDF file first";
+            EXPECT_TRUE(chooser.cmdOk->isEnabled());
+            if (const QString dir = qEnvironmentVariable("TOLVANE_SHOTS_DIR"); !dir.isEmpty())
+                form.grab().save(dir + QStringLiteral("/printer-choice-%1.png").arg(int(c.what)));
+            form.close();
+        });
+        EXPECT_FALSE(frmChequeSelect::choose(QStringLiteral("Invoice SMI001001/1"), c.what));
+        modal.next(QStringLiteral("frmChequeSelect"),
+                   [](platform::ui::Form &form) { click(static_cast<frmChequeSelect &>(form).cmdCancel); });
+        EXPECT_FALSE(frmChequeSelect::choose(QStringLiteral("Selected Cheques"), c.what));
+        modal.next(QStringLiteral("frmChequeSelect"),
+                   [](platform::ui::Form &form) { click(static_cast<frmChequeSelect &>(form).cmdOk); });
+        EXPECT_TRUE(frmChequeSelect::choose(QStringLiteral("Selected Cheques"), c.what));
+        modal.verifyAllUsed();
+        EXPECT_EQ(platform::printer::currentPrinter().kind(), platform::printer::Printer::Kind::Pdf);
+        EXPECT_EQ(common::LastPrinterName.isEmpty(), !c.remembered);
+    }
 }
 
 TEST_F(ChequeWindowsTest, ARunWhosePrinterChoiceWasClosedPrintsAndMarksNothing)

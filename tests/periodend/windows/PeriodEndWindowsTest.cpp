@@ -95,6 +95,9 @@ TEST_F(PeriodEndWindowsTest, TheManagerWindowsRefuseAnyoneElse)
     asEachNonManager([&] { EXPECT_FALSE(pui::Forms::instance<frmBalanceVer>()->load()); });
     asEachNonManager([&] { EXPECT_FALSE(pui::Forms::instance<frmEditTransaction>()->load()); });
     EXPECT_EQ(managerProcess(), 0);
+    // A window that refused to open waits to be asked for again; none is, so it goes with the test.
+    delete pui::Forms::instance<frmBalanceVer>();
+    delete pui::Forms::instance<frmEditTransaction>();
 }
 
 TEST_F(PeriodEndWindowsTest, EditingATransactionShowsItsReasonAndKeepsTheChange)

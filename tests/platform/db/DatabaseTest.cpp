@@ -481,6 +481,46 @@ TEST_F(DbConnectionTest, CloseRollsBackAnOpenTransaction)
     EXPECT_FALSE(conn.inTransaction());
 }
 
+// ---- a second file attached: one unit writes both or neither ----
+
+TEST_F(DbConnectionTest, AnAttachedFileIsWrittenInTheSameUnit)
+{
+    const QString other = dir.filePath(QStringLiteral("TArchive.db"));
+    {
+        Connection c;
+        c.open(other, true);
+        c.execute(QStringLiteral("CREATE TABLE Kept (n INTEGER)"));
+    }
+    conn.attach(other, QStringLiteral("Side"));
+    const auto both = [&](bool commit) {
+        TransactionGuard unit(conn);
+        conn.execute(QStringLiteral("UPDATE Counter SET n = n + 1"));
+        conn.execute(QStringLiteral("INSERT INTO Side.Kept (n) SELECT n FROM Counter"));
+        if (commit)
+            unit.commit();
+    };
+    both(false);
+    EXPECT_EQ(counter(), 0);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Side.Kept")).toInt(), 0);
+    both(true);
+    conn.detach(QStringLiteral("Side"));
+    Connection check;
+    check.open(other);
+    EXPECT_EQ(check.scalar(QStringLiteral("SELECT n FROM Kept")).toInt(), 1);
+    EXPECT_EQ(counter(), 1);
+}
+
+TEST_F(DbConnectionTest, AttachingRefusesAMissingFileAndAnUnsafeName)
+{
+    const QString missing = dir.filePath(QStringLiteral("Nowhere.db"));
+    const auto e = errorOf([&] { conn.attach(missing, QStringLiteral("Side")); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::FileMissing);
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_THROW(conn.attach(dataFile, QStringLiteral("x; DROP TABLE Counter")), std::invalid_argument);
+    EXPECT_EQ(counter(), 0);
+}
+
 // ---- one connection moved, swapped and switched to another file ----
 
 TEST_F(DbConnectionTest, MovedAndSwappedConnectionsKeepTheirFiles)

@@ -7,6 +7,7 @@
 #include "reports/client/ChartData.h"
 #include "reports/client/frmClientChart.h"
 #include "support/WidgetDriver.h"
+#include "widgets/Twips.h"
 
 #include <QChart>
 #include <QChartView>
@@ -165,6 +166,45 @@ TEST_F(ClientChartTest, TheWindowDrawsAllSixKindsInEitherChart)
     shot.save(tempFile(QStringLiteral("rep1-client-charts.png")));
     if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
         shot.save(qEnvironmentVariable("TOLVANE_SHOT_DIR") + QStringLiteral("/rep1-client-charts.png"));
+}
+
+TEST_F(ClientChartTest, TooSmallAWindowSnapsBackUnlessMinimisedOrMaximised)
+{
+    common::UserRights.CliCharts = true;
+    auto *w = Forms::instance<clientreports::frmClientChart>();
+    ASSERT_TRUE(w->showModeless());
+    const QSize least(widgets::pixelsFromTwipsX(w, 12100), widgets::pixelsFromTwipsY(w, 8500));
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
+    const struct
+    {
+        const char *name;
+        QSize asked;
+    } tooSmall[] = {
+        {"narrower", {least.width() - 200, least.height() + 50}},
+        {"lower", {least.width() + 40, least.height() - 100}},
+        {"both", {300, 200}},
+    };
+    for (const auto &c : tooSmall) {
+        SCOPED_TRACE(c.name);
+        w->resize(c.asked);
+        settle();
+        EXPECT_GE(w->frameGeometry().width(), least.width());
+        EXPECT_GE(w->frameGeometry().height(), least.height());
+    }
+    w->resize(least.width() + 40, least.height() - 100);
+    settle();
+    EXPECT_EQ(w->frameGeometry().height(), least.height()) << "back to the least height, no more";
+    const QSize roomy = least + QSize(300, 200);
+    w->resize(roomy);
+    settle();
+    EXPECT_EQ(w->size(), roomy) << "a size above the least is kept";
+    w->setWindowState(Qt::WindowMinimized);
+    w->resize(roomy.width(), 200);
+    settle();
+    EXPECT_LT(w->height(), least.height()) << "a minimised window is left alone";
 }
 
 TEST_F(ClientChartTest, WithoutTheRightTheChartsDoNotOpen)

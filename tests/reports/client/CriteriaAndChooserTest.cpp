@@ -190,10 +190,47 @@ TEST_F(ClientChooserTest, TheRecordReportsHaveNoCsvAndTheCopiesStayOneToNine)
 TEST_F(ClientChooserTest, AReportOfALaterPieceSaysItIsNotAvailableYet)
 {
     open(true);
-    chooser->lstRepList->setCurrentRow(21);
-    messages().answer(MsgResult::vbOK, QStringLiteral("Outstanding Bills is not available yet."));
+    chooser->lstRepList->setCurrentRow(16);
+    messages().answer(MsgResult::vbOK, QStringLiteral("Interest On Client Accounts is not available yet."));
     testsupport::click(chooser->cmdStartRep);
     messages().verifyAllUsed();
+}
+
+TEST_F(ClientChooserTest, EachBillsAndCostsEntryOpensItsWindowWithItsDefaults)
+{
+    open(true);
+    const QString today = QStringLiteral("15/06/2026");
+    const struct
+    {
+        int row;
+        const char *window, *caption, *firstBox;
+        bool todayInTo;
+    } entries[] = {{20, "frmCR_Unbilled", "Unbilled Disbursements", "txtMatterRef_0", false},
+                   {21, "frmCR_Outstanding", "Outstanding Bills", "txtDate_0", true},
+                   {22, "frmCR_TopBilledClients", "Top Billed Clients", "txtDate_0", false},
+                   {23, "frmCR_BillsFeeEarner", "All Bills By Fee Earner", "txtDate_0", true},
+                   {24, "frmCR_BillsMatType", "All Bills By Matter Type", "txtDate_0", true},
+                   {25, "frmCR_BillsClientType", "All Bills By Client Type", "txtDate_0", true},
+                   {26, "frmCR_CostPaymentsFE", "Cost Payments By Fee Earner", "txtDate_0", true},
+                   {27, "frmCR_CostPaymentsMT", "Cost Payments By Matter Type", "txtDate_0", true},
+                   {28, "frmCR_BillsToClient", "Bills Issued to Client", "txtCliRef", false},
+                   {29, "frmCR_Statements", "Client Statements", "txtCliRef_0", true}};
+    for (const auto &e : entries) {
+        chooser->lstRepList->setCurrentRow(e.row);
+        EXPECT_TRUE(chooser->optPrintType[reportout::ReportChooser::CsvFile]->isEnabled()) << e.window;
+        modals().next(QString::fromLatin1(e.window), [&e, &today](platform::ui::Form &f) {
+            EXPECT_EQ(f.windowTitle(), QLatin1String(e.caption));
+            auto *first = f.findChild<QLineEdit *>(QString::fromLatin1(e.firstBox));
+            ASSERT_NE(first, nullptr) << e.window;
+            EXPECT_TRUE(first->hasFocus()) << e.window;
+            if (auto *to = f.findChild<QLineEdit *>(QStringLiteral("txtDate_1"))) {
+                EXPECT_EQ(to->text(), e.todayInTo ? today : QString()) << e.window;
+            }
+            testsupport::click(f.findChild<QPushButton *>(QStringLiteral("cmdCancel")));
+        });
+        testsupport::click(chooser->cmdStartRep);
+        modals().verifyAllUsed();
+    }
 }
 
 } // namespace

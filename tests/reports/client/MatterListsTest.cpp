@@ -131,6 +131,20 @@ TEST_F(MatterListsTest, ByReferenceTheBalanceOptionsChooseTheMatters)
     }
 }
 
+TEST_F(MatterListsTest, ByReferenceNegativeOnlyKeepsAMatterWithEitherBalanceBelowZero)
+{
+    addClient(QStringLiteral("CCC001"), QStringLiteral("Cat"), QStringLiteral("Cole"));
+    addMatter(QStringLiteral("CCC001001"), QStringLiteral("CCC001"), {}, {}, -1000, 5000);
+    addMatter(QStringLiteral("CCC001002"), QStringLiteral("CCC001"), {}, {}, 0, 2000);
+    run<frmCR_MattersByRef>([](frmCR_MattersByRef &w) {
+        w.txtCliRef[0]->setText(QStringLiteral("CCC001"));
+        click(w.chkNegativeBal);
+    });
+    EXPECT_EQ(rowsWith(QStringLiteral("CCC001001")), 1) << "office -10.00, client 50.00";
+    EXPECT_EQ(rowsWith(QStringLiteral("CCC001002")), 0) << "office 0.00, client 20.00";
+    EXPECT_EQ(totalOf(QStringLiteral("Total:")), (QStringList{"-10.00", "50.00"}));
+}
+
 TEST_F(MatterListsTest, ByReferenceTheOptionsExcludeEachOtherAndUntickingClearsThemAll)
 {
     frmCR_MattersByRef *w = Forms::instance<frmCR_MattersByRef>();

@@ -1,0 +1,45 @@
+// Upgrade step 24: the indexes by which the bills reports read a year's lines of one type and the matter
+// lines no bill has taken up.
+#include "datafiles/FileNames.h"
+#include "datafiles/Schema.h"
+#include "datafiles/SchemaAreas.h"
+#include "datafiles/UpgradeGroup.h"
+#include "datafiles/UpgradeSteps.h"
+
+#include <QDir>
+
+namespace datafiles {
+
+using detail::FailureRule;
+using detail::FileGroup;
+
+namespace {
+
+QString billReportIndexStatement(const QString &table, const QString &index)
+{
+    for (const QString &sql : tableDdl(table).statements)
+        if (sql.contains(QLatin1Char(' ') + index + QLatin1Char(' ')))
+            return sql;
+    return {};
+}
+
+void billReportIndexes(FileGroup &g)
+{
+    const std::pair<const char *, const char *> indexes[] = {{"Transactions", "Transactions_Type"},
+                                                             {"MatterTrans", "MatterTrans_Unbilled"}};
+    for (const auto &[table, index] : indexes)
+        g.createIndex(QLatin1String(table), QLatin1String(index),
+                      billReportIndexStatement(QLatin1String(table), QLatin1String(index)));
+}
+
+} // namespace
+
+void Upgrade_Bill_Report_Indexes(platform::db::Connection &main, const QString &dataFolder)
+{
+    detail::runGroup(main, FailureRule::StopAtFirstFailure, billReportIndexes);
+    for (const QString &file : {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile})
+        detail::runGroupOnFile(QDir(dataFolder).filePath(file), true, FailureRule::StopAtFirstFailure,
+                               billReportIndexes);
+}
+
+} // namespace datafiles

@@ -1,0 +1,842 @@
+#include "periodend/YearEnd.h"
+
+#include "common/BankRecRebuild.h"
+#include "common/Compacting.h"
+#include "common/DataConnection.h"
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "common/MultiUserGuards.h"
+#include "datafiles/FileNames.h"
+#include "datafiles/Schema.h"
+#include "periodend/PeriodRoutines.h"
+#include "platform/ask/Ask.h"
+#include "platform/ask/Pointer.h"
+#include "platform/db/Connection.h"
+#include "platform/files/Disks.h"
+#include "platform/files/FileOps.h"
+#include "platform/os/Clock.h"
+
+#include <QFileInfo>
+
+#include <stdexcept>
+#include <vector>
+
+namespace periodend {
+
+using platform::ask::MsgBox;
+using platform::ask::MsgButtons;
+using platform::ask::MsgIcon;
+using platform::db::TransactionGuard;
+
+namespace {
+
+const QString kYearEndCrLf = QStringLiteral("\r\n");
+const QString kYearEndTitle = QStringLiteral("Year End");
+const QString kResultAccount = QStringLiteral("4999");
+
+// A finished matter of the given status: all three balances exactly 0.
+const QString kFinishedMatters = QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE Status = ? AND "
+                                                "Office_Bal = 0 AND Client_Bal = 0 AND Time_Bal = 0");
+
+class YearEndProcessMark
+{
+public:
+    YearEndProcessMark() { common::Set_Manager_Process(common::ManagerProcess::YearEnd); }
+    ~YearEndProcessMark()
+    {
+        try {
+            if (!common::DataConnection.isOpen())
+                common::Open_Data_Connection();
+            common::Set_Manager_Process(common::ManagerProcess::None);
+        } catch (const std::exception &) {
+            // The next MANAGER login clears a code left by a lost connection.
+        }
+    }
+    YearEndProcessMark(const YearEndProcessMark &) = delete;
+    YearEndProcessMark &operator=(const YearEndProcessMark &) = delete;
+};
+
+// The archive file on DataConnection for the data steps; detached again however they end.
+class AttachedArchive
+{
+public:
+    explicit AttachedArchive(bool wanted)
+    {
+        if (!wanted)
+            return;
+        common::DataConnection.attach(common::DataPath + datafiles::kArchiveFile, kArchiveSchema);
+        attached_ = true;
+    }
+    ~AttachedArchive()
+    {
+        if (!attached_)
+            return;
+        try {
+            common::DataConnection.detach(kArchiveSchema);
+        } catch (const std::exception &) {
+            // Closing the connection lets go of it too.
+        }
+    }
+    AttachedArchive(const AttachedArchive &) = delete;
+    AttachedArchive &operator=(const AttachedArchive &) = delete;
+
+private:
+    bool attached_ = false;
+};
+
+QString archived(const char *table)
+{
+    return kArchiveSchema + QLatin1Char('.') + QLatin1String(table);
+}
+
+qint64 nextNumber(platform::db::Connection &conn)
+{
+    return conn.scalar(QStringLiteral("SELECT TransNumber FROM SystemSettings")).toLongLong();
+}
+
+void takeNumbers(platform::db::Connection &conn, qint64 count)
+{
+    if (count > 0)
+        conn.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = TransNumber + ?"), {count});
+}
+
+void setFlag(const char *column)
+{
+    common::DataUpdate(common::DataConnection, common::recordLockedQuestion())
+        .run([&](TransactionGuard &unit) {
+            unit.connection().execute(
+                QStringLiteral("UPDATE SystemSettings SET %1 = 1").arg(QLatin1String(column)));
+        });
+}
+
+void setPeriod(int period)
+{
+    const platform::db::UnitOutcome outcome =
+        common::DataUpdate(common::DataConnection, common::recordLockedQuestion())
+            .run([&](TransactionGuard &unit) {
+                unit.connection().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"),
+                                          {period});
+            });
+    if (outcome != platform::db::UnitOutcome::Committed)
+        throw std::runtime_error("the period could not be set");
+}
+
+QString yearEndErrorText(const std::exception &e)
+{
+    if (const auto *own = dynamic_cast<const platform::runtime::Error *>(&e))
+        return QString::number(own->number()) + QStringLiteral(" - ") + own->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+void tellFailure(const QString &what, const QString &detail)
+{
+    platform::ask::NormalPointer normal;
+    MsgBox(what + kYearEndCrLf + kYearEndCrLf + detail, MsgButtons::vbOKOnly, MsgIcon::vbCritical,
+           QStringLiteral("Warning !!!"));
+}
+
+} // namespace
+
+// ---- Archiving and deletions ----
+
+void Delete_Matter_History(TransactionGuard &unit, const QString &status)
+{
+    auto &conn = unit.connection();
+    const QString in = QStringLiteral(" IN (") + kFinishedMatters + QLatin1Char(')');
+    for (const char *table : {"MatterTrans", "TimeTrans", "Bills"})
+        conn.execute(QStringLiteral("DELETE FROM %1 WHERE MatterRef").arg(QLatin1String(table)) + in,
+                     {status});
+    conn.execute(QStringLiteral("DELETE FROM InvoiceDetail WHERE HeaderLink IN (SELECT EntryLink FROM "
+                                "InvoiceHeader WHERE Matter") +
+                     in + QLatin1Char(')'),
+                 {status});
+    conn.execute(QStringLiteral("DELETE FROM InvoiceHeader WHERE Matter") + in, {status});
+    conn.execute(QStringLiteral("DELETE FROM Undertakings WHERE MatterRef") + in, {status});
+}
+
+void Archive_Client(TransactionGuard &unit)
+{
+    // A client already archived keeps the details it was archived with.
+    unit.connection().execute(
+        QStringLiteral("INSERT INTO ") + archived("ArchiveClients") +
+            QStringLiteral(" (Reference, OldReference, Title, First_Name, Last_Name, Address1, Address2, "
+                           "Address3, Address4, Home_Phone, TakeOnDate, Memo, Partner, GenRef, TaxNumber, "
+                           "PostCode) SELECT c.Reference, c.OldRef, c.Title, c.First_Name, c.Last_Name, "
+                           "c.Address1, c.Address2, c.Address3, c.Address4, c.Home_Phone, c.TakeOnDate, "
+                           "COALESCE(c.Memo, ''), c.Partner, c.GenRef, c.TaxNumber, c.PostCode FROM "
+                           "Client_Details c WHERE c.Reference IN (SELECT m.Reference FROM Matter_Details m "
+                           "WHERE m.\"Number\" IN (") +
+            kFinishedMatters + QStringLiteral(")) AND NOT EXISTS (SELECT 1 FROM ") +
+            archived("ArchiveClients") + QStringLiteral(" a WHERE a.Reference = c.Reference)"),
+        {QStringLiteral("A")});
+}
+
+void Archive_Matters(TransactionGuard &unit, const QDate &archiveDate)
+{
+    auto &conn = unit.connection();
+    const QString a = QStringLiteral("A");
+    if (!conn.scalar(kFinishedMatters + QStringLiteral(" LIMIT 1"), {a}).isValid())
+        return;
+    Archive_Client(unit);
+    // A matter already in the archive (a year end run again on a restored main file alone) is not
+    // written again, nor are its lines.
+    const QString fresh = QStringLiteral(" IN (") + kFinishedMatters +
+                          QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM ") + archived("ArchiveMatters") +
+                          QStringLiteral(" x WHERE x.\"Number\" = ");
+    conn.execute(QStringLiteral("INSERT INTO ") + archived("ArchiveTrans") +
+                     QStringLiteral(" (Matter, \"Date\", \"Number\", Reference, Details, Type, Net, Vat, "
+                                    "DebitCredit) SELECT m.MatterRef, t.\"Date\", t.\"Number\", t.Reference, "
+                                    "t.Details, t.Type, t.Net, t.Vat, m.DebitCredit FROM MatterTrans m INNER "
+                                    "JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = "
+                                    "m.SubLink WHERE m.MatterRef") +
+                     fresh + QStringLiteral("m.MatterRef) ORDER BY m.MatterRef, m.TransLink, m.SubLink"),
+                 {a});
+    conn.execute(QStringLiteral("INSERT INTO ") + archived("ArchiveTime") +
+                     QStringLiteral(" (Matter, \"Date\", \"Number\", Reference, Details, Type, Net, Units, "
+                                    "DebitCredit) SELECT m.MatterRef, t.\"Date\", t.\"Number\", t.Reference, "
+                                    "t.Details, t.Type, t.Net, m.Units, m.DebitCredit FROM TimeTrans m INNER "
+                                    "JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = "
+                                    "m.SubLink WHERE m.MatterRef") +
+                     fresh + QStringLiteral("m.MatterRef) ORDER BY m.MatterRef, m.TransLink, m.SubLink"),
+                 {a});
+    conn.execute(
+        QStringLiteral("INSERT INTO ") + archived("ArchiveUndertakings") +
+            QStringLiteral(" (MatterRef, DateOfUT, DetailsOfUT, DischargeDate, GivenRecUT, TypeOfUT) "
+                           "SELECT u.MatterRef, NULLIF(u.DateOfUT, ''), u.DetailsOfUT, "
+                           "NULLIF(u.DischargeDate, ''), COALESCE(u.GivenRecUT, ''), "
+                           "COALESCE(u.TypeOfUT, '') FROM Undertakings u WHERE u.MatterRef") +
+            fresh + QStringLiteral("u.MatterRef) ORDER BY u.MatterRef, u.IDNumber"),
+        {a});
+    conn.execute(
+        QStringLiteral("INSERT INTO ") + archived("ArchiveMatters") +
+            QStringLiteral(" (Reference, \"Number\", OldReference, Description_Code, Description, "
+                           "Fee_Earner, Start_Date, Memo, Office_Bal, Client_Bal, Time_Bal, "
+                           "Undertaking, ArchiveDate, LimitDate, Budget) SELECT m.Reference, "
+                           "m.\"Number\", m.OldRef, m.Description_Code, m.Description, m.Fee_Earner, "
+                           "m.Start_Date, COALESCE(m.Memo, ''), m.Office_Bal, m.Client_Bal, "
+                           "m.Time_Bal, m.Undertaking, ?, m.Limitation_Date, m.Budget FROM "
+                           "Matter_Details m WHERE m.\"Number\"") +
+            fresh + QStringLiteral("m.\"Number\")"),
+        {platform::db::toDb(archiveDate), a});
+    Delete_Matter_History(unit, a);
+    conn.execute(QStringLiteral("DELETE FROM Matter_Details WHERE Status = ? AND Office_Bal = 0 AND "
+                                "Client_Bal = 0 AND Time_Bal = 0"),
+                 {a});
+    conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = ? WHERE Status = ?"),
+                 {QStringLiteral("O"), a});
+}
+
+void Delete_Closed_Matters(TransactionGuard &unit)
+{
+    auto &conn = unit.connection();
+    const QString c = QStringLiteral("C");
+    if (!conn.scalar(kFinishedMatters + QStringLiteral(" LIMIT 1"), {c}).isValid())
+        return;
+    Delete_Matter_History(unit, c);
+    conn.execute(QStringLiteral("DELETE FROM Matter_Details WHERE Status = ? AND Office_Bal = 0 AND "
+                                "Client_Bal = 0 AND Time_Bal = 0"),
+                 {c});
+    conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = ? WHERE Status = ?"),
+                 {QStringLiteral("O"), c});
+}
+
+void Delete_Reconciled_Entries(TransactionGuard &unit, const QDate &onOrBefore)
+{
+    if (!onOrBefore.isValid())
+        return;
+    auto &conn = unit.connection();
+    const QVariant date = platform::db::toDb(onOrBefore);
+    conn.execute(QStringLiteral("DELETE FROM BankRecDetails WHERE LinkNumber IN (SELECT DetailLink FROM "
+                                "BankRec WHERE Reconciled <> 0 AND \"Date\" <= ?)"),
+                 {date});
+    conn.execute(QStringLiteral("DELETE FROM BankRec WHERE Reconciled <> 0 AND \"Date\" <= ?"), {date});
+}
+
+void Delete_Cheque_Requests(TransactionGuard &unit, const QDate &onOrBefore)
+{
+    if (!onOrBefore.isValid())
+        return;
+    unit.connection().execute(QStringLiteral("DELETE FROM ChequeRequest WHERE CR_ProcessedBy <> '' AND "
+                                             "CR_DateRequested <= ?"),
+                              {platform::db::toDb(onOrBefore)});
+}
+
+void Delete_Printed_Cheques(TransactionGuard &unit)
+{
+    unit.connection().execute(QStringLiteral("DELETE FROM Cheques WHERE Printed <> 0"));
+}
+
+void Delete_Saved_Bank_Recs(TransactionGuard &unit)
+{
+    unit.connection().execute(QStringLiteral("DELETE FROM SavedBankRec"));
+}
+
+// ---- Balances brought forward ----
+
+void Forward_System_Balances(TransactionGuard &unit, const QDate &openingDate)
+{
+    auto &conn = unit.connection();
+    const QString zzz = QStringLiteral("ZZZ999");
+    const QString matters = QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE Reference = ?");
+    conn.execute(QStringLiteral("DELETE FROM MatterTrans WHERE MatterRef IN (") + matters + QLatin1Char(')'),
+                 {zzz});
+    conn.execute(QStringLiteral("DELETE FROM TimeTrans WHERE MatterRef IN (") + matters + QLatin1Char(')'),
+                 {zzz});
+    // One line a balance that is not 0, office (1), client (2) and time (3), matter by matter; each its
+    // own transaction, numbered on from the next free number in that order.
+    const qint64 base = nextNumber(conn);
+    const QString lines = QStringLiteral(
+        "SELECT b.\"Number\" AS Matter, b.Kind, b.Amount, ? + ROW_NUMBER() OVER (ORDER BY "
+        "b.\"Number\", b.Kind) - 1 AS NewNumber FROM (SELECT \"Number\", 1 AS Kind, Office_Bal "
+        "AS Amount FROM Matter_Details WHERE Reference = ? AND Office_Bal <> 0 UNION ALL SELECT "
+        "\"Number\", 2, Client_Bal FROM Matter_Details WHERE Reference = ? AND Client_Bal <> 0 "
+        "UNION ALL SELECT \"Number\", 3, Time_Bal FROM Matter_Details WHERE Reference = ? AND "
+        "Time_Bal <> 0) b");
+    const QVariant date = platform::db::toDb(openingDate);
+    const platform::db::Params dated = {date, base, zzz, zzz, zzz};
+    const int added = conn.execute(
+        QStringLiteral(
+            "INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
+            "\"Number\", SubNumber) SELECT ?, 'Balance Brought Forward', CASE WHEN l.Kind = 1 THEN "
+            "CASE WHEN l.Amount > 0 THEN 'BP' ELSE 'BR' END WHEN l.Kind = 2 THEN CASE WHEN l.Amount "
+            "> 0 THEN 'BR' ELSE 'BP' END ELSE CASE WHEN l.Amount > 0 THEN 'UD' ELSE 'UC' END END, "
+            "'Bal', '0', 0, ABS(l.Amount), l.NewNumber, 0 FROM (") +
+            lines + QStringLiteral(") l"),
+        dated);
+    conn.execute(
+        QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, BillStatus, "
+                       "BillNumber, OutNet, OutVat, SuppCode, TransDate) SELECT l.Matter, l.NewNumber, "
+                       "0, CASE WHEN l.Kind = 1 THEN CASE WHEN l.Amount > 0 THEN 'OD' ELSE 'OC' END "
+                       "ELSE CASE WHEN l.Amount > 0 THEN 'CC' ELSE 'CD' END END, CASE WHEN l.Kind = 1 "
+                       "THEN 0 ELSE 2 END, 0, 0, 0, '', ? FROM (") +
+            lines + QStringLiteral(") l WHERE l.Kind < 3"),
+        dated);
+    conn.execute(
+        QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink, DebitCredit, Units, "
+                       "WeekNumber, FeeEarner, Status, CostAmount, Multiplier, ActualTime) SELECT "
+                       "l.Matter, l.NewNumber, 0, CASE WHEN l.Amount > 0 THEN 'D' ELSE 'C' END, 0, 1, "
+                       "'', 0, 0, 0, 0 FROM (") +
+            lines + QStringLiteral(") l WHERE l.Kind = 3"),
+        {base, zzz, zzz, zzz});
+    takeNumbers(conn, added);
+}
+
+void Forward_Supplier_Balances(TransactionGuard &unit, const QDate &openingDate)
+{
+    auto &conn = unit.connection();
+    conn.execute(
+        QStringLiteral("DELETE FROM CreditorTrans WHERE CreditorRef IN (SELECT Reference FROM Creditors)"));
+    const qint64 base = nextNumber(conn);
+    const QString lines =
+        QStringLiteral("SELECT Reference, Balance, ? + ROW_NUMBER() OVER (ORDER BY Reference) "
+                       "- 1 AS NewNumber FROM Creditors WHERE Balance <> 0");
+    const int added = conn.execute(
+        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
+                       "\"Number\", SubNumber) SELECT ?, 'Balance Brought Forward', CASE WHEN l.Balance > 0 "
+                       "THEN 'SC' ELSE 'SI' END, 'Bal', '0', 0, ABS(l.Balance), l.NewNumber, 0 FROM (") +
+            lines + QStringLiteral(") l"),
+        {platform::db::toDb(openingDate), base});
+    conn.execute(QStringLiteral("INSERT INTO CreditorTrans (CreditorRef, TransLink, SubLink, DebitCredit, "
+                                "Allocated) SELECT l.Reference, l.NewNumber, 0, CASE WHEN l.Balance > 0 THEN "
+                                "'D' ELSE 'C' END, 0 FROM (") +
+                     lines + QStringLiteral(") l"),
+                 {base});
+    takeNumbers(conn, added);
+}
+
+void Delete_Allocated_Supplier_Trans(TransactionGuard &unit, const QDate &onOrBefore)
+{
+    if (!onOrBefore.isValid())
+        throw std::invalid_argument("no date for the allocated supplier lines");
+    auto &conn = unit.connection();
+    const QVariant date = platform::db::toDb(onOrBefore);
+    conn.execute(
+        QStringLiteral("CREATE TEMPORARY TABLE YearEndAllocated (CreditorRef TEXT, TransLink INTEGER, "
+                       "SubLink INTEGER, Amount INTEGER, PRIMARY KEY (TransLink, SubLink))"));
+    conn.execute(
+        QStringLiteral("INSERT INTO YearEndAllocated (CreditorRef, TransLink, SubLink, Amount) SELECT "
+                       "c.CreditorRef, c.TransLink, c.SubLink, CASE WHEN c.DebitCredit = 'D' THEN "
+                       "t.Net + t.Vat ELSE -(t.Net + t.Vat) END FROM CreditorTrans c INNER JOIN "
+                       "Transactions t ON t.\"Number\" = c.TransLink AND t.SubNumber = c.SubLink WHERE "
+                       "c.CreditorRef IN (SELECT Reference FROM Creditors) AND t.\"Date\" <= ? AND "
+                       "t.Net + t.Vat = c.Allocated"),
+        {date});
+    conn.execute(QStringLiteral("DELETE FROM CreditorTrans WHERE EXISTS (SELECT 1 FROM YearEndAllocated a "
+                                "WHERE a.TransLink = CreditorTrans.TransLink AND a.SubLink = "
+                                "CreditorTrans.SubLink)"));
+    // A supplier invoice posted to a matter keeps its row for the matter's line.
+    conn.execute(
+        QStringLiteral("DELETE FROM Transactions WHERE EXISTS (SELECT 1 FROM YearEndAllocated a WHERE "
+                       "a.TransLink = Transactions.\"Number\" AND a.SubLink = Transactions.SubNumber) "
+                       "AND NOT EXISTS (SELECT 1 FROM MatterTrans m WHERE m.TransLink = "
+                       "Transactions.\"Number\" AND m.SubLink = Transactions.SubNumber)"));
+    const qint64 base = nextNumber(conn);
+    const QString lines =
+        QStringLiteral("SELECT n.CreditorRef, n.Amount, ? + ROW_NUMBER() OVER (ORDER BY "
+                       "n.CreditorRef) - 1 AS NewNumber FROM (SELECT CreditorRef, SUM(Amount) "
+                       "AS Amount FROM YearEndAllocated GROUP BY CreditorRef) n WHERE n.Amount "
+                       "<> 0");
+    const int added = conn.execute(
+        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
+                       "\"Number\", SubNumber) SELECT ?, 'Allocated balance forward', CASE WHEN l.Amount > 0 "
+                       "THEN 'SC' ELSE 'SI' END, 'Alloc.Bal', '0', 0, ABS(l.Amount), l.NewNumber, 0 FROM (") +
+            lines + QStringLiteral(") l"),
+        {date, base});
+    conn.execute(
+        QStringLiteral("INSERT INTO CreditorTrans (CreditorRef, TransLink, SubLink, DebitCredit, "
+                       "Allocated) SELECT l.CreditorRef, l.NewNumber, 0, CASE WHEN l.Amount > 0 THEN "
+                       "'D' ELSE 'C' END, ABS(l.Amount) FROM (") +
+            lines + QStringLiteral(") l"),
+        {base});
+    takeNumbers(conn, added);
+    conn.execute(QStringLiteral("DROP TABLE YearEndAllocated"));
+}
+
+// ---- Clearing and renumbering ----
+
+void Reset_Rec_Period(TransactionGuard &unit)
+{
+    unit.connection().execute(QStringLiteral("UPDATE BankRec SET RecPeriod = NULL"));
+}
+
+void Clear_Old_Transactions(TransactionGuard &unit, bool supplierOpeningOnly)
+{
+    auto &conn = unit.connection();
+    conn.execute(QStringLiteral("DELETE FROM NominalTrans"));
+    // What stays: every line of a transaction with a client-ledger line, the lines a time line uses and,
+    // unless every supplier line is about to be brought forward, the lines a supplier line uses. The rest
+    // are deleted in one statement, without marking the rows kept.
+    QString keep =
+        QStringLiteral("\"Number\" NOT IN (SELECT TransLink FROM MatterTrans) AND NOT EXISTS "
+                       "(SELECT 1 FROM TimeTrans l WHERE l.TransLink = Transactions.\"Number\" AND "
+                       "l.SubLink = Transactions.SubNumber)");
+    if (!supplierOpeningOnly)
+        keep += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM CreditorTrans l WHERE l.TransLink = "
+                               "Transactions.\"Number\" AND l.SubLink = Transactions.SubNumber)");
+    conn.execute(QStringLiteral("DELETE FROM Transactions WHERE ") + keep);
+    // Payments whose paying line is gone.
+    conn.execute(
+        QStringLiteral("DELETE FROM BillPayments WHERE NOT EXISTS (SELECT 1 FROM Transactions t WHERE "
+                       "t.\"Number\" = BillPayments.PaidTransNumber AND t.SubNumber = "
+                       "BillPayments.PaidTransSub)"));
+}
+
+void Renumber_Trans_Links(TransactionGuard &unit)
+{
+    auto &conn = unit.connection();
+    const struct
+    {
+        const char *table;
+        const char *column;
+        bool unique;
+    } links[] = {{"Transactions", "\"Number\"", true},
+                 {"MatterTrans", "TransLink", true},
+                 {"TimeTrans", "TransLink", true},
+                 {"CreditorTrans", "TransLink", true},
+                 {"Bills", "TransLink", false},
+                 {"BillPayments", "TransLink", false},
+                 {"BillPayments", "PaidTransNumber", false},
+                 {"ChequeRequest", "CR_TransLink", false},
+                 {"TransactionEdits", "\"Number\"", false}};
+    // A table whose (number, line) is unique moves through the negative numbers first, so no row meets
+    // a row not yet moved.
+    for (const auto &link : links) {
+        const QString table = QLatin1String(link.table);
+        const QString column = QLatin1String(link.column);
+        const QString sign = link.unique ? QStringLiteral("-") : QString();
+        conn.execute(QStringLiteral("UPDATE %1 SET %2 = %3(SELECT n.NewNumber FROM YearEndNumbers n WHERE "
+                                    "n.OldNumber = %1.%2) WHERE %2 IN (SELECT OldNumber FROM YearEndNumbers)")
+                         .arg(table, column, sign));
+        if (link.unique)
+            conn.execute(QStringLiteral("UPDATE %1 SET %2 = -%2 WHERE %2 < 0").arg(table, column));
+    }
+}
+
+void Renumber_Transactions(TransactionGuard &unit)
+{
+    auto &conn = unit.connection();
+    if (!conn.scalar(QStringLiteral("SELECT 1 FROM Transactions LIMIT 1")).isValid())
+        return;
+    // The numbers that move, old to new, in their order.
+    conn.execute(
+        QStringLiteral("CREATE TEMPORARY TABLE YearEndNumbers (OldNumber INTEGER NOT NULL PRIMARY KEY, "
+                       "NewNumber INTEGER NOT NULL)"));
+    conn.execute(
+        QStringLiteral("INSERT INTO YearEndNumbers (OldNumber, NewNumber) SELECT d.\"Number\", "
+                       "ROW_NUMBER() OVER (ORDER BY d.\"Number\") FROM (SELECT DISTINCT \"Number\" FROM "
+                       "Transactions) d"));
+    conn.execute(QStringLiteral("DELETE FROM YearEndNumbers WHERE NewNumber = OldNumber"));
+    Renumber_Trans_Links(unit);
+    conn.execute(QStringLiteral("DROP TABLE YearEndNumbers"));
+    conn.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = (SELECT MAX(\"Number\") FROM "
+                                "Transactions) + 1"));
+    conn.execute(
+        QStringLiteral("UPDATE Nominal SET LastBankRec = (SELECT TransNumber FROM SystemSettings) WHERE "
+                       "Code >= '7650' AND Code <= '7999' AND BankAccount <> 0"));
+}
+
+// ---- Opening balances and the new year ----
+
+void Reset_Year_Settings(TransactionGuard &unit, const QDate &openingDate)
+{
+    Advance_Period(unit, 0);
+    auto &conn = unit.connection();
+    conn.execute(QStringLiteral("UPDATE PeriodicDetails SET TransNumber = 0 WHERE PeriodNumber > 0"));
+    conn.execute(QStringLiteral("UPDATE SystemSettings SET YearEnd = 1, OBalDate = ?"),
+                 {platform::db::toDb(openingDate)});
+}
+
+void Close_Partner_Accounts(TransactionGuard &unit)
+{
+    auto &conn = unit.connection();
+    for (int start = 5010; start <= 6910; start += 100) {
+        const QString from = QString::number(start);
+        const QString below = QString::number(start + 90);
+        const QVariant total = conn.scalar(
+            QStringLiteral("SELECT SUM(Balance) FROM Nominal WHERE Code >= ? AND Code < ?"), {from, below});
+        if (!total.isValid() || total.isNull() || total.toLongLong() == 0)
+            continue;
+        if (!conn.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {from}).isValid())
+            conn.execute(
+                QStringLiteral("INSERT INTO Nominal (Code, Description, PartnerType, TransType) VALUES "
+                               "(?, 'Partner Current Account', 2, 'N')"),
+                {from});
+        conn.execute(QStringLiteral("UPDATE Nominal SET Balance = CASE WHEN Code = ? THEN ? ELSE 0 END WHERE "
+                                    "Code >= ? AND Code < ?"),
+                     {from, total.toLongLong(), from, below});
+    }
+}
+
+void Create_Opening_Balances(TransactionGuard &unit, const QDate &openingDate)
+{
+    auto &conn = unit.connection();
+    if (!conn.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {kResultAccount}).isValid())
+        throw std::runtime_error("the chart of accounts has no account 4999 for the year's result");
+    Close_Partner_Accounts(unit);
+
+    QStringList moves;
+    for (int p = 1; p <= 12; ++p) {
+        const QString current = datafiles::periodColumn(datafiles::NominalPeriod::Actual, p);
+        moves << datafiles::periodColumn(datafiles::NominalPeriod::LastYear, p) + QStringLiteral(" = ") +
+                     current
+              << current + QStringLiteral(" = 0");
+    }
+    conn.execute(QStringLiteral("UPDATE Nominal SET ") + moves.join(QStringLiteral(", ")));
+    conn.execute(QStringLiteral("UPDATE Nominal SET Balance = Balance + COALESCE((SELECT SUM(n.Balance) FROM "
+                                "Nominal n WHERE n.Code < ?), 0) WHERE Code = ?"),
+                 {kResultAccount, kResultAccount});
+    conn.execute(QStringLiteral("UPDATE Nominal SET Balance = 0 WHERE Code < ?"), {kResultAccount});
+
+    // One journal: a line an account from "4999" up whose balance is not 0, numbered from 1 in code order.
+    const qint64 number = nextNumber(conn);
+    const QString lines =
+        QStringLiteral("SELECT Code, Balance, TransType, ROW_NUMBER() OVER (ORDER BY Code) AS "
+                       "Line FROM Nominal WHERE Code >= ? AND Balance <> 0");
+    const QVariant date = platform::db::toDb(openingDate);
+    conn.execute(
+        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
+                       "\"Number\", SubNumber) SELECT ?, 'Opening Balance', CASE WHEN l.Balance > 0 THEN "
+                       "'JD' ELSE 'JC' END, 'OBAL', '', CASE WHEN l.TransType = 'V' THEN ABS(l.Balance) "
+                       "ELSE 0 END, CASE WHEN l.TransType = 'V' THEN 0 ELSE ABS(l.Balance) END, ?, "
+                       "l.Line FROM (") +
+            lines + QStringLiteral(") l"),
+        {date, number, kResultAccount});
+    conn.execute(
+        QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing, "
+                       "TransDate, TransNet, TransVat) SELECT l.Code, ?, l.Line, CASE WHEN l.Balance > "
+                       "0 THEN 'D' ELSE 'C' END, 0, ?, CASE WHEN l.TransType = 'V' THEN 0 ELSE "
+                       "ABS(l.Balance) END, CASE WHEN l.TransType = 'V' THEN ABS(l.Balance) ELSE 0 END "
+                       "FROM (") +
+            lines + QStringLiteral(") l"),
+        {number, date, kResultAccount});
+    takeNumbers(conn, 1);
+}
+
+// ---- The driver and its file steps ----
+
+bool Check_Disk_Space(const YearEndSeams &seams)
+{
+    const QString mainFile = QFileInfo(common::DataPath + datafiles::kMainFile).absoluteFilePath();
+    const QString folder = QFileInfo(mainFile).absolutePath();
+    if (seams.onNetwork ? seams.onNetwork(folder) : platform::files::isOnNetwork(folder))
+        return true;
+    const qint64 freeKB =
+        seams.freeSpaceKB ? seams.freeSpaceKB(folder) : platform::files::freeSpaceKB(folder);
+    if (common::Enough_Space_To_Compact(QFileInfo(mainFile).size() / 1024, freeKB))
+        return true;
+    MsgBox(QStringLiteral("You do not have enough free disk space to perform this operation.") +
+               kYearEndCrLf + QStringLiteral("Close the program and clear some disk space"),
+           MsgButtons::vbOKOnly, MsgIcon::vbCritical, kYearEndTitle);
+    return false;
+}
+
+void Save_Last_Bank_Recs()
+{
+    std::vector<std::pair<QString, qint32>> banks;
+    for (auto rs =
+             common::DataConnection.query(QStringLiteral("SELECT Code, LastBankRec FROM Nominal WHERE Code "
+                                                         ">= '7650' AND Code <= '7999' AND BankAccount <> 0 "
+                                                         "ORDER BY Code"));
+         !rs.eof(); rs.moveNext())
+        banks.emplace_back(rs.text(QStringLiteral("Code")),
+                           qint32(rs.integer(QStringLiteral("LastBankRec"))));
+    for (const auto &[code, last] : banks)
+        if (common::Rebuild_Bank_Rec(code, last, common::programErrorHandler()) !=
+            platform::db::UnitOutcome::Committed)
+            throw std::runtime_error("the bank reconciliation items could not be brought up to date");
+}
+
+void Rotate_Last_Year_Files(bool firstYearEnd)
+{
+    const auto path = [](const QString &name) { return common::DataPath + name; };
+    if (!firstYearEnd) {
+        const auto rs =
+            common::DataConnection.query(QStringLiteral("SELECT YearEnd1, YearEnd2 FROM SystemSettings"));
+        if (!rs.eof()) {
+            if (rs.yesNo(QStringLiteral("YearEnd2")) &&
+                platform::files::fileExists(path(datafiles::kTwoYearsBeforeLastFile))) {
+                platform::files::copyFile(path(datafiles::kTwoYearsBeforeLastFile),
+                                          path(datafiles::kThreeYearsBeforeLastFile));
+                setFlag("YearEnd3");
+            }
+            if (rs.yesNo(QStringLiteral("YearEnd1")) &&
+                platform::files::fileExists(path(datafiles::kYearBeforeLastFile))) {
+                platform::files::copyFile(path(datafiles::kYearBeforeLastFile),
+                                          path(datafiles::kTwoYearsBeforeLastFile));
+                setFlag("YearEnd2");
+            }
+        }
+        if (platform::files::fileExists(path(datafiles::kLastYearFile))) {
+            platform::files::copyFile(path(datafiles::kLastYearFile), path(datafiles::kYearBeforeLastFile));
+            setFlag("YearEnd1");
+        }
+    }
+    platform::files::renameReplacing(path(datafiles::kTempCopyFile), path(datafiles::kLastYearFile));
+}
+
+YearEndOutcome Run_Year_End(const YearEndSeams &seams)
+{
+    if (common::Refuse_Unless_Manager())
+        return YearEndOutcome::NotManager;
+    if (common::Get_Current_Period() <= 12) {
+        MsgBox(QStringLiteral("You have not finished period 12.") + kYearEndCrLf +
+                   QStringLiteral("You cannot run the year end until you have done so."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+        return YearEndOutcome::NotFinished;
+    }
+    if (common::Check_No_Other_Windows(true, 1))
+        return YearEndOutcome::OtherWindows;
+    if (common::Check_Other_Users_Active(common::CurrentUser))
+        return YearEndOutcome::OtherUsers;
+    if (!Check_Disk_Space(seams))
+        return YearEndOutcome::NotEnoughSpace;
+    // Without it the year's profit would be cleared from the income and expenditure accounts and lost.
+    if (!common::DataConnection
+             .scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {kResultAccount})
+             .isValid()) {
+        MsgBox(QStringLiteral("Your chart of accounts has no account 4999 to take this year's result.") +
+                   kYearEndCrLf + QStringLiteral("Add account 4999 and run the year end again."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+        return YearEndOutcome::NoResultAccount;
+    }
+
+    YearEndProcessMark mark;
+    const std::optional<YearEndOptions> chosen = seams.askOptions ? seams.askOptions() : std::nullopt;
+    if (!chosen)
+        return YearEndOutcome::Cancelled;
+    const YearEndOptions &o = *chosen;
+    if (!o.YearEndOBalDate.isValid() || (o.YearEndDeleteBankRec && !o.YearEndRecDate.isValid()) ||
+        (o.YearEndDeleteRequests && !o.YearEndRequestDate.isValid()) ||
+        (!o.YearEndSupplierOBOnly && !o.YearEndSupplierDate.isValid()))
+        return YearEndOutcome::Cancelled;
+
+    {
+        const bool wasRegistered = common::DataConnection.isRegisteredAttached();
+        common::DataConnection.close();
+        platform::os::Wait_Seconds(1);
+        const bool locked = common::Other_Workstations_Attached();
+        common::Open_Data_Connection();
+        if (wasRegistered)
+            common::DataConnection.registerAttached({}, common::CurrentUser);
+        if (locked) {
+            MsgBox(QStringLiteral("Your year end CAN NOT be run at this time.") + kYearEndCrLf +
+                       kYearEndCrLf +
+                       QStringLiteral("Your Tolvane data files are being locked by another application.") +
+                       kYearEndCrLf + kYearEndCrLf +
+                       QStringLiteral(
+                           "If you are using a case or document management system that accesses "
+                           "Tolvane get the users of this system to log out and try again.  If you are "
+                           "still having problems restart your server."),
+                   MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Year End Aborted"));
+            if (seams.showAttachedDevices)
+                seams.showAttachedDevices();
+            return YearEndOutcome::Locked;
+        }
+    }
+
+    std::optional<platform::ask::Hourglass> busy(std::in_place);
+    const bool firstYearEnd = !common::Is_Year_End_Flag_Set();
+    try {
+        Save_Last_Bank_Recs();
+        common::Compact_To_File(datafiles::kTempCopyFile);
+        // The copy becomes last year's file: it must not say that a year end is running in it.
+        platform::db::Connection snapshot;
+        snapshot.open(common::DataPath + datafiles::kTempCopyFile);
+        common::Set_Manager_Process(snapshot, common::ManagerProcess::None);
+        snapshot.close();
+    } catch (const std::exception &e) {
+        busy.reset();
+        tellFailure(QStringLiteral("The year end could not be started and nothing has been changed."),
+                    yearEndErrorText(e));
+        return YearEndOutcome::Failed;
+    }
+
+    const auto step = [&](int n) {
+        if (seams.afterStep)
+            seams.afterStep(n);
+    };
+    const auto shown = [&](const char *caption) {
+        if (seams.showProgress)
+            seams.showProgress(QString::fromLatin1(caption));
+    };
+    struct ProgressClosed
+    {
+        const YearEndSeams &seams;
+        ~ProgressClosed()
+        {
+            if (seams.closeProgress)
+                seams.closeProgress();
+        }
+    };
+    platform::db::UnitOutcome outcome = platform::db::UnitOutcome::Cancelled;
+    try {
+        const ProgressClosed closed{seams};
+        AttachedArchive archive(o.YearEndArchive);
+        outcome = common::DataUpdate(common::DataConnection,
+                                     common::accountsLockedQuestion(QStringLiteral("the year end")))
+                      .run([&](TransactionGuard &unit) {
+                          auto &conn = unit.connection();
+                          conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
+                          step(5);
+                          if (o.YearEndArchive) {
+                              shown("Archiving Matters");
+                              Archive_Matters(unit, o.YearEndOBalDate);
+                          }
+                          step(6);
+                          if (o.YearEndDeleteClosed) {
+                              shown("Deleting Closed Matters");
+                              Delete_Closed_Matters(unit);
+                          }
+                          step(7);
+                          if (o.YearEndDeleteBankRec) {
+                              shown("Deleting Reconciled Entries");
+                              Delete_Reconciled_Entries(unit, o.YearEndRecDate);
+                          }
+                          step(8);
+                          if (o.YearEndDeleteRequests) {
+                              shown("Deleting Cheque Requests");
+                              Delete_Cheque_Requests(unit, o.YearEndRequestDate);
+                          }
+                          step(9);
+                          if (o.YearEndZZZBalances) {
+                              shown("Processing ZZZ999 Accounts");
+                              Forward_System_Balances(unit, o.YearEndOBalDate);
+                          }
+                          step(10);
+                          if (o.YearEndDeleteCheques) {
+                              shown("Deleting Printed Cheques");
+                              Delete_Printed_Cheques(unit);
+                          }
+                          step(11);
+                          Reset_Rec_Period(unit);
+                          step(12);
+                          shown("Clearing Transactions");
+                          Clear_Old_Transactions(unit, o.YearEndSupplierOBOnly);
+                          step(13);
+                          if (o.YearEndSupplierOBOnly) {
+                              shown("Bring Forward Supplier Balances");
+                              Forward_Supplier_Balances(unit, o.YearEndOBalDate);
+                          } else {
+                              shown("Delete Allocated Supplier Transactions");
+                              Delete_Allocated_Supplier_Trans(unit, o.YearEndSupplierDate);
+                          }
+                          step(14);
+                          shown("Renumbering Transactions");
+                          Renumber_Transactions(unit);
+                          step(15);
+                          Delete_Saved_Bank_Recs(unit);
+                          step(16);
+                          Reset_Year_Settings(unit, o.YearEndOBalDate);
+                          step(17);
+                          conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
+                          step(18);
+                          shown("Generating Opening Balances");
+                          Create_Opening_Balances(unit, o.YearEndOBalDate);
+                          step(19);
+                      });
+    } catch (const std::exception &e) {
+        busy.reset();
+        tellFailure(QStringLiteral("The year end could not be completed and nothing has been changed."),
+                    yearEndErrorText(e));
+        return YearEndOutcome::Failed;
+    }
+    if (outcome != platform::db::UnitOutcome::Committed) {
+        busy.reset();
+        tellFailure(QStringLiteral("The year end could not be completed and nothing has been changed."),
+                    QStringLiteral("The data files could not be updated."));
+        return YearEndOutcome::Failed;
+    }
+
+    // From here the new year is committed at period 14: a file step that fails stops the year end there,
+    // told to the user, and the next start reports the year end as unfinished.
+    try {
+        Rotate_Last_Year_Files(firstYearEnd);
+        if (seams.afterFileStep)
+            seams.afterFileStep(20);
+    } catch (const std::exception &e) {
+        busy.reset();
+        tellFailure(QStringLiteral("The year end could not keep last year's data file."),
+                    yearEndErrorText(e));
+        return YearEndOutcome::Failed;
+    }
+    try {
+        common::Compact_To_File(datafiles::kTempCopyFile);
+    } catch (const std::exception &e) {
+        busy.reset();
+        tellFailure(
+            QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
+            yearEndErrorText(e));
+        return YearEndOutcome::Failed;
+    }
+    switch (common::Copy_Back_Database(datafiles::kTempCopyFile, datafiles::kMainFile)) {
+    case common::CopyBackOutcome::Replaced:
+        break;
+    case common::CopyBackOutcome::Locked:
+        busy.reset();
+        tellFailure(
+            QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
+            QStringLiteral("Another program has the data file open."));
+        return YearEndOutcome::Failed;
+    case common::CopyBackOutcome::Failed:
+        return YearEndOutcome::Failed; // reported by the copy-back
+    }
+    if (seams.afterFileStep)
+        seams.afterFileStep(21);
+    try {
+        setPeriod(1);
+    } catch (const std::exception &e) {
+        busy.reset();
+        tellFailure(QStringLiteral("The year end could not open the new year."), yearEndErrorText(e));
+        return YearEndOutcome::Failed;
+    }
+    common::OpeningBalanceDate = o.YearEndOBalDate;
+    common::OBalDateText = o.YearEndOBalDate.toString(QStringLiteral("dd/MM/yyyy"));
+    if (seams.periodChanged)
+        seams.periodChanged();
+    busy.reset();
+    MsgBox(QStringLiteral("Year End Completed Successfully."), MsgButtons::vbOKOnly, MsgIcon::vbInformation,
+           kYearEndTitle);
+    return YearEndOutcome::Done;
+}
+
+} // namespace periodend

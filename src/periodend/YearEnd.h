@@ -1,0 +1,109 @@
+// The year end (modPeriodRoutines): after the twelfth month end it keeps the closed year as last year's
+// file, archives and deletes what the practice chose, carries balances forward, clears and renumbers the
+// transactions left, posts the opening balances and opens period 1.
+//
+// Every data step runs inside one unit on DataConnection with the archive file attached, so a failure
+// leaves the main and archive files as they were (the closed year's snapshot TempTL.bak still beside
+// them) and the user is told; "Year End Completed Successfully." follows only a year end that went all the
+// way. Each step is set-based: one statement (or a fixed few) over the whole ledger.
+#pragma once
+
+#include "platform/db/TransactionGuard.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace periodend {
+
+// The choices of the options window (frmYearEnd). Every ticked option that needs a date has a valid one.
+struct YearEndOptions
+{
+    bool YearEndArchive = true;
+    bool YearEndDeleteClosed = false;
+    bool YearEndDeleteBankRec = true;
+    bool YearEndDeleteRequests = true;
+    bool YearEndZZZBalances = false;
+    bool YearEndDeleteCheques = true;
+    bool YearEndSupplierOBOnly = false;
+    QDate YearEndOBalDate;
+    QDate YearEndRecDate;
+    QDate YearEndRequestDate;
+    QDate YearEndSupplierDate; // null with YearEndSupplierOBOnly
+};
+
+// The name under which the archive file is attached during the data steps.
+inline const QString kArchiveSchema = QStringLiteral("YearEndArchive");
+
+// NoResultAccount: the chart has no "4999" to take the year's result; nothing was changed.
+// Failed: a step failed; Locked: another program holds the data file (nothing changed).
+enum class YearEndOutcome {
+    NotManager,
+    NotFinished,
+    OtherWindows,
+    OtherUsers,
+    NotEnoughSpace,
+    NoResultAccount,
+    Cancelled,
+    Locked,
+    Failed,
+    Done
+};
+
+struct YearEndSeams
+{
+    // The options window, shown modally; none is a Cancel.
+    std::function<std::optional<YearEndOptions>()> askOptions;
+    // The computers still attached (frmAttachedDevices), after the lock message.
+    std::function<void()> showAttachedDevices;
+    // Called once period 1 is committed: the main window's caption and year menus.
+    std::function<void()> periodChanged;
+    // Called inside the unit after each data step (its number in the driver's order, 5 to 19).
+    std::function<void(int step)> afterStep;
+    // The progress window: shown with each data step's caption as the step begins, closed once the data
+    // steps end, however they end.
+    std::function<void(const QString &caption)> showProgress;
+    std::function<void()> closeProgress;
+    // Called after each file step: 20 the earlier years moved, 21 the new year compacted back.
+    std::function<void(int step)> afterFileStep;
+    std::function<qint64(const QString &folder)> freeSpaceKB;
+    std::function<bool(const QString &folder)> onNetwork;
+};
+
+// Tools > Periodic Routines > Year End. MANAGER's only.
+YearEndOutcome Run_Year_End(const YearEndSeams &seams = {});
+
+// Whether the data folder can take a copy of the main file (a network folder always can).
+bool Check_Disk_Space(const YearEndSeams &seams = {});
+// Every bank's reconciliation items brought up to its last posting, each bank one unit of its own.
+void Save_Last_Bank_Recs();
+// LYDataP2 -> P3, P1 -> P2, LYData -> P1 (unless this is the first year end), then TempTL.bak -> LYData.
+void Rotate_Last_Year_Files(bool firstYearEnd);
+
+// The data steps, each inside the caller's unit. The archive steps need the archive file attached under
+// kArchiveSchema.
+void Archive_Matters(platform::db::TransactionGuard &unit, const QDate &archiveDate);
+void Archive_Client(platform::db::TransactionGuard &unit);
+// The history of every matter of `status` whose three balances are 0; their Matter_Details rows stay.
+void Delete_Matter_History(platform::db::TransactionGuard &unit, const QString &status);
+void Delete_Closed_Matters(platform::db::TransactionGuard &unit);
+void Delete_Reconciled_Entries(platform::db::TransactionGuard &unit, const QDate &onOrBefore);
+void Delete_Cheque_Requests(platform::db::TransactionGuard &unit, const QDate &onOrBefore);
+void Delete_Printed_Cheques(platform::db::TransactionGuard &unit);
+void Delete_Saved_Bank_Recs(platform::db::TransactionGuard &unit);
+void Forward_System_Balances(platform::db::TransactionGuard &unit, const QDate &openingDate);
+void Forward_Supplier_Balances(platform::db::TransactionGuard &unit, const QDate &openingDate);
+void Delete_Allocated_Supplier_Trans(platform::db::TransactionGuard &unit, const QDate &onOrBefore);
+void Reset_Rec_Period(platform::db::TransactionGuard &unit);
+void Clear_Old_Transactions(platform::db::TransactionGuard &unit, bool supplierOpeningOnly);
+// Numbers the transactions left 1, 2, 3, ... in their order and moves every link with them.
+void Renumber_Transactions(platform::db::TransactionGuard &unit);
+// Moves every link to a transaction from its old number to its new one (the temporary YearEndNumbers).
+void Renumber_Trans_Links(platform::db::TransactionGuard &unit);
+void Reset_Year_Settings(platform::db::TransactionGuard &unit, const QDate &openingDate);
+void Close_Partner_Accounts(platform::db::TransactionGuard &unit);
+// Throws when the chart has no "4999": the year's result would be lost.
+void Create_Opening_Balances(platform::db::TransactionGuard &unit, const QDate &openingDate);
+
+} // namespace periodend

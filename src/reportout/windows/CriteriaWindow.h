@@ -1,0 +1,48 @@
+// The criteria window every report of a chooser shares: a grid of labelled boxes with their list buttons,
+// check boxes and option rows, OK and Cancel under them, and the criteria boxes by kind with the pickers
+// of the reference kinds that the folder above hands in.
+#pragma once
+
+#include "reportout/windows/ReportCriteria.h"
+#include "reportout/windows/ReportWindow.h"
+
+#include <initializer_list>
+
+class QAbstractButton;
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace reportout {
+
+class CriteriaWindow : public ReportWindow
+{
+public:
+    QPushButton *cmdOk;
+    QPushButton *cmdCancel;
+
+    // OK: the report run.
+    virtual void cmdOk_Click() { Run_Report(); }
+
+protected:
+    explicit CriteriaWindow(ReferencePickers pickers);
+
+    // A row of the grid: the label, the box and its list button (tool tip `tip`; none when empty), at
+    // `column` pairs from the left.
+    QLineEdit *boxRow(int row, int column, const char *labelName, const QString &label, const char *boxName,
+                      const char *buttonName, const QString &tip, QLabel **labelOut = nullptr,
+                      QAbstractButton **buttonOut = nullptr);
+    QCheckBox *checkRow(int row, const char *name, const QString &caption);
+    // An option button across the grid's row; the first of a group starts chosen when the window loads.
+    QRadioButton *optionRow(int row, const char *name, const QString &caption);
+    // The OK and Cancel row under everything; OK runs the report.
+    void finish();
+
+    QGridLayout *grid;
+    ReportCriteria criteria;
+};
+
+} // namespace reportout

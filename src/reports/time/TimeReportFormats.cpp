@@ -1,0 +1,35 @@
+#include "reports/time/TimeReportFormats.h"
+
+#include "platform/runtime/Format.h"
+
+namespace timereports {
+
+namespace rt = platform::runtime;
+
+QString sidedBalance(rt::Currency amount, Sides sides)
+{
+    static const QString debit = QStringLiteral("0.00 Dr;0.00 Cr;0.00     ");
+    static const QString credit = QStringLiteral("0.00 Cr;0.00 Dr;0.00     ");
+    return rt::Format(amount, sides == Sides::DebitPositive ? debit : credit);
+}
+
+QString money(rt::Currency amount)
+{
+    return rt::Format(amount, QStringLiteral("0.00"));
+}
+
+QString percent(float fraction)
+{
+    return rt::Format(fraction, QStringLiteral("0%"));
+}
+
+QString profit(rt::Currency charged, rt::Currency cost)
+{
+    if (cost == rt::Currency())
+        return percent(0.0f);
+    // The ratio is taken exactly from the ten-thousandths, then held in single precision.
+    const double ratio = static_cast<double>(charged.raw()) / static_cast<double>(cost.raw());
+    return percent(static_cast<float>(ratio - 1.0));
+}
+
+} // namespace timereports

@@ -1,0 +1,68 @@
+#include "reports/time/frmTimeReports.h"
+
+#include "common/Globals.h"
+#include "platform/ui/MessageBox.h"
+#include "reports/time/frmTR_BillingPerform.h"
+#include "reports/time/frmTR_FeeEarnerTime.h"
+#include "reports/time/frmTR_LastTimeInput.h"
+#include "reports/time/frmTR_MattersByRef.h"
+#include "reports/time/frmTR_TimeDisb.h"
+#include "reports/time/frmTR_TimeLedger.h"
+#include "reports/time/frmTR_TimeUtil.h"
+#include "reports/time/frmTR_WIP.h"
+
+namespace timereports {
+
+namespace ui = platform::ui;
+
+namespace {
+namespace chooser {
+
+template <class T> std::function<reportout::ReportWindow *()> window()
+{
+    return [] { return ui::Forms::instance<T>(); };
+}
+
+} // namespace chooser
+} // namespace
+
+frmTimeReports::frmTimeReports()
+{
+    setWindowTitle(QStringLiteral("Time Recording Reports"));
+}
+
+bool frmTimeReports::Form_Load()
+{
+    // The openers do not check the right; the chooser does, and so does every report window it opens.
+    if (!common::UserRights.TimeRec) {
+        ui::MsgBox(QStringLiteral("You do not have the rights to run this task."), ui::MsgButtons::vbOKOnly,
+                   ui::MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+        deleteLater();
+        return false;
+    }
+    return ReportChooser::Form_Load();
+}
+
+reportout::ChooserTable frmTimeReports::chooserTable() const
+{
+    using common::FeeEarnerTerm;
+    reportout::ChooserTable t;
+    t.entries = {
+        {common::MatterTerm + QStringLiteral("s By Reference (inc. Time Balance)"),
+         chooser::window<frmTR_MattersByRef>()},
+        {QStringLiteral("Time Ledger"), chooser::window<frmTR_TimeLedger>()},
+        {QStringLiteral("Last Time Input for ") + FeeEarnerTerm, chooser::window<frmTR_LastTimeInput>()},
+        {QStringLiteral("Time Sheets by ") + FeeEarnerTerm, chooser::window<frmTR_TimeSheets>()},
+        {QStringLiteral("Time Written Off by ") + FeeEarnerTerm, chooser::window<frmTR_TimeWrittenOff>()},
+        {QStringLiteral("Time Utilisation"), chooser::window<frmTR_TimeUtil>()},
+        {QStringLiteral("Time & ") + common::DisbursementsTerm + QStringLiteral(" Analysis"),
+         chooser::window<frmTR_TimeDisb>()},
+        {QStringLiteral("Work in Progress"), chooser::window<frmTR_WIP>()},
+        {QStringLiteral("Working Capital"), chooser::window<frmTR_WorkingCap>()},
+        {QStringLiteral("Time Billing Performance"), chooser::window<frmTR_BillingPerform>()},
+    };
+    t.openToAll = static_cast<int>(t.entries.size());
+    return t;
+}
+
+} // namespace timereports

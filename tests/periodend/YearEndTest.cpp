@@ -1,0 +1,471 @@
+// The year end on a small practice: finished matters go to the archive, closed ones are deleted, the
+// system matters and suppliers start from brought-forward lines, the transactions left are numbered from 1
+// with every link moved, and one opening-balance journal restates the balance sheet. A step that fails
+// leaves the main and archive files as they were; a run again never archives a matter twice.
+#include "PeriodEndFixture.h"
+
+#include "common/Globals.h"
+#include "datafiles/FileNames.h"
+#include "datafiles/Schema.h"
+#include "periodend/YearEnd.h"
+#include "platform/files/FileOps.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace periodend;
+using periodendtest::PeriodEndTest;
+using platform::runtime::Currency;
+using platform::ui::MsgResult;
+using posting::Side;
+using posting::TransType;
+using postingtest::money;
+
+namespace {
+
+const QString kArchived = QStringLiteral("ARC001001");
+const QString kHasBalance = QStringLiteral("ARC001002");
+const QString kClosed = QStringLiteral("CLO001001");
+const QString kKept = QStringLiteral("KEP001001");
+const QString kSystem = QStringLiteral("ZZZ999001");
+const QString kDone = QStringLiteral("Year End Completed Successfully.");
+const QString kNothingChanged = QStringLiteral("nothing has been changed");
+
+class YearEndTest : public PeriodEndTest
+{
+protected:
+    void SetUp() override
+    {
+        PeriodEndTest::SetUp();
+        datafiles::createEmptyDataFile(archivePath(), datafiles::FileKind::Archive);
+        for (const auto &[code, kind] : {std::pair{"4999", "N"}, {"5120", "N"}, {"5100", "N"}})
+            conn().execute(
+                QStringLiteral("INSERT INTO Nominal (Code, Description, TransType) VALUES (?, ?, ?)"),
+                {QString::fromLatin1(code), QStringLiteral("Account"), QString::fromLatin1(kind)});
+        conn().execute(QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name, Memo) VALUES "
+                                      "('ARC001', 'Archer', NULL), ('KEP001', 'Keeper', 'k')"));
+        for (const auto &[matter, status] :
+             {std::pair{kArchived, "A"}, {kHasBalance, "A"}, {kClosed, "C"}, {kKept, "O"}, {kSystem, "O"}}) {
+            addMatter(matter);
+            conn().execute(
+                QStringLiteral("UPDATE Matter_Details SET Status = ?, Memo = ? WHERE \"Number\" = ?"),
+                {QString::fromLatin1(status), QStringLiteral("memo of ") + matter, matter});
+        }
+        addSupplier(QStringLiteral("S1"));
+        addSupplier(QStringLiteral("S2"));
+
+        platform::db::TransactionGuard unit(conn());
+        const QDate d(2025, 9, 1);
+        // A finished matter: office in and out, time charged and written off, an undertaking.
+        post(10, d, TransType::BankPayment, 100).matter(kArchived, Side::OfficeDebit);
+        post(10, d, TransType::BankPayment, 100, 0, 2).nominal(QStringLiteral("7650"), Side::Credit);
+        post(11, d, TransType::BankReceipt, 100).matter(kArchived, Side::OfficeCredit);
+        post(12, d, TransType::TimeCharged, 50).time(kArchived, Side::Debit, {.units = 5});
+        post(13, d, TransType::TimeWrittenOff, 50).time(kArchived, Side::Credit, {.units = 5});
+        conn().execute(
+            QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, DischargeDate, "
+                           "GivenRecUT, TypeOfUT) VALUES (?, '2025-05-01', 'Keys', NULL, NULL, 'G')"),
+            {kArchived});
+        // Marked for archiving but still owing.
+        post(14, d, TransType::BankPayment, 40).matter(kHasBalance, Side::OfficeDebit);
+        // A closed matter at nothing.
+        post(15, d, TransType::BankPayment, 25).matter(kClosed, Side::OfficeDebit);
+        post(16, d, TransType::BankReceipt, 25).matter(kClosed, Side::OfficeCredit);
+        // A live matter: client money in, a bill of costs.
+        post(17, d, TransType::BankReceipt, 300).matter(kKept, Side::ClientCredit);
+        post(17, d, TransType::BankReceipt, 300, 0, 2).nominal(QStringLiteral("7700"), Side::Debit);
+        post(18, d, TransType::CostsIssued, 200).matter(kKept, Side::OfficeDebit);
+        post(18, d, TransType::CostsIssued, 200, 0, 2).nominal(QStringLiteral("4150"), Side::Credit);
+        conn().execute(
+            QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber, CostsNet, TransLink, SubLink) "
+                           "VALUES (?, 1, 2000000, 18, 1)"),
+            {kKept});
+        conn().execute(
+            QStringLiteral("INSERT INTO ChequeRequest (CR_DateRequested, CR_ProcessedBy, CR_TransLink) "
+                           "VALUES ('2026-02-01', 'ANN', 17), ('2025-12-01', 'ANN', 0), "
+                           "('2025-01-01', '', 0)"));
+        conn().execute(
+            QStringLiteral("INSERT INTO TransactionEdits (\"Number\", SubNumber, OldDetails) VALUES "
+                           "(17, 1, 'before')"));
+        // The bill paid from the client receipt stays; one paid by the journal goes with it.
+        conn().execute(
+            QStringLiteral("INSERT INTO BillPayments (TransLink, SubLink, PaidTransNumber, PaidTransSub, "
+                           "Net) VALUES (18, 1, 17, 1, 1), (18, 1, 24, 1, 2)"));
+        // The system matter: 250.00 office, -30.00 time.
+        post(19, d, TransType::BankPayment, 250).matter(kSystem, Side::OfficeDebit);
+        post(20, d, TransType::TimeTransferOut, 30).time(kSystem, Side::Credit, {});
+        // Supplier S1's invoice wholly paid; S2's still owed.
+        post(21, QDate(2025, 6, 1), TransType::SupplierInvoice, 100)
+            .creditor(QStringLiteral("S1"), Side::Credit, money(100));
+        post(21, QDate(2025, 6, 1), TransType::SupplierInvoice, 100, 0, 2)
+            .nominal(QStringLiteral("0100"), Side::Debit);
+        post(22, QDate(2025, 6, 2), TransType::BankPayment, 100)
+            .creditor(QStringLiteral("S1"), Side::Debit, money(100));
+        post(23, QDate(2025, 7, 1), TransType::SupplierInvoice, 120)
+            .creditor(QStringLiteral("S2"), Side::Credit);
+        post(23, QDate(2025, 7, 1), TransType::SupplierInvoice, 120, 0, 2)
+            .nominal(QStringLiteral("0050"), Side::Debit);
+        // Nominal journals only: the bank and a partner's current account.
+        post(24, d, TransType::JournalDebit, 70).nominal(QStringLiteral("7800"), Side::Debit);
+        post(24, d, TransType::JournalCredit, 70, 0, 2).nominal(QStringLiteral("9000"), Side::Credit);
+        post(25, d, TransType::JournalDebit, 300).nominal(QStringLiteral("5120"), Side::Debit);
+        post(25, d, TransType::JournalCredit, 300, 0, 2).nominal(QStringLiteral("8000"), Side::Credit);
+        post(26, d, TransType::JournalCredit, 0, 800, 1).nominal(QStringLiteral("7501"), Side::Credit);
+        post(26, d, TransType::JournalCredit, 0, 800, 2).nominal(QStringLiteral("8200"), Side::Debit);
+        conn().execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = 30, CurrentPeriod = 13"));
+        conn().execute(QStringLiteral("UPDATE Nominal SET LastBankRec = 30 WHERE BankAccount <> 0"));
+        conn().execute(QStringLiteral("UPDATE Nominal SET Period3 = 123, Budget3 = 7 WHERE Code = '4150'"));
+        conn().execute(
+            QStringLiteral("INSERT INTO BankRec (\"Number\", BankCode, Reconciled, \"Date\", RecPeriod, "
+                           "DetailLink) VALUES (1, '7650', 1, '2025-03-01', 4, 5), (2, '7650', 0, "
+                           "'2024-01-01', NULL, 6)"));
+        conn().execute(
+            QStringLiteral("INSERT INTO BankRecDetails (LinkNumber, Account) VALUES (5, 'a'), (6, 'b')"));
+        conn().execute(QStringLiteral("INSERT INTO SavedBankRec (BankCode) VALUES ('7650')"));
+        conn().execute(
+            QStringLiteral("INSERT INTO Cheques (Payee, Printed) VALUES ('printed', 1), ('waiting', 0)"));
+        unit.commit();
+    }
+
+    static QString archivePath() { return common::DataPath + datafiles::kArchiveFile; }
+
+    static posting::LedgerLines post(qint32 number, const QDate &date, TransType type, qint64 net,
+                                     qint64 vat = 0, qint16 sub = 1)
+    {
+        return posting::LedgerLines(conn(), {date, QStringLiteral("Line %1").arg(number),
+                                             QStringLiteral("R%1").arg(number), QStringLiteral("0"),
+                                             money(vat), money(net), number, sub, type});
+    }
+
+    static YearEndOptions options()
+    {
+        YearEndOptions o;
+        o.YearEndDeleteClosed = true;
+        o.YearEndZZZBalances = true;
+        o.YearEndOBalDate = QDate(2026, 4, 1);
+        o.YearEndRecDate = QDate(2025, 4, 1);
+        o.YearEndRequestDate = QDate(2026, 1, 1);
+        o.YearEndSupplierDate = QDate(2025, 10, 1);
+        return o;
+    }
+    static YearEndSeams seamsWith(const YearEndOptions &o)
+    {
+        YearEndSeams s;
+        s.askOptions = [o] { return std::optional<YearEndOptions>(o); };
+        s.onNetwork = [](const QString &) { return true; };
+        return s;
+    }
+
+    static QStringList rows(platform::db::Connection &c, const QString &sql)
+    {
+        QStringList out;
+        c.forEachRow(sql, {}, [&](const QVector<QVariant> &row) {
+            QStringList cells;
+            for (const QVariant &v : row)
+                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            out << cells.join(QLatin1Char('|'));
+        });
+        return out;
+    }
+    // Every row of every table of the file, table by table.
+    static QStringList wholeFile(platform::db::Connection &c)
+    {
+        QStringList out;
+        for (const QString &table :
+             rows(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                    "ORDER BY name")))
+            for (const QString &row : rows(c, QStringLiteral("SELECT * FROM \"%1\"").arg(table)))
+                out << table + QStringLiteral(": ") + row;
+        out.sort();
+        return out;
+    }
+    static QStringList archiveFile()
+    {
+        platform::db::Connection archive;
+        archive.open(archivePath());
+        return wholeFile(archive);
+    }
+    static QStringList column(const QString &sql) { return rows(conn(), sql); }
+};
+
+TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
+{
+    messages().answer(MsgResult::vbOK, kDone);
+    EXPECT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
+
+    EXPECT_EQ(common::Get_Current_Period(), 1);
+    EXPECT_EQ(managerProcess(), 0);
+    EXPECT_FALSE(platform::files::fileExists(common::DataPath + datafiles::kTempCopyFile));
+    // Last year's file is the closed year as it stood, at period 13.
+    {
+        platform::db::Connection last;
+        last.open(common::DataPath + datafiles::kLastYearFile);
+        EXPECT_EQ(last.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")).toInt(), 13);
+        EXPECT_EQ(last.scalar(QStringLiteral("SELECT COUNT(*) FROM Matter_Details")).toInt(), 5);
+        EXPECT_EQ(last.scalar(QStringLiteral("SELECT MAX(Process) FROM Users")).toInt(), 0);
+    }
+
+    // The archive: the finished matter, its client once, its lines, time and undertaking.
+    platform::db::Connection archive;
+    archive.open(archivePath());
+    const auto archived = [&](const char *sql) { return rows(archive, QString::fromLatin1(sql)); };
+    EXPECT_EQ(archived("SELECT Reference, \"Number\", Memo, ArchiveDate FROM ArchiveMatters"),
+              QStringList{"ARC001|ARC001001|memo of ARC001001|2026-04-01"});
+    EXPECT_EQ(archived("SELECT Reference, Last_Name, Memo FROM ArchiveClients"),
+              QStringList{"ARC001|Archer|"});
+    EXPECT_EQ(
+        archived("SELECT Matter, \"Number\", Type, Net, DebitCredit FROM ArchiveTrans ORDER BY \"Number\""),
+        (QStringList{"ARC001001|10|BP|1000000|OD", "ARC001001|11|BR|1000000|OC"}));
+    EXPECT_EQ(
+        archived("SELECT Matter, \"Number\", Type, Units, DebitCredit FROM ArchiveTime ORDER BY \"Number\""),
+        (QStringList{"ARC001001|12|UI|5|D", "ARC001001|13|UL|5|C"}));
+    EXPECT_EQ(
+        archived("SELECT MatterRef, DateOfUT, DischargeDate, GivenRecUT, TypeOfUT FROM ArchiveUndertakings"),
+        QStringList{"ARC001001|2025-05-01|<null>||G"});
+
+    // The matters left, each with its status; the archived and the closed one are gone with their history.
+    EXPECT_EQ(column(QStringLiteral("SELECT \"Number\", Status FROM Matter_Details ORDER BY \"Number\"")),
+              (QStringList{"ARC001002|O", "KEP001001|O", "ZZZ999001|O"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM Undertakings")), QStringList{"0"});
+    EXPECT_EQ(column(QStringLiteral("SELECT Reference FROM Client_Details ORDER BY Reference")),
+              (QStringList{"ARC001", "KEP001"}));
+
+    // The transactions left, numbered from 1 in their old order, then the brought-forward lines.
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT \"Number\", SubNumber, Type, Reference, Net FROM Transactions WHERE "
+                              "Reference <> 'OBAL' ORDER BY \"Number\", SubNumber")),
+        (QStringList{"1|1|BP|R14|400000", "2|1|BR|R17|3000000", "2|2|BR|R17|3000000", "3|1|CI|R18|2000000",
+                     "3|2|CI|R18|2000000", "4|1|SI|R23|1200000", "5|0|BP|Bal|2500000", "6|0|UC|Bal|300000"}));
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT MatterRef, TransLink, SubLink, DebitCredit FROM MatterTrans ORDER BY "
+                              "TransLink")),
+        (QStringList{"ARC001002|1|1|OD", "KEP001001|2|1|CC", "KEP001001|3|1|OD", "ZZZ999001|5|0|OD"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT MatterRef, TransLink, DebitCredit FROM TimeTrans")),
+              QStringList{"ZZZ999001|6|C"});
+    EXPECT_EQ(column(QStringLiteral("SELECT CreditorRef, TransLink, DebitCredit FROM CreditorTrans")),
+              QStringList{"S2|4|C"});
+    EXPECT_EQ(column(QStringLiteral("SELECT TransLink, SubLink FROM Bills")), QStringList{"3|1"});
+    EXPECT_EQ(column(QStringLiteral(
+                  "SELECT TransLink, SubLink, PaidTransNumber, PaidTransSub, Net FROM BillPayments")),
+              QStringList{"3|1|2|1|1"});
+    EXPECT_EQ(column(QStringLiteral("SELECT \"Number\", OldDetails FROM TransactionEdits")),
+              QStringList{"2|before"});
+    EXPECT_EQ(column(QStringLiteral("SELECT CR_TransLink FROM ChequeRequest ORDER BY CR_TransLink")),
+              (QStringList{"0", "2"}));
+
+    // The opening balances: income and expenditure into 4999, the partner's current accounts folded
+    // into 5110, one journal line an account in code order under the next number.
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT Code, Balance FROM Nominal WHERE Code < '4999' AND Balance <> 0")),
+        QStringList{});
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT Code, Description, PartnerType, Balance FROM Nominal WHERE Code IN "
+                              "('5110', '5120') ORDER BY Code")),
+        (QStringList{"5110|Partner Current Account|2|3000000", "5120|Account|0|0"}));
+    EXPECT_EQ(column(QStringLiteral(
+                  "SELECT t.SubNumber, n.NomCode, t.Type, t.Net, t.Vat, n.DebitCredit, t.\"Date\" "
+                  "FROM Transactions t INNER JOIN NominalTrans n ON n.TransLink = t.\"Number\" "
+                  "AND n.SubLink = t.SubNumber WHERE t.\"Number\" = 7 ORDER BY t.SubNumber")),
+              (QStringList{"1|4999|JD|200000|0|D|2026-04-01", "2|5110|JD|3000000|0|D|2026-04-01",
+                           "3|7501|JC|0|8000000|C|2026-04-01", "4|7650|JC|1000000|0|C|2026-04-01",
+                           "5|7700|JD|3000000|0|D|2026-04-01", "6|7800|JD|700000|0|D|2026-04-01",
+                           "7|8000|JC|3000000|0|C|2026-04-01", "8|8200|JD|0|8000000|D|2026-04-01",
+                           "9|9000|JC|700000|0|C|2026-04-01"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT TransNumber, YearEnd, OBalDate FROM SystemSettings")),
+              QStringList{"8|1|2026-04-01"});
+    EXPECT_EQ(column(QStringLiteral(
+                  "SELECT PeriodNumber, TransNumber FROM PeriodicDetails WHERE TransNumber <> 0")),
+              QStringList{"0|7"});
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT Code, LastBankRec FROM Nominal WHERE BankAccount <> 0 ORDER BY Code")),
+        (QStringList{"7650|7", "7700|7", "7800|7"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT Period3, LastYear3, Budget3 FROM Nominal WHERE Code = '4150'")),
+              QStringList{"0|123|7"});
+    // The bank items and cheques the options chose.
+    EXPECT_EQ(column(QStringLiteral("SELECT \"Number\", RecPeriod FROM BankRec")), QStringList{"2|<null>"});
+    EXPECT_EQ(column(QStringLiteral("SELECT LinkNumber FROM BankRecDetails")), QStringList{"6"});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SavedBankRec")), QStringList{"0"});
+    EXPECT_EQ(column(QStringLiteral("SELECT Payee FROM Cheques")), QStringList{"waiting"});
+}
+
+TEST_F(YearEndTest, AStepThatFailsLeavesBothFilesAsTheyWere)
+{
+    const QStringList mainBefore = wholeFile(conn());
+    const QStringList archiveBefore = archiveFile();
+    for (int failAt = 5; failAt <= 19; ++failAt) {
+        SCOPED_TRACE(failAt);
+        YearEndSeams seams = seamsWith(options());
+        seams.afterStep = [failAt](int step) {
+            if (step == failAt)
+                throw std::runtime_error("planted failure");
+        };
+        messages().answer(MsgResult::vbOK, kNothingChanged);
+        EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+        messages().verifyAllUsed();
+        EXPECT_EQ(wholeFile(conn()), mainBefore);
+        EXPECT_EQ(archiveFile(), archiveBefore);
+        EXPECT_TRUE(platform::files::fileExists(common::DataPath + datafiles::kTempCopyFile));
+        EXPECT_FALSE(platform::files::fileExists(common::DataPath + datafiles::kLastYearFile));
+    }
+}
+
+TEST_F(YearEndTest, AFileStepThatFailsIsToldAndTheYearStaysUnfinished)
+{
+    YearEndSeams seams = seamsWith(options());
+    seams.afterFileStep = [](int step) {
+        if (step == 20)
+            throw std::runtime_error("disk gone");
+    };
+    messages().answer(MsgResult::vbOK, QStringLiteral("disk gone"));
+    EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+    for (const auto &box : messages().messages())
+        EXPECT_NE(box.text, kDone);
+    EXPECT_EQ(common::Get_Current_Period(), 14);
+    EXPECT_EQ(managerProcess(), 0);
+}
+
+TEST_F(YearEndTest, AMissingArchiveFileStopsItBeforeAnyChange)
+{
+    platform::files::removeFile(archivePath());
+    const QStringList before = wholeFile(conn());
+    messages().answer(MsgResult::vbOK, kNothingChanged);
+    EXPECT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Failed);
+    EXPECT_EQ(wholeFile(conn()), before);
+    EXPECT_FALSE(platform::files::fileExists(archivePath()));
+    // Without archiving the archive file is not needed.
+    YearEndOptions noArchive = options();
+    noArchive.YearEndArchive = false;
+    messages().answer(MsgResult::vbOK, kDone);
+    EXPECT_EQ(Run_Year_End(seamsWith(noArchive)), YearEndOutcome::Done);
+    EXPECT_EQ(column(QStringLiteral("SELECT Status FROM Matter_Details WHERE \"Number\" = 'ARC001001'")),
+              QStringList{"A"});
+}
+
+TEST_F(YearEndTest, ARunAgainOnTheRestoredMainFileDoesNotArchiveTwice)
+{
+    const QString main = common::DataPath + datafiles::kMainFile;
+    const QString kept = common::DataPath + QStringLiteral("kept.db");
+    common::Compact_To_File(QStringLiteral("kept.db"));
+    messages().answer(MsgResult::vbOK, kDone);
+    ASSERT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
+    const QStringList archiveAfterOne = archiveFile();
+
+    // The main file alone is restored; the archive keeps what the first run wrote.
+    conn().close();
+    platform::files::renameReplacing(kept, main);
+    platform::files::removeFile(common::DataPath + datafiles::kLastYearFile);
+    common::Open_Data_Connection();
+    messages().answer(MsgResult::vbOK, kDone);
+    ASSERT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
+    EXPECT_EQ(archiveFile(), archiveAfterOne);
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE \"Number\" = 'ARC001001'")),
+              QStringList{"0"});
+}
+
+TEST_F(YearEndTest, RefusalsChangeNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString message;
+        YearEndOutcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {"period 12", [] { conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 12")); },
+         QStringLiteral("You have not finished period 12."), YearEndOutcome::NotFinished},
+        {"no 4999", [] { conn().execute(QStringLiteral("DELETE FROM Nominal WHERE Code = '4999'")); },
+         QStringLiteral("no account 4999"), YearEndOutcome::NoResultAccount},
+        {"another user",
+         [] { conn().execute(QStringLiteral("UPDATE Users SET Active = 1 WHERE UserName = 'ANN'")); },
+         QStringLiteral("the following users are active"), YearEndOutcome::OtherUsers},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        const QStringList before = wholeFile(conn());
+        messages().answer(MsgResult::vbOK, c.message);
+        EXPECT_EQ(Run_Year_End(seamsWith(options())), c.outcome);
+        messages().verifyAllUsed();
+        EXPECT_EQ(wholeFile(conn()), before);
+        conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 13"));
+        conn().execute(QStringLiteral("UPDATE Users SET Active = 0"));
+        conn().execute(QStringLiteral("INSERT OR IGNORE INTO Nominal (Code, Description, TransType) VALUES "
+                                      "('4999', 'Account', 'N')"));
+    }
+    // A cancel in the options window: nothing changed, the process code back at 0.
+    const QStringList before = wholeFile(conn());
+    YearEndSeams cancelled;
+    cancelled.onNetwork = [](const QString &) { return true; };
+    cancelled.askOptions = [] {
+        EXPECT_EQ(managerProcess(), 2);
+        return std::optional<YearEndOptions>();
+    };
+    EXPECT_EQ(Run_Year_End(cancelled), YearEndOutcome::Cancelled);
+    EXPECT_EQ(wholeFile(conn()), before);
+    // Anyone but MANAGER is refused before anything is asked.
+    asEachNonManager([&] { EXPECT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::NotManager); });
+    EXPECT_EQ(wholeFile(conn()), before);
+}
+
+} // namespace
+
+namespace {
+
+// The renumbering alone: numbers close up from 1 in their order, lines keep their line numbers and their
+// links follow, a run that changes nothing changes nothing, and an empty ledger leaves the next number.
+TEST_F(YearEndTest, RenumberingClosesTheGapsAndMovesTheLinks)
+{
+    struct Case
+    {
+        const char *name;
+        QVector<std::pair<int, int>> lines; // number, line
+        QStringList after;
+        QString next;
+    };
+    const std::vector<Case> cases = {
+        {"gaps", {{5, 1}, {5, 2}, {9, 0}, {12, 1}}, {"1|1|1", "1|2|1", "2|0|2", "3|1|3"}, "4"},
+        {"each takes the number of the one before",
+         {{2, 1}, {3, 1}, {4, 1}},
+         {"1|1|1", "2|1|2", "3|1|3"},
+         "4"},
+        {"already in order", {{1, 1}, {2, 1}, {3, 1}}, {"1|1|1", "2|1|2", "3|1|3"}, "4"},
+        {"nothing left", {}, {}, "30"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"Transactions", "MatterTrans", "TimeTrans", "CreditorTrans", "Bills",
+                                  "BillPayments", "ChequeRequest", "TransactionEdits"})
+            conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        conn().execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = 30"));
+        conn().execute(QStringLiteral("UPDATE Nominal SET LastBankRec = 30 WHERE BankAccount <> 0"));
+        for (const auto &[number, sub] : c.lines) {
+            conn().execute(
+                QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, Type, Net, Vat) VALUES "
+                               "(?, ?, 'BP', 0, 0)"),
+                {number, sub});
+            conn().execute(
+                QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit) "
+                               "VALUES (?, ?, ?, 'OD')"),
+                {kKept, number, sub});
+        }
+        {
+            platform::db::TransactionGuard unit(conn());
+            Renumber_Transactions(unit);
+            unit.commit();
+        }
+        EXPECT_EQ(column(QStringLiteral(
+                      "SELECT t.\"Number\", t.SubNumber, m.TransLink FROM Transactions t LEFT JOIN "
+                      "MatterTrans m ON m.TransLink = t.\"Number\" AND m.SubLink = t.SubNumber "
+                      "ORDER BY t.\"Number\", t.SubNumber")),
+                  c.after);
+        EXPECT_EQ(column(QStringLiteral("SELECT TransNumber FROM SystemSettings")), QStringList{c.next});
+        EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT LastBankRec FROM Nominal WHERE BankAccount <> 0")),
+                  QStringList{c.next});
+    }
+    // The ledger is no longer whole: the test's own rows stand for what the clearing left.
+    conn().close();
+}
+
+} // namespace

@@ -1,0 +1,390 @@
+// Every client report the chooser offers, from the main window's task list, over a generated practice of
+// about 20,000 postings: each to the preview and, where the entry has it, to a CSV file, each with pages
+// or rows and without a message other than the output's own. The practice is made once a test
+// program.
+#include "Generator.h"
+#include "ShellFixture.h"
+
+#include "datafiles/FileNames.h"
+#include "platform/db/Values.h"
+#include "platform/os/Folders.h"
+#include "platform/runtime/Format.h"
+#include "reportout/OutputFolders.h"
+#include "reportout/PrintFile.h"
+#include "reportout/windows/ReportWindow.h"
+#include "reportout/windows/frmPrintPreview.h"
+#include "reports/client/frmClientReports.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+
+using namespace shelltest;
+using platform::ui::Form;
+using platform::ui::Forms;
+using testsupport::click;
+
+namespace {
+
+constexpr qint64 kPostings = 20'000;
+
+// The practice of the program: generated on first use, then copied for each test.
+struct GeneratedPractice
+{
+    QTemporaryDir folder;
+    QString file;
+    bench::PracticeFacts facts;
+};
+
+GeneratedPractice &generatedPractice()
+{
+    static GeneratedPractice practice = [] {
+        GeneratedPractice p;
+        bench::GenerateOptions options;
+        options.dataFolder = p.folder.path() + QStringLiteral("/data");
+        options.transactions = kPostings;
+        options.group = 5000;
+        p.facts = bench::generatePractice(options);
+        auto &db = common::DataConnection;
+        // What the generator leaves out and the reports read: matter types and values, database and
+        // general codes, and undertakings.
+        db.execute(
+            QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('CONV', "
+                           "'Conveyancing'), ('PROB', 'Probate'), ('LIT', 'Litigation'), ('EMP', "
+                           "'Employment'), ('FAM', 'Family'), ('WILL', 'Wills'), ('COM', 'Commercial')"));
+        db.execute(QStringLiteral(
+            "UPDATE Matter_Details SET Description_Code = CASE rowid % 3 WHEN 0 THEN "
+            "'CONV' WHEN 1 THEN 'PROB' ELSE 'LIT' END, TransValue = CASE rowid % 4 WHEN 0 THEN "
+            "rowid * 1000000 END"));
+        db.execute(QStringLiteral("INSERT INTO DBCodes (Code, Description) VALUES ('VIP', 'Valued client')"));
+        for (int i = 1; i <= 30; ++i)
+            db.execute(QStringLiteral("INSERT INTO GeneralCodes (Code, Description) VALUES (?, ?)"),
+                       {QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')),
+                        QStringLiteral("General code %1").arg(i)});
+        db.execute(QStringLiteral("INSERT INTO ClientsDB (CliReference, \"Number\", DBCode) SELECT "
+                                  "Reference, 1, 'VIP' FROM Client_Details WHERE rowid % 10 = 0"));
+        db.execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, GivenRecUT, "
+                                  "TypeOfUT) SELECT \"Number\", '2020-02-03', 'To redeem the mortgage', 'G', "
+                                  "'' FROM Matter_Details WHERE rowid % 5 = 0"));
+        db.close();
+        p.file = QDir(options.dataFolder).filePath(datafiles::kMainFile);
+        return p;
+    }();
+    return practice;
+}
+
+// Answers the output's own boxes; any other box fails the test. An entry of later work says so and is
+// counted.
+class OutputBoxes : public platform::ui::MessageAnswerer
+{
+public:
+    OutputBoxes() : previous_(platform::ui::setMessageAnswerer(this)) {}
+    ~OutputBoxes() override { platform::ui::setMessageAnswerer(previous_); }
+    int notYet = 0;
+    QString report;
+
+    platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override
+    {
+        if (request.text.contains(QStringLiteral("is not available yet"))) {
+            ++notYet;
+            return platform::ui::MsgResult::vbOK;
+        }
+        if (request.text.contains(QStringLiteral("file is located at")))
+            return request.buttons == platform::ui::MsgButtons::vbOKOnly ? platform::ui::MsgResult::vbOK
+                                                                         : platform::ui::MsgResult::vbNo;
+        ADD_FAILURE() << report.toStdString() << ": " << request.text.toStdString();
+        return platform::ui::MsgResult::vbOK;
+    }
+    QString answerInput(const platform::ui::InputRequest &request) override
+    {
+        ADD_FAILURE() << report.toStdString() << ": " << request.prompt.toStdString();
+        return {};
+    }
+    void beep() override {}
+
+private:
+    platform::ui::MessageAnswerer *previous_;
+};
+
+class ClientReportsPracticeJourneyTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        common::DataConnection.close();
+        // The generator points the data folder at its own; this test's comes back.
+        const QString ours = dataFolder();
+        GeneratedPractice &practice = generatedPractice();
+        platform::os::setDataFolder(ours);
+        ASSERT_TRUE(QFile::exists(practice.file)) << practice.file.toStdString();
+        QFile::remove(mainDataFile());
+        ASSERT_TRUE(QFile::copy(practice.file, mainDataFile()));
+        common::DataPath = ours;
+        common::Open_Data_Connection();
+        const QStringList matters = [] {
+            QStringList out;
+            for (auto rs = common::DataConnection.query(
+                     QStringLiteral("SELECT \"Number\" FROM Matter_Details ORDER BY \"Number\" LIMIT 40"));
+                 !rs.eof(); rs.moveNext())
+                out << rs.text(QStringLiteral("Number"));
+            return out;
+        }();
+        ASSERT_EQ(matters.size(), 40);
+        firstMatter = matters.front();
+        fortiethMatter = matters.back();
+        busiest = practice.facts.busiestMatter;
+        feeEarner = common::DataConnection
+                        .scalar(QStringLiteral("SELECT Fee_Earner FROM Matter_Details WHERE Fee_Earner <> '' "
+                                               "GROUP BY Fee_Earner ORDER BY COUNT(*), Fee_Earner LIMIT 1"))
+                        .toString();
+        ASSERT_FALSE(feeEarner.isEmpty());
+        logIn(QStringLiteral("MANAGER"), allRights());
+        showMain();
+        ASSERT_TRUE(testsupport::showActive(main));
+    }
+    void TearDown() override
+    {
+        for (const char *name : {"frmPrintPreview", "frmClientReports"})
+            if (Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
+                w->unload();
+        ShellTest::TearDown();
+    }
+
+    // What a user types into a report's boxes: a range of a few clients or matters, one fee earner, one
+    // matter type, so that each report is some pages, not the whole practice's; and the boxes a report
+    // needs filled.
+    void fill(Form &w)
+    {
+        const auto set = [&w](const char *box, const QString &text) {
+            if (auto *edit = w.findChild<QLineEdit *>(QString::fromLatin1(box)))
+                edit->setText(text);
+        };
+        const QString name =
+            QString::fromLatin1(w.metaObject()->className()).section(QStringLiteral("::"), -1);
+        set("txtCliRef_0", firstMatter.left(6));
+        set("txtCliRef_1", fortiethMatter.left(6));
+        set("txtMatterRef_0", firstMatter);
+        set("txtMatterRef_1", fortiethMatter);
+        // A report without a range of clients or matters: one fee earner's or matter type's.
+        if (!w.findChild<QLineEdit *>(QStringLiteral("txtCliRef_0")) &&
+            !w.findChild<QLineEdit *>(QStringLiteral("txtMatterRef_0"))) {
+            for (const char *box :
+                 {"txtFeeEarner", "txtFeeEarner_0", "txtFeeEarner_1", "txtCliPartner_0", "txtCliPartner_1"})
+                set(box, feeEarner);
+            for (const char *box : {"txtMatterType", "txtMatterType_0", "txtMatterType_1"})
+                set(box, QStringLiteral("CONV"));
+        }
+        if (name == QLatin1String("frmCR_MattersBatch")) {
+            set("txtMatterRef_0", busiest);
+            set("txtMatterRef_1", QString());
+        } else if (name == QLatin1String("frmCR_InterestAccount")) {
+            set("txtMatterRef", busiest);
+        } else if (name == QLatin1String("frmCR_ClientsDB")) {
+            set("txtDBCode_0", QStringLiteral("VIP"));
+        } else if (name == QLatin1String("frmCR_RefCodes")) {
+            if (auto *general = w.findChild<QRadioButton *>(QStringLiteral("optReftype_4")))
+                click(general);
+        } else if (name == QLatin1String("frmCR_MattersByRef")) {
+            if (auto *interest = w.findChild<QCheckBox *>(QStringLiteral("chkInterest")))
+                click(interest);
+        }
+    }
+
+    // The entry at `row` to `output`; the report's name, or empty for an entry of later work.
+    QString runEntry(clientreports::frmClientReports &chooser, OutputBoxes &boxes, int row, int output)
+    {
+        chooser.lstRepList->setCurrentRow(row);
+        boxes.report = chooser.lstRepList->item(row)->text().trimmed();
+        click(chooser.optPrintType[output]);
+        QString shown;
+        const int before = boxes.notYet;
+        const Form::ModalHook previous = platform::ui::Form::setModalHook([&](Form &f) {
+            if (!qobject_cast<reportout::ReportWindow *>(&f))
+                return;
+            shown = f.windowTitle();
+            fill(f);
+            auto *ok = f.findChild<QPushButton *>(QStringLiteral("cmdOk"));
+            ASSERT_NE(ok, nullptr);
+            click(ok);
+            if (f.isVisible()) {
+                ADD_FAILURE() << boxes.report.toStdString() << ": OK left the window open";
+                f.unload();
+            }
+        });
+        click(chooser.cmdStartRep);
+        platform::ui::Form::setModalHook(previous);
+        if (boxes.notYet > before)
+            return {};
+        EXPECT_FALSE(shown.isEmpty()) << boxes.report.toStdString();
+        return shown;
+    }
+
+    // The cells after "Total:" on the report's last total line.
+    static QStringList totalCells()
+    {
+        std::map<int, QString> line;
+        int page = -1, y = -1;
+        const auto records = reportout::readPrintFile();
+        for (const reportout::PrintRecord &r : records)
+            if (r.kind == reportout::KindText && r.text == QLatin1String("Total:")) {
+                page = r.page;
+                y = r.y;
+            }
+        for (const reportout::PrintRecord &r : records)
+            if (r.kind == reportout::KindText && r.page == page && r.y == y)
+                line[r.x] = r.text;
+        QStringList cells;
+        bool after = false;
+        for (const auto &[x, text] : line) {
+            if (after)
+                cells << text;
+            after = after || text == QLatin1String("Total:");
+        }
+        return cells;
+    }
+    static QString sumText(const char *column)
+    {
+        const platform::runtime::Currency sum = platform::db::currencyOf(common::DataConnection.scalar(
+            QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Matter_Details").arg(QLatin1String(column))));
+        return platform::runtime::Format(sum, QStringLiteral("0.00"));
+    }
+
+    // A look at the preview, kept when TOLVANE_SHOT_DIR names a folder.
+    void shoot(QWidget *w, const QString &name)
+    {
+        w->resize(900, 1000);
+        const QPixmap shot = w->grab();
+        EXPECT_FALSE(shot.isNull());
+        if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
+            shot.save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name));
+    }
+
+    QString firstMatter, fortiethMatter, busiest, feeEarner;
+};
+
+TEST_F(ClientReportsPracticeJourneyTest, EveryReportOfTheChooserPreviewsAndWritesItsCsv)
+{
+    EXPECT_GT(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toInt(),
+              kPostings);
+    main->moduleLeftClick(1);
+    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
+    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
+    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    ASSERT_TRUE(chooser && chooser->isVisible());
+    OutputBoxes boxes;
+    const QDir csvDir(reportout::csvFolder(QStringLiteral("MANAGER")));
+    int previewed = 0, written = 0;
+    std::map<QString, double> seconds;
+    std::map<QString, int> pages, rows;
+    for (int row = 0; row < chooser->lstRepList->count(); ++row) {
+        QElapsedTimer clock;
+        clock.start();
+        const QString report = runEntry(*chooser, boxes, row, reportout::ReportChooser::Preview);
+        if (report.isEmpty())
+            continue;
+        auto *preview = Forms::find<reportout::frmPrintPreview>();
+        ASSERT_TRUE(preview && preview->isVisible()) << report.toStdString();
+        EXPECT_GE(preview->MaxPage, 1) << report.toStdString();
+        pages[report] = preview->MaxPage;
+        int texts = 0;
+        for (const reportout::PrintRecord &r : reportout::readPrintFile())
+            texts += r.kind == reportout::KindText ? 1 : 0;
+        EXPECT_GT(texts, 40) << report.toStdString() << " prints rows, not only its headings";
+        rows[report] = texts;
+        EXPECT_EQ(preview->ReportName, report);
+        if (report.contains(QStringLiteral("Interest")) || report.endsWith(QStringLiteral("By Reference"))) {
+            // These three also to their PDF, from the preview, as a user sends them on.
+            const QString pdf = QDir(reportout::pdfFolder(QStringLiteral("MANAGER")))
+                                    .filePath(report + QStringLiteral(".pdf"));
+            QFile::remove(pdf);
+            click(preview->cmdPDF);
+            EXPECT_GT(QFileInfo(pdf).size(), 1000) << report.toStdString();
+            const QString name =
+                QStringLiteral("rep3-") + report.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+            shoot(preview, name + QStringLiteral(".png"));
+            if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR")) {
+                const QString kept =
+                    QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name + QStringLiteral(".pdf"));
+                QFile::remove(kept);
+                QFile::copy(pdf, kept);
+            }
+        }
+        preview->unload();
+        ++previewed;
+
+        if (chooser->optPrintType[reportout::ReportChooser::CsvFile]->isEnabled()) {
+            for (const QString &old : csvDir.entryList({QStringLiteral("*.csv")}, QDir::Files))
+                QFile::remove(csvDir.filePath(old));
+            EXPECT_EQ(runEntry(*chooser, boxes, row, reportout::ReportChooser::CsvFile), report);
+            QFile csv(csvDir.filePath(report + QStringLiteral(".csv")));
+            ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << report.toStdString();
+            EXPECT_GT(csv.readAll().count('\n'), 2) << report.toStdString() << " has rows";
+            ++written;
+        }
+        click(chooser->optPrintType[reportout::ReportChooser::Preview]);
+        seconds[report] = double(clock.elapsed()) / 1000.0;
+    }
+    EXPECT_EQ(previewed + boxes.notYet, chooser->lstRepList->count());
+    EXPECT_GE(previewed, 22) << "the registered reports, the interest reports among them";
+    EXPECT_GT(written, 0);
+    for (const auto &[name, s] : seconds)
+        std::printf("  %-45s %.2f s, %d pages, %d texts\n", qPrintable(name), s, pages[name], rows[name]);
+}
+
+TEST_F(ClientReportsPracticeJourneyTest, EveryMattersTotalsEqualTheStoredBalancesAndBothInterestReportsAgree)
+{
+    main->moduleLeftClick(1);
+    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
+    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
+    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    ASSERT_TRUE(chooser && chooser->isVisible());
+    OutputBoxes boxes;
+    const auto rowOf = [chooser](const QString &name) {
+        for (int row = 0; row < chooser->lstRepList->count(); ++row)
+            if (chooser->lstRepList->item(row)->text().trimmed() == name)
+                return row;
+        return -1;
+    };
+    const auto run = [&](const QString &entry, const std::function<void(Form &)> &fillIn) {
+        chooser->lstRepList->setCurrentRow(rowOf(entry));
+        click(chooser->optPrintType[reportout::ReportChooser::Preview]);
+        const Form::ModalHook previous = Form::setModalHook([&](Form &f) {
+            if (!qobject_cast<reportout::ReportWindow *>(&f))
+                return;
+            fillIn(f);
+            click(f.findChild<QPushButton *>(QStringLiteral("cmdOk")));
+        });
+        click(chooser->cmdStartRep);
+        Form::setModalHook(previous);
+        if (auto *preview = Forms::find<reportout::frmPrintPreview>())
+            preview->unload();
+    };
+    // Every matter, zero balances too, with the interest column.
+    run(QStringLiteral("Matters By Reference"), [](Form &f) {
+        click(f.findChild<QCheckBox *>(QStringLiteral("chkZeroBal")));
+        click(f.findChild<QCheckBox *>(QStringLiteral("chkInterest")));
+    });
+    const QStringList byReference = totalCells();
+    ASSERT_EQ(byReference.size(), 3);
+    EXPECT_EQ(byReference.at(0), sumText("Office_Bal"));
+    EXPECT_EQ(byReference.at(1), sumText("Client_Bal"));
+    EXPECT_NE(byReference.at(2), QStringLiteral("0.00"));
+    // The same interest, to today, matter by matter over every client.
+    run(QStringLiteral("Interest On Client Accounts"), [](Form &) {});
+    const QStringList interest = totalCells();
+    ASSERT_EQ(interest.size(), 3);
+    EXPECT_EQ(interest.at(2), byReference.at(2));
+}
+
+} // namespace
