@@ -60,7 +60,9 @@ reportout::ChooserTable frmClientReports::chooserTable() const
     const QString mt = common::MatterTypeTerm;
     const QString cost = common::CostTerm;
     reportout::ChooserTable t;
-    [[maybe_unused]] const auto later = [&t](const QString &name) { t.entries.push_back({name, notYet(name)}); };
+    [[maybe_unused]] const auto later = [&t](const QString &name) {
+        t.entries.push_back({name, notYet(name)});
+    };
     t.entries.push_back({QStringLiteral("Client Details"), chooser::window<frmCR_Clients>()});
     t.entries.push_back(
         {QStringLiteral("Client Names and Addresses"), chooser::window<frmCR_NamesAddresses>()});
