@@ -3,6 +3,7 @@
 // year's file holds the closed year, the archive the finished matter, the opening balances restate the
 // balance sheet, and Tools > Balance Verification finds every balance equal to its lines.
 #include "ShellFixture.h"
+#include "common/MultiUserGuards.h"
 
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"

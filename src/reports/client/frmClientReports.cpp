@@ -23,16 +23,6 @@ namespace ui = platform::ui;
 namespace {
 namespace chooser {
 
-// An entry whose report window comes with a later piece of work.
-std::function<reportout::ReportWindow *()> notYet(const QString &name)
-{
-    return [name]() -> reportout::ReportWindow * {
-        ui::MsgBox(name + QStringLiteral(" is not available yet."), ui::MsgButtons::vbOKOnly,
-                   ui::MsgIcon::vbInformation);
-        return nullptr;
-    };
-}
-
 template <class T> std::function<reportout::ReportWindow *()> window()
 {
     return [] { return ui::Forms::instance<T>(); };
@@ -54,15 +44,11 @@ bool frmClientReports::Form_Load()
 
 reportout::ChooserTable frmClientReports::chooserTable() const
 {
-    using chooser::notYet;
     const QString by = QStringLiteral("       ...... By ");
     const QString fe = common::FeeEarnerTerm;
     const QString mt = common::MatterTypeTerm;
     const QString cost = common::CostTerm;
     reportout::ChooserTable t;
-    [[maybe_unused]] const auto later = [&t](const QString &name) {
-        t.entries.push_back({name, notYet(name)});
-    };
     t.entries.push_back({QStringLiteral("Client Details"), chooser::window<frmCR_Clients>()});
     t.entries.push_back(
         {QStringLiteral("Client Names and Addresses"), chooser::window<frmCR_NamesAddresses>()});

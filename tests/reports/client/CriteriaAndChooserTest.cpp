@@ -187,13 +187,24 @@ TEST_F(ClientChooserTest, TheRecordReportsHaveNoCsvAndTheCopiesStayOneToNine)
     }
 }
 
-TEST_F(ClientChooserTest, AReportOfALaterPieceSaysItIsNotAvailableYet)
+TEST_F(ClientChooserTest, TheInterestEntriesOpenTheirWindows)
 {
     open(true);
-    chooser->lstRepList->setCurrentRow(16);
-    messages().answer(MsgResult::vbOK, QStringLiteral("Interest On Client Accounts is not available yet."));
-    testsupport::click(chooser->cmdStartRep);
-    messages().verifyAllUsed();
+    const struct
+    {
+        int row;
+        const char *window, *caption;
+    } entries[] = {{16, "frmCR_InterestClient", "Interest on Client Accounts"},
+                   {17, "frmCR_InterestAccount", "Interest On Account"}};
+    for (const auto &e : entries) {
+        chooser->lstRepList->setCurrentRow(e.row);
+        modals().next(QString::fromLatin1(e.window), [&e](platform::ui::Form &f) {
+            EXPECT_EQ(f.windowTitle(), QLatin1String(e.caption));
+            testsupport::click(f.findChild<QPushButton *>(QStringLiteral("cmdCancel")));
+        });
+        testsupport::click(chooser->cmdStartRep);
+        modals().verifyAllUsed();
+    }
 }
 
 TEST_F(ClientChooserTest, EachBillsAndCostsEntryOpensItsWindowWithItsDefaults)

@@ -134,7 +134,8 @@ TEST_F(FeeEarnerReportsTest, LastTimeInputIsTheLatestLineUnderTheCode)
 namespace {
 
 // The whole-ledger reads find a matter's or a fee earner's time lines through their indexes and each line's
-// transaction by its key, never by a scan of the lines.
+// transaction by its key, never by a scan of the lines. The write-offs may instead start from the few
+// write-off transactions by their type and find each one's lines by its key.
 TEST_F(FeeEarnerReportsTest, TheReadsGoThroughTheLineIndexes)
 {
     const QString ledger =
@@ -147,6 +148,9 @@ TEST_F(FeeEarnerReportsTest, TheReadsGoThroughTheLineIndexes)
         QString sql;
         platform::db::Params params;
         QString index;
+        QString transaction =
+            QStringLiteral("SEARCH (TABLE )?t USING INDEX sqlite_autoindex_Transactions_1|SEARCH (TABLE )?t "
+                           "USING PRIMARY KEY");
     } reads[] = {
         {"time ledger", timereports::timeLedgerRead(), {QString(), QStringLiteral("ZZZZZZZZZ")}, ledger},
         {"sheets by week",
@@ -160,7 +164,11 @@ TEST_F(FeeEarnerReportsTest, TheReadsGoThroughTheLineIndexes)
         {"write-offs",
          timereports::feeEarnerLinesRead(true, false),
          {QDate(100, 1, 1), QDate(9999, 12, 31), QStringLiteral("UL"), QString(), QStringLiteral("ZZZZZZ")},
-         earner},
+         earner +
+             QStringLiteral("|SEARCH (TABLE )?tt USING INDEX sqlite_autoindex_TimeTrans_1 \\(TransLink=\\?"),
+         QStringLiteral(
+             "SEARCH (TABLE )?t USING INDEX sqlite_autoindex_Transactions_1|SEARCH (TABLE )?t USING "
+             "PRIMARY KEY|SEARCH (TABLE )?t USING INDEX Transactions_Type \\(Type=\\?\\)")},
     };
     for (const auto &read : reads) {
         SCOPED_TRACE(read.name);
@@ -172,9 +180,7 @@ TEST_F(FeeEarnerReportsTest, TheReadsGoThroughTheLineIndexes)
         const QString text = steps.join(QStringLiteral(" | "));
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(text.contains(QRegularExpression(read.index)));
-        EXPECT_TRUE(text.contains(QRegularExpression(
-            QStringLiteral("SEARCH (TABLE )?t USING INDEX sqlite_autoindex_Transactions_1|SEARCH (TABLE )?t "
-                           "USING PRIMARY KEY"))));
+        EXPECT_TRUE(text.contains(QRegularExpression(read.transaction)));
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("SCAN (TABLE )?(tt|t)\\b"))));
     }
 }
