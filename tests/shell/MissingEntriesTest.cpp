@@ -34,9 +34,8 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         if (!shell::isRoutineAvailable(QString::fromLatin1(routine)))
             missing.insert(QString::fromLatin1(routine));
 
-    const QStringList stillMissing = {
-        // Cheques and invoices
-    };
+    // Every window and routine of the menus and task lists is built.
+    const QStringList stillMissing;
     QStringList found = missing.values();
     found.sort();
     QStringList expected = stillMissing;

@@ -163,7 +163,8 @@ TEST_F(NominalReportsJourneyTest, EveryNominalReportMakesItsPdfFromTheChooser)
     for (const auto &r : reportsToRun) {
         SCOPED_TRACE(r.window);
         chooser->lstRepList->setCurrentRow(r.entry);
-        modals().next(QString::fromLatin1(r.window), [](Form &f) {
+        modals().next(QString::fromLatin1(r.window), [this](Form &f) {
+            shoot(&f, f.objectName() + QStringLiteral("-window.png"));
             if (auto *control = qobject_cast<nominalreports::frmNR_ControlAccs *>(&f))
                 control->txtNomAccount->setText(QStringLiteral("7650"));
             click(f.findChild<QPushButton *>(QStringLiteral("cmdOk")));

@@ -395,8 +395,8 @@ void ReportCriteria::lostFocus(QWidget *control)
 {
     // Leaving a From box past its To box sends the user to the To box to put the pair in order.
     for (const Box &b : boxes_)
-        if (b.edit == control && b.to && b.kind != BoxKind::Date && b.kind != BoxKind::Period &&
-            b.kind != BoxKind::Week && !b.to->text().isEmpty() && b.edit->text() > b.to->text()) {
+        if (b.edit == control && b.to && b.kind != BoxKind::Date && b.kind != BoxKind::Week &&
+            b.kind != BoxKind::Period && !b.to->text().isEmpty() && b.edit->text() > b.to->text()) {
             b.to->setFocus(Qt::OtherFocusReason);
             return;
         }

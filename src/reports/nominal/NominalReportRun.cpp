@@ -67,6 +67,15 @@ QString periodColumn(datafiles::NominalPeriod kind, int period)
     return name;
 }
 
+void forEachLine(const QString &sql, const platform::db::Params &params, const QStringList &columns,
+                 const std::function<void(const platform::db::Recordset &line)> &line)
+{
+    common::DataConnection.forEachRow(sql, params, [&](const QVector<QVariant> &row) {
+        const platform::db::Recordset one(columns, {row});
+        line(one);
+    });
+}
+
 int periodLimit(int currentPeriod)
 {
     return std::clamp(currentPeriod, 1, 12);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "datafiles/Schema.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Values.h"
 #include "platform/runtime/Currency.h"
 
 #include <QString>
@@ -46,6 +48,11 @@ QString lineAmountSql(const QString &transType, const QString &net, const QStrin
 // The name of the Nominal column of period 1 to 12 of a kind ("Period3", "Budget3", "LastYear3"); a
 // period outside 1 to 12 throws, so no other name reaches a statement.
 QString periodColumn(datafiles::NominalPeriod kind, int period);
+
+// Streams the rows of a listing one at a time, each as a one-row recordset read by the names of `columns`
+// (the statement's own, in its order), so a listing of any length holds one row.
+void forEachLine(const QString &sql, const platform::db::Params &params, const QStringList &columns,
+                 const std::function<void(const platform::db::Recordset &line)> &line);
 
 // The highest period a period box accepts: the current period, at most 12.
 int periodLimit(int currentPeriod);

@@ -112,8 +112,9 @@ int frmNR_AuditTrail::Build_Report()
         for (int i = 0; i < s.params.size(); ++i)
             params.append(platform::db::Param(s.params.at(i)));
         qint64 previous = 0;
-        for (platform::db::Recordset rs = common::DataConnection.query(sql, params); !rs.eof();
-             rs.moveNext()) {
+        const QStringList columns = {"Date", "Number",  "SubNumber", "Reference", "Details", "Type",    "Net",
+                                     "Vat",  "Account", "Nom1",      "Nom2",      "Nom3",    "LaterVat"};
+        forEachLine(sql, params, columns, [&](const platform::db::Recordset &rs) {
             reportout::Step_Progress();
             c.clear();
             const qint64 number = rs.integer(QStringLiteral("Number"));
@@ -147,7 +148,7 @@ int frmNR_AuditTrail::Build_Report()
             c.texts[9] = money(netAndVat ? net : vat);
             c.texts[10] = money(netAndVat ? vat : net + vat);
             c.print(rep);
-        }
+        });
     }
     reportout::Close_Progress();
     rep.EndPrint();

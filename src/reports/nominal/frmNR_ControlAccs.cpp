@@ -285,8 +285,9 @@ int frmNR_ControlAccs::Build_Report()
             pending.reset();
         };
         bool first = true;
-        for (platform::db::Recordset rs = common::DataConnection.query(sql, {code, range.from, range.to});
-             !rs.eof(); rs.moveNext()) {
+        const QStringList columns = {"Date", "Number",      "SubNumber", "Reference", "Details",
+                                     "Type", "DebitCredit", "Amount",    "Matter"};
+        forEachLine(sql, {code, range.from, range.to}, columns, [&](const platform::db::Recordset &rs) {
             reportout::Step_Progress();
             const QString type = rs.text(QStringLiteral("Type"));
             if (first)
@@ -333,7 +334,7 @@ int frmNR_ControlAccs::Build_Report()
                 debits = debits + a;
             else
                 credits = credits - a;
-        }
+        });
         flush(true);
         reportout::Close_Progress();
         if (kind != control::ByEntry && group != Currency())

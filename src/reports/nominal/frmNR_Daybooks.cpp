@@ -251,8 +251,12 @@ int frmNR_Daybooks::Build_Report()
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), static_cast<qint32>(count));
         qint64 previous = 0;
-        for (platform::db::Recordset rs = common::DataConnection.query(sql, params); !rs.eof();
-             rs.moveNext()) {
+        const QStringList columns = {"Date",       "Number",      "SubNumber",    "Reference", "Details",
+                                     "Type",       "Net",         "Vat",          "HasMatter", "Matter",
+                                     "MatterSide", "HasSupplier", "Supplier",     "NomAny",    "NomSupplier",
+                                     "NomBank",    "Other1",      "Other2",       "LaterVat",  "TransMatter",
+                                     "TdSub",      "TdNom",       "TdMatterSide", "Retention", "Retentions"};
+        forEachLine(sql, params, columns, [&](const platform::db::Recordset &rs) {
             reportout::Step_Progress();
             const QString typeText = rs.text(QStringLiteral("Type"));
             const std::optional<TransType> kind = posting::transTypeOf(typeText);
@@ -260,7 +264,7 @@ int frmNR_Daybooks::Build_Report()
             const bool costs = kind == TransType::CostsIssued || kind == TransType::CreditNote ||
                                kind == TransType::CostPayment;
             if (costs && sub != 1)
-                continue;
+                return;
             const bool supplier = kind == TransType::SupplierInvoice || kind == TransType::SupplierCredit;
             QString nom;
             if (side == 0)
@@ -270,7 +274,7 @@ int frmNR_Daybooks::Build_Report()
                 nom = daybooks::bankNominal(rs.text(QStringLiteral("NomBank")), banks, side,
                                             rs.text(QStringLiteral("MatterSide")));
             if (nom.isEmpty())
-                continue;
+                return;
             c.clear();
             const qint64 number = rs.integer(QStringLiteral("Number"));
             if (number != previous) {
@@ -340,7 +344,7 @@ int frmNR_Daybooks::Build_Report()
                     c.print(rep);
                 }
             }
-        }
+        });
         reportout::Close_Progress();
     }
     rep.DoTotal({QString(), QString(), QString(), QString(), QString(), QString(), QString(), money(totalNet),

@@ -280,8 +280,15 @@ void frmNR_NomTrans::Print_Account_Transactions(reportout::RepPrint &rep, const 
         c.print(rep);
         rep.Skip_Y(0.25F);
     };
-    platform::db::Recordset rs = common::DataConnection.query(sql, params);
-    if (rs.eof() && before == 0) {
+    // Whether the account has lines at all, before streaming those after the date.
+    const bool later =
+        !common::DataConnection
+             .query(QStringLiteral("SELECT 1 AS Found") + joins + QStringLiteral(" WHERE n.NomCode = ?") +
+                        (cutOff.isValid() ? QStringLiteral(" AND t.\"Date\" > ? LIMIT 1")
+                                          : QStringLiteral(" LIMIT 1")),
+                    params)
+             .eof();
+    if (!later && before == 0) {
         c.clear();
         c.texts[l.details] = QStringLiteral("No Transactions");
         c.print(rep);
@@ -289,7 +296,9 @@ void frmNR_NomTrans::Print_Account_Transactions(reportout::RepPrint &rep, const 
     }
     if (cutOff.isValid())
         balanceLine();
-    for (; !rs.eof(); rs.moveNext()) {
+    const QStringList columns = {"Date",    "Number", "SubNumber",   "Reference", "Details",
+                                 "VatCode", "Type",   "DebitCredit", "Amount",    "Matter"};
+    forEachLine(sql, params, columns, [&](const platform::db::Recordset &rs) {
         c.clear();
         c.texts[0] = platform::runtime::Format(rs.date(QStringLiteral("Date")), QStringLiteral("dd/mm/yyyy"));
         c.texts[1] = QString::number(rs.integer(QStringLiteral("Number")));
@@ -311,7 +320,7 @@ void frmNR_NomTrans::Print_Account_Transactions(reportout::RepPrint &rep, const 
         }
         nomtrans::put(c, l.balance, money(running));
         c.print(rep);
-    }
+    });
     // Ruled off: the balance carried down makes the two sides equal, then comes back down.
     rep.Skip_Y(0.25F);
     c.clear();
