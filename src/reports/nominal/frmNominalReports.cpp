@@ -4,12 +4,15 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/nominal/NominalReportWindow.h"
 #include "reports/nominal/frmNR_AuditTrail.h"
+#include "reports/nominal/frmNR_BankRec.h"
+#include "reports/nominal/frmNR_BankRecItems.h"
 #include "reports/nominal/frmNR_ControlAccs.h"
 #include "reports/nominal/frmNR_Daybooks.h"
 #include "reports/nominal/frmNR_FinStatement.h"
 #include "reports/nominal/frmNR_NomNames.h"
 #include "reports/nominal/frmNR_NomTrans.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
+#include "reports/nominal/frmNR_VatReturn.h"
 
 #include <QListWidget>
 
@@ -54,15 +57,15 @@ reportout::ChooserTable frmNominalReports::chooserTable() const
     t.entries.push_back(
         {QStringLiteral("Nominal Balances/Transactions"), reportout::reportWindow<frmNR_NomTrans>()});
     t.entries.push_back({QStringLiteral("Trial Balance"), reportout::reportWindow<frmNR_TrialBalance>()});
-    later(QStringLiteral("VAT Return"));
+    t.entries.push_back({QStringLiteral("VAT Return"), reportout::reportWindow<frmNR_VatReturn>()});
     t.entries.push_back(
         {QStringLiteral("Financial Statement"), reportout::reportWindow<frmNR_FinStatement>()});
     t.entries.push_back({QStringLiteral("Control Account"), reportout::reportWindow<frmNR_ControlAccs>()});
     t.entries.push_back({QStringLiteral("Audit Trail"), reportout::reportWindow<frmNR_AuditTrail>()});
     t.entries.push_back({QStringLiteral("DayBooks"), reportout::reportWindow<frmNR_Daybooks>()});
-    later(QStringLiteral("Bank Reconciliation"));
+    t.entries.push_back({QStringLiteral("Bank Reconciliation"), reportout::reportWindow<frmNR_BankRec>()});
     later(QStringLiteral("Saved Bank Reconciliation"));
-    later(QStringLiteral("Reconciled Items"));
+    t.entries.push_back({QStringLiteral("Reconciled Items"), reportout::reportWindow<frmNR_BankRecItems>()});
     later(QStringLiteral("Highest Value Bank Transactions"));
     later(QStringLiteral("Bank Register"));
     later(QStringLiteral("Client Balancing Statement"));
