@@ -41,9 +41,9 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tolvane-bench "
-                         "generate|batch|startup|reads|ledgers|monthend|contention|reports|nominalreports|"
-                         "billreports|archive --data DIR [options]\n");
+    std::fprintf(stderr,
+                 "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports|"
+                 "nominalreports|vat|billreports|archive --data DIR [options]\n");
     return 64;
 }
 
@@ -110,6 +110,8 @@ int main(int argc, char **argv)
             code = bench::runClientReportsBench(options);
         else if (command == QStringLiteral("nominalreports"))
             code = bench::runNominalReportsBench(options);
+        else if (command == QStringLiteral("vat"))
+            code = bench::runVatReturnBench(options);
         else if (command == QStringLiteral("billreports"))
             code = bench::runBillReportsBench(options);
         else if (command == QStringLiteral("archive"))

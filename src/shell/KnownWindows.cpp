@@ -76,13 +76,17 @@
 #include "reports/client/frmClientChart.h"
 #include "reports/client/frmClientReports.h"
 #include "reports/nominal/frmNR_AuditTrail.h"
+#include "reports/nominal/frmNR_BankRec.h"
+#include "reports/nominal/frmNR_BankRecItems.h"
 #include "reports/nominal/frmNR_BankReports.h"
 #include "reports/nominal/frmNR_ControlAccs.h"
 #include "reports/nominal/frmNR_Daybooks.h"
 #include "reports/nominal/frmNR_FinStatement.h"
 #include "reports/nominal/frmNR_NomNames.h"
 #include "reports/nominal/frmNR_NomTrans.h"
+#include "reports/nominal/frmNR_SavedBankRec.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
+#include "reports/nominal/frmNR_VatReturn.h"
 #include "reports/nominal/frmNominalReports.h"
 #include "reports/time/frmTR_BillingPerform.h"
 #include "reports/time/frmTR_FeeEarnerTime.h"
@@ -299,6 +303,7 @@ void registerKnownWindows()
     registerForm<nominalreports::frmNR_NomNames>(QStringLiteral("frmNR_NomNames"));
     registerForm<nominalreports::frmNR_Balancing>(QStringLiteral("frmNR_Balancing"));
     registerForm<nominalreports::frmNR_HighValue>(QStringLiteral("frmNR_HighValue"));
+    registerForm<nominalreports::frmNR_SavedBankRec>(QStringLiteral("frmNR_SavedBankRec"));
     registerForm<nominalreports::frmNR_BankRegister>(QStringLiteral("frmNR_BankRegister"));
     registerForm<nominalreports::frmNR_VATPayments>(QStringLiteral("frmNR_VATPayments"));
     registerForm<nominalreports::frmNR_FinStatement>(QStringLiteral("frmNR_FinStatement"));
@@ -307,6 +312,16 @@ void registerKnownWindows()
     registerForm<nominalreports::frmNR_NomTrans>(QStringLiteral("frmNR_NomTrans"));
     registerForm<nominalreports::frmNR_AuditTrail>(QStringLiteral("frmNR_AuditTrail"));
     registerForm<nominalreports::frmNR_TrialBalance>(QStringLiteral("frmNR_TrialBalance"));
+    registerForm<nominalreports::frmNR_VatReturn>(QStringLiteral("frmNR_VatReturn"));
+    registerForm<nominalreports::frmNR_BankRec>(QStringLiteral("frmNR_BankRec"));
+    registerForm<nominalreports::frmNR_BankRecItems>(QStringLiteral("frmNR_BankRecItems"));
+    // The bank reconciliation window's print offer: the account just reconciled.
+    registerRoutine(QStringLiteral("Print_Bank_Rec_Statement"), [] {
+        auto *rec = platform::ui::Forms::find<nominal::frmBankRec>();
+        if (!rec)
+            return;
+        nominalreports::frmNR_BankRec::printStatementOf(rec->txtBankAccount->text());
+    });
     // The nominal transactions window's Print: the account on view.
     registerRoutine(QStringLiteral("Print_Nominal_Transactions"), [] {
         auto *view = platform::ui::Forms::find<nominal::frmNominalTrans>();

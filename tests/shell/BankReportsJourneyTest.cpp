@@ -6,8 +6,10 @@
 #include "reportout/OutputFolders.h"
 #include "reportout/windows/frmPrintPreview.h"
 #include "reports/nominal/frmNR_BankReports.h"
+#include "reports/nominal/frmNR_SavedBankRec.h"
 #include "reports/nominal/frmNominalReports.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -138,7 +140,8 @@ TEST_F(BankReportsJourneyTest, EachBankReportMakesItsPdfFromTheChooser)
     {
         int entry;
         const char *window, *file;
-    } toRun[] = {{R::HighValueEntry, "frmNR_HighValue", "Highest Value Bank Transactions"},
+    } toRun[] = {{R::SavedBankRecEntry, "frmNR_SavedBankRec", "Saved Bank Reconciliations"},
+                 {R::HighValueEntry, "frmNR_HighValue", "Highest Value Bank Transactions"},
                  {R::BankRegisterEntry, "frmNR_BankRegister", "Bank Register"},
                  {R::BalancingEntry, "frmNR_Balancing", "Client Balancing Statement"},
                  {R::VatPaymentsEntry, "frmNR_VATPayments", "Vat Payments"}};
@@ -146,6 +149,12 @@ TEST_F(BankReportsJourneyTest, EachBankReportMakesItsPdfFromTheChooser)
         SCOPED_TRACE(r.window);
         chooser->lstRepList->setCurrentRow(r.entry);
         modals().next(QString::fromLatin1(r.window), [this, r](Form &f) {
+            if (auto *saved = qobject_cast<nominalreports::frmNR_SavedBankRec *>(&f)) {
+                saved->txtNomAccount[0]->setText(QStringLiteral("7650"));
+                EXPECT_TRUE(testsupport::focusTo(saved->txtNomAccount[0]));
+                EXPECT_TRUE(testsupport::focusTo(saved->cmdOk));
+                EXPECT_EQ(saved->cboPeriod->currentText(), QStringLiteral("1"));
+            }
             shoot(&f, QString::fromLatin1(r.window) + QStringLiteral(".png"));
             click(f.findChild<QPushButton *>(QStringLiteral("cmdOk")));
         });

@@ -5,8 +5,10 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "reports/nominal/frmNR_BankReports.h"
+#include "reports/nominal/frmNR_SavedBankRec.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -79,6 +81,7 @@ TEST_F(BankReportWindowsTest, EachWindowOpensOnlyForTheHolderOfAllNominalReports
 {
     const std::function<Form *()> windows[] = {[] { return Forms::instance<frmNR_Balancing>(); },
                                                [] { return Forms::instance<frmNR_HighValue>(); },
+                                               [] { return Forms::instance<frmNR_SavedBankRec>(); },
                                                [] { return Forms::instance<frmNR_BankRegister>(); },
                                                [] { return Forms::instance<frmNR_VATPayments>(); }};
     for (const auto &open : windows) {
@@ -173,6 +176,77 @@ TEST_F(BankReportWindowsTest, HighValueCountMustBeANumberAboveNothing)
         }
         if (w)
             w->unload();
+    }
+}
+
+TEST_F(BankReportWindowsTest, SavedBankRecOffersTheSavedPeriodsOfAnAcceptedAccount)
+{
+    for (int period : {5, 3, 13})
+        saved(QStringLiteral("7700"), period, QStringLiteral("B"), QStringLiteral("2026-03-31"),
+              QStringLiteral("Balance"), 100);
+    QPointer<frmNR_SavedBankRec> w = Forms::instance<frmNR_SavedBankRec>();
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_TRUE(testsupport::showActive(w));
+    QLineEdit *account = w->txtNomAccount[0];
+    for (const char *refused : {"770", "7800", "9999"})
+        EXPECT_FALSE(leaves(account, QString::fromLatin1(refused), w->cmdOk)) << refused;
+    EXPECT_FALSE(runs(w.data()));
+    EXPECT_FALSE(leaves(account, QStringLiteral("7650"), w->cmdOk));
+    EXPECT_EQ(w->labPeriod->text(), "No saved bank rec. for 7650");
+    EXPECT_FALSE(w->cboPeriod->isEnabled());
+    EXPECT_TRUE(leaves(account, QStringLiteral("7700"), w->cmdOk));
+    EXPECT_EQ(w->labPeriod->text(), "Saved for period");
+    ASSERT_EQ(w->cboPeriod->count(), 3);
+    EXPECT_EQ(w->cboPeriod->currentText(), "3");
+    EXPECT_EQ(w->cboPeriod->itemText(2), "13");
+    w->unload();
+}
+
+TEST_F(BankReportWindowsTest, SavedBankRecPrintsTheStatementAsItWasSaved)
+{
+    saved(QStringLiteral("7700"), 4, QStringLiteral("B"), QStringLiteral("2026-04-30"),
+          QStringLiteral("Balance"), 100000);
+    saved(QStringLiteral("7700"), 4, QStringLiteral("C"), QStringLiteral("2026-04-20"),
+          QStringLiteral("CHQ2"), 5000);
+    saved(QStringLiteral("7700"), 4, QStringLiteral("C"), QStringLiteral("2026-04-10"),
+          QStringLiteral("CHQ1"), 15000);
+    saved(QStringLiteral("7700"), 4, QStringLiteral("L"), QStringLiteral("2026-04-29"),
+          QStringLiteral("LOD1"), 30000);
+    saved(QStringLiteral("7700"), 6, QStringLiteral("L"), QStringLiteral("2026-06-29"),
+          QStringLiteral("LOD9"), -2550);
+    struct Case
+    {
+        const char *period;
+        QStringList expected;
+    } cases[] = {
+        {"4",
+         {"SAVED Bank reconciliation statement for period 4.  Date saved: 30/04/2026",
+          "Bank Account: 7700  Client Bank", "Balance as per bank statement|900.00",
+          "(negative balance = overdraft)", "(Add)/Deduct outstanding cheques", "Date|Reference|Value",
+          "10/04/2026|CHQ1|150.00", "20/04/2026|CHQ2|50.00", "200.00", "700.00",
+          "(Deduct)/Add outstanding lodgements", "Date|Reference|Value", "29/04/2026|LOD1|300.00", "300.00",
+          "Balance as per Nominal Bank Account|1000.00"}},
+        // No balance line: no date, a balance of nothing; lodgements alone still follow an empty cheques
+        // part.
+        {"6",
+         {"SAVED Bank reconciliation statement for period 6.  Date saved:", "Bank Account: 7700  Client Bank",
+          "Balance as per bank statement|25.50", "(negative balance = overdraft)",
+          "(Add)/Deduct outstanding cheques", "Date|Reference|Value", "0.00", "25.50",
+          "(Deduct)/Add outstanding lodgements", "Date|Reference|Value", "29/06/2026|LOD9|-25.50", "-25.50",
+          "Balance as per Nominal Bank Account|0.00"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.period);
+        QPointer<frmNR_SavedBankRec> w = Forms::instance<frmNR_SavedBankRec>();
+        ASSERT_TRUE(w->showModeless());
+        ASSERT_TRUE(testsupport::showActive(w));
+        ASSERT_TRUE(leaves(w->txtNomAccount[0], QStringLiteral("7700"), w->cmdOk));
+        w->cboPeriod->setCurrentText(QString::fromLatin1(c.period));
+        ASSERT_TRUE(runs(w.data()));
+        QStringList body = rows();
+        const qsizetype head = body.indexOf(c.expected.first());
+        ASSERT_GE(head, 0) << body.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(body.mid(head, c.expected.size()), c.expected);
     }
 }
 

@@ -102,13 +102,31 @@ TEST_F(NominalChooserTest, NeitherReportRightKeepsTheChooserAndTheWindowsClosed)
     names->unload();
 }
 
-TEST_F(NominalChooserTest, AnEntryOfALaterPieceSaysItIsNotAvailableYet)
+TEST_F(NominalChooserTest, TheBankAndVatEntriesOpenTheirWindows)
 {
     ASSERT_TRUE(open(true));
-    chooser->lstRepList->setCurrentRow(frmNominalReports::SavedBankRecEntry);
-    messages().answer(MsgResult::vbOK, QStringLiteral("Saved Bank Reconciliation is not available yet."));
-    testsupport::click(chooser->cmdStartRep);
-    messages().verifyAllUsed();
+    const struct
+    {
+        int entry;
+        const char *window;
+    } entries[] = {{frmNominalReports::SavedBankRecEntry, "frmNR_SavedBankRec"},
+                   {frmNominalReports::HighValueEntry, "frmNR_HighValue"},
+                   {frmNominalReports::BankRegisterEntry, "frmNR_BankRegister"},
+                   {frmNominalReports::BalancingEntry, "frmNR_Balancing"},
+                   {frmNominalReports::VatPaymentsEntry, "frmNR_VATPayments"}};
+    for (const auto &e : entries) {
+        SCOPED_TRACE(e.window);
+        chooser->lstRepList->setCurrentRow(e.entry);
+        bool shown = false;
+        modals().next(QString::fromLatin1(e.window), [&shown](platform::ui::Form &f) {
+            shown = true;
+            testsupport::click(f.findChild<QPushButton *>(QStringLiteral("cmdCancel")));
+        });
+        testsupport::click(chooser->cmdStartRep);
+        modals().verifyAllUsed();
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_TRUE(messages().messages().isEmpty());
 }
 
 TEST_F(NominalChooserTest, ARecordWindowsShortcutIsRefusedAnEntryNotInTheUsersList)
