@@ -436,6 +436,7 @@ void Renumber_Trans_Links(TransactionGuard &unit)
                  {"Bills", "TransLink", false},
                  {"BillPayments", "TransLink", false},
                  {"BillPayments", "PaidTransNumber", false},
+                 {"CreditorTrans", "PayTrans", false},
                  {"ChequeRequest", "CR_TransLink", false},
                  {"TransactionEdits", "\"Number\"", false}};
     // A table whose (number, line) is unique moves through the negative numbers first, so no row meets
@@ -452,9 +453,42 @@ void Renumber_Trans_Links(TransactionGuard &unit)
     }
 }
 
+void Clear_Broken_Links(TransactionGuard &unit)
+{
+    auto &conn = unit.connection();
+    const QString line = QStringLiteral("SELECT 1 FROM Transactions t WHERE t.\"Number\" = %1 AND "
+                                        "t.SubNumber = %2");
+    const QString number = QStringLiteral("SELECT 1 FROM Transactions t WHERE t.\"Number\" = %1");
+    // A correction of a line that is gone belongs with the line, in last year's file.
+    conn.execute(QStringLiteral("DELETE FROM TransactionEdits WHERE NOT EXISTS (") +
+                 line.arg(QStringLiteral("TransactionEdits.\"Number\""),
+                          QStringLiteral("TransactionEdits.SubNumber")) +
+                 QLatin1Char(')'));
+    // A payment is of a bill line by a paying line; without either it pays nothing.
+    conn.execute(QStringLiteral("DELETE FROM BillPayments WHERE NOT EXISTS (") +
+                 line.arg(QStringLiteral("BillPayments.TransLink"), QStringLiteral("BillPayments.SubLink")) +
+                 QStringLiteral(") OR NOT EXISTS (") +
+                 line.arg(QStringLiteral("BillPayments.PaidTransNumber"),
+                          QStringLiteral("BillPayments.PaidTransSub")) +
+                 QLatin1Char(')'));
+    // The bill, the processed request and the supplier line stay; only their link goes.
+    conn.execute(QStringLiteral("UPDATE Bills SET TransLink = NULL, SubLink = NULL WHERE TransLink > 0 AND "
+                                "NOT EXISTS (") +
+                 line.arg(QStringLiteral("Bills.TransLink"), QStringLiteral("Bills.SubLink")) +
+                 QLatin1Char(')'));
+    conn.execute(QStringLiteral("UPDATE ChequeRequest SET CR_TransLink = NULL WHERE CR_TransLink > 0 AND "
+                                "NOT EXISTS (") +
+                 number.arg(QStringLiteral("ChequeRequest.CR_TransLink")) + QLatin1Char(')'));
+    conn.execute(
+        QStringLiteral("UPDATE CreditorTrans SET PayTrans = NULL WHERE PayTrans > 0 AND NOT EXISTS (") +
+        number.arg(QStringLiteral("CreditorTrans.PayTrans")) + QLatin1Char(')'));
+}
+
 void Renumber_Transactions(TransactionGuard &unit)
 {
     auto &conn = unit.connection();
+    // A link left on a number that is gone would name another transaction once the numbers close up.
+    Clear_Broken_Links(unit);
     if (!conn.scalar(QStringLiteral("SELECT 1 FROM Transactions LIMIT 1")).isValid())
         return;
     // The numbers that move, old to new, in their order.

@@ -97,6 +97,9 @@ void Forward_Supplier_Balances(platform::db::TransactionGuard &unit, const QDate
 void Delete_Allocated_Supplier_Trans(platform::db::TransactionGuard &unit, const QDate &onOrBefore);
 void Reset_Rec_Period(platform::db::TransactionGuard &unit);
 void Clear_Old_Transactions(platform::db::TransactionGuard &unit, bool supplierOpeningOnly);
+// Links to transaction lines that are gone: corrections and bill payments deleted; a bill's, a processed
+// request's and a supplier line's payment link emptied.
+void Clear_Broken_Links(platform::db::TransactionGuard &unit);
 // Numbers the transactions left 1, 2, 3, ... in their order and moves every link with them.
 void Renumber_Transactions(platform::db::TransactionGuard &unit);
 // Moves every link to a transaction from its old number to its new one (the temporary YearEndNumbers).

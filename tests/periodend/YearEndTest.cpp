@@ -289,6 +289,113 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
     EXPECT_EQ(column(QStringLiteral("SELECT Payee FROM Cheques")), QStringList{"waiting"});
 }
 
+// Every link to a transaction either follows its transaction to its new number or, where the
+// transaction was cleared, goes with it: none is left on an old number that now names another one.
+// Number 3 is a journal the clearing removes and 3 is what the bill's transaction becomes; 22 is a
+// supplier payment the allocated lines' step removes after the clearing; 19 is the system matter's
+// payment, cleared once its lines are brought forward.
+TEST_F(YearEndTest, NoLinkIsLeftOnTheNumberOfAnotherTransaction)
+{
+    {
+        platform::db::TransactionGuard unit(conn());
+        const QDate d(2025, 9, 1);
+        post(3, d, TransType::JournalDebit, 5).nominal(QStringLiteral("7800"), Side::Debit);
+        post(3, d, TransType::JournalCredit, 5, 0, 2).nominal(QStringLiteral("9000"), Side::Credit);
+        post(27, QDate(2025, 8, 1), TransType::SupplierInvoice, 50)
+            .creditor(QStringLiteral("S2"), Side::Credit);
+        conn().execute(QStringLiteral("UPDATE CreditorTrans SET PayTrans = CASE TransLink WHEN 23 THEN 17 "
+                                      "WHEN 27 THEN 3 END WHERE TransLink IN (23, 27)"));
+        conn().execute(QStringLiteral(
+            "INSERT INTO ChequeRequest (CR_DateRequested, CR_ProcessedBy, CR_Details, CR_TransLink) "
+            "VALUES ('2026-02-01', 'ANN', 'kept', 17), ('2026-02-01', 'ANN', 'journal', 3), "
+            "('2026-02-01', 'ANN', 'allocated', 22)"));
+        conn().execute(
+            QStringLiteral("INSERT INTO TransactionEdits (\"Number\", SubNumber, OldDetails) VALUES "
+                           "(3, 1, 'journal'), (22, 1, 'allocated'), (18, 2, 'bill')"));
+        conn().execute(QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber, TransLink, SubLink) "
+                                      "VALUES (?, 2, 19, 1), (?, 3, 3, 1)"),
+                       {kSystem, kKept});
+        conn().execute(
+            QStringLiteral("INSERT INTO BillPayments (TransLink, SubLink, PaidTransNumber, PaidTransSub, "
+                           "Net) VALUES (18, 1, 22, 1, 3), (19, 1, 17, 1, 4), (3, 1, 17, 1, 5)"));
+        unit.commit();
+    }
+    // Each link as the Details of the transaction it names: "empty" for a link emptied, "nothing" for a
+    // number no transaction has; no row when the row went.
+    const auto named = [](const QString &link) {
+        return QStringLiteral("CASE WHEN %1 IS NULL THEN 'empty' ELSE COALESCE((SELECT MIN(t.Details) FROM "
+                              "Transactions t WHERE t.\"Number\" = %1), 'nothing') END")
+            .arg(link);
+    };
+    struct Case
+    {
+        const char *name;
+        QString sql;
+        QStringList before;
+        QStringList after;
+    };
+    const QString line17 = QStringLiteral("Line 17");
+    const std::vector<Case> cases = {
+        {"a processed request paid by a kept transaction",
+         QStringLiteral("SELECT ") + named(QStringLiteral("CR_TransLink")) +
+             QStringLiteral(" FROM ChequeRequest WHERE CR_Details = 'kept'"),
+         {line17},
+         {line17}},
+        {"a processed request paid by a cleared journal",
+         QStringLiteral("SELECT ") + named(QStringLiteral("CR_TransLink")) +
+             QStringLiteral(" FROM ChequeRequest WHERE CR_Details = 'journal'"),
+         {QStringLiteral("Line 3")},
+         {QStringLiteral("empty")}},
+        {"a processed request paid by an allocated supplier payment",
+         QStringLiteral("SELECT ") + named(QStringLiteral("CR_TransLink")) +
+             QStringLiteral(" FROM ChequeRequest WHERE CR_Details = 'allocated'"),
+         {QStringLiteral("Line 22")},
+         {QStringLiteral("empty")}},
+        {"corrections of kept lines",
+         QStringLiteral("SELECT OldDetails, ") + named(QStringLiteral("TransactionEdits.\"Number\"")) +
+             QStringLiteral(" FROM TransactionEdits WHERE OldDetails IN ('before', 'bill') ORDER BY "
+                            "OldDetails"),
+         {QStringLiteral("before|Line 17"), QStringLiteral("bill|Line 18")},
+         {QStringLiteral("before|Line 17"), QStringLiteral("bill|Line 18")}},
+        {"corrections of cleared lines",
+         QStringLiteral("SELECT OldDetails FROM TransactionEdits WHERE OldDetails IN ('journal', "
+                        "'allocated')"),
+         {QStringLiteral("journal"), QStringLiteral("allocated")},
+         {}},
+        {"bills by their costs lines",
+         QStringLiteral("SELECT BillNumber, ") + named(QStringLiteral("TransLink")) +
+             QStringLiteral(", SubLink FROM Bills ORDER BY BillNumber"),
+         {QStringLiteral("1|Line 18|1"), QStringLiteral("2|Line 19|1"), QStringLiteral("3|Line 3|1")},
+         {QStringLiteral("1|Line 18|1"), QStringLiteral("2|empty|<null>"), QStringLiteral("3|empty|<null>")}},
+        {"bill payments: the one whose two lines stay, not those with a line gone",
+         QStringLiteral("SELECT Net, ") + named(QStringLiteral("TransLink")) + QStringLiteral(", ") +
+             named(QStringLiteral("PaidTransNumber")) +
+             QStringLiteral(" FROM BillPayments WHERE Net <> 2 ORDER BY Net"),
+         {QStringLiteral("1|Line 18|Line 17"), QStringLiteral("3|Line 18|Line 22"),
+          QStringLiteral("4|Line 19|Line 17"), QStringLiteral("5|Line 3|Line 17")},
+         {QStringLiteral("1|Line 18|Line 17")}},
+        {"supplier lines' payments",
+         QStringLiteral("SELECT ") + named(QStringLiteral("TransLink")) + QStringLiteral(", ") +
+             named(QStringLiteral("PayTrans")) +
+             QStringLiteral(" FROM CreditorTrans WHERE CreditorRef = 'S2' ORDER BY TransLink"),
+         {QStringLiteral("Line 23|Line 17"), QStringLiteral("Line 27|Line 3")},
+         {QStringLiteral("Line 23|Line 17"), QStringLiteral("Line 27|empty")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(column(c.sql), c.before);
+    }
+    messages().answer(MsgResult::vbOK, kDone);
+    ASSERT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(column(c.sql), c.after);
+    }
+    // The numbers moved: the bill's transaction took the number the journal had.
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT Details FROM Transactions WHERE \"Number\" = 3")),
+              QStringList{QStringLiteral("Line 18")});
+}
+
 TEST_F(YearEndTest, AStepThatFailsLeavesBothFilesAsTheyWere)
 {
     const QStringList mainBefore = wholeFile(conn());
