@@ -396,6 +396,66 @@ TEST_F(YearEndTest, NoLinkIsLeftOnTheNumberOfAnotherTransaction)
               QStringList{QStringLiteral("Line 18")});
 }
 
+// Each data step shows its own bar, moves it once a statement and closes it full; a step with nothing to
+// do (no matter to archive or delete) shows none.
+TEST_F(YearEndTest, EachDataStepMovesItsOwnBarToTheEnd)
+{
+    struct Case
+    {
+        const char *name;
+        bool supplierOpeningOnly;
+        bool nothingToArchive;
+        QStringList bars;
+    };
+    const QStringList middle = {"Deleting Reconciled Entries 2/2", "Deleting Cheque Requests 1/1",
+                                "Processing ZZZ999 Accounts 5/5", "Deleting Printed Cheques 1/1",
+                                "Clearing Transactions 3/3"};
+    const QStringList end = {"Renumbering Transactions 17/17", "Generating Opening Balances 6/6"};
+    const std::vector<Case> cases = {
+        {"allocated supplier lines deleted", false, false,
+         QStringList{"Archiving Matters 13/13", "Deleting Closed Matters 8/8"} + middle +
+             QStringList{"Delete Allocated Supplier Transactions 5/5"} + end},
+        {"supplier balances brought forward, no finished matter", true, true,
+         middle + QStringList{"Bring Forward Supplier Balances 3/3"} + end},
+    };
+    const QString main = common::DataPath + datafiles::kMainFile;
+    const QString pristine = common::DataPath + QStringLiteral("pristine.db");
+    common::Compact_To_File(QStringLiteral("pristine.db"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().close();
+        platform::files::copyFile(pristine, main);
+        common::Open_Data_Connection();
+        if (c.nothingToArchive)
+            conn().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'O'"));
+        YearEndOptions o = options();
+        o.YearEndSupplierOBOnly = c.supplierOpeningOnly;
+        YearEndSeams seams = seamsWith(o);
+        QStringList bars;
+        QString caption;
+        int maximum = 0;
+        int steps = -1; // no window up
+        seams.showProgress = [&](const QString &text, int max) {
+            EXPECT_EQ(steps, -1) << "a window over another: " << text.toStdString();
+            caption = text;
+            maximum = max;
+            steps = 0;
+        };
+        seams.stepProgress = [&] {
+            EXPECT_GE(steps, 0) << "a step with no window";
+            ++steps;
+        };
+        seams.closeProgress = [&] {
+            bars << QStringLiteral("%1 %2/%3").arg(caption).arg(steps).arg(maximum);
+            steps = -1;
+        };
+        messages().answer(MsgResult::vbOK, kDone);
+        EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Done);
+        EXPECT_EQ(bars, c.bars);
+        EXPECT_EQ(steps, -1) << "left open";
+    }
+}
+
 TEST_F(YearEndTest, AStepThatFailsLeavesBothFilesAsTheyWere)
 {
     const QStringList mainBefore = wholeFile(conn());
