@@ -16,6 +16,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <iterator>
@@ -174,6 +175,20 @@ public:
 private:
     static inline bool shown = false;
 };
+
+// Whether another program still holds the data file once ours is closed. Our own connection lets go of
+// it as it closes, so the file is looked at at once; one that is letting go of it is given a second.
+bool heldByAnotherProgram()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (common::Other_Workstations_Attached()) {
+        if (waited.elapsed() >= 1000)
+            return true;
+        platform::os::Wait_Seconds(0.05f);
+    }
+    return false;
+}
 
 } // namespace
 
@@ -808,8 +823,7 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
     {
         const bool wasRegistered = common::DataConnection.isRegisteredAttached();
         common::DataConnection.close();
-        platform::os::Wait_Seconds(1);
-        const bool locked = common::Other_Workstations_Attached();
+        const bool locked = heldByAnotherProgram();
         common::Open_Data_Connection();
         if (wasRegistered)
             common::DataConnection.registerAttached({}, common::CurrentUser);

@@ -9,6 +9,8 @@
 #include "datafiles/Schema.h"
 #include "periodend/YearEnd.h"
 #include "platform/files/FileOps.h"
+#include "platform/os/Clock.h"
+#include "support/SecondProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -453,6 +455,64 @@ TEST_F(YearEndTest, EachDataStepMovesItsOwnBarToTheEnd)
         EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Done);
         EXPECT_EQ(bars, c.bars);
         EXPECT_EQ(steps, -1) << "left open";
+    }
+}
+
+// args: data file, then "hold" (until told) or the milliseconds after which it lets go of the file.
+const bool yearEndHolderRegistered =
+    testsupport::registerPeer(QStringLiteral("yearend-hold-file"), [](const QStringList &args) {
+        try {
+            platform::db::Connection c;
+            c.open(args.value(0));
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM SystemSettings"));
+            testsupport::peerSay(QStringLiteral("open"));
+            if (args.value(1) == QStringLiteral("hold"))
+                testsupport::peerListen();
+            else
+                platform::os::Wait_Seconds(args.value(1).toFloat() / 1000);
+            c.close();
+            testsupport::peerSay(QStringLiteral("closed"));
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "peer: %s\n", e.what());
+            return 1;
+        }
+    });
+
+// Once its own connection is closed the year end looks for other programs at once: one that lets go of
+// the file within the second is waited for, one that keeps it stops the year end before any change.
+TEST_F(YearEndTest, AnotherProgramOnTheFileIsWaitedForASecondAtMost)
+{
+    struct Case
+    {
+        const char *name;
+        QString holds;
+        YearEndOutcome outcome;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"keeps it", QStringLiteral("hold"), YearEndOutcome::Locked,
+         QStringLiteral("Your year end CAN NOT be run at this time.")},
+        {"lets go within the second", QStringLiteral("400"), YearEndOutcome::Done, kDone},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = wholeFile(conn());
+        testsupport::SecondProcess peer(QStringLiteral("yearend-hold-file"),
+                                        {common::DataPath + datafiles::kMainFile, c.holds});
+        ASSERT_TRUE(peer.start());
+        ASSERT_TRUE(peer.waitForLine(QStringLiteral("open"))) << peer.errorOutput().toStdString();
+        messages().answer(MsgResult::vbOK, c.message);
+        EXPECT_EQ(Run_Year_End(seamsWith(options())), c.outcome);
+        messages().verifyAllUsed();
+        EXPECT_TRUE(common::DataConnection.isOpen());
+        EXPECT_EQ(managerProcess(), 0);
+        if (c.outcome == YearEndOutcome::Locked) {
+            EXPECT_EQ(wholeFile(conn()), before);
+        }
+        peer.writeLine(QStringLiteral("let go"));
+        ASSERT_TRUE(peer.finish());
+        EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
     }
 }
 
