@@ -164,7 +164,10 @@ void registerKnownWindows()
         periodend::YearEndSeams seams;
         seams.askOptions = [] { return periodend::frmYearEnd::ask(); };
         seams.showAttachedDevices = [] { openWindow(QStringLiteral("frmAttachedDevices"), OpenKind::Modal); };
-        seams.showProgress = [](const QString &caption) { reportout::Show_Progress(caption, 1); };
+        seams.showProgress = [](const QString &caption, int maximum) {
+            reportout::Show_Progress(caption, maximum);
+        };
+        seams.stepProgress = [] { reportout::Step_Progress(); };
         seams.closeProgress = [] { reportout::Close_Progress(); };
         seams.periodChanged = [] {
             common::Load_System_Settings();

@@ -7,6 +7,7 @@
 #include "platform/printer/Surface.h"
 #include "reportout/RepPrint.h"
 #include "reports/nominal/BankRecReports.h"
+#include "reports/nominal/VatReturn.h"
 
 using namespace vatbanktest;
 using nominalreports::BankStatement;
