@@ -6,10 +6,12 @@
 #include "posting/LedgerLines.h"
 #include "posting/TransNumber.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <random>
 
@@ -207,6 +209,8 @@ void codesAndBudgets(platform::db::Connection &conn)
 TimeFacts generateTimeLedger(platform::db::Connection &conn, const QStringList &matters, const QDate &lastDay,
                              quint64 seed, int group, QTextStream *journal)
 {
+    QElapsedTimer clock;
+    clock.start();
     codesAndBudgets(conn);
     TimeFacts facts;
     TimeDice dice(seed * 0x9E3779B97F4A7C15ULL + 39);
@@ -297,6 +301,9 @@ TimeFacts generateTimeLedger(platform::db::Connection &conn, const QStringList &
         }
     }
     poster.finish();
+    if (matters.size() >= 10000)
+        std::printf("time ledger: %d matters billed, %d written off, %d moved, in %.1f s\n", facts.billed,
+                    facts.writtenOff, facts.transferred, double(clock.elapsed()) / 1000.0);
     return facts;
 }
 

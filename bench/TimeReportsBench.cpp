@@ -6,11 +6,13 @@
 
 #include "common/Globals.h"
 #include "platform/ui/Form.h"
+#include "reports/time/TimeReads.h"
 #include "reports/time/frmTR_TimeLedger.h"
 #include "reports/time/frmTR_WIP.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -54,6 +56,30 @@ int runTimeReportsBench(const Args &args)
                    (1024.0 * 1024.0),
                QStringLiteral("MiB"));
     };
+    const QString busiest =
+        common::DataConnection
+            .scalar(
+                QStringLiteral("SELECT MatterRef FROM TimeTrans GROUP BY MatterRef ORDER BY COUNT(*) DESC "
+                               "LIMIT 1"))
+            .toString();
+    timed(QStringLiteral("time ledger, the matter with most time lines"), [&busiest] {
+        return timedTimeReport<frmTR_TimeLedger>([&busiest](frmTR_TimeLedger &w) {
+            w.txtMatterRef[0]->setText(busiest);
+            w.txtMatterRef[1]->setText(busiest);
+        });
+    });
+    {
+        const double cpu = processCpuSeconds();
+        qint64 rows = 0;
+        const double seconds = secondsOf([&rows] {
+            common::DataConnection.forEachRow(timeLedgerRead(),
+                                              {QStringLiteral(""), QStringLiteral("ZZZZZZZZZ")},
+                                              [&rows](const QVector<QVariant> &) { ++rows; });
+        });
+        figure(QStringLiteral("time ledger's read alone, every matter"), seconds, QStringLiteral("s"));
+        figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+        figure(QStringLiteral("  rows"), double(rows), QString());
+    }
     timed(QStringLiteral("time ledger, every matter with its lines"),
           [] { return timedTimeReport<frmTR_TimeLedger>([](frmTR_TimeLedger &) {}); });
     timed(QStringLiteral("work in progress, every matter by fee earner"), [] {
