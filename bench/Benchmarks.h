@@ -13,7 +13,9 @@ int runLedgerReadsBench(const Args &args);
 int runContentionBench(const Args &args);
 int runMonthEndBench(const Args &args);
 int runClientReportsBench(const Args &args);
+int runNominalReportsBench(const Args &args);
 int runBillReportsBench(const Args &args);
 int runTimeReportsBench(const Args &args);
+int runArchiveReportsBench(const Args &args);
 
 } // namespace bench

@@ -7,8 +7,10 @@
 //   monthend --data DIR               (on a copy: twelve month ends and the balance verification)
 //   contention --data DIR [--posters P] [--readers R] [--batches B]
 //   reports  --data DIR                (the matter and client details over every matter and line)
+//   nominalreports --data DIR          (the trial balance, the audit trail and a day book over the ledger)
 //   billreports --data DIR             (the bills and costs reports over the whole practice)
 //   timereports --data DIR             (the time ledger, work in progress and working capital, every matter)
+//   archive  --data DIR                (the archive reports over an archive of every matter and line)
 // Figures go to standard output. The exit code is not 0 only when something broke, never for a figure.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
@@ -40,10 +42,9 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: tolvane-bench "
-                 "generate|batch|startup|reads|ledgers|monthend|contention|reports|billreports|timereports "
-                 "--data DIR [options]\n");
+    std::fprintf(stderr, "usage: tolvane-bench "
+                         "generate|batch|startup|reads|ledgers|monthend|contention|reports|nominalreports|"
+                         "billreports|timereports|archive --data DIR [options]\n");
     return 64;
 }
 
@@ -108,10 +109,14 @@ int main(int argc, char **argv)
             code = bench::runContentionBench(options);
         else if (command == QStringLiteral("reports"))
             code = bench::runClientReportsBench(options);
+        else if (command == QStringLiteral("nominalreports"))
+            code = bench::runNominalReportsBench(options);
         else if (command == QStringLiteral("billreports"))
             code = bench::runBillReportsBench(options);
         else if (command == QStringLiteral("timereports"))
             code = bench::runTimeReportsBench(options);
+        else if (command == QStringLiteral("archive"))
+            code = bench::runArchiveReportsBench(options);
         else
             code = usage();
     } catch (const std::exception &e) {

@@ -2,6 +2,16 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "archive/windows/frmAR_AuditTrail.h"
+#include "archive/windows/frmAR_Clients.h"
+#include "archive/windows/frmAR_Matters.h"
+#include "archive/windows/frmAR_MattersByFE.h"
+#include "archive/windows/frmAR_MattersDate.h"
+#include "archive/windows/frmAR_Undertakings.h"
+#include "archive/windows/frmArchive.h"
+#include "archive/windows/frmArchiveDelete.h"
+#include "archive/windows/frmArchiveDetails.h"
+#include "archive/windows/frmArchiveReports.h"
 #include "billing/frmCancelPaidBill.h"
 #include "billing/frmCostPayBatch.h"
 #include "billing/frmCostPayment.h"
@@ -65,6 +75,14 @@
 #include "reports/client/frmCR_Undertakings.h"
 #include "reports/client/frmClientChart.h"
 #include "reports/client/frmClientReports.h"
+#include "reports/nominal/frmNR_AuditTrail.h"
+#include "reports/nominal/frmNR_ControlAccs.h"
+#include "reports/nominal/frmNR_Daybooks.h"
+#include "reports/nominal/frmNR_FinStatement.h"
+#include "reports/nominal/frmNR_NomNames.h"
+#include "reports/nominal/frmNR_NomTrans.h"
+#include "reports/nominal/frmNR_TrialBalance.h"
+#include "reports/nominal/frmNominalReports.h"
 #include "reports/time/frmTR_BillingPerform.h"
 #include "reports/time/frmTR_FeeEarnerTime.h"
 #include "reports/time/frmTR_LastTimeInput.h"
@@ -276,6 +294,21 @@ void registerKnownWindows()
         QStringLiteral("frmNominal"), QStringLiteral("cmdNominalTrans_Click"),
         [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalTrans_Click(); });
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
+    registerForm<nominalreports::frmNominalReports>(QStringLiteral("frmNominalReports"));
+    registerForm<nominalreports::frmNR_NomNames>(QStringLiteral("frmNR_NomNames"));
+    registerForm<nominalreports::frmNR_FinStatement>(QStringLiteral("frmNR_FinStatement"));
+    registerForm<nominalreports::frmNR_ControlAccs>(QStringLiteral("frmNR_ControlAccs"));
+    registerForm<nominalreports::frmNR_Daybooks>(QStringLiteral("frmNR_Daybooks"));
+    registerForm<nominalreports::frmNR_NomTrans>(QStringLiteral("frmNR_NomTrans"));
+    registerForm<nominalreports::frmNR_AuditTrail>(QStringLiteral("frmNR_AuditTrail"));
+    registerForm<nominalreports::frmNR_TrialBalance>(QStringLiteral("frmNR_TrialBalance"));
+    // The nominal transactions window's Print: the account on view.
+    registerRoutine(QStringLiteral("Print_Nominal_Transactions"), [] {
+        auto *view = platform::ui::Forms::find<nominal::frmNominalTrans>();
+        if (!view)
+            return;
+        nominalreports::frmNominalReports::printAccountTransactions(view->txtNomAccount->text());
+    });
     registerForm<clientreports::frmClientChart>(QStringLiteral("frmClientChart"));
     registerForm<clientreports::frmCR_Clients>(QStringLiteral("frmCR_Clients"));
     registerForm<clientreports::frmCR_MattersByRef>(QStringLiteral("frmCR_MattersByRef"));
@@ -326,6 +359,19 @@ void registerKnownWindows()
         invoices::View_Printed_Invoice(record->matterViews->labTransMatRef_1->text(),
                                        record->matterViews->SelectedBill);
     });
+    registerForm<archive::frmArchive>(QStringLiteral("frmArchive"));
+    registerForm<archive::frmArchiveDetails>(QStringLiteral("frmArchiveDetails"));
+    registerForm<archive::frmArchiveReports>(QStringLiteral("frmArchiveReports"));
+    registerForm<archive::frmArchiveDelete>(QStringLiteral("frmArchiveDelete"));
+    registerForm<archive::frmAR_Clients>(QStringLiteral("frmAR_Clients"));
+    registerForm<archive::frmAR_AuditTrail>(QStringLiteral("frmAR_AuditTrail"));
+    registerForm<archive::frmAR_Matters>(QStringLiteral("frmAR_Matters"));
+    registerForm<archive::frmAR_MattersByFE>(QStringLiteral("frmAR_MattersByFE"));
+    registerForm<archive::frmAR_MattersDate>(QStringLiteral("frmAR_MattersDate"));
+    registerForm<archive::frmAR_Undertakings>(QStringLiteral("frmAR_Undertakings"));
+    registerProcedure(
+        QStringLiteral("frmArchive"), QStringLiteral("cmdRecord_Click"),
+        [](platform::ui::Form &form) { static_cast<archive::frmArchive &>(form).cmdRecord_Click(); });
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),
