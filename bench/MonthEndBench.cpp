@@ -188,20 +188,18 @@ int runMonthEndBench(const Args &args)
         "year end archived %lld matters; %lld transaction lines left\n", static_cast<long long>(archivable),
         static_cast<long long>(
             common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toLongLong()));
-    figure(QStringLiteral("year end (one unit, both compacted copies, 1 s lock wait)"), yearEndSeconds * 1000,
-           QStringLiteral("ms"));
+    figure(QStringLiteral("year end (checks, snapshot, one unit, the new year compacted)"),
+           yearEndSeconds * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("year end / copy of the live file"), yearEndSeconds / copySeconds,
            QStringLiteral("x"));
-    figure(QStringLiteral("  checks, 1 s lock wait, bank items, snapshot TempTL.bak"), unitStarts * 1000,
-           QStringLiteral("ms"));
+    figure(QStringLiteral("  checks, the look for other programs, bank items, snapshot TempTL.bak"),
+           unitStarts * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("  the data steps (one unit, before its commit)"), (stepsDone - unitStarts) * 1000,
            QStringLiteral("ms"));
     figure(QStringLiteral("  commit and the earlier years moved"), (rotated - stepsDone) * 1000,
            QStringLiteral("ms"));
     figure(QStringLiteral("  the new year compacted back"), (compacted - rotated) * 1000,
            QStringLiteral("ms"));
-    figure(QStringLiteral("year end less its 1 s lock wait / copy of the live file"),
-           (yearEndSeconds - 1) / copySeconds, QStringLiteral("x"));
     qsizetype after = 0;
     const double verifyAfter = secondsOf([&] {
         after = posting::Matter_Balance_Faults().size() + posting::Nominal_Balance_Faults().size() +

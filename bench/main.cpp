@@ -42,9 +42,9 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int usage()
 {
-    std::fprintf(stderr, "usage: tolvane-bench "
-                         "generate|batch|startup|reads|ledgers|monthend|contention|reports|nominalreports|"
-                         "billreports|timereports|archive --data DIR [options]\n");
+    std::fprintf(stderr,
+                 "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports|"
+                 "nominalreports|vat|billreports|timereports|archive --data DIR [options]\n");
     return 64;
 }
 
@@ -111,6 +111,8 @@ int main(int argc, char **argv)
             code = bench::runClientReportsBench(options);
         else if (command == QStringLiteral("nominalreports"))
             code = bench::runNominalReportsBench(options);
+        else if (command == QStringLiteral("vat"))
+            code = bench::runVatReturnBench(options);
         else if (command == QStringLiteral("billreports"))
             code = bench::runBillReportsBench(options);
         else if (command == QStringLiteral("timereports"))

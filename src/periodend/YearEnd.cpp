@@ -16,8 +16,10 @@
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -135,6 +137,59 @@ void tellFailure(const QString &what, const QString &detail)
            QStringLiteral("Warning !!!"));
 }
 
+// The progress window of the data steps while Run_Year_End runs them; a step run on its own moves no bar.
+const YearEndSeams *barSeams = nullptr;
+
+class YearEndBar
+{
+public:
+    explicit YearEndBar(const YearEndSeams &seams) { barSeams = &seams; }
+    ~YearEndBar()
+    {
+        close();
+        barSeams = nullptr;
+    }
+    YearEndBar(const YearEndBar &) = delete;
+    YearEndBar &operator=(const YearEndBar &) = delete;
+
+    // A step's window: its caption and a bar of one step a statement.
+    static void show(const char *caption, int statements)
+    {
+        if (!barSeams || !barSeams->showProgress)
+            return;
+        barSeams->showProgress(QString::fromLatin1(caption), statements);
+        shown = true;
+    }
+    static void step()
+    {
+        if (shown && barSeams->stepProgress)
+            barSeams->stepProgress();
+    }
+    static void close()
+    {
+        if (shown && barSeams->closeProgress)
+            barSeams->closeProgress();
+        shown = false;
+    }
+
+private:
+    static inline bool shown = false;
+};
+
+// Whether another program still holds the data file once ours is closed. Our own connection lets go of
+// it as it closes, so the file is looked at at once; one that is letting go of it is given a second.
+bool heldByAnotherProgram()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (common::Other_Workstations_Attached()) {
+        if (waited.elapsed() >= 1000)
+            return true;
+        platform::os::Wait_Seconds(0.05f);
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- Archiving and deletions ----
@@ -143,15 +198,20 @@ void Delete_Matter_History(TransactionGuard &unit, const QString &status)
 {
     auto &conn = unit.connection();
     const QString in = QStringLiteral(" IN (") + kFinishedMatters + QLatin1Char(')');
-    for (const char *table : {"MatterTrans", "TimeTrans", "Bills"})
+    for (const char *table : {"MatterTrans", "TimeTrans", "Bills"}) {
         conn.execute(QStringLiteral("DELETE FROM %1 WHERE MatterRef").arg(QLatin1String(table)) + in,
                      {status});
+        YearEndBar::step();
+    }
     conn.execute(QStringLiteral("DELETE FROM InvoiceDetail WHERE HeaderLink IN (SELECT EntryLink FROM "
                                 "InvoiceHeader WHERE Matter") +
                      in + QLatin1Char(')'),
                  {status});
+    YearEndBar::step();
     conn.execute(QStringLiteral("DELETE FROM InvoiceHeader WHERE Matter") + in, {status});
+    YearEndBar::step();
     conn.execute(QStringLiteral("DELETE FROM Undertakings WHERE MatterRef") + in, {status});
+    YearEndBar::step();
 }
 
 void Archive_Client(TransactionGuard &unit)
@@ -177,7 +237,9 @@ void Archive_Matters(TransactionGuard &unit, const QDate &archiveDate)
     const QString a = QStringLiteral("A");
     if (!conn.scalar(kFinishedMatters + QStringLiteral(" LIMIT 1"), {a}).isValid())
         return;
+    YearEndBar::show("Archiving Matters", 13);
     Archive_Client(unit);
+    YearEndBar::step();
     // A matter already in the archive (a year end run again on a restored main file alone) is not
     // written again, nor are its lines.
     const QString fresh = QStringLiteral(" IN (") + kFinishedMatters +
@@ -191,6 +253,7 @@ void Archive_Matters(TransactionGuard &unit, const QDate &archiveDate)
                                     "m.SubLink WHERE m.MatterRef") +
                      fresh + QStringLiteral("m.MatterRef) ORDER BY m.MatterRef, m.TransLink, m.SubLink"),
                  {a});
+    YearEndBar::step();
     conn.execute(QStringLiteral("INSERT INTO ") + archived("ArchiveTime") +
                      QStringLiteral(" (Matter, \"Date\", \"Number\", Reference, Details, Type, Net, Units, "
                                     "DebitCredit) SELECT m.MatterRef, t.\"Date\", t.\"Number\", t.Reference, "
@@ -199,6 +262,7 @@ void Archive_Matters(TransactionGuard &unit, const QDate &archiveDate)
                                     "m.SubLink WHERE m.MatterRef") +
                      fresh + QStringLiteral("m.MatterRef) ORDER BY m.MatterRef, m.TransLink, m.SubLink"),
                  {a});
+    YearEndBar::step();
     conn.execute(
         QStringLiteral("INSERT INTO ") + archived("ArchiveUndertakings") +
             QStringLiteral(" (MatterRef, DateOfUT, DetailsOfUT, DischargeDate, GivenRecUT, TypeOfUT) "
@@ -207,6 +271,7 @@ void Archive_Matters(TransactionGuard &unit, const QDate &archiveDate)
                            "COALESCE(u.TypeOfUT, '') FROM Undertakings u WHERE u.MatterRef") +
             fresh + QStringLiteral("u.MatterRef) ORDER BY u.MatterRef, u.IDNumber"),
         {a});
+    YearEndBar::step();
     conn.execute(
         QStringLiteral("INSERT INTO ") + archived("ArchiveMatters") +
             QStringLiteral(" (Reference, \"Number\", OldReference, Description_Code, Description, "
@@ -218,12 +283,16 @@ void Archive_Matters(TransactionGuard &unit, const QDate &archiveDate)
                            "Matter_Details m WHERE m.\"Number\"") +
             fresh + QStringLiteral("m.\"Number\")"),
         {platform::db::toDb(archiveDate), a});
+    YearEndBar::step();
     Delete_Matter_History(unit, a);
     conn.execute(QStringLiteral("DELETE FROM Matter_Details WHERE Status = ? AND Office_Bal = 0 AND "
                                 "Client_Bal = 0 AND Time_Bal = 0"),
                  {a});
+    YearEndBar::step();
     conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = ? WHERE Status = ?"),
                  {QStringLiteral("O"), a});
+    YearEndBar::step();
+    YearEndBar::close();
 }
 
 void Delete_Closed_Matters(TransactionGuard &unit)
@@ -232,12 +301,16 @@ void Delete_Closed_Matters(TransactionGuard &unit)
     const QString c = QStringLiteral("C");
     if (!conn.scalar(kFinishedMatters + QStringLiteral(" LIMIT 1"), {c}).isValid())
         return;
+    YearEndBar::show("Deleting Closed Matters", 8);
     Delete_Matter_History(unit, c);
     conn.execute(QStringLiteral("DELETE FROM Matter_Details WHERE Status = ? AND Office_Bal = 0 AND "
                                 "Client_Bal = 0 AND Time_Bal = 0"),
                  {c});
+    YearEndBar::step();
     conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = ? WHERE Status = ?"),
                  {QStringLiteral("O"), c});
+    YearEndBar::step();
+    YearEndBar::close();
 }
 
 void Delete_Reconciled_Entries(TransactionGuard &unit, const QDate &onOrBefore)
@@ -246,24 +319,34 @@ void Delete_Reconciled_Entries(TransactionGuard &unit, const QDate &onOrBefore)
         return;
     auto &conn = unit.connection();
     const QVariant date = platform::db::toDb(onOrBefore);
+    YearEndBar::show("Deleting Reconciled Entries", 2);
     conn.execute(QStringLiteral("DELETE FROM BankRecDetails WHERE LinkNumber IN (SELECT DetailLink FROM "
                                 "BankRec WHERE Reconciled <> 0 AND \"Date\" <= ?)"),
                  {date});
+    YearEndBar::step();
     conn.execute(QStringLiteral("DELETE FROM BankRec WHERE Reconciled <> 0 AND \"Date\" <= ?"), {date});
+    YearEndBar::step();
+    YearEndBar::close();
 }
 
 void Delete_Cheque_Requests(TransactionGuard &unit, const QDate &onOrBefore)
 {
     if (!onOrBefore.isValid())
         return;
+    YearEndBar::show("Deleting Cheque Requests", 1);
     unit.connection().execute(QStringLiteral("DELETE FROM ChequeRequest WHERE CR_ProcessedBy <> '' AND "
                                              "CR_DateRequested <= ?"),
                               {platform::db::toDb(onOrBefore)});
+    YearEndBar::step();
+    YearEndBar::close();
 }
 
 void Delete_Printed_Cheques(TransactionGuard &unit)
 {
+    YearEndBar::show("Deleting Printed Cheques", 1);
     unit.connection().execute(QStringLiteral("DELETE FROM Cheques WHERE Printed <> 0"));
+    YearEndBar::step();
+    YearEndBar::close();
 }
 
 void Delete_Saved_Bank_Recs(TransactionGuard &unit)
@@ -278,10 +361,13 @@ void Forward_System_Balances(TransactionGuard &unit, const QDate &openingDate)
     auto &conn = unit.connection();
     const QString zzz = QStringLiteral("ZZZ999");
     const QString matters = QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE Reference = ?");
+    YearEndBar::show("Processing ZZZ999 Accounts", 5);
     conn.execute(QStringLiteral("DELETE FROM MatterTrans WHERE MatterRef IN (") + matters + QLatin1Char(')'),
                  {zzz});
+    YearEndBar::step();
     conn.execute(QStringLiteral("DELETE FROM TimeTrans WHERE MatterRef IN (") + matters + QLatin1Char(')'),
                  {zzz});
+    YearEndBar::step();
     // One line a balance that is not 0, office (1), client (2) and time (3), matter by matter; each its
     // own transaction, numbered on from the next free number in that order.
     const qint64 base = nextNumber(conn);
@@ -303,6 +389,7 @@ void Forward_System_Balances(TransactionGuard &unit, const QDate &openingDate)
             "'Bal', '0', 0, ABS(l.Amount), l.NewNumber, 0 FROM (") +
             lines + QStringLiteral(") l"),
         dated);
+    YearEndBar::step();
     conn.execute(
         QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, BillStatus, "
                        "BillNumber, OutNet, OutVat, SuppCode, TransDate) SELECT l.Matter, l.NewNumber, "
@@ -311,6 +398,7 @@ void Forward_System_Balances(TransactionGuard &unit, const QDate &openingDate)
                        "THEN 0 ELSE 2 END, 0, 0, 0, '', ? FROM (") +
             lines + QStringLiteral(") l WHERE l.Kind < 3"),
         dated);
+    YearEndBar::step();
     conn.execute(
         QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink, DebitCredit, Units, "
                        "WeekNumber, FeeEarner, Status, CostAmount, Multiplier, ActualTime) SELECT "
@@ -319,13 +407,17 @@ void Forward_System_Balances(TransactionGuard &unit, const QDate &openingDate)
             lines + QStringLiteral(") l WHERE l.Kind = 3"),
         {base, zzz, zzz, zzz});
     takeNumbers(conn, added);
+    YearEndBar::step();
+    YearEndBar::close();
 }
 
 void Forward_Supplier_Balances(TransactionGuard &unit, const QDate &openingDate)
 {
     auto &conn = unit.connection();
+    YearEndBar::show("Bring Forward Supplier Balances", 3);
     conn.execute(
         QStringLiteral("DELETE FROM CreditorTrans WHERE CreditorRef IN (SELECT Reference FROM Creditors)"));
+    YearEndBar::step();
     const qint64 base = nextNumber(conn);
     const QString lines =
         QStringLiteral("SELECT Reference, Balance, ? + ROW_NUMBER() OVER (ORDER BY Reference) "
@@ -336,12 +428,15 @@ void Forward_Supplier_Balances(TransactionGuard &unit, const QDate &openingDate)
                        "THEN 'SC' ELSE 'SI' END, 'Bal', '0', 0, ABS(l.Balance), l.NewNumber, 0 FROM (") +
             lines + QStringLiteral(") l"),
         {platform::db::toDb(openingDate), base});
+    YearEndBar::step();
     conn.execute(QStringLiteral("INSERT INTO CreditorTrans (CreditorRef, TransLink, SubLink, DebitCredit, "
                                 "Allocated) SELECT l.Reference, l.NewNumber, 0, CASE WHEN l.Balance > 0 THEN "
                                 "'D' ELSE 'C' END, 0 FROM (") +
                      lines + QStringLiteral(") l"),
                  {base});
     takeNumbers(conn, added);
+    YearEndBar::step();
+    YearEndBar::close();
 }
 
 void Delete_Allocated_Supplier_Trans(TransactionGuard &unit, const QDate &onOrBefore)
@@ -350,6 +445,7 @@ void Delete_Allocated_Supplier_Trans(TransactionGuard &unit, const QDate &onOrBe
         throw std::invalid_argument("no date for the allocated supplier lines");
     auto &conn = unit.connection();
     const QVariant date = platform::db::toDb(onOrBefore);
+    YearEndBar::show("Delete Allocated Supplier Transactions", 5);
     conn.execute(
         QStringLiteral("CREATE TEMPORARY TABLE YearEndAllocated (CreditorRef TEXT, TransLink INTEGER, "
                        "SubLink INTEGER, Amount INTEGER, PRIMARY KEY (TransLink, SubLink))"));
@@ -361,15 +457,18 @@ void Delete_Allocated_Supplier_Trans(TransactionGuard &unit, const QDate &onOrBe
                        "c.CreditorRef IN (SELECT Reference FROM Creditors) AND t.\"Date\" <= ? AND "
                        "t.Net + t.Vat = c.Allocated"),
         {date});
+    YearEndBar::step();
     conn.execute(QStringLiteral("DELETE FROM CreditorTrans WHERE EXISTS (SELECT 1 FROM YearEndAllocated a "
                                 "WHERE a.TransLink = CreditorTrans.TransLink AND a.SubLink = "
                                 "CreditorTrans.SubLink)"));
+    YearEndBar::step();
     // A supplier invoice posted to a matter keeps its row for the matter's line.
     conn.execute(
         QStringLiteral("DELETE FROM Transactions WHERE EXISTS (SELECT 1 FROM YearEndAllocated a WHERE "
                        "a.TransLink = Transactions.\"Number\" AND a.SubLink = Transactions.SubNumber) "
                        "AND NOT EXISTS (SELECT 1 FROM MatterTrans m WHERE m.TransLink = "
                        "Transactions.\"Number\" AND m.SubLink = Transactions.SubNumber)"));
+    YearEndBar::step();
     const qint64 base = nextNumber(conn);
     const QString lines =
         QStringLiteral("SELECT n.CreditorRef, n.Amount, ? + ROW_NUMBER() OVER (ORDER BY "
@@ -382,6 +481,7 @@ void Delete_Allocated_Supplier_Trans(TransactionGuard &unit, const QDate &onOrBe
                        "THEN 'SC' ELSE 'SI' END, 'Alloc.Bal', '0', 0, ABS(l.Amount), l.NewNumber, 0 FROM (") +
             lines + QStringLiteral(") l"),
         {date, base});
+    YearEndBar::step();
     conn.execute(
         QStringLiteral("INSERT INTO CreditorTrans (CreditorRef, TransLink, SubLink, DebitCredit, "
                        "Allocated) SELECT l.CreditorRef, l.NewNumber, 0, CASE WHEN l.Amount > 0 THEN "
@@ -390,6 +490,8 @@ void Delete_Allocated_Supplier_Trans(TransactionGuard &unit, const QDate &onOrBe
         {base});
     takeNumbers(conn, added);
     conn.execute(QStringLiteral("DROP TABLE YearEndAllocated"));
+    YearEndBar::step();
+    YearEndBar::close();
 }
 
 // ---- Clearing and renumbering ----
@@ -402,7 +504,9 @@ void Reset_Rec_Period(TransactionGuard &unit)
 void Clear_Old_Transactions(TransactionGuard &unit, bool supplierOpeningOnly)
 {
     auto &conn = unit.connection();
+    YearEndBar::show("Clearing Transactions", 3);
     conn.execute(QStringLiteral("DELETE FROM NominalTrans"));
+    YearEndBar::step();
     // What stays: every line of a transaction with a client-ledger line, the lines a time line uses and,
     // unless every supplier line is about to be brought forward, the lines a supplier line uses. The rest
     // are deleted in one statement, without marking the rows kept.
@@ -414,33 +518,46 @@ void Clear_Old_Transactions(TransactionGuard &unit, bool supplierOpeningOnly)
         keep += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM CreditorTrans l WHERE l.TransLink = "
                                "Transactions.\"Number\" AND l.SubLink = Transactions.SubNumber)");
     conn.execute(QStringLiteral("DELETE FROM Transactions WHERE ") + keep);
+    YearEndBar::step();
     // Payments whose paying line is gone.
     conn.execute(
         QStringLiteral("DELETE FROM BillPayments WHERE NOT EXISTS (SELECT 1 FROM Transactions t WHERE "
                        "t.\"Number\" = BillPayments.PaidTransNumber AND t.SubNumber = "
                        "BillPayments.PaidTransSub)"));
+    YearEndBar::step();
+    YearEndBar::close();
 }
+
+namespace {
+
+struct TransLinkColumn
+{
+    const char *table;
+    const char *column;
+    bool unique;
+};
+
+constexpr TransLinkColumn kTransLinks[] = {{"Transactions", "\"Number\"", true},
+                                           {"MatterTrans", "TransLink", true},
+                                           {"TimeTrans", "TransLink", true},
+                                           {"CreditorTrans", "TransLink", true},
+                                           {"Bills", "TransLink", false},
+                                           {"BillPayments", "TransLink", false},
+                                           {"BillPayments", "PaidTransNumber", false},
+                                           {"CreditorTrans", "PayTrans", false},
+                                           {"ChequeRequest", "CR_TransLink", false},
+                                           {"TransactionEdits", "\"Number\"", false}};
+
+constexpr int kBrokenLinkStatements = 5;
+
+} // namespace
 
 void Renumber_Trans_Links(TransactionGuard &unit)
 {
     auto &conn = unit.connection();
-    const struct
-    {
-        const char *table;
-        const char *column;
-        bool unique;
-    } links[] = {{"Transactions", "\"Number\"", true},
-                 {"MatterTrans", "TransLink", true},
-                 {"TimeTrans", "TransLink", true},
-                 {"CreditorTrans", "TransLink", true},
-                 {"Bills", "TransLink", false},
-                 {"BillPayments", "TransLink", false},
-                 {"BillPayments", "PaidTransNumber", false},
-                 {"ChequeRequest", "CR_TransLink", false},
-                 {"TransactionEdits", "\"Number\"", false}};
     // A table whose (number, line) is unique moves through the negative numbers first, so no row meets
     // a row not yet moved.
-    for (const auto &link : links) {
+    for (const auto &link : kTransLinks) {
         const QString table = QLatin1String(link.table);
         const QString column = QLatin1String(link.column);
         const QString sign = link.unique ? QStringLiteral("-") : QString();
@@ -449,14 +566,56 @@ void Renumber_Trans_Links(TransactionGuard &unit)
                          .arg(table, column, sign));
         if (link.unique)
             conn.execute(QStringLiteral("UPDATE %1 SET %2 = -%2 WHERE %2 < 0").arg(table, column));
+        YearEndBar::step();
     }
+}
+
+void Clear_Broken_Links(TransactionGuard &unit)
+{
+    auto &conn = unit.connection();
+    const QString line = QStringLiteral("SELECT 1 FROM Transactions t WHERE t.\"Number\" = %1 AND "
+                                        "t.SubNumber = %2");
+    const QString number = QStringLiteral("SELECT 1 FROM Transactions t WHERE t.\"Number\" = %1");
+    // A correction of a line that is gone belongs with the line, in last year's file.
+    conn.execute(QStringLiteral("DELETE FROM TransactionEdits WHERE NOT EXISTS (") +
+                 line.arg(QStringLiteral("TransactionEdits.\"Number\""),
+                          QStringLiteral("TransactionEdits.SubNumber")) +
+                 QLatin1Char(')'));
+    YearEndBar::step();
+    // A payment is of a bill line by a paying line; without either it pays nothing.
+    conn.execute(QStringLiteral("DELETE FROM BillPayments WHERE NOT EXISTS (") +
+                 line.arg(QStringLiteral("BillPayments.TransLink"), QStringLiteral("BillPayments.SubLink")) +
+                 QStringLiteral(") OR NOT EXISTS (") +
+                 line.arg(QStringLiteral("BillPayments.PaidTransNumber"),
+                          QStringLiteral("BillPayments.PaidTransSub")) +
+                 QLatin1Char(')'));
+    YearEndBar::step();
+    // The bill, the processed request and the supplier line stay; only their link goes.
+    conn.execute(QStringLiteral("UPDATE Bills SET TransLink = NULL, SubLink = NULL WHERE TransLink > 0 AND "
+                                "NOT EXISTS (") +
+                 line.arg(QStringLiteral("Bills.TransLink"), QStringLiteral("Bills.SubLink")) +
+                 QLatin1Char(')'));
+    YearEndBar::step();
+    conn.execute(QStringLiteral("UPDATE ChequeRequest SET CR_TransLink = NULL WHERE CR_TransLink > 0 AND "
+                                "NOT EXISTS (") +
+                 number.arg(QStringLiteral("ChequeRequest.CR_TransLink")) + QLatin1Char(')'));
+    YearEndBar::step();
+    conn.execute(
+        QStringLiteral("UPDATE CreditorTrans SET PayTrans = NULL WHERE PayTrans > 0 AND NOT EXISTS (") +
+        number.arg(QStringLiteral("CreditorTrans.PayTrans")) + QLatin1Char(')'));
+    YearEndBar::step();
 }
 
 void Renumber_Transactions(TransactionGuard &unit)
 {
     auto &conn = unit.connection();
-    if (!conn.scalar(QStringLiteral("SELECT 1 FROM Transactions LIMIT 1")).isValid())
+    // A link left on a number that is gone would name another transaction once the numbers close up.
+    if (!conn.scalar(QStringLiteral("SELECT 1 FROM Transactions LIMIT 1")).isValid()) {
+        Clear_Broken_Links(unit);
         return;
+    }
+    YearEndBar::show("Renumbering Transactions", kBrokenLinkStatements + 1 + int(std::size(kTransLinks)) + 1);
+    Clear_Broken_Links(unit);
     // The numbers that move, old to new, in their order.
     conn.execute(
         QStringLiteral("CREATE TEMPORARY TABLE YearEndNumbers (OldNumber INTEGER NOT NULL PRIMARY KEY, "
@@ -466,6 +625,7 @@ void Renumber_Transactions(TransactionGuard &unit)
                        "ROW_NUMBER() OVER (ORDER BY d.\"Number\") FROM (SELECT DISTINCT \"Number\" FROM "
                        "Transactions) d"));
     conn.execute(QStringLiteral("DELETE FROM YearEndNumbers WHERE NewNumber = OldNumber"));
+    YearEndBar::step();
     Renumber_Trans_Links(unit);
     conn.execute(QStringLiteral("DROP TABLE YearEndNumbers"));
     conn.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = (SELECT MAX(\"Number\") FROM "
@@ -473,6 +633,8 @@ void Renumber_Transactions(TransactionGuard &unit)
     conn.execute(
         QStringLiteral("UPDATE Nominal SET LastBankRec = (SELECT TransNumber FROM SystemSettings) WHERE "
                        "Code >= '7650' AND Code <= '7999' AND BankAccount <> 0"));
+    YearEndBar::step();
+    YearEndBar::close();
 }
 
 // ---- Opening balances and the new year ----
@@ -512,7 +674,9 @@ void Create_Opening_Balances(TransactionGuard &unit, const QDate &openingDate)
     auto &conn = unit.connection();
     if (!conn.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {kResultAccount}).isValid())
         throw std::runtime_error("the chart of accounts has no account 4999 for the year's result");
+    YearEndBar::show("Generating Opening Balances", 6);
     Close_Partner_Accounts(unit);
+    YearEndBar::step();
 
     QStringList moves;
     for (int p = 1; p <= 12; ++p) {
@@ -522,10 +686,13 @@ void Create_Opening_Balances(TransactionGuard &unit, const QDate &openingDate)
               << current + QStringLiteral(" = 0");
     }
     conn.execute(QStringLiteral("UPDATE Nominal SET ") + moves.join(QStringLiteral(", ")));
+    YearEndBar::step();
     conn.execute(QStringLiteral("UPDATE Nominal SET Balance = Balance + COALESCE((SELECT SUM(n.Balance) FROM "
                                 "Nominal n WHERE n.Code < ?), 0) WHERE Code = ?"),
                  {kResultAccount, kResultAccount});
+    YearEndBar::step();
     conn.execute(QStringLiteral("UPDATE Nominal SET Balance = 0 WHERE Code < ?"), {kResultAccount});
+    YearEndBar::step();
 
     // One journal: a line an account from "4999" up whose balance is not 0, numbered from 1 in code order.
     const qint64 number = nextNumber(conn);
@@ -541,6 +708,7 @@ void Create_Opening_Balances(TransactionGuard &unit, const QDate &openingDate)
                        "l.Line FROM (") +
             lines + QStringLiteral(") l"),
         {date, number, kResultAccount});
+    YearEndBar::step();
     conn.execute(
         QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing, "
                        "TransDate, TransNet, TransVat) SELECT l.Code, ?, l.Line, CASE WHEN l.Balance > "
@@ -550,6 +718,8 @@ void Create_Opening_Balances(TransactionGuard &unit, const QDate &openingDate)
             lines + QStringLiteral(") l"),
         {number, date, kResultAccount});
     takeNumbers(conn, 1);
+    YearEndBar::step();
+    YearEndBar::close();
 }
 
 // ---- The driver and its file steps ----
@@ -653,8 +823,7 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
     {
         const bool wasRegistered = common::DataConnection.isRegisteredAttached();
         common::DataConnection.close();
-        platform::os::Wait_Seconds(1);
-        const bool locked = common::Other_Workstations_Attached();
+        const bool locked = heldByAnotherProgram();
         common::Open_Data_Connection();
         if (wasRegistered)
             common::DataConnection.registerAttached({}, common::CurrentUser);
@@ -695,22 +864,9 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         if (seams.afterStep)
             seams.afterStep(n);
     };
-    const auto shown = [&](const char *caption) {
-        if (seams.showProgress)
-            seams.showProgress(QString::fromLatin1(caption));
-    };
-    struct ProgressClosed
-    {
-        const YearEndSeams &seams;
-        ~ProgressClosed()
-        {
-            if (seams.closeProgress)
-                seams.closeProgress();
-        }
-    };
     platform::db::UnitOutcome outcome = platform::db::UnitOutcome::Cancelled;
     try {
-        const ProgressClosed closed{seams};
+        const YearEndBar bar(seams);
         AttachedArchive archive(o.YearEndArchive);
         outcome = common::DataUpdate(common::DataConnection,
                                      common::accountsLockedQuestion(QStringLiteral("the year end")))
@@ -719,49 +875,39 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
                           conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
                           step(5);
                           if (o.YearEndArchive) {
-                              shown("Archiving Matters");
                               Archive_Matters(unit, o.YearEndOBalDate);
                           }
                           step(6);
                           if (o.YearEndDeleteClosed) {
-                              shown("Deleting Closed Matters");
                               Delete_Closed_Matters(unit);
                           }
                           step(7);
                           if (o.YearEndDeleteBankRec) {
-                              shown("Deleting Reconciled Entries");
                               Delete_Reconciled_Entries(unit, o.YearEndRecDate);
                           }
                           step(8);
                           if (o.YearEndDeleteRequests) {
-                              shown("Deleting Cheque Requests");
                               Delete_Cheque_Requests(unit, o.YearEndRequestDate);
                           }
                           step(9);
                           if (o.YearEndZZZBalances) {
-                              shown("Processing ZZZ999 Accounts");
                               Forward_System_Balances(unit, o.YearEndOBalDate);
                           }
                           step(10);
                           if (o.YearEndDeleteCheques) {
-                              shown("Deleting Printed Cheques");
                               Delete_Printed_Cheques(unit);
                           }
                           step(11);
                           Reset_Rec_Period(unit);
                           step(12);
-                          shown("Clearing Transactions");
                           Clear_Old_Transactions(unit, o.YearEndSupplierOBOnly);
                           step(13);
                           if (o.YearEndSupplierOBOnly) {
-                              shown("Bring Forward Supplier Balances");
                               Forward_Supplier_Balances(unit, o.YearEndOBalDate);
                           } else {
-                              shown("Delete Allocated Supplier Transactions");
                               Delete_Allocated_Supplier_Trans(unit, o.YearEndSupplierDate);
                           }
                           step(14);
-                          shown("Renumbering Transactions");
                           Renumber_Transactions(unit);
                           step(15);
                           Delete_Saved_Bank_Recs(unit);
@@ -770,7 +916,6 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
                           step(17);
                           conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
                           step(18);
-                          shown("Generating Opening Balances");
                           Create_Opening_Balances(unit, o.YearEndOBalDate);
                           step(19);
                       });

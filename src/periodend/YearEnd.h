@@ -61,9 +61,10 @@ struct YearEndSeams
     std::function<void()> periodChanged;
     // Called inside the unit after each data step (its number in the driver's order, 5 to 19).
     std::function<void(int step)> afterStep;
-    // The progress window: shown with each data step's caption as the step begins, closed once the data
-    // steps end, however they end.
-    std::function<void(const QString &caption)> showProgress;
+    // The progress window: a data step shows it with its caption and a bar of one step a statement,
+    // moves the bar after each statement and closes it at its end; it is closed however the steps end.
+    std::function<void(const QString &caption, int maximum)> showProgress;
+    std::function<void()> stepProgress;
     std::function<void()> closeProgress;
     // Called after each file step: 20 the earlier years moved, 21 the new year compacted back.
     std::function<void(int step)> afterFileStep;
@@ -97,6 +98,9 @@ void Forward_Supplier_Balances(platform::db::TransactionGuard &unit, const QDate
 void Delete_Allocated_Supplier_Trans(platform::db::TransactionGuard &unit, const QDate &onOrBefore);
 void Reset_Rec_Period(platform::db::TransactionGuard &unit);
 void Clear_Old_Transactions(platform::db::TransactionGuard &unit, bool supplierOpeningOnly);
+// Links to transaction lines that are gone: corrections and bill payments deleted; a bill's, a processed
+// request's and a supplier line's payment link emptied.
+void Clear_Broken_Links(platform::db::TransactionGuard &unit);
 // Numbers the transactions left 1, 2, 3, ... in their order and moves every link with them.
 void Renumber_Transactions(platform::db::TransactionGuard &unit);
 // Moves every link to a transaction from its old number to its new one (the temporary YearEndNumbers).

@@ -76,12 +76,15 @@
 #include "reports/client/frmClientChart.h"
 #include "reports/client/frmClientReports.h"
 #include "reports/nominal/frmNR_AuditTrail.h"
+#include "reports/nominal/frmNR_BankRec.h"
+#include "reports/nominal/frmNR_BankRecItems.h"
 #include "reports/nominal/frmNR_ControlAccs.h"
 #include "reports/nominal/frmNR_Daybooks.h"
 #include "reports/nominal/frmNR_FinStatement.h"
 #include "reports/nominal/frmNR_NomNames.h"
 #include "reports/nominal/frmNR_NomTrans.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
+#include "reports/nominal/frmNR_VatReturn.h"
 #include "reports/nominal/frmNominalReports.h"
 #include "reports/time/frmTR_BillingPerform.h"
 #include "reports/time/frmTR_FeeEarnerTime.h"
@@ -159,7 +162,10 @@ void registerKnownWindows()
         periodend::YearEndSeams seams;
         seams.askOptions = [] { return periodend::frmYearEnd::ask(); };
         seams.showAttachedDevices = [] { openWindow(QStringLiteral("frmAttachedDevices"), OpenKind::Modal); };
-        seams.showProgress = [](const QString &caption) { reportout::Show_Progress(caption, 1); };
+        seams.showProgress = [](const QString &caption, int maximum) {
+            reportout::Show_Progress(caption, maximum);
+        };
+        seams.stepProgress = [] { reportout::Step_Progress(); };
         seams.closeProgress = [] { reportout::Close_Progress(); };
         seams.periodChanged = [] {
             common::Load_System_Settings();
@@ -302,6 +308,16 @@ void registerKnownWindows()
     registerForm<nominalreports::frmNR_NomTrans>(QStringLiteral("frmNR_NomTrans"));
     registerForm<nominalreports::frmNR_AuditTrail>(QStringLiteral("frmNR_AuditTrail"));
     registerForm<nominalreports::frmNR_TrialBalance>(QStringLiteral("frmNR_TrialBalance"));
+    registerForm<nominalreports::frmNR_VatReturn>(QStringLiteral("frmNR_VatReturn"));
+    registerForm<nominalreports::frmNR_BankRec>(QStringLiteral("frmNR_BankRec"));
+    registerForm<nominalreports::frmNR_BankRecItems>(QStringLiteral("frmNR_BankRecItems"));
+    // The bank reconciliation window's print offer: the account just reconciled.
+    registerRoutine(QStringLiteral("Print_Bank_Rec_Statement"), [] {
+        auto *rec = platform::ui::Forms::find<nominal::frmBankRec>();
+        if (!rec)
+            return;
+        nominalreports::frmNR_BankRec::printStatementOf(rec->txtBankAccount->text());
+    });
     // The nominal transactions window's Print: the account on view.
     registerRoutine(QStringLiteral("Print_Nominal_Transactions"), [] {
         auto *view = platform::ui::Forms::find<nominal::frmNominalTrans>();

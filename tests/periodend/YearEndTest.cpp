@@ -9,6 +9,8 @@
 #include "datafiles/Schema.h"
 #include "periodend/YearEnd.h"
 #include "platform/files/FileOps.h"
+#include "platform/os/Clock.h"
+#include "support/SecondProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +289,231 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
     EXPECT_EQ(column(QStringLiteral("SELECT LinkNumber FROM BankRecDetails")), QStringList{"6"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SavedBankRec")), QStringList{"0"});
     EXPECT_EQ(column(QStringLiteral("SELECT Payee FROM Cheques")), QStringList{"waiting"});
+}
+
+// Every link to a transaction either follows its transaction to its new number or, where the
+// transaction was cleared, goes with it: none is left on an old number that now names another one.
+// Number 3 is a journal the clearing removes and 3 is what the bill's transaction becomes; 22 is a
+// supplier payment the allocated lines' step removes after the clearing; 19 is the system matter's
+// payment, cleared once its lines are brought forward.
+TEST_F(YearEndTest, NoLinkIsLeftOnTheNumberOfAnotherTransaction)
+{
+    {
+        platform::db::TransactionGuard unit(conn());
+        const QDate d(2025, 9, 1);
+        post(3, d, TransType::JournalDebit, 5).nominal(QStringLiteral("7800"), Side::Debit);
+        post(3, d, TransType::JournalCredit, 5, 0, 2).nominal(QStringLiteral("9000"), Side::Credit);
+        post(27, QDate(2025, 8, 1), TransType::SupplierInvoice, 50)
+            .creditor(QStringLiteral("S2"), Side::Credit);
+        conn().execute(QStringLiteral("UPDATE CreditorTrans SET PayTrans = CASE TransLink WHEN 23 THEN 17 "
+                                      "WHEN 27 THEN 3 END WHERE TransLink IN (23, 27)"));
+        conn().execute(QStringLiteral(
+            "INSERT INTO ChequeRequest (CR_DateRequested, CR_ProcessedBy, CR_Details, CR_TransLink) "
+            "VALUES ('2026-02-01', 'ANN', 'kept', 17), ('2026-02-01', 'ANN', 'journal', 3), "
+            "('2026-02-01', 'ANN', 'allocated', 22)"));
+        conn().execute(
+            QStringLiteral("INSERT INTO TransactionEdits (\"Number\", SubNumber, OldDetails) VALUES "
+                           "(3, 1, 'journal'), (22, 1, 'allocated'), (18, 2, 'bill')"));
+        conn().execute(QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber, TransLink, SubLink) "
+                                      "VALUES (?, 2, 19, 1), (?, 3, 3, 1)"),
+                       {kSystem, kKept});
+        conn().execute(
+            QStringLiteral("INSERT INTO BillPayments (TransLink, SubLink, PaidTransNumber, PaidTransSub, "
+                           "Net) VALUES (18, 1, 22, 1, 3), (19, 1, 17, 1, 4), (3, 1, 17, 1, 5)"));
+        unit.commit();
+    }
+    // Each link as the Details of the transaction it names: "empty" for a link emptied, "nothing" for a
+    // number no transaction has; no row when the row went.
+    const auto named = [](const QString &link) {
+        return QStringLiteral("CASE WHEN %1 IS NULL THEN 'empty' ELSE COALESCE((SELECT MIN(t.Details) FROM "
+                              "Transactions t WHERE t.\"Number\" = %1), 'nothing') END")
+            .arg(link);
+    };
+    struct Case
+    {
+        const char *name;
+        QString sql;
+        QStringList before;
+        QStringList after;
+    };
+    const QString line17 = QStringLiteral("Line 17");
+    const std::vector<Case> cases = {
+        {"a processed request paid by a kept transaction",
+         QStringLiteral("SELECT ") + named(QStringLiteral("CR_TransLink")) +
+             QStringLiteral(" FROM ChequeRequest WHERE CR_Details = 'kept'"),
+         {line17},
+         {line17}},
+        {"a processed request paid by a cleared journal",
+         QStringLiteral("SELECT ") + named(QStringLiteral("CR_TransLink")) +
+             QStringLiteral(" FROM ChequeRequest WHERE CR_Details = 'journal'"),
+         {QStringLiteral("Line 3")},
+         {QStringLiteral("empty")}},
+        {"a processed request paid by an allocated supplier payment",
+         QStringLiteral("SELECT ") + named(QStringLiteral("CR_TransLink")) +
+             QStringLiteral(" FROM ChequeRequest WHERE CR_Details = 'allocated'"),
+         {QStringLiteral("Line 22")},
+         {QStringLiteral("empty")}},
+        {"corrections of kept lines",
+         QStringLiteral("SELECT OldDetails, ") + named(QStringLiteral("TransactionEdits.\"Number\"")) +
+             QStringLiteral(" FROM TransactionEdits WHERE OldDetails IN ('before', 'bill') ORDER BY "
+                            "OldDetails"),
+         {QStringLiteral("before|Line 17"), QStringLiteral("bill|Line 18")},
+         {QStringLiteral("before|Line 17"), QStringLiteral("bill|Line 18")}},
+        {"corrections of cleared lines",
+         QStringLiteral("SELECT OldDetails FROM TransactionEdits WHERE OldDetails IN ('journal', "
+                        "'allocated')"),
+         {QStringLiteral("journal"), QStringLiteral("allocated")},
+         {}},
+        {"bills by their costs lines",
+         QStringLiteral("SELECT BillNumber, ") + named(QStringLiteral("TransLink")) +
+             QStringLiteral(", SubLink FROM Bills ORDER BY BillNumber"),
+         {QStringLiteral("1|Line 18|1"), QStringLiteral("2|Line 19|1"), QStringLiteral("3|Line 3|1")},
+         {QStringLiteral("1|Line 18|1"), QStringLiteral("2|empty|<null>"), QStringLiteral("3|empty|<null>")}},
+        {"bill payments: the one whose two lines stay, not those with a line gone",
+         QStringLiteral("SELECT Net, ") + named(QStringLiteral("TransLink")) + QStringLiteral(", ") +
+             named(QStringLiteral("PaidTransNumber")) +
+             QStringLiteral(" FROM BillPayments WHERE Net <> 2 ORDER BY Net"),
+         {QStringLiteral("1|Line 18|Line 17"), QStringLiteral("3|Line 18|Line 22"),
+          QStringLiteral("4|Line 19|Line 17"), QStringLiteral("5|Line 3|Line 17")},
+         {QStringLiteral("1|Line 18|Line 17")}},
+        {"supplier lines' payments",
+         QStringLiteral("SELECT ") + named(QStringLiteral("TransLink")) + QStringLiteral(", ") +
+             named(QStringLiteral("PayTrans")) +
+             QStringLiteral(" FROM CreditorTrans WHERE CreditorRef = 'S2' ORDER BY TransLink"),
+         {QStringLiteral("Line 23|Line 17"), QStringLiteral("Line 27|Line 3")},
+         {QStringLiteral("Line 23|Line 17"), QStringLiteral("Line 27|empty")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(column(c.sql), c.before);
+    }
+    messages().answer(MsgResult::vbOK, kDone);
+    ASSERT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(column(c.sql), c.after);
+    }
+    // The numbers moved: the bill's transaction took the number the journal had.
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT Details FROM Transactions WHERE \"Number\" = 3")),
+              QStringList{QStringLiteral("Line 18")});
+}
+
+// Each data step shows its own bar, moves it once a statement and closes it full; a step with nothing to
+// do (no matter to archive or delete) shows none.
+TEST_F(YearEndTest, EachDataStepMovesItsOwnBarToTheEnd)
+{
+    struct Case
+    {
+        const char *name;
+        bool supplierOpeningOnly;
+        bool nothingToArchive;
+        QStringList bars;
+    };
+    const QStringList middle = {"Deleting Reconciled Entries 2/2", "Deleting Cheque Requests 1/1",
+                                "Processing ZZZ999 Accounts 5/5", "Deleting Printed Cheques 1/1",
+                                "Clearing Transactions 3/3"};
+    const QStringList end = {"Renumbering Transactions 17/17", "Generating Opening Balances 6/6"};
+    const std::vector<Case> cases = {
+        {"allocated supplier lines deleted", false, false,
+         QStringList{"Archiving Matters 13/13", "Deleting Closed Matters 8/8"} + middle +
+             QStringList{"Delete Allocated Supplier Transactions 5/5"} + end},
+        {"supplier balances brought forward, no finished matter", true, true,
+         middle + QStringList{"Bring Forward Supplier Balances 3/3"} + end},
+    };
+    const QString main = common::DataPath + datafiles::kMainFile;
+    const QString pristine = common::DataPath + QStringLiteral("pristine.db");
+    common::Compact_To_File(QStringLiteral("pristine.db"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().close();
+        platform::files::copyFile(pristine, main);
+        common::Open_Data_Connection();
+        if (c.nothingToArchive)
+            conn().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'O'"));
+        YearEndOptions o = options();
+        o.YearEndSupplierOBOnly = c.supplierOpeningOnly;
+        YearEndSeams seams = seamsWith(o);
+        QStringList bars;
+        QString caption;
+        int maximum = 0;
+        int steps = -1; // no window up
+        seams.showProgress = [&](const QString &text, int max) {
+            EXPECT_EQ(steps, -1) << "a window over another: " << text.toStdString();
+            caption = text;
+            maximum = max;
+            steps = 0;
+        };
+        seams.stepProgress = [&] {
+            EXPECT_GE(steps, 0) << "a step with no window";
+            ++steps;
+        };
+        seams.closeProgress = [&] {
+            bars << QStringLiteral("%1 %2/%3").arg(caption).arg(steps).arg(maximum);
+            steps = -1;
+        };
+        messages().answer(MsgResult::vbOK, kDone);
+        EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Done);
+        EXPECT_EQ(bars, c.bars);
+        EXPECT_EQ(steps, -1) << "left open";
+    }
+}
+
+// args: data file, then "hold" (until told) or the milliseconds after which it lets go of the file.
+const bool yearEndHolderRegistered =
+    testsupport::registerPeer(QStringLiteral("yearend-hold-file"), [](const QStringList &args) {
+        try {
+            platform::db::Connection c;
+            c.open(args.value(0));
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM SystemSettings"));
+            testsupport::peerSay(QStringLiteral("open"));
+            if (args.value(1) == QStringLiteral("hold"))
+                testsupport::peerListen();
+            else
+                platform::os::Wait_Seconds(args.value(1).toFloat() / 1000);
+            c.close();
+            testsupport::peerSay(QStringLiteral("closed"));
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "peer: %s\n", e.what());
+            return 1;
+        }
+    });
+
+// Once its own connection is closed the year end looks for other programs at once: one that lets go of
+// the file within the second is waited for, one that keeps it stops the year end before any change.
+TEST_F(YearEndTest, AnotherProgramOnTheFileIsWaitedForASecondAtMost)
+{
+    struct Case
+    {
+        const char *name;
+        QString holds;
+        YearEndOutcome outcome;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"keeps it", QStringLiteral("hold"), YearEndOutcome::Locked,
+         QStringLiteral("Your year end CAN NOT be run at this time.")},
+        {"lets go within the second", QStringLiteral("400"), YearEndOutcome::Done, kDone},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList before = wholeFile(conn());
+        testsupport::SecondProcess peer(QStringLiteral("yearend-hold-file"),
+                                        {common::DataPath + datafiles::kMainFile, c.holds});
+        ASSERT_TRUE(peer.start());
+        ASSERT_TRUE(peer.waitForLine(QStringLiteral("open"))) << peer.errorOutput().toStdString();
+        messages().answer(MsgResult::vbOK, c.message);
+        EXPECT_EQ(Run_Year_End(seamsWith(options())), c.outcome);
+        messages().verifyAllUsed();
+        EXPECT_TRUE(common::DataConnection.isOpen());
+        EXPECT_EQ(managerProcess(), 0);
+        if (c.outcome == YearEndOutcome::Locked) {
+            EXPECT_EQ(wholeFile(conn()), before);
+        }
+        peer.writeLine(QStringLiteral("let go"));
+        ASSERT_TRUE(peer.finish());
+        EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
+    }
 }
 
 TEST_F(YearEndTest, AStepThatFailsLeavesBothFilesAsTheyWere)

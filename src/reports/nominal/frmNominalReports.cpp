@@ -4,12 +4,15 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/nominal/NominalReportWindow.h"
 #include "reports/nominal/frmNR_AuditTrail.h"
+#include "reports/nominal/frmNR_BankRec.h"
+#include "reports/nominal/frmNR_BankRecItems.h"
 #include "reports/nominal/frmNR_ControlAccs.h"
 #include "reports/nominal/frmNR_Daybooks.h"
 #include "reports/nominal/frmNR_FinStatement.h"
 #include "reports/nominal/frmNR_NomNames.h"
 #include "reports/nominal/frmNR_NomTrans.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
+#include "reports/nominal/frmNR_VatReturn.h"
 
 #include <QListWidget>
 
@@ -28,11 +31,6 @@ std::function<reportout::ReportWindow *()> notYet(const QString &name)
                    ui::MsgIcon::vbInformation);
         return nullptr;
     };
-}
-
-template <class T> std::function<reportout::ReportWindow *()> window()
-{
-    return [] { return ui::Forms::instance<T>(); };
 }
 
 } // namespace chooser
@@ -55,17 +53,19 @@ reportout::ChooserTable frmNominalReports::chooserTable() const
 {
     reportout::ChooserTable t;
     const auto later = [&t](const QString &name) { t.entries.push_back({name, chooser::notYet(name)}); };
-    t.entries.push_back({QStringLiteral("Nominal Account Names"), chooser::window<frmNR_NomNames>()});
-    t.entries.push_back({QStringLiteral("Nominal Balances/Transactions"), chooser::window<frmNR_NomTrans>()});
-    t.entries.push_back({QStringLiteral("Trial Balance"), chooser::window<frmNR_TrialBalance>()});
-    later(QStringLiteral("VAT Return"));
-    t.entries.push_back({QStringLiteral("Financial Statement"), chooser::window<frmNR_FinStatement>()});
-    t.entries.push_back({QStringLiteral("Control Account"), chooser::window<frmNR_ControlAccs>()});
-    t.entries.push_back({QStringLiteral("Audit Trail"), chooser::window<frmNR_AuditTrail>()});
-    t.entries.push_back({QStringLiteral("DayBooks"), chooser::window<frmNR_Daybooks>()});
-    later(QStringLiteral("Bank Reconciliation"));
+    t.entries.push_back({QStringLiteral("Nominal Account Names"), reportout::reportWindow<frmNR_NomNames>()});
+    t.entries.push_back(
+        {QStringLiteral("Nominal Balances/Transactions"), reportout::reportWindow<frmNR_NomTrans>()});
+    t.entries.push_back({QStringLiteral("Trial Balance"), reportout::reportWindow<frmNR_TrialBalance>()});
+    t.entries.push_back({QStringLiteral("VAT Return"), reportout::reportWindow<frmNR_VatReturn>()});
+    t.entries.push_back(
+        {QStringLiteral("Financial Statement"), reportout::reportWindow<frmNR_FinStatement>()});
+    t.entries.push_back({QStringLiteral("Control Account"), reportout::reportWindow<frmNR_ControlAccs>()});
+    t.entries.push_back({QStringLiteral("Audit Trail"), reportout::reportWindow<frmNR_AuditTrail>()});
+    t.entries.push_back({QStringLiteral("DayBooks"), reportout::reportWindow<frmNR_Daybooks>()});
+    t.entries.push_back({QStringLiteral("Bank Reconciliation"), reportout::reportWindow<frmNR_BankRec>()});
     later(QStringLiteral("Saved Bank Reconciliation"));
-    later(QStringLiteral("Reconciled Items"));
+    t.entries.push_back({QStringLiteral("Reconciled Items"), reportout::reportWindow<frmNR_BankRecItems>()});
     later(QStringLiteral("Highest Value Bank Transactions"));
     later(QStringLiteral("Bank Register"));
     later(QStringLiteral("Client Balancing Statement"));
