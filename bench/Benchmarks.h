@@ -16,6 +16,7 @@ int runClientReportsBench(const Args &args);
 int runNominalReportsBench(const Args &args);
 int runVatReturnBench(const Args &args);
 int runBillReportsBench(const Args &args);
+int runTimeReportsBench(const Args &args);
 int runArchiveReportsBench(const Args &args);
 
 } // namespace bench

@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "BenchSupport.h"
+#include "GeneratorTime.h"
 
 #include "common/DataConnection.h"
 #include "common/DefaultCodes.h"
@@ -492,6 +493,8 @@ PracticeFacts generatePractice(const GenerateOptions &options)
         ++facts.archivable;
     }
     units.finish();
+    facts.time = generateTimeLedger(conn, matters, start.addDays(days), options.seed, options.group,
+                                    journal ? &*journal : nullptr);
     for (int m = 0; m < matters.size(); m += 50)
         conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = 'A' WHERE \"Number\" = ?"),
                      {matters.at(m)});

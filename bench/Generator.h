@@ -6,6 +6,8 @@
 // commit pattern.
 #pragma once
 
+#include "GeneratorTime.h"
+
 #include <QString>
 
 namespace bench {
@@ -29,6 +31,7 @@ struct PracticeFacts
     QString busiestMatter; // the matter that takes one posting in a hundred
     QString clientBank;    // the client bank account: the nominal account with the most lines
     QString officeBank;
+    TimeFacts time;
 };
 
 // The shape of a practice of that many postings, without writing anything.

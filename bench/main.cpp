@@ -9,6 +9,7 @@
 //   reports  --data DIR                (the matter and client details over every matter and line)
 //   nominalreports --data DIR          (the trial balance, the audit trail and a day book over the ledger)
 //   billreports --data DIR             (the bills and costs reports over the whole practice)
+//   timereports --data DIR             (the time ledger, work in progress and working capital, every matter)
 //   archive  --data DIR                (the archive reports over an archive of every matter and line)
 // Figures go to standard output. The exit code is not 0 only when something broke, never for a figure.
 #include "BenchSupport.h"
@@ -43,7 +44,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports|"
-                 "nominalreports|vat|billreports|archive --data DIR [options]\n");
+                 "nominalreports|vat|billreports|timereports|archive --data DIR [options]\n");
     return 64;
 }
 
@@ -114,6 +115,8 @@ int main(int argc, char **argv)
             code = bench::runVatReturnBench(options);
         else if (command == QStringLiteral("billreports"))
             code = bench::runBillReportsBench(options);
+        else if (command == QStringLiteral("timereports"))
+            code = bench::runTimeReportsBench(options);
         else if (command == QStringLiteral("archive"))
             code = bench::runArchiveReportsBench(options);
         else

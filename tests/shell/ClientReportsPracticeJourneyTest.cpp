@@ -2,8 +2,7 @@
 // about 20,000 postings: each to the preview and, where the entry has it, to a CSV file, each with pages
 // or rows and without a message other than the output's own. The practice is made once a test
 // program.
-#include "Generator.h"
-#include "ShellFixture.h"
+#include "GeneratedPracticeFixture.h"
 
 #include "datafiles/FileNames.h"
 #include "platform/db/Values.h"
@@ -36,102 +35,16 @@ using testsupport::click;
 
 namespace {
 
-constexpr qint64 kPostings = 20'000;
+constexpr qint64 kPostings = kGeneratedPostings;
 
-// The practice of the program: generated on first use, then copied for each test.
-struct GeneratedPractice
-{
-    QTemporaryDir folder;
-    QString file;
-    bench::PracticeFacts facts;
-};
-
-GeneratedPractice &generatedPractice()
-{
-    static GeneratedPractice practice = [] {
-        GeneratedPractice p;
-        bench::GenerateOptions options;
-        options.dataFolder = p.folder.path() + QStringLiteral("/data");
-        options.transactions = kPostings;
-        options.group = 5000;
-        p.facts = bench::generatePractice(options);
-        auto &db = common::DataConnection;
-        // What the generator leaves out and the reports read: matter types and values, database and
-        // general codes, and undertakings.
-        db.execute(
-            QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('CONV', "
-                           "'Conveyancing'), ('PROB', 'Probate'), ('LIT', 'Litigation'), ('EMP', "
-                           "'Employment'), ('FAM', 'Family'), ('WILL', 'Wills'), ('COM', 'Commercial')"));
-        db.execute(QStringLiteral(
-            "UPDATE Matter_Details SET Description_Code = CASE rowid % 3 WHEN 0 THEN "
-            "'CONV' WHEN 1 THEN 'PROB' ELSE 'LIT' END, TransValue = CASE rowid % 4 WHEN 0 THEN "
-            "rowid * 1000000 END"));
-        db.execute(QStringLiteral("INSERT INTO DBCodes (Code, Description) VALUES ('VIP', 'Valued client')"));
-        for (int i = 1; i <= 30; ++i)
-            db.execute(QStringLiteral("INSERT INTO GeneralCodes (Code, Description) VALUES (?, ?)"),
-                       {QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')),
-                        QStringLiteral("General code %1").arg(i)});
-        db.execute(QStringLiteral("INSERT INTO ClientsDB (CliReference, \"Number\", DBCode) SELECT "
-                                  "Reference, 1, 'VIP' FROM Client_Details WHERE rowid % 10 = 0"));
-        db.execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, GivenRecUT, "
-                                  "TypeOfUT) SELECT \"Number\", '2020-02-03', 'To redeem the mortgage', 'G', "
-                                  "'' FROM Matter_Details WHERE rowid % 5 = 0"));
-        db.close();
-        p.file = QDir(options.dataFolder).filePath(datafiles::kMainFile);
-        return p;
-    }();
-    return practice;
-}
-
-// Answers the output's own boxes; any other box fails the test. An entry of later work says so and is
-// counted.
-class OutputBoxes : public platform::ui::MessageAnswerer
-{
-public:
-    OutputBoxes() : previous_(platform::ui::setMessageAnswerer(this)) {}
-    ~OutputBoxes() override { platform::ui::setMessageAnswerer(previous_); }
-    int notYet = 0;
-    QString report;
-
-    platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override
-    {
-        if (request.text.contains(QStringLiteral("is not available yet"))) {
-            ++notYet;
-            return platform::ui::MsgResult::vbOK;
-        }
-        if (request.text.contains(QStringLiteral("file is located at")))
-            return request.buttons == platform::ui::MsgButtons::vbOKOnly ? platform::ui::MsgResult::vbOK
-                                                                         : platform::ui::MsgResult::vbNo;
-        ADD_FAILURE() << report.toStdString() << ": " << request.text.toStdString();
-        return platform::ui::MsgResult::vbOK;
-    }
-    QString answerInput(const platform::ui::InputRequest &request) override
-    {
-        ADD_FAILURE() << report.toStdString() << ": " << request.prompt.toStdString();
-        return {};
-    }
-    void beep() override {}
-
-private:
-    platform::ui::MessageAnswerer *previous_;
-};
-
-class ClientReportsPracticeJourneyTest : public ShellTest
+class ClientReportsPracticeJourneyTest : public GeneratedPracticeShellTest
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        common::DataConnection.close();
-        // The generator points the data folder at its own; this test's comes back.
-        const QString ours = dataFolder();
-        GeneratedPractice &practice = generatedPractice();
-        platform::os::setDataFolder(ours);
-        ASSERT_TRUE(QFile::exists(practice.file)) << practice.file.toStdString();
-        QFile::remove(mainDataFile());
-        ASSERT_TRUE(QFile::copy(practice.file, mainDataFile()));
-        common::DataPath = ours;
-        common::Open_Data_Connection();
+        GeneratedPracticeShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
         const QStringList matters = [] {
             QStringList out;
             for (auto rs = common::DataConnection.query(
@@ -143,22 +56,19 @@ protected:
         ASSERT_EQ(matters.size(), 40);
         firstMatter = matters.front();
         fortiethMatter = matters.back();
-        busiest = practice.facts.busiestMatter;
+        busiest = generatedPractice().facts.busiestMatter;
         feeEarner = common::DataConnection
                         .scalar(QStringLiteral("SELECT Fee_Earner FROM Matter_Details WHERE Fee_Earner <> '' "
                                                "GROUP BY Fee_Earner ORDER BY COUNT(*), Fee_Earner LIMIT 1"))
                         .toString();
         ASSERT_FALSE(feeEarner.isEmpty());
-        logIn(QStringLiteral("MANAGER"), allRights());
-        showMain();
-        ASSERT_TRUE(testsupport::showActive(main));
     }
     void TearDown() override
     {
         for (const char *name : {"frmPrintPreview", "frmClientReports"})
             if (Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
                 w->unload();
-        ShellTest::TearDown();
+        GeneratedPracticeShellTest::TearDown();
     }
 
     // What a user types into a report's boxes: a range of a few clients or matters, one fee earner, one

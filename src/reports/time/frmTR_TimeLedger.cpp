@@ -100,7 +100,8 @@ int frmTR_TimeLedger::Build_Report()
     ReportColumns heading{0, 39, 19, 20, 22};
     heading.justify[3] = reportout::JustifyCentre;
     heading.boldAt({0, 1, 2, 3});
-    ReportColumns lines{0, 10, 9, 11, 29, 4, 9, 4, 12, 12};
+    // Wide enough for every type whole ("MM", "UB", "UD"), not only the narrow "UI" and "UL".
+    ReportColumns lines{0, 10, 9, 11, 28, 5, 9, 4, 12, 12};
     lines.headings({QStringLiteral("Date"), QStringLiteral("Num."), QStringLiteral("Ref."),
                     QStringLiteral("Description"), QStringLiteral("TT"), QStringLiteral("Units"),
                     QStringLiteral("Bl"), QStringLiteral("Time Dr"), QStringLiteral("Time Cr")});

@@ -64,11 +64,12 @@ TEST_F(TimeLedgerTest, EachMatterHeadsItsLinesWithItsBalancesOnTheirSides)
               (QStringList{"10/01/2024", "1", "T1", "Time 1", "UI", "10", "N", "50.00"}));
     EXPECT_EQ(rowWith(QStringLiteral("Time 3")).cells,
               (QStringList{"01/03/2024", "3", "T3", "Time 3", "UL", "5", "N", "30.00"}));
-    // (The type column is as narrow as two capitals: a memo's "MM" is cut to its width.)
-    const QStringList memo = rowWith(QStringLiteral("Time 4")).cells;
-    EXPECT_EQ(memo.mid(0, 4), (QStringList{"05/03/2024", "4", "T4", "Time 4"}));
-    EXPECT_TRUE(memo.value(4).startsWith(u'M'));
-    EXPECT_EQ(memo.mid(5), QStringList{"Y"});
+    // Every type whole, the wide ones too (a type column of two narrow capitals showed "UC" and "UD" as
+    // "U").
+    EXPECT_EQ(rowWith(QStringLiteral("Time 4")).cells,
+              (QStringList{"05/03/2024", "4", "T4", "Time 4", "MM", "Y"}));
+    EXPECT_EQ(rowWith(QStringLiteral("Time 6")).cells.value(4), QStringLiteral("UC"));
+    EXPECT_EQ(rowWith(QStringLiteral("Time 7")).cells.value(4), QStringLiteral("UD"));
     EXPECT_EQ(rowsWith(QStringLiteral("No Transactions")), 1) << "the matter without time lines";
     EXPECT_EQ(rowsWith(QStringLiteral("Time Dr")), 3) << "the headings over each matter's lines";
 }
