@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "BenchSupport.h"
+#include "GeneratorBills.h"
 
 #include "common/DataConnection.h"
 #include "common/DefaultCodes.h"
@@ -492,6 +493,10 @@ PracticeFacts generatePractice(const GenerateOptions &options)
         ++facts.archivable;
     }
     units.finish();
+    const BillsFacts bills =
+        generateBills({options.seed, matters, start, start.addDays((total - 1) * days / total),
+                       journal ? &*journal : nullptr});
+    facts.bills = bills.bills;
     for (int m = 0; m < matters.size(); m += 50)
         conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = 'A' WHERE \"Number\" = ?"),
                      {matters.at(m)});
