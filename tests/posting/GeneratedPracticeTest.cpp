@@ -28,7 +28,8 @@ protected:
     {
         return common::DataConnection
             .scalar(QStringLiteral(
-                "SELECT (SELECT COUNT(*) || '/' || SUM(Outstanding) || '/' || SUM(CostsNet) FROM Bills) || ' ' "
+                "SELECT (SELECT COUNT(*) || '/' || SUM(Outstanding) || '/' || SUM(CostsNet) FROM Bills) || ' "
+                "' "
                 "|| (SELECT COUNT(*) || '/' || SUM(Net) FROM Transactions) || ' ' || (SELECT "
                 "GROUP_CONCAT(Budget) FROM (SELECT Budget FROM Matter_Details ORDER BY \"Number\"))"))
             .toString();
@@ -54,9 +55,8 @@ TEST_F(GeneratedPracticeTest, ItsBillsArePaidCreditedAndCancelledAsTheEnginePost
     const Share shares[] = {
         {"bills", "SELECT COUNT(*) FROM Bills"},
         {"paid in full", "SELECT COUNT(*) FROM Bills WHERE BillNumber > 0 AND Outstanding = 0"},
-        {"paid in part",
-         "SELECT COUNT(*) FROM Bills WHERE BillNumber > 0 AND Outstanding > 0 AND "
-         "Outstanding < CostsNet + CostsVat + DisbNet + DisbVat"},
+        {"paid in part", "SELECT COUNT(*) FROM Bills WHERE BillNumber > 0 AND Outstanding > 0 AND "
+                         "Outstanding < CostsNet + CostsVat + DisbNet + DisbVat"},
         {"unpaid", "SELECT COUNT(*) FROM Bills WHERE Outstanding = CostsNet + CostsVat + DisbNet + DisbVat"},
         {"cancelled", "SELECT COUNT(*) FROM Bills WHERE BillNumber < 0"},
         {"credit notes", "SELECT COUNT(DISTINCT \"Number\") FROM Transactions WHERE Type = 'CC'"},
@@ -71,10 +71,11 @@ TEST_F(GeneratedPracticeTest, ItsBillsArePaidCreditedAndCancelledAsTheEnginePost
     for (const Share &s : shares)
         EXPECT_GT(count(s.sql), 0) << s.what;
     // A bill owes what its items still owe; a matter's next bill number is above every number on its lines.
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Bills b WHERE b.BillNumber > 0 AND b.Outstanding <> (SELECT "
-                    "COALESCE(SUM(m.OutNet + m.OutVat), 0) FROM MatterTrans m WHERE m.MatterRef = b.MatterRef "
-                    "AND m.BillNumber = b.BillNumber AND m.BillStatus IN (1, 5))"),
-              0);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM Bills b WHERE b.BillNumber > 0 AND b.Outstanding <> (SELECT "
+              "COALESCE(SUM(m.OutNet + m.OutVat), 0) FROM MatterTrans m WHERE m.MatterRef = b.MatterRef "
+              "AND m.BillNumber = b.BillNumber AND m.BillStatus IN (1, 5))"),
+        0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MatterTrans m JOIN Matter_Details d ON d.\"Number\" = m.MatterRef "
                     "WHERE m.BillNumber > COALESCE(d.BillNumber, 0)"),
               0);

@@ -145,6 +145,12 @@ protected:
                                                "GROUP BY Fee_Earner ORDER BY COUNT(*), Fee_Earner LIMIT 1"))
                         .toString();
         ASSERT_FALSE(feeEarner.isEmpty());
+        billedClient = common::DataConnection
+                           .scalar(QStringLiteral("SELECT m.Reference FROM Bills b JOIN Matter_Details m ON "
+                                                  "m.\"Number\" = b.MatterRef GROUP BY m.Reference ORDER BY "
+                                                  "COUNT(*) DESC, m.Reference LIMIT 1"))
+                           .toString();
+        ASSERT_FALSE(billedClient.isEmpty());
         logIn(QStringLiteral("MANAGER"), allRights());
         showMain();
         ASSERT_TRUE(testsupport::showActive(main));
@@ -184,6 +190,8 @@ protected:
         if (name == QLatin1String("frmCR_MattersBatch")) {
             set("txtMatterRef_0", busiest);
             set("txtMatterRef_1", QString());
+        } else if (name == QLatin1String("frmCR_BillsToClient")) {
+            set("txtCliRef", billedClient);
         } else if (name == QLatin1String("frmCR_InterestAccount")) {
             set("txtMatterRef", busiest);
         } else if (name == QLatin1String("frmCR_ClientsDB")) {
@@ -266,10 +274,10 @@ protected:
             shot.save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name));
     }
 
-    QString firstMatter, fortiethMatter, busiest, feeEarner;
+    QString firstMatter, fortiethMatter, busiest, feeEarner, billedClient;
 };
 
-// Runs one entry of the chooser to the preview, its window filled in by `fillIn`.
+// Runs the first entry of the chooser of that name to the preview, its window filled in by `fillIn`.
 class ReportRunner
 {
 public:
@@ -286,7 +294,7 @@ public:
         ASSERT_NE(chooser_, nullptr);
         int at = -1;
         for (int row = 0; row < chooser_->lstRepList->count(); ++row)
-            if (chooser_->lstRepList->item(row)->text().trimmed() == entry)
+            if (at < 0 && chooser_->lstRepList->item(row)->text().trimmed() == entry)
                 at = row;
         ASSERT_GE(at, 0) << entry.toStdString();
         chooser_->lstRepList->setCurrentRow(at);
@@ -419,8 +427,10 @@ TEST_F(ClientReportsPracticeJourneyTest,
         {"...... By Client Partner", QStringLiteral("Total:"), balances},
         {"...... By Date Opened", QStringLiteral("Total:"), {{0, "Budget"}}},
         // Replayed from the lines to the current period: the stored balances again.
-        {"Matter Balances to Period/Date", QStringLiteral("Total at end of period ") + period + u':',
-         balances},
+        // The label's cell is followed by the empty fee earner's.
+        {"Matter Balances to Period/Date",
+         QStringLiteral("Total at end of period ") + period + u':',
+         {{1, "Office_Bal"}, {2, "Client_Bal"}}},
     };
     ReportRunner run(*main);
     for (const ListTotal &list : lists) {
