@@ -14,5 +14,6 @@ int runContentionBench(const Args &args);
 int runMonthEndBench(const Args &args);
 int runClientReportsBench(const Args &args);
 int runBillReportsBench(const Args &args);
+int runArchiveReportsBench(const Args &args);
 
 } // namespace bench

@@ -8,6 +8,7 @@
 //   contention --data DIR [--posters P] [--readers R] [--batches B]
 //   reports  --data DIR                (the matter and client details over every matter and line)
 //   billreports --data DIR             (the bills and costs reports over the whole practice)
+//   archive  --data DIR                (the archive reports over an archive of every matter and line)
 // Figures go to standard output. The exit code is not 0 only when something broke, never for a figure.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
@@ -39,10 +40,10 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int usage()
 {
-    std::fprintf(
-        stderr,
-        "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports|billreports "
-        "--data DIR [options]\n");
+    std::fprintf(stderr,
+                 "usage: tolvane-bench "
+                 "generate|batch|startup|reads|ledgers|monthend|contention|reports|billreports|archive "
+                 "--data DIR [options]\n");
     return 64;
 }
 
@@ -109,6 +110,8 @@ int main(int argc, char **argv)
             code = bench::runClientReportsBench(options);
         else if (command == QStringLiteral("billreports"))
             code = bench::runBillReportsBench(options);
+        else if (command == QStringLiteral("archive"))
+            code = bench::runArchiveReportsBench(options);
         else
             code = usage();
     } catch (const std::exception &e) {

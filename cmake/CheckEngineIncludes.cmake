@@ -3,7 +3,7 @@
 #   cmake -DSOURCE_DIR=<tree> -DFOLDERS=<dir>|<dir>... -DWIDGETS_DIR=<Qt's QtWidgets include folder> -P <this>
 string(REPLACE "|" ";" folders "${FOLDERS}")
 set(window_folders platform/ui/ widgets/ clients/ settings/ setup/ shell/ app/ posting/windows/ time/windows/ cheques/windows/ billing/
-  reportout/windows/ updater/lib/ nominal/windows/)
+  reportout/windows/ updater/lib/ nominal/windows/ archive/windows/)
 if(NOT IS_DIRECTORY "${WIDGETS_DIR}")
   message(FATAL_ERROR "No Qt Widgets include folder: '${WIDGETS_DIR}'")
 endif()

@@ -20,7 +20,8 @@ enum class ManagerProcess {
     Compacting = 4,
     InitialSetUp = 5,
     EditingTransactions = 7,
-    BackupOrRestore = 8
+    BackupOrRestore = 8,
+    DeletingArchive = 9
 };
 inline const QString kManagerUser = QStringLiteral("MANAGER");
 

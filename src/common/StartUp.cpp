@@ -293,6 +293,7 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
         ran(22);
     datafiles::Upgrade_Invoice_Document_Keys(main, folder);
     datafiles::Upgrade_Bill_Report_Indexes(main, folder);
+    datafiles::Upgrade_Archive_Trans_Date_Index(main, folder);
 }
 
 QString Data_Folder_Problem(const QString &folder)

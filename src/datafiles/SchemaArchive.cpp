@@ -61,7 +61,8 @@ QVector<TableDdl> archiveTables()
     Vat INTEGER,
     DebitCredit TEXT COLLATE NOCASE
 ))"),
-          QStringLiteral(R"(CREATE INDEX ArchiveTrans_Matter ON ArchiveTrans (Matter, "Number"))")}},
+          QStringLiteral(R"(CREATE INDEX ArchiveTrans_Matter ON ArchiveTrans (Matter, "Number"))"),
+          QStringLiteral(R"(CREATE INDEX ArchiveTrans_Date ON ArchiveTrans ("Date", Matter, "Number"))")}},
 
         {QStringLiteral("ArchiveTime"),
          {QStringLiteral(R"(CREATE TABLE ArchiveTime (

@@ -81,6 +81,10 @@ void Upgrade_Transaction_Edits(platform::db::Connection &main, const QString &da
 // missing.
 void Upgrade_Invoice_Document_Keys(platform::db::Connection &main, const QString &dataFolder);
 
+// 24: the index of the archived lines by date (the archived audit trail's read), on an archive file made
+// before it. Runs at every start; creates only what is missing.
+void Upgrade_Archive_Trans_Date_Index(platform::db::Connection &main, const QString &dataFolder);
+
 // A restored main file of one of the oldest generations, brought up to where the probes of the start-up
 // take over: the supplier columns, Transactions.Edited, the invoice tables with one default row, the
 // messages table and the later settings columns. What is there already is left as it is; a statement

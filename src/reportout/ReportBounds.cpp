@@ -45,8 +45,15 @@ SqlConditions &SqlConditions::between(const QString &column, const platform::db:
                                       const platform::db::Param &to)
 {
     conditions_ << column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?");
-    params_.append(from);
-    params_.append(to);
+    // A box never typed in holds a null text, which would bind as Null and select nothing.
+    const auto bound = [](const platform::db::Param &p) {
+        const QVariant &v = p.value();
+        return v.typeId() == QMetaType::QString && v.toString().isNull()
+                   ? platform::db::Param(QStringLiteral(""))
+                   : p;
+    };
+    params_.append(bound(from));
+    params_.append(bound(to));
     return *this;
 }
 

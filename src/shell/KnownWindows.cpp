@@ -2,6 +2,16 @@
 // windows are added here when they land; the shell tests list what is still missing.
 #include "shell/WindowCatalogue.h"
 
+#include "archive/windows/frmAR_AuditTrail.h"
+#include "archive/windows/frmAR_Clients.h"
+#include "archive/windows/frmAR_Matters.h"
+#include "archive/windows/frmAR_MattersByFE.h"
+#include "archive/windows/frmAR_MattersDate.h"
+#include "archive/windows/frmAR_Undertakings.h"
+#include "archive/windows/frmArchive.h"
+#include "archive/windows/frmArchiveDelete.h"
+#include "archive/windows/frmArchiveDetails.h"
+#include "archive/windows/frmArchiveReports.h"
 #include "billing/frmCancelPaidBill.h"
 #include "billing/frmCostPayBatch.h"
 #include "billing/frmCostPayment.h"
@@ -326,6 +336,19 @@ void registerKnownWindows()
         invoices::View_Printed_Invoice(record->matterViews->labTransMatRef_1->text(),
                                        record->matterViews->SelectedBill);
     });
+    registerForm<archive::frmArchive>(QStringLiteral("frmArchive"));
+    registerForm<archive::frmArchiveDetails>(QStringLiteral("frmArchiveDetails"));
+    registerForm<archive::frmArchiveReports>(QStringLiteral("frmArchiveReports"));
+    registerForm<archive::frmArchiveDelete>(QStringLiteral("frmArchiveDelete"));
+    registerForm<archive::frmAR_Clients>(QStringLiteral("frmAR_Clients"));
+    registerForm<archive::frmAR_AuditTrail>(QStringLiteral("frmAR_AuditTrail"));
+    registerForm<archive::frmAR_Matters>(QStringLiteral("frmAR_Matters"));
+    registerForm<archive::frmAR_MattersByFE>(QStringLiteral("frmAR_MattersByFE"));
+    registerForm<archive::frmAR_MattersDate>(QStringLiteral("frmAR_MattersDate"));
+    registerForm<archive::frmAR_Undertakings>(QStringLiteral("frmAR_Undertakings"));
+    registerProcedure(
+        QStringLiteral("frmArchive"), QStringLiteral("cmdRecord_Click"),
+        [](platform::ui::Form &form) { static_cast<archive::frmArchive &>(form).cmdRecord_Click(); });
     // With the module window open, the record task goes through its own button.
     registerProcedure(
         QStringLiteral("frmClients"), QStringLiteral("cmdClientRecord_Click"),

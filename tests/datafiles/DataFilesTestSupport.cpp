@@ -212,6 +212,7 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
     Upgrade_Cheque_Request_Indexes(main, dataFolder);
     Upgrade_Invoice_Document_Keys(main, dataFolder);
     Upgrade_Bill_Report_Indexes(main, dataFolder);
+    Upgrade_Archive_Trans_Date_Index(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
     return ran;
 }
@@ -225,6 +226,7 @@ void runEveryStep(Connection &main, const QString &dataFolder)
     Upgrade_Cheque_Request_Indexes(main, dataFolder);
     Upgrade_Invoice_Document_Keys(main, dataFolder);
     Upgrade_Bill_Report_Indexes(main, dataFolder);
+    Upgrade_Archive_Trans_Date_Index(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
 }
 

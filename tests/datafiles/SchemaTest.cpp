@@ -190,6 +190,10 @@ TEST_F(DataFilesSchemaTest, ArchiveAndUpdateFilesHoldTheirTables)
     Connection archive;
     archive.open(folder.path(kArchiveFile));
     expectTables(archive, kArchiveTables);
+    const QStringList archiveIndexes = schemaDump(archive);
+    for (const char *line : {"index ArchiveTrans_Matter on ArchiveTrans (Matter,Number) unique=0",
+                             "index ArchiveTrans_Date on ArchiveTrans (Date,Matter,Number) unique=0"})
+        EXPECT_TRUE(archiveIndexes.contains(QLatin1String(line))) << line;
 
     const QString update = folder.path(kUpdateFile);
     createEmptyDataFile(update, FileKind::Update);

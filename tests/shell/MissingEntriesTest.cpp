@@ -37,8 +37,6 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
     const QStringList stillMissing = {
         // Nominal
         "frmNominalReports",
-        // Archive
-        "frmArchive", "frmArchiveDetails", "frmArchiveReports", "frmArchiveDelete",
         // Cheques and invoices
     };
     QStringList found = missing.values();
@@ -54,11 +52,17 @@ TEST_F(MissingEntriesTest, AMissingWindowSaysSo)
     setUpPractice();
     common::CurrentUser = QStringLiteral("MANAGER");
     shell::frmMain &m = showMain();
-    common::UserRights.Archive = true;
+    common::UserRights.NominalLedger = true;
+    common::UserRights.NomAllReports = true;
+    m.moduleLeftClick(3);
+    const int loaded = platform::ui::Forms::count();
     messages().answer(MsgResult::vbOK, QStringLiteral("is not available yet."));
-    m.chooseMenuEntry(QStringLiteral("mnuModulesArchive"));
+    // The nominal module's Reports task, its second.
+    m.lsvSubmenu->setCurrentRow(1);
+    m.LeftButtonPressed = true;
+    m.lsvSubmenu_Click();
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
-    EXPECT_EQ(platform::ui::Forms::count(), 1);
+    EXPECT_EQ(platform::ui::Forms::count(), loaded);
 }
 
 } // namespace

@@ -238,7 +238,8 @@ bool ReportCriteria::checkKind(Box &box, QLineEdit *edit)
         const bool client = b->kind == BoxKind::Client;
         const int length = client ? 6 : 9;
         if (text.size() == length) {
-            if (!(client ? isKnownClient(text) : isKnownMatter(text)))
+            const auto &known = client ? pickers_.knownClient : pickers_.knownMatter;
+            if (!(known ? known(text) : client ? isKnownClient(text) : isKnownMatter(text)))
                 return false;
         } else if (!criteria::isBlank(text)) {
             return false;

@@ -34,11 +34,14 @@ enum class BoxKind {
     Week,       // a week number, 0 to 53
 };
 
-// The pickers of the reference kinds, which live above this folder (the clients' pick lists).
+// The pickers of the reference kinds, which live above this folder (the clients' pick lists), and where a
+// whole reference is looked up (empty: the main data file's clients and matters).
 struct ReferencePickers
 {
     std::function<void(QLineEdit *box)> client;
     std::function<void(QLineEdit *box)> matter;
+    std::function<bool(const QString &reference)> knownClient;
+    std::function<bool(const QString &number)> knownMatter;
 };
 
 class ReportCriteria

@@ -61,7 +61,7 @@ void ReportWindow::openReport(RepPrint &rep, Heading heading, const QString &tit
     rep.Title = (heading.title.isEmpty() ? windowTitle() : heading.title) + titleSuffix;
     if (heading.practice) {
         rep.Title1 = common::PracticeName;
-        rep.OpeningBalDate = common::OBalDateText;
+        rep.OpeningBalDate = openingDateText.isEmpty() ? common::OBalDateText : openingDateText;
     }
     rep.DoHeader();
 }

@@ -57,6 +57,8 @@ protected:
     // `titleSuffix` follows the caption in the title (" Aged"); the output keeps the caption alone.
     void openReport(RepPrint &rep, Heading heading, const QString &titleSuffix);
     void openReport(RepPrint &rep) { openReport(rep, Heading()); }
+    // Shown in the place of the year's opening date when set.
+    QString openingDateText;
 
     // A window whose report needs a right refuses to open without it, however it was opened.
     void requireRight(bool common::Rights::*right) { needs = right; }

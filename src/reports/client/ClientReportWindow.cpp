@@ -20,7 +20,9 @@ namespace clientreports {
 reportout::ReferencePickers clientPickers()
 {
     return {[](QLineEdit *box) { clients::frmClientList::open(box, box, 1); },
-            [](QLineEdit *box) { clients::frmMatterList::open(box); }};
+            [](QLineEdit *box) { clients::frmMatterList::open(box); },
+            {},
+            {}};
 }
 
 bool Check_Header_Depth(QLineEdit *box)

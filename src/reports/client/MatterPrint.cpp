@@ -19,6 +19,25 @@ QString money(Currency value)
     return Format(value, kMoney);
 }
 
+reportout::ReportColumns archivedListingLayout(bool running)
+{
+    if (running) {
+        ReportColumns c{1, 10, 6, 20, 4, 9, 9, 11, 9, 9, 11};
+        c.headings({QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Description"),
+                    QStringLiteral("TT"), QStringLiteral("Office Dr"), QStringLiteral("Office Cr"),
+                    QStringLiteral("Balance"), QStringLiteral("Client Dr"), QStringLiteral("Client Cr"),
+                    QStringLiteral("Balance")});
+        c.right({4, 5, 6, 7, 8, 9});
+        return c;
+    }
+    ReportColumns c{1, 10, 11, 29, 4, 11, 11, 11, 11};
+    c.headings({QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Description"),
+                QStringLiteral("TT"), QStringLiteral("Office Dr"), QStringLiteral("Office Cr"),
+                QStringLiteral("Client Dr"), QStringLiteral("Client Cr")});
+    c.right({4, 5, 6, 7});
+    return c;
+}
+
 reportout::ReportColumns listingLayout(bool running)
 {
     if (running) {
@@ -118,6 +137,13 @@ QString statusText(const QString &status)
     return {};
 }
 
+ReportColumns clientRecordLayout(qint16 indent, qint16 valueWidth)
+{
+    ReportColumns c{indent, 10, valueWidth, 12, valueWidth};
+    c.boldAt({0, 2});
+    return c;
+}
+
 ReportColumns matterBlockLayout()
 {
     ReportColumns c{0, 10, 30, 12, 9, 16, 9, 16};
@@ -155,15 +181,21 @@ void printMatterBlock(reportout::RepPrint &rep, ReportColumns &c, const MatterRe
 void printMatterTransactions(reportout::RepPrint &rep, const QVector<MatterLine> &lines,
                              const ListingOptions &o)
 {
-    ReportColumns c = matterprint::listingLayout(o.runningBalances);
+    const bool running = o.runningBalances;
+    const bool archived = o.archived;
+    ReportColumns c =
+        archived ? matterprint::archivedListingLayout(running) : matterprint::listingLayout(running);
+    // The archive's layout has no number (1) and no billed column (5): the others move left.
+    const auto at = [archived](int column) {
+        return !archived ? column : column >= 6 ? column - 2 : column >= 2 ? column - 1 : column;
+    };
     c.setUp(rep);
     rep.DoColumnHeader();
     if (lines.isEmpty()) {
-        c.texts[3] = QStringLiteral("No Transactions");
+        c.texts[at(3)] = QStringLiteral("No Transactions");
         c.print(rep);
         return;
     }
-    const bool running = o.runningBalances;
     const bool opening = o.openingDate.isValid();
     MatterReplay b;
     bool started = !opening;
@@ -178,28 +210,30 @@ void printMatterTransactions(reportout::RepPrint &rep, const QVector<MatterLine>
             matterprint::printBalanceAt(rep, c, b, o);
         }
         c.clear();
-        c.texts[0] = dateText(line.date, running);
-        c.texts[1] = QString::number(line.number);
-        c.texts[2] = line.reference;
-        c.texts[3] = line.details;
-        c.texts[4] = line.type;
-        c.texts[5] = matterprint::billed(line, o.billed) ? QStringLiteral("Y") : QStringLiteral("N");
+        c.texts[0] = dateText(line.date, running && !archived);
+        if (!archived) {
+            c.texts[1] = QString::number(line.number);
+            c.texts[5] = matterprint::billed(line, o.billed) ? QStringLiteral("Y") : QStringLiteral("N");
+        }
+        c.texts[at(2)] = line.reference;
+        c.texts[at(3)] = line.details;
+        c.texts[at(4)] = line.type;
         if (!line.isMemo()) {
             const std::optional<posting::Side> side = posting::sideOf(line.side);
             const QString amount = matterprint::money(line.net);
             if (side == posting::Side::OfficeDebit)
-                c.texts[6] = amount;
+                c.texts[at(6)] = amount;
             else if (side == posting::Side::OfficeCredit)
-                c.texts[7] = amount;
+                c.texts[at(7)] = amount;
             else if (side == posting::Side::ClientDebit)
-                c.texts[running ? 9 : 8] = amount;
+                c.texts[at(running ? 9 : 8)] = amount;
             else if (side == posting::Side::ClientCredit)
-                c.texts[running ? 10 : 9] = amount;
+                c.texts[at(running ? 10 : 9)] = amount;
         }
         b.apply(line);
         if (running) {
-            c.texts[8] = matterprint::money(b.office);
-            c.texts[11] = matterprint::money(b.client);
+            c.texts[at(8)] = matterprint::money(b.office);
+            c.texts[at(11)] = matterprint::money(b.client);
         }
         c.print(rep);
         printed = true;

@@ -22,6 +22,8 @@ QString statusText(const QString &status);
 
 // The seven columns of the matter block: labels bold, no headings.
 reportout::ReportColumns matterBlockLayout();
+// The four columns of a client's record (label, value, label, value), `indent` from the margin.
+reportout::ReportColumns clientRecordLayout(qint16 indent = 0, qint16 valueWidth = 35);
 
 struct MatterBlock
 {
@@ -42,6 +44,8 @@ struct ListingOptions
     // Lines on or before it are summed into a "Balance at" line (a null date: every line printed).
     QDate openingDate;
     BilledBy billed = BilledBy::Side;
+    // The archive's lines: no transaction number and no billed column, dates always with the full year.
+    bool archived = false;
 };
 // The listing's headings, then its lines; the caller sets its own layout again afterwards.
 void printMatterTransactions(reportout::RepPrint &rep, const QVector<MatterLine> &lines,

@@ -169,8 +169,7 @@ void frmCR_Clients::Print_Client_Details(reportout::RepPrint &rep, const QString
                                          const platform::db::Params &params, int count)
 {
     rep.DoLineBreak();
-    ReportColumns person{0, 10, 35, 12, 35};
-    person.boldAt({0, 2});
+    ReportColumns person = clientRecordLayout();
     person.setUp(rep);
     if (count == 0)
         return;

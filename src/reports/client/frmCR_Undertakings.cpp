@@ -6,6 +6,7 @@
 #include "reportout/ReportBounds.h"
 #include "reportout/windows/frmProgress.h"
 #include "reports/client/MatterPrint.h"
+#include "reports/client/UndertakingPrint.h"
 #include "widgets/Controls.h"
 
 #include <QAbstractButton>
@@ -133,9 +134,6 @@ int frmCR_Undertakings::Build_Report()
     DescriptionCache types(QStringLiteral("UndertakingTypes"));
     DescriptionCache feeEarners(QStringLiteral("FeeEarners"));
     QHash<QString, QString> clients;
-    ReportColumns two{0, 50, 50};
-    ReportColumns one{0, 100};
-    ReportColumns three{0, 25, 25, 50};
     if (rs.recordCount() > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), rs.recordCount());
         for (; !rs.eof(); rs.moveNext()) {
@@ -150,29 +148,23 @@ int frmCR_Undertakings::Build_Report()
                 continue;
             const QString matter = rs.text(QStringLiteral("MatterRef"));
             const bool found = !rs.isNull(QStringLiteral("Found"));
-            const QString description =
-                found ? rs.text(QStringLiteral("Description")) : QStringLiteral("Unknown Matter");
-            const QString feeEarner = found ? rs.text(QStringLiteral("Fee_Earner")) : QString();
             const QString clientRef = matter.left(6);
             if (!clients.contains(clientRef))
                 clients.insert(clientRef, common::Get_Client_Name(clientRef));
-            two.setUp(rep);
-            two.print(rep, {QStringLiteral("Matter: ") + matter + QStringLiteral("  ") + description,
-                            QStringLiteral("Client: ") + clients.value(clientRef)});
-            two.print(rep, {QStringLiteral("Given or Received: ") +
-                                (given == QLatin1String("G")   ? QStringLiteral("Given")
-                                 : given == QLatin1String("R") ? QStringLiteral("Received")
-                                                               : QStringLiteral("Unknown")),
-                            QStringLiteral("UT Type: ") + utType + QStringLiteral("  ") + types.of(utType)});
-            one.setUp(rep);
-            one.print(rep, {QStringLiteral("Undertaking: ") + rs.text(QStringLiteral("DetailsOfUT"))});
-            three.setUp(rep);
-            three.print(rep, {QStringLiteral("Date of UT: ") + dateText(rs.date(QStringLiteral("DateOfUT"))),
-                              QStringLiteral("Date Discharged: ") +
-                                  dateText(rs.date(QStringLiteral("DischargeDate"))),
-                              common::FeeEarnerTerm + QStringLiteral(": ") + feeEarner +
-                                  QStringLiteral("  ") + feeEarners.of(feeEarner)});
-            rep.DoLineBreak();
+            UndertakingBlock block;
+            block.matter = matter;
+            block.matterDescription =
+                found ? rs.text(QStringLiteral("Description")) : QStringLiteral("Unknown Matter");
+            block.clientName = clients.value(clientRef);
+            block.givenReceived = given;
+            block.type = utType;
+            block.typeDescription = types.of(utType);
+            block.details = rs.text(QStringLiteral("DetailsOfUT"));
+            block.given = rs.date(QStringLiteral("DateOfUT"));
+            block.discharged = rs.date(QStringLiteral("DischargeDate"));
+            block.feeEarner = found ? rs.text(QStringLiteral("Fee_Earner")) : QString();
+            block.feeEarnerDescription = feeEarners.of(block.feeEarner);
+            printUndertakingBlock(rep, block, QStringLiteral("Date of UT: "));
         }
     }
     rep.EndPrint();

@@ -17,7 +17,9 @@ namespace frame {
 reportout::ReferencePickers timePickers()
 {
     return {[](QLineEdit *box) { clients::frmClientList::open(box, box, 1); },
-            [](QLineEdit *box) { clients::frmMatterList::open(box); }};
+            [](QLineEdit *box) { clients::frmMatterList::open(box); },
+            {},
+            {}};
 }
 
 } // namespace frame

@@ -1,0 +1,101 @@
+// The archive reports over an archive of a whole practice: every matter of the practice, with its clients
+// and office and client lines, copied into an archive file of its own (as a year end archiving all of them
+// would leave it), then the one-line-a-matter lists, the matter blocks and the audit trail of every archived
+// line, each laid out into the print-command file (no output), timed, with the process's peak memory.
+#include "BenchSupport.h"
+#include "Benchmarks.h"
+
+#include "archive/windows/frmAR_AuditTrail.h"
+#include "archive/windows/frmAR_Matters.h"
+#include "archive/windows/frmAR_MattersByFE.h"
+#include "archive/windows/frmAR_MattersDate.h"
+#include "common/Globals.h"
+#include "datafiles/FileNames.h"
+#include "datafiles/Schema.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Form.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace bench {
+
+namespace {
+
+template <class W> double timedArchiveReport()
+{
+    W *window = platform::ui::Forms::instance<W>();
+    window->PrintType = 0;
+    platform::ui::Form::setModalHook([](platform::ui::Form &form) {
+        if (auto *w = qobject_cast<W *>(&form))
+            w->cmdOk->click();
+    });
+    const double seconds = secondsOf([window] { window->exec(); });
+    platform::ui::Form::setModalHook({});
+    return seconds;
+}
+
+} // namespace
+
+int runArchiveReportsBench(const Args &args)
+{
+    const QString data = args.text(QStringLiteral("data"));
+    QTemporaryDir work;
+    pointFoldersAt(work.path(), data);
+    openPractice(data);
+    common::CurrentUser = QStringLiteral("BENCH");
+    common::UserRights.Archive = true;
+
+    const QString folder = work.path() + QStringLiteral("/archive/");
+    QDir().mkpath(folder);
+    const QString file = folder + datafiles::kArchiveFile;
+    datafiles::createEmptyDataFile(file, datafiles::FileKind::Archive);
+    const double fill = secondsOf([&] {
+        platform::db::Connection archive;
+        archive.open(file);
+        archive.execute(QStringLiteral("ATTACH DATABASE ? AS practice"),
+                        {QDir(data).filePath(datafiles::kMainFile)});
+        archive.beginImmediate();
+        archive.execute(
+            QStringLiteral("INSERT INTO ArchiveClients (Reference, First_Name, Last_Name, Address1, "
+                           "Partner) SELECT Reference, First_Name, Last_Name, Address1, Partner "
+                           "FROM practice.Client_Details"));
+        archive.execute(QStringLiteral(
+            "INSERT INTO ArchiveMatters (Reference, \"Number\", Description_Code, Description, Fee_Earner, "
+            "Start_Date, ArchiveDate) SELECT Reference, \"Number\", Description_Code, Description, "
+            "Fee_Earner, "
+            "Start_Date, '2026-04-05' FROM practice.Matter_Details"));
+        archive.execute(QStringLiteral(
+            "INSERT INTO ArchiveTrans (Matter, \"Date\", \"Number\", Reference, Details, Type, Net, Vat, "
+            "DebitCredit) SELECT mt.MatterRef, t.\"Date\", t.\"Number\", t.Reference, t.Details, t.Type, "
+            "t.Net, "
+            "t.Vat, mt.DebitCredit FROM practice.MatterTrans mt JOIN practice.Transactions t "
+            "ON t.\"Number\" = mt.TransLink AND t.SubNumber = mt.SubLink"));
+        archive.commit();
+        archive.execute(QStringLiteral("DETACH DATABASE practice"));
+    });
+    figure(QStringLiteral("archive of every matter made"), fill, QStringLiteral("s"));
+    common::DataPath = folder;
+
+    double cpu = processCpuSeconds();
+    figure(QStringLiteral("archived matters by fee earner, every matter"),
+           timedArchiveReport<archive::frmAR_MattersByFE>(), QStringLiteral("s"));
+    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    cpu = processCpuSeconds();
+    figure(QStringLiteral("archived matters by date opened, every matter"),
+           timedArchiveReport<archive::frmAR_MattersDate>(), QStringLiteral("s"));
+    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    cpu = processCpuSeconds();
+    figure(QStringLiteral("archived matter details, every matter without lines"),
+           timedArchiveReport<archive::frmAR_Matters>(), QStringLiteral("s"));
+    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    cpu = processCpuSeconds();
+    figure(QStringLiteral("archived audit trail, every line"),
+           timedArchiveReport<archive::frmAR_AuditTrail>(), QStringLiteral("s"));
+    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
+    return 0;
+}
+
+} // namespace bench

@@ -1,0 +1,120 @@
+#include "archive/ArchiveReads.h"
+
+#include "common/Globals.h"
+#include "datafiles/FileNames.h"
+#include "posting/Codes.h"
+
+namespace archive {
+
+using platform::db::Connection;
+using platform::db::Recordset;
+
+void Open_Archive_Connection(Connection &archive)
+{
+    archive.open(common::DataPath + datafiles::kArchiveFile);
+}
+
+qint64 archiveVersion(Connection &archive)
+{
+    return archive.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+}
+
+void runBalances(QVector<ArchivedLine> &lines)
+{
+    Currency office;
+    Currency client;
+    for (ArchivedLine &line : lines) {
+        line.officeDebit.reset();
+        line.officeCredit.reset();
+        line.clientDebit.reset();
+        line.clientCredit.reset();
+        const std::optional<posting::Side> side = posting::transTypeOf(line.type) == posting::TransType::Memo
+                                                      ? std::nullopt
+                                                      : posting::sideOf(line.side);
+        if (side) {
+            switch (*side) {
+            case posting::Side::OfficeDebit:
+                line.officeDebit = line.net;
+                office += line.net;
+                break;
+            case posting::Side::OfficeCredit:
+                line.officeCredit = line.net;
+                office -= line.net;
+                break;
+            case posting::Side::ClientDebit:
+                line.clientDebit = line.net;
+                client -= line.net;
+                break;
+            case posting::Side::ClientCredit:
+                line.clientCredit = line.net;
+                client += line.net;
+                break;
+            default:
+                break;
+            }
+        }
+        line.office = office;
+        line.client = client;
+    }
+}
+
+QVector<ArchivedLine> archivedLines(Connection &archive, const QString &matter)
+{
+    QVector<ArchivedLine> lines;
+    for (Recordset rs = archive.query(
+             QStringLiteral("SELECT \"Date\", \"Number\", Reference, Details, Type, Net, Vat, DebitCredit "
+                            "FROM ArchiveTrans WHERE Matter = ? ORDER BY \"Date\", \"Number\""),
+             {matter});
+         !rs.eof(); rs.moveNext()) {
+        ArchivedLine line;
+        line.date = rs.date(QStringLiteral("Date"));
+        line.number = rs.integer(QStringLiteral("Number"));
+        line.reference = rs.text(QStringLiteral("Reference"));
+        line.details = rs.text(QStringLiteral("Details"));
+        line.type = rs.text(QStringLiteral("Type"));
+        line.side = rs.text(QStringLiteral("DebitCredit"));
+        line.net = rs.currency(QStringLiteral("Net"));
+        line.vat = rs.currency(QStringLiteral("Vat"));
+        lines.push_back(line);
+    }
+    runBalances(lines);
+    return lines;
+}
+
+QVector<ArchivedTimeLine> archivedTime(Connection &archive, const QString &matter)
+{
+    QVector<ArchivedTimeLine> lines;
+    for (Recordset rs = archive.query(
+             QStringLiteral("SELECT \"Date\", \"Number\", Reference, Details, Type, Units, Net, DebitCredit "
+                            "FROM ArchiveTime WHERE Matter = ? ORDER BY \"Date\", \"Number\""),
+             {matter});
+         !rs.eof(); rs.moveNext()) {
+        ArchivedTimeLine line;
+        line.date = rs.date(QStringLiteral("Date"));
+        line.number = rs.integer(QStringLiteral("Number"));
+        line.reference = rs.text(QStringLiteral("Reference"));
+        line.details = rs.text(QStringLiteral("Details"));
+        line.type = rs.text(QStringLiteral("Type"));
+        line.side = rs.text(QStringLiteral("DebitCredit"));
+        line.units = rs.integer(QStringLiteral("Units"));
+        line.net = rs.currency(QStringLiteral("Net"));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+QVector<ArchivedUndertaking> archivedUndertakings(Connection &archive, const QString &matter)
+{
+    QVector<ArchivedUndertaking> rows;
+    for (Recordset rs =
+             archive.query(QStringLiteral("SELECT DateOfUT, DischargeDate, DetailsOfUT, GivenRecUT, TypeOfUT "
+                                          "FROM ArchiveUndertakings WHERE MatterRef = ? ORDER BY DateOfUT"),
+                           {matter});
+         !rs.eof(); rs.moveNext())
+        rows.push_back({rs.date(QStringLiteral("DateOfUT")), rs.date(QStringLiteral("DischargeDate")),
+                        rs.text(QStringLiteral("DetailsOfUT")), rs.text(QStringLiteral("GivenRecUT")),
+                        rs.text(QStringLiteral("TypeOfUT"))});
+    return rows;
+}
+
+} // namespace archive

@@ -1,0 +1,102 @@
+#include "archive/ArchiveRecords.h"
+
+#include "common/DataConnection.h"
+#include "common/DataErrors.h"
+#include "common/MultiUserGuards.h"
+#include "platform/db/TransactionGuard.h"
+
+namespace archive {
+
+using platform::db::Connection;
+using platform::db::TransactionGuard;
+using platform::db::UnitOutcome;
+
+namespace {
+namespace records {
+
+// Puts MANAGER's process code back however the deletion ends.
+class DeletionMark
+{
+public:
+    DeletionMark() { common::Set_Manager_Process(common::ManagerProcess::DeletingArchive); }
+    ~DeletionMark()
+    {
+        try {
+            if (common::DataConnection.isOpen())
+                common::Set_Manager_Process(common::ManagerProcess::None);
+        } catch (const std::exception &) {
+            // The next MANAGER login clears a code left by a lost connection.
+        }
+    }
+    DeletionMark(const DeletionMark &) = delete;
+    DeletionMark &operator=(const DeletionMark &) = delete;
+};
+
+const QString kChosenMatters = QStringLiteral(
+    "SELECT \"Number\" FROM ArchiveMatters WHERE \"Number\" >= ? AND \"Number\" <= ? AND ArchiveDate < ?");
+
+} // namespace records
+} // namespace
+
+MemoSaved Save_Archived_Memo(Connection &archive, MemoOf of, const QString &key, const QString &loaded,
+                             const QString &typed, bool overwrite)
+{
+    const QString table =
+        of == MemoOf::Client ? QStringLiteral("ArchiveClients") : QStringLiteral("ArchiveMatters");
+    const QString column = of == MemoOf::Client ? QStringLiteral("Reference") : QStringLiteral("\"Number\"");
+    MemoSaved saved = MemoSaved::NotSaved;
+    const UnitOutcome outcome =
+        common::DataUpdate(archive, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+            const platform::db::Recordset rs =
+                unit.connection().query(QStringLiteral("SELECT Memo FROM ") + table +
+                                            QStringLiteral(" WHERE ") + column + QStringLiteral(" = ?"),
+                                        {key});
+            if (rs.eof()) {
+                saved = MemoSaved::NotFound;
+                return;
+            }
+            if (!overwrite && rs.text(QStringLiteral("Memo")) != loaded) {
+                saved = MemoSaved::ChangedElsewhere;
+                return;
+            }
+            unit.connection().execute(QStringLiteral("UPDATE ") + table +
+                                          QStringLiteral(" SET Memo = ? WHERE ") + column +
+                                          QStringLiteral(" = ?"),
+                                      {typed, key});
+            saved = MemoSaved::Saved;
+        });
+    return outcome == UnitOutcome::Committed ? saved : MemoSaved::NotSaved;
+}
+
+int Delete_Archived_Clients(Connection &unitConnection)
+{
+    return unitConnection.execute(
+        QStringLiteral("DELETE FROM ArchiveClients WHERE NOT EXISTS "
+                       "(SELECT 1 FROM ArchiveMatters m WHERE m.Reference = ArchiveClients.Reference)"));
+}
+
+DeletionResult Delete_Archived_Matters(Connection &archive, const ArchiveDeletion &what)
+{
+    const QString to = what.toMatter.size() == 9 ? what.toMatter : QStringLiteral("ZZZZZZZZZ");
+    // An empty From box is the first matter: never a Null, which would select nothing.
+    const QString from = what.fromMatter.isNull() ? QStringLiteral("") : what.fromMatter;
+    const platform::db::Params chosen{from, to, what.archivedBefore};
+    records::DeletionMark mark;
+    DeletionResult result;
+    result.outcome =
+        common::DataUpdate(archive, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+            Connection &c = unit.connection();
+            const QString in = QStringLiteral(" IN (") + records::kChosenMatters + QLatin1Char(')');
+            c.execute(QStringLiteral("DELETE FROM ArchiveTrans WHERE Matter") + in, chosen);
+            c.execute(QStringLiteral("DELETE FROM ArchiveTime WHERE Matter") + in, chosen);
+            c.execute(QStringLiteral("DELETE FROM ArchiveUndertakings WHERE MatterRef") + in, chosen);
+            result.matters =
+                c.execute(QStringLiteral("DELETE FROM ArchiveMatters WHERE \"Number\"") + in, chosen);
+            result.clients = what.clientsWithoutMatters ? Delete_Archived_Clients(c) : 0;
+        });
+    if (result.outcome != UnitOutcome::Committed)
+        result.matters = result.clients = 0;
+    return result;
+}
+
+} // namespace archive

@@ -1,0 +1,89 @@
+#include "archive/windows/frmAR_AuditTrail.h"
+
+#include "platform/runtime/Format.h"
+#include "posting/Codes.h"
+#include "reportout/ReportBounds.h"
+#include "reportout/windows/frmProgress.h"
+#include "reports/client/MatterPrint.h"
+
+#include <QLineEdit>
+
+namespace archive {
+
+using reportout::BoxKind;
+using reportout::ReportColumns;
+
+frmAR_AuditTrail::frmAR_AuditTrail()
+{
+    setWindowTitle(QStringLiteral("Archived Audit Trail"));
+    const QString tip = QStringLiteral("Select date");
+    txtDate[0] = boxRow(0, 0, "Label1_3", QStringLiteral("From Date"), "txtDate_0", "cmdDate_0", tip, nullptr,
+                        &cmdDate[0]);
+    txtDate[1] =
+        boxRow(0, 1, "Label1_2", QStringLiteral("To"), "txtDate_1", "cmdDate_1", tip, nullptr, &cmdDate[1]);
+    finish();
+    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
+}
+
+void frmAR_AuditTrail::Set_Report_Columns(reportout::RepPrint &rep, ReportColumns &c)
+{
+    c = ReportColumns{0, 10, 12, 10, 20, 6, 8, 11, 11, 12};
+    c.headings({QStringLiteral("Date"), QStringLiteral("Matter"), QStringLiteral("Reference"),
+                QStringLiteral("Details"), QStringLiteral("TT"), QStringLiteral("Account"),
+                QStringLiteral("Net"), QStringLiteral("Vat"), QStringLiteral("Gross")});
+    c.right({6, 7, 8});
+    c.setUp(rep);
+    rep.DoColumnHeader();
+}
+
+int frmAR_AuditTrail::Print_Archived_Audit_Trail()
+{
+    reportout::RepPrint rep;
+    openReport(rep, archiveHeading());
+    ReportColumns line{0, 100};
+    line.boldAt({0});
+    line.setUp(rep);
+    line.print(rep, {QStringLiteral("From Date: ") + txtDate[0]->text() + QStringLiteral("     To: ") +
+                     txtDate[1]->text()});
+
+    // An empty box sets no bound, so lines without a date are listed too.
+    reportout::SqlConditions where;
+    const QDate from = reportout::boxDate(txtDate[0]->text());
+    const QDate to = reportout::boxDate(txtDate[1]->text());
+    if (from.isValid())
+        where.add(QStringLiteral("\"Date\" >= ?"), {from});
+    if (to.isValid())
+        where.add(QStringLiteral("\"Date\" <= ?"), {to});
+    ReportColumns c;
+    Set_Report_Columns(rep, c);
+    const int count =
+        m_archive.scalar(QStringLiteral("SELECT COUNT(*) FROM ArchiveTrans") + where.where(), where.params())
+            .toInt();
+    if (count > 0) {
+        reportout::Show_Progress(QStringLiteral("Creating Report"), count);
+        const QString money = QStringLiteral("0.00");
+        m_archive.forEachRow(
+            QStringLiteral("SELECT \"Date\", Matter, Reference, Details, Type, Net, Vat, DebitCredit FROM "
+                           "ArchiveTrans") +
+                where.where() + QStringLiteral(" ORDER BY \"Date\", Matter, \"Number\""),
+            where.params(), [&](const QVector<QVariant> &r) {
+                reportout::Step_Progress();
+                const Currency stored = moneyOf(r[5]);
+                const Currency vat = moneyOf(r[6]);
+                // A line whose net equals its VAT is the VAT alone (the VAT line of a bill).
+                const Currency net = stored == vat ? Currency() : stored;
+                const std::optional<posting::Side> side = posting::sideOf(r[7].toString());
+                c.print(rep, {clientreports::dateText(dateOf(r[0])), r[1].toString(), r[2].toString(),
+                              r[3].toString(), r[4].toString(),
+                              side && posting::isClientSide(*side) ? QStringLiteral("Client")
+                                                                   : QStringLiteral("Office"),
+                              platform::runtime::Format(net, money), platform::runtime::Format(vat, money),
+                              platform::runtime::Format(net + vat, money)});
+            });
+    }
+    reportout::Close_Progress();
+    rep.EndPrint();
+    return rep.MaxPage;
+}
+
+} // namespace archive

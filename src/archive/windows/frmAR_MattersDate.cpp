@@ -1,0 +1,111 @@
+#include "archive/windows/frmAR_MattersDate.h"
+
+#include "common/Globals.h"
+#include "reportout/ReportBounds.h"
+#include "reportout/windows/frmProgress.h"
+#include "reports/client/MatterPrint.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace archive {
+
+using reportout::BoxKind;
+using reportout::ReportColumns;
+
+frmAR_MattersDate::frmAR_MattersDate()
+{
+    const QString dateTip = QStringLiteral("Select date");
+    txtDate[0] = boxRow(0, 0, "Label1_0", QStringLiteral("Opened From"), "txtDate_0", "cmdDate_0", dateTip,
+                        &Label1[0], &cmdDate[0]);
+    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", dateTip, &Label1[1],
+                        &cmdDate[1]);
+    txtPartner = boxRow(1, 0, "Label1_2", QStringLiteral("Client Partner"), "txtPartner", "cmdFeeList",
+                        QStringLiteral("Fee Earner list"), &Label1[2], &cmdFeeList);
+    txtFeeEarner = boxRow(2, 0, "Label1_4", QStringLiteral("Fee Earner"), "txtFeeEarner", "cmdFeeList1",
+                          QStringLiteral("Fee Earner list"), &Label1[4], &cmdFeeList1);
+    txtMatterType = boxRow(3, 0, "Label1_3", QStringLiteral("Matter Type"), "txtMatterType", "cmdMatList",
+                           QStringLiteral("Matter Type list"), &Label1[3], &cmdMatList);
+    finish();
+    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
+    criteria.box(txtPartner, cmdFeeList, BoxKind::Partner);
+    criteria.box(txtFeeEarner, cmdFeeList1, BoxKind::FeeEarner);
+    criteria.box(txtMatterType, cmdMatList, BoxKind::MatterType);
+}
+
+bool frmAR_MattersDate::Form_Load()
+{
+    if (!ArchiveReportWindow::Form_Load())
+        return false;
+    setWindowTitle(QStringLiteral("Archived ") + common::MatterTerm + QStringLiteral("s By Date Opened"));
+    Label1[2]->setText(common::PartnerTerm);
+    cmdFeeList->setToolTip(common::PartnerTerm + QStringLiteral(" list"));
+    Label1[4]->setText(common::FeeEarnerTerm);
+    cmdFeeList1->setToolTip(common::FeeEarnerTerm + QStringLiteral(" list"));
+    Label1[3]->setText(common::MatterTypeTerm);
+    cmdMatList->setToolTip(common::MatterTypeTerm + QStringLiteral(" list"));
+    return true;
+}
+
+int frmAR_MattersDate::Print_Archived_Matters_By_Date()
+{
+    reportout::RepPrint rep;
+    openReport(rep, archiveHeading());
+    ReportColumns line{0, 100};
+    line.boldAt({0});
+    line.setUp(rep);
+    line.print(rep,
+               {QStringLiteral("From Date: ") + txtDate[0]->text() + QStringLiteral("     To date: ") +
+                txtDate[1]->text() + QStringLiteral("     For ") + common::PartnerTerm +
+                QStringLiteral(": ") + txtPartner->text() + QStringLiteral("    ") + common::FeeEarnerTerm +
+                QStringLiteral(": ") + txtFeeEarner->text() + QStringLiteral("    ") +
+                common::MatterTypeTerm + QStringLiteral(": ") + txtMatterType->text()});
+
+    // Every box that is empty sets no condition: matters without an opening date, partner, fee earner or
+    // type are listed too.
+    reportout::SqlConditions where;
+    const QDate from = reportout::boxDate(txtDate[0]->text());
+    const QDate to = reportout::boxDate(txtDate[1]->text());
+    if (from.isValid())
+        where.add(QStringLiteral("m.Start_Date >= ?"), {from});
+    if (to.isValid())
+        where.add(QStringLiteral("m.Start_Date <= ?"), {to});
+    where.equals(QStringLiteral("c.Partner"), txtPartner->text())
+        .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed())
+        .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
+
+    ReportColumns c{0, 11, 12, 24, 6, 27, 7, 11};
+    c.headings({QStringLiteral("Date Opened"), common::MatterTerm + QStringLiteral(" Ref."),
+                QStringLiteral("Client Name"), common::MatterTerm.left(1) + QStringLiteral("T"),
+                QStringLiteral("Description"), QStringLiteral("FE"), QStringLiteral("Arch. Date")});
+    c.setUp(rep);
+    rep.DoColumnHeader();
+    const QString from_ =
+        QStringLiteral(" FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference = m.Reference");
+    const int count =
+        m_archive.scalar(QStringLiteral("SELECT COUNT(*)") + from_ + where.where(), where.params()).toInt();
+    int listed = 0;
+    if (count > 0) {
+        reportout::Show_Progress(QStringLiteral("Creating Report"), count);
+        m_archive.forEachRow(
+            QStringLiteral(
+                "SELECT m.Start_Date, m.\"Number\", c.First_Name, c.Last_Name, m.Description_Code, "
+                "m.Description, m.Fee_Earner, m.ArchiveDate") +
+                from_ + where.where() + QStringLiteral(" ORDER BY m.Start_Date, m.\"Number\""),
+            where.params(), [&](const QVector<QVariant> &r) {
+                reportout::Step_Progress();
+                ++listed;
+                c.print(rep, {clientreports::dateText(dateOf(r[0])), r[1].toString(), nameOf(r[2], r[3]),
+                              r[4].toString(), r[5].toString(), r[6].toString(),
+                              clientreports::dateText(dateOf(r[7]))});
+            });
+    }
+    rep.DoTotal({QString(), QString(), QString(), QString(),
+                 QString::number(listed) + QLatin1Char(' ') + common::MatterTerm + QStringLiteral("s"),
+                 QString(), QString()});
+    rep.EndPrint();
+    reportout::Close_Progress();
+    return rep.MaxPage;
+}
+
+} // namespace archive

@@ -1,0 +1,71 @@
+// The archive window: every archived client in a grid sorted by a click on a heading and narrowed by a
+// typed character, and the buttons Record (the record window on the selected client), Reports (the archive
+// report chooser) and Delete (MANAGER's: the deletion of archived matters). The clients are read once and
+// again only when the archive file has changed; sorting and narrowing work on what was read.
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Form.h"
+
+#include <QVector>
+#include <array>
+
+class QPushButton;
+class QTableView;
+
+namespace archive {
+
+class ArchiveGridModel;
+
+class frmArchive : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    frmArchive();
+    ~frmArchive() override;
+
+    QTableView *DataGrid1;
+    QWidget *Picture1;
+    QPushButton *cmdRecord;
+    QPushButton *cmdReports;
+    QPushButton *cmdDelete;
+
+    // The Record button; the main window's archive task calls it while this window is loaded.
+    void cmdRecord_Click();
+
+    // The column typing narrows by (0 Reference ... 3 Address), set by a heading click.
+    int SearchColumn = 0;
+    // The references the grid shows, in its order.
+    QStringList shownReferences() const;
+    QString heading(int column) const;
+    // How many times the clients were read from the archive file.
+    int reads() const { return m_reads; }
+
+protected:
+    bool Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload() override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    QSize sizeHint() const override;
+
+private:
+    void readIfChanged();
+    void showAll(int column, bool descending);
+    void DataGrid1_HeadClick(int column);
+    void DataGrid1_KeyPress(int keyAscii);
+    void DataGrid1_DblClick();
+    void cmdReports_Click();
+    void cmdDelete_Click();
+    void placeControls();
+
+    platform::db::Connection m_archive;
+    platform::db::Recordset m_all;
+    qint64 m_version = -1;
+    int m_reads = 0;
+    ArchiveGridModel *m_model;
+    std::array<bool, 4> m_ascending{};
+};
+
+} // namespace archive

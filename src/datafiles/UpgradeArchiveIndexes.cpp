@@ -1,0 +1,25 @@
+// Upgrade step 24: the archived lines' index by date.
+#include "datafiles/FileNames.h"
+#include "datafiles/Schema.h"
+#include "datafiles/SchemaAreas.h"
+#include "datafiles/UpgradeGroup.h"
+#include "datafiles/UpgradeSteps.h"
+
+#include <QDir>
+
+namespace datafiles {
+
+void Upgrade_Archive_Trans_Date_Index(platform::db::Connection &, const QString &dataFolder)
+{
+    const QString table = QStringLiteral("ArchiveTrans");
+    const QString index = QStringLiteral("ArchiveTrans_Date");
+    QString create;
+    for (const QString &sql : tableDdl(table).statements)
+        if (sql.contains(QLatin1Char(' ') + index + QLatin1Char(' ')))
+            create = sql;
+    detail::runGroupOnFile(QDir(dataFolder).filePath(kArchiveFile), true,
+                           detail::FailureRule::StopAtFirstFailure,
+                           [&](detail::FileGroup &g) { g.createIndex(table, index, create); });
+}
+
+} // namespace datafiles

@@ -1,0 +1,229 @@
+// The six archive reports built from a fixture archive and read back row by row: what each lists under
+// which boxes, its figures (balances, the audit trail's net, gross and VAT, the count), and the boxes left
+// empty, which set no condition.
+#include "ArchiveFixture.h"
+
+#include "archive/windows/frmAR_AuditTrail.h"
+#include "archive/windows/frmAR_Clients.h"
+#include "archive/windows/frmAR_Matters.h"
+#include "archive/windows/frmAR_MattersByFE.h"
+#include "archive/windows/frmAR_MattersDate.h"
+#include "archive/windows/frmAR_Undertakings.h"
+#include "archive/windows/frmArchiveReports.h"
+#include "common/Globals.h"
+#include "support/WidgetDriver.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+using namespace archivetest;
+using platform::ui::Form;
+using platform::ui::Forms;
+
+namespace {
+
+class ArchiveReportsTest : public ArchiveTest
+{
+protected:
+    void SetUp() override
+    {
+        ArchiveTest::SetUp();
+        db().execute(
+            QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('FE2', 'Bill Clerk')"));
+        archiveClient(QStringLiteral("SMI001"), QStringLiteral("Bob"), QStringLiteral("Smith"),
+                      QStringLiteral("FE1"));
+        archiveClient(QStringLiteral("JON001"), QStringLiteral("Ann"), QStringLiteral("Jones"));
+        archiveMatter(QStringLiteral("SMI001001"), QStringLiteral("FE2"), QStringLiteral("2025-04-05"),
+                      QStringLiteral("2024-02-01"), QStringLiteral("CONV"));
+        archiveMatter(QStringLiteral("SMI001002"), QStringLiteral("FE1"), QStringLiteral("2025-04-05"),
+                      QStringLiteral("2024-03-01"));
+        archiveMatter(QStringLiteral("JON001001"), QVariant(), QVariant(),
+                      QVariant()); // no fee earner or dates
+        const QString m = QStringLiteral("SMI001001");
+        archiveLine(m, QStringLiteral("2024-02-10"), 2, QStringLiteral("OC"), 4000);
+        archiveLine(m, QStringLiteral("2024-02-10"), 1, QStringLiteral("OD"), 10000, QStringLiteral("CI"),
+                    2000);
+        archiveLine(m, QStringLiteral("2024-02-11"), 3, QStringLiteral("CC"), 50000);
+        archiveLine(m, QStringLiteral("2024-02-12"), 4, QStringLiteral("CD"), 20000);
+        archiveLine(m, QStringLiteral("2024-02-13"), 5, QStringLiteral("OD"), 1700, QStringLiteral("CI"),
+                    1700);
+        archiveTime(m, QStringLiteral("2024-02-10"), 6, QStringLiteral("D"), 15000);
+        archiveTime(m, QStringLiteral("2024-02-11"), 7, QStringLiteral("X"), 500);
+        archiveUndertaking(m, QStringLiteral("2024-02-01"), QStringLiteral("2024-06-01"),
+                           QStringLiteral("Deeds"));
+        archiveUndertaking(m, QVariant(), QVariant(), QStringLiteral("Keys"), QStringLiteral("U"));
+        archiveUndertaking(QStringLiteral("GON001001"), QStringLiteral("2024-01-01"), QVariant(),
+                           QStringLiteral("Orphan"), QStringLiteral("R"));
+    }
+
+    template <class W> void run(const std::function<void(W &)> &fill = {})
+    {
+        W *w = Forms::instance<W>();
+        w->PrintType = 0;
+        modals().next(QString::fromLatin1(W::staticMetaObject.className()).section(QStringLiteral("::"), -1),
+                      [fill](Form &f) {
+                          W &window = static_cast<W &>(f);
+                          if (fill)
+                              fill(window);
+                          testsupport::click(window.cmdOk);
+                      });
+        w->exec();
+        modals().verifyAllUsed();
+        ASSERT_FALSE(Forms::isLoaded<W>());
+    }
+};
+
+TEST_F(ArchiveReportsTest, TheAuditTrailPrintsAVatOnlyLineWithNoNet)
+{
+    const struct
+    {
+        const char *name, *from, *to;
+        QStringList matters;
+    } ranges[] = {{"every line", "", "", {"R1", "R2", "R3", "R4", "R5"}},
+                  {"one day", "10/02/2024", "10/02/2024", {"R1", "R2"}},
+                  {"from a date", "12/02/2024", "", {"R4", "R5"}}};
+    for (const auto &r : ranges) {
+        SCOPED_TRACE(r.name);
+        run<archive::frmAR_AuditTrail>([&](archive::frmAR_AuditTrail &w) {
+            w.txtDate[0]->setText(QLatin1String(r.from));
+            w.txtDate[1]->setText(QLatin1String(r.to));
+        });
+        QStringList refs;
+        for (const auto &row : printed())
+            for (const QString &cell : row.cells)
+                if (cell.size() == 2 && cell.startsWith(QLatin1Char('R')))
+                    refs << cell;
+        EXPECT_EQ(refs, r.matters);
+    }
+    run<archive::frmAR_AuditTrail>();
+    const auto line = rowWith(QStringLiteral("R1"));
+    EXPECT_TRUE(line.has(QStringLiteral("100.00")) && line.has(QStringLiteral("20.00")) &&
+                line.has(QStringLiteral("120.00")))
+        << line.cells.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(line.has(QStringLiteral("Office")));
+    const auto vatOnly = rowWith(QStringLiteral("R5"));
+    EXPECT_EQ(vatOnly.cells.mid(vatOnly.cells.size() - 3),
+              (QStringList{QStringLiteral("0.00"), QStringLiteral("17.00"), QStringLiteral("17.00")}));
+    EXPECT_TRUE(rowWith(QStringLiteral("R3")).has(QStringLiteral("Client")));
+}
+
+TEST_F(ArchiveReportsTest, TheMatterDetailsListTheLinesWithTheirBalances)
+{
+    run<archive::frmAR_Matters>([](archive::frmAR_Matters &w) {
+        w.txtMatterRef[0]->setText(QStringLiteral("SMI001001"));
+        w.txtMatterRef[1]->setText(QStringLiteral("SMI001001"));
+        testsupport::click(w.chkIncTransactions);
+        testsupport::click(w.chkShowBalance);
+    });
+    EXPECT_EQ(rowWith(QStringLiteral("Reference:")).after(QStringLiteral("Reference:")),
+              QStringLiteral("SMI001001"));
+    // Date and number order; the office balance after each line, then the client's.
+    const char *expected[][3] = {{"R1", "100.00", "0.00"},
+                                 {"R2", "60.00", "0.00"},
+                                 {"R3", "60.00", "500.00"},
+                                 {"R4", "60.00", "300.00"}};
+    const QVector<clientreportstest::PrintedRow> rows = printed();
+    int at = -1;
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e[0]);
+        const auto row = rowWith(QLatin1String(e[0]));
+        ASSERT_FALSE(row.cells.isEmpty());
+        EXPECT_EQ(row.cells.at(row.cells.size() - 1), QLatin1String(e[2]));
+        EXPECT_TRUE(row.has(QLatin1String(e[1])));
+        int index = -1;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].has(QLatin1String(e[0])))
+                index = i;
+        EXPECT_GT(index, at);
+        at = index;
+    }
+    // The time lines instead: a side other than D or C prints no amount.
+    run<archive::frmAR_Matters>([](archive::frmAR_Matters &w) {
+        w.txtMatterRef[0]->setText(QStringLiteral("SMI001001"));
+        testsupport::click(w.chkIncTime);
+    });
+    EXPECT_TRUE(rowWith(QStringLiteral("T6")).has(QStringLiteral("150.00")));
+    EXPECT_FALSE(rowWith(QStringLiteral("T7")).has(QStringLiteral("5.00")));
+    EXPECT_EQ(rowsWith(QStringLiteral("R1")), 0);
+}
+
+TEST_F(ArchiveReportsTest, TheMatterListsSetNoConditionForAnEmptyBox)
+{
+    const auto matters = [this] {
+        QStringList found;
+        for (const auto &row : printed())
+            for (const QString &cell : row.cells)
+                if (cell.size() == 9 && cell.at(6).isDigit())
+                    found << cell;
+        return found;
+    };
+    run<archive::frmAR_MattersByFE>();
+    EXPECT_EQ(matters(), (QStringList{"JON001001", "SMI001002", "SMI001001"}));
+    EXPECT_TRUE(rowWith(QStringLiteral("SMI001001")).has(QStringLiteral("FE2  Bill Clerk")));
+    run<archive::frmAR_MattersByFE>(
+        [](archive::frmAR_MattersByFE &w) { w.txtFeeEarner[0]->setText(QStringLiteral("FE2")); });
+    EXPECT_EQ(matters(), (QStringList{"SMI001001"}));
+
+    run<archive::frmAR_MattersDate>();
+    EXPECT_EQ(matters(), (QStringList{"JON001001", "SMI001001", "SMI001002"}));
+    EXPECT_GT(rowsWith(QStringLiteral("3 Matters")), 0);
+    run<archive::frmAR_MattersDate>(
+        [](archive::frmAR_MattersDate &w) { w.txtPartner->setText(QStringLiteral("FE1")); });
+    EXPECT_EQ(matters(), (QStringList{"SMI001001", "SMI001002"}));
+    EXPECT_GT(rowsWith(QStringLiteral("2 Matters")), 0);
+}
+
+TEST_F(ArchiveReportsTest, TheClientDetailsPrintEachClientWithItsMatters)
+{
+    run<archive::frmAR_Clients>([](archive::frmAR_Clients &w) { testsupport::click(w.chkIncMatters); });
+    EXPECT_EQ(rowWith(QStringLiteral("Name:")).after(QStringLiteral("Name:")).isEmpty(), false);
+    EXPECT_EQ(rowsStarting(QStringLiteral("MATTERS:-")), 2);
+    EXPECT_EQ(rowsWith(QStringLiteral("Archive Date:")), 3);
+    EXPECT_TRUE(rowWith(QStringLiteral("SMI001001")).has(QStringLiteral("CONV  Sale of SMI001001")));
+    run<archive::frmAR_Clients>(
+        [](archive::frmAR_Clients &w) { w.txtCliRef[0]->setText(QStringLiteral("SMI001")); });
+    EXPECT_EQ(rowsStarting(QStringLiteral("MATTERS:-")), 0);
+    EXPECT_EQ(rowsWith(QStringLiteral("Reference:")), 1);
+}
+
+TEST_F(ArchiveReportsTest, TheUndertakingsListThoseWithoutDatesAndTheirLostMatters)
+{
+    run<archive::frmAR_Undertakings>();
+    EXPECT_EQ(rowsWith(QStringLiteral("Undertaking: Deeds")), 1);
+    EXPECT_EQ(rowsWith(QStringLiteral("Undertaking: Keys")), 1);
+    EXPECT_EQ(rowsWith(QStringLiteral("Undertaking: Orphan")), 1);
+    EXPECT_GT(rowsWith(QStringLiteral("Matter: GON001001  Unknown Matter")), 0);
+    EXPECT_GT(rowsWith(QStringLiteral("Client: Unknown Client")), 0);
+    EXPECT_GT(rowsWith(QStringLiteral("Given or Received: Unknown")), 0);
+    EXPECT_GT(rowsWith(QStringLiteral("Matter: SMI001001  Sale of SMI001001")), 0);
+    EXPECT_GT(rowsWith(QStringLiteral("Client: Bob Smith")), 0);
+    run<archive::frmAR_Undertakings>([](archive::frmAR_Undertakings &w) {
+        w.txtDateDischarged[0]->setText(QStringLiteral("01/01/2024"));
+    });
+    EXPECT_EQ(rowsWith(QStringLiteral("Undertaking: Deeds")), 1);
+    EXPECT_EQ(rowsWith(QStringLiteral("Undertaking: Keys")), 0);
+}
+
+TEST_F(ArchiveReportsTest, TheChooserOffersNoCsvForTheFirstTwo)
+{
+    auto *chooser = Forms::instance<archive::frmArchiveReports>();
+    ASSERT_TRUE(chooser->showModeless());
+    ASSERT_EQ(chooser->lstRepList->count(), 6);
+    EXPECT_EQ(chooser->lstRepList->item(2)->text(), QStringLiteral("Archived Matters by Fee Earner"));
+    const struct
+    {
+        int row;
+        bool csv;
+    } rows[] = {{0, false}, {1, false}, {2, true}, {3, true}, {4, true}, {5, true}};
+    for (const auto &r : rows) {
+        chooser->lstRepList->setCurrentRow(r.row);
+        EXPECT_EQ(chooser->optPrintType[2]->isEnabled(), r.csv) << r.row;
+    }
+    chooser->unload();
+}
+
+} // namespace
