@@ -11,6 +11,7 @@
 #include "posting/CreditNote.h"
 #include "posting/LedgerLines.h"
 
+#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <algorithm>
@@ -53,9 +54,16 @@ Currency wholePence(Currency amount)
     return Currency::fromRaw(amount.raw() / unit * unit);
 }
 
-QString journalAmount(Currency amount)
+// To the penny, halves away from nothing.
+qint64 journalPence(Currency amount)
 {
-    const qint64 p = amount.raw() / (Currency::Scale / 100);
+    const qint64 unit = Currency::Scale / 100;
+    const qint64 r = amount.raw();
+    return (r < 0 ? r - unit / 2 : r + unit / 2) / unit;
+}
+
+QString journalAmount(qint64 p)
+{
     const qint64 a = p < 0 ? -p : p;
     return QStringLiteral("%1%2.%3")
         .arg(p < 0 ? QStringLiteral("-") : QString())
@@ -179,10 +187,24 @@ void credit(const QString &matter, qint16 bill, const QDate &date, int percent, 
         fail(cancelling ? "cancellation" : "credit note", matter, r.reason);
 }
 
-// The postings after `after` as journal entries: nominal lines real, matter lines virtual.
+// The postings after `after` as journal entries: nominal lines real, matter lines virtual. The engine splits
+// to four places and the journal writes pence, so each entry's last nominal line takes what balances it.
 void appendJournal(Connection &conn, QTextStream &out, qint64 after)
 {
     qint64 current = -1;
+    QString pending; // the last nominal line so far, written once the next line shows whether it is last
+    qint64 pendingPence = 0;
+    qint64 written = 0; // pence of the entry's lines written so far
+    const auto flush = [&](bool last) {
+        if (!pending.isEmpty()) {
+            const qint64 p = last ? -written : pendingPence;
+            out << "    Nominal:" << pending << "  " << journalAmount(p) << '\n';
+            written += p;
+        }
+        pending.clear();
+        if (last)
+            written = 0;
+    };
     conn.forEachRow(
         QStringLiteral(
             "SELECT n.TransLink, n.SubLink, 0 AS Matter, n.NomCode, n.DebitCredit, t.Net, t.Vat, "
@@ -197,6 +219,7 @@ void appendJournal(Connection &conn, QTextStream &out, qint64 after)
         {after, after}, [&](const QVector<QVariant> &row) {
             const qint64 number = row.at(0).toLongLong();
             if (number != current) {
+                flush(true);
                 current = number;
                 out << QDate::fromString(row.at(8).toString().left(10), Qt::ISODate)
                            .toString(QStringLiteral("yyyy/MM/dd"))
@@ -206,14 +229,18 @@ void appendJournal(Connection &conn, QTextStream &out, qint64 after)
             const Currency vat = platform::db::currencyOf(row.at(6));
             const std::optional<Side> side = posting::sideOf(row.at(4).toString());
             if (row.at(2).toInt() == 0) {
+                flush(false);
                 const Currency amount = posting::nominalAmountOf(row.at(7).toString(), net, vat);
-                out << "    Nominal:" << row.at(3).toString() << "  "
-                    << journalAmount(side == Side::Credit ? -amount : amount) << '\n';
-            } else if (const posting::MatterMove m = posting::matterMoveOf(side); m.moves) {
-                out << "    (Matter:" << row.at(3).toString() << (m.office ? ":Office)  " : ":Client)  ")
-                    << journalAmount(m.raises ? net : -net) << '\n';
+                pending = row.at(3).toString();
+                pendingPence = journalPence(side == Side::Credit ? -amount : amount);
+                return;
             }
+            flush(true);
+            if (const posting::MatterMove m = posting::matterMoveOf(side); m.moves)
+                out << "    (Matter:" << row.at(3).toString() << (m.office ? ":Office)  " : ":Client)  ")
+                    << journalAmount(journalPence(m.raises ? net : -net)) << '\n';
         });
+    flush(true);
 }
 
 } // namespace
@@ -223,6 +250,8 @@ BillsFacts generateBills(const BillsOptions &options)
     Connection &conn = common::DataConnection;
     BillsFacts facts;
     BillDice dice(options.seed);
+    QElapsedTimer clock;
+    clock.start();
     addCodesAndValues(conn);
     const qint64 before =
         conn.scalar(QStringLiteral("SELECT COALESCE(MAX(\"Number\"), 0) FROM Transactions")).toLongLong();
@@ -261,8 +290,9 @@ BillsFacts generateBills(const BillsOptions &options)
         }
     }
     if (options.matters.size() >= 10000)
-        std::printf("bills %d: %d paid, %d paid in part, %d credited, %d cancelled\n", facts.bills,
-                    facts.paid, facts.partPaid, facts.credited, facts.cancelled);
+        std::printf("bills %d: %d paid, %d paid in part, %d credited, %d cancelled, in %.1f s\n", facts.bills,
+                    facts.paid, facts.partPaid, facts.credited, facts.cancelled,
+                    double(clock.elapsed()) / 1000.0);
     if (options.journal)
         appendJournal(conn, *options.journal, before);
     return facts;
