@@ -7,6 +7,7 @@
 //   monthend --data DIR               (on a copy: twelve month ends and the balance verification)
 //   contention --data DIR [--posters P] [--readers R] [--batches B]
 //   reports  --data DIR                (the matter and client details over every matter and line)
+//   nominalreports --data DIR          (the trial balance, the audit trail and a day book over the ledger)
 //   billreports --data DIR             (the bills and costs reports over the whole practice)
 //   archive  --data DIR                (the archive reports over an archive of every matter and line)
 // Figures go to standard output. The exit code is not 0 only when something broke, never for a figure.
@@ -41,9 +42,8 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: tolvane-bench "
-                 "generate|batch|startup|reads|ledgers|monthend|contention|reports|billreports|archive "
-                 "--data DIR [options]\n");
+                 "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports|"
+                 "nominalreports|vat|billreports|archive --data DIR [options]\n");
     return 64;
 }
 
@@ -108,6 +108,10 @@ int main(int argc, char **argv)
             code = bench::runContentionBench(options);
         else if (command == QStringLiteral("reports"))
             code = bench::runClientReportsBench(options);
+        else if (command == QStringLiteral("nominalreports"))
+            code = bench::runNominalReportsBench(options);
+        else if (command == QStringLiteral("vat"))
+            code = bench::runVatReturnBench(options);
         else if (command == QStringLiteral("billreports"))
             code = bench::runBillReportsBench(options);
         else if (command == QStringLiteral("archive"))

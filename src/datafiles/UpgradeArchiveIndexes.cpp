@@ -1,4 +1,4 @@
-// Upgrade step 24: the archived lines' index by date.
+// Upgrade step 25: the archived lines' index by date.
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
 #include "datafiles/SchemaAreas.h"

@@ -66,7 +66,7 @@ void Upgrade_Bank_Rec_Indexes(platform::db::Connection &main, const QString &dat
 // 20: the index of the matter lines by the supplier they pay. Runs at every start; creates only what is
 // missing.
 void Upgrade_Supplier_Code_Index(platform::db::Connection &main, const QString &dataFolder);
-// The time lines' index by fee earner and transaction, in place of the one by fee earner alone; at every
+// 20a: the time lines' index by fee earner and transaction, in place of the one by fee earner alone; at every
 // start, on the main file and the earlier-year files.
 void Upgrade_Time_Fee_Earner_Index(platform::db::Connection &main, const QString &dataFolder);
 // 21: the cheque requests' indexes (by matter, and by processed state and date), main file only, where
@@ -81,7 +81,7 @@ void Upgrade_Transaction_Edits(platform::db::Connection &main, const QString &da
 // missing.
 void Upgrade_Invoice_Document_Keys(platform::db::Connection &main, const QString &dataFolder);
 
-// 24: the index of the archived lines by date (the archived audit trail's read), on an archive file made
+// 25: the index of the archived lines by date (the archived audit trail's read), on an archive file made
 // before it. Runs at every start; creates only what is missing.
 void Upgrade_Archive_Trans_Date_Index(platform::db::Connection &main, const QString &dataFolder);
 

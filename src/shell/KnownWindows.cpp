@@ -75,6 +75,17 @@
 #include "reports/client/frmCR_Undertakings.h"
 #include "reports/client/frmClientChart.h"
 #include "reports/client/frmClientReports.h"
+#include "reports/nominal/frmNR_AuditTrail.h"
+#include "reports/nominal/frmNR_BankRec.h"
+#include "reports/nominal/frmNR_BankRecItems.h"
+#include "reports/nominal/frmNR_ControlAccs.h"
+#include "reports/nominal/frmNR_Daybooks.h"
+#include "reports/nominal/frmNR_FinStatement.h"
+#include "reports/nominal/frmNR_NomNames.h"
+#include "reports/nominal/frmNR_NomTrans.h"
+#include "reports/nominal/frmNR_TrialBalance.h"
+#include "reports/nominal/frmNR_VatReturn.h"
+#include "reports/nominal/frmNominalReports.h"
 #include "reports/time/frmTR_BillingPerform.h"
 #include "reports/time/frmTR_FeeEarnerTime.h"
 #include "reports/time/frmTR_LastTimeInput.h"
@@ -286,6 +297,31 @@ void registerKnownWindows()
         QStringLiteral("frmNominal"), QStringLiteral("cmdNominalTrans_Click"),
         [](platform::ui::Form &form) { static_cast<nominal::frmNominal &>(form).cmdNominalTrans_Click(); });
     registerForm<clientreports::frmClientReports>(QStringLiteral("frmClientReports"));
+    registerForm<nominalreports::frmNominalReports>(QStringLiteral("frmNominalReports"));
+    registerForm<nominalreports::frmNR_NomNames>(QStringLiteral("frmNR_NomNames"));
+    registerForm<nominalreports::frmNR_FinStatement>(QStringLiteral("frmNR_FinStatement"));
+    registerForm<nominalreports::frmNR_ControlAccs>(QStringLiteral("frmNR_ControlAccs"));
+    registerForm<nominalreports::frmNR_Daybooks>(QStringLiteral("frmNR_Daybooks"));
+    registerForm<nominalreports::frmNR_NomTrans>(QStringLiteral("frmNR_NomTrans"));
+    registerForm<nominalreports::frmNR_AuditTrail>(QStringLiteral("frmNR_AuditTrail"));
+    registerForm<nominalreports::frmNR_TrialBalance>(QStringLiteral("frmNR_TrialBalance"));
+    registerForm<nominalreports::frmNR_VatReturn>(QStringLiteral("frmNR_VatReturn"));
+    registerForm<nominalreports::frmNR_BankRec>(QStringLiteral("frmNR_BankRec"));
+    registerForm<nominalreports::frmNR_BankRecItems>(QStringLiteral("frmNR_BankRecItems"));
+    // The bank reconciliation window's print offer: the account just reconciled.
+    registerRoutine(QStringLiteral("Print_Bank_Rec_Statement"), [] {
+        auto *rec = platform::ui::Forms::find<nominal::frmBankRec>();
+        if (!rec)
+            return;
+        nominalreports::frmNR_BankRec::printStatementOf(rec->txtBankAccount->text());
+    });
+    // The nominal transactions window's Print: the account on view.
+    registerRoutine(QStringLiteral("Print_Nominal_Transactions"), [] {
+        auto *view = platform::ui::Forms::find<nominal::frmNominalTrans>();
+        if (!view)
+            return;
+        nominalreports::frmNominalReports::printAccountTransactions(view->txtNomAccount->text());
+    });
     registerForm<clientreports::frmClientChart>(QStringLiteral("frmClientChart"));
     registerForm<clientreports::frmCR_Clients>(QStringLiteral("frmCR_Clients"));
     registerForm<clientreports::frmCR_MattersByRef>(QStringLiteral("frmCR_MattersByRef"));

@@ -201,6 +201,13 @@ void Resize_Batch_Window(QWidget &window, int minWidth, int minHeight, int frame
         const int gridWidth = widthOf(&grid);
         setLastColumn(&grid, shareWidths(gridWidth, batchUnit(gridWidth), shares, 7, 300, takenBy(&grid)));
         Fit_Columns(grid);
+        // A column widened to its text takes the room from the last one, as far as the last one's own
+        // text allows: otherwise the last column runs out of the grid at the window's smallest width.
+        int others = 0;
+        for (int column = 0; column < 7; ++column)
+            others += twipsFromPixelsX(&grid, grid.columnWidth(column));
+        const int lastText = twipsFromPixelsX(&grid, Column_Text_Width(grid, 7));
+        setColumn(&grid, 7, std::max(lastText, gridWidth - 300 - others));
         setLeft(update, frameWidth - 3615);
         setLeft(abandon, frameWidth - 1815);
     }

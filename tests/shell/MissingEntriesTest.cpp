@@ -4,6 +4,7 @@
 #include "ShellFixture.h"
 
 #include "shell/TaskTable.h"
+#include "shell/WindowCatalogue.h"
 
 #include <QAction>
 #include <QMenu>
@@ -34,11 +35,8 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
         if (!shell::isRoutineAvailable(QString::fromLatin1(routine)))
             missing.insert(QString::fromLatin1(routine));
 
-    const QStringList stillMissing = {
-        // Nominal
-        "frmNominalReports",
-        // Cheques and invoices
-    };
+    // Every window and routine of the menus and task lists is built.
+    const QStringList stillMissing;
     QStringList found = missing.values();
     found.sort();
     QStringList expected = stillMissing;
@@ -46,23 +44,20 @@ TEST_F(MissingEntriesTest, TheWindowsAndRoutinesNotBuiltYet)
     EXPECT_EQ(found, expected);
 }
 
-// A menu entry whose window is missing says so instead of doing nothing.
+// An entry whose window is not in the catalogue says so instead of doing nothing (every entry of the menus
+// and task lists has its window now, so the entry here is made up).
 TEST_F(MissingEntriesTest, AMissingWindowSaysSo)
 {
     setUpPractice();
     common::CurrentUser = QStringLiteral("MANAGER");
-    shell::frmMain &m = showMain();
-    common::UserRights.NominalLedger = true;
-    common::UserRights.NomAllReports = true;
-    m.moduleLeftClick(3);
+    showMain();
     const int loaded = platform::ui::Forms::count();
-    messages().answer(MsgResult::vbOK, QStringLiteral("is not available yet."));
-    // The nominal module's Reports task, its second.
-    m.lsvSubmenu->setCurrentRow(1);
-    m.LeftButtonPressed = true;
-    m.lsvSubmenu_Click();
+    messages().answer(MsgResult::vbOK, QStringLiteral("Loose Ends is not available yet."));
+    EXPECT_FALSE(shell::openWindow(QStringLiteral("frmLooseEnds"), shell::OpenKind::Child, nullptr, {},
+                                   QStringLiteral("Loose Ends")));
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
     EXPECT_EQ(platform::ui::Forms::count(), loaded);
+    messages().verifyAllUsed();
 }
 
 } // namespace

@@ -404,21 +404,29 @@ TEST_F(SupplierPaymentsTest, EachEntryWindowChecksTheRightAndThePeriodItself)
     }
 }
 
-// The batches' picker buttons carry their own names, whichever box they sit beside.
-TEST_F(SupplierPaymentsTest, TheBatchesPickerButtonsAreNamedForWhatTheyPick)
+// The batches' picker buttons carry their own names and tips, whichever box they sit beside; the labels of
+// the invoice and credit-note batches are named for what they show.
+TEST_F(SupplierPaymentsTest, TheBatchesPickerButtonsAndLabelsAreNamedForWhatTheyShow)
 {
     const struct
     {
         std::function<Form *()> make;
         const char *button;
         const char *box; // the box whose picker it is
+        const char *tip;
     } cases[] = {
-        {[] { return Forms::instance<suppliers::frmCreditorInvoice>(); }, "cmdCreditorList", "txtCreditor"},
-        {[] { return Forms::instance<suppliers::frmCreditorInvoice>(); }, "cmdTransList", "txtTrans"},
-        {[] { return Forms::instance<suppliers::frmCreditorCredit>(); }, "cmdCreditorList", "txtCreditor"},
-        {[] { return Forms::instance<suppliers::frmCreditorCredit>(); }, "cmdTransList", "txtTrans"},
-        {[] { return Forms::instance<suppliers::frmCreditorPayments>(); }, "cmdNominalList", "txtNomAccount"},
-        {[] { return Forms::instance<suppliers::frmCreditorPayments>(); }, "cmdCreditorList", "txtTrans"},
+        {[] { return Forms::instance<suppliers::frmCreditorInvoice>(); }, "cmdCreditorList", "txtCreditor",
+         "Select supplier account"},
+        {[] { return Forms::instance<suppliers::frmCreditorInvoice>(); }, "cmdTransList", "txtTrans",
+         "Select matter"},
+        {[] { return Forms::instance<suppliers::frmCreditorCredit>(); }, "cmdCreditorList", "txtCreditor",
+         "Select supplier account"},
+        {[] { return Forms::instance<suppliers::frmCreditorCredit>(); }, "cmdTransList", "txtTrans",
+         "Select matter"},
+        {[] { return Forms::instance<suppliers::frmCreditorPayments>(); }, "cmdNominalList", "txtNomAccount",
+         "Select account"},
+        {[] { return Forms::instance<suppliers::frmCreditorPayments>(); }, "cmdCreditorList", "txtTrans",
+         "Select supplier account"},
     };
     for (const auto &c : cases) {
         Form *w = c.make();
@@ -428,7 +436,15 @@ TEST_F(SupplierPaymentsTest, TheBatchesPickerButtonsAreNamedForWhatTheyPick)
         ASSERT_TRUE(button && box);
         EXPECT_EQ(button->parentWidget(), box->parentWidget()) << "beside its box";
         EXPECT_EQ(w->findChildren<QPushButton *>(QLatin1String(c.button)).size(), 1);
+        EXPECT_EQ(button->toolTip(), QLatin1String(c.tip));
     }
+    for (Form *w : {static_cast<Form *>(Forms::instance<suppliers::frmCreditorInvoice>()),
+                    static_cast<Form *>(Forms::instance<suppliers::frmCreditorCredit>())})
+        for (const char *name : {"labAccountName", "labCreditorBal", "labRefType", "labTransDes",
+                                 "labTransBalance", "labBalType"}) {
+            SCOPED_TRACE(w->objectName().toStdString() + " " + name);
+            EXPECT_EQ(w->findChildren<QLabel *>(QLatin1String(name)).size(), 1);
+        }
 }
 
 // Every new entry of an invoice or credit-note batch starts with the practice's VAT code for suppliers.

@@ -4,6 +4,7 @@
 
 #include "platform/ui/MdiMainForm.h"
 #include "support/TestFolders.h"
+#include "widgets/ColumnFit.h"
 #include "widgets/Twips.h"
 
 #include <QGroupBox>
@@ -325,6 +326,48 @@ TEST_F(LayoutTest, ABatchWindowPutsItsFramesButtonsAndGridColumnsInPlace)
     EXPECT_EQ((QVector<int>{300, 1290, 1095, 1185, 2475, 1290, 1095, 1185}), columnTwips(*window.grid, 8));
     window.grab().save(tempFile(QStringLiteral("lay/batch.png")));
     window.unload();
+}
+
+TEST_F(LayoutTest, AtTheSmallestWidthAColumnWidenedToItsTextLeavesTheLastOneInTheGrid)
+{
+    // The details column's share at 10500 twips is 2475 twips; the last column's 1185.
+    struct Case
+    {
+        const char *name;
+        int overShare; // pixels of details text beyond its share
+        bool fits;     // the columns all fit in the grid
+    };
+    const Case cases[] = {
+        {"share enough", -40, true},
+        {"details widened", 8, true},
+        {"details wider than the grid", 900, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmClientPayments window;
+        ASSERT_TRUE(window.showModeless());
+        const QFontMetrics metrics(window.grid->font());
+        QString details = QStringLiteral("Supplier Invoice");
+        while (metrics.horizontalAdvance(details) < px(2475) + c.overShare)
+            details += QLatin1Char('x');
+        window.grid->setItem(0, 4, new QTableWidgetItem(details));
+        window.grid->setItem(0, 7, new QTableWidgetItem(QStringLiteral("12.00")));
+        window.resize(px(10500), pxY(7500));
+        Resize_Batch_Window(window, 10500, 6480, 3090, *window.grid, 4120);
+
+        const QVector<int> widths = columnTwips(*window.grid, 8);
+        const int gridTwips = twipsFromPixelsX(window.grid, window.grid->width());
+        int sum = 0;
+        for (int w : widths)
+            sum += w;
+        EXPECT_GE(window.grid->columnWidth(4), Column_Text_Width(*window.grid, 4)) << "details not cut";
+        EXPECT_GE(window.grid->columnWidth(7), Column_Text_Width(*window.grid, 7)) << "the gross not cut";
+        if (c.fits)
+            EXPECT_LE(sum, gridTwips - 300 + 15) << "the last column ends inside the grid";
+        else
+            EXPECT_EQ(window.grid->columnWidth(7), Column_Text_Width(*window.grid, 7));
+        window.unload();
+    }
 }
 
 TEST_F(LayoutTest, TheFontSizeChangesOnlyOnControlsOfTenPointsOrLess)

@@ -13,17 +13,6 @@ namespace archive {
 
 namespace ui = platform::ui;
 
-namespace {
-namespace archivechooser {
-
-template <class T> std::function<reportout::ReportWindow *()> window()
-{
-    return [] { return ui::Forms::instance<T>(); };
-}
-
-} // namespace archivechooser
-} // namespace
-
 frmArchiveReports::frmArchiveReports()
 {
     setWindowTitle(QStringLiteral("Archive Reports"));
@@ -40,15 +29,15 @@ bool frmArchiveReports::Form_Load()
 
 reportout::ChooserTable frmArchiveReports::Fill_Archive_Report_List()
 {
-    using archivechooser::window;
     const QString archived = QStringLiteral("Archived ") + common::MatterTerm + QStringLiteral("s");
     reportout::ChooserTable t;
-    t.entries = {{QStringLiteral("Archived Clients"), window<frmAR_Clients>()},
-                 {archived, window<frmAR_Matters>()},
-                 {archived + QStringLiteral(" by ") + common::FeeEarnerTerm, window<frmAR_MattersByFE>()},
-                 {archived + QStringLiteral(" by Date Opened"), window<frmAR_MattersDate>()},
-                 {QStringLiteral("Archived Audit Trail"), window<frmAR_AuditTrail>()},
-                 {QStringLiteral("Archived Undertakings"), window<frmAR_Undertakings>()}};
+    t.entries = {{QStringLiteral("Archived Clients"), reportout::reportWindow<frmAR_Clients>()},
+                 {archived, reportout::reportWindow<frmAR_Matters>()},
+                 {archived + QStringLiteral(" by ") + common::FeeEarnerTerm,
+                  reportout::reportWindow<frmAR_MattersByFE>()},
+                 {archived + QStringLiteral(" by Date Opened"), reportout::reportWindow<frmAR_MattersDate>()},
+                 {QStringLiteral("Archived Audit Trail"), reportout::reportWindow<frmAR_AuditTrail>()},
+                 {QStringLiteral("Archived Undertakings"), reportout::reportWindow<frmAR_Undertakings>()}};
     t.openToAll = int(t.entries.size());
     t.holdsRight = true;
     t.withoutCsv = {0, 1};

@@ -434,7 +434,7 @@ void frmBankRec::cmdUpdate_Click()
                    QStringLiteral("Do you want to print the bank reconciliation for this account?"),
                MsgButtons::vbYesNo, MsgIcon::vbInformation,
                QStringLiteral("Bank Reconciliation")) == MsgResult::vbYes)
-        widgets::openLinkedWindow(QStringLiteral("frmNominalReports"), widgets::LinkKind::Child,
+        widgets::runLinkedRoutine(QStringLiteral("Print_Bank_Rec_Statement"),
                                   QStringLiteral("Nominal Reports"));
     Clear_Bank_Rec();
     txtBankAccount->setFocus(Qt::OtherFocusReason);

@@ -149,8 +149,8 @@ void frmNominalTrans::Load_Nominal_Transactions()
 
 void frmNominalTrans::cmdPrint_Click()
 {
-    // The report chooser opens when it is built; the report window itself is its part.
-    widgets::openLinkedWindow(QStringLiteral("frmNominalReports"), widgets::LinkKind::Child,
+    // The report of the account on view, through the nominal report chooser.
+    widgets::runLinkedRoutine(QStringLiteral("Print_Nominal_Transactions"),
                               QStringLiteral("Nominal Reports"));
 }
 

@@ -32,6 +32,12 @@ struct ReportEntry
     std::function<ReportWindow *()> window;
 };
 
+// The window of an entry whose report is the one instance of T.
+template <class T> std::function<ReportWindow *()> reportWindow()
+{
+    return [] { return platform::ui::Forms::instance<T>(); };
+}
+
 struct ChooserTable
 {
     QVector<ReportEntry> entries;

@@ -11,6 +11,7 @@
 #include "widgets/PickList.h"
 #include "widgets/frmCodeList.h"
 #include "widgets/frmMonthView.h"
+#include "widgets/frmNominalList.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -33,6 +34,10 @@ int maxLengthOf(BoxKind kind)
     case BoxKind::Matter:
     case BoxKind::OneMatter:
         return 9;
+    case BoxKind::Nominal:
+    case BoxKind::Bank:
+        return 4;
+    case BoxKind::Period:
     case BoxKind::Grade:
     case BoxKind::Department:
     case BoxKind::Week:
@@ -66,6 +71,9 @@ QString tableOf(BoxKind kind, const QString &table)
     case BoxKind::Date:
     case BoxKind::Client:
     case BoxKind::Matter:
+    case BoxKind::Nominal:
+    case BoxKind::Bank:
+    case BoxKind::Period:
     case BoxKind::OneMatter:
     case BoxKind::Week:
         break;
@@ -122,6 +130,21 @@ bool isKnownMatter(const QString &number)
     return criteria::exists(QStringLiteral("SELECT Number FROM Matter_Details WHERE Number = ?"), number);
 }
 
+bool isKnownNominal(const QString &code)
+{
+    return criteria::exists(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ?"), code);
+}
+
+bool isKnownBank(const QString &code)
+{
+    if (code < QStringLiteral("7650") || code > QStringLiteral("7999"))
+        return false;
+    return !common::DataConnection
+                .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ? AND BankAccount = ?"),
+                       {code, 1})
+                .eof();
+}
+
 ReportCriteria::ReportCriteria(ui::Form &window, ReferencePickers pickers)
     : window_(window), pickers_(std::move(pickers))
 {
@@ -164,6 +187,11 @@ void ReportCriteria::box(QLineEdit *edit, QAbstractButton *button, BoxKind kind,
     case BoxKind::Department:
         widgets::filterKeys(edit, widgets::KeyFilter::MakeCapsCapsOnly);
         break;
+    case BoxKind::Nominal:
+    case BoxKind::Bank:
+    case BoxKind::Period:
+        widgets::filterKeys(edit, widgets::KeyFilter::NumberOnly);
+        break;
     }
     ui::ValidationModel *model = window_.validation();
     model->setCheck(edit, [this, edit] { return check(edit); });
@@ -184,6 +212,26 @@ void ReportCriteria::pair(QLineEdit *from, QAbstractButton *fromButton, QLineEdi
     box(to, toButton, kind);
     find(from)->to = to;
     find(to)->from = from;
+}
+
+void ReportCriteria::period(QLineEdit *edit, int limit)
+{
+    box(edit, nullptr, BoxKind::Period);
+    find(edit)->limit = limit;
+}
+
+void ReportCriteria::periods(QLineEdit *from, QLineEdit *to, int limit)
+{
+    period(from, limit);
+    period(to, limit);
+    find(from)->to = to;
+    find(to)->from = from;
+}
+
+void ReportCriteria::fillEmptyTo(QLineEdit *from)
+{
+    if (Box *b = find(from))
+        b->fillTo = true;
 }
 
 ReportCriteria::Box *ReportCriteria::find(QLineEdit *edit)
@@ -273,6 +321,36 @@ bool ReportCriteria::checkKind(Box &box, QLineEdit *edit)
         if (b->from && !text.isEmpty() && b->from->text() > text)
             return false;
         return text.isEmpty() || isKnownCode(b->table, text);
+    case BoxKind::Nominal:
+    case BoxKind::Bank: {
+        if (b->from && !text.isEmpty() && b->from->text() > text)
+            return false;
+        if (text.isEmpty())
+            return true;
+        if (text.size() != 4)
+            return false;
+        if (!(b->kind == BoxKind::Nominal ? isKnownNominal(text) : isKnownBank(text)))
+            return false;
+        if (b->fillTo && b->to && b->to->text().isEmpty())
+            b->to->setText(text);
+        return true;
+    }
+    case BoxKind::Period: {
+        bool numeric = false;
+        const int value = text.trimmed().toInt(&numeric);
+        if (!numeric || value < 1 || value > b->limit)
+            return false;
+        if (b->from) {
+            const int from = b->from->text().trimmed().toInt();
+            return value >= from;
+        }
+        if (b->to && b->to->text().trimmed().toInt() < value) {
+            // Put the pair in order and let the user see it before leaving.
+            b->to->setText(text);
+            return false;
+        }
+        return true;
+    }
     }
     return true;
 }
@@ -301,6 +379,13 @@ void ReportCriteria::pick(const Box &b)
     case BoxKind::Department:
         widgets::frmCodeList::open(edit, b.table);
         break;
+    case BoxKind::Nominal:
+        widgets::frmNominalList::open(edit, {QStringLiteral("0000"), QStringLiteral("9999"), false, true});
+        break;
+    case BoxKind::Bank:
+        widgets::frmNominalList::open(edit, {QStringLiteral("7650"), QStringLiteral("7999"), true, true});
+        break;
+    case BoxKind::Period:
     case BoxKind::Week:
         break;
     }
@@ -311,7 +396,7 @@ void ReportCriteria::lostFocus(QWidget *control)
     // Leaving a From box past its To box sends the user to the To box to put the pair in order.
     for (const Box &b : boxes_)
         if (b.edit == control && b.to && b.kind != BoxKind::Date && b.kind != BoxKind::Week &&
-            !b.to->text().isEmpty() && b.edit->text() > b.to->text()) {
+            b.kind != BoxKind::Period && !b.to->text().isEmpty() && b.edit->text() > b.to->text()) {
             b.to->setFocus(Qt::OtherFocusReason);
             return;
         }

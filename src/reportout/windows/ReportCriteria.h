@@ -28,6 +28,9 @@ enum class BoxKind {
     FeeEarner,  // a code of FeeEarners
     Partner,    // a fee-earner code
     MatterType, // a code of MatterTypes
+    Nominal,    // a nominal code, 4 digits, closed accounts too
+    Bank,       // a bank account's nominal code, 7650 to 7999
+    Period,     // a period number, 1 to the box's limit
     Grade,      // a code of GradeCodes, 2 characters
     Department, // a code of DeptCodes, 2 characters
     OneMatter,  // a matter number that must be given: 9 characters of an existing matter
@@ -56,6 +59,14 @@ public:
     void pair(QLineEdit *from, QAbstractButton *fromButton, QLineEdit *to, QAbstractButton *toButton,
               BoxKind kind);
 
+    // A period box, or a From/To pair of them, accepting 1 to `limit`. The From box set past the To box
+    // moves the To box up to it and keeps the focus this once.
+    void period(QLineEdit *box, int limit);
+    void periods(QLineEdit *from, QLineEdit *to, int limit);
+
+    // A nominal From box accepted while its To box is empty fills the To box with its code.
+    void fillEmptyTo(QLineEdit *from);
+
     // A box that may not be left empty: a date box must hold a date, a client box a whole reference.
     void require(QLineEdit *box);
 
@@ -79,6 +90,8 @@ private:
         QString table;
         QPointer<QLineEdit> from; // set on the To box of a pair
         QPointer<QLineEdit> to;   // set on the From box of a pair
+        int limit = 0;            // the highest period of a Period box
+        bool fillTo = false;      // a nominal From box fills an empty To box
         bool required = false;
     };
     Box *find(QLineEdit *box);
@@ -95,5 +108,8 @@ private:
 bool isKnownCode(const QString &table, const QString &code);
 bool isKnownClient(const QString &reference);
 bool isKnownMatter(const QString &number);
+// Whether Nominal holds the code; a bank account's code also within 7650-7999 and flagged as a bank.
+bool isKnownNominal(const QString &code);
+bool isKnownBank(const QString &code);
 
 } // namespace reportout

@@ -58,7 +58,8 @@ void ReportWindow::openReport(RepPrint &rep, Heading heading, const QString &tit
     rep.RightMargin = 200;
     rep.PeriodNumber = heading.period ? static_cast<qint16>(common::Get_Current_Period()) : 0;
     rep.PageNumbers = heading.pageHeadings;
-    rep.Title = (heading.title.isEmpty() ? windowTitle() : heading.title) + titleSuffix;
+    rep.Title = heading.untitled ? QString()
+                                 : (heading.title.isEmpty() ? windowTitle() : heading.title) + titleSuffix;
     if (heading.practice) {
         rep.Title1 = common::PracticeName;
         rep.OpeningBalDate = openingDateText.isEmpty() ? common::OBalDateText : openingDateText;
@@ -84,7 +85,7 @@ void ReportWindow::Run_Report()
         return;
     }
     const bool csv = owner ? owner->csvAllowed() : true;
-    Send_Report(PrintType, RepCopies, windowTitle(), pages, csv);
+    Send_Report(PrintType, RepCopies, reportTitle(), pages, csv);
     unload();
 }
 

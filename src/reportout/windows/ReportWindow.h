@@ -40,6 +40,8 @@ protected:
 
     // Lays the report out into the print-command file on PrintObj(); returns its number of pages.
     virtual int Build_Report() = 0;
+    // What names the CSV or PDF file and the preview's report: the caption, unless a report says more.
+    virtual QString reportTitle() const { return windowTitle(); }
     // The OK button: hides, has the chooser repainted, builds under the hourglass, sends the file to the
     // output, closes. A build that fails closes the progress window, says why and sends nothing.
     void Run_Report();
@@ -52,6 +54,7 @@ protected:
         bool period = true;       // the period after the date
         bool pageHeadings = true; // off: no page carries the title, the date or a page number
         QString title = {};       // the title when it is not the caption
+        bool untitled = false;    // no title at all: the report's own lines name it
     };
     void openReport(RepPrint &rep, Heading heading) { openReport(rep, heading, QString()); }
     // `titleSuffix` follows the caption in the title (" Aged"); the output keeps the caption alone.

@@ -20,17 +20,6 @@ namespace clientreports {
 using common::MatterTerm;
 namespace ui = platform::ui;
 
-namespace {
-namespace chooser {
-
-template <class T> std::function<reportout::ReportWindow *()> window()
-{
-    return [] { return ui::Forms::instance<T>(); };
-}
-
-} // namespace chooser
-} // namespace
-
 frmClientReports::frmClientReports()
 {
     setWindowTitle(QStringLiteral("Client/Matter Reports"));
@@ -49,56 +38,62 @@ reportout::ChooserTable frmClientReports::chooserTable() const
     const QString mt = common::MatterTypeTerm;
     const QString cost = common::CostTerm;
     reportout::ChooserTable t;
-    t.entries.push_back({QStringLiteral("Client Details"), chooser::window<frmCR_Clients>()});
+    t.entries.push_back({QStringLiteral("Client Details"), reportout::reportWindow<frmCR_Clients>()});
     t.entries.push_back(
-        {QStringLiteral("Client Names and Addresses"), chooser::window<frmCR_NamesAddresses>()});
+        {QStringLiteral("Client Names and Addresses"), reportout::reportWindow<frmCR_NamesAddresses>()});
     t.entries.push_back(
-        {QStringLiteral("Client Details By Database Codes"), chooser::window<frmCR_ClientsDB>()});
-    t.entries.push_back({MatterTerm + QStringLiteral(" Details"), chooser::window<frmCR_Matters>()});
+        {QStringLiteral("Client Details By Database Codes"), reportout::reportWindow<frmCR_ClientsDB>()});
+    t.entries.push_back({MatterTerm + QStringLiteral(" Details"), reportout::reportWindow<frmCR_Matters>()});
     t.entries.push_back(
-        {MatterTerm + QStringLiteral(" Details Batch"), chooser::window<frmCR_MattersBatch>()});
+        {MatterTerm + QStringLiteral(" Details Batch"), reportout::reportWindow<frmCR_MattersBatch>()});
+    t.entries.push_back({MatterTerm + QStringLiteral(" Balances to Period/Date"),
+                         reportout::reportWindow<frmCR_MattersPeriod>()});
     t.entries.push_back(
-        {MatterTerm + QStringLiteral(" Balances to Period/Date"), chooser::window<frmCR_MattersPeriod>()});
+        {MatterTerm + QStringLiteral("s By Reference"), reportout::reportWindow<frmCR_MattersByRef>()});
+    t.entries.push_back({by + fe, reportout::reportWindow<frmCR_MattersByFE>()});
+    t.entries.push_back({by + mt, reportout::reportWindow<frmCR_MattersByMT>()});
     t.entries.push_back(
-        {MatterTerm + QStringLiteral("s By Reference"), chooser::window<frmCR_MattersByRef>()});
-    t.entries.push_back({by + fe, chooser::window<frmCR_MattersByFE>()});
-    t.entries.push_back({by + mt, chooser::window<frmCR_MattersByMT>()});
+        {QStringLiteral("       ...... By Date Opened"), reportout::reportWindow<frmCR_MattersDate>()});
     t.entries.push_back(
-        {QStringLiteral("       ...... By Date Opened"), chooser::window<frmCR_MattersDate>()});
-    t.entries.push_back({QStringLiteral("       ...... By Status"), chooser::window<frmCR_MatterStatus>()});
+        {QStringLiteral("       ...... By Status"), reportout::reportWindow<frmCR_MatterStatus>()});
     t.entries.push_back({QStringLiteral("       ...... By Client ") + common::PartnerTerm,
-                         chooser::window<frmCR_MatterByCP>()});
-    t.entries.push_back({by + common::LimitationTerm, chooser::window<frmCR_MattersLimit>()});
+                         reportout::reportWindow<frmCR_MatterByCP>()});
+    t.entries.push_back({by + common::LimitationTerm, reportout::reportWindow<frmCR_MattersLimit>()});
     t.entries.push_back(
-        {QStringLiteral("       ...... By Diary Date"), chooser::window<frmCR_MattersDiary>()});
+        {QStringLiteral("       ...... By Diary Date"), reportout::reportWindow<frmCR_MattersDiary>()});
     t.entries.push_back({QStringLiteral("       ...... By Property/Loan/Settlement Value"),
-                         chooser::window<frmCR_MattersValue>()});
+                         reportout::reportWindow<frmCR_MattersValue>()});
+    t.entries.push_back({QStringLiteral("       ...... Having Had Negative Balances"),
+                         reportout::reportWindow<frmCR_MattersNeg>()});
     t.entries.push_back(
-        {QStringLiteral("       ...... Having Had Negative Balances"), chooser::window<frmCR_MattersNeg>()});
+        {QStringLiteral("Interest On Client Accounts"), reportout::reportWindow<frmCR_InterestClient>()});
     t.entries.push_back(
-        {QStringLiteral("Interest On Client Accounts"), chooser::window<frmCR_InterestClient>()});
-    t.entries.push_back({QStringLiteral("Interest On Account"), chooser::window<frmCR_InterestAccount>()});
+        {QStringLiteral("Interest On Account"), reportout::reportWindow<frmCR_InterestAccount>()});
     t.entries.push_back({QStringLiteral("Dormant ") + MatterTerm + QStringLiteral("s"),
-                         chooser::window<frmCR_MattersDormant>()});
-    t.entries.push_back({MatterTerm + QStringLiteral(" Labels"), chooser::window<frmCR_MatterLabels>()});
+                         reportout::reportWindow<frmCR_MattersDormant>()});
     t.entries.push_back(
-        {QStringLiteral("Unbilled ") + common::DisbursementsTerm, chooser::window<frmCR_Unbilled>()});
-    t.entries.push_back({QStringLiteral("Outstanding Bills"), chooser::window<frmCR_Outstanding>()});
-    t.entries.push_back({QStringLiteral("Top Billed Clients"), chooser::window<frmCR_TopBilledClients>()});
-    t.entries.push_back({QStringLiteral("All Bills By ") + fe, chooser::window<frmCR_BillsFeeEarner>()});
-    t.entries.push_back({by + mt, chooser::window<frmCR_BillsMatType>()});
+        {MatterTerm + QStringLiteral(" Labels"), reportout::reportWindow<frmCR_MatterLabels>()});
     t.entries.push_back(
-        {QStringLiteral("       ...... By Client Type"), chooser::window<frmCR_BillsClientType>()});
+        {QStringLiteral("Unbilled ") + common::DisbursementsTerm, reportout::reportWindow<frmCR_Unbilled>()});
+    t.entries.push_back({QStringLiteral("Outstanding Bills"), reportout::reportWindow<frmCR_Outstanding>()});
     t.entries.push_back(
-        {cost + QStringLiteral(" Payments By ") + fe, chooser::window<frmCR_CostPaymentsFE>()});
+        {QStringLiteral("Top Billed Clients"), reportout::reportWindow<frmCR_TopBilledClients>()});
     t.entries.push_back(
-        {cost + QStringLiteral(" Payments By ") + mt, chooser::window<frmCR_CostPaymentsMT>()});
-    t.entries.push_back({QStringLiteral("Bills Issued To Client"), chooser::window<frmCR_BillsToClient>()});
-    t.entries.push_back({QStringLiteral("Statements"), chooser::window<frmCR_Statements>()});
+        {QStringLiteral("All Bills By ") + fe, reportout::reportWindow<frmCR_BillsFeeEarner>()});
+    t.entries.push_back({by + mt, reportout::reportWindow<frmCR_BillsMatType>()});
     t.entries.push_back(
-        {MatterTerm + QStringLiteral(" Ledger Statements"), chooser::window<frmCR_MatterStat>()});
-    t.entries.push_back({QStringLiteral("Reference Codes"), chooser::window<frmCR_RefCodes>()});
-    t.entries.push_back({QStringLiteral("Undertakings"), chooser::window<frmCR_Undertakings>()});
+        {QStringLiteral("       ...... By Client Type"), reportout::reportWindow<frmCR_BillsClientType>()});
+    t.entries.push_back(
+        {cost + QStringLiteral(" Payments By ") + fe, reportout::reportWindow<frmCR_CostPaymentsFE>()});
+    t.entries.push_back(
+        {cost + QStringLiteral(" Payments By ") + mt, reportout::reportWindow<frmCR_CostPaymentsMT>()});
+    t.entries.push_back(
+        {QStringLiteral("Bills Issued To Client"), reportout::reportWindow<frmCR_BillsToClient>()});
+    t.entries.push_back({QStringLiteral("Statements"), reportout::reportWindow<frmCR_Statements>()});
+    t.entries.push_back(
+        {MatterTerm + QStringLiteral(" Ledger Statements"), reportout::reportWindow<frmCR_MatterStat>()});
+    t.entries.push_back({QStringLiteral("Reference Codes"), reportout::reportWindow<frmCR_RefCodes>()});
+    t.entries.push_back({QStringLiteral("Undertakings"), reportout::reportWindow<frmCR_Undertakings>()});
     t.openToAll = 5;
     t.holdsRight = common::UserRights.CliAllReports;
     t.withoutCsv = {0, 2, 3, 4};

@@ -15,17 +15,6 @@ namespace timereports {
 
 namespace ui = platform::ui;
 
-namespace {
-namespace chooser {
-
-template <class T> std::function<reportout::ReportWindow *()> window()
-{
-    return [] { return ui::Forms::instance<T>(); };
-}
-
-} // namespace chooser
-} // namespace
-
 frmTimeReports::frmTimeReports()
 {
     setWindowTitle(QStringLiteral("Time Recording Reports"));
@@ -49,17 +38,19 @@ reportout::ChooserTable frmTimeReports::chooserTable() const
     reportout::ChooserTable t;
     t.entries = {
         {common::MatterTerm + QStringLiteral("s By Reference (inc. Time Balance)"),
-         chooser::window<frmTR_MattersByRef>()},
-        {QStringLiteral("Time Ledger"), chooser::window<frmTR_TimeLedger>()},
-        {QStringLiteral("Last Time Input for ") + FeeEarnerTerm, chooser::window<frmTR_LastTimeInput>()},
-        {QStringLiteral("Time Sheets by ") + FeeEarnerTerm, chooser::window<frmTR_TimeSheets>()},
-        {QStringLiteral("Time Written Off by ") + FeeEarnerTerm, chooser::window<frmTR_TimeWrittenOff>()},
-        {QStringLiteral("Time Utilisation"), chooser::window<frmTR_TimeUtil>()},
+         reportout::reportWindow<frmTR_MattersByRef>()},
+        {QStringLiteral("Time Ledger"), reportout::reportWindow<frmTR_TimeLedger>()},
+        {QStringLiteral("Last Time Input for ") + FeeEarnerTerm,
+         reportout::reportWindow<frmTR_LastTimeInput>()},
+        {QStringLiteral("Time Sheets by ") + FeeEarnerTerm, reportout::reportWindow<frmTR_TimeSheets>()},
+        {QStringLiteral("Time Written Off by ") + FeeEarnerTerm,
+         reportout::reportWindow<frmTR_TimeWrittenOff>()},
+        {QStringLiteral("Time Utilisation"), reportout::reportWindow<frmTR_TimeUtil>()},
         {QStringLiteral("Time & ") + common::DisbursementsTerm + QStringLiteral(" Analysis"),
-         chooser::window<frmTR_TimeDisb>()},
-        {QStringLiteral("Work in Progress"), chooser::window<frmTR_WIP>()},
-        {QStringLiteral("Working Capital"), chooser::window<frmTR_WorkingCap>()},
-        {QStringLiteral("Time Billing Performance"), chooser::window<frmTR_BillingPerform>()},
+         reportout::reportWindow<frmTR_TimeDisb>()},
+        {QStringLiteral("Work in Progress"), reportout::reportWindow<frmTR_WIP>()},
+        {QStringLiteral("Working Capital"), reportout::reportWindow<frmTR_WorkingCap>()},
+        {QStringLiteral("Time Billing Performance"), reportout::reportWindow<frmTR_BillingPerform>()},
     };
     t.openToAll = static_cast<int>(t.entries.size());
     return t;

@@ -70,9 +70,14 @@ void put(QWidget *control, int left, int top, int width, int height)
 } // namespace
 
 SupplierInvoiceBatch::SupplierInvoiceBatch(const InvoiceBatchKind &kind)
-    : BatchWindow(invoiceSetup(kind)), txtCreditor(txtNomAccount), labCreditorBal(labNomBalance), Kind(kind)
+    : BatchWindow(invoiceSetup(kind)), txtCreditor(txtNomAccount), labCreditorBal(labNomBalance),
+      labRefType(Label3), labTransDes(labMatDetails), labTransBalance(labMatBalance), Kind(kind)
 {
     PostType = kind.type;
+    labCreditorBal->setObjectName(QStringLiteral("labCreditorBal"));
+    labRefType->setObjectName(QStringLiteral("labRefType"));
+    labTransDes->setObjectName(QStringLiteral("labTransDes"));
+    labTransBalance->setObjectName(QStringLiteral("labTransBalance"));
     Frame3 = widgets::named<QGroupBox>(frame1, "Frame3", QStringLiteral("Invoice Type"));
     optType[0] = widgets::named<QRadioButton>(Frame3, "optType0", QStringLiteral("Client "));
     optType[1] = widgets::named<QRadioButton>(Frame3, "optType1", QStringLiteral("Nominal"));
@@ -115,6 +120,7 @@ void SupplierInvoiceBatch::setLedgerMode(int type)
             [](QLineEdit *box) {
                 widgets::frmNominalList::open(box, {QStringLiteral("0000"), QStringLiteral("9999"), false});
             });
+        cmdMatterList->setToolTip(QStringLiteral("Select Nominal"));
         // A code the chart does not hold would keep the focus in the box without a word.
         Setup.entryRefused = [](QLineEdit *box) {
             const QString code = box->text();

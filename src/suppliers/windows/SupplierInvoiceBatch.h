@@ -25,6 +25,9 @@ class SupplierInvoiceBatch : public posting::BatchWindow
 public:
     QLineEdit *txtCreditor; // the batch's account box: the supplier
     QLabel *labCreditorBal;
+    QLabel *labRefType;      // "Matter" / "Nominal", the caption of the row's account box
+    QLabel *labTransDes;     // the row account's description
+    QLabel *labTransBalance; // and its balance
     QGroupBox *Frame3;
     QRadioButton *optType[2];
 

@@ -29,6 +29,7 @@ posting::BatchWindowSetup paymentsSetup()
     s.caption = QStringLiteral("Supplier Payments ");
     s.accountLabel = QStringLiteral("Bank/Petty Cash Account");
     s.accountFixedWithRows = true;
+    s.accountTip = QStringLiteral("Select account");
     s.quickCode = QStringLiteral("SLPY");
     s.place = &common::CreditorPaymentsPlace;
     s.height = 6135;
@@ -62,6 +63,7 @@ frmCreditorPayments::frmCreditorPayments() : BatchWindow(paymentsSetup())
         return supplierPanel(box, name, balance);
     };
     widgets::filterKeys(txtTrans, widgets::KeyFilter::MakeCapsCapsOnly);
+    cmdMatterList->setToolTip(QStringLiteral("Select supplier account"));
 }
 
 bool frmCreditorPayments::Form_Load()

@@ -1,0 +1,97 @@
+// The nominal reports over a whole practice: the trial balance on the current and the to-date basis, the
+// audit trail of every line, and the day book of bank payments, each laid out into the print-command file
+// (no output), timed, with the process's peak memory.
+#include "BenchSupport.h"
+#include "Benchmarks.h"
+
+#include "common/Globals.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageBox.h"
+#include "reports/nominal/frmNR_AuditTrail.h"
+#include "reports/nominal/frmNR_Daybooks.h"
+#include "reports/nominal/frmNR_TrialBalance.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace bench {
+
+namespace {
+
+// The to-date basis's note is taken; anything else stops the run.
+class NominalReportAnswers : public platform::ui::MessageAnswerer
+{
+public:
+    platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override
+    {
+        if (request.text.contains(QStringLiteral("Only data from the current financial year")))
+            return platform::ui::MsgResult::vbOK;
+        std::fprintf(stderr, "unexpected message \"%s\": %s\n", qPrintable(request.title),
+                     qPrintable(request.text));
+        std::_Exit(3);
+    }
+    QString answerInput(const platform::ui::InputRequest &) override { std::_Exit(3); }
+    void beep() override {}
+};
+
+template <class W> double timedNominalReport(const std::function<void(W &)> &fill)
+{
+    W *window = platform::ui::Forms::instance<W>();
+    window->PrintType = 0;
+    platform::ui::Form::setModalHook([&fill](platform::ui::Form &form) {
+        if (auto *w = qobject_cast<W *>(&form)) {
+            fill(*w);
+            w->cmdOk->click();
+        }
+    });
+    const double seconds = secondsOf([window] { window->exec(); });
+    platform::ui::Form::setModalHook({});
+    return seconds;
+}
+
+void timed(const QString &name, const std::function<double()> &run)
+{
+    const double cpu = processCpuSeconds();
+    figure(name, run(), QStringLiteral("s"));
+    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+}
+
+} // namespace
+
+int runNominalReportsBench(const Args &args)
+{
+    using namespace nominalreports;
+    const QString data = args.text(QStringLiteral("data"));
+    QTemporaryDir work;
+    pointFoldersAt(work.path(), data);
+    openPractice(data);
+    common::CurrentUser = QStringLiteral("BENCH");
+    common::UserRights.NominalLedger = common::UserRights.NomAllReports = true;
+    NominalReportAnswers answers;
+    platform::ui::MessageAnswerer *before = platform::ui::setMessageAnswerer(&answers);
+    timed(QStringLiteral("trial balance, current"),
+          [] { return timedNominalReport<frmNR_TrialBalance>([](frmNR_TrialBalance &) {}); });
+    timed(QStringLiteral("trial balance, to date"), [] {
+        return timedNominalReport<frmNR_TrialBalance>([](frmNR_TrialBalance &w) {
+            w.optDate->setChecked(true);
+            w.txtDate->setText(QStringLiteral("31/12/2099"));
+        });
+    });
+    timed(QStringLiteral("audit trail, every line by number"), [] {
+        return timedNominalReport<frmNR_AuditTrail>(
+            [](frmNR_AuditTrail &w) { w.optSort[TransSelectionWindow::ByNumber]->setChecked(true); });
+    });
+    timed(QStringLiteral("day book, bank payments, both sides"),
+          [] { return timedNominalReport<frmNR_Daybooks>([](frmNR_Daybooks &) {}); });
+    figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
+    platform::ui::setMessageAnswerer(before);
+    return 0;
+}
+
+} // namespace bench

@@ -1,0 +1,111 @@
+#include "reports/nominal/frmNominalReports.h"
+
+#include "common/Globals.h"
+#include "platform/ui/MessageBox.h"
+#include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/frmNR_AuditTrail.h"
+#include "reports/nominal/frmNR_BankRec.h"
+#include "reports/nominal/frmNR_BankRecItems.h"
+#include "reports/nominal/frmNR_ControlAccs.h"
+#include "reports/nominal/frmNR_Daybooks.h"
+#include "reports/nominal/frmNR_FinStatement.h"
+#include "reports/nominal/frmNR_NomNames.h"
+#include "reports/nominal/frmNR_NomTrans.h"
+#include "reports/nominal/frmNR_TrialBalance.h"
+#include "reports/nominal/frmNR_VatReturn.h"
+
+#include <QListWidget>
+
+namespace nominalreports {
+
+namespace ui = platform::ui;
+
+namespace {
+namespace chooser {
+
+// An entry whose report window comes with a later piece of work.
+std::function<reportout::ReportWindow *()> notYet(const QString &name)
+{
+    return [name]() -> reportout::ReportWindow * {
+        ui::MsgBox(name + QStringLiteral(" is not available yet."), ui::MsgButtons::vbOKOnly,
+                   ui::MsgIcon::vbInformation);
+        return nullptr;
+    };
+}
+
+} // namespace chooser
+} // namespace
+
+frmNominalReports::frmNominalReports()
+{
+    setWindowTitle(QStringLiteral("Nominal Reports"));
+}
+
+bool frmNominalReports::Form_Load()
+{
+    // However it was opened: the task list and the module window only grey it out.
+    if (!mayRunReport(ReportRight::AnyReports))
+        return false;
+    return ReportChooser::Form_Load();
+}
+
+reportout::ChooserTable frmNominalReports::chooserTable() const
+{
+    reportout::ChooserTable t;
+    const auto later = [&t](const QString &name) { t.entries.push_back({name, chooser::notYet(name)}); };
+    t.entries.push_back({QStringLiteral("Nominal Account Names"), reportout::reportWindow<frmNR_NomNames>()});
+    t.entries.push_back(
+        {QStringLiteral("Nominal Balances/Transactions"), reportout::reportWindow<frmNR_NomTrans>()});
+    t.entries.push_back({QStringLiteral("Trial Balance"), reportout::reportWindow<frmNR_TrialBalance>()});
+    t.entries.push_back({QStringLiteral("VAT Return"), reportout::reportWindow<frmNR_VatReturn>()});
+    t.entries.push_back(
+        {QStringLiteral("Financial Statement"), reportout::reportWindow<frmNR_FinStatement>()});
+    t.entries.push_back({QStringLiteral("Control Account"), reportout::reportWindow<frmNR_ControlAccs>()});
+    t.entries.push_back({QStringLiteral("Audit Trail"), reportout::reportWindow<frmNR_AuditTrail>()});
+    t.entries.push_back({QStringLiteral("DayBooks"), reportout::reportWindow<frmNR_Daybooks>()});
+    t.entries.push_back({QStringLiteral("Bank Reconciliation"), reportout::reportWindow<frmNR_BankRec>()});
+    later(QStringLiteral("Saved Bank Reconciliation"));
+    t.entries.push_back({QStringLiteral("Reconciled Items"), reportout::reportWindow<frmNR_BankRecItems>()});
+    later(QStringLiteral("Highest Value Bank Transactions"));
+    later(QStringLiteral("Bank Register"));
+    later(QStringLiteral("Client Balancing Statement"));
+    later(QStringLiteral("VAT Payments"));
+    t.openToAll = 2;
+    t.holdsRight = common::UserRights.NomAllReports;
+    t.withoutCsv = {VatReturnEntry};
+    return t;
+}
+
+void frmNominalReports::printRecordReport(int entry,
+                                          const std::function<void(reportout::ReportWindow &)> &fill)
+{
+    frmNominalReports *chooser = ui::Forms::instance<frmNominalReports>();
+    if (!chooser->isVisible() && !chooser->showModeless())
+        return;
+    // The record windows' own rights do not reach past the user's list.
+    if (entry < 0 || entry >= chooser->lstRepList->count()) {
+        ui::MsgBox(QStringLiteral("You do not have the rights to run this report."), ui::MsgButtons::vbOKOnly,
+                   ui::MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+        return;
+    }
+    const reportout::ChooserTable table = chooser->chooserTable();
+    reportout::ReportWindow *report = table.entries.at(entry).window();
+    if (!report)
+        return;
+    if (!chooser->prepareRecordReport(entry, *report)) {
+        report->unload();
+        return;
+    }
+    fill(*report);
+    report->exec();
+}
+
+void frmNominalReports::printAccountTransactions(const QString &code)
+{
+    printRecordReport(NomTransEntry, [code](reportout::ReportWindow &window) {
+        if (auto *report = qobject_cast<frmNR_NomTrans *>(&window))
+            report->showAccount(code);
+    });
+}
+
+} // namespace nominalreports

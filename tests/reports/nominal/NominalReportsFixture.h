@@ -1,0 +1,69 @@
+// A small nominal ledger for the nominal reports: accounts, transaction lines and their nominal lines
+// written straight into the data file, the periods closed so far, and the report's rows read back from the
+// print-command file.
+#pragma once
+
+#include "support/TestFolders.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <initializer_list>
+
+namespace nominalreports {
+class NominalReportWindow;
+}
+
+namespace nominalreportstest {
+
+// One printed row: its page and its cells from left to right.
+struct PrintedRow
+{
+    int page = 0;
+    QStringList cells;
+    bool has(const QString &text) const { return cells.contains(text); }
+    // The cell after the one holding `label`.
+    QString after(const QString &label) const;
+    // The cells that hold text (a total row prints only those).
+    QStringList filled() const;
+};
+
+// A nominal line of a posting: the account, "D" or "C".
+struct Leg
+{
+    const char *code;
+    const char *side;
+};
+
+class NominalReportsTest : public TolvaneTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // `cents` in hundredths, as everywhere in these tests.
+    void addAccount(const QString &code, const QString &description, qint64 balanceCents = 0,
+                    const QString &transType = QStringLiteral("N"), bool closed = false, bool bank = false);
+    // A transaction line and its nominal lines.
+    void post(int number, const QString &date, const QString &type, qint64 netCents, qint64 vatCents,
+              std::initializer_list<Leg> legs, int sub = 1, const QString &reference = {},
+              const QString &vatCode = QStringLiteral("0"));
+    void setPeriod(int current, bool yearEnd = false);
+    void closePeriod(int period, int nextNumber);
+    // Writes each account's Balance as the sum of its lines, so the stored balances agree with them.
+    void settleBalances();
+
+    // OK on the window, its report built but sent nowhere.
+    static void build(nominalreports::NominalReportWindow &window);
+
+    QVector<PrintedRow> printed() const;
+    PrintedRow rowWith(const QString &text) const;
+    // The rows whose first cell is an account code, as printed: code, description and the amounts' columns.
+    QVector<QStringList> accountRows() const;
+    // The last row printed.
+    PrintedRow lastRow() const;
+    int rowsWith(const QString &text) const;
+};
+
+} // namespace nominalreportstest

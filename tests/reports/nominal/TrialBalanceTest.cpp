@@ -1,0 +1,218 @@
+// The trial balance on its four bases, the profit or loss carried across at account 4999, and the checks
+// of its OK.
+#include "NominalReportsFixture.h"
+
+#include "reports/nominal/frmNR_TrialBalance.h"
+#include "support/WidgetDriver.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace nominalreportstest;
+using nominalreports::frmNR_TrialBalance;
+using platform::ui::Forms;
+using testsupport::MsgResult;
+
+namespace {
+
+class TrialBalanceTest : public NominalReportsTest
+{
+protected:
+    void TearDown() override
+    {
+        if (w)
+            w->unload();
+        NominalReportsTest::TearDown();
+    }
+    frmNR_TrialBalance &open()
+    {
+        w = Forms::instance<frmNR_TrialBalance>();
+        EXPECT_TRUE(w->showModeless());
+        return *w;
+    }
+    // The four totals of the last row.
+    QStringList totals() const { return lastRow().filled(); }
+    QPointer<frmNR_TrialBalance> w;
+};
+
+TEST_F(TrialBalanceTest, TheProfitOrLossLineCarriesTheDifferenceAcrossBeforeAccount4999)
+{
+    struct Case
+    {
+        const char *name;
+        qint64 fees;     // income, a credit balance when negative
+        qint64 salaries; // expenditure
+        const char *line;
+        QStringList lineCells; // code, description, I&E Dr, I&E Cr, BS Dr, BS Cr
+        QStringList total;
+    };
+    // The bank holds what the year made or lost, so the ledger balances.
+    const Case cases[] = {
+        {"profit",
+         -100000,
+         60000,
+         "PROFIT TO DATE",
+         {"", "PROFIT TO DATE", "400.00", "", "", "400.00"},
+         {"1,000.00", "1,000.00", "400.00", "400.00"}},
+        {"loss",
+         -30000,
+         60000,
+         "LOSS TO DATE",
+         {"", "LOSS TO DATE", "", "300.00", "300.00", ""},
+         {"600.00", "600.00", "300.00", "300.00"}},
+        {"equal",
+         -60000,
+         60000,
+         "LOSS TO DATE",
+         {"", "LOSS TO DATE", "", "0.00", "0.00", ""},
+         {"600.00", "600.00", "0.00", "0.00"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        db().execute(QStringLiteral("DELETE FROM Nominal"));
+        addAccount(QStringLiteral("0100"), QStringLiteral("Fees"), k.fees);
+        addAccount(QStringLiteral("2000"), QStringLiteral("Salaries"), k.salaries);
+        addAccount(QStringLiteral("4999"), QStringLiteral("Last Year"), 0);
+        addAccount(QStringLiteral("7650"), QStringLiteral("Office Bank"), -(k.fees + k.salaries));
+        build(open());
+        const QVector<PrintedRow> rows = printed();
+        int at = -1;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).has(QString::fromLatin1(k.line)))
+                at = i;
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(rows.at(at).cells, k.lineCells);
+        // Between the two sides: every code above it is below 4999, every code under it 4999 or above.
+        for (int i = 0; i < rows.size(); ++i) {
+            const QString code = rows.at(i).cells.value(0);
+            if (code.size() == 4 && code.at(0).isDigit()) {
+                EXPECT_EQ(code >= QStringLiteral("4999"), i > at) << code.toStdString();
+            }
+        }
+        EXPECT_EQ(totals(), k.total);
+        EXPECT_EQ(rowsWith(QStringLiteral("Trial Balance (Current)")), 1);
+        EXPECT_EQ(rowsWith(QStringLiteral("Income & Expenditure")), 1);
+    }
+}
+
+class TrialBalanceBasesTest : public TrialBalanceTest
+{
+protected:
+    void SetUp() override
+    {
+        TrialBalanceTest::SetUp();
+        setPeriod(4, true);
+        addAccount(QStringLiteral("0100"), QStringLiteral("Fees"), -50000);
+        addAccount(QStringLiteral("2000"), QStringLiteral("Salaries"), 20000);
+        addAccount(QStringLiteral("4999"), QStringLiteral("Last Year"), 0);
+        addAccount(QStringLiteral("7650"), QStringLiteral("Office Bank"), 30000, QStringLiteral("G"));
+        addAccount(QStringLiteral("8200"), QStringLiteral("VAT"), 0, QStringLiteral("V"));
+        // Period 2's closing balances.
+        db().execute(QStringLiteral("UPDATE Nominal SET Period2 = Balance / 2"));
+        // The opening balances: transaction 1, each line at its net and VAT whatever the account takes.
+        closePeriod(0, 1);
+        post(1, QStringLiteral("2026-04-01"), QStringLiteral("OB"), 10000, 1750, {{"7650", "D"}});
+        post(1, QStringLiteral("2026-04-01"), QStringLiteral("OB"), 10000, 1750, {{"4999", "C"}}, 2);
+        // A sale on 10/05: the bank takes the gross, fees the net, VAT the VAT.
+        post(5, QStringLiteral("2026-05-10"), QStringLiteral("OR"), 20000, 4000,
+             {{"7650", "D"}, {"0100", "C"}, {"8200", "C"}});
+        // Later, beyond the date.
+        post(9, QStringLiteral("2026-07-01"), QStringLiteral("OP"), 5000, 0, {{"2000", "D"}, {"7650", "C"}});
+    }
+};
+
+TEST_F(TrialBalanceBasesTest, EachBasisTakesItsOwnBalances)
+{
+    struct Case
+    {
+        const char *basis;
+        QVector<QStringList> accounts;
+        QStringList total;
+    };
+    const Case cases[] = {
+        {"Current",
+         {{"0100", "Fees", "", "500.00"},
+          {"2000", "Salaries", "200.00"},
+          {"7650", "Office Bank", "", "", "300.00"}},
+         {"500.00", "500.00", "300.00", "300.00"}},
+        {"Periodic",
+         {{"0100", "Fees", "", "250.00"},
+          {"2000", "Salaries", "100.00"},
+          {"7650", "Office Bank", "", "", "150.00"}},
+         {"250.00", "250.00", "150.00", "150.00"}},
+        {"Opening",
+         {{"4999", "Last Year", "", "", "", "117.50"}, {"7650", "Office Bank", "", "", "117.50"}},
+         {"0.00", "0.00", "117.50", "117.50"}},
+        // Dated lines by the account's kind: 4999 takes the net of its opening line alone.
+        {"To Date",
+         {{"0100", "Fees", "", "200.00"},
+          {"4999", "Last Year", "", "", "", "100.00"},
+          {"7650", "Office Bank", "", "", "357.50"},
+          {"8200", "VAT", "", "", "", "40.00"}},
+         {"200.00", "200.00", "357.50", "340.00"}},
+    };
+    for (const Case &k : cases) {
+        const QString basis = QString::fromLatin1(k.basis);
+        SCOPED_TRACE(k.basis);
+        frmNR_TrialBalance &tb = open();
+        if (basis == QLatin1String("Periodic")) {
+            testsupport::click(tb.optPeriod);
+            tb.txtPeriod->setText(QStringLiteral("2"));
+        } else if (basis == QLatin1String("Opening")) {
+            testsupport::click(tb.optOpening);
+        } else if (basis == QLatin1String("To Date")) {
+            testsupport::click(tb.optDate);
+            tb.txtDate->setText(QStringLiteral("30/06/2026"));
+            messages().answer(MsgResult::vbOK,
+                              QStringLiteral("Only data from the current financial year will be included."));
+        }
+        build(tb);
+        messages().verifyAllUsed();
+        EXPECT_EQ(rowsWith(QStringLiteral("Trial Balance (") + basis + QStringLiteral(")")), 1);
+        EXPECT_EQ(accountRows(), k.accounts);
+        EXPECT_EQ(totals(), k.total);
+    }
+    EXPECT_EQ(rowsWith(QStringLiteral("To date: 30/06/2026")), 1);
+}
+
+TEST_F(TrialBalanceBasesTest, OkRefusesAPeriodNotClosedAndADateNotGiven)
+{
+    struct Case
+    {
+        int current;
+        const char *period;
+        bool refused;
+    };
+    // Period 13 reaches period 12 at most; period 14 (a year end running) reads none.
+    const Case cases[] = {{4, "3", false},   {4, "4", true},   {4, "0", true},  {4, "x", true},
+                          {13, "12", false}, {13, "13", true}, {14, "12", true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.current << " " << k.period);
+        setPeriod(k.current, true);
+        frmNR_TrialBalance &tb = open();
+        tb.optPeriod->setChecked(true);
+        tb.txtPeriod->setText(QString::fromLatin1(k.period));
+        if (k.refused)
+            messages().answer(MsgResult::vbOK, QStringLiteral("Invalid period number."));
+        build(tb);
+        messages().verifyAllUsed();
+        EXPECT_EQ(Forms::isLoaded<frmNR_TrialBalance>(), k.refused);
+        if (w)
+            w->unload();
+    }
+    setPeriod(14, true);
+    EXPECT_FALSE(open().optPeriod->isEnabled());
+    w->unload();
+    setPeriod(1, false);
+    frmNR_TrialBalance &tb = open();
+    EXPECT_FALSE(tb.optPeriod->isEnabled());
+    EXPECT_FALSE(tb.optOpening->isEnabled());
+    // To date without a date: no message, no report.
+    tb.optDate->setChecked(true);
+    const auto said = messages().messages().size();
+    build(tb);
+    EXPECT_TRUE(Forms::isLoaded<frmNR_TrialBalance>());
+    EXPECT_EQ(messages().messages().size(), said);
+}
+
+} // namespace
