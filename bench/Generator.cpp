@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "BenchSupport.h"
+#include "GeneratorBills.h"
 #include "GeneratorTime.h"
 
 #include "common/DataConnection.h"
@@ -493,6 +494,10 @@ PracticeFacts generatePractice(const GenerateOptions &options)
         ++facts.archivable;
     }
     units.finish();
+    const BillsFacts bills =
+        generateBills({options.seed, matters, start, start.addDays((total - 1) * days / total),
+                       journal ? &*journal : nullptr});
+    facts.bills = bills.bills;
     facts.time = generateTimeLedger(conn, matters, start.addDays(days), options.seed, options.group,
                                     journal ? &*journal : nullptr);
     for (int m = 0; m < matters.size(); m += 50)

@@ -28,6 +28,7 @@ struct PracticeFacts
     int suppliers = 0;
     int feeEarners = 0;
     int archivable = 0;    // matters marked "A" and at nothing, for the year end to archive
+    int bills = 0;         // posted through the engine on a share of the matters
     QString busiestMatter; // the matter that takes one posting in a hundred
     QString clientBank;    // the client bank account: the nominal account with the most lines
     QString officeBank;

@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -224,8 +225,14 @@ int runReadsBench(const Args &args)
     const QString oursBank = money(bank.balance);
     std::printf("matter balance: ours %s, ledger %s\n", qPrintable(ours), qPrintable(regMatter.lastLine));
     std::printf("nominal balance: ours %s, ledger %s\n", qPrintable(oursBank), qPrintable(regBank.lastLine));
+    // `ledger` leaves off a whole amount's decimals ("22561" for 22561.00): compared to the penny.
     const auto same = [](const QString &a, const QString &b) {
-        return a == b || (a == QStringLiteral("0.00") && b == QStringLiteral("0"));
+        const auto pence = [](QString text, bool &ok) {
+            return std::llround(text.remove(QLatin1Char(',')).trimmed().toDouble(&ok) * 100.0);
+        };
+        bool okA = false, okB = false;
+        const long long pa = pence(a, okA), pb = pence(b, okB);
+        return a == b || (okA && okB && pa == pb);
     };
     if (!same(ours, regMatter.lastLine) || !same(oursBank, regBank.lastLine)) {
         std::fprintf(stderr, "our balances and ledger's differ\n");

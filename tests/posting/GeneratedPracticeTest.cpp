@@ -21,12 +21,28 @@ protected:
         return bench::generatePractice(options);
     }
     static qint64 count(const QString &sql) { return common::DataConnection.scalar(sql).toLongLong(); }
+    static qint64 count(const char *sql) { return count(QString::fromLatin1(sql)); }
+    // What a practice is made of, to tell two apart: its bills, transactions, budgets and time ledger.
+    static QString fingerprint()
+    {
+        return common::DataConnection
+            .scalar(QStringLiteral(
+                "SELECT (SELECT COUNT(*) || '/' || SUM(Outstanding) || '/' || SUM(CostsNet) FROM Bills) || ' "
+                "' "
+                "|| (SELECT COUNT(*) || '/' || SUM(Net) FROM Transactions) || ' ' || (SELECT "
+                "GROUP_CONCAT(Budget) FROM (SELECT Budget FROM Matter_Details ORDER BY \"Number\")) || ' ' || "
+                "(SELECT COUNT(*) || '/' || SUM(tt.TransLink * (tt.Status + 1) + tt.Units) || '/' || SUM(t.Net) "
+                "FROM TimeTrans tt JOIN Transactions t ON t.\"Number\" = tt.TransLink AND t.SubNumber = "
+                "tt.SubLink)"))
+            .toString();
+    }
 };
 
 TEST_F(GeneratedPracticeTest, TheSmallestPracticeKeepsEveryBalanceEqualToItsLines)
 {
-    generate(QStringLiteral("practice"));
-    ASSERT_GT(count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans WHERE NomCode = '8200'")), 0);
+    const bench::PracticeFacts facts = generate(QStringLiteral("practice"));
+    ASSERT_GT(count("SELECT COUNT(*) FROM NominalTrans WHERE NomCode = '8200'"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Bills"), facts.bills);
     postingtest::expectLedgerInvariant(common::DataConnection);
 }
 
@@ -81,24 +97,59 @@ TEST_F(GeneratedPracticeTest, ClosedTimeIsMatchedByItsCreditOnTheSameMatterAndTh
     postingtest::expectLedgerInvariant(common::DataConnection);
 }
 
-TEST_F(GeneratedPracticeTest, TheSameSeedGivesTheSameTimeLedgerAndAnotherSeedAnother)
+TEST_F(GeneratedPracticeTest, ItsBillsArePaidCreditedAndCancelledAsTheEnginePostsThem)
 {
-    const QString digest = QStringLiteral(
-        "SELECT COUNT(*) || '/' || SUM(tt.TransLink * (tt.Status + 1) + tt.Units) || '/' || SUM(t.Net) FROM "
-        "TimeTrans tt JOIN Transactions t ON t.\"Number\" = tt.TransLink AND t.SubNumber = tt.SubLink");
+    generate(QStringLiteral("practice"), 1);
+    struct Share
+    {
+        const char *what;
+        const char *sql;
+    };
+    const Share shares[] = {
+        {"bills", "SELECT COUNT(*) FROM Bills"},
+        {"paid in full", "SELECT COUNT(*) FROM Bills WHERE BillNumber > 0 AND Outstanding = 0"},
+        {"paid in part", "SELECT COUNT(*) FROM Bills WHERE BillNumber > 0 AND Outstanding > 0 AND "
+                         "Outstanding < CostsNet + CostsVat + DisbNet + DisbVat"},
+        {"unpaid", "SELECT COUNT(*) FROM Bills WHERE Outstanding = CostsNet + CostsVat + DisbNet + DisbVat"},
+        {"cancelled", "SELECT COUNT(*) FROM Bills WHERE BillNumber < 0"},
+        {"credit notes", "SELECT COUNT(DISTINCT \"Number\") FROM Transactions WHERE Type = 'CC'"},
+        {"cost payments", "SELECT COUNT(DISTINCT \"Number\") FROM Transactions WHERE Type = 'CP'"},
+        {"bills with outlays", "SELECT COUNT(*) FROM Bills WHERE DisbNet > 0"},
+        {"time billed", "SELECT COUNT(*) FROM TimeTrans WHERE Status = 1"},
+        {"matters with a type", "SELECT COUNT(*) FROM Matter_Details WHERE Description_Code <> ''"},
+        {"matters with a value", "SELECT COUNT(*) FROM Matter_Details WHERE TransValue > 0"},
+        {"matters with a budget", "SELECT COUNT(*) FROM Matter_Details WHERE Budget > 0"},
+        {"clients with a type", "SELECT COUNT(*) FROM Client_Details WHERE ClientType <> ''"},
+    };
+    for (const Share &s : shares)
+        EXPECT_GT(count(s.sql), 0) << s.what;
+    // A bill owes what its items still owe; a matter's next bill number is above every number on its lines.
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM Bills b WHERE b.BillNumber > 0 AND b.Outstanding <> (SELECT "
+              "COALESCE(SUM(m.OutNet + m.OutVat), 0) FROM MatterTrans m WHERE m.MatterRef = b.MatterRef "
+              "AND m.BillNumber = b.BillNumber AND m.BillStatus IN (1, 5))"),
+        0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MatterTrans m JOIN Matter_Details d ON d.\"Number\" = m.MatterRef "
+                    "WHERE m.BillNumber > COALESCE(d.BillNumber, 0)"),
+              0);
+    postingtest::expectLedgerInvariant(common::DataConnection);
+}
+
+TEST_F(GeneratedPracticeTest, TheSameSeedMakesTheSamePracticeAndAnotherSeedAnother)
+{
     const struct
     {
         const char *folder;
         quint64 seed;
     } runs[] = {{"first", 7}, {"again", 7}, {"other", 8}};
-    QStringList digests;
+    QStringList prints;
     for (const auto &run : runs) {
         generate(QString::fromLatin1(run.folder), run.seed);
-        digests << common::DataConnection.scalar(digest).toString();
+        prints << fingerprint();
         common::DataConnection.close();
     }
-    EXPECT_EQ(digests.at(0), digests.at(1));
-    EXPECT_NE(digests.at(0), digests.at(2));
+    EXPECT_EQ(prints.at(0), prints.at(1));
+    EXPECT_NE(prints.at(0), prints.at(2));
 }
 
 } // namespace

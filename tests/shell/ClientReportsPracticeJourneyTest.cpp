@@ -4,6 +4,8 @@
 // program.
 #include "GeneratedPracticeFixture.h"
 
+#include "common/DataConnection.h"
+
 #include "datafiles/FileNames.h"
 #include "platform/db/Values.h"
 #include "platform/os/Folders.h"
@@ -26,7 +28,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 using namespace shelltest;
 using platform::ui::Form;
@@ -62,6 +67,12 @@ protected:
                                                "GROUP BY Fee_Earner ORDER BY COUNT(*), Fee_Earner LIMIT 1"))
                         .toString();
         ASSERT_FALSE(feeEarner.isEmpty());
+        billedClient = common::DataConnection
+                           .scalar(QStringLiteral("SELECT m.Reference FROM Bills b JOIN Matter_Details m ON "
+                                                  "m.\"Number\" = b.MatterRef GROUP BY m.Reference ORDER BY "
+                                                  "COUNT(*) DESC, m.Reference LIMIT 1"))
+                           .toString();
+        ASSERT_FALSE(billedClient.isEmpty());
     }
     void TearDown() override
     {
@@ -98,6 +109,8 @@ protected:
         if (name == QLatin1String("frmCR_MattersBatch")) {
             set("txtMatterRef_0", busiest);
             set("txtMatterRef_1", QString());
+        } else if (name == QLatin1String("frmCR_BillsToClient")) {
+            set("txtCliRef", billedClient);
         } else if (name == QLatin1String("frmCR_InterestAccount")) {
             set("txtMatterRef", busiest);
         } else if (name == QLatin1String("frmCR_ClientsDB")) {
@@ -140,14 +153,14 @@ protected:
         return shown;
     }
 
-    // The cells after "Total:" on the report's last total line.
-    static QStringList totalCells()
+    // The cells after the label on the report's last line that has it.
+    static QStringList totalCells(const QString &label = QStringLiteral("Total:"))
     {
         std::map<int, QString> line;
         int page = -1, y = -1;
         const auto records = reportout::readPrintFile();
         for (const reportout::PrintRecord &r : records)
-            if (r.kind == reportout::KindText && r.text == QLatin1String("Total:")) {
+            if (r.kind == reportout::KindText && r.text == label) {
                 page = r.page;
                 y = r.y;
             }
@@ -159,7 +172,7 @@ protected:
         for (const auto &[x, text] : line) {
             if (after)
                 cells << text;
-            after = after || text == QLatin1String("Total:");
+            after = after || text == label;
         }
         return cells;
     }
@@ -180,18 +193,51 @@ protected:
             shot.save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name));
     }
 
-    QString firstMatter, fortiethMatter, busiest, feeEarner;
+    QString firstMatter, fortiethMatter, busiest, feeEarner, billedClient;
 };
 
-const QStringList kBillReports = {QStringLiteral("Outstanding Bills"),
-                                  QStringLiteral("Top Billed Clients"),
-                                  QStringLiteral("All Bills By Fee Earner"),
-                                  QStringLiteral("All Bills By Matter Type"),
-                                  QStringLiteral("All Bills By Client Type"),
-                                  QStringLiteral("Cost Payments By Fee Earner"),
-                                  QStringLiteral("Cost Payments By Matter Type"),
-                                  QStringLiteral("Bills Issued to Client"),
-                                  QStringLiteral("Client Statements")};
+// Runs the first entry of the chooser of that name to the preview, its window filled in by `fillIn`.
+class ReportRunner
+{
+public:
+    explicit ReportRunner(shell::frmMain &main)
+    {
+        main.moduleLeftClick(1);
+        const QRect reports = main.lsvSubmenu->visualItemRect(main.lsvSubmenu->item(1));
+        QTest::mouseClick(main.lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
+        chooser_ = Forms::find<clientreports::frmClientReports>();
+        EXPECT_TRUE(chooser_ && chooser_->isVisible());
+    }
+    void operator()(const QString &entry, const std::function<void(Form &)> &fillIn)
+    {
+        ASSERT_NE(chooser_, nullptr);
+        int at = -1;
+        for (int row = 0; row < chooser_->lstRepList->count(); ++row)
+            if (at < 0 && chooser_->lstRepList->item(row)->text().trimmed() == entry)
+                at = row;
+        ASSERT_GE(at, 0) << entry.toStdString();
+        chooser_->lstRepList->setCurrentRow(at);
+        boxes_.report = entry;
+        click(chooser_->optPrintType[reportout::ReportChooser::Preview]);
+        bool shown = false;
+        const Form::ModalHook previous = Form::setModalHook([&](Form &f) {
+            if (!qobject_cast<reportout::ReportWindow *>(&f))
+                return;
+            shown = true;
+            fillIn(f);
+            click(f.findChild<QPushButton *>(QStringLiteral("cmdOk")));
+        });
+        click(chooser_->cmdStartRep);
+        Form::setModalHook(previous);
+        EXPECT_TRUE(shown) << entry.toStdString();
+        if (auto *preview = Forms::find<reportout::frmPrintPreview>())
+            preview->unload();
+    }
+
+private:
+    clientreports::frmClientReports *chooser_ = nullptr;
+    OutputBoxes boxes_;
+};
 
 TEST_F(ClientReportsPracticeJourneyTest, EveryReportOfTheChooserPreviewsAndWritesItsCsv)
 {
@@ -220,29 +266,23 @@ TEST_F(ClientReportsPracticeJourneyTest, EveryReportOfTheChooserPreviewsAndWrite
         int texts = 0;
         for (const reportout::PrintRecord &r : reportout::readPrintFile())
             texts += r.kind == reportout::KindText ? 1 : 0;
-        // The generated practice has no bills yet: the reports of bills print their headings only.
-        const bool billsOnly = kBillReports.contains(report);
-        if (!billsOnly) {
-            EXPECT_GT(texts, 40) << report.toStdString() << " prints rows, not only its headings";
-        }
+        EXPECT_GT(texts, 40) << report.toStdString() << " prints rows, not only its headings";
         rows[report] = texts;
         EXPECT_EQ(preview->ReportName, report);
-        if (report.contains(QStringLiteral("Interest")) || report.endsWith(QStringLiteral("By Reference"))) {
-            // These three also to their PDF, from the preview, as a user sends them on.
-            const QString pdf = QDir(reportout::pdfFolder(QStringLiteral("MANAGER")))
-                                    .filePath(report + QStringLiteral(".pdf"));
-            QFile::remove(pdf);
-            click(preview->cmdPDF);
-            EXPECT_GT(QFileInfo(pdf).size(), 1000) << report.toStdString();
-            const QString name =
-                QStringLiteral("rep3-") + report.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
-            shoot(preview, name + QStringLiteral(".png"));
-            if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR")) {
-                const QString kept =
-                    QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name + QStringLiteral(".pdf"));
-                QFile::remove(kept);
-                QFile::copy(pdf, kept);
-            }
+        // Each to its PDF too, from the preview, as a user sends it on.
+        const QString pdf =
+            QDir(reportout::pdfFolder(QStringLiteral("MANAGER"))).filePath(report + QStringLiteral(".pdf"));
+        QFile::remove(pdf);
+        click(preview->cmdPDF);
+        EXPECT_GT(QFileInfo(pdf).size(), 1000) << report.toStdString();
+        const QString name =
+            QStringLiteral("rep-") + report.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+        shoot(preview, name + QStringLiteral(".png"));
+        if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR")) {
+            const QString kept =
+                QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name + QStringLiteral(".pdf"));
+            QFile::remove(kept);
+            QFile::copy(pdf, kept);
         }
         preview->unload();
         ++previewed;
@@ -253,9 +293,7 @@ TEST_F(ClientReportsPracticeJourneyTest, EveryReportOfTheChooserPreviewsAndWrite
             EXPECT_EQ(runEntry(*chooser, boxes, row, reportout::ReportChooser::CsvFile), report);
             QFile csv(csvDir.filePath(report + QStringLiteral(".csv")));
             ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << report.toStdString();
-            if (!billsOnly) {
-                EXPECT_GT(csv.readAll().count('\n'), 2) << report.toStdString() << " has rows";
-            }
+            EXPECT_GT(csv.readAll().count('\n'), 2) << report.toStdString() << " has rows";
             ++written;
         }
         click(chooser->optPrintType[reportout::ReportChooser::Preview]);
@@ -270,32 +308,7 @@ TEST_F(ClientReportsPracticeJourneyTest, EveryReportOfTheChooserPreviewsAndWrite
 
 TEST_F(ClientReportsPracticeJourneyTest, EveryMattersTotalsEqualTheStoredBalancesAndBothInterestReportsAgree)
 {
-    main->moduleLeftClick(1);
-    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
-    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
-    auto *chooser = Forms::find<clientreports::frmClientReports>();
-    ASSERT_TRUE(chooser && chooser->isVisible());
-    OutputBoxes boxes;
-    const auto rowOf = [chooser](const QString &name) {
-        for (int row = 0; row < chooser->lstRepList->count(); ++row)
-            if (chooser->lstRepList->item(row)->text().trimmed() == name)
-                return row;
-        return -1;
-    };
-    const auto run = [&](const QString &entry, const std::function<void(Form &)> &fillIn) {
-        chooser->lstRepList->setCurrentRow(rowOf(entry));
-        click(chooser->optPrintType[reportout::ReportChooser::Preview]);
-        const Form::ModalHook previous = Form::setModalHook([&](Form &f) {
-            if (!qobject_cast<reportout::ReportWindow *>(&f))
-                return;
-            fillIn(f);
-            click(f.findChild<QPushButton *>(QStringLiteral("cmdOk")));
-        });
-        click(chooser->cmdStartRep);
-        Form::setModalHook(previous);
-        if (auto *preview = Forms::find<reportout::frmPrintPreview>())
-            preview->unload();
-    };
+    ReportRunner run(*main);
     // Every matter, zero balances too, with the interest column.
     run(QStringLiteral("Matters By Reference"), [](Form &f) {
         click(f.findChild<QCheckBox *>(QStringLiteral("chkZeroBal")));
@@ -311,6 +324,63 @@ TEST_F(ClientReportsPracticeJourneyTest, EveryMattersTotalsEqualTheStoredBalance
     const QStringList interest = totalCells();
     ASSERT_EQ(interest.size(), 3);
     EXPECT_EQ(interest.at(2), byReference.at(2));
+}
+
+// What a list's total line must read over the whole practice: the cells after its label, each the sum of
+// a column of every matter.
+struct ListTotal
+{
+    const char *entry;
+    QString label;
+    std::vector<std::pair<int, const char *>> sums; // cell after the label, Matter_Details column
+};
+
+TEST_F(ClientReportsPracticeJourneyTest,
+       TheListsOfEveryMatterTotalTheStoredBalancesAndTheBillsTheirOutstanding)
+{
+    const std::vector<std::pair<int, const char *>> balances = {{0, "Office_Bal"}, {1, "Client_Bal"}};
+    const QString period = QString::number(common::Get_Current_Period());
+    const std::vector<ListTotal> lists = {
+        {"...... By Fee Earner", QStringLiteral("Total:"), balances},
+        {"...... By Matter Type", QStringLiteral("Total:"), balances},
+        {"...... By Client Partner", QStringLiteral("Total:"), balances},
+        {"...... By Date Opened", QStringLiteral("Total:"), {{0, "Budget"}}},
+        // Replayed from the lines to the current period: the stored balances again.
+        // The label's cell is followed by the empty fee earner's.
+        {"Matter Balances to Period/Date",
+         QStringLiteral("Total at end of period ") + period + u':',
+         {{1, "Office_Bal"}, {2, "Client_Bal"}}},
+    };
+    ReportRunner run(*main);
+    for (const ListTotal &list : lists) {
+        SCOPED_TRACE(list.entry);
+        run(QString::fromLatin1(list.entry), [](Form &f) {
+            if (auto *zero = f.findChild<QCheckBox *>(QStringLiteral("chkZeroBal"));
+                zero && !zero->isChecked())
+                click(zero);
+        });
+        const QStringList cells = totalCells(list.label);
+        ASSERT_FALSE(cells.isEmpty()) << "no total line";
+        for (const auto &[at, column] : list.sums) {
+            EXPECT_NE(sumText(column), QStringLiteral("0.00")) << column;
+            EXPECT_EQ(cells.value(at), sumText(column)) << column;
+        }
+    }
+
+    // The outstanding bills, aged to today: every bill still owing, none of them cleared or cancelled.
+    const auto billsSum = [](const char *where) {
+        return platform::runtime::Format(
+            platform::db::currencyOf(common::DataConnection.scalar(
+                QStringLiteral("SELECT COALESCE(SUM(Outstanding), 0) FROM Bills WHERE %1")
+                    .arg(QLatin1String(where)))),
+            QStringLiteral("0.00"));
+    };
+    ASSERT_EQ(billsSum("Outstanding < 0"), QStringLiteral("0.00"));
+    ASSERT_NE(billsSum("Outstanding > 0"), QStringLiteral("0.00"));
+    run(QStringLiteral("Outstanding Bills"), [](Form &) {});
+    const QStringList outstanding = totalCells();
+    ASSERT_GE(outstanding.size(), 2);
+    EXPECT_EQ(outstanding.at(1), billsSum("1 = 1"));
 }
 
 } // namespace

@@ -38,16 +38,8 @@ inline GeneratedPractice &generatedPractice()
         options.group = 5000;
         p.facts = bench::generatePractice(options);
         auto &db = common::DataConnection;
-        // What the generator leaves out and the client reports read: matter types and values, database and
-        // general codes, and undertakings.
-        db.execute(
-            QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('CONV', "
-                           "'Conveyancing'), ('PROB', 'Probate'), ('LIT', 'Litigation'), ('EMP', "
-                           "'Employment'), ('FAM', 'Family'), ('WILL', 'Wills'), ('COM', 'Commercial')"));
-        db.execute(QStringLiteral(
-            "UPDATE Matter_Details SET Description_Code = CASE rowid % 3 WHEN 0 THEN "
-            "'CONV' WHEN 1 THEN 'PROB' ELSE 'LIT' END, TransValue = CASE rowid % 4 WHEN 0 THEN "
-            "rowid * 1000000 END"));
+        // What the generator leaves out and the client reports read: database and general codes, and
+        // undertakings.
         db.execute(QStringLiteral("INSERT INTO DBCodes (Code, Description) VALUES ('VIP', 'Valued client')"));
         for (int i = 1; i <= 30; ++i)
             db.execute(QStringLiteral("INSERT INTO GeneralCodes (Code, Description) VALUES (?, ?)"),

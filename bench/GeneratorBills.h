@@ -1,0 +1,35 @@
+// The billing side of a generated practice: matter types, client types, values and budgets, and bills on a
+// share of the matters posted through the posting engine as the Issue Costs window posts them, with cost
+// payments (in full or in part), credit notes and cancellations after them. Deterministic from the seed.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+namespace bench {
+
+struct BillsFacts
+{
+    int bills = 0;
+    int paid = 0;     // paid in full
+    int partPaid = 0; // paid in part
+    int credited = 0; // credited in part
+    int cancelled = 0;
+};
+
+struct BillsOptions
+{
+    quint64 seed = 1;
+    QStringList matters; // the ordinary matters, in the order they were made
+    QDate first;         // the practice's first day and the last day of its postings
+    QDate last;
+    QTextStream *journal = nullptr; // when set, the postings made here are appended to it
+};
+
+// After the practice's postings, each bill in a unit of its own. Throws on any posting not committed.
+BillsFacts generateBills(const BillsOptions &options);
+
+} // namespace bench
