@@ -30,8 +30,10 @@ protected:
                 "SELECT (SELECT COUNT(*) || '/' || SUM(Outstanding) || '/' || SUM(CostsNet) FROM Bills) || ' "
                 "' "
                 "|| (SELECT COUNT(*) || '/' || SUM(Net) FROM Transactions) || ' ' || (SELECT "
-                "GROUP_CONCAT(Budget) FROM (SELECT Budget FROM Matter_Details ORDER BY \"Number\")) || ' ' || "
-                "(SELECT COUNT(*) || '/' || SUM(tt.TransLink * (tt.Status + 1) + tt.Units) || '/' || SUM(t.Net) "
+                "GROUP_CONCAT(Budget) FROM (SELECT Budget FROM Matter_Details ORDER BY \"Number\")) || ' ' "
+                "|| "
+                "(SELECT COUNT(*) || '/' || SUM(tt.TransLink * (tt.Status + 1) + tt.Units) || '/' || "
+                "SUM(t.Net) "
                 "FROM TimeTrans tt JOIN Transactions t ON t.\"Number\" = tt.TransLink AND t.SubNumber = "
                 "tt.SubLink)"))
             .toString();
