@@ -163,12 +163,8 @@ TEST_F(TimeReportsPracticeJourneyTest, EveryReportPreviewsAndWritesItsPdfAndCsvW
         EXPECT_EQ(shown->ReportName, caption);
         EXPECT_GE(shown->MaxPage, 1);
         const std::vector<QStringList> rows = printedRows();
-        // Rows, not only the headings and criteria. The billing performance lists billed matters: the
-        // practice's bills are not yet posted as the billing posts them, so it has its headings only.
-        const bool billsOnly = caption == QLatin1String("Time Billing Performance");
-        if (!billsOnly) {
-            EXPECT_GE(rows.size(), 10u);
-        }
+        // Rows, not only the headings and criteria.
+        EXPECT_GE(rows.size(), 10u);
         const int pages = shown->MaxPage;
         shown->unload();
 
@@ -182,7 +178,7 @@ TEST_F(TimeReportsPracticeJourneyTest, EveryReportPreviewsAndWritesItsPdfAndCsvW
         EXPECT_EQ(run(row, reportout::ReportChooser::CsvFile, boxes, fill), caption);
         QFile file(csv);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << csv.toStdString();
-        EXPECT_GT(file.readAll().count('\n'), billsOnly ? 2 : 8);
+        EXPECT_GT(file.readAll().count('\n'), 8);
         std::printf("  %-45s %.2f s, %d pages, %d rows\n", qPrintable(caption),
                     double(clock.elapsed()) / 1000.0, pages, int(rows.size()));
     }
