@@ -1,5 +1,6 @@
 #include "common/MultiUserGuards.h"
 
+#include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
 #include "platform/ask/Ask.h"
@@ -61,6 +62,22 @@ bool Check_Other_Users_Active(const QString &UserName)
                platform::runtime::vbCrLf + platform::runtime::vbCrLf + list,
            MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("ERROR !!!"));
     return true;
+}
+
+ManagerProcessMark::ManagerProcessMark(ManagerProcess code)
+{
+    Set_Manager_Process(code);
+}
+
+ManagerProcessMark::~ManagerProcessMark()
+{
+    try {
+        if (!DataConnection.isOpen())
+            Open_Data_Connection();
+        Set_Manager_Process(ManagerProcess::None);
+    } catch (const std::exception &) {
+        // The next MANAGER login clears a code left by a lost connection.
+    }
 }
 
 void Set_Manager_Process(ManagerProcess ProcessCode)

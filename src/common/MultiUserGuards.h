@@ -44,6 +44,17 @@ void Set_Manager_Process(ManagerProcess ProcessCode);
 // The same through conn, the connection of the caller's unit.
 void Set_Manager_Process(platform::db::Connection &conn, ManagerProcess ProcessCode);
 
+// Marks MANAGER's running process for as long as it lives and puts the code back however the process
+// ends, a lost connection reopened first.
+class ManagerProcessMark
+{
+public:
+    explicit ManagerProcessMark(ManagerProcess code);
+    ~ManagerProcessMark();
+    ManagerProcessMark(const ManagerProcessMark &) = delete;
+    ManagerProcessMark &operator=(const ManagerProcessMark &) = delete;
+};
+
 // True when another workstation has logged in under UserName since LoginStamp, after the warning; the
 // caller then calls Quit_Program. Always false while an earlier year is open.
 bool Check_User_Time_Stamp(const QString &UserName, const QDateTime &LoginStamp);

@@ -34,25 +34,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("Month End");
 const QString kDoneTitle = QStringLiteral("Month End Complete");
 
-// Puts MANAGER's process code back however the month end leaves, the compaction's reopening included.
-class ManagerProcessMark
-{
-public:
-    ManagerProcessMark() { common::Set_Manager_Process(common::ManagerProcess::MonthEnd); }
-    ~ManagerProcessMark()
-    {
-        try {
-            if (!common::DataConnection.isOpen())
-                common::Open_Data_Connection();
-            common::Set_Manager_Process(common::ManagerProcess::None);
-        } catch (const std::exception &) {
-            // The next MANAGER login clears a code left by a lost connection.
-        }
-    }
-    ManagerProcessMark(const ManagerProcessMark &) = delete;
-    ManagerProcessMark &operator=(const ManagerProcessMark &) = delete;
-};
-
 struct MarkedLine
 {
     QString code;
@@ -213,7 +194,7 @@ MonthEndOutcome Run_Month_End(const MonthEndSeams &seams)
                MsgButtons::vbYesNo, MsgIcon::vbInformation, kTitle) != MsgResult::vbYes)
         return MonthEndOutcome::Declined;
 
-    ManagerProcessMark mark;
+    common::ManagerProcessMark mark(common::ManagerProcess::MonthEnd);
     // The date is asked before the unit begins, so nobody waits on the write lock while it is chosen.
     QDate reverseDate = platform::os::today();
     if (Has_Reversing_Journals()) {

@@ -40,24 +40,6 @@ const QString kResultAccount = QStringLiteral("4999");
 const QString kFinishedMatters = QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE Status = ? AND "
                                                 "Office_Bal = 0 AND Client_Bal = 0 AND Time_Bal = 0");
 
-class YearEndProcessMark
-{
-public:
-    YearEndProcessMark() { common::Set_Manager_Process(common::ManagerProcess::YearEnd); }
-    ~YearEndProcessMark()
-    {
-        try {
-            if (!common::DataConnection.isOpen())
-                common::Open_Data_Connection();
-            common::Set_Manager_Process(common::ManagerProcess::None);
-        } catch (const std::exception &) {
-            // The next MANAGER login clears a code left by a lost connection.
-        }
-    }
-    YearEndProcessMark(const YearEndProcessMark &) = delete;
-    YearEndProcessMark &operator=(const YearEndProcessMark &) = delete;
-};
-
 // The archive file on DataConnection for the data steps; detached again however they end.
 class AttachedArchive
 {
@@ -810,7 +792,7 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         return YearEndOutcome::NoResultAccount;
     }
 
-    YearEndProcessMark mark;
+    common::ManagerProcessMark mark(common::ManagerProcess::YearEnd);
     const std::optional<YearEndOptions> chosen = seams.askOptions ? seams.askOptions() : std::nullopt;
     if (!chosen)
         return YearEndOutcome::Cancelled;
