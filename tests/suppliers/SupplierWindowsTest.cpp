@@ -68,7 +68,7 @@ protected:
     QString shots() const
     {
         const QString dir = qEnvironmentVariable("TOLVANE_SHOTS_DIR");
-        return dir.isEmpty() ? tempFile(QString()) : dir + QLatin1Char('/');
+        return (dir.isEmpty() ? tempFile(QString()) : dir) + QLatin1Char('/');
     }
 };
 
