@@ -330,17 +330,33 @@ struct Connection::Impl
         // Refused by the driver itself (a parameter count mismatch, say): SQLite said nothing.
         if (code <= 0 && text.isEmpty())
             return DbError(ErrorCategory::Other, -1, e.text());
+        int systemErrno = 0;
         if (sqlite3 *h = handle()) {
             const int ext = sqlite3_extended_errcode(h);
             // Prefer the handle's extended code unless it plainly belongs to another statement.
-            if (ext != SQLITE_OK && (code <= 0 || (ext & 0xff) == (code & 0xff)))
+            if (ext != SQLITE_OK && (code <= 0 || (ext & 0xff) == (code & 0xff))) {
                 code = ext;
+                // What the system said under a failed read, write or sync: ENOSPC is a full disk.
+                if ((ext & 0xff) == SQLITE_IOERR || (ext & 0xff) == SQLITE_FULL)
+                    systemErrno = sqlite3_system_errno(h);
+            }
         }
         if (text.isEmpty())
             text = e.driverText();
         if (text.isEmpty())
             text = e.text();
-        return DbError(code > 0 ? categoryOf(code, text) : ErrorCategory::Other, code, text);
+        return located(
+            DbError(code > 0 ? categoryOf(code, text, systemErrno) : ErrorCategory::Other, code, text));
+    }
+
+    DbError located(DbError error) const
+    {
+        if (path.isEmpty())
+            return error;
+        error.setFolder(error.category() == ErrorCategory::DiskFull
+                            ? fullDiskFolder(path)
+                            : QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        return error;
     }
 
     // Runs a statement and hands the executed query to `use`. Statements are prepared once per connection
@@ -446,7 +462,7 @@ struct Connection::Impl
                 int code = e.nativeErrorCode().toInt(&ok);
                 if (!ok || code <= 0)
                     code = SQLITE_CANTOPEN;
-                throw DbError(categoryOf(code, e.databaseText()), code, e.text());
+                throw located(DbError(categoryOf(code, e.databaseText()), code, e.text()));
             }
             if (sqlite3 *h = handle()) {
                 sqlite3_extended_result_codes(h, 1);
