@@ -133,6 +133,7 @@ protected:
     void expectEveryPostedRowThere(const Poster &poster)
     {
         ASSERT_TRUE(conn().isOpen());
+        ASSERT_FALSE(poster.posted().isEmpty()) << "the poster never posted";
         int missing = 0;
         for (const QString &number : poster.posted()) {
             if (count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"),
