@@ -100,6 +100,7 @@ std::optional<int> runPeerIfAsked(int argc, char **argv)
     platform::ui::setMessageAnswerer(&unscriptedBoxes());
     platform::ui::Form::setModalHook(failUnscriptedModal);
     takeOverFixture(qgetenv(kFixtureVariable));
+    faultvfs::armFromEnvironment();
     return (*it)(args);
 }
 
@@ -126,10 +127,18 @@ SecondProcess::~SecondProcess()
     }
 }
 
+void SecondProcess::setFault(const faultvfs::Rule &rule)
+{
+    fault_ = faultvfs::faultVariable(rule);
+}
+
 bool SecondProcess::start(int timeoutMs)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kFixtureVariable), QString::fromUtf8(fixtureOfThisProcess()));
+    env.remove(QString::fromLatin1(faultvfs::variableName()));
+    if (!fault_.isEmpty())
+        env.insert(QString::fromLatin1(faultvfs::variableName()), fault_);
     process_.setProcessEnvironment(env);
     process_.setProgram(QCoreApplication::applicationFilePath());
     process_.setArguments(QStringList{QString::fromLatin1(kPeerFlag), peer_} + args_);

@@ -2,8 +2,11 @@
 // registered peer function on the same data files, talking to the test line by line. The peer runs in
 // its parent's fixture: the same folders (so the same data file), the same pinned clock and the same
 // computer name, as they were when start() was called. A message box, input box or modal window in the
-// peer is written to its stderr and ends it at once with kUnscriptedBoxExit (MessageScript.h).
+// peer is written to its stderr and ends it at once with kUnscriptedBoxExit (MessageScript.h). A peer
+// given a fault (setFault) has its file calls go through the fault VFS (FaultVfs.h) from its start.
 #pragma once
+
+#include "support/FaultVfs.h"
 
 #include <QProcess>
 #include <QString>
@@ -37,6 +40,8 @@ public:
     SecondProcess(const SecondProcess &) = delete;
     SecondProcess &operator=(const SecondProcess &) = delete;
 
+    // Before start(): the peer stops or fails its file calls by this rule.
+    void setFault(const faultvfs::Rule &rule);
     bool start(int timeoutMs = 10000);
     // Waits for the next line of the peer's output; empty when none came in time or the peer ended.
     QString readLine(int timeoutMs = 10000);
@@ -53,6 +58,7 @@ public:
 private:
     QString peer_;
     QStringList args_;
+    QString fault_;
     QProcess process_;
     QByteArray buffer_;
     QString stderr_;
