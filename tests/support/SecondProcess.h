@@ -32,6 +32,21 @@ bool inSecondProcess();
 void peerSay(const QString &line);
 QString peerListen();
 
+// A peer forked from this very process, for runs that are many and short (a routine stopped at each of its
+// file calls in turn): it starts at once with the test's state as it is (folders, globals, the pinned
+// clock), runs `body` under `fault` and ends with body's result, or where the fault kills it. What it says
+// with peerSay comes back in order; a message box it does not answer itself ends it with
+// kUnscriptedBoxExit. No connection of this process may be open on a file the body uses: SQLite's locks
+// belong to a process, and the child would take this one's for its own.
+struct ForkedRun
+{
+    QStringList lines;
+    bool killed = false;   // ended by SIGKILL
+    bool timedOut = false; // killed by runForked, as it had not ended in time
+    int exitCode = -1;     // when it exited
+};
+ForkedRun runForked(const faultvfs::Rule &fault, const std::function<int()> &body, int timeoutMs = 60000);
+
 class SecondProcess
 {
 public:

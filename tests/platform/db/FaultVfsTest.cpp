@@ -18,31 +18,32 @@ namespace {
 
 // args: data file, journal ("wal" or "delete"), units. Each unit adds the next row to the data file and to
 // Other.db beside it.
-const bool writerRegistered =
-    testsupport::registerPeer(QStringLiteral("fault-vfs-writer"), [](const QStringList &args) {
-        dbtest::ScopedOpenSettings settings(
-            dbtest::journal(args.value(1) == QLatin1String("wal") ? Journal::Wal : Journal::Rollback));
-        Connection c;
-        c.open(args.value(0));
-        c.attach(QFileInfo(args.value(0)).dir().filePath(QStringLiteral("Other.db")),
-                 QStringLiteral("other"));
-        const int units = args.value(2).toInt();
-        try {
-            for (int i = 1; i <= units; ++i) {
-                c.beginImmediate();
-                c.execute(QStringLiteral("INSERT INTO Rows (Id) SELECT coalesce(max(Id), 0) + 1 FROM Rows"));
-                c.execute(QStringLiteral("INSERT INTO other.Rows (Id) SELECT coalesce(max(Id), 0) + 1 FROM "
-                                         "other.Rows"));
-                c.commit();
-                testsupport::peerSay(QStringLiteral("committed %1").arg(i));
-            }
-        } catch (const DbError &e) {
-            testsupport::peerSay(QStringLiteral("error %1").arg(e.number()));
-            return 3;
+int writeUnits(const QStringList &args)
+{
+    dbtest::ScopedOpenSettings settings(
+        dbtest::journal(args.value(1) == QLatin1String("wal") ? Journal::Wal : Journal::Rollback));
+    Connection c;
+    c.open(args.value(0));
+    c.attach(QFileInfo(args.value(0)).dir().filePath(QStringLiteral("Other.db")), QStringLiteral("other"));
+    const int units = args.value(2).toInt();
+    try {
+        for (int i = 1; i <= units; ++i) {
+            c.beginImmediate();
+            c.execute(QStringLiteral("INSERT INTO Rows (Id) SELECT coalesce(max(Id), 0) + 1 FROM Rows"));
+            c.execute(QStringLiteral("INSERT INTO other.Rows (Id) SELECT coalesce(max(Id), 0) + 1 FROM "
+                                     "other.Rows"));
+            c.commit();
+            testsupport::peerSay(QStringLiteral("committed %1").arg(i));
         }
-        testsupport::peerSay(QStringLiteral("count %1").arg(faultvfs::count()));
-        return 0;
-    });
+    } catch (const DbError &e) {
+        testsupport::peerSay(QStringLiteral("error %1").arg(e.number()));
+        return 3;
+    }
+    testsupport::peerSay(QStringLiteral("count %1").arg(faultvfs::count()));
+    return 0;
+}
+
+const bool writerRegistered = testsupport::registerPeer(QStringLiteral("fault-vfs-writer"), writeUnits);
 
 class FaultVfs : public ::testing::Test
 {
@@ -150,8 +151,12 @@ TEST_F(FaultVfs, APeerKilledAtEachCallInTurnStopsThere)
             other = caseDir.filePath(QStringLiteral("Other.db"));
             rule.action = at == 0 ? faultvfs::Action::Count : faultvfs::Action::Kill;
             rule.at = at;
-            int exitCode = 0;
-            const QStringList said = run(rule, journal, 1, &exitCode);
+            // A peer forked from this process: the same code, started at once.
+            const testsupport::ForkedRun forked = testsupport::runForked(rule, [&] {
+                return writeUnits({file, QLatin1String(journal), QStringLiteral("1")});
+            });
+            const QStringList &said = forked.lines;
+            const int exitCode = forked.killed ? -1 : forked.exitCode;
             if (at == 0) {
                 // The clean run, which says how many calls there are to stop at.
                 ASSERT_EQ(said.size(), 2);
