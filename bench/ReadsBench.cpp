@@ -104,7 +104,8 @@ std::pair<double, double> matterStatement(const QString &file, const QString &ma
         "m.DebitCredit, m.BillNumber, m.BillStatus, "
         "SUM(CASE m.DebitCredit WHEN 'OD' THEN t.Net WHEN 'OC' THEN -t.Net ELSE 0 END) OVER w, "
         "SUM(CASE m.DebitCredit WHEN 'CC' THEN t.Net WHEN 'CD' THEN -t.Net ELSE 0 END) OVER w "
-        "FROM MatterTrans m INNER JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = m.SubLink "
+        "FROM MatterTrans m INNER JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = "
+        "m.SubLink "
         "WHERE m.MatterRef = ? WINDOW w AS (ORDER BY m.TransDate, m.TransLink, m.SubLink ROWS UNBOUNDED "
         "PRECEDING) ORDER BY m.TransDate, m.TransLink, m.SubLink";
     const QByteArray key = matter.toUtf8();
@@ -112,18 +113,18 @@ std::pair<double, double> matterStatement(const QString &file, const QString &ma
     const double cpu = processCpuSeconds();
     for (int run = 0; run < std::max(1, runs); ++run) {
         best = std::min(best, secondsOf([&] {
-            sqlite3_stmt *s = nullptr;
-            if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-                throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(db));
-            sqlite3_bind_text(s, 1, key.constData(), int(key.size()), SQLITE_STATIC);
-            *rows = 0;
-            while (sqlite3_step(s) == SQLITE_ROW) {
-                for (int c = 0; c < sqlite3_column_count(s); ++c)
-                    sqlite3_column_text(s, c);
-                ++*rows;
-            }
-            sqlite3_finalize(s);
-        }));
+                            sqlite3_stmt *s = nullptr;
+                            if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+                                throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(db));
+                            sqlite3_bind_text(s, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+                            *rows = 0;
+                            while (sqlite3_step(s) == SQLITE_ROW) {
+                                for (int c = 0; c < sqlite3_column_count(s); ++c)
+                                    sqlite3_column_text(s, c);
+                                ++*rows;
+                            }
+                            sqlite3_finalize(s);
+                        }));
     }
     const double cpuEach = (processCpuSeconds() - cpu) / std::max(1, runs);
     sqlite3_close(db);

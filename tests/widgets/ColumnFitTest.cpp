@@ -16,7 +16,8 @@
 
 namespace {
 
-const QString kWide = QStringLiteral("A value far wider than every other value of the list, to be seen whole");
+const QString kWide =
+    QStringLiteral("A value far wider than every other value of the list, to be seen whole");
 
 // Rows numbered in the first column, short details in the second but for one wide value; counts the rows
 // whose text was asked for.
