@@ -68,14 +68,20 @@ MemoSaved Save_Archived_Memo(Connection &archive, MemoOf of, const QString &key,
     return outcome == UnitOutcome::Committed ? saved : MemoSaved::NotSaved;
 }
 
-int Delete_Archived_Clients(Connection &unitConnection)
+int Delete_Archived_Clients(Connection &unitConnection, const common::ProgressSink &progress)
 {
-    return unitConnection.execute(
+    const bool any =
+        unitConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ArchiveClients")).toLongLong() > 0;
+    const common::ProgressScope bar(progress, QStringLiteral("Checking Archived Clients"), any ? 1 : 0);
+    const int deleted = unitConnection.execute(
         QStringLiteral("DELETE FROM ArchiveClients WHERE NOT EXISTS "
                        "(SELECT 1 FROM ArchiveMatters m WHERE m.Reference = ArchiveClients.Reference)"));
+    bar.step();
+    return deleted;
 }
 
-DeletionResult Delete_Archived_Matters(Connection &archive, const ArchiveDeletion &what)
+DeletionResult Delete_Archived_Matters(Connection &archive, const ArchiveDeletion &what,
+                                       const common::ProgressSink &progress)
 {
     const QString to = what.toMatter.size() == 9 ? what.toMatter : QStringLiteral("ZZZZZZZZZ");
     // An empty From box is the first matter: never a Null, which would select nothing.
@@ -87,16 +93,29 @@ DeletionResult Delete_Archived_Matters(Connection &archive, const ArchiveDeletio
         common::DataUpdate(archive, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
             Connection &c = unit.connection();
             const QString in = QStringLiteral(" IN (") + records::kChosenMatters + QLatin1Char(')');
+            // Set-based: the chosen matters go in one step.
+            const bool any = c.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + records::kChosenMatters +
+                                          QStringLiteral(") chosen"),
+                                      chosen)
+                                 .toLongLong() > 0;
+            common::ProgressScope bar(progress, QStringLiteral("Checking Archived Matters"), any ? 1 : 0);
             c.execute(QStringLiteral("DELETE FROM ArchiveTrans WHERE Matter") + in, chosen);
             c.execute(QStringLiteral("DELETE FROM ArchiveTime WHERE Matter") + in, chosen);
             c.execute(QStringLiteral("DELETE FROM ArchiveUndertakings WHERE MatterRef") + in, chosen);
             result.matters =
                 c.execute(QStringLiteral("DELETE FROM ArchiveMatters WHERE \"Number\"") + in, chosen);
-            result.clients = what.clientsWithoutMatters ? Delete_Archived_Clients(c) : 0;
+            bar.step();
+            bar.close();
+            result.clients = what.clientsWithoutMatters ? Delete_Archived_Clients(c, progress) : 0;
         });
     if (result.outcome != UnitOutcome::Committed)
         result.matters = result.clients = 0;
     return result;
+}
+
+DeletionResult Delete_Archived_Matters(Connection &archive, const ArchiveDeletion &what)
+{
+    return Delete_Archived_Matters(archive, what, {});
 }
 
 } // namespace archive

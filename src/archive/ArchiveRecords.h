@@ -3,6 +3,7 @@
 // Each runs as one unit on the calling window's own archive connection.
 #pragma once
 
+#include "common/Progress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/UnitRunner.h"
 
@@ -45,8 +46,13 @@ struct DeletionResult
 // time it takes, so no one logs in meanwhile. Throws DbError for a failure the handler passes on; nothing
 // is then deleted.
 DeletionResult Delete_Archived_Matters(platform::db::Connection &archive, const ArchiveDeletion &what);
+// The same with its progress shown: a window for the chosen matters while any is chosen, then one for the
+// clients while there are any to look at, each a step once its statements have run.
+DeletionResult Delete_Archived_Matters(platform::db::Connection &archive, const ArchiveDeletion &what,
+                                       const common::ProgressSink &progress);
 
 // Inside a deletion's unit: every archived client without an archived matter, in one statement; the count.
-int Delete_Archived_Clients(platform::db::Connection &unitConnection);
+int Delete_Archived_Clients(platform::db::Connection &unitConnection,
+                            const common::ProgressSink &progress = {});
 
 } // namespace archive

@@ -57,12 +57,15 @@ QVector<QueuedCheque> Load_Cheque_Queue(platform::db::Connection &conn, const QS
 
 PrintRunResult Print_Cheques(platform::db::Connection &conn, Printer &printer, ChequeFormat format,
                              const ChequeSettings &settings, bool copyDetails,
-                             const QVector<QueuedCheque> &cheques)
+                             const QVector<QueuedCheque> &cheques, const common::ProgressSink &progress)
 {
     PrintRunResult result;
     QVector<qint64> claimed;
+    const common::ProgressScope bar(progress, QStringLiteral("Printing Cheques"),
+                                    static_cast<int>(cheques.size()));
     try {
         for (const QueuedCheque &c : cheques) {
+            bar.step();
             ChequeValues values = c.values;
             values.accountDescription = descriptionOf(conn, values.account);
             const std::optional<ChequePage> page = chequePage(format, values, copyDetails, settings);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cheques/ChequeLayouts.h"
+#include "common/Progress.h"
 #include "platform/db/Connection.h"
 
 #include <QVector>
@@ -34,10 +35,10 @@ struct PrintRunResult
 };
 
 // Prints the cheques given in the format on the printer (an already printed one is printed again, as
-// chosen) and ends the print job when anything was drawn.
+// chosen) and ends the print job when anything was drawn. The progress, when given, moves a step a cheque.
 PrintRunResult Print_Cheques(platform::db::Connection &conn, platform::printer::Printer &printer,
                              ChequeFormat format, const ChequeSettings &settings, bool copyDetails,
-                             const QVector<QueuedCheque> &cheques);
+                             const QVector<QueuedCheque> &cheques, const common::ProgressSink &progress = {});
 
 // The test cheque: nothing is marked. Empty text when it printed, else why not.
 QString Print_Alignment_Cheque(platform::printer::Printer &printer, ChequeFormat format,

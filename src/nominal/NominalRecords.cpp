@@ -207,7 +207,7 @@ void releaseBankRecLock(Connection &conn, const QString &code, const QString &us
 
 UnitOutcome updateBankRec(Connection &conn, const QString &code, bool reconcile,
                           const QVector<RecItem> &items, int period, const QDate &today,
-                          const std::optional<SavedCopy> &copy)
+                          const std::optional<SavedCopy> &copy, const common::ProgressSink &progress)
 {
     return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
         Connection &c = unit.connection();
@@ -219,7 +219,11 @@ UnitOutcome updateBankRec(Connection &conn, const QString &code, bool reconcile,
                       {code, QStringLiteral("Balance"), toPence(copy->balance), QStringLiteral("B"),
                        copy->period, today});
         }
+        // Titled as the window is.
+        const common::ProgressScope bar(progress, QStringLiteral("Bank Reconciliation"),
+                                        static_cast<int>(items.size()));
         for (const RecItem &item : items) {
+            bar.step();
             if (item.ticked) {
                 if (reconcile)
                     c.execute(QStringLiteral("UPDATE BankRec SET Reconciled = ?, RecPeriod = ?, RecDate = ? "

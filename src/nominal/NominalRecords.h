@@ -3,6 +3,7 @@
 // Every procedure runs one unit through common::DataUpdate over the connection given and writes through it.
 #pragma once
 
+#include "common/Progress.h"
 #include "platform/db/Connection.h"
 #include "platform/db/UnitRunner.h"
 #include "platform/runtime/Currency.h"
@@ -90,9 +91,10 @@ struct SavedCopy
 };
 // Marks the ticked items reconciled in `period` on `today` (reconcile) or returns them (undo); with a
 // copy, the account's saved reconciliation for the copy's period is replaced by its balance row and one
-// row per item left unticked. One transaction.
+// row per item left unticked. One transaction. The progress, when given, moves a step an item.
 platform::db::UnitOutcome updateBankRec(platform::db::Connection &conn, const QString &code, bool reconcile,
                                         const QVector<RecItem> &items, int period, const QDate &today,
-                                        const std::optional<SavedCopy> &copy);
+                                        const std::optional<SavedCopy> &copy,
+                                        const common::ProgressSink &progress = {});
 
 } // namespace nominal

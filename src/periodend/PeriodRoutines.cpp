@@ -48,6 +48,8 @@ struct MarkedLine
 void compactAtMonthEnd(const MonthEndSeams &seams)
 {
     platform::ask::Hourglass busy;
+    // A step for the compacted copy, one for the copy put in place of the file.
+    const common::ProgressScope bar(seams.progress, QStringLiteral("Compacting Data Files"), 2);
     const bool wasRegistered = common::DataConnection.isRegisteredAttached();
     common::DataConnection.close();
     const bool locked = common::Data_Files_Held_Elsewhere();
@@ -67,6 +69,7 @@ void compactAtMonthEnd(const MonthEndSeams &seams)
     }
     try {
         common::Compact_To_File(datafiles::kMonthEndCopyFile);
+        bar.step();
     } catch (const std::exception &e) {
         platform::ask::NormalPointer normal;
         MsgBox(QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP") +
@@ -76,8 +79,10 @@ void compactAtMonthEnd(const MonthEndSeams &seams)
     }
     common::CompactingSeams copyBack;
     copyBack.beforeReplace = seams.beforeCopyBack;
-    if (common::Copy_Back_Database(datafiles::kMonthEndCopyFile, datafiles::kMainFile, copyBack) ==
-        common::CopyBackOutcome::Locked) {
+    const common::CopyBackOutcome copied =
+        common::Copy_Back_Database(datafiles::kMonthEndCopyFile, datafiles::kMainFile, copyBack);
+    bar.step();
+    if (copied == common::CopyBackOutcome::Locked) {
         platform::files::removeFile(common::DataPath + datafiles::kMonthEndCopyFile);
         platform::ask::NormalPointer normal;
         MsgBox(QStringLiteral("Your month end was completed sucessfully, but data files could not be "
@@ -88,12 +93,17 @@ void compactAtMonthEnd(const MonthEndSeams &seams)
 
 } // namespace
 
-void Save_Period_Balances(TransactionGuard &unit, int period)
+void Save_Period_Balances(TransactionGuard &unit, int period, const common::ProgressSink &progress)
 {
     const QString column = datafiles::periodColumn(datafiles::NominalPeriod::Actual, period);
     if (column.isEmpty())
         throw std::invalid_argument("no such period");
-    unit.connection().execute(QStringLiteral("UPDATE Nominal SET ") + column + QStringLiteral(" = Balance"));
+    auto &conn = unit.connection();
+    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Nominal")).toLongLong() == 0)
+        return;
+    const common::ProgressScope bar(progress, QStringLiteral("Processing Month End"), 1);
+    conn.execute(QStringLiteral("UPDATE Nominal SET ") + column + QStringLiteral(" = Balance"));
+    bar.step();
 }
 
 void Advance_Period(TransactionGuard &unit, int period)
@@ -217,7 +227,7 @@ MonthEndOutcome Run_Month_End(const MonthEndSeams &seams)
             outcome = common::DataUpdate(common::DataConnection,
                                          common::accountsLockedQuestion(QStringLiteral("the month end")))
                           .run([&](TransactionGuard &unit) {
-                              Save_Period_Balances(unit, period);
+                              Save_Period_Balances(unit, period, seams.progress);
                               step(1);
                               Advance_Period(unit, period);
                               step(2);

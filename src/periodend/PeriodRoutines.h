@@ -3,6 +3,7 @@
 // deleted messages are all written or none is, and MANAGER's process code is put back on every path.
 #pragma once
 
+#include "common/Progress.h"
 #include "platform/db/TransactionGuard.h"
 
 #include <QDate>
@@ -27,13 +28,17 @@ struct MonthEndSeams
     std::function<void(int step)> afterStep;
     // Called with the main file once its compacted copy is made, before the file is compacted.
     std::function<void(const QString &file)> beforeCopyBack;
+    // The progress window of the closing balances and of the compaction.
+    common::ProgressSink progress;
 };
 
 // Tools > Periodic Routines > Month End.
 MonthEndOutcome Run_Month_End(const MonthEndSeams &seams = {});
 
-// The data steps, each one statement (or one per reversal line) inside the caller's unit.
-void Save_Period_Balances(platform::db::TransactionGuard &unit, int period);
+// The data steps, each one statement (or one per reversal line) inside the caller's unit. The balances
+// show their progress, a step a statement, unless the chart is empty.
+void Save_Period_Balances(platform::db::TransactionGuard &unit, int period,
+                          const common::ProgressSink &progress = {});
 // Period 0 (the year end) leaves the month alone. SystemMonth is the caller's to set once committed.
 void Advance_Period(platform::db::TransactionGuard &unit, int period);
 // Reverses every marked "JD"/"JC" nominal line into one new transaction dated `date` and clears every

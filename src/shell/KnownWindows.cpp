@@ -154,6 +154,7 @@ void registerKnownWindows()
     registerRoutine(QStringLiteral("Run_Month_End"), [] {
         periodend::MonthEndSeams seams;
         seams.askReverseDate = [] { return widgets::frmMonthDate::ask(); };
+        seams.progress = reportout::progressWindow();
         seams.periodChanged = [] {
             if (platform::ui::Form *main = platform::ui::Forms::mainForm())
                 main->setWindowTitle(periodend::Main_Caption());

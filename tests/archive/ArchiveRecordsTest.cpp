@@ -10,6 +10,7 @@
 #include "common/MultiUserGuards.h"
 #include "platform/ask/Ask.h"
 #include "platform/db/DbError.h"
+#include "support/ProgressRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,59 @@ TEST_F(ArchiveRecordsTest, DeletionTakesTheChosenMattersArchivedStrictlyBefore)
                 << table;
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ArchiveTrans")), c.left.size());
         EXPECT_EQ(managerProcess(), 0);
+    }
+}
+
+// "Checking Archived Matters" is up while any chosen matter goes, and full once it has gone; "Checking
+// Archived Clients" while there are archived clients to look at, when they are asked for.
+TEST_F(ArchiveRecordsTest, TheDeletionShowsItsProgressWhileThereIsSomethingToCheck)
+{
+    const QString kMatters = QStringLiteral("Checking Archived Matters");
+    const QString kClients = QStringLiteral("Checking Archived Clients");
+    const struct
+    {
+        const char *name, *from;
+        bool clients;
+        QStringList captions;
+    } cases[] = {
+        {"matters and clients", "JON001001", true, {kMatters, kClients}},
+        {"matters alone", "JON001001", false, {kMatters}},
+        {"no matter, clients", "ZZZ001001", true, {kClients}},
+        {"nothing", "ZZZ001001", false, {}},
+    };
+    snapshotArchive();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        restoreArchive();
+        testsupport::ProgressRecord progress;
+        QStringList seen;
+        progress.during = [&](const QString &caption, int steps) {
+            if (caption == kMatters &&
+                (steps == 0 || progress.shown.last().endsWith(QStringLiteral(" %1/%1").arg(steps))))
+                seen << QStringLiteral("%1: %2 matters").arg(steps).arg(matters().size());
+        };
+        ArchiveDeletion what;
+        what.fromMatter = QLatin1String(c.from);
+        what.toMatter = what.fromMatter;
+        what.archivedBefore = QDate(2030, 1, 1);
+        what.clientsWithoutMatters = c.clients;
+        EXPECT_EQ(archive::Delete_Archived_Matters(arc(), what, progress.sink()).outcome,
+                  platform::db::UnitOutcome::Committed);
+        EXPECT_FALSE(progress.open);
+        QStringList captions;
+        for (const QString &line : progress.shown) {
+            // Each bar ends full.
+            const QStringList count = line.section(QLatin1Char(' '), -1).split(QLatin1Char('/'));
+            EXPECT_EQ(count.value(0), count.value(1)) << line.toStdString();
+            EXPECT_NE(count.value(0), QStringLiteral("0")) << line.toStdString();
+            captions << line.section(QLatin1Char(' '), 0, -2);
+        }
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(seen.size(), c.captions.contains(kMatters) ? 2 : 0) << "shown, and full";
+        if (seen.size() == 2) {
+            EXPECT_EQ(seen.first(), QStringLiteral("0: 4 matters"));
+            EXPECT_TRUE(seen.last().endsWith(QStringLiteral(": 3 matters"))) << seen.last().toStdString();
+        }
     }
 }
 

@@ -11,14 +11,18 @@
 #include "archive/windows/frmArchiveDetails.h"
 #include "common/Globals.h"
 #include "platform/ui/MdiMainForm.h"
+#include "reportout/windows/frmProgress.h"
+#include "support/ProgressWindowWatch.h"
 #include "support/WidgetDriver.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -192,6 +196,43 @@ TEST_F(ArchiveWindowsTest, TheDeletionsDateBoxCannotBeLeftEmptyButCancelCloses)
     Forms::instance<archive::frmArchiveDelete>()->exec();
     modals().verifyAllUsed();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ArchiveMatters")), 5);
+}
+
+// With the dialog hidden, the deletion shows "Checking Archived Matters" and then "Checking Archived
+// Clients", each full once its work is done, and leaves neither up.
+TEST_F(ArchiveWindowsTest, TheDeletionShowsItsProgressWindows)
+{
+    logInManager();
+    testsupport::ProgressWindowWatch watch;
+    int dialogSeen = 0;
+    watch.during = [&](reportout::frmProgress &) {
+        const auto *dialog = Forms::find<archive::frmArchiveDelete>();
+        if (dialog && dialog->isVisible())
+            ++dialogSeen;
+    };
+    modals().next(QStringLiteral("frmArchiveDelete"), [](Form &f) {
+        auto &w = static_cast<archive::frmArchiveDelete &>(f);
+        ASSERT_TRUE(testsupport::focusTo(w.txtMatterRef[0]));
+        testsupport::typeText(w.txtMatterRef[0], QStringLiteral("MAR001001"));
+        ASSERT_TRUE(testsupport::focusTo(w.txtDate));
+        testsupport::typeText(w.txtDate, QStringLiteral("01/01/2030"));
+        w.chkDelClients->setChecked(true);
+        testsupport::click(w.cmdOk);
+    });
+    messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to delete"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("Finished deleting."));
+    Forms::instance<archive::frmArchiveDelete>()->exec();
+    modals().verifyAllUsed();
+    ASSERT_EQ(watch.shown.size(), 2) << watch.shown.join(QLatin1Char(',')).toStdString();
+    const QStringList bar = watch.shown.at(0).section(QLatin1Char(' '), -1).split(QLatin1Char('/'));
+    EXPECT_TRUE(watch.shown.at(0).startsWith(QStringLiteral("Checking Archived Matters ")));
+    EXPECT_EQ(bar.value(0), bar.value(1)) << "full";
+    EXPECT_EQ(watch.shown.at(1), QStringLiteral("Checking Archived Clients 1/1"));
+    EXPECT_EQ(dialogSeen, 0);
+    EXPECT_FALSE(Forms::isLoaded<reportout::frmProgress>());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ArchiveMatters")), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ArchiveClients")), 1)
+        << "MAR001 and ABB001 had none left";
 }
 
 TEST_F(ArchiveWindowsTest, WithoutTheArchiveRightNoArchiveWindowOpens)

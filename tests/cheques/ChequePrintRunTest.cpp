@@ -7,6 +7,7 @@
 #include "cheques/ChequeRecords.h"
 #include "platform/printer/Printer.h"
 #include "posting/Writers.h"
+#include "support/ProgressRecord.h"
 #include "support/SecondProcess.h"
 
 #include <QFileInfo>
@@ -53,6 +54,39 @@ TEST_F(ChequePrintRunTest, PrintedChequesAreMarkedAndLeaveTheUnprintedList)
     auto again = platform::printer::Printer::pdf(tempFile(QStringLiteral("again.pdf")));
     EXPECT_EQ(Print_Cheques(conn(), *again, ChequeFormat::Laser1, {}, false, {all.front()}).printed, 1);
     EXPECT_EQ(printedCount(), 2);
+}
+
+// "Printing Cheques" moves a step as each cheque is taken, before it is claimed and drawn; a run that
+// fails closes it as well, and a run of nothing shows none.
+TEST_F(ChequePrintRunTest, TheProgressMovesAChequeAtATime)
+{
+    for (const char *ref : {"P1", "P2", "P3"})
+        queue(QLatin1String(ref), Currency::fromUnits(10));
+    const QVector<QueuedCheque> list = Load_Cheque_Queue(conn(), QStringLiteral("7650"), true);
+    ASSERT_EQ(list.size(), 3);
+    testsupport::ProgressRecord progress;
+    QStringList marked;
+    progress.during = [&](const QString &, int steps) {
+        marked << QStringLiteral("%1:%2").arg(steps).arg(printedCount());
+    };
+    auto pdf = platform::printer::Printer::pdf(tempFile(QStringLiteral("progress.pdf")));
+    EXPECT_EQ(Print_Cheques(conn(), *pdf, ChequeFormat::Laser1, {}, false, list, progress.sink()).printed, 3);
+    EXPECT_EQ(progress.shown, QStringList{QStringLiteral("Printing Cheques 3/3")});
+    EXPECT_FALSE(progress.open);
+    EXPECT_EQ(marked, (QStringList{"0:0", "1:0", "2:1", "3:2"}));
+
+    queue(QStringLiteral("P4"), Currency::fromUnits(10));
+    testsupport::ProgressRecord failed;
+    auto broken = platform::printer::Printer::pdf(QStringLiteral("/nonexistent-folder/cheques.pdf"));
+    EXPECT_FALSE(Print_Cheques(conn(), *broken, ChequeFormat::EuroMatrix, {}, false,
+                               Load_Cheque_Queue(conn(), QStringLiteral("7650"), true), failed.sink())
+                     .failure.isEmpty());
+    EXPECT_EQ(failed.shown, QStringList{QStringLiteral("Printing Cheques 1/1")});
+    EXPECT_FALSE(failed.open);
+
+    testsupport::ProgressRecord none;
+    Print_Cheques(conn(), *pdf, ChequeFormat::Laser1, {}, false, {}, none.sink());
+    EXPECT_TRUE(none.shown.isEmpty());
 }
 
 TEST_F(ChequePrintRunTest, AFailedOutputMarksNothing)

@@ -5,6 +5,7 @@
 
 #include "common/Globals.h"
 #include "support/MessageScript.h"
+#include "support/ProgressRecord.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -189,9 +190,27 @@ TEST_F(NominalRecordsTest, AnUpdateMarksTheTickedItemsAndSavesWhatIsOutstanding)
     const QVector<nominal::RecItem> items = {item(1, 1, "CHQ1", 200, false, false),
                                              item(2, 2, "LOD1", 50, true, false),
                                              item(3, 3, "CHQ2", 10, false, true)};
+    // The progress moves a step before each item: what the steps before it wrote is there.
+    ProgressRecord progress;
+    QStringList written;
+    progress.during = [&](const QString &, int steps) {
+        if (steps > 0)
+            written << QStringLiteral("%1: %2 saved, %3 reconciled")
+                           .arg(steps)
+                           .arg(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SavedBankRec WHERE "
+                                                           "PeriodSaved = 5"))
+                                    .toInt())
+                           .arg(db().scalar(
+                                        QStringLiteral("SELECT COUNT(*) FROM BankRec WHERE Reconciled = 1"))
+                                    .toInt());
+    };
     EXPECT_EQ(nominal::updateBankRec(db(), QStringLiteral("7650"), true, items, 5, QDate(2026, 6, 15),
-                                     nominal::SavedCopy{5, Currency::fromUnits(500)}),
+                                     nominal::SavedCopy{5, Currency::fromUnits(500)}, progress.sink()),
               UnitOutcome::Committed);
+    EXPECT_EQ(progress.shown, QStringList{QStringLiteral("Bank Reconciliation 3/3")});
+    EXPECT_FALSE(progress.open);
+    EXPECT_EQ(written, (QStringList{"1: 1 saved, 0 reconciled", "2: 2 saved, 0 reconciled",
+                                    "3: 3 saved, 0 reconciled"}));
     const platform::db::Recordset copy = db().query(QStringLiteral(
         "SELECT Type, Ref, Amount, TDate FROM SavedBankRec WHERE BankCode = '7650' AND PeriodSaved = 5 "
         "ORDER BY Type"));
@@ -216,6 +235,12 @@ TEST_F(NominalRecordsTest, AnUpdateMarksTheTickedItemsAndSavesWhatIsOutstanding)
     nominal::updateBankRec(db(), QStringLiteral("7650"), false, back, 5, QDate(2026, 6, 15), std::nullopt);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM BankRec WHERE Reconciled = 1")).toInt(), 0);
     EXPECT_FALSE(db().scalar(QStringLiteral("SELECT RecDate FROM BankRec WHERE \"Number\" = 3")).isValid());
+
+    // Nothing listed: no window.
+    ProgressRecord none;
+    nominal::updateBankRec(db(), QStringLiteral("7650"), true, {}, 5, QDate(2026, 6, 15), std::nullopt,
+                           none.sink());
+    EXPECT_TRUE(none.shown.isEmpty());
 }
 
 } // namespace

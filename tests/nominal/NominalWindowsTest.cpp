@@ -11,6 +11,8 @@
 #include "NominalWindowFixture.h"
 #include "common/Globals.h"
 #include "nominal/NominalRecords.h"
+#include "reportout/windows/frmProgress.h"
+#include "support/ProgressWindowWatch.h"
 #include "support/WidgetDriver.h"
 
 #include <QComboBox>
@@ -18,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -453,6 +456,83 @@ TEST_F(BankRecTest, AnUpdateRolledBackKeepsTheTickedItems)
     EXPECT_EQ(w->labStatBalance->text(), QStringLiteral("450.00"));
     messages().answer(MsgResult::vbYes, QStringLiteral("will not be updated"));
     w->unload();
+}
+
+// The transactions window fetches an account's lines under "Fetching Transactions", a step a line as each
+// goes into the hidden list; a code with no lines shows no window, and none is left afterwards.
+TEST_F(NominalWindowTest, TheTransactionsWindowFetchesUnderItsProgressWindow)
+{
+    db().execute(
+        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, Vat, Net, \"Number\", "
+                       "SubNumber) VALUES ('2026-06-01', 'One', 'BR', 'R1', 0, 100000, 1, 1), "
+                       "('2026-06-02', 'Two', 'BR', 'R2', 0, 200000, 2, 1), "
+                       "('2026-06-03', 'Three', 'BP', 'R3', 0, 300000, 3, 1)"));
+    db().execute(QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES "
+                                "('7650', 1, 1, 'D'), ('7650', 2, 1, 'D'), ('7650', 3, 1, 'C')"));
+    ASSERT_TRUE(showMain());
+    common::CurrentNominalCode = QStringLiteral(" ");
+    auto *w = showChild<nominal::frmNominalTrans>();
+    ProgressWindowWatch watch;
+    QStringList filled;
+    watch.during = [&](reportout::frmProgress &progress) {
+        filled << QStringLiteral("%1: %2 rows%3")
+                      .arg(progress.ProgressBar->value())
+                      .arg(w->lsvTransList->topLevelItemCount())
+                      .arg(w->lsvTransList->isVisible() ? QStringLiteral(", shown") : QString());
+        if (const QString dir = qEnvironmentVariable("TOLVANE_SHOTS_DIR");
+            !dir.isEmpty() && progress.ProgressBar->value() == 2)
+            progress.grab().save(dir + QStringLiteral("/progress-fetching-transactions.png"));
+    };
+    clearText(w->txtNomAccount);
+    typeText(w->txtNomAccount, QStringLiteral("7650"));
+    EXPECT_EQ(watch.shown, QStringList{QStringLiteral("Fetching Transactions 3/3")});
+    EXPECT_EQ(filled, (QStringList{"0: 0 rows", "1: 0 rows", "2: 1 rows", "3: 2 rows"}));
+    EXPECT_EQ(w->lsvTransList->topLevelItemCount(), 3);
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<reportout::frmProgress>());
+
+    click(w->cmdRefresh);
+    EXPECT_EQ(watch.shown, (QStringList{"Fetching Transactions 3/3", "Fetching Transactions 3/3"}));
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<reportout::frmProgress>());
+
+    clearText(w->txtNomAccount);
+    typeText(w->txtNomAccount, QStringLiteral("4010"));
+    EXPECT_EQ(watch.shown.size(), 2) << "no lines, no window";
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<reportout::frmProgress>());
+}
+
+// Bringing an account's new postings in shows "Checking Bank Rec.", and the update the window's own caption,
+// a step an item listed; neither is left up.
+TEST_F(BankRecTest, TheRebuildAndTheUpdateShowTheirProgress)
+{
+    db().execute(
+        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, Vat, Net, \"Number\", "
+                       "SubNumber) VALUES ('2026-06-05', 'Receipt', 'BR', 'R9', 0, 70000, 9, 1)"));
+    db().execute(QStringLiteral(
+        "INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES ('7650', 9, 1, 'D')"));
+    ProgressWindowWatch watch;
+    QStringList reconciled;
+    watch.during = [&](reportout::frmProgress &progress) {
+        if (progress.windowTitle() == QStringLiteral("Bank Reconciliation"))
+            reconciled << QStringLiteral("%1: %2")
+                              .arg(progress.ProgressBar->value())
+                              .arg(common::DataConnection
+                                       .scalar(QStringLiteral(
+                                           "SELECT COUNT(*) FROM BankRec WHERE Reconciled = 1"))
+                                       .toInt());
+    };
+    loadItems();
+    EXPECT_EQ(watch.shown, QStringList{QStringLiteral("Checking Bank Rec. 1/1")});
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<reportout::frmProgress>());
+    ASSERT_EQ(w->lsvBankRec->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        w->lsvBankRec->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    messages().answer(MsgResult::vbNo, QStringLiteral("Do you want to save a copy"));
+    messages().answer(MsgResult::vbNo, QStringLiteral("Do you want to print the bank reconciliation"));
+    click(w->cmdUpdate);
+    EXPECT_EQ(watch.shown, (QStringList{"Checking Bank Rec. 1/1", "Bank Reconciliation 3/3"}));
+    EXPECT_EQ(reconciled, (QStringList{"0: 0", "1: 0", "2: 1", "3: 2"}));
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<reportout::frmProgress>());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM BankRec WHERE Reconciled = 1")).toInt(), 3);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "datafiles/FileNames.h"
 #include "periodend/PeriodRoutines.h"
 #include "platform/files/FileOps.h"
+#include "support/ProgressRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,66 @@ TEST_F(MonthEndTest, ALockedFileSkipsTheCompactionButKeepsTheMonthEnd)
     EXPECT_EQ(setting("CurrentPeriod"), 2);
     EXPECT_EQ(managerProcess(), 0);
     other.close();
+}
+
+// The closing balances show "Processing Month End" while their statement runs and the compaction
+// "Compacting Data Files" a step for the compacted copy and one for putting it in place; an empty chart
+// shows nothing, and a compaction declined shows no window of its own.
+TEST_F(MonthEndTest, TheBalancesAndTheCompactionShowTheirProgressAsTheyGo)
+{
+    const struct
+    {
+        const char *name;
+        bool emptyChart;
+        MsgResult compact;
+        QStringList shown;
+    } cases[] = {
+        {"empty chart", true, MsgResult::vbNo, {}},
+        {"compacted", false, MsgResult::vbYes, {"Processing Month End 1/1", "Compacting Data Files 2/2"}},
+        {"not compacted", false, MsgResult::vbNo, {"Processing Month End 1/1"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.emptyChart)
+            conn().execute(QStringLiteral("DELETE FROM Nominal"));
+        else
+            journal(QStringLiteral("0100"), true, 30, false);
+        conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 3"));
+        const QString copy = dataFolder() + datafiles::kMonthEndCopyFile;
+        testsupport::ProgressRecord progress;
+        QStringList seen;
+        progress.during = [&](const QString &caption, int steps) {
+            if (caption == QStringLiteral("Processing Month End") && steps == 1)
+                // Inside the unit, after its statement.
+                seen << QStringLiteral("stored %1")
+                            .arg(conn()
+                                     .scalar(QStringLiteral("SELECT COUNT(*) FROM Nominal WHERE Period3 "
+                                                            "= Balance AND Balance <> 0"))
+                                     .toInt());
+            else if (caption == QStringLiteral("Compacting Data Files"))
+                seen << QStringLiteral("%1 copy %2")
+                            .arg(steps)
+                            .arg(platform::files::fileExists(copy) ? QStringLiteral("there")
+                                                                   : QStringLiteral("gone"));
+        };
+        MonthEndSeams seams = dated();
+        seams.progress = progress.sink();
+        messages()
+            .answer(MsgResult::vbYes, QStringLiteral("Current period is 3.  New period will be 4."))
+            .answer(c.compact, kCompact);
+        EXPECT_EQ(Run_Month_End(seams), MonthEndOutcome::Done);
+        EXPECT_EQ(progress.shown, c.shown);
+        EXPECT_FALSE(progress.open) << "left open";
+        QStringList expected;
+        if (!c.emptyChart)
+            expected << QStringLiteral("stored 1");
+        if (c.compact == MsgResult::vbYes)
+            expected << QStringLiteral("0 copy gone") << QStringLiteral("1 copy there")
+                     << QStringLiteral("2 copy gone");
+        EXPECT_EQ(seen, expected);
+        if (c.emptyChart)
+            postingtest::addPracticeAccounts(conn());
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "periodend/windows/frmBalanceVer.h"
 #include "posting/LedgerInvariant.h"
 #include "posting/LedgerLines.h"
+#include "reportout/windows/frmProgress.h"
+#include "support/ProgressWindowWatch.h"
 #include "widgets/frmMonthDate.h"
 
 #include <QAction>
@@ -90,8 +92,11 @@ TEST_F(PeriodEndJourneyTest, AMonthEndThenABalanceVerificationFromTheMainWindow)
         click(dialog.cmdOk);
     });
     messages().answer(MsgResult::vbYes, QStringLiteral("You are now in period 2"));
+    ProgressWindowWatch watch;
     clickEntry("mnuToolsMonthEnd");
     modals().verifyAllUsed();
+    EXPECT_EQ(watch.shown, (QStringList{"Processing Month End 1/1", "Compacting Data Files 2/2"}));
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<reportout::frmProgress>());
 
     EXPECT_TRUE(common::DataConnection.isOpen());
     EXPECT_EQ(common::Get_Current_Period(), 2);

@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "reportout/ReportBounds.h"
+#include "reportout/windows/frmProgress.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 
@@ -136,7 +137,7 @@ void frmArchiveDelete::cmdOk_Click()
     QString failure;
     try {
         ui::Hourglass wait;
-        result = Delete_Archived_Matters(m_archive, what);
+        result = Delete_Archived_Matters(m_archive, what, reportout::progressWindow());
     } catch (const platform::db::DbError &e) {
         failure = e.description();
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "reportout/windows/frmProgress.h"
 #include "widgets/ColumnFit.h"
 #include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
@@ -52,7 +53,7 @@ frmChequePrinting::frmChequePrinting() : Form(nullptr)
         widgets::named<QCheckBox>(this, "chkCopyDetails", QStringLiteral("Copy details on header"));
     cmdCalibrate = widgets::button(this, "cmdCalibrate", QStringLiteral("&Settings"),
                                    QStringLiteral("Settings for laser cheque printing"));
-    Frame1 = widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Show"));
+    Frame1 = widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Display"));
     optListType_0 = widgets::named<QRadioButton>(Frame1, "optListType_0", QStringLiteral("Unprinted"));
     optListType_1 = widgets::named<QRadioButton>(Frame1, "optListType_1", QStringLiteral("All"));
     lsvChequeList = widgets::named<QTreeWidget>(this, "lsvChequeList");
@@ -207,7 +208,7 @@ void frmChequePrinting::printRun(const QString &info, const QVector<QueuedCheque
         const ui::Hourglass busy;
         run = Print_Cheques(common::DataConnection, platform::printer::currentPrinter(),
                             static_cast<ChequeFormat>(cboChequeType->currentIndex()), settings,
-                            chkCopyDetails->isChecked(), cheques);
+                            chkCopyDetails->isChecked(), cheques, reportout::progressWindow());
     }
     Load_Cheque_List(txtBankAccount->text());
     QStringList said;

@@ -29,7 +29,8 @@ void setUpAccountLines(QTreeWidget *list)
     list->header()->setSectionsMovable(false);
 }
 
-LineTotals Load_Account_Lines(QTreeWidget *list, const QString &code, const QString &transType)
+LineTotals Load_Account_Lines(QTreeWidget *list, const QString &code, const QString &transType,
+                              const common::ProgressSink &progress)
 {
     platform::ui::Hourglass wait;
     list->clear();
@@ -48,8 +49,11 @@ LineTotals Load_Account_Lines(QTreeWidget *list, const QString &code, const QStr
             QStringList{blank, blank, blank, QStringLiteral("No Transactions"), blank, blank, blank}));
     } else {
         const QColor text = QApplication::palette().color(QPalette::Text);
+        const common::ProgressScope bar(progress, QStringLiteral("Fetching Transactions"),
+                                        rows.recordCount());
         int n = 0;
         for (platform::db::Recordset r = rows; !r.eof(); r.moveNext(), ++n) {
+            bar.step();
             const Currency amount = amountForTransType(transType, r.currency(QStringLiteral("Net")),
                                                        r.currency(QStringLiteral("Vat")));
             const bool debit = r.text(QStringLiteral("DebitCredit")) == QStringLiteral("D");

@@ -16,6 +16,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "reportout/windows/frmProgress.h"
 #include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
@@ -62,6 +63,15 @@ QLabel *sumLabel(QWidget *parent, const char *name)
     l->setText(QStringLiteral("0.00"));
     return l;
 }
+
+// The rebuild's progress on the shared progress window.
+class RebuildBar : public common::RebuildProgress
+{
+public:
+    void show(const QString &caption, int maximum) override { reportout::Show_Progress(caption, maximum); }
+    void step() override { reportout::Step_Progress(); }
+    void close() override { reportout::Close_Progress(); }
+};
 
 } // namespace
 
@@ -212,8 +222,9 @@ bool frmBankRec::txtBankAccount_Validate()
         return false;
     // Another user's lock stays theirs: the rebuild then runs without taking it.
     const bool took = Set_Bank_Rec_Lock(code, common::CurrentUser, 1);
+    RebuildBar bar;
     common::Rebuild_Bank_Rec(code, qint32(row.integer(QStringLiteral("LastBankRec"))),
-                             common::programErrorHandler());
+                             common::programErrorHandler(), {}, &bar);
     if (took && !m_lockHeld)
         Set_Bank_Rec_Lock(code, common::CurrentUser, 0);
     m_accepted = true;
@@ -458,8 +469,8 @@ bool frmBankRec::Update_Bank_Rec()
     if (SaveBankRec)
         copy = SavedCopy{SavePeriod, rt::CCur(labNomBalance->text().remove(QLatin1Char(',')))};
     return updateBankRec(common::DataConnection, txtBankAccount->text(), reconcile, items,
-                         common::Get_Current_Period(), platform::os::now().date(),
-                         copy) == platform::db::UnitOutcome::Committed;
+                         common::Get_Current_Period(), platform::os::now().date(), copy,
+                         reportout::progressWindow()) == platform::db::UnitOutcome::Committed;
 }
 
 void frmBankRec::Clear_Bank_Rec()

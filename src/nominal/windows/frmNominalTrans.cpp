@@ -9,6 +9,7 @@
 #include "platform/ui/Change.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "reportout/windows/frmProgress.h"
 #include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
@@ -142,7 +143,8 @@ void frmNominalTrans::Load_Nominal_Transactions()
         labAccountName->setText(row.text(QStringLiteral("Description")));
         labNomBalance->setText(balanceText(row.currency(QStringLiteral("Balance"))));
     }
-    const LineTotals totals = Load_Account_Lines(lsvTransList, code, AccountTransType);
+    const LineTotals totals =
+        Load_Account_Lines(lsvTransList, code, AccountTransType, reportout::progressWindow());
     labTotDebit->setText(rt::Format(totals.debit, QStringLiteral("#,##0.00")));
     labTotCredit->setText(rt::Format(totals.credit, QStringLiteral("#,##0.00")));
 }

@@ -9,10 +9,27 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace reportout {
 
 namespace ui = platform::ui;
+
+namespace {
+
+ProgressWatch &watch()
+{
+    static ProgressWatch current;
+    return current;
+}
+
+void tellWatch(frmProgress &progress)
+{
+    if (watch())
+        watch()(progress);
+}
+
+} // namespace
 
 frmProgress::frmProgress()
     : Form(nullptr), ProgressBar(widgets::named<QProgressBar>(this, "ProgressBar")),
@@ -64,6 +81,7 @@ void Show_Progress(const QString &caption, qint32 maximum)
     progress->ProgressBar->setValue(0);
     progress->showModeless();
     progress->repaint();
+    tellWatch(*progress);
 }
 
 void Step_Progress()
@@ -82,12 +100,29 @@ void Step_Progress()
         if (before * width / maximum != (before + 1) * width / maximum)
             bar->repaint();
     }
+    tellWatch(*progress);
 }
 
 void Close_Progress()
 {
     if (frmProgress *progress = ui::Forms::find<frmProgress>())
         progress->unload();
+}
+
+common::ProgressSink progressWindow()
+{
+    return {[](const QString &caption, int maximum) { Show_Progress(caption, maximum); },
+            [] { Step_Progress(); }, [] { Close_Progress(); }};
+}
+
+ProgressWatchScope::ProgressWatchScope(ProgressWatch watchNow) : previous_(std::move(watch()))
+{
+    watch() = std::move(watchNow);
+}
+
+ProgressWatchScope::~ProgressWatchScope()
+{
+    watch() = std::move(previous_);
 }
 
 } // namespace reportout

@@ -1,9 +1,11 @@
 // The progress window of long work: a bar and a line of text, shown without making anything modal.
 #pragma once
 
+#include "common/Progress.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Hourglass.h"
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -38,5 +40,23 @@ void Show_Progress(const QString &caption, qint32 maximum);
 void Step_Progress();
 // Closes the window and puts the pointer back.
 void Close_Progress();
+
+// The three above, for engine work that is handed where to show its progress.
+common::ProgressSink progressWindow();
+
+// For tests of what long work shows: called with the window once it is shown and after each step, while
+// the scope lives; the watch it replaced comes back when it ends.
+using ProgressWatch = std::function<void(frmProgress &)>;
+class ProgressWatchScope
+{
+public:
+    explicit ProgressWatchScope(ProgressWatch watch);
+    ~ProgressWatchScope();
+    ProgressWatchScope(const ProgressWatchScope &) = delete;
+    ProgressWatchScope &operator=(const ProgressWatchScope &) = delete;
+
+private:
+    ProgressWatch previous_;
+};
 
 } // namespace reportout

@@ -15,6 +15,8 @@
 #include "platform/printer/Printer.h"
 #include "posting/Writers.h"
 #include "reportout/PrintFile.h"
+#include "reportout/windows/frmProgress.h"
+#include "support/ProgressWindowWatch.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <algorithm>
@@ -170,6 +173,45 @@ TEST_F(ChequeWindowsTest, ARunWhosePrinterChoiceWasClosedPrintsAndMarksNothing)
     modal.verifyAllUsed();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cheques WHERE Printed = 1")), 0);
     EXPECT_FALSE(QFileInfo::exists(pdf));
+    w->unload();
+    delete w;
+}
+
+// A run prints under "Printing Cheques", a step a cheque as each is taken, and leaves no window up; the list
+// type's frame reads "Display".
+TEST_F(ChequeWindowsTest, ARunShowsItsProgressAChequeAtATime)
+{
+    for (const char *ref : {"R1", "R2"})
+        posting::Cheques(conn()).AddCheque(QStringLiteral("7650"), QStringLiteral("Payee"),
+                                           QLatin1String(ref), QDate(2026, 6, 30), Currency::fromUnits(5),
+                                           kM1, QStringLiteral("D"), QString());
+    const QString pdf = tempFile(QStringLiteral("run.pdf"));
+    platform::printer::setCurrentPdfPrinter(pdf);
+    auto *w = new frmChequePrinting;
+    ASSERT_TRUE(w->showModeless());
+    EXPECT_EQ(w->Frame1->title(), QStringLiteral("Display"));
+    ASSERT_TRUE(focusTo(w->txtBankAccount));
+    typeText(w->txtBankAccount, QStringLiteral("7650"));
+    ASSERT_EQ(w->lsvChequeList->topLevelItemCount(), 2);
+    testsupport::ProgressWindowWatch watch;
+    QStringList marked;
+    watch.during = [&](reportout::frmProgress &progress) {
+        marked << QStringLiteral("%1:%2")
+                      .arg(progress.ProgressBar->value())
+                      .arg(count(QStringLiteral("SELECT COUNT(*) FROM Cheques WHERE Printed = 1")));
+        if (const QString dir = qEnvironmentVariable("TOLVANE_SHOTS_DIR");
+            !dir.isEmpty() && progress.ProgressBar->value() == 1)
+            progress.grab().save(dir + QStringLiteral("/progress-printing-cheques.png"));
+    };
+    testsupport::ModalScript modal;
+    modal.next(QStringLiteral("frmChequeSelect"),
+               [](platform::ui::Form &form) { click(static_cast<frmChequeSelect &>(form).cmdOk); });
+    click(w->cmdPriUnprinted);
+    modal.verifyAllUsed();
+    EXPECT_EQ(watch.shown, QStringList{QStringLiteral("Printing Cheques 2/2")});
+    EXPECT_EQ(marked, (QStringList{"0:0", "1:0", "2:1"}));
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<reportout::frmProgress>());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Cheques WHERE Printed = 1")), 2);
     w->unload();
     delete w;
 }
