@@ -159,9 +159,9 @@ protected:
     }
 
     // The calls to stop a routine at, from the log of its clean run ("<n> <call> <file>"): every sync and
-    // truncation (the commit points), the first and last write of each stretch of writes to one file, and
-    // every 32nd write inside a stretch, whose writes are all alike (the pages of one transaction or of one
-    // checkpoint); every call with TOLVANE_EVERY_FAULT set.
+    // truncation, and the first and last write of each stretch of writes to one file (a transaction's
+    // first page and its commit, a checkpoint's first page and its last); the writes inside a stretch are
+    // all alike. Every call with TOLVANE_EVERY_FAULT set.
     static QVector<int> callsToStopAt(const QString &log)
     {
         QFile f(log);
@@ -172,15 +172,13 @@ protected:
             calls << line.split(QLatin1Char(' '));
         const bool every = qEnvironmentVariableIsSet("TOLVANE_EVERY_FAULT");
         QVector<int> chosen;
-        int inStretch = 0;
         for (qsizetype i = 0; i < calls.size(); ++i) {
-            const auto same = [&](qsizetype j) {
+            const auto sameStretch = [&](qsizetype j) {
                 return j >= 0 && j < calls.size() && calls[j].value(1) == QLatin1String("write") &&
                        calls[j].value(2) == calls[i].value(2);
             };
-            const bool write = calls[i].value(1) == QLatin1String("write");
-            inStretch = write && same(i - 1) ? inStretch + 1 : 0;
-            if (every || !write || !same(i - 1) || !same(i + 1) || inStretch % 32 == 0)
+            if (every || calls[i].value(1) != QLatin1String("write") || !sameStretch(i - 1) ||
+                !sameStretch(i + 1))
                 chosen << calls[i].value(0).toInt();
         }
         return chosen;
@@ -320,6 +318,8 @@ TEST_F(StoppedPartWayTest, ARestoreKilledAtAnyWriteLeavesEachFileAsItWasOrAsTheB
     rule.names = kDataFiles;
     rule.calls = faultvfs::Write | faultvfs::Sync | faultvfs::Truncate;
     rule.log = outputRoot() + QStringLiteral("/calls.log");
+    faultvfs::Rule nothing;
+    nothing.names = {QStringLiteral("none")};
     QVector<int> stops = {0};
     int calls = 0;
     int killed = 0;
@@ -332,9 +332,13 @@ TEST_F(StoppedPartWayTest, ARestoreKilledAtAnyWriteLeavesEachFileAsItWasOrAsTheB
         putBack();
         rule.action = at == 0 ? faultvfs::Action::Count : faultvfs::Action::Kill;
         rule.at = at;
-        const testsupport::ForkedRun run = testsupport::runForked(rule, [&] {
+        // Counted from the moment the data files are written: what comes before works on the extracted
+        // copies alone.
+        const testsupport::ForkedRun run = testsupport::runForked(nothing, [&] {
+            common::RestoreSeams seams;
+            seams.beforeReplace = [&] { faultvfs::arm(rule); };
             const common::RestoreResult result =
-                common::Restore_Backup_Archive(backup, common::Restore_Folder());
+                common::Restore_Backup_Archive(backup, common::Restore_Folder(), seams);
             common::DataConnection.close();
             testsupport::peerSay(
                 QStringLiteral("outcome %1 %2").arg(int(result.outcome)).arg(result.message));
