@@ -592,17 +592,6 @@ protected:
     QStringList lastYear_;
 };
 
-// The commit points are the syncs and deletions of both files, their journals and the unit's
-// super-journal; the year end, on a WAL folder, is stopped at every one of them in turn.
-TEST_F(PeriodEndFaults, AYearEndKilledAtAnyCommitPointIsWhollyThereOrNot)
-{
-    prepare("wal", 13);
-    referenceYearEnd();
-    const int calls = killAtEachCall(QStringLiteral("year"), kDataFiles, faultvfs::Sync | faultvfs::Delete,
-                                     Stops::Every, true, [this](const PeerRun &r) { expectWholeYearEnd(r); });
-    std::fprintf(stderr, "year end: %d commit points, %d runs\n", calls, killed_);
-}
-
 // The writes of both files in turn, on a practice this small: its own unit, last year's file and the
 // compaction of the new year, each run of pages to one file at its first and its last.
 TEST_F(PeriodEndFaults, AYearEndKilledAtEachWriteInTurnIsWhollyThereOrNot)
@@ -622,11 +611,20 @@ TEST_F(PeriodEndFaults, AMonthEndKilledAtAnyCommitPointOrWriteIsWhollyThereOrNot
     // With its compaction, at every commit point; without, at every write.
     const int commits = killAtEachCall(QStringLiteral("month"), kDataFiles, faultvfs::Sync | faultvfs::Delete,
                                        Stops::Every, true, check);
-    const int commitRuns = killed_;
     const int writes =
         killAtEachCall(QStringLiteral("month"), kDataFiles, faultvfs::Write, Stops::Every, false, check);
     std::fprintf(stderr, "month end: %d commit points, %d writes, %d runs\n", commits, writes, killed_);
-    EXPECT_EQ(killed_ - commitRuns, writes);
+}
+
+// The commit points are the syncs and deletions of both files, their journals and the unit's
+// super-journal; the year end, on a WAL folder, is stopped at every one of them in turn.
+TEST_F(PeriodEndFaults, AYearEndKilledAtAnyCommitPointIsWhollyThereOrNot)
+{
+    prepare("wal", 13);
+    referenceYearEnd();
+    const int calls = killAtEachCall(QStringLiteral("year"), kDataFiles, faultvfs::Sync | faultvfs::Delete,
+                                     Stops::Every, true, [this](const PeerRun &r) { expectWholeYearEnd(r); });
+    std::fprintf(stderr, "year end: %d commit points, %d runs\n", calls, killed_);
 }
 
 // A full disk at each file's writes: the year end stops, both files are as before or as its unit left

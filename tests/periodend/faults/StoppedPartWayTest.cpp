@@ -241,59 +241,6 @@ TEST_F(StoppedPartWayTest, CompactDataFilesKilledAtAnyWriteLeavesBothFilesWholeW
     common::Open_Data_Connection();
 }
 
-// A full disk met while a file is compacted leaves it as it was and says the disk is full, never that the
-// connection was lost.
-TEST_F(StoppedPartWayTest, CompactDataFilesOnAFullDiskLeavesTheFileAndSaysTheDiskIsFull)
-{
-    for (const QString &file : {datafiles::kMainFile, datafiles::kArchiveFile}) {
-        SCOPED_TRACE(file.toStdString());
-        conn().close();
-        clearManagerTask(mainDataFile());
-        const QStringList mainBefore = contentOf(mainDataFile());
-        const QStringList archiveBefore = contentOf(archiveFile());
-        faultvfs::Rule counting;
-        counting.names = kDataFiles;
-        const testsupport::ForkedRun run = testsupport::runForked(counting, [&] {
-            SayingAnswers answers;
-            common::Open_Data_Connection();
-            common::CompactingSeams seams = plentyOfSpace();
-            // From the compaction of that file on, the next write that needs room finds none.
-            seams.beforeReplace = [&](const QString &compacting) {
-                if (QFileInfo(compacting).fileName() != file)
-                    return;
-                faultvfs::Rule full;
-                full.names = {file + QStringLiteral("-wal")};
-                full.calls = faultvfs::Write;
-                full.at = 1;
-                full.action = faultvfs::Action::Full;
-                full.times = 1;
-                faultvfs::arm(full);
-            };
-            const common::CompactOutcome outcome = common::Compact_Data_Files(seams);
-            common::DataConnection.close();
-            testsupport::peerSay(QStringLiteral("outcome %1").arg(int(outcome)));
-            return 0;
-        });
-        const QString said = run.lines.join(QLatin1Char('|'));
-        EXPECT_FALSE(run.killed);
-        EXPECT_TRUE(run.lines.contains(QStringLiteral("outcome %1").arg(int(common::CompactOutcome::Failed))))
-            << said.toStdString();
-        EXPECT_TRUE(said.contains(QStringLiteral("Unable to compact ") + file +
-                                  QStringLiteral("; it has been left as it was.")))
-            << said.toStdString();
-        EXPECT_TRUE(said.contains(QStringLiteral("The disk that holds ") +
-                                  QDir::toNativeSeparators(QDir(dataFolder()).absolutePath()) +
-                                  QStringLiteral(" is full.")))
-            << said.toStdString();
-        EXPECT_FALSE(said.contains(QStringLiteral("restore your most recent backup"))) << said.toStdString();
-        EXPECT_EQ(contentOf(mainDataFile()), mainBefore);
-        EXPECT_EQ(contentOf(archiveFile()), archiveBefore);
-        expectLedgerWhole();
-        common::Open_Data_Connection();
-        EXPECT_EQ(managerProcess(), 0);
-    }
-}
-
 // Each file comes back whole as the backup's or stays whole as it was: never a file between the two.
 TEST_F(StoppedPartWayTest, ARestoreKilledAtAnyWriteLeavesEachFileAsItWasOrAsTheBackups)
 {
@@ -376,6 +323,59 @@ TEST_F(StoppedPartWayTest, ARestoreKilledAtAnyWriteLeavesEachFileAsItWasOrAsTheB
     std::printf("restore: killed at %d of its %d calls\n", killed, calls);
     putBack();
     common::Open_Data_Connection();
+}
+
+// A full disk met while a file is compacted leaves it as it was and says the disk is full, never that the
+// connection was lost.
+TEST_F(StoppedPartWayTest, CompactDataFilesOnAFullDiskLeavesTheFileAndSaysTheDiskIsFull)
+{
+    for (const QString &file : {datafiles::kMainFile, datafiles::kArchiveFile}) {
+        SCOPED_TRACE(file.toStdString());
+        conn().close();
+        clearManagerTask(mainDataFile());
+        const QStringList mainBefore = contentOf(mainDataFile());
+        const QStringList archiveBefore = contentOf(archiveFile());
+        faultvfs::Rule counting;
+        counting.names = kDataFiles;
+        const testsupport::ForkedRun run = testsupport::runForked(counting, [&] {
+            SayingAnswers answers;
+            common::Open_Data_Connection();
+            common::CompactingSeams seams = plentyOfSpace();
+            // From the compaction of that file on, the next write that needs room finds none.
+            seams.beforeReplace = [&](const QString &compacting) {
+                if (QFileInfo(compacting).fileName() != file)
+                    return;
+                faultvfs::Rule full;
+                full.names = {file + QStringLiteral("-wal")};
+                full.calls = faultvfs::Write;
+                full.at = 1;
+                full.action = faultvfs::Action::Full;
+                full.times = 1;
+                faultvfs::arm(full);
+            };
+            const common::CompactOutcome outcome = common::Compact_Data_Files(seams);
+            common::DataConnection.close();
+            testsupport::peerSay(QStringLiteral("outcome %1").arg(int(outcome)));
+            return 0;
+        });
+        const QString said = run.lines.join(QLatin1Char('|'));
+        EXPECT_FALSE(run.killed);
+        EXPECT_TRUE(run.lines.contains(QStringLiteral("outcome %1").arg(int(common::CompactOutcome::Failed))))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("Unable to compact ") + file +
+                                  QStringLiteral("; it has been left as it was.")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("The disk that holds ") +
+                                  QDir::toNativeSeparators(QDir(dataFolder()).absolutePath()) +
+                                  QStringLiteral(" is full.")))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("restore your most recent backup"))) << said.toStdString();
+        EXPECT_EQ(contentOf(mainDataFile()), mainBefore);
+        EXPECT_EQ(contentOf(archiveFile()), archiveBefore);
+        expectLedgerWhole();
+        common::Open_Data_Connection();
+        EXPECT_EQ(managerProcess(), 0);
+    }
 }
 
 } // namespace
