@@ -91,6 +91,17 @@ void compactAtMonthEnd(const MonthEndSeams &seams)
     }
 }
 
+// The period as the main file holds it now; 0 when it cannot be read.
+int periodAsStored()
+{
+    try {
+        return common::DataConnection.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"))
+            .toInt();
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
 } // namespace
 
 void Save_Period_Balances(TransactionGuard &unit, int period, const common::ProgressSink &progress)
@@ -237,11 +248,20 @@ MonthEndOutcome Run_Month_End(const MonthEndSeams &seams)
                               step(4);
                           });
         } catch (const std::exception &e) {
-            platform::ask::NormalPointer normal;
-            MsgBox(QStringLiteral("The month end could not be completed and nothing has been changed.") +
-                       kCrLf + kCrLf + QString::fromLocal8Bit(e.what()),
-                   MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning !!!"));
-            return MonthEndOutcome::Failed;
+            // Said only as read back: a commit that failed may have been written whole all the same.
+            const int now = periodAsStored();
+            if (now != period + 1) {
+                platform::ask::NormalPointer normal;
+                MsgBox((now == period
+                            ? QStringLiteral(
+                                  "The month end could not be completed and nothing has been changed.")
+                            : QStringLiteral("The month end could not be completed, and the data files "
+                                             "could not be read back to see what it left.")) +
+                           kCrLf + kCrLf + QString::fromLocal8Bit(e.what()),
+                       MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning !!!"));
+                return MonthEndOutcome::Failed;
+            }
+            outcome = platform::db::UnitOutcome::Committed;
         }
     }
     if (outcome != platform::db::UnitOutcome::Committed)

@@ -2,6 +2,7 @@
 
 #include "common/BankRecRebuild.h"
 #include "common/Compacting.h"
+#include "common/CounterRebuild.h"
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
@@ -11,13 +12,13 @@
 #include "periodend/PeriodRoutines.h"
 #include "platform/ask/Ask.h"
 #include "platform/ask/Pointer.h"
+#include "platform/db/AttachedComputers.h"
 #include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -42,29 +43,77 @@ const QString kResultAccount = QStringLiteral("4999");
 const QString kFinishedMatters = QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE Status = ? AND "
                                                 "Office_Bal = 0 AND Client_Bal = 0 AND Time_Bal = 0");
 
-// The archive file on DataConnection for the data steps; detached again however they end.
-class AttachedArchive
+// The data files for the year end alone: the archive attached to DataConnection when it is wanted, and both
+// held for this program from the look for other programs until the new year is open again, so nobody opens,
+// reads or posts in between (they wait, then meet a lock). While the data steps run both are in the rollback
+// journal, where SQLite commits a unit over two files through a super-journal: both or neither, even when
+// the program is killed or the disk fills at the commit.
+class HeldFiles
 {
 public:
-    explicit AttachedArchive(bool wanted)
+    HeldFiles() = default;
+    ~HeldFiles()
     {
-        if (!wanted)
-            return;
-        common::DataConnection.attach(common::DataPath + datafiles::kArchiveFile, kArchiveSchema);
-        attached_ = true;
-    }
-    ~AttachedArchive()
-    {
-        if (!attached_)
-            return;
         try {
-            common::DataConnection.detach(kArchiveSchema);
+            letGo();
         } catch (const std::exception &) {
-            // Closing the connection lets go of it too.
+            // The manager's mark opens the connection again, or the program's next opening does.
         }
     }
-    AttachedArchive(const AttachedArchive &) = delete;
-    AttachedArchive &operator=(const AttachedArchive &) = delete;
+    HeldFiles(const HeldFiles &) = delete;
+    HeldFiles &operator=(const HeldFiles &) = delete;
+
+    // Attaches the archive when it is wanted (throws when it is not there) and takes the files; false when
+    // another program or workstation still has one of them, and then nothing is held or attached.
+    bool take(bool archive)
+    {
+        if (archive) {
+            common::DataConnection.attach(common::DataPath + datafiles::kArchiveFile, kArchiveSchema);
+            attached_ = true;
+        }
+        try {
+            // One that is letting go of the files is given a second.
+            common::DataConnection.holdExclusively(1000);
+        } catch (const platform::db::DbError &e) {
+            attached_ = false; // the connection was opened again without it
+            if (e.category() == platform::db::ErrorCategory::RecordLocked ||
+                e.category() == platform::db::ErrorCategory::TableLocked)
+                return false;
+            throw;
+        }
+        // A workstation still registered may have let go of the file only for a moment.
+        if (!platform::db::otherAttachedComputers(common::DataConnection.filePath()).isEmpty()) {
+            letGo();
+            return false;
+        }
+        return true;
+    }
+    void commitTogether() { common::DataConnection.useRollbackJournal(); }
+    // Back in the folder's journal and the archive let go of, once the unit is over. A file that does not
+    // change back is changed over at its next opening.
+    void endUnit()
+    {
+        if (!common::DataConnection.holdsExclusively())
+            return;
+        try {
+            common::DataConnection.useFolderJournal();
+        } catch (const platform::db::DbError &) {
+        }
+        if (attached_) {
+            attached_ = false;
+            try {
+                common::DataConnection.detach(kArchiveSchema);
+            } catch (const platform::db::DbError &) {
+                // Let go of with the hold.
+            }
+        }
+    }
+    void letGo()
+    {
+        endUnit();
+        attached_ = false;
+        common::DataConnection.releaseHold();
+    }
 
 private:
     bool attached_ = false;
@@ -109,9 +158,7 @@ void setPeriod(int period)
 
 QString yearEndErrorText(const std::exception &e)
 {
-    if (const auto *own = dynamic_cast<const platform::runtime::Error *>(&e))
-        return QString::number(own->number()) + QStringLiteral(" - ") + own->description();
-    return QString::fromLocal8Bit(e.what());
+    return common::Error_Text(e);
 }
 
 void tellFailure(const QString &what, const QString &detail)
@@ -160,18 +207,74 @@ private:
     static inline bool shown = false;
 };
 
-// Whether another program still holds the data file once ours is closed. Our own connection lets go of
-// it as it closes, so the file is looked at at once; one that is letting go of it is given a second.
-bool heldByAnotherProgram()
+// What a year end that failed left, read back through the connection that ran it, which first rolls back
+// whatever a failed commit left half-written in either file: the period is 13 until the unit commits and 14
+// from then until the end.
+enum class LeftBehind { Nothing, Unfinished, Unknown };
+
+LeftBehind whatWasLeft(bool archive)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (common::Other_Workstations_Attached()) {
-        if (waited.elapsed() >= 1000)
-            return true;
-        platform::os::Wait_Seconds(0.05f);
+    try {
+        if (archive && common::DataConnection.holdsExclusively())
+            common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ") +
+                                          archived("ArchiveMatters"));
+        switch (common::DataConnection.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"))
+                    .toInt()) {
+        case 13:
+            return LeftBehind::Nothing;
+        case 14:
+            return LeftBehind::Unfinished;
+        default:
+            break;
+        }
+    } catch (const std::exception &) {
+        // Not known, then.
     }
-    return false;
+    return LeftBehind::Unknown;
+}
+
+const QString kRestoreBackup =
+    QStringLiteral("Restore your year end backup and run the year end routine again.");
+
+// Tells a failure as what it left: "nothing has been changed" only when that was read back.
+void tellWhatWasLeft(LeftBehind left, const QString &nothingChanged, const QString &detail)
+{
+    switch (left) {
+    case LeftBehind::Nothing:
+        tellFailure(nothingChanged, detail);
+        break;
+    case LeftBehind::Unfinished:
+        tellFailure(QStringLiteral("The year end could not be completed.") + kYearEndCrLf + kRestoreBackup,
+                    detail);
+        break;
+    case LeftBehind::Unknown:
+        tellFailure(
+            QStringLiteral("The year end could not be completed, and the data files could not be read "
+                           "back to see what it left.") +
+                kYearEndCrLf + kRestoreBackup,
+            detail);
+        break;
+    }
+}
+
+// The closed year as it stands, compacted into `fileName` of the data folder by the connection that holds
+// it; a copy left there by an earlier run goes first.
+void snapshotTo(const QString &fileName)
+{
+    const QString target = common::DataPath + fileName;
+    if (platform::files::fileExists(target))
+        platform::files::removeFile(target);
+    try {
+        common::DataConnection.execute(QStringLiteral("VACUUM main INTO ?"), {target});
+    } catch (...) {
+        try {
+            if (platform::files::fileExists(target))
+                platform::files::removeFile(target);
+        } catch (const std::exception &) {
+            // Deleted by the next run before it copies.
+        }
+        throw;
+    }
 }
 
 } // namespace
@@ -812,11 +915,21 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
 {
     if (common::Refuse_Unless_Manager())
         return YearEndOutcome::NotManager;
-    if (common::Get_Current_Period() <= 12) {
+    const int period = common::Get_Current_Period();
+    if (period <= 12) {
         MsgBox(QStringLiteral("You have not finished period 12.") + kYearEndCrLf +
                    QStringLiteral("You cannot run the year end until you have done so."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
         return YearEndOutcome::NotFinished;
+    }
+    // A year end that stopped after its changes (in this session too): run again over the half-made new
+    // year it would close that year a second time and take it for last year's file. Only the backup taken
+    // before it brings the closed year back.
+    if (period >= 14) {
+        MsgBox(QStringLiteral("It appears that your year end did not complete successfully.") +
+                   QStringLiteral("\r") + kRestoreBackup,
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("WARNING !!!!"));
+        return YearEndOutcome::Unfinished;
     }
     if (common::Check_No_Other_Windows(true, 1))
         return YearEndOutcome::OtherWindows;
@@ -844,44 +957,65 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         (!o.YearEndSupplierOBOnly && !o.YearEndSupplierDate.isValid()))
         return YearEndOutcome::Cancelled;
 
-    {
-        const bool wasRegistered = common::DataConnection.isRegisteredAttached();
-        common::DataConnection.close();
-        const bool locked = heldByAnotherProgram();
-        common::Open_Data_Connection();
-        if (wasRegistered)
-            common::DataConnection.registerAttached({}, common::CurrentUser);
-        if (locked) {
-            MsgBox(QStringLiteral("Your year end CAN NOT be run at this time.") + kYearEndCrLf +
-                       kYearEndCrLf +
-                       QStringLiteral("Your Tolvane data files are being locked by another application.") +
-                       kYearEndCrLf + kYearEndCrLf +
-                       QStringLiteral(
-                           "If you are using a case or document management system that accesses "
-                           "Tolvane get the users of this system to log out and try again.  If you are "
-                           "still having problems restart your server."),
-                   MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Year End Aborted"));
-            if (seams.showAttachedDevices)
-                seams.showAttachedDevices();
-            return YearEndOutcome::Locked;
-        }
+    HeldFiles files;
+    bool taken = false;
+    try {
+        taken = files.take(o.YearEndArchive);
+    } catch (const std::exception &e) {
+        files.letGo();
+        tellFailure(QStringLiteral("The year end could not be started and nothing has been changed."),
+                    yearEndErrorText(e));
+        return YearEndOutcome::Failed;
+    }
+    if (!taken) {
+        MsgBox(
+            QStringLiteral("Your year end CAN NOT be run at this time.") + kYearEndCrLf + kYearEndCrLf +
+                QStringLiteral("Your Tolvane data files are being locked by another application.") +
+                kYearEndCrLf + kYearEndCrLf +
+                QStringLiteral("If you are using a case or document management system that accesses "
+                               "Tolvane get the users of this system to log out and try again.  If you are "
+                               "still having problems restart your server."),
+            MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Year End Aborted"));
+        if (seams.showAttachedDevices)
+            seams.showAttachedDevices();
+        return YearEndOutcome::Locked;
     }
 
     std::optional<platform::ask::Hourglass> busy(std::in_place);
+    // Every message comes once the files are let go of, so that nobody waits on them while it is up.
+    const auto letGo = [&] {
+        busy.reset();
+        try {
+            files.letGo();
+        } catch (const std::exception &) {
+            // Opened again by the manager's mark, or told by the program's next use of the files.
+        }
+    };
+    const auto fail = [&](LeftBehind left, const QString &nothingChanged, const QString &detail) {
+        letGo();
+        tellWhatWasLeft(left, nothingChanged, detail);
+        return YearEndOutcome::Failed;
+    };
+    // The new year is committed at period 14 by then, which the next start reports too.
+    const auto failAfterUnit = [&](const QString &what, const QString &detail) {
+        letGo();
+        tellFailure(what + kYearEndCrLf + kRestoreBackup, detail);
+        return YearEndOutcome::Failed;
+    };
     const bool firstYearEnd = !common::Is_Year_End_Flag_Set();
     try {
+        files.commitTogether();
         Save_Last_Bank_Recs();
-        common::Compact_To_File(datafiles::kTempCopyFile);
+        snapshotTo(datafiles::kTempCopyFile);
         // The copy becomes last year's file: it must not say that a year end is running in it.
         platform::db::Connection snapshot;
         snapshot.open(common::DataPath + datafiles::kTempCopyFile);
         common::Set_Manager_Process(snapshot, common::ManagerProcess::None);
         snapshot.close();
     } catch (const std::exception &e) {
-        busy.reset();
-        tellFailure(QStringLiteral("The year end could not be started and nothing has been changed."),
+        return fail(whatWasLeft(false),
+                    QStringLiteral("The year end could not be started and nothing has been changed."),
                     yearEndErrorText(e));
-        return YearEndOutcome::Failed;
     }
 
     const auto step = [&](int n) {
@@ -889,9 +1023,9 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
             seams.afterStep(n);
     };
     platform::db::UnitOutcome outcome = platform::db::UnitOutcome::Cancelled;
+    QString unitError = QStringLiteral("The data files could not be updated.");
     try {
         const YearEndBar bar(seams);
-        AttachedArchive archive(o.YearEndArchive);
         outcome = common::DataUpdate(common::DataConnection,
                                      common::accountsLockedQuestion(QStringLiteral("the year end")))
                       .run([&](TransactionGuard &unit) {
@@ -944,17 +1078,13 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
                           step(19);
                       });
     } catch (const std::exception &e) {
-        busy.reset();
-        tellFailure(QStringLiteral("The year end could not be completed and nothing has been changed."),
-                    yearEndErrorText(e));
-        return YearEndOutcome::Failed;
+        unitError = yearEndErrorText(e);
     }
-    if (outcome != platform::db::UnitOutcome::Committed) {
-        busy.reset();
-        tellFailure(QStringLiteral("The year end could not be completed and nothing has been changed."),
-                    QStringLiteral("The data files could not be updated."));
-        return YearEndOutcome::Failed;
-    }
+    if (outcome != platform::db::UnitOutcome::Committed)
+        return fail(whatWasLeft(o.YearEndArchive),
+                    QStringLiteral("The year end could not be completed and nothing has been changed."),
+                    unitError);
+    files.endUnit();
 
     // From here the new year is committed at period 14: a file step that fails stops the year end there,
     // told to the user, and the next start reports the year end as unfinished.
@@ -963,46 +1093,32 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         if (seams.afterFileStep)
             seams.afterFileStep(20);
     } catch (const std::exception &e) {
-        busy.reset();
-        tellFailure(QStringLiteral("The year end could not keep last year's data file."),
-                    yearEndErrorText(e));
-        return YearEndOutcome::Failed;
+        return failAfterUnit(QStringLiteral("The year end could not keep last year's data file."),
+                             yearEndErrorText(e));
     }
+    // Compacted where it stands, by the connection that holds it: there is no moment at which another
+    // program could open the file, nor a copy to put in its place.
     try {
-        common::Compact_To_File(datafiles::kTempCopyFile);
+        common::DataConnection.execute(QStringLiteral("VACUUM"));
+        common::Rebuild_Counter_Columns();
     } catch (const std::exception &e) {
-        busy.reset();
-        tellFailure(
+        return failAfterUnit(
             QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
             yearEndErrorText(e));
-        return YearEndOutcome::Failed;
-    }
-    switch (common::Copy_Back_Database(datafiles::kTempCopyFile, datafiles::kMainFile)) {
-    case common::CopyBackOutcome::Replaced:
-        break;
-    case common::CopyBackOutcome::Locked:
-        busy.reset();
-        tellFailure(
-            QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
-            QStringLiteral("Another program has the data file open."));
-        return YearEndOutcome::Failed;
-    case common::CopyBackOutcome::Failed:
-        return YearEndOutcome::Failed; // reported by the copy-back
     }
     if (seams.afterFileStep)
         seams.afterFileStep(21);
     try {
         setPeriod(1);
     } catch (const std::exception &e) {
-        busy.reset();
-        tellFailure(QStringLiteral("The year end could not open the new year."), yearEndErrorText(e));
-        return YearEndOutcome::Failed;
+        return failAfterUnit(QStringLiteral("The year end could not open the new year."),
+                             yearEndErrorText(e));
     }
+    letGo();
     common::OpeningBalanceDate = o.YearEndOBalDate;
     common::OBalDateText = o.YearEndOBalDate.toString(QStringLiteral("dd/MM/yyyy"));
     if (seams.periodChanged)
         seams.periodChanged();
-    busy.reset();
     MsgBox(QStringLiteral("Year End Completed Successfully."), MsgButtons::vbOKOnly, MsgIcon::vbInformation,
            kYearEndTitle);
     return YearEndOutcome::Done;

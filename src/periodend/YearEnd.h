@@ -2,10 +2,13 @@
 // file, archives and deletes what the practice chose, carries balances forward, clears and renumbers the
 // transactions left, posts the opening balances and opens period 1.
 //
-// Every data step runs inside one unit on DataConnection with the archive file attached, so a failure
-// leaves the main and archive files as they were (the closed year's snapshot TempTL.bak still beside
-// them) and the user is told; "Year End Completed Successfully." follows only a year end that went all the
-// way. Each step is set-based: one statement (or a fixed few) over the whole ledger.
+// From its look for other programs until the new year is open again the year end holds the data files for
+// itself alone (nobody else can open, read or post in between). Every data step runs inside one unit on
+// DataConnection with the archive file attached, both files in the rollback journal for it, so a failure,
+// a kill or a full disk leaves the main and archive files both as they were or both as after the unit (the
+// closed year's snapshot TempTL.bak still beside them), and the user is told which, as read back;
+// "Year End Completed Successfully." follows only a year end that went all the way. Each step is
+// set-based: one statement (or a fixed few) over the whole ledger.
 #pragma once
 
 #include "platform/db/TransactionGuard.h"
@@ -37,10 +40,12 @@ struct YearEndOptions
 inline const QString kArchiveSchema = QStringLiteral("YearEndArchive");
 
 // NoResultAccount: the chart has no "4999" to take the year's result; nothing was changed.
+// Unfinished: an earlier year end stopped at period 14; refused until the backup is restored.
 // Failed: a step failed; Locked: another program holds the data file (nothing changed).
 enum class YearEndOutcome {
     NotManager,
     NotFinished,
+    Unfinished,
     OtherWindows,
     OtherUsers,
     NotEnoughSpace,

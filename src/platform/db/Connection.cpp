@@ -196,6 +196,7 @@ struct Connection::Impl
     std::unique_ptr<AttachedSession> attached;
     QString attachedComputer;
     QString attachedUser;
+    bool held = false;
     // Prepared statements by their text; emptied before the file closes.
     static constexpr std::size_t kKeptStatements = 256;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> statements;
@@ -557,8 +558,22 @@ struct Connection::Impl
         attachedUser = user;
     }
 
+    // Closed and opened again as it was, registered again where it was.
+    void reopen()
+    {
+        const QString file = path;
+        const bool registered = attached != nullptr;
+        const QString computer = attachedComputer;
+        const QString user = attachedUser;
+        close();
+        openFile(file, false);
+        if (registered)
+            registerAttached(computer, user);
+    }
+
     void close()
     {
+        held = false;
         markClosed();
         attached.reset();
         statements.clear();
@@ -788,6 +803,86 @@ void Connection::attach(const QString &filePath, const QString &schema)
 void Connection::detach(const QString &schema)
 {
     execute(QStringLiteral("DETACH DATABASE ") + schema);
+}
+
+void Connection::holdExclusively(int waitMs)
+{
+    if (!isOpen())
+        throw notOpen();
+    if (inTransaction())
+        throw std::logic_error("The file cannot be taken exclusively inside a unit.");
+    if (d->held)
+        return;
+    sqlite3 *h = d->handle();
+    try {
+        // In the exclusive locking mode a lock once taken is kept until the mode ends; an exclusive
+        // transaction takes every file's, and only when nobody else has the file open (a reader on the WAL
+        // keeps a shared lock on the file from its opening).
+        d->run(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"), {});
+        if (h)
+            sqlite3_busy_timeout(h, std::max(0, waitMs));
+        d->run(QStringLiteral("BEGIN EXCLUSIVE"), {});
+        d->run(QStringLiteral("COMMIT"), {});
+        if (h)
+            sqlite3_busy_timeout(h, d->busyWait);
+        d->held = true;
+    } catch (const DbError &) {
+        // Whatever part of the locks was taken goes with the connection.
+        try {
+            d->reopen();
+        } catch (const DbError &) {
+            // Closed then; the refusal is what the caller needs to hear.
+        }
+        throw;
+    }
+}
+
+void Connection::releaseHold()
+{
+    if (d->held)
+        d->reopen();
+}
+
+bool Connection::holdsExclusively() const
+{
+    return d->held && d->isOpen();
+}
+
+namespace {
+
+void setEveryJournal(Connection &c, const QString &word)
+{
+    QStringList schemas;
+    for (Recordset rs = c.query(QStringLiteral("PRAGMA database_list")); !rs.eof(); rs.moveNext())
+        if (rs.text(QStringLiteral("name")) != QLatin1String("temp") &&
+            !rs.text(QStringLiteral("file")).isEmpty())
+            schemas << rs.text(QStringLiteral("name"));
+    for (const QString &schema : schemas) {
+        const QString answer =
+            c.scalar(QStringLiteral("PRAGMA \"%1\".journal_mode = %2").arg(schema, word)).toString();
+        if (answer.compare(word, Qt::CaseInsensitive) != 0)
+            throw DbError(
+                ErrorCategory::Other, SQLITE_BUSY,
+                QStringLiteral("The data file of %1 could not be put in the %2 journal (it answered "
+                               "\"%3\").")
+                    .arg(schema, word, answer));
+    }
+}
+
+} // namespace
+
+void Connection::useRollbackJournal()
+{
+    if (!holdsExclusively())
+        throw std::logic_error("The journal is changed only while the files are held exclusively.");
+    setEveryJournal(*this, journalWord(FolderJournal::Rollback));
+}
+
+void Connection::useFolderJournal()
+{
+    if (!holdsExclusively())
+        throw std::logic_error("The journal is changed only while the files are held exclusively.");
+    setEveryJournal(*this, journalWord(d->journal));
 }
 
 bool Connection::tableExists(const QString &table)

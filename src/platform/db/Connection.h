@@ -88,6 +88,23 @@ public:
     void attach(const QString &filePath, const QString &schema);
     void detach(const QString &schema);
 
+    // Takes the open file, and every file attached to it, for this connection alone: from then until
+    // releaseHold() no other connection, of this program or another, can read or write any of them (they
+    // wait their busy time, then meet a lock), so nobody can come in between the steps of a routine that
+    // must have the files to itself. Taken only once no other connection has any of them open, waiting up
+    // to `waitMs` for them to let go; throws DbError (RecordLocked) when one still has, and then nothing
+    // is held. Not inside a unit.
+    void holdExclusively(int waitMs);
+    // Lets go by closing the file and opening it again (registered again where it was); the files that
+    // were attached are no longer. Throws DbError when it cannot be opened again.
+    void releaseHold();
+    bool holdsExclusively() const;
+    // While held: every file of the connection in the rollback journal, so that one unit over several of
+    // them commits them all or none (on the WAL journal SQLite commits attached files one after the
+    // other), and back in the folder's journal. Throws DbError when a file did not change over.
+    void useRollbackJournal();
+    void useFolderJournal();
+
     bool tableExists(const QString &table);
     bool columnExists(const QString &table, const QString &column);
 

@@ -1,0 +1,97 @@
+// A connection that holds its files exclusively: had only once nobody else has one open, nobody else reads
+// or writes any of them until it lets go, and while held its files change journal together and back.
+#include "DbTestSupport.h"
+
+#include <stdexcept>
+
+using namespace platform::db;
+using Journal = OpenSettings::Journal;
+
+namespace {
+
+class HoldTest : public dbtest::DataFolder
+{
+protected:
+    void SetUp() override
+    {
+        dbtest::DataFolder::SetUp();
+        archive = dir.filePath(QStringLiteral("TArchive.db"));
+        Connection c;
+        c.open(archive, true);
+        c.execute(QStringLiteral("CREATE TABLE Kept (n INTEGER)"));
+    }
+    // Whether another connection can open `file` and read it now, waiting no more than a moment.
+    static bool othersCanRead(const QString &file)
+    {
+        dbtest::ScopedOpenSettings quick(dbtest::journal(Journal::ByFolder, 50));
+        try {
+            Connection other;
+            other.open(file);
+            other.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+            return true;
+        } catch (const DbError &) {
+            return false;
+        }
+    }
+    static QString journalOf(Connection &c, const QString &schema)
+    {
+        return c.scalar(QStringLiteral("PRAGMA \"%1\".journal_mode").arg(schema)).toString().toLower();
+    }
+
+    QString archive;
+    Connection holder;
+};
+
+TEST_F(HoldTest, IsRefusedBesideAnotherConnectionAndKeepsEveryoneOutOfEachFileUntilLetGo)
+{
+    holder.open(dataFile);
+    holder.attach(archive, QStringLiteral("Side"));
+    {
+        Connection reader;
+        reader.open(archive);
+        reader.scalar(QStringLiteral("SELECT COUNT(*) FROM Kept"));
+        const auto refused = dbtest::errorOf([&] { holder.holdExclusively(0); });
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->category(), ErrorCategory::RecordLocked);
+        EXPECT_FALSE(holder.holdsExclusively());
+        // Nothing is left held: the reader goes on writing.
+        reader.execute(QStringLiteral("INSERT INTO Kept (n) VALUES (1)"));
+    }
+    EXPECT_TRUE(holder.isOpen());
+    holder.attach(archive, QStringLiteral("Side"));
+    holder.holdExclusively(0);
+    ASSERT_TRUE(holder.holdsExclusively());
+    EXPECT_FALSE(othersCanRead(dataFile));
+    EXPECT_FALSE(othersCanRead(archive));
+    // The holder itself goes on working in both.
+    holder.execute(QStringLiteral("UPDATE Counter SET n = 5"));
+    holder.execute(QStringLiteral("INSERT INTO Side.Kept (n) VALUES (2)"));
+    holder.releaseHold();
+    EXPECT_FALSE(holder.holdsExclusively());
+    EXPECT_TRUE(holder.isOpen());
+    EXPECT_TRUE(othersCanRead(dataFile));
+    EXPECT_TRUE(othersCanRead(archive));
+    EXPECT_EQ(counter(), 5);
+    Connection check;
+    check.open(archive);
+    EXPECT_EQ(check.scalar(QStringLiteral("SELECT SUM(n) FROM Kept")).toInt(), 3);
+}
+
+TEST_F(HoldTest, WhileHeldEveryFileTakesTheRollbackJournalAndGoesBackToTheFolders)
+{
+    dbtest::ScopedOpenSettings wal(dbtest::journal(Journal::Wal));
+    holder.open(dataFile);
+    holder.attach(archive, QStringLiteral("Side"));
+    EXPECT_THROW(holder.useRollbackJournal(), std::logic_error);
+    holder.holdExclusively(0);
+    holder.useRollbackJournal();
+    EXPECT_EQ(journalOf(holder, QStringLiteral("main")), QStringLiteral("delete"));
+    EXPECT_EQ(journalOf(holder, QStringLiteral("Side")), QStringLiteral("delete"));
+    holder.useFolderJournal();
+    EXPECT_EQ(journalOf(holder, QStringLiteral("main")), QStringLiteral("wal"));
+    EXPECT_EQ(journalOf(holder, QStringLiteral("Side")), QStringLiteral("wal"));
+    holder.releaseHold();
+    EXPECT_THROW(holder.useFolderJournal(), std::logic_error);
+}
+
+} // namespace
