@@ -44,10 +44,11 @@ CostPaymentResult refusedPayment(const QString &why)
 } // namespace
 
 OverAllocatedItem::OverAllocatedItem(const QString &item, Currency allocated, Currency owed)
-    : Error(Number, QStringLiteral("%1 is allocated to the item %2, which owes only %3: the allocation is more "
-                                   "than there is to pay.")
-                        .arg(platform::runtime::Format(allocated, QStringLiteral("#,##0.00")), item,
-                             platform::runtime::Format(owed, QStringLiteral("#,##0.00"))))
+    : Error(Number,
+            QStringLiteral("%1 is allocated to the item %2, which owes only %3: the allocation is more "
+                           "than there is to pay.")
+                .arg(platform::runtime::Format(allocated, QStringLiteral("#,##0.00")), item,
+                     platform::runtime::Format(owed, QStringLiteral("#,##0.00"))))
 {
 }
 
@@ -76,8 +77,8 @@ SettledItem Settle_Bill_Item(TransactionGuard &unit, const QString &matter, qint
     if (credit ? a.allocated != -owed : a.allocated < Currency())
         throw BillItemsChanged();
     if (!credit && a.allocated > owed)
-        throw OverAllocatedItem(QStringLiteral("%1/%2").arg(a.item.transLink).arg(a.item.subLink), a.allocated,
-                                owed);
+        throw OverAllocatedItem(QStringLiteral("%1/%2").arg(a.item.transLink).arg(a.item.subLink),
+                                a.allocated, owed);
 
     const Currency settled = a.allocated + (net + vat) - owed;
     const Currency netSettled = Net_Part(settled, Calc_Net_Ratio(net, vat));

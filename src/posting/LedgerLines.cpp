@@ -40,8 +40,9 @@ QString unbalancedText(qint32 first, qint32 last, Currency debitOver)
     const QString which = first == last ? QStringLiteral("Transaction %1").arg(first)
                                         : QStringLiteral("Transactions %1 to %2").arg(first).arg(last);
     const Currency over = debitOver < Currency() ? -debitOver : debitOver;
-    return QStringLiteral("%1 would leave the nominal ledger out of balance: its lines come to %2 more in %3. "
-                          "Nothing of it has been posted.")
+    return QStringLiteral(
+               "%1 would leave the nominal ledger out of balance: its lines come to %2 more in %3. "
+               "Nothing of it has been posted.")
         .arg(which, platform::runtime::Format(over, QStringLiteral("#,##0.00")),
              debitOver < Currency() ? QStringLiteral("credit than in debit")
                                     : QStringLiteral("debit than in credit"));
