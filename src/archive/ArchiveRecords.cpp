@@ -33,7 +33,7 @@ public:
 };
 
 const QString kChosenMatters = QStringLiteral(
-    "SELECT \"Number\" FROM ArchiveMatters WHERE \"Number\" >= ? AND \"Number\" <= ? AND ArchiveDate < ?");
+    "SELECT \"Number\" FROM ArchiveMatters WHERE \"Number\" >= ? AND \"Number\" <= ? AND ArchiveDate <= ?");
 
 } // namespace records
 } // namespace
@@ -88,8 +88,7 @@ DeletionResult Delete_Archived_Matters(Connection &archive, const ArchiveDeletio
             Connection &c = unit.connection();
             const QString in = QStringLiteral(" IN (") + records::kChosenMatters + QLatin1Char(')');
             c.execute(QStringLiteral("DELETE FROM ArchiveTrans WHERE Matter") + in, chosen);
-            c.execute(QStringLiteral("DELETE FROM ArchiveTime WHERE Matter") + in, chosen);
-            c.execute(QStringLiteral("DELETE FROM ArchiveUndertakings WHERE MatterRef") + in, chosen);
+            // Time lines and undertakings stay: a firm's record of its undertakings outlives a cleanup.
             result.matters =
                 c.execute(QStringLiteral("DELETE FROM ArchiveMatters WHERE \"Number\"") + in, chosen);
             result.clients = what.clientsWithoutMatters ? Delete_Archived_Clients(c) : 0;
