@@ -33,7 +33,7 @@ public:
 };
 
 const QString kChosenMatters = QStringLiteral(
-    "SELECT \"Number\" FROM ArchiveMatters WHERE \"Number\" >= ? AND \"Number\" <= ? AND ArchiveDate < ?");
+    "SELECT \"Number\" FROM ArchiveMatters WHERE \"Number\" >= ? AND \"Number\" <= ? AND ArchiveDate <= ?");
 
 } // namespace records
 } // namespace
@@ -100,8 +100,7 @@ DeletionResult Delete_Archived_Matters(Connection &archive, const ArchiveDeletio
                                  .toLongLong() > 0;
             common::ProgressScope bar(progress, QStringLiteral("Checking Archived Matters"), any ? 1 : 0);
             c.execute(QStringLiteral("DELETE FROM ArchiveTrans WHERE Matter") + in, chosen);
-            c.execute(QStringLiteral("DELETE FROM ArchiveTime WHERE Matter") + in, chosen);
-            c.execute(QStringLiteral("DELETE FROM ArchiveUndertakings WHERE MatterRef") + in, chosen);
+            // Time lines and undertakings stay: a firm's record of its undertakings outlives a cleanup.
             result.matters =
                 c.execute(QStringLiteral("DELETE FROM ArchiveMatters WHERE \"Number\"") + in, chosen);
             bar.step();

@@ -30,7 +30,7 @@ struct ArchiveDeletion
 {
     QString fromMatter;   // empty: from the first matter
     QString toMatter;     // a whole matter number, else to the last
-    QDate archivedBefore; // strictly before this date; a matter without an archive date stays
+    QDate archivedBefore; // on or before this date; a matter without an archive date stays
     bool clientsWithoutMatters = false;
 };
 
@@ -41,10 +41,10 @@ struct DeletionResult
     int clients = 0;
 };
 
-// Deletes, in one unit, the chosen matters with their lines, time lines and undertakings and, when asked,
-// every archived client that has no archived matter left. MANAGER's running process is marked for the
-// time it takes, so no one logs in meanwhile. Throws DbError for a failure the handler passes on; nothing
-// is then deleted.
+// Deletes, in one unit, the chosen matters with their office and client lines (their time lines and
+// undertakings stay) and, when asked, every archived client that has no archived matter left. MANAGER's
+// running process is marked for the time it takes, so no one logs in meanwhile. Throws DbError for a failure
+// the handler passes on; nothing is then deleted.
 DeletionResult Delete_Archived_Matters(platform::db::Connection &archive, const ArchiveDeletion &what);
 // The same with its progress shown: a window for the chosen matters while any is chosen, then one for the
 // clients while there are any to look at, each a step once its statements have run.

@@ -274,7 +274,8 @@ QVector<posting::ItemAllocation> BillAllocation::allocations() const
         r.setPosition(i);
         items.append({{static_cast<qint32>(r.integer(QStringLiteral("TransLink"))),
                        static_cast<qint16>(r.integer(QStringLiteral("SubLink")))},
-                      CCur(allocated)});
+                      CCur(allocated),
+                      r.currency(QStringLiteral("OutNet")) + r.currency(QStringLiteral("OutVat"))});
     }
     return items;
 }

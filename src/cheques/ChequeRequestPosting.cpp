@@ -74,15 +74,13 @@ RequestPostResult Post_Cheque_Request(const RequestPosting &q, platform::db::Con
                                   ? 0
                                   : Cheques(conn).AddCheque(q.bank, payee, q.reference, q.date, gross,
                                                             q.matter, q.details, q.requestedBy);
-            // The request keeps what was posted, and is marked only while nobody has processed it.
+            // The request keeps what was asked for (the processed requests report shows it); only the
+            // reference posted goes back. Marked only while nobody has processed it.
             const int marked = conn.execute(
                 QStringLiteral(
                     "UPDATE ChequeRequest SET CR_ProcessedBy = ?, CR_DateProcessed = ?, "
-                    "CR_TransLink = ?, CR_Reference = ?, CR_BankAc = ?, CR_Details = ?, CR_Payee = ?, "
-                    "CR_Net = ?, CR_Vat = ?, CR_Gross = ?, CR_VatCode = ? "
-                    "WHERE CR_Ident = ? AND CR_ProcessedBy = ''"),
-                {q.processedBy, q.date, number, q.reference, q.bank, q.details, payee, net, vat, gross,
-                 q.vatCode, q.requestIdent});
+                    "CR_TransLink = ?, CR_Reference = ? WHERE CR_Ident = ? AND CR_ProcessedBy = ''"),
+                {q.processedBy, q.date, number, q.reference, q.requestIdent});
             if (marked != 1) {
                 taken = true;
                 throw RequestTaken();

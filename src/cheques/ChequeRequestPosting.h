@@ -1,6 +1,7 @@
 // A cheque request posted as a bank payment: one transaction line of type "BP" on the matter and the bank,
-// the cheque queued when there is a payee, and the request marked processed with the values posted, all in
-// one unit. The request is marked only while it is still unprocessed, so two users cannot post it twice.
+// the cheque queued when there is a payee, and the request marked processed (who, when, the transaction and
+// the reference posted; what was requested stays as it was), all in one unit. The request is marked only
+// while it is still unprocessed, so two users cannot post it twice.
 #pragma once
 
 #include "common/Globals.h"

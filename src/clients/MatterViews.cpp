@@ -766,13 +766,17 @@ void MatterViews::cmdRefresh_Click()
 
 void MatterViews::cmdCalcInterest_Click()
 {
+    if (ShowConverted && !Check_Currency_Rate())
+        return;
     if (!MatterInterest) {
         widgets::runLinkedRoutine(QStringLiteral("Calc_Matter_Interest"), QStringLiteral("Interest"));
         return;
     }
-    if (ShowConverted && !Check_Currency_Rate())
-        return;
-    Currency interest = MatterInterest(labTransMatRef_0->text(), platform::os::today());
+    showInterest(MatterInterest(labTransMatRef_0->text(), platform::os::today()));
+}
+
+void MatterViews::showInterest(Currency interest)
+{
     if (ShowConverted)
         interest = Convert_Currency(interest);
     labInterest->setText(Format(interest, AmountFormat));

@@ -98,9 +98,12 @@ public:
     // Past the twelfth month end: Request cheque, both Refresh buttons and View invoice are hidden.
     void setReadOnly(bool readOnly);
 
-    // The interest earned on the matter's client money up to a day; the period-end subsystem fills it in.
-    // Empty, Calc. interest goes through the window links and says it is not available yet.
+    // The interest earned on the matter's client money up to a day, for a test to give. Empty (as the
+    // program runs), Calc. interest asks the window links for the routine "Calc_Matter_Interest", which
+    // works it out and hands it to showInterest.
     std::function<Currency(const QString &matter, const QDate &upTo)> MatterInterest;
+    // Shows the interest of the matter on view (labTransMatRef_0), converted when the list is.
+    void showInterest(Currency interest);
 
     // Tab 2.
     void Layout_Trans_List();

@@ -2,6 +2,7 @@
 
 #include "common/DataErrors.h"
 #include "platform/runtime/Error.h"
+#include "platform/runtime/Format.h"
 #include "posting/BillLock.h"
 #include "posting/BillPayments.h"
 #include "posting/Codes.h"
@@ -42,6 +43,15 @@ CostPaymentResult refusedPayment(const QString &why)
 
 } // namespace
 
+OverAllocatedItem::OverAllocatedItem(const QString &item, Currency allocated, Currency owed)
+    : Error(Number,
+            QStringLiteral("%1 is allocated to the item %2, which owes only %3: the allocation is more "
+                           "than there is to pay.")
+                .arg(platform::runtime::Format(allocated, QStringLiteral("#,##0.00")), item,
+                     platform::runtime::Format(owed, QStringLiteral("#,##0.00"))))
+{
+}
+
 SettledItem Settle_Bill_Item(TransactionGuard &unit, const QString &matter, qint16 billNumber,
                              const ItemAllocation &a, qint32 paidTrans)
 {
@@ -62,8 +72,13 @@ SettledItem Settle_Bill_Item(TransactionGuard &unit, const QString &matter, qint
     const Currency outVat = rs.currency(QStringLiteral("OutVat"));
     const bool credit = sideOf(rs.text(QStringLiteral("DebitCredit"))) == Side::OfficeCredit;
     const Currency owed = outNet + outVat;
-    if (credit ? a.allocated != -owed : (a.allocated > owed || a.allocated < Currency()))
+    if (a.listedOwed && *a.listedOwed != owed)
         throw BillItemsChanged();
+    if (credit ? a.allocated != -owed : a.allocated < Currency())
+        throw BillItemsChanged();
+    if (!credit && a.allocated > owed)
+        throw OverAllocatedItem(QStringLiteral("%1/%2").arg(a.item.transLink).arg(a.item.subLink),
+                                a.allocated, owed);
 
     const Currency settled = a.allocated + (net + vat) - owed;
     const Currency netSettled = Net_Part(settled, Calc_Net_Ratio(net, vat));

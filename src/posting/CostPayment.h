@@ -15,14 +15,17 @@
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 namespace posting {
 
-// One item of the bill with the part of this payment allocated to it (negative for a credit item).
+// One item of the bill with the part of this payment allocated to it (negative for a credit item), and what
+// it owed (its outstanding net and VAT) when the window listed it, where a window did.
 struct ItemAllocation
 {
     LineLink item;
     Currency allocated;
+    std::optional<Currency> listedOwed = std::nullopt;
 };
 
 // The bill's items are no longer what the window listed: another workstation paid, credited or cancelled
@@ -38,6 +41,14 @@ public:
     }
 };
 
+// More is allocated to an item than it owes: the allocation exceeds what is left to pay on it.
+class OverAllocatedItem : public platform::runtime::Error
+{
+public:
+    static constexpr int Number = platform::runtime::InvalidProcedureCall::Number;
+    OverAllocatedItem(const QString &item, Currency allocated, Currency owed);
+};
+
 // What settling an item booked: the fall in its outstanding net and VAT.
 struct SettledItem
 {
@@ -49,8 +60,8 @@ struct SettledItem
 
 // Inside the caller's unit: reads the item again, splits what will have been settled on it (this amount
 // included) by its net share, records the fall in its outstanding amounts against line 1 of `paidTrans`
-// and sets what is left (nothing on a credit item). An item that is no longer the bill's, or that owes less
-// than is allocated to it, throws BillItemsChanged.
+// and sets what is left (nothing on a credit item). An item that is no longer the bill's, or no longer owes
+// what was listed, throws BillItemsChanged; one allocated more than it owes throws OverAllocatedItem.
 SettledItem Settle_Bill_Item(platform::db::TransactionGuard &unit, const QString &matter, qint16 billNumber,
                              const ItemAllocation &allocation, qint32 paidTrans);
 
@@ -82,7 +93,8 @@ struct CostPaymentResult
 
 // Posts the payment. Refused before anything is written when the bill is not on the matter, an account is
 // not there, or nothing is allocated. Inside the unit every item is read again: one that is no longer an
-// item of the bill, or that owes less than is now allocated to it, rolls the payment back.
+// item of the bill, that no longer owes what was listed, or that owes less than is allocated to it, rolls
+// the payment back with the reason.
 CostPaymentResult Post_Cost_Payment(const CostPaymentEntry &entry,
                                     platform::db::Connection &conn = common::DataConnection);
 

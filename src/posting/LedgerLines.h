@@ -2,6 +2,10 @@
 // it makes. The move follows from the transaction line's own amounts and nothing else: a matter or time line
 // moves its balance by Net, a supplier line by Net + Vat, a nominal line by the part its account's kind
 // names. So every stored balance stays the sum of its lines, whatever amounts a caller passes.
+//
+// And the books stay balanced whatever a caller passes: the nominal moves of each unit are added up as
+// they are written, and a unit whose moves do not come to nothing is refused at its commit
+// (UnbalancedPosting) and rolls back whole.
 #pragma once
 
 #include "posting/Codes.h"
@@ -11,6 +15,18 @@ namespace posting {
 
 // The amount a line on a nominal account of that kind (Nominal.TransType) moves; Net for an unknown kind.
 Currency nominalAmountOf(const QString &kind, Currency net, Currency vat);
+
+// A unit's nominal lines came to more in debit than in credit, or the other way: nothing of it is stored.
+class UnbalancedPosting : public platform::runtime::Error
+{
+public:
+    static constexpr int Number = platform::runtime::InvalidProcedureCall::Number;
+    UnbalancedPosting(qint32 firstNumber, qint32 lastNumber, Currency debitOver);
+    Currency debitOver() const { return debitOver_; }
+
+private:
+    Currency debitOver_;
+};
 
 struct TransLine
 {

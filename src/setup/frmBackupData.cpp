@@ -159,6 +159,15 @@ void frmBackupData::cmdBackup_Click()
         return finish();
     if (common::Check_Other_Users_Active(common::CurrentUser))
         return finish();
+    if (platform::files::isOnOpticalDisc(currentFolder)) {
+        MsgBox(QStringLiteral("You cannot backup directly to a writable CD or DVD you will need") + kCrLf +
+                   QStringLiteral("to create the backup file on your hard drive first and then") + kCrLf +
+                   QStringLiteral("use your CD burning software to write the file to the CD/DVD."),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning"));
+        MsgBox(QStringLiteral("Backup was NOT completed."), MsgButtons::vbOKOnly, MsgIcon::vbCritical,
+               QStringLiteral("Error."));
+        return finish();
+    }
     if (platform::files::freeSpaceKB(currentFolder) <= kLeastFreeKB) {
         MsgBox(
             QStringLiteral("There may not be enough space available on the selected drive to create the "

@@ -39,6 +39,7 @@
 #include "clients/frmClients.h"
 #include "clients/frmMatterSearch.h"
 #include "common/Compacting.h"
+#include "common/DataConnection.h"
 #include "common/modGeneralProcedures.h"
 #include "invoices/windows/DocumentOutput.h"
 #include "invoices/windows/frmInvoiceDefaults.h"
@@ -53,6 +54,7 @@
 #include "nominal/windows/frmNominalPayments.h"
 #include "nominal/windows/frmNominalTrans.h"
 #include "nominal/windows/frmNominalTransfers.h"
+#include "periodend/Interest.h"
 #include "periodend/PeriodRoutines.h"
 #include "periodend/YearEnd.h"
 #include "periodend/windows/frmBalanceVer.h"
@@ -374,6 +376,14 @@ void registerKnownWindows()
             return;
         clientreports::frmClientReports::printMatterDetails(record->matterViews->labTransMatRef_0->text(),
                                                             record->matterViews->ShowRunning);
+    });
+    // The record window's Calc. Interest: what the client money of the matter on view has earned to today.
+    registerRoutine(QStringLiteral("Calc_Matter_Interest"), [] {
+        auto *record = platform::ui::Forms::find<clients::frmClientDetails>();
+        if (!record || !record->matterViews)
+            return;
+        record->matterViews->showInterest(periodend::Calc_Matter_Interest(
+            common::DataConnection, record->matterViews->labTransMatRef_0->text()));
     });
     // The record window's View Invoice: the printed invoice of the bill chosen on its Bills tab.
     registerRoutine(QStringLiteral("Print_Invoice"), [] {

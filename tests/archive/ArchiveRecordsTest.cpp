@@ -107,7 +107,7 @@ TEST_F(ArchiveRecordsTest, RunningBalancesFollowTheLinesInDateAndNumberOrder)
     }
 }
 
-TEST_F(ArchiveRecordsTest, DeletionTakesTheChosenMattersArchivedStrictlyBefore)
+TEST_F(ArchiveRecordsTest, DeletionTakesTheChosenMattersArchivedOnOrBeforeTheDate)
 {
     const struct
     {
@@ -123,10 +123,17 @@ TEST_F(ArchiveRecordsTest, DeletionTakesTheChosenMattersArchivedStrictlyBefore)
          false,
          {"JON001002"},
          {"JON001", "OLD001", "SMI001"}},
-        {"not one archived on the day itself",
+        {"one archived on the day itself goes too",
          "",
          "",
          "2026-04-05",
+         false,
+         {"JON001002"},
+         {"JON001", "OLD001", "SMI001"}},
+        {"not one archived the day after",
+         "",
+         "",
+         "2026-04-04",
          false,
          {"JON001002", "SMI001002"},
          {"JON001", "OLD001", "SMI001"}},
@@ -166,14 +173,13 @@ TEST_F(ArchiveRecordsTest, DeletionTakesTheChosenMattersArchivedStrictlyBefore)
         EXPECT_EQ(matters(), c.left);
         EXPECT_EQ(clients(), c.clientsLeft);
         EXPECT_EQ(result.matters, 4 - int(c.left.size()));
-        // The deleted matters take their lines, time and undertakings; the others keep theirs.
-        for (const char *table :
-             {"ArchiveTrans WHERE Matter", "ArchiveTime WHERE Matter", "ArchiveUndertakings WHERE MatterRef"})
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table) +
-                            QStringLiteral(" NOT IN (SELECT \"Number\" FROM ArchiveMatters)")),
-                      0)
-                << table;
+        // The deleted matters take their office and client lines; every time line and undertaking stays.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ArchiveTrans WHERE Matter NOT IN (SELECT "
+                                       "\"Number\" FROM ArchiveMatters)")),
+                  0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ArchiveTrans")), c.left.size());
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ArchiveTime")), 4);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ArchiveUndertakings")), 4);
         EXPECT_EQ(managerProcess(), 0);
     }
 }

@@ -117,6 +117,8 @@ TEST_F(CostPaymentWindowTest, APaymentThatIsNotPostedKeepsItsEntryAndItsLock)
                        "SubLink = 1"));
     messages().answer(MsgResult::vbOK, QStringLiteral("The payment was not posted."));
     click(w->cmdUpdateLedgers);
+    EXPECT_TRUE(messages().last().text.contains(QStringLiteral("changed since they were listed")))
+        << "the window knows what it listed: " << messages().last().text.toStdString();
     EXPECT_EQ(w->txtTrans->text(), kMatter);
     EXPECT_EQ(w->txtTransGross->text(), QStringLiteral("50.00"));
     EXPECT_EQ(billLock(), QStringLiteral("ANN/1"));

@@ -1,5 +1,5 @@
 // A cheque request posted as a bank payment: the office example with VAT and the client example, the cheque
-// queued only with a payee, the request keeping what was posted, and a request that another user (another
+// queued only with a payee, the request keeping what was asked for, and a request that another user (another
 // process) processed first posted once only.
 #include "PostingFixture.h"
 
@@ -23,6 +23,8 @@ Currency cents(qint64 c)
 class ChequeRequestPostingTest : public PostingTest
 {
 protected:
+    // The bank asked for; the processor posts from another.
+    static inline const QString bankRequested = QStringLiteral("7651");
     void SetUp() override
     {
         PostingTest::SetUp();
@@ -40,7 +42,8 @@ protected:
         f.gross = gross;
         f.vat = vat;
         f.net = gross - vat;
-        f.vatCode = 1;
+        f.vatCode = 2;
+        f.bankAc = bankRequested;
         f.account = kM1;
         f.chequeType = type;
         EXPECT_EQ(Add_Request(conn(), f, QStringLiteral("BOB")), platform::db::UnitOutcome::Committed);
@@ -100,23 +103,25 @@ TEST_F(ChequeRequestPostingTest, AnOfficeRequestWithVatMovesTheMatterTheControls
     EXPECT_EQ(cheque.value(3).toString(), QStringLiteral("BOB"));
     EXPECT_EQ(cheque.value(4).toInt(), 0);
 
-    // The request keeps what was posted, not what was asked for.
+    // The request keeps what was asked for: only the processing and the reference posted are written back.
     platform::db::Recordset req = conn().query(
         QStringLiteral(
             "SELECT CR_ProcessedBy, CR_DateProcessed, CR_TransLink, CR_Reference, CR_Gross, CR_Vat, "
-            "CR_Net, CR_BankAc, CR_Payee, CR_Details, CR_RequestedBy FROM ChequeRequest WHERE CR_Ident = ?"),
+            "CR_Net, CR_BankAc, CR_Payee, CR_Details, CR_RequestedBy, CR_VatCode FROM ChequeRequest "
+            "WHERE CR_Ident = ?"),
         {ident});
     EXPECT_EQ(req.value(0).toString(), QStringLiteral("ANN"));
     EXPECT_EQ(req.value(1).toString(), QStringLiteral("2026-06-30"));
     EXPECT_EQ(req.value(2).toLongLong(), r.transNumber);
     EXPECT_EQ(req.value(3).toString(), QStringLiteral("CHQ100"));
-    EXPECT_EQ(platform::db::currencyOf(req.value(4)), cents(12000));
-    EXPECT_EQ(platform::db::currencyOf(req.value(5)), cents(2000));
-    EXPECT_EQ(platform::db::currencyOf(req.value(6)), cents(10000));
-    EXPECT_EQ(req.value(7).toString(), QStringLiteral("7650"));
-    EXPECT_EQ(req.value(8).toString(), QStringLiteral("Land Registry"));
-    EXPECT_EQ(req.value(9).toString(), QStringLiteral("Search fee paid"));
+    EXPECT_EQ(platform::db::currencyOf(req.value(4)), cents(15000));
+    EXPECT_EQ(platform::db::currencyOf(req.value(5)), cents(2500));
+    EXPECT_EQ(platform::db::currencyOf(req.value(6)), cents(12500));
+    EXPECT_EQ(req.value(7).toString(), bankRequested);
+    EXPECT_EQ(req.value(8).toString(), QStringLiteral("HMLR"));
+    EXPECT_EQ(req.value(9).toString(), QStringLiteral("Search fee"));
     EXPECT_EQ(req.value(10).toString(), QStringLiteral("BOB"));
+    EXPECT_EQ(req.value(11).toInt(), 2);
 }
 
 TEST_F(ChequeRequestPostingTest, AClientRequestIsAClientDebitWithoutVat)

@@ -611,12 +611,38 @@ TEST_F(CostPaymentTest, AnItemPaidMeanwhileRollsThePaymentBack)
 {
     ASSERT_TRUE(Post_Cost_Payment(payment(10000)).committed());
     // The window listed 117.50 outstanding; another workstation's payment left 17.50.
-    const CostPaymentResult r = Post_Cost_Payment(payment(5000));
+    CostPaymentEntry late = payment(5000);
+    late.items[0].listedOwed = cents(11750);
+    const CostPaymentResult r = Post_Cost_Payment(late);
     EXPECT_EQ(r.outcome, BillOutcome::RolledBack);
-    EXPECT_TRUE(r.reason.contains(QStringLiteral("changed since they were listed")));
+    EXPECT_TRUE(r.reason.contains(QStringLiteral("changed since they were listed")))
+        << r.reason.toStdString();
     EXPECT_EQ(money4(QStringLiteral("SELECT Outstanding FROM Bills")), cents(1750));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BillPayments")), 1);
     EXPECT_EQ(Post_Cost_Payment(CostPaymentEntry{}).outcome, BillOutcome::Refused);
+}
+
+// More allocated to an item than it owes is refused as what it is, whether or not the item was listed.
+TEST_F(CostPaymentTest, AnItemAllocatedMoreThanItOwesRollsThePaymentBackAndSaysSo)
+{
+    for (const bool listed : {true, false}) {
+        SCOPED_TRACE(listed ? "listed" : "not listed");
+        CostPaymentEntry p = payment(15000);
+        if (listed)
+            p.items[0].listedOwed = cents(11750);
+        const CostPaymentResult r = Post_Cost_Payment(p);
+        EXPECT_EQ(r.outcome, BillOutcome::RolledBack);
+        EXPECT_EQ(r.errorNumber, OverAllocatedItem::Number);
+        EXPECT_TRUE(r.reason.startsWith(QStringLiteral("150.00 is allocated to the item ")))
+            << r.reason.toStdString();
+        EXPECT_TRUE(r.reason.contains(QStringLiteral("which owes only 117.50: the allocation is more than "
+                                                     "there is to pay.")))
+            << r.reason.toStdString();
+        EXPECT_FALSE(r.reason.contains(QStringLiteral("changed")));
+        EXPECT_EQ(money4(QStringLiteral("SELECT Outstanding FROM Bills")), cents(11750));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BillPayments")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Type = 'CP'")), 0);
+    }
 }
 
 class CostPaymentCreditTest : public CostPaymentTest

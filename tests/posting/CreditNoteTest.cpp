@@ -140,9 +140,12 @@ TEST_F(CreditNoteTest, AnItemCreditedMeanwhileRollsTheNoteBack)
     const BillResult bill = issue(10000, 2000);
     ASSERT_TRUE(Post_Credit_Note(note(1, {{{bill.transNumber, 1}, cents(10000)}})).committed());
     const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Transactions"));
-    const CreditNoteResult r = Post_Credit_Note(note(1, {{{bill.transNumber, 1}, cents(6000)}}));
+    // The window listed the item as it was before: 120.00 owed.
+    const CreditNoteResult r =
+        Post_Credit_Note(note(1, {{{bill.transNumber, 1}, cents(6000), cents(12000)}}));
     EXPECT_EQ(r.outcome, BillOutcome::RolledBack);
-    EXPECT_TRUE(r.reason.contains(QStringLiteral("changed since they were listed")));
+    EXPECT_TRUE(r.reason.contains(QStringLiteral("changed since they were listed")))
+        << r.reason.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions")), before);
     EXPECT_EQ(money4(QStringLiteral("SELECT Outstanding FROM Bills")), cents(2000));
     EXPECT_EQ(Post_Credit_Note(note(1, {})).outcome, BillOutcome::Refused);

@@ -272,13 +272,14 @@ TEST_F(PostingEdgesTest, RowsTheWindowsNeverMakeKeepEveryBalanceEqualToItsLines)
                                        QStringLiteral("7650"), ChequeOptions{});
          },
          {{"7650", 120}, {"7501", -120}, {"8200", 0}}},
-        {"a charge to a gross-kind income account",
-         {{kM1, 50, 10}},
+        // With VAT on the row it stops at its commit, which keeps the books balanced (BalancedBooksTest).
+        {"a charge without VAT to a gross-kind income account",
+         {{kM1, 50, 0}},
          [](EntryBatch &b) {
              return Post_Client_Batch(b, TransType::MiscCharge, FixedNominal::OfficeControl,
                                       QStringLiteral("0200"), ChequeOptions{});
          },
-         {{"0200", -60}, {"7500", 50}, {"8200", 0}}},
+         {{"0200", -50}, {"7500", 50}, {"8200", 0}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -144,6 +144,9 @@ TEST_F(WritersTest, LedgerLinesMoveEachBalanceByWhatItsLineSays)
         lines.nominal(QStringLiteral("0100"), Side::Credit); // kind N: the net
         lines.nominal(QStringLiteral("0200"), Side::Debit);  // G: net + VAT
         lines.nominal(QStringLiteral("8200"), Side::Debit);  // V: the VAT
+        // Balanced by the VAT suspense account twice, so the unit may commit.
+        lines.nominal(QStringLiteral("7501"), Side::Credit);
+        lines.nominal(QStringLiteral("7501"), Side::Credit);
         lines.matter(QStringLiteral("ABC001001"), Side::ClientCredit);
         lines.creditor(QStringLiteral("SUP001"), Side::Credit);
         lines.time(QStringLiteral("ABC001001"), Side::Debit,
@@ -154,6 +157,7 @@ TEST_F(WritersTest, LedgerLinesMoveEachBalanceByWhatItsLineSays)
     EXPECT_EQ(nominalBalance(QStringLiteral("0100")), money(-100));
     EXPECT_EQ(nominalBalance(QStringLiteral("0200")), money(120));
     EXPECT_EQ(nominalBalance(QStringLiteral("8200")), money(20));
+    EXPECT_EQ(nominalBalance(QStringLiteral("7501")), money(-40));
     EXPECT_EQ(clientBalance(QStringLiteral("ABC001001")), money(100));
     EXPECT_EQ(balance(QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?"),
                       QStringLiteral("SUP001")),

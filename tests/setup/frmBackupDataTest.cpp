@@ -2,10 +2,12 @@
 // the same name, a blank name.
 #include "../common/BackupArchiveFixture.h"
 
+#include "platform/files/Disks.h"
 #include "platform/zip/Zip.h"
 #include "setup/frmBackupData.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -95,6 +97,46 @@ TEST_F(BackupDataTest, AnOlderBackupOfTheNameIsKeptOnNoAndReplacedOnYes)
         messages().verifyAllUsed();
         EXPECT_EQ(platform::files::readFile(backupPath()) == "an older backup", !c.replaced);
         EXPECT_TRUE(DataConnection.isOpen());
+    }
+}
+
+// A folder on a CD or DVD (its mount's drive or file system says so) is refused after the other-users test,
+// before anything is written.
+TEST_F(BackupDataTest, AFolderOnACdOrDvdIsRefused)
+{
+    const QString folder = QDir(backupFolder()).canonicalPath();
+    const QByteArray at = QFile::encodeName(folder);
+    const struct
+    {
+        const char *name;
+        QByteArray line;
+    } cases[] = {
+        {"an optical drive", "/dev/sr0 " + at + " auto ro 0 0\n"},
+        {"a disc's file system", "/dev/sdb1 " + at + " udf rw 0 0\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table = tempFile(QStringLiteral("mounts"));
+        platform::files::writeFileReplacing(table, "/dev/sda1 / ext4 rw 0 0\n" + c.line);
+        const platform::files::MountTableScope mounts(table);
+        startInBackupFolder();
+        messages().answer(
+            MsgResult::vbOK,
+            QStringLiteral("You cannot backup directly to a writable CD or DVD you will need\r\n"
+                           "to create the backup file on your hard drive first and then\r\n"
+                           "use your CD burning software to write the file to the CD/DVD."));
+        messages().answer(MsgResult::vbOK, QStringLiteral("Backup was NOT completed."));
+        setup::Backup_Data_Files();
+        messages().verifyAllUsed();
+        const auto &shown = messages().messages();
+        ASSERT_GE(shown.size(), 2);
+        EXPECT_EQ(shown[shown.size() - 2].icon, MsgIcon::vbInformation);
+        EXPECT_EQ(shown[shown.size() - 2].title, QStringLiteral("Warning"));
+        EXPECT_EQ(messages().last().icon, MsgIcon::vbCritical);
+        EXPECT_EQ(messages().last().title, QStringLiteral("Error."));
+        EXPECT_TRUE(QDir(backupFolder()).isEmpty());
+        EXPECT_TRUE(DataConnection.isOpen());
+        EXPECT_EQ(managerProcess(), 0);
     }
 }
 

@@ -12,6 +12,8 @@
 #include "clients/frmClients.h"
 #include "clients/frmMatterList1.h"
 #include "clients/frmMatterSearch.h"
+#include "periodend/Interest.h"
+#include "platform/runtime/Format.h"
 #include "posting/ClientBatchPoster.h"
 #include "posting/PostingFixture.h"
 #include "posting/windows/frmDrillDown.h"
@@ -447,6 +449,33 @@ TEST_F(ClientsJourneyTest, APostedReceiptShowsInTheLedgerTheDrillDownAndTheMatte
     EXPECT_EQ(w->labTotClient->text(), QStringLiteral("750.00 Cr"));
     EXPECT_EQ(w->labTotOffice->text(), QStringLiteral("0.00     "));
     saveShot(w, QStringLiteral("record-matters.png"));
+    closeRecord(w);
+}
+
+// Calc. Interest works out what the matter's client money has earned to today, by the practice's bands.
+TEST_F(ClientsJourneyTest, CalcInterestShowsWhatTheClientMoneyHasEarned)
+{
+    frmClientDetails *w = addClientWithMatters();
+    ASSERT_NE(w, nullptr);
+    closeRecord(w);
+    postReceipts({{kFirstMatter, 500}, {kFirstMatter, 250}});
+    // A new practice's first band holds every balance above nothing; it earns 5% from New Year.
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO InterestRates (\"Band\", RateDate, Rate) VALUES ('01', ?, ?)"),
+        {QDate(2026, 1, 1), 0.05f});
+
+    w = pressRecord(Forms::find<frmClients>());
+    ASSERT_NE(w, nullptr);
+    chooseTab(w, frmClientDetails::TransactionsTab);
+    clients::MatterViews *views = w->matterViews;
+    EXPECT_EQ(views->labInterest->text(), QString());
+    click(views->cmdCalcInterest);
+    // 500.00 for a day and 750.00 for the thirteen days to 15/06/2026, at 5%.
+    const platform::runtime::Currency earned =
+        periodend::Calc_Matter_Interest(common::DataConnection, kFirstMatter);
+    EXPECT_GT(earned, platform::runtime::Currency::fromUnits(1));
+    EXPECT_LT(earned, platform::runtime::Currency::fromUnits(2));
+    EXPECT_EQ(views->labInterest->text(), platform::runtime::Format(earned, QStringLiteral("#,##0.00")));
     closeRecord(w);
 }
 

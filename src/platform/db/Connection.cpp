@@ -25,6 +25,7 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::db {
 
@@ -200,6 +201,8 @@ struct Connection::Impl
     // Prepared statements by their text; emptied before the file closes.
     static constexpr std::size_t kKeptStatements = 256;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> statements;
+    // The open unit's checks by kind, in the order they were made.
+    std::vector<std::pair<const void *, std::unique_ptr<UnitCheck>>> unitChecks;
 
     Impl() = default;
     Impl(const Impl &) = delete;
@@ -741,6 +744,7 @@ void Connection::beginImmediate()
 {
     if (inTransaction())
         throw std::logic_error("A database transaction is already open on this connection.");
+    d->unitChecks.clear();
     d->beatIfDue();
     sqlite3 *h = d->handle();
     // Only the write lock waits the lock delays; the caller's protocol retries above them.
@@ -763,23 +767,41 @@ void Connection::begin()
 {
     if (inTransaction())
         throw std::logic_error("A database transaction is already open on this connection.");
+    d->unitChecks.clear();
     d->beatIfDue();
     d->run(QStringLiteral("BEGIN"), {});
 }
 
 void Connection::commit()
 {
+    for (const auto &[kind, check] : d->unitChecks)
+        check->beforeCommit();
     d->run(QStringLiteral("COMMIT"), {});
+    d->unitChecks.clear();
     d->boundWal();
     d->beatIfDue();
 }
 
 void Connection::rollback()
 {
+    d->unitChecks.clear();
     // SQLite rolls back by itself after some failures; nothing is left to undo then.
     if (inTransaction())
         d->run(QStringLiteral("ROLLBACK"), {});
     d->beatIfDue();
+}
+
+UnitCheck *Connection::findUnitCheck(const void *kind) const
+{
+    for (const auto &[k, check] : d->unitChecks)
+        if (k == kind)
+            return check.get();
+    return nullptr;
+}
+
+UnitCheck &Connection::addUnitCheck(const void *kind, std::unique_ptr<UnitCheck> check)
+{
+    return *d->unitChecks.emplace_back(kind, std::move(check)).second;
 }
 
 bool Connection::inTransaction() const

@@ -13,6 +13,17 @@
 
 namespace platform::db {
 
+// What a layer above keeps for the length of one unit on a connection and checks before the unit commits
+// (the posting engine's nominal moves): made on its first use in the unit, run by every commit, dropped
+// when the unit begins, commits or rolls back. A check that throws keeps the unit from committing; its
+// guard then rolls it back.
+class UnitCheck
+{
+public:
+    virtual ~UnitCheck() = default;
+    virtual void beforeCommit() = 0;
+};
+
 // How files are opened; process-wide, tests change them.
 struct OpenSettings
 {
@@ -78,9 +89,18 @@ public:
 
     void beginImmediate(); // every writing unit; waits the lock delay for the write lock
     void begin();          // deferred, for read-only units
-    void commit();
+    void commit();         // runs the unit's checks first; one that throws leaves the unit open
     void rollback();
     bool inTransaction() const;
+
+    // The open unit's check of that kind, made on its first use in the unit.
+    template <class Check> Check &unitCheck()
+    {
+        static const char kind = 0;
+        if (UnitCheck *found = findUnitCheck(&kind))
+            return static_cast<Check &>(*found);
+        return static_cast<Check &>(addUnitCheck(&kind, std::make_unique<Check>()));
+    }
 
     // Opens another existing file on this connection under `schema` (letters only), so that one unit
     // writes both files or neither; its tables are named `schema.Table`. Not inside a unit. Throws DbError
@@ -117,6 +137,9 @@ public:
     QString connectionName() const;
 
 private:
+    UnitCheck *findUnitCheck(const void *kind) const;
+    UnitCheck &addUnitCheck(const void *kind, std::unique_ptr<UnitCheck> check);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

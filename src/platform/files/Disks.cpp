@@ -1,6 +1,9 @@
 #include "platform/files/Disks.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <fcntl.h>
@@ -38,6 +41,90 @@ bool isOnNetwork(const QString &folder)
 {
     const QStorageInfo storage(folder);
     return !storage.isValid() || isNetworkFileSystemType(storage.fileSystemType());
+}
+
+namespace {
+
+QString &mountTablePath()
+{
+    static QString path = QStringLiteral("/proc/self/mounts");
+    return path;
+}
+
+// A field of the mount table, with its blanks, tabs, newlines and backslashes written as octal escapes.
+QString unescapedField(const QByteArray &field)
+{
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out.append(static_cast<char>(code));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(field[i]);
+    }
+    return QFile::decodeName(out);
+}
+
+bool holds(const QString &mountPoint, const QString &path)
+{
+    if (mountPoint == QLatin1String("/"))
+        return true;
+    return path == mountPoint || path.startsWith(mountPoint + QLatin1Char('/'));
+}
+
+} // namespace
+
+MountTableScope::MountTableScope(const QString &path) : previous_(mountTablePath())
+{
+    mountTablePath() = path;
+}
+
+MountTableScope::~MountTableScope()
+{
+    mountTablePath() = previous_;
+}
+
+bool isOpticalMount(const QString &device, const QByteArray &type)
+{
+    if (type == "iso9660" || type == "udf")
+        return true;
+    // A drive's own names, and where a link such as /dev/cdrom leads.
+    static const QRegularExpression drive(QStringLiteral("^(sr|scd|cdrom|cdrw|dvd|dvdrw)[0-9]*$"));
+    const QString canonical = QFileInfo(device).canonicalFilePath();
+    for (const QString &name : {QFileInfo(device).fileName(), QFileInfo(canonical).fileName()})
+        if (device.startsWith(QLatin1String("/dev/")) && !name.isEmpty() && drive.match(name).hasMatch())
+            return true;
+    return false;
+}
+
+bool isOnOpticalDisc(const QString &folder)
+{
+    QFile table(mountTablePath());
+    if (!table.open(QIODevice::ReadOnly))
+        return false;
+    QString path = QFileInfo(folder).canonicalFilePath();
+    if (path.isEmpty())
+        path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // The last of the longest mount points that hold the folder is the one it is on.
+    int longest = -1;
+    bool optical = false;
+    while (!table.atEnd()) {
+        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        if (fields.size() < 3)
+            continue;
+        const QString mountPoint = unescapedField(fields[1]);
+        if (!holds(mountPoint, path) || mountPoint.size() < longest)
+            continue;
+        longest = int(mountPoint.size());
+        optical = isOpticalMount(unescapedField(fields[0]), fields[2]);
+    }
+    return optical;
 }
 
 bool canWrite(const QString &path)

@@ -15,6 +15,27 @@ bool isOnNetwork(const QString &folder);
 // The same for a file system type as the mount table names it ("nfs4", "cifs", "ext4", ...).
 bool isNetworkFileSystemType(const QByteArray &type);
 
+// Whether the folder lies on a CD or DVD: the mount that holds it is of an optical drive (/dev/sr0,
+// /dev/cdrom, ...) or has a disc's file system (iso9660, udf). A folder the mount table does not place
+// is not on one.
+bool isOnOpticalDisc(const QString &folder);
+// The same for a mount table's device and file system type.
+bool isOpticalMount(const QString &device, const QByteArray &type);
+
+// The mount table read (the system's own, /proc/self/mounts); tests put one of their own in its place
+// while the scope lives.
+class MountTableScope
+{
+public:
+    explicit MountTableScope(const QString &path);
+    ~MountTableScope();
+    MountTableScope(const MountTableScope &) = delete;
+    MountTableScope &operator=(const MountTableScope &) = delete;
+
+private:
+    QString previous_;
+};
+
 // Whether this user (by the effective ids, as an open would judge) may write the file or folder; a
 // read-only file system counts as not writable.
 bool canWrite(const QString &path);

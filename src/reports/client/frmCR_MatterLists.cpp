@@ -468,8 +468,9 @@ frmCR_MattersNeg::frmCR_MattersNeg()
     criteria.box(txtFeeEarner, cmdFeeList, BoxKind::FeeEarner);
 }
 
-// The balances are looked at as each new date in the range begins (its first line applied) and after the
-// last line up to the To date; memo lines move nothing.
+// The balances are looked at as each new date in the range begins (its first line applied; the matter's
+// very first line begins one too, so a payment out before any receipt is caught) and after the last line up
+// to the To date; memo lines move nothing.
 bool frmCR_MattersNeg::Had_Negative_Balance(const QVector<MatterLine> &lines, const QDate &from,
                                             const QDate &to)
 {
@@ -479,8 +480,6 @@ bool frmCR_MattersNeg::Had_Negative_Balance(const QVector<MatterLine> &lines, co
     for (const MatterLine &line : lines) {
         if (line.date > to)
             break;
-        if (!previous.isValid())
-            previous = line.date;
         replay.apply(line);
         if (line.date > from && line.date != previous && (replay.office < none || replay.client < none))
             return true;

@@ -4,6 +4,7 @@
 #include "PostingFixture.h"
 
 #include "cheques/ChequeRecords.h"
+#include "cheques/ChequeRequestPosting.h"
 #include "cheques/windows/frmChequeCalibrate.h"
 #include "cheques/windows/frmChequePrinting.h"
 #include "cheques/windows/frmChequeSelect.h"
@@ -363,6 +364,33 @@ TEST_F(RequestReportsTest, TheProcessedReportTakesTheTypesTicked)
     EXPECT_EQ(pages, 2) << "one request a page";
     EXPECT_EQ(each.count(QStringLiteral("Cheque Request")), 2);
     EXPECT_TRUE(each.contains(kM1 + QStringLiteral(" - ")));
+}
+
+// The processor posted another amount from another bank: the report lists what was asked for.
+TEST_F(RequestReportsTest, TheProcessedReportShowsWhatWasRequestedWhateverWasPosted)
+{
+    const qint64 ident = raise(QStringLiteral("DAN"));
+    RequestPosting q;
+    q.requestIdent = ident;
+    q.chequeType = kOfficeCheque;
+    q.matter = kM1;
+    q.bank = QStringLiteral("7650");
+    q.date = QDate(2026, 6, 22);
+    q.reference = QStringLiteral("PAID1");
+    q.details = QStringLiteral("Fee and more");
+    q.vatCode = 1;
+    q.gross = Currency::fromRaw(123400);
+    q.requestedBy = QStringLiteral("DAN");
+    q.processedBy = QStringLiteral("ANN");
+    ASSERT_TRUE(Post_Cheque_Request(q).posted());
+
+    run<frmRR_ProcRequests>([](frmRR_ProcRequests &w) { w.txtRequestedBy->setText(QStringLiteral("DAN")); });
+    const QStringList shown = texts();
+    EXPECT_TRUE(shown.contains(QStringLiteral("PAID1"))) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("10.00")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Fee")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("12.34")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("7650")));
 }
 
 TEST_F(RequestReportsTest, TheProcessedReportNeedsACheckedType)
