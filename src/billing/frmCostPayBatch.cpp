@@ -5,6 +5,7 @@
 #include "common/DataConnection.h"
 #include "common/DateChecks.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -224,6 +225,8 @@ frmCostPayBatch::frmCostPayBatch()
 
 bool frmCostPayBatch::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.CliTrans))
+        return false;
     setWindowTitle(QStringLiteral("Batch ") + common::CostTerm + QStringLiteral(" Payment"));
     Set_Batch_Bill_Columns();
     Follow_List_Width(*lsvBillList, [this] { Set_Batch_Bill_Columns(); });

@@ -9,6 +9,7 @@
 #include "clients/frmMatterListOld.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "common/RecordLookups.h"
 #include "platform/db/Values.h"
 #include "platform/os/Clock.h"
@@ -232,6 +233,9 @@ void frmClientDetails::connectHandlers()
 
 bool frmClientDetails::Form_Load()
 {
+    // However it was reached: the module, the task list, a search or another window.
+    if (common::Refuse_Without_Right(common::UserRights.CliUpdateRec || common::UserRights.CliViewRec))
+        return false;
     setMinimumSize(widgets::pixelsFromTwipsX(this, 10725), widgets::pixelsFromTwipsY(this, 6825));
     resize(sizeHint());
     AddingClient = false;
@@ -362,6 +366,11 @@ void frmClientDetails::Apply_Client_Rights()
              {cmdSave, cmdDelete, cmdNewClient, cmdSaveMatter, cmdDeleteMatter, cmdNewMatter, cmdSaveCodes})
             w->hide();
     // The Request cheque button follows RequestCheque in the ledger views' component.
+}
+
+bool frmClientDetails::mayUpdate() const
+{
+    return common::UserRights.CliUpdateRec && !ReadOnly && common::Get_Current_Period() <= 12;
 }
 
 void frmClientDetails::Set_Client_Read_Only()
@@ -618,6 +627,8 @@ bool frmClientDetails::codeBoxCheck(QLineEdit *box, QLabel *label, const QString
 
 void frmClientDetails::cmdSave_Click()
 {
+    if (!mayUpdate())
+        return;
     labInfo->clear();
     const bool oldRefOk = OldRef_Okay();
     const bool lastNameOk = LastName_Okay();
@@ -697,6 +708,8 @@ void frmClientDetails::Save_Client_Record()
 
 void frmClientDetails::cmdDelete_Click()
 {
+    if (!mayUpdate())
+        return;
     const QString ref = txtCliRef->text();
     const QString hasMatters = QStringLiteral("Client cannot be deleted as it has matters attached");
     if (!DataConnection
@@ -725,6 +738,8 @@ void frmClientDetails::cmdDelete_Click()
 
 void frmClientDetails::cmdNewClient_Click()
 {
+    if (!mayUpdate())
+        return;
     AddingClient = true;
     Enable_Client_Fields(true);
     Set_Client_Mode();
@@ -964,6 +979,8 @@ void frmClientDetails::Set_Matter_Mode()
 
 void frmClientDetails::cmdNewMatter_Click()
 {
+    if (!mayUpdate())
+        return;
     AddingMatter = true;
     Set_Matter_Mode();
     txtOldMatRef->setFocus();
@@ -971,6 +988,8 @@ void frmClientDetails::cmdNewMatter_Click()
 
 void frmClientDetails::cmdSaveMatter_Click()
 {
+    if (!mayUpdate())
+        return;
     if (txtFeeEarner->text().isEmpty() || txtDetailsCode->text().isEmpty()) {
         MsgBox(QStringLiteral("You must enter a ") + common::FeeEarnerTerm + QStringLiteral(" code and a ") +
                    common::MatterTerm + QStringLiteral(" Type code"),
@@ -1099,6 +1118,8 @@ void frmClientDetails::cmdAbanMatter_Click()
 
 void frmClientDetails::cmdDeleteMatter_Click()
 {
+    if (!mayUpdate())
+        return;
     const QString number = shownMatter();
     if (number.isEmpty())
         return;
@@ -1272,6 +1293,8 @@ bool frmClientDetails::txtDBCode_Validate(int slot)
 
 void frmClientDetails::cmdSaveCodes_Click()
 {
+    if (!mayUpdate())
+        return;
     platform::ui::Hourglass busy;
     ClientCodes codes;
     codes.clientType = txtClientType->text().toUpper();

@@ -140,6 +140,9 @@ public:
     bool isAddingClient() const { return AddingClient; }
     bool isAddingMatter() const { return AddingMatter; }
     bool isReadOnly() const { return ReadOnly; }
+    // Whether the client, matter and codes may be written now: the buttons that write are hidden without
+    // the right and after the twelfth month end, and a hidden button is no right, so each asks again.
+    bool mayUpdate() const;
     // The nine-character number of the matter shown; "" when none is.
     QString shownMatter() const;
 

@@ -1,6 +1,7 @@
 #include "clients/frmClientSearch.h"
 
 #include "clients/frmClients.h"
+#include "common/MultiUserGuards.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MdiMainForm.h"
 #include "platform/ui/MessageBox.h"
@@ -93,6 +94,8 @@ QString RecordSearch::searchSql(const QString &select, const QVector<Field> &fie
 
 bool RecordSearch::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.ToolsMenu))
+        return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     resize(widgets::pixelsFromTwipsX(this, m_minWidth), widgets::pixelsFromTwipsY(this, m_height));
     chkExactMatch->setChecked(false);

@@ -371,6 +371,8 @@ QList<QWidget *> frmClients::launcherButtons() const
 
 bool frmClients::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.ClientLedger))
+        return false;
     platform::ui::Hourglass wait;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     const bool pastTheYear = common::Get_Current_Period() > 12;

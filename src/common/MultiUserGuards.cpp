@@ -37,6 +37,15 @@ bool Refuse_Unless_Manager()
     return true;
 }
 
+bool Refuse_Without_Right(bool held)
+{
+    if (held)
+        return false;
+    MsgBox(QStringLiteral("You do not have the rights to run this task."), MsgButtons::vbOKOnly,
+           MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+    return true;
+}
+
 bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount)
 {
     if (platform::ask::loadedWindowCount() <= AllowedCount)

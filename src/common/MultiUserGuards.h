@@ -32,6 +32,10 @@ bool Is_Manager_User();
 // The check at the top of every task that MANAGER alone may run: true, after the refusal, for anyone else.
 bool Refuse_Unless_Manager();
 
+// The check at the top of a window and of each of its handlers that write, for the right it needs (or the
+// choice of rights it accepts, held as one flag): true, after the refusal, when the user lacks it.
+bool Refuse_Without_Right(bool held);
+
 // True when more windows are loaded (hidden ones count) than AllowedCount, after the refusal when
 // ShowMessage. Callers pass true and 1: only the main window may be open.
 bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount);

@@ -216,6 +216,11 @@ int Setup_Steps_Due(Connection &conn)
     return conn.scalar(QStringLiteral("SELECT SetupDue FROM SystemSettings LIMIT 1")).toInt();
 }
 
+bool Is_New_Data_File(Connection &conn)
+{
+    return !exists(conn, QStringLiteral("SELECT 1 FROM SystemSettings LIMIT 1"), {});
+}
+
 void Mark_Setup_Step_Done(Connection &conn, SetupStep step)
 {
     // Read and written in the caller's unit, which holds the write lock.

@@ -38,6 +38,8 @@ constexpr int kProcessInitialSetup = 5;
 enum SetupStep : int { kSetupPracticeDetails = 1, kSetupDefaultCodes = 2 };
 constexpr int kSetupAllSteps = kSetupPracticeDetails | kSetupDefaultCodes;
 int Setup_Steps_Due(platform::db::Connection &conn);
+// Whether the file holds no practice yet: the first-run set-up has not written its settings row.
+bool Is_New_Data_File(platform::db::Connection &conn);
 void Mark_Setup_Step_Done(platform::db::Connection &conn, SetupStep step);
 
 // Runs the eight steps below in order, inside `unit`'s transaction. `managerPassword` is the first

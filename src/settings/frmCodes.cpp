@@ -1,6 +1,7 @@
 #include "settings/frmCodes.h"
 
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Change.h"
 #include "platform/ui/Hourglass.h"
@@ -123,7 +124,12 @@ void frmCodes::setTable(const QString &table)
 
 bool frmCodes::Form_Load()
 {
-    // The table comes from the fixed list alone, whatever the label was given.
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return false;
+    // The table comes from the fixed list alone, whatever the label was given; without one of them there
+    // is nothing to edit.
+    if (!findCodeTable(labFileName->text()))
+        return false;
     setTable(labFileName->text());
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
@@ -176,6 +182,8 @@ void frmCodes::txtCode_GotFocus(QWidget *control)
 
 void frmCodes::cmdNew_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     AddingNew = true;
     Clear_Code_Fields();
     txtCode->setFocus(Qt::OtherFocusReason);
@@ -183,6 +191,8 @@ void frmCodes::cmdNew_Click()
 
 void frmCodes::cmdSave_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     ui::Hourglass wait;
     if (!Description_Okay())
         return;
@@ -196,6 +206,8 @@ void frmCodes::cmdSave_Click()
 
 void frmCodes::cmdDelete_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     if (!confirmCodeDelete(QStringLiteral("Are you sure you want to delete this code"),
                            [this] { return deleteCode(DataConnection, m_table, txtCode->text()); }))
         return;

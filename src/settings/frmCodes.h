@@ -33,7 +33,8 @@ public:
 
     // What the opener does before showing it: the table (by its name in codeTables()), which also gives
     // the caption and the longest code. A name not in the list throws InvalidProcedureCall. The opener may
-    // instead write the name into labFileName; the window reads it there when it loads.
+    // instead write the name into labFileName; the window reads it there when it loads, and refuses to
+    // open without one of the list.
     void setTable(const QString &table);
     const QString &table() const { return m_table; }
 

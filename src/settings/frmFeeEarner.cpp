@@ -1,6 +1,7 @@
 #include "settings/frmFeeEarner.h"
 
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Change.h"
@@ -162,6 +163,8 @@ frmFeeEarner::frmFeeEarner() : Form(nullptr)
 
 bool frmFeeEarner::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     setWindowTitle(common::FeeEarnerTerm + QStringLiteral(" Details"));
@@ -275,6 +278,8 @@ void frmFeeEarner::control_LostFocus(QWidget *control)
 
 void frmFeeEarner::cmdNew_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     AddingNew = true;
     Clear_Fee_Earner_Form();
     // The name box was just emptied by the window: its check, left waiting by this button, has nothing to
@@ -287,6 +292,8 @@ void frmFeeEarner::cmdNew_Click()
 
 void frmFeeEarner::cmdSave_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     ui::Hourglass wait;
     if (!Description_Okay())
         return;
@@ -319,6 +326,8 @@ bool frmFeeEarner::Save_Fee_Earner_Fields()
 
 void frmFeeEarner::cmdDelete_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     if (!confirmCodeDelete(QStringLiteral("Are you sure you want to delete this Fee Earner"), [this] {
             return deleteCode(DataConnection, QStringLiteral("FeeEarners"), txtCode->text());
         }))

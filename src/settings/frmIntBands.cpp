@@ -3,6 +3,7 @@
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -160,6 +161,8 @@ frmIntBands::frmIntBands()
 
 bool frmIntBands::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     Load_Interest_Rates(QString());
     txtRate->setText(kEmptyRate);
@@ -266,6 +269,8 @@ void frmIntBands::cmdDate_Click()
 
 void frmIntBands::cmdBandUpdate_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     // Band 01 keeps 0, so that every positive balance has a band.
     if (m_band.isEmpty() || m_band == kFirstBand)
         return;
@@ -304,11 +309,15 @@ bool frmIntBands::Check_Rate_Entry(const QString &dateText, const QString &rateT
 
 void frmIntBands::cmdInsertRate_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     saveRate(true);
 }
 
 void frmIntBands::cmdUpdateRate_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     saveRate(false);
 }
 
@@ -341,6 +350,8 @@ void frmIntBands::saveRate(bool inserting)
 
 void frmIntBands::cmdDelRate_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     if (m_mode != RateMode::Edit)
         return;
     if (deleteInterestRate(common::DataConnection, m_rateId) == UnitOutcome::Committed)

@@ -3,6 +3,7 @@
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/ui/Hourglass.h"
 #include "settings/SettingsRecords.h"
 #include "widgets/Controls.h"
@@ -87,6 +88,8 @@ frmPayeeNames::frmPayeeNames()
 
 bool frmPayeeNames::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return false;
     const ui::Hourglass busy;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     Refresh_Payees();
@@ -157,6 +160,8 @@ void frmPayeeNames::dgdPayees_DblClick()
 
 void frmPayeeNames::cmdSave_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     if (!Description_Okay())
         return;
     const QString name = txtDescription->text();
@@ -171,6 +176,8 @@ void frmPayeeNames::cmdSave_Click()
 
 void frmPayeeNames::cmdDelete_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     if (m_mode != Mode::Edit)
         return;
     const UnitOutcome outcome = deletePayee(common::DataConnection, m_payeeId);
@@ -183,6 +190,8 @@ void frmPayeeNames::cmdDelete_Click()
 
 void frmPayeeNames::cmdNew_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     Set_Payee_Mode(Mode::New);
     txtDescription->setFocus(Qt::OtherFocusReason);
 }

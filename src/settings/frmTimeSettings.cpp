@@ -2,6 +2,7 @@
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "settings/SettingsRecords.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
@@ -40,6 +41,8 @@ frmTimeSettings::frmTimeSettings()
 
 bool frmTimeSettings::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     const platform::db::Recordset row = common::DataConnection.query(
         QStringLiteral("SELECT TimeRef,TimeWeekNum,TimeMultiplier FROM SystemSettings"));
@@ -51,6 +54,8 @@ bool frmTimeSettings::Form_Load()
 
 void frmTimeSettings::cmdSave_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     const UnitOutcome outcome = saveTimeSettings(common::DataConnection, chkReference->isChecked(),
                                                  chkWeekNum->isChecked(), chkMultiplier->isChecked());
     // Not written: the boxes stay as ticked for another try.

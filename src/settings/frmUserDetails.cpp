@@ -173,6 +173,8 @@ frmUserDetails::frmUserDetails()
 
 bool frmUserDetails::Form_Load()
 {
+    if (common::Refuse_Unless_Manager())
+        return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     m_number = common::SelectedUserNumber;
     Set_User_Mode();

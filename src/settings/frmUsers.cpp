@@ -2,6 +2,7 @@
 #include "widgets/ColumnFit.h"
 
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MdiMainForm.h"
 #include "settings/frmUserDetails.h"
@@ -38,6 +39,8 @@ frmUsers::frmUsers() : Form(nullptr), dgdUsers(widgets::named<QTableView>(this, 
 
 bool frmUsers::Form_Load()
 {
+    if (common::Refuse_Unless_Manager())
+        return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     Refresh_Users();
     return true;

@@ -2,6 +2,7 @@
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
@@ -96,6 +97,8 @@ frmVatRates::frmVatRates() : Form(nullptr)
 
 bool frmVatRates::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     Load_Vat_Rates();
@@ -149,6 +152,8 @@ void frmVatRates::control_LostFocus(QWidget *control)
 
 void frmVatRates::cmdSave_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     // A save that did not go through keeps the window, and what was typed, open.
     if (Save_Vat_Rates() || common::QuitRequested)
         unload();

@@ -92,6 +92,8 @@ frmBackupData::frmBackupData()
 
 bool frmBackupData::Form_Load()
 {
+    if (common::Refuse_Unless_Manager())
+        return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     txtBackupName->setText(common::Default_Backup_Name(platform::os::today()));
     listDrives(drvBackupDrive);
@@ -139,6 +141,8 @@ void frmBackupData::cmdCancel_Click()
 
 void frmBackupData::cmdBackup_Click()
 {
+    if (common::Refuse_Unless_Manager())
+        return;
     using namespace backupwindow;
     if (!txtBackupName_Validate())
         return;

@@ -1,8 +1,10 @@
 #include "setup/frmDefaultCodes.h"
 
+#include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/DefaultCodes.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
 #include "platform/db/TransactionGuard.h"
@@ -60,8 +62,22 @@ frmDefaultCodes::frmDefaultCodes()
     on(cmdContinue, &QPushButton::clicked, &frmDefaultCodes::cmdContinue_Click);
 }
 
+namespace {
+
+// The first-run set-up shows it while its step is due, before anybody has logged in; afterwards it is
+// MANAGER's alone.
+bool defaultCodesRefused()
+{
+    return (datafiles::Setup_Steps_Due(common::DataConnection) & datafiles::kSetupDefaultCodes) == 0 &&
+           common::Refuse_Unless_Manager();
+}
+
+} // namespace
+
 bool frmDefaultCodes::Form_Load()
 {
+    if (defaultCodesRefused())
+        return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     chkMatter->setText(kMatterTypeTerm + QStringLiteral(" Codes"));
@@ -72,6 +88,8 @@ bool frmDefaultCodes::Form_Load()
 
 void frmDefaultCodes::cmdContinue_Click()
 {
+    if (defaultCodesRefused())
+        return;
     hide();
     const bool nominal = chkNominal->isChecked(), matter = chkMatter->isChecked();
     // Both loads and the set-up's mark are one unit: all of it is kept or none. A retry after a lock

@@ -1,7 +1,9 @@
 #include "setup/frmInitCompany.h"
 
+#include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "datafiles/InitialData.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/os/Clock.h"
@@ -53,8 +55,22 @@ frmInitCompany::frmInitCompany()
     on(cmdSave, &QPushButton::clicked, &frmInitCompany::cmdSave_Click);
 }
 
+namespace {
+
+// The first-run set-up shows it while its step is due, before anybody has logged in; afterwards it is
+// MANAGER's alone.
+bool practiceDetailsRefused()
+{
+    return (datafiles::Setup_Steps_Due(common::DataConnection) & datafiles::kSetupPracticeDetails) == 0 &&
+           common::Refuse_Unless_Manager();
+}
+
+} // namespace
+
 bool frmInitCompany::Form_Load()
 {
+    if (practiceDetailsRefused())
+        return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     if (DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyDetails")).toInt() == 0) {
@@ -74,6 +90,8 @@ void frmInitCompany::control_GotFocus(QWidget *control)
 
 void frmInitCompany::cmdSave_Click()
 {
+    if (practiceDetailsRefused())
+        return;
     saveThenClose([this] { return Save_Practice_Details(); });
 }
 

@@ -1,9 +1,11 @@
 #include "setup/frmRestoreData.h"
 
+#include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
 #include "common/RestoreArchive.h"
+#include "datafiles/InitialData.h"
 #include "platform/files/FileOps.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
@@ -81,8 +83,20 @@ frmRestoreData::frmRestoreData()
     on(cmdCancel, &QPushButton::clicked, &frmRestoreData::cmdCancel_Click);
 }
 
+namespace {
+
+// A new data file has nothing to lose, and nobody has logged in to it yet.
+bool refusedRestore()
+{
+    return !datafiles::Is_New_Data_File(common::DataConnection) && common::Refuse_Unless_Manager();
+}
+
+} // namespace
+
 bool frmRestoreData::Form_Load()
 {
+    if (refusedRestore())
+        return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     listDrives(drvDrives);
     setFolder(QDir::homePath());
@@ -127,6 +141,8 @@ void frmRestoreData::cmdCancel_Click()
 
 void frmRestoreData::cmdOk_Click()
 {
+    if (refusedRestore())
+        return;
     using namespace restorewindow;
     if (txtPath->text().isEmpty()) {
         MsgBox(QStringLiteral("You have not selected a backup file to restore."), MsgButtons::vbOKOnly,

@@ -2,9 +2,10 @@
 
 #include "common/DataConnection.h"
 #include "common/MultiUserGuards.h"
-#include "platform/ui/MessageBox.h"
+#include "datafiles/InitialData.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace shell {
 
@@ -14,12 +15,21 @@ namespace {
 
 Needs needsManager()
 {
-    return Needs{true, {}};
+    Needs needs;
+    needs.manager = true;
+    return needs;
+}
+
+Needs needsAll(std::vector<Right> rights)
+{
+    Needs needs;
+    needs.rights = std::move(rights);
+    return needs;
 }
 
 Needs needsRight(Right r)
 {
-    return Needs{false, {r}};
+    return needsAll({r});
 }
 
 } // namespace
@@ -70,21 +80,108 @@ const Needs &moduleNeeds(int module)
 
 namespace {
 
+Needs ledgerAndOneOf(Right ledger, std::vector<Right> anyOf)
+{
+    Needs needs = needsRight(ledger);
+    needs.anyOf = std::move(anyOf);
+    return needs;
+}
+
+void insertAll(QHash<QString, Needs> &table, std::initializer_list<const char *> names, const Needs &needs)
+{
+    for (const char *name : names)
+        table.insert(QString::fromLatin1(name), needs);
+}
+
 QHash<QString, Needs> buildWindowRights()
 {
     QHash<QString, Needs> table;
-    for (const char *name :
-         {"frmCompanyPrefs", "frmUsers", "frmUserDetails", "frmBackupData", "frmRestoreData",
-          "frmEditTransaction", "frmBalanceVer", "Run_Month_End", "Run_Year_End", "Compact_Data_Files"})
-        table.insert(QString::fromLatin1(name), needsManager());
-    table.insert(QStringLiteral("frmPassword"), needsRight(&Rights::SettingsMenu));
+    insertAll(table,
+              {"frmCompanyPrefs", "frmUsers", "frmUserDetails", "frmBackupData", "frmRestoreData",
+               "frmEditTransaction", "frmBalanceVer", "frmYearEnd", "frmAttachedDevices", "Run_Month_End",
+               "Run_Year_End", "Compact_Data_Files"},
+              needsManager());
+    // The first-run set-up shows them before anybody has logged in.
+    Needs practiceDetails = needsManager();
+    practiceDetails.setupStep = datafiles::kSetupPracticeDetails;
+    table.insert(QStringLiteral("frmInitCompany"), practiceDetails);
+    Needs defaultCodes = needsManager();
+    defaultCodes.setupStep = datafiles::kSetupDefaultCodes;
+    table.insert(QStringLiteral("frmDefaultCodes"), defaultCodes);
+
+    insertAll(table,
+              {"frmPassword", "frmVatRates", "frmIntBands", "frmFeeEarner", "frmCodes", "frmPayeeNames",
+               "frmTimeSettings"},
+              needsRight(&Rights::SettingsMenu));
+    // The Tools menu's windows and the dialogs its cheque and invoice printing open.
+    insertAll(table,
+              {"frmClientSearch", "frmMatterSearch", "frmTransNums", "frmInvoiceSetup", "frmCreditNoteSetup",
+               "frmInvoicePrinting", "frmInvoiceDefaults", "frmChequePrinting", "frmChequeSelect",
+               "frmChequeCalibrate", "frmCheckFields", "frmStats"},
+              needsRight(&Rights::ToolsMenu));
     // The other two cancel windows are tasks as well, and take their rights from there.
-    table.insert(QStringLiteral("frmCancelPettyCash"),
-                 Needs{false, {&Rights::NominalLedger, &Rights::NomTrans}});
-    for (const char *name : {"frmRequestProcess", "frmRequestReports", "frmRequestDelete"})
-        table.insert(QString::fromLatin1(name), needsRight(&Rights::ProcessChequeReq));
+    table.insert(QStringLiteral("frmCancelPettyCash"), needsAll({&Rights::NominalLedger, &Rights::NomTrans}));
+    insertAll(table,
+              {"frmRequestProcess", "frmRequestReports", "frmRequestDelete", "frmRR_ProcRequests",
+               "frmRR_UnProcRequests"},
+              needsRight(&Rights::ProcessChequeReq));
     table.insert(QStringLiteral("frmRequestCheque"), needsRight(&Rights::RequestCheque));
     table.insert(QStringLiteral("frmExportMatterTrans"), needsRight(&Rights::CliTrans));
+    // No entry opens it; it is a bill payment window all the same.
+    table.insert(QStringLiteral("frmCostPayBatch"), needsAll({&Rights::ClientLedger, &Rights::CliTrans}));
+    table.insert(QStringLiteral("frmTimeImport"), needsRight(&Rights::TimeRec));
+
+    // The report windows, as their choosers offer them.
+    const Needs clientRecord =
+        ledgerAndOneOf(&Rights::ClientLedger, {&Rights::CliUpdateRec, &Rights::CliViewRec});
+    const Needs clientReports =
+        ledgerAndOneOf(&Rights::ClientLedger, {&Rights::CliAllReports, &Rights::CliRecReports});
+    insertAll(table, {"frmCR_Clients", "frmCR_NamesAddresses", "frmCR_ClientsDB", "frmCR_MattersBatch"},
+              clientReports);
+    // The record window prints its matter through it too.
+    table.insert(QStringLiteral("frmCR_Matters"),
+                 ledgerAndOneOf(&Rights::ClientLedger, {&Rights::CliAllReports, &Rights::CliRecReports,
+                                                        &Rights::CliUpdateRec, &Rights::CliViewRec}));
+    insertAll(
+        table,
+        {"frmCR_MattersPeriod",   "frmCR_MattersByRef",     "frmCR_MattersByFE",    "frmCR_MattersByMT",
+         "frmCR_MattersDate",     "frmCR_MatterStatus",     "frmCR_MatterByCP",     "frmCR_MattersLimit",
+         "frmCR_MattersDiary",    "frmCR_MattersValue",     "frmCR_MattersNeg",     "frmCR_InterestClient",
+         "frmCR_InterestAccount", "frmCR_MattersDormant",   "frmCR_MatterLabels",   "frmCR_Unbilled",
+         "frmCR_Outstanding",     "frmCR_TopBilledClients", "frmCR_BillsFeeEarner", "frmCR_BillsMatType",
+         "frmCR_BillsClientType", "frmCR_CostPaymentsFE",   "frmCR_CostPaymentsMT", "frmCR_BillsToClient",
+         "frmCR_Statements",      "frmCR_MatterStat",       "frmCR_RefCodes",       "frmCR_Undertakings"},
+        needsAll({&Rights::ClientLedger, &Rights::CliAllReports}));
+    const Needs supplierReports =
+        ledgerAndOneOf(&Rights::SupplierLedger, {&Rights::SupAllReports, &Rights::SupRecReports});
+    table.insert(QStringLiteral("frmSR_SupplierDetails"), supplierReports);
+    insertAll(table, {"frmSR_AgedSupplier", "frmSR_S239Returns"},
+              needsAll({&Rights::SupplierLedger, &Rights::SupAllReports}));
+    insertAll(table, {"frmNR_NomNames", "frmNR_NomTrans"},
+              ledgerAndOneOf(&Rights::NominalLedger, {&Rights::NomAllReports, &Rights::NomRecReports}));
+    insertAll(table,
+              {"frmNR_Balancing", "frmNR_HighValue", "frmNR_SavedBankRec", "frmNR_BankRegister",
+               "frmNR_VATPayments", "frmNR_FinStatement", "frmNR_ControlAccs", "frmNR_Daybooks",
+               "frmNR_AuditTrail", "frmNR_TrialBalance", "frmNR_VatReturn", "frmNR_BankRec",
+               "frmNR_BankRecItems"},
+              needsAll({&Rights::NominalLedger, &Rights::NomAllReports}));
+    insertAll(table,
+              {"frmTR_MattersByRef", "frmTR_TimeLedger", "frmTR_LastTimeInput", "frmTR_TimeSheets",
+               "frmTR_TimeWrittenOff", "frmTR_TimeUtil", "frmTR_TimeDisb", "frmTR_WIP", "frmTR_WorkingCap",
+               "frmTR_BillingPerform"},
+              needsRight(&Rights::TimeRec));
+    insertAll(table,
+              {"frmAR_Clients", "frmAR_AuditTrail", "frmAR_Matters", "frmAR_MattersByFE", "frmAR_MattersDate",
+               "frmAR_Undertakings"},
+              needsRight(&Rights::Archive));
+
+    // The routines of record and transaction windows: what the window they serve needs.
+    insertAll(table, {"Print_Matter_Details", "Print_Invoice", "Calc_Matter_Interest"}, clientRecord);
+    table.insert(QStringLiteral("Print_Nominal_Transactions"),
+                 ledgerAndOneOf(&Rights::NominalLedger, {&Rights::NomUpdateRec, &Rights::NomViewRec}));
+    table.insert(QStringLiteral("Print_Bank_Rec_Statement"),
+                 needsAll({&Rights::NominalLedger, &Rights::NomTrans}));
+
     const QString moduleWindows[] = {QStringLiteral("frmClients"), QStringLiteral("frmCreditors"),
                                      QStringLiteral("frmNominal"), QStringLiteral("frmTime"),
                                      QStringLiteral("frmArchive")};
@@ -92,13 +189,16 @@ QHash<QString, Needs> buildWindowRights()
         const Needs &ledger = moduleNeeds(module);
         table.insert(moduleWindows[module - 1], ledger);
         for (const TaskRow &task : tasksOf(module).tasks) {
-            if (task.anyOf.size() > 1)
-                continue;
             Needs needs = ledger;
-            needs.rights.insert(needs.rights.end(), task.anyOf.begin(), task.anyOf.end());
+            if (task.anyOf.size() == 1)
+                needs.rights.push_back(task.anyOf.front());
+            else
+                needs.anyOf = task.anyOf;
             table.insert(task.window, needs);
         }
     }
+    // Offered with the archive, it cannot be undone: MANAGER's alone.
+    table[QStringLiteral("frmArchiveDelete")].manager = true;
     return table;
 }
 
@@ -110,25 +210,38 @@ Needs windowNeeds(const QString &name)
     return table.value(name);
 }
 
-bool holds(const Needs &needs)
+namespace {
+
+bool setupStepDue(const Needs &needs)
 {
-    if (needs.manager && !common::Is_Manager_User())
-        return false;
+    return needs.setupStep != 0 && common::DataConnection.isOpen() &&
+           (datafiles::Setup_Steps_Due(common::DataConnection) & needs.setupStep) != 0;
+}
+
+bool holdsRights(const Needs &needs)
+{
     for (const Right r : needs.rights)
         if (!(common::UserRights.*r))
             return false;
-    return true;
+    return needs.anyOf.empty() ||
+           std::any_of(needs.anyOf.begin(), needs.anyOf.end(), [](Right r) { return common::UserRights.*r; });
+}
+
+} // namespace
+
+bool holds(const Needs &needs)
+{
+    if (setupStepDue(needs))
+        return true;
+    return (!needs.manager || common::Is_Manager_User()) && holdsRights(needs);
 }
 
 bool refuse(const Needs &needs)
 {
-    for (const Right r : needs.rights)
-        if (!(common::UserRights.*r)) {
-            platform::ui::MsgBox(QStringLiteral("You do not have the rights to run this task."),
-                                 platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::vbExclamation,
-                                 QStringLiteral("Warning !!!"));
-            return true;
-        }
+    if (setupStepDue(needs))
+        return false;
+    if (common::Refuse_Without_Right(holdsRights(needs)))
+        return true;
     return needs.manager && common::Refuse_Unless_Manager();
 }
 

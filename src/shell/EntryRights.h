@@ -16,7 +16,9 @@ struct Needs
 {
     bool manager = false;      // the MANAGER user of this session
     std::vector<Right> rights; // every one of them
-    bool empty() const { return !manager && rights.empty(); }
+    std::vector<Right> anyOf;  // and, when it names any, one of these
+    int setupStep = 0;         // or, while this step of the first-run set-up is due, nothing
+    bool empty() const { return !manager && rights.empty() && anyOf.empty(); }
 };
 
 // The menus, submenus and entries that need something of their own, by control name. An entry needs what
@@ -27,9 +29,9 @@ const Needs &menuNeeds(const QString &control);
 // A module's right (none for Messages); its buttons, its Modules entry, its window and its tasks need it.
 const Needs &moduleNeeds(int module);
 
-// A window or routine opened by name. Task windows need their module's right and, where the task names a
-// single right, that right too; windows the task list opens under a choice of rights (records, reports)
-// are opened by other windows as well, and check what they show themselves.
+// A window or routine opened by name: what the entry that offers it needs (a task window its module's right
+// and one of the task's rights), and for the windows other windows open, what their opener needs. Each
+// window checks the same again when it loads, however it was reached.
 Needs windowNeeds(const QString &name);
 
 // Whether the session's user holds them.

@@ -126,7 +126,6 @@
 #include "suppliers/windows/frmCreditorCredit.h"
 #include "suppliers/windows/frmCreditorDetails.h"
 #include "suppliers/windows/frmCreditorInvoice.h"
-#include "suppliers/windows/frmCreditorList.h"
 #include "suppliers/windows/frmCreditorMemo.h"
 #include "suppliers/windows/frmCreditorPayments.h"
 #include "suppliers/windows/frmCreditorReports.h"
@@ -248,7 +247,6 @@ void registerKnownWindows()
     registerForm<suppliers::frmCreditorDetails>(QStringLiteral("frmCreditorDetails"));
     registerForm<suppliers::frmCreditorTrans>(QStringLiteral("frmCreditorTrans"));
     registerForm<suppliers::frmCreditorReports>(QStringLiteral("frmCreditorReports"));
-    registerForm<suppliers::frmCreditorList>(QStringLiteral("frmCreditorList"));
     registerForm<suppliers::frmCreditorMemo>(QStringLiteral("frmCreditorMemo"));
     registerForm<suppliers::frmCreditorInvoice>(QStringLiteral("frmCreditorInvoice"));
     registerForm<suppliers::frmCreditorCredit>(QStringLiteral("frmCreditorCredit"));

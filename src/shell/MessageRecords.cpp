@@ -64,8 +64,12 @@ UnitOutcome deleteMessagesBefore(Connection &conn, bool inbox, const QString &us
 
 UnitOutcome keepListedMessages(Connection &conn, const QString &user, int listed)
 {
-    return runMessageStatement(conn, QStringLiteral("UPDATE Users SET NumMessages = ? WHERE UserName = ?"),
-                               {listed, user});
+    // Written only when it changes: an empty count and 0 announce the same.
+    return runMessageStatement(
+        conn,
+        QStringLiteral(
+            "UPDATE Users SET NumMessages = ? WHERE UserName = ? AND COALESCE(NumMessages, 0) <> ?"),
+        {listed, user, listed});
 }
 
 } // namespace shell

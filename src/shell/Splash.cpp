@@ -73,7 +73,7 @@ void Splash::Timer1_Timer()
 
 bool isNewDataFile()
 {
-    return common::DataConnection.query(QStringLiteral("SELECT 1 FROM SystemSettings LIMIT 1")).eof();
+    return datafiles::Is_New_Data_File(common::DataConnection);
 }
 
 bool Splash::Run_First_Setup()

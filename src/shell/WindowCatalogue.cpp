@@ -92,6 +92,25 @@ bool isProcedureAvailable(const QString &window, const QString &procedure)
     return catalogue().procedures.contains(procedureKey(window, procedure));
 }
 
+QStringList windowNames()
+{
+    QStringList names = catalogue().windows.keys();
+    names.sort();
+    return names;
+}
+
+QStringList routineNames()
+{
+    QStringList names = catalogue().routines.keys();
+    names.sort();
+    return names;
+}
+
+FormMaker windowMaker(const QString &name)
+{
+    return catalogue().windows.value(name);
+}
+
 void notAvailableYet(const QString &what)
 {
     platform::ui::MsgBox(what + QStringLiteral(" is not available yet."), platform::ui::MsgButtons::vbOKOnly,

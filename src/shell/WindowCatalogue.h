@@ -43,6 +43,11 @@ void registerProcedure(const QString &window, const QString &procedure,
 bool isWindowAvailable(const QString &name);
 bool isRoutineAvailable(const QString &name);
 bool isProcedureAvailable(const QString &window, const QString &procedure);
+// Every name entered, sorted.
+QStringList windowNames();
+QStringList routineNames();
+// Tests: the window's maker, to open it past the rights of the catalogue; empty when it is missing.
+FormMaker windowMaker(const QString &name);
 
 // The message of an entry whose window or routine is not built yet.
 void notAvailableYet(const QString &what);

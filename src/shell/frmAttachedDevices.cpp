@@ -1,6 +1,7 @@
 #include "shell/frmAttachedDevices.h"
 
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Database.h"
@@ -57,6 +58,8 @@ QString frmAttachedDevices::Find_Computer_User(const QString &computer)
 
 bool frmAttachedDevices::Form_Load()
 {
+    if (common::Refuse_Unless_Manager())
+        return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     // The platform's register of attachments stands in for the engine's lock file; its names are exact,
     // so nothing is cut from them.

@@ -2,6 +2,7 @@
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "shell/ShellRecords.h"
@@ -56,6 +57,8 @@ frmCheckFields::frmCheckFields()
 
 bool frmCheckFields::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.ToolsMenu))
+        return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     chkLedger[0]->setText(QStringLiteral("Client fields"));
     chkLedger[1]->setText(MatterTerm + QStringLiteral(" fields"));
@@ -115,6 +118,8 @@ void frmCheckFields::Check_Matter_Fields()
 
 void frmCheckFields::cmdStart_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.ToolsMenu))
+        return;
     const ui::Hourglass busy;
     if (chkLedger[0]->isChecked())
         Check_Client_Fields();

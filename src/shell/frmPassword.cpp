@@ -2,6 +2,7 @@
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/crypto/Password.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
@@ -86,6 +87,8 @@ frmPassword::frmPassword()
 
 bool frmPassword::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     const platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral("SELECT Password FROM Users WHERE UserName = ? LIMIT 1"), {common::CurrentUser});
@@ -124,6 +127,8 @@ bool frmPassword::txtConfirmPass_Validate()
 
 void frmPassword::cmdOK_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.SettingsMenu))
+        return;
     if (!currentCorrect()) {
         cmdOK->setEnabled(false);
         passwordWarning(QStringLiteral("Incorrect password."));

@@ -1,6 +1,7 @@
 #include "shell/frmStats.h"
 
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "shell/InfoWindow.h"
@@ -67,6 +68,8 @@ frmStats::frmStats()
 
 bool frmStats::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.ToolsMenu))
+        return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     const QString matter = MatterTerm;
     Label1[0]->setText(QStringLiteral("Clients with ") + matter.toLower() + QStringLiteral("s"));

@@ -560,6 +560,57 @@ TEST_F(ClientDetailsWindowTest, WithoutTheUpdateRightOrPastTheYearsEndNothingCan
     }
 }
 
+// A hidden button is no right: pressed all the same (by code, a shortcut), each handler that writes asks
+// again and writes nothing, asks nothing.
+TEST_F(ClientDetailsWindowTest, TheHandlersThatWriteCheckTheUpdateRightAndTheYearThemselves)
+{
+    struct Case
+    {
+        bool right;
+        int period;
+    } cases[] = {{false, 3}, {true, 13}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "right " << c.right << " period " << c.period);
+        common::UserRights.CliUpdateRec = c.right;
+        setPeriod(c.period);
+        frmClientDetails *w = open();
+        w->txtFirstName->setText(QStringLiteral("Typed"));
+        w->txtMatterDes->setText(QStringLiteral("Typed matter"));
+        w->txtDBCode[1]->setText(QStringLiteral("B2"));
+        const qint64 before = DataConnection.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+        for (QPushButton *b : {w->cmdSave, w->cmdDelete, w->cmdNewClient, w->cmdSaveMatter,
+                               w->cmdDeleteMatter, w->cmdNewMatter, w->cmdSaveCodes}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            b->click();
+            EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), before);
+            EXPECT_FALSE(w->isAddingClient());
+            EXPECT_FALSE(w->isAddingMatter());
+        }
+        EXPECT_EQ(column(QStringLiteral("SELECT First_Name FROM Client_Details WHERE Reference = ?"),
+                         QStringLiteral("SMJ001")),
+                  QStringLiteral("John"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Reference = ?"),
+                        QStringLiteral("SMJ001")),
+                  2);
+        closeAnswering({});
+    }
+}
+
+// Whoever opens it (the module, the task list, a search), the record needs one of its two rights.
+TEST_F(ClientDetailsWindowTest, WithNeitherRecordRightTheWindowRefusesToOpen)
+{
+    common::UserRights.CliUpdateRec = common::UserRights.CliViewRec = false;
+    common::CurrentClientRef = QStringLiteral("SMJ001");
+    messages().answer(MsgResult::vbOK, QStringLiteral("You do not have the rights to run this task."));
+    EXPECT_FALSE(Forms::instance<frmClientDetails>()->showModeless());
+    messages().verifyAllUsed();
+    EXPECT_EQ(Forms::find<frmClientDetails>(), nullptr);
+    Forms::deleteWaiting();
+    common::UserRights.CliViewRec = true;
+    EXPECT_TRUE(open()->isLoaded());
+    closeAnswering({});
+}
+
 } // namespace
 
 namespace {

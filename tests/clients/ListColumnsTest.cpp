@@ -21,6 +21,7 @@
 
 #include "ClientsWindowFixture.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/runtime/Currency.h"
 #include "support/WidgetDriver.h"
 
@@ -74,7 +75,12 @@ protected:
     void SetUp() override
     {
         ClientsWindowFixture::SetUp();
-        common::UserRights.CliUpdateRec = common::UserRights.CliViewRec = true;
+        // The windows of the lists are the client module's, the Settings and Tools menus' and MANAGER's.
+        common::UserRights.ClientLedger = common::UserRights.CliUpdateRec = common::UserRights.CliViewRec =
+            true;
+        common::UserRights.SettingsMenu = common::UserRights.ToolsMenu = true;
+        common::CurrentUser = common::kManagerUser;
+        common::LoginOk = true;
         widestRows();
         ASSERT_TRUE(showMain(1400, 900));
         caller = Forms::instance<frmListCaller>();

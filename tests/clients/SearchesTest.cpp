@@ -75,7 +75,8 @@ protected:
     void SetUp() override
     {
         ClientsWindowFixture::SetUp();
-        common::UserRights.CliViewRec = true;
+        // The searches are the Tools menu's; the record they open needs a record right.
+        common::UserRights.ToolsMenu = common::UserRights.CliViewRec = true;
         addClients("Reference, Last_Name, First_Name, Address1, Home_Phone, TaxNumber",
                    {
                        {"SMI001", "Smith", "Anne", "1 High St", "0111", "AB123"},

@@ -34,7 +34,8 @@ using clients::frmClients;
 common::Rights allClientRights()
 {
     common::Rights r;
-    r.CliUpdateRec = r.CliViewRec = r.CliTrans = r.CliAllReports = r.CliRecReports = r.CliCharts = true;
+    r.ClientLedger = r.CliUpdateRec = r.CliViewRec = r.CliTrans = r.CliAllReports = r.CliRecReports =
+        r.CliCharts = true;
     return r;
 }
 

@@ -35,6 +35,8 @@ protected:
         common::DataConnection.execute(QStringLiteral("UPDATE Users SET Process = 0"));
         common::CurrentUser = common::kManagerUser;
         common::LoginOk = true;
+        // The payee, interest band and time windows are the Settings menu's.
+        common::UserRights.SettingsMenu = true;
         main = new userwindows::frmMainStandIn;
         main->resize(1100, 800);
         main->load();

@@ -30,6 +30,11 @@ namespace {
 class CodesTest : public DataConnectionFixture
 {
 protected:
+    void SetUp() override
+    {
+        DataConnectionFixture::SetUp();
+        common::UserRights.SettingsMenu = true; // the Settings menu's window
+    }
     // Opens an editor the way the menu does: the table's name in the hidden label, then shown.
     frmCodes *open(const QString &table)
     {
@@ -114,6 +119,10 @@ TEST_F(CodesTest, ATableOutsideTheFixedListIsNeverEdited)
         EXPECT_EQ(frmCodes::findCodeTable(name), nullptr);
         frmCodes w;
         EXPECT_THROW(w.setTable(name), platform::runtime::InvalidProcedureCall);
+        // Opened with it in its label (or with nothing there), it refuses to open, and says nothing.
+        w.labFileName->setText(name);
+        EXPECT_FALSE(w.showModeless());
+        EXPECT_FALSE(w.isLoaded());
     }
     ASSERT_NE(frmCodes::findCodeTable(QStringLiteral("deptcodes")), nullptr);
     EXPECT_EQ(frmCodes::findCodeTable(QStringLiteral("deptcodes"))->table, QStringLiteral("DeptCodes"));

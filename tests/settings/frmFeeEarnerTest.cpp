@@ -26,6 +26,11 @@ namespace {
 class FeeEarnerTest : public DataConnectionFixture
 {
 protected:
+    void SetUp() override
+    {
+        DataConnectionFixture::SetUp();
+        common::UserRights.SettingsMenu = true; // the Settings menu's window
+    }
     frmFeeEarner *open()
     {
         frmFeeEarner *w = platform::ui::Forms::instance<frmFeeEarner>();

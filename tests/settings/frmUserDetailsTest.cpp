@@ -337,9 +337,11 @@ TEST_F(UserDetailsTest, ALoggedOnUserIsNeitherAmendedNorDeleted)
 TEST_F(UserDetailsTest, OnlyManagerSavesOrDeletesUsers)
 {
     const qint32 fay = addUser(QStringLiteral("FAY"), QStringLiteral("F1"));
-    common::CurrentUser = QStringLiteral("FAY");
     for (QPushButton *frmUserDetails::*button : {&frmUserDetails::cmdSave, &frmUserDetails::cmdDelete}) {
+        // Open when the session was MANAGER's, pressed after another user took it over.
+        common::CurrentUser = common::kManagerUser;
         frmUserDetails *w = openUser(fay);
+        common::CurrentUser = QStringLiteral("FAY");
         ASSERT_TRUE(focusTo(w->txtFullName));
         typeText(w->txtFullName, QStringLiteral(" changed"));
         messages().answer(MsgResult::vbOK, QStringLiteral("Only MANAGER can change users."));

@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         DataConnectionFixture::SetUp();
+        common::UserRights.SettingsMenu = true; // the Settings menu's window
         DataConnection.execute(QStringLiteral("DELETE FROM Vat_Rates"));
     }
     void addRate(int code, const QVariant &details, const QVariant &rate)

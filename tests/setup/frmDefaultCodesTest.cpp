@@ -27,6 +27,8 @@ protected:
     void SetUp() override
     {
         DataConnectionFixture::SetUp();
+        // A new practice in its first-run set-up, whose step this window is.
+        datafiles::Init_System_Settings(DataConnection);
         datafiles::Init_Nominal_Accounts(DataConnection);
         DataConnection.execute(
             QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('CONV', 'Ours')"));
@@ -45,9 +47,11 @@ protected:
                                     {QStringLiteral("CONVConveyancing"), QStringLiteral("PROBProbate")});
     }
     QString path(const QString &file) const { return QDir(programFolder()).filePath(file); }
-    // Opens the window, ticks what is asked and continues.
+    // Opens the window, ticks what is asked and continues, as a set-up that has the step still to do.
     void run(bool nominal, bool matter)
     {
+        DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET SetupDue = ?"),
+                               {int(datafiles::kSetupDefaultCodes)});
         modals().next(QStringLiteral("frmDefaultCodes"), [=](Form &f) {
             auto &w = static_cast<frmDefaultCodes &>(f);
             w.chkNominal->setChecked(nominal);

@@ -192,6 +192,9 @@ TEST_F(InitCompanyTest, SaveByEnterFromTheTimeUnitSavesItCorrected)
                  {QStringLiteral("7."), 7}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.pasted.toStdString());
+        // Each case a first run again: the save before cleared the step.
+        DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET SetupDue = ?"),
+                               {int(datafiles::kSetupAllSteps)});
         run([&c](frmInitCompany &w) {
             typeInto(w.txtName, QStringLiteral("Smith"));
             w.SSTab1->setCurrentIndex(1);

@@ -260,6 +260,30 @@ TEST_F(ClientReportsJourneyTest, TheRecordWindowsPrintPreviewsTheMatterOnView)
     ASSERT_TRUE(Forms::isLoaded<reportout::frmPrintPreview>());
 }
 
+// The ledger card is the record's to print: a user who may view the record but run no report prints it all
+// the same, though the chooser itself is refused to that user.
+TEST_F(ClientReportsJourneyTest, TheRecordsPrintNeedsOnlyTheRecordsRight)
+{
+    common::Rights viewer;
+    viewer.ClientLedger = viewer.CliViewRec = true;
+    logIn(QStringLiteral("ANN"), viewer);
+    messages().answer(MsgResult::vbOK, QStringLiteral("You do not have the rights to run this task."));
+    EXPECT_FALSE(shell::openWindow(QStringLiteral("frmClientReports"), shell::OpenKind::Child));
+    messages().answer(MsgResult::vbOK, QStringLiteral("You do not have the rights to run this task."));
+    EXPECT_FALSE(Forms::instance<clientreports::frmClientReports>()->showModeless());
+    messages().verifyAllUsed();
+    Forms::deleteWaiting();
+
+    modals().next(QStringLiteral("frmCR_Matters"), [](Form &f) {
+        auto &w = static_cast<clientreports::frmCR_Matters &>(f);
+        EXPECT_EQ(w.txtMatterRef[0]->text(), kMatterNumber);
+        click(w.cmdOk);
+    });
+    clientreports::frmClientReports::printMatterDetails(kMatterNumber, false);
+    modals().verifyAllUsed();
+    ASSERT_TRUE(Forms::isLoaded<reportout::frmPrintPreview>());
+}
+
 TEST_F(ClientReportsJourneyTest, AllBillsByFeeEarnerInThePreviewAndItsCsvFile)
 {
     posting::BillEntry bill;

@@ -47,6 +47,12 @@ const bool readerRegistered =
 class InfoWindowsTest : public SessionFixture
 {
 protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        // The Tools menu's windows need its right; the attached computers are MANAGER's to see.
+        common::UserRights.ToolsMenu = true;
+    }
     void addClient(const QString &ref, const QVariant &address1 = QVariant())
     {
         common::DataConnection.execute(
@@ -132,6 +138,8 @@ TEST_F(InfoWindowsTest, StatisticsCountClientsMattersAndAccounts)
 
 TEST_F(InfoWindowsTest, AttachedComputersAreListedWithTheirLastUserButNotThisOne)
 {
+    common::CurrentUser = common::kManagerUser;
+    common::LoginOk = true;
     common::DataPath = dataFolder();
     // No register at all.
     common::DataConnection.close();

@@ -27,6 +27,7 @@ protected:
         SessionFixture::SetUp();
         addUser(QStringLiteral("ANN"), QStringLiteral("OLD1"));
         common::CurrentUser = QStringLiteral("ANN");
+        common::UserRights.SettingsMenu = true; // the Settings menu's entry
         before = storedPassword();
     }
     QString storedPassword()

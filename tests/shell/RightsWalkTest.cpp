@@ -9,6 +9,7 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
 #include "platform/db/Connection.h"
+#include "shell/EntryRights.h"
 #include "shell/TaskTable.h"
 #include "widgets/WindowLinks.h"
 
@@ -123,7 +124,7 @@ std::vector<Grant> grants()
         {"TimeRec", {&Rights::TimeRec}, false, {"mnuModulesTime"}, {4}, tasks(4, 1, 7)},
         {"SettingsMenu", {&Rights::SettingsMenu}, false, kSettingsEntries, {}, {}},
         {"ToolsMenu", {&Rights::ToolsMenu}, false, kToolsEntries, {}, {}},
-        {"Archive", {&Rights::Archive}, false, {"mnuModulesArchive"}, {5}, tasks(5, 1, 3)},
+        {"Archive", {&Rights::Archive}, false, {"mnuModulesArchive"}, {5}, tasks(5, 1, 2)},
         {"RequestCheque", {&Rights::RequestCheque}, false, {}, {}, {}},
         {"ProcessChequeReq", {&Rights::ProcessChequeReq}, false, {}, {}, {}},
         {"ProcessChequeReq with the Tools menu",
@@ -364,15 +365,20 @@ TEST_F(RightsWalkTest, EachRightRunsTheEntriesItGovernsAndNoOthers)
                 SCOPED_TRACE(testing::Message() << "task " << module << "/" << task);
                 const bool may = std::find(grant.tasks.begin(), grant.tasks.end(), Task{module, task}) !=
                                  grant.tasks.end();
+                // Offered but not the user's to run: the deletion of archived matters, MANAGER's alone.
+                const bool offered =
+                    shell::mayRunTask(module, shell::tasksOf(module).tasks[size_t(task - 1)]);
                 ran.clear();
                 const int beeps = messages().beeps();
+                if (offered && !may)
+                    messages().answer(MsgResult::vbOK, kNotManager);
                 // The chart task says so when its window does not come up, which the stand-in never does.
                 if (may && module == shell::Clients && task == 3)
                     messages().answer(MsgResult::vbOK, QStringLiteral("Unable to load Charts."));
                 choose(m, task);
                 messages().verifyAllUsed();
                 EXPECT_EQ(ran.size(), may ? 1 : 0);
-                EXPECT_EQ(messages().beeps(), may ? beeps : beeps + 1);
+                EXPECT_EQ(messages().beeps(), may || offered ? beeps : beeps + 1);
             }
         }
     }
@@ -403,7 +409,7 @@ TEST_F(RightsWalkTest, WindowsAndRoutinesAskedForByNameCheckTheirRights)
         {"frmNominal", {&Rights::NominalLedger}, false},
         {"frmTime", {&Rights::TimeRec}, false},
         {"frmArchive", {&Rights::Archive}, false},
-        {"frmArchiveDelete", {&Rights::Archive}, false},
+        {"frmArchiveDelete", {&Rights::Archive}, true},
         {"frmTimeEntry", {&Rights::TimeRec}, false},
         {"frmTimeSheets", {&Rights::TimeRec}, false},
         {"frmClientPayments", {&Rights::ClientLedger, &Rights::CliTrans}, false},

@@ -3,6 +3,7 @@
 #include "cheques/ChequeRecords.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "widgets/Controls.h"
@@ -98,6 +99,8 @@ frmChequeCalibrate::frmChequeCalibrate() : Form(nullptr)
 
 bool frmChequeCalibrate::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.ToolsMenu))
+        return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     const ChequeSettings s = Load_Cheque_Settings(common::DataConnection);
@@ -112,6 +115,8 @@ bool frmChequeCalibrate::Form_Load()
 
 void frmChequeCalibrate::cmdOk_Click()
 {
+    if (common::Refuse_Without_Right(common::UserRights.ToolsMenu))
+        return;
     const std::optional<int> h = offsetOf(txtHoriz->text());
     const std::optional<int> v = offsetOf(txtVert->text());
     if (!h || !v) {

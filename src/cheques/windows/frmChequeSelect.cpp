@@ -1,6 +1,7 @@
 #include "cheques/windows/frmChequeSelect.h"
 
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/printer/Printer.h"
 #include "reportout/windows/PrinterList.h"
 #include "widgets/Controls.h"
@@ -48,6 +49,8 @@ frmChequeSelect::frmChequeSelect() : Form(nullptr)
 
 bool frmChequeSelect::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.ToolsMenu))
+        return false;
     const bool documents = What == PrintChoice::Documents;
     setWindowTitle(documents ? QStringLiteral("Invoice/Credit Note Printing")
                              : QStringLiteral("Cheque Printing"));

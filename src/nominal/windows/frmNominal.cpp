@@ -268,6 +268,8 @@ QList<QWidget *> frmNominal::launcherButtons() const
 
 bool frmNominal::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.NominalLedger))
+        return false;
     platform::ui::Hourglass wait;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     const bool pastTheYear = common::Get_Current_Period() > 12;

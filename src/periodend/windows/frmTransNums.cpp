@@ -1,6 +1,7 @@
 #include "periodend/windows/frmTransNums.h"
 
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 
@@ -31,6 +32,8 @@ frmTransNums::frmTransNums()
 
 bool frmTransNums::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.ToolsMenu))
+        return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     for (QLabel *label : labTrans)
         label->clear();

@@ -12,6 +12,8 @@
 #include "reportout/windows/frmProgress.h"
 #include "widgets/Layout.h"
 
+#include <algorithm>
+
 namespace reportout {
 
 namespace printer = platform::printer;
@@ -35,9 +37,17 @@ printer::MeasuringSurface &ReportWindow::PrintObj()
     return *own;
 }
 
+void ReportWindow::requireRights(std::vector<Right> all, std::vector<Right> anyOf)
+{
+    needsAll = std::move(all);
+    needsAnyOf = std::move(anyOf);
+}
+
 bool ReportWindow::Form_Load()
 {
-    if (needs && !(common::UserRights.*needs)) {
+    const auto held = [](Right r) { return common::UserRights.*r; };
+    if (!std::all_of(needsAll.begin(), needsAll.end(), held) ||
+        (!needsAnyOf.empty() && std::none_of(needsAnyOf.begin(), needsAnyOf.end(), held))) {
         ui::MsgBox(QStringLiteral("You do not have the rights to run this report."), ui::MsgButtons::vbOKOnly,
                    ui::MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
         // Refused, it was never loaded, so nothing else would delete it.

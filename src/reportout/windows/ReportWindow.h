@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 namespace reportout {
 
@@ -63,12 +64,16 @@ protected:
     // Shown in the place of the year's opening date when set.
     QString openingDateText;
 
-    // A window whose report needs a right refuses to open without it, however it was opened.
-    void requireRight(bool common::Rights::*right) { needs = right; }
+    // A window whose report needs rights refuses to open without them, however it was opened: every one of
+    // `all` and, when it names any, one of `anyOf`.
+    using Right = bool common::Rights::*;
+    void requireRight(Right right) { requireRights({right}); }
+    void requireRights(std::vector<Right> all, std::vector<Right> anyOf = {});
     bool Form_Load() override;
 
 private:
-    bool common::Rights::*needs = nullptr;
+    std::vector<Right> needsAll;
+    std::vector<Right> needsAnyOf;
     QPointer<ReportChooser> owner;
     std::unique_ptr<platform::printer::MeasuringSurface> own;
 };

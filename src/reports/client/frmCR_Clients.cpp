@@ -22,6 +22,8 @@ using reportout::ReportColumns;
 frmCR_Clients::frmCR_Clients()
 {
     setWindowTitle(QStringLiteral("Client Details"));
+    // Offered to every user of the chooser.
+    requireRights({}, {&common::Rights::CliAllReports, &common::Rights::CliRecReports});
     const QString tip = QStringLiteral("Client list");
     txtCliRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
                           "cmdClientList_0", tip, &Label1[0], &cmdClientList[0]);

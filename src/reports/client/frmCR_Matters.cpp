@@ -21,6 +21,9 @@ using reportout::BoxKind;
 frmCR_Matters::frmCR_Matters()
 {
     setWindowTitle(QStringLiteral("Matter Details"));
+    // Offered to every user of the chooser, and printed from the record window for its matter.
+    requireRights({}, {&common::Rights::CliAllReports, &common::Rights::CliRecReports,
+                       &common::Rights::CliUpdateRec, &common::Rights::CliViewRec});
     const QString matterTip = MatterTerm + QStringLiteral(" list");
     txtMatterRef[0] = boxRow(0, 0, "Label1_0", QString(), "txtMatterRef_0", "cmdMatterList_0", matterTip,
                              &Label1[0], &cmdMatterList[0]);

@@ -12,6 +12,8 @@ namespace clientreports {
 frmCR_NamesAddresses::frmCR_NamesAddresses()
 {
     setWindowTitle(QStringLiteral("Client Names and Addresses"));
+    // Offered to every user of the chooser.
+    requireRights({}, {&common::Rights::CliAllReports, &common::Rights::CliRecReports});
     const QString tip = QStringLiteral("Client list");
     txtCliRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
                           "cmdClientList_0", tip, &Label1[0], &cmdClientList[0]);

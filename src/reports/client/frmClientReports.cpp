@@ -1,6 +1,7 @@
 #include "reports/client/frmClientReports.h"
 
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/client/frmCR_Bills.h"
 #include "reports/client/frmCR_Clients.h"
@@ -27,6 +28,12 @@ frmClientReports::frmClientReports()
 
 bool frmClientReports::Form_Load()
 {
+    const common::Rights &r = common::UserRights;
+    const bool held =
+        r.CliAllReports || r.CliRecReports || (forMatterRecord && (r.CliUpdateRec || r.CliViewRec));
+    forMatterRecord = false;
+    if (common::Refuse_Without_Right(held))
+        return false;
     setWindowTitle(QStringLiteral("Client\\") + MatterTerm + QStringLiteral(" Reports"));
     return ReportChooser::Form_Load();
 }
@@ -103,6 +110,7 @@ reportout::ChooserTable frmClientReports::chooserTable() const
 void frmClientReports::printMatterDetails(const QString &matter, bool runningBalance)
 {
     frmClientReports *chooser = ui::Forms::instance<frmClientReports>();
+    chooser->forMatterRecord = !chooser->isLoaded();
     if (!chooser->isVisible() && !chooser->showModeless())
         return;
     frmCR_Matters *report = ui::Forms::instance<frmCR_Matters>();

@@ -22,6 +22,10 @@ public:
 protected:
     reportout::ChooserTable chooserTable() const override;
     bool Form_Load() override;
+
+private:
+    // Opened by the record window's Print, which the record's rights allow, rather than by the reports'.
+    bool forMatterRecord = false;
 };
 
 } // namespace clientreports

@@ -1,6 +1,7 @@
 #include "time/windows/frmTimeImport.h"
 
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 
@@ -37,6 +38,8 @@ frmTimeImport::frmTimeImport() : Form(nullptr)
 
 bool frmTimeImport::Form_Load()
 {
+    if (common::Refuse_Without_Right(common::UserRights.TimeRec))
+        return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     return true;

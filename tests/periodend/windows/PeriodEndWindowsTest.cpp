@@ -54,6 +54,7 @@ TEST_F(PeriodEndWindowsTest, TransactionNumbersShowEachClosedPeriodsLastNumber)
     for (int p = 0; p < 4; ++p)
         conn().execute(QStringLiteral("UPDATE PeriodicDetails SET TransNumber = ? WHERE PeriodNumber = ?"),
                        {rows[p], p});
+    common::UserRights.ToolsMenu = true; // the Tools menu's window
     frmTransNums *w = opened<frmTransNums>();
     const QStringList expected = {"100", "160", "244", "301", "", "", "", "", "", "", "", "", ""};
     for (int i = 0; i < 13; ++i)

@@ -29,6 +29,8 @@ void ClientReportsTest::SetUp()
 {
     TolvaneTest::SetUp();
     common::CurrentUser = QStringLiteral("JOHN");
+    // A user of the client reports; the tests give the right to all of them where they need it.
+    common::UserRights.ClientLedger = common::UserRights.CliRecReports = true;
     common::UserSettingsFolder = userFolder();
     common::DataConnection.open(mainDataFile());
     db().execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('FE1', 'Anne Partner')"));
