@@ -1,10 +1,10 @@
-// Every window the program can open by name, opened in a main window of the size it starts at (on a 1280 x
-// 900 screen) and in main windows that fill screens of 1280 x 900 and 1024 x 768. A child window lies wholly
-// inside the main window's area, the main window growing for it where the screen has room; a window of its
-// own lies wholly on the screen and, shown modally, cannot be sized by the user; in both, every button and
-// box is inside, a picker opened under any box stands on the screen beside it, every box is wide enough
-// for its longest value and no caption is cut, at the usual font and at the large one. At the starting size a
-// picture of each window is kept (in TOLVANE_SHOTS when it names a folder).
+// Every window the program can open by name, opened beside the client module window in a main window of the
+// size it starts at (on a 1280 x 900 screen) and in main windows that fill screens of 1280 x 900 and 1024 x
+// 768. A child window lies wholly inside the main window's area, the main window growing for it where the
+// screen has room; a window of its own lies wholly on the screen and, shown modally, cannot be sized by the
+// user; in both, every button and box is inside, a picker opened under any box stands on the screen beside
+// it, every box is wide enough for its longest value and no caption is cut, at the usual font and at the
+// large one. At the starting size a picture of each window is kept (in TOLVANE_SHOTS when it names a folder).
 #include "ShellFixture.h"
 
 #include "billing/frmCostPayment.h"
@@ -346,6 +346,10 @@ TEST_P(WindowPlacementTest, EveryWindowOpensInside)
         SCOPED_TRACE(name.toStdString());
         current = name;
         placeMain(c);
+        // Opened from a module window, as the cashier does: the area puts a new child beside the open ones.
+        const QString module = QStringLiteral("frmClients");
+        if (name != module)
+            opening(module, shell::OpenKind::Child);
         const int modalsBefore = modalsSeen;
         opening(name, shell::OpenKind::Child);
         Form *form = Forms::find(name);
@@ -375,6 +379,7 @@ TEST_P(WindowPlacementTest, TheBillPickerOpensBesideTheBillBox)
     AnyBox answers;
     anyBox = &answers;
     placeMain(c);
+    opening(QStringLiteral("frmClients"), shell::OpenKind::Child);
     opening(QStringLiteral("frmCostPayment"), shell::OpenKind::Child);
     auto *payment = Forms::find<billing::frmCostPayment>();
     ASSERT_TRUE(payment && payment->isMdiChild());
