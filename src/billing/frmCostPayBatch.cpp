@@ -102,7 +102,7 @@ frmCostPayBatch::frmCostPayBatch()
     for (int c : {3, 5, 6})
         lsvBillList->headerItem()->setTextAlignment(c, Qt::AlignRight);
     lsvBillList->header()->setSectionsClickable(false);
-    lsvBillList->setMinimumSize(640, 160);
+    lsvBillList->setMinimumSize(640, 100);
 
     const auto boxWith = [](QLineEdit *box, QPushButton *picker) {
         auto *h = new QHBoxLayout;

@@ -174,6 +174,9 @@ frmCostPayment::frmCostPayment()
     amount->addStretch();
     f1->addLayout(amount, 8, 1, 1, 2);
     f1->setColumnStretch(2, 1);
+    // Nine rows of boxes: with the usual spacing the window at the large font is taller than the area of a
+    // main window on a 1024 x 768 screen.
+    f1->setVerticalSpacing(2);
 
     auto *f2 = new QGridLayout(Frame2);
     f2->addWidget(lsvDisbList, 0, 0, 1, 4);

@@ -234,7 +234,7 @@ void frmClientBatchTransfer::layoutFor(int height)
     placeTw(labBalType2, 7250, 720, 1500, 285);
     placeTw(labMatBalance2, 8750, 690, 1600);
     placeTw(labAmount, 120, 1110, 1600, 285);
-    placeTw(txtTransGross, 1800, 1080, 1250);
+    placeTw(txtTransGross, 1800, 1080, 1300);
     placeTw(labTransStatus, 3450, 1110, 3000, 285);
     placeTw(cmdInsert, 1800, 1380, 1100, 375);
     placeTw(cmdUpdate, 3000, 1380, 1100, 375);

@@ -82,6 +82,13 @@ bool isWindowAvailable(const QString &name)
     return catalogue().windows.contains(name);
 }
 
+QStringList registeredWindows()
+{
+    QStringList names = catalogue().windows.keys();
+    names.sort();
+    return names;
+}
+
 bool isRoutineAvailable(const QString &name)
 {
     return catalogue().routines.contains(name);

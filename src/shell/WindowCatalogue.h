@@ -41,6 +41,8 @@ void registerProcedure(const QString &window, const QString &procedure,
                        std::function<void(platform::ui::Form &)> run);
 
 bool isWindowAvailable(const QString &name);
+// The names of every window entered, in name order.
+QStringList registeredWindows();
 bool isRoutineAvailable(const QString &name);
 bool isProcedureAvailable(const QString &window, const QString &procedure);
 // Every name entered, sorted.

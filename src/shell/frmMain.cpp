@@ -858,8 +858,11 @@ void frmMain::focusFollow(QObject *watched)
 
 void frmMain::takeBorders(int lessHeight)
 {
-    if (QLayout *l = layout())
-        l->activate();
+    // Before the window is first shown its frame's layout is not run by a resize: each is settled in turn,
+    // so that the area has its real size and not that of a window never laid out.
+    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(frame())})
+        if (QLayout *l = w->layout())
+            l->activate();
     common::MainBorderHeight = widgets::twipsFromPixelsY(this, height()) -
                                widgets::twipsFromPixelsY(this, mdiArea()->height()) - lessHeight;
     common::MainBorderWidth =

@@ -30,12 +30,26 @@ template <class T, class... Args> T *named(QWidget *parent, QAnyStringView name,
 template <class T, class... Args>
 T *namedIn(QBoxLayout *layout, int stretch, QWidget *parent, QAnyStringView name, Args &&...args);
 
-// A box that takes at most `maxLength` characters (no limit at 0).
+// A box that takes at most `maxLength` characters (no limit at 0), as wide as its longest value.
 QLineEdit *lineBox(QWidget *parent, QAnyStringView name, int maxLength = 0);
 // A label, empty unless given a text.
 QLabel *label(QWidget *parent, QAnyStringView name, const QString &text = {});
-// A label in a sunken panel, as the figures and notes a window shows but does not take.
+// A label in a sunken panel, as the figures and notes a window shows but does not take. A long text in it
+// never squeezes the boxes of its row: it takes the room the row has, and an amount (right-aligned) keeps
+// the width of the largest with its separators.
 QLabel *panelLabel(QWidget *parent, QAnyStringView name);
+
+// What a box holds decides its width. The key filters say so; a right-aligned box holds amounts.
+enum class BoxKind { Text, Digits, Amount };
+void setBoxKind(QLineEdit *box, BoxKind kind);
+// The longest value a box of that kind and length holds: digits for codes, numbers and dates, an amount as
+// typed (pounds, point, pence), capitals for other texts; empty for texts longer than a reference.
+QString longestValue(BoxKind kind, int maxLength);
+// That of the box, of the kind its key filter or its alignment gives it.
+QString longestValueOf(const QLineEdit &box);
+// A box laid out with others stays at least as wide as its longest value, in its font as that changes.
+// lineBox and the key filters do it for their boxes, Apply_Font for every box of a window.
+void keepWideEnough(QLineEdit *box);
 // A button with its caption and tool tip.
 QPushButton *button(QWidget *parent, QAnyStringView name, const QString &caption, const QString &tip = {});
 

@@ -5,6 +5,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
+#include "widgets/Controls.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -264,6 +265,20 @@ void onKeyPress(QWidget *control, QObject *context, std::function<void(int &KeyA
 
 void filterKeys(QLineEdit *box, KeyFilter filter)
 {
+    switch (filter) {
+    case KeyFilter::CurrencyPosNeg:
+    case KeyFilter::CurrencyOnly:
+        setBoxKind(box, BoxKind::Amount);
+        break;
+    case KeyFilter::DateOnly:
+    case KeyFilter::NumberOnly:
+    case KeyFilter::PercentOnly:
+        setBoxKind(box, BoxKind::Digits);
+        break;
+    default:
+        keepWideEnough(box);
+        break;
+    }
     onKeyPress(box, box, [box, filter](int &KeyAscii) {
         KeyPress &kp = KeyPress::shared();
         QString current = box->text();

@@ -3,10 +3,12 @@
 #include "widgets/ColumnFit.h"
 
 #include "platform/ui/Form.h"
+#include "widgets/Controls.h"
 #include "widgets/Twips.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QTreeView>
@@ -249,6 +251,8 @@ void Apply_Font(QWidget &window, int fontSize, const QString &fontName)
         }
         if (auto *list = qobject_cast<QAbstractItemView *>(control))
             Keep_Columns_Fitted(*list);
+        if (auto *box = qobject_cast<QLineEdit *>(control))
+            keepWideEnough(box);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/MdiMainForm.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
+#include "widgets/Placement.h"
 #include "widgets/Twips.h"
 
 #include <QEventLoop>
@@ -163,7 +164,7 @@ void PickList::openUnder(PickList *list, QLineEdit *box, PickAdjust adjust)
     list->setParent(box->window(), list->windowFlags());
     if (!list->load())
         return;
-    list->placeAt(pickListPosition(pickChainOf(*box), adjust));
+    list->placeAt(pickListPosition(pickChainOf(*box), adjust), *box);
     if (!list->showModeless() || child)
         return;
     // From a window of its own the opener waits for the choice. A pop-up takes all input while it is
@@ -174,12 +175,12 @@ void PickList::openUnder(PickList *list, QLineEdit *box, PickAdjust adjust)
         wait.exec();
 }
 
-void PickList::placeAt(QPoint twips)
+void PickList::placeAt(QPoint twips, const QLineEdit &box)
 {
     setFixedSize(pixelsFromTwipsX(this, m_width), pixelsFromTwipsY(this, m_height));
     dgdGridList->setGeometry(pixelsFromTwipsX(this, m_grid.x()), pixelsFromTwipsY(this, m_grid.y()),
                              pixelsFromTwipsX(this, m_grid.width()), pixelsFromTwipsY(this, m_grid.height()));
-    move(pixelsFromTwipsX(this, twips.x()), pixelsFromTwipsY(this, twips.y()));
+    move(besideBox(*this, box, QPoint(pixelsFromTwipsX(this, twips.x()), pixelsFromTwipsY(this, twips.y()))));
 }
 
 void PickList::bindRows(Recordset rows, QVector<PickListModel::Column> columns)

@@ -114,7 +114,8 @@ protected:
 
 private:
     void dgdGridList_DblClick(const QModelIndex &index);
-    void placeAt(QPoint twips);
+    // At the corner the opener's formula gives, kept on the screen beside the box.
+    void placeAt(QPoint twips, const QLineEdit &box);
     int m_width;
     int m_height;
     QRect m_grid;

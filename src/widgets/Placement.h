@@ -7,6 +7,10 @@
 
 #include "common/Globals.h"
 
+#include <QPoint>
+
+class QWidget;
+
 namespace platform::ui {
 class Form;
 class MdiMainForm;
@@ -20,9 +24,14 @@ void Save_Window_Place(platform::ui::Form &window, common::WindowPlace &place);
 // closed minimised) or, when normal, put back at its place and size.
 void Restore_Window_Place(platform::ui::Form &window, common::WindowPlace &place);
 
-// Opens the window as a child of the main window with its placement restored, or brings it forward; false
-// when it refused to load. (A new child is placed after the main window has framed it, which would
-// otherwise put it where it chooses.)
+// Opens the window as a child of the main window with its placement restored and kept inside the main
+// window's area, or brings it forward; false when it refused to load. (A new child is placed after the main
+// window has framed it, which would otherwise put it where it chooses.)
 bool showPlaced(platform::ui::MdiMainForm &main, platform::ui::Form &window, common::WindowPlace &place);
+
+// Where a pop-up opened from a box stands, in screen pixels: at `wanted`, its opener's choice, so long as
+// that is just under the box (else just under it); with no room below the box, above it; and moved in from
+// any edge of the screen it would pass.
+QPoint besideBox(const QWidget &popup, const QWidget &box, QPoint wanted);
 
 } // namespace widgets

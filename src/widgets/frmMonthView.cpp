@@ -4,12 +4,12 @@
 #include "platform/os/Clock.h"
 #include "platform/runtime/Dates.h"
 #include "widgets/Controls.h"
+#include "widgets/Placement.h"
 #include "widgets/Twips.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -60,12 +60,7 @@ void frmMonthView::placeUnder(const QLineEdit *box)
 {
     QPoint at = box->mapToGlobal(QPoint(0, box->height()));
     at.rx() += pixelsFromTwipsX(box, BoxIndent);
-    if (const QScreen *screen = box->screen()) {
-        const QRect room = screen->availableGeometry();
-        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - width())));
-        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - height())));
-    }
-    move(at);
+    move(widgets::besideBox(*this, *box, at));
 }
 
 void frmMonthView::mvTransDate_DblClick(QDate date)

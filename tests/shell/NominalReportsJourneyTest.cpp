@@ -202,6 +202,9 @@ TEST_F(NominalReportsJourneyTest, TheTransactionsWindowsPrintPreviewsTheAccountO
     auto *chooser = Forms::find<nominalreports::frmNominalReports>();
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->lstRepList->currentRow(), nominalreports::frmNominalReports::NomTransEntry);
+    // The chooser is the main window's child, as from the menu; the preview stands over the main window.
+    EXPECT_TRUE(chooser->isMdiChild());
+    EXPECT_TRUE(main->frameGeometry().contains(preview->frameGeometry().center()));
     preview->resize(900, 1000);
     shoot(preview, QStringLiteral("nominal-balances-preview.png"));
 }

@@ -1,10 +1,15 @@
 // The window kit: a control carries its member's name and sits in its parent, a frame's button row keeps its
-// sides apart, and a connected handler takes as many of the signal's arguments as it declares.
+// sides apart, a connected handler takes as many of the signal's arguments as it declares, and a box laid out
+// in a row is wide enough for its longest value whatever the panels beside it show.
 #include "widgets/Controls.h"
+
+#include "widgets/KeyPress.h"
+#include "widgets/Layout.h"
 
 #include "platform/ui/ErrorGuard.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,6 +85,78 @@ TEST(Controls, AHandlerTakesTheSignalsFirstArgumentsAsManyAsItDeclares)
     EXPECT_EQ(none, (QList<int>{0, 0}));
     EXPECT_EQ(one, (QList<int>{1, 2}));
     EXPECT_EQ(both, (QList<int>{1 * 10 - 1, 2 * 10 + 1}));
+}
+
+TEST(Controls, TheLongestValueOfABoxIsOfItsKindAndLength)
+{
+    const struct
+    {
+        widgets::BoxKind kind;
+        int length;
+        const char *longest;
+    } cases[] = {
+        {widgets::BoxKind::Digits, 4, "0000"},
+        {widgets::BoxKind::Digits, 10, "0000000000"},
+        {widgets::BoxKind::Amount, 12, "000000000.00"},
+        {widgets::BoxKind::Amount, 8, "00000.00"},
+        {widgets::BoxKind::Amount, 4, "0.00"},
+        {widgets::BoxKind::Text, 6, "XXXXXX"},
+        {widgets::BoxKind::Text, 40, ""}, // details: the layout gives what room there is
+        {widgets::BoxKind::Digits, 0, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(widgets::longestValue(c.kind, c.length), QString::fromLatin1(c.longest)) << c.length;
+}
+
+// Rows as the entry windows lay them out: captions, a code box, a panel for the account's name and one for
+// its balance, an amount, a reference; the frame around them is no wider than the rows need with the panels
+// empty, and, like a child window's, does not grow when they fill.
+TEST(Controls, ABoxKeepsTheWidthOfItsLongestValueWhenTheNameBesideItGrows)
+{
+    for (int points : {8, 10}) {
+        SCOPED_TRACE(points);
+        QWidget top;
+        auto *window = new QWidget(&top);
+        auto *grid = new QGridLayout(window);
+        QLineEdit *code = widgets::lineBox(window, "txtTrans", 4);
+        widgets::filterKeys(code, widgets::KeyFilter::NumberOnly);
+        QLabel *name = widgets::panelLabel(window, "labNomDetails");
+        QLabel *balance = widgets::panelLabel(window, "labNomBalance");
+        balance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QLineEdit *amount = widgets::lineBox(window, "txtDebit", 12);
+        amount->setAlignment(Qt::AlignRight);
+        QLineEdit *reference = widgets::lineBox(window, "txtTransRef", 10);
+        QLabel *status = widgets::label(window, "labTransStatus", QStringLiteral("New Transaction"));
+        grid->addWidget(widgets::label(window, "Label3", QStringLiteral("Nominal")), 0, 0);
+        grid->addWidget(code, 0, 1);
+        grid->addWidget(name, 0, 2);
+        grid->addWidget(balance, 0, 3);
+        grid->addWidget(status, 0, 4);
+        grid->addWidget(widgets::label(window, "Label6", QStringLiteral("Debit")), 1, 0);
+        grid->addWidget(amount, 1, 1);
+        grid->addWidget(reference, 1, 2);
+        widgets::Apply_Font(top, points, QStringLiteral("Liberation Sans"));
+        top.show();
+        window->resize(window->sizeHint());
+        name->setText(QStringLiteral("Office Bank Current Account"));
+        balance->setText(QStringLiteral("999,999,999.99 Dr"));
+        grid->activate();
+        const struct
+        {
+            QLineEdit *box;
+            QString longest;
+        } boxes[] = {{code, QStringLiteral("0000")},
+                     {amount, QStringLiteral("999999999.99")},
+                     {reference, QStringLiteral("XXXXXXXXXX")}};
+        for (const auto &b : boxes) {
+            const int room = b.box->contentsRect().width() - 2 * 2;
+            EXPECT_GE(room, b.box->fontMetrics().horizontalAdvance(b.longest))
+                << b.box->objectName().toStdString();
+        }
+        EXPECT_GE(balance->contentsRect().width(),
+                  balance->fontMetrics().horizontalAdvance(QStringLiteral("999,999,999.99 Dr")));
+        EXPECT_GE(status->width(), status->sizeHint().width()) << "a caption is not cut for the name";
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/runtime/Error.h"
 #include "platform/ui/Change.h"
 #include "platform/ui/MdiMainForm.h"
+#include "platform/ui/ScreenArea.h"
 #include "support/TestFolders.h"
 #include "widgets/Twips.h"
 
@@ -416,6 +417,49 @@ TEST_F(PickListTest, PlacedUnderTheBoxOfAChildWindow)
         EXPECT_EQ(list->width(), widgets::pixelsFromTwipsX(list, vat ? 3570 : 4410));
         EXPECT_EQ(list->height(), widgets::pixelsFromTwipsY(list, vat ? 2325 : 2460));
         list->grab().save(tempFile(QStringLiteral("pk/%1.png").arg(list->formName())));
+        pressEscape();
+        waitClosed();
+    }
+}
+
+// However near the screen's foot or edge the box stands, the list is wholly on the screen beside it: above
+// the box when there is no room below, moved in from an edge it would pass.
+TEST_F(PickListTest, NearTheScreensFootOrEdgeTheListStaysOnTheScreenBesideTheBox)
+{
+    main->move(500, 400);
+    QCoreApplication::processEvents();
+    auto *sub = qobject_cast<QMdiSubWindow *>(opener->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    const QPoint area =
+        main->mdiArea()->viewport()->mapToGlobal(QPoint(0, 0)) - main->frameGeometry().topLeft();
+    common::MainBorderWidth = widgets::twipsFromPixelsX(main, area.x());
+    common::MainBorderHeight = widgets::twipsFromPixelsY(main, area.y());
+    common::DialogBorderHeight = widgets::twipsFromPixelsY(main, opener->mapTo(sub, QPoint(0, 0)).y());
+    const QRect box(opener->txtCode->mapToGlobal(QPoint(0, 0)), opener->txtCode->size());
+    const struct
+    {
+        const char *name;
+        QRect screen;
+        bool above;
+    } cases[] = {
+        {"room below", QRect(0, 0, 2000, 2000), false},
+        {"the foot just below the box", QRect(0, 0, 2000, box.bottom() + 40), true},
+        {"the right edge just past the box", QRect(0, 0, box.right() + 30, 2000), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::ui::ScreenAreaScope screen(c.screen);
+        frmCodeList *list = openWith<frmCodeList>(QString());
+        ASSERT_NE(list, nullptr);
+        const QRect shown = list->frameGeometry();
+        EXPECT_TRUE(c.screen.contains(shown));
+        EXPECT_TRUE(shown.left() <= box.right() && shown.right() >= box.left()) << "not across the box";
+        if (c.above) {
+            EXPECT_EQ(shown.bottom(), box.top() - 1);
+        } else {
+            EXPECT_GE(shown.top(), box.bottom() - 1);
+            EXPECT_LE(shown.top(), box.bottom() + box.height());
+        }
         pressEscape();
         waitClosed();
     }

@@ -105,8 +105,7 @@ frmJournalEntries::frmJournalEntries() : Form(nullptr)
     Frame3 = named<QGroupBox>(this, "Frame3", QStringLiteral("Transaction Details"));
     auto *entry = new QGridLayout(Frame3);
     txtTrans = codeBox(Frame3, QStringLiteral("txtTrans"), 4);
-    cmdNomList =
-        button(Frame3, "cmdNomList", QStringLiteral("..."), QStringLiteral("Select nominal account"));
+    cmdNomList = pickerButton(Frame3, QStringLiteral("cmdNomList"), QStringLiteral("Select nominal account"));
     labNomDetails = widgets::panelLabel(Frame3, "labNomDetails");
     labBalType = label(Frame3, "labBalType", QStringLiteral("Balance"));
     labNomBalance = widgets::panelLabel(Frame3, "labNomBalance");

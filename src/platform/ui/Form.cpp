@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include "platform/ui/MdiMainForm.h"
+#include "platform/ui/ScreenArea.h"
 #include "platform/ui/Validation.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <stdexcept>
 
 namespace platform::ui {
@@ -74,25 +74,56 @@ void endWithMainWindow(const QWidget *main)
     QCoreApplication::quit();
 }
 
-// A modal window that no one placed opens in the middle of the main window, or of the screen before there
-// is one, as the message boxes do.
+// A window of its own that no one placed opens in the middle of the main window, or of the screen before
+// there is one, as the message boxes do; wherever it was put, it stands wholly on the screen.
 void centre(QWidget *window)
 {
-    if (window->testAttribute(Qt::WA_Moved))
-        return;
-    window->ensurePolished();
-    if (QLayout *l = window->layout())
-        l->activate();
-    if (!window->testAttribute(Qt::WA_Resized))
-        window->adjustSize();
-    QRect over;
-    if (Form *main = Forms::mainForm(); main && main != window && main->isVisible())
-        over = main->frameGeometry();
-    else if (QScreen *screen = window->screen())
-        over = screen->availableGeometry();
-    if (over.isEmpty())
-        return;
-    window->move(over.center() - QPoint(window->width() / 2, window->height() / 2));
+    if (!window->testAttribute(Qt::WA_Moved)) {
+        window->ensurePolished();
+        if (QLayout *l = window->layout())
+            l->activate();
+        if (!window->testAttribute(Qt::WA_Resized))
+            window->adjustSize();
+        QRect over;
+        if (Form *main = Forms::mainForm(); main && main != window && main->isVisible())
+            over = main->frameGeometry();
+        else
+            over = screenArea(window);
+        if (!over.isEmpty())
+            window->move(over.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+    keepOnScreen(*window);
+}
+
+// A dialog keeps its size, and grows only when what it holds needs more.
+class GrowOnly : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (QLayout *l = window->layout()) {
+                const QSize need = l->totalMinimumSize();
+                if (need.width() > window->width() || need.height() > window->height())
+                    window->setFixedSize(window->size().expandedTo(need));
+            }
+        }
+        return false;
+    }
+};
+
+// A dialog is not sized by the user: the window manager then draws no sizing handle along its foot.
+void fixSize(QWidget *window)
+{
+    window->setFixedSize(window->size().expandedTo(window->minimumSizeHint()));
+    if (window->layout() && !window->property("growsOnly").toBool()) {
+        window->setProperty("growsOnly", true);
+        window->installEventFilter(new GrowOnly(window));
+    }
 }
 
 // Enter in a box presses the default button before the box or its key filter sees the key: a filter that
@@ -204,7 +235,14 @@ bool Form::showModeless()
     if (!load())
         return false;
     const bool opening = !isVisible();
+    // A window of its own (a preview, a chooser opened from a record) stands over the main window.
+    const bool own = opening && this != g_main && (windowType() == Qt::Window || windowType() == Qt::Dialog);
+    if (own)
+        centre(this);
     show();
+    // Its frame is known once it is on screen.
+    if (own)
+        keepOnScreen(*this);
     raise();
     activateWindow();
     if (opening && !isMdiChild())
@@ -233,9 +271,13 @@ int Form::exec()
 
 int Form::runModal()
 {
-    if (isWindow())
+    if (isWindow()) {
         centre(this);
+        fixSize(this);
+    }
     show();
+    if (isWindow())
+        keepOnScreen(*this);
     activateWindow();
     Form_Activate();
 

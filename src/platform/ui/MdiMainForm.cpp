@@ -1,11 +1,46 @@
 #include "platform/ui/MdiMainForm.h"
 
+#include "platform/ui/ScreenArea.h"
+
+#include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace platform::ui {
+
+namespace {
+// A child whose contents come to need more room than it has (a long name shown, a font made larger) grows
+// to take it, inside the area, rather than squeezing what it holds.
+class GrowChild : public QObject
+{
+public:
+    GrowChild(MdiMainForm *main, QMdiSubWindow *sub) : QObject(sub), m_main(main), m_sub(sub) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::LayoutRequest || !m_main || !m_sub)
+            return false;
+        auto *child = static_cast<Form *>(watched);
+        QLayout *l = child->layout();
+        if (!l || m_sub->isMaximized() || m_sub->isMinimized() || !child->isVisible())
+            return false;
+        const QSize short_ = (l->totalMinimumSize() - child->size()).expandedTo(QSize(0, 0));
+        if (short_.width() == 0 && short_.height() == 0)
+            return false;
+        m_sub->resize(m_sub->size() + short_);
+        m_main->keepInside(child);
+        return false;
+    }
+
+private:
+    QPointer<MdiMainForm> m_main;
+    QPointer<QMdiSubWindow> m_sub;
+};
+} // namespace
 
 MdiMainForm::MdiMainForm(QWidget *parent)
     : Form(parent), m_frame(new QMainWindow(this)), m_area(new QMdiArea(m_frame))
@@ -49,17 +84,44 @@ bool MdiMainForm::showChild(Form *child)
     QMdiSubWindow *sub = m_area->addSubWindow(child);
     // Unloading by code closes the frame around the child too.
     connect(child, &Form::unloaded, sub, [sub] { sub->close(); });
+    child->installEventFilter(new GrowChild(this, sub));
     child->show();
     if (sized) {
         const QSize frame = sub->sizeHint() - child->sizeHint();
-        QSize size = designed + frame;
-        if (m_area->isVisible())
-            size = size.boundedTo(m_area->viewport()->size());
-        sub->resize(size.expandedTo(sub->minimumSizeHint()));
+        sub->resize((designed + frame).expandedTo(sub->minimumSizeHint()));
     }
     sub->show();
+    keepInside(child);
     m_area->setActiveSubWindow(sub);
     return true;
+}
+
+void MdiMainForm::keepInside(Form *child)
+{
+    QMdiSubWindow *sub = subWindowOf(child);
+    if (!sub || !m_area->isVisible() || sub->isMaximized() || sub->isMinimized())
+        return;
+    QWidget *main = window();
+    const QSize short_ = sub->size() - m_area->viewport()->size();
+    if ((short_.width() > 0 || short_.height() > 0) && !main->isMaximized() && !main->isFullScreen()) {
+        const QRect screen = screenArea(main);
+        const QSize frame = main->frameGeometry().size() - main->size();
+        const QSize grown = (main->size() + short_.expandedTo(QSize(0, 0)))
+                                .boundedTo(screen.size() - frame)
+                                .expandedTo(main->size());
+        if (grown != main->size()) {
+            main->resize(grown);
+            if (QLayout *l = main->layout())
+                l->activate();
+        }
+        keepOnScreen(*main);
+    }
+    const QRect room(QPoint(0, 0), m_area->viewport()->size());
+    if (sub->width() > room.width() || sub->height() > room.height())
+        sub->resize(sub->size().boundedTo(room.size()).expandedTo(sub->minimumSizeHint()));
+    const QPoint at = keptInside(sub->geometry(), room);
+    if (at != sub->pos())
+        sub->move(at);
 }
 
 void MdiMainForm::activateChild(Form *child)

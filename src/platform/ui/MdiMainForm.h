@@ -25,6 +25,10 @@ public:
     // is already open is brought forward, restored first when minimised.
     bool showChild(Form *child);
     void activateChild(Form *child);
+    // Puts the child's frame wholly inside the area: the main window first grows to take it where the
+    // screen has room, then the frame moves in, and one still larger than the area shrinks to it as far as
+    // its minimum allows. A maximised or minimised child is left as it is.
+    void keepInside(Form *child);
     Form *activeChild() const;
     // The window list: the open children in the order they were opened.
     QList<Form *> children() const;

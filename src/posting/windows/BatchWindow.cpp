@@ -395,14 +395,14 @@ void BatchWindow::buildEntryFrame()
         put(cmdCreditorList, 7610, 1050, 300);
     }
     put(labAmount, 120, 1470, 900, 285);
-    put(txtTransGross, 1050, 1440, 1250);
+    put(txtTransGross, 1050, 1440, 1260);
     if (cmdConvert)
         put(cmdConvert, 2310, 1440, 300);
     put(labVatCode, 2750, 1470, 900, 285);
     put(txtVatCode, 3700, 1440, 450);
     put(cmdVatList, 4160, 1440, 300);
     put(Label8, 4600, 1470, 400, 285);
-    put(txtTransVat, 5050, 1440, 1250);
+    put(txtTransVat, 5050, 1440, 1300);
     put(labTotal, 6400, 1470, 550, 285);
     put(labTransNet, 6950, 1440, 1000);
     put(labBalType, 8000, 1470, 2100, 285);

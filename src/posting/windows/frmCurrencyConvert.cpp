@@ -4,6 +4,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenArea.h"
 #include "platform/ui/Validation.h"
 #include "posting/PostingRules.h"
 #include "widgets/Controls.h"
@@ -125,7 +126,7 @@ void frmCurrencyConvert::open(QLineEdit *amountBox, QLineEdit *vatCodeBox, QLine
     const QPoint at =
         amountBox->mapToGlobal(QPoint(widgets::pixelsFromTwipsX(amountBox, 120),
                                       widgets::pixelsFromTwipsY(amountBox, 1000) - window->height()));
-    window->move(at);
+    window->move(ui::keptInside(QRect(at, window->frameGeometry().size()), ui::screenArea(amountBox)));
     window->showModeless();
     window->txtTransGross->setFocus(Qt::OtherFocusReason);
 }

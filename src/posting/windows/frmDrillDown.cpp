@@ -3,6 +3,7 @@
 #include "common/DateChecks.h"
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/ScreenArea.h"
 #include "posting/Codes.h"
 
 #include <QGridLayout>
@@ -153,7 +154,8 @@ bool frmDrillDown::open(QWidget *opener, const QString &numberText, const QStrin
     if (!drill->load())
         return false;
     drill->adjustSize();
-    drill->move(at);
+    drill->move(
+        platform::ui::keptInside(QRect(at, drill->frameGeometry().size()), platform::ui::screenArea(drill)));
     drill->showModeless();
     return true;
 }

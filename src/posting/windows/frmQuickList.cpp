@@ -5,16 +5,15 @@
 #include "platform/ui/Hourglass.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
+#include "widgets/Placement.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace posting {
 
@@ -80,13 +79,7 @@ bool frmQuickList::Form_Load()
 
 void frmQuickList::placeUnder(const QLineEdit *box)
 {
-    QPoint at = box->mapToGlobal(QPoint(0, box->height()));
-    if (const QScreen *screen = box->screen()) {
-        const QRect room = screen->availableGeometry();
-        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - width())));
-        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - height())));
-    }
-    move(at);
+    move(widgets::besideBox(*this, *box, box->mapToGlobal(QPoint(0, box->height()))));
 }
 
 void frmQuickList::choose()

@@ -1,6 +1,7 @@
 #include "reports/nominal/frmNominalReports.h"
 
 #include "common/Globals.h"
+#include "platform/ui/MdiMainForm.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/nominal/NominalReportWindow.h"
 #include "reports/nominal/frmNR_AuditTrail.h"
@@ -68,8 +69,12 @@ void frmNominalReports::printRecordReport(int entry,
                                           const std::function<void(reportout::ReportWindow &)> &fill)
 {
     frmNominalReports *chooser = ui::Forms::instance<frmNominalReports>();
-    if (!chooser->isVisible() && !chooser->showModeless())
-        return;
+    // A child of the main window, as when the menu opens it, not a window of its own over the menu.
+    if (!chooser->isVisible()) {
+        auto *main = qobject_cast<ui::MdiMainForm *>(ui::Forms::mainForm());
+        if (!(main ? main->showChild(chooser) : chooser->showModeless()))
+            return;
+    }
     // The record windows' own rights do not reach past the user's list.
     if (entry < 0 || entry >= chooser->lstRepList->count()) {
         ui::MsgBox(QStringLiteral("You do not have the rights to run this report."), ui::MsgButtons::vbOKOnly,

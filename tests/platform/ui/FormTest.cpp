@@ -2,6 +2,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MdiMainForm.h"
+#include "platform/ui/ScreenArea.h"
 #include "platform/ui/Validation.h"
 #include "support/QtPrinters.h"
 #include "support/WidgetDriver.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -355,6 +358,75 @@ TEST_F(FormRegistry, ModalScriptFailsForAnUnexpectedOrUnclosedWindow)
     EXPECT_FALSE(dlg.isLoaded());
 }
 
+TEST(ScreenArea, AFrameIsKeptInsideMovedAsLittleAsItCan)
+{
+    const QRect area(0, 0, 1024, 768);
+    const struct
+    {
+        const char *name;
+        QRect frame;
+        QPoint kept;
+    } cases[] = {
+        {"inside already", QRect(100, 50, 400, 300), QPoint(100, 50)},
+        {"past the right edge", QRect(905, 50, 400, 300), QPoint(624, 50)},
+        {"past the foot", QRect(100, 600, 400, 300), QPoint(100, 468)},
+        {"above and left of it", QRect(-30, -10, 400, 300), QPoint(0, 0)},
+        {"larger than the area", QRect(300, 200, 1300, 900), QPoint(0, 0)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(keptInside(c.frame, area), c.kept) << c.name;
+}
+
+// A dialog: a caption above a box, laid out.
+class frmLaidOut : public Form
+{
+    Q_OBJECT
+public:
+    frmLaidOut()
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("Reference"), this));
+        layout->addWidget(new QLineEdit(this));
+    }
+    QVBoxLayout *rows() const { return static_cast<QVBoxLayout *>(layout()); }
+};
+
+TEST_F(FormRegistry, ADialogIsNotSizedByTheUserYetGrowsWithWhatItHolds)
+{
+    const ScreenAreaScope screen(QRect(0, 0, 1280, 900));
+    const struct
+    {
+        const char *name;
+        QSize designed; // empty: the size its layout asks for
+    } cases[] = {{"laid out", QSize()}, {"of a designed size", QSize(500, 120)}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmLaidOut dialog;
+        if (!c.designed.isEmpty())
+            dialog.resize(c.designed);
+        Form::ModalHook before = Form::setModalHook([&](Form &f) {
+            EXPECT_EQ(f.minimumSize(), f.maximumSize()) << "the user can size it";
+            if (!c.designed.isEmpty()) {
+                EXPECT_EQ(f.size(), c.designed);
+            }
+            const QSize was = f.size();
+            // It comes to hold more than its size shows: it grows to take it.
+            for (int i = 0; i < 8; ++i) {
+                auto *line = new QLabel(QStringLiteral("One more line to show"), &dialog);
+                dialog.rows()->addWidget(line);
+                line->show();
+            }
+            QCoreApplication::sendPostedEvents(&dialog, QEvent::LayoutRequest);
+            EXPECT_GT(f.height(), was.height());
+            EXPECT_GE(f.height(), dialog.rows()->totalMinimumSize().height());
+            EXPECT_EQ(f.minimumSize(), f.maximumSize());
+            f.unload();
+        });
+        dialog.exec();
+        Form::setModalHook(std::move(before));
+    }
+}
+
 // A main window with three children and a hidden window of its own.
 class MainWindowTest : public FormRegistry
 {
@@ -500,6 +572,125 @@ TEST_F(MainWindowTest, AChildKeepsTheSizeItGaveItselfWithinTheArea)
             EXPECT_EQ(frame->size(), area);
         }
         child->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Where the area places a new child, and where its remembered place puts it, it ends wholly inside: the main
+// window grows for a child larger than the area as far as the screen has room, and a child larger still is
+// shrunk to the area.
+TEST_F(MainWindowTest, AChildOpensWhollyInsideTheAreaTheMainWindowGrowingForIt)
+{
+    const struct
+    {
+        const char *name;
+        QRect screen;
+        QSize child;
+        QPoint movedTo; // where the child's frame is put before it is kept inside; (-1, -1) leaves it
+        bool grows;     // the main window grows
+        bool shrunk;    // the child is smaller than it asked
+    } cases[] = {
+        {"placed by the area beside the others", QRect(0, 0, 1280, 900), QSize(500, 300), QPoint(-1, -1),
+         false, false},
+        {"put past the area's right edge", QRect(0, 0, 1280, 900), QSize(400, 300), QPoint(700, 100), false,
+         false},
+        {"taller than the area", QRect(0, 0, 1280, 900), QSize(500, 700), QPoint(-1, -1), true, false},
+        {"larger than the screen", QRect(0, 0, 1024, 768), QSize(1400, 1000), QPoint(-1, -1), true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScreenAreaScope screen(c.screen);
+        main->move(c.screen.topLeft());
+        main->resize(800, 600);
+        QCoreApplication::processEvents();
+        const QSize mainBefore = main->size();
+        auto *child = new frmSolo;
+        (new QHBoxLayout(child))->addWidget(new QLineEdit(child));
+        child->resize(c.child);
+        ASSERT_TRUE(main->showChild(child));
+        auto *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget());
+        ASSERT_TRUE(frame);
+        if (c.movedTo != QPoint(-1, -1)) {
+            frame->move(c.movedTo);
+            main->keepInside(child);
+        }
+        const QRect area(QPoint(0, 0), main->mdiArea()->viewport()->size());
+        EXPECT_TRUE(area.contains(frame->geometry()))
+            << frame->geometry().x() << "," << frame->geometry().y() << " " << frame->width() << "x"
+            << frame->height() << " in " << area.width() << "x" << area.height();
+        EXPECT_TRUE(c.screen.contains(main->frameGeometry()));
+        EXPECT_EQ(main->size() != mainBefore, c.grows);
+        EXPECT_EQ(child->width() < c.child.width() || child->height() < c.child.height(), c.shrunk);
+        child->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A child whose contents come to need more room (a long name shown in a caption) grows to take it, inside the
+// area, rather than squeezing them.
+TEST_F(MainWindowTest, AChildGrowsWhenWhatItHoldsNeedsMoreRoom)
+{
+    const ScreenAreaScope screen(QRect(0, 0, 1280, 900));
+    auto *child = new frmSolo;
+    auto *row = new QHBoxLayout(child);
+    auto *box = new QLineEdit(child);
+    auto *name = new QLabel(QStringLiteral("Bank"), child);
+    row->addWidget(box);
+    row->addWidget(name);
+    ASSERT_TRUE(main->showChild(child));
+    auto *frame = qobject_cast<QMdiSubWindow *>(child->parentWidget());
+    ASSERT_TRUE(frame);
+    const int before = frame->width();
+    name->setText(QStringLiteral("Office Bank Current Account - Main Branch, Second Floor, High Street"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_GT(frame->width(), before);
+    EXPECT_GE(name->width(), name->sizeHint().width());
+    EXPECT_TRUE(QRect(QPoint(0, 0), main->mdiArea()->viewport()->size()).contains(frame->geometry()));
+    child->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A window of its own that its opener did not place (a preview, a chooser) opens over the main window, not
+// at the screen's corner, and wholly on the screen; so does a dialog over a main window near the screen's
+// edge.
+TEST_F(MainWindowTest, AWindowOfItsOwnOpensOverTheMainWindowOnTheScreen)
+{
+    const ScreenAreaScope screen(QRect(0, 0, 1280, 900));
+    const struct
+    {
+        const char *name;
+        QPoint mainAt;
+        bool modal;
+    } cases[] = {
+        {"modeless over the main window", QPoint(100, 80), false},
+        {"modeless, the main window at the screen's right", QPoint(900, 80), false},
+        {"modal, the main window at the screen's foot", QPoint(100, 600), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        main->move(c.mainAt);
+        QCoreApplication::processEvents();
+        auto *own = new frmSolo;
+        own->setAttribute(Qt::WA_DeleteOnClose);
+        own->resize(600, 450);
+        const auto check = [&](Form &f) {
+            EXPECT_TRUE(QRect(0, 0, 1280, 900).contains(f.frameGeometry()));
+            EXPECT_TRUE(f.frameGeometry().intersects(main->frameGeometry())) << "not over the main window";
+            const QRect shown = f.frameGeometry().intersected(main->frameGeometry());
+            EXPECT_GE(shown.width() * shown.height(), 600 * 450 / 3);
+        };
+        if (c.modal) {
+            Form::ModalHook before = Form::setModalHook([&](Form &f) {
+                check(f);
+                f.unload();
+            });
+            own->exec();
+            Form::setModalHook(std::move(before));
+        } else {
+            ASSERT_TRUE(own->showModeless());
+            check(*own);
+            own->unload();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
