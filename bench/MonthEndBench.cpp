@@ -102,13 +102,16 @@ int runMonthEndBench(const Args &args)
                    QStringLiteral(" MiB")));
 
     const QString copy = common::DataPath + datafiles::kMonthEndCopyFile;
+    const double copyCpuBefore = processCpuSeconds();
     const double copySeconds = secondsOf([&] {
         platform::db::Connection source;
         source.open(common::DataPath + datafiles::kMainFile);
         source.execute(QStringLiteral("VACUUM INTO ?"), {copy});
     });
+    const double copyCpu = processCpuSeconds() - copyCpuBefore;
     platform::files::removeFile(copy);
-    figure(QStringLiteral("copy of the live file (VACUUM INTO)"), copySeconds * 1000, QStringLiteral("ms"));
+    figure(QStringLiteral("copy of the live file (VACUUM INTO)"), copySeconds * 1000,
+           QStringLiteral("ms (processor %1 ms)").arg(copyCpu * 1000, 0, 'f', 0));
 
     MonthEndAnswers answers;
     platform::ui::MessageAnswerer *before = platform::ui::setMessageAnswerer(&answers);
@@ -168,16 +171,23 @@ int runMonthEndBench(const Args &args)
     // Where the time goes: the moments the seams are reached, from the start.
     QElapsedTimer clock;
     double unitStarts = 0, stepsDone = 0, rotated = 0, compacted = 0;
+    // Wall and processor time at each data step's end, for the clearing and the renumbering.
+    double stepWall[20] = {}, stepCpu[20] = {};
     yearEnd.afterStep = [&](int step) {
         if (step == 5)
             unitStarts = clock.nsecsElapsed() / 1e9;
         if (step == 19)
             stepsDone = clock.nsecsElapsed() / 1e9;
+        if (step >= 0 && step < 20) {
+            stepWall[step] = clock.nsecsElapsed() / 1e9;
+            stepCpu[step] = processCpuSeconds();
+        }
     };
     yearEnd.afterFileStep = [&](int step) {
         (step == 20 ? rotated : compacted) = clock.nsecsElapsed() / 1e9;
     };
     platform::ui::setMessageAnswerer(&answers);
+    const double yearEndCpu = processCpuSeconds();
     clock.start();
     const double yearEndSeconds = secondsOf([&] {
         if (periodend::Run_Year_End(yearEnd) != periodend::YearEndOutcome::Done)
@@ -190,12 +200,24 @@ int runMonthEndBench(const Args &args)
             common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toLongLong()));
     figure(QStringLiteral("year end (checks, snapshot, one unit, the new year compacted)"),
            yearEndSeconds * 1000, QStringLiteral("ms"));
+    const double yearEndCpuSeconds = processCpuSeconds() - yearEndCpu;
+    figure(QStringLiteral("year end processor time"), yearEndCpuSeconds * 1000, QStringLiteral("ms"));
+    figure(QStringLiteral("year end / copy of the live file, processor time"), yearEndCpuSeconds / copyCpu,
+           QStringLiteral("x"));
     figure(QStringLiteral("year end / copy of the live file"), yearEndSeconds / copySeconds,
            QStringLiteral("x"));
     figure(QStringLiteral("  checks, the look for other programs, bank items, snapshot TempTL.bak"),
            unitStarts * 1000, QStringLiteral("ms"));
     figure(QStringLiteral("  the data steps (one unit, before its commit)"), (stepsDone - unitStarts) * 1000,
            QStringLiteral("ms"));
+    const auto between = [&](const char *what, int from, int to) {
+        figure(QLatin1String(what), (stepWall[to] - stepWall[from]) * 1000,
+               QStringLiteral("ms (processor %1 ms)").arg((stepCpu[to] - stepCpu[from]) * 1000, 0, 'f', 0));
+    };
+    between("    archiving, deletions, balances brought forward", 5, 12);
+    between("    clearing the transactions, the supplier lines", 12, 14);
+    between("    renumbering", 14, 15);
+    between("    the new year's settings and opening balances", 15, 19);
     figure(QStringLiteral("  commit and the earlier years moved"), (rotated - stepsDone) * 1000,
            QStringLiteral("ms"));
     figure(QStringLiteral("  the new year compacted back"), (compacted - rotated) * 1000,

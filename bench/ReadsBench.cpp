@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -90,6 +92,45 @@ LedgerRead readNominalAccount(const QString &code)
     return read;
 }
 
+// The matter window's lines with both running balances, in one statement of SQLite's own on a connection
+// of its own: the least the window can cost. Returns the best seconds and processor seconds of the runs.
+std::pair<double, double> matterStatement(const QString &file, const QString &matter, int runs, int *rows)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open the practice");
+    const char *sql =
+        "SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
+        "m.DebitCredit, m.BillNumber, m.BillStatus, "
+        "SUM(CASE m.DebitCredit WHEN 'OD' THEN t.Net WHEN 'OC' THEN -t.Net ELSE 0 END) OVER w, "
+        "SUM(CASE m.DebitCredit WHEN 'CC' THEN t.Net WHEN 'CD' THEN -t.Net ELSE 0 END) OVER w "
+        "FROM MatterTrans m INNER JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = "
+        "m.SubLink "
+        "WHERE m.MatterRef = ? WINDOW w AS (ORDER BY m.TransDate, m.TransLink, m.SubLink ROWS UNBOUNDED "
+        "PRECEDING) ORDER BY m.TransDate, m.TransLink, m.SubLink";
+    const QByteArray key = matter.toUtf8();
+    double best = 1e9;
+    const double cpu = processCpuSeconds();
+    for (int run = 0; run < std::max(1, runs); ++run) {
+        best = std::min(best, secondsOf([&] {
+                            sqlite3_stmt *s = nullptr;
+                            if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+                                throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(db));
+                            sqlite3_bind_text(s, 1, key.constData(), int(key.size()), SQLITE_STATIC);
+                            *rows = 0;
+                            while (sqlite3_step(s) == SQLITE_ROW) {
+                                for (int c = 0; c < sqlite3_column_count(s); ++c)
+                                    sqlite3_column_text(s, c);
+                                ++*rows;
+                            }
+                            sqlite3_finalize(s);
+                        }));
+    }
+    const double cpuEach = (processCpuSeconds() - cpu) / std::max(1, runs);
+    sqlite3_close(db);
+    return {best, cpuEach};
+}
+
 struct LedgerRun
 {
     double seconds = 0;
@@ -160,6 +201,16 @@ int runReadsBench(const Args &args)
            QStringLiteral("ms"));
     figure(QStringLiteral("matter ledger window's read alone (Read_Matter_Ledger)"), viewRead * 1000,
            QStringLiteral("ms"));
+    int statementRows = 0;
+    const auto [statementSeconds, statementCpu] =
+        matterStatement(common::DataConnection.filePath(), facts.busiestMatter, runs, &statementRows);
+    figure(QStringLiteral("matter ledger window's lines and running balances, one statement in SQLite"),
+           statementSeconds * 1000,
+           QStringLiteral("ms (processor %1 ms)").arg(statementCpu * 1000, 0, 'f', 1));
+    figure(QStringLiteral("matter ledger window / its statement"), view.seconds / statementSeconds,
+           QStringLiteral("x (goal <= 2; processor time %1)").arg(view.cpuSeconds / statementCpu, 0, 'f', 2));
+    if (statementRows != view.lines)
+        throw std::runtime_error("the matter ledger window and its statement differ");
     if (view.lines != matter.lines || view.officeBalance != Format(matter.office, clients::AmountFormat) ||
         view.clientBalance != Format(matter.client, clients::AmountFormat))
         throw std::runtime_error("the matter ledger window and the read differ");

@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace clients {
 
@@ -120,13 +121,32 @@ QTreeWidget *makeList(QWidget *parent, const char *name, const QVector<Column> &
     return list;
 }
 
-QTreeWidgetItem *addRow(QTreeWidget *list, const QVector<Column> &columns, const QStringList &cells)
+// A row not yet in any list: setting its cells tells no list, so a long ledger is added in one go.
+QTreeWidgetItem *newRow(const QVector<Column> &columns, const QStringList &cells)
 {
-    auto *item = new QTreeWidgetItem(list);
+    auto *item = new QTreeWidgetItem();
     for (int i = 0; i < columns.size(); ++i) {
         item->setText(i, i < cells.size() ? cells.at(i) : QString());
         item->setTextAlignment(i, qtAlign(columns.at(i).align));
     }
+    return item;
+}
+
+// Rows made for a list, deleted unless they were handed to it.
+struct NewRows
+{
+    QList<QTreeWidgetItem *> items;
+    NewRows() = default;
+    NewRows(const NewRows &) = delete;
+    NewRows &operator=(const NewRows &) = delete;
+    ~NewRows() { qDeleteAll(items); }
+    QList<QTreeWidgetItem *> take() { return std::exchange(items, {}); }
+};
+
+QTreeWidgetItem *addRow(QTreeWidget *list, const QVector<Column> &columns, const QStringList &cells)
+{
+    QTreeWidgetItem *item = newRow(columns, cells);
+    list->addTopLevelItem(item);
     return item;
 }
 
@@ -679,6 +699,8 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
     if (lines.isEmpty())
         addRow(lsvTransList, TransColumns,
                {Blank, Blank, Blank, QStringLiteral("No Transactions"), Blank, Blank, Blank, Blank, Blank});
+    NewRows rows;
+    rows.items.reserve(lines.size());
     for (const MatterLedgerLine &line : lines) {
         QStringList cells = lineCells(line, TransColumns.size());
         Currency amount = line.net;
@@ -693,7 +715,8 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
         }
         cells[tOfficeBal] = Format(office, AmountFormat);
         cells[tClientBal] = Format(client, AmountFormat);
-        QTreeWidgetItem *item = addRow(lsvTransList, TransColumns, cells);
+        QTreeWidgetItem *item = newRow(TransColumns, cells);
+        rows.items.append(item);
         if (office.isNegative())
             paint(item, {tOfficeBal}, Red);
         if (client.isNegative())
@@ -703,6 +726,7 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
             paint(item, {tDate, tNumber, tRef, tDetails, tType, tOfficeDr, tOfficeCr, tClientDr, tClientCr},
                   Blue);
     }
+    lsvTransList->addTopLevelItems(rows.take());
     if (otherCurrency) {
         showBalance(labOfficeBal_0, office, OfficeBalanceFormat);
         showBalance(labClientBal_0, client, ClientBalanceFormat);

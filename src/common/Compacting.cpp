@@ -2,6 +2,7 @@
 
 #include "common/CounterRebuild.h"
 #include "common/DataConnection.h"
+#include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
@@ -9,10 +10,12 @@
 #include "platform/ask/Pointer.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LiveFile.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <optional>
@@ -28,8 +31,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("Compact Database");
-constexpr int kBusyCode = 5; // SQLite's BUSY, as the layer reports a lock held elsewhere
-const QString kSideFiles[] = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
 
 void removeIfThere(const QString &path)
 {
@@ -37,47 +38,31 @@ void removeIfThere(const QString &path)
         platform::files::removeFile(path);
 }
 
-// The copy is made by a connection of its own, never the shared one, and is left beside the file.
-void compactFile(const QString &file, const QString &temp, const CompactingSeams &seams)
-{
-    removeIfThere(temp);
-    try {
-        platform::db::Connection source;
-        source.open(file);
-        source.execute(QStringLiteral("VACUUM INTO ?"), {temp});
-        source.close();
-        // The last connection to close folds the WAL into the file and deletes it; a WAL still there
-        // belongs to someone who opened the file meanwhile, and its pages would be written into the
-        // new file at the next opening.
-        if (platform::files::fileExists(file + QStringLiteral("-wal")) ||
-            platform::db::fileHeldByAnotherProcess(file))
-            throw platform::db::DbError(
-                platform::db::ErrorCategory::RecordLocked, kBusyCode,
-                QStringLiteral("%1 was opened by another program.").arg(QFileInfo(file).fileName()));
-        if (seams.beforeReplace)
-            seams.beforeReplace(file);
-        // Whatever is left beside the old file describes it, not its copy.
-        for (const QString &side : kSideFiles)
-            removeIfThere(file + side);
-        platform::files::renameReplacing(temp, file);
-    } catch (...) {
-        try {
-            removeIfThere(temp);
-        } catch (const std::exception &) {
-            // The leftover copy is deleted by the next run; the first failure is the one to tell.
-        }
-        throw;
-    }
-}
-
 QString errorText(const std::exception &e)
 {
-    if (const auto *own = dynamic_cast<const platform::runtime::Error *>(&e))
-        return QString::number(own->number()) + QStringLiteral(" - ") + own->description();
-    return QString::fromLocal8Bit(e.what());
+    return Error_Text(e);
+}
+
+bool heldNow(bool archiveToo)
+{
+    return platform::db::otherWorkstationAttached(
+               QFileInfo(DataPath + datafiles::kMainFile).absoluteFilePath()) ||
+           (archiveToo && platform::db::fileHeldByAnotherProcess(DataPath + datafiles::kArchiveFile));
 }
 
 } // namespace
+
+bool Data_Files_Held_Elsewhere(bool archiveToo)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (heldNow(archiveToo)) {
+        if (waited.elapsed() >= 1000)
+            return true;
+        platform::os::Wait_Seconds(0.05f);
+    }
+    return false;
+}
 
 bool Enough_Space_To_Compact(qint64 fileKB, qint64 freeKB)
 {
@@ -117,19 +102,15 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
     Set_Manager_Process(ManagerProcess::Compacting);
     const bool wasRegistered = DataConnection.isRegisteredAttached();
     DataConnection.close();
-    platform::os::Wait_Seconds(1);
 
-    // The copies come back with the process code 4; it is cleared on the reopened connection.
     const auto reopen = [&] {
         Open_Data_Connection();
         if (wasRegistered)
             DataConnection.registerAttached({}, CurrentUser);
     };
 
-    // Anyone else at all, this machine's other programs and readers included: a file replaced under an
-    // open connection is lost to it, and its WAL would be played into the new file.
-    if (platform::db::otherWorkstationAttached(mainFile) ||
-        platform::db::fileHeldByAnotherProcess(DataPath + datafiles::kArchiveFile)) {
+    // Anyone else at all, this machine's other programs and readers included, is told to leave first.
+    if (Data_Files_Held_Elsewhere(true)) {
         {
             platform::ask::NormalPointer normal;
             MsgBox(
@@ -148,12 +129,17 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
         return CompactOutcome::Locked;
     }
 
-    const QString temp = DataPath + datafiles::kTempCopyFile;
+    // One that comes in after the check is not refused but loses nothing: each file is compacted where
+    // it is, and its writes wait for the compaction's or come before it. The copy beside the file that
+    // earlier programs made is no longer needed.
     QString current;
     try {
+        removeIfThere(DataPath + datafiles::kTempCopyFile);
         for (const QString &name : {datafiles::kMainFile, datafiles::kArchiveFile}) {
             current = name;
-            compactFile(DataPath + name, temp, seams);
+            if (seams.beforeReplace)
+                seams.beforeReplace(DataPath + name);
+            platform::db::compactInPlace(DataPath + name);
         }
     } catch (const std::exception &e) {
         reopen();
@@ -214,26 +200,39 @@ CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target,
                    kCrLf + kCrLf + errorText(e),
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning!!!"));
     };
-    // A file replaced under another connection is lost to it, and its WAL would be played into the copy.
-    if (platform::db::otherWorkstationAttached(to) ||
-        platform::files::fileExists(to + QStringLiteral("-wal"))) {
-        reopen();
-        return CopyBackOutcome::Locked;
-    }
+    // The copy shows the file compacts and what it holds; putting it over the file would lose whatever
+    // was committed to the file since, so the file itself is compacted, where it is.
     try {
+        if (!platform::files::fileExists(from))
+            throw platform::db::DbError(platform::db::ErrorCategory::FileMissing, -1,
+                                        QStringLiteral("%1 is not there.").arg(source));
         if (seams.beforeReplace)
             seams.beforeReplace(to);
-        for (const QString &side : kSideFiles)
-            removeIfThere(to + side);
-        platform::files::renameReplacing(from, to);
-    } catch (const std::exception &e) {
+        platform::db::compactInPlace(to);
+    } catch (const platform::db::DbError &e) {
+        const bool locked = e.category() == platform::db::ErrorCategory::RecordLocked;
         try {
             reopen();
         } catch (const std::exception &) {
             // Told below; the program's next opening reports it again.
         }
+        if (locked)
+            return CopyBackOutcome::Locked;
         report(e);
         return CopyBackOutcome::Failed;
+    } catch (const std::exception &e) {
+        try {
+            reopen();
+        } catch (const std::exception &) {
+            // As above.
+        }
+        report(e);
+        return CopyBackOutcome::Failed;
+    }
+    try {
+        removeIfThere(from);
+    } catch (const std::exception &e) {
+        report(e); // the copy is left over; the next compaction deletes it first
     }
     try {
         reopen();

@@ -1,5 +1,7 @@
-// The manager's compaction of the main and archive data files. Each file is copied compacted beside
-// itself and the copy renamed over it only once it is whole, so no failure can cost the original.
+// The manager's compaction of the main and archive data files. Each file is compacted where it is, in one
+// write of SQLite's own: no file is ever replaced, so a program that comes in after the checks loses
+// nothing (it waits for the compaction's write, or writes before it), and a failure or a stop half-way
+// leaves the file as it was.
 #pragma once
 
 #include <QString>
@@ -33,9 +35,15 @@ struct CompactingSeams
 {
     std::function<qint64(const QString &folder)> freeSpaceKB;
     std::function<bool(const QString &folder)> onNetwork;
-    // Called with each data file once its compacted copy is whole, just before it replaces the file.
+    // Called with each data file after the checks, just before it is compacted; what it throws fails the
+    // compaction with the file as it was.
     std::function<void(const QString &file)> beforeReplace;
 };
+
+// Whether another program or workstation still has the main data file (and, when asked, the archive)
+// open once this program's own connection is closed: looked at at once, and one that is letting go of it
+// is given a second.
+bool Data_Files_Held_Elsewhere(bool archiveToo = false);
 
 // The Tools menu's "&Compact Data Files": asks, checks space, windows and users, marks the manager's
 // process, compacts TolLaw.db and TArchive.db and reopens DataConnection. Every refusal and failure is
@@ -51,11 +59,13 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams = {});
 // Throws the failure, with the connection open again.
 void Compact_To_File(const QString &fileName);
 
-// Puts `source` of the data folder in place of `target` (renamed over it whole, never copied into it), then
-// reopens the connection and rebuilds the counter columns. A step that fails is reported ("Unable to
-// compact database. Please report error to Tolvane Software ASAP") and ends it: when the target could not
-// be replaced, the target is as it was and the source, the good copy, is kept (Failed). Locked: nothing
-// done, while another program or workstation still has the target open.
+// Puts the compacted file `source` of the data folder (made by Compact_To_File) in place of `target`,
+// then reopens the connection and rebuilds the counter columns. The target is compacted where it is
+// rather than replaced by the copy, so whatever another program committed to it after the copy was made
+// is kept; the copy is then deleted. A step that fails is reported ("Unable to compact database. Please
+// report error to Tolvane Software ASAP") and ends it: the target is as it was and the source, the good
+// copy, is kept (Failed). Locked: nothing done, another program held the target's write lock for longer
+// than a lock is waited for.
 enum class CopyBackOutcome { Replaced, Locked, Failed };
 CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target,
                                    const CompactingSeams &seams = {});

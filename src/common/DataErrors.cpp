@@ -6,6 +6,8 @@
 #include "platform/ask/Session.h"
 #include "platform/runtime/Text.h"
 
+#include <QDir>
+
 namespace common {
 
 using platform::ask::MsgBox;
@@ -38,6 +40,12 @@ QString textB()
            platform::runtime::vbCrLf + platform::ask::productName() + QStringLiteral(" will now shutdown.");
 }
 
+QString fullFolder(const platform::db::DbError &error)
+{
+    return error.folder().isEmpty() ? QDir::toNativeSeparators(QDir(DataPath).absolutePath())
+                                    : error.folder();
+}
+
 // OK or Abort ends the program; Cancel cancels; Retry and anything else retries.
 Choice choiceOf(MsgResult answer)
 {
@@ -59,6 +67,12 @@ Choice choose(const platform::db::DbError &error)
         return choiceOf(MsgBox(textA(), MsgButtons::vbOKOnly, MsgIcon::vbCritical, kErrorTitle));
     case ErrorCategory::ConnectionLost:
         return choiceOf(MsgBox(textB(), MsgButtons::vbOKOnly, MsgIcon::vbCritical, kErrorTitle));
+    // Nothing is lost or damaged: the write was undone, and it can be made again once there is room.
+    case ErrorCategory::DiskFull:
+        return choiceOf(MsgBox(Disk_Full_Text(error) + platform::runtime::vbCrLf + platform::runtime::vbCrLf +
+                                   QStringLiteral("Make some room on that disk and choose Retry to save it "
+                                                  "again, or Cancel to leave it unsaved."),
+                               MsgButtons::vbRetryCancel, MsgIcon::vbCritical, kErrorTitle));
     case ErrorCategory::TableLocked:
         return choiceOf(MsgBox(QStringLiteral("Another user has locked the table you are trying to update."),
                                MsgButtons::vbRetryCancel, MsgIcon::vbCritical, kErrorTitle));
@@ -78,6 +92,23 @@ Choice choose(const platform::db::DbError &error)
 Choice Handle_Data_Error(const platform::db::DbError &error)
 {
     return choose(error);
+}
+
+QString Disk_Full_Text(const platform::db::DbError &error)
+{
+    return QStringLiteral("The disk that holds ") + fullFolder(error) +
+           QStringLiteral(" is full.  Nothing has been damaged: what could not be written has not been "
+                          "saved, and your data files are as they were before it.");
+}
+
+QString Error_Text(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const platform::db::DbError *>(&e);
+        db && db->category() == ErrorCategory::DiskFull)
+        return Disk_Full_Text(*db);
+    if (const auto *own = dynamic_cast<const platform::runtime::Error *>(&e))
+        return QString::number(own->number()) + QStringLiteral(" - ") + own->description();
+    return QString::fromLocal8Bit(e.what());
 }
 
 void Quit_Program()

@@ -12,10 +12,18 @@
 namespace common {
 
 // Shows what the error needs shown (title "Data Access Error", critical icon) and gives the choice: file
-// missing or not a database: text A, OK, Fatal; connection lost: text B, OK, Fatal; table locked:
+// missing or not a database: text A, OK, Fatal; connection lost: text B, OK, Fatal; a full disk: which
+// folder's disk is full and that nothing is damaged, Retry/Cancel, Retry or Cancel; table locked:
 // Retry/Cancel, Retry or Cancel; duplicate key and record locked: silent, DuplicateKey and WriteConflict;
 // anything else PassOn. Never 1.
 platform::db::Choice Handle_Data_Error(const platform::db::DbError &error);
+
+// What a full disk is told: the folder whose disk has no room left, and that nothing was damaged.
+QString Disk_Full_Text(const platform::db::DbError &error);
+
+// An error as a routine that reports its own failures tells it: the full-disk text for a full disk,
+// otherwise its number and description (what() for an error not of this program).
+QString Error_Text(const std::exception &e);
 
 // Ends the program without the exit questions: QuitRequested, the normal pointer, the main window closed.
 // Every window asked to unload while QuitRequested is true must ask nothing and refuse nothing.

@@ -1,6 +1,7 @@
 #include "common/RestoreArchive.h"
 
 #include "common/BackupArchive.h"
+#include "common/Compacting.h"
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
@@ -9,7 +10,9 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeSteps.h"
+#include "platform/db/AttachedComputers.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LiveFile.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
@@ -19,6 +22,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#include <memory>
+#include <vector>
 
 namespace common {
 
@@ -232,42 +238,142 @@ platform::zip::ZipExtraction Unzip_Backup(const QString &archivePath, const QStr
     return platform::zip::extractEntries(archivePath, wanted, restoreFolder);
 }
 
-// Each file is copied whole beside its target first; only when every copy is made are they renamed
-// over the targets, so a failed copy replaces nothing.
-QString Copy_Restored_Files(const QString &restoreFolder, const QStringList &names, QStringList &placed)
+// Another program or workstation on the files while ours hold them: their registrations and their locks,
+// read without touching the files (our hold would make a lock test fail).
+bool othersOnThemWhileHeld(const QStringList &targets)
+{
+    if (!platform::db::otherAttachedComputers(DataPath + datafiles::kMainFile).isEmpty())
+        return true;
+    for (const QString &target : targets)
+        if (platform::db::fileHeldByAnotherProcess(target))
+            return true;
+    return false;
+}
+
+struct Placement
+{
+    RestoreOutcome outcome = RestoreOutcome::Restored;
+    QString message;
+};
+
+const QString kNotChanged = QStringLiteral("Your data files have not been changed.");
+
+Placement lockedOut()
+{
+    return {RestoreOutcome::Locked,
+            QStringLiteral("Another program or workstation opened or changed the data files during the "
+                           "restore. ") +
+                kNotChanged};
+}
+
+// The databases are written into their files under their write locks, all held before the first page is
+// written, and only while nobody else is on them and nobody wrote to them since the first look; the
+// other files are copied whole beside their targets first, and renamed over them last.
+Placement Copy_Restored_Files(const QString &restoreFolder, const QStringList &names,
+                              const QStringList &intoFile, QStringList &placed,
+                              std::vector<std::unique_ptr<platform::db::ChangeWatch>> &watches)
 {
     QStringList copies;
+    QStringList renamed;
     const auto dropCopies = [&] {
         for (const QString &copy : copies)
             removeIfThere(copy);
     };
     try {
         for (const QString &name : names) {
+            if (intoFile.contains(name))
+                continue;
             const QString copy = DataPath + name + kInProgressSuffix;
             removeIfThere(copy);
             copies << copy;
+            renamed << name;
             platform::files::copyFile(QDir(restoreFolder).filePath(name), copy);
         }
     } catch (const std::exception &e) {
         dropCopies();
-        return QStringLiteral("The restored files could not be copied into %1: %2. Your data files have "
-                              "not been changed.")
-            .arg(DataPath, reasonOf(e));
+        return {RestoreOutcome::Failed, QStringLiteral("The restored files could not be copied into %1: %2. ")
+                                                .arg(DataPath, reasonOf(e)) +
+                                            kNotChanged};
     }
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString target = DataPath + names[i];
+
+    std::vector<std::unique_ptr<platform::db::ContentCopy>> writes;
+    QStringList targets;
+    try {
+        for (const QString &name : intoFile) {
+            const QString restored = QDir(restoreFolder).filePath(name);
+            const QString target = DataPath + name;
+            const int pageSize = platform::db::pageSizeOf(target);
+            if (platform::db::pageSizeOf(restored) != pageSize)
+                platform::db::withPageSize(restored, pageSize);
+            writes.push_back(std::make_unique<platform::db::ContentCopy>(restored, target));
+            targets << target;
+        }
+        // Under the rollback journal a held file cannot be read: written to since the first look is asked
+        // before; under the WAL it is asked again once all are held.
+        const auto writtenMeanwhile = [&] {
+            for (const auto &watch : watches)
+                if (watch->changed())
+                    return true;
+            return false;
+        };
+        if (writtenMeanwhile()) {
+            dropCopies();
+            return lockedOut();
+        }
+        bool readable = true;
+        for (const auto &write : writes) {
+            write->hold();
+            readable = readable && write->othersReadWhileHeld();
+        }
+        QStringList everyTarget;
+        for (const QString &name : names)
+            everyTarget << DataPath + name;
+        if ((readable && writtenMeanwhile()) || othersOnThemWhileHeld(everyTarget)) {
+            writes.clear();
+            dropCopies();
+            return lockedOut();
+        }
+    } catch (const platform::db::DbError &e) {
+        writes.clear();
+        dropCopies();
+        if (e.category() == platform::db::ErrorCategory::RecordLocked)
+            return lockedOut();
+        return {
+            RestoreOutcome::Failed,
+            QStringLiteral("The data files could not be made ready for the restore: %1. ").arg(reasonOf(e)) +
+                kNotChanged};
+    }
+
+    const auto soFar = [&] {
+        return placed.isEmpty() ? QStringLiteral("none") : placed.join(QStringLiteral(", "));
+    };
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        try {
+            writes[i]->complete();
+            placed << intoFile[qsizetype(i)];
+        } catch (const std::exception &e) {
+            writes.clear();
+            dropCopies();
+            return {RestoreOutcome::Failed,
+                    QStringLiteral("%1 could not be put in place: %2. Restored so far: %3.")
+                        .arg(targets[qsizetype(i)], reasonOf(e), soFar())};
+        }
+    }
+    watches.clear();
+    for (qsizetype i = 0; i < renamed.size(); ++i) {
+        const QString target = DataPath + renamed[i];
         try {
             // A journal left beside the old file would be played into the new one on opening.
             for (const QString &side :
                  {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
                 removeIfThere(target + side);
             platform::files::renameReplacing(copies[i], target);
-            placed << names[i];
+            placed << renamed[i];
         } catch (const std::exception &e) {
             dropCopies();
-            return QStringLiteral("%1 could not be put in place: %2. Restored so far: %3.")
-                .arg(target, reasonOf(e),
-                     placed.isEmpty() ? QStringLiteral("none") : placed.join(QStringLiteral(", ")));
+            return {RestoreOutcome::Failed,
+                    QStringLiteral("%1 could not be put in place: %2. Restored so far: %3.")
+                        .arg(target, reasonOf(e), soFar())};
         }
     }
     return {};
@@ -287,7 +393,10 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     using namespace restoreimpl;
     RestoreResult result;
     const bool wasRegistered = DataConnection.isRegisteredAttached();
+    std::vector<std::unique_ptr<platform::db::ChangeWatch>> *watching = nullptr;
     const auto finish = [&](RestoreOutcome outcome, const QString &why) {
+        if (watching)
+            watching->clear();
         Remove_Temp_Folder(restoreFolder);
         result.outcome = outcome;
         result.message = why;
@@ -300,6 +409,27 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     DataConnection.close();
     // Files of an earlier attempt must never be taken for this archive's.
     Remove_Temp_Folder(restoreFolder);
+
+    // Files replaced under another program would be lost to it, with whatever it wrote after.
+    if (Data_Files_Held_Elsewhere(true))
+        return finish(RestoreOutcome::Locked,
+                      QStringLiteral("Another program or workstation has the data files open."));
+    // Which data files are databases, read before any of them is opened; each is watched from here.
+    QStringList databasesThere;
+    for (const QString &name : datafiles::kBackupFiles)
+        if (platform::files::fileExists(DataPath + name) && Is_Database_File(DataPath + name))
+            databasesThere << name;
+    std::vector<std::unique_ptr<platform::db::ChangeWatch>> watches;
+    QStringList watched;
+    for (const QString &name : databasesThere) {
+        try {
+            watches.push_back(std::make_unique<platform::db::ChangeWatch>(DataPath + name));
+            watched << name;
+        } catch (const platform::db::DbError &) {
+            // Unusable as it is (what a restore is for): it is replaced by a rename, not written into.
+        }
+    }
+    watching = &watches;
 
     const platform::zip::ZipListing listing = platform::zip::listEntries(archivePath);
     if (!listing.result.ok())
@@ -351,10 +481,16 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     } catch (const std::exception &e) {
         return finish(RestoreOutcome::Failed, reasonOf(e));
     }
-    const QString failed = Copy_Restored_Files(restoreFolder, names, result.restored);
-    if (!failed.isEmpty())
-        return finish(RestoreOutcome::Failed, failed);
-    return finish(RestoreOutcome::Restored, {});
+    // A restored database goes into the database there (whose kind was read before it was opened);
+    // anything else takes its file's place by a rename: a file not there yet, an earlier year's
+    // placeholder on either side, a file too damaged to open.
+    QStringList intoFile;
+    for (const QString &name : names)
+        if (watched.contains(name) && Is_Database_File(unpacked + name))
+            intoFile << name;
+    const Placement placement = Copy_Restored_Files(restoreFolder, names, intoFile, result.restored, watches);
+    watches.clear();
+    return finish(placement.outcome, placement.message);
 }
 
 void Upgrade_Restored_File()

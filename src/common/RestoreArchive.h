@@ -3,9 +3,13 @@
 // file packs to or the disks can hold; only the six data file names are ever extracted, and into a
 // folder emptied first. The extracted files are checked, brought up to date (the manager's row reset,
 // every upgrade of the start-up) and checked again for every table and column the program reads, all
-// before anything is replaced; then each is copied beside its target and, once all are copied, renamed
-// over it, with DataConnection closed so no connection of the program has a file open while it is
-// replaced.
+// before anything is replaced. Nobody else may have the data files open: that is looked at before
+// anything is done and again once every data file's write lock is held, and a file written by anyone
+// meanwhile refuses it too. A database is then restored by writing the backup's content into the file
+// itself under that lock, never by putting another file in its place, so a program that comes in late
+// waits and then works on the restored file; what is not a database there yet (a missing file, an
+// earlier year's placeholder) is copied beside its target and renamed over it. DataConnection is closed
+// for the run.
 #pragma once
 
 #include <QString>
@@ -24,6 +28,8 @@ enum class RestoreOutcome {
     Unreadable,     // no zip, damaged or truncated, or a member with a path: nothing changed
     NotValidBackup, // the main or archive file is missing, or a file is no data file of this system
     NotEnoughSpace, // the disks cannot hold what the archive lists: nothing changed
+    Locked,         // another program or workstation has the data files open, or wrote to them meanwhile:
+                    // nothing changed, and the caller shows the attached computers
     Failed          // the files could not be put in place: see the message for what was replaced
 };
 
@@ -37,7 +43,7 @@ struct RestoreResult
 
 struct RestoreSeams
 {
-    // Once the files are extracted and checked, before the first is copied into the data folder.
+    // Once the files are extracted and checked, before the data files are held and the first is written.
     std::function<void()> beforeReplace;
     // The free space of a folder's disk in KB (-1 unknown); the default asks the platform.
     std::function<qint64(const QString &folder)> freeSpaceKB;

@@ -45,13 +45,12 @@ struct MarkedLine
     posting::Side side;
 };
 
-void compactAtMonthEnd()
+void compactAtMonthEnd(const MonthEndSeams &seams)
 {
     platform::ask::Hourglass busy;
     const bool wasRegistered = common::DataConnection.isRegisteredAttached();
     common::DataConnection.close();
-    platform::os::Wait_Seconds(1);
-    const bool locked = common::Other_Workstations_Attached();
+    const bool locked = common::Data_Files_Held_Elsewhere();
     common::Open_Data_Connection();
     if (wasRegistered)
         common::DataConnection.registerAttached({}, common::CurrentUser);
@@ -71,11 +70,13 @@ void compactAtMonthEnd()
     } catch (const std::exception &e) {
         platform::ask::NormalPointer normal;
         MsgBox(QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP") +
-                   kCrLf + kCrLf + QString::fromLocal8Bit(e.what()),
+                   kCrLf + kCrLf + common::Error_Text(e),
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning!!!"));
         return;
     }
-    if (common::Copy_Back_Database(datafiles::kMonthEndCopyFile, datafiles::kMainFile) ==
+    common::CompactingSeams copyBack;
+    copyBack.beforeReplace = seams.beforeCopyBack;
+    if (common::Copy_Back_Database(datafiles::kMonthEndCopyFile, datafiles::kMainFile, copyBack) ==
         common::CopyBackOutcome::Locked) {
         platform::files::removeFile(common::DataPath + datafiles::kMonthEndCopyFile);
         platform::ask::NormalPointer normal;
@@ -248,7 +249,7 @@ MonthEndOutcome Run_Month_End(const MonthEndSeams &seams)
     if (MsgBox(done + kCrLf + kCrLf + QStringLiteral("Do you want to compact your data files(recommended)?") +
                    kCrLf,
                MsgButtons::vbYesNo, MsgIcon::vbQuestion, kDoneTitle) == MsgResult::vbYes)
-        compactAtMonthEnd();
+        compactAtMonthEnd(seams);
     return MonthEndOutcome::Done;
 }
 

@@ -25,6 +25,8 @@ struct MonthEndSeams
     std::function<void()> periodChanged;
     // Called inside the unit after each data step (1 balances, 2 period, 3 reversals, 4 messages).
     std::function<void(int step)> afterStep;
+    // Called with the main file once its compacted copy is made, before the file is compacted.
+    std::function<void(const QString &file)> beforeCopyBack;
 };
 
 // Tools > Periodic Routines > Month End.

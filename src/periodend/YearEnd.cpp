@@ -11,6 +11,7 @@
 #include "periodend/PeriodRoutines.h"
 #include "platform/ask/Ask.h"
 #include "platform/ask/Pointer.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
@@ -18,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <iterator>
 #include <stdexcept>
@@ -516,38 +518,78 @@ struct TransLinkColumn
 {
     const char *table;
     const char *column;
-    bool unique;
+    const char *line; // set where the number and this line are unique: the table is written afresh
 };
 
-constexpr TransLinkColumn kTransLinks[] = {{"Transactions", "\"Number\"", true},
-                                           {"MatterTrans", "TransLink", true},
-                                           {"TimeTrans", "TransLink", true},
-                                           {"CreditorTrans", "TransLink", true},
-                                           {"Bills", "TransLink", false},
-                                           {"BillPayments", "TransLink", false},
-                                           {"BillPayments", "PaidTransNumber", false},
-                                           {"CreditorTrans", "PayTrans", false},
-                                           {"ChequeRequest", "CR_TransLink", false},
-                                           {"TransactionEdits", "\"Number\"", false}};
+constexpr TransLinkColumn kTransLinks[] = {{"Transactions", "\"Number\"", "SubNumber"},
+                                           {"MatterTrans", "TransLink", "SubLink"},
+                                           {"TimeTrans", "TransLink", "SubLink"},
+                                           {"CreditorTrans", "TransLink", "SubLink"},
+                                           {"Bills", "TransLink", nullptr},
+                                           {"BillPayments", "TransLink", nullptr},
+                                           {"BillPayments", "PaidTransNumber", nullptr},
+                                           {"CreditorTrans", "PayTrans", nullptr},
+                                           {"ChequeRequest", "CR_TransLink", nullptr},
+                                           {"TransactionEdits", "\"Number\"", nullptr}};
 
 constexpr int kBrokenLinkStatements = 5;
+
+// The old-to-new move of one link column, for the rows whose number moves.
+QString movedTo(const QString &table, const QString &column)
+{
+    return QStringLiteral("UPDATE %1 SET %2 = (SELECT n.NewNumber FROM YearEndNumbers n WHERE n.OldNumber = "
+                          "%1.%2) WHERE %2 IN (SELECT OldNumber FROM YearEndNumbers)")
+        .arg(table, column);
+}
+
+// The table's rows, renumbered, written back in number order. Moved in place, every row's entry would
+// move twice in the unique index (through the negative numbers, so no row meets one not yet moved) and
+// once in every other index holding the number, a row at a time; written afresh, the table fills in key
+// order and each other index is made in one sort.
+void writeAfresh(platform::db::Connection &conn, const TransLinkColumn &link)
+{
+    const QString table = QLatin1String(link.table);
+    const QString column = QLatin1String(link.column);
+    const QString bare = QString(column).remove(QLatin1Char('"'));
+    QStringList columns;
+    QStringList values;
+    for (const QString &name : platform::db::columnsOf(conn, table)) {
+        const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
+        columns << quoted;
+        values << (name.compare(bare, Qt::CaseInsensitive) == 0
+                       ? QStringLiteral("COALESCE(n.NewNumber, x.%1) AS %1").arg(quoted)
+                       : QStringLiteral("x.") + quoted);
+    }
+    conn.execute(QStringLiteral("CREATE TEMPORARY TABLE YearEndRows AS SELECT %1 FROM %2 x LEFT JOIN "
+                                "YearEndNumbers n ON n.OldNumber = x.%3 ORDER BY x.%3, x.%4")
+                     .arg(values.join(QLatin1Char(',')), table, column, QLatin1String(link.line)));
+    static const QRegularExpression named(QStringLiteral("^CREATE (?:UNIQUE )?INDEX (\\w+) ON "));
+    QStringList indexes;
+    for (const QString &statement : datafiles::tableDdl(table).statements) {
+        const QRegularExpressionMatch index = named.match(statement);
+        if (!index.hasMatch())
+            continue;
+        conn.execute(QStringLiteral("DROP INDEX IF EXISTS ") + index.captured(1));
+        indexes << statement;
+    }
+    conn.execute(QStringLiteral("DELETE FROM ") + table);
+    conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM YearEndRows")
+                     .arg(table, columns.join(QLatin1Char(','))));
+    conn.execute(QStringLiteral("DROP TABLE YearEndRows"));
+    for (const QString &index : std::as_const(indexes))
+        conn.execute(index);
+}
 
 } // namespace
 
 void Renumber_Trans_Links(TransactionGuard &unit)
 {
     auto &conn = unit.connection();
-    // A table whose (number, line) is unique moves through the negative numbers first, so no row meets
-    // a row not yet moved.
     for (const auto &link : kTransLinks) {
-        const QString table = QLatin1String(link.table);
-        const QString column = QLatin1String(link.column);
-        const QString sign = link.unique ? QStringLiteral("-") : QString();
-        conn.execute(QStringLiteral("UPDATE %1 SET %2 = %3(SELECT n.NewNumber FROM YearEndNumbers n WHERE "
-                                    "n.OldNumber = %1.%2) WHERE %2 IN (SELECT OldNumber FROM YearEndNumbers)")
-                         .arg(table, column, sign));
-        if (link.unique)
-            conn.execute(QStringLiteral("UPDATE %1 SET %2 = -%2 WHERE %2 < 0").arg(table, column));
+        if (link.line)
+            writeAfresh(conn, link);
+        else
+            conn.execute(movedTo(QLatin1String(link.table), QLatin1String(link.column)));
         YearEndBar::step();
     }
 }

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace reportout::layout {
 
 double Grid::start(int k, double leftMargin, float unit) const
@@ -49,16 +51,24 @@ QString fitText(const platform::printer::Surface &surface, const QString &text, 
     if (!(width > 0) || !(whole > width) || cuttingWouldMisstate(text))
         return text;
     const qsizetype length = text.size();
+    // Measuring each beginning afresh cost more than the rest of a long listing.
+    thread_local std::vector<double> beginnings;
+    const bool summed = surface.beginningWidths(text, beginnings);
+    const auto widthOf = [&](qsizetype m) {
+        if (m <= 0)
+            return 0.0;
+        return summed ? beginnings[static_cast<std::size_t>(m - 1)] : surface.textWidth(text.left(m));
+    };
     const auto n = static_cast<qsizetype>(
         platform::runtime::roundHalfEven(static_cast<long double>(length) * width / whole));
-    if (surface.textWidth(text.left(n)) > width) {
+    if (widthOf(n) > width) {
         for (qsizetype m = n - 1; m >= 1; --m)
-            if (surface.textWidth(text.left(m)) <= width)
+            if (widthOf(m) <= width)
                 return text.left(m);
         return text;
     }
     qsizetype m = n;
-    while (m < length && surface.textWidth(text.left(m + 1)) <= width)
+    while (m < length && widthOf(m + 1) <= width)
         ++m;
     return text.left(m);
 }

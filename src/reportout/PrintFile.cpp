@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 
 namespace reportout {
 
@@ -50,6 +51,50 @@ platform::files::FileError fileFailure(const QString &action, const QString &pat
 {
     return platform::files::FileError::fromErrno(errno != 0 ? errno : EIO, action, path);
 }
+
+// A field as fitField makes it, at `at` of a prefix already filled with blanks.
+void putField(char *at, const char *text, std::size_t length)
+{
+    std::copy_n(text, std::min<std::size_t>(length, FieldWidth), at);
+}
+
+// numberField's text (CStr of a single) without a QString on the way.
+void putNumberField(char *at, float value)
+{
+    if (value == 0) {
+        *at = '0';
+        return;
+    }
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+    std::replace(buf, res.ptr, 'e', 'E');
+    putField(at, buf, static_cast<std::size_t>(res.ptr - buf));
+}
+
+// formatPrintLine's line in Windows-1252 with its CR LF: a whole-ledger listing writes millions.
+void appendPrintLine(QByteArray &out, char kind, int page, const float (&numbers)[5], const QString &text,
+                     bool bold, char mark)
+{
+    char prefix[PrintPrefixLength];
+    std::fill(std::begin(prefix), std::end(prefix), ' ');
+    prefix[0] = kind;
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, page);
+    putField(prefix + 1, buf, static_cast<std::size_t>(res.ptr - buf));
+    int column = 1 + FieldWidth;
+    for (const float n : numbers) {
+        putNumberField(prefix + column, n);
+        column += FieldWidth;
+    }
+    prefix[PrintPrefixLength - 2] = bold ? '1' : '0';
+    prefix[PrintPrefixLength - 1] = mark;
+    out.append(prefix, PrintPrefixLength);
+    platform::files::appendAnsi(out, escapeRecordText(text));
+    out.append(" \r\n", 3);
+}
+
+// Bytes gathered before each write to the file.
+constexpr qsizetype WriteChunk = 1 << 16;
 
 } // namespace
 
@@ -179,8 +224,11 @@ PrintFileWriter::PrintFileWriter(const QString &path) : path_(path)
 
 PrintFileWriter::~PrintFileWriter()
 {
-    if (file_)
-        file_->close();
+    if (!file_)
+        return;
+    if (!pending_.isEmpty())
+        file_->write(pending_);
+    file_->close();
 }
 
 void PrintFileWriter::write(char kind, int page, float n1, float n2, float n3, float n4, const QString &text,
@@ -188,11 +236,18 @@ void PrintFileWriter::write(char kind, int page, float n1, float n2, float n3, f
 {
     if (!file_)
         throw PrintFileError(52, QStringLiteral("The print file is not open."));
-    QByteArray bytes =
-        platform::files::encodeAnsi(formatPrintLine(kind, page, n1, n2, n3, n4, text, n5, bold, mark));
-    bytes += "\r\n";
+    appendPrintLine(pending_, kind, page, {n1, n2, n3, n4, n5}, text, bold, mark);
+    if (pending_.size() >= WriteChunk)
+        writePending();
+}
+
+void PrintFileWriter::writePending()
+{
     errno = 0;
-    if (file_->write(bytes) != bytes.size())
+    const qint64 size = pending_.size();
+    const bool written = file_->write(pending_) == size;
+    pending_.resize(0); // keeps its room for the next chunk
+    if (!written)
         throw fileFailure(QStringLiteral("Cannot write"), path_);
 }
 
@@ -200,6 +255,15 @@ void PrintFileWriter::close()
 {
     if (!file_)
         return;
+    if (!pending_.isEmpty()) {
+        try {
+            writePending();
+        } catch (...) {
+            file_->close();
+            file_.reset();
+            throw;
+        }
+    }
     errno = 0;
     const bool flushed = file_->flush();
     file_->close();

@@ -97,8 +97,11 @@ public:
     QString path() const { return path_; }
 
 private:
+    void writePending();
+
     QString path_;
     std::unique_ptr<QFile> file_;
+    QByteArray pending_;
 };
 
 // Every record of a file, in order; FileError when it cannot be read, PrintFileError for a line too short.

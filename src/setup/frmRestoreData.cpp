@@ -11,6 +11,7 @@
 #include "setup/FolderChooser.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
+#include "widgets/WindowLinks.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -170,6 +171,21 @@ void frmRestoreData::cmdOk_Click()
         MsgBox(QStringLiteral("Backup file ") + archive + QStringLiteral(" is not a valid Tolvane backup.") +
                    kCrLf + kCrLf + QStringLiteral("Unable to restore.") + kCrLf + kCrLf + result.message,
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Unable to restore"));
+        break;
+    // As the compaction: nothing is replaced under another program, which is told to leave, and the
+    // computers still attached are shown.
+    case common::RestoreOutcome::Locked:
+        MsgBox(
+            QStringLiteral("Unable to restore selected backup ") + archive +
+                QStringLiteral(" as your data files are locked.") + kCrLf + kCrLf +
+                QStringLiteral("If you are using a third party application such as Case Managment that "
+                               "accesses Tolvane ") +
+                QStringLiteral("it may be locking the data files.  Get the users of the Case Management to "
+                               "exit it and try again.") +
+                kCrLf + kCrLf +
+                QStringLiteral("If you still cannot restore the data files restart your server."),
+            MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Unable to restore"));
+        widgets::openLinkedWindow(QStringLiteral("frmAttachedDevices"), widgets::LinkKind::Modal);
         break;
     case common::RestoreOutcome::NotEnoughSpace:
     case common::RestoreOutcome::Failed:

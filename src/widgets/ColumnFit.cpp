@@ -5,19 +5,18 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
+#include <utility>
 
 namespace widgets {
 
 namespace {
-
-// Enough rows to find the widest value of any list a window shows; a longer list is measured by its top.
-constexpr int kRowsMeasured = 3000;
 
 QHeaderView *headerOf(const QAbstractItemView &view)
 {
@@ -42,14 +41,51 @@ int headingWidth(const QAbstractItemView &view, const QHeaderView &header, int c
     return width + 4;
 }
 
-int valuesWidth(const QAbstractItemView &view, int column)
+// The top-level row drawn at height y of the list's viewport; -1 where no row is.
+int rowAtHeight(const QAbstractItemView &view, const QHeaderView &header, int y)
+{
+    // Any column in sight finds the row; the first one wide enough is taken.
+    const int width = view.viewport()->width();
+    for (int visual = 0; visual < header.count(); ++visual) {
+        const int logical = header.logicalIndex(visual);
+        if (header.isSectionHidden(logical) || header.sectionSize(logical) == 0)
+            continue;
+        const int left = header.sectionViewportPosition(logical);
+        if (left + header.sectionSize(logical) <= 0 || left >= std::max(1, width))
+            continue;
+        QModelIndex index = view.indexAt(QPoint(std::max(0, left), y));
+        if (!index.isValid())
+            return -1;
+        while (index.parent().isValid())
+            index = index.parent();
+        return index.row();
+    }
+    return -1;
+}
+
+// The first and last top-level rows the viewport shows (first > last when none): a long list is measured
+// by what the user sees, and again as other rows come into view.
+std::pair<int, int> rowsShown(const QAbstractItemView &view, const QHeaderView &header)
+{
+    const int rows = view.model()->rowCount();
+    if (rows == 0)
+        return {0, -1};
+    const int height = view.viewport()->height();
+    const int top = rowAtHeight(view, header, 0);
+    const int first = top < 0 ? 0 : top;
+    const int bottom = height > 0 ? rowAtHeight(view, header, height - 1) : first;
+    const int last = bottom < 0 ? rows - 1 : bottom;
+    return {first, std::max(first, last)};
+}
+
+int valuesWidth(const QAbstractItemView &view, const QHeaderView &header, int column)
 {
     const QAbstractItemModel *model = view.model();
-    const int rows = std::min(model->rowCount(), kRowsMeasured);
+    const auto [first, last] = rowsShown(view, header);
     const QFontMetrics plain(view.font());
     const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + 6;
     int widest = 0;
-    for (int row = 0; row < rows; ++row) {
+    for (int row = first; row <= last; ++row) {
         const QModelIndex index = model->index(row, column);
         const QString text = index.data(Qt::DisplayRole).toString();
         if (text.isEmpty())
@@ -68,14 +104,22 @@ int valuesWidth(const QAbstractItemView &view, int column)
     return widest + extra;
 }
 
-// Attached to a list: fits it once the events of a change have all been delivered.
+// Attached to a list: fits it once the events of a change have all been delivered, and whenever other
+// rows come into view (scrolled to, the list made taller, rows removed or folded above them).
 class Fitter : public QObject
 {
 public:
-    explicit Fitter(QAbstractItemView &view) : QObject(&view), m_view(&view), m_watched(&view)
+    explicit Fitter(QAbstractItemView &view)
+        : QObject(&view), m_view(&view), m_watched(&view), m_viewport(view.viewport())
     {
         setObjectName(QStringLiteral("columnFitter"));
         view.installEventFilter(this);
+        view.viewport()->installEventFilter(this);
+        connect(view.verticalScrollBar(), &QScrollBar::valueChanged, this, &Fitter::schedule);
+        if (auto *tree = qobject_cast<QTreeView *>(&view)) {
+            connect(tree, &QTreeView::expanded, this, &Fitter::schedule);
+            connect(tree, &QTreeView::collapsed, this, &Fitter::schedule);
+        }
         watch();
     }
 
@@ -92,6 +136,7 @@ public:
             return;
         connect(model, &QAbstractItemModel::modelReset, this, &Fitter::schedule);
         connect(model, &QAbstractItemModel::rowsInserted, this, &Fitter::schedule);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &Fitter::schedule);
         connect(model, &QAbstractItemModel::layoutChanged, this, &Fitter::schedule);
         connect(model, &QAbstractItemModel::dataChanged, this, &Fitter::schedule);
         connect(model, &QAbstractItemModel::headerDataChanged, this, &Fitter::schedule);
@@ -118,12 +163,15 @@ protected:
         // Compared as an object: the list's own events arrive while it is being destroyed too.
         if (watched == m_watched && (event->type() == QEvent::FontChange || event->type() == QEvent::Show))
             schedule();
+        else if (watched == m_viewport && event->type() == QEvent::Resize)
+            schedule();
         return false;
     }
 
 private:
     QPointer<QAbstractItemView> m_view;
     const QObject *m_watched;
+    const QObject *m_viewport;
     QPointer<QAbstractItemModel> m_model;
     bool m_due = false;
 };
@@ -133,10 +181,10 @@ private:
 int Column_Text_Width(const QAbstractItemView &view, int column)
 {
     const QHeaderView *header = headerOf(view);
-    if (!view.model() || column < 0 || column >= view.model()->columnCount())
+    if (!header || !view.model() || column < 0 || column >= view.model()->columnCount())
         return 0;
-    const int heading = header && !header->isHidden() ? headingWidth(view, *header, column) : 0;
-    return std::max(heading, valuesWidth(view, column));
+    const int heading = !header->isHidden() ? headingWidth(view, *header, column) : 0;
+    return std::max(heading, valuesWidth(view, *header, column));
 }
 
 void Fit_Columns(QAbstractItemView &view)

@@ -168,7 +168,7 @@ TEST_F(CompactingTest, NoAnswerChangesNothing)
     EXPECT_TRUE(DataConnection.isOpen());
 }
 
-// A failure at any point before a file is replaced leaves that file as it was and the program working.
+// A failure at any point before a file is compacted leaves that file as it was and the program working.
 TEST_F(CompactingTest, AFailedCopyLeavesTheFileWholeAndTheConnectionOpen)
 {
     struct Case
@@ -193,7 +193,6 @@ TEST_F(CompactingTest, AFailedCopyLeavesTheFileWholeAndTheConnectionOpen)
 
         CompactingSeams seams = plentyOfSpace();
         seams.beforeReplace = [&](const QString &file) {
-            EXPECT_TRUE(platform::files::fileExists(tempFile())) << "the copy is whole before it replaces";
             if (QFileInfo(file).fileName() == c.failBefore)
                 throw platform::files::FileError(platform::files::FileErrorKind::DiskFull, file,
                                                  QStringLiteral("Disk full"));
@@ -268,16 +267,15 @@ TEST_F(CompactingTest, AReaderOnThisMachineRefusesItAndTheFileStaysWhole)
     }
 }
 
-// The WAL and index of the old file describe its pages; opened beside the new file they would be
-// written into it.
-TEST_F(CompactingTest, NoSideFileOfTheOldFileOutlivesIt)
+// A row committed after the checks, left in a WAL as a crash would leave it, is part of the file: the
+// compaction keeps it, and nothing of the WAL outlives the last connection.
+TEST_F(CompactingTest, ARowCommittedAfterTheChecksIsKeptAndNoSideFileOutlivesTheFile)
 {
-    const QStringList users = userNames();
+    QStringList users = userNames();
     CompactingSeams seams = plentyOfSpace();
     seams.beforeReplace = [&](const QString &file) {
         if (QFileInfo(file).fileName() != datafiles::kMainFile)
             return;
-        // A WAL with a committed row the copy lacks, left as a crash would leave it.
         QMap<QString, QByteArray> kept;
         {
             Connection c;
@@ -294,6 +292,8 @@ TEST_F(CompactingTest, NoSideFileOfTheOldFileOutlivesIt)
     messages().answer(MsgResult::vbYes, kBackupQuestion);
     EXPECT_EQ(Compact_Data_Files(seams), CompactOutcome::Compacted);
 
+    users << QStringLiteral("STALE");
+    users.sort();
     expectLeftUsable(users);
     EXPECT_EQ(freePages(), 0);
     EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),

@@ -9,6 +9,8 @@
 #include "platform/ui/Hourglass.h"
 #include "support/SecondProcess.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <cstdio>
@@ -215,6 +217,53 @@ TEST_F(DataErrorsTest, LostConnectionEndsTheProgramAfterTextBAndStoresNothing)
     EXPECT_TRUE(QuitRequested);
     EXPECT_FALSE(main.isLoaded()) << "the main window was not closed";
     EXPECT_FALSE(DataConnection.inTransaction());
+}
+
+// A full disk is not a lost connection: nothing was damaged and nothing needs restoring. It says which
+// folder's disk is full, and the write is made again once there is room, or left unsaved.
+TEST_F(DataErrorsTest, AFullDiskSaysWhichFolderIsFullAndTheWriteCanBeMadeAgain)
+{
+    const QString fullText = QStringLiteral("The disk that holds ") +
+                             QDir::toNativeSeparators(QFileInfo(mainDataFile()).absolutePath()) +
+                             QStringLiteral(" is full.  Nothing has been damaged");
+    const QString before = DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Users")).toString();
+    const QString pages = DataConnection.scalar(QStringLiteral("PRAGMA page_count")).toString();
+    for (const MsgResult answer : {MsgResult::vbCancel, MsgResult::vbRetry}) {
+        SCOPED_TRACE(answer == MsgResult::vbRetry ? "Retry" : "Cancel");
+        // SQLite's own full database: no page may be added to the file.
+        DataConnection.execute(QStringLiteral("PRAGMA max_page_count = ") + pages);
+        messages().clearRecord();
+        messages().answer(answer, fullText);
+        int attempts = 0;
+        DataUpdate update(DataConnection, recordLockedQuestion());
+        const UnitOutcome outcome = update.run([&](TransactionGuard &unit) {
+            // Room made before the second attempt.
+            if (++attempts == 2)
+                unit.connection().execute(QStringLiteral("PRAGMA max_page_count = 1000000"));
+            for (int i = 0; i < 200; ++i)
+                unit.connection().execute(
+                    QStringLiteral("INSERT INTO Users (UserName, Active, Process) VALUES (?, 0, 0)"),
+                    {QStringLiteral("U%1").arg(i) + QString(200, QLatin1Char('u'))});
+        });
+        messages().verifyAllUsed();
+        ASSERT_EQ(messages().messages().size(), 1);
+        const auto shown = messages().last();
+        EXPECT_FALSE(shown.text.contains(QStringLiteral("restore"))) << shown.text.toStdString();
+        EXPECT_EQ(shown.title, QStringLiteral("Data Access Error"));
+        EXPECT_EQ(shown.buttons, MsgButtons::vbRetryCancel);
+        EXPECT_FALSE(QuitRequested);
+        EXPECT_FALSE(DataConnection.inTransaction());
+        EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
+        if (answer == MsgResult::vbCancel) {
+            EXPECT_EQ(outcome, UnitOutcome::Cancelled);
+            EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Users")).toString(), before);
+        } else {
+            EXPECT_EQ(outcome, UnitOutcome::Committed);
+            EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Users")).toInt(),
+                      before.toInt() + 200);
+        }
+    }
 }
 
 TEST_F(DataErrorsTest, QuitClosesTheMainWindowWithoutItsQuestionsAndWithTheNormalPointer)

@@ -11,6 +11,7 @@
 #include <zip.h>
 
 #include <deque>
+#include <optional>
 
 using namespace common;
 
@@ -359,22 +360,53 @@ TEST_F(RestoreArchiveTest, StaleFilesOfAnEarlierAttemptAreNeverRestored)
     EXPECT_FALSE(platform::files::exists(restoreFolder()));
 }
 
+// Nothing is written into a database until every file can be put in place: the copies of the files that
+// are renamed in are made first, and every database's write lock is held.
 TEST_F(RestoreArchiveTest, AFileThatCannotBeCopiedInReplacesNone)
 {
     backUp();
     changeEverything();
     const auto current = everyFile();
-    // The archive file's copy cannot be made; the main file's copy was made before it.
-    platform::files::makeFolder(dataFolder() + datafiles::kArchiveFile + QStringLiteral(".restoring"));
+    const struct
+    {
+        const char *name;
+        RestoreOutcome outcome;
+        QString says;
+    } cases[] = {
+        {"a placeholder's copy cannot be made", RestoreOutcome::Failed, QStringLiteral("not been changed")},
+        {"the archive's write lock is not had", RestoreOutcome::Locked, QStringLiteral("not been changed")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString inTheWay = dataFolder() + datafiles::kYearBeforeLastFile + QStringLiteral(".restoring");
+        std::optional<platform::db::Connection> holder;
+        std::optional<platform::db::OpenSettings> saved;
+        if (c.outcome == RestoreOutcome::Failed) {
+            platform::files::makeFolder(inTheWay);
+        } else {
+            // Held by another connection of this program, which the look for other programs leaves out.
+            holder.emplace();
+            holder->open(dataFolder() + datafiles::kArchiveFile);
+            holder->beginImmediate();
+            saved = platform::db::openSettings();
+            platform::db::OpenSettings quick = *saved;
+            quick.busyWaitMs = 200;
+            platform::db::setOpenSettings(quick);
+        }
 
-    const RestoreResult result = Restore_Backup_Archive(backupPath(), restoreFolder());
-    EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
-    EXPECT_TRUE(result.message.contains(QStringLiteral("not been changed"))) << result.message.toStdString();
-    EXPECT_TRUE(result.restored.isEmpty());
-    expectFilesAre(current);
-    EXPECT_TRUE(DataConnection.isOpen());
-    EXPECT_TRUE(leftovers().isEmpty());
-    EXPECT_FALSE(platform::files::exists(restoreFolder()));
+        const RestoreResult result = Restore_Backup_Archive(backupPath(), restoreFolder());
+        if (saved)
+            platform::db::setOpenSettings(*saved);
+        holder.reset();
+        QDir(inTheWay).removeRecursively();
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_TRUE(result.message.contains(c.says)) << result.message.toStdString();
+        EXPECT_TRUE(result.restored.isEmpty());
+        expectFilesAre(current);
+        EXPECT_TRUE(DataConnection.isOpen());
+        EXPECT_TRUE(leftovers().isEmpty());
+        EXPECT_FALSE(platform::files::exists(restoreFolder()));
+    }
 }
 
 TEST_F(RestoreArchiveTest, AnOldGenerationFileGetsTheLaterTablesAndColumnsACurrentOneNothing)

@@ -1,6 +1,6 @@
 // The period ends' file routines: a compacted copy of the live file beside it (an old copy deleted first),
-// and the copy put in place of the main file with the connection open on it; a replacement that fails is
-// reported, leaves the main file as it was and keeps the good copy.
+// and the main file then compacted where it is, with the connection open on it and the copy gone; a
+// compaction that fails is reported, leaves the main file as it was and keeps the good copy.
 #include "PeriodEndFixture.h"
 
 #include "common/Compacting.h"
@@ -42,14 +42,23 @@ TEST_F(CompactToFileTest, ACopyLeftOverIsReplacedAndTheMainFileIsUntouched)
     EXPECT_EQ(copy.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
 }
 
-TEST_F(CompactToFileTest, CopyBackPutsTheCopyInPlaceAndReopens)
+// What was committed to the main file after its copy was made is kept: the file is compacted, not
+// replaced by the copy.
+TEST_F(CompactToFileTest, CopyBackCompactsTheMainFileKeepsWhatCameAfterTheCopyAndReopens)
 {
+    journal(QStringLiteral("0100"), true, 20, false);
+    for (int i = 0; i < 300; ++i)
+        message(QString(500, QLatin1Char('o')), true, true);
+    conn().execute(QStringLiteral("DELETE FROM Messages"));
+    ASSERT_GT(count(QStringLiteral("PRAGMA freelist_count")), 0);
     common::Compact_To_File(kCopy);
-    markCopy();
+    conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentMonth = 7"));
     EXPECT_EQ(common::Copy_Back_Database(kCopy, datafiles::kMainFile), common::CopyBackOutcome::Replaced);
     EXPECT_TRUE(conn().isOpen());
     EXPECT_FALSE(platform::files::fileExists(copyPath()));
-    EXPECT_EQ(month(), 9);
+    EXPECT_EQ(month(), 7);
+    EXPECT_EQ(count(QStringLiteral("PRAGMA freelist_count")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans")), 1);
 }
 
 TEST_F(CompactToFileTest, AFailedReplacementKeepsTheMainFileAndTheGoodCopy)

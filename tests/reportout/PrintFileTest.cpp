@@ -3,6 +3,7 @@
 #include "reportout/PrintFile.h"
 #include "reportout/PrintOutputReader.h"
 
+#include "platform/files/AnsiText.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileOps.h"
 #include "support/TestFolders.h"
@@ -178,6 +179,52 @@ TEST_F(PrintFileTest, TheFileIsWindows1252WithCrLfInThePerUserFolder)
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[1].text, QString::fromUtf8("Fee \u20AC10 \u2013 \u201Cpaid\u201D"));
     EXPECT_EQ(back[0].text, "Arial");
+}
+
+TEST_F(PrintFileTest, TheWriterWritesEveryRecordAsItsLineAcrossManyChunks)
+{
+    struct Record
+    {
+        char kind;
+        int page;
+        float n[5];
+        QString text;
+        bool bold;
+        char mark;
+    };
+    const Record records[] = {
+        {KindSetup, 0, {11906, 16838, 11338, 16271, 1}, "Arial", false, MarkDisplay},
+        {KindText,
+         3,
+         {250, 1234.567f, -0.0f, 0.000123f, 8},
+         QString::fromUtf8("Fee \u20AC10 \u2013 ok"),
+         true,
+         MarkCsv},
+        {KindLine, 12, {250.5f, -12.5f, 1e9f, 3.4e38f, 10}, "", false, MarkDisplay},
+        {KindText, 123456, {0, 0, 0, 0, 8}, QString("two\r\nlines ") + QChar(TextEscape), false, MarkCsv},
+        {KindText,
+         -7,
+         {1, 2, 3, 4, 5},
+         QStringLiteral("x") + QString::fromUcs4(U"\U0001F600"),
+         false,
+         MarkCsv},
+    };
+    const QString path = userFolder() + "/many.fso";
+    QByteArray expected;
+    {
+        PrintFileWriter w(path);
+        // Far beyond one chunk of bytes held before writing, so chunks meet inside records too.
+        for (int i = 0; i < 5000; ++i) {
+            const Record &r = records[i % std::size(records)];
+            w.write(r.kind, r.page + i, r.n[0], r.n[1], r.n[2], r.n[3], r.text, r.n[4], r.bold, r.mark);
+            expected +=
+                platform::files::encodeAnsi(formatPrintLine(r.kind, r.page + i, r.n[0], r.n[1], r.n[2],
+                                                            r.n[3], r.text, r.n[4], r.bold, r.mark)) +
+                "\r\n";
+        }
+        w.close();
+    }
+    EXPECT_EQ(bytesOf(path), expected);
 }
 
 TEST_F(PrintFileTest, ANewFileReplacesTheOldOneAndTheDefaultIsThePerUserFolder)

@@ -4,11 +4,14 @@
 
 #include "platform/zip/Zip.h"
 #include "setup/frmRestoreData.h"
+#include "support/SecondProcess.h"
+#include "widgets/WindowLinks.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
 
 using namespace common;
 using platform::ui::Form;
@@ -168,6 +171,66 @@ TEST_F(RestoreDataTest, RefusalsKeepTheDataFilesAndTheProgram)
         expectFilesAre(current);
         EXPECT_TRUE(DataConnection.isOpen());
     }
+}
+
+// args: data file. Another program with the main data file open until told to go.
+const bool holderRegistered =
+    testsupport::registerPeer(QStringLiteral("setup-restore-holder"), [](const QStringList &args) {
+        try {
+            platform::db::Connection c;
+            c.open(args.value(0));
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM Users"));
+            testsupport::peerSay(QStringLiteral("ready"));
+            testsupport::peerListen();
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "peer: %s\n", e.what());
+            return 1;
+        }
+    });
+
+// As the compaction: with another program on the files nothing is restored, the user is told why and
+// shown the computers still attached, and the program goes on.
+TEST_F(RestoreDataTest, AnotherProgramOnTheFilesRefusesItAndShowsTheAttachedComputers)
+{
+    backUp();
+    changeEverything();
+    const auto current = everyFile();
+    testsupport::SecondProcess holder(QStringLiteral("setup-restore-holder"), {mainDataFile()});
+    ASSERT_TRUE(holder.start());
+    ASSERT_TRUE(holder.waitForLine(QStringLiteral("ready"))) << holder.errorOutput().toStdString();
+
+    QStringList linked;
+    const widgets::WindowLinksScope links(
+        [&](const QString &name, widgets::LinkKind kind, const QString &) {
+            EXPECT_EQ(kind, widgets::LinkKind::Modal);
+            linked << name;
+            return true;
+        },
+        {});
+    messages().answer(MsgResult::vbYes, kOverwrite);
+    modals().next(QStringLiteral("frmRestoreData"), [&](Form &f) {
+        frmRestoreData &w = window(f);
+        w.setFolder(backupFolder());
+        testsupport::typeText(w.txtPath, QFileInfo(backupPath()).fileName());
+        messages().answer(MsgResult::vbYes, confirmation(backupPath()));
+        messages().answer(MsgResult::vbOK, QStringLiteral("Unable to restore selected backup ") +
+                                               backupPath() +
+                                               QStringLiteral(" as your data files are locked."));
+        click(w.cmdOk);
+        EXPECT_EQ(messages().last().title, QStringLiteral("Unable to restore"));
+        EXPECT_EQ(messages().last().icon, MsgIcon::vbCritical);
+        EXPECT_FALSE(w.isLoaded());
+    });
+    setup::Restore_Data_Files();
+    messages().verifyAllUsed();
+    EXPECT_EQ(linked, QStringList{QStringLiteral("frmAttachedDevices")});
+    EXPECT_FALSE(QuitRequested);
+    EXPECT_TRUE(DataConnection.isOpen());
+    holder.writeLine(QStringLiteral("go"));
+    ASSERT_TRUE(holder.finish());
+    EXPECT_EQ(holder.exitCode(), 0) << holder.errorOutput().toStdString();
+    expectFilesAre(current);
 }
 
 TEST_F(RestoreDataTest, NoToTheMenusQuestionShowsNoWindow)

@@ -14,9 +14,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcessEnvironment>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <poll.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -100,6 +105,7 @@ std::optional<int> runPeerIfAsked(int argc, char **argv)
     platform::ui::setMessageAnswerer(&unscriptedBoxes());
     platform::ui::Form::setModalHook(failUnscriptedModal);
     takeOverFixture(qgetenv(kFixtureVariable));
+    faultvfs::armFromEnvironment();
     return (*it)(args);
 }
 
@@ -116,6 +122,72 @@ QString peerListen()
     return QString::fromStdString(line);
 }
 
+ForkedRun runForked(const faultvfs::Rule &fault, const std::function<int()> &body, int timeoutMs)
+{
+    ForkedRun run;
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return run;
+    std::cout.flush();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return run;
+    }
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        ::dup2(pipeFds[1], STDOUT_FILENO);
+        ::close(pipeFds[1]);
+        g_inPeer = true;
+        platform::ui::setMessageAnswerer(&unscriptedBoxes());
+        platform::ui::Form::setModalHook(failUnscriptedModal);
+        faultvfs::arm(fault);
+        int result = 1;
+        try {
+            result = body();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "forked peer: %s\n", e.what());
+        }
+        std::cout.flush();
+        std::fflush(nullptr);
+        // Nothing of the test's own state is torn down here: it is the parent's.
+        ::_exit(result);
+    }
+    ::close(pipeFds[1]);
+    QByteArray out;
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        pollfd p{pipeFds[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(qMax<qint64>(0, deadline.remainingTime())));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            ::kill(child, SIGKILL);
+            run.timedOut = true;
+            break;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        out.append(buffer, int(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.killed = !run.timedOut && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (const QByteArray &line : out.split('\n'))
+        if (!line.trimmed().isEmpty())
+            run.lines << QString::fromLocal8Bit(line).trimmed();
+    return run;
+}
+
 SecondProcess::SecondProcess(const QString &peer, const QStringList &args) : peer_(peer), args_(args) {}
 
 SecondProcess::~SecondProcess()
@@ -126,10 +198,18 @@ SecondProcess::~SecondProcess()
     }
 }
 
+void SecondProcess::setFault(const faultvfs::Rule &rule)
+{
+    fault_ = faultvfs::faultVariable(rule);
+}
+
 bool SecondProcess::start(int timeoutMs)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kFixtureVariable), QString::fromUtf8(fixtureOfThisProcess()));
+    env.remove(QString::fromLatin1(faultvfs::variableName()));
+    if (!fault_.isEmpty())
+        env.insert(QString::fromLatin1(faultvfs::variableName()), fault_);
     process_.setProcessEnvironment(env);
     process_.setProgram(QCoreApplication::applicationFilePath());
     process_.setArguments(QStringList{QString::fromLatin1(kPeerFlag), peer_} + args_);

@@ -2,8 +2,11 @@
 // registered peer function on the same data files, talking to the test line by line. The peer runs in
 // its parent's fixture: the same folders (so the same data file), the same pinned clock and the same
 // computer name, as they were when start() was called. A message box, input box or modal window in the
-// peer is written to its stderr and ends it at once with kUnscriptedBoxExit (MessageScript.h).
+// peer is written to its stderr and ends it at once with kUnscriptedBoxExit (MessageScript.h). A peer
+// given a fault (setFault) has its file calls go through the fault VFS (FaultVfs.h) from its start.
 #pragma once
+
+#include "support/FaultVfs.h"
 
 #include <QProcess>
 #include <QString>
@@ -29,6 +32,21 @@ bool inSecondProcess();
 void peerSay(const QString &line);
 QString peerListen();
 
+// A peer forked from this very process, for runs that are many and short (a routine stopped at each of its
+// file calls in turn): it starts at once with the test's state as it is (folders, globals, the pinned
+// clock), runs `body` under `fault` and ends with body's result, or where the fault kills it. What it says
+// with peerSay comes back in order; a message box it does not answer itself ends it with
+// kUnscriptedBoxExit. No connection of this process may be open on a file the body uses: SQLite's locks
+// belong to a process, and the child would take this one's for its own.
+struct ForkedRun
+{
+    QStringList lines;
+    bool killed = false;   // ended by SIGKILL
+    bool timedOut = false; // killed by runForked, as it had not ended in time
+    int exitCode = -1;     // when it exited
+};
+ForkedRun runForked(const faultvfs::Rule &fault, const std::function<int()> &body, int timeoutMs = 60000);
+
 class SecondProcess
 {
 public:
@@ -37,6 +55,8 @@ public:
     SecondProcess(const SecondProcess &) = delete;
     SecondProcess &operator=(const SecondProcess &) = delete;
 
+    // Before start(): the peer stops or fails its file calls by this rule.
+    void setFault(const faultvfs::Rule &rule);
     bool start(int timeoutMs = 10000);
     // Waits for the next line of the peer's output; empty when none came in time or the peer ended.
     QString readLine(int timeoutMs = 10000);
@@ -53,6 +73,7 @@ public:
 private:
     QString peer_;
     QStringList args_;
+    QString fault_;
     QProcess process_;
     QByteArray buffer_;
     QString stderr_;

@@ -186,7 +186,11 @@ struct Connection::Impl
     int walPages = 0;
     int walTruncateAt = 0;
     int walTruncatePages = 0;
+    int walLimitAt = 0;
+    int walLimitPages = 0;
     QElapsedTimer lockWait;
+    // The handle, for other connections of this program to ask about while the open-ones lock is held.
+    sqlite3 *shared = nullptr;
     // Held only while open: a connection that outlives Qt's own statics holds no QSqlDatabase then.
     std::optional<QSqlDatabase> db;
     std::unique_ptr<AttachedSession> attached;
@@ -231,6 +235,18 @@ struct Connection::Impl
         });
         const std::lock_guard<std::mutex> lock(openMutex());
         openOnes().insert(this);
+        shared = handle();
+    }
+    // Whether another connection of this program is inside a read of the same file: the WAL is never
+    // waited on for long for it, since it may be this very thread's and could not let go meanwhile.
+    bool readerOfOursInside() const
+    {
+        const std::lock_guard<std::mutex> lock(openMutex());
+        for (const Impl *one : openOnes())
+            if (one != this && one->shared && one->path == path &&
+                sqlite3_txn_state(one->shared, "main") != SQLITE_TXN_NONE)
+                return true;
+        return false;
     }
     // The journal of the file where another connection of this program has it open. Its header must then
     // not be read through a descriptor of our own: closing that would drop this process's locks on it.
@@ -246,6 +262,7 @@ struct Connection::Impl
     {
         const std::lock_guard<std::mutex> lock(openMutex());
         openOnes().erase(this);
+        shared = nullptr;
     }
 
     // The write lock is tried again every millisecond or two until the lock delays are used up: a waiter
@@ -273,8 +290,12 @@ struct Connection::Impl
     }
 
     // Called after a commit, outside any unit. A checkpoint that empties the WAL must wait until no reader
-    // is inside it; readers that keep coming never leave such a moment by themselves. Waits only briefly
-    // (it holds other writers back meanwhile) and tries again a little later if readers were still in it.
+    // is inside it; readers that keep coming, each overlapping the next, never leave such a moment by
+    // themselves. At first it waits only briefly (it holds other writers back meanwhile) and tries again a
+    // little later if readers were still in it. Past the limit it waits as long as for a lock: once every
+    // page is copied back, a reader that starts reads the file itself, so only the readers already inside
+    // hold it up, and each of them lets go when its read ends. A reader that reads for longer than that
+    // (or one of this program's own) keeps the WAL growing, as it must: its pages are still needed.
     void boundWal()
     {
         if (journal != FolderJournal::Wal || walPages < walTruncateAt)
@@ -282,15 +303,32 @@ struct Connection::Impl
         sqlite3 *h = handle();
         if (!h || inTransaction())
             return;
-        sqlite3_busy_timeout(h, 50);
-        int log = 0, done = 0;
-        const int rc = sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &done);
+        const bool waitForReaders = walPages >= walLimitAt && !readerOfOursInside();
+        const qint64 waitMs = waitForReaders ? busyWait : 50;
+        // Tried again every millisecond or so rather than through SQLite's busy wait, which keeps waiting for
+        // the lock of a reader's slot even once the reader in it has started a read that needs no waiting
+        // for, and so waits for good beside readers that follow one another.
+        sqlite3_busy_timeout(h, 0);
+        QElapsedTimer waited;
+        waited.start();
+        int rc = SQLITE_OK;
+        for (;;) {
+            int log = 0, done = 0;
+            rc = sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_TRUNCATE, &log, &done);
+            if ((rc & 0xff) != SQLITE_BUSY || waited.elapsed() >= waitMs)
+                break;
+            std::this_thread::sleep_for(
+                std::chrono::microseconds(500 + QRandomGenerator::global()->bounded(1000)));
+        }
         sqlite3_busy_timeout(h, busyWait);
         if (rc == SQLITE_OK) {
             walPages = 0;
             walTruncateAt = walTruncatePages;
+            walLimitAt = walLimitPages;
         } else {
             walTruncateAt = walPages + std::max(1, walTruncatePages / 8);
+            if (waitForReaders)
+                walLimitAt = walPages + walLimitPages;
         }
     }
 
@@ -330,17 +368,33 @@ struct Connection::Impl
         // Refused by the driver itself (a parameter count mismatch, say): SQLite said nothing.
         if (code <= 0 && text.isEmpty())
             return DbError(ErrorCategory::Other, -1, e.text());
+        int systemErrno = 0;
         if (sqlite3 *h = handle()) {
             const int ext = sqlite3_extended_errcode(h);
             // Prefer the handle's extended code unless it plainly belongs to another statement.
-            if (ext != SQLITE_OK && (code <= 0 || (ext & 0xff) == (code & 0xff)))
+            if (ext != SQLITE_OK && (code <= 0 || (ext & 0xff) == (code & 0xff))) {
                 code = ext;
+                // What the system said under a failed read, write or sync: ENOSPC is a full disk.
+                if ((ext & 0xff) == SQLITE_IOERR || (ext & 0xff) == SQLITE_FULL)
+                    systemErrno = sqlite3_system_errno(h);
+            }
         }
         if (text.isEmpty())
             text = e.driverText();
         if (text.isEmpty())
             text = e.text();
-        return DbError(code > 0 ? categoryOf(code, text) : ErrorCategory::Other, code, text);
+        return located(
+            DbError(code > 0 ? categoryOf(code, text, systemErrno) : ErrorCategory::Other, code, text));
+    }
+
+    DbError located(DbError error) const
+    {
+        if (path.isEmpty())
+            return error;
+        error.setFolder(error.category() == ErrorCategory::DiskFull
+                            ? fullDiskFolder(path)
+                            : QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        return error;
     }
 
     // Runs a statement and hands the executed query to `use`. Statements are prepared once per connection
@@ -407,6 +461,8 @@ struct Connection::Impl
         lockRetries = std::max(1, settings.lockRetries);
         walTruncatePages = std::max(1, settings.walTruncatePages);
         walTruncateAt = walTruncatePages;
+        walLimitPages = std::max(walTruncatePages, settings.walLimitPages);
+        walLimitAt = walLimitPages;
 
         // The folder's journal, and whether this program can use it, before SQLite reads the file (a WAL
         // file makes it open the WAL's shared memory at once).
@@ -446,7 +502,7 @@ struct Connection::Impl
                 int code = e.nativeErrorCode().toInt(&ok);
                 if (!ok || code <= 0)
                     code = SQLITE_CANTOPEN;
-                throw DbError(categoryOf(code, e.databaseText()), code, e.text());
+                throw located(DbError(categoryOf(code, e.databaseText()), code, e.text()));
             }
             if (sqlite3 *h = handle()) {
                 sqlite3_extended_result_codes(h, 1);
@@ -475,6 +531,13 @@ struct Connection::Impl
             journal = wanted;
             if (sqlite3 *h = handle())
                 sqlite3_wal_hook(h, &Impl::walCommitted, this);
+            // A WAL that had to grow beside a long reader is cut back when it starts over.
+            if (journal == FolderJournal::Wal) {
+                const qint64 pageSize = run(QStringLiteral("PRAGMA page_size"), {}, [](QSqlQuery &q) {
+                    return q.next() ? q.value(0).toLongLong() : qint64(4096);
+                });
+                run(QStringLiteral("PRAGMA journal_size_limit = %1").arg(pageSize * walTruncatePages), {});
+            }
             run(QStringLiteral("PRAGMA synchronous = FULL"), {});
             run(QStringLiteral("PRAGMA foreign_keys = ON"), {});
         } catch (...) {

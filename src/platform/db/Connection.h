@@ -26,8 +26,10 @@ struct OpenSettings
     // before the unit meets a write conflict.
     int lockRetries = 20;
     // A writer that finds the WAL this many pages long after a commit empties it once the readers in it
-    // are done (waiting a moment for them, never long), so readers that never stop cannot make it grow.
+    // are done, waiting a moment for them; past walLimitPages it waits for them as long as for a lock
+    // (busyWaitMs), so readers that never stop cannot make it grow beyond that.
     int walTruncatePages = 4096;
+    int walLimitPages = 16384;
 };
 OpenSettings openSettings();
 void setOpenSettings(const OpenSettings &settings);

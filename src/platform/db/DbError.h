@@ -15,7 +15,8 @@ enum class ErrorCategory {
     DuplicateKey,   // primary key or unique index refused the row
     FileMissing,    // the data file is not there or cannot be opened
     NotADatabase,   // the file is there but is no database (or is corrupt)
-    ConnectionLost, // input/output failure, disk full, read-only or permission refused mid-run
+    ConnectionLost, // input/output failure, read-only or permission refused mid-run
+    DiskFull,       // no room left on a disk being written (SQLite FULL, or the system's ENOSPC)
     MissingObject,  // no such table or column
     Other
 };
@@ -28,12 +29,22 @@ public:
     {
     }
     ErrorCategory category() const { return category_; }
+    // The folder the error concerns, where the layer knows it: the folder of the connection's file, or for a
+    // full disk the folder whose disk has no room left (SQLite's temporary folder when that is the one).
+    const QString &folder() const { return folder_; }
+    void setFolder(const QString &folder) { folder_ = folder; }
 
 private:
     ErrorCategory category_;
+    QString folder_;
 };
 
-// The category of an SQLite extended result code and its message.
-ErrorCategory categoryOf(int extendedCode, const QString &text);
+// The category of an SQLite extended result code and its message; `systemErrno` is what the system said
+// underneath (sqlite3_system_errno), 0 when nothing.
+ErrorCategory categoryOf(int extendedCode, const QString &text, int systemErrno = 0);
+
+// Of the data file's folder and the folder SQLite keeps its temporary files in, the one whose disk is
+// full: the temporary one only when it is on another disk that is nearly full while the file's is not.
+QString fullDiskFolder(const QString &dataFile);
 
 } // namespace platform::db

@@ -16,6 +16,10 @@ Recordset::Recordset(QStringList columns, QVector<QVector<QVariant>> rows)
 
 int Recordset::columnIndex(const QString &column) const
 {
+    // Callers name columns as the statement does; the case-blind pass is for the rest.
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_.at(i) == column)
+            return i;
     for (int i = 0; i < columns_.size(); ++i)
         if (columns_.at(i).compare(column, Qt::CaseInsensitive) == 0)
             return i;
@@ -74,7 +78,7 @@ QDate Recordset::date(const QString &column) const
     const QVariant v = value(column);
     if (!v.isValid())
         return QDate();
-    return QDate::fromString(v.toString().left(10), StoredDateFormat);
+    return dateOfStored(v.toString());
 }
 
 QDateTime Recordset::dateTime(const QString &column) const
@@ -84,7 +88,7 @@ QDateTime Recordset::dateTime(const QString &column) const
         return QDateTime();
     const QString s = v.toString();
     if (s.size() == 10) {
-        const QDate d = QDate::fromString(s, StoredDateFormat);
+        const QDate d = dateOfStored(s);
         return d.isValid() ? d.startOfDay() : QDateTime();
     }
     QString t = s.left(19);

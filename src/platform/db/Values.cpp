@@ -36,6 +36,20 @@ QVariant bindable(const QVariant &v)
 
 } // namespace
 
+QDate dateOfStored(const QString &stored)
+{
+    // The form every stored date has, read without a date parser: listings read a date a line.
+    const auto digit = [&stored](qsizetype i) { return stored.at(i).unicode() - u'0'; };
+    const auto isDigit = [&stored](qsizetype i) {
+        return stored.at(i).isDigit() && stored.at(i).unicode() < 0x80;
+    };
+    if (stored.size() >= 10 && stored.at(4) == u'-' && stored.at(7) == u'-' && isDigit(0) && isDigit(1) &&
+        isDigit(2) && isDigit(3) && isDigit(5) && isDigit(6) && isDigit(8) && isDigit(9))
+        return QDate(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3), digit(5) * 10 + digit(6),
+                     digit(8) * 10 + digit(9));
+    return QDate::fromString(stored.left(10), StoredDateFormat);
+}
+
 QVariant toDb(const QDate &d)
 {
     return d.isValid() ? QVariant(d.toString(StoredDateFormat)) : QVariant();

@@ -18,6 +18,9 @@ namespace platform::db {
 inline const QString StoredDateFormat = QStringLiteral("yyyy-MM-dd");
 inline const QString StoredDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
+// A stored date read back from the first ten characters of its text; a null date when they are none.
+QDate dateOfStored(const QString &stored);
+
 QVariant toDb(const QDate &d);                // "YYYY-MM-DD", Null for a null date
 QVariant toDb(const QDateTime &dt);           // "YYYY-MM-DD HH:MM:SS"
 QVariant toDb(bool b);                        // 1 or 0

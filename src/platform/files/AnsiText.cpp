@@ -25,15 +25,32 @@ int byteOf(char32_t c)
 
 } // namespace
 
+void appendAnsi(QByteArray &bytes, QStringView text)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            bytes.append(static_cast<char>(c));
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            // A pair is one character outside the code page, so one "?"; a lone half is no character.
+            if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+                ++i;
+            bytes.append('?');
+            continue;
+        }
+        const int b = byteOf(c);
+        bytes.append(b < 0 ? '?' : static_cast<char>(b));
+    }
+}
+
 QByteArray encodeAnsi(const QString &text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());
-    const QList<uint> codes = text.toUcs4(); // a pair of surrogates is one character, so one "?"
-    for (const uint c : codes) {
-        const int b = byteOf(static_cast<char32_t>(c));
-        bytes.append(b < 0 ? '?' : static_cast<char>(b));
-    }
+    appendAnsi(bytes, text);
     return bytes;
 }
 

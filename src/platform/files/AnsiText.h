@@ -5,11 +5,14 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace platform::files {
 
 // One byte per character; a character with no Windows-1252 byte becomes "?".
 QByteArray encodeAnsi(const QString &text);
+// The same, appended to `bytes` (no list of code points made on the way).
+void appendAnsi(QByteArray &bytes, QStringView text);
 // Every byte has a character; the five bytes Windows-1252 leaves unassigned stay as U+0081, U+008D,
 // U+008F, U+0090 and U+009D, so a file read and written back is unchanged.
 QString decodeAnsi(const QByteArray &bytes);

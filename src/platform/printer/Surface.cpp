@@ -6,6 +6,10 @@
 #include <QImage>
 #include <QPageSize>
 
+#include <array>
+#include <map>
+#include <tuple>
+
 namespace platform::printer {
 
 namespace {
@@ -30,6 +34,30 @@ int orientationOf(const QPageLayout &layout)
 
 } // namespace
 
+// A face at a size and weight, with the advances of its first characters as they are asked for.
+struct Surface::Measure
+{
+    // Latin and its extensions: the characters whose advances simply add up in a report font. Controls
+    // (a tab stops at a tab position) and the soft hyphen (shown only at a break) are measured in place.
+    static constexpr char16_t KnownCharacters = 0x250;
+    static bool summable(char16_t c)
+    {
+        return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < KnownCharacters && c != 0xAD);
+    }
+
+    explicit Measure(const QFont &font) : metrics(font, &measuringDevice()) { characters.fill(-1); }
+    double advanceOf(char16_t c) const
+    {
+        double &known = characters[c];
+        if (known < 0)
+            known = metrics.horizontalAdvance(QChar(c));
+        return known;
+    }
+
+    QFontMetricsF metrics;
+    mutable std::array<double, KnownCharacters> characters;
+};
+
 QPageLayout measuringPage()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(6.35, 6.35, 6.35, 6.35),
@@ -50,7 +78,10 @@ QPageLayout withOrientation(const QPageLayout &layout, int orientation)
     return to;
 }
 
-Surface::Surface(const QPageLayout &layout) : layout_(layout), orientation_(orientationOf(layout_)) {}
+Surface::Surface(const QPageLayout &layout) : orientation_(orientationOf(layout))
+{
+    setPage(layout, orientation_);
+}
 
 Surface::~Surface() = default;
 
@@ -58,6 +89,13 @@ void Surface::setPage(const QPageLayout &layout, int orientation)
 {
     layout_ = layout;
     orientation_ = orientation;
+    // Asked at every line of a report, so worked out once a sheet.
+    const QRectF full = layout_.fullRect(QPageLayout::Millimeter);
+    const QRectF paint = layout_.paintRect(QPageLayout::Millimeter);
+    pageWidth_ = full.width() * TwipsPerMm;
+    pageHeight_ = full.height() * TwipsPerMm;
+    printableWidth_ = paint.width() * TwipsPerMm;
+    printableHeight_ = paint.height() * TwipsPerMm;
 }
 
 void Surface::resetPosition()
@@ -68,22 +106,28 @@ void Surface::resetPosition()
 
 void Surface::setFontName(const QString &name)
 {
+    if (name == fontName_)
+        return;
     fontName_ = name;
-    metrics_.reset();
+    measure_ = nullptr;
 }
 
 void Surface::setFontSize(double points)
 {
     if (!(points >= 1.0 && points <= 2160.0))
         throw PrinterError(ErrInvalidValue, QStringLiteral("Invalid property value"));
+    if (points == fontSize_)
+        return;
     fontSize_ = points;
-    metrics_.reset();
+    measure_ = nullptr;
 }
 
 void Surface::setFontBold(bool bold)
 {
+    if (bold == fontBold_)
+        return;
     fontBold_ = bold;
-    metrics_.reset();
+    measure_ = nullptr;
 }
 
 QFont Surface::font() const
@@ -138,22 +182,22 @@ double Surface::scaleHeight() const
 
 double Surface::pageWidth() const
 {
-    return layout_.fullRect(QPageLayout::Millimeter).width() * TwipsPerMm;
+    return pageWidth_;
 }
 
 double Surface::pageHeight() const
 {
-    return layout_.fullRect(QPageLayout::Millimeter).height() * TwipsPerMm;
+    return pageHeight_;
 }
 
 double Surface::printableWidth() const
 {
-    return layout_.paintRect(QPageLayout::Millimeter).width() * TwipsPerMm;
+    return printableWidth_;
 }
 
 double Surface::printableHeight() const
 {
-    return layout_.paintRect(QPageLayout::Millimeter).height() * TwipsPerMm;
+    return printableHeight_;
 }
 
 void Surface::setOrientation(int orientation)
@@ -161,16 +205,60 @@ void Surface::setOrientation(int orientation)
     setPage(withOrientation(layout_, orientation), orientation);
 }
 
+const Surface::Measure &Surface::measure() const
+{
+    if (!measure_) {
+        // One per face, size and weight for the life of the program (a run uses a handful), never freed:
+        // font metrics must not outlive the application's font database at exit.
+        static auto *measures = new std::map<std::tuple<QString, double, bool>, Measure>;
+        const auto key = std::make_tuple(fontName_, fontSize_, fontBold_);
+        auto found = measures->find(key);
+        if (found == measures->end())
+            found = measures->emplace(key, Measure(font())).first;
+        measure_ = &found->second;
+    }
+    return *measure_;
+}
+
 const QFontMetricsF &Surface::metrics() const
 {
-    if (!metrics_)
-        metrics_.emplace(font(), &measuringDevice());
-    return *metrics_;
+    return measure().metrics;
+}
+
+double Surface::advance(const QString &text) const
+{
+    if (text.isEmpty())
+        return 0;
+    const Measure &m = measure();
+    // The report fonts are drawn without shaping or kerning, so a text of these characters is as wide as
+    // its characters' advances added up; shaping each text again cost more than reading the ledger.
+    double sum = 0;
+    for (const QChar c : text) {
+        if (!Measure::summable(c.unicode()))
+            return m.metrics.horizontalAdvance(text);
+        sum += m.advanceOf(c.unicode());
+    }
+    return sum;
 }
 
 double Surface::textWidth(const QString &text) const
 {
-    return toScale(metrics().horizontalAdvance(text));
+    return toScale(advance(text));
+}
+
+bool Surface::beginningWidths(const QString &text, std::vector<double> &out) const
+{
+    const Measure &m = measure();
+    out.clear();
+    out.reserve(static_cast<std::size_t>(text.size()));
+    double sum = 0;
+    for (const QChar c : text) {
+        if (!Measure::summable(c.unicode()))
+            return false;
+        sum += m.advanceOf(c.unicode());
+        out.push_back(toScale(sum));
+    }
+    return true;
 }
 
 double Surface::textHeight() const
@@ -181,7 +269,7 @@ double Surface::textHeight() const
 void Surface::print(const QString &text, bool continued)
 {
     const QFontMetricsF &fm = metrics();
-    const double width = fm.horizontalAdvance(text);
+    const double width = advance(text);
     if (!text.isEmpty())
         drawText(QPointF(x_, y_), text, width, fm.ascent() + fm.descent(), fm.ascent());
     if (continued) {

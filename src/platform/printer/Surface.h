@@ -9,7 +9,8 @@
 #include <QPageLayout>
 #include <QPointF>
 #include <QString>
-#include <optional>
+
+#include <vector>
 
 namespace platform::printer {
 
@@ -84,6 +85,9 @@ public:
     // In scale units, in the current font. The height is one line (ascent, descent and leading).
     double textWidth(const QString &text) const;
     double textHeight() const;
+    // The widths of every beginning of `text` (out[m - 1] is textWidth(text.left(m))) in one pass; false,
+    // with `out` of no use, for a text with characters beyond Latin and its extensions (measure those whole).
+    bool beginningWidths(const QString &text, std::vector<double> &out) const;
 
     // Draws the text with its cell top at CurrentY, over a white cell (text is opaque). Then X advances by
     // the text's width when `continued`, else X returns to 0 and Y moves down one line.
@@ -102,11 +106,19 @@ protected:
     virtual void drawLine(const QPointF &from, const QPointF &to);
 
 private:
+    struct Measure;
+    const Measure &measure() const;
     const QFontMetricsF &metrics() const;
+    // Advance of a text in twips.
+    double advance(const QString &text) const;
     double toScale(double twips) const;
     double toTwips(double units) const;
 
     QPageLayout layout_;
+    double pageWidth_ = 0; // twips
+    double pageHeight_ = 0;
+    double printableWidth_ = 0;
+    double printableHeight_ = 0;
     int orientation_ = Portrait;
     ScaleMode scaleMode_ = ScaleMode::Twips;
     QString fontName_ = QStringLiteral("Arial");
@@ -114,7 +126,7 @@ private:
     bool fontBold_ = false;
     double x_ = 0; // twips
     double y_ = 0;
-    mutable std::optional<QFontMetricsF> metrics_;
+    mutable const Measure *measure_ = nullptr;
 };
 
 // A surface that only measures: the report layout works out widths, line heights and positions on it.

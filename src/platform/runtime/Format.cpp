@@ -359,7 +359,8 @@ QString datePattern(const QString &pattern)
     return pattern;
 }
 
-QString formatDateTime(const QDateTime &value, const QString &pattern);
+// A date and a time of day apart: a local QDateTime would consult the time-zone rules on every call.
+QString formatDateTime(QDate d, QTime t, const QString &pattern);
 
 } // namespace
 
@@ -390,7 +391,7 @@ QString Format(QDate value, const QString &pattern)
     const QString resolved = datePattern(pattern);
     if (!value.isValid())
         return QString();
-    return formatDateTime(QDateTime(value, QTime(0, 0)), resolved);
+    return formatDateTime(value, QTime(0, 0), resolved);
 }
 
 QString Format(QTime value, const QString &pattern)
@@ -398,7 +399,7 @@ QString Format(QTime value, const QString &pattern)
     const QString resolved = datePattern(pattern);
     if (!value.isValid())
         return QString();
-    return formatDateTime(QDateTime(ZeroDate, value), resolved);
+    return formatDateTime(ZeroDate, value, resolved);
 }
 
 QString Format(const QDateTime &value, const QString &pattern)
@@ -406,16 +407,19 @@ QString Format(const QDateTime &value, const QString &pattern)
     const QString resolved = datePattern(pattern);
     if (!value.isValid())
         return QString();
-    return formatDateTime(value, resolved);
+    return formatDateTime(value.date(), value.time(), resolved);
 }
 
 namespace {
 
-QString formatDateTime(const QDateTime &value, const QString &pattern)
+QString formatDateTime(QDate d, QTime t, const QString &pattern)
 {
-    const QDate d = value.date();
-    const QTime t = value.time();
-    auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    auto two = [](int n) {
+        if (n < 0 || n > 99)
+            return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        const char16_t digits[2] = {char16_t(u'0' + n / 10 % 10), char16_t(u'0' + n % 10)};
+        return QString(reinterpret_cast<const QChar *>(digits), 2);
+    };
     static const char16_t *const Days[] = {u"Monday", u"Tuesday",  u"Wednesday", u"Thursday",
                                            u"Friday", u"Saturday", u"Sunday"};
 

@@ -72,9 +72,15 @@ void Step_Progress()
     if (!progress)
         return;
     QProgressBar *bar = progress->ProgressBar;
-    if (bar->value() != bar->maximum()) {
-        bar->setValue(bar->value() + 1);
-        bar->repaint();
+    const qint64 before = bar->value();
+    const qint64 maximum = bar->maximum();
+    if (before != maximum) {
+        bar->setValue(static_cast<int>(before + 1));
+        // A listing steps once a line: painting a million steps cost more than the work, so the bar is
+        // painted when its filled part grows by a pixel.
+        const qint64 width = std::max(bar->width(), 1);
+        if (before * width / maximum != (before + 1) * width / maximum)
+            bar->repaint();
     }
 }
 

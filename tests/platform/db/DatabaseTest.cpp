@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <cerrno>
 #include <sqlite3.h>
 
 using namespace platform::db;
@@ -230,6 +231,7 @@ TEST(DbErrorCategory, ResultCodesMapToCategories)
         int code;
         const char *text;
         ErrorCategory category;
+        int systemErrno = 0;
     } cases[] = {
         {SQLITE_BUSY, "database is locked", ErrorCategory::RecordLocked},
         {SQLITE_BUSY_SNAPSHOT, "", ErrorCategory::RecordLocked},
@@ -246,7 +248,11 @@ TEST(DbErrorCategory, ResultCodesMapToCategories)
         {SQLITE_IOERR, "disk I/O error", ErrorCategory::ConnectionLost},
         {SQLITE_IOERR_WRITE, "", ErrorCategory::ConnectionLost},
         {SQLITE_IOERR_FSYNC, "", ErrorCategory::ConnectionLost},
-        {SQLITE_FULL, "database or disk is full", ErrorCategory::ConnectionLost},
+        {SQLITE_FULL, "database or disk is full", ErrorCategory::DiskFull},
+        // A full disk met at a sync or a short write comes as an I/O error with the system's ENOSPC.
+        {SQLITE_IOERR_FSYNC, "disk I/O error", ErrorCategory::DiskFull, ENOSPC},
+        {SQLITE_IOERR_WRITE, "disk I/O error", ErrorCategory::DiskFull, EDQUOT},
+        {SQLITE_IOERR_WRITE, "disk I/O error", ErrorCategory::ConnectionLost, EIO},
         {SQLITE_READONLY, "attempt to write a readonly database", ErrorCategory::ConnectionLost},
         {SQLITE_PERM, "access permission denied", ErrorCategory::ConnectionLost},
         {SQLITE_ERROR, "no such table: Nominal", ErrorCategory::MissingObject},
@@ -254,7 +260,8 @@ TEST(DbErrorCategory, ResultCodesMapToCategories)
         {SQLITE_MISMATCH, "datatype mismatch", ErrorCategory::Other},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(categoryOf(c.code, QString::fromUtf8(c.text)), c.category) << "code " << c.code;
+        EXPECT_EQ(categoryOf(c.code, QString::fromUtf8(c.text), c.systemErrno), c.category)
+            << "code " << c.code << " errno " << c.systemErrno;
 }
 
 // ---- values and parameters ----

@@ -219,61 +219,82 @@ TEST_F(JournalFolder, AFileHeldInTheOtherJournalByAnotherProgramIsRefusedAndLeft
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT n FROM Counter")).toInt(), 42);
 }
 
-// args: data file. Reads in short read units, one after another, until told to stop, never leaving a
-// moment with no read under way for long.
+// args: data file, stop file, how long each read holds on (ms). Reads in read units one after another
+// until told to stop, never leaving a moment with no read under way for long.
 const bool busyReaderRegistered =
     testsupport::registerPeer(QStringLiteral("db-busy-reader"), [](const QStringList &args) {
         Connection c;
         c.open(args.value(0));
+        const unsigned long holdUs = args.value(2).toULong() * 1000;
         testsupport::peerSay(QStringLiteral("reading"));
         int reads = 0;
         for (; !QFile::exists(args.value(1)); ++reads) {
             TransactionGuard read(c, TransactionGuard::Mode::Deferred);
             c.scalar(QStringLiteral("SELECT count(*) FROM Lines"));
-            QThread::usleep(3000);
+            QThread::usleep(holdUs);
         }
         testsupport::peerSay(QStringLiteral("read %1").arg(reads));
         return 0;
     });
 
+// Two readers, each starting its next read as soon as one ends, so one of them is nearly always inside a
+// read: quick ones, and ones that hold every read for longer than a writer's first short wait, as readers
+// held up on a busy machine do. The bound holds whatever the machine does: past the limit the writer waits
+// for the readers inside to let go, and each read ends by itself.
 TEST_F(JournalFolder, TheWalStaysBoundedBesideReadersThatNeverStop)
 {
+    const struct
+    {
+        const char *name;
+        int holdMs;
+        int commits;
+    } cases[] = {{"quick readers", 3, 600}, {"readers slower than a writer's short wait", 150, 300}};
     make(Journal::Wal);
     OpenSettings small = dbtest::journal(Journal::Wal);
     small.walTruncatePages = 100;
+    small.walLimitPages = 200;
     dbtest::ScopedOpenSettings settings(small);
-    Connection writer;
-    writer.open(file);
-    writer.execute(QStringLiteral("CREATE TABLE Lines (Id INTEGER PRIMARY KEY, Text TEXT NOT NULL)"));
-    const QString stop = dir.filePath(QStringLiteral("stop"));
-    // Two readers a little apart, so one of them is nearly always inside a read.
-    SecondProcess first(QStringLiteral("db-busy-reader"), {file, stop});
-    SecondProcess second(QStringLiteral("db-busy-reader"), {file, stop});
-    ASSERT_TRUE(first.start());
-    ASSERT_TRUE(first.waitForLine(QStringLiteral("reading"))) << first.errorOutput().toStdString();
-    QThread::msleep(1);
-    ASSERT_TRUE(second.start());
-    ASSERT_TRUE(second.waitForLine(QStringLiteral("reading"))) << second.errorOutput().toStdString();
-
-    const QString text(3000, QLatin1Char('x'));
-    const QString wal = file + QStringLiteral("-wal");
-    qint64 largest = 0;
-    for (int i = 0; i < 1500; ++i) {
-        TransactionGuard unit(writer);
-        writer.execute(QStringLiteral("INSERT INTO Lines (Text) VALUES (?)"), {text});
-        unit.commit();
-        largest = std::max(largest, QFileInfo(wal).size());
+    {
+        Connection writer;
+        writer.open(file);
+        writer.execute(QStringLiteral("CREATE TABLE Lines (Id INTEGER PRIMARY KEY, Text TEXT NOT NULL)"));
     }
-    QFile(stop).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(first.readLine().startsWith(QStringLiteral("read")));
-    EXPECT_TRUE(second.readLine().startsWith(QStringLiteral("read")));
-    ASSERT_TRUE(first.finish());
-    ASSERT_TRUE(second.finish());
-    std::printf("largest WAL %lld bytes after %lld bytes written\n", static_cast<long long>(largest),
-                static_cast<long long>(1500LL * 3000));
-    // 100 pages of 4 KB, with room for the commits that find the readers still inside, which on a loaded
-    // machine are many; left to grow, the same writes make a WAL of about 19 MB.
-    EXPECT_LT(largest, qint64(8) * 1024 * 1024);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Connection writer;
+        writer.open(file);
+        const QString stop = dir.filePath(QStringLiteral("stop-%1").arg(c.holdMs));
+        const QStringList args = {file, stop, QString::number(c.holdMs)};
+        SecondProcess first(QStringLiteral("db-busy-reader"), args);
+        SecondProcess second(QStringLiteral("db-busy-reader"), args);
+        ASSERT_TRUE(first.start());
+        ASSERT_TRUE(first.waitForLine(QStringLiteral("reading"))) << first.errorOutput().toStdString();
+        ASSERT_TRUE(second.start());
+        ASSERT_TRUE(second.waitForLine(QStringLiteral("reading"))) << second.errorOutput().toStdString();
+
+        const QString text(3000, QLatin1Char('x'));
+        const QString wal = file + QStringLiteral("-wal");
+        qint64 largest = 0;
+        QElapsedTimer took;
+        took.start();
+        for (int i = 0; i < c.commits; ++i) {
+            TransactionGuard unit(writer);
+            writer.execute(QStringLiteral("INSERT INTO Lines (Text) VALUES (?)"), {text});
+            unit.commit();
+            largest = std::max(largest, QFileInfo(wal).size());
+        }
+        QFile(stop).open(QIODevice::WriteOnly);
+        EXPECT_TRUE(first.readLine().startsWith(QStringLiteral("read")));
+        EXPECT_TRUE(second.readLine().startsWith(QStringLiteral("read")));
+        ASSERT_TRUE(first.finish());
+        ASSERT_TRUE(second.finish());
+        std::printf("%s: largest WAL %lld bytes after %lld bytes written, %lld ms\n", c.name,
+                    static_cast<long long>(largest), static_cast<long long>(qint64(c.commits) * 3000),
+                    static_cast<long long>(took.elapsed()));
+        // The limit's 200 pages of 4 KB (with their frame headers) and the few pages of the commit that
+        // reached it; left to grow, the same writes make a WAL of about 12 pages a commit.
+        EXPECT_LT(largest, qint64(200 + 20) * (4096 + 24) + 32);
+    }
 }
 
 } // namespace

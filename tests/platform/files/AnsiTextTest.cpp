@@ -52,6 +52,7 @@ TEST(AnsiText, CharactersWithoutAByteBecomeOneQuestionMarkEach)
         {QString(QChar(0x80)), "?"},            // U+0080 is not the euro's byte
         {QString(QChar(0x9F)), "?"},
         {QStringLiteral("x") + QString::fromUcs4(U"\U0001F600") + "y", "x?y"}, // outside the BMP: one
+        {QString(QChar(0xD800)) + "z" + QChar(0xDC00), "?z?"},                 // halves of a pair alone
         {QStringLiteral("\u20AC5 \u2013 \u201Cok\u201D"), "\x80"
                                                           "5 \x96 \x93ok\x94"},
     };

@@ -4,8 +4,11 @@
 #include "platform/printer/Surface.h"
 
 #include <QFontInfo>
+#include <QImage>
 #include <QPageSize>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace platform::printer;
 
@@ -241,4 +244,45 @@ TEST(SurfaceGeometry, DefaultMeasuringPageIsTheCurrentPrinters)
     EXPECT_DOUBLE_EQ(s.pageWidth(), currentPrinter().pageWidth());
     EXPECT_DOUBLE_EQ(s.scaleHeight(), currentPrinter().scaleHeight());
     setCurrentPrinter(QString());
+}
+
+// The widths are worked out from each character's advance; that must be what drawing the whole text gives.
+TEST(TextWidth, IsTheWidthOfTheWholeTextAsDrawn)
+{
+    const QString texts[] = {
+        QStringLiteral("Office Bank Current Account"),
+        QStringLiteral("1,234,567.89"),
+        QStringLiteral("-0.01"),
+        QStringLiteral("fi fl ffi AV To Wa"),
+        QStringLiteral("31/12/2026"),
+        QStringLiteral("  spaced  "),
+        QString::fromUtf8("Caf\u00e9 \u00a3 \u00c5ngstr\u00f6m \u0141\u00f3d\u017a"),
+        QStringLiteral("tab\there"),
+        QString::fromUtf8("soft\u00adhyphen"),
+        QString::fromUtf8("\u20ac5 \u2013 \u201cquoted\u201d"),
+        QString(),
+    };
+    QImage device(1, 1, QImage::Format_ARGB32);
+    const int dotsPerMetre = qRound(TwipsPerInch / 0.0254);
+    device.setDotsPerMeterX(dotsPerMetre);
+    device.setDotsPerMeterY(dotsPerMetre);
+    MeasuringSurface s(measuringPage());
+    for (const double points : {8.0, 10.0, 12.0}) {
+        for (const bool bold : {false, true}) {
+            withFont(s, points, bold);
+            const QFontMetricsF drawn(s.font(), &device);
+            std::vector<double> beginnings;
+            for (const QString &text : texts) {
+                EXPECT_DOUBLE_EQ(s.textWidth(text), drawn.horizontalAdvance(text))
+                    << text.toStdString() << " " << points << (bold ? " bold" : "");
+                if (!s.beginningWidths(text, beginnings))
+                    continue;
+                ASSERT_EQ(beginnings.size(), static_cast<std::size_t>(text.size()));
+                for (qsizetype m = 1; m <= text.size(); ++m)
+                    EXPECT_DOUBLE_EQ(beginnings[static_cast<std::size_t>(m - 1)],
+                                     drawn.horizontalAdvance(text.left(m)))
+                        << text.left(m).toStdString();
+            }
+        }
+    }
 }
