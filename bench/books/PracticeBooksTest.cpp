@@ -153,7 +153,8 @@ TEST_F(PracticeBooks, EveryBillHasItsRowAndOwesWhatWasBilledLessPaidAndCredited)
 {
     EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Bills")).toLongLong(), 0);
     expectNone(
-        conn, "bill whose outstanding amount is not billed less paid less credited",
+        conn, "bill whose outstanding amount is not billed less paid less credited, or a cancelled bill not "
+                     "credited whole",
         QStringLiteral(
             "SELECT b.MatterRef, b.BillNumber, b.Outstanding, b.CostsNet + b.CostsVat + b.DisbNet + "
             "b.DisbVat AS Billed, COALESCE(p.Paid, 0) AS Paid, COALESCE(c.Credited, 0) AS Credited "
@@ -166,8 +167,12 @@ TEST_F(PracticeBooks, EveryBillHasItsRowAndOwesWhatWasBilledLessPaidAndCredited)
             kMatterLine +
             QStringLiteral("WHERE t.Type = 'CC' AND mt.DebitCredit = 'OC' GROUP BY mt.MatterRef, "
                            "mt.BillNumber) c ON c.MatterRef = b.MatterRef AND c.BillNumber = b.BillNumber "
-                           "WHERE b.Outstanding <> b.CostsNet + b.CostsVat + b.DisbNet + b.DisbVat - "
-                           "COALESCE(p.Paid, 0) - COALESCE(c.Credited, 0)"));
+                           "WHERE CASE WHEN b.BillNumber > 0 THEN b.Outstanding <> b.CostsNet + b.CostsVat "
+                           "+ b.DisbNet + b.DisbVat - COALESCE(p.Paid, 0) - COALESCE(c.Credited, 0) "
+                           // A cancellation credits the costs and all the VAT, and gives the outlays
+                           // back to be billed again.
+                           "ELSE b.Outstanding <> 0 OR COALESCE(p.Paid, 0) <> 0 OR COALESCE(c.Credited, 0) "
+                           "<> b.CostsNet + b.CostsVat + b.DisbVat END"));
     expectNone(
         conn, "bill whose outstanding amount is not what its items still owe",
         QStringLiteral("SELECT b.MatterRef, b.BillNumber, b.Outstanding, i.Owed FROM Bills b LEFT JOIN "
