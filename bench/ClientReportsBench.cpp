@@ -7,7 +7,6 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
-#include "platform/db/WholeLedgerWork.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/Form.h"
@@ -53,8 +52,11 @@ template <class W> double timedReport(const std::function<void(W &)> &fill)
 // What the reads took, so that no column is left unread.
 qint64 g_taken = 0;
 
+// A page cache far larger than SQLite's own 2 MiB, to show what one would give the lists' read.
+constexpr int kLargeCacheKiB = 256 * 1024;
+
 // The read alone, on a connection of SQLite's own: every row stepped and every column taken, as the
-// least the list could cost. With `cacheKiB`, the page cache the program gives whole-ledger work.
+// least the list could cost. With `cacheKiB`, a page cache of that size.
 double statementSeconds(const QString &file, const QString &sql, int cacheKiB, qint64 *rows)
 {
     sqlite3 *db = nullptr;
@@ -92,7 +94,7 @@ double statementSeconds(const QString &file, const QString &sql, int cacheKiB, q
 
 // The lists that replay every matter's lines, the interest reports, and beside them their one ordered
 // join read straight from SQLite, in the order it reads now and in the order by the transaction line it
-// read before, with SQLite's own cache and with the whole-ledger one.
+// read before, with SQLite's own cache and with a large one.
 void timeMatterLists(const QString &data)
 {
     double cpu = 0;
@@ -169,14 +171,14 @@ void timeMatterLists(const QString &data)
              {std::pair{linesOrder(), "matter lines' date index"},
               std::pair{QStringLiteral("t.\"Date\", t.\"Number\", t.SubNumber"),
                         "transaction lines' date"}}) {
-            for (const int cache : {0, platform::db::kWholeLedgerCacheKiB}) {
+            for (const int cache : {0, kLargeCacheKiB}) {
                 qint64 rows = 0;
                 const double seconds =
                     statementSeconds(file, read + o.order + QStringLiteral(", ") + lineOrder, cache, &rows);
                 figure(QStringLiteral(
                            "  the lists' read alone in SQLite, %1, in the %2 order, %3 cache (%4 rows)")
                            .arg(QLatin1String(o.name), QLatin1String(how),
-                                cache ? QStringLiteral("whole-ledger") : QStringLiteral("default"))
+                                cache ? QStringLiteral("256 MiB") : QStringLiteral("default"))
                            .arg(rows),
                        seconds, QStringLiteral("s"));
             }

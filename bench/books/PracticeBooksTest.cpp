@@ -153,8 +153,9 @@ TEST_F(PracticeBooks, EveryBillHasItsRowAndOwesWhatWasBilledLessPaidAndCredited)
 {
     EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Bills")).toLongLong(), 0);
     expectNone(
-        conn, "bill whose outstanding amount is not billed less paid less credited, or a cancelled bill not "
-                     "credited whole",
+        conn,
+        "bill whose outstanding amount is not billed less paid less credited, or a cancelled bill not "
+        "credited whole",
         QStringLiteral(
             "SELECT b.MatterRef, b.BillNumber, b.Outstanding, b.CostsNet + b.CostsVat + b.DisbNet + "
             "b.DisbVat AS Billed, COALESCE(p.Paid, 0) AS Paid, COALESCE(c.Credited, 0) AS Credited "
