@@ -149,6 +149,9 @@ void openPractice(const QString &dataFolder)
         std::printf("upgrade of the practice (steps %s): %.3f s (processor %.3f s)\n",
                     qPrintable(numbers.join(u',')), seconds, processCpuSeconds() - cpu);
     }
+    // What the posters and reports read of the settings (the VAT basis, the opening date), as the
+    // program's start-up loads them.
+    common::Load_System_Settings();
 }
 
 } // namespace bench

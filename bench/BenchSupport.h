@@ -55,7 +55,7 @@ void ratio(const QString &name, double value, const QString &target);
 // `dataFolder`, so the program's own start-up finds the practice. Returns the data folder with "/".
 QString pointFoldersAt(const QString &root, const QString &dataFolder);
 
-// The shared connection on the practice's main file, and DataPath set.
+// The shared connection on the practice's main file, DataPath set and the practice's settings loaded.
 void openPractice(const QString &dataFolder);
 
 } // namespace bench

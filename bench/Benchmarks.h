@@ -13,6 +13,7 @@ int runLedgerReadsBench(const Args &args);
 int runContentionBench(const Args &args);
 int runMonthEndBench(const Args &args);
 int runClientReportsBench(const Args &args);
+int runMatterListsBench(const Args &args);
 int runNominalReportsBench(const Args &args);
 int runVatReturnBench(const Args &args);
 int runBillReportsBench(const Args &args);

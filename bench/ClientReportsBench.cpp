@@ -4,10 +4,14 @@
 #include "BenchSupport.h"
 #include "Benchmarks.h"
 
+#include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "datafiles/FileNames.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Folders.h"
 #include "platform/ui/Form.h"
 #include "reportout/windows/ReportWindow.h"
+#include "reports/client/MatterLedger.h"
 #include "reports/client/frmCR_Bills.h"
 #include "reports/client/frmCR_Clients.h"
 #include "reports/client/frmCR_Interest.h"
@@ -21,7 +25,10 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <cstdio>
+#include <stdexcept>
 
 namespace bench {
 
@@ -42,44 +49,55 @@ template <class W> double timedReport(const std::function<void(W &)> &fill)
     return seconds;
 }
 
-} // namespace
+// What the reads took, so that no column is left unread.
+qint64 g_taken = 0;
 
-int runClientReportsBench(const Args &args)
+// A page cache far larger than SQLite's own 2 MiB, to show what one would give the lists' read.
+constexpr int kLargeCacheKiB = 256 * 1024;
+
+// The read alone, on a connection of SQLite's own: every row stepped and every column taken, as the
+// least the list could cost. With `cacheKiB`, a page cache of that size.
+double statementSeconds(const QString &file, const QString &sql, int cacheKiB, qint64 *rows)
 {
-    const QString data = args.text(QStringLiteral("data"));
-    QTemporaryDir work;
-    pointFoldersAt(work.path(), data);
-    openPractice(data);
-    common::CurrentUser = QStringLiteral("BENCH");
-    common::UserRights.CliAllReports = true;
-
-    double cpu = processCpuSeconds();
-    const double list = timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &) {});
-    figure(QStringLiteral("client details, a line a client"), list, QStringLiteral("s"));
-    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
-    cpu = processCpuSeconds();
-    const double blocks = timedReport<clientreports::frmCR_Matters>(
-        [](clientreports::frmCR_Matters &w) { w.chkIncTransactions->setChecked(false); });
-    figure(QStringLiteral("matter details, every matter without its lines"), blocks, QStringLiteral("s"));
-    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
-    cpu = processCpuSeconds();
-    const double matters = timedReport<clientreports::frmCR_Matters>([](clientreports::frmCR_Matters &) {});
-    figure(QStringLiteral("matter details, every matter with its lines"), matters, QStringLiteral("s"));
-    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
-    figure(QStringLiteral("  print-command file"),
-           double(QFileInfo(work.path() + QStringLiteral("/user/PriTemp.fso")).size()) / (1024.0 * 1024.0),
-           QStringLiteral("MiB"));
-    cpu = processCpuSeconds();
-    const double clients = timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &w) {
-        w.chkFullDets->setChecked(true);
-        w.chkIncMatters->setChecked(true);
-        w.chkIncTransactions->setChecked(true);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        throw std::runtime_error("cannot open the practice");
+    if (cacheKiB > 0)
+        sqlite3_exec(db, QStringLiteral("PRAGMA cache_size = -%1").arg(cacheKiB).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
+        const std::string why = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        throw std::runtime_error("prepare: " + why);
+    }
+    qint64 count = 0;
+    qint64 bytes = 0;
+    int rc = SQLITE_ROW;
+    const double seconds = secondsOf([&] {
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            ++count;
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                bytes += sqlite3_column_type(s, c) == SQLITE_INTEGER ? sqlite3_column_int64(s, c) & 1
+                                                                     : sqlite3_column_bytes(s, c);
+        }
     });
-    figure(QStringLiteral("client details, full, with matters and lines"), clients, QStringLiteral("s"));
-    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    if (rc != SQLITE_DONE)
+        throw std::runtime_error("step failed");
+    g_taken += bytes;
+    if (rows)
+        *rows = count;
+    return seconds;
+}
 
-    // The one-line-a-matter lists that replay every matter's lines, and the interest reports, whose bands
-    // and rates are read once a run.
+// The lists that replay every matter's lines, the interest reports, and beside them their one ordered
+// join read straight from SQLite, in the order it reads now and in the order by the transaction line it
+// read before, with SQLite's own cache and with a large one.
+void timeMatterLists(const QString &data)
+{
+    double cpu = 0;
     const QString busiest =
         common::DataConnection
             .scalar(
@@ -134,6 +152,93 @@ int runClientReportsBench(const Args &args)
         figure(QString::fromLatin1(timed.name), timed.run(), QStringLiteral("s"));
         figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
     }
+
+    using namespace clientreports;
+    const QString file = platform::os::asFolderWithSlash(data) + datafiles::kMainFile;
+    const QString read = QStringLiteral("SELECT ") + matterColumns() + QStringLiteral(", ") + lineColumns() +
+                         QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = "
+                                        "m.Reference") +
+                         linesJoin() + QStringLiteral(" ORDER BY ");
+    const struct
+    {
+        const char *name;
+        QString order;
+    } orders[] = {
+        {"by matter", QStringLiteral("m.\"Number\"")},
+        {"by fee earner and matter (negative balances)", QStringLiteral("m.Fee_Earner, m.\"Number\"")}};
+    for (const auto &o : orders) {
+        for (const auto &[lineOrder, how] :
+             {std::pair{linesOrder(), "matter lines' date index"},
+              std::pair{QStringLiteral("t.\"Date\", t.\"Number\", t.SubNumber"),
+                        "transaction lines' date"}}) {
+            for (const int cache : {0, kLargeCacheKiB}) {
+                qint64 rows = 0;
+                const double seconds =
+                    statementSeconds(file, read + o.order + QStringLiteral(", ") + lineOrder, cache, &rows);
+                figure(QStringLiteral(
+                           "  the lists' read alone in SQLite, %1, in the %2 order, %3 cache (%4 rows)")
+                           .arg(QLatin1String(o.name), QLatin1String(how),
+                                cache ? QStringLiteral("256 MiB") : QStringLiteral("default"))
+                           .arg(rows),
+                       seconds, QStringLiteral("s"));
+            }
+        }
+    }
+}
+
+} // namespace
+
+int runClientReportsBench(const Args &args)
+{
+    const QString data = args.text(QStringLiteral("data"));
+    QTemporaryDir work;
+    pointFoldersAt(work.path(), data);
+    openPractice(data);
+    common::CurrentUser = QStringLiteral("BENCH");
+    common::UserRights.CliAllReports = true;
+
+    double cpu = processCpuSeconds();
+    const double list = timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &) {});
+    figure(QStringLiteral("client details, a line a client"), list, QStringLiteral("s"));
+    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    cpu = processCpuSeconds();
+    const double blocks = timedReport<clientreports::frmCR_Matters>(
+        [](clientreports::frmCR_Matters &w) { w.chkIncTransactions->setChecked(false); });
+    figure(QStringLiteral("matter details, every matter without its lines"), blocks, QStringLiteral("s"));
+    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    cpu = processCpuSeconds();
+    const double matters = timedReport<clientreports::frmCR_Matters>([](clientreports::frmCR_Matters &) {});
+    figure(QStringLiteral("matter details, every matter with its lines"), matters, QStringLiteral("s"));
+    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    figure(QStringLiteral("  print-command file"),
+           double(QFileInfo(work.path() + QStringLiteral("/user/PriTemp.fso")).size()) / (1024.0 * 1024.0),
+           QStringLiteral("MiB"));
+    cpu = processCpuSeconds();
+    const double clients = timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &w) {
+        w.chkFullDets->setChecked(true);
+        w.chkIncMatters->setChecked(true);
+        w.chkIncTransactions->setChecked(true);
+    });
+    figure(QStringLiteral("client details, full, with matters and lines"), clients, QStringLiteral("s"));
+    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+
+    // The one-line-a-matter lists that replay every matter's lines, and the interest reports, whose bands
+    // and rates are read once a run.
+    timeMatterLists(data);
+    figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
+    return 0;
+}
+
+// The replaying lists alone, each beside the one read it makes.
+int runMatterListsBench(const Args &args)
+{
+    const QString data = args.text(QStringLiteral("data"));
+    QTemporaryDir work;
+    pointFoldersAt(work.path(), data);
+    openPractice(data);
+    common::CurrentUser = QStringLiteral("BENCH");
+    common::UserRights.CliAllReports = true;
+    timeMatterLists(data);
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }

@@ -12,13 +12,16 @@
 #include "datafiles/Schema.h"
 #include "platform/crypto/Password.h"
 #include "platform/db/TransactionGuard.h"
+#include "posting/BillPosting.h"
 #include "posting/Codes.h"
+#include "posting/CostPayment.h"
 #include "posting/LedgerLines.h"
 #include "posting/TransNumber.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QTextStream>
 
 #include <algorithm>
@@ -40,12 +43,15 @@ namespace Fixed = posting::FixedNominal;
 
 const QString kOfficeBank = QStringLiteral("7650");
 const QString kClientBank = QStringLiteral("7900");
-const QStringList kFeeIncome = {QStringLiteral("0010"), QStringLiteral("0020"), QStringLiteral("0030"),
-                                QStringLiteral("0040"), QStringLiteral("0060"), QStringLiteral("0090")};
 
 Currency pence(qint64 p)
 {
     return Currency::fromRaw(p * (Currency::Scale / 100));
+}
+
+qint64 penceOf(Currency c)
+{
+    return c.raw() / (Currency::Scale / 100);
 }
 
 // std's distributions differ between libraries; plain arithmetic on mt19937_64 does not.
@@ -71,8 +77,6 @@ struct MatterLine
 {
     QString matter;
     Side side;
-    posting::BillStatus status = posting::BillStatus::BySide;
-    qint16 billNumber = 0;
 };
 
 struct TimeLine
@@ -104,75 +108,39 @@ struct Line
     QVector<NominalLine> nominal;
 };
 
-QString amountText(qint64 p)
+void write(qint32 number, const QDate &date, const QVector<Line> &lines)
 {
-    const qint64 a = p < 0 ? -p : p;
-    return QStringLiteral("%1%2.%3")
-        .arg(p < 0 ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(a % 100, 2, 10, QLatin1Char('0'));
+    for (int sub = 0; sub < lines.size(); ++sub) {
+        const Line &l = lines.at(sub);
+        posting::LedgerLines ledger(common::DataConnection,
+                                    {date, l.details, l.reference, l.vatCode, pence(l.vat), pence(l.net),
+                                     number, static_cast<qint16>(sub), l.type});
+        if (l.matter)
+            ledger.matter(l.matter->matter, l.matter->side);
+        if (l.time)
+            ledger.time(l.time->matter, Side::Debit,
+                        {l.time->units, date.weekNumber(), l.time->feeEarner, posting::TimeStatus::Unbilled,
+                         pence(l.time->cost), 1, l.time->units * 6});
+        if (l.supplier)
+            ledger.creditor(l.supplier->supplier, l.supplier->side);
+        for (const NominalLine &n : l.nominal)
+            ledger.nominal(n.code, n.side);
+    }
 }
 
-class Writer
+Line clientReceipt(const QString &matter, const QString &ref, qint64 amount)
 {
-public:
-    explicit Writer(QTextStream *journal) : journal_(journal)
-    {
-        if (journal_)
-            common::DataConnection.forEachRow(QStringLiteral("SELECT Code, TransType FROM Nominal"), {},
-                                              [&](const QVector<QVariant> &row) {
-                                                  kinds_.insert(row.at(0).toString(), row.at(1).toString());
-                                              });
-    }
-
-    void write(qint32 number, const QDate &date, const QVector<Line> &lines)
-    {
-        for (int sub = 0; sub < lines.size(); ++sub) {
-            const Line &l = lines.at(sub);
-            posting::LedgerLines ledger(common::DataConnection,
-                                        {date, l.details, l.reference, l.vatCode, pence(l.vat), pence(l.net),
-                                         number, static_cast<qint16>(sub), l.type});
-            if (l.matter)
-                ledger.matter(l.matter->matter, l.matter->side,
-                              {.status = l.matter->status, .number = l.matter->billNumber});
-            if (l.time)
-                ledger.time(l.time->matter, Side::Debit,
-                            {l.time->units, date.weekNumber(), l.time->feeEarner,
-                             posting::TimeStatus::Unbilled, pence(l.time->cost), 1, l.time->units * 6});
-            if (l.supplier)
-                ledger.creditor(l.supplier->supplier, l.supplier->side);
-            for (const NominalLine &n : l.nominal)
-                ledger.nominal(n.code, n.side);
-        }
-        if (journal_)
-            writeJournal(number, date, lines);
-    }
-
-private:
-    void writeJournal(qint32 number, const QDate &date, const QVector<Line> &lines)
-    {
-        QTextStream &out = *journal_;
-        out << date.toString(QStringLiteral("yyyy/MM/dd")) << " (" << number << ") " << lines.first().details
-            << '\n';
-        for (const Line &l : lines) {
-            for (const NominalLine &n : l.nominal) {
-                const qint64 amount =
-                    posting::nominalAmountOf(kinds_.value(n.code), pence(l.net), pence(l.vat)).raw() /
-                    (Currency::Scale / 100);
-                out << "    Nominal:" << n.code << "  "
-                    << amountText(n.side == Side::Credit ? -amount : amount) << '\n';
-            }
-            if (l.matter) {
-                const posting::MatterMove m = posting::matterMoveOf(l.matter->side);
-                out << "    (Matter:" << l.matter->matter << (m.office ? ":Office)  " : ":Client)  ")
-                    << amountText(m.raises ? l.net : -l.net) << '\n';
-            }
-        }
-    }
-
-    QTextStream *journal_;
-    QHash<QString, QString> kinds_;
-};
+    return {TransType::BankReceipt,
+            QStringLiteral("Received from client"),
+            ref,
+            QStringLiteral("0"),
+            amount,
+            0,
+            MatterLine{matter, Side::ClientCredit},
+            {},
+            {},
+            {{kClientBank, Side::Debit}, {Fixed::ClientControl, Side::Credit}}};
+}
 
 const char *const kSurnameStarts[] = {"Ab",   "Bar", "Cal", "Dun", "El",  "Far", "Gil", "Har",
                                       "Ire",  "Jon", "Kel", "Lam", "Mor", "Nor", "Ost", "Pat",
@@ -220,6 +188,51 @@ private:
     std::optional<TransactionGuard> unit_;
 };
 
+// A bill of costs alone, as the Issue Costs window posts one with nothing ticked: its number on the matter.
+qint16 billCosts(TransactionGuard &unit, const QString &matter, const QDate &date, const QString &ref,
+                 qint64 fees, qint64 vat)
+{
+    posting::BillEntry e;
+    e.matter = matter;
+    e.date = date;
+    e.reference = ref;
+    e.details = QStringLiteral("Our fees");
+    e.vatCode = vat ? QStringLiteral("1") : QStringLiteral("0");
+    e.costsNet = pence(fees);
+    e.costsVat = pence(vat);
+    posting::BillResult r;
+    posting::Write_Bill(unit, e, r);
+    return r.billNumber;
+}
+
+// Pays the allocated items of the bill into the office bank, or out of the matter's client money when
+// `fromClient`; the amount paid.
+qint64 payBill(TransactionGuard &unit, const QString &matter, qint16 bill, const QDate &date,
+               const QVector<posting::ItemAllocation> &items, bool fromClient)
+{
+    posting::CostPaymentEntry p;
+    p.matter = matter;
+    p.billNumber = bill;
+    p.date = date;
+    p.reference = QStringLiteral("PAY-%1/%2").arg(matter).arg(bill);
+    p.details = fromClient ? QStringLiteral("Costs from client account") : QStringLiteral("Bill paid");
+    p.officeBank = kOfficeBank;
+    if (fromClient)
+        p.transferAccount = kClientBank;
+    p.items = items;
+    posting::CostPaymentResult r;
+    posting::Write_Cost_Payment(unit, p, r);
+    return penceOf(r.net + r.vat);
+}
+
+qint64 allocated(const QVector<posting::ItemAllocation> &items)
+{
+    Currency sum;
+    for (const posting::ItemAllocation &a : items)
+        sum += a.allocated;
+    return penceOf(sum);
+}
+
 } // namespace
 
 PracticeFacts practiceShape(qint64 transactions)
@@ -259,6 +272,9 @@ PracticeFacts generatePractice(const GenerateOptions &options)
         conn.execute(QStringLiteral("UPDATE SystemSettings SET SetupDue = 0"));
         unit.commit();
     }
+    // The posters read the practice's settings (the VAT basis among them) as the program's start-up
+    // leaves them.
+    common::Load_System_Settings();
     common::Load_Default_Nominal_Codes(QStringLiteral(TOLVANE_DATA_DIR "/Nominal.Txt"));
     conn.execute(QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code IN (?, ?)"),
                  {kOfficeBank, kClientBank});
@@ -313,51 +329,69 @@ PracticeFacts generatePractice(const GenerateOptions &options)
     }
     facts.matters = int(matters.size());
 
-    std::optional<QFile> journalFile;
-    std::optional<QTextStream> journal;
-    if (!options.journalPath.isEmpty()) {
-        journalFile.emplace(options.journalPath);
-        if (!journalFile->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-            throw std::runtime_error("cannot write the journal");
-        journal.emplace(&*journalFile);
-    }
-    Writer writer(journal ? &*journal : nullptr);
-
     const qint64 total = std::max<qint64>(1, options.transactions);
     const qint64 days = std::clamp<qint64>(total / 100, 365, 3650);
-    qint16 billNumber = 0;
+    // Client money is paid out only while the matter holds it, as a firm must; a few payments, one in
+    // every `breachEvery` paid out of client account, are made in error beyond what the matter holds, each
+    // as the first line of its day on a matter that held money before it: the breaches the reports must
+    // find. Bills are paid only up to what they still owe, so no office account goes into credit.
+    const qint64 breachesWanted = std::max<qint64>(3, matters.size() / 200);
+    const qint64 breachEvery = std::max<qint64>(1, total / 10 / breachesWanted);
+    QHash<QString, qint64> clientMoney; // pence
+    QHash<QString, QDate> lastLine;     // the day of the matter's latest line so far
+    QSet<QString> overdrawn;
+    struct OpenBill
+    {
+        QString matter;
+        qint16 number;
+    };
+    QVector<OpenBill> openBills;
+    qint64 clientPayments = 0;
+    bool breachDue = false;
     Units units(options.group);
     for (qint64 i = 0; i < total; ++i) {
         const QDate date = start.addDays(i * days / total);
-        const QString matter =
+        QString matter =
             dice.below(100) == 0 ? facts.busiestMatter : matters.at(int(dice.below(matters.size())));
         const QString ref = QStringLiteral("R%1").arg(i + 1);
         const qint64 kind = dice.below(100);
         QVector<Line> lines;
         if (kind < 25) { // money in on client account
             const qint64 a = dice.between(5000, 500000);
-            lines.append({TransType::BankReceipt,
-                          QStringLiteral("Received from client"),
-                          ref,
-                          QStringLiteral("0"),
-                          a,
-                          0,
-                          MatterLine{matter, Side::ClientCredit},
-                          {},
-                          {},
-                          {{kClientBank, Side::Debit}, {Fixed::ClientControl, Side::Credit}}});
+            lines.append(clientReceipt(matter, ref, a));
+            clientMoney[matter] += a;
         } else if (kind < 35) { // paid out of client account
-            const qint64 a = dice.between(1000, 200000);
-            lines.append({TransType::BankPayment,
-                          QStringLiteral("Paid on behalf of client"),
-                          ref,
-                          QStringLiteral("0"),
-                          a,
-                          0,
-                          MatterLine{matter, Side::ClientDebit},
-                          {},
-                          {},
-                          {{kClientBank, Side::Credit}, {Fixed::ClientControl, Side::Debit}}});
+            qint64 a = dice.between(1000, 200000);
+            const qint64 held = clientMoney.value(matter);
+            if (++clientPayments % breachEvery == breachEvery / 2)
+                breachDue = true;
+            const bool breach =
+                breachDue && held > 0 && lastLine.value(matter) < date && !overdrawn.contains(matter);
+            if (breach) {
+                a = held + dice.between(1000, 50000);
+                overdrawn.insert(matter);
+                breachDue = false;
+            } else if (held < 1000) {
+                // Nothing to pay out of yet: the client's money comes in first.
+                lines.append(clientReceipt(matter, ref, a));
+                clientMoney[matter] += a;
+            } else {
+                a = std::min(a, held);
+            }
+            if (lines.isEmpty()) {
+                lines.append(
+                    {TransType::BankPayment,
+                     breach ? QStringLiteral("Paid in error") : QStringLiteral("Paid on behalf of client"),
+                     ref,
+                     QStringLiteral("0"),
+                     a,
+                     0,
+                     MatterLine{matter, Side::ClientDebit},
+                     {},
+                     {},
+                     {{kClientBank, Side::Credit}, {Fixed::ClientControl, Side::Debit}}});
+                clientMoney[matter] -= a;
+            }
         } else if (kind < 45) { // an outlay from office account
             const qint64 a = dice.between(500, 50000);
             const qint64 v = dice.below(2) == 0 ? (a * 20 + 50) / 100 : 0;
@@ -373,45 +407,33 @@ PracticeFacts generatePractice(const GenerateOptions &options)
                           {{kOfficeBank, Side::Credit}, {Fixed::OfficeControl, Side::Debit}}});
             if (v)
                 lines.last().nominal.append({Fixed::VatControl, Side::Debit});
-        } else if (kind < 60) { // a bill: fees and their VAT
+        } else if (kind < 60) { // a bill of costs and its VAT
             const qint64 fees = dice.between(10000, 300000);
-            const qint64 v = (fees * 20 + 50) / 100;
-            billNumber = static_cast<qint16>(billNumber % 32000 + 1);
-            const QString income = kFeeIncome.at(int(dice.below(kFeeIncome.size())));
-            lines.append({TransType::CostsIssued,
-                          QStringLiteral("Our fees"),
-                          ref,
-                          QStringLiteral("1"),
-                          fees,
-                          0,
-                          MatterLine{matter, Side::OfficeDebit, posting::BillStatus::Billed, billNumber},
-                          {},
-                          {},
-                          {{income, Side::Credit}, {Fixed::OfficeControl, Side::Debit}}});
-            // The bill's VAT line carries its VAT in both columns: the matter and "7500" move by its net,
-            // the VAT account by its VAT.
-            lines.append({TransType::CostsIssued,
-                          QStringLiteral("VAT on our fees"),
-                          ref,
-                          QStringLiteral("1"),
-                          v,
-                          v,
-                          MatterLine{matter, Side::OfficeDebit, posting::BillStatus::BillVat, billNumber},
-                          {},
-                          {},
-                          {{Fixed::VatControl, Side::Credit}, {Fixed::OfficeControl, Side::Debit}}});
-        } else if (kind < 65) { // a bill paid into office account
-            const qint64 a = dice.between(10000, 360000);
-            lines.append({TransType::BankReceipt,
-                          QStringLiteral("Bill paid"),
-                          ref,
-                          QStringLiteral("0"),
-                          a,
-                          0,
-                          MatterLine{matter, Side::OfficeCredit},
-                          {},
-                          {},
-                          {{kOfficeBank, Side::Debit}, {Fixed::OfficeControl, Side::Credit}}});
+            openBills.append(
+                {matter, billCosts(units.unit(), matter, date, ref, fees, (fees * 20 + 50) / 100)});
+        } else if (kind < 65 && !openBills.isEmpty()) { // a bill paid, in full or in part
+            const int at = int(dice.below(openBills.size()));
+            const OpenBill bill = openBills.at(at);
+            matter = bill.matter;
+            const bool whole = dice.below(4) != 0;
+            const int percent = whole ? 100 : int(dice.between(20, 80));
+            const QVector<posting::ItemAllocation> items =
+                billAllocations(conn, bill.matter, bill.number, percent, false);
+            const qint64 owed = allocated(items);
+            const bool fromClient = clientMoney.value(matter) >= owed && dice.below(3) == 0;
+            if (owed > 0) {
+                const qint64 paid = payBill(units.unit(), matter, bill.number, date, items, fromClient);
+                if (fromClient)
+                    clientMoney[matter] -= paid;
+            }
+            if (whole || owed == 0) {
+                openBills[at] = openBills.constLast();
+                openBills.removeLast();
+            }
+        } else if (kind < 65) { // no bill yet to pay: money in on client account
+            const qint64 a = dice.between(5000, 500000);
+            lines.append(clientReceipt(matter, ref, a));
+            clientMoney[matter] += a;
         } else if (kind < 90) { // time recorded
             const int units6 = int(dice.between(1, 12));
             const qint64 charge = units6 * 2500;
@@ -443,7 +465,9 @@ PracticeFacts generatePractice(const GenerateOptions &options)
                            {Fixed::VatControl, Side::Debit},
                            {Fixed::OfficeControl, Side::Debit}}});
         }
-        writer.write(posting::Take_Trans_Number(units.unit()), date, lines);
+        if (!lines.isEmpty())
+            write(posting::Take_Trans_Number(units.unit()), date, lines);
+        lastLine[matter] = date;
         units.step();
         if (total >= 100000 && (i + 1) % (total / 10) == 0) {
             std::printf("generated %lld of %lld\n", static_cast<long long>(i + 1),
@@ -451,6 +475,7 @@ PracticeFacts generatePractice(const GenerateOptions &options)
             std::fflush(stdout);
         }
     }
+    facts.overdrawn = int(overdrawn.size());
     // Finished matters for the year end to archive: one client in twenty gets one marked "A", billed and
     // paid to nothing, with an undertaking; every fiftieth ordinary matter is marked too (one that still
     // has a balance goes back to "O"). None of it draws on the dice, so the postings above stay as they were.
@@ -467,45 +492,29 @@ PracticeFacts generatePractice(const GenerateOptions &options)
         const qint64 fees = 10000 + (c % 97) * 100;
         const QDate date = start.addDays(c % 365);
         const QString ref = QStringLiteral("F%1").arg(c + 1);
-        writer.write(posting::Take_Trans_Number(units.unit()), date,
-                     {{TransType::CostsIssued,
-                       QStringLiteral("Our fees"),
-                       ref,
-                       QStringLiteral("0"),
-                       fees,
-                       0,
-                       MatterLine{number, Side::OfficeDebit},
-                       {},
-                       {},
-                       {{kFeeIncome.first(), Side::Credit}, {Fixed::OfficeControl, Side::Debit}}}});
+        const qint16 bill = billCosts(units.unit(), number, date, ref, fees, 0);
         units.step();
-        writer.write(posting::Take_Trans_Number(units.unit()), date.addDays(20),
-                     {{TransType::BankReceipt,
-                       QStringLiteral("Bill paid"),
-                       ref,
-                       QStringLiteral("0"),
-                       fees,
-                       0,
-                       MatterLine{number, Side::OfficeCredit},
-                       {},
-                       {},
-                       {{kOfficeBank, Side::Debit}, {Fixed::OfficeControl, Side::Credit}}}});
+        payBill(units.unit(), number, bill, date.addDays(20), billAllocations(conn, number, bill, 100, false),
+                false);
         units.step();
         ++facts.archivable;
     }
     units.finish();
-    const BillsFacts bills =
-        generateBills({options.seed, matters, start, start.addDays((total - 1) * days / total),
-                       journal ? &*journal : nullptr});
-    facts.bills = bills.bills;
-    facts.time = generateTimeLedger(conn, matters, start.addDays(days), options.seed, options.group,
-                                    journal ? &*journal : nullptr);
+    generateBills({options.seed, matters, start, start.addDays((total - 1) * days / total)});
+    facts.time = generateTimeLedger(conn, matters, start.addDays(days), options.seed, options.group);
+    facts.bills = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Bills")).toInt();
     for (int m = 0; m < matters.size(); m += 50)
         conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = 'A' WHERE \"Number\" = ?"),
                      {matters.at(m)});
     facts.matters = int(matters.size()) + facts.archivable;
-    if (journal)
-        journal->flush();
+    if (!options.journalPath.isEmpty()) {
+        QFile file(options.journalPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            throw std::runtime_error("cannot write the journal");
+        QTextStream journal(&file);
+        writeJournal(conn, journal);
+        journal.flush();
+    }
     conn.execute(QStringLiteral("PRAGMA synchronous = FULL"));
     conn.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     return facts;

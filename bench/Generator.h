@@ -1,9 +1,9 @@
 // A practice for the benchmarks: clients, matters, the default chart, suppliers and fee earners, and
 // postings in the proportions of a small firm (client receipts and payments, office payments, bills and
-// the receipts that pay them, time, supplier invoices), written through the posting writers with real
-// transaction numbers. The same seed gives the same practice. Many postings share one database
-// transaction, so a large practice builds in minutes; the benchmarks themselves use the program's own
-// commit pattern.
+// the payments of them, time, supplier invoices), written through the posting writers and the engine's
+// bill and payment writers with real transaction numbers, on the practice's own settings. The same seed
+// gives the same practice. Many postings share one database transaction, so a large practice builds in
+// minutes; the benchmarks themselves use the program's own commit pattern.
 #pragma once
 
 #include "GeneratorTime.h"
@@ -28,7 +28,8 @@ struct PracticeFacts
     int suppliers = 0;
     int feeEarners = 0;
     int archivable = 0;    // matters marked "A" and at nothing, for the year end to archive
-    int bills = 0;         // posted through the engine on a share of the matters
+    int bills = 0;         // every bill, each with its Bills row
+    int overdrawn = 0;     // matters whose client account a payment in error took into debit
     QString busiestMatter; // the matter that takes one posting in a hundred
     QString clientBank;    // the client bank account: the nominal account with the most lines
     QString officeBank;

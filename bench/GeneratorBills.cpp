@@ -94,11 +94,6 @@ void addCodesAndValues(Connection &conn)
     // One client in four has no type.
     conn.execute(QStringLiteral("UPDATE Client_Details SET ClientType = CASE rowid % 4 WHEN 0 THEN 'IND' "
                                 "WHEN 1 THEN 'COM' WHEN 2 THEN 'CHA' END"));
-    // A matter's next bill number follows the bill lines already on it.
-    conn.execute(QStringLiteral(
-        "UPDATE Matter_Details SET BillNumber = (SELECT MAX(m.BillNumber) FROM MatterTrans m WHERE "
-        "m.MatterRef = Matter_Details.\"Number\") WHERE EXISTS (SELECT 1 FROM MatterTrans m WHERE "
-        "m.MatterRef = Matter_Details.\"Number\" AND m.BillNumber > 0)"));
     unit.commit();
 }
 
@@ -136,7 +131,6 @@ posting::BillEntry billEntry(Connection &conn, BillDice &dice, const QString &ma
     return e;
 }
 
-// Each item of the bill with a share of what it owes (`percent` of it, to whole pence).
 QVector<posting::ItemAllocation> allocations(Connection &conn, const QString &matter, qint16 bill,
                                              int percent, bool costsOnly)
 {
@@ -187,9 +181,9 @@ void credit(const QString &matter, qint16 bill, const QDate &date, int percent, 
         fail(cancelling ? "cancellation" : "credit note", matter, r.reason);
 }
 
-// The postings after `after` as journal entries: nominal lines real, matter lines virtual. The engine splits
-// to four places and the journal writes pence, so each entry's last nominal line takes what balances it.
-void appendJournal(Connection &conn, QTextStream &out, qint64 after)
+// The postings numbered above `after` up to `upTo` as journal entries. The engine splits to four places
+// and the journal writes pence, so each entry's last nominal line takes what balances it.
+void appendJournal(Connection &conn, QTextStream &out, qint64 after, qint64 upTo)
 {
     qint64 current = -1;
     QString pending; // the last nominal line so far, written once the next line shows whether it is last
@@ -212,11 +206,12 @@ void appendJournal(Connection &conn, QTextStream &out, qint64 after)
             "t.\"Date\", t.Details FROM NominalTrans n INNER JOIN Transactions t ON t.\"Number\" = "
             "n.TransLink "
             "AND t.SubNumber = n.SubLink INNER JOIN Nominal k ON k.Code = n.NomCode WHERE n.TransLink > ? "
+            "AND n.TransLink <= ? "
             "UNION ALL SELECT m.TransLink, m.SubLink, 1, m.MatterRef, m.DebitCredit, t.Net, t.Vat, '', "
             "t.\"Date\", t.Details FROM MatterTrans m INNER JOIN Transactions t ON t.\"Number\" = "
             "m.TransLink "
-            "AND t.SubNumber = m.SubLink WHERE m.TransLink > ? ORDER BY 1, 3, 2"),
-        {after, after}, [&](const QVector<QVariant> &row) {
+            "AND t.SubNumber = m.SubLink WHERE m.TransLink > ? AND m.TransLink <= ? ORDER BY 1, 3, 2"),
+        {after, upTo, after, upTo}, [&](const QVector<QVariant> &row) {
             const qint64 number = row.at(0).toLongLong();
             if (number != current) {
                 flush(true);
@@ -253,8 +248,6 @@ BillsFacts generateBills(const BillsOptions &options)
     QElapsedTimer clock;
     clock.start();
     addCodesAndValues(conn);
-    const qint64 before =
-        conn.scalar(QStringLiteral("SELECT COALESCE(MAX(\"Number\"), 0) FROM Transactions")).toLongLong();
     for (int i = 0; i < options.matters.size(); ++i) {
         // A matter in four is billed.
         if (dice.below(4) != 0)
@@ -293,9 +286,23 @@ BillsFacts generateBills(const BillsOptions &options)
         std::printf("bills %d: %d paid, %d paid in part, %d credited, %d cancelled, in %.1f s\n", facts.bills,
                     facts.paid, facts.partPaid, facts.credited, facts.cancelled,
                     double(clock.elapsed()) / 1000.0);
-    if (options.journal)
-        appendJournal(conn, *options.journal, before);
     return facts;
+}
+
+QVector<posting::ItemAllocation> billAllocations(Connection &conn, const QString &matter, qint16 bill,
+                                                 int percent, bool costsOnly)
+{
+    return allocations(conn, matter, bill, percent, costsOnly);
+}
+
+void writeJournal(Connection &conn, QTextStream &out)
+{
+    // A slice of numbers at a time, so no sort ever holds the whole ledger.
+    constexpr qint64 kSlice = 50000;
+    const qint64 last =
+        conn.scalar(QStringLiteral("SELECT COALESCE(MAX(\"Number\"), 0) FROM Transactions")).toLongLong();
+    for (qint64 from = 0; from < last; from += kSlice)
+        appendJournal(conn, out, from, std::min(last, from + kSlice));
 }
 
 } // namespace bench

@@ -3,9 +3,13 @@
 // payments (in full or in part), credit notes and cancellations after them. Deterministic from the seed.
 #pragma once
 
+#include "platform/db/Connection.h"
+#include "posting/CostPayment.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class QTextStream;
 
@@ -26,10 +30,18 @@ struct BillsOptions
     QStringList matters; // the ordinary matters, in the order they were made
     QDate first;         // the practice's first day and the last day of its postings
     QDate last;
-    QTextStream *journal = nullptr; // when set, the postings made here are appended to it
 };
 
 // After the practice's postings, each bill in a unit of its own. Throws on any posting not committed.
 BillsFacts generateBills(const BillsOptions &options);
+
+// Each item of the bill with `percent` of what it still owes (to whole pence, all of it at 100), as a user
+// allocates a payment or, with `costsOnly`, a credit note on the costs line.
+QVector<posting::ItemAllocation> billAllocations(platform::db::Connection &conn, const QString &matter,
+                                                 qint16 bill, int percent, bool costsOnly);
+
+// Every posting of the practice as a journal for `ledger`: nominal lines real, matter lines virtual, in
+// number order.
+void writeJournal(platform::db::Connection &conn, QTextStream &out);
 
 } // namespace bench

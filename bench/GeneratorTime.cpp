@@ -2,13 +2,13 @@
 
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/Values.h"
+#include "posting/BillPosting.h"
 #include "posting/Codes.h"
 #include "posting/LedgerLines.h"
 #include "posting/TransNumber.h"
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,27 +86,12 @@ Sums sumOf(const QVector<OpenEntry> &entries)
     return s;
 }
 
-QString amountText(Currency c)
-{
-    const qint64 p = c.raw() / (Currency::Scale / 100);
-    const qint64 a = p < 0 ? -p : p;
-    return QStringLiteral("%1%2.%3")
-        .arg(p < 0 ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(a % 100, 2, 10, QLatin1Char('0'));
-}
-
 class TimePoster
 {
 public:
-    TimePoster(platform::db::Connection &conn, int group, QTextStream *journal)
-        : conn_(conn), group_(std::max(1, group)), journal_(journal)
+    TimePoster(platform::db::Connection &conn, int group) : conn_(conn), group_(std::max(1, group))
     {
         unit_.emplace(conn_);
-        for (const QString &code : {Fixed::TimeControl, Fixed::TimeSuspense})
-            kinds_.insert(code,
-                          conn_.scalar(QStringLiteral("SELECT TransType FROM Nominal WHERE Code = ?"), {code})
-                              .toString());
     }
 
     // One time line on its own transaction number, with its two nominal lines by the time line's side.
@@ -120,42 +105,24 @@ public:
         const bool debit = side == Side::Debit;
         lines.nominal(Fixed::TimeControl, debit ? Side::Debit : Side::Credit);
         lines.nominal(Fixed::TimeSuspense, debit ? Side::Credit : Side::Debit);
-        if (journal_) {
-            QTextStream &out = *journal_;
-            out << date.toString(QStringLiteral("yyyy/MM/dd")) << " (" << number << ") " << details << '\n';
-            for (const auto &[code, raises] :
-                 {std::pair{Fixed::TimeControl, debit}, std::pair{Fixed::TimeSuspense, !debit}}) {
-                const Currency amount = posting::nominalAmountOf(kinds_.value(code), net, Currency());
-                out << "    Nominal:" << code << "  " << amountText(raises ? amount : -amount) << '\n';
-            }
-        }
-        if (++count_ % group_ == 0) {
-            unit_->commit();
-            unit_.reset();
-            unit_.emplace(conn_);
-        }
+        step();
     }
 
-    // The entry closed as the program closes it when it bills, writes off or moves it.
-    void close(const OpenEntry &e, TimeStatus status, qint16 bill = 0)
+    // The billing's own bill of the entries, in the unit of the postings around it.
+    void bill(const posting::BillEntry &entry)
+    {
+        posting::BillResult result;
+        posting::Write_Bill(*unit_, entry, result);
+        step();
+    }
+
+    // The entry closed as the program closes it when it writes it off or moves it.
+    void close(const OpenEntry &e, TimeStatus status)
     {
         conn_.execute(
-            QStringLiteral("UPDATE TimeTrans SET Status = ?, BillNumber = ? WHERE TransLink = ? AND "
-                           "SubLink = ? AND Status = ?"),
-            {static_cast<int>(status), bill, e.number, e.sub, static_cast<int>(TimeStatus::Unbilled)});
-    }
-
-    // The matter's next bill number, taken as the billing takes it.
-    qint16 nextBill(const QString &matter)
-    {
-        conn_.execute(QStringLiteral("UPDATE Matter_Details SET BillNumber = COALESCE(BillNumber, 0) + 1 "
-                                     "WHERE \"Number\" = ?"),
-                      {matter});
-        return static_cast<qint16>(
-            conn_
-                .scalar(QStringLiteral("SELECT BillNumber FROM Matter_Details WHERE \"Number\" = ?"),
-                        {matter})
-                .toInt());
+            QStringLiteral(
+                "UPDATE TimeTrans SET Status = ? WHERE TransLink = ? AND SubLink = ? AND Status = ?"),
+            {static_cast<int>(status), e.number, e.sub, static_cast<int>(TimeStatus::Unbilled)});
     }
 
     void finish()
@@ -165,12 +132,19 @@ public:
     }
 
 private:
+    void step()
+    {
+        if (++count_ % group_ == 0) {
+            unit_->commit();
+            unit_.reset();
+            unit_.emplace(conn_);
+        }
+    }
+
     platform::db::Connection &conn_;
     int group_;
-    QTextStream *journal_;
     qint64 count_ = 0;
     std::optional<TransactionGuard> unit_;
-    QHash<QString, QString> kinds_;
 };
 
 QDate postingDate(const QVector<OpenEntry> &entries, int days, const QDate &lastDay)
@@ -207,7 +181,7 @@ void codesAndBudgets(platform::db::Connection &conn)
 } // namespace
 
 TimeFacts generateTimeLedger(platform::db::Connection &conn, const QStringList &matters, const QDate &lastDay,
-                             quint64 seed, int group, QTextStream *journal)
+                             quint64 seed, int group)
 {
     QElapsedTimer clock;
     clock.start();
@@ -257,20 +231,24 @@ TimeFacts generateTimeLedger(platform::db::Connection &conn, const QStringList &
     QHash<QString, int> places;
     for (int i = 0; i < matters.size(); ++i)
         places.insert(matters.at(i), i);
-    TimePoster poster(conn, group, journal);
+    TimePoster poster(conn, group);
     for (auto &[fate, m] : chosen) {
         const int count = int(m.entries.size());
         if (fate == Fate::Bill) {
-            // The older two thirds billed, the rest left open.
+            // The older two thirds billed, the rest left open: a bill of their value in costs, with VAT.
             const QVector<OpenEntry> billed = m.entries.mid(0, std::clamp(count * 2 / 3, 1, kMostEntries));
-            const Sums s = sumOf(billed);
-            const qint16 bill = poster.nextBill(m.matter);
+            posting::BillEntry bill;
+            bill.matter = m.matter;
+            bill.date = postingDate(billed, 14, lastDay);
+            bill.reference = QStringLiteral("B%1").arg(m.matter);
+            bill.details = QStringLiteral("Our fees");
+            bill.vatCode = QStringLiteral("1");
             for (const OpenEntry &e : billed)
-                poster.close(e, TimeStatus::Billed, bill);
-            poster.post(postingDate(billed, 14, lastDay), QStringLiteral("Our fees"),
-                        QStringLiteral("B%1/%2").arg(m.matter).arg(bill), s.net, TransType::TimeBilled,
-                        m.matter, Side::Credit,
-                        {.units = s.units, .status = TimeStatus::Billed, .cost = s.cost});
+                bill.time.append({e.number, e.sub});
+            bill.costsNet = sumOf(billed).net;
+            const qint64 unit = Currency::Scale / 100;
+            bill.costsVat = Currency::fromRaw(bill.costsNet.raw() / 5 / unit * unit);
+            poster.bill(bill);
             ++facts.billed;
         } else if (fate == Fate::WriteOff) {
             // The older half written off.

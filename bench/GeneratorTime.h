@@ -1,16 +1,14 @@
 // The time side of a generated practice, after its postings: the fee earners' grades and departments (and
 // their code lists), the matters' budgets, and the time windows' and the billing's own postings over the
 // open time entries: some matters' older time written off ("UL"), some entries moved to another matter
-// ("UD" on it, one "UC" credit on the first), some billed ("UB"). Only the time side of a bill is written:
-// its costs are the generator's bills. Draws on its own dice, so the postings before it stay as they were.
+// ("UD" on it, one "UC" credit on the first), some billed ("UB") on a bill of their value in costs, as the
+// Issue Costs window bills picked time. Draws on its own dice, so the postings before it stay as they were.
 #pragma once
 
 #include "platform/db/Connection.h"
 
 #include <QDate>
 #include <QStringList>
-
-class QTextStream;
 
 namespace bench {
 
@@ -22,8 +20,8 @@ struct TimeFacts
 };
 
 // `matters` are the practice's matters (the transfers' targets), `lastDay` the last day a posting may
-// take; `journal`, when given, gets the nominal lines as the generator's own postings write them.
+// take.
 TimeFacts generateTimeLedger(platform::db::Connection &conn, const QStringList &matters, const QDate &lastDay,
-                             quint64 seed, int group, QTextStream *journal);
+                             quint64 seed, int group);
 
 } // namespace bench

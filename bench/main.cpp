@@ -7,6 +7,7 @@
 //   monthend --data DIR               (on a copy: twelve month ends and the balance verification)
 //   contention --data DIR [--posters P] [--readers R] [--batches B]
 //   reports  --data DIR                (the matter and client details over every matter and line)
+//   matterlists --data DIR             (the lists that replay every matter's lines, beside their read)
 //   nominalreports --data DIR          (the trial balance, the audit trail and a day book over the ledger)
 //   billreports --data DIR             (the bills and costs reports over the whole practice)
 //   timereports --data DIR             (the time ledger, work in progress and working capital, every matter)
@@ -44,7 +45,7 @@ int usage()
 {
     std::fprintf(stderr,
                  "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports|"
-                 "nominalreports|vat|billreports|timereports|archive --data DIR [options]\n");
+                 "matterlists|nominalreports|vat|billreports|timereports|archive --data DIR [options]\n");
     return 64;
 }
 
@@ -62,9 +63,11 @@ int runGenerate(const Args &args)
     options.journalPath = args.text(QStringLiteral("journal"));
     PracticeFacts facts;
     const double seconds = secondsOf([&] { facts = generatePractice(options); });
-    std::printf("practice: %lld transactions, %d clients, %d matters, %d suppliers, %d fee earners\n",
-                static_cast<long long>(options.transactions), facts.clients, facts.matters, facts.suppliers,
-                facts.feeEarners);
+    std::printf(
+        "practice: %lld transactions, %d clients, %d matters, %d suppliers, %d fee earners, %d bills, "
+        "%d client accounts overdrawn by a payment in error\n",
+        static_cast<long long>(options.transactions), facts.clients, facts.matters, facts.suppliers,
+        facts.feeEarners, facts.bills, facts.overdrawn);
     figure(QStringLiteral("generation"), seconds, QStringLiteral("s"));
     figure(QStringLiteral("generation rate"), double(options.transactions) / seconds,
            QStringLiteral("transactions/s"));
@@ -109,6 +112,8 @@ int main(int argc, char **argv)
             code = bench::runContentionBench(options);
         else if (command == QStringLiteral("reports"))
             code = bench::runClientReportsBench(options);
+        else if (command == QStringLiteral("matterlists"))
+            code = bench::runMatterListsBench(options);
         else if (command == QStringLiteral("nominalreports"))
             code = bench::runNominalReportsBench(options);
         else if (command == QStringLiteral("vat"))

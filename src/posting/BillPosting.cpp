@@ -214,10 +214,60 @@ BillOutcome Bill_Outcome_Of(UnitOutcome outcome, const QString &what, QString &r
     return BillOutcome::RolledBack;
 }
 
-BillResult Post_Bill(const BillEntry &entry, Connection &conn)
+void Write_Bill(TransactionGuard &unit, const BillEntry &entry, BillResult &result)
 {
+    Connection &conn = unit.connection();
     const Currency costsNet = entry.costsNet;
     const Currency totalVat = entry.costsVat + entry.disbVat;
+    const qint32 number = Take_Trans_Number(unit);
+    const qint16 bill = Next_Bill_Number(unit, entry.matter);
+    Mark_Disbursements_Billed(unit, entry, bill);
+    Mark_Time_Billed(unit, entry, bill, result);
+
+    if (!result.timeNet.isZero()) {
+        LedgerLines time(conn, {entry.date,
+                                entry.details,
+                                entry.reference,
+                                QStringLiteral("0"),
+                                {},
+                                result.timeNet,
+                                number,
+                                3,
+                                TransType::TimeBilled});
+        time.time(entry.matter, Side::Credit,
+                  TimeWork{.units = result.timeUnits, .status = TimeStatus::Billed, .cost = result.timeCost});
+        time.nominal(FixedNominal::TimeControl, Side::Credit);
+        time.nominal(FixedNominal::TimeSuspense, Side::Debit);
+    }
+
+    LedgerLines costs(conn, {entry.date, entry.details, entry.reference, entry.vatCode, entry.costsVat,
+                             costsNet, number, 1, TransType::CostsIssued});
+    costs.matter(
+        entry.matter, Side::OfficeDebit,
+        MatterBill{
+            .status = BillStatus::BillCosts, .number = bill, .outNet = costsNet, .outVat = entry.costsVat});
+    if (!costsNet.isZero()) {
+        costs.nominal(FixedNominal::OfficeControl, Side::Debit);
+        costs.nominal(FixedNominal::CostsControl, Side::Credit);
+    }
+
+    if (!totalVat.isZero()) {
+        // Net and Vat both carry the VAT: the office side moves by Net, the VAT account by Vat.
+        LedgerLines vat(conn, {entry.date, QStringLiteral("VAT on Bill"), entry.reference, entry.vatCode,
+                               totalVat, totalVat, number, 2, TransType::CostsIssued});
+        vat.matter(entry.matter, Side::OfficeDebit,
+                   MatterBill{.status = BillStatus::BillVat, .number = bill});
+        vat.nominal(FixedNominal::OfficeControl, Side::Debit);
+        vat.nominal(vatAccount(), Side::Credit);
+    }
+
+    Add_Bill_Record(unit, entry, bill, number);
+    result.transNumber = number;
+    result.billNumber = bill;
+}
+
+BillResult Post_Bill(const BillEntry &entry, Connection &conn)
+{
     if (!entry.date.isValid())
         return refused(QStringLiteral("The bill has no valid date."));
     if (entry.costsNet + entry.costsVat + entry.disbNet + entry.disbVat <= Currency())
@@ -226,71 +276,23 @@ BillResult Post_Bill(const BillEntry &entry, Connection &conn)
         return refused(MissingAccount(MissingAccount::Kind::Matter, entry.matter).description());
 
     BillResult result;
-    qint32 number = 0;
-    qint16 bill = 0;
     common::DataUpdate update(conn, common::accountsLockedQuestion(QStringLiteral("costs issued")));
     UnitOutcome outcome = UnitOutcome::Cancelled;
     try {
-        outcome = update.run([&](TransactionGuard &unit) {
-            number = Take_Trans_Number(unit);
-            bill = Next_Bill_Number(unit, entry.matter);
-            Mark_Disbursements_Billed(unit, entry, bill);
-            Mark_Time_Billed(unit, entry, bill, result);
-
-            if (!result.timeNet.isZero()) {
-                LedgerLines time(conn, {entry.date,
-                                        entry.details,
-                                        entry.reference,
-                                        QStringLiteral("0"),
-                                        {},
-                                        result.timeNet,
-                                        number,
-                                        3,
-                                        TransType::TimeBilled});
-                time.time(entry.matter, Side::Credit,
-                          TimeWork{.units = result.timeUnits,
-                                   .status = TimeStatus::Billed,
-                                   .cost = result.timeCost});
-                time.nominal(FixedNominal::TimeControl, Side::Credit);
-                time.nominal(FixedNominal::TimeSuspense, Side::Debit);
-            }
-
-            LedgerLines costs(conn, {entry.date, entry.details, entry.reference, entry.vatCode,
-                                     entry.costsVat, costsNet, number, 1, TransType::CostsIssued});
-            costs.matter(entry.matter, Side::OfficeDebit,
-                         MatterBill{.status = BillStatus::BillCosts,
-                                    .number = bill,
-                                    .outNet = costsNet,
-                                    .outVat = entry.costsVat});
-            if (!costsNet.isZero()) {
-                costs.nominal(FixedNominal::OfficeControl, Side::Debit);
-                costs.nominal(FixedNominal::CostsControl, Side::Credit);
-            }
-
-            if (!totalVat.isZero()) {
-                // Net and Vat both carry the VAT: the office side moves by Net, the VAT account by Vat.
-                LedgerLines vat(conn, {entry.date, QStringLiteral("VAT on Bill"), entry.reference,
-                                       entry.vatCode, totalVat, totalVat, number, 2, TransType::CostsIssued});
-                vat.matter(entry.matter, Side::OfficeDebit,
-                           MatterBill{.status = BillStatus::BillVat, .number = bill});
-                vat.nominal(FixedNominal::OfficeControl, Side::Debit);
-                vat.nominal(vatAccount(), Side::Credit);
-            }
-
-            Add_Bill_Record(unit, entry, bill, number);
-        });
+        outcome = update.run([&](TransactionGuard &unit) { Write_Bill(unit, entry, result); });
     } catch (const platform::runtime::Error &e) {
         result.outcome = BillOutcome::RolledBack;
         result.reason = e.description();
         result.errorNumber = e.number();
+        result.transNumber = result.billNumber = 0;
         return result;
     }
+    if (outcome != UnitOutcome::Committed)
+        result.transNumber = result.billNumber = 0;
 
     switch (outcome) {
     case UnitOutcome::Committed:
         result.outcome = BillOutcome::Committed;
-        result.transNumber = number;
-        result.billNumber = bill;
         break;
     case UnitOutcome::Fatal:
         result.outcome = BillOutcome::Fatal;
@@ -310,7 +312,7 @@ BillResult Post_Bill(const BillEntry &entry, Connection &conn)
 
     if (entry.createInvoice) {
         try {
-            Create_Invoice(entry.matter, bill, entry.date, entry.reference);
+            Create_Invoice(entry.matter, result.billNumber, entry.date, entry.reference);
         } catch (const platform::runtime::Error &e) {
             result.invoiceProblem = e.description();
         }

@@ -91,6 +91,11 @@ BillOutcome Bill_Outcome_Of(platform::db::UnitOutcome outcome, const QString &wh
 // window showed, else the unit rolls back. The invoice is made after the commit when asked for.
 BillResult Post_Bill(const BillEntry &entry, platform::db::Connection &conn = common::DataConnection);
 
+// What Post_Bill writes, inside the caller's unit and without its checks before the unit: the number, the
+// lines, the items and time marked billed and the Bills row; transNumber, billNumber and the time figures
+// go into `result`. Items no longer as listed throw, as they roll Post_Bill back.
+void Write_Bill(platform::db::TransactionGuard &unit, const BillEntry &entry, BillResult &result);
+
 // The invoice document of a bill, made from its posted lines. Nothing is behind it until invoice
 // production lands; a scope puts a maker behind it (and the one it replaced back when it ends).
 using InvoiceMaker = std::function<void(const QString &matter, qint16 billNumber, const QDate &invoiceDate,

@@ -96,6 +96,111 @@ SettledItem Settle_Bill_Item(TransactionGuard &unit, const QString &matter, qint
     return paid;
 }
 
+void Write_Cost_Payment(TransactionGuard &unit, const CostPaymentEntry &entry, CostPaymentResult &result)
+{
+    Connection &conn = unit.connection();
+    const bool transfer = !entry.transferAccount.isEmpty();
+    const bool retention = !transfer && !entry.retentionAccount.isEmpty() && entry.retention > Currency();
+    const qint32 number = Take_Trans_Number(unit);
+    result.transNumber = number;
+    result.net = result.vat = {};
+    std::map<QString, Currency> vatByCode;
+    for (const ItemAllocation &a : entry.items) {
+        if (a.allocated.isZero())
+            continue;
+        const SettledItem paid = Settle_Bill_Item(unit, entry.matter, entry.billNumber, a, number);
+        result.net += paid.net;
+        result.vat += paid.vat;
+        vatByCode[paid.vatCode] += paid.vat;
+    }
+
+    const Currency total = result.net + result.vat;
+    if (!total.isZero()) {
+        LedgerLines pay(conn, {entry.date,
+                               entry.details,
+                               entry.reference,
+                               QStringLiteral("0"),
+                               {},
+                               total,
+                               number,
+                               1,
+                               TransType::CostPayment});
+        pay.matter(entry.matter, Side::OfficeCredit,
+                   MatterBill{.status = BillStatus::NotBillable, .number = entry.billNumber});
+        pay.nominal(FixedNominal::OfficeControl, Side::Credit);
+        pay.nominal(entry.officeBank, Side::Debit);
+        Reduce_Bill_Outstanding(unit, entry.matter, entry.billNumber, total);
+    }
+    if (transfer && !total.isZero()) {
+        LedgerLines from(conn, {entry.date,
+                                entry.details,
+                                entry.reference,
+                                QStringLiteral("0"),
+                                {},
+                                total,
+                                number,
+                                2,
+                                TransType::TransferDebit});
+        from.matter(entry.matter, Side::ClientDebit,
+                    MatterBill{.status = BillStatus::NotBillable, .number = entry.billNumber});
+        from.nominal(FixedNominal::ClientControl, Side::Debit);
+        from.nominal(entry.transferAccount, Side::Credit);
+    } else if (retention) {
+        LedgerLines kept(conn, {entry.date,
+                                entry.matter + QStringLiteral(" (") + QString::number(entry.billNumber) +
+                                    QStringLiteral(") Ret. Tax"),
+                                entry.reference,
+                                QStringLiteral("0"),
+                                {},
+                                entry.retention,
+                                number,
+                                2,
+                                TransType::BankReceipt});
+        kept.nominal(entry.officeBank, Side::Credit);
+        kept.nominal(entry.retentionAccount, Side::Debit);
+    }
+
+    // On the cash basis the VAT now paid moves from suspense to control, one line per code; each
+    // line moves both balances by its own VAT, so lines and balances carry the same codes.
+    if (common::SystemVatType == CashVatType && !result.vat.isZero()) {
+        Currency other;
+        for (const auto &[code, amount] : vatByCode) {
+            bool numeric = false;
+            const int k = code.toInt(&numeric);
+            if (amount.isZero())
+                continue;
+            if (!numeric || k < 1 || k > 15) {
+                other += amount;
+                continue;
+            }
+            LedgerLines v(conn, {entry.date,
+                                 QStringLiteral("Cost Payment Vat"),
+                                 entry.reference,
+                                 QString::number(k),
+                                 amount,
+                                 {},
+                                 number,
+                                 static_cast<qint16>(k + 2),
+                                 TransType::CostPayment});
+            v.nominal(FixedNominal::VatControl, Side::Credit);
+            v.nominal(FixedNominal::VatSuspense, Side::Debit);
+        }
+        if (!other.isZero()) {
+            LedgerLines v(conn, {entry.date,
+                                 QStringLiteral("Cost Payment Vat"),
+                                 entry.reference,
+                                 QStringLiteral("0"),
+                                 other,
+                                 {},
+                                 number,
+                                 kOtherVatLine,
+                                 TransType::CostPayment});
+            v.nominal(FixedNominal::VatControl, Side::Credit);
+            v.nominal(FixedNominal::VatSuspense, Side::Debit);
+        }
+    }
+}
+
 CostPaymentResult Post_Cost_Payment(const CostPaymentEntry &entry, Connection &conn)
 {
     if (!entry.date.isValid())
@@ -110,123 +215,24 @@ CostPaymentResult Post_Cost_Payment(const CostPaymentEntry &entry, Connection &c
     for (const QString &code : {entry.officeBank, entry.transferAccount, entry.retentionAccount})
         if (!code.isEmpty() && !nominals.NominalExist(code))
             return refusedPayment(MissingAccount(MissingAccount::Kind::Nominal, code).description());
-    const bool transfer = !entry.transferAccount.isEmpty();
-    const bool retention = !transfer && !entry.retentionAccount.isEmpty() && entry.retention > Currency();
 
     CostPaymentResult result;
-    qint32 number = 0;
     common::DataUpdate update(conn, common::accountsLockedQuestion(QStringLiteral("cost payment")));
     UnitOutcome outcome = UnitOutcome::Cancelled;
     try {
-        outcome = update.run([&](TransactionGuard &unit) {
-            number = Take_Trans_Number(unit);
-            result.net = result.vat = {};
-            std::map<QString, Currency> vatByCode;
-            for (const ItemAllocation &a : entry.items) {
-                if (a.allocated.isZero())
-                    continue;
-                const SettledItem paid = Settle_Bill_Item(unit, entry.matter, entry.billNumber, a, number);
-                result.net += paid.net;
-                result.vat += paid.vat;
-                vatByCode[paid.vatCode] += paid.vat;
-            }
-
-            const Currency total = result.net + result.vat;
-            if (!total.isZero()) {
-                LedgerLines pay(conn, {entry.date,
-                                       entry.details,
-                                       entry.reference,
-                                       QStringLiteral("0"),
-                                       {},
-                                       total,
-                                       number,
-                                       1,
-                                       TransType::CostPayment});
-                pay.matter(entry.matter, Side::OfficeCredit,
-                           MatterBill{.status = BillStatus::NotBillable, .number = entry.billNumber});
-                pay.nominal(FixedNominal::OfficeControl, Side::Credit);
-                pay.nominal(entry.officeBank, Side::Debit);
-                Reduce_Bill_Outstanding(unit, entry.matter, entry.billNumber, total);
-            }
-            if (transfer && !total.isZero()) {
-                LedgerLines from(conn, {entry.date,
-                                        entry.details,
-                                        entry.reference,
-                                        QStringLiteral("0"),
-                                        {},
-                                        total,
-                                        number,
-                                        2,
-                                        TransType::TransferDebit});
-                from.matter(entry.matter, Side::ClientDebit,
-                            MatterBill{.status = BillStatus::NotBillable, .number = entry.billNumber});
-                from.nominal(FixedNominal::ClientControl, Side::Debit);
-                from.nominal(entry.transferAccount, Side::Credit);
-            } else if (retention) {
-                LedgerLines kept(conn, {entry.date,
-                                        entry.matter + QStringLiteral(" (") +
-                                            QString::number(entry.billNumber) + QStringLiteral(") Ret. Tax"),
-                                        entry.reference,
-                                        QStringLiteral("0"),
-                                        {},
-                                        entry.retention,
-                                        number,
-                                        2,
-                                        TransType::BankReceipt});
-                kept.nominal(entry.officeBank, Side::Credit);
-                kept.nominal(entry.retentionAccount, Side::Debit);
-            }
-
-            // On the cash basis the VAT now paid moves from suspense to control, one line per code; each
-            // line moves both balances by its own VAT, so lines and balances carry the same codes.
-            if (common::SystemVatType == CashVatType && !result.vat.isZero()) {
-                Currency other;
-                for (const auto &[code, amount] : vatByCode) {
-                    bool numeric = false;
-                    const int k = code.toInt(&numeric);
-                    if (amount.isZero())
-                        continue;
-                    if (!numeric || k < 1 || k > 15) {
-                        other += amount;
-                        continue;
-                    }
-                    LedgerLines v(conn, {entry.date,
-                                         QStringLiteral("Cost Payment Vat"),
-                                         entry.reference,
-                                         QString::number(k),
-                                         amount,
-                                         {},
-                                         number,
-                                         static_cast<qint16>(k + 2),
-                                         TransType::CostPayment});
-                    v.nominal(FixedNominal::VatControl, Side::Credit);
-                    v.nominal(FixedNominal::VatSuspense, Side::Debit);
-                }
-                if (!other.isZero()) {
-                    LedgerLines v(conn, {entry.date,
-                                         QStringLiteral("Cost Payment Vat"),
-                                         entry.reference,
-                                         QStringLiteral("0"),
-                                         other,
-                                         {},
-                                         number,
-                                         kOtherVatLine,
-                                         TransType::CostPayment});
-                    v.nominal(FixedNominal::VatControl, Side::Credit);
-                    v.nominal(FixedNominal::VatSuspense, Side::Debit);
-                }
-            }
-        });
+        outcome = update.run([&](TransactionGuard &unit) { Write_Cost_Payment(unit, entry, result); });
     } catch (const platform::runtime::Error &e) {
         result.outcome = BillOutcome::RolledBack;
         result.reason = e.description();
         result.errorNumber = e.number();
+        result.transNumber = 0;
         return result;
     }
+    if (outcome != UnitOutcome::Committed)
+        result.transNumber = 0;
     switch (outcome) {
     case UnitOutcome::Committed:
         result.outcome = BillOutcome::Committed;
-        result.transNumber = number;
         break;
     case UnitOutcome::Fatal:
         result.outcome = BillOutcome::Fatal;

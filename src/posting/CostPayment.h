@@ -98,4 +98,9 @@ struct CostPaymentResult
 CostPaymentResult Post_Cost_Payment(const CostPaymentEntry &entry,
                                     platform::db::Connection &conn = common::DataConnection);
 
+// What Post_Cost_Payment writes, inside the caller's unit and without its checks before the unit; the
+// number and the amounts paid go into `result`. An item no longer as listed throws BillItemsChanged.
+void Write_Cost_Payment(platform::db::TransactionGuard &unit, const CostPaymentEntry &entry,
+                        CostPaymentResult &result);
+
 } // namespace posting

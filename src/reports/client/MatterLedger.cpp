@@ -137,7 +137,9 @@ QString linesJoin()
 
 QString linesOrder()
 {
-    return QStringLiteral("t.\"Date\", t.\"Number\", t.SubNumber");
+    // The matter line's own copy of its transaction line's date and number: the matter's lines then come
+    // out of MatterTrans_Date in ledger order, with no sort of the whole read.
+    return QStringLiteral("mt.TransDate, mt.TransLink, mt.SubLink");
 }
 
 void forEachMatter(const QString &sql, const platform::db::Params &params, bool withLines,
