@@ -3,8 +3,9 @@
 // 768. A child window lies wholly inside the main window's area, the main window growing for it where the
 // screen has room; a window of its own lies wholly on the screen and, shown modally, cannot be sized by the
 // user; in both, every button and box is inside, a picker opened under any box stands on the screen beside
-// it, every box is wide enough for its longest value and no caption is cut, at the usual font and at the
-// large one. At the starting size a picture of each window is kept (in TOLVANE_SHOTS when it names a folder).
+// it, every box is wide enough for its longest value and no caption is cut, at the usual font and (where a
+// layout places them) at the large one. At the starting size a picture of each window is kept in
+// TOLVANE_SHOTS when it names a folder.
 #include "ShellFixture.h"
 
 #include "billing/frmCostPayment.h"
@@ -334,9 +335,8 @@ TEST_P(WindowPlacementTest, EveryWindowOpensInside)
     const platform::ui::ScreenAreaScope onScreen(c.screen);
     AnyBox answers;
     anyBox = &answers;
-    if (c.shots) {
-        const QByteArray asked = qgetenv("TOLVANE_SHOTS");
-        shotFolder = asked.isEmpty() ? tempFile(QStringLiteral("shots")) : QString::fromLocal8Bit(asked);
+    if (const QByteArray asked = qgetenv("TOLVANE_SHOTS"); c.shots && !asked.isEmpty()) {
+        shotFolder = QString::fromLocal8Bit(asked);
         QDir().mkpath(*shotFolder);
     }
     const QStringList names = shell::registeredWindows();
