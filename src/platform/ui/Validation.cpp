@@ -283,7 +283,9 @@ bool ValidationModel::onFocusOut(QWidget *w, int reason)
     m_passed = target;
     target->setFocus(static_cast<Qt::FocusReason>(reason));
     m_passed = nullptr;
+    // Qt's repeat comes before this event is done, or not at all: a stale mark must not drop a later move.
     m_skipIn = target;
+    QTimer::singleShot(0, this, [this] { m_skipIn = nullptr; });
     if (clickAfter) {
         dropMouseClick();
         QTimer::singleShot(0, clickAfter, [clickAfter] {
