@@ -352,7 +352,7 @@ bool frmCancelPaidBill::txtTransDate_Validate()
     if (!date)
         return false;
     DateChecked = true;
-    if (!common::Check_Trans_Date(*date))
+    if (!widgets::Check_Trans_Date(txtTransDate, *date))
         return false;
     DateChanged = false;
     return true;

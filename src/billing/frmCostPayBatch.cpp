@@ -321,7 +321,7 @@ bool frmCostPayBatch::txtTransDate_Validate()
     if (!widgets::Check_Date_Format(txtTransDate))
         return false;
     const std::optional<QDate> date = platform::runtime::parseDate(txtTransDate->text());
-    if (!date || !common::Check_Trans_Date(*date))
+    if (!date || !widgets::Check_Trans_Date(txtTransDate, *date))
         return false;
     TransDate = *date;
     return true;

@@ -307,7 +307,7 @@ bool frmCreditNote::txtTransDate_Validate()
         return false;
     DateChecked = true;
     const std::optional<QDate> date = platform::runtime::parseDate(txtTransDate->text());
-    if (!date || !common::Check_Trans_Date(*date))
+    if (!date || !widgets::Check_Trans_Date(txtTransDate, *date))
         return false;
     TransDate = *date;
     return true;

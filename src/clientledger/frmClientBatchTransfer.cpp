@@ -402,7 +402,7 @@ bool frmClientBatchTransfer::txtTransDate_Validate()
         return false;
     DateChecked = true;
     const std::optional<QDate> date = rt::parseDate(txtTransDate->text());
-    return date && common::Check_Trans_Date(*date);
+    return date && widgets::Check_Trans_Date(txtTransDate, *date);
 }
 
 bool frmClientBatchTransfer::txtTransGross_Validate()

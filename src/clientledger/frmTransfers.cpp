@@ -297,7 +297,7 @@ bool frmTransfers::txtTransDate_Validate()
         return false;
     DateChecked = true;
     const std::optional<QDate> date = rt::parseDate(txtTransDate->text());
-    if (!date || !common::Check_Trans_Date(*date))
+    if (!date || !widgets::Check_Trans_Date(txtTransDate, *date))
         return false;
     RememberedDate = *date;
     return true;

@@ -1,4 +1,5 @@
 #include "clients/frmClientDetails.h"
+#include "widgets/CodeBox.h"
 #include "widgets/ColumnFit.h"
 
 #include "clients/ClientRecords.h"
@@ -174,7 +175,8 @@ void frmClientDetails::connectHandlers()
 
     auto codeBox = [&](QLineEdit *box, QPushButton *list, QLabel *label, const QString &table) {
         widgets::filterKeys(box, KeyFilter::MakeCapsCapsOnly);
-        rules->setCheck(box, [this, box, label, table] { return codeBoxCheck(box, label, table); });
+        rules->setCheck(box,
+                        [this, box, list, label, table] { return codeBoxCheck(box, list, label, table); });
         rules->attachPicker(box, list);
         on(list, &QPushButton::clicked, [box, table] { widgets::frmCodeList::open(box, table); });
     };
@@ -618,10 +620,13 @@ bool frmClientDetails::LastName_Okay()
     return false;
 }
 
-bool frmClientDetails::codeBoxCheck(QLineEdit *box, QLabel *label, const QString &table)
+bool frmClientDetails::codeBoxCheck(QLineEdit *box, const QAbstractButton *list, QLabel *label,
+                                    const QString &table)
 {
     const QString description = common::Get_Code_Description(box->text(), table);
     label->setText(description);
+    if (description.isEmpty())
+        widgets::Refuse_Unknown_Code(box, list);
     return !description.isEmpty();
 }
 
@@ -862,6 +867,7 @@ void frmClientDetails::Clear_Matter_Fields()
     for (QLineEdit *box : {txtMatterBudget, txtMatterValue, txtMatterLoanValue, txtMatterSettleValue})
         box->setText(QStringLiteral("0.00"));
     txtMatterMemo->clear();
+    TypeDescription.clear();
     labFeeEarner->clear();
     Colour_Date_Box(txtDiary);
     Colour_Date_Box(txtLimitation);
@@ -920,10 +926,15 @@ bool frmClientDetails::txtDetailsCode_Validate()
 {
     const QString description =
         common::Get_Code_Description(txtDetailsCode->text(), QStringLiteral("MatterTypes"));
-    if (description.isEmpty())
+    if (description.isEmpty()) {
+        widgets::Refuse_Unknown_Code(txtDetailsCode, cmdDetailsList);
         return false;
-    if (AddingMatter)
+    }
+    // A description the user typed is kept; one the type gave follows the type.
+    if (AddingMatter && (txtMatterDes->text().isEmpty() || txtMatterDes->text() == TypeDescription)) {
         txtMatterDes->setText(description);
+        TypeDescription = description;
+    }
     return true;
 }
 
@@ -1276,7 +1287,7 @@ bool frmClientDetails::txtDBCode_Validate(int slot)
 {
     QLineEdit *box = txtDBCode[size_t(slot)];
     QLabel *label = labDBCode[size_t(slot)];
-    if (!codeBoxCheck(box, label, QStringLiteral("DBCodes")))
+    if (!codeBoxCheck(box, cmdDBCode[size_t(slot)], label, QStringLiteral("DBCodes")))
         return false;
     const QString code = box->text().trimmed();
     if (code.isEmpty())

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -188,7 +189,7 @@ private:
     void cmdAbandon_Click();
     void cmdEmail_Click();
     void openClientList(QLineEdit *box, int order);
-    bool codeBoxCheck(QLineEdit *box, QLabel *label, const QString &table);
+    bool codeBoxCheck(QLineEdit *box, const QAbstractButton *list, QLabel *label, const QString &table);
 
     // Matters tab.
     void txtMatterRef_Change();
@@ -227,6 +228,8 @@ private:
 
     bool AddingClient = false;
     bool AddingMatter = false;
+    // The description the matter type last wrote into a new matter's details; any other text was typed.
+    QString TypeDescription;
     bool ReloadClient = false;
     bool ReloadMatter = false;
     bool ReadOnly = false;

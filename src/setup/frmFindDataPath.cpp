@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTreeView>
 
@@ -129,6 +130,25 @@ frmFindDataPath::frmFindDataPath()
     on(cmdBrowse, &QPushButton::clicked, &frmFindDataPath::cmdBrowse_Click);
     on(cmdOk, &QPushButton::clicked, &frmFindDataPath::cmdOk_Click);
     on(cmdCancel, &QPushButton::clicked, &frmFindDataPath::cmdCancel_Click);
+    // The folders come in from the model's own thread and are sorted as they come: until the user moves in
+    // the tree, it keeps the folder shown in sight.
+    connect(folders, &QFileSystemModel::directoryLoaded, this, [this] { scrollToShownFolder(); });
+    connect(folders, &QAbstractItemModel::layoutChanged, this, [this] { scrollToShownFolder(); });
+    connect(folders, &QAbstractItemModel::rowsInserted, this, [this] { scrollToShownFolder(); });
+    const auto userMoved = [this] {
+        if (!settingLists)
+            followShown = false;
+    };
+    connect(dirDirs, &QTreeView::expanded, this, userMoved);
+    connect(dirDirs, &QTreeView::collapsed, this, userMoved);
+    connect(dirDirs->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, userMoved);
+}
+
+void frmFindDataPath::showEvent(QShowEvent *event)
+{
+    Form::showEvent(event);
+    // Before the window is shown the tree has no height to scroll in.
+    scrollToShownFolder();
 }
 
 bool frmFindDataPath::choose()
@@ -160,12 +180,28 @@ bool frmFindDataPath::Form_Load()
 
 void frmFindDataPath::showFolder(const QString &folder)
 {
-    const QModelIndex index = folders->index(nearestExisting(folder));
+    shownFolder = nearestExisting(folder);
+    followShown = true;
+    const QModelIndex index = folders->index(shownFolder);
     settingLists = true;
     dirDirs->setCurrentIndex(index);
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+        dirDirs->expand(above);
     dirDirs->expand(index);
-    dirDirs->scrollTo(index);
+    dirDirs->scrollTo(index, QAbstractItemView::PositionAtCenter);
     settingLists = false;
+}
+
+void frmFindDataPath::scrollToShownFolder()
+{
+    if (!followShown || shownFolder.isEmpty())
+        return;
+    const QModelIndex index = folders->index(shownFolder);
+    if (index.isValid() && index == dirDirs->currentIndex()) {
+        settingLists = true;
+        dirDirs->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        settingLists = false;
+    }
 }
 
 void frmFindDataPath::showDriveOf(const QString &path)
@@ -207,6 +243,7 @@ void frmFindDataPath::dirDirs_Change()
     const QString path = folders->filePath(dirDirs->currentIndex());
     if (path.isEmpty())
         return;
+    followShown = false;
     txtPath->setText(path);
     showDriveOf(path);
 }
@@ -216,6 +253,11 @@ bool frmFindDataPath::txtPath_Validate()
     const QString trimmed = txtPath->text().trimmed();
     if (trimmed != txtPath->text())
         txtPath->setText(trimmed);
+    // The lists follow a folder typed below them.
+    if (QDir::isAbsolutePath(trimmed)) {
+        showFolder(trimmed);
+        showDriveOf(trimmed);
+    }
     return true;
 }
 

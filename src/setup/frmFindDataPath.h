@@ -49,6 +49,7 @@ public:
 
 protected:
     bool Form_Load() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void drvDrives_Change();
@@ -60,6 +61,7 @@ private:
 
     // The folder list on `folder` (or its nearest folder that exists), without running the handlers.
     void showFolder(const QString &folder);
+    void scrollToShownFolder();
     // The drive list on the mount point of `path`, without running its handler.
     void showDriveOf(const QString &path);
     // Makes the folder and empty data files in it; false after saying why it could not.
@@ -67,6 +69,8 @@ private:
 
     QFileSystemModel *folders;
     QString lastReadableRoot;
+    QString shownFolder;
+    bool followShown = false; // keep shownFolder in sight while the model fills in
     bool settingLists = false;
 };
 

@@ -77,7 +77,10 @@ bool frmInitCompany::Form_Load()
         if (addPracticeRowIfNone(DataConnection, platform::os::now()) != platform::db::UnitOutcome::Committed)
             return false;
     }
-    Load_Practice_Details();
+    // A new practice is in its first period: say so, as the practice preferences do, not an empty box.
+    const platform::db::Recordset system = Load_Practice_Details();
+    if (!system.eof())
+        labPeriod->setText(QString::number(system.integer(QStringLiteral("CurrentPeriod"))));
     openOnDetails();
     return true;
 }

@@ -138,6 +138,22 @@ void Splash::Run_Setup_Windows(int due)
     common::Set_Manager_Process(common::ManagerProcess::None);
 }
 
+namespace {
+
+// Where the regional settings are set on this system, for the refusals' messages.
+QString regionalSettingHint()
+{
+#ifdef Q_OS_LINUX
+    return vbCrLf + vbCrLf +
+           QStringLiteral("On Linux, start it with LANG=en_GB.UTF-8 (or LANG=en_IE.UTF-8) set, and LC_ALL "
+                          "the same when it is set; scripts/run sets it.");
+#else
+    return QString();
+#endif
+}
+
+} // namespace
+
 bool Check_Regional_Settings()
 {
     const platform::os::LocaleFacts facts = platform::os::localeFacts();
@@ -149,11 +165,16 @@ bool Check_Regional_Settings()
     };
     if (facts.countryCode != QStringLiteral("353") && facts.countryCode != QStringLiteral("44")) {
         hideSplash();
-        MsgBox(QStringLiteral("Unable to start ") + platform::ui::productName() +
-                   QStringLiteral(".  Incorrect country code set in regional settings.") + vbCrLf + vbCrLf +
-                   QStringLiteral("This should be set to either English(Ireland) or English(United Kingdom)"),
-               MsgButtons::vbOKOnly, MsgIcon::vbCritical,
-               QStringLiteral("Error, Country Code = ") + facts.countryCode);
+        // A locale with no country (C, POSIX) has no code to show: the title names the locale instead.
+        const QString found = !facts.countryCode.isEmpty() ? facts.countryCode
+                              : facts.name.isEmpty()       ? QStringLiteral("none")
+                                                           : QStringLiteral("none (") + facts.name + u')';
+        MsgBox(
+            QStringLiteral("Unable to start ") + platform::ui::productName() +
+                QStringLiteral(".  Incorrect country code set in regional settings.") + vbCrLf + vbCrLf +
+                QStringLiteral("This should be set to either English(Ireland) or English(United Kingdom)") +
+                regionalSettingHint(),
+            MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error, Country Code = ") + found);
         passed = false;
     }
     const QString dayFirst = QStringLiteral("DD");
@@ -162,7 +183,8 @@ bool Check_Regional_Settings()
         hideSplash();
         MsgBox(QStringLiteral("Unable to start ") + platform::ui::productName() +
                    QStringLiteral(".  Incorrect date formats set in regional settings.") + vbCrLf + vbCrLf +
-                   QStringLiteral("Date formats should be set to dd/mm/yy and dd/mm/yyyy."),
+                   QStringLiteral("Date formats should be set to dd/mm/yy and dd/mm/yyyy.") +
+                   regionalSettingHint(),
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!!"));
         return false;
     }
@@ -186,9 +208,10 @@ bool Splash::runSequence()
     main->resize(1024, 720);
     if (!main->showModeless())
         return endNow();
-    if (!Run_First_Setup())
-        return endNow();
+    // Before the set-up: a newcomer must not answer every set-up window only to be refused at the end.
     if (!Check_Regional_Settings())
+        return endNow();
+    if (!Run_First_Setup())
         return endNow();
     common::Load_System_Settings();
     main->Set_Current_Year_Caption();

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QVariant>
 
 namespace widgets {
 
@@ -23,6 +24,27 @@ bool Check_Date_Format(QLineEdit *box)
     return check.valid;
 }
 
+namespace {
+const char *const kConfirmedDate = "tolvaneConfirmedDate";
+const char *const kConfirmWatched = "tolvaneConfirmWatched";
+} // namespace
+
+bool Check_Trans_Date(QLineEdit *box, const QDate &date)
+{
+    const QVariant confirmed = box->property(kConfirmedDate);
+    if (confirmed.isValid() && confirmed.toDate() == date)
+        return true;
+    if (!common::Check_Trans_Date(date))
+        return false;
+    if (!box->property(kConfirmWatched).toBool()) {
+        box->setProperty(kConfirmWatched, true);
+        QObject::connect(box, &QLineEdit::textChanged, box,
+                         [box] { box->setProperty(kConfirmedDate, QVariant()); });
+    }
+    box->setProperty(kConfirmedDate, date);
+    return true;
+}
+
 bool Check_Entry_Date(QLineEdit *box, QDate &entryDate, bool &dateChecked)
 {
     namespace rt = platform::runtime;
@@ -32,7 +54,7 @@ bool Check_Entry_Date(QLineEdit *box, QDate &entryDate, bool &dateChecked)
         return false;
     dateChecked = true;
     const std::optional<QDate> date = rt::parseDate(box->text(), rt::DateFloor::From1753);
-    if (!date || !common::Check_Trans_Date(*date))
+    if (!date || !Check_Trans_Date(box, *date))
         return false;
     entryDate = *date;
     return true;

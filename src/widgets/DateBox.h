@@ -10,6 +10,10 @@ namespace widgets {
 // True when the box is empty or holds a valid date.
 bool Check_Date_Format(QLineEdit *box);
 
+// The period question for the date a box holds, asked once: a date the user has said Yes to is not asked
+// about again each time the focus leaves the box or an action checks it, until the box's text changes.
+bool Check_Trans_Date(QLineEdit *box, const QDate &date);
+
 // The Validate of an entry's date box: an empty box takes `entryDate`; the format check, then the period
 // question (common::Check_Trans_Date); `dateChecked` once the format passed, and `entryDate` takes an
 // accepted date.

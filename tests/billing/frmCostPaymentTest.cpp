@@ -187,6 +187,39 @@ TEST_F(CostPaymentWindowTest, ATransferAndARetentionTaxExcludeEachOther)
     ASSERT_TRUE(focusTo(w->txtTransRef));
 }
 
+// As a user works it, by keys: each box is taken as Tab leaves it and the focus moves on, so what is
+// typed next goes into the next box.
+TEST_F(CostPaymentWindowTest, EachBoxIsTakenWhenLeftByTab)
+{
+    using testsupport::focused;
+    using testsupport::tab;
+    auto *w = showChild<frmCostPayment>();
+    ASSERT_TRUE(focusTo(w->txtNomAccount));
+    w->txtNomAccount->selectAll();
+    typeText(w->txtNomAccount, QStringLiteral("7650"));
+    tab();
+    EXPECT_EQ(focused(), w->txtTrans);
+    typeText(w->txtTrans, kMatter);
+    tab();
+    EXPECT_EQ(focused(), w->txtBillNumber);
+    EXPECT_EQ(w->txtBillNumber->text(), QStringLiteral("1"));
+    w->txtBillNumber->selectAll();
+    typeText(w->txtBillNumber, QStringLiteral("1"));
+    tab();
+    EXPECT_EQ(focused(), w->txtTransDate);
+    EXPECT_EQ(w->txtBillNumber->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->labBillOutstand->text(), QStringLiteral("117.50"));
+    tab();
+    EXPECT_EQ(focused(), w->txtTransRef);
+    typeText(focused(), QStringLiteral("CHQ1"));
+    ASSERT_TRUE(focusTo(w->txtTransGross));
+    w->txtTransGross->selectAll();
+    typeText(focused(), QStringLiteral("14000"));
+    EXPECT_EQ(w->txtTransRef->text(), QStringLiteral("CHQ1"));
+    EXPECT_EQ(w->txtBillNumber->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->txtTransGross->text(), QStringLiteral("14000"));
+}
+
 // The window with a payment allocated, as the user sees it.
 TEST_F(CostPaymentWindowTest, Screenshot)
 {

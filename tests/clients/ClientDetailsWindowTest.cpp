@@ -4,6 +4,7 @@
 
 #include "clients/frmClientDetails.h"
 #include "platform/db/Values.h"
+#include "support/WidgetDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -262,6 +263,54 @@ TEST_F(ClientDetailsWindowTest, OldReferenceOfAnotherClientIsRefused)
                        QStringLiteral("SMJ001"))
                     .isEmpty());
     w->txtCliOldRef->clear();
+    closeAnswering({});
+}
+
+// A new matter typed as a user types it, left box by box with Tab: each code is taken as it is left, and a
+// description the user typed is kept when the type's check runs again.
+TEST_F(ClientDetailsWindowTest, ANewMatterTypedAndTabbedKeepsItsCodesAndItsTypedDescription)
+{
+    using testsupport::focused;
+    using testsupport::tab;
+    using testsupport::typeText;
+    frmClientDetails *w = open();
+    ASSERT_TRUE(testsupport::showActive(w));
+    w->SSTab1->setCurrentIndex(1);
+    click(w->cmdNewMatter);
+    ASSERT_TRUE(focusTo(w->txtFeeEarner));
+    typeText(w->txtFeeEarner, QStringLiteral("FE1"));
+    tab();
+    EXPECT_NE(focused(), w->txtFeeEarner);
+    EXPECT_EQ(w->labFeeEarner->text(), QStringLiteral("Anne Partner"));
+    // A type the table does not hold keeps the focus and says so.
+    ASSERT_TRUE(focusTo(w->txtDetailsCode));
+    typeText(w->txtDetailsCode, QStringLiteral("ZZZ"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("'ZZZ' is not on the Matter Type list"));
+    tab();
+    EXPECT_EQ(focused(), w->txtDetailsCode);
+    messages().verifyAllUsed();
+    testsupport::clearText(w->txtDetailsCode);
+    typeText(w->txtDetailsCode, QStringLiteral("CONV"));
+    tab();
+    EXPECT_EQ(focused(), w->txtMatterDes);
+    EXPECT_EQ(w->txtDetailsCode->text(), QStringLiteral("CONV"));
+    EXPECT_EQ(w->txtMatterDes->text(), QStringLiteral("Conveyancing")) << "the type's description offered";
+    w->txtMatterDes->selectAll();
+    typeText(w->txtMatterDes, QStringLiteral("Purchase of 9 Oak Lane"));
+    // Back to the type and out again, then Save from it: the check runs twice more.
+    ASSERT_TRUE(focusTo(w->txtDetailsCode));
+    tab();
+    ASSERT_TRUE(focusTo(w->txtDetailsCode));
+    click(w->cmdSaveMatter);
+    EXPECT_FALSE(w->isAddingMatter());
+    const QString number = QStringLiteral("SMJ001003");
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE "Number" = ?)"), number),
+              QStringLiteral("Purchase of 9 Oak Lane"));
+    EXPECT_EQ(
+        column(QStringLiteral(R"(SELECT Description_Code FROM Matter_Details WHERE "Number" = ?)"), number),
+        QStringLiteral("CONV"));
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Fee_Earner FROM Matter_Details WHERE "Number" = ?)"), number),
+              QStringLiteral("FE1"));
     closeAnswering({});
 }
 

@@ -11,12 +11,14 @@
 #include "platform/os/Folders.h"
 #include "platform/os/SingleInstance.h"
 #include "support/TestFolders.h"
+#include "support/WidgetDriver.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -250,6 +252,43 @@ TEST_F(FindDataPathTest, TheListsAndTheBrowserFillThePath)
         messages().answer(MsgResult::vbOK, QStringLiteral("This is not a valid directory!"));
         click(w.cmdBrowse);
         EXPECT_EQ(w.txtPath->text(), QString());
+        click(w.cmdCancel);
+    });
+    EXPECT_FALSE(frmFindDataPath::choose());
+}
+
+// The folder tree opens on the folder in the path box, in sight, and follows a folder typed there.
+TEST_F(FindDataPathTest, TheFolderTreeOpensOnTheFolderInThePathBox)
+{
+    QDir().mkpath(offered());
+    const QString typed = dataFolder() + QStringLiteral("typed/deeper");
+    QDir().mkpath(typed);
+    modals().next(QStringLiteral("frmFindDataPath"), [&](Form &f) {
+        frmFindDataPath &w = window(f);
+        auto *model = qobject_cast<QFileSystemModel *>(w.dirDirs->model());
+        ASSERT_NE(model, nullptr);
+        const auto expectInSight = [&](const QString &folder) {
+            const QModelIndex current = w.dirDirs->currentIndex();
+            EXPECT_EQ(QDir::cleanPath(model->filePath(current)), QDir::cleanPath(folder));
+            for (QModelIndex above = current.parent(); above.isValid(); above = above.parent())
+                EXPECT_TRUE(w.dirDirs->isExpanded(above)) << model->filePath(above).toStdString();
+            // The model reads the folders on a thread of its own: in sight once it has them.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return w.dirDirs->viewport()->rect().contains(
+                        w.dirDirs->visualRect(w.dirDirs->currentIndex()));
+                },
+                10000))
+                << folder.toStdString();
+        };
+        expectInSight(offered());
+
+        ASSERT_TRUE(focusTo(w.txtPath));
+        w.txtPath->selectAll();
+        typeText(w.txtPath, typed);
+        tab();
+        expectInSight(typed);
+        EXPECT_EQ(w.txtPath->text(), typed);
         click(w.cmdCancel);
     });
     EXPECT_FALSE(frmFindDataPath::choose());

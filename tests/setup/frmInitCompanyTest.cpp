@@ -98,7 +98,7 @@ TEST_F(InitCompanyTest, ANewPracticeOpensOnItsDetailsWithTheStartingSettingsAndT
         EXPECT_EQ(w.cboCurrency->currentText(), QStringLiteral("Euros"));
         EXPECT_EQ(w.cboMonth->currentText(), QStringLiteral("January"));
         EXPECT_EQ(w.labRate->text(), QStringLiteral("1.500000"));
-        EXPECT_TRUE(w.labPeriod->text().isEmpty());
+        EXPECT_EQ(w.labPeriod->text(), QStringLiteral("1")) << "a new practice is in its first period";
         w.grab().save(tempFile(QStringLiteral("frmInitCompany_settings.png")));
         w.close();
     });

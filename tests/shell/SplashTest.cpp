@@ -107,6 +107,30 @@ TEST_F(SplashTest, RegionalSettings)
     }
 }
 
+// The machine's default locale has no country: a newcomer is told so, with what was found and what to set,
+// before any set-up window, and the data file stays new.
+TEST_F(SplashTest, ANewPracticeUnderTheCLocaleIsRefusedBeforeTheSetUp)
+{
+    ASSERT_TRUE(shell::isNewDataFile());
+    LocaleFacts c;
+    c.territory = QLocale::c().territory();
+    c.countryCode = platform::os::countryCodeOf(c.territory);
+    c.shortDateFormat = QLocale::c().dateFormat(QLocale::ShortFormat);
+    c.longDateFormat = QLocale::c().dateFormat(QLocale::LongFormat);
+    c.name = QStringLiteral("C.UTF-8");
+    platform::os::setLocaleFacts(c);
+    messages().answer(MsgResult::vbOK, QStringLiteral("Incorrect country code"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("Incorrect date formats"));
+    EXPECT_FALSE(splash().runSequence());
+    ASSERT_EQ(messages().messages().size(), 2);
+    EXPECT_EQ(messages().messages()[0].title, QStringLiteral("Error, Country Code = none (C.UTF-8)"));
+    for (const auto &said : messages().messages())
+        EXPECT_TRUE(said.text.contains(QStringLiteral("LANG=en_GB.UTF-8"))) << said.text.toStdString();
+    messages().verifyAllUsed();
+    common::Open_Data_Connection();
+    EXPECT_TRUE(shell::isNewDataFile());
+}
+
 TEST_F(SplashTest, ANewPracticeAsksTheManagersPasswordTwiceAndStoresOnlyItsHash)
 {
     ASSERT_TRUE(shell::isNewDataFile());

@@ -1,7 +1,9 @@
 // A date box's check: its text rewritten, the warning for a refused date, no Change for the same text.
 #include "widgets/DateBox.h"
+#include "common/Globals.h"
 #include "support/TestFolders.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -54,6 +56,37 @@ TEST_F(WidgetsDateBoxTest, RefusedDatesAreToldAndStayInTheBox)
         EXPECT_EQ(said.icon, MsgIcon::None);
     }
     EXPECT_EQ(messages().messages().size(), 3);
+}
+
+// A date outside the system month is asked about once: leaving the box again, or the action that checks it
+// again, goes on without the question until the box holds another date.
+TEST_F(WidgetsDateBoxTest, ADateSaidYesToIsNotAskedAboutAgain)
+{
+    common::CheckMonthFlag = true;
+    common::SystemMonth = 11;
+    QDate entryDate(2026, 11, 2);
+    bool dateChecked = false;
+    box.setText(QStringLiteral("16/12/2026"));
+    messages().answer(MsgResult::vbYes, QStringLiteral("is a different month"));
+    EXPECT_TRUE(widgets::Check_Entry_Date(&box, entryDate, dateChecked));
+    EXPECT_EQ(entryDate, QDate(2026, 12, 16));
+    for (int again = 0; again < 3; ++again)
+        EXPECT_TRUE(widgets::Check_Entry_Date(&box, entryDate, dateChecked)) << again;
+    EXPECT_EQ(messages().messages().size(), 1);
+
+    // Another date is asked about; No refuses it and the question comes back the next time.
+    box.setText(QStringLiteral("17/12/2026"));
+    messages().answer(MsgResult::vbNo, QStringLiteral("17/Dec/2026"));
+    EXPECT_FALSE(widgets::Check_Entry_Date(&box, entryDate, dateChecked));
+    messages().answer(MsgResult::vbYes, QStringLiteral("17/Dec/2026"));
+    EXPECT_TRUE(widgets::Check_Entry_Date(&box, entryDate, dateChecked));
+    // Typed again after a change, the first date is asked about afresh.
+    box.setText(QStringLiteral("16/12/2026"));
+    messages().answer(MsgResult::vbYes, QStringLiteral("16/Dec/2026"));
+    EXPECT_TRUE(widgets::Check_Entry_Date(&box, entryDate, dateChecked));
+    EXPECT_EQ(messages().messages().size(), 4);
+    messages().verifyAllUsed();
+    common::CheckMonthFlag = false;
 }
 
 } // namespace

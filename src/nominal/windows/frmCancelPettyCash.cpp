@@ -202,7 +202,7 @@ bool frmCancelPettyCash::txtPettyCashDate_Validate()
         return false;
     DateChecked = true;
     const QDate date = rt::CDate(txtPettyCashDate->text());
-    if (!common::Check_Trans_Date(date))
+    if (!widgets::Check_Trans_Date(txtPettyCashDate, date))
         return false;
     LastTransDate = date;
     return true;

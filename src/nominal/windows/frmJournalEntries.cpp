@@ -361,7 +361,7 @@ bool frmJournalEntries::txtTransDate_Validate()
     if (Type == JournalType::Auditor)
         return true;
     const std::optional<QDate> date = rt::parseDate(txtTransDate->text(), rt::DateFloor::From1753);
-    return date && common::Check_Trans_Date(*date);
+    return date && widgets::Check_Trans_Date(txtTransDate, *date);
 }
 
 bool frmJournalEntries::Check_Journal_Line()

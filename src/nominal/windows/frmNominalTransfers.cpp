@@ -179,7 +179,7 @@ bool frmNominalTransfers::txtTransDate_Validate()
         return false;
     DateChecked = true;
     const QDate date = rt::CDate(txtTransDate->text());
-    if (!common::Check_Trans_Date(date))
+    if (!widgets::Check_Trans_Date(txtTransDate, date))
         return false;
     LastTransDate = date;
     return true;

@@ -1,4 +1,5 @@
 #include "platform/ask/Ask.h"
+#include "platform/ask/Asked.h"
 
 #include <QStringList>
 #include <QtDebug>
@@ -134,9 +135,19 @@ MessageAnswerer *setDialogs(MessageAnswerer *dialogs)
     return old;
 }
 
+namespace {
+quint64 asked = 0;
+} // namespace
+
+quint64 questionsAsked()
+{
+    return asked;
+}
+
 MsgResult MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QString &title,
                  MsgDefault defaultButton)
 {
+    ++asked;
     MessageRequest req;
     req.text = text;
     req.title = title.isEmpty() ? productName() : title;
@@ -155,6 +166,7 @@ MsgResult MsgBox(const QString &text, MsgButtons buttons, MsgIcon icon, const QS
 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
+    ++asked;
     InputRequest req{prompt, title.isEmpty() ? productName() : title, defaultText};
     if (MessageAnswerer *a = answererNow())
         return a->answerInput(req);

@@ -42,6 +42,14 @@ LocaleFacts localeFacts()
     facts.countryCode = countryCodeOf(facts.territory);
     facts.shortDateFormat = system.dateFormat(QLocale::ShortFormat);
     facts.longDateFormat = system.dateFormat(QLocale::LongFormat);
+    // On Linux the variable that chose the dates names the locale better than Qt's reading of it ("C").
+    for (const char *variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        facts.name = qEnvironmentVariable(variable);
+        if (!facts.name.isEmpty())
+            break;
+    }
+    if (facts.name.isEmpty())
+        facts.name = system.name();
     return facts;
 }
 

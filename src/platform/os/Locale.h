@@ -12,6 +12,7 @@ struct LocaleFacts
     QString countryCode;     // international dialling code: "44" United Kingdom, "353" Ireland; "" unknown
     QString shortDateFormat; // Qt pattern, e.g. "dd/MM/yyyy"
     QString longDateFormat;  // Qt pattern, e.g. "dd MMMM yyyy"
+    QString name;            // the locale as the system names it, e.g. "en_GB.UTF-8", "C.UTF-8"
 };
 
 // From QLocale::system(), or the override when one is set.

@@ -1,8 +1,11 @@
 #include "platform/ui/Validation.h"
 
+#include "platform/ask/Asked.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -214,9 +217,10 @@ bool ValidationModel::runCheck(QWidget *box)
 
 void ValidationModel::dropMouseClick()
 {
-    // Qt hands the focus over before it delivers the press; the press follows at once.
+    // Qt hands the focus over before it delivers the press; the press follows at once. Its release is still
+    // to come only while the button is held: one let go over a message box went to the box.
     m_dropPress = true;
-    m_dropRelease = true;
+    m_dropRelease = QGuiApplication::mouseButtons() != Qt::NoButton;
     QTimer::singleShot(0, this, [this] { m_dropPress = false; });
 }
 
@@ -257,6 +261,7 @@ bool ValidationModel::onFocusOut(QWidget *w, int reason)
     m_keeping = nullptr;
 
     QPointer<QWidget> target(to);
+    const quint64 asked = platform::ask::questionsAsked();
     const bool ok = runCheck(box);
     if (!ok) {
         if (reason == Qt::MouseFocusReason)
@@ -268,19 +273,36 @@ bool ValidationModel::onFocusOut(QWidget *w, int reason)
     m_pending = nullptr;
     if (!target)
         return true;
+    // A click whose check asked a question: the button was let go over the question, so the press that
+    // follows would leave the button down and click nothing. The click goes on once the user has answered.
+    QPointer<QAbstractButton> clickAfter;
+    if (reason == Qt::MouseFocusReason && platform::ask::questionsAsked() != asked &&
+        QGuiApplication::mouseButtons() == Qt::NoButton)
+        clickAfter = qobject_cast<QAbstractButton *>(target.data());
     // Make the move again ourselves; Qt then repeats its own FocusIn, which we drop.
     m_passed = target;
     target->setFocus(static_cast<Qt::FocusReason>(reason));
     m_passed = nullptr;
+    // Qt's repeat comes before this event is done, or not at all: a stale mark must not drop a later move.
     m_skipIn = target;
+    QTimer::singleShot(0, this, [this] { m_skipIn = nullptr; });
+    if (clickAfter) {
+        dropMouseClick();
+        QTimer::singleShot(0, clickAfter, [clickAfter] {
+            if (clickAfter->isEnabled() && clickAfter->isVisible())
+                clickAfter->click();
+        });
+    }
     return true;
 }
 
-bool ValidationModel::onFocusIn(QWidget *w, int)
+bool ValidationModel::onFocusIn(QWidget *w, int reason)
 {
     if (m_keeping)
         return w == m_keeping.data(); // it never lost the focus
-    if (m_skipIn && w == m_skipIn) {
+    // A check that opened a window of its own left ours inactive: our move was only recorded, Qt repeats
+    // nothing, and the focus arrives when the window is active again.
+    if (m_skipIn && w == m_skipIn && !isActivation(reason)) {
         m_skipIn = nullptr;
         return true;
     }

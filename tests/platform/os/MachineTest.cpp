@@ -55,7 +55,7 @@ TEST(Locale, FactsComeFromTheSystemLocaleUntilOverridden)
     EXPECT_EQ(facts.longDateFormat, system.dateFormat(QLocale::LongFormat));
     EXPECT_EQ(facts.countryCode, os::countryCodeOf(system.territory()));
 
-    os::setLocaleFacts({QLocale::Ireland, "353", "dd/MM/yyyy", "dd MMMM yyyy"});
+    os::setLocaleFacts({QLocale::Ireland, "353", "dd/MM/yyyy", "dd MMMM yyyy", "en_IE.UTF-8"});
     facts = os::localeFacts();
     EXPECT_EQ(facts.territory, QLocale::Ireland);
     EXPECT_EQ(facts.countryCode, "353");

@@ -313,6 +313,80 @@ TEST(Validation, ARealMessageInTheCheckLeavesTheFocusInTheBox)
     EXPECT_EQ(w.log, (QStringList{"check txtA", "lost txtA", "got cmdOK", "click cmdOK"}));
 }
 
+// As on screen: a click whose check asks a real question, the button let go while the question is up and
+// Yes answered. The click goes on, once, and the focus is on the button, so the next click asks nothing.
+TEST(Validation, AClickWhoseCheckAsksAQuestionGoesOnAfterYes)
+{
+    const RealDialogs realDialogs;
+    ASSERT_EQ(messageAnswerer(), nullptr);
+    Window w;
+    int shown = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            ++shown;
+            QTest::mouseRelease(w.cmdOK, Qt::LeftButton, Qt::NoModifier, w.cmdOK->rect().center());
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    poll.start(20);
+    w.onCheck = [] {
+        MsgBox(QStringLiteral("Is this correct?"), MsgButtons::vbYesNo, MsgIcon::vbExclamation,
+               "Date Warning!!!");
+    };
+    w.start(w.txtA, QStringLiteral("good"));
+    QTest::mousePress(w.cmdOK, Qt::LeftButton, Qt::NoModifier, w.cmdOK->rect().center());
+    settle();
+    showActive(&w);
+    settle();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(w.log.filter(QStringLiteral("click")), QStringList{QStringLiteral("click cmdOK")});
+    EXPECT_FALSE(w.cmdOK->isDown());
+    EXPECT_EQ(focused(), w.cmdOK);
+    EXPECT_EQ(w.model->current(), w.cmdOK);
+
+    w.log.clear();
+    click(w.cmdOK);
+    EXPECT_EQ(w.log, QStringList{QStringLiteral("click cmdOK")});
+    EXPECT_EQ(shown, 1);
+}
+
+// As on screen: Tab out of a box whose check asks a real question, answered Yes. The focus is where Tab sent
+// it, for the window's rules too, so what is typed next goes there and leaving it checks nothing again.
+TEST(Validation, TabOutOfACheckThatAsksARealQuestionGoesOnAfterYes)
+{
+    const RealDialogs realDialogs;
+    ASSERT_EQ(messageAnswerer(), nullptr);
+    Window w;
+    int shown = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            ++shown;
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+    });
+    poll.start(20);
+    w.onCheck = [] {
+        MsgBox(QStringLiteral("Is this correct?"), MsgButtons::vbYesNo, MsgIcon::vbExclamation,
+               "Date Warning!!!");
+    };
+    w.start(w.txtA, QStringLiteral("good"));
+    tab();
+    settle();
+    showActive(&w);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(focused(), w.txtB);
+    EXPECT_EQ(w.model->current(), w.txtB);
+    typeText(focused(), QStringLiteral("next"));
+    EXPECT_EQ(w.txtB->text(), QStringLiteral("next"));
+    EXPECT_EQ(w.txtA->text(), QStringLiteral("good"));
+    w.log.clear();
+    tab();
+    EXPECT_EQ(w.log.filter(QStringLiteral("check")), QStringList{});
+    EXPECT_EQ(shown, 1);
+}
+
 class frmMain : public MdiMainForm
 {
     Q_OBJECT
