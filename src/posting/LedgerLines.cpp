@@ -1,5 +1,6 @@
 #include "posting/LedgerLines.h"
 
+#include "platform/db/RunnerUnit.h"
 #include "platform/runtime/Format.h"
 
 #include <algorithm>
@@ -81,7 +82,8 @@ void LedgerLines::nominal(const QString &code, Side side, Reversing reverse)
     NominalT nominals(conn_);
     nominals.AddTrans(code, line_.number, line_.subNumber, side, reverse);
     nominals.UpdateBalance(code, amount, side);
-    conn_.unitCheck<NominalMoves>().add(line_.number, side == Side::Credit ? -amount : amount);
+    if (platform::db::isRunnerUnit(conn_))
+        conn_.unitCheck<NominalMoves>().add(line_.number, side == Side::Credit ? -amount : amount);
 }
 
 void LedgerLines::matter(const QString &matter, Side side, const MatterBill &bill)

@@ -58,7 +58,7 @@ TEST_F(MonthEndTest, ClosesThePeriodStoresBalancesReversesJournalsAndPurgesMessa
 {
     journal(QStringLiteral("0100"), false, 250, false);
     journal(QStringLiteral("7650"), true, 250, false);
-    const qint32 jd = journal(QStringLiteral("0050"), true, 100, true);
+    const qint32 jd = journal(QStringLiteral("0050"), true, 120, true);
     journal(QStringLiteral("9000"), false, 100, true, 20);
     message(QStringLiteral("both"), true, true);
     message(QStringLiteral("sender only"), true, false);

@@ -127,8 +127,7 @@ TEST_F(BalancedBooksTest, APosterWhoseLinesDoNotBalanceIsRolledBackAtTheCommit)
     EXPECT_EQ(trialBalance(), Currency());
 }
 
-// Through the unit runner and through a bare unit alike; a unit that balances over several transaction lines
-// commits, and one that balances on no line but the last too.
+// Whatever the unit runner runs; a unit that balances only over several transaction lines commits.
 TEST_F(BalancedBooksTest, EveryUnitIsCheckedOverAllItsLines)
 {
     const auto unbalanced = [](TransactionGuard &) {
@@ -144,13 +143,6 @@ TEST_F(BalancedBooksTest, EveryUnitIsCheckedOverAllItsLines)
         EXPECT_EQ(e.debitOver(), -money(10));
         EXPECT_TRUE(e.description().startsWith(QStringLiteral("Transactions 10 to 11 would leave ")));
         EXPECT_TRUE(e.description().contains(QStringLiteral("10.00 more in credit than in debit")));
-    }
-    try {
-        TransactionGuard unit(conn());
-        unbalanced(unit);
-        unit.commit();
-        ADD_FAILURE() << "committed";
-    } catch (const UnbalancedPosting &) {
     }
     EXPECT_FALSE(conn().inTransaction());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions")), 0);

@@ -1,5 +1,7 @@
 #include "platform/db/UnitRunner.h"
 
+#include "platform/db/RunnerUnit.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 #include <optional>
@@ -67,6 +69,7 @@ UnitOutcome UnitRunner::run(const Body &body)
         UnitOutcome outcome = UnitOutcome::Committed;
         try {
             unit.emplace(conn_);
+            conn_.unitCheck<RunnerUnit>().byRunner = true;
             body(*unit);
         } catch (const DbError &e) {
             // Rolled back before the handler speaks, so no message holds the write lock.

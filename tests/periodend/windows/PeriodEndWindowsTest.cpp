@@ -164,7 +164,7 @@ TEST_F(PeriodEndWindowsTest, EditingATransactionShowsItsReasonAndKeepsTheChange)
 TEST_F(PeriodEndWindowsTest, TheMonthEndAsksTheReversalDateInItsOwnWindow)
 {
     journal(QStringLiteral("0050"), true, 100, true);
-    journal(QStringLiteral("0100"), false, 100, false);
+    journal(QStringLiteral("0100"), false, 100, true);
     modals().next(QStringLiteral("frmMonthDate"), [this](pui::Form &form) {
         auto &dialog = static_cast<widgets::frmMonthDate &>(form);
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Month End"));
