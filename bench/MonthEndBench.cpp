@@ -53,7 +53,8 @@ public:
     void beep() override {}
 };
 
-// Ten journal lines a month on two accounts, half of them marked to be reversed.
+// Ten journal lines a month on two accounts, five pairs of debit and credit, three pairs marked to be
+// reversed.
 void postAccruals(int month)
 {
     auto &conn = common::DataConnection;
@@ -67,7 +68,9 @@ void postAccruals(int month)
                    QStringLiteral("ACC%1").arg(month),
                    QString(),
                    {},
-                   platform::runtime::Currency::fromUnits(100 + sub),
+                   // A debit and its credit pair up, so the
+                   // lines marked balance as the whole does.
+                   platform::runtime::Currency::fromUnits(100 + (sub + 1) / 2),
                    number,
                    sub,
                    debit ? posting::TransType::JournalDebit : posting::TransType::JournalCredit});

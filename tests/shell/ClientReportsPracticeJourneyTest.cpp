@@ -109,6 +109,10 @@ protected:
         if (name == QLatin1String("frmCR_MattersBatch")) {
             set("txtMatterRef_0", busiest);
             set("txtMatterRef_1", QString());
+        } else if (name == QLatin1String("frmCR_MattersNeg")) {
+            // The books are lawful but for a few payments made in error, spread over the fee earners: all
+            // of them.
+            set("txtFeeEarner", QString());
         } else if (name == QLatin1String("frmCR_BillsToClient")) {
             set("txtCliRef", billedClient);
         } else if (name == QLatin1String("frmCR_InterestAccount")) {

@@ -314,13 +314,14 @@ protected:
             .creditor(QStringLiteral("S1"), Side::Debit, money(100));
         post(++number, QDate(2025, 7, 1), TransType::SupplierInvoice, 120)
             .creditor(QStringLiteral("S2"), Side::Credit);
-        // Journals, one of them marked for reversal at the next month end.
+        // Journals, one of them (both its sides) marked for reversal at the next month end.
         for (int i = 0; i < 4; ++i) {
             post(++number, d, TransType::JournalDebit, 70 + i)
                 .nominal(QStringLiteral("7800"), Side::Debit,
                          i == 0 ? posting::Reversing::Yes : posting::Reversing::No);
             post(number, d, TransType::JournalCredit, 70 + i, 0, 2)
-                .nominal(QStringLiteral("5120"), Side::Credit);
+                .nominal(QStringLiteral("5120"), Side::Credit,
+                         i == 0 ? posting::Reversing::Yes : posting::Reversing::No);
         }
         conn().execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = ?, CurrentPeriod = 13"),
                        {number + 1});
