@@ -186,16 +186,22 @@ void timeMatterLists(const QString &data)
     }
 }
 
+// The practice open for a user with every client report's right, the output folders in `work`.
+void openForReports(const QTemporaryDir &work, const QString &data)
+{
+    pointFoldersAt(work.path(), data);
+    openPractice(data);
+    common::CurrentUser = QStringLiteral("BENCH");
+    common::UserRights.CliAllReports = true;
+}
+
 } // namespace
 
 int runClientReportsBench(const Args &args)
 {
     const QString data = args.text(QStringLiteral("data"));
     QTemporaryDir work;
-    pointFoldersAt(work.path(), data);
-    openPractice(data);
-    common::CurrentUser = QStringLiteral("BENCH");
-    common::UserRights.CliAllReports = true;
+    openForReports(work, data);
 
     double cpu = processCpuSeconds();
     const double list = timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &) {});
@@ -234,10 +240,7 @@ int runMatterListsBench(const Args &args)
 {
     const QString data = args.text(QStringLiteral("data"));
     QTemporaryDir work;
-    pointFoldersAt(work.path(), data);
-    openPractice(data);
-    common::CurrentUser = QStringLiteral("BENCH");
-    common::UserRights.CliAllReports = true;
+    openForReports(work, data);
     timeMatterLists(data);
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
@@ -251,10 +254,7 @@ int runBillReportsBench(const Args &args)
     using namespace clientreports;
     const QString data = args.text(QStringLiteral("data"));
     QTemporaryDir work;
-    pointFoldersAt(work.path(), data);
-    openPractice(data);
-    common::CurrentUser = QStringLiteral("BENCH");
-    common::UserRights.CliAllReports = true;
+    openForReports(work, data);
     const auto timed = [](const QString &name, const std::function<double()> &run) {
         const double cpu = processCpuSeconds();
         figure(name, run(), QStringLiteral("s"));

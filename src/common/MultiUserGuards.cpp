@@ -3,6 +3,7 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/InitialData.h"
 #include "platform/ask/Ask.h"
 #include "platform/ask/Session.h"
 #include "platform/db/AttachedComputers.h"
@@ -44,6 +45,11 @@ bool Refuse_Without_Right(bool held)
     MsgBox(QStringLiteral("You do not have the rights to run this task."), MsgButtons::vbOKOnly,
            MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
     return true;
+}
+
+bool Refuse_Unless_Setup_Due(int step)
+{
+    return (datafiles::Setup_Steps_Due(DataConnection) & step) == 0 && Refuse_Unless_Manager();
 }
 
 bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount)

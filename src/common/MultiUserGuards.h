@@ -36,6 +36,10 @@ bool Refuse_Unless_Manager();
 // choice of rights it accepts, held as one flag): true, after the refusal, when the user lacks it.
 bool Refuse_Without_Right(bool held);
 
+// A window of the first-run set-up: open to anybody while its step (a datafiles::SetupStep) is due, before
+// anybody has logged in; afterwards MANAGER's alone. True, after the refusal, when it is neither.
+bool Refuse_Unless_Setup_Due(int step);
+
 // True when more windows are loaded (hidden ones count) than AllowedCount, after the refusal when
 // ShowMessage. Callers pass true and 1: only the main window may be open.
 bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount);

@@ -62,21 +62,9 @@ frmDefaultCodes::frmDefaultCodes()
     on(cmdContinue, &QPushButton::clicked, &frmDefaultCodes::cmdContinue_Click);
 }
 
-namespace {
-
-// The first-run set-up shows it while its step is due, before anybody has logged in; afterwards it is
-// MANAGER's alone.
-bool defaultCodesRefused()
-{
-    return (datafiles::Setup_Steps_Due(common::DataConnection) & datafiles::kSetupDefaultCodes) == 0 &&
-           common::Refuse_Unless_Manager();
-}
-
-} // namespace
-
 bool frmDefaultCodes::Form_Load()
 {
-    if (defaultCodesRefused())
+    if (common::Refuse_Unless_Setup_Due(datafiles::kSetupDefaultCodes))
         return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
@@ -88,7 +76,7 @@ bool frmDefaultCodes::Form_Load()
 
 void frmDefaultCodes::cmdContinue_Click()
 {
-    if (defaultCodesRefused())
+    if (common::Refuse_Unless_Setup_Due(datafiles::kSetupDefaultCodes))
         return;
     hide();
     const bool nominal = chkNominal->isChecked(), matter = chkMatter->isChecked();

@@ -55,21 +55,9 @@ frmInitCompany::frmInitCompany()
     on(cmdSave, &QPushButton::clicked, &frmInitCompany::cmdSave_Click);
 }
 
-namespace {
-
-// The first-run set-up shows it while its step is due, before anybody has logged in; afterwards it is
-// MANAGER's alone.
-bool practiceDetailsRefused()
-{
-    return (datafiles::Setup_Steps_Due(common::DataConnection) & datafiles::kSetupPracticeDetails) == 0 &&
-           common::Refuse_Unless_Manager();
-}
-
-} // namespace
-
 bool frmInitCompany::Form_Load()
 {
-    if (practiceDetailsRefused())
+    if (common::Refuse_Unless_Setup_Due(datafiles::kSetupPracticeDetails))
         return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
@@ -93,7 +81,7 @@ void frmInitCompany::control_GotFocus(QWidget *control)
 
 void frmInitCompany::cmdSave_Click()
 {
-    if (practiceDetailsRefused())
+    if (common::Refuse_Unless_Setup_Due(datafiles::kSetupPracticeDetails))
         return;
     saveThenClose([this] { return Save_Practice_Details(); });
 }

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace platform::ui;
 using namespace testsupport;
 
@@ -93,6 +95,28 @@ void settle()
 }
 
 enum class Move { ClickButton, Tab, Backtab, SetFocusTo, AccessKey, EnterDefault };
+
+// Answers each real message box with Return as it comes up, after what the user does while it is up.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(std::function<void()> whileUp = {})
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, whileUp] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                ++shown;
+                if (whileUp)
+                    whileUp();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        m_poll.start(20);
+    }
+    int shown = 0;
+
+private:
+    QTimer m_poll;
+};
 
 struct MoveCase
 {
@@ -281,15 +305,7 @@ TEST(Validation, ARealMessageInTheCheckLeavesTheFocusInTheBox)
     const RealDialogs realDialogs;
     ASSERT_EQ(messageAnswerer(), nullptr);
     Window w;
-    int shown = 0;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            ++shown;
-            QTest::keyClick(box, Qt::Key_Return);
-        }
-    });
-    poll.start(20);
+    BoxAnswerer answerer;
     w.onCheck = [] {
         MsgBox(QStringLiteral("Incorrect date format"), MsgButtons::vbOKOnly, MsgIcon::None, "Warning!");
     };
@@ -304,7 +320,7 @@ TEST(Validation, ARealMessageInTheCheckLeavesTheFocusInTheBox)
         EXPECT_EQ(focused(), w.txtA) << int(m);
         EXPECT_EQ(w.log, QStringList{QStringLiteral("check txtA")}) << int(m);
     }
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(answerer.shown, 2);
     // Afterwards an ordinary click is an ordinary click.
     w.onCheck = nullptr;
     w.txtA->setText(QStringLiteral("good"));
@@ -320,16 +336,8 @@ TEST(Validation, AClickWhoseCheckAsksAQuestionGoesOnAfterYes)
     const RealDialogs realDialogs;
     ASSERT_EQ(messageAnswerer(), nullptr);
     Window w;
-    int shown = 0;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            ++shown;
-            QTest::mouseRelease(w.cmdOK, Qt::LeftButton, Qt::NoModifier, w.cmdOK->rect().center());
-            QTest::keyClick(box, Qt::Key_Return);
-        }
-    });
-    poll.start(20);
+    BoxAnswerer answerer(
+        [&w] { QTest::mouseRelease(w.cmdOK, Qt::LeftButton, Qt::NoModifier, w.cmdOK->rect().center()); });
     w.onCheck = [] {
         MsgBox(QStringLiteral("Is this correct?"), MsgButtons::vbYesNo, MsgIcon::vbExclamation,
                "Date Warning!!!");
@@ -339,7 +347,7 @@ TEST(Validation, AClickWhoseCheckAsksAQuestionGoesOnAfterYes)
     settle();
     showActive(&w);
     settle();
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(answerer.shown, 1);
     EXPECT_EQ(w.log.filter(QStringLiteral("click")), QStringList{QStringLiteral("click cmdOK")});
     EXPECT_FALSE(w.cmdOK->isDown());
     EXPECT_EQ(focused(), w.cmdOK);
@@ -348,7 +356,7 @@ TEST(Validation, AClickWhoseCheckAsksAQuestionGoesOnAfterYes)
     w.log.clear();
     click(w.cmdOK);
     EXPECT_EQ(w.log, QStringList{QStringLiteral("click cmdOK")});
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(answerer.shown, 1);
 }
 
 // As on screen: Tab out of a box whose check asks a real question, answered Yes. The focus is where Tab sent
@@ -358,15 +366,7 @@ TEST(Validation, TabOutOfACheckThatAsksARealQuestionGoesOnAfterYes)
     const RealDialogs realDialogs;
     ASSERT_EQ(messageAnswerer(), nullptr);
     Window w;
-    int shown = 0;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            ++shown;
-            QTest::keyClick(box, Qt::Key_Return);
-        }
-    });
-    poll.start(20);
+    BoxAnswerer answerer;
     w.onCheck = [] {
         MsgBox(QStringLiteral("Is this correct?"), MsgButtons::vbYesNo, MsgIcon::vbExclamation,
                "Date Warning!!!");
@@ -375,7 +375,7 @@ TEST(Validation, TabOutOfACheckThatAsksARealQuestionGoesOnAfterYes)
     tab();
     settle();
     showActive(&w);
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(answerer.shown, 1);
     EXPECT_EQ(focused(), w.txtB);
     EXPECT_EQ(w.model->current(), w.txtB);
     typeText(focused(), QStringLiteral("next"));
@@ -384,7 +384,7 @@ TEST(Validation, TabOutOfACheckThatAsksARealQuestionGoesOnAfterYes)
     w.log.clear();
     tab();
     EXPECT_EQ(w.log.filter(QStringLiteral("check")), QStringList{});
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(answerer.shown, 1);
 }
 
 class frmMain : public MdiMainForm
