@@ -13,6 +13,10 @@
 #include "shell/frmMain.h"
 #include "support/TestFolders.h"
 
+#include <QAction>
+#include <QCoreApplication>
+
+#include <initializer_list>
 #include <memory>
 
 namespace shelltest {
@@ -92,6 +96,9 @@ protected:
             if (main->isLoaded())
                 main->endAtOnce();
         }
+        // The main window goes before the next test makes its own: what it put in place for its life (the
+        // invoice maker) must not be put back over the next one's.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         catalogue.reset();
         if (common::DataConnection.isOpen())
             common::DataConnection.close();
@@ -120,6 +127,33 @@ protected:
     {
         common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"),
                                        {period});
+    }
+
+    // Unloads what a journey left open, as at a quit (nothing asks, nothing is saved): the windows named, or
+    // with none named every window but the main one.
+    void unloadAsAtQuit(std::initializer_list<const char *> names = {})
+    {
+        common::QuitRequested = true;
+        if (names.size() == 0) {
+            for (platform::ui::Form *w : platform::ui::Forms::loaded())
+                if (w != main && w->isLoaded())
+                    w->unload();
+        }
+        for (const char *name : names)
+            if (platform::ui::Form *w = platform::ui::Forms::find(QString::fromLatin1(name));
+                w && w->isLoaded())
+                w->unload();
+        common::QuitRequested = false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A menu entry of the main window chosen; it must be there and enabled.
+    void clickEntry(const char *name)
+    {
+        auto *action = main->findChild<QAction *>(QLatin1String(name));
+        ASSERT_TRUE(action) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
     }
 
     // The main window loaded, as the start-up shows it.
