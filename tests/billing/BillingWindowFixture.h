@@ -3,9 +3,15 @@
 // window shown to hold the child windows. After every test the ledger invariant is checked.
 #pragma once
 
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MdiMainForm.h"
 #include "support/TestFolders.h"
+#include "support/WidgetDriver.h"
+
+#include <QLineEdit>
 
 namespace billingtest {
 
@@ -32,6 +38,20 @@ protected:
     }
     // Unloads every window but the main one without questions.
     void closeAll();
+
+    static platform::db::Connection &conn() { return common::DataConnection; }
+    // Who holds the bill, as "user/process".
+    static QString billLock()
+    {
+        return conn().scalar(QStringLiteral("SELECT UserName || '/' || Process FROM Bills")).toString();
+    }
+    // The box's text replaced by typing, as a user selects it and types over it.
+    static void setBox(QLineEdit *box, const QString &text)
+    {
+        ASSERT_TRUE(testsupport::focusTo(box));
+        box->selectAll();
+        testsupport::typeText(box, text);
+    }
 
     frmMain *main = nullptr;
 };

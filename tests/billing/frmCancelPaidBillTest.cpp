@@ -79,13 +79,6 @@ protected:
         p.items = {{{billTrans, 1}, cents(amountCents)}};
         ASSERT_TRUE(posting::Post_Cost_Payment(p).committed());
     }
-    static platform::db::Connection &conn() { return common::DataConnection; }
-    static void setBox(QLineEdit *box, const QString &text)
-    {
-        ASSERT_TRUE(focusTo(box));
-        box->selectAll();
-        typeText(box, text);
-    }
     frmCancelPaidBill *openOnTheBill()
     {
         auto *w = showChild<frmCancelPaidBill>();

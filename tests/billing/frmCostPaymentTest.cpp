@@ -45,17 +45,6 @@ protected:
         ASSERT_TRUE(posting::Post_Bill(e).committed());
         ASSERT_TRUE(showMain());
     }
-    static platform::db::Connection &conn() { return common::DataConnection; }
-    static QString billLock()
-    {
-        return conn().scalar(QStringLiteral("SELECT UserName || '/' || Process FROM Bills")).toString();
-    }
-    static void setBox(QLineEdit *box, const QString &text)
-    {
-        ASSERT_TRUE(focusTo(box));
-        box->selectAll();
-        typeText(box, text);
-    }
 
     frmCostPayment *openOnTheBill()
     {

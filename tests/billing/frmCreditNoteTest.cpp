@@ -52,20 +52,9 @@ protected:
         ASSERT_TRUE(posting::Post_Bill(e).committed());
         ASSERT_TRUE(showMain());
     }
-    static platform::db::Connection &conn() { return common::DataConnection; }
-    static QString creditLock()
-    {
-        return conn().scalar(QStringLiteral("SELECT UserName || '/' || Process FROM Bills")).toString();
-    }
     static qint64 outstanding()
     {
         return conn().scalar(QStringLiteral("SELECT Outstanding FROM Bills")).toLongLong();
-    }
-    static void setBox(QLineEdit *box, const QString &text)
-    {
-        ASSERT_TRUE(focusTo(box));
-        box->selectAll();
-        typeText(box, text);
     }
     frmCreditNote *openOnTheBill()
     {
@@ -85,7 +74,7 @@ TEST_F(CreditNoteWindowTest, TwoCreditsOfSixtyArePostedAndTheBillFreedEachTime)
     EXPECT_EQ(w->txtBillNumber->text(), QStringLiteral("1"));
     EXPECT_EQ(w->labBillOutstand->text(), QStringLiteral("660.00"));
     EXPECT_EQ(w->txtTransDetails->text(), QStringLiteral("Credit Note"));
-    EXPECT_EQ(creditLock(), QStringLiteral("ANN/2"));
+    EXPECT_EQ(billLock(), QStringLiteral("ANN/2"));
     EXPECT_TRUE(w->cmdCancelBill->isEnabled()) << "wholly unpaid, of the current period";
     ASSERT_EQ(w->lsvDisbList->topLevelItemCount(), 2) << "the outlay and the costs";
 
@@ -102,7 +91,7 @@ TEST_F(CreditNoteWindowTest, TwoCreditsOfSixtyArePostedAndTheBillFreedEachTime)
         EXPECT_EQ(w->lsvDisbList->topLevelItem(1)->text(6), QStringLiteral("60.00"));
         EXPECT_EQ(w->labUnAllocated->text(), QStringLiteral("0.00"));
         click(w->cmdUpdateLedgers);
-        EXPECT_EQ(creditLock(), QStringLiteral("/0"));
+        EXPECT_EQ(billLock(), QStringLiteral("/0"));
         EXPECT_TRUE(w->txtTrans->text().isEmpty()) << "cleared for the next credit note";
         EXPECT_EQ(w->txtTransGross->text(), QStringLiteral("0.00"));
     }
@@ -126,7 +115,7 @@ TEST_F(CreditNoteWindowTest, AWhollyUnpaidBillIsCancelledOnlyOnYes)
     click(w->cmdCancelBill);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT BillNumber FROM Bills")).toInt(), -1);
     EXPECT_EQ(outstanding(), 0);
-    EXPECT_EQ(creditLock(), QStringLiteral("/0")) << "the cancelled bill is freed under its new number";
+    EXPECT_EQ(billLock(), QStringLiteral("/0")) << "the cancelled bill is freed under its new number";
     EXPECT_EQ(conn()
                   .scalar(QStringLiteral("SELECT BillStatus FROM MatterTrans WHERE TransLink = ?"),
                           {outlay.transLink})
@@ -149,14 +138,14 @@ TEST_F(CreditNoteWindowTest, ACreditThatIsNotPostedKeepsItsEntryAndItsLock)
     click(w->cmdUpdateLedgers);
     EXPECT_EQ(w->txtTrans->text(), kMatter);
     EXPECT_EQ(w->txtTransGross->text(), QStringLiteral("60.00"));
-    EXPECT_EQ(creditLock(), QStringLiteral("ANN/2"));
+    EXPECT_EQ(billLock(), QStringLiteral("ANN/2"));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM BillPayments")).toInt(), 0);
     conn().execute(
         QStringLiteral("UPDATE MatterTrans SET OutNet = 500000, OutVat = 100000 WHERE TransLink = ?"),
         {outlay.transLink});
     click(w->cmdAbandon);
     EXPECT_FALSE(Forms::isLoaded<frmCreditNote>());
-    EXPECT_EQ(creditLock(), QStringLiteral("/0")) << "closing frees the bill";
+    EXPECT_EQ(billLock(), QStringLiteral("/0")) << "closing frees the bill";
 }
 
 TEST_F(CreditNoteWindowTest, TheEntryIsChecked)

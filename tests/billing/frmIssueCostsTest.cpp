@@ -52,7 +52,6 @@ protected:
         ASSERT_TRUE(showMain());
     }
 
-    static platform::db::Connection &conn() { return common::DataConnection; }
     static QString scalarText(const QString &sql) { return conn().scalar(sql).toString(); }
     static QString matterLock()
     {
@@ -71,13 +70,6 @@ protected:
         EXPECT_EQ(w->txtTrans->text(), kMatter) << "typed in capitals";
         EXPECT_TRUE(focusTo(w->txtTransDate)) << "the matter is accepted";
         return w;
-    }
-
-    static void setBox(QLineEdit *box, const QString &text)
-    {
-        ASSERT_TRUE(focusTo(box));
-        box->selectAll();
-        typeText(box, text);
     }
 
     // Ticks the list row as the user's click does.

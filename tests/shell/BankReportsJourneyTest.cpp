@@ -1,22 +1,15 @@
 // A user's way to the bank and VAT reports: from the main window's nominal task list the chooser, the
 // client balancing statement in the preview with both differences nil, and every one of the five as a PDF
 // from the chooser, the VAT payments as a CSV file too.
-#include "ShellFixture.h"
+#include "ReportJourney.h"
 
-#include "reportout/OutputFolders.h"
-#include "reportout/windows/frmPrintPreview.h"
 #include "reports/nominal/frmNR_BankReports.h"
 #include "reports/nominal/frmNR_SavedBankRec.h"
 #include "reports/nominal/frmNominalReports.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
 
 using namespace shelltest;
 using platform::ui::Form;
@@ -26,12 +19,12 @@ using testsupport::MsgResult;
 
 namespace {
 
-class BankReportsJourneyTest : public ShellTest
+class BankReportsJourneyTest : public ReportJourneyTest
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        ReportJourneyTest::SetUp();
         setUpPractice();
         auto &db = common::DataConnection;
         db.execute(QStringLiteral("DELETE FROM Nominal"));
@@ -64,33 +57,8 @@ protected:
         logIn(QStringLiteral("MANAGER"), allRights());
         showMain();
         ASSERT_TRUE(testsupport::showActive(main));
-        main->moduleLeftClick(3);
-        const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
-        QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
-        chooser = Forms::find<nominalreports::frmNominalReports>();
-    }
-    void TearDown() override
-    {
-        messages().verifyAllUsed();
-        for (const char *name : {"frmPrintPreview", "frmNominalReports"})
-            if (Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
-                w->unload();
-        ShellTest::TearDown();
-    }
-    void keep(const QString &file, const QString &name)
-    {
-        if (!qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
-            return;
-        const QString kept = QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name);
-        QFile::remove(kept);
-        QFile::copy(file, kept);
-    }
-    void shoot(QWidget *w, const QString &name)
-    {
-        const QPixmap shot = w->grab();
-        EXPECT_FALSE(shot.isNull());
-        if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
-            shot.save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name));
+        chooser = openReportsTask<nominalreports::frmNominalReports>(3);
+        leftOpen << QStringLiteral("frmNominalReports");
     }
     QPointer<nominalreports::frmNominalReports> chooser;
 };
@@ -98,32 +66,23 @@ protected:
 TEST_F(BankReportsJourneyTest, TheBalancingStatementPreviewsFromTheChooserWithNothingToFind)
 {
     ASSERT_TRUE(chooser && chooser->isVisible());
-    chooser->lstRepList->setCurrentRow(nominalreports::frmNominalReports::BalancingEntry);
-    modals().next(QStringLiteral("frmNR_Balancing"), [this](Form &f) {
+    const int balancing = nominalreports::frmNominalReports::BalancingEntry;
+    runEntry(*chooser, balancing, QStringLiteral("frmNR_Balancing"), [this](Form &f) {
         auto &w = static_cast<nominalreports::frmNR_Balancing &>(f);
         EXPECT_TRUE(w.optCurrent->isChecked());
         shoot(&w, QStringLiteral("balancing-window.png"));
         click(w.cmdOk);
     });
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    auto *preview = Forms::find<reportout::frmPrintPreview>();
-    ASSERT_TRUE(preview && preview->isVisible());
-    EXPECT_EQ(preview->ReportName, QStringLiteral("Client Balancing Statement"));
+    auto *preview = previewOf(QStringLiteral("Client Balancing Statement"));
+    ASSERT_NE(preview, nullptr);
     preview->resize(900, 1000);
     shoot(preview, QStringLiteral("balancing-preview.png"));
 
     click(chooser->optPrintType[reportout::ReportChooser::CsvFile]);
-    modals().next(QStringLiteral("frmNR_Balancing"),
-                  [](Form &f) { click(f.findChild<QPushButton *>("cmdOk")); });
-    messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at"));
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    QFile csv(QDir(reportout::csvFolder(QStringLiteral("MANAGER")))
-                  .filePath(QStringLiteral("Client Balancing Statement.csv")));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QString text = QString::fromLatin1(csv.readAll());
-    keep(csv.fileName(), QStringLiteral("client-balancing.csv"));
+    runEntry(*chooser, balancing, QStringLiteral("frmNR_Balancing"),
+             [](Form &f) { click(f.findChild<QPushButton *>("cmdOk")); });
+    const QString text =
+        csvText(QStringLiteral("Client Balancing Statement"), QStringLiteral("client-balancing.csv"));
     for (const char *row :
          {"\"Total of Matter client balances\",\"\",\"1,000.00\"", "\"Total:\",\"\",\"1,000.00\"",
           "\"Difference Balances vs Bank\",\"\",\"0.00\"", "\"Balance on Control Account\",\"\",\"1,000.00\"",
@@ -147,8 +106,7 @@ TEST_F(BankReportsJourneyTest, EachBankReportMakesItsPdfFromTheChooser)
                  {R::VatPaymentsEntry, "frmNR_VATPayments", "Vat Payments"}};
     for (const auto &r : toRun) {
         SCOPED_TRACE(r.window);
-        chooser->lstRepList->setCurrentRow(r.entry);
-        modals().next(QString::fromLatin1(r.window), [this, r](Form &f) {
+        runEntry(*chooser, r.entry, QString::fromLatin1(r.window), [this, r](Form &f) {
             if (auto *saved = qobject_cast<nominalreports::frmNR_SavedBankRec *>(&f)) {
                 saved->txtNomAccount[0]->setText(QStringLiteral("7650"));
                 EXPECT_TRUE(testsupport::focusTo(saved->txtNomAccount[0]));
@@ -158,14 +116,7 @@ TEST_F(BankReportsJourneyTest, EachBankReportMakesItsPdfFromTheChooser)
             shoot(&f, QString::fromLatin1(r.window) + QStringLiteral(".png"));
             click(f.findChild<QPushButton *>(QStringLiteral("cmdOk")));
         });
-        messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
-        click(chooser->cmdStartRep);
-        modals().verifyAllUsed();
-        const QString pdf = QDir(reportout::pdfFolder(QStringLiteral("MANAGER")))
-                                .filePath(QString::fromLatin1(r.file) + QStringLiteral(".pdf"));
-        ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
-        keep(pdf, QString::fromLatin1(r.file).toLower().replace(QLatin1Char(' '), QLatin1Char('-')) +
-                      QStringLiteral(".pdf"));
+        expectPdf(QString::fromLatin1(r.file));
     }
 }
 

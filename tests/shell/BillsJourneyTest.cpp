@@ -64,13 +64,8 @@ protected:
     void TearDown() override
     {
         messages().verifyAllUsed();
-        common::QuitRequested = true;
-        for (const char *name :
-             {"frmCancelPaidBill", "frmCreditNote", "frmCostPayment", "frmIssueCosts", "frmClients"})
-            if (platform::ui::Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
-                w->unload();
-        common::QuitRequested = false;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unloadAsAtQuit(
+            {"frmCancelPaidBill", "frmCreditNote", "frmCostPayment", "frmIssueCosts", "frmClients"});
         ShellTest::TearDown();
     }
 

@@ -78,12 +78,7 @@ protected:
     void TearDown() override
     {
         messages().verifyAllUsed();
-        common::QuitRequested = true;
-        for (const char *name : {"frmChequePrinting", "frmRequestProcess", "frmClientDetails", "frmClients"})
-            if (platform::ui::Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
-                w->unload();
-        common::QuitRequested = false;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unloadAsAtQuit({"frmChequePrinting", "frmRequestProcess", "frmClientDetails", "frmClients"});
         ShellTest::TearDown();
     }
 

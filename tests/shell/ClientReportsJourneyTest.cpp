@@ -1,15 +1,13 @@
 // A user's way to the client reports in the running program: from the main window's task list the client
 // report chooser, the matter details report of one matter in the preview, and from the preview its PDF file;
 // a matter list the same way; and the client record window's Print, which previews the matter on view.
-#include "ShellFixture.h"
+#include "ReportJourney.h"
 
 #include "clients/MatterViews.h"
 #include "clients/frmClientDetails.h"
 #include "posting/BillPosting.h"
 #include "posting/CostPayment.h"
 #include "posting/CreditNote.h"
-#include "reportout/OutputFolders.h"
-#include "reportout/windows/frmPrintPreview.h"
 #include "reports/client/frmCR_Bills.h"
 #include "reports/client/frmCR_MatterLists.h"
 #include "reports/client/frmCR_MatterStat.h"
@@ -17,15 +15,10 @@
 #include "reports/client/frmClientReports.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
 
 using namespace shelltest;
 using platform::ui::Form;
@@ -37,12 +30,12 @@ namespace {
 
 const QString kMatterNumber = QStringLiteral("SMI001001");
 
-class ClientReportsJourneyTest : public ShellTest
+class ClientReportsJourneyTest : public ReportJourneyTest
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        ReportJourneyTest::SetUp();
         setUpPractice();
         auto &db = common::DataConnection;
         db.execute(
@@ -70,103 +63,55 @@ protected:
         }
         logIn(QStringLiteral("MANAGER"), allRights());
         showMain();
+        leftOpen << QStringLiteral("frmClientReports");
         ASSERT_TRUE(testsupport::showActive(main));
-    }
-    void TearDown() override
-    {
-        messages().verifyAllUsed();
-        for (const char *name : {"frmPrintPreview", "frmClientReports"})
-            if (Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
-                w->unload();
-        ShellTest::TearDown();
-    }
-    // A look at a window, kept when TOLVANE_SHOT_DIR names a folder.
-    void shoot(QWidget *w, const QString &name)
-    {
-        const QPixmap shot = w->grab();
-        EXPECT_FALSE(shot.isNull());
-        shot.save(tempFile(name));
-        if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
-            shot.save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name));
     }
 };
 
 TEST_F(ClientReportsJourneyTest, FromTheTaskListTheMatterDetailsPreviewAndItsPdf)
 {
-    // The Clients module's task list; its second task is Reports.
-    main->moduleLeftClick(1);
-    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
-    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
-    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    auto *chooser = openReportsTask<clientreports::frmClientReports>(1);
     ASSERT_TRUE(chooser && chooser->isVisible()) << "the Reports task opens the client report chooser";
     ASSERT_EQ(chooser->lstRepList->count(), 33);
 
-    chooser->lstRepList->setCurrentRow(clientreports::frmClientReports::MatterDetailsEntry);
-    modals().next(QStringLiteral("frmCR_Matters"), [](Form &f) {
-        auto &w = static_cast<clientreports::frmCR_Matters &>(f);
-        ASSERT_TRUE(testsupport::focusTo(w.txtMatterRef[0]));
-        testsupport::typeText(w.txtMatterRef[0], kMatterNumber);
-        ASSERT_TRUE(testsupport::focusTo(w.txtFeeEarner));
-        EXPECT_EQ(w.txtMatterRef[1]->text(), kMatterNumber) << "the To box takes the From matter";
-        click(w.cmdOk);
-    });
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    auto *preview = Forms::find<reportout::frmPrintPreview>();
-    ASSERT_TRUE(preview && preview->isVisible()) << "the report opens in the preview";
-    EXPECT_EQ(preview->ReportName, QStringLiteral("Matter Details"));
+    runEntry(*chooser, clientreports::frmClientReports::MatterDetailsEntry, QStringLiteral("frmCR_Matters"),
+             [](Form &f) {
+                 auto &w = static_cast<clientreports::frmCR_Matters &>(f);
+                 ASSERT_TRUE(testsupport::focusTo(w.txtMatterRef[0]));
+                 testsupport::typeText(w.txtMatterRef[0], kMatterNumber);
+                 ASSERT_TRUE(testsupport::focusTo(w.txtFeeEarner));
+                 EXPECT_EQ(w.txtMatterRef[1]->text(), kMatterNumber) << "the To box takes the From matter";
+                 click(w.cmdOk);
+             });
+    auto *preview = previewOf(QStringLiteral("Matter Details"));
+    ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->cmdCSV->isEnabled()) << "the matter details have no CSV output";
     preview->resize(900, 1000);
     shoot(preview, QStringLiteral("rep1-matter-details-preview.png"));
 
-    messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
-    click(preview->cmdPDF);
-    const QString pdf =
-        QDir(reportout::pdfFolder(QStringLiteral("MANAGER"))).filePath(QStringLiteral("Matter Details.pdf"));
-    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
-    if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR")) {
-        const QString kept = QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR"))
-                                 .filePath(QStringLiteral("rep1-matter-details.pdf"));
-        QFile::remove(kept);
-        QFile::copy(pdf, kept);
-    }
+    pdfFromPreview(*preview, QStringLiteral("Matter Details"), QStringLiteral("rep1-matter-details.pdf"));
 }
 
 TEST_F(ClientReportsJourneyTest, MattersByFeeEarnerInThePreviewAndItsPdf)
 {
-    main->moduleLeftClick(1);
-    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
-    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
-    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    auto *chooser = openReportsTask<clientreports::frmClientReports>(1);
     ASSERT_NE(chooser, nullptr);
     chooser->lstRepList->setCurrentRow(7);
     ASSERT_TRUE(chooser->optPrintType[reportout::ReportChooser::CsvFile]->isEnabled());
-    modals().next(QStringLiteral("frmCR_MattersByFE"), [](Form &f) {
+    runEntry(*chooser, 7, QStringLiteral("frmCR_MattersByFE"), [](Form &f) {
         auto &w = static_cast<clientreports::frmCR_MattersByFE &>(f);
         ASSERT_TRUE(testsupport::focusTo(w.txtFeeEarner[0]));
         testsupport::typeText(w.txtFeeEarner[0], QStringLiteral("FE1"));
         ASSERT_TRUE(testsupport::focusTo(w.txtCliRef));
         click(w.cmdOk);
     });
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    auto *preview = Forms::find<reportout::frmPrintPreview>();
-    ASSERT_TRUE(preview && preview->isVisible());
-    EXPECT_EQ(preview->ReportName, QStringLiteral("Matters By Fee Earner"));
+    auto *preview = previewOf(QStringLiteral("Matters By Fee Earner"));
+    ASSERT_NE(preview, nullptr);
     preview->resize(900, 1000);
     shoot(preview, QStringLiteral("rep2-matters-by-fee-earner-preview.png"));
 
-    messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
-    click(preview->cmdPDF);
-    const QString pdf = QDir(reportout::pdfFolder(QStringLiteral("MANAGER")))
-                            .filePath(QStringLiteral("Matters By Fee Earner.pdf"));
-    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
-    if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR")) {
-        const QString kept = QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR"))
-                                 .filePath(QStringLiteral("rep2-matters-by-fee-earner.pdf"));
-        QFile::remove(kept);
-        QFile::copy(pdf, kept);
-    }
+    pdfFromPreview(*preview, QStringLiteral("Matters By Fee Earner"),
+                   QStringLiteral("rep2-matters-by-fee-earner.pdf"));
 }
 
 TEST_F(ClientReportsJourneyTest, AStatementInThePreviewAndItsCsvFile)
@@ -176,10 +121,7 @@ TEST_F(ClientReportsJourneyTest, AStatementInThePreviewAndItsCsvFile)
     common::DataConnection.execute(
         QStringLiteral("INSERT INTO CompanyDetails (CompanyName, Address1, Phone, VatNumber) "
                        "VALUES ('Elm Row Solicitors', '4 Elm Row', '0131 555 0101', 'GB123')"));
-    main->moduleLeftClick(1);
-    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
-    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
-    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    auto *chooser = openReportsTask<clientreports::frmClientReports>(1);
     ASSERT_NE(chooser, nullptr);
     chooser->lstRepList->setCurrentRow(30);
     ASSERT_TRUE(chooser->optPrintType[reportout::ReportChooser::CsvFile]->isEnabled());
@@ -190,23 +132,15 @@ TEST_F(ClientReportsJourneyTest, AStatementInThePreviewAndItsCsvFile)
         w.txtDate->setText(QStringLiteral("31/01/2026"));
         click(w.cmdOk);
     };
-    modals().next(QStringLiteral("frmCR_MatterStat"), statement);
-    click(chooser->cmdStartRep);
-    auto *preview = Forms::find<reportout::frmPrintPreview>();
-    ASSERT_TRUE(preview && preview->isVisible());
-    EXPECT_EQ(preview->ReportName, QStringLiteral("Matter Statement"));
+    runEntry(*chooser, 30, QStringLiteral("frmCR_MatterStat"), statement);
+    auto *preview = previewOf(QStringLiteral("Matter Statement"));
+    ASSERT_NE(preview, nullptr);
     preview->resize(900, 1000);
     shoot(preview, QStringLiteral("rep1-matter-statement-preview.png"));
 
     click(chooser->optPrintType[reportout::ReportChooser::CsvFile]);
-    modals().next(QStringLiteral("frmCR_MatterStat"), statement);
-    messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at"));
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    QFile csv(QDir(reportout::csvFolder(QStringLiteral("MANAGER")))
-                  .filePath(QStringLiteral("Matter Statement.csv")));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QString text = QString::fromLatin1(csv.readAll());
+    runEntry(*chooser, 30, QStringLiteral("frmCR_MatterStat"), statement);
+    const QString text = csvText(QStringLiteral("Matter Statement"));
     EXPECT_TRUE(text.contains(QStringLiteral("\"Opening Balance\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("\"5000.00\""))) << "the client money held at the date";
     EXPECT_TRUE(text.contains(QStringLiteral("\"'=HYPERLINK(1)\"")))
@@ -234,9 +168,8 @@ TEST_F(ClientReportsJourneyTest, TheRecordWindowsPrintButtonPreviewsTheMatterOnV
     });
     click(views->cmdPrint);
     modals().verifyAllUsed();
-    auto *preview = Forms::find<reportout::frmPrintPreview>();
-    ASSERT_TRUE(preview && preview->isVisible());
-    EXPECT_EQ(preview->ReportName, QStringLiteral("Matter Details"));
+    auto *preview = previewOf(QStringLiteral("Matter Details"));
+    ASSERT_NE(preview, nullptr);
     common::QuitRequested = true;
     record->unload();
     common::QuitRequested = false;
@@ -322,10 +255,7 @@ TEST_F(ClientReportsJourneyTest, AllBillsByFeeEarnerInThePreviewAndItsCsvFile)
     const posting::CostPaymentResult paid = posting::Post_Cost_Payment(payment);
     ASSERT_TRUE(paid.committed()) << paid.reason.toStdString();
 
-    main->moduleLeftClick(1);
-    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
-    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
-    auto *chooser = Forms::find<clientreports::frmClientReports>();
+    auto *chooser = openReportsTask<clientreports::frmClientReports>(1);
     ASSERT_NE(chooser, nullptr);
     chooser->lstRepList->setCurrentRow(23);
     const auto byFeeEarner = [](Form &f) {
@@ -337,24 +267,15 @@ TEST_F(ClientReportsJourneyTest, AllBillsByFeeEarnerInThePreviewAndItsCsvFile)
         click(w.chkIncCNotes);
         click(w.cmdOk);
     };
-    modals().next(QStringLiteral("frmCR_BillsFeeEarner"), byFeeEarner);
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    auto *preview = Forms::find<reportout::frmPrintPreview>();
-    ASSERT_TRUE(preview && preview->isVisible());
-    EXPECT_EQ(preview->ReportName, QStringLiteral("All Bills By Fee Earner"));
+    runEntry(*chooser, 23, QStringLiteral("frmCR_BillsFeeEarner"), byFeeEarner);
+    auto *preview = previewOf(QStringLiteral("All Bills By Fee Earner"));
+    ASSERT_NE(preview, nullptr);
     preview->resize(900, 1000);
     shoot(preview, QStringLiteral("billrep-all-bills-by-fee-earner-preview.png"));
 
     click(chooser->optPrintType[reportout::ReportChooser::CsvFile]);
-    modals().next(QStringLiteral("frmCR_BillsFeeEarner"), byFeeEarner);
-    messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at"));
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    QFile csv(QDir(reportout::csvFolder(QStringLiteral("MANAGER")))
-                  .filePath(QStringLiteral("All Bills By Fee Earner.csv")));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QString text = QString::fromLatin1(csv.readAll());
+    runEntry(*chooser, 23, QStringLiteral("frmCR_BillsFeeEarner"), byFeeEarner);
+    const QString text = csvText(QStringLiteral("All Bills By Fee Earner"));
     EXPECT_TRUE(text.contains(QStringLiteral("\"John Smith\""))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\"1200.00\""))) << "the bill's total";
     EXPECT_TRUE(text.contains(QStringLiteral("\"-100.00\",\"-20.00\",\"-120.00\""))) << "the credit note";
@@ -363,39 +284,20 @@ TEST_F(ClientReportsJourneyTest, AllBillsByFeeEarnerInThePreviewAndItsCsvFile)
         << "the group less the credit note; the outstanding after both";
 
     // The payment, split by what it paid of the bill's lines.
-    chooser->lstRepList->setCurrentRow(26);
-    modals().next(QStringLiteral("frmCR_CostPaymentsFE"), [](Form &f) {
+    runEntry(*chooser, 26, QStringLiteral("frmCR_CostPaymentsFE"), [](Form &f) {
         auto &w = static_cast<clientreports::frmCR_CostPaymentsFE &>(f);
         click(w.chkBreakdown);
         click(w.cmdOk);
     });
-    messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at"));
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    QFile payments(QDir(reportout::csvFolder(QStringLiteral("MANAGER")))
-                       .filePath(QStringLiteral("Cost Payments By Fee Earner.csv")));
-    ASSERT_TRUE(payments.open(QIODevice::ReadOnly));
-    const QString split = QString::fromLatin1(payments.readAll());
+    const QString split = csvText(QStringLiteral("Cost Payments By Fee Earner"));
     EXPECT_TRUE(split.contains(QStringLiteral("\"500.00\",\"0.00\",\"100.00\",\"600.00\"")))
         << split.toStdString();
 
     // The outstanding bills, aged, as a PDF file to look at.
-    chooser->lstRepList->setCurrentRow(21);
     click(chooser->optPrintType[reportout::ReportChooser::PdfFile]);
-    modals().next(QStringLiteral("frmCR_Outstanding"),
-                  [](Form &f) { click(static_cast<clientreports::frmCR_Outstanding &>(f).cmdOk); });
-    messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    const QString pdf = QDir(reportout::pdfFolder(QStringLiteral("MANAGER")))
-                            .filePath(QStringLiteral("Outstanding Bills.pdf"));
-    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
-    if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR")) {
-        const QString kept = QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR"))
-                                 .filePath(QStringLiteral("billrep-outstanding-bills.pdf"));
-        QFile::remove(kept);
-        QFile::copy(pdf, kept);
-    }
+    runEntry(*chooser, 21, QStringLiteral("frmCR_Outstanding"),
+             [](Form &f) { click(static_cast<clientreports::frmCR_Outstanding &>(f).cmdOk); });
+    expectPdf(QStringLiteral("Outstanding Bills"), QStringLiteral("billrep-outstanding-bills.pdf"));
 }
 
 } // namespace

@@ -71,12 +71,8 @@ protected:
     {
         messages().verifyAllUsed();
         // Nothing is left unsaved; whatever is still open closes without questions.
-        common::QuitRequested = true;
-        for (const char *name : {"frmDrillDown", "frmClientList", "frmMatterList1", "frmClientDetails",
-                                 "frmClientSearch", "frmMatterSearch", "frmClients"})
-            if (platform::ui::Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
-                w->unload();
-        common::QuitRequested = false;
+        unloadAsAtQuit({"frmDrillDown", "frmClientList", "frmMatterList1", "frmClientDetails",
+                        "frmClientSearch", "frmMatterSearch", "frmClients"});
         ShellTest::TearDown();
     }
 

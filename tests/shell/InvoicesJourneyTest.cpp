@@ -70,12 +70,7 @@ protected:
     void TearDown() override
     {
         messages().verifyAllUsed();
-        common::QuitRequested = true;
-        for (platform::ui::Form *w : Forms::loaded())
-            if (w != main && w->isLoaded())
-                w->unload();
-        common::QuitRequested = false;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        unloadAsAtQuit();
         ShellTest::TearDown();
     }
 

@@ -60,12 +60,8 @@ protected:
     void TearDown() override
     {
         messages().verifyAllUsed();
-        common::QuitRequested = true;
-        for (const char *name : {"frmJournalEntries", "frmNominalPayments", "frmCancelPettyCash",
-                                 "frmNominalTransfers", "frmBankRec", "frmNominalDetails", "frmNominal"})
-            if (platform::ui::Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
-                w->unload();
-        common::QuitRequested = false;
+        unloadAsAtQuit({"frmJournalEntries", "frmNominalPayments", "frmCancelPettyCash",
+                        "frmNominalTransfers", "frmBankRec", "frmNominalDetails", "frmNominal"});
         ShellTest::TearDown();
     }
 };

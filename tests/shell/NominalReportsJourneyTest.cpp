@@ -1,24 +1,17 @@
 // A user's way to the nominal reports in the running program: from the main window's nominal task list the
 // nominal report chooser, the trial balance in the preview, as a PDF from the preview and as a CSV file
 // from the chooser; and the nominal transactions window's Print, which previews the account on view.
-#include "ShellFixture.h"
+#include "ReportJourney.h"
 
 #include "nominal/windows/frmNominalTrans.h"
-#include "reportout/OutputFolders.h"
-#include "reportout/windows/frmPrintPreview.h"
 #include "reports/nominal/frmNR_ControlAccs.h"
 #include "reports/nominal/frmNR_NomTrans.h"
 #include "reports/nominal/frmNR_TrialBalance.h"
 #include "reports/nominal/frmNominalReports.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
 
 using namespace shelltest;
 using platform::ui::Form;
@@ -28,12 +21,12 @@ using testsupport::MsgResult;
 
 namespace {
 
-class NominalReportsJourneyTest : public ShellTest
+class NominalReportsJourneyTest : public ReportJourneyTest
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        ReportJourneyTest::SetUp();
         setUpPractice();
         auto &db = common::DataConnection;
         // A chart of four accounts instead of the practice's own.
@@ -60,78 +53,35 @@ protected:
         logIn(QStringLiteral("MANAGER"), allRights());
         showMain();
         ASSERT_TRUE(testsupport::showActive(main));
-    }
-    void TearDown() override
-    {
-        messages().verifyAllUsed();
-        for (const char *name : {"frmPrintPreview", "frmNominalTrans", "frmNominalReports"})
-            if (Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
-                w->unload();
-        ShellTest::TearDown();
-    }
-    void keep(const QString &file, const QString &name)
-    {
-        if (!qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
-            return;
-        const QString kept = QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name);
-        QFile::remove(kept);
-        QFile::copy(file, kept);
-    }
-    void shoot(QWidget *w, const QString &name)
-    {
-        const QPixmap shot = w->grab();
-        EXPECT_FALSE(shot.isNull());
-        shot.save(tempFile(name));
-        if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
-            shot.save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name));
+        leftOpen << QStringLiteral("frmNominalTrans") << QStringLiteral("frmNominalReports");
     }
 };
 
 TEST_F(NominalReportsJourneyTest, FromTheTaskListTheTrialBalancePreviewPdfAndCsv)
 {
-    // The nominal module's task list; its second task is Reports.
-    main->moduleLeftClick(3);
-    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
-    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
-    auto *chooser = Forms::find<nominalreports::frmNominalReports>();
+    auto *chooser = openReportsTask<nominalreports::frmNominalReports>(3);
     ASSERT_TRUE(chooser && chooser->isVisible()) << "the Reports task opens the nominal report chooser";
     ASSERT_EQ(chooser->lstRepList->count(), 15);
     shoot(chooser, QStringLiteral("nominal-reports-chooser.png"));
 
-    chooser->lstRepList->setCurrentRow(nominalreports::frmNominalReports::TrialBalanceEntry);
     const auto current = [this](Form &f) {
         auto &w = static_cast<nominalreports::frmNR_TrialBalance &>(f);
         EXPECT_TRUE(w.optCurrent->isChecked());
         shoot(&w, QStringLiteral("trial-balance-window.png"));
         click(w.cmdOk);
     };
-    modals().next(QStringLiteral("frmNR_TrialBalance"), current);
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    auto *preview = Forms::find<reportout::frmPrintPreview>();
-    ASSERT_TRUE(preview && preview->isVisible()) << "the report opens in the preview";
-    EXPECT_EQ(preview->ReportName, QStringLiteral("Trial Balance"));
+    const int trialBalance = nominalreports::frmNominalReports::TrialBalanceEntry;
+    runEntry(*chooser, trialBalance, QStringLiteral("frmNR_TrialBalance"), current);
+    auto *preview = previewOf(QStringLiteral("Trial Balance"));
+    ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->cmdCSV->isEnabled());
     preview->resize(900, 1000);
     shoot(preview, QStringLiteral("trial-balance-preview.png"));
-
-    messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
-    click(preview->cmdPDF);
-    const QString pdf =
-        QDir(reportout::pdfFolder(QStringLiteral("MANAGER"))).filePath(QStringLiteral("Trial Balance.pdf"));
-    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
-    keep(pdf, QStringLiteral("trial-balance.pdf"));
+    pdfFromPreview(*preview, QStringLiteral("Trial Balance"), QStringLiteral("trial-balance.pdf"));
 
     click(chooser->optPrintType[reportout::ReportChooser::CsvFile]);
-    modals().next(QStringLiteral("frmNR_TrialBalance"), current);
-    messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at"));
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    QFile csv(
-        QDir(reportout::csvFolder(QStringLiteral("MANAGER"))).filePath(QStringLiteral("Trial Balance.csv")));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    const QString text = QString::fromLatin1(csv.readAll());
-    keep(csv.fileName(), QStringLiteral("trial-balance.csv"));
+    runEntry(*chooser, trialBalance, QStringLiteral("frmNR_TrialBalance"), current);
+    const QString text = csvText(QStringLiteral("Trial Balance"), QStringLiteral("trial-balance.csv"));
     EXPECT_TRUE(text.contains(QStringLiteral("\"PROFIT TO DATE\""))) << text.toStdString();
     // Income 1,500.00 less salaries 400.00: 1,100.00 profit; both pairs of totals agree.
     EXPECT_TRUE(
@@ -141,10 +91,7 @@ TEST_F(NominalReportsJourneyTest, FromTheTaskListTheTrialBalancePreviewPdfAndCsv
 
 TEST_F(NominalReportsJourneyTest, EveryNominalReportMakesItsPdfFromTheChooser)
 {
-    main->moduleLeftClick(3);
-    const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
-    QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
-    auto *chooser = Forms::find<nominalreports::frmNominalReports>();
+    auto *chooser = openReportsTask<nominalreports::frmNominalReports>(3);
     ASSERT_NE(chooser, nullptr);
     click(chooser->optPrintType[reportout::ReportChooser::PdfFile]);
     using R = nominalreports::frmNominalReports;
@@ -162,21 +109,13 @@ TEST_F(NominalReportsJourneyTest, EveryNominalReportMakesItsPdfFromTheChooser)
                         {R::DayBooksEntry, "frmNR_Daybooks", "Daybooks"}};
     for (const auto &r : reportsToRun) {
         SCOPED_TRACE(r.window);
-        chooser->lstRepList->setCurrentRow(r.entry);
-        modals().next(QString::fromLatin1(r.window), [this](Form &f) {
+        runEntry(*chooser, r.entry, QString::fromLatin1(r.window), [this](Form &f) {
             shoot(&f, f.objectName() + QStringLiteral("-window.png"));
             if (auto *control = qobject_cast<nominalreports::frmNR_ControlAccs *>(&f))
                 control->txtNomAccount->setText(QStringLiteral("7650"));
             click(f.findChild<QPushButton *>(QStringLiteral("cmdOk")));
         });
-        messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
-        click(chooser->cmdStartRep);
-        modals().verifyAllUsed();
-        const QString pdf = QDir(reportout::pdfFolder(QStringLiteral("MANAGER")))
-                                .filePath(QString::fromLatin1(r.file) + QStringLiteral(".pdf"));
-        ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
-        keep(pdf, QString::fromLatin1(r.file).toLower().replace(QLatin1Char(' '), QLatin1Char('-')) +
-                      QStringLiteral(".pdf"));
+        expectPdf(QString::fromLatin1(r.file));
     }
 }
 
@@ -196,9 +135,8 @@ TEST_F(NominalReportsJourneyTest, TheTransactionsWindowsPrintPreviewsTheAccountO
     });
     click(view->cmdPrint);
     modals().verifyAllUsed();
-    auto *preview = Forms::find<reportout::frmPrintPreview>();
-    ASSERT_TRUE(preview && preview->isVisible());
-    EXPECT_EQ(preview->ReportName, QStringLiteral("Nominal Balances"));
+    auto *preview = previewOf(QStringLiteral("Nominal Balances"));
+    ASSERT_NE(preview, nullptr);
     auto *chooser = Forms::find<nominalreports::frmNominalReports>();
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->lstRepList->currentRow(), nominalreports::frmNominalReports::NomTransEntry);

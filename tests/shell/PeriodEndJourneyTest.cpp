@@ -67,13 +67,6 @@ protected:
             postingtest::expectLedgerInvariant(common::DataConnection);
         ShellTest::TearDown();
     }
-    void clickEntry(const char *name)
-    {
-        auto *action = main->findChild<QAction *>(QLatin1String(name));
-        ASSERT_TRUE(action) << name;
-        ASSERT_TRUE(action->isEnabled()) << name;
-        action->trigger();
-    }
     static Currency money(const QString &sql)
     {
         return platform::db::currencyOf(common::DataConnection.scalar(sql));

@@ -60,13 +60,9 @@ protected:
     }
     void TearDown() override
     {
-        common::QuitRequested = true;
-        for (const char *name :
-             {"frmPrintPreview", "frmCreditorReports", "frmCreditorDetails", "frmCreditorInvoice",
-              "frmCreditorCredit", "frmCreditorAllocPayment", "frmCancelCreditorPayment", "frmCreditors"})
-            if (Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
-                w->unload();
-        common::QuitRequested = false;
+        unloadAsAtQuit({"frmPrintPreview", "frmCreditorReports", "frmCreditorDetails", "frmCreditorInvoice",
+                        "frmCreditorCredit", "frmCreditorAllocPayment", "frmCancelCreditorPayment",
+                        "frmCreditors"});
         ShellTest::TearDown();
     }
     // Pictures go to the test's own folder, or where TOLVANE_SHOTS_DIR says.

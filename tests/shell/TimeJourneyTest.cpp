@@ -62,11 +62,7 @@ protected:
     void TearDown() override
     {
         messages().verifyAllUsed();
-        common::QuitRequested = true;
-        for (const char *name : {"frmTimeEntry", "frmTimeWriteOff", "frmTimeSheets", "frmTime"})
-            if (platform::ui::Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
-                w->unload();
-        common::QuitRequested = false;
+        unloadAsAtQuit({"frmTimeEntry", "frmTimeWriteOff", "frmTimeSheets", "frmTime"});
         if (common::DataConnection.isOpen())
             postingtest::expectLedgerInvariant(common::DataConnection);
         ShellTest::TearDown();

@@ -1,24 +1,17 @@
 // A user's way to the time reports in the running program: the Time module's Reports opens the time
 // report chooser, the time ledger of a matter goes to the preview and from it to a CSV file, and the work
 // in progress to a PDF file.
-#include "ShellFixture.h"
+#include "ReportJourney.h"
 
-#include "reportout/OutputFolders.h"
 #include "reportout/windows/CriteriaWindow.h"
-#include "reportout/windows/frmPrintPreview.h"
 #include "reports/time/frmTR_TimeDisb.h"
 #include "reports/time/frmTR_TimeLedger.h"
 #include "reports/time/frmTR_WIP.h"
 #include "reports/time/frmTimeReports.h"
 #include "time/windows/frmTime.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
 
 using namespace shelltest;
 using platform::ui::Form;
@@ -28,12 +21,12 @@ using testsupport::MsgResult;
 
 namespace {
 
-class TimeReportsJourneyTest : public ShellTest
+class TimeReportsJourneyTest : public ReportJourneyTest
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        ReportJourneyTest::SetUp();
         setUpPractice();
         auto &db = common::DataConnection;
         db.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description, Grade, Dept) VALUES ('JS', "
@@ -65,23 +58,8 @@ protected:
         }
         logIn(QStringLiteral("MANAGER"), allRights());
         showMain();
+        leftOpen << QStringLiteral("frmTimeReports") << QStringLiteral("frmTime");
         ASSERT_TRUE(testsupport::showActive(main));
-    }
-    void TearDown() override
-    {
-        messages().verifyAllUsed();
-        for (const char *name : {"frmPrintPreview", "frmTimeReports", "frmTime"})
-            if (Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
-                w->unload();
-        ShellTest::TearDown();
-    }
-    void keep(const QString &file, const QString &name)
-    {
-        if (!qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
-            return;
-        const QString kept = QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name);
-        QFile::remove(kept);
-        QFile::copy(file, kept);
     }
     timereports::frmTimeReports *openChooser()
     {
@@ -101,11 +79,8 @@ TEST_F(TimeReportsJourneyTest, TheTimeLedgerInThePreviewAndItsCsv)
     auto *chooser = openChooser();
     ASSERT_TRUE(chooser && chooser->isVisible()) << "the module's Reports opens the time report chooser";
     ASSERT_EQ(chooser->lstRepList->count(), 10);
-    if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
-        chooser->grab().save(
-            QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(QStringLiteral("time-chooser.png")));
-    chooser->lstRepList->setCurrentRow(1);
-    modals().next(QStringLiteral("frmTR_TimeLedger"), [](Form &f) {
+    shoot(chooser, QStringLiteral("time-chooser.png"));
+    runEntry(*chooser, 1, QStringLiteral("frmTR_TimeLedger"), [](Form &f) {
         auto &w = static_cast<timereports::frmTR_TimeLedger &>(f);
         ASSERT_TRUE(testsupport::focusTo(w.txtMatterRef[0]));
         testsupport::typeText(w.txtMatterRef[0], QStringLiteral("OBA001001"));
@@ -113,46 +88,27 @@ TEST_F(TimeReportsJourneyTest, TheTimeLedgerInThePreviewAndItsCsv)
         EXPECT_EQ(w.txtMatterRef[1]->text(), QStringLiteral("OBA001001"));
         click(w.cmdOk);
     });
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    auto *preview = Forms::find<reportout::frmPrintPreview>();
-    ASSERT_TRUE(preview && preview->isVisible()) << "the report opens in the preview";
-    EXPECT_EQ(preview->ReportName, QStringLiteral("Time Ledger"));
+    auto *preview = previewOf(QStringLiteral("Time Ledger"));
+    ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(preview->cmdCSV->isEnabled());
     preview->resize(900, 1000);
-    const QPixmap shot = preview->grab();
-    EXPECT_FALSE(shot.isNull());
-    if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
-        shot.save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR"))
-                      .filePath(QStringLiteral("time-ledger-preview.png")));
+    shoot(preview, QStringLiteral("time-ledger-preview.png"));
 
     messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at"));
     click(preview->cmdCSV);
-    const QString csv =
-        QDir(reportout::csvFolder(QStringLiteral("MANAGER"))).filePath(QStringLiteral("Time Ledger.csv"));
-    QFile file(csv);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << csv.toStdString();
-    const QString text = QString::fromLatin1(file.readAll());
+    const QString text = csvText(QStringLiteral("Time Ledger"), QStringLiteral("time-ledger.csv"));
     EXPECT_TRUE(text.contains(QStringLiteral("Time: 75.00 Dr"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Drafting")));
-    keep(csv, QStringLiteral("time-ledger.csv"));
 }
 
 TEST_F(TimeReportsJourneyTest, WorkInProgressToAPdfFile)
 {
     auto *chooser = openChooser();
     ASSERT_TRUE(chooser);
-    chooser->lstRepList->setCurrentRow(7);
     chooser->optPrintType[reportout::ReportChooser::PdfFile]->click();
-    modals().next(QStringLiteral("frmTR_WIP"),
-                  [](Form &f) { click(static_cast<timereports::frmTR_WIP &>(f).cmdOk); });
-    messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    const QString pdf = QDir(reportout::pdfFolder(QStringLiteral("MANAGER")))
-                            .filePath(QStringLiteral("Work In Progress.pdf"));
-    ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
-    keep(pdf, QStringLiteral("work-in-progress.pdf"));
+    runEntry(*chooser, 7, QStringLiteral("frmTR_WIP"),
+             [](Form &f) { click(static_cast<timereports::frmTR_WIP &>(f).cmdOk); });
+    expectPdf(QStringLiteral("Work In Progress"));
 }
 
 // Every report of the chooser to the preview, a CSV file and a PDF file, each named by its window.
@@ -168,22 +124,15 @@ TEST_F(TimeReportsJourneyTest, EveryReportPreviewsAndMakesItsFiles)
         for (const int output : {reportout::ReportChooser::Preview, reportout::ReportChooser::CsvFile,
                                  reportout::ReportChooser::PdfFile}) {
             SCOPED_TRACE(std::string(windows[entry]) + " output " + std::to_string(output));
-            chooser->lstRepList->setCurrentRow(entry);
             chooser->optPrintType[output]->click();
             QString caption;
-            modals().next(QString::fromLatin1(windows[entry]), [&caption](Form &f) {
+            runEntry(*chooser, entry, QString::fromLatin1(windows[entry]), [&caption](Form &f) {
                 auto &w = static_cast<reportout::CriteriaWindow &>(f);
                 caption = w.windowTitle();
                 if (auto *disb = qobject_cast<timereports::frmTR_TimeDisb *>(&f))
                     disb->txtMatterRef->setText(QStringLiteral("OBA001001"));
                 click(w.cmdOk);
             });
-            if (output == reportout::ReportChooser::CsvFile)
-                messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at"));
-            if (output == reportout::ReportChooser::PdfFile)
-                messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
-            click(chooser->cmdStartRep);
-            modals().verifyAllUsed();
             messages().verifyAllUsed();
             if (output == reportout::ReportChooser::Preview) {
                 auto *preview = Forms::find<reportout::frmPrintPreview>();

@@ -1,23 +1,16 @@
 // A user's way to the VAT return in the running program: from the main window's nominal tasks the
 // report chooser, the VAT Return entry (no CSV output), its window, the return in the preview and its
 // PDF file; and the bank reconciliation statement the same way.
-#include "ShellFixture.h"
+#include "ReportJourney.h"
 
 #include "nominal/windows/frmBankRec.h"
-#include "reportout/OutputFolders.h"
-#include "reportout/windows/frmPrintPreview.h"
 #include "reports/nominal/frmNR_BankRec.h"
 #include "reports/nominal/frmNR_VatReturn.h"
 #include "reports/nominal/frmNominalReports.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
 #include <QTreeWidget>
 
 using namespace shelltest;
@@ -28,12 +21,12 @@ using testsupport::MsgResult;
 
 namespace {
 
-class VatReturnJourneyTest : public ShellTest
+class VatReturnJourneyTest : public ReportJourneyTest
 {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        ReportJourneyTest::SetUp();
         setUpPractice();
         auto &db = common::DataConnection;
         db.execute(QStringLiteral("UPDATE SystemSettings SET VatType = 'I', CurrentPeriod = 2"));
@@ -74,40 +67,11 @@ protected:
         common::Load_System_Settings();
         showMain();
         ASSERT_TRUE(testsupport::showActive(main));
-    }
-    void TearDown() override
-    {
-        messages().verifyAllUsed();
-        for (const char *name : {"frmPrintPreview", "frmNominalReports"})
-            if (Form *w = Forms::find(QString::fromLatin1(name)); w && w->isLoaded())
-                w->unload();
-        ShellTest::TearDown();
-    }
-    void shoot(QWidget *w, const QString &name)
-    {
-        const QPixmap shot = w->grab();
-        EXPECT_FALSE(shot.isNull());
-        shot.save(tempFile(name));
-        if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
-            shot.save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name));
+        leftOpen << QStringLiteral("frmNominalReports");
     }
     nominalreports::frmNominalReports *openChooser()
     {
-        // The Nominal module's task list; its second task is Reports.
-        main->moduleLeftClick(3);
-        const QRect reports = main->lsvSubmenu->visualItemRect(main->lsvSubmenu->item(1));
-        QTest::mouseClick(main->lsvSubmenu->viewport(), Qt::LeftButton, {}, reports.center());
-        return Forms::find<nominalreports::frmNominalReports>();
-    }
-    void keepPdf(const QString &title, const QString &as)
-    {
-        const QString pdf = QDir(reportout::pdfFolder(QStringLiteral("MANAGER"))).filePath(title + ".pdf");
-        ASSERT_TRUE(QFile::exists(pdf)) << pdf.toStdString();
-        if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR")) {
-            const QString kept = QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(as);
-            QFile::remove(kept);
-            QFile::copy(pdf, kept);
-        }
+        return openReportsTask<nominalreports::frmNominalReports>(3);
     }
 };
 
@@ -119,19 +83,17 @@ TEST_F(VatReturnJourneyTest, FromTheNominalTasksTheVatReturnPreviewAndItsPdf)
     chooser->lstRepList->setCurrentRow(nominalreports::frmNominalReports::VatReturnEntry);
     EXPECT_FALSE(chooser->optPrintType[reportout::ReportChooser::CsvFile]->isEnabled());
     EXPECT_TRUE(chooser->optPrintType[reportout::ReportChooser::Preview]->isChecked());
-    modals().next(QStringLiteral("frmNR_VatReturn"), [this](Form &f) {
-        auto &w = static_cast<nominalreports::frmNR_VatReturn &>(f);
-        EXPECT_EQ(w.windowTitle(), QStringLiteral("Vat Return"));
-        EXPECT_EQ(w.txtPeriod[0]->text(), QStringLiteral("1"));
-        EXPECT_EQ(w.txtPeriod[1]->text(), QStringLiteral("2"));
-        shoot(&w, QStringLiteral("vat1-window.png"));
-        click(w.cmdOk);
-    });
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    auto *preview = Forms::find<reportout::frmPrintPreview>();
-    ASSERT_TRUE(preview && preview->isVisible()) << "the return opens in the preview";
-    EXPECT_EQ(preview->ReportName, QStringLiteral("Vat Return"));
+    runEntry(*chooser, nominalreports::frmNominalReports::VatReturnEntry, QStringLiteral("frmNR_VatReturn"),
+             [this](Form &f) {
+                 auto &w = static_cast<nominalreports::frmNR_VatReturn &>(f);
+                 EXPECT_EQ(w.windowTitle(), QStringLiteral("Vat Return"));
+                 EXPECT_EQ(w.txtPeriod[0]->text(), QStringLiteral("1"));
+                 EXPECT_EQ(w.txtPeriod[1]->text(), QStringLiteral("2"));
+                 shoot(&w, QStringLiteral("vat1-window.png"));
+                 click(w.cmdOk);
+             });
+    auto *preview = previewOf(QStringLiteral("Vat Return"));
+    ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->cmdCSV->isEnabled()) << "the VAT return has no CSV output";
     EXPECT_EQ(preview->MaxPage, 6);
     preview->resize(900, 1000);
@@ -139,30 +101,21 @@ TEST_F(VatReturnJourneyTest, FromTheNominalTasksTheVatReturnPreviewAndItsPdf)
     click(preview->cmdLastPage);
     shoot(preview, QStringLiteral("vat3-summary.png"));
 
-    messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
-    click(preview->cmdPDF);
-    keepPdf(QStringLiteral("Vat Return"), QStringLiteral("vat-return.pdf"));
+    pdfFromPreview(*preview, QStringLiteral("Vat Return"), QStringLiteral("vat-return.pdf"));
 }
 
 TEST_F(VatReturnJourneyTest, TheBankReconciliationStatementInThePreview)
 {
     auto *chooser = openChooser();
     ASSERT_NE(chooser, nullptr);
-    chooser->lstRepList->setCurrentRow(nominalreports::frmNominalReports::BankRecEntry);
-    modals().next(QStringLiteral("frmNR_BankRec"), [](Form &f) {
-        auto &w = static_cast<nominalreports::frmNR_BankRec &>(f);
-        click(w.cmdOk);
-    });
-    click(chooser->cmdStartRep);
-    modals().verifyAllUsed();
-    auto *preview = Forms::find<reportout::frmPrintPreview>();
-    ASSERT_TRUE(preview && preview->isVisible());
-    EXPECT_EQ(preview->ReportName, QStringLiteral("Bank Reconciliation  -   Period 2"));
+    runEntry(*chooser, nominalreports::frmNominalReports::BankRecEntry, QStringLiteral("frmNR_BankRec"),
+             [](Form &f) { click(static_cast<nominalreports::frmNR_BankRec &>(f).cmdOk); });
+    auto *preview = previewOf(QStringLiteral("Bank Reconciliation  -   Period 2"));
+    ASSERT_NE(preview, nullptr);
     preview->resize(900, 1000);
     shoot(preview, QStringLiteral("bankrec-preview.png"));
-    messages().answer(MsgResult::vbNo, QStringLiteral("Your PDF file is located at"));
-    click(preview->cmdPDF);
-    keepPdf(QStringLiteral("Bank Reconciliation  -   Period 2"), QStringLiteral("bank-rec.pdf"));
+    pdfFromPreview(*preview, QStringLiteral("Bank Reconciliation  -   Period 2"),
+                   QStringLiteral("bank-rec.pdf"));
 }
 
 TEST_F(VatReturnJourneyTest, TheReconciliationWindowPrintsTheAccountJustReconciled)
@@ -191,9 +144,8 @@ TEST_F(VatReturnJourneyTest, TheReconciliationWindowPrintsTheAccountJustReconcil
     });
     click(rec->cmdUpdate);
     modals().verifyAllUsed();
-    auto *preview = Forms::find<reportout::frmPrintPreview>();
-    ASSERT_TRUE(preview && preview->isVisible());
-    EXPECT_EQ(preview->ReportName, QStringLiteral("Bank Reconciliation 7650 - 7650  Period 2"));
+    auto *preview = previewOf(QStringLiteral("Bank Reconciliation 7650 - 7650  Period 2"));
+    ASSERT_NE(preview, nullptr);
     rec->unload();
 }
 

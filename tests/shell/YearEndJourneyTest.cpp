@@ -88,13 +88,6 @@ protected:
             postingtest::expectLedgerInvariant(common::DataConnection);
         ShellTest::TearDown();
     }
-    void clickEntry(const char *name)
-    {
-        auto *action = main->findChild<QAction *>(QLatin1String(name));
-        ASSERT_TRUE(action) << name;
-        ASSERT_TRUE(action->isEnabled()) << name;
-        action->trigger();
-    }
     static QString text(const QString &sql) { return common::DataConnection.scalar(sql).toString(); }
 };
 

@@ -114,20 +114,6 @@ protected:
         }
     }
 
-    template <class W> void run(const std::function<void(W &)> &fill)
-    {
-        W *w = Forms::instance<W>();
-        w->PrintType = 0;
-        modals().next(QString::fromLatin1(W::staticMetaObject.className()).section(QStringLiteral("::"), -1),
-                      [fill](Form &f) {
-                          W &window = static_cast<W &>(f);
-                          fill(window);
-                          click(window.cmdOk);
-                      });
-        w->exec();
-        modals().verifyAllUsed();
-        ASSERT_FALSE(Forms::isLoaded<W>());
-    }
     // The cells after the one holding `label`.
     QStringList cellsAfter(const QString &label) const
     {
@@ -690,7 +676,7 @@ TEST_F(ClientBillsTest, TheTopBoxTakesOneToFifty)
 TEST_F(BillReportsTest, EveryReportRefusesToOpenWithoutTheRightToAllReports)
 {
     common::UserRights.CliAllReports = false;
-    const std::function<reportout::ReportWindow *()> windows[] = {
+    const std::vector<std::function<reportout::ReportWindow *()>> windows = {
         [] { return Forms::instance<frmCR_BillsFeeEarner>(); },
         [] { return Forms::instance<frmCR_BillsMatType>(); },
         [] { return Forms::instance<frmCR_BillsClientType>(); },
@@ -701,15 +687,7 @@ TEST_F(BillReportsTest, EveryReportRefusesToOpenWithoutTheRightToAllReports)
         [] { return Forms::instance<frmCR_Unbilled>(); },
         [] { return Forms::instance<frmCR_BillsToClient>(); },
         [] { return Forms::instance<frmCR_TopBilledClients>(); }};
-    for (const auto &make : windows) {
-        QPointer<reportout::ReportWindow> w = make();
-        const QString name = QString::fromLatin1(w->metaObject()->className());
-        messages().answer(testsupport::MsgResult::vbOK,
-                          QStringLiteral("You do not have the rights to run this report."));
-        w->exec();
-        messages().verifyAllUsed();
-        EXPECT_TRUE(!w || !w->isLoaded()) << name.toStdString();
-    }
+    expectEachRefused(windows);
 }
 
 } // namespace

@@ -12,19 +12,6 @@
 
 namespace clientreportstest {
 
-QString PrintedRow::after(const QString &label) const
-{
-    const qsizetype at = cells.indexOf(label);
-    return at >= 0 && at + 1 < cells.size() ? cells.at(at + 1) : QString();
-}
-
-bool PrintedRow::starts(const QString &prefix) const
-{
-    return std::any_of(cells.begin(), cells.end(), [&](const QString &c) {
-        return c.size() >= 8 && (c.startsWith(prefix) || prefix.startsWith(c));
-    });
-}
-
 void ClientReportsTest::SetUp()
 {
     TolvaneTest::SetUp();
@@ -82,36 +69,17 @@ void ClientReportsTest::addLine(const QString &matter, int number, const QString
 
 QVector<PrintedRow> ClientReportsTest::printed() const
 {
-    std::map<std::pair<int, int>, std::vector<std::pair<int, QString>>> byLine;
-    for (const reportout::PrintRecord &r : reportout::readPrintFile())
-        if (r.kind == reportout::KindText)
-            byLine[{r.page, r.y}].push_back({r.x, r.text});
-    QVector<PrintedRow> rows;
-    for (auto &[at, cells] : byLine) {
-        std::stable_sort(cells.begin(), cells.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
-        PrintedRow row;
-        row.page = at.first;
-        for (const auto &c : cells)
-            row.cells << c.second;
-        rows.push_back(row);
-    }
-    return rows;
+    return testsupport::printedRows();
 }
 
 PrintedRow ClientReportsTest::rowWith(const QString &text) const
 {
-    for (const PrintedRow &r : printed())
-        if (r.has(text))
-            return r;
-    return {};
+    return testsupport::rowWith(printed(), text);
 }
 
 int ClientReportsTest::rowsWith(const QString &text) const
 {
-    const QVector<PrintedRow> rows = printed();
-    return static_cast<int>(
-        std::count_if(rows.begin(), rows.end(), [&](const PrintedRow &r) { return r.has(text); }));
+    return testsupport::rowsWith(printed(), text);
 }
 
 } // namespace clientreportstest

@@ -2,7 +2,16 @@
 // the data file, and the report's rows read back from the print-command file.
 #pragma once
 
+#include "platform/ui/Form.h"
+#include "reportout/windows/ReportWindow.h"
+#include "support/PrintedRows.h"
 #include "support/TestFolders.h"
+#include "support/WidgetDriver.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -10,17 +19,7 @@
 
 namespace clientreportstest {
 
-// One printed row: its page and its cells from left to right.
-struct PrintedRow
-{
-    int page = 0;
-    QStringList cells;
-    bool has(const QString &text) const { return cells.contains(text); }
-    // A cell starting so (a text its column cut).
-    bool starts(const QString &prefix) const;
-    // The cell after the one holding `label`.
-    QString after(const QString &label) const;
-};
+using testsupport::PrintedRow;
 
 class ClientReportsTest : public TolvaneTest
 {
@@ -44,6 +43,37 @@ protected:
     int rowsWith(const QString &text) const;
     PrintedRow rowStarting(const QString &prefix) const;
     int rowsStarting(const QString &prefix) const;
+
+    // Opens the criteria window, lets `fill` set its boxes and presses OK; the report goes to no output, and
+    // the window is gone after it.
+    template <class W> void run(const std::function<void(W &)> &fill)
+    {
+        W *w = platform::ui::Forms::instance<W>();
+        w->PrintType = 0;
+        modals().next(QString::fromLatin1(W::staticMetaObject.className()).section(QStringLiteral("::"), -1),
+                      [fill](platform::ui::Form &f) {
+                          W &window = static_cast<W &>(f);
+                          fill(window);
+                          testsupport::click(window.cmdOk);
+                      });
+        w->exec();
+        modals().verifyAllUsed();
+        ASSERT_FALSE(platform::ui::Forms::isLoaded<W>());
+    }
+
+    // Each window made refuses to open, saying why, for a user without the right to run it.
+    void expectEachRefused(const std::vector<std::function<reportout::ReportWindow *()>> &windows)
+    {
+        for (const auto &make : windows) {
+            QPointer<reportout::ReportWindow> w = make();
+            const QString name = QString::fromLatin1(w->metaObject()->className());
+            messages().answer(testsupport::MsgResult::vbOK,
+                              QStringLiteral("You do not have the rights to run this report."));
+            w->exec();
+            messages().verifyAllUsed();
+            EXPECT_TRUE(!w || !w->isLoaded()) << name.toStdString();
+        }
+    }
 };
 
 } // namespace clientreportstest

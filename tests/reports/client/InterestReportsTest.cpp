@@ -52,20 +52,6 @@ protected:
         db().execute(QStringLiteral("INSERT INTO InterestRates (\"Band\", RateDate, Rate) VALUES (?, ?, ?)"),
                      {QString::fromLatin1(band), QString::fromLatin1(date), value});
     }
-    template <class W> void run(const std::function<void(W &)> &fill)
-    {
-        W *w = Forms::instance<W>();
-        w->PrintType = 0;
-        modals().next(QString::fromLatin1(W::staticMetaObject.className()).section(QStringLiteral("::"), -1),
-                      [fill](Form &f) {
-                          W &window = static_cast<W &>(f);
-                          fill(window);
-                          click(window.cmdOk);
-                      });
-        w->exec();
-        modals().verifyAllUsed();
-        ASSERT_FALSE(Forms::isLoaded<W>());
-    }
     // The detail rows of the one-matter report: capital, date, days, rate, interest, cumulative.
     QVector<QStringList> spanRows() const
     {
@@ -292,15 +278,7 @@ TEST_F(InterestReportsTest, EachInterestReportRefusesToOpenWithoutTheRight)
         [] { return Forms::instance<frmCR_InterestAccount>(); },
         [] { return Forms::instance<frmCR_InterestClient>(); },
     };
-    for (const auto &make : windows) {
-        QPointer<reportout::ReportWindow> w = make();
-        const QString name = QString::fromLatin1(w->metaObject()->className());
-        messages().answer(testsupport::MsgResult::vbOK,
-                          QStringLiteral("You do not have the rights to run this report."));
-        w->exec();
-        messages().verifyAllUsed();
-        EXPECT_TRUE(!w || !w->isLoaded()) << name.toStdString();
-    }
+    expectEachRefused(windows);
 }
 
 } // namespace

@@ -41,21 +41,6 @@ protected:
                   -25000, QString(90, QLatin1Char('m')) + QStringLiteral("\r\nend"));
     }
 
-    // Opens the window, lets `fill` set its boxes, and presses OK; the report goes to no output.
-    template <class W> void run(const std::function<void(W &)> &fill)
-    {
-        W *w = Forms::instance<W>();
-        w->PrintType = 0;
-        modals().next(QString::fromLatin1(W::staticMetaObject.className()).section(QStringLiteral("::"), -1),
-                      [fill](Form &f) {
-                          W &window = static_cast<W &>(f);
-                          fill(window);
-                          click(window.cmdOk);
-                      });
-        w->exec();
-        modals().verifyAllUsed();
-        ASSERT_FALSE(Forms::isLoaded<W>());
-    }
     void runMatters(const std::function<void(frmCR_Matters &)> &fill) { run<frmCR_Matters>(fill); }
 };
 

@@ -44,21 +44,6 @@ protected:
         addMatter(QStringLiteral("BBB001003"), QStringLiteral("BBB001"), {}, QStringLiteral("CONV"), 0, 3000);
     }
 
-    template <class W> void run(const std::function<void(W &)> &fill)
-    {
-        W *w = Forms::instance<W>();
-        w->PrintType = 0;
-        modals().next(QString::fromLatin1(W::staticMetaObject.className()).section(QStringLiteral("::"), -1),
-                      [fill](Form &f) {
-                          W &window = static_cast<W &>(f);
-                          fill(window);
-                          click(window.cmdOk);
-                      });
-        w->exec();
-        modals().verifyAllUsed();
-        ASSERT_FALSE(Forms::isLoaded<W>());
-    }
-
     // The matters listed, in print order.
     QStringList listed() const
     {
@@ -557,15 +542,7 @@ TEST_F(MatterListsTest, EachListRefusesToOpenWithoutTheRightHoweverItIsOpened)
         [] { return Forms::instance<frmCR_MattersNeg>(); },
         [] { return Forms::instance<frmCR_MattersValue>(); },
     };
-    for (const auto &make : windows) {
-        QPointer<reportout::ReportWindow> w = make();
-        const QString name = QString::fromLatin1(w->metaObject()->className());
-        messages().answer(testsupport::MsgResult::vbOK,
-                          QStringLiteral("You do not have the rights to run this report."));
-        w->exec();
-        messages().verifyAllUsed();
-        EXPECT_TRUE(!w || !w->isLoaded()) << name.toStdString();
-    }
+    expectEachRefused(windows);
 }
 
 } // namespace

@@ -164,19 +164,6 @@ namespace {
 class CodesAndAddressesTest : public ClientReportsTest
 {
 protected:
-    template <class W> void run(const std::function<void(W &)> &fill)
-    {
-        W *w = Forms::instance<W>();
-        w->PrintType = 0;
-        modals().next(QString::fromLatin1(W::staticMetaObject.className()).section(QStringLiteral("::"), -1),
-                      [fill](Form &f) {
-                          W &window = static_cast<W &>(f);
-                          fill(window);
-                          click(window.cmdOk);
-                      });
-        w->exec();
-        modals().verifyAllUsed();
-    }
 };
 
 TEST_F(CodesAndAddressesTest, FiveCodesPrintInThreeLinesAcrossThenDown)

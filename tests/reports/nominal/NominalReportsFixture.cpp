@@ -13,21 +13,6 @@
 
 namespace nominalreportstest {
 
-QString PrintedRow::after(const QString &label) const
-{
-    const qsizetype at = cells.indexOf(label);
-    return at >= 0 && at + 1 < cells.size() ? cells.at(at + 1) : QString();
-}
-
-QStringList PrintedRow::filled() const
-{
-    QStringList texts;
-    for (const QString &c : cells)
-        if (!c.isEmpty())
-            texts << c;
-    return texts;
-}
-
 void NominalReportsTest::SetUp()
 {
     TolvaneTest::SetUp();
@@ -105,29 +90,12 @@ void NominalReportsTest::build(nominalreports::NominalReportWindow &window)
 
 QVector<PrintedRow> NominalReportsTest::printed() const
 {
-    std::map<std::pair<int, int>, std::vector<std::pair<int, QString>>> byLine;
-    for (const reportout::PrintRecord &r : reportout::readPrintFile())
-        if (r.kind == reportout::KindText)
-            byLine[{r.page, r.y}].push_back({r.x, r.text});
-    QVector<PrintedRow> rows;
-    for (auto &[at, cells] : byLine) {
-        std::stable_sort(cells.begin(), cells.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
-        PrintedRow row;
-        row.page = at.first;
-        for (const auto &c : cells)
-            row.cells << c.second;
-        rows.push_back(row);
-    }
-    return rows;
+    return testsupport::printedRows();
 }
 
 PrintedRow NominalReportsTest::rowWith(const QString &text) const
 {
-    for (const PrintedRow &r : printed())
-        if (r.has(text))
-            return r;
-    return {};
+    return testsupport::rowWith(printed(), text);
 }
 
 QVector<QStringList> NominalReportsTest::accountRows() const

@@ -3,6 +3,7 @@
 // print-command file.
 #pragma once
 
+#include "support/PrintedRows.h"
 #include "support/TestFolders.h"
 
 #include <QString>
@@ -17,17 +18,7 @@ class NominalReportWindow;
 
 namespace nominalreportstest {
 
-// One printed row: its page and its cells from left to right.
-struct PrintedRow
-{
-    int page = 0;
-    QStringList cells;
-    bool has(const QString &text) const { return cells.contains(text); }
-    // The cell after the one holding `label`.
-    QString after(const QString &label) const;
-    // The cells that hold text (a total row prints only those).
-    QStringList filled() const;
-};
+using testsupport::PrintedRow;
 
 // A nominal line of a posting: the account, "D" or "C".
 struct Leg

@@ -12,12 +12,6 @@
 
 namespace vatbanktest {
 
-QString PrintedLine::after(const QString &label) const
-{
-    const qsizetype at = cells.indexOf(label);
-    return at >= 0 && at + 1 < cells.size() ? cells.at(at + 1) : QString();
-}
-
 void VatBankTest::SetUp()
 {
     TolvaneTest::SetUp();
@@ -82,40 +76,17 @@ void VatBankTest::vatRate(int code, double rate)
 
 QVector<PrintedLine> VatBankTest::printed() const
 {
-    std::map<std::pair<int, int>, std::vector<std::pair<int, QString>>> byLine;
-    for (const reportout::PrintRecord &r : reportout::readPrintFile())
-        if (r.kind == reportout::KindText)
-            byLine[{r.page, r.y}].push_back({r.x, r.text});
-    QVector<PrintedLine> rows;
-    for (auto &[at, cells] : byLine) {
-        std::stable_sort(cells.begin(), cells.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
-        PrintedLine row;
-        row.page = at.first;
-        for (const auto &c : cells) {
-            if (c.second.isEmpty())
-                continue;
-            row.cells << c.second;
-            row.xs << c.first;
-        }
-        rows.push_back(row);
-    }
-    return rows;
+    return testsupport::printedRows(testsupport::EmptyCells::Dropped);
 }
 
 PrintedLine VatBankTest::lineWith(const QString &text) const
 {
-    for (const PrintedLine &r : printed())
-        if (r.has(text))
-            return r;
-    return {};
+    return testsupport::rowWith(printed(), text);
 }
 
 int VatBankTest::linesWith(const QString &text) const
 {
-    const QVector<PrintedLine> rows = printed();
-    return static_cast<int>(
-        std::count_if(rows.begin(), rows.end(), [&](const PrintedLine &r) { return r.has(text); }));
+    return testsupport::rowsWith(printed(), text);
 }
 
 int VatBankTest::indexOf(const QString &text) const

@@ -3,6 +3,7 @@
 // from the print-command file.
 #pragma once
 
+#include "support/PrintedRows.h"
 #include "support/TestFolders.h"
 
 #include <QString>
@@ -11,15 +12,7 @@
 
 namespace vatbanktest {
 
-struct PrintedLine
-{
-    int page = 0;
-    QStringList cells;
-    QVector<int> xs; // where each cell starts, in twips
-    bool has(const QString &text) const { return cells.contains(text); }
-    // The cell after the one holding `label`.
-    QString after(const QString &label) const;
-};
+using PrintedLine = testsupport::PrintedRow;
 
 class VatBankTest : public TolvaneTest
 {

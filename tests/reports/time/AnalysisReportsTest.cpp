@@ -41,7 +41,7 @@ protected:
         QStringList out;
         for (const PrintedRow &r : printed())
             if (r.has(label))
-                out << r.after(label).join(u' ');
+                out << r.following(label).join(u' ');
         return out;
     }
     static TimeLine time(const char *matter, int number, const char *fe, int units, qint64 net,

@@ -81,7 +81,7 @@ TEST_F(FeeEarnerReportsTest, TimeSheetsListEachFeeEarnersEntriesOnAPageOfTheirOw
             if (r.cells.value(0).startsWith(QLatin1String("Time input for: ")))
                 pages << r.page;
             if (r.has(QStringLiteral("Total:")))
-                totals << r.after(QStringLiteral("Total:")).join(u' ');
+                totals << r.following(QStringLiteral("Total:")).join(u' ');
         }
         EXPECT_EQ(pages, (QVector<int>{1, 2, 3})) << "each fee earner on a page of their own";
         EXPECT_EQ(totals.value(0), c.abTotal.join(u' '));
@@ -106,7 +106,7 @@ TEST_F(FeeEarnerReportsTest, WriteOffsStandUnderTheMattersFeeEarner)
     QStringList totals;
     for (const PrintedRow &r : rows)
         if (r.has(QStringLiteral("Total:")))
-            totals << r.after(QStringLiteral("Total:")).join(u' ');
+            totals << r.following(QStringLiteral("Total:")).join(u' ');
     EXPECT_EQ(totals, (QStringList{"0 0.00 0.00", "0 0.00 0.00", "9 31.00 45.00"}));
     EXPECT_EQ(rowsWith(QStringLiteral("Time 1")), 0) << "the entries themselves are no write-offs";
     // Out of the dates, none.

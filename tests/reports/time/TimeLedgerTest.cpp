@@ -140,7 +140,7 @@ TEST_F(TimeLedgerTest, MattersByReferenceListTheirBalancesAndLeaveOutTheZeroOnes
             (QStringList{"AAA001001", "Mary Brown", "Work AAA001001", "AB", "-12.50", "45.00", "30.00"}));
         EXPECT_EQ(rowsWith(QStringLiteral("AAA001002")), c.zeros ? 1 : 0);
         EXPECT_EQ(rowWith(QStringLiteral("BBB001001")).cells.value(1), QStringLiteral("Bold"));
-        EXPECT_EQ(rowWith(QStringLiteral("Total:")).after(QStringLiteral("Total:")),
+        EXPECT_EQ(rowWith(QStringLiteral("Total:")).following(QStringLiteral("Total:")),
                   (QStringList{"-12.50", "70.00", "30.00"}));
     }
     EXPECT_EQ(rowsWith(QStringLiteral("Matters By Reference (inc. Time) (inc. Time Bal.)")), 1);

@@ -12,12 +12,6 @@
 
 namespace timereportstest {
 
-QStringList PrintedRow::after(const QString &label) const
-{
-    const qsizetype at = cells.indexOf(label);
-    return at >= 0 ? cells.mid(at + 1) : QStringList();
-}
-
 void TimeReportsTest::SetUp()
 {
     TolvaneTest::SetUp();
@@ -98,44 +92,20 @@ void TimeReportsTest::setPeriod(int current, const QVector<int> &starts)
                      {p, starts.at(p)});
 }
 
+// The empty cells of a row are left out: a row reads as the texts it shows.
 QVector<PrintedRow> TimeReportsTest::printed() const
 {
-    std::map<std::pair<int, int>, std::vector<std::pair<int, QString>>> byLine;
-    for (const reportout::PrintRecord &r : reportout::readPrintFile())
-        if (r.kind == reportout::KindText)
-            byLine[{r.page, r.y}].push_back({r.x, r.text});
-    QVector<PrintedRow> rows;
-    for (auto &[at, cells] : byLine) {
-        // The empty cells of a row are left out: a row reads as the texts it shows.
-        cells.erase(std::remove_if(cells.begin(), cells.end(),
-                                   [](const auto &c) { return c.second.trimmed().isEmpty(); }),
-                    cells.end());
-        if (cells.empty())
-            continue;
-        std::stable_sort(cells.begin(), cells.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
-        PrintedRow row;
-        row.page = at.first;
-        for (const auto &c : cells)
-            row.cells << c.second.trimmed();
-        rows.push_back(row);
-    }
-    return rows;
+    return testsupport::printedRows(testsupport::EmptyCells::DroppedTrimmed);
 }
 
 PrintedRow TimeReportsTest::rowWith(const QString &text) const
 {
-    for (const PrintedRow &r : printed())
-        if (r.has(text))
-            return r;
-    return {};
+    return testsupport::rowWith(printed(), text);
 }
 
 int TimeReportsTest::rowsWith(const QString &text) const
 {
-    const QVector<PrintedRow> rows = printed();
-    return static_cast<int>(
-        std::count_if(rows.begin(), rows.end(), [&](const PrintedRow &r) { return r.has(text); }));
+    return testsupport::rowsWith(printed(), text);
 }
 
 } // namespace timereportstest

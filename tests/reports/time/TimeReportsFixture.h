@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
+#include "support/PrintedRows.h"
 #include "support/TestFolders.h"
 #include "support/WidgetDriver.h"
 
@@ -15,14 +16,7 @@
 
 namespace timereportstest {
 
-struct PrintedRow
-{
-    int page = 0;
-    QStringList cells;
-    bool has(const QString &text) const { return cells.contains(text); }
-    // The cells after the one holding `label`.
-    QStringList after(const QString &label) const;
-};
+using testsupport::PrintedRow;
 
 // One time line; amounts in hundredths.
 struct TimeLine
