@@ -174,6 +174,7 @@ int runMonthEndBench(const Args &args)
     // Where the time goes: the moments the seams are reached, from the start.
     QElapsedTimer clock;
     double unitStarts = 0, stepsDone = 0, rotated = 0, compacted = 0;
+    double rotatedCpu = 0, compactedCpu = 0;
     // Wall and processor time at each data step's end, for the clearing and the renumbering.
     double stepWall[20] = {}, stepCpu[20] = {};
     yearEnd.afterStep = [&](int step) {
@@ -188,6 +189,7 @@ int runMonthEndBench(const Args &args)
     };
     yearEnd.afterFileStep = [&](int step) {
         (step == 20 ? rotated : compacted) = clock.nsecsElapsed() / 1e9;
+        (step == 20 ? rotatedCpu : compactedCpu) = processCpuSeconds();
     };
     platform::ui::setMessageAnswerer(&answers);
     const double yearEndCpu = processCpuSeconds();
@@ -210,7 +212,8 @@ int runMonthEndBench(const Args &args)
     figure(QStringLiteral("year end / copy of the live file"), yearEndSeconds / copySeconds,
            QStringLiteral("x"));
     figure(QStringLiteral("  checks, the look for other programs, bank items, snapshot TempTL.bak"),
-           unitStarts * 1000, QStringLiteral("ms"));
+           unitStarts * 1000,
+           QStringLiteral("ms (processor %1 ms)").arg((stepCpu[5] - yearEndCpu) * 1000, 0, 'f', 0));
     figure(QStringLiteral("  the data steps (one unit, before its commit)"), (stepsDone - unitStarts) * 1000,
            QStringLiteral("ms"));
     const auto between = [&](const char *what, int from, int to) {
@@ -222,9 +225,9 @@ int runMonthEndBench(const Args &args)
     between("    renumbering", 14, 15);
     between("    the new year's settings and opening balances", 15, 19);
     figure(QStringLiteral("  commit and the earlier years moved"), (rotated - stepsDone) * 1000,
-           QStringLiteral("ms"));
+           QStringLiteral("ms (processor %1 ms)").arg((rotatedCpu - stepCpu[19]) * 1000, 0, 'f', 0));
     figure(QStringLiteral("  the new year compacted back"), (compacted - rotated) * 1000,
-           QStringLiteral("ms"));
+           QStringLiteral("ms (processor %1 ms)").arg((compactedCpu - rotatedCpu) * 1000, 0, 'f', 0));
     qsizetype after = 0;
     const double verifyAfter = secondsOf([&] {
         after = posting::Matter_Balance_Faults().size() + posting::Nominal_Balance_Faults().size() +

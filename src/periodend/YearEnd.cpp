@@ -20,7 +20,6 @@
 #include "platform/os/Clock.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <iterator>
 #include <stdexcept>
@@ -88,7 +87,15 @@ public:
         }
         return true;
     }
-    void commitTogether() { common::DataConnection.useRollbackJournal(); }
+    // What the unit frees (every nominal line, the renumbered tables' old pages) the compaction after it
+    // takes out of the file: zeroed first, as SQLite may be built to do, each freed page would be written
+    // twice more, to the journal and back.
+    void commitTogether()
+    {
+        common::DataConnection.useRollbackJournal();
+        secureDelete_ = common::DataConnection.scalar(QStringLiteral("PRAGMA secure_delete")).toInt();
+        common::DataConnection.scalar(QStringLiteral("PRAGMA secure_delete = 0"));
+    }
     // Back in the folder's journal and the archive let go of, once the unit is over. A file that does not
     // change back is changed over at its next opening.
     void endUnit()
@@ -99,6 +106,14 @@ public:
             common::DataConnection.useFolderJournal();
         } catch (const platform::db::DbError &) {
         }
+        if (secureDelete_ > 0) {
+            try {
+                common::DataConnection.scalar(QStringLiteral("PRAGMA secure_delete = %1").arg(secureDelete_));
+            } catch (const platform::db::DbError &) {
+                // The connection's next opening starts from SQLite's own setting.
+            }
+        }
+        secureDelete_ = -1;
         if (attached_) {
             attached_ = false;
             try {
@@ -117,6 +132,7 @@ public:
 
 private:
     bool attached_ = false;
+    int secureDelete_ = -1;
 };
 
 QString archived(const char *table)
@@ -647,38 +663,50 @@ QString movedTo(const QString &table, const QString &column)
 
 // The table's rows, renumbered, written back in number order. Moved in place, every row's entry would
 // move twice in the unique index (through the negative numbers, so no row meets one not yet moved) and
-// once in every other index holding the number, a row at a time; written afresh, the table fills in key
-// order and each other index is made in one sort.
+// once in every other index holding the number, a row at a time. Instead the table is put aside under
+// another name and made again from its own definition, filled from the old one in number order (so the
+// unique index grows at its end), the old one dropped and each of its other indexes made again in one
+// sort. Nothing is copied twice: no temporary copy, no emptying. The definition and the indexes are the
+// file's own, so an older file keeps its order of columns and whatever indexes it has.
 void writeAfresh(platform::db::Connection &conn, const TransLinkColumn &link)
 {
     const QString table = QLatin1String(link.table);
     const QString column = QLatin1String(link.column);
     const QString bare = QString(column).remove(QLatin1Char('"'));
+    const QString aside = QStringLiteral("YearEndRenumbered");
+    const QString definition =
+        conn.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                    {table})
+            .toString();
+    if (definition.isEmpty())
+        throw std::runtime_error("a table of the transactions is missing");
+    QStringList names;
+    QStringList indexes;
+    for (auto rs = conn.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
+                                             "tbl_name = ? AND sql IS NOT NULL ORDER BY name"),
+                              {table});
+         !rs.eof(); rs.moveNext()) {
+        names << rs.text(QStringLiteral("name"));
+        indexes << rs.text(QStringLiteral("sql"));
+    }
+    for (const QString &name : std::as_const(names))
+        conn.execute(QStringLiteral("DROP INDEX \"%1\"").arg(name));
     QStringList columns;
     QStringList values;
     for (const QString &name : platform::db::columnsOf(conn, table)) {
         const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
         columns << quoted;
         values << (name.compare(bare, Qt::CaseInsensitive) == 0
-                       ? QStringLiteral("COALESCE(n.NewNumber, x.%1) AS %1").arg(quoted)
+                       ? QStringLiteral("COALESCE(n.NewNumber, x.%1)").arg(quoted)
                        : QStringLiteral("x.") + quoted);
     }
-    conn.execute(QStringLiteral("CREATE TEMPORARY TABLE YearEndRows AS SELECT %1 FROM %2 x LEFT JOIN "
-                                "YearEndNumbers n ON n.OldNumber = x.%3 ORDER BY x.%3, x.%4")
-                     .arg(values.join(QLatin1Char(',')), table, column, QLatin1String(link.line)));
-    static const QRegularExpression named(QStringLiteral("^CREATE (?:UNIQUE )?INDEX (\\w+) ON "));
-    QStringList indexes;
-    for (const QString &statement : datafiles::tableDdl(table).statements) {
-        const QRegularExpressionMatch index = named.match(statement);
-        if (!index.hasMatch())
-            continue;
-        conn.execute(QStringLiteral("DROP INDEX IF EXISTS ") + index.captured(1));
-        indexes << statement;
-    }
-    conn.execute(QStringLiteral("DELETE FROM ") + table);
-    conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM YearEndRows")
-                     .arg(table, columns.join(QLatin1Char(','))));
-    conn.execute(QStringLiteral("DROP TABLE YearEndRows"));
+    conn.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, aside));
+    conn.execute(definition);
+    conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 x LEFT JOIN YearEndNumbers n ON "
+                                "n.OldNumber = x.%5 ORDER BY x.%5, x.%6")
+                     .arg(table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')), aside, column,
+                          QLatin1String(link.line)));
+    conn.execute(QStringLiteral("DROP TABLE ") + aside);
     for (const QString &index : std::as_const(indexes))
         conn.execute(index);
 }
@@ -689,10 +717,16 @@ void Renumber_Trans_Links(TransactionGuard &unit)
 {
     auto &conn = unit.connection();
     for (const auto &link : kTransLinks) {
-        if (link.line)
-            writeAfresh(conn, link);
-        else
+        if (link.line) {
+            // A table none of whose numbers moves is left as it is.
+            if (conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 >= (SELECT MIN(OldNumber) FROM "
+                                           "YearEndNumbers) LIMIT 1")
+                                .arg(QLatin1String(link.table), QLatin1String(link.column)))
+                    .isValid())
+                writeAfresh(conn, link);
+        } else {
             conn.execute(movedTo(QLatin1String(link.table), QLatin1String(link.column)));
+        }
         YearEndBar::step();
     }
 }
@@ -743,15 +777,21 @@ void Renumber_Transactions(TransactionGuard &unit)
     }
     YearEndBar::show("Renumbering Transactions", kBrokenLinkStatements + 1 + int(std::size(kTransLinks)) + 1);
     Clear_Broken_Links(unit);
-    // The numbers that move, old to new, in their order.
+    // The numbers that move, old to new, in their order. Each number kept takes the next row id of an empty
+    // table in the numbers' order, which is its new number: two appends in key order, where a window over the
+    // numbers sorts them again.
+    conn.execute(
+        QStringLiteral("CREATE TEMPORARY TABLE YearEndKept (NewNumber INTEGER PRIMARY KEY, OldNumber "
+                       "INTEGER NOT NULL)"));
+    conn.execute(QStringLiteral("INSERT INTO YearEndKept (OldNumber) SELECT DISTINCT \"Number\" FROM "
+                                "Transactions ORDER BY \"Number\""));
     conn.execute(
         QStringLiteral("CREATE TEMPORARY TABLE YearEndNumbers (OldNumber INTEGER NOT NULL PRIMARY KEY, "
                        "NewNumber INTEGER NOT NULL)"));
     conn.execute(
-        QStringLiteral("INSERT INTO YearEndNumbers (OldNumber, NewNumber) SELECT d.\"Number\", "
-                       "ROW_NUMBER() OVER (ORDER BY d.\"Number\") FROM (SELECT DISTINCT \"Number\" FROM "
-                       "Transactions) d"));
-    conn.execute(QStringLiteral("DELETE FROM YearEndNumbers WHERE NewNumber = OldNumber"));
+        QStringLiteral("INSERT INTO YearEndNumbers (OldNumber, NewNumber) SELECT OldNumber, NewNumber "
+                       "FROM YearEndKept WHERE NewNumber <> OldNumber ORDER BY OldNumber"));
+    conn.execute(QStringLiteral("DROP TABLE YearEndKept"));
     YearEndBar::step();
     Renumber_Trans_Links(unit);
     conn.execute(QStringLiteral("DROP TABLE YearEndNumbers"));
