@@ -320,6 +320,17 @@ void BillAllocation::Load_Bill_Items()
     showUnallocated();
 }
 
+void BillAllocation::allocate(QTreeWidgetItem *item, Currency owed)
+{
+    if (owed <= Unallocated) {
+        Unallocated -= owed;
+        item->setText(kAllocated, allocationMoney(owed));
+    } else {
+        item->setText(kAllocated, allocationMoney(Unallocated));
+        Unallocated = {};
+    }
+}
+
 void BillAllocation::Auto_Allocate_Payment()
 {
     m_settingTicks = true;
@@ -328,14 +339,7 @@ void BillAllocation::Auto_Allocate_Payment()
         if (item->text(kAllocated) == kPaid || Unallocated <= Currency() ||
             item->checkState(0) == Qt::Checked)
             continue;
-        const Currency owed = allocationValue(item->text(kOutstanding));
-        if (owed <= Unallocated) {
-            Unallocated -= owed;
-            item->setText(kAllocated, allocationMoney(owed));
-        } else {
-            item->setText(kAllocated, allocationMoney(Unallocated));
-            Unallocated = {};
-        }
+        allocate(item, allocationValue(item->text(kOutstanding)));
         item->setCheckState(0, Qt::Checked);
         item->setData(0, Qt::UserRole, true);
     }
@@ -353,13 +357,7 @@ void BillAllocation::lsvDisbList_ItemCheck(QTreeWidgetItem *item, int column)
     m_settingTicks = true;
     if (ticked) {
         if (Unallocated > Currency() && item->text(kAllocated) != kPaid) {
-            if (owed <= Unallocated) {
-                Unallocated -= owed;
-                item->setText(kAllocated, allocationMoney(owed));
-            } else {
-                item->setText(kAllocated, allocationMoney(Unallocated));
-                Unallocated = {};
-            }
+            allocate(item, owed);
         } else {
             item->setCheckState(0, Qt::Unchecked);
         }

@@ -107,6 +107,8 @@ public:
 
 private:
     void Lock_Bill();
+    // As much of what is owed on the row as is still unallocated.
+    void allocate(QTreeWidgetItem *item, Currency owed);
 
     Controls c_;
     posting::BillProcess process_;

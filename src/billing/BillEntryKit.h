@@ -14,7 +14,7 @@ class QWidget;
 namespace billing {
 
 // A panel figure, right-aligned and at least `minimumWidth` pixels wide.
-QLabel *figureLabel(QWidget *parent, const char *name, int minimumWidth);
+QLabel *figureLabel(QWidget *parent, const char *name, int minimumWidth = 100);
 // The box with its picker (if any) at the left of a row that stretches.
 QHBoxLayout *boxWithPicker(QLineEdit *box, QPushButton *picker);
 // Apostrophes and double quotes are dropped, letters made capitals.

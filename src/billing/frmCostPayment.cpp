@@ -64,7 +64,7 @@ const QString kBalanceFormat = QStringLiteral("#,##0.00 Dr;#,##0.00 Cr;0.00     
 
 QLabel *payFigure(QWidget *parent, const char *name)
 {
-    return figureLabel(parent, name, 100);
+    return figureLabel(parent, name);
 }
 
 } // namespace

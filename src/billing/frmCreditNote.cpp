@@ -38,25 +38,12 @@
 namespace billing {
 
 namespace ui = platform::ui;
-using platform::runtime::CCur;
-using platform::runtime::Format;
-using platform::runtime::IsNumeric;
 using platform::runtime::vbCrLf;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
 
 namespace {
 
-const QString kNoMoney = QStringLiteral("0.00");
 const QString kCreditDetails = QStringLiteral("Credit Note");
 const QString kCreditDetailsType = QStringLiteral("CLCN");
-
-QLabel *creditFigure(QWidget *parent, const char *name)
-{
-    return figureLabel(parent, name, 100);
-}
 
 } // namespace
 
@@ -66,12 +53,12 @@ frmCreditNote::frmCreditNote()
       txtTrans(widgets::lineBox(frame1, "txtTrans", 9)),
       cmdMatterList(pickerButton(frame1, "cmdMatterList", {})),
       labMatDetails(widgets::label(frame1, "labMatDetails")),
-      labOffBalance(creditFigure(frame1, "labOffBalance")),
-      labCliBalance(creditFigure(frame1, "labCliBalance")),
+      labOffBalance(figureLabel(frame1, "labOffBalance")),
+      labCliBalance(figureLabel(frame1, "labCliBalance")),
       txtBillNumber(widgets::lineBox(frame1, "txtBillNumber", 5)),
       cmdBillNumber(pickerButton(frame1, "cmdBillNumber", QStringLiteral("Select bill"))),
       labBillDate(widgets::label(frame1, "labBillDate")), labBillDets(widgets::label(frame1, "labBillDets")),
-      labBillOutstand(creditFigure(frame1, "labBillOutstand")),
+      labBillOutstand(figureLabel(frame1, "labBillOutstand")),
       txtTransDate(widgets::lineBox(frame1, "txtTransDate", 10)),
       cmdTransDate(pickerButton(frame1, "cmdTransDate", QStringLiteral("Select date"))),
       txtTransRef(widgets::lineBox(frame1, "txtTransRef", 10)),
@@ -80,7 +67,7 @@ frmCreditNote::frmCreditNote()
       txtTransGross(widgets::lineBox(frame1, "txtTransGross", 12)),
       cmdAutoAlloc(widgets::button(frame1, "cmdAutoAlloc", QStringLiteral("Auto. Allocate"),
                                    QStringLiteral("Automatically allocate amount"))),
-      labUnAllocated(creditFigure(frame1, "labUnAllocated")),
+      labUnAllocated(figureLabel(frame1, "labUnAllocated")),
       Frame2(widgets::named<QGroupBox>(frame1, "Frame2", QStringLiteral("Allocate"))),
       lsvDisbList(widgets::named<QTreeWidget>(Frame2, "lsvDisbList")),
       cmdCancelBill(widgets::button(frame1, "cmdCancelBill", QStringLiteral("&Cancel Bill"),
@@ -277,10 +264,10 @@ void frmCreditNote::Post_Credit_Note()
     if (result.outcome == posting::BillOutcome::Fatal)
         return;
     if (!result.committed()) {
-        MsgBox((CancellingBill ? QStringLiteral("The bill was not cancelled.")
+        ui::MsgBox((CancellingBill ? QStringLiteral("The bill was not cancelled.")
                                : QStringLiteral("The credit note was not posted.")) +
                    vbCrLf + result.reason,
-               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+               ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         return;
     }
     // The lock goes with the bill's number as it now stands: a cancelled bill's is negative.
@@ -313,8 +300,8 @@ void frmCreditNote::cmdCancelBill_Click()
     if (Refuse_Client_Posting())
         return;
     if (Check_Entry()) {
-        if (MsgBox(QStringLiteral("Are you sure you want to cancel this bill"), MsgButtons::vbYesNo,
-                   MsgIcon::vbQuestion) == MsgResult::vbYes) {
+        if (ui::MsgBox(QStringLiteral("Are you sure you want to cancel this bill"), ui::MsgButtons::vbYesNo,
+                   ui::MsgIcon::vbQuestion) == ui::MsgResult::vbYes) {
             Post_Credit_Note();
             if (m_posted)
                 Clear_Credit_Note();
