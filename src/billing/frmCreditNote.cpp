@@ -265,9 +265,9 @@ void frmCreditNote::Post_Credit_Note()
         return;
     if (!result.committed()) {
         ui::MsgBox((CancellingBill ? QStringLiteral("The bill was not cancelled.")
-                               : QStringLiteral("The credit note was not posted.")) +
-                   vbCrLf + result.reason,
-               ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+                                   : QStringLiteral("The credit note was not posted.")) +
+                       vbCrLf + result.reason,
+                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         return;
     }
     // The lock goes with the bill's number as it now stands: a cancelled bill's is negative.
@@ -301,7 +301,7 @@ void frmCreditNote::cmdCancelBill_Click()
         return;
     if (Check_Entry()) {
         if (ui::MsgBox(QStringLiteral("Are you sure you want to cancel this bill"), ui::MsgButtons::vbYesNo,
-                   ui::MsgIcon::vbQuestion) == ui::MsgResult::vbYes) {
+                       ui::MsgIcon::vbQuestion) == ui::MsgResult::vbYes) {
             Post_Credit_Note();
             if (m_posted)
                 Clear_Credit_Note();

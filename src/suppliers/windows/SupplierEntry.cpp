@@ -61,8 +61,8 @@ bool No_Warnings(const QString &warnings)
 {
     if (warnings.isEmpty())
         return true;
-    ui::MsgBox(QStringLiteral("The following warnings occured :-\r\n\r\n") + warnings, ui::MsgButtons::vbOKOnly,
-               ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+    ui::MsgBox(QStringLiteral("The following warnings occured :-\r\n\r\n") + warnings,
+               ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
     return false;
 }
 
