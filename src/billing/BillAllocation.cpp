@@ -6,7 +6,10 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
 #include "posting/Codes.h"
+#include "posting/windows/AccountPanels.h"
 
 #include <QColor>
 #include <QHeaderView>
@@ -24,6 +27,7 @@ using posting::Side;
 namespace {
 
 const QString kPaid = QStringLiteral("Paid");
+const QString kEmptyAmount = QStringLiteral("0.00");
 constexpr int kGross = 4;
 constexpr int kOutstanding = 5;
 constexpr int kAllocated = 6;
@@ -64,6 +68,141 @@ void BillAllocation::Set_Up_List()
     list->headerItem()->setTextAlignment(3, Qt::AlignHCenter);
     list->header()->setSectionsClickable(false);
     list->setMinimumSize(640, 140);
+}
+
+void BillAllocation::Follow_Focus(platform::ui::ValidationModel &model, QObject *context)
+{
+    QObject::connect(&model, &platform::ui::ValidationModel::gotFocus, context, [this, &model](QWidget *w) {
+        if (w == c_.txtTransGross && c_.txtBillNumber->text().isEmpty()) {
+            model.setFocusTo(c_.txtBillNumber);
+            return;
+        }
+        if (auto *box = qobject_cast<QLineEdit *>(w))
+            box->selectAll();
+    });
+}
+
+void BillAllocation::Clear_Entry(const QDate &date, const QString &details)
+{
+    c_.txtTrans->clear();
+    c_.txtTrans->setStyleSheet(QString());
+    Unlock_Bill();
+    c_.txtTransDate->setText(Format(date, platform::runtime::ShortDate));
+    c_.txtTransRef->clear();
+    c_.txtTransDetails->setText(details);
+    c_.txtBillNumber->clear();
+    for (QLabel *l : {c_.labMatDetails, c_.labOffBalance, c_.labCliBalance, c_.labBillDate, c_.labBillDets})
+        l->clear();
+    c_.labUnAllocated->setText(kEmptyAmount);
+    c_.labBillOutstand->setText(kEmptyAmount);
+    c_.txtTransGross->setText(kEmptyAmount);
+    CurrentMatter.clear();
+    CurrentBill = QStringLiteral("0");
+    LastGross = Unallocated = Gross = {};
+    emptyList();
+}
+
+void BillAllocation::Reset_Amount()
+{
+    Gross = LastGross = {};
+    c_.txtTransGross->setText(kEmptyAmount);
+    c_.labUnAllocated->setText(c_.txtTransGross->text());
+    Unallocated = Gross;
+}
+
+bool BillAllocation::Matter_Validate()
+{
+    if (!posting::Show_Matter_Info(c_.txtTrans, c_.labMatDetails, c_.labOffBalance, c_.labCliBalance,
+                                   QStringLiteral("\n")))
+        return false;
+    if (c_.txtTrans->text().isEmpty()) {
+        if (!CurrentMatter.isEmpty())
+            Unlock_Bill();
+        return false;
+    }
+    if (c_.txtTrans->text() != CurrentMatter) {
+        Unlock_Bill();
+        CurrentMatter = c_.txtTrans->text();
+        c_.txtBillNumber->clear();
+        c_.labBillDate->clear();
+        c_.labBillDets->clear();
+        c_.labBillOutstand->setText(kEmptyAmount);
+        CurrentBill = QStringLiteral("0");
+        Reset_Amount();
+        emptyList();
+    }
+    return Find_Outstanding_Bill();
+}
+
+bool BillAllocation::Bill_Validate()
+{
+    c_.labBillDate->clear();
+    c_.labBillDets->clear();
+    c_.labBillOutstand->setText(kEmptyAmount);
+    if (c_.txtBillNumber->text() != CurrentBill)
+        Reset_Amount();
+    bool refused = false;
+    if (!c_.txtBillNumber->text().isEmpty()) {
+        refused = Show_Bill_Details(c_.txtTrans->text(), c_.txtBillNumber->text());
+    } else {
+        if (!CurrentBill.isEmpty())
+            Unlock_Bill();
+        refused = true;
+    }
+    if (refused) {
+        c_.labUnAllocated->setText(c_.txtTransGross->text());
+        Unallocated = Gross;
+        emptyList();
+    }
+    return !refused;
+}
+
+bool BillAllocation::Read_Amount()
+{
+    if (!IsNumeric(c_.txtTransGross->text()))
+        return false;
+    Gross = CCur(c_.txtTransGross->text());
+    c_.txtTransGross->setText(allocationMoney(Gross));
+    return true;
+}
+
+bool BillAllocation::Over_Outstanding() const
+{
+    if (Gross <= allocationValue(c_.labBillOutstand->text().remove(QLatin1Char(','))))
+        return false;
+    platform::ui::Beep();
+    platform::ui::MsgBox(QStringLiteral("Amount entered is greater than the amount outstanding."),
+                         platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::vbExclamation,
+                         QStringLiteral("Warning !"));
+    return true;
+}
+
+void BillAllocation::Reload_For_Amount()
+{
+    if (Gross == LastGross)
+        return;
+    Unallocated = {};
+    Load_Bill_Items();
+    LastGross = Gross;
+    Unallocated += Gross;
+    showUnallocated();
+}
+
+void BillAllocation::Allocate_Automatically()
+{
+    if (c_.txtBillNumber->text().isEmpty())
+        return;
+    Unallocated = {};
+    Load_Bill_Items();
+    Unallocated += Gross;
+    Auto_Allocate_Payment();
+    showUnallocated();
+}
+
+void BillAllocation::Release()
+{
+    Unlock_Bill();
+    emptyList();
 }
 
 void BillAllocation::Set_Bill_List_Columns()
@@ -181,6 +320,17 @@ void BillAllocation::Load_Bill_Items()
     showUnallocated();
 }
 
+void BillAllocation::allocate(QTreeWidgetItem *item, Currency owed)
+{
+    if (owed <= Unallocated) {
+        Unallocated -= owed;
+        item->setText(kAllocated, allocationMoney(owed));
+    } else {
+        item->setText(kAllocated, allocationMoney(Unallocated));
+        Unallocated = {};
+    }
+}
+
 void BillAllocation::Auto_Allocate_Payment()
 {
     m_settingTicks = true;
@@ -189,14 +339,7 @@ void BillAllocation::Auto_Allocate_Payment()
         if (item->text(kAllocated) == kPaid || Unallocated <= Currency() ||
             item->checkState(0) == Qt::Checked)
             continue;
-        const Currency owed = allocationValue(item->text(kOutstanding));
-        if (owed <= Unallocated) {
-            Unallocated -= owed;
-            item->setText(kAllocated, allocationMoney(owed));
-        } else {
-            item->setText(kAllocated, allocationMoney(Unallocated));
-            Unallocated = {};
-        }
+        allocate(item, allocationValue(item->text(kOutstanding)));
         item->setCheckState(0, Qt::Checked);
         item->setData(0, Qt::UserRole, true);
     }
@@ -214,13 +357,7 @@ void BillAllocation::lsvDisbList_ItemCheck(QTreeWidgetItem *item, int column)
     m_settingTicks = true;
     if (ticked) {
         if (Unallocated > Currency() && item->text(kAllocated) != kPaid) {
-            if (owed <= Unallocated) {
-                Unallocated -= owed;
-                item->setText(kAllocated, allocationMoney(owed));
-            } else {
-                item->setText(kAllocated, allocationMoney(Unallocated));
-                Unallocated = {};
-            }
+            allocate(item, owed);
         } else {
             item->setCheckState(0, Qt::Unchecked);
         }

@@ -1,7 +1,8 @@
-// The bill on view in the Cost Payment and Credit Note windows: finding a matter's outstanding bills,
-// showing one and taking its lock for the window's process, its items in the allocation list (one row per
-// record of the bill's items, in the same order), allocation by ticking or automatically, and the items'
-// allocated amounts for the posting. Each window owns one, bound to its own controls.
+// The bill on view in the Cost Payment and Credit Note windows: the matter and bill boxes' checks, finding a
+// matter's outstanding bills, showing one and taking its lock for the window's process, the amount against
+// it, its items in the allocation list (one row per record of the bill's items, in the same order),
+// allocation by ticking or automatically, and the items' allocated amounts for the posting. Each window owns
+// one, bound to its own controls.
 #pragma once
 
 #include "platform/db/Recordset.h"
@@ -13,10 +14,15 @@
 #include <QVector>
 #include <functional>
 
+class QDate;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace platform::ui {
+class ValidationModel;
+}
 
 namespace billing {
 
@@ -28,10 +34,17 @@ public:
     struct Controls
     {
         QLineEdit *txtTrans;
+        QLabel *labMatDetails;
+        QLabel *labOffBalance;
+        QLabel *labCliBalance;
         QLineEdit *txtBillNumber;
         QLabel *labBillDate;
         QLabel *labBillDets;
         QLabel *labBillOutstand;
+        QLineEdit *txtTransDate;
+        QLineEdit *txtTransRef;
+        QLineEdit *txtTransDetails;
+        QLineEdit *txtTransGross;
         QLabel *labUnAllocated;
         QTreeWidget *lsvDisbList;
     };
@@ -39,6 +52,29 @@ public:
 
     // Headings and alignment of the list; its columns follow its width.
     void Set_Up_List();
+    // The amount box is reached only once a bill is chosen; a box reached has its text selected.
+    void Follow_Focus(platform::ui::ValidationModel &model, QObject *context);
+    // An empty entry: the date `date`, the details `details`, no matter, bill or amount, the bill released.
+    void Clear_Entry(const QDate &date, const QString &details);
+
+    // The matter box's check: another matter releases the bill and starts again; false when the matter
+    // is unknown, empty or has no bill outstanding.
+    bool Matter_Validate();
+    // The bill box's check: another bill starts the amount again; false when the bill is refused.
+    bool Bill_Validate();
+    // Reads the amount box into Gross and shows it as money; false when it holds no number.
+    bool Read_Amount();
+    // True, after saying so, when Gross is more than the bill's outstanding amount.
+    bool Over_Outstanding() const;
+    // A new amount reloads the list with all of it unallocated.
+    void Reload_For_Amount();
+    // Auto. Allocate: the list again, then the amount over its items in order.
+    void Allocate_Automatically();
+    // The amount and what is unallocated start again: the next amount reloads the list.
+    void Reset_Amount();
+    // The window closes: the bill released and the list emptied.
+    void Release();
+
     // False, with the red notice, when the matter has no bill outstanding; one such bill is shown at once.
     bool Find_Outstanding_Bill();
     // True when the bill is refused: not there, fully paid, or its take-over declined.
@@ -62,11 +98,17 @@ public:
     // Called for every bill found by Show_Bill_Details, before it is loaded and locked.
     std::function<void(qint16 bill, Currency outstanding)> billShown;
 
+    QString CurrentMatter;
     QString CurrentBill = QStringLiteral("0");
     Currency Unallocated;
+    // The amount entered against the bill, and the one the list was last loaded for.
+    Currency Gross;
+    Currency LastGross;
 
 private:
     void Lock_Bill();
+    // As much of what is owed on the row as is still unallocated.
+    void allocate(QTreeWidgetItem *item, Currency owed);
 
     Controls c_;
     posting::BillProcess process_;

@@ -1,6 +1,7 @@
 #include "billing/frmCancelPaidBill.h"
 
 #include "billing/BillAllocation.h"
+#include "billing/BillEntryKit.h"
 #include "billing/BillingControls.h"
 #include "clients/frmBillList1.h"
 #include "clients/frmMatterList.h"
@@ -55,10 +56,7 @@ const QString kCancelTitle = QStringLiteral("Cancel Paid Bill");
 
 QLabel *billFigure(QWidget *parent, const char *name)
 {
-    QLabel *l = widgets::panelLabel(parent, name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(90);
-    return l;
+    return figureLabel(parent, name, 90);
 }
 
 } // namespace
@@ -108,24 +106,12 @@ frmCancelPaidBill::frmCancelPaidBill()
     for (QLineEdit *box : {txtBillNumber, txtOfficeBank, txtClientBank, txtFeeAdjust})
         widgets::filterKeys(box, widgets::KeyFilter::NumberOnly);
     widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
-    widgets::onKeyPress(txtTrans, this, [](int &key) {
-        if (key == '\'' || key == '"')
-            key = 0;
-        else
-            key = QChar(key).toUpper().unicode();
-    });
+    filterMatterKeys(txtTrans, this);
     txtOutstanding->setReadOnly(true);
     txtOutstanding->setAlignment(Qt::AlignRight);
     labMatDetails->setMinimumWidth(240);
 
-    const auto boxWith = [](QLineEdit *box, QPushButton *picker) {
-        auto *h = new QHBoxLayout;
-        h->addWidget(box);
-        if (picker)
-            h->addWidget(picker);
-        h->addStretch();
-        return h;
-    };
+    const auto boxWith = boxWithPicker;
     auto *f1 = new QGridLayout(frame1);
     f1->addWidget(Label3, 0, 0);
     f1->addLayout(boxWith(txtTrans, cmdMatterList), 0, 1);
@@ -261,9 +247,7 @@ bool frmCancelPaidBill::Form_Load()
 {
     if (Refuse_Client_Posting())
         return false;
-    widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    Label3->setText(common::MatterTerm);
-    cmdMatterList->setToolTip(QStringLiteral("Select ") + common::MatterTerm.toLower());
+    Dress_Bill_Window(*this, Label3, cmdMatterList);
     txtTrans->clear();
     txtBillNumber->clear();
     for (QWidget *w : std::initializer_list<QWidget *>{Frame2, Frame3, txtOutstanding, cmdCancelBill})
@@ -389,19 +373,10 @@ bool frmCancelPaidBill::accountValidate(QLineEdit *box, QLabel *details, const Q
 
 bool frmCancelPaidBill::Check_Paid_Bill_Entry()
 {
-    QString warnings;
-    const auto warn = [&](const QString &line) { warnings += QStringLiteral("    ") + line + vbCrLf; };
-    if (txtTrans->text().size() != 9)
-        warn(QStringLiteral("You have not entered a ") + common::MatterTerm.toLower() +
-             QStringLiteral(" reference."));
-    if (txtBillNumber->text().isEmpty())
-        warn(QStringLiteral("You have not entered a bill number."));
-    const std::optional<QDate> date =
-        platform::runtime::parseDate(txtTransDate->text(), platform::runtime::DateFloor::From1753);
-    if (!date)
-        warn(QStringLiteral("You have not entered a valid transaction date."));
-    else if (!DateChecked && !common::Check_Trans_Date(*date))
-        warn(QStringLiteral("Transaction date warning."));
+    BillWarnings warnings;
+    const auto warn = [&](const QString &line) { warnings.warn(line); };
+    warnings.Matter_And_Bill(txtTrans, txtBillNumber);
+    warnings.Valid_Date(txtTransDate, DateChecked);
     const QString office = txtOfficeBank->text();
     if (office > OfficeTo || office < OfficeFrom)
         warn(QStringLiteral("You have not entered a valid Office Bank Account."));
@@ -412,11 +387,7 @@ bool frmCancelPaidBill::Check_Paid_Bill_Entry()
     const QString fee = txtFeeAdjust->text();
     if (fee > kFeeAdjustTo || fee < kFeeAdjustFrom)
         warn(QStringLiteral("You have not entered a valid Fee Adjustment Account."));
-    if (warnings.isEmpty())
-        return true;
-    MsgBox(QStringLiteral("The following warnings occured :-") + vbCrLf + vbCrLf + warnings,
-           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
+    return warnings.none();
 }
 
 bool frmCancelPaidBill::Post_Bill_Cancellation()

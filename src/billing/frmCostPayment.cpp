@@ -1,6 +1,7 @@
 #include "billing/frmCostPayment.h"
 
 #include "billing/BillAllocation.h"
+#include "billing/BillEntryKit.h"
 #include "billing/BillingControls.h"
 #include "clients/frmBillList.h"
 #include "clients/frmMatterList.h"
@@ -63,10 +64,7 @@ const QString kBalanceFormat = QStringLiteral("#,##0.00 Dr;#,##0.00 Cr;0.00     
 
 QLabel *payFigure(QWidget *parent, const char *name)
 {
-    QLabel *l = widgets::panelLabel(parent, name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(100);
-    return l;
+    return figureLabel(parent, name);
 }
 
 } // namespace
@@ -110,9 +108,10 @@ frmCostPayment::frmCostPayment()
                                        QStringLiteral("Update ledgers with transaction"))),
       cmdAbandon(widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"),
                                  QStringLiteral("Dont update ledgers and exit"))),
-      m_bill(
-          {txtTrans, txtBillNumber, labBillDate, labBillDets, labBillOutstand, labUnAllocated, lsvDisbList},
-          posting::BillProcess::Paying)
+      m_bill({txtTrans, labMatDetails, labOffBalance, labCliBalance, txtBillNumber, labBillDate, labBillDets,
+              labBillOutstand, txtTransDate, txtTransRef, txtTransDetails, txtTransGross, labUnAllocated,
+              lsvDisbList},
+             posting::BillProcess::Paying)
 {
     setWindowTitle(QStringLiteral("Cost Payment"));
     for (QLineEdit *box : {txtTransGross, txtRetAmount})
@@ -122,12 +121,7 @@ frmCostPayment::frmCostPayment()
     widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
     widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
     widgets::filterKeys(txtRetAmount, widgets::KeyFilter::CurrencyOnly);
-    widgets::onKeyPress(txtTrans, this, [](int &key) {
-        if (key == '\'' || key == '"')
-            key = 0;
-        else
-            key = QChar(key).toUpper().unicode();
-    });
+    filterMatterKeys(txtTrans, this);
     labMatDetails->setMinimumWidth(240);
 
     m_bill.Set_Up_List();
@@ -227,14 +221,7 @@ frmCostPayment::frmCostPayment()
     model->attachPicker(txtTransferAc, cmdTransfer);
     model->attachPicker(txtRetTax, cmdRetTax);
     ui::setCausesValidation(cmdAbandon, false);
-    connect(model, &ui::ValidationModel::gotFocus, this, [this](QWidget *w) {
-        if (w == txtTransGross && txtBillNumber->text().isEmpty()) {
-            validation()->setFocusTo(txtBillNumber);
-            return;
-        }
-        if (auto *box = qobject_cast<QLineEdit *>(w))
-            box->selectAll();
-    });
+    m_bill.Follow_Focus(*model, this);
 
     // Boxes a picker fills run their check at every change; a refusal there holds nothing.
     ui::onChange(txtNomAccount, this, [this] { txtNomAccount_Validate(); });
@@ -276,9 +263,7 @@ bool frmCostPayment::Form_Load()
 {
     if (Refuse_Client_Posting())
         return false;
-    widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    Label3->setText(common::MatterTerm);
-    cmdMatterList->setToolTip(QStringLiteral("Select ") + common::MatterTerm.toLower());
+    Dress_Bill_Window(*this, Label3, cmdMatterList);
     TransDate = platform::runtime::today();
     OfficeBank =
         common::DataConnection.scalar(QStringLiteral("SELECT DefaultOffice FROM Settings1")).toString();
@@ -292,27 +277,12 @@ void frmCostPayment::Clear_Cost_Payment()
 {
     txtNomAccount->setText(OfficeBank);
     txtNomAccount_Validate();
-    txtTrans->clear();
-    txtTrans->setStyleSheet(QString());
-    m_bill.Unlock_Bill();
-    txtTransDate->setText(Format(TransDate, platform::runtime::ShortDate));
-    txtTransRef->clear();
-    txtTransDetails->setText(kPaymentDetails);
-    txtBillNumber->clear();
-    for (QLabel *l : {labMatDetails, labOffBalance, labCliBalance, labBillDate, labBillDets})
-        l->clear();
+    m_bill.Clear_Entry(TransDate, kPaymentDetails);
     labOffBalance->setStyleSheet(QString());
     labCliBalance->setStyleSheet(QString());
-    labUnAllocated->setText(kPayMoney);
-    labBillOutstand->setText(kPayMoney);
     txtTransferAc->clear();
     txtRetTax->clear();
-    txtTransGross->setText(kPayMoney);
     txtRetAmount->setText(kPayMoney);
-    CurrentMatter.clear();
-    m_bill.CurrentBill = QStringLiteral("0");
-    LastGross = m_bill.Unallocated = PaymentAmount = {};
-    m_bill.emptyList();
     txtRetAmount->setEnabled(false);
     DateChecked = RetTax = Transfer = false;
 }
@@ -341,92 +311,27 @@ bool frmCostPayment::txtNomAccount_Validate()
 
 bool frmCostPayment::txtTrans_Validate()
 {
-    if (!posting::Show_Matter_Info(txtTrans, labMatDetails, labOffBalance, labCliBalance,
-                                   QStringLiteral("\n")))
-        return false;
-    if (txtTrans->text().isEmpty()) {
-        if (!CurrentMatter.isEmpty())
-            m_bill.Unlock_Bill();
-        return false;
-    }
-    if (txtTrans->text() != CurrentMatter) {
-        m_bill.Unlock_Bill();
-        CurrentMatter = txtTrans->text();
-        txtBillNumber->clear();
-        labBillDate->clear();
-        labBillDets->clear();
-        labBillOutstand->setText(kPayMoney);
-        m_bill.CurrentBill = QStringLiteral("0");
-        PaymentAmount = {};
-        txtTransGross->setText(kPayMoney);
-        m_bill.Unallocated = LastGross = {};
-        m_bill.showUnallocated();
-        m_bill.emptyList();
-    }
-    return m_bill.Find_Outstanding_Bill();
+    return m_bill.Matter_Validate();
 }
 
 bool frmCostPayment::txtBillNumber_Validate()
 {
-    labBillDate->clear();
-    labBillDets->clear();
-    labBillOutstand->setText(kPayMoney);
-    if (txtBillNumber->text() != m_bill.CurrentBill) {
-        PaymentAmount = {};
-        txtTransGross->setText(kPayMoney);
-        labUnAllocated->setText(kPayMoney);
-        m_bill.Unallocated = LastGross = {};
-    }
-    bool refused = false;
-    if (!txtBillNumber->text().isEmpty()) {
-        refused = m_bill.Show_Bill_Details(txtTrans->text(), txtBillNumber->text());
-    } else {
-        if (!m_bill.CurrentBill.isEmpty())
-            m_bill.Unlock_Bill();
-        refused = true;
-    }
-    if (refused) {
-        labUnAllocated->setText(txtTransGross->text());
-        m_bill.Unallocated = PaymentAmount;
-        m_bill.emptyList();
-    }
-    return !refused;
+    return m_bill.Bill_Validate();
 }
 
 bool frmCostPayment::txtTransDate_Validate()
 {
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(Format(TransDate, platform::runtime::ShortDate));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    DateChecked = true;
-    const std::optional<QDate> date = platform::runtime::parseDate(txtTransDate->text());
-    if (!date || !widgets::Check_Trans_Date(txtTransDate, *date))
-        return false;
-    TransDate = *date;
-    return true;
+    return widgets::Check_Entry_Date(txtTransDate, TransDate, DateChecked);
 }
 
 bool frmCostPayment::txtTransGross_Validate()
 {
-    if (!IsNumeric(txtTransGross->text()))
+    if (!m_bill.Read_Amount())
         return false;
-    PaymentAmount = CCur(txtTransGross->text());
-    txtTransGross->setText(allocationMoney(PaymentAmount));
-    bool ok = PaymentAmount > Currency();
-    if (PaymentAmount > allocationValue(labBillOutstand->text().remove(QLatin1Char(',')))) {
-        platform::ui::Beep();
-        MsgBox(QStringLiteral("Amount entered is greater than the amount outstanding."), MsgButtons::vbOKOnly,
-               MsgIcon::vbExclamation, QStringLiteral("Warning !"));
+    bool ok = m_bill.Gross > Currency();
+    if (m_bill.Over_Outstanding())
         ok = false;
-    }
-    if (PaymentAmount == LastGross)
-        return ok;
-    m_bill.Unallocated = {};
-    m_bill.Load_Bill_Items();
-    LastGross = PaymentAmount;
-    m_bill.Unallocated += PaymentAmount;
-    m_bill.showUnallocated();
+    m_bill.Reload_For_Amount();
     return ok;
 }
 
@@ -495,7 +400,7 @@ bool frmCostPayment::txtRetAmount_Validate()
         return false;
     const Currency amount = CCur(txtRetAmount->text());
     txtRetAmount->setText(allocationMoney(amount));
-    if (amount > PaymentAmount) {
+    if (amount > m_bill.Gross) {
         platform::ui::Beep();
         MsgBox(QStringLiteral("Amount of retention tax is greater than the payment amount."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !"));
@@ -506,41 +411,21 @@ bool frmCostPayment::txtRetAmount_Validate()
 
 void frmCostPayment::cmdAutoAlloc_Click()
 {
-    if (txtBillNumber->text().isEmpty())
-        return;
-    m_bill.Unallocated = {};
-    m_bill.Load_Bill_Items();
-    m_bill.Unallocated += PaymentAmount;
-    m_bill.Auto_Allocate_Payment();
-    m_bill.showUnallocated();
+    m_bill.Allocate_Automatically();
 }
 
 bool frmCostPayment::Check_Cost_Payment()
 {
-    QString warnings;
-    const auto warn = [&](const QString &line) { warnings += QStringLiteral("    ") + line + vbCrLf; };
-    if (txtTrans->text().size() != 9)
-        warn(QStringLiteral("You have not entered a ") + common::MatterTerm.toLower() +
-             QStringLiteral(" reference."));
-    if (txtBillNumber->text().isEmpty())
-        warn(QStringLiteral("You have not entered a bill number."));
-    const std::optional<QDate> date =
-        platform::runtime::parseDate(txtTransDate->text(), platform::runtime::DateFloor::From1753);
-    if (!date)
-        warn(QStringLiteral("You have not entered a valid transaction date."));
-    else if (!DateChecked && !common::Check_Trans_Date(*date))
-        warn(QStringLiteral("Transaction date warning."));
-    if (PaymentAmount.isZero())
-        warn(QStringLiteral("You have not entered a payment amount."));
+    BillWarnings warnings;
+    warnings.Matter_And_Bill(txtTrans, txtBillNumber);
+    warnings.Valid_Date(txtTransDate, DateChecked);
+    if (m_bill.Gross.isZero())
+        warnings.warn(QStringLiteral("You have not entered a payment amount."));
     if (!m_bill.Unallocated.isZero())
-        warn(QStringLiteral("There is still money unallocated."));
-    if (allocationValue(txtRetAmount->text()) > PaymentAmount)
-        warn(QStringLiteral("Amount of retention tax is greater than the payment amount."));
-    if (warnings.isEmpty())
-        return true;
-    MsgBox(QStringLiteral("The following warnings occured :-") + vbCrLf + vbCrLf + warnings,
-           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
+        warnings.warn(QStringLiteral("There is still money unallocated."));
+    if (allocationValue(txtRetAmount->text()) > m_bill.Gross)
+        warnings.warn(QStringLiteral("Amount of retention tax is greater than the payment amount."));
+    return warnings.none();
 }
 
 void frmCostPayment::cmdUpdateLedgers_Click()
@@ -552,7 +437,7 @@ void frmCostPayment::cmdUpdateLedgers_Click()
         return;
     }
     if (Transfer &&
-        !posting::Check_Overdraw_Warning(txtTrans->text(), PaymentAmount, Side::ClientDebit, nullptr, 0))
+        !posting::Check_Overdraw_Warning(txtTrans->text(), m_bill.Gross, Side::ClientDebit, nullptr, 0))
         return;
     posting::CostPaymentEntry entry;
     entry.matter = txtTrans->text();
@@ -604,8 +489,7 @@ void frmCostPayment::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 
 void frmCostPayment::Form_Unload()
 {
-    m_bill.Unlock_Bill();
-    m_bill.emptyList();
+    m_bill.Release();
 }
 
 } // namespace billing

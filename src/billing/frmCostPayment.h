@@ -94,10 +94,7 @@ private:
 
     BillAllocation m_bill;
     QDate TransDate;
-    QString CurrentMatter;
     QString OfficeBank;
-    Currency PaymentAmount;
-    Currency LastGross;
     bool Transfer = false;
     bool RetTax = false;
     bool DateChecked = false;

@@ -1,5 +1,6 @@
 #include "billing/frmCreditNote.h"
 
+#include "billing/BillEntryKit.h"
 #include "billing/BillingControls.h"
 #include "clients/frmBillList.h"
 #include "clients/frmMatterList.h"
@@ -37,28 +38,12 @@
 namespace billing {
 
 namespace ui = platform::ui;
-using platform::runtime::CCur;
-using platform::runtime::Format;
-using platform::runtime::IsNumeric;
 using platform::runtime::vbCrLf;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
 
 namespace {
 
-const QString kNoMoney = QStringLiteral("0.00");
 const QString kCreditDetails = QStringLiteral("Credit Note");
 const QString kCreditDetailsType = QStringLiteral("CLCN");
-
-QLabel *creditFigure(QWidget *parent, const char *name)
-{
-    QLabel *l = widgets::panelLabel(parent, name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(100);
-    return l;
-}
 
 } // namespace
 
@@ -68,12 +53,12 @@ frmCreditNote::frmCreditNote()
       txtTrans(widgets::lineBox(frame1, "txtTrans", 9)),
       cmdMatterList(pickerButton(frame1, "cmdMatterList", {})),
       labMatDetails(widgets::label(frame1, "labMatDetails")),
-      labOffBalance(creditFigure(frame1, "labOffBalance")),
-      labCliBalance(creditFigure(frame1, "labCliBalance")),
+      labOffBalance(figureLabel(frame1, "labOffBalance")),
+      labCliBalance(figureLabel(frame1, "labCliBalance")),
       txtBillNumber(widgets::lineBox(frame1, "txtBillNumber", 5)),
       cmdBillNumber(pickerButton(frame1, "cmdBillNumber", QStringLiteral("Select bill"))),
       labBillDate(widgets::label(frame1, "labBillDate")), labBillDets(widgets::label(frame1, "labBillDets")),
-      labBillOutstand(creditFigure(frame1, "labBillOutstand")),
+      labBillOutstand(figureLabel(frame1, "labBillOutstand")),
       txtTransDate(widgets::lineBox(frame1, "txtTransDate", 10)),
       cmdTransDate(pickerButton(frame1, "cmdTransDate", QStringLiteral("Select date"))),
       txtTransRef(widgets::lineBox(frame1, "txtTransRef", 10)),
@@ -82,7 +67,7 @@ frmCreditNote::frmCreditNote()
       txtTransGross(widgets::lineBox(frame1, "txtTransGross", 12)),
       cmdAutoAlloc(widgets::button(frame1, "cmdAutoAlloc", QStringLiteral("Auto. Allocate"),
                                    QStringLiteral("Automatically allocate amount"))),
-      labUnAllocated(creditFigure(frame1, "labUnAllocated")),
+      labUnAllocated(figureLabel(frame1, "labUnAllocated")),
       Frame2(widgets::named<QGroupBox>(frame1, "Frame2", QStringLiteral("Allocate"))),
       lsvDisbList(widgets::named<QTreeWidget>(Frame2, "lsvDisbList")),
       cmdCancelBill(widgets::button(frame1, "cmdCancelBill", QStringLiteral("&Cancel Bill"),
@@ -91,21 +76,17 @@ frmCreditNote::frmCreditNote()
                                        QStringLiteral("Update ledger with credit note"))),
       cmdAbandon(widgets::button(frame1, "cmdAbandon", QStringLiteral("&Abandon"),
                                  QStringLiteral("Dont update ledger and exit"))),
-      m_bill(
-          {txtTrans, txtBillNumber, labBillDate, labBillDets, labBillOutstand, labUnAllocated, lsvDisbList},
-          posting::BillProcess::Crediting)
+      m_bill({txtTrans, labMatDetails, labOffBalance, labCliBalance, txtBillNumber, labBillDate, labBillDets,
+              labBillOutstand, txtTransDate, txtTransRef, txtTransDetails, txtTransGross, labUnAllocated,
+              lsvDisbList},
+             posting::BillProcess::Crediting)
 {
     setWindowTitle(QStringLiteral("Credit Note"));
     txtTransGross->setAlignment(Qt::AlignRight);
     widgets::filterKeys(txtBillNumber, widgets::KeyFilter::NumberOnly);
     widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
     widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
-    widgets::onKeyPress(txtTrans, this, [](int &key) {
-        if (key == '\'' || key == '"')
-            key = 0;
-        else
-            key = QChar(key).toUpper().unicode();
-    });
+    filterMatterKeys(txtTrans, this);
     labMatDetails->setMinimumWidth(240);
     m_bill.Set_Up_List();
     m_bill.billShown = [this](qint16 bill, Currency) {
@@ -114,14 +95,7 @@ frmCreditNote::frmCreditNote()
     };
 
     auto *f1 = new QGridLayout(frame1);
-    const auto boxWith = [](QLineEdit *box, QPushButton *picker) {
-        auto *h = new QHBoxLayout;
-        h->addWidget(box);
-        if (picker)
-            h->addWidget(picker);
-        h->addStretch();
-        return h;
-    };
+    const auto boxWith = boxWithPicker;
     f1->addWidget(Label3, 0, 0);
     f1->addLayout(boxWith(txtTrans, cmdMatterList), 0, 1);
     f1->addWidget(labMatDetails, 0, 2, 2, 1);
@@ -181,14 +155,7 @@ frmCreditNote::frmCreditNote()
     model->attachPicker(txtBillNumber, cmdBillNumber);
     model->attachPicker(txtTransDate, cmdTransDate);
     ui::setCausesValidation(cmdAbandon, false);
-    connect(model, &ui::ValidationModel::gotFocus, this, [this](QWidget *w) {
-        if (w == txtTransGross && txtBillNumber->text().isEmpty()) {
-            validation()->setFocusTo(txtBillNumber);
-            return;
-        }
-        if (auto *box = qobject_cast<QLineEdit *>(w))
-            box->selectAll();
-    });
+    m_bill.Follow_Focus(*model, this);
 
     ui::onChange(txtTrans, this, [this] { txtTrans_Validate(); });
     on(lsvDisbList, &QTreeWidget::itemChanged,
@@ -210,9 +177,7 @@ bool frmCreditNote::Form_Load()
 {
     if (Refuse_Client_Posting())
         return false;
-    widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    Label3->setText(common::MatterTerm);
-    cmdMatterList->setToolTip(QStringLiteral("Select ") + common::MatterTerm.toLower());
+    Dress_Bill_Window(*this, Label3, cmdMatterList);
     TransDate = platform::runtime::today();
     Clear_Credit_Note();
     m_bill.Set_Bill_List_Columns();
@@ -222,158 +187,61 @@ bool frmCreditNote::Form_Load()
 
 void frmCreditNote::Clear_Credit_Note()
 {
-    txtTrans->clear();
-    txtTrans->setStyleSheet(QString());
-    m_bill.Unlock_Bill();
-    txtTransDate->setText(Format(TransDate, platform::runtime::ShortDate));
-    txtTransRef->clear();
-    txtTransDetails->setText(kCreditDetails);
-    txtBillNumber->clear();
-    for (QLabel *l : {labMatDetails, labOffBalance, labCliBalance, labBillDate, labBillDets})
-        l->clear();
-    labUnAllocated->setText(kNoMoney);
-    labBillOutstand->setText(kNoMoney);
-    txtTransGross->setText(kNoMoney);
-    CurrentMatter.clear();
-    m_bill.CurrentBill = QStringLiteral("0");
-    LastGross = m_bill.Unallocated = CreditGross = {};
-    m_bill.emptyList();
+    m_bill.Clear_Entry(TransDate, kCreditDetails);
     CanCancelBill = false;
     cmdCancelBill->setEnabled(false);
     DateChecked = false;
 }
 
-// The amount and what is unallocated start again: the next amount reloads the list.
-void frmCreditNote::resetAmount()
-{
-    CreditGross = LastGross = {};
-    txtTransGross->setText(kNoMoney);
-    labUnAllocated->setText(txtTransGross->text());
-    m_bill.Unallocated = CreditGross;
-}
-
 bool frmCreditNote::txtTrans_Validate()
 {
-    if (!posting::Show_Matter_Info(txtTrans, labMatDetails, labOffBalance, labCliBalance,
-                                   QStringLiteral("\n")))
-        return false;
-    if (txtTrans->text().isEmpty()) {
-        if (!CurrentMatter.isEmpty())
-            m_bill.Unlock_Bill();
-        return false;
-    }
-    if (txtTrans->text() != CurrentMatter) {
-        m_bill.Unlock_Bill();
-        CurrentMatter = txtTrans->text();
-        txtBillNumber->clear();
-        labBillDate->clear();
-        labBillDets->clear();
-        labBillOutstand->setText(kNoMoney);
-        m_bill.CurrentBill = QStringLiteral("0");
-        resetAmount();
-        m_bill.emptyList();
-    }
-    return m_bill.Find_Outstanding_Bill();
+    return m_bill.Matter_Validate();
 }
 
 bool frmCreditNote::txtBillNumber_Validate()
 {
-    labBillDate->clear();
-    labBillDets->clear();
-    labBillOutstand->setText(kNoMoney);
-    if (txtBillNumber->text() != m_bill.CurrentBill)
-        resetAmount();
-    bool refused = false;
-    if (!txtBillNumber->text().isEmpty()) {
-        refused = m_bill.Show_Bill_Details(txtTrans->text(), txtBillNumber->text());
-    } else {
-        if (!m_bill.CurrentBill.isEmpty())
-            m_bill.Unlock_Bill();
-        refused = true;
-    }
-    if (refused) {
-        labUnAllocated->setText(txtTransGross->text());
-        m_bill.Unallocated = CreditGross;
-        m_bill.emptyList();
-    }
-    return !refused;
+    return m_bill.Bill_Validate();
 }
 
 bool frmCreditNote::txtTransDate_Validate()
 {
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(Format(TransDate, platform::runtime::ShortDate));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    DateChecked = true;
-    const std::optional<QDate> date = platform::runtime::parseDate(txtTransDate->text());
-    if (!date || !widgets::Check_Trans_Date(txtTransDate, *date))
-        return false;
-    TransDate = *date;
-    return true;
+    return widgets::Check_Entry_Date(txtTransDate, TransDate, DateChecked);
 }
 
 bool frmCreditNote::txtTransGross_Validate()
 {
-    if (!IsNumeric(txtTransGross->text()))
+    if (!m_bill.Read_Amount())
         return false;
-    CreditGross = CCur(txtTransGross->text());
-    txtTransGross->setText(allocationMoney(CreditGross));
-    bool ok = CreditGross >= Currency();
-    if (ok && CreditGross > allocationValue(labBillOutstand->text().remove(QLatin1Char(',')))) {
-        ui::Beep();
-        MsgBox(QStringLiteral("Amount entered is greater than the amount outstanding."), MsgButtons::vbOKOnly,
-               MsgIcon::vbExclamation, QStringLiteral("Warning !"));
+    bool ok = m_bill.Gross >= Currency();
+    if (ok && m_bill.Over_Outstanding())
         ok = false;
-    }
-    if (CreditGross != LastGross) {
-        m_bill.Unallocated = {};
-        m_bill.Load_Bill_Items();
-        LastGross = CreditGross;
-        m_bill.Unallocated += CreditGross;
-        m_bill.showUnallocated();
-    }
-    cmdCancelBill->setEnabled(CreditGross.isZero() && CanCancelBill);
+    m_bill.Reload_For_Amount();
+    cmdCancelBill->setEnabled(m_bill.Gross.isZero() && CanCancelBill);
     return ok;
 }
 
 void frmCreditNote::cmdAutoAlloc_Click()
 {
-    if (txtBillNumber->text().isEmpty())
-        return;
-    m_bill.Unallocated = {};
-    m_bill.Load_Bill_Items();
-    m_bill.Unallocated += CreditGross;
-    m_bill.Auto_Allocate_Payment();
-    m_bill.showUnallocated();
+    m_bill.Allocate_Automatically();
 }
 
 bool frmCreditNote::Check_Entry()
 {
-    QString warnings;
-    const auto warn = [&](const QString &line) { warnings += QStringLiteral("    ") + line + vbCrLf; };
-    if (txtTrans->text().size() != 9)
-        warn(QStringLiteral("You have not entered a ") + common::MatterTerm.toLower() +
-             QStringLiteral(" reference."));
-    if (txtBillNumber->text().isEmpty())
-        warn(QStringLiteral("You have not entered a bill number."));
+    BillWarnings warnings;
+    warnings.Matter_And_Bill(txtTrans, txtBillNumber);
     if (txtTransDate->text().isEmpty()) {
-        warn(QStringLiteral("You have not entered a transaction date."));
+        warnings.warn(QStringLiteral("You have not entered a transaction date."));
     } else if (!DateChecked) {
         const std::optional<QDate> date =
             platform::runtime::parseDate(txtTransDate->text(), platform::runtime::DateFloor::From1753);
         if (!date || !common::Check_Trans_Date(*date))
-            warn(QStringLiteral("Transaction date warning."));
+            warnings.warn(QStringLiteral("Transaction date warning."));
     }
-    if (!CancellingBill && CreditGross.isZero())
-        warn(QStringLiteral("You have not entered an amount for the credit note."));
+    if (!CancellingBill && m_bill.Gross.isZero())
+        warnings.warn(QStringLiteral("You have not entered an amount for the credit note."));
     if (!CancellingBill && !m_bill.Unallocated.isZero())
-        warn(QStringLiteral("There is still money unallocated."));
-    if (warnings.isEmpty())
-        return true;
-    MsgBox(QStringLiteral("The following warnings occured :-") + vbCrLf + vbCrLf + warnings,
-           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
+        warnings.warn(QStringLiteral("There is still money unallocated."));
+    return warnings.none();
 }
 
 void frmCreditNote::Post_Credit_Note()
@@ -396,10 +264,10 @@ void frmCreditNote::Post_Credit_Note()
     if (result.outcome == posting::BillOutcome::Fatal)
         return;
     if (!result.committed()) {
-        MsgBox((CancellingBill ? QStringLiteral("The bill was not cancelled.")
-                               : QStringLiteral("The credit note was not posted.")) +
-                   vbCrLf + result.reason,
-               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+        ui::MsgBox((CancellingBill ? QStringLiteral("The bill was not cancelled.")
+                                   : QStringLiteral("The credit note was not posted.")) +
+                       vbCrLf + result.reason,
+                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         return;
     }
     // The lock goes with the bill's number as it now stands: a cancelled bill's is negative.
@@ -432,8 +300,8 @@ void frmCreditNote::cmdCancelBill_Click()
     if (Refuse_Client_Posting())
         return;
     if (Check_Entry()) {
-        if (MsgBox(QStringLiteral("Are you sure you want to cancel this bill"), MsgButtons::vbYesNo,
-                   MsgIcon::vbQuestion) == MsgResult::vbYes) {
+        if (ui::MsgBox(QStringLiteral("Are you sure you want to cancel this bill"), ui::MsgButtons::vbYesNo,
+                       ui::MsgIcon::vbQuestion) == ui::MsgResult::vbYes) {
             Post_Credit_Note();
             if (m_posted)
                 Clear_Credit_Note();
@@ -447,8 +315,7 @@ void frmCreditNote::cmdCancelBill_Click()
 
 void frmCreditNote::Form_Unload()
 {
-    m_bill.Unlock_Bill();
-    m_bill.emptyList();
+    m_bill.Release();
 }
 
 } // namespace billing

@@ -71,13 +71,9 @@ private:
     void cmdAutoAlloc_Click();
     void cmdUpdateLedgers_Click();
     void cmdCancelBill_Click();
-    void resetAmount();
 
     BillAllocation m_bill;
     QDate TransDate;
-    QString CurrentMatter;
-    Currency CreditGross;
-    Currency LastGross;
     bool CancellingBill = false;
     bool CanCancelBill = false;
     bool DateChecked = false;

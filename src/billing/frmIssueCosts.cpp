@@ -1,5 +1,6 @@
 #include "billing/frmIssueCosts.h"
 
+#include "billing/BillEntryKit.h"
 #include "billing/BillingControls.h"
 #include "billing/frmIssueCostsTime.h"
 #include "clients/frmMatterList.h"
@@ -74,10 +75,7 @@ Currency shownAmount(const QString &text)
 
 QLabel *figure(QWidget *parent, const char *name)
 {
-    QLabel *l = widgets::panelLabel(parent, name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(90);
-    return l;
+    return figureLabel(parent, name, 90);
 }
 
 } // namespace
@@ -127,12 +125,7 @@ frmIssueCosts::frmIssueCosts()
     widgets::filterKeys(txtTransVat, widgets::KeyFilter::CurrencyOnly);
     widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
     widgets::filterKeys(txtVatCode, widgets::KeyFilter::NumberOnly);
-    widgets::onKeyPress(txtTrans, this, [](int &key) {
-        if (key == '\'' || key == '"')
-            key = 0;
-        else
-            key = QChar(key).toUpper().unicode();
-    });
+    filterMatterKeys(txtTrans, this);
 
     lsvDisbList->setRootIsDecorated(false);
     lsvDisbList->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Details"),
@@ -265,11 +258,9 @@ bool frmIssueCosts::Form_Load()
 {
     if (Refuse_Bill_Entry())
         return false;
-    widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    Dress_Bill_Window(*this, Label3, cmdMatterList);
     ConfirmFigures = false;
     Label2->setText(QStringLiteral("Unbilled ") + QStringLiteral("Disbursements"));
-    Label3->setText(common::MatterTerm);
-    cmdMatterList->setToolTip(QStringLiteral("Select ") + common::MatterTerm.toLower());
     Label7->setText(QStringLiteral("Costs"));
     cmdBillTime->setEnabled(true);
     cmdBillTime->show();
@@ -519,16 +510,7 @@ bool frmIssueCosts::txtTransVat_Validate()
 
 bool frmIssueCosts::txtTransDate_Validate()
 {
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(Format(TransDate, platform::runtime::ShortDate));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    DateChecked = true;
-    const std::optional<QDate> date = platform::runtime::parseDate(txtTransDate->text());
-    if (!date || !widgets::Check_Trans_Date(txtTransDate, *date))
-        return false;
-    TransDate = *date;
-    return true;
+    return widgets::Check_Entry_Date(txtTransDate, TransDate, DateChecked);
 }
 
 void frmIssueCosts::Next_Invoice_Number()
@@ -579,26 +561,17 @@ bool frmIssueCosts::Get_Create_Invoice_Default()
 
 bool frmIssueCosts::Check_Entry()
 {
-    QString warnings;
-    const std::optional<QDate> date =
-        platform::runtime::parseDate(txtTransDate->text(), platform::runtime::DateFloor::From1753);
-    if (!date)
-        warnings += QStringLiteral("    You have not entered a valid transaction date.") + vbCrLf;
-    else if (!DateChecked && !common::Check_Trans_Date(*date))
-        warnings += QStringLiteral("    Transaction date warning.") + vbCrLf;
+    BillWarnings warnings;
+    warnings.Valid_Date(txtTransDate, DateChecked);
     if (labDisbGross->text().isEmpty())
         labDisbGross->setText(kMoney);
     if (shownAmount(labDisbGross->text()) < Currency())
-        warnings += QStringLiteral("    Invalid disbursement total, cannot be negative.") + vbCrLf;
+        warnings.warn(QStringLiteral("Invalid disbursement total, cannot be negative."));
     if (labTotGross->text().isEmpty())
         labTotGross->setText(kMoney);
     if (shownAmount(labTotGross->text()) <= Currency())
-        warnings += QStringLiteral("    Invalid bill total, must be greater than zero.") + vbCrLf;
-    if (warnings.isEmpty())
-        return true;
-    MsgBox(QStringLiteral("The following warnings occured :-") + vbCrLf + vbCrLf + warnings,
-           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
+        warnings.warn(QStringLiteral("Invalid bill total, must be greater than zero."));
+    return warnings.none();
 }
 
 void frmIssueCosts::cmdUpdateLedgers_Click()

@@ -49,28 +49,10 @@ namespace {
 
 constexpr int BatchTransferWidth = 11370; // twips: the width is held, the height is a minimum
 constexpr int BatchTransferHeight = 8300;
-const QString kBatchBalanceFormat = QStringLiteral("#,##0.00 Dr;#,##0.00 Cr;0.00     ");
-
-bool batchBankValid(const QString &code)
-{
-    if (code < posting::BankBand::OfficeFrom || code > posting::BankBand::ClientTo)
-        return false;
-    return !common::DataConnection
-                .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ? AND BankAccount = ?"),
-                       {code, true})
-                .eof();
-}
-
-bool batchMatterFound(const QString &matter)
-{
-    return !common::DataConnection
-                .query(QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE \"Number\" = ?"), {matter})
-                .eof();
-}
 
 } // namespace
 
-frmClientBatchTransfer::frmClientBatchTransfer(QWidget *parent) : Form(parent)
+frmClientBatchTransfer::frmClientBatchTransfer(QWidget *parent) : TransferWindow(parent)
 {
     using widgets::button;
     using widgets::label;
@@ -130,11 +112,7 @@ frmClientBatchTransfer::frmClientBatchTransfer(QWidget *parent) : Form(parent)
     DataGrid1->setToolTip(QStringLiteral("Double click a transfer to edit it"));
     Model = new posting::BatchGridModel(Batch, this);
     Model->setRowTip(QStringLiteral("Double click a transfer to edit it"));
-    DataGrid1->setModel(Model);
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DataGrid1->verticalHeader()->hide();
+    posting::Set_Up_Batch_Grid(DataGrid1, Model);
     Label8 = label(Frame4, "Label8", QStringLiteral("Total"));
     labTransferTotal = panelLabel(Frame4, "labTransferTotal");
     labTransferTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -147,28 +125,8 @@ frmClientBatchTransfer::frmClientBatchTransfer(QWidget *parent) : Form(parent)
     for (QLabel *l : {labMatDetails1, labMatDetails2})
         l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
+    Wire_Transfer_Boxes();
     ui::ValidationModel *model = validation();
-    for (int s = 0; s < 2; ++s) {
-        QLineEdit *bank = s == 0 ? txtBankAccount1 : txtBankAccount2;
-        QLineEdit *matter = s == 0 ? txtTrans1 : txtTrans2;
-        widgets::filterKeys(bank, widgets::KeyFilter::NumberOnly);
-        filterMatterKeys(matter, this);
-        model->setCheck(bank, [this, s] { return txtBankAccount_Validate(s); });
-        model->setCheck(matter, [this, s] { return txtTrans_Validate(s); });
-        // Every change runs the box's check, its verdict ignored, so the labels and flags follow the typing.
-        ui::onChange(bank, this, [this, s] { txtBankAccount_Validate(s); });
-        ui::onChange(matter, this, [this, s] { txtTrans_Validate(s); });
-    }
-    widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
-    widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
-    model->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });
-    model->setCheck(txtTransGross, [this] { return txtTransGross_Validate(); });
-    model->attachPicker(txtBankAccount1, cmdBankList1);
-    model->attachPicker(txtBankAccount2, cmdBankList2);
-    model->attachPicker(txtTrans1, cmdMatterList1);
-    model->attachPicker(txtTrans2, cmdMatterList2);
-    model->attachPicker(txtTransDate, cmdTransDate);
-    ui::setCausesValidation(cmdAbandon, false);
     const QList<QWidget *> order{txtBankAccount1,  txtBankAccount2, txtTransDate, txtTransRef,
                                  txtTransDetails,  txtTrans1,       txtTrans2,    txtTransGross,
                                  cmdInsert,        cmdUpdate,       cmdClear,     cmdDelete,
@@ -183,13 +141,7 @@ frmClientBatchTransfer::frmClientBatchTransfer(QWidget *parent) : Form(parent)
     on(cmdDelete, &QPushButton::clicked, &frmClientBatchTransfer::cmdDelete_Click);
     on(cmdClear, &QPushButton::clicked, &frmClientBatchTransfer::cmdClear_Click);
     on(cmdUpdateLedgers, &QPushButton::clicked, &frmClientBatchTransfer::cmdUpdateLedgers_Click);
-    on(cmdAbandon, &QPushButton::clicked, [this] { unload(ui::UnloadMode::Code); });
     on(DataGrid1, &QTableView::doubleClicked, [this] { DataGrid1_DblClick(); });
-    on(cmdBankList1, &QPushButton::clicked, [this] { Pick_Bank_Account(txtBankAccount1); });
-    on(cmdBankList2, &QPushButton::clicked, [this] { Pick_Bank_Account(txtBankAccount2); });
-    on(cmdMatterList1, &QPushButton::clicked, [this] { clients::frmMatterList::open(txtTrans1); });
-    on(cmdMatterList2, &QPushButton::clicked, [this] { clients::frmMatterList::open(txtTrans2); });
-    on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
 }
 
 void frmClientBatchTransfer::layoutFor(int height)
@@ -254,10 +206,8 @@ void frmClientBatchTransfer::sizeGridColumns()
 
 bool frmClientBatchTransfer::Form_Load()
 {
-    if (!Client_Entry_Allowed())
+    if (!Load_Transfer_Window())
         return false;
-    if (common::FontSize > 0)
-        widgets::Apply_Font(*this, common::FontSize, common::FontName);
     setWindowTitle(QStringLiteral("Batch Transfers (NB: Do not use to pay bills)"));
     resize(widgets::pixelsFromTwipsX(this, BatchTransferWidth),
            widgets::pixelsFromTwipsY(this, BatchTransferHeight));
@@ -309,10 +259,8 @@ void frmClientBatchTransfer::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 {
     if (common::QuitRequested || !posting::Batch_First_Row_Used(Batch))
         return;
-    if (isMdiChild() && parentWidget())
-        parentWidget()->raise();
-    if (MsgBox(QStringLiteral("Any entries in this batch will be lost. Are you sure you want to exit?"),
-               MsgButtons::vbYesNo, MsgIcon::vbExclamation, QStringLiteral("Warning!")) == MsgResult::vbNo)
+    if (!Confirm_Abandon(
+            QStringLiteral("Any entries in this batch will be lost. Are you sure you want to exit?")))
         cancel = true;
 }
 
@@ -336,19 +284,10 @@ bool frmClientBatchTransfer::txtBankAccount_Validate(int side)
     const BankSide b = bankSide(side);
     *b.ok = false;
     b.balType->setText(QStringLiteral("Balance"));
-    b.accountName->clear();
-    b.bankBalance->clear();
     b.kind->reset();
-    if (b.bank->text().size() != 4)
+    const std::optional<posting::BankAccountInfo> bank = Show_Bank_Account(side);
+    if (!bank)
         return false;
-    const std::optional<posting::BankAccountInfo> bank = posting::Find_Bank_Account(b.bank->text());
-    if (!bank) {
-        ui::Beep();
-        b.accountName->setText(QStringLiteral("Invalid or Closed Account"));
-        return false;
-    }
-    b.accountName->setText(bank->description);
-    b.bankBalance->setText(rt::Format(bank->balance, kBatchBalanceFormat));
     *b.kind = bank->kind;
     *b.lastKind = bank->kind;
     b.balType->setText(posting::bankKindName(bank->kind) + QStringLiteral(" Balance"));
@@ -396,42 +335,21 @@ bool frmClientBatchTransfer::txtTrans_Validate(int side)
 
 bool frmClientBatchTransfer::txtTransDate_Validate()
 {
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(rt::CStr(platform::os::today()));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    DateChecked = true;
-    const std::optional<QDate> date = rt::parseDate(txtTransDate->text());
-    return date && widgets::Check_Trans_Date(txtTransDate, *date);
-}
-
-bool frmClientBatchTransfer::txtTransGross_Validate()
-{
-    if (!rt::IsNumeric(txtTransGross->text()))
-        return false;
-    txtTransGross->setText(rt::Format(rt::CCur(txtTransGross->text()), QStringLiteral("0.00")));
-    return true;
+    QDate today = platform::os::today();
+    return widgets::Check_Entry_Date(txtTransDate, today, DateChecked);
 }
 
 void frmClientBatchTransfer::gotFocus(QWidget *control)
 {
     if (control == txtTrans1)
         Show_Transfer_Status(NewEntry);
-    if (control == txtTransRef || control == txtTransDetails)
-        return;
-    if (auto *box = qobject_cast<QLineEdit *>(control))
-        box->selectAll();
+    selectOnFocus(control);
 }
 
 void frmClientBatchTransfer::Show_Transfer_Status(bool newEntry)
 {
-    cmdDelete->setEnabled(!newEntry);
-    cmdUpdate->setEnabled(!newEntry);
-    cmdClear->setEnabled(newEntry);
-    cmdInsert->setEnabled(newEntry && InsertAllowed);
-    labTransStatus->setText(newEntry ? QStringLiteral("New Transfer")
-                                     : QStringLiteral("Edit Transfer ") +
-                                           QString::number(Batch.atEnd() ? 0 : Batch.current().EntryNumber));
+    posting::Show_Entry_Buttons({cmdInsert, cmdUpdate, cmdClear, cmdDelete, labTransStatus}, Batch, newEntry,
+                                InsertAllowed, QStringLiteral("Transfer"));
 }
 
 void frmClientBatchTransfer::cmdClear_Click()
@@ -450,21 +368,10 @@ void frmClientBatchTransfer::cmdClear_Click()
 bool frmClientBatchTransfer::Check_Transfer_Line()
 {
     QString warnings;
-    const QString reference = QStringLiteral(" Reference.") + rt::vbCrLf;
-    if (!batchMatterFound(txtTrans1->text()))
-        warnings +=
-            QStringLiteral("     You have not entered a valid From ") + common::MatterTerm + reference;
-    if (!batchMatterFound(txtTrans2->text()))
-        warnings += QStringLiteral("     You have not entered a valid To ") + common::MatterTerm + reference;
-    if (txtTransGross->text().isEmpty())
-        txtTransGross->setText(QStringLiteral("0.00"));
-    if (!rt::IsNumeric(txtTransGross->text()) || rt::CCur(txtTransGross->text()) <= Currency())
-        warnings += QStringLiteral("    Invalid transaction amount, must be greater than zero.") + rt::vbCrLf;
-    if (warnings.isEmpty())
-        return true;
-    MsgBox(QStringLiteral("The following warnings occured :-") + rt::vbCrLf + rt::vbCrLf + warnings,
-           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
+    Warn_Matter(warnings, 0);
+    Warn_Matter(warnings, 1);
+    Warn_Amount(warnings);
+    return No_Warnings(warnings);
 }
 
 void frmClientBatchTransfer::saveRow()
@@ -563,25 +470,12 @@ bool frmClientBatchTransfer::Batch_Has_Entries()
 bool frmClientBatchTransfer::Check_Transfer_Batch()
 {
     QString warnings;
-    const auto add = [&](const QString &line) { warnings += line + rt::vbCrLf; };
-    if (!batchBankValid(txtBankAccount1->text()))
-        add(QStringLiteral("     You have not entered a valid From Bank Account."));
-    if (!batchBankValid(txtBankAccount2->text()))
-        add(QStringLiteral("     You have not entered a valid To Bank Account."));
-    if (txtTransDate->text().isEmpty()) {
-        add(QStringLiteral("    You have not entered a transaction date."));
-    } else if (!DateChecked) {
-        const std::optional<QDate> date = rt::parseDate(txtTransDate->text());
-        if (!date || !common::Check_Trans_Date(*date))
-            add(QStringLiteral("    Transaction date warning."));
-    }
+    Warn_Bank(warnings, 0);
+    Warn_Bank(warnings, 1);
+    Warn_Date(warnings);
     if (txtTransRef->text().trimmed().isEmpty())
-        add(QStringLiteral("    You must enter a transaction reference for the batch."));
-    if (warnings.isEmpty())
-        return true;
-    MsgBox(QStringLiteral("The following warnings occured :-") + rt::vbCrLf + rt::vbCrLf + warnings,
-           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
+        warnings += QStringLiteral("    You must enter a transaction reference for the batch.") + rt::vbCrLf;
+    return No_Warnings(warnings);
 }
 
 void frmClientBatchTransfer::Post_Batch_Transfers()

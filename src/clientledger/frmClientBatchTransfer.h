@@ -6,7 +6,7 @@
 // bank accounts and two matters a row.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "clientledger/TransferWindow.h"
 #include "posting/EntryBatch.h"
 #include "posting/RowPosting.h"
 #include "posting/TransferPosting.h"
@@ -25,47 +25,13 @@ class BatchGridModel;
 
 namespace clientledger {
 
-class frmClientBatchTransfer : public platform::ui::Form
+class frmClientBatchTransfer : public TransferWindow
 {
     Q_OBJECT
 public:
     explicit frmClientBatchTransfer(QWidget *parent = nullptr);
 
     QGroupBox *Frame4;
-    QGroupBox *Frame1;
-    QLabel *Label1;
-    QLineEdit *txtBankAccount1;
-    QPushButton *cmdBankList1;
-    QLabel *labAccountName1;
-    QLabel *labBankBalance1;
-    QLabel *Label7;
-    QLineEdit *txtBankAccount2;
-    QPushButton *cmdBankList2;
-    QLabel *labAccountName2;
-    QLabel *labBankBalance2;
-    QGroupBox *Frame2;
-    QLabel *Label4;
-    QLineEdit *txtTransDate;
-    QPushButton *cmdTransDate;
-    QLabel *Label5;
-    QLineEdit *txtTransRef;
-    QLabel *Label6;
-    QLineEdit *txtTransDetails;
-    QGroupBox *Frame3;
-    QLabel *Label2;
-    QLineEdit *txtTrans1;
-    QPushButton *cmdMatterList1;
-    QLabel *labMatDetails1;
-    QLabel *labBalType1;
-    QLabel *labMatBalance1;
-    QLabel *Label3;
-    QLineEdit *txtTrans2;
-    QPushButton *cmdMatterList2;
-    QLabel *labMatDetails2;
-    QLabel *labBalType2;
-    QLabel *labMatBalance2;
-    QLabel *labAmount;
-    QLineEdit *txtTransGross;
     QLabel *labTransStatus;
     QPushButton *cmdInsert;
     QPushButton *cmdUpdate;
@@ -75,7 +41,6 @@ public:
     QLabel *Label8;
     QLabel *labTransferTotal;
     QPushButton *cmdUpdateLedgers;
-    QPushButton *cmdAbandon;
 
     const posting::EntryBatch &batch() const { return Batch; }
     // What the last Update Ledgers posted and left.
@@ -108,10 +73,9 @@ private:
     bool Check_Transfer_Batch();
     void Post_Batch_Transfers();
     void openBatch(QWidget *left);
-    bool txtBankAccount_Validate(int side);
-    bool txtTrans_Validate(int side);
-    bool txtTransDate_Validate();
-    bool txtTransGross_Validate();
+    bool txtBankAccount_Validate(int side) override;
+    bool txtTrans_Validate(int side) override;
+    bool txtTransDate_Validate() override;
     void cmdInsert_Click();
     void cmdUpdate_Click();
     void cmdDelete_Click();
@@ -134,7 +98,6 @@ private:
     platform::runtime::Currency TransferTotal;
     bool NewEntry = true;
     bool InsertAllowed = true;
-    bool DateChecked = false;
     std::optional<posting::BatchResult> LastResult;
 };
 

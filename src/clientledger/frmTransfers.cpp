@@ -44,31 +44,7 @@ using ui::MsgButtons;
 using ui::MsgIcon;
 using ui::MsgResult;
 
-namespace {
-
-const QString kTransferBalanceFormat = QStringLiteral("#,##0.00 Dr;#,##0.00 Cr;0.00     ");
-
-// A bank account box's code passes the update check: flagged as a bank and within 7650 to 7999.
-bool transferBankValid(const QString &code)
-{
-    if (code < posting::BankBand::OfficeFrom || code > posting::BankBand::ClientTo)
-        return false;
-    return !common::DataConnection
-                .query(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ? AND BankAccount = ?"),
-                       {code, true})
-                .eof();
-}
-
-bool transferMatterFound(const QString &matter)
-{
-    return !common::DataConnection
-                .query(QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE \"Number\" = ?"), {matter})
-                .eof();
-}
-
-} // namespace
-
-frmTransfers::frmTransfers(QWidget *parent) : Form(parent)
+frmTransfers::frmTransfers(QWidget *parent) : TransferWindow(parent)
 {
     using widgets::button;
     using widgets::label;
@@ -153,41 +129,15 @@ frmTransfers::frmTransfers(QWidget *parent) : Form(parent)
     noTabStop(cmdTransDate);
     noTabStop(cmdAbandon);
 
-    ui::ValidationModel *model = validation();
-    for (int s = 0; s < 2; ++s) {
-        const SideControls c = sideControls(s);
-        widgets::filterKeys(c.bank, widgets::KeyFilter::NumberOnly);
-        filterMatterKeys(c.matter, this);
-        model->setCheck(c.bank, [this, s] { return txtBankAccount_Validate(s); });
-        model->setCheck(c.matter, [this, s] { return txtTrans_Validate(s); });
-        // Every change runs the box's check, its verdict ignored, so the labels follow the typing.
-        ui::onChange(c.bank, this, [this, s] { txtBankAccount_Validate(s); });
-        ui::onChange(c.matter, this, [this, s] { txtTrans_Validate(s); });
-    }
-    widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
-    widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
-    model->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });
-    model->setCheck(txtTransGross, [this] { return txtTransGross_Validate(); });
-    model->attachPicker(txtBankAccount1, cmdBankList1);
-    model->attachPicker(txtBankAccount2, cmdBankList2);
-    model->attachPicker(txtTrans1, cmdMatterList1);
-    model->attachPicker(txtTrans2, cmdMatterList2);
-    model->attachPicker(txtTransDate, cmdTransDate);
-    ui::setCausesValidation(cmdAbandon, false);
+    Wire_Transfer_Boxes();
     const QList<QWidget *> order{txtBankAccount1, txtTrans1,       txtBankAccount2, txtTrans2,
                                  txtTransDate,    txtTransRef,     txtTransDetails, cmdQuickDes,
                                  txtTransGross,   cmdUpdateLedgers};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 
-    on(model, &ui::ValidationModel::gotFocus, &frmTransfers::gotFocus);
+    on(validation(), &ui::ValidationModel::gotFocus, &frmTransfers::gotFocus);
     on(cmdUpdateLedgers, &QPushButton::clicked, &frmTransfers::cmdUpdateLedgers_Click);
-    on(cmdAbandon, &QPushButton::clicked, [this] { unload(ui::UnloadMode::Code); });
-    on(cmdBankList1, &QPushButton::clicked, [this] { Pick_Bank_Account(txtBankAccount1); });
-    on(cmdBankList2, &QPushButton::clicked, [this] { Pick_Bank_Account(txtBankAccount2); });
-    on(cmdMatterList1, &QPushButton::clicked, [this] { clients::frmMatterList::open(txtTrans1); });
-    on(cmdMatterList2, &QPushButton::clicked, [this] { clients::frmMatterList::open(txtTrans2); });
-    on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
     on(cmdQuickDes, &QPushButton::clicked,
        [this] { posting::frmQuickList::open(txtTransDetails, QStringLiteral("CLTR")); });
 }
@@ -203,10 +153,8 @@ frmTransfers::SideControls frmTransfers::sideControls(int side) const
 
 bool frmTransfers::Form_Load()
 {
-    if (!Client_Entry_Allowed())
+    if (!Load_Transfer_Window())
         return false;
-    if (common::FontSize > 0)
-        widgets::Apply_Font(*this, common::FontSize, common::FontName);
     setWindowTitle(QStringLiteral("Transfers"));
     resize(widgets::pixelsFromTwipsX(this, 9080), widgets::pixelsFromTwipsY(this, 5040));
     Label2->setText(common::MatterTerm);
@@ -223,19 +171,13 @@ void frmTransfers::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 {
     if (common::QuitRequested || (txtTrans1->text().size() != 9 && txtTrans2->text().size() != 9))
         return;
-    if (isMdiChild() && parentWidget())
-        parentWidget()->raise();
-    if (MsgBox(QStringLiteral("Are you sure you want to abandon this transfer?"), MsgButtons::vbYesNo,
-               MsgIcon::vbExclamation, QStringLiteral("Warning!")) == MsgResult::vbNo)
+    if (!Confirm_Abandon(QStringLiteral("Are you sure you want to abandon this transfer?")))
         cancel = true;
 }
 
 void frmTransfers::gotFocus(QWidget *control)
 {
-    if (control == txtTransRef || control == txtTransDetails)
-        return;
-    if (auto *box = qobject_cast<QLineEdit *>(control))
-        box->selectAll();
+    selectOnFocus(control);
 }
 
 void frmTransfers::Clear_Transfer()
@@ -260,20 +202,10 @@ bool frmTransfers::txtBankAccount_Validate(int side)
 {
     const SideControls c = sideControls(side);
     c.balType->clear();
-    c.accountName->clear();
-    c.bankBalance->clear();
     c.frame->setTitle(c.caption);
-    const QString code = c.bank->text();
-    if (code.size() != 4)
+    const std::optional<posting::BankAccountInfo> bank = Show_Bank_Account(side);
+    if (!bank)
         return false;
-    const std::optional<posting::BankAccountInfo> bank = posting::Find_Bank_Account(code);
-    if (!bank) {
-        ui::Beep();
-        c.accountName->setText(QStringLiteral("Invalid or Closed Account"));
-        return false;
-    }
-    c.accountName->setText(bank->description);
-    c.bankBalance->setText(rt::Format(bank->balance, kTransferBalanceFormat));
     const QString kind = posting::bankKindName(bank->kind);
     c.balType->setText(kind + QStringLiteral(" Balance"));
     c.frame->setTitle(c.caption + QStringLiteral(" ") + kind + QStringLiteral(" Account"));
@@ -291,55 +223,19 @@ bool frmTransfers::txtTrans_Validate(int side)
 
 bool frmTransfers::txtTransDate_Validate()
 {
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(rt::CStr(RememberedDate));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    DateChecked = true;
-    const std::optional<QDate> date = rt::parseDate(txtTransDate->text());
-    if (!date || !widgets::Check_Trans_Date(txtTransDate, *date))
-        return false;
-    RememberedDate = *date;
-    return true;
-}
-
-bool frmTransfers::txtTransGross_Validate()
-{
-    if (!rt::IsNumeric(txtTransGross->text()))
-        return false;
-    txtTransGross->setText(rt::Format(rt::CCur(txtTransGross->text()), QStringLiteral("0.00")));
-    return true;
+    return widgets::Check_Entry_Date(txtTransDate, RememberedDate, DateChecked);
 }
 
 bool frmTransfers::Check_Entry()
 {
     QString warnings;
-    const auto add = [&](const QString &line) { warnings += line + rt::vbCrLf; };
-    const QString matterRef = QStringLiteral(" Reference.");
-    if (!transferBankValid(txtBankAccount1->text()))
-        add(QStringLiteral("     You have not entered a valid From Bank Account."));
-    if (!transferMatterFound(txtTrans1->text()))
-        add(QStringLiteral("     You have not entered a valid From ") + common::MatterTerm + matterRef);
-    if (!transferBankValid(txtBankAccount2->text()))
-        add(QStringLiteral("     You have not entered a valid To Bank Account."));
-    if (!transferMatterFound(txtTrans2->text()))
-        add(QStringLiteral("     You have not entered a valid To ") + common::MatterTerm + matterRef);
-    if (txtTransDate->text().isEmpty()) {
-        add(QStringLiteral("    You have not entered a transaction date."));
-    } else if (!DateChecked) {
-        const std::optional<QDate> date = rt::parseDate(txtTransDate->text());
-        if (!date || !common::Check_Trans_Date(*date))
-            add(QStringLiteral("    Transaction date warning."));
-    }
-    if (txtTransGross->text().isEmpty())
-        txtTransGross->setText(QStringLiteral("0.00"));
-    if (!rt::IsNumeric(txtTransGross->text()) || rt::CCur(txtTransGross->text()) <= rt::Currency())
-        add(QStringLiteral("    Invalid transaction amount, must be greater than zero."));
-    if (warnings.isEmpty())
-        return true;
-    MsgBox(QStringLiteral("The following warnings occured :-") + rt::vbCrLf + rt::vbCrLf + warnings,
-           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
+    Warn_Bank(warnings, 0);
+    Warn_Matter(warnings, 0);
+    Warn_Bank(warnings, 1);
+    Warn_Matter(warnings, 1);
+    Warn_Date(warnings);
+    Warn_Amount(warnings);
+    return No_Warnings(warnings);
 }
 
 bool frmTransfers::Post_Transfer()

@@ -3,7 +3,7 @@
 // of two lines. Each transfer is checked, posted and the window cleared on its own.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "clientledger/TransferWindow.h"
 
 #include <QDate>
 
@@ -14,51 +14,14 @@ class QPushButton;
 
 namespace clientledger {
 
-class frmTransfers : public platform::ui::Form
+class frmTransfers : public TransferWindow
 {
     Q_OBJECT
 public:
     explicit frmTransfers(QWidget *parent = nullptr);
 
-    QGroupBox *Frame1;
-    QLabel *Label1;
-    QLineEdit *txtBankAccount1;
-    QPushButton *cmdBankList1;
-    QLabel *labAccountName1;
-    QLabel *labBankBalance1;
-    QLabel *Label2;
-    QLineEdit *txtTrans1;
-    QPushButton *cmdMatterList1;
-    QLabel *labMatDetails1;
-    QLabel *labBalType1;
-    QLabel *labMatBalance1;
-
-    QGroupBox *Frame2;
-    QLabel *Label7;
-    QLineEdit *txtBankAccount2;
-    QPushButton *cmdBankList2;
-    QLabel *labAccountName2;
-    QLabel *labBankBalance2;
-    QLabel *Label3;
-    QLineEdit *txtTrans2;
-    QPushButton *cmdMatterList2;
-    QLabel *labMatDetails2;
-    QLabel *labBalType2;
-    QLabel *labMatBalance2;
-
-    QGroupBox *Frame3;
-    QLabel *Label4;
-    QLineEdit *txtTransDate;
-    QPushButton *cmdTransDate;
-    QLabel *Label5;
-    QLineEdit *txtTransRef;
-    QLabel *Label6;
-    QLineEdit *txtTransDetails;
     QPushButton *cmdQuickDes;
-    QLabel *labAmount;
-    QLineEdit *txtTransGross;
     QPushButton *cmdUpdateLedgers;
-    QPushButton *cmdAbandon;
 
     bool Check_Entry();
 
@@ -85,15 +48,13 @@ private:
     // False when the transfer was not committed (said to the user).
     bool Post_Transfer();
     void Clear_Transfer();
-    bool txtBankAccount_Validate(int side);
-    bool txtTrans_Validate(int side);
-    bool txtTransDate_Validate();
-    bool txtTransGross_Validate();
+    bool txtBankAccount_Validate(int side) override;
+    bool txtTrans_Validate(int side) override;
+    bool txtTransDate_Validate() override;
     void cmdUpdateLedgers_Click();
     void gotFocus(QWidget *control);
 
     QDate RememberedDate;
-    bool DateChecked = false;
 };
 
 } // namespace clientledger

@@ -287,26 +287,9 @@ BillResult Post_Bill(const BillEntry &entry, Connection &conn)
         result.transNumber = result.billNumber = 0;
         return result;
     }
-    if (outcome != UnitOutcome::Committed)
+    result.outcome = Bill_Outcome_Of(outcome, QStringLiteral("bill"), result.reason);
+    if (!result.committed()) {
         result.transNumber = result.billNumber = 0;
-
-    switch (outcome) {
-    case UnitOutcome::Committed:
-        result.outcome = BillOutcome::Committed;
-        break;
-    case UnitOutcome::Fatal:
-        result.outcome = BillOutcome::Fatal;
-        result.reason = QStringLiteral("The data files could not be reached.");
-        return result;
-    case UnitOutcome::DuplicateKey:
-        result.outcome = BillOutcome::RolledBack;
-        result.reason = QStringLiteral("A line of the bill is in the ledger already.");
-        return result;
-    case UnitOutcome::Cancelled:
-    case UnitOutcome::CancelledAtLock:
-        result.outcome = BillOutcome::RolledBack;
-        result.reason = QStringLiteral("The posting was cancelled: an account to be updated is locked by "
-                                       "another user.");
         return result;
     }
 

@@ -228,27 +228,9 @@ CostPaymentResult Post_Cost_Payment(const CostPaymentEntry &entry, Connection &c
         result.transNumber = 0;
         return result;
     }
-    if (outcome != UnitOutcome::Committed)
+    result.outcome = Bill_Outcome_Of(outcome, QStringLiteral("payment"), result.reason);
+    if (!result.committed())
         result.transNumber = 0;
-    switch (outcome) {
-    case UnitOutcome::Committed:
-        result.outcome = BillOutcome::Committed;
-        break;
-    case UnitOutcome::Fatal:
-        result.outcome = BillOutcome::Fatal;
-        result.reason = QStringLiteral("The data files could not be reached.");
-        break;
-    case UnitOutcome::DuplicateKey:
-        result.outcome = BillOutcome::RolledBack;
-        result.reason = QStringLiteral("A line of the payment is in the ledger already.");
-        break;
-    case UnitOutcome::Cancelled:
-    case UnitOutcome::CancelledAtLock:
-        result.outcome = BillOutcome::RolledBack;
-        result.reason = QStringLiteral("The posting was cancelled: an account to be updated is locked by "
-                                       "another user.");
-        break;
-    }
     return result;
 }
 

@@ -20,6 +20,8 @@
 #include "widgets/Controls.h"
 
 #include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 #include <QLabel>
@@ -147,6 +149,32 @@ void connectRequestBoxes(platform::ui::Form &window, const RequestBoxes &b,
                        [b] { settings::frmPayeeList::open(b.payee); });
     ui::connectGuarded(&window, b.vatList, &QPushButton::clicked,
                        [b] { widgets::frmVatList::open(b.vatCode); });
+}
+
+QHBoxLayout *boxBeside(QWidget *box, QWidget *button)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(box);
+    row->addWidget(button);
+    return row;
+}
+
+void Lay_Out_Amount_Rows(QGridLayout *grid, QWidget *frame, int row, QLineEdit *date, QPushButton *dateButton,
+                         QLineEdit *reference, QLineEdit *gross, QLineEdit *details, QLineEdit *vatCode,
+                         QPushButton *vatList, QLineEdit *vat)
+{
+    grid->addWidget(new QLabel(QStringLiteral("Date"), frame), row, 0);
+    grid->addLayout(boxBeside(date, dateButton), row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Reference"), frame), row, 2);
+    grid->addWidget(reference, row, 3);
+    grid->addWidget(widgets::label(frame, "labAmount", QStringLiteral("Gross")), row, 4);
+    grid->addWidget(gross, row, 5);
+    grid->addWidget(new QLabel(QStringLiteral("Details"), frame), row + 1, 0);
+    grid->addWidget(details, row + 1, 1, 1, 3);
+    QHBoxLayout *vatRow = boxBeside(widgets::label(frame, "Label8", QStringLiteral("Vat")), vatCode);
+    vatRow->addWidget(vatList);
+    grid->addLayout(vatRow, row + 1, 4);
+    grid->addWidget(vat, row + 1, 5);
 }
 
 } // namespace cheques

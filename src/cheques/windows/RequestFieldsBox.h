@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +35,14 @@ inline const QString kShownDate = QStringLiteral("dd/MM/yyyy");
 QString storedDateText(const QVariant &stored);
 // A small "..." button that opens a pick list.
 QPushButton *pickButton(QWidget *parent, const char *name, const QString &tip);
+
+// A box (or label) with its button beside it, in a row.
+QHBoxLayout *boxBeside(QWidget *box, QWidget *button);
+// Two rows of a request's grid in `frame` from `row` on: date, reference and gross; details, VAT code (with
+// its picker) and VAT.
+void Lay_Out_Amount_Rows(QGridLayout *grid, QWidget *frame, int row, QLineEdit *date, QPushButton *dateButton,
+                         QLineEdit *reference, QLineEdit *gross, QLineEdit *details, QLineEdit *vatCode,
+                         QPushButton *vatList, QLineEdit *vat);
 
 // Wide enough to show `sample` whole.
 void fitTo(QWidget *control, const QString &sample);

@@ -90,29 +90,14 @@ frmRequestCheque::frmRequestCheque() : Form(nullptr)
     types->addWidget(optChequeType_0);
     types->addWidget(optChequeType_1);
     auto *grid = new QGridLayout(Frame2);
-    auto boxWith = [](QWidget *box, QWidget *button) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(box);
-        row->addWidget(button);
-        return row;
-    };
+    const auto boxWith = boxBeside;
     grid->addWidget(Frame3, 0, 0, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Bank A/c"), Frame2), 0, 1);
     grid->addLayout(boxWith(txtBankAccount, cmdNominalList), 0, 2);
     grid->addWidget(labAccountName, 0, 3, 1, 2);
     grid->addWidget(labNomBalance, 0, 5);
-    grid->addWidget(new QLabel(QStringLiteral("Date requested"), Frame2), 2, 0);
-    grid->addLayout(boxWith(txtRequestDate, cmdRequestDate), 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Reference"), Frame2), 2, 2);
-    grid->addWidget(txtTransRef, 2, 3);
-    grid->addWidget(widgets::label(Frame2, "labAmount", QStringLiteral("Gross")), 2, 4);
-    grid->addWidget(txtTransGross, 2, 5);
-    grid->addWidget(new QLabel(QStringLiteral("Details"), Frame2), 3, 0);
-    grid->addWidget(txtTransDetails, 3, 1, 1, 3);
-    auto *vat = boxWith(widgets::label(Frame2, "Label8", QStringLiteral("Vat")), txtVatCode);
-    vat->addWidget(cmdVatList);
-    grid->addLayout(vat, 3, 4);
-    grid->addWidget(txtTransVat, 3, 5);
+    Lay_Out_Amount_Rows(grid, Frame2, 2, txtRequestDate, cmdRequestDate, txtTransRef, txtTransGross,
+                        txtTransDetails, txtVatCode, cmdVatList, txtTransVat);
     grid->addWidget(new QLabel(QStringLiteral("Notes"), Frame2), 4, 0);
     grid->addWidget(txtNotes, 4, 1, 1, 3);
     grid->addWidget(widgets::label(Frame2, "labTotal", QStringLiteral("Net")), 4, 4);

@@ -132,30 +132,15 @@ frmRequestProcess::frmRequestProcess() : Form(nullptr)
     raised->addWidget(labBalance, 1, 1);
     raised->addWidget(new QLabel(QStringLiteral("Notes"), Frame4), 1, 2);
     raised->addWidget(labNotes, 1, 3, 1, 5);
-    auto boxWith = [](QWidget *box, QWidget *button) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(box);
-        row->addWidget(button);
-        return row;
-    };
+    const auto boxWith = boxBeside;
     auto *grid = new QGridLayout(Frame3);
     grid->addWidget(Frame4, 0, 0, 1, 6);
     grid->addWidget(new QLabel(QStringLiteral("Bank A/c"), Frame3), 1, 0);
     grid->addLayout(boxWith(txtBankAccount, cmdNominalList), 1, 1);
     grid->addWidget(labAccountName, 1, 2, 1, 3);
     grid->addWidget(labNomBalance, 1, 5);
-    grid->addWidget(new QLabel(QStringLiteral("Date"), Frame3), 2, 0);
-    grid->addLayout(boxWith(txtTransDate, cmdTransDate), 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Reference"), Frame3), 2, 2);
-    grid->addWidget(txtTransRef, 2, 3);
-    grid->addWidget(widgets::label(Frame3, "labAmount", QStringLiteral("Gross")), 2, 4);
-    grid->addWidget(txtTransGross, 2, 5);
-    grid->addWidget(new QLabel(QStringLiteral("Details"), Frame3), 3, 0);
-    grid->addWidget(txtTransDetails, 3, 1, 1, 3);
-    auto *vat = boxWith(widgets::label(Frame3, "Label8", QStringLiteral("Vat")), txtVatCode);
-    vat->addWidget(cmdVatList);
-    grid->addLayout(vat, 3, 4);
-    grid->addWidget(txtTransVat, 3, 5);
+    Lay_Out_Amount_Rows(grid, Frame3, 2, txtTransDate, cmdTransDate, txtTransRef, txtTransGross,
+                        txtTransDetails, txtVatCode, cmdVatList, txtTransVat);
     grid->addWidget(chkTPP, 4, 0);
     grid->addLayout(boxWith(txtSupplier, cmdCreditorList), 4, 1);
     grid->addWidget(labPayee, 4, 2);

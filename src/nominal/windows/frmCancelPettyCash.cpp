@@ -1,12 +1,11 @@
 #include "nominal/windows/frmCancelPettyCash.h"
 
 #include "common/DataConnection.h"
-#include "common/DataErrors.h"
 #include "common/DateChecks.h"
 #include "common/Globals.h"
-#include "common/MultiUserGuards.h"
 #include "nominal/Chart.h"
 #include "nominal/NominalPostings.h"
+#include "nominal/windows/NominalEntry.h"
 #include "nominal/windows/NominalWindows.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Conversions.h"
@@ -14,14 +13,11 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Change.h"
-#include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
-#include "widgets/Layout.h"
-#include "widgets/Twips.h"
 #include "widgets/frmMonthView.h"
 #include "widgets/frmNominalList.h"
 
@@ -36,14 +32,8 @@ namespace nominal {
 
 namespace rt = platform::runtime;
 using platform::runtime::vbCrLf;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
 
 namespace {
-
-const QString kPettyDateShown = QStringLiteral("dd/mm/yyyy");
 
 bool openCodeExists(const QString &code)
 {
@@ -115,12 +105,7 @@ frmCancelPettyCash::frmCancelPettyCash() : Form(nullptr)
     checks->setCheck(txtPettyCash, [this] { return pettyCash_Validate(); });
     checks->setCheck(txtNomAccount, [this] { return officeBank_Validate(); });
     checks->setCheck(txtPettyCashDate, [this] { return txtPettyCashDate_Validate(); });
-    checks->setCheck(txtPettyCashGross, [this] {
-        if (!rt::IsNumeric(txtPettyCashGross->text()))
-            return false;
-        txtPettyCashGross->setText(rt::Format(rt::CCur(txtPettyCashGross->text()), QStringLiteral("0.00")));
-        return true;
-    });
+    checks->setCheck(txtPettyCashGross, [this] { return amountBox_Validate(txtPettyCashGross); });
     platform::ui::onChange(txtPettyCash, this, [this] { pettyCash_Validate(); });
     platform::ui::onChange(txtNomAccount, this, [this] { officeBank_Validate(); });
     platform::ui::setCausesValidation(cmdAbandon, false);
@@ -142,11 +127,9 @@ frmCancelPettyCash::frmCancelPettyCash() : Form(nullptr)
 bool frmCancelPettyCash::Form_Load()
 {
     // Opened from the Tools menu: NomTrans and an open period hold here as on the module's buttons.
-    if (!nominalPostingAllowed())
+    if (!Load_Entry_Window(*this, 9600, 5000))
         return false;
     LastTransDate = platform::os::now().date();
-    widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    resize(widgets::pixelsFromTwipsX(this, 9600), widgets::pixelsFromTwipsY(this, 5000));
     Clear_Petty_Cash_Cancel();
     return true;
 }
@@ -196,16 +179,7 @@ bool frmCancelPettyCash::officeBank_Validate()
 
 bool frmCancelPettyCash::txtPettyCashDate_Validate()
 {
-    if (txtPettyCashDate->text().isEmpty())
-        txtPettyCashDate->setText(rt::Format(LastTransDate, kPettyDateShown));
-    if (!widgets::Check_Date_Format(txtPettyCashDate))
-        return false;
-    DateChecked = true;
-    const QDate date = rt::CDate(txtPettyCashDate->text());
-    if (!widgets::Check_Trans_Date(txtPettyCashDate, date))
-        return false;
-    LastTransDate = date;
-    return true;
+    return widgets::Check_Entry_Date(txtPettyCashDate, LastTransDate, DateChecked);
 }
 
 bool frmCancelPettyCash::Check_Entry()
@@ -232,23 +206,18 @@ bool frmCancelPettyCash::Check_Entry()
 void frmCancelPettyCash::cmdUpdateLedgers_Click()
 {
     if (nominalPostingAllowed() && Check_Entry()) {
-        PostingResult result;
-        {
-            platform::ui::Hourglass wait;
-            result =
-                Post_Petty_Cash_Cancel(common::DataConnection, txtPettyCash->text(), txtNomAccount->text(),
-                                       rt::CDate(txtPettyCashDate->text()), txtPettyCashRef->text(),
-                                       txtPettyCashDetails->text(), rt::CCur(txtPettyCashGross->text()));
-        }
-        if (result.unit == platform::db::UnitOutcome::Fatal)
+        const EntryPosted posted = Post_Entry(QStringLiteral("cancellation"), [this] {
+            return Post_Petty_Cash_Cancel(common::DataConnection, txtPettyCash->text(), txtNomAccount->text(),
+                                          rt::CDate(txtPettyCashDate->text()), txtPettyCashRef->text(),
+                                          txtPettyCashDetails->text(), rt::CCur(txtPettyCashGross->text()));
+        });
+        if (posted == EntryPosted::Fatal)
             return;
         // Only a posted cancellation is cleared; one rolled back stays to be posted again or abandoned.
-        if (reportUnposted(result, QStringLiteral("cancellation")))
+        if (posted == EntryPosted::Posted)
             Clear_Petty_Cash_Cancel();
     }
-    txtPettyCash->setFocus(Qt::OtherFocusReason);
-    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
-        common::Quit_Program();
+    Entry_Done(txtPettyCash);
 }
 
 void frmCancelPettyCash::Clear_Petty_Cash_Cancel()
@@ -261,7 +230,7 @@ void frmCancelPettyCash::Clear_Petty_Cash_Cancel()
     labNomBalance->clear();
     txtPettyCashRef->clear();
     txtPettyCashDetails->setText(QStringLiteral("Cancel payment to petty cash"));
-    txtPettyCashDate->setText(rt::Format(LastTransDate, kPettyDateShown));
+    txtPettyCashDate->setText(rt::CStr(LastTransDate));
     txtPettyCashGross->setText(QStringLiteral("0.00"));
     DateChecked = false;
 }
@@ -270,9 +239,7 @@ void frmCancelPettyCash::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode
 {
     if (common::QuitRequested || (txtPettyCash->text().size() != 4 && txtNomAccount->text().size() != 4))
         return;
-    raise();
-    if (MsgBox(QStringLiteral("Are you sure you want to abandon this?"), MsgButtons::vbYesNo,
-               MsgIcon::vbExclamation, QStringLiteral("Warning!")) != MsgResult::vbYes)
+    if (Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this?")))
         cancel = true;
 }
 

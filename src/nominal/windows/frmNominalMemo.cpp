@@ -1,12 +1,11 @@
 #include "nominal/windows/frmNominalMemo.h"
 
 #include "common/DataConnection.h"
-#include "common/DataErrors.h"
 #include "common/DateChecks.h"
 #include "common/Globals.h"
-#include "common/MultiUserGuards.h"
 #include "nominal/Chart.h"
 #include "nominal/NominalPostings.h"
+#include "nominal/windows/NominalEntry.h"
 #include "nominal/windows/NominalWindows.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Conversions.h"
@@ -14,7 +13,6 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Change.h"
-#include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "posting/QuickDescriptions.h"
@@ -23,8 +21,6 @@
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
-#include "widgets/Layout.h"
-#include "widgets/Twips.h"
 #include "widgets/frmMonthView.h"
 #include "widgets/frmNominalList.h"
 
@@ -39,16 +35,6 @@ namespace nominal {
 
 namespace rt = platform::runtime;
 using platform::runtime::vbCrLf;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
-
-namespace {
-
-const QString kMemoDateShown = QStringLiteral("dd/mm/yyyy");
-
-} // namespace
 
 frmNominalMemo::frmNominalMemo() : Form(nullptr)
 {
@@ -107,10 +93,8 @@ frmNominalMemo::frmNominalMemo() : Form(nullptr)
 
 bool frmNominalMemo::Form_Load()
 {
-    if (!nominalPostingAllowed())
+    if (!Load_Entry_Window(*this, 8400, 3600))
         return false;
-    widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    resize(widgets::pixelsFromTwipsX(this, 8400), widgets::pixelsFromTwipsY(this, 3600));
     LastTransDate = platform::os::now().date();
     Clear_Memo_Entry();
     return true;
@@ -119,7 +103,7 @@ bool frmNominalMemo::Form_Load()
 bool frmNominalMemo::txtTransDate_Validate()
 {
     if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(rt::Format(LastTransDate, kMemoDateShown));
+        txtTransDate->setText(rt::CStr(LastTransDate));
     if (!widgets::Check_Date_Format(txtTransDate))
         return false;
     LastTransDate = rt::CDate(txtTransDate->text());
@@ -139,23 +123,19 @@ bool frmNominalMemo::Check_Entry()
 void frmNominalMemo::cmdUpdateLedgers_Click()
 {
     if (nominalPostingAllowed() && Check_Entry()) {
-        PostingResult result;
-        {
-            platform::ui::Hourglass wait;
-            result =
-                Post_Nominal_Memo(common::DataConnection, txtTrans->text(), rt::CDate(txtTransDate->text()),
-                                  txtTransRef->text(), txtTransDetails->text());
-        }
-        if (result.unit == platform::db::UnitOutcome::Fatal)
+        const EntryPosted posted = Post_Entry(QStringLiteral("memo"), [this] {
+            return Post_Nominal_Memo(common::DataConnection, txtTrans->text(),
+                                     rt::CDate(txtTransDate->text()), txtTransRef->text(),
+                                     txtTransDetails->text());
+        });
+        if (posted == EntryPosted::Fatal)
             return;
-        if (reportUnposted(result, QStringLiteral("memo"))) {
+        if (posted == EntryPosted::Posted) {
             posting::Quick_Description(QStringLiteral("NMME"), txtTransDetails->text());
             Clear_Memo_Entry();
         }
     }
-    txtTrans->setFocus(Qt::OtherFocusReason);
-    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
-        common::Quit_Program();
+    Entry_Done(txtTrans);
 }
 
 void frmNominalMemo::Clear_Memo_Entry()
@@ -165,16 +145,14 @@ void frmNominalMemo::Clear_Memo_Entry()
     txtTransDetails->setText(QStringLiteral("Memo"));
     labBalance->clear();
     labNominalName->clear();
-    txtTransDate->setText(rt::Format(LastTransDate, kMemoDateShown));
+    txtTransDate->setText(rt::CStr(LastTransDate));
 }
 
 void frmNominalMemo::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode)
 {
     if (common::QuitRequested || txtTrans->text().size() != 4)
         return;
-    raise();
-    if (MsgBox(QStringLiteral("Are you sure you want to abandon this memo?"), MsgButtons::vbYesNo,
-               MsgIcon::vbExclamation, QStringLiteral("Warning!")) != MsgResult::vbYes)
+    if (Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this memo?")))
         cancel = true;
 }
 

@@ -1,12 +1,11 @@
 #include "nominal/windows/frmNominalTransfers.h"
 
 #include "common/DataConnection.h"
-#include "common/DataErrors.h"
 #include "common/DateChecks.h"
 #include "common/Globals.h"
-#include "common/MultiUserGuards.h"
 #include "nominal/Chart.h"
 #include "nominal/NominalPostings.h"
+#include "nominal/windows/NominalEntry.h"
 #include "nominal/windows/NominalWindows.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Conversions.h"
@@ -14,7 +13,6 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Change.h"
-#include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "posting/QuickDescriptions.h"
@@ -23,8 +21,6 @@
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
-#include "widgets/Layout.h"
-#include "widgets/Twips.h"
 #include "widgets/frmMonthView.h"
 #include "widgets/frmNominalList.h"
 
@@ -39,16 +35,6 @@ namespace nominal {
 
 namespace rt = platform::runtime;
 using platform::runtime::vbCrLf;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
-
-namespace {
-
-const QString kDateShown = QStringLiteral("dd/mm/yyyy");
-
-} // namespace
 
 frmNominalTransfers::frmNominalTransfers() : Form(nullptr)
 {
@@ -120,12 +106,7 @@ frmNominalTransfers::frmNominalTransfers() : Form(nullptr)
     checks->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });
     platform::ui::setCausesValidation(cmdTransDate, false);
     widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
-    checks->setCheck(txtTransGross, [this] {
-        if (!rt::IsNumeric(txtTransGross->text()))
-            return false;
-        txtTransGross->setText(rt::Format(rt::CCur(txtTransGross->text()), QStringLiteral("0.00")));
-        return true;
-    });
+    checks->setCheck(txtTransGross, [this] { return amountBox_Validate(txtTransGross); });
     platform::ui::setCausesValidation(cmdAbandon, false);
     on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
     on(cmdQuickDes, &QPushButton::clicked,
@@ -137,10 +118,8 @@ frmNominalTransfers::frmNominalTransfers() : Form(nullptr)
 bool frmNominalTransfers::Form_Load()
 {
     // Opened from the module window or the task list alike: NomTrans and an open period hold here.
-    if (!nominalPostingAllowed())
+    if (!Load_Entry_Window(*this, 8400, 5400))
         return false;
-    widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    resize(widgets::pixelsFromTwipsX(this, 8400), widgets::pixelsFromTwipsY(this, 5400));
     LastTransDate = platform::os::now().date();
     Clear_Transfer();
     return true;
@@ -173,16 +152,7 @@ bool frmNominalTransfers::bankAccount_Validate(QLineEdit *box, QLabel *name, QLa
 
 bool frmNominalTransfers::txtTransDate_Validate()
 {
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(rt::Format(LastTransDate, kDateShown));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    DateChecked = true;
-    const QDate date = rt::CDate(txtTransDate->text());
-    if (!widgets::Check_Trans_Date(txtTransDate, date))
-        return false;
-    LastTransDate = date;
-    return true;
+    return widgets::Check_Entry_Date(txtTransDate, LastTransDate, DateChecked);
 }
 
 bool frmNominalTransfers::Check_Entry()
@@ -210,26 +180,22 @@ bool frmNominalTransfers::Check_Entry()
 void frmNominalTransfers::cmdUpdateLedgers_Click()
 {
     if (nominalPostingAllowed() && Check_Entry()) {
-        PostingResult result;
-        {
-            platform::ui::Hourglass wait;
-            result =
-                Post_Bank_Transfer(common::DataConnection, txtBankAccount1->text(), txtBankAccount2->text(),
-                                   rt::CDate(txtTransDate->text()), txtTransRef->text(),
-                                   txtTransDetails->text(), rt::CCur(txtTransGross->text()));
-        }
-        if (result.unit == platform::db::UnitOutcome::Fatal)
+        const EntryPosted posted = Post_Entry(QStringLiteral("transfer"), [this] {
+            return Post_Bank_Transfer(common::DataConnection, txtBankAccount1->text(),
+                                      txtBankAccount2->text(), rt::CDate(txtTransDate->text()),
+                                      txtTransRef->text(), txtTransDetails->text(),
+                                      rt::CCur(txtTransGross->text()));
+        });
+        if (posted == EntryPosted::Fatal)
             return;
         // Only a posted transfer is cleared: one rolled back stays on screen, as the lock question or the
         // handler left it, to be posted again or abandoned.
-        if (reportUnposted(result, QStringLiteral("transfer"))) {
+        if (posted == EntryPosted::Posted) {
             posting::Quick_Description(QStringLiteral("NMTR"), txtTransDetails->text());
             Clear_Transfer();
         }
     }
-    txtBankAccount1->setFocus(Qt::OtherFocusReason);
-    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
-        common::Quit_Program();
+    Entry_Done(txtBankAccount1);
 }
 
 void frmNominalTransfers::Clear_Transfer()
@@ -241,7 +207,7 @@ void frmNominalTransfers::Clear_Transfer()
     txtTransGross->setText(QStringLiteral("0.00"));
     for (QLabel *l : {labAccountName1, labBankBalance1, labAccountName2, labBankBalance2})
         l->clear();
-    txtTransDate->setText(rt::Format(LastTransDate, kDateShown));
+    txtTransDate->setText(rt::CStr(LastTransDate));
     DateChecked = false;
 }
 
@@ -249,9 +215,7 @@ void frmNominalTransfers::Form_QueryUnload(bool &cancel, platform::ui::UnloadMod
 {
     if (common::QuitRequested || (txtBankAccount1->text().size() != 4 && txtBankAccount2->text().size() != 4))
         return;
-    raise();
-    if (MsgBox(QStringLiteral("Are you sure you want to abandon this transfer?"), MsgButtons::vbYesNo,
-               MsgIcon::vbExclamation, QStringLiteral("Warning!")) != MsgResult::vbYes)
+    if (Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this transfer?")))
         cancel = true;
 }
 

@@ -235,6 +235,27 @@ BatchWindowSetup completed(BatchWindowSetup setup)
 
 } // namespace
 
+void Set_Up_Batch_Grid(QTableView *grid, QAbstractItemModel *model)
+{
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+}
+
+void Show_Entry_Buttons(const EntryButtons &buttons, const EntryBatch &batch, bool newEntry,
+                        bool insertAllowed, const QString &what)
+{
+    buttons.del->setEnabled(!newEntry);
+    buttons.update->setEnabled(!newEntry);
+    buttons.clear->setEnabled(newEntry);
+    buttons.insert->setEnabled(newEntry && insertAllowed);
+    buttons.status->setText(newEntry ? QStringLiteral("New ") + what
+                                     : QStringLiteral("Edit ") + what + QStringLiteral(" ") +
+                                           QString::number(batch.atEnd() ? 0 : batch.current().EntryNumber));
+}
+
 BatchWindow::BatchWindow(BatchWindowSetup setup) : Form(nullptr), Setup(completed(std::move(setup)))
 {
     buildBatchFrame();
@@ -271,11 +292,7 @@ void BatchWindow::buildBatchFrame()
     Model = new BatchGridModel(Batch, this);
     if (!Setup.columns.isEmpty())
         Model->setColumns(Setup.columns);
-    DataGrid1->setModel(Model);
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DataGrid1->verticalHeader()->hide();
+    Set_Up_Batch_Grid(DataGrid1, Model);
     DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
     DataGrid1->horizontalHeader()->setMinimumSectionSize(10);
     cmdUpdateLedgers = widgets::button(frame1, "cmdUpdateLedgers", QStringLiteral("Update &Ledgers"),
@@ -982,13 +999,8 @@ void BatchWindow::cmdDelete_Click()
 
 void BatchWindow::Set_Entry_Buttons(bool newEntry)
 {
-    cmdDelete->setEnabled(!newEntry);
-    cmdUpdate->setEnabled(!newEntry);
-    cmdClear->setEnabled(newEntry);
-    cmdInsert->setEnabled(newEntry && InsertAllowed);
-    labTransStatus->setText(newEntry ? QStringLiteral("New Transaction")
-                                     : QStringLiteral("Edit Transaction ") +
-                                           QString::number(Batch.atEnd() ? 0 : Batch.current().EntryNumber));
+    Show_Entry_Buttons({cmdInsert, cmdUpdate, cmdClear, cmdDelete, labTransStatus}, Batch, newEntry,
+                       InsertAllowed, QStringLiteral("Transaction"));
 }
 
 void BatchWindow::cmdUpdateLedgers_Click()

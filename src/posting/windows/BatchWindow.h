@@ -156,6 +156,22 @@ RowsNotPosted Keep_Rows_Not_Posted(EntryBatch &batch, const BatchResult &result,
 // "n of m entries were posted." and the report, when a row was not posted.
 void Report_Rows_Not_Posted(const BatchResult &result, const RowsNotPosted &left);
 
+// A batch's grid over its model: read-only, a whole row selected at a time, no row headers.
+void Set_Up_Batch_Grid(QTableView *grid, QAbstractItemModel *model);
+
+// The entry buttons of a batch window and its status: Delete and Update for a row being edited, Clear and
+// (while a row is free) Insert for a new one; "New <what>" or "Edit <what> <entry number>".
+struct EntryButtons
+{
+    QPushButton *insert;
+    QPushButton *update;
+    QPushButton *clear;
+    QPushButton *del;
+    QLabel *status;
+};
+void Show_Entry_Buttons(const EntryButtons &buttons, const EntryBatch &batch, bool newEntry,
+                        bool insertAllowed, const QString &what);
+
 class BatchWindow : public platform::ui::Form
 {
     Q_OBJECT

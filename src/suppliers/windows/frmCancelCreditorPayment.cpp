@@ -15,6 +15,7 @@
 #include "platform/ui/Validation.h"
 #include "suppliers/SupplierPayments.h"
 #include "suppliers/SupplierRecords.h"
+#include "suppliers/windows/SupplierEntry.h"
 #include "suppliers/windows/SupplierWindows.h"
 #include "suppliers/windows/frmCreditorList.h"
 #include "widgets/Controls.h"
@@ -49,6 +50,11 @@ const QString kBankDetails = QStringLiteral("Cancel\\Refund Supplier Bank Paymen
 // One character longer than may be typed: the box keeps it whole all the same.
 const QString kPettyCashDetails = QStringLiteral("Cancel\\Refund Supplier Petty Cash Payment");
 constexpr int kDetailsLength = 40;
+
+QString shortBalance(platform::runtime::Currency balance)
+{
+    return platform::runtime::Format(balance, kShortBalance);
+}
 
 } // namespace
 
@@ -172,38 +178,19 @@ void frmCancelCreditorPayment::Form_QueryUnload(bool &cancel, ui::UnloadMode)
     if (common::QuitRequested || (txtNomAccount->text().size() != 4 && txtTrans->text().size() != 6))
         return;
     raise();
-    cancel = MsgBox(QStringLiteral("Are you sure you want to abandon this?"), MsgButtons::vbYesNo,
-                    MsgIcon::vbExclamation, QStringLiteral("Warning!")) == MsgResult::vbNo;
+    cancel = Keep_Entry(QStringLiteral("Are you sure you want to abandon this?"));
 }
 
 bool frmCancelCreditorPayment::txtTrans_Validate()
 {
-    labSupplierName->clear();
-    labBalance->clear();
-    if (txtTrans->text().size() != 6)
-        return false;
-    const std::optional<SupplierRow> row = loadSupplier(common::DataConnection, txtTrans->text());
-    if (!row)
-        return false;
-    labSupplierName->setText(row->fields.name);
-    labBalance->setText(rt::Format(row->balance, kShortBalance));
-    return true;
+    return Show_Supplier(txtTrans, labSupplierName, labBalance, shortBalance);
 }
 
 bool frmCancelCreditorPayment::txtNomAccount_Validate()
 {
-    labAccountName->clear();
-    labNomBalance->clear();
+    if (!Show_Payment_Account(txtNomAccount, labAccountName, labNomBalance, shortBalance))
+        return false;
     const QString code = txtNomAccount->text();
-    if (code.size() != 4)
-        return false;
-    const platform::db::Recordset account = openNominalAccount(code);
-    if (account.eof()) {
-        ui::Beep();
-        return false;
-    }
-    labAccountName->setText(account.text(QStringLiteral("Description")));
-    labNomBalance->setText(rt::Format(account.currency(QStringLiteral("Balance")), kShortBalance));
     bool accepted = true;
     switch (paymentAccountOf(code)) {
     case PaymentAccount::OfficeBank:
@@ -230,10 +217,7 @@ bool frmCancelCreditorPayment::txtTransDate_Validate()
 
 bool frmCancelCreditorPayment::txtTransGross_Validate()
 {
-    if (!rt::IsNumeric(txtTransGross->text()))
-        return false;
-    txtTransGross->setText(rt::Format(rt::CCur(txtTransGross->text()), QStringLiteral("0.00")));
-    return true;
+    return amountBox_Validate(txtTransGross);
 }
 
 bool frmCancelCreditorPayment::Check_Entry()
@@ -256,11 +240,7 @@ bool frmCancelCreditorPayment::Check_Entry()
     const QString amount = txtTransGross->text();
     if (!rt::IsNumeric(amount) || rt::CCur(amount) <= platform::runtime::Currency())
         warnings += QStringLiteral("     Invalid amount, must be greater than zero.\r\n");
-    if (warnings.isEmpty())
-        return true;
-    MsgBox(QStringLiteral("The following warnings occured :-\r\n\r\n") + warnings, MsgButtons::vbOKOnly,
-           MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
+    return No_Warnings(warnings);
 }
 
 void frmCancelCreditorPayment::cmdUpdateLedgers_Click()
@@ -287,9 +267,7 @@ void frmCancelCreditorPayment::cmdUpdateLedgers_Click()
                    MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         }
     }
-    txtTrans->setFocus(Qt::OtherFocusReason);
-    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
-        common::Quit_Program();
+    Entry_Done(txtTrans);
 }
 
 void frmCancelCreditorPayment::showDetails(const QString &text)

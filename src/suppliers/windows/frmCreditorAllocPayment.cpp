@@ -17,6 +17,7 @@
 #include "posting/windows/frmQuickList.h"
 #include "settings/frmPayeeList.h"
 #include "suppliers/SupplierLedger.h"
+#include "suppliers/windows/SupplierEntry.h"
 #include "suppliers/windows/SupplierWindows.h"
 #include "suppliers/windows/frmCreditorList.h"
 #include "widgets/ColumnFit.h"
@@ -332,8 +333,7 @@ void frmCreditorAllocPayment::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 {
     if (common::QuitRequested || txtTrans->text().isEmpty())
         return;
-    cancel = MsgBox(QStringLiteral("Are you sure you want to abandon this payment?"), MsgButtons::vbYesNo,
-                    MsgIcon::vbExclamation, QStringLiteral("Warning!")) == MsgResult::vbNo;
+    cancel = Keep_Entry(QStringLiteral("Are you sure you want to abandon this payment?"));
 }
 
 void frmCreditorAllocPayment::Form_Unload()
@@ -345,20 +345,13 @@ void frmCreditorAllocPayment::Form_Unload()
 
 bool frmCreditorAllocPayment::txtNomAccount_Validate()
 {
-    labAccountName->clear();
-    labNomBalance->clear();
     setWindowTitle(kCaption);
     const QString code = txtNomAccount->text();
-    if (code.size() != 4)
-        return false;
-    const platform::db::Recordset account = openNominalAccount(code);
-    if (account.eof()) {
-        ui::Beep();
-        setWindowTitle(kCaption + QStringLiteral("(Invalid or Closed Account)"));
+    if (!Show_Payment_Account(txtNomAccount, labAccountName, labNomBalance, balanceText)) {
+        if (code.size() == 4)
+            setWindowTitle(kCaption + QStringLiteral("(Invalid or Closed Account)"));
         return false;
     }
-    labAccountName->setText(account.text(QStringLiteral("Description")));
-    labNomBalance->setText(balanceText(account.currency(QStringLiteral("Balance"))));
     const PaymentAccount kind = paymentAccountOf(code);
     bool accepted = true;
     if (kind == PaymentAccount::OfficeBank) {
@@ -570,11 +563,7 @@ bool frmCreditorAllocPayment::Check_Entry()
         else if (!DateChecked && !common::Check_Trans_Date(*date))
             warnings += QStringLiteral("    Transaction date warning.\r\n");
     }
-    if (warnings.isEmpty())
-        return true;
-    MsgBox(QStringLiteral("The following warnings occured :-\r\n\r\n") + warnings, MsgButtons::vbOKOnly,
-           MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
+    return No_Warnings(warnings);
 }
 
 void frmCreditorAllocPayment::cmdUpdateLedgers_Click()
@@ -633,7 +622,7 @@ void frmCreditorAllocPayment::Clear_Allocation_Line()
     Frame3->setEnabled(false);
 }
 
-void frmCreditorAllocPayment::Reset_Payment()
+void frmCreditorAllocPayment::Clear_Payment_Fields()
 {
     txtTransRef->clear();
     txtTransDetails->clear();
@@ -646,6 +635,11 @@ void frmCreditorAllocPayment::Reset_Payment()
     Items.clear();
     CurrentLine = -1;
     refreshGrid();
+}
+
+void frmCreditorAllocPayment::Reset_Payment()
+{
+    Clear_Payment_Fields();
     Clear_Allocation_Line();
     DataGrid1->setEnabled(true);
     cmdUpdateLedgers->setEnabled(true);
@@ -656,17 +650,7 @@ void frmCreditorAllocPayment::Clear_Allocation()
     txtTrans->clear();
     labDetails->clear();
     labBalance->clear();
-    txtTransRef->clear();
-    txtTransDetails->clear();
-    txtPayee->clear();
-    txtTransDate->setText(rt::CStr(EntryDate));
-    txtTransGross->setText(kAmount);
-    AllocatedTotal = PaymentAmount = Currency();
-    labAmtAllocated->setText(kAmount);
-    labUnallocatedAmt->setText(kAmount);
-    Items.clear();
-    CurrentLine = -1;
-    refreshGrid();
+    Clear_Payment_Fields();
     LockedSupplier.clear();
     Clear_Allocation_Line();
     txtNomAccount_Validate();

@@ -78,6 +78,8 @@ private:
     void Unlock_Supplier();
     void Clear_Allocation();
     void Reset_Payment();
+    // The payment's boxes, totals and open items emptied (Reset_Payment and Clear_Allocation).
+    void Clear_Payment_Fields();
     void Clear_Allocation_Line();
     void showTotals();
     void refreshGrid();

@@ -14,6 +14,7 @@
 #include "suppliers/SupplierLedger.h"
 #include "suppliers/SupplierMemo.h"
 #include "suppliers/SupplierRecords.h"
+#include "suppliers/windows/SupplierEntry.h"
 #include "suppliers/windows/SupplierWindows.h"
 #include "suppliers/windows/frmCreditorList.h"
 #include "widgets/Controls.h"
@@ -136,16 +137,7 @@ void frmCreditorMemo::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode)
 
 bool frmCreditorMemo::txtTrans_Validate()
 {
-    labSupplierName->clear();
-    labBalance->clear();
-    if (txtTrans->text().size() != 6)
-        return false;
-    const std::optional<SupplierRow> row = loadSupplier(common::DataConnection, txtTrans->text());
-    if (!row)
-        return false;
-    labSupplierName->setText(row->fields.name);
-    labBalance->setText(balanceText(row->balance));
-    return true;
+    return Show_Supplier(txtTrans, labSupplierName, labBalance, balanceText);
 }
 
 bool frmCreditorMemo::txtTransDate_Validate()
@@ -204,9 +196,7 @@ void frmCreditorMemo::cmdUpdateLedgers_Click()
                 MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         }
     }
-    txtTrans->setFocus();
-    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
-        common::Quit_Program();
+    Entry_Done(txtTrans);
 }
 
 void frmCreditorMemo::Clear_Memo_Entry()

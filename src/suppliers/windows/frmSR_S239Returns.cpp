@@ -15,6 +15,7 @@
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
+#include "widgets/Layout.h"
 #include "widgets/frmMonthView.h"
 
 #include <QCheckBox>

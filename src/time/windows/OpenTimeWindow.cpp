@@ -14,6 +14,7 @@
 #include "posting/QuickDescriptions.h"
 #include "posting/windows/AccountPanels.h"
 #include "posting/windows/frmQuickList.h"
+#include "time/TimeValue.h"
 #include "time/windows/TimeWindows.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
@@ -21,7 +22,9 @@
 #include "widgets/Layout.h"
 #include "widgets/frmMonthView.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,12 +249,7 @@ void OpenTimeWindow::tickAll()
 
 bool OpenTimeWindow::dateCheck()
 {
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(rememberedDate.toString(QStringLiteral("dd/MM/yyyy")));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    rememberedDate = rt::CDate(txtTransDate->text());
-    return true;
+    return Check_Time_Date(txtTransDate, rememberedDate);
 }
 
 void OpenTimeWindow::Update_Click()
@@ -299,6 +297,62 @@ void OpenTimeWindow::Form_Unload()
 {
     if (accepted)
         posting::Clear_Matter_Lock(txtTrans1->text());
+}
+
+QGridLayout *OpenTimeWindow::Lay_Out_Matter_Frame(QGroupBox *frame, QLineEdit *box, QPushButton *picker,
+                                                  QLabel *type, QLabel *balance, QLabel *details)
+{
+    auto *grid = new QGridLayout(frame);
+    grid->addWidget(new QLabel(common::MatterTerm, frame), 0, 0);
+    auto *row = new QHBoxLayout;
+    row->addWidget(box);
+    row->addWidget(picker);
+    row->addStretch();
+    grid->addLayout(row, 0, 1);
+    grid->addWidget(type, 0, 2, Qt::AlignRight);
+    grid->addWidget(balance, 0, 3);
+    grid->addWidget(details, 1, 1, 1, 3);
+    return grid;
+}
+
+void OpenTimeWindow::Lay_Out_Details_Frame()
+{
+    auto *details = new QGridLayout(Frame3);
+    details->addWidget(new QLabel(QStringLiteral("Date"), Frame3), 0, 0);
+    auto *date = new QHBoxLayout;
+    date->addWidget(txtTransDate);
+    date->addWidget(cmdTransDate);
+    date->addStretch();
+    details->addLayout(date, 0, 1);
+    details->addWidget(new QLabel(QStringLiteral("Amount"), Frame3), 0, 2, Qt::AlignRight);
+    details->addWidget(labAmount, 0, 3);
+    details->addWidget(new QLabel(QStringLiteral("Ref."), Frame3), 1, 0);
+    details->addWidget(txtTransRef, 1, 1);
+    details->addWidget(new QLabel(QStringLiteral("Details"), Frame3), 2, 0);
+    auto *text = new QHBoxLayout;
+    text->addWidget(txtTransDetails, 1);
+    text->addWidget(cmdQuickDes);
+    details->addLayout(text, 2, 1, 1, 3);
+}
+
+void OpenTimeWindow::Warn_Matter(QStringList &lines, const QLineEdit *box, const QString &side)
+{
+    if (box->text().isEmpty())
+        lines << QStringLiteral("    You have not entered a ") + side + common::MatterTerm +
+                     QStringLiteral(" Reference.");
+}
+
+bool OpenTimeWindow::Check_Date_And_Amount(QStringList lines, const QString &amountWarning)
+{
+    if (txtTransDate->text().isEmpty())
+        lines << QStringLiteral("    You have not entered a transaction date.");
+    if (total() <= Currency())
+        lines << amountWarning;
+    if (lines.isEmpty())
+        return true;
+    platform::ui::MsgBox(warningsText(lines), platform::ui::MsgButtons::vbOKOnly,
+                         platform::ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+    return false;
 }
 
 } // namespace timerec

@@ -9,6 +9,7 @@
 
 #include <QDate>
 
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -59,6 +60,18 @@ protected:
     virtual TimeLedgerResult post() = 0;
     virtual void clearMore() {}
     virtual bool moreTyped() const { return false; }
+
+    // A matter frame: the matter's term, the box and picker, the balance's kind and figure, the details
+    // below.
+    static QGridLayout *Lay_Out_Matter_Frame(QGroupBox *frame, QLineEdit *box, QPushButton *picker,
+                                             QLabel *type, QLabel *balance, QLabel *details);
+    // The posting's frame: date and amount, reference, details with the recent-details picker.
+    void Lay_Out_Details_Frame();
+    // "You have not entered a <side><matter> Reference." when the box is empty.
+    static void Warn_Matter(QStringList &lines, const QLineEdit *box, const QString &side);
+    // The entry check's end: the date, the total (`amountWarning` when not above zero), and the warnings said
+    // together; true when there are none.
+    bool Check_Date_And_Amount(QStringList lines, const QString &amountWarning);
 
     void Clear_Form();
     void showTotal();

@@ -10,6 +10,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "posting/QuickDescriptions.h"
 #include "posting/TimePosting.h"
 #include "posting/windows/AccountPanels.h"
 #include "posting/windows/frmQuickList.h"
@@ -175,12 +176,7 @@ bool TimeEntryFields::matterCheck()
 
 bool TimeEntryFields::dateCheck()
 {
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(rememberedDate.toString(QStringLiteral("dd/MM/yyyy")));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    rememberedDate = rt::CDate(txtTransDate->text());
-    return true;
+    return Check_Time_Date(txtTransDate, rememberedDate);
 }
 
 bool TimeEntryFields::weekCheck()
@@ -282,6 +278,50 @@ std::optional<TimeEntryValues> TimeEntryFields::values() const
     }
     v.minutes = *minutes;
     return v;
+}
+
+int TimeEntryFields::Size_Boxes()
+{
+    const int digit = txtUnits->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    txtFeeEarner->setFixedWidth(digit * 8 + 12);
+    txtTrans->setFixedWidth(digit * 11 + 12);
+    txtTransDate->setFixedWidth(digit * 11 + 12);
+    txtWeekNumber->setFixedWidth(digit * 3 + 12);
+    txtTransRef->setFixedWidth(digit * 12 + 12);
+    txtTransDetails->setMinimumWidth(digit * 34);
+    txtUnits->setFixedWidth(digit * 4 + 12);
+    txtMultiplier->setFixedWidth(digit * 3 + 12);
+    labMatDetails->setMinimumHeight(labMatDetails->fontMetrics().height() * 2);
+    labMatBalance->setMinimumWidth(digit * 14);
+    labMatBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labRate->setMinimumWidth(digit * 6);
+    labTransNet->setMinimumWidth(digit * 12);
+    return digit;
+}
+
+bool TimeEntryFields::Post_Entry(const QString &notPosted, QString &details)
+{
+    if (!Check_Time_Entry() || Time_Posting_Refused())
+        return false;
+    const std::optional<TimeEntryValues> v = values();
+    if (!v)
+        return false;
+    const posting::RowResult r =
+        posting::Post_Time_Entry(v->feeEarner, v->matter, v->date, v->details, v->reference, v->weekNumber,
+                                 v->units, v->minutes, v->value, v->cost, v->multiplier);
+    if (r.outcome == posting::RowOutcome::Fatal)
+        return false;
+    if (!r.posted()) {
+        platform::ui::MsgBox(notPosted +
+                                 (r.reason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + r.reason),
+                             platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::vbExclamation,
+                             QStringLiteral("Warning!"));
+        return false;
+    }
+    posting::Quick_Description(QStringLiteral("TLTS"), v->details);
+    details = v->details;
+    rememberedDate = platform::runtime::CDate(v->date);
+    return true;
 }
 
 } // namespace timerec

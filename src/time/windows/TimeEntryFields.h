@@ -65,6 +65,9 @@ public:
     std::function<void(bool)> matterLookedUp;
 
     // Once, while the window loads: the boxes the practice leaves out are greyed with their defaults.
+    // The widths of the single entry's and the recorder's boxes and figures, by the width of a digit (which
+    // it returns).
+    int Size_Boxes();
     void Apply_Time_Settings();
     void Show_Time_Value();
     // Reads the minutes per unit again.
@@ -73,6 +76,10 @@ public:
     bool Check_Time_Entry();
     // The boxes as the posting takes them; the minutes are none when they do not fit (said to the user).
     std::optional<TimeEntryValues> values() const;
+    // Update Ledgers of the single entry and the recorder: the entry checked, with the right and the period,
+    // and posted; its details are remembered in `details` and its date in rememberedDate. False when nothing
+    // was posted (a refusal said as `notPosted` and its reason).
+    bool Post_Entry(const QString &notPosted, QString &details);
 
 private:
     bool feeEarnerLookup(bool leaving);

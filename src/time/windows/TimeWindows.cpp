@@ -2,9 +2,12 @@
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "platform/runtime/Dates.h"
 #include "platform/ui/MessageBox.h"
+#include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 
+#include <QDate>
 #include <QLineEdit>
 
 namespace timerec {
@@ -48,6 +51,16 @@ void matterKeys(QLineEdit *box)
         else if (key >= 'a' && key <= 'z')
             key -= 'a' - 'A';
     });
+}
+
+bool Check_Time_Date(QLineEdit *box, QDate &remembered)
+{
+    if (box->text().isEmpty())
+        box->setText(remembered.toString(QStringLiteral("dd/MM/yyyy")));
+    if (!widgets::Check_Date_Format(box))
+        return false;
+    remembered = platform::runtime::CDate(box->text());
+    return true;
 }
 
 } // namespace timerec

@@ -2,6 +2,7 @@
 // windows that post, an open period of the current year. Each says why it refuses.
 #pragma once
 
+class QDate;
 class QLineEdit;
 
 namespace timerec {
@@ -13,5 +14,9 @@ bool Time_Posting_Refused();
 
 // Matter boxes: an apostrophe or double quote is dropped, letters become capitals.
 void matterKeys(QLineEdit *box);
+
+// A date box of the time windows: an empty box takes `remembered`; a date that passes the format check is
+// remembered. The period is asked about when the entry posts.
+bool Check_Time_Date(QLineEdit *box, QDate &remembered);
 
 } // namespace timerec

@@ -7,8 +7,6 @@
 #include "platform/runtime/Format.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
-#include "posting/QuickDescriptions.h"
-#include "posting/TimePosting.h"
 #include "time/windows/TimeWindows.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
@@ -52,20 +50,7 @@ frmTimeEntry::frmTimeEntry() : Form(nullptr)
                                        QStringLiteral("Update ledger with transaction"));
     cmdAbandon = widgets::button(Frame2, "cmdAbandon", QStringLiteral("&Abandon"),
                                  QStringLiteral("Dont update ledger and exit"));
-    const int digit = f.txtUnits->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    f.txtFeeEarner->setFixedWidth(digit * 8 + 12);
-    f.txtTrans->setFixedWidth(digit * 11 + 12);
-    f.txtTransDate->setFixedWidth(digit * 11 + 12);
-    f.txtWeekNumber->setFixedWidth(digit * 3 + 12);
-    f.txtTransRef->setFixedWidth(digit * 12 + 12);
-    f.txtTransDetails->setMinimumWidth(digit * 34);
-    f.txtUnits->setFixedWidth(digit * 4 + 12);
-    f.txtMultiplier->setFixedWidth(digit * 3 + 12);
-    f.labMatDetails->setMinimumHeight(f.labMatDetails->fontMetrics().height() * 2);
-    f.labMatBalance->setMinimumWidth(digit * 14);
-    f.labRate->setMinimumWidth(digit * 6);
-    f.labMatBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    f.labTransNet->setMinimumWidth(digit * 12);
+    f.Size_Boxes();
     f.labTransNet->setFrameShape(QFrame::Panel);
     f.labTransNet->setFrameShadow(QFrame::Sunken);
     f.labTransNet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -156,25 +141,8 @@ void frmTimeEntry::Clear_Time_Entry()
 void frmTimeEntry::cmdUpdateLedgers_Click()
 {
     TimeEntryFields &f = *fields;
-    if (!f.Check_Time_Entry() || Time_Posting_Refused())
+    if (!f.Post_Entry(QStringLiteral("This time entry has not been posted."), rememberedDetails))
         return;
-    const std::optional<TimeEntryValues> v = f.values();
-    if (!v)
-        return;
-    const posting::RowResult r =
-        posting::Post_Time_Entry(v->feeEarner, v->matter, v->date, v->details, v->reference, v->weekNumber,
-                                 v->units, v->minutes, v->value, v->cost, v->multiplier);
-    if (r.outcome == posting::RowOutcome::Fatal)
-        return;
-    if (!r.posted()) {
-        ui::MsgBox(QStringLiteral("This time entry has not been posted.") +
-                       (r.reason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + r.reason),
-                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-        return;
-    }
-    posting::Quick_Description(QStringLiteral("TLTS"), v->details);
-    rememberedDetails = v->details;
-    f.rememberedDate = rt::CDate(v->date);
     Clear_Time_Entry();
     f.txtTrans->setFocus(Qt::OtherFocusReason);
 }

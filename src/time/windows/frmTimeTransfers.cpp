@@ -4,17 +4,12 @@
 #include "common/Globals.h"
 #include "platform/runtime/Dates.h"
 #include "platform/ui/Change.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "posting/windows/AccountPanels.h"
-#include "time/TimeValue.h"
 #include "time/windows/TimeWindows.h"
 #include "widgets/Controls.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -23,26 +18,6 @@
 namespace timerec {
 
 namespace ui = platform::ui;
-
-namespace {
-
-QGridLayout *transferMatterFrame(QGroupBox *frame, QLineEdit *box, QPushButton *picker, QLabel *type,
-                                 QLabel *balance, QLabel *details)
-{
-    auto *grid = new QGridLayout(frame);
-    grid->addWidget(new QLabel(common::MatterTerm, frame), 0, 0);
-    auto *row = new QHBoxLayout;
-    row->addWidget(box);
-    row->addWidget(picker);
-    row->addStretch();
-    grid->addLayout(row, 0, 1);
-    grid->addWidget(type, 0, 2, Qt::AlignRight);
-    grid->addWidget(balance, 0, 3);
-    grid->addWidget(details, 1, 1, 1, 3);
-    return grid;
-}
-
-} // namespace
 
 frmTimeTransfers::frmTimeTransfers()
     : OpenTimeWindow(QStringLiteral("Time Transfer"),
@@ -68,24 +43,9 @@ frmTimeTransfers::frmTimeTransfers()
     labMatDetails2->setMinimumHeight(labMatDetails1->minimumHeight());
     labMatBalance2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    transferMatterFrame(Frame1, txtTrans1, cmdMatterList1, labBalType1, labMatBalance1, labMatDetails1);
-    transferMatterFrame(Frame2, txtTrans2, cmdMatterList2, labBalType2, labMatBalance2, labMatDetails2);
-    auto *details = new QGridLayout(Frame3);
-    details->addWidget(new QLabel(QStringLiteral("Date"), Frame3), 0, 0);
-    auto *date = new QHBoxLayout;
-    date->addWidget(txtTransDate);
-    date->addWidget(cmdTransDate);
-    date->addStretch();
-    details->addLayout(date, 0, 1);
-    details->addWidget(new QLabel(QStringLiteral("Amount"), Frame3), 0, 2, Qt::AlignRight);
-    details->addWidget(labAmount, 0, 3);
-    details->addWidget(new QLabel(QStringLiteral("Ref."), Frame3), 1, 0);
-    details->addWidget(txtTransRef, 1, 1);
-    details->addWidget(new QLabel(QStringLiteral("Details"), Frame3), 2, 0);
-    auto *text = new QHBoxLayout;
-    text->addWidget(txtTransDetails, 1);
-    text->addWidget(cmdQuickDes);
-    details->addLayout(text, 2, 1, 1, 3);
+    Lay_Out_Matter_Frame(Frame1, txtTrans1, cmdMatterList1, labBalType1, labMatBalance1, labMatDetails1);
+    Lay_Out_Matter_Frame(Frame2, txtTrans2, cmdMatterList2, labBalType2, labMatBalance2, labMatDetails2);
+    Lay_Out_Details_Frame();
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(Frame1);
     outer->addWidget(lsvTimeList, 1);
@@ -130,21 +90,10 @@ bool frmTimeTransfers::toCheck()
 bool frmTimeTransfers::Check_Time_Transfer()
 {
     QStringList lines;
-    if (txtTrans1->text().isEmpty())
-        lines << QStringLiteral("    You have not entered a From ") + common::MatterTerm +
-                     QStringLiteral(" Reference.");
-    if (txtTrans2->text().isEmpty())
-        lines << QStringLiteral("    You have not entered a To ") + common::MatterTerm +
-                     QStringLiteral(" Reference.");
-    if (txtTransDate->text().isEmpty())
-        lines << QStringLiteral("    You have not entered a transaction date.");
-    if (total() <= Currency())
-        lines << QStringLiteral("    Invalid transfer amount, must be greater than zero.");
-    if (lines.isEmpty())
-        return true;
-    ui::MsgBox(warningsText(lines), ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation,
-               QStringLiteral("Warning!"));
-    return false;
+    Warn_Matter(lines, txtTrans1, QStringLiteral("From "));
+    Warn_Matter(lines, txtTrans2, QStringLiteral("To "));
+    return Check_Date_And_Amount(lines,
+                                 QStringLiteral("    Invalid transfer amount, must be greater than zero."));
 }
 
 TimeLedgerResult frmTimeTransfers::post()

@@ -1,0 +1,82 @@
+#include "suppliers/windows/SupplierEntry.h"
+
+#include "common/DataConnection.h"
+#include "common/DataErrors.h"
+#include "common/Globals.h"
+#include "common/MultiUserGuards.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/MessageBox.h"
+#include "suppliers/SupplierRecords.h"
+#include "suppliers/windows/SupplierWindows.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace suppliers {
+
+namespace rt = platform::runtime;
+namespace ui = platform::ui;
+
+bool Show_Supplier(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceShown &shown)
+{
+    name->clear();
+    balance->clear();
+    if (box->text().size() != 6)
+        return false;
+    const std::optional<SupplierRow> row = loadSupplier(common::DataConnection, box->text());
+    if (!row)
+        return false;
+    name->setText(row->fields.name);
+    balance->setText(shown(row->balance));
+    return true;
+}
+
+bool Show_Payment_Account(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceShown &shown)
+{
+    name->clear();
+    balance->clear();
+    const QString code = box->text();
+    if (code.size() != 4)
+        return false;
+    const platform::db::Recordset account = openNominalAccount(code);
+    if (account.eof()) {
+        ui::Beep();
+        return false;
+    }
+    name->setText(account.text(QStringLiteral("Description")));
+    balance->setText(shown(account.currency(QStringLiteral("Balance"))));
+    return true;
+}
+
+bool amountBox_Validate(QLineEdit *box)
+{
+    if (!rt::IsNumeric(box->text()))
+        return false;
+    box->setText(rt::Format(rt::CCur(box->text()), QStringLiteral("0.00")));
+    return true;
+}
+
+bool No_Warnings(const QString &warnings)
+{
+    if (warnings.isEmpty())
+        return true;
+    ui::MsgBox(QStringLiteral("The following warnings occured :-\r\n\r\n") + warnings,
+               ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+    return false;
+}
+
+bool Keep_Entry(const QString &question)
+{
+    return ui::MsgBox(question, ui::MsgButtons::vbYesNo, ui::MsgIcon::vbExclamation,
+                      QStringLiteral("Warning!")) == ui::MsgResult::vbNo;
+}
+
+void Entry_Done(QWidget *first)
+{
+    first->setFocus(Qt::OtherFocusReason);
+    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
+        common::Quit_Program();
+}
+
+} // namespace suppliers

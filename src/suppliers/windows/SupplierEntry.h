@@ -1,0 +1,38 @@
+// What the supplier ledger's single-entry windows (memo, pay and allocate, cancel or refund) share: the
+// supplier and payment account boxes shown by their codes, the abandon question, the amount box's check and
+// what follows every Update Ledgers.
+#pragma once
+
+#include "platform/runtime/Currency.h"
+
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace suppliers {
+
+using BalanceShown = std::function<QString(platform::runtime::Currency)>;
+
+// The supplier of a full six-character code: name and balance shown (cleared first); false when none.
+bool Show_Supplier(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceShown &shown);
+// The open nominal account of a full four-digit code: description and balance shown (cleared first); false
+// when the code is short, or (after a beep) when the account is closed or not there.
+bool Show_Payment_Account(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceShown &shown);
+
+// The amount box's check: a number, shown as money.
+bool amountBox_Validate(QLineEdit *box);
+
+// True when there are no warnings; otherwise says them ("The following warnings occured :-") and is false.
+bool No_Warnings(const QString &warnings);
+
+// True when the user answers No to abandoning the entry.
+bool Keep_Entry(const QString &question);
+
+// After Update Ledgers: the focus back to `first`, and the program ends when this user's log-in has been
+// taken over.
+void Entry_Done(QWidget *first);
+
+} // namespace suppliers
