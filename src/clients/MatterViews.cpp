@@ -269,7 +269,7 @@ MatterLedgerLine lineOf(const QVector<QVariant> &row)
     };
     MatterLedgerLine line;
     if (row.at(0).isValid())
-        line.date = QDate::fromString(row.at(0).toString().left(10), platform::db::StoredDateFormat);
+        line.date = platform::db::dateOfStored(row.at(0).toString());
     line.number = qint32(integer(1));
     line.subNumber = qint16(integer(2));
     line.reference = text(3);

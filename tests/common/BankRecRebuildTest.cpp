@@ -228,7 +228,22 @@ INSTANTIATE_TEST_SUITE_P(
                    {7, "A", "D", "CR", "2.00", "0.50", 3},
                    {8, "B", "C", "CP", "9.99", "0", 3}},
                   {item("L", "A", "3.50", 1, 2), item("C", "B", "9.99", 2, 1)},
-                  8}),
+                  8},
+        // Each new item takes the next link in number order, however many postings joined before it, and
+        // a joiner's line goes under its own group's link.
+        MergeCase{"LinksInNumberOrderPastJoiners",
+                  {{1, "B", "D", "CR", "1.00", "0", 1},
+                   {2, "A", "D", "CR", "2.00", "0", 1},
+                   {3, "b", "D", "CR", "3.00", "0", 1},
+                   {4, "J", "D", "JD", "4.00", "0", 1},
+                   {5, "A", "D", "CR", "5.00", "0", 1},
+                   {6, "C", "C", "CP", "6.00", "0", 1},
+                   {7, "A", "D", "CR", "7.00", "0", 2},
+                   {8, "a", "D", "CR", "8.00", "0.80", 2},
+                   {9, "B", "D", "CR", "9.00", "0", 1}},
+                  {item("L", "B", "13.00", 1, 3), item("L", "A", "7.00", 2, 2), item("C", "C", "6.00", 3, 1),
+                   item("L", "A", "15.80", 4, 2)},
+                  9}),
     [](const ::testing::TestParamInfo<MergeCase> &param) { return std::string(param.param.name); });
 
 class CommonBankRecRebuildTest : public CommonBankRecRebuildTestBase
