@@ -128,7 +128,7 @@ void fixSize(QWidget *window)
 
 // Enter in a box presses the default button before the box or its key filter sees the key: a filter that
 // takes capitals or digits only would otherwise swallow it. Windows whose focus model has a default
-// button leave it to the model.
+// button leave it to the model, and so do code and date boxes (Enter there moves on as Tab does).
 class DefaultButtonFilter : public QObject
 {
 public:
@@ -155,7 +155,9 @@ protected:
         auto *box = qobject_cast<QLineEdit *>(obj);
         if (!box || qobject_cast<QComboBox *>(box->parentWidget()))
             return false;
-        if (ValidationModel *model = ValidationModel::ruling(box); model && model->defaultButton())
+        if (ValidationModel *model = ValidationModel::ruling(box);
+            model &&
+            (model->defaultButton() || (model->hasCheck(box) && box->property("tolvaneHasPicker").toBool())))
             return false;
         // As the key would travel: the box's own window first, then those around it.
         for (Form *form = formOf(box); form; form = formOf(form->parentWidget())) {

@@ -17,6 +17,7 @@ namespace platform::ui {
 
 namespace {
 const char *const kCausesValidation = "tolvaneCausesValidation";
+const char *const kHasPicker = "tolvaneHasPicker"; // read by the default-button filter too
 
 bool isActivation(int reason)
 {
@@ -34,6 +35,18 @@ bool causesValidation(const QWidget *control)
     const QVariant v = control->property(kCausesValidation);
     return !v.isValid() || v.toBool();
 }
+
+namespace {
+// A code or date box: a box with a check and a picker beside it. Enter there moves on as Tab does,
+// whatever the window's default button, so the cashier's Enter after a code takes it.
+bool takesEnterAsTab(QWidget *box)
+{
+    if (!box || !box->property(kHasPicker).toBool())
+        return false;
+    const ValidationModel *model = ValidationModel::ruling(box);
+    return model && model->hasCheck(box);
+}
+} // namespace
 
 // One application filter for every window that has a model.
 class ValidationFilter : public QObject
@@ -152,6 +165,7 @@ void ValidationModel::setCancelButton(QAbstractButton *button)
 
 void ValidationModel::attachPicker(QWidget *box, QAbstractButton *button)
 {
+    box->setProperty(kHasPicker, true);
     button->setFocusPolicy(Qt::ClickFocus);
     QPointer<QAbstractButton> b(button);
     connect(this, &ValidationModel::gotFocus, button, [box, b](QWidget *w) {
@@ -367,6 +381,12 @@ bool ValidationModel::onKey(QWidget *w, int key)
         return false;
     if (qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
         return false;
+    if (takesEnterAsTab(w)) {
+        // The cashier's Enter after a code: the box is left as by Tab, through its check.
+        QKeyEvent tabKey(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &tabKey);
+        return true;
+    }
     if (auto *button = qobject_cast<QPushButton *>(w)) {
         button->click();
         return true;

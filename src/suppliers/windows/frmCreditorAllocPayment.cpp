@@ -284,7 +284,7 @@ frmCreditorAllocPayment::frmCreditorAllocPayment() : Form(nullptr)
     ui::onChange(txtNomAccount, this, [this] { txtNomAccount_Validate(); });
     ui::onChange(txtTrans, this, [this] {
         if (txtTrans->text().size() == 6)
-            txtTrans_Validate();
+            txtTrans_Validate(false);
     });
     on(cmdNominalList, &QPushButton::clicked, [this] {
         widgets::frmNominalList::open(txtNomAccount, {QStringLiteral("7650"), QStringLiteral("7810"), false});
@@ -402,7 +402,7 @@ bool frmCreditorAllocPayment::loadUnallocated(const QString &supplier)
     return !Items.isEmpty();
 }
 
-bool frmCreditorAllocPayment::txtTrans_Validate()
+bool frmCreditorAllocPayment::txtTrans_Validate(bool tell)
 {
     const QString code = txtTrans->text();
     if (code == LockedSupplier && !code.isEmpty())
@@ -433,6 +433,11 @@ bool frmCreditorAllocPayment::txtTrans_Validate()
                     mark = supplierMark(common::DataConnection, code);
                 }
                 accepted = !LockedSupplier.isEmpty();
+            } else if (tell) {
+                // Refused, so the focus stays: the cashier is told why rather than left guessing.
+                MsgBox(QStringLiteral("Supplier ") + code +
+                           QStringLiteral(" has nothing to pay or allocate."),
+                       MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning!!!"));
             }
         }
     }

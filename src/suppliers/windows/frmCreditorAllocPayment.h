@@ -65,7 +65,8 @@ protected:
 private:
     bool mayPost() const;
     bool txtNomAccount_Validate();
-    bool txtTrans_Validate();
+    // `tell`: say why a supplier is refused (the leaving check does; the check at every change does not).
+    bool txtTrans_Validate(bool tell = true);
     bool txtTransDate_Validate();
     bool txtTransGross_Validate();
     bool txtUnPay_Validate();
