@@ -227,7 +227,9 @@ void frmCurrencyConvert::cmdReturn_Click()
     if (!amount || !vat) {
         Closing = true;
         ui::MsgBox(
-            QStringLiteral("The currency rate must be above zero. Set it in the practice preferences."),
+            QStringLiteral("The currency rate must be above zero: no amount can be converted at ") +
+                rt::Format(common::CurrencyRate, QStringLiteral("0.000000")) +
+                QStringLiteral(", the rate that Practice Preferences shows."),
             ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         Closing = false;
         return;
