@@ -280,13 +280,17 @@ TEST_F(DataFilesInitialDataTest, SettingsOfAPracticeInUseAreKept)
         const char *rate;
         double rateAfter;
     };
-    const Case cases[] = {{"5", false, "0.85", 0.85}, {"5", false, "0", 1.0}, {"5", false, "NULL", 1.0},
-                          {"0", true, "NULL", 1.0},   {"NULL", true, "0", 1.0}};
+    const Case cases[] = {{"5", false, "0.85", 0.85},
+                          {"5", false, "0", 1.0},
+                          {"5", false, "NULL", 1.0},
+                          {"0", true, "NULL", 1.0},
+                          {"NULL", true, "0", 1.0}};
     for (const Case &c : cases) {
         conn.execute(QStringLiteral("DELETE FROM SystemSettings"));
-        conn.execute(QStringLiteral("INSERT INTO SystemSettings (TransNumber, Dummy, VatType, TimeUnit, Rate) "
-                                    "VALUES (%1, 7, 'I', 6, %2)")
-                         .arg(QLatin1String(c.transNumber), QLatin1String(c.rate)));
+        conn.execute(
+            QStringLiteral("INSERT INTO SystemSettings (TransNumber, Dummy, VatType, TimeUnit, Rate) "
+                           "VALUES (%1, 7, 'I', 6, %2)")
+                .arg(QLatin1String(c.transNumber), QLatin1String(c.rate)));
         Init_System_Settings(conn);
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SystemSettings")), 1);
         EXPECT_EQ(count(QStringLiteral("SELECT Dummy FROM SystemSettings")), 0) << c.transNumber;

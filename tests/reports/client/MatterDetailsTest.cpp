@@ -89,7 +89,8 @@ TEST_F(MatterDetailsTest, TheMatterBlockPrintsEveryLabelWhole)
          {QStringLiteral("Reference:"), QStringLiteral("Old Reference:"), QStringLiteral("First Name:"),
           QStringLiteral("Home Phone:"), QStringLiteral("Last Name:"), QStringLiteral("Work Phone:"),
           QStringLiteral("Will Made:"), QStringLiteral("Tax Number:"), common::PartnerTerm + u':',
-          QStringLiteral("Take On Date:"), QStringLiteral("Limitation Date:"), QStringLiteral("Undertaking:")})
+          QStringLiteral("Take On Date:"), QStringLiteral("Limitation Date:"),
+          QStringLiteral("Undertaking:")})
         EXPECT_GE(rowsWith(label), 1) << label.toStdString();
 }
 
