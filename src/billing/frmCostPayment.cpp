@@ -224,7 +224,7 @@ frmCostPayment::frmCostPayment()
     m_bill.Follow_Focus(*model, this);
 
     // Boxes a picker fills run their check at every change; a refusal there holds nothing.
-    ui::onChange(txtNomAccount, this, [this] { txtNomAccount_Validate(); });
+    ui::onChange(txtNomAccount, this, [this] { txtNomAccount_Validate(false); });
     ui::onChange(txtTrans, this, [this] { txtTrans_Validate(); });
     ui::onChange(txtTransferAc, this, [this] {
         Transfer = false;
@@ -287,7 +287,7 @@ void frmCostPayment::Clear_Cost_Payment()
     DateChecked = RetTax = Transfer = false;
 }
 
-bool frmCostPayment::txtNomAccount_Validate()
+bool frmCostPayment::txtNomAccount_Validate(bool tell)
 {
     labAccountName->clear();
     labNomBalance->clear();
@@ -299,8 +299,9 @@ bool frmCostPayment::txtNomAccount_Validate()
             "SELECT Code, Description, Balance FROM Nominal WHERE Code = ? AND COALESCE(Status, '') <> ?"),
         {code, QStringLiteral("C")});
     if (rs.eof()) {
-        MsgBox(QStringLiteral("Nominal account ") + code + QStringLiteral(" is invalid or closed."),
-               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
+        if (tell)
+            MsgBox(QStringLiteral("Nominal account ") + code + QStringLiteral(" is invalid or closed."),
+                   MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
         return false;
     }
     OfficeBank = code;

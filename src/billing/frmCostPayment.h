@@ -80,7 +80,8 @@ private:
     void Clear_Cost_Payment();
     bool Check_Cost_Payment();
 
-    bool txtNomAccount_Validate();
+    // Typing shows the account as it is found; only leaving the box says what is wrong with it.
+    bool txtNomAccount_Validate(bool tell = true);
     bool txtTrans_Validate();
     bool txtBillNumber_Validate();
     bool txtTransDate_Validate();

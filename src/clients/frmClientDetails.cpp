@@ -262,10 +262,8 @@ bool frmClientDetails::Form_Load()
 
 QSize frmClientDetails::sizeHint() const
 {
-    // Designed for 8-point type: larger type opens the window as much larger, so that the ledger columns hold
-    // their dates and amounts.
-    const double typeScale = common::FontSize > 8 ? common::FontSize / 8.0 : 1.0;
-    return QSize(widgets::pixelsFromTwipsX(this, 10725), widgets::pixelsFromTwipsY(this, 6825)) * typeScale;
+    // Twips grow with the type, so larger type opens the window as much larger.
+    return QSize(widgets::pixelsFromTwipsX(this, 10725), widgets::pixelsFromTwipsY(this, 6825));
 }
 
 void frmClientDetails::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode)

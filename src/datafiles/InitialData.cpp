@@ -209,6 +209,8 @@ void Init_System_Settings(Connection &conn)
                        "CurrentMonth = 1, Currency = 2, ChequePrinting = 0, YearEnd = 0, S239Limit = ?, "
                        "TimeUnit = 15, SetupDue = ? WHERE COALESCE(TransNumber, 0) = 0"),
         {qint64(3000) * kMoneyScale, int(kSetupAllSteps)});
+    // No window sets the rate and every conversion divides or multiplies by it: a row without one gets 1.
+    conn.execute(QStringLiteral("UPDATE SystemSettings SET Rate = 1 WHERE COALESCE(Rate, 0) <= 0"));
 }
 
 int Setup_Steps_Due(Connection &conn)

@@ -305,7 +305,8 @@ namespace {
 
 void S239_Return_Columns(RepPrint &rep)
 {
-    rep.Setup_Columns({QString(), QString(), QString()}, {0, 30, 5, 30},
+    // The box numbers' column holds the longest of them ("NA1 :") whole.
+    rep.Setup_Columns({QString(), QString(), QString()}, {0, 30, 7, 30},
                       {JustifyLeft, JustifyRight, JustifyLeft}, 3);
 }
 

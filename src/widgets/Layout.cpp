@@ -244,6 +244,9 @@ void Apply_Font(QWidget &window, int fontSize, const QString &fontName)
         if (changed)
             control->setFont(font);
         if (auto *grid = qobject_cast<QTableView *>(control)) {
+            // Its rows are one line high: a text wrapped to a second would lose it unseen; cut, it shows
+            // that it goes on.
+            grid->setWordWrap(false);
             QFont heading = grid->horizontalHeader()->font();
             heading.setFamily(fontName);
             heading.setPointSize(fontSize);

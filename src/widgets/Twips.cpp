@@ -1,5 +1,7 @@
 #include "widgets/Twips.h"
 
+#include "common/Globals.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -16,6 +18,12 @@ QScreen *screenOf(const QWidget *widget)
     return s ? s : QGuiApplication::primaryScreen();
 }
 
+// The windows are designed at 8 points; a larger font enlarges the twip with it.
+double fontScale()
+{
+    return common::FontSize > 8 ? common::FontSize / 8.0 : 1.0;
+}
+
 int nearest(double value)
 {
     return static_cast<int>(std::lround(value));
@@ -25,13 +33,13 @@ int nearest(double value)
 double twipsPerPixelX(const QWidget *widget)
 {
     QScreen *s = screenOf(widget);
-    return TwipsPerInch / (s ? s->logicalDotsPerInchX() : 96.0);
+    return TwipsPerInch / (s ? s->logicalDotsPerInchX() : 96.0) / fontScale();
 }
 
 double twipsPerPixelY(const QWidget *widget)
 {
     QScreen *s = screenOf(widget);
-    return TwipsPerInch / (s ? s->logicalDotsPerInchY() : 96.0);
+    return TwipsPerInch / (s ? s->logicalDotsPerInchY() : 96.0) / fontScale();
 }
 
 int pixelsFromTwipsX(const QWidget *widget, int twips)

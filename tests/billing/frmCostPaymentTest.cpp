@@ -209,6 +209,24 @@ TEST_F(CostPaymentWindowTest, EachBoxIsTakenWhenLeftByTab)
     EXPECT_EQ(w->txtTransGross->text(), QStringLiteral("14000"));
 }
 
+// An unknown office bank typed and left by Tab is refused once, when it is left, not at each keystroke.
+TEST_F(CostPaymentWindowTest, AnUnknownOfficeBankIsToldOnceWhenLeft)
+{
+    using testsupport::focused;
+    using testsupport::tab;
+    auto *w = showChild<frmCostPayment>();
+    ASSERT_TRUE(focusTo(w->txtNomAccount));
+    w->txtNomAccount->selectAll();
+    typeText(w->txtNomAccount, QStringLiteral("7698"));
+    EXPECT_TRUE(messages().messages().isEmpty()) << "typing says nothing";
+    messages().answer(MsgResult::vbOK, QStringLiteral("Nominal account 7698 is invalid or closed."));
+    tab();
+    messages().verifyAllUsed();
+    EXPECT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(focused(), w->txtNomAccount);
+    EXPECT_TRUE(w->labAccountName->text().isEmpty());
+}
+
 // The window with a payment allocated, as the user sees it.
 TEST_F(CostPaymentWindowTest, Screenshot)
 {

@@ -113,7 +113,10 @@ TEST_F(CurrencyConvertTest, ARateOfZeroIsRefusedAndNothingIsWritten)
     ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
     frmCurrencyConvert &c = convert(w);
     type(c, QStringLiteral("85.00"), QStringLiteral("0.00"));
-    messages().answer(MsgResult::vbOK, QStringLiteral("The currency rate must be above zero."));
+    // No window sets the rate: the message names the one that shows it, and sends the user nowhere else.
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("The currency rate must be above zero: no amount can be converted at "
+                                     "0.000000, the rate that Practice Preferences shows."));
     testsupport::click(c.cmdReturn);
     EXPECT_TRUE(c.isLoaded());
     EXPECT_EQ(w.txtTransGross->text(), QStringLiteral("0.00"));

@@ -267,6 +267,8 @@ TEST_F(DataFilesInitialDataTest, SystemSettingsOfANewPractice)
     EXPECT_EQ(rs.integer(QStringLiteral("YearEnd")), 0);
     EXPECT_EQ(rs.integer(QStringLiteral("S239Limit")), 3000LL * 10000);
     EXPECT_EQ(rs.integer(QStringLiteral("TimeUnit")), 15);
+    // A rate of 0 would turn every converted amount into nothing.
+    EXPECT_EQ(rs.single(QStringLiteral("Rate")), 1.0f);
 }
 
 TEST_F(DataFilesInitialDataTest, SettingsOfAPracticeInUseAreKept)
@@ -275,13 +277,20 @@ TEST_F(DataFilesInitialDataTest, SettingsOfAPracticeInUseAreKept)
     {
         const char *transNumber;
         bool reset;
+        const char *rate;
+        double rateAfter;
     };
-    const Case cases[] = {{"5", false}, {"0", true}, {"NULL", true}};
+    const Case cases[] = {{"5", false, "0.85", 0.85},
+                          {"5", false, "0", 1.0},
+                          {"5", false, "NULL", 1.0},
+                          {"0", true, "NULL", 1.0},
+                          {"NULL", true, "0", 1.0}};
     for (const Case &c : cases) {
         conn.execute(QStringLiteral("DELETE FROM SystemSettings"));
-        conn.execute(QStringLiteral("INSERT INTO SystemSettings (TransNumber, Dummy, VatType, TimeUnit) "
-                                    "VALUES (%1, 7, 'I', 6)")
-                         .arg(QLatin1String(c.transNumber)));
+        conn.execute(
+            QStringLiteral("INSERT INTO SystemSettings (TransNumber, Dummy, VatType, TimeUnit, Rate) "
+                           "VALUES (%1, 7, 'I', 6, %2)")
+                .arg(QLatin1String(c.transNumber), QLatin1String(c.rate)));
         Init_System_Settings(conn);
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM SystemSettings")), 1);
         EXPECT_EQ(count(QStringLiteral("SELECT Dummy FROM SystemSettings")), 0) << c.transNumber;
@@ -290,6 +299,8 @@ TEST_F(DataFilesInitialDataTest, SettingsOfAPracticeInUseAreKept)
             << c.transNumber;
         EXPECT_EQ(count(QStringLiteral("SELECT TimeUnit FROM SystemSettings")), c.reset ? 15 : 6);
         EXPECT_EQ(count(QStringLiteral("SELECT TransNumber FROM SystemSettings")), c.reset ? 1 : 5);
+        EXPECT_DOUBLE_EQ(one(conn, QStringLiteral("SELECT Rate FROM SystemSettings")).toDouble(), c.rateAfter)
+            << c.transNumber << " " << c.rate;
     }
 }
 

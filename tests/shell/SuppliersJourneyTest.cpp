@@ -582,12 +582,12 @@ TEST_F(SuppliersJourneyTest, AddedCreditedPaidCancelledRefundedAndReported)
     for (const QString &line :
          {QStringLiteral("\"Surname\",\"N2 :\",\"Acme\""), QStringLiteral("\"First Name\",\"N1 :\",\"Ann\""),
           QStringLiteral("\"Private Address\",\"N5 :\",\"2 Home Road\""),
-          // The longer codes as printed, within their narrow column.
-          QStringLiteral("\"Business Name\",\"NA1\",\"Acme Searches\""),
-          QStringLiteral("\"Business Address\",\"NA5\",\"1 Pipe Lane\""),
+          // The longer box numbers whole, as the shorter ones.
+          QStringLiteral("\"Business Name\",\"NA1 :\",\"Acme Searches\""),
+          QStringLiteral("\"Business Address\",\"NA5 :\",\"1 Pipe Lane\""),
           QStringLiteral("\"\",\"\",\"Leeds\""),
           QStringLiteral("\"Taxpayers Reference Number\",\"R1 :\",\"GB123456789\""),
-          QStringLiteral("\"Total Payments / Other Consideration\",\"A.8 \",\"210.00\""),
+          QStringLiteral("\"Total Payments / Other Consideration\",\"A.8 :\",\"210.00\""),
           QStringLiteral("\"Nature Of Services Or Rights Provided\",\":\",\"Property searches\""),
           QStringLiteral("\"Period Over Which Services Provided\",\":\",\"01/04/2026 to ") + today +
               QStringLiteral("\""),

@@ -3,9 +3,9 @@
 // 768. A child window lies wholly inside the main window's area, the main window growing for it where the
 // screen has room; a window of its own lies wholly on the screen and, shown modally, cannot be sized by the
 // user; in both, every button and box is inside, a picker opened under any box stands on the screen beside
-// it, every box is wide enough for its longest value and no caption is cut, at the usual font and (where a
-// layout places them) at the large one. At the starting size a picture of each window is kept in
-// TOLVANE_SHOTS when it names a folder.
+// it, every box is wide enough for its longest value and no caption is cut, at the usual font and at the
+// large one, whether a layout places them or the window's twips. At the starting size and on the small
+// screen at the large font a picture of each window is kept in TOLVANE_SHOTS when it names a folder.
 #include "ShellFixture.h"
 
 #include "billing/frmCostPayment.h"
@@ -89,11 +89,13 @@ const ScreenCase kScreens[] = {
     {"StartingSize", QRect(0, 0, 1280, 900), QSize(1024, 720), 8, true},
     {"Screen1280x900", QRect(0, 0, 1280, 900), QSize(), 10, false},
     {"Screen1024x768", QRect(0, 0, 1024, 768), QSize(), 8, false},
-    {"Screen1024x768LargeFont", QRect(0, 0, 1024, 768), QSize(), 10, false},
+    {"Screen1024x768LargeFont", QRect(0, 0, 1024, 768), QSize(), 10, true},
 };
 
 // A name as long as the ledgers hold, for the panels that show names.
 const QString kLongName = QStringLiteral("Office Bank Current Account - Main Branch");
+// A client and the description of a matter, as the panels of several lines show them.
+const QString kMatterLines = QStringLiteral("Johnathan Smithson\r\nConveyancing - Purchase");
 
 QString describe(const QRect &r)
 {
@@ -176,13 +178,6 @@ protected:
         }
     }
 
-    // A control a layout places takes a larger font; one placed in twips keeps its design's size, made for
-    // the usual font.
-    bool takesTheFont(const QWidget *control) const
-    {
-        return GetParam().points <= 8 || (control->parentWidget() && control->parentWidget()->layout());
-    }
-
     // Every box of up to sixteen characters takes its longest value (a code, a date, an amount of twelve
     // characters), also once the panels beside it show long names; no caption is cut.
     void expectBoxesTakeTheirValues(QWidget *window, const QString &name)
@@ -190,14 +185,14 @@ protected:
         for (QLabel *panel : window->findChildren<QLabel *>())
             if (panel->isVisible() && panel->frameShape() != QFrame::NoFrame &&
                 !(panel->alignment() & Qt::AlignRight) && panel->text().isEmpty())
-                panel->setText(kLongName);
+                panel->setText(panel->wordWrap() ? kMatterLines : kLongName);
         for (QWidget *w = window; w; w = w->parentWidget())
             if (QLayout *l = w->layout())
                 l->activate();
         QCoreApplication::processEvents();
         for (QWidget *control : controlsOf(window)) {
             auto *box = qobject_cast<QLineEdit *>(control);
-            if (!box || !takesTheFont(box))
+            if (!box)
                 continue;
             const QString longest = widgets::longestValueOf(*box);
             if (longest.isEmpty())
@@ -208,9 +203,16 @@ protected:
                 << name.toStdString() << "." << box->objectName().toStdString() << " is too narrow for "
                 << longest.toStdString() << " at " << box->font().pointSize() << " points";
         }
+        // A panel of several lines shows all of them.
+        for (QLabel *panel : window->findChildren<QLabel *>())
+            if (panel->isVisible() && panel->wordWrap() && panel->frameShape() != QFrame::NoFrame &&
+                panel->text() == kMatterLines) {
+                EXPECT_LE(panel->heightForWidth(panel->width()), panel->height())
+                    << name.toStdString() << "." << panel->objectName().toStdString() << " cuts its lines";
+            }
         for (QLabel *caption : window->findChildren<QLabel *>()) {
-            if (!takesTheFont(caption) || !caption->isVisible() || caption->frameShape() != QFrame::NoFrame ||
-                caption->wordWrap() || caption->text().isEmpty() || !caption->pixmap().isNull())
+            if (!caption->isVisible() || caption->frameShape() != QFrame::NoFrame || caption->wordWrap() ||
+                caption->text().isEmpty() || !caption->pixmap().isNull())
                 continue;
             const QSize need = caption->sizeHint();
             EXPECT_TRUE(caption->width() >= need.width() && caption->height() >= need.height() - 2)
@@ -336,7 +338,7 @@ TEST_P(WindowPlacementTest, EveryWindowOpensInside)
     AnyBox answers;
     anyBox = &answers;
     if (const QByteArray asked = qgetenv("TOLVANE_SHOTS"); c.shots && !asked.isEmpty()) {
-        shotFolder = QString::fromLocal8Bit(asked);
+        shotFolder = QDir(QString::fromLocal8Bit(asked)).filePath(QString::fromLatin1(c.name));
         QDir().mkpath(*shotFolder);
     }
     const QStringList names = shell::registeredWindows();

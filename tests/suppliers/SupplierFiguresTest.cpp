@@ -169,11 +169,11 @@ TEST_F(SupplierFiguresTest, ThirdPartyReturnReportsTotalsAtOrAboveTheLimit)
     EXPECT_EQ(w->txtLimit->text(), QStringLiteral("75.00"));
     w->chkIncTrans->setChecked(true);
     QStringList rows = runToCsv(w);
-    // The field code's narrow column shows "A.8 :" as far as it fits.
+    // The field code's column shows "A.8 :" whole.
     const QStringList totals = rows.filter(QStringLiteral("\"Total Payments / Other Consideration\""));
     EXPECT_EQ(totals,
-              (QStringList{QStringLiteral("\"Total Payments / Other Consideration\",\"A.8 \",\"175.00\""),
-                           QStringLiteral("\"Total Payments / Other Consideration\",\"A.8 \",\"75.00\"")}))
+              (QStringList{QStringLiteral("\"Total Payments / Other Consideration\",\"A.8 :\",\"175.00\""),
+                           QStringLiteral("\"Total Payments / Other Consideration\",\"A.8 :\",\"75.00\"")}))
         << "a total equal to the limit is reported";
     EXPECT_TRUE(
         rows.contains(QStringLiteral("\"Nature Of Services Or Rights Provided\",\":\",\"Building works\"")));

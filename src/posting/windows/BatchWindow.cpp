@@ -400,7 +400,8 @@ void BatchWindow::buildEntryFrame()
     put(labDetails, 120, 690, 900, 285);
     put(txtTransDetails, 1050, 660, 4450);
     put(cmdQuickDes, 5510, 660, 300);
-    put(labMatDetails, 8000, 660, 2100, 700);
+    // Three lines: the client's name and a description wrapped over two, down to the amounts' row.
+    put(labMatDetails, 8000, 660, 2100, 770);
     if (Setup.payee) {
         put(labPayee, 120, 1080, 900, 285);
         put(txtPayee, 1050, 1050, 4450);

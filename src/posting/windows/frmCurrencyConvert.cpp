@@ -226,9 +226,10 @@ void frmCurrencyConvert::cmdReturn_Click()
         Convert_To_Base(typedAmount(txtTransVat), common::BaseCurrency, common::CurrencyRate);
     if (!amount || !vat) {
         Closing = true;
-        ui::MsgBox(
-            QStringLiteral("The currency rate must be above zero. Set it in the practice preferences."),
-            ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+        ui::MsgBox(QStringLiteral("The currency rate must be above zero: no amount can be converted at ") +
+                       rt::Format(common::CurrencyRate, QStringLiteral("0.000000")) +
+                       QStringLiteral(", the rate that Practice Preferences shows."),
+                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         Closing = false;
         return;
     }

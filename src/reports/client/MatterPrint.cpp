@@ -139,14 +139,16 @@ QString statusText(const QString &status)
 
 ReportColumns clientRecordLayout(qint16 indent, qint16 valueWidth)
 {
-    ReportColumns c{indent, 10, valueWidth, 12, valueWidth};
+    // The label columns hold their longest labels whole ("Take On Date:", "Limitation Date:").
+    ReportColumns c{indent, 13, static_cast<qint16>(valueWidth - 4), 17, static_cast<qint16>(valueWidth - 4)};
     c.boldAt({0, 2});
     return c;
 }
 
 ReportColumns matterBlockLayout()
 {
-    ReportColumns c{0, 10, 30, 12, 9, 16, 9, 16};
+    // Each label whole ("Prop. Value:", "Limitation Date:", "Settlement:"), its value beside it.
+    ReportColumns c{0, 13, 22, 17, 12, 12, 12, 14};
     c.boldAt({0, 2, 5});
     return c;
 }

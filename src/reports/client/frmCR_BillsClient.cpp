@@ -100,7 +100,7 @@ int frmCR_BillsToClient::Build_Report()
         const platform::db::Recordset c = common::DataConnection.query(
             QStringLiteral("SELECT * FROM Client_Details WHERE Reference = ?"), {reference});
         const auto f = [&c](const char *column) { return c.text(QString::fromLatin1(column)); };
-        ReportColumns block{0, 10, 35, 12, 43};
+        ReportColumns block{0, 13, 31, 17, 39};
         block.boldAt({0, 2});
         block.setUp(rep);
         const QString partner = f("Partner");

@@ -108,7 +108,7 @@ int frmCR_ClientsDB::Build_Report()
                        QStringLiteral("Home Phone"), QStringLiteral("Will"), QStringLiteral("PC"),
                        QStringLiteral("LC"), QStringLiteral("GC")});
         // The fourth column has no width of its own: its text prints whole.
-        ReportColumns person{0, 10, 35, 12, 0};
+        ReportColumns person{0, 13, 31, 17, 0};
         person.boldAt({0, 2});
         if (full) {
             rep.DoLineBreak();

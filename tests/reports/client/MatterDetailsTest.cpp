@@ -57,6 +57,28 @@ TEST_F(MatterDetailsTest, BalancesPrintWithoutTheirSignOnTheSideTheyStandOn)
     EXPECT_EQ(rowWith(QStringLiteral("No Transactions")).page, 1);
 }
 
+// Every label of the matter's block stands whole in its column, the longest too.
+TEST_F(MatterDetailsTest, TheMatterBlockPrintsEveryLabelWhole)
+{
+    runMatters([](frmCR_Matters &) {});
+    for (const QString &label :
+         {QStringLiteral("Reference:"), QStringLiteral("Old Reference:"), common::FeeEarnerTerm + u':',
+          QStringLiteral("Start Date:"), QStringLiteral("Details:"), QStringLiteral("Diary Date:"),
+          QStringLiteral("Prop. Value:"), QStringLiteral("Loan Value:"), QStringLiteral("Settlement:"),
+          QStringLiteral("Status:"), QStringLiteral("Limitation Date:"), QStringLiteral("Budget:"),
+          QStringLiteral("Undertaking:"), QStringLiteral("Office:"), QStringLiteral("Client:")})
+        EXPECT_EQ(rowsWith(label), 1) << label.toStdString();
+    // And the client's full record above its matters.
+    run<frmCR_Clients>([](frmCR_Clients &w) { click(w.chkIncTransactions); });
+    for (const QString &label :
+         {QStringLiteral("Reference:"), QStringLiteral("Old Reference:"), QStringLiteral("First Name:"),
+          QStringLiteral("Home Phone:"), QStringLiteral("Last Name:"), QStringLiteral("Work Phone:"),
+          QStringLiteral("Will Made:"), QStringLiteral("Tax Number:"), common::PartnerTerm + u':',
+          QStringLiteral("Take On Date:"), QStringLiteral("Limitation Date:"),
+          QStringLiteral("Undertaking:")})
+        EXPECT_GE(rowsWith(label), 1) << label.toStdString();
+}
+
 TEST(MatterPrintTest, MemosAndBalancesAsTheReportsShowThem)
 {
     using clientreports::Currency;
