@@ -4,7 +4,7 @@
 #include "ShellFixture.h"
 
 #include "platform/ui/Form.h"
-#include "shell/WindowCatalogue.h"
+#include "shell/windows/WindowCatalogue.h"
 #include "support/WidgetDriver.h"
 
 #include <QLineEdit>

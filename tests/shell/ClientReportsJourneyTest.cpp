@@ -3,8 +3,8 @@
 // a matter list the same way; and the client record window's Print, which previews the matter on view.
 #include "ShellFixture.h"
 
-#include "clients/MatterViews.h"
-#include "clients/frmClientDetails.h"
+#include "clients/windows/MatterViews.h"
+#include "clients/windows/frmClientDetails.h"
 #include "posting/BillPosting.h"
 #include "posting/CostPayment.h"
 #include "posting/CreditNote.h"

@@ -1,6 +1,6 @@
-#include "billing/BillAllocation.h"
+#include "billing/windows/BillAllocation.h"
 
-#include "billing/BillingControls.h"
+#include "billing/windows/BillingControls.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/runtime/Conversions.h"

@@ -1,4 +1,4 @@
-#include "billing/BillingControls.h"
+#include "billing/windows/BillingControls.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

@@ -1,7 +1,7 @@
-#include "billing/frmCostPayBatch.h"
+#include "billing/windows/frmCostPayBatch.h"
 
-#include "billing/BillAllocation.h"
-#include "billing/BillingControls.h"
+#include "billing/windows/BillAllocation.h"
+#include "billing/windows/BillingControls.h"
 #include "common/DataConnection.h"
 #include "common/DateChecks.h"
 #include "common/Globals.h"

@@ -5,7 +5,7 @@
 // what failed.
 #pragma once
 
-#include "billing/BillAllocation.h"
+#include "billing/windows/BillAllocation.h"
 #include "platform/runtime/Currency.h"
 #include "platform/ui/Form.h"
 

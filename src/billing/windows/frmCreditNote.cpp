@@ -1,8 +1,8 @@
-#include "billing/frmCreditNote.h"
+#include "billing/windows/frmCreditNote.h"
 
-#include "billing/BillingControls.h"
-#include "clients/frmBillList.h"
-#include "clients/frmMatterList.h"
+#include "billing/windows/BillingControls.h"
+#include "clients/windows/frmBillList.h"
+#include "clients/windows/frmMatterList.h"
 #include "common/DataErrors.h"
 #include "common/DateChecks.h"
 #include "common/Globals.h"

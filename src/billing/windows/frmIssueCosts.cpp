@@ -1,8 +1,8 @@
-#include "billing/frmIssueCosts.h"
+#include "billing/windows/frmIssueCosts.h"
 
-#include "billing/BillingControls.h"
-#include "billing/frmIssueCostsTime.h"
-#include "clients/frmMatterList.h"
+#include "billing/windows/BillingControls.h"
+#include "billing/windows/frmIssueCostsTime.h"
+#include "clients/windows/frmMatterList.h"
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/DateChecks.h"

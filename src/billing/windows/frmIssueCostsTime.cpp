@@ -1,6 +1,6 @@
-#include "billing/frmIssueCostsTime.h"
+#include "billing/windows/frmIssueCostsTime.h"
 
-#include "billing/BillingControls.h"
+#include "billing/windows/BillingControls.h"
 #include "common/Globals.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"

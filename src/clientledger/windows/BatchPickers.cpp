@@ -1,7 +1,7 @@
-#include "clientledger/BatchPickers.h"
+#include "clientledger/windows/BatchPickers.h"
 
-#include "clients/frmMatterList.h"
-#include "settings/frmPayeeList.h"
+#include "clients/windows/frmMatterList.h"
+#include "settings/windows/frmPayeeList.h"
 #include "suppliers/windows/frmCreditorList.h"
 #include "widgets/frmNominalList.h"
 

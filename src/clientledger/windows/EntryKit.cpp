@@ -1,6 +1,6 @@
-#include "clientledger/EntryKit.h"
+#include "clientledger/windows/EntryKit.h"
 
-#include "clientledger/BatchPickers.h"
+#include "clientledger/windows/BatchPickers.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

@@ -1,7 +1,7 @@
-#include "clientledger/frmClientBatchTransfer.h"
+#include "clientledger/windows/frmClientBatchTransfer.h"
 
-#include "clientledger/EntryKit.h"
-#include "clients/frmMatterList.h"
+#include "clientledger/windows/EntryKit.h"
+#include "clients/windows/frmMatterList.h"
 #include "common/DataConnection.h"
 #include "common/DateChecks.h"
 #include "common/Globals.h"

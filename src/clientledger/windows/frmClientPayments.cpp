@@ -1,6 +1,6 @@
-#include "clientledger/frmClientPayments.h"
+#include "clientledger/windows/frmClientPayments.h"
 
-#include "clientledger/BatchPickers.h"
+#include "clientledger/windows/BatchPickers.h"
 #include "common/DataConnection.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Format.h"

@@ -1,8 +1,8 @@
-#include "clientledger/frmExportMatterTrans.h"
+#include "clientledger/windows/frmExportMatterTrans.h"
 
 #include "clientledger/ClientTransactionsExport.h"
-#include "clientledger/EntryKit.h"
-#include "clients/frmMatterList.h"
+#include "clientledger/windows/EntryKit.h"
+#include "clients/windows/frmMatterList.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/db/Connection.h"

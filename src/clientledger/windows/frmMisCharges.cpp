@@ -1,6 +1,6 @@
-#include "clientledger/frmMisCharges.h"
+#include "clientledger/windows/frmMisCharges.h"
 
-#include "clientledger/BatchPickers.h"
+#include "clientledger/windows/BatchPickers.h"
 #include "common/DataConnection.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Format.h"

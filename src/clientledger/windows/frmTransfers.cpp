@@ -1,7 +1,7 @@
-#include "clientledger/frmTransfers.h"
+#include "clientledger/windows/frmTransfers.h"
 
-#include "clientledger/EntryKit.h"
-#include "clients/frmMatterList.h"
+#include "clientledger/windows/EntryKit.h"
+#include "clients/windows/frmMatterList.h"
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/DateChecks.h"

@@ -1,4 +1,4 @@
-#include "clients/ClientDetailsTabs.h"
+#include "clients/windows/ClientDetailsTabs.h"
 
 #include "widgets/Controls.h"
 

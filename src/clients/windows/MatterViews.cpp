@@ -1,4 +1,4 @@
-#include "clients/MatterViews.h"
+#include "clients/windows/MatterViews.h"
 #include "widgets/ColumnFit.h"
 
 #include "common/RecordLookups.h"

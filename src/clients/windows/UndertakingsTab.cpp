@@ -1,4 +1,4 @@
-#include "clients/UndertakingsTab.h"
+#include "clients/windows/UndertakingsTab.h"
 #include "widgets/ColumnFit.h"
 
 #include "clients/ClientRecords.h"

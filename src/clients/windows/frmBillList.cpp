@@ -1,4 +1,4 @@
-#include "clients/frmBillList.h"
+#include "clients/windows/frmBillList.h"
 
 #include "common/Globals.h"
 #include "platform/runtime/Format.h"

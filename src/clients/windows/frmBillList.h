@@ -4,7 +4,7 @@
 // amount outstanding, frmBillList1 every bill.
 #pragma once
 
-#include "clients/frmClientListBase.h"
+#include "clients/windows/frmClientListBase.h"
 
 class QLineEdit;
 

@@ -1,4 +1,4 @@
-#include "clients/frmBillList1.h"
+#include "clients/windows/frmBillList1.h"
 
 #include "common/Globals.h"
 

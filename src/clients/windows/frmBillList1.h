@@ -1,7 +1,7 @@
 // The picker of every bill of one matter, paid ones too (see frmBillList.h).
 #pragma once
 
-#include "clients/frmBillList.h"
+#include "clients/windows/frmBillList.h"
 
 namespace clients {
 

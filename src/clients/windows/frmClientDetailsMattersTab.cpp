@@ -1,6 +1,6 @@
-#include "clients/frmClientDetails.h"
+#include "clients/windows/frmClientDetails.h"
 
-#include "clients/ClientDetailsTabs.h"
+#include "clients/windows/ClientDetailsTabs.h"
 #include "common/Globals.h"
 #include "widgets/Controls.h"
 

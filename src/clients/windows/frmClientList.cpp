@@ -1,4 +1,4 @@
-#include "clients/frmClientList.h"
+#include "clients/windows/frmClientList.h"
 
 #include "common/Globals.h"
 #include "platform/runtime/Error.h"

@@ -3,7 +3,7 @@
 // goes into the reference box (PickTarget2), emptied first.
 #pragma once
 
-#include "clients/frmClientListBase.h"
+#include "clients/windows/frmClientListBase.h"
 
 class QLineEdit;
 

@@ -1,4 +1,4 @@
-#include "clients/frmClientListBase.h"
+#include "clients/windows/frmClientListBase.h"
 #include "widgets/ColumnFit.h"
 
 #include "common/Globals.h"

@@ -1,6 +1,6 @@
-#include "clients/frmClientSearch.h"
+#include "clients/windows/frmClientSearch.h"
 
-#include "clients/frmClients.h"
+#include "clients/windows/frmClients.h"
 #include "common/MultiUserGuards.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MdiMainForm.h"

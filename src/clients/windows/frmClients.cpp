@@ -1,4 +1,4 @@
-#include "clients/frmClients.h"
+#include "clients/windows/frmClients.h"
 
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"

@@ -1,4 +1,4 @@
-#include "clients/frmMatterList.h"
+#include "clients/windows/frmMatterList.h"
 
 #include "common/Globals.h"
 #include "platform/ui/Hourglass.h"

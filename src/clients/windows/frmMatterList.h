@@ -3,7 +3,7 @@
 // the chosen matter's number goes into the box.
 #pragma once
 
-#include "clients/frmClientListBase.h"
+#include "clients/windows/frmClientListBase.h"
 
 class QLabel;
 class QLineEdit;

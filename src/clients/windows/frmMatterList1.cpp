@@ -1,4 +1,4 @@
-#include "clients/frmMatterList1.h"
+#include "clients/windows/frmMatterList1.h"
 
 #include "common/Globals.h"
 #include "widgets/KeyFind.h"

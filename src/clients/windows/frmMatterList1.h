@@ -3,7 +3,7 @@
 // next one after it; the chosen matter's counter goes into the box.
 #pragma once
 
-#include "clients/frmClientListBase.h"
+#include "clients/windows/frmClientListBase.h"
 
 class QLineEdit;
 

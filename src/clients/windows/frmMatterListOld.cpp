@@ -1,6 +1,6 @@
-#include "clients/frmMatterListOld.h"
+#include "clients/windows/frmMatterListOld.h"
 
-#include "clients/frmMatterList1.h"
+#include "clients/windows/frmMatterList1.h"
 #include "common/Globals.h"
 #include "widgets/KeyFind.h"
 

@@ -4,7 +4,7 @@
 // counter box (PickTarget3).
 #pragma once
 
-#include "clients/frmClientListBase.h"
+#include "clients/windows/frmClientListBase.h"
 
 class QLineEdit;
 

@@ -1,4 +1,4 @@
-#include "clients/frmMatterSearch.h"
+#include "clients/windows/frmMatterSearch.h"
 
 #include "platform/runtime/Format.h"
 

@@ -1,7 +1,7 @@
 // The matter search: matters by old reference and description (see frmClientSearch.h).
 #pragma once
 
-#include "clients/frmClientSearch.h"
+#include "clients/windows/frmClientSearch.h"
 
 namespace clients {
 

@@ -1,7 +1,7 @@
 #include "reports/client/ClientReportWindow.h"
 
-#include "clients/frmClientList.h"
-#include "clients/frmMatterList.h"
+#include "clients/windows/frmClientList.h"
+#include "clients/windows/frmMatterList.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Validation.h"

@@ -1,7 +1,7 @@
 #include "reports/time/TimeReportWindow.h"
 
-#include "clients/frmClientList.h"
-#include "clients/frmMatterList.h"
+#include "clients/windows/frmClientList.h"
+#include "clients/windows/frmMatterList.h"
 #include "common/Globals.h"
 #include "platform/db/Values.h"
 #include "platform/runtime/Format.h"

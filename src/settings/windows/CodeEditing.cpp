@@ -1,4 +1,4 @@
-#include "settings/CodeEditing.h"
+#include "settings/windows/CodeEditing.h"
 
 #include "common/Globals.h"
 #include "platform/ui/MessageBox.h"

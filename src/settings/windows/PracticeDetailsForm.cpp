@@ -1,4 +1,4 @@
-#include "settings/PracticeDetailsForm.h"
+#include "settings/windows/PracticeDetailsForm.h"
 
 #include "common/Globals.h"
 #include "platform/db/Connection.h"

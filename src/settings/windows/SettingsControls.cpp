@@ -1,4 +1,4 @@
-#include "settings/SettingsControls.h"
+#include "settings/windows/SettingsControls.h"
 
 #include "widgets/Controls.h"
 #include "widgets/KeyPress.h"

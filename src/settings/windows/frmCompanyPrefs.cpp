@@ -1,4 +1,4 @@
-#include "settings/frmCompanyPrefs.h"
+#include "settings/windows/frmCompanyPrefs.h"
 
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
@@ -12,8 +12,8 @@
 #include "platform/ui/Change.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
-#include "settings/SettingsControls.h"
 #include "settings/SettingsRecords.h"
+#include "settings/windows/SettingsControls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"

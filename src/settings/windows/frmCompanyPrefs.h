@@ -2,7 +2,7 @@
 // logged in. The save refreshes the settings the running program holds, so they take effect at once.
 #pragma once
 
-#include "settings/PracticeDetailsForm.h"
+#include "settings/windows/PracticeDetailsForm.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "settings/frmFeeEarner.h"
+#include "settings/windows/frmFeeEarner.h"
 
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
@@ -7,8 +7,8 @@
 #include "platform/ui/Change.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/Validation.h"
-#include "settings/CodeEditing.h"
-#include "settings/SettingsControls.h"
+#include "settings/windows/CodeEditing.h"
+#include "settings/windows/SettingsControls.h"
 #include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"

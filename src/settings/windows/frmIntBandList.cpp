@@ -1,4 +1,4 @@
-#include "settings/frmIntBandList.h"
+#include "settings/windows/frmIntBandList.h"
 
 #include "common/Globals.h"
 #include "platform/db/Values.h"

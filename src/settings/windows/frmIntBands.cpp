@@ -1,4 +1,4 @@
-#include "settings/frmIntBands.h"
+#include "settings/windows/frmIntBands.h"
 #include "widgets/ColumnFit.h"
 
 #include "common/DataErrors.h"
@@ -12,8 +12,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "settings/InterestRecords.h"
-#include "settings/SettingsControls.h"
-#include "settings/frmIntBandList.h"
+#include "settings/windows/SettingsControls.h"
+#include "settings/windows/frmIntBandList.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"

@@ -1,4 +1,4 @@
-#include "settings/frmPayeeList.h"
+#include "settings/windows/frmPayeeList.h"
 
 #include "common/Globals.h"
 

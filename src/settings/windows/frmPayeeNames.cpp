@@ -1,4 +1,4 @@
-#include "settings/frmPayeeNames.h"
+#include "settings/windows/frmPayeeNames.h"
 #include "widgets/ColumnFit.h"
 
 #include "common/DataErrors.h"

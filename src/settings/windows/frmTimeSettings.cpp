@@ -1,4 +1,4 @@
-#include "settings/frmTimeSettings.h"
+#include "settings/windows/frmTimeSettings.h"
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"

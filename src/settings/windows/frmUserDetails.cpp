@@ -1,4 +1,4 @@
-#include "settings/frmUserDetails.h"
+#include "settings/windows/frmUserDetails.h"
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
@@ -9,8 +9,8 @@
 #include "platform/ui/MdiMainForm.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
-#include "settings/SettingsControls.h"
-#include "settings/frmUsers.h"
+#include "settings/windows/SettingsControls.h"
+#include "settings/windows/frmUsers.h"
 #include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"

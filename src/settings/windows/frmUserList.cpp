@@ -1,4 +1,4 @@
-#include "settings/frmUserList.h"
+#include "settings/windows/frmUserList.h"
 
 #include "common/Globals.h"
 

@@ -1,11 +1,11 @@
-#include "settings/frmUsers.h"
+#include "settings/windows/frmUsers.h"
 #include "widgets/ColumnFit.h"
 
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MdiMainForm.h"
-#include "settings/frmUserDetails.h"
+#include "settings/windows/frmUserDetails.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/PickList.h"

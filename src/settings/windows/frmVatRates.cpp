@@ -1,4 +1,4 @@
-#include "settings/frmVatRates.h"
+#include "settings/windows/frmVatRates.h"
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
@@ -7,8 +7,8 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Validation.h"
-#include "settings/SettingsControls.h"
 #include "settings/SettingsRecords.h"
+#include "settings/windows/SettingsControls.h"
 #include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"

@@ -1,4 +1,4 @@
-#include "setup/FolderChooser.h"
+#include "setup/windows/FolderChooser.h"
 
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"

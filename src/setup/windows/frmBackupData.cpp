@@ -1,4 +1,4 @@
-#include "setup/frmBackupData.h"
+#include "setup/windows/frmBackupData.h"
 
 #include "common/BackupArchive.h"
 #include "common/DataConnection.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
-#include "setup/FolderChooser.h"
+#include "setup/windows/FolderChooser.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 

@@ -1,4 +1,4 @@
-#include "setup/frmDefaultCodes.h"
+#include "setup/windows/frmDefaultCodes.h"
 
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"

@@ -1,4 +1,4 @@
-#include "setup/frmFindDataPath.h"
+#include "setup/windows/frmFindDataPath.h"
 
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"

@@ -1,4 +1,4 @@
-#include "setup/frmInitCompany.h"
+#include "setup/windows/frmInitCompany.h"
 
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"

@@ -2,7 +2,7 @@
 // initial data is written. A cut-down practice preferences window: only what a new practice needs.
 #pragma once
 
-#include "settings/PracticeDetailsForm.h"
+#include "settings/windows/PracticeDetailsForm.h"
 
 namespace setup {
 

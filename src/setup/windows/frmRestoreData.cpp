@@ -1,4 +1,4 @@
-#include "setup/frmRestoreData.h"
+#include "setup/windows/frmRestoreData.h"
 
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
-#include "setup/FolderChooser.h"
+#include "setup/windows/FolderChooser.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/WindowLinks.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/ui/Form.h"
-#include "setup/FolderChooser.h"
+#include "setup/windows/FolderChooser.h"
 
 class QComboBox;
 class QLabel;

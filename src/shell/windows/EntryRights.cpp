@@ -1,4 +1,4 @@
-#include "shell/EntryRights.h"
+#include "shell/windows/EntryRights.h"
 
 #include "common/DataConnection.h"
 #include "common/MultiUserGuards.h"

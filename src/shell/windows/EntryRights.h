@@ -4,7 +4,7 @@
 // a window below the shell) is refused all the same.
 #pragma once
 
-#include "shell/TaskTable.h"
+#include "shell/windows/TaskTable.h"
 
 #include <QString>
 #include <utility>

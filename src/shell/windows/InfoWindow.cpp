@@ -1,4 +1,4 @@
-#include "shell/InfoWindow.h"
+#include "shell/windows/InfoWindow.h"
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Validation.h"

@@ -1,7 +1,7 @@
-#include "shell/LoginEntry.h"
+#include "shell/windows/LoginEntry.h"
 
 #include "common/Globals.h"
-#include "shell/frmLogin.h"
+#include "shell/windows/frmLogin.h"
 
 namespace shell {
 

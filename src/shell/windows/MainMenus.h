@@ -1,8 +1,8 @@
 // The shape of one entry of the main window's menus; the entries themselves are frmMain's table.
 #pragma once
 
-#include "shell/TaskTable.h"
-#include "shell/WindowCatalogue.h"
+#include "shell/windows/TaskTable.h"
+#include "shell/windows/WindowCatalogue.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "shell/Splash.h"
+#include "shell/windows/Splash.h"
 
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
@@ -14,11 +14,11 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OneShotTimer.h"
-#include "setup/frmRestoreData.h"
-#include "shell/LoginEntry.h"
-#include "shell/WindowCatalogue.h"
-#include "shell/frmFirstPassword.h"
-#include "shell/frmMain.h"
+#include "setup/windows/frmRestoreData.h"
+#include "shell/windows/LoginEntry.h"
+#include "shell/windows/WindowCatalogue.h"
+#include "shell/windows/frmFirstPassword.h"
+#include "shell/windows/frmMain.h"
 
 #include <QCoreApplication>
 #include <QLabel>

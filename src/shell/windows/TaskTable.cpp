@@ -1,4 +1,4 @@
-#include "shell/TaskTable.h"
+#include "shell/windows/TaskTable.h"
 
 namespace shell {
 

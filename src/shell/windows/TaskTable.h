@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/Globals.h"
-#include "shell/WindowCatalogue.h"
+#include "shell/windows/WindowCatalogue.h"
 
 #include <QString>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "shell/WindowCatalogue.h"
+#include "shell/windows/WindowCatalogue.h"
 
 #include "platform/ui/MdiMainForm.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/EntryRights.h"
+#include "shell/windows/EntryRights.h"
 #include "widgets/Placement.h"
 #include "widgets/WindowLinks.h"
 

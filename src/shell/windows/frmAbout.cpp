@@ -1,11 +1,11 @@
-#include "shell/frmAbout.h"
+#include "shell/windows/frmAbout.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Machine.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/InfoWindow.h"
+#include "shell/windows/InfoWindow.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 

@@ -1,4 +1,4 @@
-#include "shell/frmAttachedDevices.h"
+#include "shell/windows/frmAttachedDevices.h"
 
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"

@@ -1,6 +1,6 @@
-#include "shell/frmBackup.h"
+#include "shell/windows/frmBackup.h"
 
-#include "shell/frmMain.h"
+#include "shell/windows/frmMain.h"
 
 #include "common/Globals.h"
 #include "widgets/Layout.h"

@@ -1,4 +1,4 @@
-#include "shell/frmCheckFields.h"
+#include "shell/windows/frmCheckFields.h"
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"

@@ -1,4 +1,4 @@
-#include "shell/frmFirstPassword.h"
+#include "shell/windows/frmFirstPassword.h"
 
 #include "common/Globals.h"
 #include "platform/ui/MessageBox.h"

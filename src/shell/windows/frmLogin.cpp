@@ -1,4 +1,4 @@
-#include "shell/frmLogin.h"
+#include "shell/windows/frmLogin.h"
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"

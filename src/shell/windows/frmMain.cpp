@@ -1,4 +1,4 @@
-#include "shell/frmMain.h"
+#include "shell/windows/frmMain.h"
 
 #include "invoices/InvoiceRecords.h"
 #include "posting/BillPosting.h"
@@ -14,10 +14,10 @@
 #include "platform/os/Folders.h"
 #include "platform/printer/Printer.h"
 #include "platform/ui/MessageBox.h"
-#include "shell/EntryRights.h"
 #include "shell/InstallationSettings.h"
-#include "shell/MainMenus.h"
 #include "shell/ShellRecords.h"
+#include "shell/windows/EntryRights.h"
+#include "shell/windows/MainMenus.h"
 #include "widgets/Layout.h"
 #include "widgets/ShellLaunchers.h"
 #include "widgets/Twips.h"

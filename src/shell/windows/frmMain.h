@@ -6,7 +6,7 @@
 #include "common/DataConnection.h"
 #include "platform/ui/MdiMainForm.h"
 #include "shell/SettingsFile.h"
-#include "shell/TaskTable.h"
+#include "shell/windows/TaskTable.h"
 
 #include <QHash>
 #include <array>

@@ -1,4 +1,4 @@
-#include "shell/frmMessageDelete.h"
+#include "shell/windows/frmMessageDelete.h"
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "shell/MessageRecords.h"
-#include "shell/frmMessages.h"
+#include "shell/windows/frmMessages.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"

@@ -1,4 +1,4 @@
-#include "shell/frmMessages.h"
+#include "shell/windows/frmMessages.h"
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
@@ -6,9 +6,9 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MdiMainForm.h"
 #include "shell/MessageRecords.h"
-#include "shell/frmMessageDelete.h"
-#include "shell/frmMessageRead.h"
-#include "shell/frmMessageSend.h"
+#include "shell/windows/frmMessageDelete.h"
+#include "shell/windows/frmMessageRead.h"
+#include "shell/windows/frmMessageSend.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"

@@ -1,4 +1,4 @@
-#include "shell/frmPassword.h"
+#include "shell/windows/frmPassword.h"
 
 #include "common/DataErrors.h"
 #include "common/Globals.h"
@@ -8,7 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "shell/ShellRecords.h"
-#include "shell/frmLogin.h"
+#include "shell/windows/frmLogin.h"
 #include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"

@@ -1,11 +1,11 @@
-#include "shell/frmStats.h"
+#include "shell/windows/frmStats.h"
 
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Hourglass.h"
-#include "shell/InfoWindow.h"
 #include "shell/Terms.h"
+#include "shell/windows/InfoWindow.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 

@@ -1,4 +1,4 @@
-#include "shell/frmUpdater.h"
+#include "shell/windows/frmUpdater.h"
 
 #include "common/Globals.h"
 #include "common/RecordLookups.h"
