@@ -5,9 +5,9 @@
 
 #include "reportout/OutputFolders.h"
 #include "reportout/windows/frmPrintPreview.h"
-#include "reports/nominal/frmNR_BankReports.h"
-#include "reports/nominal/frmNR_SavedBankRec.h"
-#include "reports/nominal/frmNominalReports.h"
+#include "reports/nominal/windows/frmNR_BankReports.h"
+#include "reports/nominal/windows/frmNR_SavedBankRec.h"
+#include "reports/nominal/windows/frmNominalReports.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -10,11 +10,11 @@
 #include "posting/CreditNote.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/windows/frmPrintPreview.h"
-#include "reports/client/frmCR_Bills.h"
-#include "reports/client/frmCR_MatterLists.h"
-#include "reports/client/frmCR_MatterStat.h"
-#include "reports/client/frmCR_Matters.h"
-#include "reports/client/frmClientReports.h"
+#include "reports/client/windows/frmCR_Bills.h"
+#include "reports/client/windows/frmCR_MatterLists.h"
+#include "reports/client/windows/frmCR_MatterStat.h"
+#include "reports/client/windows/frmCR_Matters.h"
+#include "reports/client/windows/frmClientReports.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "nominal/windows/frmNominalTrans.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/windows/frmPrintPreview.h"
-#include "reports/nominal/frmNR_ControlAccs.h"
-#include "reports/nominal/frmNR_NomTrans.h"
-#include "reports/nominal/frmNR_TrialBalance.h"
-#include "reports/nominal/frmNominalReports.h"
+#include "reports/nominal/windows/frmNR_ControlAccs.h"
+#include "reports/nominal/windows/frmNR_NomTrans.h"
+#include "reports/nominal/windows/frmNR_TrialBalance.h"
+#include "reports/nominal/windows/frmNominalReports.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -6,9 +6,9 @@
 #include "nominal/windows/frmBankRec.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/windows/frmPrintPreview.h"
-#include "reports/nominal/frmNR_BankRec.h"
-#include "reports/nominal/frmNR_VatReturn.h"
-#include "reports/nominal/frmNominalReports.h"
+#include "reports/nominal/windows/frmNR_BankRec.h"
+#include "reports/nominal/windows/frmNR_VatReturn.h"
+#include "reports/nominal/windows/frmNominalReports.h"
 
 #include <QCheckBox>
 #include <QDir>

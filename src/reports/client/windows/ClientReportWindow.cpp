@@ -1,4 +1,4 @@
-#include "reports/client/ClientReportWindow.h"
+#include "reports/client/windows/ClientReportWindow.h"
 
 #include "clients/windows/frmClientList.h"
 #include "clients/windows/frmMatterList.h"

@@ -1,4 +1,4 @@
-#include "reports/client/MatterList.h"
+#include "reports/client/windows/MatterList.h"
 
 #include "common/DataConnection.h"
 #include "reportout/windows/frmProgress.h"

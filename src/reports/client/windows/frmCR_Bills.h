@@ -4,7 +4,7 @@
 // few ordered or grouped reads, never one per matter or per bill.
 #pragma once
 
-#include "reports/client/ClientReportWindow.h"
+#include "reports/client/windows/ClientReportWindow.h"
 
 class QGroupBox;
 class QRadioButton;

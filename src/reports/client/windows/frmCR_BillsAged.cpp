@@ -7,9 +7,9 @@
 #include "reportout/ReportColumns.h"
 #include "reportout/windows/frmProgress.h"
 #include "reports/client/BillFigures.h"
-#include "reports/client/MatterList.h"
 #include "reports/client/MatterPrint.h"
-#include "reports/client/frmCR_Bills.h"
+#include "reports/client/windows/MatterList.h"
+#include "reports/client/windows/frmCR_Bills.h"
 #include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 

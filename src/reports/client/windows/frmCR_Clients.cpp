@@ -1,4 +1,4 @@
-#include "reports/client/frmCR_Clients.h"
+#include "reports/client/windows/frmCR_Clients.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

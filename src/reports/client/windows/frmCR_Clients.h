@@ -3,7 +3,7 @@
 // asked, its matters and their transaction listings.
 #pragma once
 
-#include "reports/client/ClientReportWindow.h"
+#include "reports/client/windows/ClientReportWindow.h"
 
 class QComboBox;
 

@@ -1,4 +1,4 @@
-#include "reports/client/frmCR_ClientsDB.h"
+#include "reports/client/windows/frmCR_ClientsDB.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

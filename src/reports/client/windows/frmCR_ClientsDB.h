@@ -2,7 +2,7 @@
 // each or each client's full details.
 #pragma once
 
-#include "reports/client/ClientReportWindow.h"
+#include "reports/client/windows/ClientReportWindow.h"
 
 namespace clientreports {
 

@@ -1,4 +1,4 @@
-#include "reports/client/frmCR_Interest.h"
+#include "reports/client/windows/frmCR_Interest.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
@@ -7,7 +7,7 @@
 #include "reportout/ReportBounds.h"
 #include "reportout/ReportColumns.h"
 #include "reportout/windows/frmProgress.h"
-#include "reports/client/MatterList.h"
+#include "reports/client/windows/MatterList.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "periodend/Interest.h"
-#include "reports/client/ClientReportWindow.h"
 #include "reports/client/MatterLedger.h"
+#include "reports/client/windows/ClientReportWindow.h"
 
 namespace reportout {
 class RepPrint;

@@ -1,4 +1,4 @@
-#include "reports/client/frmCR_MatterLabels.h"
+#include "reports/client/windows/frmCR_MatterLabels.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

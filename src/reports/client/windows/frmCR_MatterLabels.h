@@ -2,7 +2,7 @@
 // laser sheet of two labels across and seven down or on continuous stock of one across and eight a page.
 #pragma once
 
-#include "reports/client/ClientReportWindow.h"
+#include "reports/client/windows/ClientReportWindow.h"
 
 class QComboBox;
 class QToolButton;

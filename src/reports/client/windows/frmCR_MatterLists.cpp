@@ -1,4 +1,4 @@
-#include "reports/client/frmCR_MatterLists.h"
+#include "reports/client/windows/frmCR_MatterLists.h"
 
 #include "common/DataConnection.h"
 #include "common/DateChecks.h"
@@ -7,9 +7,9 @@
 #include "platform/runtime/Format.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
-#include "reports/client/MatterList.h"
 #include "reports/client/MatterPrint.h"
-#include "reports/client/frmCR_Interest.h"
+#include "reports/client/windows/MatterList.h"
+#include "reports/client/windows/frmCR_Interest.h"
 #include "widgets/Controls.h"
 
 #include <QAbstractButton>

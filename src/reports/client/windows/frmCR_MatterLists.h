@@ -2,8 +2,8 @@
 // date (one builder), by date opened and by status. Each is a definition on the shared list run.
 #pragma once
 
-#include "reports/client/ClientReportWindow.h"
 #include "reports/client/MatterLedger.h"
+#include "reports/client/windows/ClientReportWindow.h"
 
 class QComboBox;
 class QRadioButton;

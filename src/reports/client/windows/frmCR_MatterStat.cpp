@@ -1,4 +1,4 @@
-#include "reports/client/frmCR_MatterStat.h"
+#include "reports/client/windows/frmCR_MatterStat.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

@@ -3,7 +3,7 @@
 // balance at a date, the matter's lines in office and client money columns, and the closing balance.
 #pragma once
 
-#include "reports/client/ClientReportWindow.h"
+#include "reports/client/windows/ClientReportWindow.h"
 
 namespace clientreports {
 

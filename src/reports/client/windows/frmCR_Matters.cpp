@@ -1,4 +1,4 @@
-#include "reports/client/frmCR_Matters.h"
+#include "reports/client/windows/frmCR_Matters.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

@@ -2,7 +2,7 @@
 // asked, its transaction listing with running balances and an opening balance.
 #pragma once
 
-#include "reports/client/ClientReportWindow.h"
+#include "reports/client/windows/ClientReportWindow.h"
 
 namespace clientreports {
 

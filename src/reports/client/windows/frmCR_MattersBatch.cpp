@@ -1,4 +1,4 @@
-#include "reports/client/frmCR_MattersBatch.h"
+#include "reports/client/windows/frmCR_MattersBatch.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

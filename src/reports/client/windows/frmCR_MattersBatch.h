@@ -2,7 +2,7 @@
 // record and, chosen per matter, its transaction listing with or without running balances.
 #pragma once
 
-#include "reports/client/ClientReportWindow.h"
+#include "reports/client/windows/ClientReportWindow.h"
 
 namespace clientreports {
 

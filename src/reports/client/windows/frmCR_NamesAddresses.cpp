@@ -1,4 +1,4 @@
-#include "reports/client/frmCR_NamesAddresses.h"
+#include "reports/client/windows/frmCR_NamesAddresses.h"
 
 #include "common/DataConnection.h"
 #include "reportout/ReportBounds.h"

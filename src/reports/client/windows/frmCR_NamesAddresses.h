@@ -1,7 +1,7 @@
 // Client names and addresses: one line per client of a reference range.
 #pragma once
 
-#include "reports/client/ClientReportWindow.h"
+#include "reports/client/windows/ClientReportWindow.h"
 
 namespace clientreports {
 

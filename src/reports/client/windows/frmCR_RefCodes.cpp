@@ -1,4 +1,4 @@
-#include "reports/client/frmCR_RefCodes.h"
+#include "reports/client/windows/frmCR_RefCodes.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

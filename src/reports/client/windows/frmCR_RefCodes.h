@@ -1,7 +1,7 @@
 // The reference codes report: one of the seven code tables, two codes to a line.
 #pragma once
 
-#include "reports/client/ClientReportWindow.h"
+#include "reports/client/windows/ClientReportWindow.h"
 
 class QGroupBox;
 class QRadioButton;

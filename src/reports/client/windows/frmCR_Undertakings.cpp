@@ -1,4 +1,4 @@
-#include "reports/client/frmCR_Undertakings.h"
+#include "reports/client/windows/frmCR_Undertakings.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

@@ -2,7 +2,7 @@
 // (given within dates) or those discharged (within dates), of one direction and one type if asked.
 #pragma once
 
-#include "reports/client/ClientReportWindow.h"
+#include "reports/client/windows/ClientReportWindow.h"
 
 class QComboBox;
 class QRadioButton;

@@ -1,4 +1,4 @@
-#include "reports/client/frmClientChart.h"
+#include "reports/client/windows/frmClientChart.h"
 
 #include "common/Globals.h"
 #include "common/RecordLookups.h"

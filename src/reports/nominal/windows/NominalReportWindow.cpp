@@ -1,4 +1,4 @@
-#include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/windows/NominalReportWindow.h"
 
 #include "common/Globals.h"
 #include "nominal/windows/NominalWindows.h"

@@ -1,4 +1,4 @@
-#include "reports/nominal/TransSelection.h"
+#include "reports/nominal/windows/TransSelection.h"
 
 #include "common/DataConnection.h"
 #include "platform/ui/Validation.h"

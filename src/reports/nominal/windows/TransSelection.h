@@ -3,7 +3,7 @@
 // choice, the statement's condition and order, the criteria line and the leading number and date columns.
 #pragma once
 
-#include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/windows/NominalReportWindow.h"
 
 #include "platform/db/Values.h"
 

@@ -1,4 +1,4 @@
-#include "reports/nominal/frmNR_AuditTrail.h"
+#include "reports/nominal/windows/frmNR_AuditTrail.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

@@ -2,7 +2,7 @@
 // its first three nominal codes and its amounts as net and VAT or as VAT and gross.
 #pragma once
 
-#include "reports/nominal/TransSelection.h"
+#include "reports/nominal/windows/TransSelection.h"
 
 class QGroupBox;
 

@@ -1,10 +1,10 @@
-#include "reports/nominal/frmNR_BankRec.h"
+#include "reports/nominal/windows/frmNR_BankRec.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "reportout/windows/frmProgress.h"
 #include "reports/nominal/BankRecReports.h"
-#include "reports/nominal/frmNominalReports.h"
+#include "reports/nominal/windows/frmNominalReports.h"
 
 #include <QLineEdit>
 

@@ -2,7 +2,7 @@
 // reconciliation window prints the account just reconciled through printStatementOf.
 #pragma once
 
-#include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/windows/NominalReportWindow.h"
 
 namespace nominalreports {
 

@@ -1,4 +1,4 @@
-#include "reports/nominal/frmNR_BankRecItems.h"
+#include "reports/nominal/windows/frmNR_BankRecItems.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

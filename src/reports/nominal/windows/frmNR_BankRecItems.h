@@ -2,7 +2,7 @@
 // period reconciled.
 #pragma once
 
-#include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/windows/NominalReportWindow.h"
 
 class QRadioButton;
 

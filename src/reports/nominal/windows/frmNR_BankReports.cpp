@@ -1,4 +1,4 @@
-#include "reports/nominal/frmNR_BankReports.h"
+#include "reports/nominal/windows/frmNR_BankReports.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

@@ -3,7 +3,7 @@
 // report out through BankReports.
 #pragma once
 
-#include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/windows/NominalReportWindow.h"
 
 #include <QVector>
 

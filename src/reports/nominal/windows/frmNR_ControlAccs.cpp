@@ -1,4 +1,4 @@
-#include "reports/nominal/frmNR_ControlAccs.h"
+#include "reports/nominal/windows/frmNR_ControlAccs.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

@@ -2,7 +2,7 @@
 // in summary, carried down at the end, and the balance the ledger itself holds for the account then.
 #pragma once
 
-#include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/windows/NominalReportWindow.h"
 
 class QCheckBox;
 class QGroupBox;

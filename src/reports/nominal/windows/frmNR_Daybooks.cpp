@@ -1,4 +1,4 @@
-#include "reports/nominal/frmNR_Daybooks.h"
+#include "reports/nominal/windows/frmNR_Daybooks.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

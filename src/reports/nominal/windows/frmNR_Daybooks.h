@@ -2,7 +2,7 @@
 // bank payments and receipts by office or client account, with the total of their net, VAT and gross.
 #pragma once
 
-#include "reports/nominal/TransSelection.h"
+#include "reports/nominal/windows/TransSelection.h"
 
 class QComboBox;
 class QGroupBox;

@@ -1,4 +1,4 @@
-#include "reports/nominal/frmNR_FinStatement.h"
+#include "reports/nominal/windows/frmNR_FinStatement.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

@@ -3,7 +3,7 @@
 // net assets equal the capital employed; optionally every account under its section.
 #pragma once
 
-#include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/windows/NominalReportWindow.h"
 
 #include "platform/runtime/Currency.h"
 

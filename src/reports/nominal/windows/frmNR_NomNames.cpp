@@ -1,4 +1,4 @@
-#include "reports/nominal/frmNR_NomNames.h"
+#include "reports/nominal/windows/frmNR_NomNames.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

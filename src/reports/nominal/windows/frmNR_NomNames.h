@@ -1,7 +1,7 @@
 // The chart of accounts of a range of codes, two accounts to a line.
 #pragma once
 
-#include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/windows/NominalReportWindow.h"
 
 namespace nominalreports {
 

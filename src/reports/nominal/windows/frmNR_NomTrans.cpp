@@ -1,4 +1,4 @@
-#include "reports/nominal/frmNR_NomTrans.h"
+#include "reports/nominal/windows/frmNR_NomTrans.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

@@ -2,7 +2,7 @@
 // date, the later lines, and the account ruled off with its balance carried down and brought down.
 #pragma once
 
-#include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/windows/NominalReportWindow.h"
 
 #include "platform/runtime/Currency.h"
 

@@ -1,4 +1,4 @@
-#include "reports/nominal/frmNR_SavedBankRec.h"
+#include "reports/nominal/windows/frmNR_SavedBankRec.h"
 
 #include "common/DataConnection.h"
 #include "platform/ui/Validation.h"

@@ -2,7 +2,7 @@
 // kept, for one of the periods it was kept under.
 #pragma once
 
-#include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/windows/NominalReportWindow.h"
 
 class QComboBox;
 

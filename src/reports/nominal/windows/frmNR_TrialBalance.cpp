@@ -1,4 +1,4 @@
-#include "reports/nominal/frmNR_TrialBalance.h"
+#include "reports/nominal/windows/frmNR_TrialBalance.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

@@ -2,7 +2,7 @@
 // balances, the balances closed at the end of a period, or those made up from the lines dated up to a day.
 #pragma once
 
-#include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/windows/NominalReportWindow.h"
 
 class QGroupBox;
 class QRadioButton;

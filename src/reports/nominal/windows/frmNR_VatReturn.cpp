@@ -1,4 +1,4 @@
-#include "reports/nominal/frmNR_VatReturn.h"
+#include "reports/nominal/windows/frmNR_VatReturn.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

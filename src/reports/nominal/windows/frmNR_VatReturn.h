@@ -2,7 +2,7 @@
 // sections and the summary by VAT code, or the summary alone.
 #pragma once
 
-#include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/windows/NominalReportWindow.h"
 
 class QCheckBox;
 

@@ -1,4 +1,4 @@
-#include "reports/time/GroupRangeWindow.h"
+#include "reports/time/windows/GroupRangeWindow.h"
 
 #include "common/Globals.h"
 

@@ -3,7 +3,7 @@
 // bounds of their matter reads.
 #pragma once
 
-#include "reports/time/TimeReportWindow.h"
+#include "reports/time/windows/TimeReportWindow.h"
 
 class QGroupBox;
 class QRadioButton;

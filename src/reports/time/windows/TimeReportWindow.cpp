@@ -1,4 +1,4 @@
-#include "reports/time/TimeReportWindow.h"
+#include "reports/time/windows/TimeReportWindow.h"
 
 #include "clients/windows/frmClientList.h"
 #include "clients/windows/frmMatterList.h"

@@ -1,4 +1,4 @@
-#include "reports/time/frmTR_BillingPerform.h"
+#include "reports/time/windows/frmTR_BillingPerform.h"
 
 #include "common/DataConnection.h"
 #include "common/DateChecks.h"

@@ -3,7 +3,7 @@
 // page comparing each group's bills with its budget and its time, this period and to date.
 #pragma once
 
-#include "reports/time/GroupRangeWindow.h"
+#include "reports/time/windows/GroupRangeWindow.h"
 
 namespace timereports {
 

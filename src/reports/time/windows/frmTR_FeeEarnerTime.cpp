@@ -1,4 +1,4 @@
-#include "reports/time/frmTR_FeeEarnerTime.h"
+#include "reports/time/windows/frmTR_FeeEarnerTime.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

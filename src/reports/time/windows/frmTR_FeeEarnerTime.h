@@ -3,7 +3,7 @@
 // write-offs filed under the fee earner in a range of dates). One builder; the twins differ by a table.
 #pragma once
 
-#include "reports/time/TimeReportWindow.h"
+#include "reports/time/windows/TimeReportWindow.h"
 
 class QRadioButton;
 

@@ -1,4 +1,4 @@
-#include "reports/time/frmTR_LastTimeInput.h"
+#include "reports/time/windows/frmTR_LastTimeInput.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

@@ -2,7 +2,7 @@
 // time line posted under their code.
 #pragma once
 
-#include "reports/time/TimeReportWindow.h"
+#include "reports/time/windows/TimeReportWindow.h"
 
 namespace timereports {
 

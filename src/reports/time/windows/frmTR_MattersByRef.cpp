@@ -1,4 +1,4 @@
-#include "reports/time/frmTR_MattersByRef.h"
+#include "reports/time/windows/frmTR_MattersByRef.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

@@ -2,7 +2,7 @@
 // matters with three zero balances only when asked for.
 #pragma once
 
-#include "reports/time/TimeReportWindow.h"
+#include "reports/time/windows/TimeReportWindow.h"
 
 namespace timereports {
 

@@ -1,4 +1,4 @@
-#include "reports/time/frmTR_TimeDisb.h"
+#include "reports/time/windows/frmTR_TimeDisb.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

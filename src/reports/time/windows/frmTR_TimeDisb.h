@@ -2,7 +2,7 @@
 // (by fee earner with their sub-totals when asked for) with its total, and the matter's total of both.
 #pragma once
 
-#include "reports/time/TimeReportWindow.h"
+#include "reports/time/windows/TimeReportWindow.h"
 
 namespace timereports {
 

@@ -1,4 +1,4 @@
-#include "reports/time/frmTR_TimeLedger.h"
+#include "reports/time/windows/frmTR_TimeLedger.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

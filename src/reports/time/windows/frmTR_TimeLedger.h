@@ -2,7 +2,7 @@
 // time lines in date order; with an opening balance date the lines up to it are one "Balance at" line.
 #pragma once
 
-#include "reports/time/TimeReportWindow.h"
+#include "reports/time/windows/TimeReportWindow.h"
 
 namespace timereports {
 

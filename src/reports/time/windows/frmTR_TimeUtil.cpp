@@ -1,4 +1,4 @@
-#include "reports/time/frmTR_TimeUtil.h"
+#include "reports/time/windows/frmTR_TimeUtil.h"
 
 #include "common/DataConnection.h"
 #include "common/DateChecks.h"

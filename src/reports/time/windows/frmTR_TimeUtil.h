@@ -3,7 +3,7 @@
 // or department with a sub-total each and a total.
 #pragma once
 
-#include "reports/time/TimeReportWindow.h"
+#include "reports/time/windows/TimeReportWindow.h"
 
 class QRadioButton;
 

@@ -1,4 +1,4 @@
-#include "reports/time/frmTR_WIP.h"
+#include "reports/time/windows/frmTR_WIP.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

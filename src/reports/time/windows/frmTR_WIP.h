@@ -4,7 +4,7 @@
 // group and the total, and on request the same over the matters whose net is below zero).
 #pragma once
 
-#include "reports/time/GroupRangeWindow.h"
+#include "reports/time/windows/GroupRangeWindow.h"
 
 #include <functional>
 

@@ -1,15 +1,15 @@
-#include "reports/time/frmTimeReports.h"
+#include "reports/time/windows/frmTimeReports.h"
 
 #include "common/Globals.h"
 #include "platform/ui/MessageBox.h"
-#include "reports/time/frmTR_BillingPerform.h"
-#include "reports/time/frmTR_FeeEarnerTime.h"
-#include "reports/time/frmTR_LastTimeInput.h"
-#include "reports/time/frmTR_MattersByRef.h"
-#include "reports/time/frmTR_TimeDisb.h"
-#include "reports/time/frmTR_TimeLedger.h"
-#include "reports/time/frmTR_TimeUtil.h"
-#include "reports/time/frmTR_WIP.h"
+#include "reports/time/windows/frmTR_BillingPerform.h"
+#include "reports/time/windows/frmTR_FeeEarnerTime.h"
+#include "reports/time/windows/frmTR_LastTimeInput.h"
+#include "reports/time/windows/frmTR_MattersByRef.h"
+#include "reports/time/windows/frmTR_TimeDisb.h"
+#include "reports/time/windows/frmTR_TimeLedger.h"
+#include "reports/time/windows/frmTR_TimeUtil.h"
+#include "reports/time/windows/frmTR_WIP.h"
 
 namespace timereports {
 
