@@ -103,7 +103,7 @@ TEST_F(MissingEntriesTest, EveryWindowAndRoutineAWindowLinksToIsBuilt)
             ++routines;
             if (named.isEmpty()) {
                 // The main window's own table of menu routines is walked by the test above.
-                if (file != QStringLiteral("/shell/windows/frmMain.cpp"))
+                if (file != QStringLiteral("/shell/windows/frmMainMenus.cpp"))
                     missing << file + QStringLiteral(": a routine named by ") + argument +
                                    QStringLiteral(", which this walk cannot follow");
                 continue;

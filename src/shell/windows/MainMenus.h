@@ -1,10 +1,14 @@
-// The shape of one entry of the main window's menus; the entries themselves are frmMain's table.
+// What the main window's files share: the shape of one entry of its menus (the entries themselves are
+// frmMain's table) and the letter icons of its module buttons and task list.
 #pragma once
 
 #include "shell/windows/TaskTable.h"
 #include "shell/windows/WindowCatalogue.h"
 
 #include <QString>
+
+class QColor;
+class QPixmap;
 
 namespace shell {
 
@@ -38,5 +42,8 @@ struct TopMenu
     QString caption;
 };
 const std::vector<TopMenu> &topMenus();
+
+// A plain square icon with a letter, in the module's colour or grey.
+QPixmap letterIcon(QChar letter, const QColor &colour, int size);
 
 } // namespace shell
