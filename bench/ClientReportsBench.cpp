@@ -12,11 +12,11 @@
 #include "platform/ui/Form.h"
 #include "reportout/windows/ReportWindow.h"
 #include "reports/client/MatterLedger.h"
-#include "reports/client/frmCR_Bills.h"
-#include "reports/client/frmCR_Clients.h"
-#include "reports/client/frmCR_Interest.h"
-#include "reports/client/frmCR_MatterLists.h"
-#include "reports/client/frmCR_Matters.h"
+#include "reports/client/windows/frmCR_Bills.h"
+#include "reports/client/windows/frmCR_Clients.h"
+#include "reports/client/windows/frmCR_Interest.h"
+#include "reports/client/windows/frmCR_MatterLists.h"
+#include "reports/client/windows/frmCR_Matters.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

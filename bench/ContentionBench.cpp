@@ -7,7 +7,7 @@
 
 #include "BenchSupport.h"
 
-#include "clients/MatterViews.h"
+#include "clients/windows/MatterViews.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/db/Connection.h"

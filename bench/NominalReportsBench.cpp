@@ -7,9 +7,9 @@
 #include "common/Globals.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
-#include "reports/nominal/frmNR_AuditTrail.h"
-#include "reports/nominal/frmNR_Daybooks.h"
-#include "reports/nominal/frmNR_TrialBalance.h"
+#include "reports/nominal/windows/frmNR_AuditTrail.h"
+#include "reports/nominal/windows/frmNR_Daybooks.h"
+#include "reports/nominal/windows/frmNR_TrialBalance.h"
 
 #include <QComboBox>
 #include <QLineEdit>

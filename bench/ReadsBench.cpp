@@ -7,7 +7,7 @@
 #include "Generator.h"
 #include "WindowsBench.h"
 
-#include "clients/MatterViews.h"
+#include "clients/windows/MatterViews.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"

@@ -11,7 +11,7 @@
 #include "platform/os/Locale.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Form.h"
-#include "shell/Splash.h"
+#include "shell/windows/Splash.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -7,8 +7,8 @@
 #include "common/Globals.h"
 #include "platform/ui/Form.h"
 #include "reports/time/TimeReads.h"
-#include "reports/time/frmTR_TimeLedger.h"
-#include "reports/time/frmTR_WIP.h"
+#include "reports/time/windows/frmTR_TimeLedger.h"
+#include "reports/time/windows/frmTR_WIP.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -5,8 +5,8 @@
 
 #include "BenchSupport.h"
 
-#include "clients/MatterViews.h"
-#include "clients/frmClientList.h"
+#include "clients/windows/MatterViews.h"
+#include "clients/windows/frmClientList.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/runtime/Format.h"

@@ -2,8 +2,10 @@
 # program's window folders. Run as a test:
 #   cmake -DSOURCE_DIR=<tree> -DFOLDERS=<dir>|<dir>... -DWIDGETS_DIR=<Qt's QtWidgets include folder> -P <this>
 string(REPLACE "|" ";" folders "${FOLDERS}")
-set(window_folders platform/ui/ widgets/ clients/ settings/ setup/ shell/ app/ posting/windows/ time/windows/ cheques/windows/ billing/
-  reportout/windows/ updater/lib/ nominal/windows/ archive/windows/)
+set(window_folders platform/ui/ widgets/ app/ updater/lib/ posting/windows/ reportout/windows/ settings/windows/
+  suppliers/windows/ clients/windows/ clientledger/windows/ billing/windows/ invoices/windows/ archive/windows/ time/windows/
+  cheques/windows/ periodend/windows/ nominal/windows/ setup/windows/ shell/windows/
+  reports/client/windows/ reports/nominal/windows/ reports/time/windows/)
 if(NOT IS_DIRECTORY "${WIDGETS_DIR}")
   message(FATAL_ERROR "No Qt Widgets include folder: '${WIDGETS_DIR}'")
 endif()

@@ -12,7 +12,7 @@
 #include "posting/BalanceCheck.h"
 #include "posting/Codes.h"
 #include "reports/client/MatterLedger.h"
-#include "reports/client/frmCR_MatterLists.h"
+#include "reports/client/windows/frmCR_MatterLists.h"
 #include "reports/nominal/BankReports.h"
 
 #include <QSet>

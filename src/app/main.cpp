@@ -5,8 +5,8 @@
 #include "platform/printer/Fonts.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
-#include "setup/frmFindDataPath.h"
-#include "shell/Splash.h"
+#include "setup/windows/frmFindDataPath.h"
+#include "shell/windows/Splash.h"
 
 #include <QDir>
 #include <QIcon>

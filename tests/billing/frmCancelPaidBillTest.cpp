@@ -3,7 +3,7 @@
 // cannot be cancelled is refused with the reason; the entry is checked before anything is posted.
 #include "BillingWindowFixture.h"
 
-#include "billing/frmCancelPaidBill.h"
+#include "billing/windows/frmCancelPaidBill.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "posting/BillFixture.h"

@@ -2,7 +2,7 @@
 // fixed, the bank boxes take only their bands, and nothing is ever posted.
 #include "BillingWindowFixture.h"
 
-#include "billing/frmCostPayBatch.h"
+#include "billing/windows/frmCostPayBatch.h"
 #include "common/DataConnection.h"
 #include "posting/BillFixture.h"
 #include "posting/BillPosting.h"

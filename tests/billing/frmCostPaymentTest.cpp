@@ -3,7 +3,7 @@
 // cleared with the bill's lock released; a payment that could not be posted keeps its entry.
 #include "BillingWindowFixture.h"
 
-#include "billing/frmCostPayment.h"
+#include "billing/windows/frmCostPayment.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "posting/BillFixture.h"

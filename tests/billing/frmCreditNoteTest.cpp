@@ -3,7 +3,7 @@
 // entry that could not be posted kept with its lock.
 #include "BillingWindowFixture.h"
 
-#include "billing/frmCreditNote.h"
+#include "billing/windows/frmCreditNote.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "posting/BillFixture.h"

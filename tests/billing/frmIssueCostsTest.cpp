@@ -3,9 +3,9 @@
 // bill that could not be posted keeps its entry; clearing and closing give the lock and the number back.
 #include "BillingWindowFixture.h"
 
-#include "billing/BillingControls.h"
-#include "billing/frmIssueCosts.h"
-#include "billing/frmIssueCostsTime.h"
+#include "billing/windows/BillingControls.h"
+#include "billing/windows/frmIssueCosts.h"
+#include "billing/windows/frmIssueCostsTime.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "posting/BillFixture.h"

@@ -2,10 +2,10 @@
 // themselves, when they open and again before they post, whatever opened them.
 #include "EntryWindowFixture.h"
 
-#include "clientledger/frmClientBatchTransfer.h"
-#include "clientledger/frmClientMemo.h"
-#include "clientledger/frmExportMatterTrans.h"
-#include "clientledger/frmTransfers.h"
+#include "clientledger/windows/frmClientBatchTransfer.h"
+#include "clientledger/windows/frmClientMemo.h"
+#include "clientledger/windows/frmExportMatterTrans.h"
+#include "clientledger/windows/frmTransfers.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 // question of a client bank, the next reference, the one cheque, and what a posting leaves in the grid.
 #include "BatchWindowFixture.h"
 
-#include "clientledger/frmClientPayments.h"
-#include "clients/frmMatterList.h"
+#include "clientledger/windows/frmClientPayments.h"
+#include "clients/windows/frmMatterList.h"
 #include "platform/ui/Form.h"
 
 #include <QDir>

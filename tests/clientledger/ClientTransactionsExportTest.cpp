@@ -3,7 +3,7 @@
 #include "EntryWindowFixture.h"
 
 #include "clientledger/ClientTransactionsExport.h"
-#include "clientledger/frmExportMatterTrans.h"
+#include "clientledger/windows/frmExportMatterTrans.h"
 #include "posting/TransferPosting.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // back into the window's boxes and where the focus goes, and the rates it refuses.
 #include "BatchWindowFixture.h"
 
-#include "clientledger/frmClientPayments.h"
+#include "clientledger/windows/frmClientPayments.h"
 #include "posting/windows/frmCurrencyConvert.h"
 
 #include <QDir>

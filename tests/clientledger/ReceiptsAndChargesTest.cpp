@@ -2,8 +2,8 @@
 // posts, and the office overdraw question of a receipt.
 #include "BatchWindowFixture.h"
 
-#include "clientledger/frmClientReceipts.h"
-#include "clientledger/frmMisCharges.h"
+#include "clientledger/windows/frmClientReceipts.h"
+#include "clientledger/windows/frmMisCharges.h"
 
 namespace {
 

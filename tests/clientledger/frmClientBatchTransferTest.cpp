@@ -3,7 +3,7 @@
 // row with the ledgers checked, and a row whose matter has gone kept in the grid and reported.
 #include "EntryWindowFixture.h"
 
-#include "clientledger/frmClientBatchTransfer.h"
+#include "clientledger/windows/frmClientBatchTransfer.h"
 
 #include <QDir>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 // that was not committed said and kept, and the question on closing.
 #include "EntryWindowFixture.h"
 
-#include "clientledger/frmClientMemo.h"
+#include "clientledger/windows/frmClientMemo.h"
 #include "common/DataConnection.h"
 
 using namespace cltranstest;

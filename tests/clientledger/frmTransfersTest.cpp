@@ -3,7 +3,7 @@
 // and kept as typed.
 #include "EntryWindowFixture.h"
 
-#include "clientledger/frmTransfers.h"
+#include "clientledger/windows/frmTransfers.h"
 
 using namespace cltranstest;
 using clientledger::frmTransfers;

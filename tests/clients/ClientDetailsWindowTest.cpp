@@ -2,7 +2,7 @@
 // the status rules, deletes, the codes tab, rights, the read-only year and the close questions.
 #include "../common/DataConnectionFixture.h"
 
-#include "clients/frmClientDetails.h"
+#include "clients/windows/frmClientDetails.h"
 #include "platform/db/Values.h"
 #include "support/WidgetDriver.h"
 

@@ -1,7 +1,7 @@
 // The ledger tabs of the client record window on a bare window holding the seven tab pages: the matter's
 // office and client ledger with running balances, conversions and drill-down, its bills and their lines,
 // and its time ledger; each read from what the posting engine wrote.
-#include "clients/MatterViews.h"
+#include "clients/windows/MatterViews.h"
 #include "widgets/Layout.h"
 
 #include "common/DataConnection.h"

@@ -1,11 +1,11 @@
 // The client, matter and bill pickers: the row they open on, the type-ahead, what they write into which box,
 // the client label, Escape (which never closes them) and the long lists read a page at a time.
-#include "clients/frmBillList.h"
-#include "clients/frmBillList1.h"
-#include "clients/frmClientList.h"
-#include "clients/frmMatterList.h"
-#include "clients/frmMatterList1.h"
-#include "clients/frmMatterListOld.h"
+#include "clients/windows/frmBillList.h"
+#include "clients/windows/frmBillList1.h"
+#include "clients/windows/frmClientList.h"
+#include "clients/windows/frmMatterList.h"
+#include "clients/windows/frmMatterList1.h"
+#include "clients/windows/frmMatterListOld.h"
 
 #include "ClientsWindowFixture.h"
 #include "common/Globals.h"

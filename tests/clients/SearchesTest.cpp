@@ -1,7 +1,7 @@
 // The client and matter searches: the statement a search makes (one bound value per filled field), what
 // they find with and without "Exact match", and the way into the record window from a found row.
-#include "clients/frmClientSearch.h"
-#include "clients/frmMatterSearch.h"
+#include "clients/windows/frmClientSearch.h"
+#include "clients/windows/frmMatterSearch.h"
 
 #include "ClientsWindowFixture.h"
 #include "common/Globals.h"

@@ -2,7 +2,7 @@
 // its order, adding, checking, editing (the opened undertaking, whatever is clicked next), discharging,
 // deleting, the closed matter, the rights and read-only mode, the type box, and the writes that find their
 // row gone.
-#include "clients/UndertakingsTab.h"
+#include "clients/windows/UndertakingsTab.h"
 
 #include "common/Globals.h"
 #include "support/TestFolders.h"

@@ -1,7 +1,7 @@
 // The clients module window: the list at every activation, the heading sorts with their own directions, the
 // one-character narrowing on the last clicked column, the current client, the rights and the period on the
 // buttons, and the windows the buttons open by name.
-#include "clients/frmClients.h"
+#include "clients/windows/frmClients.h"
 
 #include "ClientsWindowFixture.h"
 #include "common/Globals.h"

@@ -3,7 +3,7 @@
 #include "../common/DataConnectionFixture.h"
 
 #include "platform/runtime/Error.h"
-#include "settings/frmCodes.h"
+#include "settings/windows/frmCodes.h"
 #include "widgets/frmCodeList.h"
 
 #include <QLabel>

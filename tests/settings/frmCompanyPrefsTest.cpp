@@ -5,7 +5,7 @@
 #include "common/MultiUserGuards.h"
 #include "datafiles/InitialData.h"
 #include "platform/runtime/Conversions.h"
-#include "settings/frmCompanyPrefs.h"
+#include "settings/windows/frmCompanyPrefs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

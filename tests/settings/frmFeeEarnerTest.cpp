@@ -3,7 +3,7 @@
 #include "../common/DataConnectionFixture.h"
 
 #include "platform/runtime/Conversions.h"
-#include "settings/frmFeeEarner.h"
+#include "settings/windows/frmFeeEarner.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // duplicate checks, and that nothing about rates works before a valid band is chosen.
 #include "UserWindowsFixture.h"
 
-#include "settings/frmIntBandList.h"
-#include "settings/frmIntBands.h"
+#include "settings/windows/frmIntBandList.h"
+#include "settings/windows/frmIntBands.h"
 
 #include <QGroupBox>
 #include <QLabel>

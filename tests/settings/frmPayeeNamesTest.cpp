@@ -2,8 +2,8 @@
 // and where the picker opens and what it writes.
 #include "UserWindowsFixture.h"
 
-#include "settings/frmPayeeList.h"
-#include "settings/frmPayeeNames.h"
+#include "settings/windows/frmPayeeList.h"
+#include "settings/windows/frmPayeeNames.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The time-entry settings: what Save stores, in which column, and that Abandon stores nothing.
 #include "UserWindowsFixture.h"
 
-#include "settings/frmTimeSettings.h"
+#include "settings/windows/frmTimeSettings.h"
 
 #include <QCheckBox>
 #include <QPushButton>

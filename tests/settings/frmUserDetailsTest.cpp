@@ -3,9 +3,9 @@
 #include "UserWindowsFixture.h"
 
 #include "datafiles/Schema.h"
-#include "settings/frmUserDetails.h"
-#include "settings/frmUserList.h"
-#include "settings/frmUsers.h"
+#include "settings/windows/frmUserDetails.h"
+#include "settings/windows/frmUserList.h"
+#include "settings/windows/frmUsers.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

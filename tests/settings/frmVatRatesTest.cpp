@@ -2,7 +2,7 @@
 #include "../common/DataConnectionFixture.h"
 
 #include "platform/runtime/Currency.h"
-#include "settings/frmVatRates.h"
+#include "settings/windows/frmVatRates.h"
 
 #include <QLabel>
 #include <QLineEdit>

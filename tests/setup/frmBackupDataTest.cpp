@@ -4,7 +4,7 @@
 
 #include "platform/files/Disks.h"
 #include "platform/zip/Zip.h"
-#include "setup/frmBackupData.h"
+#include "setup/windows/frmBackupData.h"
 
 #include <QDir>
 #include <QFile>

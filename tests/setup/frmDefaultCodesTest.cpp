@@ -4,7 +4,7 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
 #include "platform/files/AnsiText.h"
-#include "setup/frmDefaultCodes.h"
+#include "setup/windows/frmDefaultCodes.h"
 
 #include <QCheckBox>
 #include <QDir>

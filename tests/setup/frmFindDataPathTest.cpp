@@ -1,6 +1,6 @@
 // The choice of the data folder: the folder checks, the window's refusals and what it writes, and a new
 // user's first start on the offered folder.
-#include "setup/frmFindDataPath.h"
+#include "setup/windows/frmFindDataPath.h"
 
 #include "common/Globals.h"
 #include "common/StartUp.h"

@@ -4,7 +4,7 @@
 #include "datafiles/InitialData.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/ui/MessageBox.h"
-#include "setup/frmInitCompany.h"
+#include "setup/windows/frmInitCompany.h"
 
 #include <QCheckBox>
 #include <QComboBox>

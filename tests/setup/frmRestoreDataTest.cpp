@@ -3,7 +3,7 @@
 #include "../common/BackupArchiveFixture.h"
 
 #include "platform/zip/Zip.h"
-#include "setup/frmRestoreData.h"
+#include "setup/windows/frmRestoreData.h"
 #include "support/SecondProcess.h"
 #include "widgets/WindowLinks.h"
 

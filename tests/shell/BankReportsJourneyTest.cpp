@@ -3,9 +3,9 @@
 // from the chooser, the VAT payments as a CSV file too.
 #include "ReportJourney.h"
 
-#include "reports/nominal/frmNR_BankReports.h"
-#include "reports/nominal/frmNR_SavedBankRec.h"
-#include "reports/nominal/frmNominalReports.h"
+#include "reports/nominal/windows/frmNR_BankReports.h"
+#include "reports/nominal/windows/frmNR_SavedBankRec.h"
+#include "reports/nominal/windows/frmNominalReports.h"
 
 #include <QComboBox>
 #include <QLineEdit>

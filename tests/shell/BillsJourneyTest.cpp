@@ -6,11 +6,11 @@
 // its lines.
 #include "ShellFixture.h"
 
-#include "billing/frmCancelPaidBill.h"
-#include "billing/frmCostPayment.h"
-#include "billing/frmCreditNote.h"
-#include "billing/frmIssueCosts.h"
-#include "clients/frmClients.h"
+#include "billing/windows/frmCancelPaidBill.h"
+#include "billing/windows/frmCostPayment.h"
+#include "billing/windows/frmCreditNote.h"
+#include "billing/windows/frmIssueCosts.h"
+#include "clients/windows/frmClients.h"
 #include "posting/BillFixture.h"
 #include "posting/BillPosting.h"
 #include "posting/CostPayment.h"

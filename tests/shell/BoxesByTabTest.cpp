@@ -7,7 +7,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
-#include "shell/WindowCatalogue.h"
+#include "shell/windows/WindowCatalogue.h"
 #include "support/WidgetDriver.h"
 
 #include <QAbstractSpinBox>

@@ -3,8 +3,8 @@
 // ledger, the nominal balances and the ledger invariant agree after each.
 #include "ShellFixture.h"
 
-#include "clientledger/frmClientPayments.h"
-#include "clientledger/frmClientReceipts.h"
+#include "clientledger/windows/frmClientPayments.h"
+#include "clientledger/windows/frmClientReceipts.h"
 #include "platform/ui/Validation.h"
 #include "posting/PostingFixture.h"
 #include "support/WidgetDriver.h"

@@ -3,16 +3,16 @@
 // a matter list the same way; and the client record window's Print, which previews the matter on view.
 #include "ReportJourney.h"
 
-#include "clients/MatterViews.h"
-#include "clients/frmClientDetails.h"
+#include "clients/windows/MatterViews.h"
+#include "clients/windows/frmClientDetails.h"
 #include "posting/BillPosting.h"
 #include "posting/CostPayment.h"
 #include "posting/CreditNote.h"
-#include "reports/client/frmCR_Bills.h"
-#include "reports/client/frmCR_MatterLists.h"
-#include "reports/client/frmCR_MatterStat.h"
-#include "reports/client/frmCR_Matters.h"
-#include "reports/client/frmClientReports.h"
+#include "reports/client/windows/frmCR_Bills.h"
+#include "reports/client/windows/frmCR_MatterLists.h"
+#include "reports/client/windows/frmCR_MatterStat.h"
+#include "reports/client/windows/frmCR_Matters.h"
+#include "reports/client/windows/frmClientReports.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

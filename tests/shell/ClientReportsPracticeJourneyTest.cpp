@@ -14,7 +14,7 @@
 #include "reportout/PrintFile.h"
 #include "reportout/windows/ReportWindow.h"
 #include "reportout/windows/frmPrintPreview.h"
-#include "reports/client/frmClientReports.h"
+#include "reports/client/windows/frmClientReports.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -3,8 +3,8 @@
 // the receiving matter; the matter ledgers, the nominal balances and the ledger invariant agree after each.
 #include "ShellFixture.h"
 
-#include "clientledger/frmClientMemo.h"
-#include "clientledger/frmTransfers.h"
+#include "clientledger/windows/frmClientMemo.h"
+#include "clientledger/windows/frmTransfers.h"
 #include "platform/ui/Validation.h"
 #include "posting/ClientBatchPoster.h"
 #include "posting/PostingFixture.h"

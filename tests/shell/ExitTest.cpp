@@ -5,7 +5,7 @@
 
 #include "platform/files/FileOps.h"
 #include "shell/SettingsFile.h"
-#include "shell/frmBackup.h"
+#include "shell/windows/frmBackup.h"
 
 #include <QPushButton>
 

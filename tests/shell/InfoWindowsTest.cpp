@@ -5,11 +5,11 @@
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Database.h"
 #include "platform/os/Folders.h"
-#include "shell/WindowCatalogue.h"
-#include "shell/frmAbout.h"
-#include "shell/frmAttachedDevices.h"
-#include "shell/frmCheckFields.h"
-#include "shell/frmStats.h"
+#include "shell/windows/WindowCatalogue.h"
+#include "shell/windows/frmAbout.h"
+#include "shell/windows/frmAttachedDevices.h"
+#include "shell/windows/frmCheckFields.h"
+#include "shell/windows/frmStats.h"
 #include "support/SecondProcess.h"
 
 #include <QCheckBox>

@@ -4,11 +4,11 @@
 // again in a batch of all documents on the program's printer.
 #include "ShellFixture.h"
 
-#include "billing/frmIssueCosts.h"
+#include "billing/windows/frmIssueCosts.h"
 #include "cheques/windows/frmChequeSelect.h"
-#include "clients/MatterViews.h"
-#include "clients/frmClientDetails.h"
-#include "clients/frmClients.h"
+#include "clients/windows/MatterViews.h"
+#include "clients/windows/frmClientDetails.h"
+#include "clients/windows/frmClients.h"
 #include "invoices/InvoiceRecords.h"
 #include "invoices/windows/frmInvoicePrinting.h"
 #include "invoices/windows/frmInvoiceSetup.h"

@@ -4,8 +4,8 @@
 
 #include "common/MultiUserGuards.h"
 #include "platform/db/Database.h"
-#include "shell/LoginEntry.h"
-#include "shell/frmLogin.h"
+#include "shell/windows/LoginEntry.h"
+#include "shell/windows/frmLogin.h"
 #include "support/SecondProcess.h"
 
 #include <QLineEdit>

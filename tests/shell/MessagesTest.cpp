@@ -2,13 +2,13 @@
 // behind the new-message notice follows the inbox.
 #include "SessionFixture.h"
 
-#include "clients/frmMatterList.h"
+#include "clients/windows/frmMatterList.h"
 #include "platform/db/Database.h"
-#include "shell/WindowCatalogue.h"
-#include "shell/frmMessageDelete.h"
-#include "shell/frmMessageRead.h"
-#include "shell/frmMessageSend.h"
-#include "shell/frmMessages.h"
+#include "shell/windows/WindowCatalogue.h"
+#include "shell/windows/frmMessageDelete.h"
+#include "shell/windows/frmMessageRead.h"
+#include "shell/windows/frmMessageSend.h"
+#include "shell/windows/frmMessages.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 #include "MainWindowWindows.h"
 #include "ShellFixture.h"
 
-#include "shell/TaskTable.h"
-#include "shell/WindowCatalogue.h"
+#include "shell/windows/TaskTable.h"
+#include "shell/windows/WindowCatalogue.h"
 
 #include <QAction>
 #include <QDirIterator>
@@ -97,13 +97,13 @@ TEST_F(MissingEntriesTest, EveryWindowAndRoutineAWindowLinksToIsBuilt)
             // The definitions and the declarations of the links themselves.
             if (argument.startsWith(QStringLiteral("const QString")) ||
                 file.startsWith(QStringLiteral("/widgets/WindowLinks")) ||
-                file.startsWith(QStringLiteral("/shell/WindowCatalogue")))
+                file.startsWith(QStringLiteral("/shell/windows/WindowCatalogue")))
                 continue;
             const QString named = call.captured(2);
             ++routines;
             if (named.isEmpty()) {
                 // The main window's own table of menu routines is walked by the test above.
-                if (file != QStringLiteral("/shell/frmMain.cpp"))
+                if (file != QStringLiteral("/shell/windows/frmMainMenus.cpp"))
                     missing << file + QStringLiteral(": a routine named by ") + argument +
                                    QStringLiteral(", which this walk cannot follow");
                 continue;

@@ -4,10 +4,10 @@
 #include "ReportJourney.h"
 
 #include "nominal/windows/frmNominalTrans.h"
-#include "reports/nominal/frmNR_ControlAccs.h"
-#include "reports/nominal/frmNR_NomTrans.h"
-#include "reports/nominal/frmNR_TrialBalance.h"
-#include "reports/nominal/frmNominalReports.h"
+#include "reports/nominal/windows/frmNR_ControlAccs.h"
+#include "reports/nominal/windows/frmNR_NomTrans.h"
+#include "reports/nominal/windows/frmNR_TrialBalance.h"
+#include "reports/nominal/windows/frmNominalReports.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

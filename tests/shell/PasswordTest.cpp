@@ -2,7 +2,7 @@
 // stored as a fresh hash.
 #include "SessionFixture.h"
 
-#include "shell/frmPassword.h"
+#include "shell/windows/frmPassword.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -9,8 +9,8 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
 #include "platform/db/Connection.h"
-#include "shell/EntryRights.h"
-#include "shell/TaskTable.h"
+#include "shell/windows/EntryRights.h"
+#include "shell/windows/TaskTable.h"
 #include "widgets/WindowLinks.h"
 
 #include <QAction>

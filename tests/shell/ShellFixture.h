@@ -9,8 +9,8 @@
 #include "platform/db/TransactionGuard.h"
 #include "platform/os/Locale.h"
 #include "platform/ui/Form.h"
-#include "shell/WindowCatalogue.h"
-#include "shell/frmMain.h"
+#include "shell/windows/WindowCatalogue.h"
+#include "shell/windows/frmMain.h"
 #include "support/TestFolders.h"
 
 #include <QAction>

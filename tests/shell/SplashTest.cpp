@@ -7,13 +7,13 @@
 #include "platform/crypto/Password.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileOps.h"
-#include "setup/frmDefaultCodes.h"
-#include "setup/frmInitCompany.h"
-#include "setup/frmRestoreData.h"
+#include "setup/windows/frmDefaultCodes.h"
+#include "setup/windows/frmInitCompany.h"
+#include "setup/windows/frmRestoreData.h"
 #include "shell/SettingsFile.h"
-#include "shell/Splash.h"
-#include "shell/frmFirstPassword.h"
-#include "shell/frmLogin.h"
+#include "shell/windows/Splash.h"
+#include "shell/windows/frmFirstPassword.h"
+#include "shell/windows/frmLogin.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ShellFixture.h"
-#include "shell/frmMain.h"
+#include "shell/windows/frmMain.h"
 
 namespace shelltest {
 

@@ -3,7 +3,7 @@
 #include "StandIns.h"
 
 #include "platform/ui/MdiMainForm.h"
-#include "shell/TaskTable.h"
+#include "shell/windows/TaskTable.h"
 #include "widgets/Twips.h"
 
 #include <QListWidget>

@@ -4,10 +4,10 @@
 #include "ReportJourney.h"
 
 #include "reportout/windows/CriteriaWindow.h"
-#include "reports/time/frmTR_TimeDisb.h"
-#include "reports/time/frmTR_TimeLedger.h"
-#include "reports/time/frmTR_WIP.h"
-#include "reports/time/frmTimeReports.h"
+#include "reports/time/windows/frmTR_TimeDisb.h"
+#include "reports/time/windows/frmTR_TimeLedger.h"
+#include "reports/time/windows/frmTR_WIP.h"
+#include "reports/time/windows/frmTimeReports.h"
 #include "time/windows/frmTime.h"
 
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 #include "ReportJourney.h"
 
 #include "nominal/windows/frmBankRec.h"
-#include "reports/nominal/frmNR_BankRec.h"
-#include "reports/nominal/frmNR_VatReturn.h"
-#include "reports/nominal/frmNominalReports.h"
+#include "reports/nominal/windows/frmNR_BankRec.h"
+#include "reports/nominal/windows/frmNR_VatReturn.h"
+#include "reports/nominal/windows/frmNominalReports.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -8,8 +8,8 @@
 // screen at the large font a picture of each window is kept in TOLVANE_SHOTS when it names a folder.
 #include "ShellFixture.h"
 
-#include "billing/frmCostPayment.h"
-#include "clients/frmBillList.h"
+#include "billing/windows/frmCostPayment.h"
+#include "clients/windows/frmBillList.h"
 
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"

@@ -8,8 +8,8 @@
 #include "common/MultiUserGuards.h"
 #include "datafiles/InitialData.h"
 #include "platform/ask/Ask.h"
-#include "shell/EntryRights.h"
-#include "shell/WindowCatalogue.h"
+#include "shell/windows/EntryRights.h"
+#include "shell/windows/WindowCatalogue.h"
 #include "widgets/WindowLinks.h"
 
 #include <QAbstractButton>

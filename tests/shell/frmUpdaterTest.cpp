@@ -1,6 +1,6 @@
 // Check for updates against a local download site: each outcome of the check, and Update starting the
 // downloaded updater with "L1" only when its signature checks out.
-#include "shell/frmUpdater.h"
+#include "shell/windows/frmUpdater.h"
 #include "datafiles/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/desktop/Desktop.h"

@@ -2,7 +2,7 @@
 // after what the box holds; the choice goes into the box. It reads through its opener's archive connection.
 #pragma once
 
-#include "clients/frmClientListBase.h"
+#include "clients/windows/frmClientListBase.h"
 
 namespace archive {
 

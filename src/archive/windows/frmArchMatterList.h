@@ -3,7 +3,7 @@
 // chosen matter's three-digit counter goes into the box. It reads through its opener's archive connection.
 #pragma once
 
-#include "clients/frmClientListBase.h"
+#include "clients/windows/frmClientListBase.h"
 
 namespace archive {
 

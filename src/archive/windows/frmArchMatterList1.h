@@ -3,7 +3,7 @@
 // box holds; the whole matter number goes into the box. It reads through its opener's archive connection.
 #pragma once
 
-#include "clients/frmClientListBase.h"
+#include "clients/windows/frmClientListBase.h"
 
 class QLabel;
 

@@ -6,7 +6,7 @@
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Validation.h"
-#include "settings/frmPayeeList.h"
+#include "settings/windows/frmPayeeList.h"
 #include "widgets/KeyPress.h"
 #include "widgets/frmMonthView.h"
 #include "widgets/frmNominalList.h"

@@ -3,7 +3,7 @@
 #include "platform/db/Values.h"
 #include "platform/runtime/Dates.h"
 #include "platform/ui/Validation.h"
-#include "settings/frmUserList.h"
+#include "settings/windows/frmUserList.h"
 #include "widgets/Controls.h"
 
 #include <QGridLayout>

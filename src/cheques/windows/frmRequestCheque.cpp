@@ -11,7 +11,7 @@
 #include "platform/ui/Change.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
-#include "settings/frmPayeeList.h"
+#include "settings/windows/frmPayeeList.h"
 #include "widgets/ColumnFit.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"

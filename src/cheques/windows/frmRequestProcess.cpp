@@ -16,7 +16,7 @@
 #include "platform/ui/Change.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
-#include "settings/frmPayeeList.h"
+#include "settings/windows/frmPayeeList.h"
 #include "suppliers/windows/frmCreditorList.h"
 #include "widgets/ColumnFit.h"
 #include "widgets/Controls.h"

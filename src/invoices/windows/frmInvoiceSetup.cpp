@@ -1,8 +1,8 @@
 #include "invoices/windows/frmInvoiceSetup.h"
 
 #include "cheques/windows/frmChequeSelect.h"
-#include "clients/frmBillList1.h"
-#include "clients/frmMatterList.h"
+#include "clients/windows/frmBillList1.h"
+#include "clients/windows/frmMatterList.h"
 #include "common/DateChecks.h"
 #include "common/Globals.h"
 #include "invoices/windows/DocumentOutput.h"

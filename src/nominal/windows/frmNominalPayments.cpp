@@ -9,7 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "posting/NominalBatchPoster.h"
 #include "posting/windows/AccountPanels.h"
-#include "settings/frmPayeeList.h"
+#include "settings/windows/frmPayeeList.h"
 #include "widgets/frmNominalList.h"
 
 #include <QAbstractItemModel>

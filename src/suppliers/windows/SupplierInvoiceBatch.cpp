@@ -1,6 +1,6 @@
 #include "suppliers/windows/SupplierInvoiceBatch.h"
 
-#include "clients/frmMatterList.h"
+#include "clients/windows/frmMatterList.h"
 #include "common/DataConnection.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Conversions.h"

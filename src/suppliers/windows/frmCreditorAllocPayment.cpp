@@ -15,7 +15,7 @@
 #include "platform/ui/Validation.h"
 #include "posting/QuickDescriptions.h"
 #include "posting/windows/frmQuickList.h"
-#include "settings/frmPayeeList.h"
+#include "settings/windows/frmPayeeList.h"
 #include "suppliers/SupplierLedger.h"
 #include "suppliers/windows/SupplierEntry.h"
 #include "suppliers/windows/SupplierWindows.h"

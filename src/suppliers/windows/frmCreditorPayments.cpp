@@ -5,7 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageBox.h"
 #include "posting/SupplierBatchPoster.h"
-#include "settings/frmPayeeList.h"
+#include "settings/windows/frmPayeeList.h"
 #include "suppliers/SupplierLedger.h"
 #include "suppliers/SupplierPayments.h"
 #include "suppliers/windows/SupplierWindows.h"

@@ -1,6 +1,6 @@
 #include "time/windows/OpenTimeWindow.h"
 
-#include "clients/frmMatterList.h"
+#include "clients/windows/frmMatterList.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"

@@ -1,6 +1,6 @@
 #include "time/windows/TimeEntryFields.h"
 
-#include "clients/frmMatterList.h"
+#include "clients/windows/frmMatterList.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/runtime/Conversions.h"

@@ -1,6 +1,6 @@
 #include "time/windows/frmTime.h"
 
-#include "clients/frmClients.h"
+#include "clients/windows/frmClients.h"
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"

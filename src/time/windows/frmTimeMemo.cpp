@@ -1,6 +1,6 @@
 #include "time/windows/frmTimeMemo.h"
 
-#include "clients/frmMatterList.h"
+#include "clients/windows/frmMatterList.h"
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"

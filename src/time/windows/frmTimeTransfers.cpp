@@ -1,6 +1,6 @@
 #include "time/windows/frmTimeTransfers.h"
 
-#include "clients/frmMatterList.h"
+#include "clients/windows/frmMatterList.h"
 #include "common/Globals.h"
 #include "platform/runtime/Dates.h"
 #include "platform/ui/Change.h"

@@ -6,7 +6,7 @@
 #include "platform/db/Connection.h"
 #include "reportout/windows/frmPrintPreview.h"
 #include "reports/client/BillFigures.h"
-#include "reports/client/frmCR_Bills.h"
+#include "reports/client/windows/frmCR_Bills.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "common/Globals.h"
 #include "platform/printer/Printer.h"
 #include "reports/client/ChartData.h"
-#include "reports/client/frmClientChart.h"
+#include "reports/client/windows/frmClientChart.h"
 #include "support/WidgetDriver.h"
 #include "widgets/Twips.h"
 

@@ -2,9 +2,9 @@
 #include "ClientReportsFixture.h"
 
 #include "common/Globals.h"
-#include "reports/client/frmCR_Clients.h"
-#include "reports/client/frmCR_Matters.h"
-#include "reports/client/frmClientReports.h"
+#include "reports/client/windows/frmCR_Clients.h"
+#include "reports/client/windows/frmCR_Matters.h"
+#include "reports/client/windows/frmClientReports.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>

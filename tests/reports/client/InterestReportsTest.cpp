@@ -5,8 +5,8 @@
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
-#include "reports/client/frmCR_Interest.h"
-#include "reports/client/frmCR_MatterLists.h"
+#include "reports/client/windows/frmCR_Interest.h"
+#include "reports/client/windows/frmCR_MatterLists.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>

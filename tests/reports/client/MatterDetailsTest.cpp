@@ -7,9 +7,9 @@
 #include "reportout/windows/frmPrintPreview.h"
 #include "reportout/windows/frmProgress.h"
 #include "reports/client/MatterPrint.h"
-#include "reports/client/frmCR_Clients.h"
-#include "reports/client/frmCR_Matters.h"
-#include "reports/client/frmCR_MattersBatch.h"
+#include "reports/client/windows/frmCR_Clients.h"
+#include "reports/client/windows/frmCR_Matters.h"
+#include "reports/client/windows/frmCR_MattersBatch.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
-#include "reports/client/frmCR_MatterLists.h"
+#include "reports/client/windows/frmCR_MatterLists.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>

@@ -3,12 +3,12 @@
 #include "ClientReportsFixture.h"
 
 #include "common/Globals.h"
-#include "reports/client/frmCR_ClientsDB.h"
-#include "reports/client/frmCR_MatterLabels.h"
-#include "reports/client/frmCR_MatterStat.h"
-#include "reports/client/frmCR_NamesAddresses.h"
-#include "reports/client/frmCR_RefCodes.h"
-#include "reports/client/frmCR_Undertakings.h"
+#include "reports/client/windows/frmCR_ClientsDB.h"
+#include "reports/client/windows/frmCR_MatterLabels.h"
+#include "reports/client/windows/frmCR_MatterStat.h"
+#include "reports/client/windows/frmCR_NamesAddresses.h"
+#include "reports/client/windows/frmCR_RefCodes.h"
+#include "reports/client/windows/frmCR_Undertakings.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The chart of accounts report: a range of codes, two accounts to a line, across and then down.
 #include "NominalReportsFixture.h"
 
-#include "reports/nominal/frmNR_NomNames.h"
+#include "reports/nominal/windows/frmNR_NomNames.h"
 
 #include <QLineEdit>
 

@@ -2,7 +2,7 @@
 // amounts of costs issued and cost payments.
 #include "NominalReportsFixture.h"
 
-#include "reports/nominal/frmNR_AuditTrail.h"
+#include "reports/nominal/windows/frmNR_AuditTrail.h"
 #include "support/WidgetDriver.h"
 
 #include <QLineEdit>

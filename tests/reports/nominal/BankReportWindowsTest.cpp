@@ -4,8 +4,8 @@
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
-#include "reports/nominal/frmNR_BankReports.h"
-#include "reports/nominal/frmNR_SavedBankRec.h"
+#include "reports/nominal/windows/frmNR_BankReports.h"
+#include "reports/nominal/windows/frmNR_SavedBankRec.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,8 +4,8 @@
 
 #include "common/Globals.h"
 #include "reportout/windows/ReportCriteria.h"
-#include "reports/nominal/frmNR_NomNames.h"
-#include "reports/nominal/frmNominalReports.h"
+#include "reports/nominal/windows/frmNR_NomNames.h"
+#include "reports/nominal/windows/frmNominalReports.h"
 #include "support/WidgetDriver.h"
 
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // range, the closing lines against the ledger's stored balance, and as many type groups as the lines hold.
 #include "NominalReportsFixture.h"
 
-#include "reports/nominal/frmNR_ControlAccs.h"
+#include "reports/nominal/windows/frmNR_ControlAccs.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>

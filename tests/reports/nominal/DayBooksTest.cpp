@@ -2,7 +2,7 @@
 // cost payments with their transfer and retention rows, and the total.
 #include "NominalReportsFixture.h"
 
-#include "reports/nominal/frmNR_Daybooks.h"
+#include "reports/nominal/windows/frmNR_Daybooks.h"
 
 #include <QComboBox>
 #include <QRadioButton>

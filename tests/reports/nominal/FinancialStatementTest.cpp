@@ -2,7 +2,7 @@
 // variance, the partners' accounts by type, the balance check and the account listing.
 #include "NominalReportsFixture.h"
 
-#include "reports/nominal/frmNR_FinStatement.h"
+#include "reports/nominal/windows/frmNR_FinStatement.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // at a date, ruled off with its balance carried down and brought down.
 #include "NominalReportsFixture.h"
 
-#include "reports/nominal/frmNR_NomTrans.h"
+#include "reports/nominal/windows/frmNR_NomTrans.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>

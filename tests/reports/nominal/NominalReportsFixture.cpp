@@ -4,7 +4,7 @@
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
 #include "reportout/PrintFile.h"
-#include "reports/nominal/NominalReportWindow.h"
+#include "reports/nominal/windows/NominalReportWindow.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 // of its OK.
 #include "NominalReportsFixture.h"
 
-#include "reports/nominal/frmNR_TrialBalance.h"
+#include "reports/nominal/windows/frmNR_TrialBalance.h"
 #include "support/WidgetDriver.h"
 
 #include <QLineEdit>

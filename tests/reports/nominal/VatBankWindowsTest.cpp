@@ -6,10 +6,10 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "reportout/windows/frmPrintPreview.h"
-#include "reports/nominal/frmNR_BankRec.h"
-#include "reports/nominal/frmNR_BankRecItems.h"
-#include "reports/nominal/frmNR_VatReturn.h"
-#include "reports/nominal/frmNominalReports.h"
+#include "reports/nominal/windows/frmNR_BankRec.h"
+#include "reports/nominal/windows/frmNR_BankRecItems.h"
+#include "reports/nominal/windows/frmNR_VatReturn.h"
+#include "reports/nominal/windows/frmNominalReports.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 // department, work in progress and working capital by partner or fee earner, and billing performance.
 #include "TimeReportsFixture.h"
 
-#include "reports/time/frmTR_BillingPerform.h"
-#include "reports/time/frmTR_TimeDisb.h"
-#include "reports/time/frmTR_TimeUtil.h"
-#include "reports/time/frmTR_WIP.h"
+#include "reports/time/windows/frmTR_BillingPerform.h"
+#include "reports/time/windows/frmTR_TimeDisb.h"
+#include "reports/time/windows/frmTR_TimeUtil.h"
+#include "reports/time/windows/frmTR_WIP.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

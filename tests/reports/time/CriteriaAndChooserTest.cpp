@@ -4,11 +4,11 @@
 
 #include "common/Globals.h"
 #include "reportout/windows/ReportChooser.h"
-#include "reports/time/frmTR_FeeEarnerTime.h"
-#include "reports/time/frmTR_TimeDisb.h"
-#include "reports/time/frmTR_TimeLedger.h"
-#include "reports/time/frmTR_TimeUtil.h"
-#include "reports/time/frmTimeReports.h"
+#include "reports/time/windows/frmTR_FeeEarnerTime.h"
+#include "reports/time/windows/frmTR_TimeDisb.h"
+#include "reports/time/windows/frmTR_TimeLedger.h"
+#include "reports/time/windows/frmTR_TimeUtil.h"
+#include "reports/time/windows/frmTimeReports.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

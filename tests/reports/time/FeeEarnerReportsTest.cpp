@@ -4,8 +4,8 @@
 
 #include "platform/db/Connection.h"
 #include "reports/time/TimeReads.h"
-#include "reports/time/frmTR_FeeEarnerTime.h"
-#include "reports/time/frmTR_LastTimeInput.h"
+#include "reports/time/windows/frmTR_FeeEarnerTime.h"
+#include "reports/time/windows/frmTR_LastTimeInput.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

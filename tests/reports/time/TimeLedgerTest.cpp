@@ -3,8 +3,8 @@
 #include "TimeReportsFixture.h"
 
 #include "common/Globals.h"
-#include "reports/time/frmTR_MattersByRef.h"
-#include "reports/time/frmTR_TimeLedger.h"
+#include "reports/time/windows/frmTR_MattersByRef.h"
+#include "reports/time/windows/frmTR_TimeLedger.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,0 +1,496 @@
+#include "billing/windows/frmCostPayment.h"
+
+#include "billing/windows/BillAllocation.h"
+#include "billing/windows/BillEntryKit.h"
+#include "billing/windows/BillingControls.h"
+#include "clients/windows/frmBillList.h"
+#include "clients/windows/frmMatterList.h"
+#include "common/DataConnection.h"
+#include "common/DateChecks.h"
+#include "common/Globals.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Text.h"
+#include "platform/ui/Change.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "posting/BillLock.h"
+#include "posting/BillPayments.h"
+#include "posting/Codes.h"
+#include "posting/CostPayment.h"
+#include "posting/QuickDescriptions.h"
+#include "posting/windows/AccountPanels.h"
+#include "posting/windows/frmQuickList.h"
+#include "widgets/Controls.h"
+#include "widgets/DateBox.h"
+#include "widgets/KeyPress.h"
+#include "widgets/Layout.h"
+#include "widgets/WindowLinks.h"
+#include "widgets/frmMonthView.h"
+#include "widgets/frmNominalList.h"
+
+#include <QColor>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace billing {
+
+namespace ui = platform::ui;
+using platform::runtime::CCur;
+using platform::runtime::Format;
+using platform::runtime::IsNumeric;
+using platform::runtime::vbCrLf;
+using posting::Side;
+using ui::MsgBox;
+using ui::MsgButtons;
+using ui::MsgIcon;
+using ui::MsgResult;
+
+namespace {
+
+const QString kPayMoney = QStringLiteral("0.00");
+const QString kPaymentDetails = QStringLiteral("Cost Payment");
+const QString kPaymentDetailsType = QStringLiteral("CLCP");
+const QString kBalanceFormat = QStringLiteral("#,##0.00 Dr;#,##0.00 Cr;0.00     ");
+
+QLabel *payFigure(QWidget *parent, const char *name)
+{
+    return figureLabel(parent, name);
+}
+
+} // namespace
+
+frmCostPayment::frmCostPayment()
+    : Form(nullptr), frame1(widgets::named<QGroupBox>(this, "frame1", QStringLiteral("Payment Details"))),
+      txtNomAccount(widgets::lineBox(frame1, "txtNomAccount", 4)),
+      cmdNominalList(pickerButton(frame1, "cmdNominalList", QStringLiteral("Select office bank account"))),
+      labAccountName(widgets::label(frame1, "labAccountName")),
+      labNomBalance(payFigure(frame1, "labNomBalance")),
+      Label3(widgets::label(frame1, "Label3", QStringLiteral("Matter"))),
+      txtTrans(widgets::lineBox(frame1, "txtTrans", 9)),
+      cmdMatterList(pickerButton(frame1, "cmdMatterList", {})),
+      labMatDetails(widgets::label(frame1, "labMatDetails")),
+      labOffBalance(payFigure(frame1, "labOffBalance")), labCliBalance(payFigure(frame1, "labCliBalance")),
+      txtBillNumber(widgets::lineBox(frame1, "txtBillNumber", 5)),
+      cmdBillNumber(pickerButton(frame1, "cmdBillNumber", QStringLiteral("Select bill"))),
+      labBillDate(widgets::label(frame1, "labBillDate")), labBillDets(widgets::label(frame1, "labBillDets")),
+      labBillOutstand(payFigure(frame1, "labBillOutstand")),
+      txtTransDate(widgets::lineBox(frame1, "txtTransDate", 10)),
+      cmdTransDate(pickerButton(frame1, "cmdTransDate", QStringLiteral("Select date"))),
+      txtTransRef(widgets::lineBox(frame1, "txtTransRef", 10)),
+      txtTransDetails(widgets::lineBox(frame1, "txtTransDetails", 40)),
+      cmdQuickDes(pickerButton(frame1, "cmdQuickDes", QStringLiteral("Recent details list"))),
+      txtTransGross(widgets::lineBox(frame1, "txtTransGross", 12)),
+      cmdAutoAlloc(widgets::button(frame1, "cmdAutoAlloc", QStringLiteral("Auto. Allocate"),
+                                   QStringLiteral("Automatically allocate amount"))),
+      Frame2(widgets::named<QGroupBox>(this, "Frame2", QStringLiteral("Allocate"))),
+      lsvDisbList(widgets::named<QTreeWidget>(Frame2, "lsvDisbList")),
+      labUnAllocated(payFigure(Frame2, "labUnAllocated")), labBalType(widgets::label(Frame2, "labBalType")),
+      Frame3(widgets::named<QGroupBox>(this, "Frame3", QStringLiteral("Transfer or Retention Tax"))),
+      txtTransferAc(widgets::lineBox(Frame3, "txtTransferAc", 4)),
+      cmdTransfer(pickerButton(Frame3, "cmdTransfer", QStringLiteral("Select client bank account"))),
+      labTransferName(widgets::label(Frame3, "labTransferName")),
+      labTransferBal(payFigure(Frame3, "labTransferBal")),
+      txtRetTax(widgets::lineBox(Frame3, "txtRetTax", 4)),
+      cmdRetTax(pickerButton(Frame3, "cmdRetTax", QStringLiteral("Select retention tax nominal account"))),
+      labRetName(widgets::label(Frame3, "labRetName")), labRetBalance(payFigure(Frame3, "labRetBalance")),
+      txtRetAmount(widgets::lineBox(Frame3, "txtRetAmount", 12)),
+      cmdUpdateLedgers(widgets::button(this, "cmdUpdateLedgers", QStringLiteral("Update &Ledgers"),
+                                       QStringLiteral("Update ledgers with transaction"))),
+      cmdAbandon(widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"),
+                                 QStringLiteral("Dont update ledgers and exit"))),
+      m_bill({txtTrans, labMatDetails, labOffBalance, labCliBalance, txtBillNumber, labBillDate, labBillDets,
+              labBillOutstand, txtTransDate, txtTransRef, txtTransDetails, txtTransGross, labUnAllocated,
+              lsvDisbList},
+             posting::BillProcess::Paying)
+{
+    setWindowTitle(QStringLiteral("Cost Payment"));
+    for (QLineEdit *box : {txtTransGross, txtRetAmount})
+        box->setAlignment(Qt::AlignRight);
+    for (QLineEdit *box : {txtNomAccount, txtBillNumber, txtTransferAc, txtRetTax})
+        widgets::filterKeys(box, widgets::KeyFilter::NumberOnly);
+    widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
+    widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
+    widgets::filterKeys(txtRetAmount, widgets::KeyFilter::CurrencyOnly);
+    filterMatterKeys(txtTrans, this);
+    labMatDetails->setMinimumWidth(240);
+
+    m_bill.Set_Up_List();
+
+    auto *f1 = new QGridLayout(frame1);
+    const auto row = [&](int r, const QString &caption, QLineEdit *box, QPushButton *picker) {
+        f1->addWidget(new QLabel(caption, frame1), r, 0);
+        auto *h = new QHBoxLayout;
+        h->addWidget(box);
+        if (picker)
+            h->addWidget(picker);
+        h->addStretch();
+        f1->addLayout(h, r, 1);
+    };
+    row(0, QStringLiteral("Office Bank Account"), txtNomAccount, cmdNominalList);
+    f1->addWidget(labAccountName, 0, 2);
+    f1->addWidget(labNomBalance, 0, 4);
+    f1->addWidget(Label3, 1, 0);
+    auto *matter = new QHBoxLayout;
+    matter->addWidget(txtTrans);
+    matter->addWidget(cmdMatterList);
+    f1->addLayout(matter, 1, 1);
+    f1->addWidget(labMatDetails, 1, 2, 2, 1);
+    f1->addWidget(new QLabel(QStringLiteral("Office Balance"), frame1), 1, 3);
+    f1->addWidget(labOffBalance, 1, 4);
+    f1->addWidget(new QLabel(QStringLiteral("Client Balance"), frame1), 2, 3);
+    f1->addWidget(labCliBalance, 2, 4);
+    row(3, QStringLiteral("Bill"), txtBillNumber, cmdBillNumber);
+    f1->addWidget(labBillDate, 3, 2);
+    f1->addWidget(labBillDets, 4, 2);
+    f1->addWidget(new QLabel(QStringLiteral("Outstanding"), frame1), 3, 3);
+    f1->addWidget(labBillOutstand, 3, 4);
+    row(5, QStringLiteral("Date"), txtTransDate, cmdTransDate);
+    row(6, QStringLiteral("Reference"), txtTransRef, nullptr);
+    f1->addWidget(new QLabel(QStringLiteral("Details"), frame1), 7, 0);
+    auto *details = new QHBoxLayout;
+    details->addWidget(txtTransDetails, 1);
+    details->addWidget(cmdQuickDes);
+    f1->addLayout(details, 7, 1, 1, 2);
+    f1->addWidget(widgets::label(frame1, "labAmount", QStringLiteral("Amount")), 8, 0);
+    auto *amount = new QHBoxLayout;
+    amount->addWidget(txtTransGross);
+    amount->addWidget(cmdAutoAlloc);
+    amount->addStretch();
+    f1->addLayout(amount, 8, 1, 1, 2);
+    f1->setColumnStretch(2, 1);
+    // Nine rows of boxes: with the usual spacing the window at the large font is taller than the area of a
+    // main window on a 1024 x 768 screen.
+    f1->setVerticalSpacing(2);
+
+    auto *f2 = new QGridLayout(Frame2);
+    f2->addWidget(lsvDisbList, 0, 0, 1, 4);
+    f2->addWidget(labBalType, 1, 0);
+    f2->addWidget(new QLabel(QStringLiteral("Unallocated"), Frame2), 1, 2, Qt::AlignRight);
+    f2->addWidget(labUnAllocated, 1, 3);
+    f2->setColumnStretch(1, 1);
+
+    auto *f3 = new QGridLayout(Frame3);
+    f3->addWidget(new QLabel(QStringLiteral("Transfer from Client A/c"), Frame3), 0, 0);
+    auto *transfer = new QHBoxLayout;
+    transfer->addWidget(txtTransferAc);
+    transfer->addWidget(cmdTransfer);
+    f3->addLayout(transfer, 0, 1);
+    f3->addWidget(labTransferName, 0, 2);
+    f3->addWidget(labTransferBal, 0, 3);
+    f3->addWidget(new QLabel(QStringLiteral("Less Retention Tax"), Frame3), 1, 0);
+    auto *ret = new QHBoxLayout;
+    ret->addWidget(txtRetTax);
+    ret->addWidget(cmdRetTax);
+    f3->addLayout(ret, 1, 1);
+    f3->addWidget(labRetName, 1, 2);
+    f3->addWidget(labRetBalance, 1, 3);
+    f3->addWidget(new QLabel(QStringLiteral("Amount"), Frame3), 2, 0);
+    f3->addWidget(txtRetAmount, 2, 1);
+    f3->setColumnStretch(2, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frame1);
+    layout->addWidget(Frame2, 1);
+    layout->addWidget(Frame3);
+    layout->addLayout(widgets::buttonRow({}, {cmdUpdateLedgers, cmdAbandon}));
+    cmdAbandon->setFocusPolicy(Qt::NoFocus);
+
+    ui::ValidationModel *model = validation();
+    model->setCheck(txtNomAccount, [this] { return txtNomAccount_Validate(); });
+    model->setCheck(txtTrans, [this] { return txtTrans_Validate(); });
+    model->setCheck(txtBillNumber, [this] { return txtBillNumber_Validate(); });
+    model->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });
+    model->setCheck(txtTransGross, [this] { return txtTransGross_Validate(); });
+    model->setCheck(txtTransferAc, [this] { return txtTransferAc_Validate(); });
+    model->setCheck(txtRetTax, [this] { return txtRetTax_Validate(); });
+    model->setCheck(txtRetAmount, [this] { return txtRetAmount_Validate(); });
+    model->attachPicker(txtNomAccount, cmdNominalList);
+    model->attachPicker(txtTrans, cmdMatterList);
+    model->attachPicker(txtBillNumber, cmdBillNumber);
+    model->attachPicker(txtTransDate, cmdTransDate);
+    model->attachPicker(txtTransferAc, cmdTransfer);
+    model->attachPicker(txtRetTax, cmdRetTax);
+    ui::setCausesValidation(cmdAbandon, false);
+    m_bill.Follow_Focus(*model, this);
+
+    // Boxes a picker fills run their check at every change; a refusal there holds nothing.
+    ui::onChange(txtNomAccount, this, [this] { txtNomAccount_Validate(false); });
+    ui::onChange(txtTrans, this, [this] { txtTrans_Validate(); });
+    ui::onChange(txtTransferAc, this, [this] {
+        Transfer = false;
+        txtTransferAc_Validate();
+    });
+    ui::onChange(txtRetTax, this, [this] { txtRetTax_Validate(); });
+    on(lsvDisbList, &QTreeWidget::itemChanged,
+       [this](QTreeWidgetItem *item, int column) { m_bill.lsvDisbList_ItemCheck(item, column); });
+    on(cmdNominalList, &QPushButton::clicked, [this] {
+        widgets::frmNominalList::open(txtNomAccount,
+                                      {posting::BankBand::OfficeFrom, posting::BankBand::OfficeTo},
+                                      widgets::PickAdjust::Less80);
+    });
+    on(cmdTransfer, &QPushButton::clicked, [this] {
+        widgets::frmNominalList::open(txtTransferAc,
+                                      {posting::BankBand::ClientFrom, posting::BankBand::ClientTo, true},
+                                      widgets::PickAdjust::Less80);
+    });
+    on(cmdRetTax, &QPushButton::clicked, [this] {
+        widgets::frmNominalList::open(txtRetTax, {QStringLiteral("0000"), QStringLiteral("9999")},
+                                      widgets::PickAdjust::Less80);
+    });
+    on(cmdMatterList, &QPushButton::clicked,
+       [this] { clients::frmMatterList::open(txtTrans, widgets::PickAdjust::Less80); });
+    on(cmdBillNumber, &QPushButton::clicked,
+       [this] { clients::frmBillList::open(txtBillNumber, txtTrans, widgets::PickAdjust::Less80); });
+    on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
+    on(cmdQuickDes, &QPushButton::clicked,
+       [this] { posting::frmQuickList::open(txtTransDetails, kPaymentDetailsType); });
+    on(cmdAutoAlloc, &QPushButton::clicked, &frmCostPayment::cmdAutoAlloc_Click);
+    on(cmdUpdateLedgers, &QPushButton::clicked, &frmCostPayment::cmdUpdateLedgers_Click);
+    on(cmdAbandon, &QPushButton::clicked, &frmCostPayment::cmdAbandon_Click);
+}
+
+bool frmCostPayment::Form_Load()
+{
+    if (Refuse_Client_Posting())
+        return false;
+    Dress_Bill_Window(*this, Label3, cmdMatterList);
+    TransDate = platform::runtime::today();
+    OfficeBank =
+        common::DataConnection.scalar(QStringLiteral("SELECT DefaultOffice FROM Settings1")).toString();
+    Clear_Cost_Payment();
+    m_bill.Set_Bill_List_Columns();
+    Follow_List_Width(*lsvDisbList, [this] { m_bill.Set_Bill_List_Columns(); });
+    return true;
+}
+
+void frmCostPayment::Clear_Cost_Payment()
+{
+    txtNomAccount->setText(OfficeBank);
+    txtNomAccount_Validate();
+    m_bill.Clear_Entry(TransDate, kPaymentDetails);
+    labOffBalance->setStyleSheet(QString());
+    labCliBalance->setStyleSheet(QString());
+    txtTransferAc->clear();
+    txtRetTax->clear();
+    txtRetAmount->setText(kPayMoney);
+    txtRetAmount->setEnabled(false);
+    DateChecked = RetTax = Transfer = false;
+}
+
+bool frmCostPayment::txtNomAccount_Validate(bool tell)
+{
+    labAccountName->clear();
+    labNomBalance->clear();
+    const QString code = txtNomAccount->text();
+    if (code.size() != 4)
+        return false;
+    const platform::db::Recordset rs = common::DataConnection.query(
+        QStringLiteral(
+            "SELECT Code, Description, Balance FROM Nominal WHERE Code = ? AND COALESCE(Status, '') <> ?"),
+        {code, QStringLiteral("C")});
+    if (rs.eof()) {
+        if (tell)
+            MsgBox(QStringLiteral("Nominal account ") + code + QStringLiteral(" is invalid or closed."),
+                   MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
+        return false;
+    }
+    OfficeBank = code;
+    labAccountName->setText(rs.text(QStringLiteral("Description")));
+    labNomBalance->setText(Format(rs.currency(QStringLiteral("Balance")), kBalanceFormat));
+    return code >= posting::BankBand::OfficeFrom && code <= posting::BankBand::OfficeTo;
+}
+
+bool frmCostPayment::txtTrans_Validate()
+{
+    return m_bill.Matter_Validate();
+}
+
+bool frmCostPayment::txtBillNumber_Validate()
+{
+    return m_bill.Bill_Validate();
+}
+
+bool frmCostPayment::txtTransDate_Validate()
+{
+    return widgets::Check_Entry_Date(txtTransDate, TransDate, DateChecked);
+}
+
+bool frmCostPayment::txtTransGross_Validate()
+{
+    if (!m_bill.Read_Amount())
+        return false;
+    bool ok = m_bill.Gross > Currency();
+    if (m_bill.Over_Outstanding())
+        ok = false;
+    m_bill.Reload_For_Amount();
+    return ok;
+}
+
+bool frmCostPayment::txtTransferAc_Validate()
+{
+    labTransferName->clear();
+    labTransferBal->clear();
+    Transfer = false;
+    const QString code = txtTransferAc->text();
+    if (code.isEmpty())
+        return true;
+    if (code.size() != 4)
+        return false;
+    const platform::db::Recordset rs = common::DataConnection.query(
+        QStringLiteral(
+            "SELECT Code, Description, Balance FROM Nominal WHERE Code = ? AND COALESCE(Status, '') <> ? "
+            "AND BankAccount = ?"),
+        {code, QStringLiteral("C"), true});
+    if (rs.eof()) {
+        MsgBox(QStringLiteral("Nominal account ") + code + QStringLiteral(" is invalid or closed."),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
+        return false;
+    }
+    labTransferName->setText(rs.text(QStringLiteral("Description")));
+    labTransferBal->setText(Format(rs.currency(QStringLiteral("Balance")), kBalanceFormat));
+    if (code < posting::BankBand::ClientFrom || code > posting::BankBand::ClientTo)
+        return false;
+    Transfer = true;
+    if (RetTax) {
+        MsgBox(QStringLiteral(
+                   "You cannot have retention tax and pay by client transfer.  Retention tax field will "
+                   "be cleared."),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Tolvane Law"));
+        RetTax = false;
+        txtRetTax->clear();
+    }
+    return true;
+}
+
+bool frmCostPayment::txtRetTax_Validate()
+{
+    RetTax = false;
+    const bool shown =
+        posting::Show_Nominal_Info(txtRetTax, labRetName, labRetBalance, posting::TransType::CostPayment);
+    if (txtRetTax->text().size() != 4 || !shown) {
+        txtRetAmount->setText(kPayMoney);
+        txtRetAmount->setEnabled(false);
+        return shown;
+    }
+    txtRetAmount->setEnabled(true);
+    RetTax = true;
+    if (Transfer) {
+        MsgBox(QStringLiteral(
+                   "You cannot pay by client transfer and have retention tax.  Client bank account field "
+                   "will be cleared."),
+               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Tolvane Law"));
+        Transfer = false;
+        txtTransferAc->clear();
+    }
+    return true;
+}
+
+bool frmCostPayment::txtRetAmount_Validate()
+{
+    if (!IsNumeric(txtRetAmount->text()))
+        return false;
+    const Currency amount = CCur(txtRetAmount->text());
+    txtRetAmount->setText(allocationMoney(amount));
+    if (amount > m_bill.Gross) {
+        platform::ui::Beep();
+        MsgBox(QStringLiteral("Amount of retention tax is greater than the payment amount."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !"));
+        return false;
+    }
+    return true;
+}
+
+void frmCostPayment::cmdAutoAlloc_Click()
+{
+    m_bill.Allocate_Automatically();
+}
+
+bool frmCostPayment::Check_Cost_Payment()
+{
+    BillWarnings warnings;
+    warnings.Matter_And_Bill(txtTrans, txtBillNumber);
+    warnings.Valid_Date(txtTransDate, DateChecked);
+    if (m_bill.Gross.isZero())
+        warnings.warn(QStringLiteral("You have not entered a payment amount."));
+    if (!m_bill.Unallocated.isZero())
+        warnings.warn(QStringLiteral("There is still money unallocated."));
+    if (allocationValue(txtRetAmount->text()) > m_bill.Gross)
+        warnings.warn(QStringLiteral("Amount of retention tax is greater than the payment amount."));
+    return warnings.none();
+}
+
+void frmCostPayment::cmdUpdateLedgers_Click()
+{
+    if (Refuse_Client_Posting())
+        return;
+    if (!Check_Cost_Payment()) {
+        validation()->setFocusTo(txtTrans);
+        return;
+    }
+    if (Transfer &&
+        !posting::Check_Overdraw_Warning(txtTrans->text(), m_bill.Gross, Side::ClientDebit, nullptr, 0))
+        return;
+    posting::CostPaymentEntry entry;
+    entry.matter = txtTrans->text();
+    entry.billNumber = billNumberOf(txtBillNumber->text());
+    entry.date = platform::runtime::parseDate(txtTransDate->text()).value_or(QDate());
+    entry.reference = txtTransRef->text();
+    entry.details = txtTransDetails->text();
+    entry.officeBank = txtNomAccount->text();
+    if (Transfer)
+        entry.transferAccount = txtTransferAc->text();
+    if (RetTax) {
+        entry.retentionAccount = txtRetTax->text();
+        entry.retention = allocationValue(txtRetAmount->text());
+    }
+    entry.items = m_bill.allocations();
+    posting::CostPaymentResult result;
+    {
+        ui::Hourglass wait;
+        result = posting::Post_Cost_Payment(entry);
+    }
+    if (result.outcome == posting::BillOutcome::Fatal)
+        return;
+    if (!result.committed()) {
+        MsgBox(QStringLiteral("The payment was not posted.") + vbCrLf + result.reason, MsgButtons::vbOKOnly,
+               MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+        return;
+    }
+    m_bill.Unlock_Bill();
+    posting::Quick_Description(kPaymentDetailsType, txtTransDetails->text());
+    txtNomAccount->clear();
+    Clear_Cost_Payment();
+    validation()->setFocusTo(txtNomAccount);
+}
+
+void frmCostPayment::cmdAbandon_Click()
+{
+    unload(ui::UnloadMode::Code);
+}
+
+void frmCostPayment::Form_QueryUnload(bool &cancel, ui::UnloadMode)
+{
+    if (common::QuitRequested || txtTrans->text().size() != 9)
+        return;
+    activateWindow();
+    if (MsgBox(QStringLiteral("Are you sure you want to abandon this cost payment?"), MsgButtons::vbYesNo,
+               MsgIcon::vbExclamation, QStringLiteral("Warning!")) == MsgResult::vbNo)
+        cancel = true;
+}
+
+void frmCostPayment::Form_Unload()
+{
+    m_bill.Release();
+}
+
+} // namespace billing

@@ -1,0 +1,88 @@
+#include "clientledger/windows/EntryKit.h"
+
+#include "clientledger/windows/BatchPickers.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "platform/ui/MessageBox.h"
+#include "posting/windows/PostingAllowed.h"
+#include "widgets/KeyPress.h"
+#include "widgets/Twips.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+namespace clientledger {
+
+using platform::ui::MsgBox;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+using posting::RowOutcome;
+
+void placeTw(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(widgets::pixelsFromTwipsX(control, left), widgets::pixelsFromTwipsY(control, top),
+                         widgets::pixelsFromTwipsX(control, width),
+                         widgets::pixelsFromTwipsY(control, height));
+}
+
+void noTabStop(QWidget *button)
+{
+    button->setFocusPolicy(Qt::ClickFocus);
+}
+
+bool Client_Entry_Allowed()
+{
+    return posting::Posting_Allowed(common::UserRights.CliTrans);
+}
+
+void filterMatterKeys(QLineEdit *box, QObject *context)
+{
+    widgets::onKeyPress(box, context, [](int &key) {
+        if (key == '\'' || key == '"')
+            key = 0;
+        else
+            widgets::KeyPress::shared().MakeCaps(key);
+    });
+}
+
+QString Posting_Failure_Text(const posting::RowResult &result)
+{
+    switch (result.outcome) {
+    case RowOutcome::Posted:
+        return {};
+    case RowOutcome::MissingAccount:
+        return result.reason + QStringLiteral(".");
+    case RowOutcome::DroppedAtLock:
+    case RowOutcome::StoppedAtLock:
+        return QStringLiteral(
+            "The accounts to be updated were locked by another user, or the entry was there "
+            "already; nothing of it was written.");
+    case RowOutcome::Refused:
+    case RowOutcome::StoppedByError:
+        return QStringLiteral("Error %1 (%2); nothing of it was written.")
+            .arg(result.errorNumber)
+            .arg(result.reason);
+    case RowOutcome::Fatal:
+        return QStringLiteral("The data files were lost.");
+    }
+    return {};
+}
+
+bool Report_Posting(const posting::RowResult &result, const QString &what)
+{
+    if (result.posted())
+        return true;
+    if (result.outcome != RowOutcome::Fatal && !common::QuitRequested)
+        MsgBox(QStringLiteral("The ") + what + QStringLiteral(" was not posted.") + QStringLiteral("\r\n") +
+                   Posting_Failure_Text(result),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+    return false;
+}
+
+void Pick_Bank_Account(QLineEdit *box)
+{
+    nominalPicker(posting::BankBand::OfficeFrom, posting::BankBand::ClientTo, true)(box);
+}
+
+} // namespace clientledger

@@ -1,0 +1,644 @@
+#include "clients/windows/frmClients.h"
+
+#include "common/DataConnection.h"
+#include "common/DataErrors.h"
+#include "common/MultiUserGuards.h"
+#include "common/RecordLookups.h"
+#include "common/modGeneralProcedures.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Error.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MdiMainForm.h"
+#include "platform/ui/MessageBox.h"
+#include "widgets/Controls.h"
+#include "widgets/Layout.h"
+#include "widgets/Placement.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLinks.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTableView>
+
+#include <algorithm>
+#include <vector>
+
+namespace clients {
+
+using platform::db::Recordset;
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
+
+bool openPlacedWindow(const QString &name, common::WindowPlace &place, const QString &what)
+{
+    if (!widgets::openLinkedWindow(name, widgets::LinkKind::Child, what))
+        return false;
+    if (platform::ui::Form *window = Forms::find(name))
+        widgets::Restore_Window_Place(*window, place);
+    return true;
+}
+
+bool clientRecordAllowed()
+{
+    if (common::UserRights.CliUpdateRec || common::UserRights.CliViewRec)
+        return true;
+    MsgBox(QStringLiteral("You do not have the rights to view client records."), MsgButtons::vbOKOnly,
+           MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+    return false;
+}
+
+namespace {
+
+constexpr int StripHeight = 910; // twips: the grid's top below the button strip
+constexpr int LauncherWidth = 1095;
+constexpr int LauncherHeight = 615;
+constexpr int LauncherTop = 150;
+constexpr int ScrollWidth = 240;
+
+const char *const ClientsHeadings[5] = {"Reference", "Last Name", "First Name", "Address", "Phone"};
+const char *const ClientsFields[5] = {"Reference", "Last_Name", "First_Name", "Address1", "Home_Phone"};
+
+void placeClientsControl(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(widgets::pixelsFromTwipsX(control, left), widgets::pixelsFromTwipsY(control, top),
+                         widgets::pixelsFromTwipsX(control, width),
+                         widgets::pixelsFromTwipsY(control, height));
+}
+
+using Right = bool common::Rights::*;
+
+} // namespace
+
+// One button of the strip: what it shows, what greys it and the window it opens.
+struct ClientsLauncher
+{
+    QPushButton *frmClients::*button;
+    const char *name;
+    const char *caption;
+    bool greyFromYearEnd;     // greyed from period 13
+    std::vector<Right> anyOf; // greyed unless the user holds one of these
+    // The window it opens, with the title its "not available" notice gives; none: a handler of its own.
+    const char *window;
+    common::WindowPlace *place; // restored when it opens; none: it keeps no placement
+    QString (*title)();
+    // Set once the practice's terms are known.
+    QString (*loadedCaption)();
+    QString (*loadedTip)();
+    bool saysWhenItFails; // a window that fails to open says so
+};
+
+namespace {
+
+// Button n of the strip is row n - 1.
+const std::vector<ClientsLauncher> &clientsLaunchers()
+{
+    using common::CostTerm;
+    using common::Rights;
+    static const std::vector<ClientsLauncher> rows = {
+        {&frmClients::cmdClientRecord,
+         "cmdClientRecord",
+         "Record",
+         false,
+         {&Rights::CliUpdateRec, &Rights::CliViewRec},
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         [] { return QStringLiteral("Client/") + common::MatterTerm + QStringLiteral(" details"); },
+         false},
+        {&frmClients::cmdClientReports,
+         "cmdClientReports",
+         "Reports",
+         false,
+         {&Rights::CliAllReports, &Rights::CliRecReports},
+         "frmClientReports",
+         nullptr,
+         [] { return QStringLiteral("Client Reports"); },
+         nullptr,
+         nullptr,
+         false},
+        {&frmClients::cmdClientCharts,
+         "cmdClientCharts",
+         "Charts",
+         false,
+         {&Rights::CliCharts},
+         "frmClientChart",
+         &common::ClientChartPlace,
+         [] { return QStringLiteral("Client Charts"); },
+         nullptr,
+         nullptr,
+         true},
+        {&frmClients::cmdClientPayments,
+         "cmdClientPayments",
+         "Payments",
+         true,
+         {&Rights::CliTrans},
+         "frmClientPayments",
+         &common::ClientPaymentsPlace,
+         [] { return QStringLiteral("Client Payments"); },
+         nullptr,
+         nullptr,
+         false},
+        {&frmClients::cmdClientReceipts,
+         "cmdClientReceipts",
+         "Receipts",
+         true,
+         {&Rights::CliTrans},
+         "frmClientReceipts",
+         &common::ClientReceiptsPlace,
+         [] { return QStringLiteral("Client Receipts"); },
+         nullptr,
+         nullptr,
+         false},
+        {&frmClients::cmdIssueCosts,
+         "cmdIssueCosts",
+         "Issue Costs",
+         true,
+         {&Rights::CliTrans},
+         "frmIssueCosts",
+         nullptr,
+         [] { return QStringLiteral("Issue ") + CostTerm + QStringLiteral("s"); },
+         [] { return QStringLiteral("Issue ") + CostTerm + QStringLiteral("s"); },
+         [] { return QStringLiteral("Issue bill to client"); },
+         false},
+        {&frmClients::cmdCostPayment,
+         "cmdCostPayment",
+         "Pay Costs",
+         true,
+         {&Rights::CliTrans},
+         "frmCostPayment",
+         nullptr,
+         [] { return CostTerm + QStringLiteral(" Payment"); },
+         [] { return QStringLiteral("Pay ") + CostTerm; },
+         [] { return CostTerm + QStringLiteral(" payment"); },
+         false},
+        {&frmClients::cmdCreditNote,
+         "cmdCreditNote",
+         "Credit Note",
+         true,
+         {&Rights::CliTrans},
+         "frmCreditNote",
+         nullptr,
+         [] { return QStringLiteral("Credit Note"); },
+         nullptr,
+         nullptr,
+         false},
+        {&frmClients::cmdMisCharges,
+         "cmdMisCharges",
+         "Mis. Charges",
+         true,
+         {&Rights::CliTrans},
+         "frmMisCharges",
+         &common::MisChargesPlace,
+         [] { return QStringLiteral("Miscellaneous Charges"); },
+         nullptr,
+         nullptr,
+         false},
+        {&frmClients::cmdTransfers,
+         "cmdTransfers",
+         "Transfer",
+         true,
+         {&Rights::CliTrans},
+         "frmTransfers",
+         nullptr,
+         [] { return QStringLiteral("Transfers"); },
+         nullptr,
+         nullptr,
+         false},
+        {&frmClients::cmdBatchTransfers,
+         "cmdBatchTransfers",
+         "Batch Trans.",
+         true,
+         {&Rights::CliTrans},
+         "frmClientBatchTransfer",
+         &common::ClientBatchTransferPlace,
+         [] { return QStringLiteral("Batch Transfers"); },
+         nullptr,
+         nullptr,
+         false},
+        {&frmClients::cmdMemo,
+         "cmdMemo",
+         "Memo",
+         true,
+         {&Rights::CliTrans},
+         "frmClientMemo",
+         nullptr,
+         [] { return QStringLiteral("Client Memo"); },
+         nullptr,
+         nullptr,
+         false},
+    };
+    return rows;
+}
+
+} // namespace
+
+// The grid's rows with the headings the window sets.
+class ClientsGridModel : public QAbstractTableModel
+{
+public:
+    ClientsGridModel(const Recordset &rows, QObject *parent) : QAbstractTableModel(parent), m_rows(rows) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_rows.recordCount();
+    }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 5; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        Recordset row = m_rows;
+        row.setPosition(index.row());
+        return row.text(QLatin1String(ClientsFields[index.column()]));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < 5)
+            return m_headings[section];
+        return {};
+    }
+    void setHeading(int column, const QString &text)
+    {
+        m_headings[column] = text;
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    }
+    void rowsReplaced()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const Recordset &m_rows;
+    QString m_headings[5];
+};
+
+const QString frmClients::BaseSql =
+    QStringLiteral("SELECT Reference,Last_Name,First_Name,Address1,Home_Phone FROM Client_Details");
+
+QString frmClients::orderClause(int column, bool descending)
+{
+    switch (column) {
+    case 0:
+        return descending ? QStringLiteral(" ORDER BY Reference DESC")
+                          : QStringLiteral(" ORDER BY Reference");
+    case 1:
+        return descending ? QStringLiteral(" ORDER BY Last_Name DESC ,First_Name")
+                          : QStringLiteral(" ORDER BY Last_Name, First_Name");
+    case 2:
+        return descending ? QStringLiteral(" ORDER BY First_Name DESC ,Last_Name")
+                          : QStringLiteral(" ORDER BY First_Name, Last_Name");
+    case 3:
+        return descending ? QStringLiteral(" ORDER BY Address1 DESC") : QStringLiteral(" ORDER BY Address1");
+    case 4:
+        return descending ? QStringLiteral(" ORDER BY Home_Phone DESC")
+                          : QStringLiteral(" ORDER BY Home_Phone");
+    default:
+        throw platform::runtime::InvalidProcedureCall();
+    }
+}
+
+frmClients::frmClients()
+    : Form(nullptr), DataGrid1(new QTableView(this)), Picture1(new QWidget(this)),
+      cmdLeft(new QPushButton(QStringLiteral("<"), Picture1)),
+      cmdRight(new QPushButton(QStringLiteral(">"), Picture1)), m_model(new ClientsGridModel(m_rows, this))
+{
+    for (const ClientsLauncher &row : clientsLaunchers()) {
+        auto *button = widgets::named<QPushButton>(Picture1, row.name, QLatin1String(row.caption));
+        button->setMouseTracking(true);
+        this->*row.button = button;
+    }
+    setWindowTitle(QStringLiteral("Clients"));
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    cmdLeft->setObjectName(QStringLiteral("cmdLeft"));
+    cmdRight->setObjectName(QStringLiteral("cmdRight"));
+    DataGrid1->setModel(m_model);
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DataGrid1->verticalHeader()->hide();
+    DataGrid1->horizontalHeader()->setSectionsClickable(true);
+    DataGrid1->installEventFilter(this);
+    DataGrid1->setMouseTracking(true);
+    DataGrid1->viewport()->setMouseTracking(true);
+    DataGrid1->viewport()->installEventFilter(this);
+    Picture1->setMouseTracking(true);
+    Picture1->installEventFilter(this);
+    for (QWidget *button : launcherButtons()) {
+        button->installEventFilter(this);
+        placeClientsControl(button, 0, LauncherTop, LauncherWidth, LauncherHeight);
+    }
+    placeClientsControl(cmdLeft, 0, LauncherTop, ScrollWidth, LauncherHeight);
+    placeClientsControl(cmdRight, 0, LauncherTop, ScrollWidth, LauncherHeight);
+    resize(widgets::pixelsFromTwipsX(this, 11500), widgets::pixelsFromTwipsY(this, 6000));
+
+    on(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, &frmClients::DataGrid1_HeadClick);
+    on(DataGrid1, &QTableView::doubleClicked, &frmClients::DataGrid1_DblClick);
+    on(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
+       &frmClients::DataGrid1_RowColChange);
+    on(cmdLeft, &QPushButton::clicked, &frmClients::cmdLeft_Click);
+    on(cmdRight, &QPushButton::clicked, &frmClients::cmdRight_Click);
+    on(cmdClientRecord, &QPushButton::clicked, &frmClients::cmdClientRecord_Click);
+    for (const ClientsLauncher &row : clientsLaunchers())
+        if (row.window)
+            on(this->*row.button, &QPushButton::clicked, [this, &row] { launch(row); });
+}
+
+frmClients::~frmClients() = default;
+
+QSize frmClients::sizeHint() const
+{
+    return {widgets::pixelsFromTwipsX(this, 11500), widgets::pixelsFromTwipsY(this, 6000)};
+}
+
+QList<QWidget *> frmClients::launcherButtons() const
+{
+    QList<QWidget *> buttons;
+    for (const ClientsLauncher &row : clientsLaunchers())
+        buttons << this->*row.button;
+    return buttons;
+}
+
+bool frmClients::Form_Load()
+{
+    if (common::Refuse_Without_Right(common::UserRights.ClientLedger))
+        return false;
+    platform::ui::Hourglass wait;
+    widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    const bool pastTheYear = common::Get_Current_Period() > 12;
+    for (const ClientsLauncher &row : clientsLaunchers()) {
+        QPushButton *button = this->*row.button;
+        if (row.loadedTip)
+            button->setToolTip(row.loadedTip());
+        if (row.loadedCaption)
+            button->setText(row.loadedCaption());
+        if (row.greyFromYearEnd && pastTheYear)
+            button->setEnabled(false);
+    }
+    // The strip's buttons share one width, wide enough for the longest caption in the user's font.
+    int widest = 0;
+    for (QWidget *button : launcherButtons())
+        widest = std::max(widest, button->sizeHint().width());
+    for (QWidget *button : launcherButtons())
+        if (button->width() < widest)
+            button->resize(widest, button->height());
+    Set_Launcher_Rights();
+    m_toolbar.TotButtons = 12;
+    m_toolbar.ButtonWidth = widgets::twipsFromPixelsX(cmdClientRecord, cmdClientRecord->width());
+    m_toolbar.LeftButton = cmdLeft;
+    m_toolbar.RightButton = cmdRight;
+    // Empty until the first activation fills it.
+    m_query = {};
+    m_query.connection = &common::DataConnection;
+    m_query.commandText = BaseSql + QStringLiteral(" WHERE Reference = ? ORDER BY Reference");
+    m_query.params = {QString()};
+    requery();
+    common::CurrentClientRef.clear();
+    SearchColumn = 0;
+    m_keyFind.rstSearchSet = &m_rows;
+    m_keyFind.cmdQueryCmd = &m_query;
+    m_keyFind.dgdGridList = DataGrid1;
+    m_keyFind.rowsChanged = [this] {
+        m_model->rowsReplaced();
+        if (m_rows.recordCount() > 0)
+            DataGrid1->setCurrentIndex(m_model->index(0, 0));
+    };
+    resetHeadings();
+    return true;
+}
+
+void frmClients::Set_Launcher_Rights()
+{
+    const common::Rights &rights = common::UserRights;
+    for (const ClientsLauncher &row : clientsLaunchers())
+        if (std::none_of(row.anyOf.begin(), row.anyOf.end(), [&](Right right) { return rights.*right; }))
+            (this->*row.button)->setEnabled(false);
+}
+
+void frmClients::requery()
+{
+    m_rows = m_query.run();
+    m_model->rowsReplaced();
+}
+
+void frmClients::resetHeadings()
+{
+    for (int c = 0; c < 5; ++c)
+        m_model->setHeading(c, QLatin1String(ClientsHeadings[c]));
+}
+
+void frmClients::Form_Activate()
+{
+    if (!m_watchingArea && isMdiChild()) {
+        m_watchingArea = true;
+        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *now) {
+            if (now != sub)
+                Form_Deactivate();
+        });
+    }
+    {
+        Activating = true;
+        platform::ui::Hourglass wait;
+        const bool stripHidden = common::ToolbarLeft && common::ToolbarShown;
+        Picture1->setVisible(!stripHidden);
+        const int top = stripHidden ? 0 : StripHeight;
+        const int inner = widgets::twipsFromPixelsY(this, height());
+        placeClientsControl(DataGrid1, 0, top, widgets::twipsFromPixelsX(this, width()),
+                            std::max(0, inner - top));
+        WindowActive = true;
+        m_query.commandText = BaseSql + QStringLiteral(" Order by Reference");
+        m_query.params = {};
+        m_query.prefix.clear();
+        m_query.prefixColumn.clear();
+        resetHeadings();
+        m_model->setHeading(0, QStringLiteral("Reference >"));
+        requery();
+        QString current = common::CurrentClientRef;
+        if (current.size() == 6)
+            common::Strip_Apostrophes(current);
+        else
+            current = QStringLiteral(" ");
+        common::CurrentClientRef = current;
+        int found = -1;
+        for (int row = 0; row < m_rows.recordCount() && found < 0; ++row) {
+            m_rows.setPosition(row);
+            if (widgets::compareNoCase(m_rows.text(QStringLiteral("Reference")), current) >= 0)
+                found = row;
+        }
+        if (found < 0 && m_rows.recordCount() > 0)
+            found = 0;
+        if (found >= 0) {
+            m_rows.setPosition(found);
+            DataGrid1->setCurrentIndex(m_model->index(found, 0));
+            DataGrid1->scrollTo(m_model->index(found, 0));
+        }
+        if (!isMinimized() && DataGrid1->isEnabled())
+            DataGrid1->setFocus(Qt::OtherFocusReason);
+        Activating = false;
+    }
+    common::Check_New_Messages();
+    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
+        common::Quit_Program();
+}
+
+void frmClients::Form_Deactivate()
+{
+    WindowActive = false;
+}
+
+void frmClients::Form_Unload()
+{
+    widgets::Save_Window_Place(*this, common::ClientsPlace);
+    m_rows = {};
+    m_keyFind = {};
+}
+
+void frmClients::DataGrid1_HeadClick(int column)
+{
+    if (column < 0 || column > 4)
+        return;
+    platform::ui::Hourglass wait;
+    SearchColumn = column;
+    resetHeadings();
+    const bool descending = m_descending.at(size_t(column));
+    m_query.commandText = BaseSql + orderClause(column, descending);
+    m_query.params = {};
+    m_query.prefix.clear();
+    m_query.prefixColumn.clear();
+    m_model->setHeading(column, QLatin1String(ClientsHeadings[column]) +
+                                    (descending ? QStringLiteral(" <") : QStringLiteral(" >")));
+    m_descending.at(size_t(column)) = !descending;
+    requery();
+}
+
+void frmClients::DataGrid1_KeyPress(int keyAscii)
+{
+    static const char *const secondSort[5] = {"", "First_Name", "Last_Name", "", ""};
+    // The phone column is not narrowed.
+    if (SearchColumn < 0 || SearchColumn > 3)
+        return;
+    m_keyFind.NarrowList(BaseSql + QStringLiteral(" Where "), QLatin1String(ClientsFields[SearchColumn]),
+                         keyAscii, QLatin1String(secondSort[SearchColumn]), QString(), QVariant());
+}
+
+void frmClients::DataGrid1_DblClick()
+{
+    if (cmdClientRecord->isEnabled())
+        cmdClientRecord_Click();
+}
+
+void frmClients::DataGrid1_RowColChange(const QModelIndex &current, const QModelIndex &)
+{
+    if (Activating || m_rows.recordCount() == 0 || !current.isValid())
+        return;
+    m_rows.setPosition(current.row());
+    common::CurrentClientRef = m_rows.text(QStringLiteral("Reference"));
+}
+
+void frmClients::cmdClientRecord_Click()
+{
+    if (m_rows.recordCount() == 0 || !clientRecordAllowed())
+        return;
+    const QModelIndex current = DataGrid1->currentIndex();
+    if (current.isValid())
+        m_rows.setPosition(current.row());
+    if (m_rows.bof() || m_rows.eof())
+        return;
+    common::CurrentClientRef = m_rows.text(QStringLiteral("Reference"));
+    openPlacedWindow(QStringLiteral("frmClientDetails"), common::ClientDetailsPlace,
+                     QStringLiteral("Client Details"));
+}
+
+void frmClients::launch(const ClientsLauncher &row)
+{
+    const QString window = QLatin1String(row.window);
+    const auto open = [&] {
+        if (row.place)
+            openPlacedWindow(window, *row.place, row.title());
+        else
+            widgets::openLinkedWindow(window, widgets::LinkKind::Child, row.title());
+    };
+    if (!row.saysWhenItFails) {
+        open();
+        return;
+    }
+    try {
+        open();
+    } catch (const std::exception &) {
+        MsgBox(QStringLiteral("Unable to load Charts.  Please contact your Tolvane support agent."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Error!!!"));
+    }
+}
+
+void frmClients::cmdLeft_Click()
+{
+    m_toolbar.Scroll(-1);
+    m_toolbar.Refresh(launcherButtons());
+}
+
+void frmClients::cmdRight_Click()
+{
+    m_toolbar.Scroll(1);
+    m_toolbar.Refresh(launcherButtons());
+}
+
+void frmClients::layoutStrip()
+{
+    const int inner = widgets::twipsFromPixelsX(this, width());
+    placeClientsControl(Picture1, 0, 0, inner, StripHeight);
+    m_toolbar.Reset(inner - 500);
+    m_toolbar.Refresh(launcherButtons());
+}
+
+void frmClients::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    if (!isLoaded() || isMinimized() || m_toolbar.ButtonWidth == 0)
+        return;
+    guarded(this, [this] {
+        widgets::Resize_List_Window(*this, 4, {12, 25, 20, 25, 17}, 11500, DataGrid1, nullptr);
+        layoutStrip();
+    });
+}
+
+bool frmClients::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove && WindowActive) {
+        QWidget *control = watched == DataGrid1->viewport() ? DataGrid1 : qobject_cast<QWidget *>(watched);
+        const platform::ui::Form *main = Forms::mainForm();
+        // Only while the main window is the active window of the program, as a pop-up over it is not.
+        if (control && main && QApplication::activeWindow() == main->window() && control->isEnabled())
+            control->setFocus(Qt::MouseFocusReason);
+    }
+    if (watched == DataGrid1 && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            guarded(this, [this] { DataGrid1_DblClick(); });
+            return true;
+        }
+        int keyAscii = 0;
+        if (key->key() == Qt::Key_Backspace)
+            keyAscii = widgets::KeyBackspace;
+        else if (key->text().size() == 1 && key->text().at(0).isPrint() &&
+                 !(key->modifiers() & Qt::ControlModifier))
+            keyAscii = key->text().at(0).unicode();
+        if (keyAscii != 0) {
+            guarded(this, [this, keyAscii] { DataGrid1_KeyPress(keyAscii); });
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+} // namespace clients

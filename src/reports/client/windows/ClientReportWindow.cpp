@@ -1,0 +1,44 @@
+#include "reports/client/windows/ClientReportWindow.h"
+
+#include "clients/windows/frmClientList.h"
+#include "clients/windows/frmMatterList.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/runtime/Format.h"
+#include "platform/ui/Validation.h"
+#include "widgets/Controls.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace clientreports {
+
+reportout::ReferencePickers clientPickers()
+{
+    return {[](QLineEdit *box) { clients::frmClientList::open(box, box, 1); },
+            [](QLineEdit *box) { clients::frmMatterList::open(box); },
+            {},
+            {}};
+}
+
+bool Check_Header_Depth(QLineEdit *box)
+{
+    const QString typed = box->text();
+    if (!platform::runtime::IsNumeric(typed)) {
+        box->setText(QStringLiteral("0.0"));
+        return true;
+    }
+    const double depth = platform::runtime::CDbl(typed);
+    if (depth < 0 || depth > 9)
+        return false;
+    box->setText(platform::runtime::Format(depth, QStringLiteral("0.0")));
+    return true;
+}
+
+ClientReportWindow::ClientReportWindow() : CriteriaWindow(clientPickers()) {}
+
+} // namespace clientreports

@@ -1,0 +1,92 @@
+#include "reports/client/windows/MatterList.h"
+
+#include "common/DataConnection.h"
+#include "reportout/windows/frmProgress.h"
+#include "reports/client/MatterPrint.h"
+
+namespace clientreports {
+
+QString amountText(Currency value)
+{
+    return moneyText(std::optional<Currency>(value));
+}
+
+QString clientName(const MatterRecord &m)
+{
+    return (m.firstName.trimmed() + QLatin1Char(' ') + m.lastName.trimmed()).trimmed();
+}
+
+void printMatterList(reportout::RepPrint &rep, const MatterList &list)
+{
+    list.columns.setUp(rep);
+    rep.DoColumnHeader();
+    // Every matter, with or without its client, so that the totals hold every matter the boxes select.
+    const QString from =
+        QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = m.Reference");
+    const int count =
+        common::DataConnection
+            .scalar(QStringLiteral("SELECT COUNT(*)") + from + list.where.where(), list.where.params())
+            .toInt();
+    QVector<Currency> group, whole;
+    int inGroup = 0, listed = 0;
+    QString current;
+    const auto add = [](QVector<Currency> &to, const QVector<Currency> &values) {
+        to.resize(std::max(to.size(), values.size()));
+        for (qsizetype i = 0; i < values.size(); ++i)
+            to[i] = to[i] + values[i];
+    };
+    const auto closeGroup = [&] {
+        QStringList cells = list.groupLine(current, group);
+        rep.DoSubTotal(cells);
+        group.clear();
+        inGroup = 0;
+    };
+    if (count > 0) {
+        reportout::Show_Progress(QStringLiteral("Creating Report"), count);
+        QString sql = QStringLiteral("SELECT ") + matterColumns();
+        for (const QString &column : list.extra)
+            sql += QStringLiteral(", ") + column;
+        if (list.withLines)
+            sql += QStringLiteral(", ") + lineColumns();
+        sql += from + (list.withLines ? linesJoin() : QString()) + list.where.where() +
+               QStringLiteral(" ORDER BY ") + list.order;
+        if (list.withLines)
+            sql += QStringLiteral(", ") + linesOrder();
+        forEachMatter(
+            sql, list.where.params(), list.withLines,
+            [&](MatterRecord &m) {
+                reportout::Step_Progress();
+                if (list.prepare)
+                    list.prepare(m);
+                if (list.skip && list.skip(m))
+                    return;
+                const QString key = list.key ? list.key(m) : QString();
+                if (list.key && inGroup > 0 && key != current)
+                    closeGroup();
+                QStringList cells = list.detail(m);
+                rep.DoDetail(cells, QList<bool>(cells.size(), false));
+                const QVector<Currency> values = list.amounts(m);
+                add(group, values);
+                add(whole, values);
+                ++inGroup;
+                ++listed;
+                current = key;
+                if (list.after) {
+                    list.after(m);
+                    list.columns.setUp(rep);
+                }
+            },
+            static_cast<int>(list.extra.size()));
+        if (list.key && inGroup > 0)
+            closeGroup();
+    }
+    whole.resize(std::max<qsizetype>(whole.size(), 8));
+    if (list.totalLine && (count > 0 || list.totalWhenNone))
+        rep.DoTotal(list.totalLine(whole, listed));
+    if (list.afterTotal)
+        list.afterTotal(rep, whole, listed);
+    rep.EndPrint();
+    reportout::Close_Progress();
+}
+
+} // namespace clientreports

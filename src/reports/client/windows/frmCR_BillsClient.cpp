@@ -1,0 +1,316 @@
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "common/RecordLookups.h"
+#include "platform/db/Connection.h"
+#include "platform/runtime/Conversions.h"
+#include "platform/ui/Validation.h"
+#include "reportout/ReportBounds.h"
+#include "reportout/ReportColumns.h"
+#include "reportout/windows/frmProgress.h"
+#include "reports/client/MatterPrint.h"
+#include "reports/client/windows/MatterList.h"
+#include "reports/client/windows/frmCR_Bills.h"
+#include "widgets/Controls.h"
+#include "widgets/KeyPress.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <array>
+
+namespace clientreports {
+
+using common::MatterTerm;
+using reportout::BoxKind;
+using reportout::ReportColumns;
+
+namespace {
+namespace billsclient {
+
+QDate dateOf(const QVariant &v)
+{
+    return QDate::fromString(v.toString().left(10), platform::db::StoredDateFormat);
+}
+
+struct ClientTotals
+{
+    QString reference;
+    int bills = 0;
+    Currency costs, outlay, vat;
+    Currency total() const { return costs + outlay + vat; }
+};
+
+} // namespace billsclient
+} // namespace
+
+// ---- bills issued to a client
+
+frmCR_BillsToClient::frmCR_BillsToClient()
+{
+    setWindowTitle(QStringLiteral("Bills Issued to Client"));
+    requireRight(&common::Rights::CliAllReports);
+    txtCliRef = boxRow(0, 0, "Label1_0", QStringLiteral("Client Reference"), "txtCliRef", "cmdClientList",
+                       QStringLiteral("Client list"), nullptr, &cmdClientList);
+    chkExcludeCanceled = checkRow(1, "chkExcludeCanceled", QStringLiteral("Exclude canceled bills"));
+    chkIncOutstanding = checkRow(2, "chkIncOutstanding", QStringLiteral("Outstanding bills only"));
+    finish();
+    criteria.box(txtCliRef, cmdClientList, BoxKind::Client);
+    criteria.require(txtCliRef);
+}
+
+bool frmCR_BillsToClient::Form_Load()
+{
+    if (!ClientReportWindow::Form_Load())
+        return false;
+    txtCliRef->setFocus();
+    chkExcludeCanceled->setChecked(true);
+    return true;
+}
+
+int frmCR_BillsToClient::Build_Report()
+{
+    const bool outstandingOnly = chkIncOutstanding->isChecked();
+    const bool excludeCanceled = chkExcludeCanceled->isChecked();
+    const QString reference = txtCliRef->text();
+
+    reportout::RepPrint rep;
+    openReport(rep);
+    ReportColumns criteriaLine{0, 100};
+    criteriaLine.boldAt({0});
+    criteriaLine.setUp(rep);
+    criteriaLine.print(rep, {QStringLiteral("For Client: ") + reference +
+                             (outstandingOnly ? QStringLiteral(",   Outstanding Bills Only") : QString()) +
+                             (excludeCanceled ? QStringLiteral(",   Exclude Canceled Bills") : QString())});
+    rep.DoLineBreak();
+
+    const int matters =
+        common::DataConnection
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Client_Details c JOIN Matter_Details m "
+                                   "ON m.Reference = c.Reference WHERE c.Reference = ?"),
+                    {reference})
+            .toInt();
+    if (matters > 0) {
+        reportout::Show_Progress(QStringLiteral("Creating Report"), matters);
+        const platform::db::Recordset c = common::DataConnection.query(
+            QStringLiteral("SELECT * FROM Client_Details WHERE Reference = ?"), {reference});
+        const auto f = [&c](const char *column) { return c.text(QString::fromLatin1(column)); };
+        ReportColumns block{0, 13, 31, 17, 39};
+        block.boldAt({0, 2});
+        block.setUp(rep);
+        const QString partner = f("Partner");
+        const QStringList rows[] = {
+            {QStringLiteral("Reference:"), f("Reference"), QStringLiteral("Old Reference:"), f("OldRef")},
+            {QStringLiteral("First Name:"), f("First_Name"), QStringLiteral("Home Phone:"), f("Home_Phone")},
+            {QStringLiteral("Last Name:"), f("Last_Name"), QStringLiteral("Work Phone:"), f("Work_Phone")},
+            {QStringLiteral("Address:"), f("Address1"), QStringLiteral("Fax:"), f("Fax")},
+            {QString(), f("Address2"), QStringLiteral("Mobile:"), f("Mobile_Phone")},
+            {QString(), f("Address3"), QStringLiteral("Email:"), f("Email")},
+            {QString(), f("Address4"), QStringLiteral("Will Made:"),
+             c.value(QStringLiteral("Will")).toInt() != 0 ? QStringLiteral("Yes") : QStringLiteral("No")},
+            {common::PartnerTerm + u':',
+             (partner + QStringLiteral("  ") +
+              common::Get_Code_Description(partner, QStringLiteral("FeeEarners")))
+                 .trimmed(),
+             QStringLiteral("Take On Date:"), dateText(c.date(QStringLiteral("TakeOnDate")))}};
+        for (const QStringList &row : rows)
+            block.print(rep, row);
+    }
+
+    ReportColumns bills{0, 10, 9, 6, 17, 7, 10, 10, 10, 10, 10};
+    bills.headings({MatterTerm + QStringLiteral(" Ref."), QStringLiteral("Date"), QStringLiteral("Bill"),
+                    QStringLiteral("Details"), QStringLiteral("FE"), QStringLiteral("Outlay"),
+                    QStringLiteral("Profit Cost"), QStringLiteral("VAT"), QStringLiteral("Total"),
+                    QStringLiteral("Outstand.")});
+    bills.right({5, 6, 7, 8, 9});
+    std::array<Currency, 5> totals{};
+    if (matters > 0) {
+        bills.setUp(rep);
+        rep.DoColumnHeader();
+        QString matter;
+        common::DataConnection.forEachRow(
+            QStringLiteral(
+                "SELECT m.\"Number\", m.Fee_Earner, t.\"Date\", t.Details, b.BillNumber, b.Canceled, "
+                "b.DisbNet, b.CostsNet, b.DisbVat, b.CostsVat, b.Outstanding FROM Matter_Details m JOIN "
+                "Bills b ON b.MatterRef = m.\"Number\" JOIN Transactions t ON t.\"Number\" = "
+                "b.TransLink AND t.SubNumber = b.SubLink WHERE m.Reference = ?") +
+                (outstandingOnly ? QStringLiteral(" AND b.Outstanding > 0") : QString()) +
+                QStringLiteral(" ORDER BY m.\"Number\", t.\"Date\", t.\"Number\""),
+            {reference}, [&](const QVector<QVariant> &row) {
+                using platform::db::currencyOf;
+                if (row[0].toString() != matter) {
+                    reportout::Step_Progress();
+                    matter = row[0].toString();
+                }
+                const qint32 number = row[4].toInt();
+                const bool canceled = row[5].toInt() != 0 || number < 0;
+                if (excludeCanceled && (canceled || number <= 0))
+                    return;
+                const std::array<Currency, 4> amounts = {currencyOf(row[6]), currencyOf(row[7]),
+                                                         currencyOf(row[8]) + currencyOf(row[9])};
+                const Currency total = amounts[0] + amounts[1] + amounts[2];
+                const Currency outstanding = currencyOf(row[10]);
+                bills.print(rep, {matter, dateText(billsclient::dateOf(row[2])),
+                                  (canceled ? QStringLiteral("*") : QString()) + QString::number(number),
+                                  row[3].toString(), row[1].toString(), amountText(amounts[0]),
+                                  amountText(amounts[1]), amountText(amounts[2]), amountText(total),
+                                  amountText(outstanding)});
+                totals = {totals[0] + amounts[0], totals[1] + amounts[1], totals[2] + amounts[2],
+                          totals[3] + total, totals[4] + outstanding};
+            });
+        rep.DoTotal({QString(), QString(), QString(), QString(), QStringLiteral("Total:"),
+                     amountText(totals[0]), amountText(totals[1]), amountText(totals[2]),
+                     amountText(totals[3]), amountText(totals[4])});
+    }
+    if (!excludeCanceled) {
+        ReportColumns note{0, 100};
+        note.setUp(rep);
+        note.print(rep, {QStringLiteral("*Canceled")});
+    }
+    rep.EndPrint();
+    reportout::Close_Progress();
+    return rep.MaxPage;
+}
+
+// ---- top billed clients
+
+frmCR_TopBilledClients::frmCR_TopBilledClients()
+{
+    setWindowTitle(QStringLiteral("Top Billed Clients"));
+    requireRight(&common::Rights::CliAllReports);
+    txtDate[0] = boxRow(0, 0, "Label1_0", QStringLiteral("Bills Issued From"), "txtDate_0", "cmdDate_0",
+                        QStringLiteral("Select date"), nullptr, &cmdDate[0]);
+    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1",
+                        QStringLiteral("Select date"), nullptr, &cmdDate[1]);
+    txtTopAmount =
+        boxRow(1, 0, "Label1_2", QStringLiteral("Show top (max 50)"), "txtTopAmount", nullptr, QString());
+    txtTopAmount->setMaxLength(2);
+    txtTopAmount->setText(QStringLiteral("10"));
+    widgets::filterKeys(txtTopAmount, widgets::KeyFilter::NumberOnly);
+    validation()->setCheck(txtTopAmount, [this] {
+        const QString text = txtTopAmount->text();
+        if (!platform::runtime::IsNumeric(text))
+            return false;
+        const int top = text.toInt();
+        return top >= 1 && top <= 50;
+    });
+    on(validation(), &platform::ui::ValidationModel::gotFocus, [this](QWidget *control) {
+        if (control == txtTopAmount)
+            txtTopAmount->selectAll();
+    });
+    Frame1 = widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Order By :-"));
+    auto *frame = new QHBoxLayout(Frame1);
+    optOrder[0] = widgets::named<QRadioButton>(Frame1, "optOrder_0", QStringLiteral("Net Fees"));
+    optOrder[1] = widgets::named<QRadioButton>(Frame1, "optOrder_1", QStringLiteral("Gross Bill"));
+    frame->addWidget(optOrder[0]);
+    frame->addWidget(optOrder[1]);
+    grid->addWidget(Frame1, 2, 0, 1, 6);
+    chkExcludeCanceled = checkRow(3, "chkExcludeCanceled", QStringLiteral("Exclude canceled bills"));
+    finish();
+    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
+}
+
+bool frmCR_TopBilledClients::Form_Load()
+{
+    if (!ClientReportWindow::Form_Load())
+        return false;
+    txtDate[0]->setFocus();
+    optOrder[0]->setChecked(true);
+    chkExcludeCanceled->setChecked(true);
+    return true;
+}
+
+int frmCR_TopBilledClients::Build_Report()
+{
+    using billsclient::ClientTotals;
+    const bool excludeCanceled = chkExcludeCanceled->isChecked();
+    const bool byFees = optOrder[0]->isChecked();
+    const int top = std::clamp(txtTopAmount->text().toInt(), 1, 50);
+
+    // The bills of the range in one read, in matter order, summed by client as they come.
+    QVector<ClientTotals> clients;
+    common::DataConnection.forEachRow(
+        QStringLiteral(
+            "SELECT b.MatterRef, b.BillNumber, b.Canceled, b.CostsNet, b.DisbNet, b.CostsVat, "
+            "b.DisbVat FROM Bills b JOIN Transactions t ON t.\"Number\" = b.TransLink AND "
+            "t.SubNumber = b.SubLink WHERE t.\"Date\" >= ? AND t.\"Date\" <= ? ORDER BY b.MatterRef"),
+        {reportout::dateFrom(txtDate[0]->text()), reportout::dateTo(txtDate[1]->text())},
+        [&](const QVector<QVariant> &row) {
+            using platform::db::currencyOf;
+            // Both marks of a cancelled bill count: its negated number and the flag of a paid one.
+            if (excludeCanceled && (row[1].toInt() <= 0 || row[2].toInt() != 0))
+                return;
+            const QString client = row[0].toString().left(6);
+            if (clients.isEmpty() || clients.back().reference != client) {
+                clients.push_back(ClientTotals());
+                clients.back().reference = client;
+            }
+            ClientTotals &t = clients.back();
+            ++t.bills;
+            t.costs = t.costs + currencyOf(row[3]);
+            t.outlay = t.outlay + currencyOf(row[4]);
+            t.vat = t.vat + currencyOf(row[5]) + currencyOf(row[6]);
+        });
+    std::stable_sort(clients.begin(), clients.end(), [byFees](const ClientTotals &a, const ClientTotals &b) {
+        return byFees ? a.costs > b.costs : a.total() > b.total();
+    });
+    if (clients.size() > top)
+        clients.resize(top);
+    // The names of the printed clients only, in one read.
+    QHash<QString, QString> names;
+    if (!clients.isEmpty()) {
+        QStringList marks;
+        platform::db::Params refs;
+        for (const ClientTotals &c : clients) {
+            marks << QStringLiteral("?");
+            refs.append(c.reference);
+        }
+        common::DataConnection.forEachRow(
+            QStringLiteral(
+                "SELECT Reference, First_Name, Last_Name FROM Client_Details WHERE Reference IN (") +
+                marks.join(u',') + u')',
+            refs, [&names](const QVector<QVariant> &row) {
+                names.insert(row[0].toString(),
+                             (row[1].toString().trimmed() + u' ' + row[2].toString().trimmed()).trimmed());
+            });
+    }
+
+    reportout::RepPrint rep;
+    openReport(rep, Heading(), QStringLiteral(" (Top ") + txtTopAmount->text() + u')');
+    ReportColumns criteriaLine{0, 100};
+    criteriaLine.boldAt({0});
+    criteriaLine.setUp(rep);
+    criteriaLine.print(rep, {QStringLiteral("Bills issued from: ") + txtDate[0]->text() +
+                             QStringLiteral("   To: ") + txtDate[1]->text() +
+                             (excludeCanceled ? QStringLiteral("      Exclude Canceled Bills")
+                                              : QStringLiteral("      Include Canceled Bills"))});
+    ReportColumns layout{0, 4, 10, 30, 8, 12, 12, 12, 13};
+    layout.headings({QString(), QStringLiteral("Client Ref."), QStringLiteral("Name"),
+                     QStringLiteral("Bills"), QStringLiteral("Costs"), QStringLiteral("Outlay"),
+                     QStringLiteral("VAT"), QStringLiteral("Gross")});
+    layout.right({4, 5, 6, 7});
+    layout.justify[3] = reportout::JustifyCentre;
+    layout.boldAt({byFees ? 4 : 7});
+    layout.setUp(rep);
+    rep.DoColumnHeader();
+    if (!clients.isEmpty())
+        reportout::Show_Progress(QStringLiteral("Creating Report"), static_cast<qint32>(clients.size()));
+    int rank = 0;
+    for (const ClientTotals &c : clients) {
+        reportout::Step_Progress();
+        layout.print(rep,
+                     {QString::number(++rank) + u'.', c.reference,
+                      names.value(c.reference, QStringLiteral("Unknown Client")), QString::number(c.bills),
+                      amountText(c.costs), amountText(c.outlay), amountText(c.vat), amountText(c.total())});
+    }
+    rep.EndPrint();
+    reportout::Close_Progress();
+    return rep.MaxPage;
+}
+
+} // namespace clientreports

@@ -1,0 +1,240 @@
+#include "reports/client/windows/frmCR_Clients.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "platform/runtime/Conversions.h"
+#include "reportout/ReportBounds.h"
+#include "reportout/windows/frmProgress.h"
+#include "reports/client/MatterPrint.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace clientreports {
+
+using reportout::BoxKind;
+using reportout::ReportColumns;
+
+frmCR_Clients::frmCR_Clients()
+{
+    setWindowTitle(QStringLiteral("Client Details"));
+    // Offered to every user of the chooser.
+    requireRights({}, {&common::Rights::CliAllReports, &common::Rights::CliRecReports});
+    const QString tip = QStringLiteral("Client list");
+    txtCliRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
+                          "cmdClientList_0", tip, &Label1[0], &cmdClientList[0]);
+    txtCliRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtCliRef_1", "cmdClientList_1", tip,
+                          &Label1[1], &cmdClientList[1]);
+    txtPartner =
+        boxRow(1, 0, "Label1_2", QString(), "txtPartner", "cmdFeeList", QString(), &Label1[2], &cmdFeeList);
+    txtClientType = boxRow(2, 0, "Label1_3", QStringLiteral("Client Type"), "txtClientType", "cmdCTList",
+                           QStringLiteral("Client type list"), nullptr, &cmdCTList);
+    txtLocality = boxRow(3, 0, "Label1_4", QStringLiteral("Locality Code"), "txtLocality", "cmdLocalList",
+                         QStringLiteral("Locality list"), nullptr, &cmdLocalList);
+    txtGeneralRef =
+        boxRow(4, 0, "Label1_5", QStringLiteral("General Reference"), "txtGeneralRef", "cmdGeneralList",
+               QStringLiteral("General reference list"), nullptr, &cmdGeneralList);
+    grid->addWidget(widgets::named<QLabel>(this, "Label1_6", QStringLiteral("Will Made")), 5, 0);
+    cboWillMade = widgets::named<QComboBox>(this, "cboWillMade");
+    cboWillMade->addItems({QStringLiteral("Ignore"), QStringLiteral("Yes"), QStringLiteral("No")});
+    grid->addWidget(cboWillMade, 5, 1);
+    chkFullDets = checkRow(6, "chkFullDets", QStringLiteral("Full details"));
+    chkIncMatters = checkRow(7, "chkIncMatters", QString());
+    chkIncTransactions = checkRow(8, "chkIncTransactions", QStringLiteral("Include transaction details"));
+    finish();
+
+    criteria.pair(txtCliRef[0], cmdClientList[0], txtCliRef[1], cmdClientList[1], BoxKind::Client);
+    criteria.box(txtPartner, cmdFeeList, BoxKind::Partner);
+    criteria.box(txtClientType, cmdCTList, BoxKind::Code, QStringLiteral("ClientTypes"));
+    criteria.box(txtLocality, cmdLocalList, BoxKind::Code, QStringLiteral("LocalityCodes"));
+    criteria.box(txtGeneralRef, cmdGeneralList, BoxKind::Code, QStringLiteral("GeneralCodes"));
+    on(chkFullDets, &QCheckBox::clicked, &frmCR_Clients::chkFullDets_Click);
+    on(chkIncMatters, &QCheckBox::clicked, &frmCR_Clients::chkIncMatters_Click);
+    on(chkIncTransactions, &QCheckBox::clicked, &frmCR_Clients::chkIncTransactions_Click);
+}
+
+bool frmCR_Clients::Form_Load()
+{
+    if (!ClientReportWindow::Form_Load())
+        return false;
+    cboWillMade->setCurrentIndex(0);
+    Label1[2]->setText(common::PartnerTerm);
+    cmdFeeList->setToolTip(common::PartnerTerm + QStringLiteral(" list"));
+    chkIncMatters->setText(QStringLiteral("Include ") + common::MatterTerm.toLower() +
+                           QStringLiteral(" details"));
+    return true;
+}
+
+// The options nest: transactions only with matters, matters only with the full details.
+void frmCR_Clients::chkFullDets_Click()
+{
+    if (!chkFullDets->isChecked()) {
+        chkIncMatters->setChecked(false);
+        chkIncTransactions->setChecked(false);
+    }
+}
+
+void frmCR_Clients::chkIncMatters_Click()
+{
+    if (chkIncMatters->isChecked())
+        chkFullDets->setChecked(true);
+    else
+        chkIncTransactions->setChecked(false);
+}
+
+void frmCR_Clients::chkIncTransactions_Click()
+{
+    if (chkIncTransactions->isChecked()) {
+        chkFullDets->setChecked(true);
+        chkIncMatters->setChecked(true);
+    }
+}
+
+int frmCR_Clients::Build_Report()
+{
+    reportout::RepPrint rep;
+    openReport(rep);
+
+    // Every box that is empty sets no condition, so clients without a partner or a code are listed too.
+    reportout::SqlConditions where;
+    where
+        .between(QStringLiteral("c.Reference"), txtCliRef[0]->text(),
+                 reportout::clientTo(txtCliRef[1]->text()))
+        .equals(QStringLiteral("c.Partner"), txtPartner->text())
+        .equals(QStringLiteral("c.ClientType"), txtClientType->text())
+        .equals(QStringLiteral("c.\"Local\""), txtLocality->text())
+        .equals(QStringLiteral("c.GenRef"), txtGeneralRef->text());
+    const QString will = cboWillMade->currentText();
+    if (will != QLatin1String("Ignore"))
+        where.add(will == QLatin1String("Yes") ? QStringLiteral("c.Will <> 0")
+                                               : QStringLiteral("(c.Will = 0 OR c.Will IS NULL)"));
+
+    ReportColumns line{0, 100};
+    line.boldAt({0});
+    line.setUp(rep);
+    line.print(rep, {QStringLiteral("From Reference: ") + txtCliRef[0]->text() +
+                     QStringLiteral("     To Reference: ") + txtCliRef[1]->text() +
+                     QStringLiteral("     Will Made: ") + will});
+    line.print(rep, {common::PartnerTerm + QStringLiteral(": ") + txtPartner->text() +
+                     QStringLiteral("     Cliient Type: ") + txtClientType->text() +
+                     QStringLiteral("     Locality: ") + txtLocality->text() +
+                     QStringLiteral("     General Ref.: ") + txtGeneralRef->text()});
+
+    const int count =
+        common::DataConnection
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Client_Details c") + where.where(), where.params())
+            .toInt();
+    if (chkFullDets->isChecked())
+        Print_Client_Details(rep, where.where(), where.params(), count);
+    else
+        Print_Client_List_Line(rep, where.where(), where.params(), count);
+    rep.EndPrint();
+    reportout::Close_Progress();
+    return rep.MaxPage;
+}
+
+void frmCR_Clients::Print_Client_List_Line(reportout::RepPrint &rep, const QString &where,
+                                           const platform::db::Params &params, int count)
+{
+    ReportColumns c{0, 11, 35, 14, 8, 8, 8, 8, 8};
+    c.headings({QStringLiteral("Reference"), QStringLiteral("Client Name"), QStringLiteral("Home Phone"),
+                QStringLiteral("Will"), common::PartnerTerm.left(1) + QStringLiteral("C"),
+                QStringLiteral("CT"), QStringLiteral("LC"), QStringLiteral("GC")});
+    c.setUp(rep);
+    rep.DoColumnHeader();
+    if (count == 0)
+        return;
+    reportout::Show_Progress(QStringLiteral("Creating Report"), count);
+    forEachClient(
+        QStringLiteral("SELECT ") + clientColumns() + QStringLiteral(" FROM Client_Details c") + where +
+            QStringLiteral(" ORDER BY c.Reference"),
+        params, false, false, [&](ClientRecord &client) {
+            reportout::Step_Progress();
+            c.print(
+                rep,
+                {client.text(QStringLiteral("Reference")),
+                 (client.text(QStringLiteral("First_Name")) + u' ' + client.text(QStringLiteral("Last_Name")))
+                     .trimmed(),
+                 client.text(QStringLiteral("Home_Phone")),
+                 client.fields.value(QStringLiteral("Will")).toLongLong() != 0 ? QStringLiteral("Yes")
+                                                                               : QStringLiteral("No"),
+                 client.text(QStringLiteral("Partner")), client.text(QStringLiteral("ClientType")),
+                 client.text(QStringLiteral("Local")), client.text(QStringLiteral("GenRef"))});
+        });
+}
+
+void frmCR_Clients::Print_Client_Details(reportout::RepPrint &rep, const QString &where,
+                                         const platform::db::Params &params, int count)
+{
+    rep.DoLineBreak();
+    ReportColumns person = clientRecordLayout();
+    person.setUp(rep);
+    if (count == 0)
+        return;
+    const bool matters = chkIncMatters->isChecked();
+    const bool lines = matters && chkIncTransactions->isChecked();
+    QString sql = QStringLiteral("SELECT ") + clientColumns();
+    if (matters)
+        sql += QStringLiteral(", ") + matterColumns();
+    if (lines)
+        sql += QStringLiteral(", ") + lineColumns();
+    sql += QStringLiteral(" FROM Client_Details c");
+    if (matters)
+        sql += QStringLiteral(" LEFT JOIN Matter_Details m ON m.Reference = c.Reference");
+    if (lines)
+        sql += linesJoin();
+    sql += where + QStringLiteral(" ORDER BY c.Reference");
+    if (matters)
+        sql += QStringLiteral(", m.\"Number\"");
+    if (lines)
+        sql += QStringLiteral(", ") + linesOrder();
+
+    DescriptionCache feeEarners(QStringLiteral("FeeEarners"));
+    ReportColumns block = matterBlockLayout();
+    ListingOptions options; // running balances, no opening balance
+    reportout::Show_Progress(QStringLiteral("Creating Report"), count);
+    forEachClient(sql, params, matters, lines, [&](ClientRecord &client) {
+        reportout::Step_Progress();
+        const auto f = [&client](const char *column) { return client.text(QString::fromLatin1(column)); };
+        const QString partner = f("Partner");
+        person.print(rep, {QStringLiteral("Reference:"), f("Reference"), QStringLiteral("Old Reference:"),
+                           f("OldRef")});
+        person.print(rep, {QStringLiteral("First Name:"), f("First_Name"), QStringLiteral("Home Phone:"),
+                           f("Home_Phone")});
+        person.print(rep, {QStringLiteral("Last Name:"), f("Last_Name"), QStringLiteral("Work Phone:"),
+                           f("Work_Phone")});
+        person.print(rep, {QStringLiteral("Address:"), f("Address1"), QStringLiteral("Fax:"), f("Fax")});
+        person.print(rep, {QString(), f("Address2"), QStringLiteral("Mobile:"), f("Mobile_Phone")});
+        person.print(rep, {QString(), f("Address3"), QStringLiteral("Email:"), f("Email")});
+        person.print(rep,
+                     {QString(), f("Address4") + u' ' + f("PostCode"), QStringLiteral("Will Made:"),
+                      client.fields.value(QStringLiteral("Will")).toLongLong() != 0 ? QStringLiteral("Yes")
+                                                                                    : QStringLiteral("No")});
+        person.print(rep, {QStringLiteral("Tax Number:"), f("TaxNumber")});
+        person.print(rep,
+                     {common::PartnerTerm + u':',
+                      (partner + QStringLiteral("  ") + feeEarners.of(partner)).trimmed(),
+                      QStringLiteral("Take On Date:"),
+                      dateText(QDate::fromString(f("TakeOnDate").left(10), QStringLiteral("yyyy-MM-dd")))});
+        person.print(rep, {QStringLiteral("Memo:"), memoLine(f("Memo"))});
+        if (matters) {
+            person.print(rep, {common::MatterTerm.toUpper() + QStringLiteral("S:-")});
+            for (const MatterRecord &m : client.matters) {
+                printMatterBlock(rep, block, m, feeEarners.of(m.feeEarner), {false, true});
+                if (lines) {
+                    printMatterTransactions(rep, m.lines, options);
+                    block.setUp(rep);
+                }
+                block.print(rep, {});
+            }
+            person.setUp(rep);
+        }
+        rep.DoLineBreak();
+    });
+}
+
+} // namespace clientreports

@@ -1,0 +1,271 @@
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "platform/db/Connection.h"
+#include "platform/os/Clock.h"
+#include "posting/Codes.h"
+#include "reportout/ReportBounds.h"
+#include "reportout/ReportColumns.h"
+#include "reportout/windows/frmProgress.h"
+#include "reports/client/MatterPrint.h"
+#include "reports/client/windows/MatterList.h"
+#include "reports/client/windows/frmCR_Bills.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <array>
+
+namespace clientreports {
+
+using common::FeeEarnerTerm;
+using common::MatterTypeTerm;
+using reportout::BoxKind;
+using reportout::ReportColumns;
+
+namespace {
+namespace costpayments {
+
+struct Payment
+{
+    QDate date;
+    QString details, reference;
+    qint32 billNumber = 0;
+    qint64 number = 0;
+    Currency received;
+};
+
+// Costs, outlay and VAT that a payment paid, from its allocation to the bill's lines.
+struct Split
+{
+    Currency costs, outlay, vat;
+};
+
+} // namespace costpayments
+} // namespace
+
+frmCR_CostPaymentsFE::frmCR_CostPaymentsFE(bool byMatterType) : byMatterType_(byMatterType)
+{
+    requireRight(&common::Rights::CliAllReports);
+    const QString term = byMatterType ? MatterTypeTerm : FeeEarnerTerm;
+    setWindowTitle(common::CostTerm + QStringLiteral(" Payments By ") + term);
+    txtDate[0] = boxRow(0, 0, "Label1_0", QStringLiteral("Received From"), "txtDate_0", "cmdDate_0",
+                        QStringLiteral("Select date"), nullptr, &cmdDate[0]);
+    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1",
+                        QStringLiteral("Select date"), nullptr, &cmdDate[1]);
+    txtCode = boxRow(1, 0, "Label1_2", term, byMatterType ? "txtMatterType" : "txtFeeEarner",
+                     byMatterType ? "cmdMatList" : "cmdFeeList", term + QStringLiteral(" list"), nullptr,
+                     &cmdCodeList);
+    chkExcludeCanceled = checkRow(2, "chkExcludeCanceled", QStringLiteral("Exclude canceled payments"));
+    chkBudget = checkRow(3, "chkBudget", QStringLiteral("Compare against budget"));
+    chkBreakdown = checkRow(4, "chkBreakdown", QStringLiteral("Detailed breakdown"));
+    chkPageBreaks = checkRow(5, "chkPageBreaks", QStringLiteral("Page breaks for ") + term.toLower());
+    finish();
+    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
+    criteria.box(txtCode, cmdCodeList, byMatterType ? BoxKind::MatterType : BoxKind::FeeEarner);
+    on(chkBreakdown, &QCheckBox::clicked, [this] { layoutClicked(chkBreakdown, chkBudget); });
+    on(chkBudget, &QCheckBox::clicked, [this] { layoutClicked(chkBudget, chkBreakdown); });
+}
+
+bool frmCR_CostPaymentsFE::Form_Load()
+{
+    if (!ClientReportWindow::Form_Load())
+        return false;
+    txtDate[0]->setFocus();
+    txtDate[1]->setText(dateText(platform::os::today()));
+    chkExcludeCanceled->setChecked(true);
+    return true;
+}
+
+// The two layouts exclude each other: while one is ticked the other cannot be used.
+void frmCR_CostPaymentsFE::layoutClicked(QCheckBox *box, QCheckBox *other)
+{
+    if (box->isChecked())
+        other->setChecked(false);
+    other->setEnabled(!box->isChecked());
+}
+
+int frmCR_CostPaymentsFE::Build_Report()
+{
+    using costpayments::Payment;
+    using costpayments::Split;
+    const bool breakdown = chkBreakdown->isChecked();
+    const bool budget = chkBudget->isChecked() && !breakdown;
+    const bool excludeCanceled = chkExcludeCanceled->isChecked();
+    const bool pageBreaks = chkPageBreaks->isChecked();
+    const QDate from = reportout::dateFrom(txtDate[0]->text());
+    const QDate to = reportout::dateTo(txtDate[1]->text());
+    const QString keyColumn =
+        byMatterType_ ? QStringLiteral("m.Description_Code") : QStringLiteral("m.Fee_Earner");
+
+    reportout::RepPrint rep;
+    openReport(rep);
+    ReportColumns criteriaLine{0, 100};
+    criteriaLine.boldAt({0});
+    criteriaLine.setUp(rep);
+    criteriaLine.print(rep, {QStringLiteral("Received From Date: ") + txtDate[0]->text() +
+                             QStringLiteral("     To Date: ") + txtDate[1]->text() + QStringLiteral("     ") +
+                             (byMatterType_ ? MatterTypeTerm : FeeEarnerTerm) + QStringLiteral(": ") +
+                             txtCode->text() +
+                             (excludeCanceled ? QStringLiteral("   Exclude canceled payments") : QString())});
+
+    const QStringList common = {
+        QStringLiteral("Matter"), QStringLiteral("Date"),
+        QStringLiteral("Ref."),   QStringLiteral("Details"),
+        QStringLiteral("Bill"),   byMatterType_ ? QStringLiteral("MT") : QStringLiteral("FE")};
+    ReportColumns layout;
+    int amountColumns = 1;
+    if (breakdown) {
+        layout = ReportColumns{0, 10, 10, 8, 15, 6, 7, 11, 11, 11, 11};
+        layout.headings(common + QStringList{QStringLiteral("Costs"), QStringLiteral("Outlay"),
+                                             QStringLiteral("Vat"), QStringLiteral("Total")});
+        layout.right({6, 7, 8, 9});
+        amountColumns = 4;
+    } else if (budget) {
+        layout = ReportColumns{0, 20, 9, 8, 17, 7, 7, 11, 11, 11};
+        layout.headings(common + QStringList{QStringLiteral("Amt. Received"), QStringLiteral("Budget"),
+                                             QStringLiteral("Difference")});
+        layout.right({6, 7, 8});
+        amountColumns = 3;
+    } else {
+        layout = ReportColumns{0, 30, 10, 8, 25, 7, 7, 12};
+        layout.headings(common + QStringList{QStringLiteral("Amt. Received")});
+        layout.right({6});
+    }
+    layout.setUp(rep);
+    rep.DoColumnHeader();
+
+    reportout::SqlConditions where;
+    where.equals(keyColumn, txtCode->text());
+    const QString matters = QStringLiteral(" FROM Matter_Details m") + where.where();
+    const int count =
+        common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*)") + matters, where.params()).toInt();
+
+    // The payments of the range by matter, oldest first, and what each paid of its bill's lines.
+    const QString cp = posting::codeText(posting::TransType::CostPayment);
+    QHash<QString, QVector<Payment>> payments;
+    common::DataConnection.forEachRow(
+        QStringLiteral(
+            "SELECT mt.MatterRef, t.\"Date\", t.Details, t.Reference, t.Net, t.Vat, mt.BillNumber, "
+            "t.\"Number\", b.Canceled FROM MatterTrans mt JOIN Transactions t ON mt.TransLink = "
+            "t.\"Number\" AND mt.SubLink = t.SubNumber LEFT JOIN Bills b ON b.MatterRef = "
+            "mt.MatterRef AND b.BillNumber = mt.BillNumber WHERE t.Type = ? AND t.\"Date\" >= ? "
+            "AND t.\"Date\" <= ? ORDER BY t.\"Date\", t.\"Number\""),
+        {cp, from, to}, [&](const QVector<QVariant> &row) {
+            if (excludeCanceled && row[8].toInt() != 0)
+                return;
+            Payment p;
+            p.date = QDate::fromString(row[1].toString().left(10), platform::db::StoredDateFormat);
+            p.details = row[2].toString();
+            p.reference = row[3].toString();
+            p.received = platform::db::currencyOf(row[4]) + platform::db::currencyOf(row[5]);
+            p.billNumber = row[6].toInt();
+            p.number = row[7].toLongLong();
+            payments[row[0].toString()].push_back(p);
+        });
+    QHash<qint64, Split> splits;
+    if (breakdown) {
+        const QString ci = posting::codeText(posting::TransType::CostsIssued);
+        common::DataConnection.forEachRow(
+            QStringLiteral(
+                "SELECT bp.PaidTransNumber, SUM(CASE WHEN l.Type = ? THEN bp.Net ELSE 0 END), "
+                "SUM(CASE WHEN l.Type = ? THEN 0 ELSE bp.Net END), SUM(bp.Vat) FROM BillPayments bp "
+                "LEFT JOIN Transactions l ON l.\"Number\" = bp.TransLink AND l.SubNumber = bp.SubLink "
+                "WHERE bp.PaidTransNumber IN (SELECT p.\"Number\" FROM Transactions p WHERE p.Type = ? "
+                "AND p.\"Date\" >= ? AND p.\"Date\" <= ?) GROUP BY bp.PaidTransNumber"),
+            {ci, ci, cp, from, to}, [&splits](const QVector<QVariant> &row) {
+                using platform::db::currencyOf;
+                splits.insert(row[0].toLongLong(),
+                              {currencyOf(row[1]), currencyOf(row[2]), currencyOf(row[3])});
+            });
+    }
+
+    DescriptionCache descriptions(byMatterType_ ? QStringLiteral("MatterTypes")
+                                                : QStringLiteral("FeeEarners"));
+    std::array<Currency, 4> group{}, grand{};
+    bool groupPrinted = false;
+    QString current;
+    const int n = layout.count();
+    const auto amountsRow = [&](QStringList cells, const std::array<Currency, 4> &sums) {
+        for (int i = 0; i < amountColumns; ++i)
+            cells[6 + i] = amountText(sums[static_cast<size_t>(i)]);
+        return cells;
+    };
+    const auto closeGroup = [&] {
+        QStringList cells(n);
+        cells[3] = QStringLiteral("Tot. for ") + current + u' ' + descriptions.of(current);
+        rep.DoSubTotal(amountsRow(cells, group));
+        for (size_t i = 0; i < group.size(); ++i)
+            grand[i] = grand[i] + group[i];
+        group = {};
+        groupPrinted = false;
+    };
+
+    if (count > 0) {
+        reportout::Show_Progress(QStringLiteral("Creating Report"), count);
+        bool first = true;
+        common::DataConnection.forEachRow(
+            QStringLiteral("SELECT COALESCE(") + keyColumn +
+                QStringLiteral(", ''), m.\"Number\", m.Description, m.Budget") + matters +
+                QStringLiteral(" ORDER BY COALESCE(") + keyColumn + QStringLiteral(", ''), m.\"Number\""),
+            where.params(), [&](const QVector<QVariant> &row) {
+                reportout::Step_Progress();
+                const QString key = row[0].toString();
+                if (first)
+                    current = key;
+                first = false;
+                if (key != current && groupPrinted) {
+                    closeGroup();
+                    if (pageBreaks) {
+                        rep.DoPageNumber();
+                        rep.DoColumnHeader();
+                    }
+                }
+                current = key;
+                const QString number = row[1].toString();
+                const Currency matterBudget = platform::db::currencyOf(row[3]);
+                bool budgetCounted = false;
+                for (const Payment &p : payments.value(number)) {
+                    QStringList cells = {number + QStringLiteral("  ") + row[2].toString(),
+                                         dateText(p.date),
+                                         p.reference,
+                                         p.details,
+                                         QString::number(p.billNumber),
+                                         key};
+                    std::array<Currency, 4> values{};
+                    if (breakdown) {
+                        const Split s = splits.value(p.number);
+                        values = {s.costs, s.outlay, s.vat, p.received};
+                    } else if (budget) {
+                        values = {p.received, matterBudget, p.received - matterBudget, Currency()};
+                    } else {
+                        values = {p.received, Currency(), Currency(), Currency()};
+                    }
+                    cells = amountsRow(cells + QStringList(n - 6), values);
+                    layout.print(rep, cells);
+                    // A matter's budget counts once in its group, however many payments it has.
+                    group[0] = group[0] + values[0];
+                    if (budget) {
+                        if (!budgetCounted)
+                            group[1] = group[1] + matterBudget;
+                        budgetCounted = true;
+                        group[2] = group[0] - group[1];
+                    } else {
+                        for (size_t i = 1; i < group.size(); ++i)
+                            group[i] = group[i] + values[i];
+                    }
+                    groupPrinted = true;
+                }
+            });
+        if (groupPrinted)
+            closeGroup();
+    }
+    QStringList total(n);
+    total[5] = QStringLiteral("Total:");
+    rep.DoTotal(amountsRow(total, grand));
+    rep.EndPrint();
+    reportout::Close_Progress();
+    return rep.MaxPage;
+}
+
+} // namespace clientreports

@@ -1,0 +1,70 @@
+#include "reports/client/windows/frmCR_NamesAddresses.h"
+
+#include "common/DataConnection.h"
+#include "reportout/ReportBounds.h"
+#include "reportout/windows/frmProgress.h"
+#include "reports/client/MatterLedger.h"
+
+#include <QLineEdit>
+
+namespace clientreports {
+
+frmCR_NamesAddresses::frmCR_NamesAddresses()
+{
+    setWindowTitle(QStringLiteral("Client Names and Addresses"));
+    // Offered to every user of the chooser.
+    requireRights({}, {&common::Rights::CliAllReports, &common::Rights::CliRecReports});
+    const QString tip = QStringLiteral("Client list");
+    txtCliRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
+                          "cmdClientList_0", tip, &Label1[0], &cmdClientList[0]);
+    txtCliRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtCliRef_1", "cmdClientList_1", tip,
+                          &Label1[1], &cmdClientList[1]);
+    finish();
+    criteria.pair(txtCliRef[0], cmdClientList[0], txtCliRef[1], cmdClientList[1], reportout::BoxKind::Client);
+}
+
+int frmCR_NamesAddresses::Build_Report()
+{
+    reportout::RepPrint rep;
+    openReport(rep, {false, false, true});
+    reportout::ReportColumns line{0, 100};
+    line.boldAt({0});
+    line.setUp(rep);
+    line.print(rep, {QStringLiteral("From Reference: ") + txtCliRef[0]->text() +
+                     QStringLiteral("     To Reference: ") + txtCliRef[1]->text()});
+
+    reportout::ReportColumns c{0, 9, 22, 15, 15, 15, 14, 10};
+    c.headings({QStringLiteral("Ref."), QStringLiteral("Name"), QStringLiteral("Address1"),
+                QStringLiteral("Address2"), QStringLiteral("Address3"), QStringLiteral("Address4"),
+                QStringLiteral("Post Code")});
+    c.setUp(rep);
+    rep.DoColumnHeader();
+
+    reportout::SqlConditions where;
+    where.between(QStringLiteral("c.Reference"), txtCliRef[0]->text(),
+                  reportout::clientTo(txtCliRef[1]->text()));
+    const int count =
+        common::DataConnection
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Client_Details c") + where.where(), where.params())
+            .toInt();
+    if (count > 0) {
+        reportout::Show_Progress(QStringLiteral("Creating Report"), count);
+        forEachClient(
+            QStringLiteral("SELECT ") + clientColumns() + QStringLiteral(" FROM Client_Details c") +
+                where.where() + QStringLiteral(" ORDER BY c.Reference"),
+            where.params(), false, false, [&](ClientRecord &client) {
+                reportout::Step_Progress();
+                const auto f = [&client](const char *column) {
+                    return client.text(QString::fromLatin1(column));
+                };
+                c.print(rep, {f("Reference"),
+                              (f("First_Name").trimmed() + u' ' + f("Last_Name").trimmed()).trimmed(),
+                              f("Address1"), f("Address2"), f("Address3"), f("Address4"), f("PostCode")});
+            });
+    }
+    rep.EndPrint();
+    reportout::Close_Progress();
+    return rep.MaxPage;
+}
+
+} // namespace clientreports

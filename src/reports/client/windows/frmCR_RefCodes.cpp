@@ -1,0 +1,113 @@
+#include "reports/client/windows/frmCR_RefCodes.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "reportout/windows/frmProgress.h"
+#include "widgets/Controls.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace clientreports {
+
+namespace {
+namespace refcodes {
+
+struct CodeTable
+{
+    const char *table;
+    QString title;
+};
+
+// The tables the report may read; only these names reach its statement.
+std::vector<CodeTable> tables()
+{
+    return {{"FeeEarners", common::FeeEarnerTerm + QStringLiteral("s")},
+            {"MatterTypes", common::MatterTypeTerm + QStringLiteral("s")},
+            {"ClientTypes", QStringLiteral("Client Type Codes")},
+            {"LocalityCodes", QStringLiteral("Locality Codes")},
+            {"GeneralCodes", QStringLiteral("General Reference Codes")},
+            {"DBCodes", QStringLiteral("Database Codes")},
+            {"UndertakingTypes", QStringLiteral("Undertaking Type Codes")}};
+}
+
+} // namespace refcodes
+} // namespace
+
+frmCR_RefCodes::frmCR_RefCodes() : Frame1(widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Type")))
+{
+    setWindowTitle(QStringLiteral("Reference Codes"));
+    requireRight(&common::Rights::CliAllReports);
+    const QString captions[] = {QString(),
+                                QString(),
+                                QStringLiteral("Client Type Codes"),
+                                QStringLiteral("Locality Codes"),
+                                QStringLiteral("General Reference Codes"),
+                                QStringLiteral("Database Codes"),
+                                QStringLiteral("Undertaking Type Codes")};
+    auto *box = new QVBoxLayout(Frame1);
+    for (int i = 0; i < Tables; ++i) {
+        optReftype[i] =
+            widgets::named<QRadioButton>(Frame1, QStringLiteral("optReftype_%1").arg(i), captions[i]);
+        box->addWidget(optReftype[i]);
+    }
+    grid->addWidget(Frame1, 0, 0);
+    finish();
+}
+
+bool frmCR_RefCodes::Form_Load()
+{
+    if (!ClientReportWindow::Form_Load())
+        return false;
+    optReftype[0]->setText(common::FeeEarnerTerm + QStringLiteral(" Codes"));
+    optReftype[1]->setText(common::MatterTypeTerm + QStringLiteral(" Codes"));
+    optReftype[0]->setChecked(true);
+    return true;
+}
+
+int frmCR_RefCodes::Build_Report()
+{
+    int chosen = 0;
+    for (int i = 0; i < Tables; ++i)
+        if (optReftype[i]->isChecked())
+            chosen = i;
+    const refcodes::CodeTable table = refcodes::tables().at(static_cast<std::size_t>(chosen));
+
+    reportout::RepPrint rep;
+    const QString caption = windowTitle();
+    setWindowTitle(caption + QStringLiteral(" - ") + table.title);
+    openReport(rep, {false, true, true});
+    setWindowTitle(caption);
+
+    reportout::ReportColumns c{0, 6, 43, 6, 43};
+    c.headings({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Code"),
+                QStringLiteral("Description")});
+    c.setUp(rep);
+    rep.DoColumnHeader();
+    platform::db::Recordset rs =
+        common::DataConnection.query(QStringLiteral("SELECT Code, Description FROM ") +
+                                     QString::fromLatin1(table.table) + QStringLiteral(" ORDER BY Code"));
+    QStringList codes;
+    for (; !rs.eof(); rs.moveNext())
+        codes << rs.text(QStringLiteral("Code")) << rs.text(QStringLiteral("Description"));
+    const int n = static_cast<int>(codes.size() / 2);
+    if (n > 0) {
+        // A step a line: half the codes, halves to the even number.
+        reportout::Show_Progress(QStringLiteral("Creating Report"),
+                                 n == 1 ? 1 : static_cast<int>(std::nearbyint(n / 2.0)));
+        // Across, then down: an odd last code stands alone on the left.
+        for (int i = 0; i < codes.size(); i += 4) {
+            reportout::Step_Progress();
+            c.print(rep, codes.mid(i, 4));
+        }
+    }
+    rep.EndPrint();
+    reportout::Close_Progress();
+    return rep.MaxPage;
+}
+
+} // namespace clientreports

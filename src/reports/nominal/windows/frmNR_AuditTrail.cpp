@@ -1,0 +1,158 @@
+#include "reports/nominal/windows/frmNR_AuditTrail.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "platform/runtime/Format.h"
+#include "posting/Codes.h"
+#include "reportout/ReportColumns.h"
+#include "reportout/windows/frmProgress.h"
+#include "widgets/Controls.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace nominalreports {
+
+using platform::runtime::Currency;
+using posting::TransType;
+
+QString lineAccountSql()
+{
+    // Each ledger holds at most one line per transaction line.
+    return QStringLiteral("CASE WHEN am.TransLink IS NOT NULL THEN am.MatterRef WHEN ac.TransLink IS NOT "
+                          "NULL THEN ac.CreditorRef "
+                          "WHEN at.TransLink IS NOT NULL THEN at.MatterRef ELSE '' END AS Account");
+}
+
+QString lineNominalCodesSql(int count)
+{
+    QStringList codes;
+    for (int k = 0; k < count; ++k)
+        codes << QStringLiteral("(SELECT x.NomCode FROM NominalTrans x WHERE x.TransLink = t.\"Number\" AND "
+                                "x.SubLink = t.SubNumber ORDER BY x.NomCode LIMIT 1 OFFSET %1) AS Nom%2")
+                     .arg(k)
+                     .arg(k + 1);
+    return codes.join(QStringLiteral(", "));
+}
+
+namespace {
+namespace audit {
+
+// The joins of lineAccountSql().
+const QString kAccountJoins =
+    QStringLiteral(" LEFT JOIN MatterTrans am ON am.TransLink = t.\"Number\" AND am.SubLink = t.SubNumber"
+                   " LEFT JOIN CreditorTrans ac ON ac.TransLink = t.\"Number\" AND ac.SubLink = t.SubNumber"
+                   " LEFT JOIN TimeTrans at ON at.TransLink = t.\"Number\" AND at.SubLink = t.SubNumber");
+
+} // namespace audit
+} // namespace
+
+frmNR_AuditTrail::frmNR_AuditTrail()
+    : TransSelectionWindow(true, QStringLiteral("Select by Transaction Number")),
+      Frame1(widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Display"))),
+      optDisplayType{widgets::named<QRadioButton>(Frame1, "optDisplayType_0", QStringLiteral("Net + VAT")),
+                     widgets::named<QRadioButton>(Frame1, "optDisplayType_1", QStringLiteral("Gross + VAT"))}
+{
+    setWindowTitle(QStringLiteral("Audit Trail"));
+    auto *box = new QVBoxLayout(Frame1);
+    box->addWidget(optDisplayType[0]);
+    box->addWidget(optDisplayType[1]);
+    grid->addWidget(Frame1, 0, 6, 3, 1, Qt::AlignTop);
+    finish();
+}
+
+bool frmNR_AuditTrail::Form_Load()
+{
+    if (!TransSelectionWindow::Form_Load())
+        return false;
+    optDisplayType[0]->setChecked(true);
+    return true;
+}
+
+int frmNR_AuditTrail::Build_Report()
+{
+    const TransSelection s = selection();
+    const bool netAndVat = optDisplayType[0]->isChecked();
+    reportout::RepPrint rep;
+    openReport(rep);
+    printCriteria(rep, s.criteria);
+    // The type column is wide enough for every type code ("CP" would be cut to "C" in 4).
+    reportout::ReportColumns c{0, 8, 9, 10, 6, 6, 6, 9, 20, 5, 10, 10};
+    c.headings({QString(), QString(), QStringLiteral("Account"), QStringLiteral("Nom1"),
+                QStringLiteral("Nom2"), QStringLiteral("Nom3"), QStringLiteral("Reference"),
+                QStringLiteral("Details"), QStringLiteral("TT"),
+                netAndVat ? QStringLiteral("Net") : QStringLiteral("Vat"),
+                netAndVat ? QStringLiteral("Vat") : QStringLiteral("Gross")});
+    c.right({6, 9, 10});
+    leadingColumns(c);
+    c.setUp(rep);
+    rep.DoColumnHeader();
+
+    const QString from =
+        QStringLiteral(" FROM Transactions t") + audit::kAccountJoins + QStringLiteral(" WHERE ") + s.where;
+    const qint64 count =
+        common::DataConnection
+            .query(QStringLiteral("SELECT COUNT(*) AS n FROM Transactions t WHERE ") + s.where, s.params)
+            .integer(QStringLiteral("n"));
+    if (count > 0) {
+        reportout::Show_Progress(QStringLiteral("Creating Report"), static_cast<qint32>(count));
+        // A cost payment's or credit note's first line is shown without the VAT its later lines carry.
+        const QString sql =
+            QStringLiteral(
+                "SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, "
+                "t.Vat, %1, %2, CASE WHEN t.SubNumber = 1 AND t.Type IN (?, ?) THEN (SELECT "
+                "SUM(v.Vat) FROM Transactions v WHERE v.\"Number\" = t.\"Number\" AND v.SubNumber > 1) "
+                "END AS LaterVat")
+                .arg(lineAccountSql(), lineNominalCodesSql(3)) +
+            from + QStringLiteral(" ORDER BY ") + s.order;
+        platform::db::Params params = {posting::codeText(TransType::CostPayment),
+                                       posting::codeText(TransType::CreditNote)};
+        for (int i = 0; i < s.params.size(); ++i)
+            params.append(platform::db::Param(s.params.at(i)));
+        qint64 previous = 0;
+        const QStringList columns = {"Date", "Number",  "SubNumber", "Reference", "Details", "Type",    "Net",
+                                     "Vat",  "Account", "Nom1",      "Nom2",      "Nom3",    "LaterVat"};
+        forEachLine(sql, params, columns, [&](const platform::db::Recordset &rs) {
+            reportout::Step_Progress();
+            c.clear();
+            const qint64 number = rs.integer(QStringLiteral("Number"));
+            const int sub = static_cast<int>(rs.integer(QStringLiteral("SubNumber")));
+            if (number != previous) {
+                const QString date =
+                    platform::runtime::Format(rs.date(QStringLiteral("Date")), QStringLiteral("dd/mm/yyyy"));
+                c.texts[s.byDate ? 1 : 0] = QString::number(number);
+                c.texts[s.byDate ? 0 : 1] = date;
+            }
+            previous = number;
+            c.texts[2] = rs.text(QStringLiteral("Account"));
+            c.texts[3] = rs.text(QStringLiteral("Nom1"));
+            c.texts[4] = rs.text(QStringLiteral("Nom2"));
+            c.texts[5] = rs.text(QStringLiteral("Nom3"));
+            c.texts[6] = rs.text(QStringLiteral("Reference"));
+            c.texts[7] = rs.text(QStringLiteral("Details"));
+            const QString typeText = rs.text(QStringLiteral("Type"));
+            c.texts[8] = typeText;
+            const std::optional<TransType> type = posting::transTypeOf(typeText);
+            Currency net = rs.currency(QStringLiteral("Net"));
+            Currency vat = rs.currency(QStringLiteral("Vat"));
+            if (type == TransType::CostsIssued) {
+                if (sub == 1)
+                    vat = Currency();
+                else
+                    net = Currency();
+            } else if ((type == TransType::CostPayment || type == TransType::CreditNote) && sub == 1) {
+                net = net - rs.currency(QStringLiteral("LaterVat"));
+            }
+            c.texts[9] = money(netAndVat ? net : vat);
+            c.texts[10] = money(netAndVat ? vat : net + vat);
+            c.print(rep);
+        });
+    }
+    reportout::Close_Progress();
+    rep.EndPrint();
+    return rep.MaxPage;
+}
+
+} // namespace nominalreports

@@ -1,0 +1,30 @@
+// Every transaction line of a range of dates, numbers or periods, or of one reference, with its account,
+// its first three nominal codes and its amounts as net and VAT or as VAT and gross.
+#pragma once
+
+#include "reports/nominal/windows/TransSelection.h"
+
+class QGroupBox;
+
+namespace nominalreports {
+
+class frmNR_AuditTrail : public TransSelectionWindow
+{
+    Q_OBJECT
+public:
+    frmNR_AuditTrail();
+
+    QGroupBox *Frame1;
+    QRadioButton *optDisplayType[2];
+
+protected:
+    bool Form_Load() override;
+    int Build_Report() override;
+};
+
+// The account of a transaction line as the listings show it: its matter, else its supplier, else its
+// time-ledger matter; and its nominal codes in code order, the first `count` of them.
+QString lineAccountSql();
+QString lineNominalCodesSql(int count);
+
+} // namespace nominalreports

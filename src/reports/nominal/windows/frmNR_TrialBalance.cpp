@@ -1,0 +1,250 @@
+#include "reports/nominal/windows/frmNR_TrialBalance.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Validation.h"
+#include "reportout/ReportBounds.h"
+#include "reportout/ReportColumns.h"
+#include "reportout/windows/frmProgress.h"
+#include "reports/nominal/NominalReportRun.h"
+#include "widgets/Controls.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace nominalreports {
+
+namespace ui = platform::ui;
+using platform::runtime::Currency;
+
+namespace {
+namespace trial {
+
+struct Account
+{
+    QString code;
+    QString description;
+    Currency balance;
+};
+
+// Income and expenditure below this code, the balance sheet from it; the profit or loss goes just before.
+const QString kResultCode = QStringLiteral("4999");
+
+// Every account with its balance on the basis, in code order, in one statement.
+QVector<Account> accounts(const QString &sql, const platform::db::Params &params)
+{
+    QVector<Account> list;
+    platform::db::Recordset rs = common::DataConnection.query(sql, params);
+    for (; !rs.eof(); rs.moveNext())
+        list.push_back({rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Description")),
+                        rs.currency(QStringLiteral("Amount"))});
+    return list;
+}
+
+} // namespace trial
+} // namespace
+
+frmNR_TrialBalance::frmNR_TrialBalance()
+    : NominalReportWindow(ReportRight::AllReports),
+      fraType(widgets::named<QGroupBox>(this, "fraType", QStringLiteral("Type"))),
+      optCurrent(
+          widgets::named<QRadioButton>(fraType, "optCurrent", QStringLiteral("Current Trial Balance"))),
+      optOpening(
+          widgets::named<QRadioButton>(fraType, "optOpening", QStringLiteral("Opening Trial Balance"))),
+      optPeriod(widgets::named<QRadioButton>(fraType, "optPeriod", QStringLiteral("Periodic Trial Balance"))),
+      optDate(widgets::named<QRadioButton>(fraType, "optDate", QStringLiteral("Trial Balance to Date"))),
+      txtPeriod(widgets::named<QLineEdit>(fraType, "txtPeriod")),
+      txtDate(widgets::named<QLineEdit>(fraType, "txtDate")),
+      cmdDate(widgets::named<QToolButton>(fraType, "cmdDate"))
+{
+    setWindowTitle(QStringLiteral("Trial Balance"));
+    cmdDate->setText(QStringLiteral("..."));
+    cmdDate->setToolTip(QStringLiteral("Select date"));
+    auto *g = new QGridLayout(fraType);
+    g->addWidget(optCurrent, 0, 0, 1, 3);
+    g->addWidget(optOpening, 1, 0, 1, 3);
+    g->addWidget(optPeriod, 2, 0, 1, 3);
+    g->addWidget(widgets::named<QLabel>(fraType, "lblPeriod", QStringLiteral("To end of period")), 3, 0);
+    g->addWidget(txtPeriod, 3, 1);
+    g->addWidget(optDate, 4, 0, 1, 3);
+    g->addWidget(txtDate, 5, 1);
+    g->addWidget(cmdDate, 5, 2);
+    grid->addWidget(fraType, 0, 0);
+    criteria.box(txtDate, cmdDate, reportout::BoxKind::Date);
+    // Once entered, the box holds a date.
+    validation()->setCheck(
+        txtDate, [this] { return criteria.check(txtDate) && reportout::boxDate(txtDate->text()).isValid(); });
+    for (QRadioButton *o : {optCurrent, optOpening, optPeriod, optDate})
+        on(o, &QRadioButton::toggled, [this](bool checked) {
+            if (checked)
+                option_Click();
+        });
+    finish();
+}
+
+bool frmNR_TrialBalance::Form_Load()
+{
+    if (!NominalReportWindow::Form_Load())
+        return false;
+    currentPeriod = common::Get_Current_Period();
+    // The closed periods: the current one is still open; period 12 is the last; none while a year end runs.
+    criteria.period(txtPeriod, std::min(currentPeriod - 1, 12));
+    optCurrent->setChecked(true);
+    option_Click();
+    optOpening->setEnabled(common::Is_Year_End_Flag_Set());
+    txtPeriod->setText(QStringLiteral("1"));
+    optPeriod->setEnabled(currentPeriod > 1 && periodsReadable(currentPeriod));
+    return true;
+}
+
+void frmNR_TrialBalance::option_Click()
+{
+    txtPeriod->setEnabled(optPeriod->isChecked());
+    txtDate->setEnabled(optDate->isChecked());
+    cmdDate->setEnabled(optDate->isChecked());
+}
+
+int frmNR_TrialBalance::periodNumber() const
+{
+    bool numeric = false;
+    const int n = txtPeriod->text().trimmed().toInt(&numeric);
+    return numeric ? n : 0;
+}
+
+bool frmNR_TrialBalance::okChecks()
+{
+    if (optDate->isChecked()) {
+        if (!reportout::boxDate(txtDate->text()).isValid()) {
+            txtDate->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        ui::MsgBox(QStringLiteral("Only data from the current financial year will be included."),
+                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbInformation);
+    }
+    if (optPeriod->isChecked()) {
+        const int n = periodNumber();
+        if (n < 1 || n > std::min(currentPeriod - 1, 12) || !periodsReadable(currentPeriod)) {
+            ui::MsgBox(QStringLiteral("Invalid period number."), ui::MsgButtons::vbOKOnly,
+                       ui::MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+            txtPeriod->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+int frmNR_TrialBalance::Build_Report()
+{
+    QString suffix;
+    QString criteriaText;
+    QString sql;
+    platform::db::Params params;
+    if (optOpening->isChecked()) {
+        suffix = QStringLiteral(" (Opening)");
+        // The year's opening-balance transaction, each line as its net and VAT together.
+        const platform::db::Recordset open = common::DataConnection.query(
+            QStringLiteral("SELECT TransNumber FROM PeriodicDetails WHERE PeriodNumber = 0"));
+        const qint64 number = open.eof() ? 0 : open.integer(QStringLiteral("TransNumber"));
+        sql = QStringLiteral("SELECT n.Code, n.Description, COALESCE(SUM(%1), 0) AS Amount FROM Nominal n "
+                             "LEFT JOIN NominalTrans t ON t.NomCode = n.Code AND t.TransLink = ? "
+                             "GROUP BY n.Code, n.Description ORDER BY n.Code")
+                  .arg(lineAmountSql(QStringLiteral("'G'"), QStringLiteral("t.TransNet"),
+                                     QStringLiteral("t.TransVat"), QStringLiteral("t.DebitCredit")));
+        params = {number};
+    } else if (optPeriod->isChecked()) {
+        suffix = QStringLiteral(" (Periodic)");
+        criteriaText = QStringLiteral("To end of period: ") + txtPeriod->text();
+        sql = QStringLiteral("SELECT Code, Description, COALESCE(%1, 0) AS Amount FROM Nominal ORDER BY Code")
+                  .arg(nominalreports::periodColumn(datafiles::NominalPeriod::Actual, periodNumber()));
+    } else if (optDate->isChecked()) {
+        suffix = QStringLiteral(" (To Date)");
+        criteriaText = QStringLiteral("To date: ") + txtDate->text();
+        sql = QStringLiteral("SELECT n.Code, n.Description, COALESCE(SUM(%1), 0) AS Amount FROM Nominal n "
+                             "LEFT JOIN NominalTrans t ON t.NomCode = n.Code AND t.TransDate <= ? "
+                             "GROUP BY n.Code, n.Description ORDER BY n.Code")
+                  .arg(lineAmountSql(QStringLiteral("n.TransType"), QStringLiteral("t.TransNet"),
+                                     QStringLiteral("t.TransVat"), QStringLiteral("t.DebitCredit")));
+        params = {reportout::boxDate(txtDate->text())};
+    } else {
+        suffix = QStringLiteral(" (Current)");
+        sql = QStringLiteral(
+            "SELECT Code, Description, COALESCE(Balance, 0) AS Amount FROM Nominal ORDER BY Code");
+    }
+
+    reportout::RepPrint rep;
+    const QString caption = windowTitle();
+    setWindowTitle(caption + suffix);
+    openReport(rep);
+    setWindowTitle(caption);
+    rep.PeriodNumber = static_cast<qint16>(currentPeriod);
+    if (!criteriaText.isEmpty())
+        printCriteria(rep, criteriaText);
+
+    rep.Skip_Y(0.1F);
+    reportout::ReportColumns groups{52, 29, 29};
+    groups.boldAt({0, 1});
+    groups.setUp(rep);
+    groups.print(rep, {QStringLiteral("Income & Expenditure"), QStringLiteral("Balance Sheet")});
+    reportout::ReportColumns c{0, 6, 41, 13, 13, 13, 13};
+    c.headings({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Debit"),
+                QStringLiteral("Credit"), QStringLiteral("Debit"), QStringLiteral("Credit")});
+    c.right({2, 3, 4, 5});
+    c.setUp(rep);
+    rep.DoColumnHeader();
+
+    const QVector<trial::Account> list = trial::accounts(sql, params);
+    Currency ieDebit, ieCredit, bsDebit, bsCredit;
+    if (!list.isEmpty())
+        reportout::Show_Progress(QStringLiteral("Creating Report"), static_cast<qint32>(list.size()));
+    for (const trial::Account &a : list) {
+        reportout::Step_Progress();
+        if (a.code == trial::kResultCode) {
+            // The difference of income and expenditure carried across to the balance sheet.
+            rep.Skip_Y(0.2F);
+            c.clear();
+            c.bold = {false, true, true, true, true, true};
+            Currency d = ieDebit - ieCredit;
+            if (d < Currency()) {
+                d = -d;
+                c.texts[1] = QStringLiteral("PROFIT TO DATE");
+                c.texts[2] = c.texts[5] = moneyGrouped(d);
+                ieDebit = ieDebit + d;
+                bsCredit = bsCredit + d;
+            } else {
+                c.texts[1] = QStringLiteral("LOSS TO DATE");
+                c.texts[3] = c.texts[4] = moneyGrouped(d);
+                ieCredit = ieCredit + d;
+                bsDebit = bsDebit + d;
+            }
+            c.print(rep);
+            rep.Skip_Y(0.2F);
+            c.bold = {false, false, false, false, false, false};
+        }
+        if (a.balance == Currency())
+            continue;
+        c.clear();
+        c.texts[0] = a.code;
+        c.texts[1] = a.description;
+        const bool balanceSheet = a.code >= trial::kResultCode;
+        if (a.balance > Currency()) {
+            c.texts[balanceSheet ? 4 : 2] = moneyGrouped(a.balance);
+            (balanceSheet ? bsDebit : ieDebit) = (balanceSheet ? bsDebit : ieDebit) + a.balance;
+        } else {
+            c.texts[balanceSheet ? 5 : 3] = moneyGrouped(-a.balance);
+            (balanceSheet ? bsCredit : ieCredit) = (balanceSheet ? bsCredit : ieCredit) - a.balance;
+        }
+        c.print(rep);
+    }
+    rep.DoTotal({QString(), QString(), moneyGrouped(ieDebit), moneyGrouped(ieCredit), moneyGrouped(bsDebit),
+                 moneyGrouped(bsCredit)});
+    reportout::Close_Progress();
+    rep.EndPrint();
+    return rep.MaxPage;
+}
+
+} // namespace nominalreports

@@ -1,0 +1,75 @@
+#include "reports/time/windows/frmTR_LastTimeInput.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "reportout/windows/frmProgress.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace timereports {
+
+using common::FeeEarnerTerm;
+
+frmTR_LastTimeInput::frmTR_LastTimeInput()
+{
+    setWindowTitle(QStringLiteral("Last Time Input"));
+    txtFeeEarner[0] = boxRow(0, 0, "Label1_0", QString(), "txtFeeEarner_0", "cmdFeeList_0", QString(),
+                             &Label1[0], &cmdFeeList[0]);
+    txtFeeEarner[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtFeeEarner_1", "cmdFeeList_1",
+                             QString(), &Label1[1], &cmdFeeList[1]);
+    finish();
+    criteria.pair(txtFeeEarner[0], cmdFeeList[0], txtFeeEarner[1], cmdFeeList[1],
+                  reportout::BoxKind::FeeEarner);
+}
+
+bool frmTR_LastTimeInput::Form_Load()
+{
+    if (!TimeReportWindow::Form_Load())
+        return false;
+    Label1[0]->setText(QStringLiteral("From ") + FeeEarnerTerm);
+    for (QAbstractButton *b : cmdFeeList)
+        b->setToolTip(FeeEarnerTerm + QStringLiteral(" list"));
+    return true;
+}
+
+int frmTR_LastTimeInput::Build_Report()
+{
+    const QString from = codeFrom(txtFeeEarner[0]->text());
+    const QString to = codeTo(txtFeeEarner[1]->text());
+    reportout::RepPrint rep;
+    openTimeReport(rep);
+    printLine(rep, QStringLiteral("From ") + FeeEarnerTerm + QStringLiteral(": ") + txtFeeEarner[0]->text() +
+                       QStringLiteral("     To ") + FeeEarnerTerm + QStringLiteral(": ") +
+                       txtFeeEarner[1]->text());
+    reportout::ReportColumns cols{0, 6, 43, 6, 6, 14};
+    cols.headings({QStringLiteral("Code"), FeeEarnerTerm, QStringLiteral("Grade"), QStringLiteral("Dept."),
+                   QStringLiteral("Last Time Input")});
+    cols.setUp(rep);
+    rep.DoColumnHeader();
+
+    // Every time line under the code counts, whatever its type, side or status.
+    platform::db::Recordset rs = common::DataConnection.query(
+        QStringLiteral(R"(SELECT f.Code, f.Description, f.Grade, f.Dept, MAX(t."Date") AS LastDate
+FROM FeeEarners f
+LEFT JOIN TimeTrans tt ON tt.FeeEarner = f.Code
+LEFT JOIN Transactions t ON t."Number" = tt.TransLink AND t.SubNumber = tt.SubLink
+WHERE f.Code >= ? AND f.Code <= ?
+GROUP BY f.Code, f.Description, f.Grade, f.Dept
+ORDER BY f.Code)"),
+        {from, to});
+    if (rs.recordCount() > 0)
+        reportout::Show_Progress(QStringLiteral("Creating Report"), rs.recordCount());
+    for (platform::db::Recordset &r = rs; !r.eof(); r.moveNext()) {
+        reportout::Step_Progress();
+        cols.print(rep, {r.text(QStringLiteral("Code")), r.text(QStringLiteral("Description")),
+                         r.text(QStringLiteral("Grade")), r.text(QStringLiteral("Dept")),
+                         dayText(r.date(QStringLiteral("LastDate")))});
+    }
+    reportout::Close_Progress();
+    rep.EndPrint();
+    return rep.MaxPage;
+}
+
+} // namespace timereports

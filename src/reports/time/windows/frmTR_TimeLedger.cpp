@@ -1,0 +1,212 @@
+#include "reports/time/windows/frmTR_TimeLedger.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "reportout/ReportBounds.h"
+#include "reportout/windows/frmProgress.h"
+#include "reports/time/TimeReads.h"
+#include "reports/time/TimeReportFormats.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace timereports {
+
+using common::MatterTerm;
+using platform::runtime::Currency;
+using reportout::ReportColumns;
+
+namespace {
+namespace ledger {
+
+// The columns of the one ordered read: the matter, then one of its time lines (none: nulls).
+enum Col {
+    Number,
+    Description,
+    Office,
+    Client,
+    Time,
+    First,
+    Last,
+    Date,
+    TransNo,
+    Ref,
+    Details,
+    Type,
+    Net,
+    Units,
+    Status,
+    Side
+};
+
+const QString kLedgerRead = QStringLiteral(
+    R"(SELECT m."Number", m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, c.First_Name, c.Last_Name,
+       t."Date", t."Number", t.Reference, t.Details, t.Type, t.Net, tt.Units, tt.Status, tt.DebitCredit
+FROM Matter_Details m
+JOIN Client_Details c ON c.Reference = m.Reference
+LEFT JOIN TimeTrans tt ON tt.MatterRef = m."Number"
+LEFT JOIN Transactions t ON t."Number" = tt.TransLink AND t.SubNumber = tt.SubLink
+WHERE m."Number" >= ? AND m."Number" <= ?
+ORDER BY m."Number", t."Date", t."Number", t.SubNumber)");
+
+} // namespace ledger
+} // namespace
+
+QString timeLedgerRead()
+{
+    return ledger::kLedgerRead;
+}
+
+frmTR_TimeLedger::frmTR_TimeLedger()
+{
+    setWindowTitle(QStringLiteral("Time Ledger"));
+    txtMatterRef[0] = boxRow(0, 0, "Label1_0", QString(), "txtMatterRef_0", "cmdMatterList_0", QString(),
+                             &Label1[0], &cmdMatterList[0]);
+    txtMatterRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtMatterRef_1", "cmdMatterList_1",
+                             QString(), &Label1[1], &cmdMatterList[1]);
+    txtDate = boxRow(1, 0, "Label1_2", QStringLiteral("Opening balance date"), "txtDate", "cmdDate",
+                     QStringLiteral("Select date"), nullptr, &cmdDate);
+    finish();
+    criteria.pair(txtMatterRef[0], cmdMatterList[0], txtMatterRef[1], cmdMatterList[1],
+                  reportout::BoxKind::Matter);
+    criteria.box(txtDate, cmdDate, reportout::BoxKind::Date);
+}
+
+bool frmTR_TimeLedger::Form_Load()
+{
+    if (!TimeReportWindow::Form_Load())
+        return false;
+    Label1[0]->setText(QStringLiteral("From ") + MatterTerm + QStringLiteral(" Reference"));
+    for (QAbstractButton *b : cmdMatterList)
+        b->setToolTip(MatterTerm + QStringLiteral(" list"));
+    return true;
+}
+
+int frmTR_TimeLedger::Build_Report()
+{
+    const QString from = txtMatterRef[0]->text();
+    const QString to = reportout::matterTo(txtMatterRef[1]->text());
+    const QDate cutOff = reportout::boxDate(txtDate->text());
+    const QString cutOffText = dayText(cutOff);
+
+    reportout::RepPrint rep;
+    openTimeReport(rep);
+    printLine(rep, QStringLiteral("From Reference: ") + txtMatterRef[0]->text() +
+                       QStringLiteral("     To Reference: ") + txtMatterRef[1]->text() +
+                       QStringLiteral("     Opening Balance Date: ") + boxDayText(txtDate->text()));
+    rep.DoLineBreak();
+
+    ReportColumns heading{0, 39, 19, 20, 22};
+    heading.justify[3] = reportout::JustifyCentre;
+    heading.boldAt({0, 1, 2, 3});
+    // Wide enough for every type whole ("MM", "UB", "UD"), not only the narrow "UI" and "UL".
+    ReportColumns lines{0, 10, 9, 11, 28, 5, 9, 4, 12, 12};
+    lines.headings({QStringLiteral("Date"), QStringLiteral("Num."), QStringLiteral("Ref."),
+                    QStringLiteral("Description"), QStringLiteral("TT"), QStringLiteral("Units"),
+                    QStringLiteral("Bl"), QStringLiteral("Time Dr"), QStringLiteral("Time Cr")});
+    lines.right({1, 5, 7, 8});
+    heading.setUp(rep);
+
+    const int matters =
+        common::DataConnection
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM Matter_Details m JOIN Client_Details c "
+                                   "ON c.Reference = m.Reference WHERE m.\"Number\" >= ? AND "
+                                   "m.\"Number\" <= ?"),
+                    {from, to})
+            .toInt();
+    if (matters > 0)
+        reportout::Show_Progress(QStringLiteral("Creating Report"), matters);
+
+    // The walk of one matter's lines: what is summed before the cut-off, and whether a line was printed.
+    QString current;
+    bool any = false;
+    bool passed = false;
+    bool printedLine = false;
+    Currency sum;
+    const auto balanceLine = [&] {
+        lines.clear();
+        lines.texts[0] = cutOffText;
+        lines.texts[3] = QStringLiteral("Balance at ") + cutOffText;
+        if (sum.isNegative())
+            lines.texts[8] = money(-sum);
+        else
+            lines.texts[7] = money(sum);
+        lines.print(rep);
+        rep.Skip_Y(0.25f);
+    };
+    const auto endMatter = [&] {
+        if (cutOff.isValid() && !printedLine && any)
+            balanceLine();
+        heading.setUp(rep);
+        rep.DoLineBreak();
+    };
+
+    using namespace ledger;
+    common::DataConnection.forEachRow(timeLedgerRead(), {from, to}, [&](const QVector<QVariant> &r) {
+        const QString number = textOf(r[Number]);
+        if (number != current) {
+            if (!current.isEmpty())
+                endMatter();
+            current = number;
+            reportout::Step_Progress();
+            heading.print(rep,
+                          {QStringLiteral("Client Name: ") + clientName(textOf(r[First]), textOf(r[Last]))});
+            heading.print(
+                rep, {MatterTerm + QStringLiteral(": ") + number + u' ' + textOf(r[Description]),
+                      QStringLiteral("Office: ") + sidedBalance(amountOf(r[Office]), Sides::DebitPositive),
+                      QStringLiteral("Client: ") + sidedBalance(amountOf(r[Client]), Sides::CreditPositive),
+                      QStringLiteral("Time: ") + sidedBalance(amountOf(r[Time]), Sides::DebitPositive)});
+            lines.setUp(rep);
+            rep.DoColumnHeader();
+            any = !r[TransNo].isNull();
+            passed = false;
+            printedLine = false;
+            sum = Currency();
+            if (!any) {
+                lines.clear();
+                lines.texts[3] = QStringLiteral("No Transactions");
+                lines.print(rep);
+                return;
+            }
+        }
+        const QDate date = dateOf(r[Date]);
+        const QString side = textOf(r[Side]).toUpper();
+        if (cutOff.isValid() && !passed) {
+            if (date <= cutOff) {
+                if (side == QLatin1String("D"))
+                    sum += amountOf(r[Net]);
+                else if (side == QLatin1String("C"))
+                    sum -= amountOf(r[Net]);
+                return;
+            }
+            balanceLine();
+            passed = true;
+        }
+        const bool memo = textOf(r[Type]).toUpper() == QLatin1String("MM");
+        lines.clear();
+        lines.texts[0] = dayText(date);
+        lines.texts[1] = textOf(r[TransNo]);
+        lines.texts[2] = textOf(r[Ref]);
+        lines.texts[3] = textOf(r[Details]);
+        lines.texts[4] = textOf(r[Type]);
+        if (!memo)
+            lines.texts[5] = QString::number(wholeOf(r[Units]));
+        lines.texts[6] = wholeOf(r[Status]) == 1 ? QStringLiteral("Y") : QStringLiteral("N");
+        if (!memo) {
+            if (side == QLatin1String("D"))
+                lines.texts[7] = money(amountOf(r[Net]));
+            else if (side == QLatin1String("C"))
+                lines.texts[8] = money(amountOf(r[Net]));
+        }
+        lines.print(rep);
+        printedLine = true;
+    });
+    if (!current.isEmpty())
+        endMatter();
+    reportout::Close_Progress();
+    rep.EndPrint();
+    return rep.MaxPage;
+}
+
+} // namespace timereports

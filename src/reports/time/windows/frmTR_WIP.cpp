@@ -1,0 +1,275 @@
+#include "reports/time/windows/frmTR_WIP.h"
+
+#include "common/DataConnection.h"
+#include "common/Globals.h"
+#include "common/RecordLookups.h"
+#include "reportout/windows/frmProgress.h"
+#include "reports/time/TimeReportFormats.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QVector>
+
+namespace timereports {
+
+using common::FeeEarnerTerm;
+using common::MatterTerm;
+using common::PartnerTerm;
+using platform::runtime::Currency;
+using reportout::ReportColumns;
+
+namespace {
+namespace balances {
+
+// Budget, office, time and client summed over a client, a group or the report.
+struct Sums
+{
+    Currency budget, office, time, client;
+    void add(const MatterBalance &m)
+    {
+        budget += m.budget;
+        office += m.office;
+        time += m.time;
+        client += m.client;
+    }
+    void add(const Sums &s)
+    {
+        budget += s.budget;
+        office += s.office;
+        time += s.time;
+        client += s.client;
+    }
+    // Cells 4 to 9 of the work-in-progress columns.
+    QStringList wipCells() const
+    {
+        return {money(budget),        money(office), money(time),
+                money(office + time), money(client), money(client - (office + time))};
+    }
+};
+
+// A working-capital line: matters counted and their three sums.
+struct Capital
+{
+    int matters = 0;
+    Currency office, time, client;
+    void add(const MatterBalance &m)
+    {
+        ++matters;
+        office += m.office;
+        time += m.time;
+        client += m.client;
+    }
+    void add(const Capital &c)
+    {
+        matters += c.matters;
+        office += c.office;
+        time += c.time;
+        client += c.client;
+    }
+    bool allZero() const { return office.isZero() && time.isZero() && client.isZero(); }
+};
+
+} // namespace balances
+} // namespace
+
+QString MatterBalancesWindow::fromJoin() const
+{
+    // By partner a matter whose client is missing falls out; by fee earner it stays.
+    return (byPartner() ? QStringLiteral(" FROM Matter_Details m JOIN Client_Details c")
+                        : QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c")) +
+           QStringLiteral(" ON c.Reference = m.Reference WHERE ") + groupColumn() +
+           QStringLiteral(" >= ? AND ") + groupColumn() + QStringLiteral(" <= ?");
+}
+
+int MatterBalancesWindow::countMatters() const
+{
+    return common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*)") + fromJoin(), bounds()).toInt();
+}
+
+void MatterBalancesWindow::forEachMatter(const std::function<void(const MatterBalance &)> &each) const
+{
+    common::DataConnection.forEachRow(
+        QStringLiteral("SELECT ") + groupColumn() +
+            QStringLiteral(
+                ", m.\"Number\", m.Fee_Earner, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, "
+                "m.Budget") +
+            fromJoin() + QStringLiteral(" ORDER BY ") + groupColumn() + QStringLiteral(", m.\"Number\""),
+        bounds(), [&](const QVector<QVariant> &r) {
+            MatterBalance m{textOf(r[0]),   textOf(r[1]),   textOf(r[2]),   textOf(r[3]),
+                            amountOf(r[4]), amountOf(r[5]), amountOf(r[6]), amountOf(r[7])};
+            each(m);
+        });
+}
+
+frmTR_WIP::frmTR_WIP()
+{
+    setWindowTitle(QStringLiteral("Work In Progress"));
+    chkIncZeroBal = checkRow(2, "chkIncZeroBal", QStringLiteral("Include zero balances"));
+    finish();
+}
+
+int frmTR_WIP::Build_Report()
+{
+    const bool zeros = chkIncZeroBal->isChecked();
+    const bool partner = byPartner();
+    reportout::RepPrint rep;
+    openTimeReport(rep);
+    printCriteria(rep);
+
+    ReportColumns cols{0, 11, 17, 7, 10, 11, 11, 11, 11, 11};
+    cols.headings({MatterTerm + QStringLiteral(" Ref."), MatterTerm + QStringLiteral(" Details"),
+                   QStringLiteral("FE"), QStringLiteral("Budget"), QStringLiteral("Office Bal."),
+                   QStringLiteral("Time Bal."), QStringLiteral("WC Gross"), QStringLiteral("Client Bal"),
+                   QStringLiteral("WC Net")});
+    cols.right({3, 4, 5, 6, 7, 8});
+    const QString level =
+        partner ? QStringLiteral("client ") + PartnerTerm.toLower() : FeeEarnerTerm.toLower();
+
+    const int count = countMatters();
+    if (count > 0)
+        reportout::Show_Progress(QStringLiteral("Creating Report"), count);
+    balances::Sums clientSums, groupSums, overall;
+    bool starting = true;
+    bool printedAny = false;
+    QString lastClient, lastGroup;
+    const auto clientTotal = [&] {
+        if (partner)
+            subTotal(rep, cols, QStringList{QString(), QString(), QString()} + clientSums.wipCells());
+        rep.Skip_Y(0.25f);
+        groupSums.add(clientSums);
+        clientSums = {};
+    };
+    const auto groupTotal = [&](bool last) {
+        starting = true;
+        total(rep, cols,
+              QStringList{QString(), QStringLiteral("Total for ") + level + QStringLiteral(": "), QString()} +
+                  groupSums.wipCells());
+        overall.add(groupSums);
+        groupSums = {};
+        if (!last)
+            rep.DoPageNumber();
+    };
+    forEachMatter([&](const MatterBalance &m) {
+        reportout::Step_Progress();
+        if (!zeros && m.office.isZero() && m.time.isZero() && m.client.isZero())
+            return;
+        const QString client = m.number.left(6);
+        if (printedAny && client != lastClient)
+            clientTotal();
+        if (printedAny && m.group != lastGroup)
+            groupTotal(false);
+        if (starting) {
+            starting = false;
+            printLine(rep, QStringLiteral("Work in progress report for ") + level + QStringLiteral(": ") +
+                               m.group + u' ' +
+                               common::Get_Code_Description(m.group, QStringLiteral("FeeEarners")));
+            cols.setUp(rep);
+            rep.DoColumnHeader();
+        }
+        cols.print(rep, {m.number, m.description, m.feeEarner, money(m.budget), money(m.office),
+                         money(m.time), money(m.office + m.time), money(m.client), money(m.net())});
+        clientSums.add(m);
+        printedAny = true;
+        lastClient = client;
+        lastGroup = m.group;
+    });
+    if (count > 0) {
+        if (printedAny) {
+            clientTotal();
+            groupTotal(true);
+        }
+        // The overall total in the report's own columns, also when every matter was left out.
+        cols.setUp(rep);
+        rep.Skip_Y(0.4f);
+        total(rep, cols,
+              QStringList{QString(), QStringLiteral("Overall Total:"), QString()} + overall.wipCells());
+        reportout::Close_Progress();
+    }
+    rep.EndPrint();
+    return rep.MaxPage;
+}
+
+frmTR_WorkingCap::frmTR_WorkingCap()
+{
+    setWindowTitle(QStringLiteral("Working Capital"));
+    chkExposure = checkRow(2, "chkExposure", QStringLiteral("Include write off exposure"));
+    finish();
+}
+
+int frmTR_WorkingCap::Build_Report()
+{
+    const bool exposure = chkExposure->isChecked();
+    reportout::RepPrint rep;
+    openTimeReport(rep);
+    printCriteria(rep);
+    ReportColumns cols{0, 6, 24, 10, 12, 12, 12, 12, 12};
+    cols.headings(
+        {QStringLiteral("Code"), byPartner() ? QStringLiteral("Client ") + PartnerTerm : FeeEarnerTerm,
+         MatterTerm + QStringLiteral("s"), QStringLiteral("Office Bal."), QStringLiteral("Time Bal."),
+         QStringLiteral("Gross"), QStringLiteral("Client Bal."), QStringLiteral("Net")});
+    cols.right({2, 3, 4, 5, 6, 7});
+    cols.setUp(rep);
+    rep.DoColumnHeader();
+
+    // Both sections come from the one read: every matter, and the matters short of client money.
+    struct Group
+    {
+        QString code;
+        balances::Capital all, exposed;
+    };
+    QVector<Group> groups;
+    const int count = countMatters();
+    if (count == 0) {
+        rep.EndPrint();
+        return rep.MaxPage;
+    }
+    reportout::Show_Progress(QStringLiteral("Creating Report"), count);
+    forEachMatter([&](const MatterBalance &m) {
+        reportout::Step_Progress();
+        if (groups.isEmpty() || groups.last().code != m.group)
+            groups.push_back({m.group, {}, {}});
+        groups.last().all.add(m);
+        if (m.net().isNegative())
+            groups.last().exposed.add(m);
+    });
+    reportout::Close_Progress();
+
+    const auto line = [&](const QString &code, const QString &name, const balances::Capital &c, bool counted,
+                          bool grand) {
+        const QStringList cells{code,
+                                name,
+                                counted ? QString::number(c.matters) : QString(),
+                                money(c.office),
+                                money(c.time),
+                                money(c.office + c.time),
+                                money(c.client),
+                                money(c.client - (c.office + c.time))};
+        if (grand)
+            total(rep, cols, cells);
+        else
+            cols.print(rep, cells);
+    };
+    const auto section = [&](bool exposed) {
+        balances::Capital grand;
+        for (const Group &g : groups) {
+            const balances::Capital &c = exposed ? g.exposed : g.all;
+            if (exposed && c.allZero())
+                continue;
+            line(g.code, common::Get_Code_Description(g.code, QStringLiteral("FeeEarners")), c, !exposed,
+                 false);
+            grand.add(c);
+        }
+        line(QString(), QString(), grand, !exposed, true);
+    };
+    section(false);
+    if (exposure) {
+        rep.Skip_Y(0.25f);
+        printLine(rep, QStringLiteral("Write off exposure:-"));
+        cols.setUp(rep);
+        section(true);
+    }
+    rep.EndPrint();
+    return rep.MaxPage;
+}
+
+} // namespace timereports
