@@ -44,7 +44,7 @@ StatementCatcher::~StatementCatcher()
     sqlite3_trace_v2(static_cast<sqlite3 *>(handle_), 0, nullptr, nullptr);
 }
 
-unsigned StatementCatcher::caught(unsigned, void *self, void *statement, void *)
+int StatementCatcher::caught(unsigned, void *self, void *statement, void *)
 {
     auto *st = static_cast<sqlite3_stmt *>(statement);
     if (!sqlite3_stmt_readonly(st) || sqlite3_column_count(st) == 0)

@@ -31,7 +31,7 @@ public:
     bool overflowed() const { return overflowed_; }
 
 private:
-    static unsigned caught(unsigned kind, void *self, void *statement, void *);
+    static int caught(unsigned kind, void *self, void *statement, void *);
     void *handle_ = nullptr;
     QStringList statements_;
     bool overflowed_ = false;

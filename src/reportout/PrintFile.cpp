@@ -117,9 +117,8 @@ void appendPrintLine(QByteArray &out, char kind, int page, const float (&numbers
     // Nearly every text is plain ASCII with nothing to escape: copied in one go.
     const qsizetype n = text.size();
     const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
-    const bool plain = std::all_of(chars, chars + n, [](char16_t c) {
-        return c < 0x80 && c != u'\r' && c != u'\n' && c != TextEscape;
-    });
+    const bool plain = std::all_of(
+        chars, chars + n, [](char16_t c) { return c < 0x80 && c != u'\r' && c != u'\n' && c != TextEscape; });
     if (plain) {
         const qsizetype at = out.size();
         out.resize(at + n);

@@ -23,8 +23,8 @@ public:
     explicit RowView(sqlite3_stmt *statement) : st_(statement) {}
     int columns() const;
     bool isNull(int column) const;
-    qint64 integer(int column) const; // Null reads 0
-    QString text(int column) const;   // Null reads ""
+    qint64 integer(int column) const;                       // Null reads 0
+    QString text(int column) const;                         // Null reads ""
     platform::runtime::Currency currency(int column) const; // as currencyOf
     QDate date(int column) const;                           // as dateOfStored; Null reads a null date
     QVariant value(int column) const;                       // as forEachRow hands it
@@ -107,7 +107,8 @@ public:
     void forEachRow(const QString &sql, const Params &params,
                     const std::function<void(const QVector<QVariant> &row)> &row);
     // The same without a QVariant a value: each row read by position through `row` while it is current.
-    void forEachStep(const QString &sql, const Params &params, const std::function<void(const RowView &row)> &row);
+    void forEachStep(const QString &sql, const Params &params,
+                     const std::function<void(const RowView &row)> &row);
 
     void beginImmediate(); // every writing unit; waits the lock delay for the write lock
     void begin();          // deferred, for read-only units
