@@ -25,7 +25,7 @@ std::vector<qint64> amounts()
     for (const qint64 r : {qint64(9999949), qint64(9999950), qint64(99999995000), qint64(123456789012345),
                            std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
                            std::numeric_limits<qint64>::min() + 1, std::numeric_limits<qint64>::max() - 49})
-        raws.insert(raws.end(), {r, -r});
+        raws.insert(raws.end(), {r, r == std::numeric_limits<qint64>::min() ? r : -r});
     QRandomGenerator random(46);
     for (int i = 0; i < 20000; ++i)
         raws.push_back(static_cast<qint64>(random.generate64()) >> (random.bounded(64)));
