@@ -3,6 +3,7 @@
 // into the print-command file (no output), timed, with the process's peak memory.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
+#include "ReportStatements.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
@@ -97,7 +98,6 @@ double statementSeconds(const QString &file, const QString &sql, int cacheKiB, q
 // read before, with SQLite's own cache and with a large one.
 void timeMatterLists(const QString &data)
 {
-    double cpu = 0;
     const QString busiest =
         common::DataConnection
             .scalar(
@@ -147,11 +147,8 @@ void timeMatterLists(const QString &data)
                  [](clientreports::frmCR_MattersDormant &) {});
          }},
     };
-    for (const auto &timed : lists) {
-        cpu = processCpuSeconds();
-        figure(QString::fromLatin1(timed.name), timed.run(), QStringLiteral("s"));
-        figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
-    }
+    for (const auto &timed : lists)
+        reportBesideStatements(QString::fromLatin1(timed.name), timed.run);
 
     using namespace clientreports;
     const QString file = platform::os::asFolderWithSlash(data) + datafiles::kMainFile;
@@ -203,30 +200,26 @@ int runClientReportsBench(const Args &args)
     QTemporaryDir work;
     openForReports(work, data);
 
-    double cpu = processCpuSeconds();
-    const double list = timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &) {});
-    figure(QStringLiteral("client details, a line a client"), list, QStringLiteral("s"));
-    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
-    cpu = processCpuSeconds();
-    const double blocks = timedReport<clientreports::frmCR_Matters>(
-        [](clientreports::frmCR_Matters &w) { w.chkIncTransactions->setChecked(false); });
-    figure(QStringLiteral("matter details, every matter without its lines"), blocks, QStringLiteral("s"));
-    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
-    cpu = processCpuSeconds();
-    const double matters = timedReport<clientreports::frmCR_Matters>([](clientreports::frmCR_Matters &) {});
-    figure(QStringLiteral("matter details, every matter with its lines"), matters, QStringLiteral("s"));
-    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    reportBesideStatements(QStringLiteral("client details, a line a client"), [] {
+        return timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &) {});
+    });
+    reportBesideStatements(QStringLiteral("matter details, every matter without its lines"), [] {
+        return timedReport<clientreports::frmCR_Matters>(
+            [](clientreports::frmCR_Matters &w) { w.chkIncTransactions->setChecked(false); });
+    });
+    reportBesideStatements(QStringLiteral("matter details, every matter with its lines"), [] {
+        return timedReport<clientreports::frmCR_Matters>([](clientreports::frmCR_Matters &) {});
+    });
     figure(QStringLiteral("  print-command file"),
            double(QFileInfo(work.path() + QStringLiteral("/user/PriTemp.fso")).size()) / (1024.0 * 1024.0),
            QStringLiteral("MiB"));
-    cpu = processCpuSeconds();
-    const double clients = timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &w) {
-        w.chkFullDets->setChecked(true);
-        w.chkIncMatters->setChecked(true);
-        w.chkIncTransactions->setChecked(true);
+    reportBesideStatements(QStringLiteral("client details, full, with matters and lines"), [] {
+        return timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &w) {
+            w.chkFullDets->setChecked(true);
+            w.chkIncMatters->setChecked(true);
+            w.chkIncTransactions->setChecked(true);
+        });
     });
-    figure(QStringLiteral("client details, full, with matters and lines"), clients, QStringLiteral("s"));
-    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
 
     // The one-line-a-matter lists that replay every matter's lines, and the interest reports, whose bands
     // and rates are read once a run.
@@ -256,9 +249,7 @@ int runBillReportsBench(const Args &args)
     QTemporaryDir work;
     openForReports(work, data);
     const auto timed = [](const QString &name, const std::function<double()> &run) {
-        const double cpu = processCpuSeconds();
-        figure(name, run(), QStringLiteral("s"));
-        figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+        reportBesideStatements(name, run);
     };
     timed(QStringLiteral("unbilled disbursements, aged, every matter"), [] {
         return timedReport<frmCR_Unbilled>([](frmCR_Unbilled &w) { w.chkExcludeZZZ->setChecked(false); });

@@ -1,8 +1,9 @@
 // The nominal reports over a whole practice: the trial balance on the current and the to-date basis, the
 // audit trail of every line, and the day book of bank payments, each laid out into the print-command file
-// (no output), timed, with the process's peak memory.
+// (no output), timed, each beside its own statements run alone, with the process's peak memory.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
+#include "ReportStatements.h"
 
 #include "common/Globals.h"
 #include "platform/ui/Form.h"
@@ -57,9 +58,7 @@ template <class W> double timedNominalReport(const std::function<void(W &)> &fil
 
 void timed(const QString &name, const std::function<double()> &run)
 {
-    const double cpu = processCpuSeconds();
-    figure(name, run(), QStringLiteral("s"));
-    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    reportBesideStatements(name, run);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The VAT return over the whole practice, on the invoice and on the cash basis, and the bank reconciliation
 // statement of every bank account, each laid out into the print-command file (no output), timed, with the
-// process's peak memory.
+// process's peak memory; each VAT return beside its own statements run alone.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
+#include "ReportStatements.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
@@ -24,24 +25,23 @@ int runVatReturnBench(const Args &args)
     common::CurrentUser = QStringLiteral("BENCH");
     platform::printer::MeasuringSurface surface;
     for (const char *basis : {"I", "C"}) {
-        const double cpu = processCpuSeconds();
         int pages = 0;
-        const double seconds = secondsOf([&] {
-            reportout::RepPrint rep;
-            rep.PrintObj = &surface;
-            rep.Title = QStringLiteral("Vat Analysis");
-            rep.DoHeader();
-            nominalreports::VatReturnCriteria c;
-            c.fromText = QStringLiteral("1");
-            c.toText = QStringLiteral("12");
-            c.vatType = QString::fromLatin1(basis);
-            nominalreports::Print_Vat_Return(rep, common::DataConnection, c);
-            rep.EndPrint();
-            pages = rep.MaxPage;
-        });
-        figure(QStringLiteral("VAT return, the whole year, basis ") + QString::fromLatin1(basis), seconds,
-               QStringLiteral("s"));
-        figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+        reportBesideStatements(
+            QStringLiteral("VAT return, the whole year, basis ") + QString::fromLatin1(basis), [&] {
+                return secondsOf([&] {
+                    reportout::RepPrint rep;
+                    rep.PrintObj = &surface;
+                    rep.Title = QStringLiteral("Vat Analysis");
+                    rep.DoHeader();
+                    nominalreports::VatReturnCriteria c;
+                    c.fromText = QStringLiteral("1");
+                    c.toText = QStringLiteral("12");
+                    c.vatType = QString::fromLatin1(basis);
+                    nominalreports::Print_Vat_Return(rep, common::DataConnection, c);
+                    rep.EndPrint();
+                    pages = rep.MaxPage;
+                });
+            });
         figure(QStringLiteral("  pages"), pages, QString());
     }
     const double cpu = processCpuSeconds();

@@ -88,7 +88,8 @@ QVector<TableDdl> postingTables()
     TransVat INTEGER
 ))"),
           QStringLiteral("CREATE INDEX NominalTrans_Code ON NominalTrans (NomCode, TransLink)"),
-          QStringLiteral("CREATE INDEX NominalTrans_Link ON NominalTrans (TransLink, SubLink)"),
+          // A transaction line's nominal codes in order, read from the index alone (the listings show them).
+          QStringLiteral("CREATE INDEX NominalTrans_LinkCode ON NominalTrans (TransLink, SubLink, NomCode)"),
           QStringLiteral("CREATE INDEX NominalTrans_Date ON NominalTrans "
                          "(NomCode, TransDate, DebitCredit, TransNet, TransVat)"),
           // The month end finds the few lines marked for reversal without reading every line.

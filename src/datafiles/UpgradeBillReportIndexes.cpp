@@ -1,5 +1,5 @@
 // Upgrade step 24: the indexes by which the bills reports read a year's lines of one type and the matter
-// lines no bill has taken up.
+// lines no bill has taken up, and the listings a transaction line's nominal codes.
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
 #include "datafiles/SchemaAreas.h"
@@ -26,10 +26,13 @@ QString billReportIndexStatement(const QString &table, const QString &index)
 void billReportIndexes(FileGroup &g)
 {
     const std::pair<const char *, const char *> indexes[] = {{"Transactions", "Transactions_Type"},
-                                                             {"MatterTrans", "MatterTrans_Unbilled"}};
+                                                             {"MatterTrans", "MatterTrans_Unbilled"},
+                                                             {"NominalTrans", "NominalTrans_LinkCode"}};
     for (const auto &[table, index] : indexes)
         g.createIndex(QLatin1String(table), QLatin1String(index),
                       billReportIndexStatement(QLatin1String(table), QLatin1String(index)));
+    // Its first two columns served alone before.
+    g.run(QStringLiteral("NominalTrans"), QStringLiteral("DROP INDEX IF EXISTS NominalTrans_Link"));
 }
 
 } // namespace

@@ -104,8 +104,9 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder);
 // error on the main file is thrown (DbError); an earlier-year file that fails is tried again next time.
 void Hash_Clear_Passwords(platform::db::Connection &main, const QString &dataFolder);
 
-// 24: the indexes of the bills reports: lines by type and number, matter lines by bill status and matter.
-// Runs at every start; creates only what is missing.
+// 24: the indexes of the bills reports: lines by type and number, matter lines by bill status and matter;
+// and the nominal lines by transaction line and code, in place of the one by transaction line alone. Runs
+// at every start; creates only what is missing.
 void Upgrade_Bill_Report_Indexes(platform::db::Connection &main, const QString &dataFolder);
 
 } // namespace datafiles

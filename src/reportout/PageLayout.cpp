@@ -45,9 +45,13 @@ bool cuttingWouldMisstate(const QString &text)
 
 } // namespace
 
-QString fitText(const platform::printer::Surface &surface, const QString &text, double width)
+QString fitText(const platform::printer::Surface &surface, const QString &text, double width,
+                double *fittedWidth)
 {
     const double whole = surface.textWidth(text);
+    double ignored = 0;
+    double &fitted = fittedWidth ? *fittedWidth : ignored;
+    fitted = whole;
     if (!(width > 0) || !(whole > width) || cuttingWouldMisstate(text))
         return text;
     const qsizetype length = text.size();
@@ -63,14 +67,17 @@ QString fitText(const platform::printer::Surface &surface, const QString &text, 
         platform::runtime::roundHalfEven(static_cast<long double>(length) * width / whole));
     if (widthOf(n) > width) {
         for (qsizetype m = n - 1; m >= 1; --m)
-            if (widthOf(m) <= width)
+            if (widthOf(m) <= width) {
+                fitted = widthOf(m);
                 return text.left(m);
+            }
         return text;
     }
     qsizetype m = n;
     while (m < length && widthOf(m + 1) <= width)
         ++m;
-    return text.left(m);
+    fitted = widthOf(m);
+    return m == length ? text : text.left(m);
 }
 
 bool readsAsNumber(const QString &text)
@@ -155,8 +162,9 @@ void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double lef
     for (int k = 0; k < grid.count; ++k) {
         surface.setFontBold(bold.at(k));
         QString &text = cells[k];
-        text = fitText(surface, text, grid.textArea(k, unit));
-        const double x = grid.placed(k, leftMargin, unit, surface.textWidth(text));
+        double width = 0;
+        text = fitText(surface, text, grid.textArea(k, unit), &width);
+        const double x = grid.placed(k, leftMargin, unit, width);
         if (empty_ == EmptyCells::Written || !text.isEmpty())
             writeText(surface, x, y, text);
         surface.setCurrentX(x);

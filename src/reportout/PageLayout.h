@@ -52,7 +52,9 @@ struct Grid
 // estimate; a text that fits, or any text when width is not above 0, comes back whole. When not even one
 // character fits after a too-wide estimate, the text stays whole. A figure or a date is never cut: cut, it
 // would read as another figure or date.
-QString fitText(const platform::printer::Surface &surface, const QString &text, double width);
+// `fittedWidth`, when given, is set to the width of what comes back.
+QString fitText(const platform::printer::Surface &surface, const QString &text, double width,
+                double *fittedWidth = nullptr);
 
 // Digits with an optional sign, decimal point, thousands separators and currency sign.
 bool readsAsNumber(const QString &text);

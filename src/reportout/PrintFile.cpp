@@ -10,8 +10,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 
 namespace reportout {
 
@@ -59,16 +62,38 @@ void putField(char *at, const char *text, std::size_t length)
 }
 
 // numberField's text (CStr of a single) without a QString on the way.
+void writeNumberField(char *at, float value)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+    std::replace(buf, res.ptr, 'e', 'E');
+    putField(at, buf, static_cast<std::size_t>(res.ptr - buf));
+}
+
+// The same through a small cache of fields written before: a page's rows repeat their positions, columns
+// and font size, and writing a float's shortest text cost more than the rest of a record.
 void putNumberField(char *at, float value)
 {
     if (value == 0) {
         *at = '0';
         return;
     }
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
-    std::replace(buf, res.ptr, 'e', 'E');
-    putField(at, buf, static_cast<std::size_t>(res.ptr - buf));
+    struct Field
+    {
+        std::uint32_t bits = 0;
+        bool known = false;
+        char text[FieldWidth];
+    };
+    thread_local std::array<Field, 512> fields;
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    Field &f = fields[(bits ^ (bits >> 9) ^ (bits >> 18)) % fields.size()];
+    if (!f.known || f.bits != bits) {
+        std::fill(std::begin(f.text), std::end(f.text), ' ');
+        writeNumberField(f.text, value);
+        f.bits = bits;
+        f.known = true;
+    }
+    std::copy_n(f.text, FieldWidth, at);
 }
 
 // formatPrintLine's line in Windows-1252 with its CR LF: a whole-ledger listing writes millions.
@@ -89,7 +114,20 @@ void appendPrintLine(QByteArray &out, char kind, int page, const float (&numbers
     prefix[PrintPrefixLength - 2] = bold ? '1' : '0';
     prefix[PrintPrefixLength - 1] = mark;
     out.append(prefix, PrintPrefixLength);
-    platform::files::appendAnsi(out, escapeRecordText(text));
+    // Nearly every text is plain ASCII with nothing to escape: copied in one go.
+    const qsizetype n = text.size();
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    const bool plain = std::all_of(
+        chars, chars + n, [](char16_t c) { return c < 0x80 && c != u'\r' && c != u'\n' && c != TextEscape; });
+    if (plain) {
+        const qsizetype at = out.size();
+        out.resize(at + n);
+        char *to = out.data() + at;
+        for (qsizetype i = 0; i < n; ++i)
+            to[i] = static_cast<char>(chars[i]);
+    } else {
+        platform::files::appendAnsi(out, escapeRecordText(text));
+    }
     out.append(" \r\n", 3);
 }
 

@@ -164,7 +164,7 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
     const char *const expected[] = {
         "index NominalTrans_Code on NominalTrans (NomCode,TransLink) unique=0",
         "index NominalTrans_Date on NominalTrans (NomCode,TransDate,DebitCredit,TransNet,TransVat) unique=0",
-        "index NominalTrans_Link on NominalTrans (TransLink,SubLink) unique=0",
+        "index NominalTrans_LinkCode on NominalTrans (TransLink,SubLink,NomCode) unique=0",
         "index NominalTrans_Reversing on NominalTrans (Reversing) unique=0",
         "index MatterTrans_Matter on MatterTrans (MatterRef,TransLink) unique=0",
         "index MatterTrans_Date on MatterTrans (MatterRef,TransDate,TransLink,SubLink) unique=0",

@@ -715,21 +715,159 @@ Recordset Connection::query(const QString &sql, const Params &params)
 void Connection::forEachRow(const QString &sql, const Params &params,
                             const std::function<void(const QVector<QVariant> &row)> &row)
 {
-    d->beatIfDue();
-    d->run(sql, params, [&](QSqlQuery &q) {
-        const int columns = q.record().count();
-        QVector<QVariant> values(columns);
-        while (q.next()) {
-            for (int i = 0; i < columns; ++i) {
-                const QVariant v = q.value(i);
-                values[i] = v.isNull() ? QVariant() : v;
-            }
-            row(values);
-        }
-        if (q.lastError().isValid())
-            throw d->errorOf(q.lastError());
-        return 0;
+    QVector<QVariant> values;
+    forEachStep(sql, params, [&](const RowView &r) {
+        const int columns = r.columns();
+        values.resize(columns);
+        for (int i = 0; i < columns; ++i)
+            values[i] = r.value(i);
+        row(values);
     });
+}
+
+void Connection::forEachStep(const QString &sql, const Params &params,
+                             const std::function<void(const RowView &row)> &row)
+{
+    d->beatIfDue();
+    if (!isOpen())
+        throw notOpen();
+    sqlite3 *h = d->handle();
+    if (!h)
+        throw notOpen();
+    const auto failed = [&](int rc) {
+        const int code = sqlite3_extended_errcode(h) != SQLITE_OK ? sqlite3_extended_errcode(h) : rc;
+        const QString text = QString::fromUtf8(sqlite3_errmsg(h));
+        const int systemErrno =
+            (code & 0xff) == SQLITE_IOERR || (code & 0xff) == SQLITE_FULL ? sqlite3_system_errno(h) : 0;
+        return d->located(DbError(categoryOf(code, text, systemErrno), code, text));
+    };
+    // Prepared for the one read: a listing runs its statement once, and a kept one would hold its cursor.
+    sqlite3_stmt *st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(h, text.constData(), static_cast<int>(text.size()), &st, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finish(st, &sqlite3_finalize);
+    if (rc != SQLITE_OK)
+        throw failed(rc);
+    if (!st)
+        return; // nothing but blanks or a comment
+    if (sqlite3_bind_parameter_count(st) != params.size())
+        throw DbError(ErrorCategory::Other, -1, QStringLiteral("Parameter count mismatch"));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params.at(i);
+        const int at = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(st, at);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(st, at, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(st, at, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(st, at, b.constData(), static_cast<sqlite3_uint64>(b.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text64(st, at, t.constData(), static_cast<sqlite3_uint64>(t.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            throw failed(rc);
+    }
+    const RowView view(st);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        row(view);
+    if (rc != SQLITE_DONE)
+        throw failed(rc);
+}
+
+int RowView::columns() const
+{
+    return sqlite3_column_count(st_);
+}
+
+bool RowView::isNull(int column) const
+{
+    return sqlite3_column_type(st_, column) == SQLITE_NULL;
+}
+
+qint64 RowView::integer(int column) const
+{
+    switch (sqlite3_column_type(st_, column)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(st_, column);
+    default:
+        return value(column).toLongLong();
+    }
+}
+
+QString RowView::text(int column) const
+{
+    switch (sqlite3_column_type(st_, column)) {
+    case SQLITE_NULL:
+        return QString(QLatin1String("")); // as Recordset reads it
+    case SQLITE_TEXT: {
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(st_, column));
+        return QString::fromUtf8(bytes, sqlite3_column_bytes(st_, column));
+    }
+    default:
+        return value(column).toString();
+    }
+}
+
+platform::runtime::Currency RowView::currency(int column) const
+{
+    if (sqlite3_column_type(st_, column) == SQLITE_INTEGER)
+        return platform::runtime::Currency::fromRaw(sqlite3_column_int64(st_, column));
+    return currencyOf(value(column));
+}
+
+QDate RowView::date(int column) const
+{
+    if (sqlite3_column_type(st_, column) != SQLITE_TEXT)
+        return QDate();
+    const auto *b = reinterpret_cast<const unsigned char *>(sqlite3_column_text(st_, column));
+    const int n = sqlite3_column_bytes(st_, column);
+    const auto digit = [b](int i) { return b[i] >= '0' && b[i] <= '9'; };
+    if (n >= 10 && b[4] == '-' && b[7] == '-' && digit(0) && digit(1) && digit(2) && digit(3) && digit(5) &&
+        digit(6) && digit(8) && digit(9)) {
+        const auto at = [b](int i) { return b[i] - '0'; };
+        return QDate(at(0) * 1000 + at(1) * 100 + at(2) * 10 + at(3), at(5) * 10 + at(6), at(8) * 10 + at(9));
+    }
+    return dateOfStored(text(column));
+}
+
+QVariant RowView::value(int column) const
+{
+    switch (sqlite3_column_type(st_, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st_, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st_, column));
+    case SQLITE_BLOB: {
+        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(st_, column));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(st_, column)));
+    }
+    case SQLITE_TEXT:
+        return QVariant(text(column));
+    default:
+        return QVariant();
+    }
 }
 
 QVariant Connection::scalar(const QString &sql, const Params &params)

@@ -11,7 +11,27 @@
 #include <functional>
 #include <memory>
 
+struct sqlite3_stmt;
+
 namespace platform::db {
+
+// The current row of a statement stepped by Connection::forEachStep, read by position straight from
+// SQLite (no value is copied until asked for); valid only inside the call that hands it over.
+class RowView
+{
+public:
+    explicit RowView(sqlite3_stmt *statement) : st_(statement) {}
+    int columns() const;
+    bool isNull(int column) const;
+    qint64 integer(int column) const;                       // Null reads 0
+    QString text(int column) const;                         // Null reads ""
+    platform::runtime::Currency currency(int column) const; // as currencyOf
+    QDate date(int column) const;                           // as dateOfStored; Null reads a null date
+    QVariant value(int column) const;                       // as forEachRow hands it
+
+private:
+    sqlite3_stmt *st_;
+};
 
 // What a layer above keeps for the length of one unit on a connection and checks before the unit commits
 // (the posting engine's nominal moves): made on its first use in the unit, run by every commit, dropped
@@ -86,6 +106,9 @@ public:
     // exception of `row` ends the read and goes on to the caller.
     void forEachRow(const QString &sql, const Params &params,
                     const std::function<void(const QVector<QVariant> &row)> &row);
+    // The same without a QVariant a value: each row read by position through `row` while it is current.
+    void forEachStep(const QString &sql, const Params &params,
+                     const std::function<void(const RowView &row)> &row);
 
     void beginImmediate(); // every writing unit; waits the lock delay for the write lock
     void begin();          // deferred, for read-only units

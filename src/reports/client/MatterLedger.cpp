@@ -2,7 +2,10 @@
 
 #include "common/DataConnection.h"
 #include "common/RecordLookups.h"
+#include "platform/db/Connection.h"
 #include "posting/Codes.h"
+
+#include <algorithm>
 
 namespace clientreports {
 
@@ -32,61 +35,67 @@ QString text(const QVariant &v)
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
-QDate date(const QVariant &v)
+std::optional<Currency> money(const platform::db::RowView &row, int column)
 {
-    return QDate::fromString(text(v).left(10), platform::db::StoredDateFormat);
-}
-
-std::optional<Currency> money(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
+    if (row.isNull(column))
         return std::nullopt;
-    return platform::db::currencyOf(v);
+    return row.currency(column);
 }
 
-MatterRecord matterAt(const QVector<QVariant> &row, int at)
+// Read by position straight from the statement: a matter's columns only on its first row.
+MatterRecord matterAt(const platform::db::RowView &row, int at)
 {
     MatterRecord m;
-    m.number = text(row[at + 0]);
-    m.clientRef = text(row[at + 1]);
-    m.oldRef = text(row[at + 2]);
-    m.feeEarner = text(row[at + 3]);
-    m.code = text(row[at + 4]);
-    m.description = text(row[at + 5]);
-    m.status = text(row[at + 6]);
-    m.memo = text(row[at + 7]);
-    m.firstName = text(row[at + 8]);
-    m.lastName = text(row[at + 9]);
-    m.start = date(row[at + 10]);
-    m.diary = date(row[at + 11]);
-    m.limitation = date(row[at + 12]);
-    m.transValue = money(row[at + 13]);
-    m.loanValue = money(row[at + 14]);
-    m.settleValue = money(row[at + 15]);
-    m.budget = money(row[at + 16]);
-    m.office = platform::db::currencyOf(row[at + 17]);
-    m.client = platform::db::currencyOf(row[at + 18]);
-    m.undertaking = row[at + 19].toLongLong() != 0;
+    m.number = row.text(at + 0);
+    m.clientRef = row.text(at + 1);
+    m.oldRef = row.text(at + 2);
+    m.feeEarner = row.text(at + 3);
+    m.code = row.text(at + 4);
+    m.description = row.text(at + 5);
+    m.status = row.text(at + 6);
+    m.memo = row.text(at + 7);
+    m.firstName = row.text(at + 8);
+    m.lastName = row.text(at + 9);
+    m.start = row.date(at + 10);
+    m.diary = row.date(at + 11);
+    m.limitation = row.date(at + 12);
+    m.transValue = money(row, at + 13);
+    m.loanValue = money(row, at + 14);
+    m.settleValue = money(row, at + 15);
+    m.budget = money(row, at + 16);
+    m.office = row.currency(at + 17);
+    m.client = row.currency(at + 18);
+    m.undertaking = row.integer(at + 19) != 0;
     return m;
 }
 
 // A row of a matter without lines (or a line whose transaction is missing) adds none.
-void addLineAt(MatterRecord &m, const QVector<QVariant> &row, int at)
+void addLineAt(MatterRecord &m, const platform::db::RowView &row, int at)
 {
-    if (!row[at + 1].isValid() || row[at + 1].isNull())
+    if (row.isNull(at + 1))
         return;
     MatterLine l;
-    l.date = date(row[at + 0]);
-    l.number = static_cast<qint32>(row[at + 1].toLongLong());
-    l.subNumber = static_cast<qint32>(row[at + 2].toLongLong());
-    l.reference = text(row[at + 3]);
-    l.details = text(row[at + 4]);
-    l.type = text(row[at + 5]);
-    l.side = text(row[at + 6]);
-    l.billNumber = static_cast<qint32>(row[at + 7].toLongLong());
-    l.billStatus = static_cast<qint16>(row[at + 8].toLongLong());
-    l.net = platform::db::currencyOf(row[at + 9]);
+    l.date = row.date(at + 0);
+    l.number = static_cast<qint32>(row.integer(at + 1));
+    l.subNumber = static_cast<qint32>(row.integer(at + 2));
+    l.reference = row.text(at + 3);
+    l.details = row.text(at + 4);
+    l.type = row.text(at + 5);
+    l.side = row.text(at + 6);
+    l.billNumber = static_cast<qint32>(row.integer(at + 7));
+    l.billStatus = static_cast<qint16>(row.integer(at + 8));
+    l.net = row.currency(at + 9);
     m.lines.push_back(l);
+}
+
+// The values of `count` columns from `at`, as a row of forEachRow holds them.
+QVector<QVariant> valuesAt(const platform::db::RowView &row, int at, int count)
+{
+    QVector<QVariant> values;
+    const int end = std::min(row.columns(), at + std::max(0, count));
+    for (int i = at; i < end; ++i)
+        values.append(row.value(i));
+    return values;
 }
 
 } // namespace ledger
@@ -146,15 +155,15 @@ void forEachMatter(const QString &sql, const platform::db::Params &params, bool 
                    const std::function<void(MatterRecord &)> &each, int extra)
 {
     std::optional<MatterRecord> current;
-    common::DataConnection.forEachRow(sql, params, [&](const QVector<QVariant> &row) {
-        const QString number = ledger::text(row[0]);
+    common::DataConnection.forEachStep(sql, params, [&](const platform::db::RowView &row) {
+        const QString number = row.text(0);
         if (current && current->number != number) {
             each(*current);
             current.reset();
         }
         if (!current) {
             current = ledger::matterAt(row, 0);
-            current->extra = row.mid(ledger::kMatterColumns, extra);
+            current->extra = ledger::valuesAt(row, ledger::kMatterColumns, extra);
         }
         if (withLines)
             ledger::addLineAt(*current, row, ledger::kMatterColumns + extra);
@@ -170,8 +179,8 @@ void forEachClient(const QString &sql, const platform::db::Params &params, bool 
     const int matterAt = static_cast<int>(fields.size());
     std::optional<ClientRecord> current;
     QString reference;
-    common::DataConnection.forEachRow(sql, params, [&](const QVector<QVariant> &row) {
-        const QString ref = ledger::text(row[0]);
+    common::DataConnection.forEachStep(sql, params, [&](const platform::db::RowView &row) {
+        const QString ref = row.text(0);
         if (current && reference != ref) {
             each(*current);
             current.reset();
@@ -180,11 +189,11 @@ void forEachClient(const QString &sql, const platform::db::Params &params, bool 
             current.emplace();
             reference = ref;
             for (int i = 0; i < matterAt; ++i)
-                current->fields.insert(fields.at(i), row[i]);
+                current->fields.insert(fields.at(i), row.value(i));
         }
-        if (!withMatters || !row[matterAt].isValid() || row[matterAt].isNull())
+        if (!withMatters || row.isNull(matterAt))
             return;
-        const QString number = ledger::text(row[matterAt]);
+        const QString number = row.text(matterAt);
         if (current->matters.isEmpty() || current->matters.back().number != number)
             current->matters.push_back(ledger::matterAt(row, matterAt));
         if (withLines)

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "platform/runtime/Format.h"
 #include "posting/Codes.h"
+#include "reportout/ReportTexts.h"
 
 namespace clientreports {
 
@@ -12,11 +13,9 @@ using reportout::ReportColumns;
 namespace {
 namespace matterprint {
 
-const QString kMoney = QStringLiteral("0.00");
-
 QString money(Currency value)
 {
-    return Format(value, kMoney);
+    return reportout::moneyText(value);
 }
 
 reportout::ReportColumns archivedListingLayout(bool running)
@@ -99,12 +98,12 @@ void printBalanceAt(reportout::RepPrint &rep, ReportColumns &c, const MatterRepl
 
 QString officeBalanceText(Currency balance)
 {
-    return Format(balance, QStringLiteral("0.00 Dr;0.00 Cr;0.00     "));
+    return reportout::moneyTextSided(balance, QLatin1StringView("Dr"), QLatin1StringView("Cr"));
 }
 
 QString clientBalanceText(Currency balance)
 {
-    return Format(balance, QStringLiteral("0.00 Cr;0.00 Dr;0.00     "));
+    return reportout::moneyTextSided(balance, QLatin1StringView("Cr"), QLatin1StringView("Dr"));
 }
 
 QString memoLine(const QString &memo)
@@ -116,9 +115,7 @@ QString memoLine(const QString &memo)
 
 QString dateText(const QDate &date, bool shortYear)
 {
-    return date.isValid()
-               ? date.toString(shortYear ? QStringLiteral("dd/MM/yy") : QStringLiteral("dd/MM/yyyy"))
-               : QString();
+    return reportout::dateText(date, shortYear);
 }
 
 QString moneyText(const std::optional<Currency> &value)

@@ -67,11 +67,24 @@ QString periodColumn(datafiles::NominalPeriod kind, int period)
     return name;
 }
 
-void forEachLine(const QString &sql, const platform::db::Params &params, const QStringList &columns,
-                 const std::function<void(const platform::db::Recordset &line)> &line)
+int Line::at(const QString &column) const
 {
-    common::DataConnection.forEachRow(sql, params, [&](const QVector<QVariant> &row) {
-        const platform::db::Recordset one(columns, {row});
+    // Listings name columns as their statement does; the case-blind pass is for the rest.
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_.at(i) == column)
+            return i;
+    for (int i = 0; i < columns_.size(); ++i)
+        if (columns_.at(i).compare(column, Qt::CaseInsensitive) == 0)
+            return i;
+    throw platform::db::DbError(platform::db::ErrorCategory::MissingObject, -1,
+                                QStringLiteral("The recordset has no column %1.").arg(column));
+}
+
+void forEachLine(const QString &sql, const platform::db::Params &params, const QStringList &columns,
+                 const std::function<void(const Line &line)> &line)
+{
+    common::DataConnection.forEachStep(sql, params, [&](const platform::db::RowView &row) {
+        const Line one(row, columns);
         line(one);
     });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "datafiles/Schema.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
 #include "platform/runtime/Currency.h"
@@ -49,10 +50,29 @@ QString lineAmountSql(const QString &transType, const QString &net, const QStrin
 // period outside 1 to 12 throws, so no other name reaches a statement.
 QString periodColumn(datafiles::NominalPeriod kind, int period);
 
-// Streams the rows of a listing one at a time, each as a one-row recordset read by the names of `columns`
-// (the statement's own, in its order), so a listing of any length holds one row.
+// One row of a listing read by the names of the statement's columns, as a one-row recordset reads it, but
+// straight from the statement: no value is copied that the listing does not ask for.
+class Line
+{
+public:
+    Line(const platform::db::RowView &row, const QStringList &columns) : row_(row), columns_(columns) {}
+    bool isNull(const QString &column) const { return row_.isNull(at(column)); }
+    QString text(const QString &column) const { return row_.text(at(column)); }
+    qint64 integer(const QString &column) const { return row_.integer(at(column)); }
+    QDate date(const QString &column) const { return row_.date(at(column)); }
+    platform::runtime::Currency currency(const QString &column) const { return row_.currency(at(column)); }
+    QVariant value(const QString &column) const { return row_.value(at(column)); }
+
+private:
+    int at(const QString &column) const; // DbError when the statement has no such column
+    const platform::db::RowView &row_;
+    const QStringList &columns_;
+};
+
+// Streams the rows of a listing one at a time, each read by the names of `columns` (the statement's own,
+// in its order), so a listing of any length holds one row.
 void forEachLine(const QString &sql, const platform::db::Params &params, const QStringList &columns,
-                 const std::function<void(const platform::db::Recordset &line)> &line);
+                 const std::function<void(const Line &line)> &line);
 
 // The highest period a period box accepts: the current period, at most 12.
 int periodLimit(int currentPeriod);

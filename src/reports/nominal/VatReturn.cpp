@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Format.h"
 #include "posting/Codes.h"
+#include "reportout/ReportTexts.h"
 
 #include <QHash>
 #include <QPair>
@@ -69,12 +70,11 @@ QString Get_Vat_Rate_Text(Connection &conn, int code)
 // Helpers of this file alone, named apart: the folder is built in unity batches.
 namespace vatreturn {
 
-const QString kMoney = QStringLiteral("0.00");
 const QString kOtherCodes = QStringLiteral("Other codes");
 
 QString money(Money value)
 {
-    return Format(value, kMoney);
+    return reportout::moneyText(value);
 }
 
 QString banner(const QString &word)

@@ -1,6 +1,7 @@
 #include "reports/time/TimeReportFormats.h"
 
 #include "platform/runtime/Format.h"
+#include "reportout/ReportTexts.h"
 
 namespace timereports {
 
@@ -15,7 +16,7 @@ QString sidedBalance(rt::Currency amount, Sides sides)
 
 QString money(rt::Currency amount)
 {
-    return rt::Format(amount, QStringLiteral("0.00"));
+    return reportout::moneyText(amount);
 }
 
 QString percent(float fraction)

@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "reportout/ReportColumns.h"
+#include "reportout/ReportTexts.h"
 #include "widgets/Controls.h"
 
 #include <QCheckBox>
@@ -127,12 +128,12 @@ QString codeTo(const QString &text, const QString &widest)
 
 QString money(platform::runtime::Currency amount)
 {
-    return platform::runtime::Format(amount, QStringLiteral("0.00"));
+    return reportout::moneyText(amount);
 }
 
 QString moneyGrouped(platform::runtime::Currency amount)
 {
-    return platform::runtime::Format(amount, QStringLiteral("#,##0.00"));
+    return reportout::moneyTextGrouped(amount);
 }
 
 } // namespace nominalreports

@@ -5,6 +5,7 @@
 #include "platform/runtime/Format.h"
 #include "posting/Codes.h"
 #include "reportout/ReportColumns.h"
+#include "reportout/ReportTexts.h"
 #include "reportout/windows/frmProgress.h"
 #include "widgets/Controls.h"
 
@@ -49,6 +50,28 @@ const QString kAccountJoins =
 } // namespace audit
 } // namespace
 
+QString auditTrailSql(const QString &where, const QString &order)
+{
+    // A cost payment's or credit note's first line is shown without the VAT its later lines carry.
+    return QStringLiteral(
+               "SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, "
+               "t.Vat, %1, %2, CASE WHEN t.SubNumber = 1 AND t.Type IN (?, ?) THEN (SELECT "
+               "SUM(v.Vat) FROM Transactions v WHERE v.\"Number\" = t.\"Number\" AND v.SubNumber > 1) "
+               "END AS LaterVat")
+               .arg(lineAccountSql(), lineNominalCodesSql(3)) +
+           QStringLiteral(" FROM Transactions t") + audit::kAccountJoins + QStringLiteral(" WHERE ") + where +
+           QStringLiteral(" ORDER BY ") + order;
+}
+
+platform::db::Params auditTrailParams(const platform::db::Params &selection)
+{
+    platform::db::Params params = {posting::codeText(TransType::CostPayment),
+                                   posting::codeText(TransType::CreditNote)};
+    for (int i = 0; i < selection.size(); ++i)
+        params.append(platform::db::Param(selection.at(i)));
+    return params;
+}
+
 frmNR_AuditTrail::frmNR_AuditTrail()
     : TransSelectionWindow(true, QStringLiteral("Select by Transaction Number")),
       Frame1(widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Display"))),
@@ -90,63 +113,63 @@ int frmNR_AuditTrail::Build_Report()
     c.setUp(rep);
     rep.DoColumnHeader();
 
-    const QString from =
-        QStringLiteral(" FROM Transactions t") + audit::kAccountJoins + QStringLiteral(" WHERE ") + s.where;
     const qint64 count =
         common::DataConnection
             .query(QStringLiteral("SELECT COUNT(*) AS n FROM Transactions t WHERE ") + s.where, s.params)
             .integer(QStringLiteral("n"));
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), static_cast<qint32>(count));
-        // A cost payment's or credit note's first line is shown without the VAT its later lines carry.
-        const QString sql =
-            QStringLiteral(
-                "SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, "
-                "t.Vat, %1, %2, CASE WHEN t.SubNumber = 1 AND t.Type IN (?, ?) THEN (SELECT "
-                "SUM(v.Vat) FROM Transactions v WHERE v.\"Number\" = t.\"Number\" AND v.SubNumber > 1) "
-                "END AS LaterVat")
-                .arg(lineAccountSql(), lineNominalCodesSql(3)) +
-            from + QStringLiteral(" ORDER BY ") + s.order;
-        platform::db::Params params = {posting::codeText(TransType::CostPayment),
-                                       posting::codeText(TransType::CreditNote)};
-        for (int i = 0; i < s.params.size(); ++i)
-            params.append(platform::db::Param(s.params.at(i)));
+        const QString sql = auditTrailSql(s.where, s.order);
+        const platform::db::Params params = auditTrailParams(s.params);
+        // The statement's columns by position: a listing of every line reads millions of values.
+        enum Column {
+            Date,
+            Number,
+            SubNumber,
+            Reference,
+            Details,
+            Type,
+            Net,
+            Vat,
+            Account,
+            Nom1,
+            Nom2,
+            Nom3,
+            LaterVat
+        };
         qint64 previous = 0;
-        const QStringList columns = {"Date", "Number",  "SubNumber", "Reference", "Details", "Type",    "Net",
-                                     "Vat",  "Account", "Nom1",      "Nom2",      "Nom3",    "LaterVat"};
-        forEachLine(sql, params, columns, [&](const platform::db::Recordset &rs) {
+        common::DataConnection.forEachStep(sql, params, [&](const platform::db::RowView &row) {
             reportout::Step_Progress();
             c.clear();
-            const qint64 number = rs.integer(QStringLiteral("Number"));
-            const int sub = static_cast<int>(rs.integer(QStringLiteral("SubNumber")));
+            const qint64 number = row.integer(Number);
+            const qint64 sub = row.integer(SubNumber);
             if (number != previous) {
-                const QString date =
-                    platform::runtime::Format(rs.date(QStringLiteral("Date")), QStringLiteral("dd/mm/yyyy"));
                 c.texts[s.byDate ? 1 : 0] = QString::number(number);
-                c.texts[s.byDate ? 0 : 1] = date;
+                c.texts[s.byDate ? 0 : 1] =
+                    platform::runtime::Format(row.date(Date), QStringLiteral("dd/mm/yyyy"));
             }
             previous = number;
-            c.texts[2] = rs.text(QStringLiteral("Account"));
-            c.texts[3] = rs.text(QStringLiteral("Nom1"));
-            c.texts[4] = rs.text(QStringLiteral("Nom2"));
-            c.texts[5] = rs.text(QStringLiteral("Nom3"));
-            c.texts[6] = rs.text(QStringLiteral("Reference"));
-            c.texts[7] = rs.text(QStringLiteral("Details"));
-            const QString typeText = rs.text(QStringLiteral("Type"));
+            c.texts[2] = row.text(Account);
+            c.texts[3] = row.text(Nom1);
+            c.texts[4] = row.text(Nom2);
+            c.texts[5] = row.text(Nom3);
+            c.texts[6] = row.text(Reference);
+            c.texts[7] = row.text(Details);
+            const QString typeText = row.text(Type);
             c.texts[8] = typeText;
             const std::optional<TransType> type = posting::transTypeOf(typeText);
-            Currency net = rs.currency(QStringLiteral("Net"));
-            Currency vat = rs.currency(QStringLiteral("Vat"));
+            Currency net = row.currency(Net);
+            Currency vat = row.currency(Vat);
             if (type == TransType::CostsIssued) {
                 if (sub == 1)
                     vat = Currency();
                 else
                     net = Currency();
             } else if ((type == TransType::CostPayment || type == TransType::CreditNote) && sub == 1) {
-                net = net - rs.currency(QStringLiteral("LaterVat"));
+                net = net - row.currency(LaterVat);
             }
-            c.texts[9] = money(netAndVat ? net : vat);
-            c.texts[10] = money(netAndVat ? vat : net + vat);
+            c.texts[9] = reportout::moneyText(netAndVat ? net : vat);
+            c.texts[10] = reportout::moneyText(netAndVat ? vat : net + vat);
             c.print(rep);
         });
     }

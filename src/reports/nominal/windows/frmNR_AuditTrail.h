@@ -27,4 +27,9 @@ protected:
 QString lineAccountSql();
 QString lineNominalCodesSql(int count);
 
+// The listing's one statement over the lines `where` picks (conditions on t), in `order`; its parameters
+// are auditTrailParams() of the selection's.
+QString auditTrailSql(const QString &where, const QString &order);
+platform::db::Params auditTrailParams(const platform::db::Params &selection);
+
 } // namespace nominalreports

@@ -287,7 +287,7 @@ int frmNR_ControlAccs::Build_Report()
         bool first = true;
         const QStringList columns = {"Date", "Number",      "SubNumber", "Reference", "Details",
                                      "Type", "DebitCredit", "Amount",    "Matter"};
-        forEachLine(sql, {code, range.from, range.to}, columns, [&](const platform::db::Recordset &rs) {
+        forEachLine(sql, {code, range.from, range.to}, columns, [&](const Line &rs) {
             reportout::Step_Progress();
             const QString type = rs.text(QStringLiteral("Type"));
             if (first)

@@ -256,7 +256,7 @@ int frmNR_Daybooks::Build_Report()
                                      "MatterSide", "HasSupplier", "Supplier",     "NomAny",    "NomSupplier",
                                      "NomBank",    "Other1",      "Other2",       "LaterVat",  "TransMatter",
                                      "TdSub",      "TdNom",       "TdMatterSide", "Retention", "Retentions"};
-        forEachLine(sql, params, columns, [&](const platform::db::Recordset &rs) {
+        forEachLine(sql, params, columns, [&](const Line &rs) {
             reportout::Step_Progress();
             const QString typeText = rs.text(QStringLiteral("Type"));
             const std::optional<TransType> kind = posting::transTypeOf(typeText);

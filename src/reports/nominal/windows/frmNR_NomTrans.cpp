@@ -298,7 +298,7 @@ void frmNR_NomTrans::Print_Account_Transactions(reportout::RepPrint &rep, const 
         balanceLine();
     const QStringList columns = {"Date",    "Number", "SubNumber",   "Reference", "Details",
                                  "VatCode", "Type",   "DebitCredit", "Amount",    "Matter"};
-    forEachLine(sql, params, columns, [&](const platform::db::Recordset &rs) {
+    forEachLine(sql, params, columns, [&](const Line &rs) {
         c.clear();
         c.texts[0] = platform::runtime::Format(rs.date(QStringLiteral("Date")), QStringLiteral("dd/mm/yyyy"));
         c.texts[1] = QString::number(rs.integer(QStringLiteral("Number")));
