@@ -44,6 +44,15 @@ QLineEdit *CriteriaWindow::boxRow(int row, int column, const char *labelName, co
     return box;
 }
 
+void CriteriaWindow::datePair(int row, const QString &fromLabel, QLineEdit *boxes[2],
+                              QAbstractButton *buttons[2])
+{
+    boxes[0] =
+        boxRow(row, 0, "Label1_0", fromLabel, "txtDate_0", "cmdDate_0", QString(), nullptr, &buttons[0]);
+    boxes[1] = boxRow(row, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", QString(), nullptr,
+                      &buttons[1]);
+}
+
 QCheckBox *CriteriaWindow::checkRow(int row, const char *name, const QString &caption)
 {
     auto *check = widgets::named<QCheckBox>(this, name, caption);
