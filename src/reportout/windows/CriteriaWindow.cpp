@@ -27,7 +27,7 @@ QLineEdit *CriteriaWindow::boxRow(int row, int column, const char *labelName, co
 {
     QLabel *caption = widgets::named<QLabel>(this, labelName, label);
     auto *box = widgets::named<QLineEdit>(this, boxName);
-    box->setMinimumWidth(90);
+    box->setMinimumWidth(boxMinimumWidth);
     grid->addWidget(caption, row, column * 3);
     grid->addWidget(box, row, column * 3 + 1);
     QToolButton *button = nullptr;

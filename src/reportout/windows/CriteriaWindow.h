@@ -46,6 +46,8 @@ protected:
 
     QGridLayout *grid;
     ReportCriteria criteria;
+    // The least width of a box of boxRow, in pixels.
+    int boxMinimumWidth = 90;
 };
 
 } // namespace reportout
