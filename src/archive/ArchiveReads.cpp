@@ -58,15 +58,16 @@ void runBalances(QVector<ArchivedLine> &lines)
     }
 }
 
-QVector<ArchivedLine> archivedLines(Connection &archive, const QString &matter)
+namespace {
+
+// What an office, client or time line of the archive holds alike, in date and transaction order.
+template <class Line>
+QVector<Line> matterLines(Connection &archive, const QString &sql, const QString &matter,
+                          void (*rest)(const Recordset &, Line &))
 {
-    QVector<ArchivedLine> lines;
-    for (Recordset rs = archive.query(
-             QStringLiteral("SELECT \"Date\", \"Number\", Reference, Details, Type, Net, Vat, DebitCredit "
-                            "FROM ArchiveTrans WHERE Matter = ? ORDER BY \"Date\", \"Number\""),
-             {matter});
-         !rs.eof(); rs.moveNext()) {
-        ArchivedLine line;
+    QVector<Line> lines;
+    for (Recordset rs = archive.query(sql, {matter}); !rs.eof(); rs.moveNext()) {
+        Line line;
         line.date = rs.date(QStringLiteral("Date"));
         line.number = rs.integer(QStringLiteral("Number"));
         line.reference = rs.text(QStringLiteral("Reference"));
@@ -74,33 +75,35 @@ QVector<ArchivedLine> archivedLines(Connection &archive, const QString &matter)
         line.type = rs.text(QStringLiteral("Type"));
         line.side = rs.text(QStringLiteral("DebitCredit"));
         line.net = rs.currency(QStringLiteral("Net"));
-        line.vat = rs.currency(QStringLiteral("Vat"));
+        rest(rs, line);
         lines.push_back(line);
     }
+    return lines;
+}
+
+} // namespace
+
+QVector<ArchivedLine> archivedLines(Connection &archive, const QString &matter)
+{
+    QVector<ArchivedLine> lines = matterLines<ArchivedLine>(
+        archive,
+        QStringLiteral("SELECT \"Date\", \"Number\", Reference, Details, Type, Net, Vat, DebitCredit "
+                       "FROM ArchiveTrans WHERE Matter = ? ORDER BY \"Date\", \"Number\""),
+        matter,
+        [](const Recordset &rs, ArchivedLine &line) { line.vat = rs.currency(QStringLiteral("Vat")); });
     runBalances(lines);
     return lines;
 }
 
 QVector<ArchivedTimeLine> archivedTime(Connection &archive, const QString &matter)
 {
-    QVector<ArchivedTimeLine> lines;
-    for (Recordset rs = archive.query(
-             QStringLiteral("SELECT \"Date\", \"Number\", Reference, Details, Type, Units, Net, DebitCredit "
-                            "FROM ArchiveTime WHERE Matter = ? ORDER BY \"Date\", \"Number\""),
-             {matter});
-         !rs.eof(); rs.moveNext()) {
-        ArchivedTimeLine line;
-        line.date = rs.date(QStringLiteral("Date"));
-        line.number = rs.integer(QStringLiteral("Number"));
-        line.reference = rs.text(QStringLiteral("Reference"));
-        line.details = rs.text(QStringLiteral("Details"));
-        line.type = rs.text(QStringLiteral("Type"));
-        line.side = rs.text(QStringLiteral("DebitCredit"));
-        line.units = rs.integer(QStringLiteral("Units"));
-        line.net = rs.currency(QStringLiteral("Net"));
-        lines.push_back(line);
-    }
-    return lines;
+    return matterLines<ArchivedTimeLine>(
+        archive,
+        QStringLiteral("SELECT \"Date\", \"Number\", Reference, Details, Type, Units, Net, DebitCredit "
+                       "FROM ArchiveTime WHERE Matter = ? ORDER BY \"Date\", \"Number\""),
+        matter, [](const Recordset &rs, ArchivedTimeLine &line) {
+            line.units = rs.integer(QStringLiteral("Units"));
+        });
 }
 
 QVector<ArchivedUndertaking> archivedUndertakings(Connection &archive, const QString &matter)

@@ -3,21 +3,17 @@
 // box holds; the whole matter number goes into the box. It reads through its opener's archive connection.
 #pragma once
 
-#include "clients/windows/frmClientListBase.h"
-
-class QLabel;
+#include "clients/windows/MatterPickList.h"
 
 namespace archive {
 
-class frmArchMatterList1 : public clients::ClientsPickList
+class frmArchMatterList1 : public clients::MatterPickList
 {
     Q_OBJECT
 public:
     frmArchMatterList1();
 
     platform::db::Connection *ArchConnection = nullptr;
-    QLabel *Label1;
-    QLabel *labClientDetails;
 
     static void open(QLineEdit *box, platform::db::Connection &archive,
                      widgets::PickAdjust adjust = widgets::PickAdjust::None);
@@ -25,9 +21,7 @@ public:
 protected:
     bool Form_Load() override;
     void Form_Unload() override;
-    void choose() override;
-    bool gridKey(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showListClient() override { Show_Arch_List_Client(); }
 
 private:
     void Show_Arch_List_Client();

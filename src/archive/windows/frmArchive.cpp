@@ -17,12 +17,11 @@
 #include "widgets/KeyFind.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
+#include "widgets/ListWindow.h"
 #include "widgets/Placement.h"
 #include "widgets/Twips.h"
 
-#include <QAbstractTableModel>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableView>
@@ -45,27 +44,20 @@ const char *const Fields[4] = {"Reference", "Last_Name", "First_Name", "Address1
 } // namespace
 
 // The rows read, shown through the order and narrowing of the moment.
-class ArchiveGridModel : public QAbstractTableModel
+class ArchiveGridModel : public widgets::ListGridModel
 {
 public:
-    ArchiveGridModel(const Recordset &rows, QObject *parent) : QAbstractTableModel(parent), m_rows(rows) {}
+    ArchiveGridModel(const Recordset &rows, QObject *parent) : ListGridModel(4, parent), m_rows(rows) {}
 
     int rowCount(const QModelIndex &parent = {}) const override
     {
         return parent.isValid() ? 0 : int(shown.size());
     }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 4; }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown.size())
             return {};
         return text(shown.at(index.row()), index.column());
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < 4)
-            return headings[section];
-        return {};
     }
     QString text(int row, int column) const
     {
@@ -79,21 +71,26 @@ public:
         shown = std::move(rows);
         endResetModel();
     }
-    void setHeading(int column, const QString &caption)
+    // Rows ordered by the column: the names with the other name after them.
+    void sort(QVector<int> &rows, int column, bool descending) const
     {
-        headings[column] = caption;
-        emit headerDataChanged(Qt::Horizontal, column, column);
+        const int second = column == 1 ? 2 : column == 2 ? 1 : -1;
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            const int first = widgets::compareNoCase(text(a, column), text(b, column));
+            if (first != 0)
+                return descending ? first > 0 : first < 0;
+            return second >= 0 && widgets::compareNoCase(text(a, second), text(b, second)) < 0;
+        });
     }
 
     QVector<int> shown;
-    QString headings[4];
 
 private:
     const Recordset &m_rows;
 };
 
 frmArchive::frmArchive()
-    : Form(nullptr), DataGrid1(new QTableView(this)), Picture1(new QWidget(this)),
+    : ListWindow(11500, 6000), DataGrid1(new QTableView(this)), Picture1(new QWidget(this)),
       cmdRecord(widgets::named<QPushButton>(Picture1, "cmdRecord", QStringLiteral("Record"))),
       cmdReports(widgets::named<QPushButton>(Picture1, "cmdReports", QStringLiteral("Reports"))),
       cmdDelete(widgets::named<QPushButton>(Picture1, "cmdDelete", QStringLiteral("Delete"))),
@@ -102,29 +99,16 @@ frmArchive::frmArchive()
     setWindowTitle(QStringLiteral("Archive"));
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    DataGrid1->setModel(m_model);
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DataGrid1->verticalHeader()->hide();
-    DataGrid1->horizontalHeader()->setSectionsClickable(true);
-    DataGrid1->installEventFilter(this);
+    setUpGrid(DataGrid1, m_model, nullptr);
     cmdRecord->setToolTip(QStringLiteral("Archived client record"));
     cmdReports->setToolTip(QStringLiteral("Archive reports"));
     resize(widgets::pixelsFromTwipsX(this, 11500), widgets::pixelsFromTwipsY(this, 6000));
-    on(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, &frmArchive::DataGrid1_HeadClick);
-    on(DataGrid1, &QTableView::doubleClicked, [this] { DataGrid1_DblClick(); });
     on(cmdRecord, &QPushButton::clicked, &frmArchive::cmdRecord_Click);
     on(cmdReports, &QPushButton::clicked, &frmArchive::cmdReports_Click);
     on(cmdDelete, &QPushButton::clicked, &frmArchive::cmdDelete_Click);
 }
 
 frmArchive::~frmArchive() = default;
-
-QSize frmArchive::sizeHint() const
-{
-    return {widgets::pixelsFromTwipsX(this, 11500), widgets::pixelsFromTwipsY(this, 6000)};
-}
 
 bool frmArchive::Form_Load()
 {
@@ -138,8 +122,7 @@ bool frmArchive::Form_Load()
     cmdDelete->setToolTip(QStringLiteral("Delete Archived ") + common::MatterTerm + QStringLiteral("s"));
     cmdDelete->setEnabled(common::Is_Manager_User());
     SearchColumn = 0;
-    for (int c = 0; c < 4; ++c)
-        m_model->setHeading(c, QLatin1String(archivewindow::Headings[c]));
+    m_model->setHeadings(archivewindow::Headings);
     placeControls();
     return true;
 }
@@ -151,17 +134,14 @@ void frmArchive::placeControls()
     const int top = stripHidden ? 0 : archivewindow::StripHeight;
     const int width = widgets::twipsFromPixelsX(this, this->width());
     const int height = widgets::twipsFromPixelsY(this, this->height());
-    const auto place = [this](QWidget *w, int left, int t, int wd, int ht) {
-        w->setGeometry(widgets::pixelsFromTwipsX(this, left), widgets::pixelsFromTwipsY(this, t),
-                       widgets::pixelsFromTwipsX(this, wd), widgets::pixelsFromTwipsY(this, ht));
-    };
-    place(Picture1, 0, 0, width, archivewindow::StripHeight);
+    using widgets::placeInTwips;
+    placeInTwips(Picture1, 0, 0, width, archivewindow::StripHeight);
     int left = 60;
     for (QPushButton *b : {cmdRecord, cmdReports, cmdDelete}) {
-        place(b, left, 150, 1095, 615);
+        placeInTwips(b, left, 150, 1095, 615);
         left += 1155;
     }
-    place(DataGrid1, 0, top, width, std::max(0, height - top));
+    placeInTwips(DataGrid1, 0, top, width, std::max(0, height - top));
 }
 
 void frmArchive::readIfChanged()
@@ -180,13 +160,7 @@ void frmArchive::showAll(int column, bool descending)
 {
     QVector<int> rows(m_all.recordCount());
     std::iota(rows.begin(), rows.end(), 0);
-    const int second = column == 1 ? 2 : column == 2 ? 1 : -1;
-    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        const int first = widgets::compareNoCase(m_model->text(a, column), m_model->text(b, column));
-        if (first != 0)
-            return descending ? first > 0 : first < 0;
-        return second >= 0 && widgets::compareNoCase(m_model->text(a, second), m_model->text(b, second)) < 0;
-    });
+    m_model->sort(rows, column, descending);
     m_model->replace(rows);
     if (!rows.isEmpty())
         DataGrid1->setCurrentIndex(m_model->index(0, 0));
@@ -198,16 +172,13 @@ void frmArchive::Form_Activate()
         platform::ui::Hourglass wait;
         placeControls();
         readIfChanged();
-        for (int c = 0; c < 4; ++c)
-            m_model->setHeading(c, QLatin1String(archivewindow::Headings[c]));
+        m_model->setHeadings(archivewindow::Headings);
         m_model->setHeading(0, QStringLiteral("Reference >"));
         showAll(0, false);
         if (!isMinimized() && DataGrid1->isEnabled())
             DataGrid1->setFocus(Qt::OtherFocusReason);
     }
-    common::Check_New_Messages();
-    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
-        common::Quit_Program();
+    widgets::checkSessionAfterActivation();
 }
 
 void frmArchive::Form_Unload()
@@ -228,7 +199,7 @@ QStringList frmArchive::shownReferences() const
 
 QString frmArchive::heading(int column) const
 {
-    return m_model->headings[column];
+    return m_model->heading(column);
 }
 
 void frmArchive::DataGrid1_HeadClick(int column)
@@ -237,8 +208,7 @@ void frmArchive::DataGrid1_HeadClick(int column)
         return;
     platform::ui::Hourglass wait;
     SearchColumn = column;
-    for (int c = 0; c < 4; ++c)
-        m_model->setHeading(c, QLatin1String(archivewindow::Headings[c]));
+    m_model->setHeadings(archivewindow::Headings);
     bool &ascending = m_ascending.at(size_t(column));
     ascending = !ascending;
     m_model->setHeading(column, QLatin1String(archivewindow::Headings[column]) +
@@ -255,18 +225,11 @@ void frmArchive::DataGrid1_KeyPress(int keyAscii)
         return;
     // Each key narrows to the rows that begin with it alone; Backspace begins none.
     const QString key = QString(QChar(char16_t(keyAscii)));
-    const int column = SearchColumn;
-    const int second = column == 1 ? 2 : column == 2 ? 1 : -1;
     QVector<int> rows;
     for (int row = 0; row < m_all.recordCount(); ++row)
-        if (m_model->text(row, column).startsWith(key, Qt::CaseInsensitive))
+        if (m_model->text(row, SearchColumn).startsWith(key, Qt::CaseInsensitive))
             rows << row;
-    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
-        const int first = widgets::compareNoCase(m_model->text(a, column), m_model->text(b, column));
-        if (first != 0)
-            return first < 0;
-        return second >= 0 && widgets::compareNoCase(m_model->text(a, second), m_model->text(b, second)) < 0;
-    });
+    m_model->sort(rows, SearchColumn, false);
     m_model->replace(rows);
     if (!rows.isEmpty())
         DataGrid1->setCurrentIndex(m_model->index(0, 0));
@@ -322,28 +285,6 @@ void frmArchive::resizeEvent(QResizeEvent *event)
         widgets::Resize_List_Window(*this, 3, {12, 30, 25, 33}, 11500, DataGrid1, nullptr);
         placeControls();
     });
-}
-
-bool frmArchive::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == DataGrid1 && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            guarded(this, [this] { DataGrid1_DblClick(); });
-            return true;
-        }
-        int keyAscii = 0;
-        if (key->key() == Qt::Key_Backspace)
-            keyAscii = widgets::KeyBackspace;
-        else if (key->text().size() == 1 && key->text().at(0).isPrint() &&
-                 !(key->modifiers() & Qt::ControlModifier))
-            keyAscii = key->text().at(0).unicode();
-        if (keyAscii != 0) {
-            guarded(this, [this, keyAscii] { DataGrid1_KeyPress(keyAscii); });
-            return true;
-        }
-    }
-    return Form::eventFilter(watched, event);
 }
 
 } // namespace archive

@@ -6,7 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/Form.h"
+#include "widgets/ListWindow.h"
 
 #include <QVector>
 #include <array>
@@ -18,7 +18,7 @@ namespace archive {
 
 class ArchiveGridModel;
 
-class frmArchive : public platform::ui::Form
+class frmArchive : public widgets::ListWindow
 {
     Q_OBJECT
 public:
@@ -47,15 +47,13 @@ protected:
     void Form_Activate() override;
     void Form_Unload() override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    QSize sizeHint() const override;
 
 private:
     void readIfChanged();
     void showAll(int column, bool descending);
-    void DataGrid1_HeadClick(int column);
-    void DataGrid1_KeyPress(int keyAscii);
-    void DataGrid1_DblClick();
+    void DataGrid1_HeadClick(int column) override;
+    void DataGrid1_KeyPress(int keyAscii) override;
+    void DataGrid1_DblClick() override;
     void cmdReports_Click();
     void cmdDelete_Click();
     void placeControls();

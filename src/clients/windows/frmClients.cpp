@@ -4,24 +4,18 @@
 #include "common/DataErrors.h"
 #include "common/MultiUserGuards.h"
 #include "common/RecordLookups.h"
-#include "common/modGeneralProcedures.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/MdiMainForm.h"
 #include "platform/ui/MessageBox.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
+#include "widgets/ListWindow.h"
 #include "widgets/Placement.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowLinks.h"
 
-#include <QAbstractTableModel>
-#include <QApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableView>
@@ -66,14 +60,8 @@ constexpr int ScrollWidth = 240;
 const char *const ClientsHeadings[5] = {"Reference", "Last Name", "First Name", "Address", "Phone"};
 const char *const ClientsFields[5] = {"Reference", "Last_Name", "First_Name", "Address1", "Home_Phone"};
 
-void placeClientsControl(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(widgets::pixelsFromTwipsX(control, left), widgets::pixelsFromTwipsY(control, top),
-                         widgets::pixelsFromTwipsX(control, width),
-                         widgets::pixelsFromTwipsY(control, height));
-}
-
-using Right = bool common::Rights::*;
+using widgets::placeInTwips;
+using widgets::Right;
 
 } // namespace
 
@@ -242,44 +230,17 @@ const std::vector<ClientsLauncher> &clientsLaunchers()
 } // namespace
 
 // The grid's rows with the headings the window sets.
-class ClientsGridModel : public QAbstractTableModel
+class ClientsGridModel : public widgets::RecordsetGridModel
 {
 public:
-    ClientsGridModel(const Recordset &rows, QObject *parent) : QAbstractTableModel(parent), m_rows(rows) {}
+    ClientsGridModel(const Recordset &rows, QObject *parent) : RecordsetGridModel(rows, 5, parent) {}
 
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_rows.recordCount();
-    }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 5; }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
-        Recordset row = m_rows;
-        row.setPosition(index.row());
-        return row.text(QLatin1String(ClientsFields[index.column()]));
+        return rowAt(index.row()).text(QLatin1String(ClientsFields[index.column()]));
     }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < 5)
-            return m_headings[section];
-        return {};
-    }
-    void setHeading(int column, const QString &text)
-    {
-        m_headings[column] = text;
-        emit headerDataChanged(Qt::Horizontal, column, column);
-    }
-    void rowsReplaced()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-
-private:
-    const Recordset &m_rows;
-    QString m_headings[5];
 };
 
 const QString frmClients::BaseSql =
@@ -308,8 +269,8 @@ QString frmClients::orderClause(int column, bool descending)
 }
 
 frmClients::frmClients()
-    : Form(nullptr), DataGrid1(new QTableView(this)), Picture1(new QWidget(this)),
-      cmdLeft(new QPushButton(QStringLiteral("<"), Picture1)),
+    : QueryListWindow(11500, 6000, common::ClientsPlace), DataGrid1(new QTableView(this)),
+      Picture1(new QWidget(this)), cmdLeft(new QPushButton(QStringLiteral("<"), Picture1)),
       cmdRight(new QPushButton(QStringLiteral(">"), Picture1)), m_model(new ClientsGridModel(m_rows, this))
 {
     for (const ClientsLauncher &row : clientsLaunchers()) {
@@ -322,51 +283,29 @@ frmClients::frmClients()
     Picture1->setObjectName(QStringLiteral("Picture1"));
     cmdLeft->setObjectName(QStringLiteral("cmdLeft"));
     cmdRight->setObjectName(QStringLiteral("cmdRight"));
-    DataGrid1->setModel(m_model);
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DataGrid1->verticalHeader()->hide();
-    DataGrid1->horizontalHeader()->setSectionsClickable(true);
-    DataGrid1->installEventFilter(this);
-    DataGrid1->setMouseTracking(true);
-    DataGrid1->viewport()->setMouseTracking(true);
-    DataGrid1->viewport()->installEventFilter(this);
-    Picture1->setMouseTracking(true);
-    Picture1->installEventFilter(this);
+    setUpGrid(DataGrid1, m_model, &WindowActive);
+    widgets::followMouse(Picture1, this);
     for (QWidget *button : launcherButtons()) {
         button->installEventFilter(this);
-        placeClientsControl(button, 0, LauncherTop, LauncherWidth, LauncherHeight);
+        placeInTwips(button, 0, LauncherTop, LauncherWidth, LauncherHeight);
     }
-    placeClientsControl(cmdLeft, 0, LauncherTop, ScrollWidth, LauncherHeight);
-    placeClientsControl(cmdRight, 0, LauncherTop, ScrollWidth, LauncherHeight);
+    placeInTwips(cmdLeft, 0, LauncherTop, ScrollWidth, LauncherHeight);
+    placeInTwips(cmdRight, 0, LauncherTop, ScrollWidth, LauncherHeight);
     resize(widgets::pixelsFromTwipsX(this, 11500), widgets::pixelsFromTwipsY(this, 6000));
 
-    on(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, &frmClients::DataGrid1_HeadClick);
-    on(DataGrid1, &QTableView::doubleClicked, &frmClients::DataGrid1_DblClick);
     on(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
        &frmClients::DataGrid1_RowColChange);
     on(cmdLeft, &QPushButton::clicked, &frmClients::cmdLeft_Click);
     on(cmdRight, &QPushButton::clicked, &frmClients::cmdRight_Click);
     on(cmdClientRecord, &QPushButton::clicked, &frmClients::cmdClientRecord_Click);
-    for (const ClientsLauncher &row : clientsLaunchers())
-        if (row.window)
-            on(this->*row.button, &QPushButton::clicked, [this, &row] { launch(row); });
+    widgets::connectLaunchers(this, clientsLaunchers(), [this](const ClientsLauncher &row) { launch(row); });
 }
 
 frmClients::~frmClients() = default;
 
-QSize frmClients::sizeHint() const
-{
-    return {widgets::pixelsFromTwipsX(this, 11500), widgets::pixelsFromTwipsY(this, 6000)};
-}
-
 QList<QWidget *> frmClients::launcherButtons() const
 {
-    QList<QWidget *> buttons;
-    for (const ClientsLauncher &row : clientsLaunchers())
-        buttons << this->*row.button;
-    return buttons;
+    return widgets::launcherButtonsOf(this, clientsLaunchers());
 }
 
 bool frmClients::Form_Load()
@@ -385,13 +324,7 @@ bool frmClients::Form_Load()
         if (row.greyFromYearEnd && pastTheYear)
             button->setEnabled(false);
     }
-    // The strip's buttons share one width, wide enough for the longest caption in the user's font.
-    int widest = 0;
-    for (QWidget *button : launcherButtons())
-        widest = std::max(widest, button->sizeHint().width());
-    for (QWidget *button : launcherButtons())
-        if (button->width() < widest)
-            button->resize(widest, button->height());
+    widgets::widenToWidest(launcherButtons());
     Set_Launcher_Rights();
     m_toolbar.TotButtons = 12;
     m_toolbar.ButtonWidth = widgets::twipsFromPixelsX(cmdClientRecord, cmdClientRecord->width());
@@ -405,48 +338,24 @@ bool frmClients::Form_Load()
     requery();
     common::CurrentClientRef.clear();
     SearchColumn = 0;
-    m_keyFind.rstSearchSet = &m_rows;
-    m_keyFind.cmdQueryCmd = &m_query;
-    m_keyFind.dgdGridList = DataGrid1;
-    m_keyFind.rowsChanged = [this] {
-        m_model->rowsReplaced();
-        if (m_rows.recordCount() > 0)
-            DataGrid1->setCurrentIndex(m_model->index(0, 0));
-    };
+    narrowInGrid();
     resetHeadings();
     return true;
 }
 
 void frmClients::Set_Launcher_Rights()
 {
-    const common::Rights &rights = common::UserRights;
-    for (const ClientsLauncher &row : clientsLaunchers())
-        if (std::none_of(row.anyOf.begin(), row.anyOf.end(), [&](Right right) { return rights.*right; }))
-            (this->*row.button)->setEnabled(false);
-}
-
-void frmClients::requery()
-{
-    m_rows = m_query.run();
-    m_model->rowsReplaced();
+    widgets::greyWithoutRights(this, clientsLaunchers());
 }
 
 void frmClients::resetHeadings()
 {
-    for (int c = 0; c < 5; ++c)
-        m_model->setHeading(c, QLatin1String(ClientsHeadings[c]));
+    m_model->setHeadings(ClientsHeadings);
 }
 
 void frmClients::Form_Activate()
 {
-    if (!m_watchingArea && isMdiChild()) {
-        m_watchingArea = true;
-        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *now) {
-            if (now != sub)
-                Form_Deactivate();
-        });
-    }
+    widgets::watchDeactivation(*this, m_watchingArea, [this] { Form_Deactivate(); });
     {
         Activating = true;
         platform::ui::Hourglass wait;
@@ -454,13 +363,9 @@ void frmClients::Form_Activate()
         Picture1->setVisible(!stripHidden);
         const int top = stripHidden ? 0 : StripHeight;
         const int inner = widgets::twipsFromPixelsY(this, height());
-        placeClientsControl(DataGrid1, 0, top, widgets::twipsFromPixelsX(this, width()),
-                            std::max(0, inner - top));
+        placeInTwips(DataGrid1, 0, top, widgets::twipsFromPixelsX(this, width()), std::max(0, inner - top));
         WindowActive = true;
-        m_query.commandText = BaseSql + QStringLiteral(" Order by Reference");
-        m_query.params = {};
-        m_query.prefix.clear();
-        m_query.prefixColumn.clear();
+        widgets::restartListQuery(m_query, BaseSql + QStringLiteral(" Order by Reference"));
         resetHeadings();
         m_model->setHeading(0, QStringLiteral("Reference >"));
         requery();
@@ -470,38 +375,17 @@ void frmClients::Form_Activate()
         else
             current = QStringLiteral(" ");
         common::CurrentClientRef = current;
-        int found = -1;
-        for (int row = 0; row < m_rows.recordCount() && found < 0; ++row) {
-            m_rows.setPosition(row);
-            if (widgets::compareNoCase(m_rows.text(QStringLiteral("Reference")), current) >= 0)
-                found = row;
-        }
-        if (found < 0 && m_rows.recordCount() > 0)
-            found = 0;
-        if (found >= 0) {
-            m_rows.setPosition(found);
-            DataGrid1->setCurrentIndex(m_model->index(found, 0));
-            DataGrid1->scrollTo(m_model->index(found, 0));
-        }
+        widgets::showFirstAtOrAfter(DataGrid1, m_rows, QStringLiteral("Reference"), current);
         if (!isMinimized() && DataGrid1->isEnabled())
             DataGrid1->setFocus(Qt::OtherFocusReason);
         Activating = false;
     }
-    common::Check_New_Messages();
-    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
-        common::Quit_Program();
+    widgets::checkSessionAfterActivation();
 }
 
 void frmClients::Form_Deactivate()
 {
     WindowActive = false;
-}
-
-void frmClients::Form_Unload()
-{
-    widgets::Save_Window_Place(*this, common::ClientsPlace);
-    m_rows = {};
-    m_keyFind = {};
 }
 
 void frmClients::DataGrid1_HeadClick(int column)
@@ -512,10 +396,7 @@ void frmClients::DataGrid1_HeadClick(int column)
     SearchColumn = column;
     resetHeadings();
     const bool descending = m_descending.at(size_t(column));
-    m_query.commandText = BaseSql + orderClause(column, descending);
-    m_query.params = {};
-    m_query.prefix.clear();
-    m_query.prefixColumn.clear();
+    widgets::restartListQuery(m_query, BaseSql + orderClause(column, descending));
     m_model->setHeading(column, QLatin1String(ClientsHeadings[column]) +
                                     (descending ? QStringLiteral(" <") : QStringLiteral(" >")));
     m_descending.at(size_t(column)) = !descending;
@@ -583,20 +464,18 @@ void frmClients::launch(const ClientsLauncher &row)
 
 void frmClients::cmdLeft_Click()
 {
-    m_toolbar.Scroll(-1);
-    m_toolbar.Refresh(launcherButtons());
+    widgets::scrollStrip(m_toolbar, -1, launcherButtons());
 }
 
 void frmClients::cmdRight_Click()
 {
-    m_toolbar.Scroll(1);
-    m_toolbar.Refresh(launcherButtons());
+    widgets::scrollStrip(m_toolbar, 1, launcherButtons());
 }
 
 void frmClients::layoutStrip()
 {
     const int inner = widgets::twipsFromPixelsX(this, width());
-    placeClientsControl(Picture1, 0, 0, inner, StripHeight);
+    placeInTwips(Picture1, 0, 0, inner, StripHeight);
     m_toolbar.Reset(inner - 500);
     m_toolbar.Refresh(launcherButtons());
 }
@@ -610,35 +489,6 @@ void frmClients::resizeEvent(QResizeEvent *event)
         widgets::Resize_List_Window(*this, 4, {12, 25, 20, 25, 17}, 11500, DataGrid1, nullptr);
         layoutStrip();
     });
-}
-
-bool frmClients::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseMove && WindowActive) {
-        QWidget *control = watched == DataGrid1->viewport() ? DataGrid1 : qobject_cast<QWidget *>(watched);
-        const platform::ui::Form *main = Forms::mainForm();
-        // Only while the main window is the active window of the program, as a pop-up over it is not.
-        if (control && main && QApplication::activeWindow() == main->window() && control->isEnabled())
-            control->setFocus(Qt::MouseFocusReason);
-    }
-    if (watched == DataGrid1 && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            guarded(this, [this] { DataGrid1_DblClick(); });
-            return true;
-        }
-        int keyAscii = 0;
-        if (key->key() == Qt::Key_Backspace)
-            keyAscii = widgets::KeyBackspace;
-        else if (key->text().size() == 1 && key->text().at(0).isPrint() &&
-                 !(key->modifiers() & Qt::ControlModifier))
-            keyAscii = key->text().at(0).unicode();
-        if (keyAscii != 0) {
-            guarded(this, [this, keyAscii] { DataGrid1_KeyPress(keyAscii); });
-            return true;
-        }
-    }
-    return Form::eventFilter(watched, event);
 }
 
 } // namespace clients

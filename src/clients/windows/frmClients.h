@@ -6,8 +6,8 @@
 
 #include "common/Globals.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/Form.h"
 #include "widgets/KeyFind.h"
+#include "widgets/ListWindow.h"
 #include "widgets/Toolbar.h"
 
 #include <QList>
@@ -29,7 +29,7 @@ bool clientRecordAllowed();
 class ClientsGridModel;
 struct ClientsLauncher;
 
-class frmClients : public platform::ui::Form
+class frmClients : public widgets::QueryListWindow
 {
     Q_OBJECT
 public:
@@ -51,7 +51,6 @@ public:
     int SearchColumn = 0;
     // The statement the grid's rows came from, as last run.
     const QString &commandText() const { return m_query.commandText; }
-    const platform::db::Recordset &rows() const { return m_rows; }
 
     // The base of every statement of the grid.
     static const QString BaseSql;
@@ -61,38 +60,28 @@ public:
 protected:
     bool Form_Load() override;
     void Form_Activate() override;
-    void Form_Unload() override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    // Its designed size, which a new child window opens at.
-    QSize sizeHint() const override;
 
 private:
     QList<QWidget *> launcherButtons() const;
     void Set_Launcher_Rights();
-    void requery();
     void resetHeadings();
     void layoutStrip();
     void Form_Deactivate();
 
-    void DataGrid1_HeadClick(int column);
-    void DataGrid1_KeyPress(int keyAscii);
-    void DataGrid1_DblClick();
+    void DataGrid1_HeadClick(int column) override;
+    void DataGrid1_KeyPress(int keyAscii) override;
+    void DataGrid1_DblClick() override;
     void DataGrid1_RowColChange(const QModelIndex &current, const QModelIndex &previous);
     void cmdLeft_Click();
     void cmdRight_Click();
     // Any other button of the strip: opens its window.
     void launch(const ClientsLauncher &row);
 
-    platform::db::Recordset m_rows;
-    widgets::ListQuery m_query;
-    widgets::KeyFind m_keyFind;
-    widgets::Toolbar m_toolbar;
     ClientsGridModel *m_model;
     std::array<bool, 5> m_descending{};
     bool Activating = false;
     bool WindowActive = false;
-    bool m_watchingArea = false;
 };
 
 } // namespace clients

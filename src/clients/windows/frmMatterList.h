@@ -3,14 +3,13 @@
 // the chosen matter's number goes into the box.
 #pragma once
 
-#include "clients/windows/frmClientListBase.h"
+#include "clients/windows/MatterPickList.h"
 
-class QLabel;
 class QLineEdit;
 
 namespace clients {
 
-class frmMatterList : public ClientsPickList
+class frmMatterList : public MatterPickList
 {
     Q_OBJECT
 public:
@@ -24,17 +23,11 @@ public:
     // line, trimmed; empty for a client that is not there.
     static QString clientLabelOf(const QString &clientRef);
 
-    QLabel *Label1;
-    QLabel *labClientDetails;
-
 protected:
     bool Form_Load() override;
-    void choose() override;
-    bool gridKey(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showListClient() override { Show_List_Client(); }
 
 private:
-    void DataGrid1_RowColChange(const QModelIndex &current, const QModelIndex &previous);
     void Show_List_Client();
 };
 

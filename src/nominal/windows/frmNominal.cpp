@@ -3,25 +3,20 @@
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/MultiUserGuards.h"
-#include "common/modGeneralProcedures.h"
 #include "nominal/Chart.h"
 #include "nominal/windows/NominalWindows.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Hourglass.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
+#include "widgets/ListWindow.h"
 #include "widgets/Placement.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowLinks.h"
 
-#include <QAbstractTableModel>
-#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableView>
@@ -46,12 +41,7 @@ const QString PlainListSql =
     QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code >= ? AND Code <= ?");
 const QString BankListSql = PlainListSql + QStringLiteral(" AND BankAccount = ?");
 
-void placeNominalControl(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(widgets::pixelsFromTwipsX(control, left), widgets::pixelsFromTwipsY(control, top),
-                         widgets::pixelsFromTwipsX(control, width),
-                         widgets::pixelsFromTwipsY(control, height));
-}
+using widgets::placeInTwips;
 
 } // namespace
 
@@ -108,19 +98,13 @@ const std::vector<NominalLauncher> &nominalLaunchers()
 
 } // namespace
 
-class NominalGridModel : public QAbstractTableModel
+class NominalGridModel : public widgets::RecordsetGridModel
 {
 public:
-    NominalGridModel(const Recordset &rows, QObject *parent) : QAbstractTableModel(parent), m_rows(rows)
+    NominalGridModel(const Recordset &rows, QObject *parent) : RecordsetGridModel(rows, 4, parent)
     {
-        for (int c = 0; c < 4; ++c)
-            m_headings[c] = QLatin1String(NominalHeadings[c]);
+        setHeadings(NominalHeadings);
     }
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_rows.recordCount();
-    }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 4; }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid())
@@ -129,8 +113,7 @@ public:
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return {};
-        Recordset row = m_rows;
-        row.setPosition(index.row());
+        const Recordset row = rowAt(index.row());
         switch (index.column()) {
         case 0:
             return row.text(QStringLiteral("Code"));
@@ -142,27 +125,6 @@ public:
             return frmNominal::creditText(row.currency(QStringLiteral("Balance")));
         }
     }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < 4)
-            return m_headings[section];
-        return {};
-    }
-    void setHeading(int column, const QString &text)
-    {
-        m_headings[column] = text;
-        emit headerDataChanged(Qt::Horizontal, column, column);
-    }
-    QString heading(int column) const { return m_headings[column]; }
-    void rowsReplaced()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-
-private:
-    const Recordset &m_rows;
-    QString m_headings[4];
 };
 
 QString frmNominal::debitText(Currency balance)
@@ -177,7 +139,8 @@ QString frmNominal::creditText(Currency balance)
 }
 
 frmNominal::frmNominal()
-    : Form(nullptr), cboDisplayList(widgets::named<QComboBox>(this, "cboDisplayList")),
+    : QueryListWindow(11500, 6000, common::NominalPlace),
+      cboDisplayList(widgets::named<QComboBox>(this, "cboDisplayList")),
       labDisplay(widgets::label(this, "labDisplay", QStringLiteral("Display"))),
       DataGrid1(widgets::named<QTableView>(this, "DataGrid1")),
       Picture1(widgets::named<QWidget>(this, "Picture1")), m_model(new NominalGridModel(m_rows, this))
@@ -208,50 +171,25 @@ frmNominal::frmNominal()
     Picture1->setFixedHeight(widgets::pixelsFromTwipsY(this, NominalStripHeight));
     m_foot->setFixedHeight(cboDisplayList->sizeHint().height() + 6);
 
-    DataGrid1->setModel(m_model);
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DataGrid1->verticalHeader()->hide();
-    DataGrid1->horizontalHeader()->setSectionsClickable(true);
+    setUpGrid(DataGrid1, m_model, &WindowActive);
     DataGrid1->horizontalHeader()->setStretchLastSection(true);
-    DataGrid1->installEventFilter(this);
-    DataGrid1->setMouseTracking(true);
-    DataGrid1->viewport()->setMouseTracking(true);
-    DataGrid1->viewport()->installEventFilter(this);
-    Picture1->setMouseTracking(true);
-    Picture1->installEventFilter(this);
+    widgets::followMouse(Picture1, this);
     for (QWidget *b : launcherButtons()) {
         b->installEventFilter(this);
-        placeNominalControl(b, 0, NominalLauncherTop, 1095, NominalLauncherHeight);
+        placeInTwips(b, 0, NominalLauncherTop, 1095, NominalLauncherHeight);
     }
-    placeNominalControl(cmdLeft, 0, NominalLauncherTop, NominalScrollWidth, NominalLauncherHeight);
-    placeNominalControl(cmdRight, 0, NominalLauncherTop, NominalScrollWidth, NominalLauncherHeight);
+    placeInTwips(cmdLeft, 0, NominalLauncherTop, NominalScrollWidth, NominalLauncherHeight);
+    placeInTwips(cmdRight, 0, NominalLauncherTop, NominalScrollWidth, NominalLauncherHeight);
 
-    on(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, &frmNominal::DataGrid1_HeadClick);
-    on(DataGrid1, &QTableView::doubleClicked, &frmNominal::DataGrid1_DblClick);
-    on(cmdLeft, &QPushButton::clicked, [this] {
-        m_toolbar.Scroll(-1);
-        m_toolbar.Refresh(launcherButtons());
-    });
-    on(cmdRight, &QPushButton::clicked, [this] {
-        m_toolbar.Scroll(1);
-        m_toolbar.Refresh(launcherButtons());
-    });
+    on(cmdLeft, &QPushButton::clicked, [this] { widgets::scrollStrip(m_toolbar, -1, launcherButtons()); });
+    on(cmdRight, &QPushButton::clicked, [this] { widgets::scrollStrip(m_toolbar, 1, launcherButtons()); });
     on(cmdNominalRecord, &QPushButton::clicked, &frmNominal::cmdNominalRecord_Click);
     on(cmdNominalTrans, &QPushButton::clicked, &frmNominal::cmdNominalTrans_Click);
-    for (const NominalLauncher &row : nominalLaunchers())
-        if (row.window)
-            on(this->*row.button, &QPushButton::clicked, [this, &row] { launch(row); });
+    widgets::connectLaunchers(this, nominalLaunchers(), [this](const NominalLauncher &row) { launch(row); });
     on(cboDisplayList, &QComboBox::currentIndexChanged, &frmNominal::cboDisplayList_Click);
 }
 
 frmNominal::~frmNominal() = default;
-
-QSize frmNominal::sizeHint() const
-{
-    return {widgets::pixelsFromTwipsX(this, 11500), widgets::pixelsFromTwipsY(this, 6000)};
-}
 
 QString frmNominal::heading(int column) const
 {
@@ -260,10 +198,7 @@ QString frmNominal::heading(int column) const
 
 QList<QWidget *> frmNominal::launcherButtons() const
 {
-    QList<QWidget *> buttons;
-    for (const NominalLauncher &row : nominalLaunchers())
-        buttons << this->*row.button;
-    return buttons;
+    return widgets::launcherButtonsOf(this, nominalLaunchers());
 }
 
 bool frmNominal::Form_Load()
@@ -277,11 +212,7 @@ bool frmNominal::Form_Load()
         if (row.greyFromYearEnd && pastTheYear)
             (this->*row.button)->setEnabled(false);
     Set_Launcher_Rights();
-    int widest = 0;
-    for (QWidget *b : launcherButtons())
-        widest = std::max(widest, b->sizeHint().width());
-    for (QWidget *b : launcherButtons())
-        b->resize(std::max(widest, b->width()), b->height());
+    widgets::widenToWidest(launcherButtons());
     m_toolbar.TotButtons = 9;
     m_toolbar.ButtonWidth = widgets::twipsFromPixelsX(cmdNominalRecord, cmdNominalRecord->width());
     m_toolbar.LeftButton = cmdLeft;
@@ -309,29 +240,13 @@ bool frmNominal::Form_Load()
     };
     requery();
     common::CurrentNominalCode = QString(QChar(0));
-    m_keyFind.rstSearchSet = &m_rows;
-    m_keyFind.cmdQueryCmd = &m_query;
-    m_keyFind.dgdGridList = DataGrid1;
-    m_keyFind.rowsChanged = [this] {
-        m_model->rowsReplaced();
-        if (m_rows.recordCount() > 0)
-            DataGrid1->setCurrentIndex(m_model->index(0, 0));
-    };
+    narrowInGrid();
     return true;
 }
 
 void frmNominal::Set_Launcher_Rights()
 {
-    const common::Rights &rights = common::UserRights;
-    for (const NominalLauncher &row : nominalLaunchers())
-        if (std::none_of(row.anyOf.begin(), row.anyOf.end(), [&](Right r) { return rights.*r; }))
-            (this->*row.button)->setEnabled(false);
-}
-
-void frmNominal::requery()
-{
-    m_rows = m_query.run();
-    m_model->rowsReplaced();
+    widgets::greyWithoutRights(this, nominalLaunchers());
 }
 
 void frmNominal::cboDisplayList_Click(int index)
@@ -349,18 +264,9 @@ void frmNominal::cboDisplayList_Click(int index)
 
 void frmNominal::Form_Activate()
 {
-    if (!m_watchingArea && isMdiChild()) {
-        m_watchingArea = true;
-        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *now) {
-            if (now != sub)
-                WindowActive = false;
-        });
-    }
+    widgets::watchDeactivation(*this, m_watchingArea, [this] { WindowActive = false; });
     refreshList();
-    common::Check_New_Messages();
-    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
-        common::Quit_Program();
+    widgets::checkSessionAfterActivation();
 }
 
 void frmNominal::refreshList()
@@ -370,31 +276,14 @@ void frmNominal::refreshList()
         platform::ui::Hourglass wait;
         Picture1->setVisible(!(common::ToolbarShown && common::ToolbarLeft));
         WindowActive = true;
-        m_query.commandText = ListSQL + QStringLiteral(" Order by Code");
-        m_query.params = {ListFrom, ListTo};
-        if (BankAccountsOnly)
-            m_query.params.append(true);
-        m_query.prefix.clear();
-        m_query.prefixColumn.clear();
+        widgets::restartListQuery(m_query, ListSQL + QStringLiteral(" Order by Code"), listParams());
         m_model->setHeading(0, QStringLiteral("Code >"));
         for (int c = 1; c < 4; ++c)
             m_model->setHeading(c, QLatin1String(NominalHeadings[c]));
         requery();
         if (common::CurrentNominalCode.size() != 4)
             common::CurrentNominalCode = QStringLiteral(" ");
-        int found = -1;
-        for (int row = 0; row < m_rows.recordCount() && found < 0; ++row) {
-            m_rows.setPosition(row);
-            if (widgets::compareNoCase(m_rows.text(QStringLiteral("Code")), common::CurrentNominalCode) >= 0)
-                found = row;
-        }
-        if (found < 0 && m_rows.recordCount() > 0)
-            found = 0;
-        if (found >= 0) {
-            m_rows.setPosition(found);
-            DataGrid1->setCurrentIndex(m_model->index(found, 0));
-            DataGrid1->scrollTo(m_model->index(found, 0));
-        }
+        widgets::showFirstAtOrAfter(DataGrid1, m_rows, QStringLiteral("Code"), common::CurrentNominalCode);
         if (DataGrid1->isEnabled() && !isMinimized())
             DataGrid1->setFocus(Qt::OtherFocusReason);
         labDebitTot->setText(
@@ -417,21 +306,13 @@ Currency frmNominal::Calc_Nominal_Totals(const QString &side) const
     return common::DataConnection.query(sql, {ListFrom, ListTo, 0}).currency(QStringLiteral("BalanceTot"));
 }
 
-void frmNominal::Form_Unload()
-{
-    widgets::Save_Window_Place(*this, common::NominalPlace);
-    m_rows = {};
-    m_keyFind = {};
-}
-
 void frmNominal::DataGrid1_HeadClick(int column)
 {
     if (column < 0 || column > 3)
         return;
     platform::ui::Hourglass wait;
     SortColumn = column;
-    for (int c = 0; c < 4; ++c)
-        m_model->setHeading(c, QLatin1String(NominalHeadings[c]));
+    m_model->setHeadings(NominalHeadings);
     QString order;
     QString caption;
     switch (column) {
@@ -458,20 +339,22 @@ void frmNominal::DataGrid1_HeadClick(int column)
         break;
     }
     m_model->setHeading(column, caption);
-    m_query.commandText = ListSQL + order;
-    m_query.params = {ListFrom, ListTo};
-    if (BankAccountsOnly)
-        m_query.params.append(true);
-    m_query.prefix.clear();
-    m_query.prefixColumn.clear();
+    widgets::restartListQuery(m_query, ListSQL + order, listParams());
     requery();
+}
+
+platform::db::Params frmNominal::listParams() const
+{
+    platform::db::Params params = {ListFrom, ListTo};
+    if (BankAccountsOnly)
+        params.append(true);
+    return params;
 }
 
 void frmNominal::DataGrid1_KeyPress(int keyAscii)
 {
-    const bool digit = keyAscii >= '0' && keyAscii <= '9';
     static const char *const fields[3] = {"Code", "Description", "Balance"};
-    if (SortColumn == 3 || ((SortColumn == 0 || SortColumn == 2) && !digit))
+    if (!narrowsBy(keyAscii))
         return;
     // The balance is matched on the Debit column's text, not on the stored ten-thousandths.
     m_keyFind.NarrowList(ListSQL + QStringLiteral(" AND "), QLatin1String(fields[SortColumn]), keyAscii,
@@ -558,36 +441,10 @@ void frmNominal::resizeEvent(QResizeEvent *event)
     });
 }
 
-bool frmNominal::eventFilter(QObject *watched, QEvent *event)
+bool frmNominal::narrowsBy(int keyAscii) const
 {
-    if (event->type() == QEvent::MouseMove && WindowActive) {
-        QWidget *control = watched == DataGrid1->viewport() ? DataGrid1 : qobject_cast<QWidget *>(watched);
-        const platform::ui::Form *main = platform::ui::Forms::mainForm();
-        if (control && main && QApplication::activeWindow() == main->window() && control->isEnabled())
-            control->setFocus(Qt::MouseFocusReason);
-    }
-    if (watched == DataGrid1 && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            guarded(this, [this] { DataGrid1_DblClick(); });
-            return true;
-        }
-        int keyAscii = 0;
-        if (key->key() == Qt::Key_Backspace)
-            keyAscii = widgets::KeyBackspace;
-        else if (key->text().size() == 1 && key->text().at(0).isPrint() &&
-                 !(key->modifiers() & Qt::ControlModifier))
-            keyAscii = key->text().at(0).unicode();
-        if (keyAscii != 0) {
-            const bool digit = keyAscii >= '0' && keyAscii <= '9';
-            // A key this column does not narrow by goes to the grid untouched.
-            if (SortColumn == 3 || ((SortColumn == 0 || SortColumn == 2) && !digit))
-                return Form::eventFilter(watched, event);
-            guarded(this, [this, keyAscii] { DataGrid1_KeyPress(keyAscii); });
-            return true;
-        }
-    }
-    return Form::eventFilter(watched, event);
+    const bool digit = keyAscii >= '0' && keyAscii <= '9';
+    return !(SortColumn == 3 || ((SortColumn == 0 || SortColumn == 2) && !digit));
 }
 
 } // namespace nominal

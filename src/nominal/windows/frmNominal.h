@@ -5,9 +5,10 @@
 
 #include "common/Globals.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Values.h"
 #include "platform/runtime/Currency.h"
-#include "platform/ui/Form.h"
 #include "widgets/KeyFind.h"
+#include "widgets/ListWindow.h"
 #include "widgets/Toolbar.h"
 
 #include <QList>
@@ -22,7 +23,7 @@ namespace nominal {
 class NominalGridModel;
 struct NominalLauncher;
 
-class frmNominal : public platform::ui::Form
+class frmNominal : public widgets::QueryListWindow
 {
     Q_OBJECT
 public:
@@ -43,7 +44,6 @@ public:
     QLabel *labTotals, *labDebitTot, *labCreditTot;
 
     int SortColumn = 0;
-    const platform::db::Recordset &rows() const { return m_rows; }
     QString heading(int column) const;
 
     // The category's debit ("D") or credit total over its whole code range.
@@ -55,20 +55,20 @@ public:
 protected:
     bool Form_Load() override;
     void Form_Activate() override;
-    void Form_Unload() override;
     void resizeEvent(class QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    QSize sizeHint() const override;
+    // The code and the debit narrow by digits, the description by any key, the credit by none.
+    bool narrowsBy(int keyAscii) const override;
 
 private:
     QList<QWidget *> launcherButtons() const;
     void Set_Launcher_Rights();
     void cboDisplayList_Click(int index);
     void refreshList();
-    void requery();
-    void DataGrid1_HeadClick(int column);
-    void DataGrid1_KeyPress(int keyAscii);
-    void DataGrid1_DblClick();
+    // The list's bound values: its code range, and the bank mark when only banks are listed.
+    platform::db::Params listParams() const;
+    void DataGrid1_HeadClick(int column) override;
+    void DataGrid1_KeyPress(int keyAscii) override;
+    void DataGrid1_DblClick() override;
     void launch(const NominalLauncher &row);
     void openRecordOrTrans(const QString &window, common::WindowPlace *place, const QString &what);
     void Position_Total_Label();
@@ -80,12 +80,7 @@ private:
     bool SortCode = false, SortDescription = false, SortBalance = false;
     bool WindowActive = false;
     bool Refreshing = false;
-    bool m_watchingArea = false;
 
-    platform::db::Recordset m_rows;
-    widgets::ListQuery m_query;
-    widgets::KeyFind m_keyFind;
-    widgets::Toolbar m_toolbar;
     NominalGridModel *m_model;
     QWidget *m_foot;
 };

@@ -27,7 +27,7 @@ QLineEdit *CriteriaWindow::boxRow(int row, int column, const char *labelName, co
 {
     QLabel *caption = widgets::named<QLabel>(this, labelName, label);
     auto *box = widgets::named<QLineEdit>(this, boxName);
-    box->setMinimumWidth(90);
+    box->setMinimumWidth(boxMinimumWidth);
     grid->addWidget(caption, row, column * 3);
     grid->addWidget(box, row, column * 3 + 1);
     QToolButton *button = nullptr;
@@ -42,6 +42,15 @@ QLineEdit *CriteriaWindow::boxRow(int row, int column, const char *labelName, co
     if (buttonOut)
         *buttonOut = button;
     return box;
+}
+
+void CriteriaWindow::datePair(int row, const QString &fromLabel, QLineEdit *boxes[2],
+                              QAbstractButton *buttons[2])
+{
+    boxes[0] =
+        boxRow(row, 0, "Label1_0", fromLabel, "txtDate_0", "cmdDate_0", QString(), nullptr, &buttons[0]);
+    boxes[1] = boxRow(row, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", QString(), nullptr,
+                      &buttons[1]);
 }
 
 QCheckBox *CriteriaWindow::checkRow(int row, const char *name, const QString &caption)

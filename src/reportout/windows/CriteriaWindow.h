@@ -35,6 +35,9 @@ protected:
     QLineEdit *boxRow(int row, int column, const char *labelName, const QString &label, const char *boxName,
                       const char *buttonName, const QString &tip, QLabel **labelOut = nullptr,
                       QAbstractButton **buttonOut = nullptr);
+    // The From and To date boxes txtDate_0 and txtDate_1 on one row, labelled Label1_0 and Label1_1, with
+    // their buttons cmdDate_0 and cmdDate_1.
+    void datePair(int row, const QString &fromLabel, QLineEdit *boxes[2], QAbstractButton *buttons[2]);
     QCheckBox *checkRow(int row, const char *name, const QString &caption);
     // An option button across the grid's row; the first of a group starts chosen when the window loads.
     QRadioButton *optionRow(int row, const char *name, const QString &caption);
@@ -43,6 +46,8 @@ protected:
 
     QGridLayout *grid;
     ReportCriteria criteria;
+    // The least width of a box of boxRow, in pixels.
+    int boxMinimumWidth = 90;
 };
 
 } // namespace reportout

@@ -181,9 +181,20 @@ private:
     void Set_Report_Columns(bool supplierColumn);
     void Set_Charged_Summary_Columns();
     void Set_Paid_Summary_Columns();
+    // The summary's columns, the three of the sources between the rate and the totals.
+    void summaryColumns(const QString &first, const QString &second, const QString &third);
     void Clear_Column_Texts();
     QString criteria(const QString &word) const;
     void detail() { rep_.DoDetail(cols_, bold_); }
+    // A section's bold criteria line, then its columns and their headings.
+    void printHeading(const QString &word, bool pageNumber, bool supplierColumn);
+    // A bold banner of the summary across the page.
+    void printBanner(const QString &word);
+    // Net, VAT and gross in their columns.
+    void setAmounts(Money net, Money vat);
+    // A total line (a sub-total with `sub`): the label under the nominal column, then the amounts.
+    void printTotal(const QString &label, Money net, Money vat, bool sub = false);
+    template <class Table> void printColumnTotal(const Table &net, const Table &vat, int column);
 
     // Costs
     void Print_Costs_Section(TransType type);
@@ -271,28 +282,70 @@ void VatRun::Set_Report_Columns(bool supplierColumn)
         8);
 }
 
-void VatRun::Set_Charged_Summary_Columns()
+void VatRun::summaryColumns(const QString &first, const QString &second, const QString &third)
 {
-    const bool cash = c_.vatType == posting::CashVatType;
     rep_.Setup_Columns(
-        {QStringLiteral("Rate"), QString(),
-         cash ? QStringLiteral("Cost Payments") : QStringLiteral("Costs Issued"),
-         QStringLiteral("Bank Receipts"), QString(), QStringLiteral("Total Net"),
+        {QStringLiteral("Rate"), QString(), first, second, third, QStringLiteral("Total Net"),
          QStringLiteral("Total Vat")},
         {0, 10, 8, 15, 15, 15, 15, 15},
         {JustifyLeft, JustifyRight, JustifyRight, JustifyRight, JustifyRight, JustifyRight, JustifyRight}, 7);
     rep_.DoColumnHeader();
 }
 
+void VatRun::Set_Charged_Summary_Columns()
+{
+    const bool cash = c_.vatType == posting::CashVatType;
+    summaryColumns(cash ? QStringLiteral("Cost Payments") : QStringLiteral("Costs Issued"),
+                   QStringLiteral("Bank Receipts"), QString());
+}
+
 void VatRun::Set_Paid_Summary_Columns()
 {
-    rep_.Setup_Columns(
-        {QStringLiteral("Rate"), QString(), QStringLiteral("Bank Payments"),
-         QStringLiteral("P. Cash Payments"), QStringLiteral("Supplier Invoices"), QStringLiteral("Total Net"),
-         QStringLiteral("Total Vat")},
-        {0, 10, 8, 15, 15, 15, 15, 15},
-        {JustifyLeft, JustifyRight, JustifyRight, JustifyRight, JustifyRight, JustifyRight, JustifyRight}, 7);
+    summaryColumns(QStringLiteral("Bank Payments"), QStringLiteral("P. Cash Payments"),
+                   QStringLiteral("Supplier Invoices"));
+}
+
+void VatRun::printHeading(const QString &word, bool pageNumber, bool supplierColumn)
+{
+    Clear_Column_Texts();
+    cols_[0] = criteria(word);
+    bold_[0] = true;
+    lineLayout();
+    if (pageNumber)
+        rep_.DoPageNumber();
+    detail();
+    bold_[0] = false;
+    Set_Report_Columns(supplierColumn);
     rep_.DoColumnHeader();
+}
+
+void VatRun::printBanner(const QString &word)
+{
+    bold_[0] = true;
+    bannerLayout();
+    Clear_Column_Texts();
+    cols_[0] = banner(word);
+    detail();
+    rep_.Skip_Y(0.2F);
+    bold_[0] = false;
+}
+
+void VatRun::setAmounts(Money net, Money vat)
+{
+    cols_[5] = money(net);
+    cols_[6] = money(vat);
+    cols_[7] = money(net + vat);
+}
+
+void VatRun::printTotal(const QString &label, Money net, Money vat, bool sub)
+{
+    Clear_Column_Texts();
+    cols_[3] = label;
+    setAmounts(net, vat);
+    if (sub)
+        rep_.DoSubTotal(cols_);
+    else
+        rep_.DoTotal(cols_);
 }
 
 void VatRun::Clear_Column_Texts()
@@ -309,17 +362,10 @@ QString VatRun::criteria(const QString &word) const
 
 VatTables VatRun::run()
 {
-    if (!c_.summaryOnly) {
-        Clear_Column_Texts();
-        cols_[0] = criteria(c_.vatType == posting::CashVatType ? QStringLiteral("COSTS PAID")
-                                                               : QStringLiteral("COSTS ISSUED"));
-        bold_[0] = true;
-        lineLayout();
-        detail();
-        bold_[0] = false;
-        Set_Report_Columns(false);
-        rep_.DoColumnHeader();
-    }
+    if (!c_.summaryOnly)
+        printHeading(c_.vatType == posting::CashVatType ? QStringLiteral("COSTS PAID")
+                                                        : QStringLiteral("COSTS ISSUED"),
+                     false, false);
     if (invoiceBasis()) {
         Print_Costs_Section(TransType::CostsIssued);
         Print_Costs_Section(TransType::CreditNote);
@@ -530,9 +576,7 @@ void VatRun::Print_Bill_Disbursements(const BillKey &bill)
         cols_[2] = l.type;
         cols_[3] = l.nominals;
         cols_[4] = l.vatCode;
-        cols_[5] = money(net);
-        cols_[6] = money(vat);
-        cols_[7] = money(net + vat);
+        setAmounts(net, vat);
         addCharged(vatCell(l.vatCode), 0, net, vat);
         if (!c_.summaryOnly)
             detail();
@@ -575,9 +619,7 @@ void VatRun::Print_Costs_Vat_Summary()
     const auto row = [&](int cell) {
         const Money net = t_.chargedNet[cell][0];
         const Money vat = t_.chargedVat[cell][0];
-        cols_[5] = money(net);
-        cols_[6] = money(vat);
-        cols_[7] = money(net + vat);
+        setAmounts(net, vat);
         detail();
         netTotal += net;
         vatTotal += vat;
@@ -591,39 +633,20 @@ void VatRun::Print_Costs_Vat_Summary()
         cols_[4].clear();
         row(OtherVatCodes);
     }
-    cols_[3] = QStringLiteral("Total:");
-    cols_[4].clear();
-    cols_[5] = money(netTotal);
-    cols_[6] = money(vatTotal);
-    cols_[7] = money(netTotal + vatTotal);
-    rep_.DoTotal(cols_);
+    printTotal(QStringLiteral("Total:"), netTotal, vatTotal);
 }
 
 // The bank and supplier sections
 
 void VatRun::Print_Sub_Total(Money net, Money vat)
 {
-    Clear_Column_Texts();
-    cols_[3] = QStringLiteral("Sub Total:");
-    cols_[5] = money(net);
-    cols_[6] = money(vat);
-    cols_[7] = money(net + vat);
-    rep_.DoSubTotal(cols_);
+    printTotal(QStringLiteral("Sub Total:"), net, vat, true);
 }
 
 void VatRun::Print_Section(const Section &s)
 {
-    if (!c_.summaryOnly) {
-        Clear_Column_Texts();
-        cols_[0] = criteria(s.word);
-        bold_[0] = true;
-        lineLayout();
-        rep_.DoPageNumber();
-        detail();
-        Set_Report_Columns(s.supplier);
-        rep_.DoColumnHeader();
-        bold_[0] = false;
-    }
+    if (!c_.summaryOnly)
+        printHeading(s.word, true, s.supplier);
     Params params;
     QString types = QStringLiteral("t.Type = ?");
     for (TransType type : s.types)
@@ -692,9 +715,7 @@ void VatRun::Print_Section(const Section &s)
                     cols_[3] += QStringLiteral(" / ") + posting::FixedNominal::VatControl;
             }
             cols_[4] = vatCode;
-            cols_[5] = money(net);
-            cols_[6] = money(vat);
-            cols_[7] = money(net + vat);
+            setAmounts(net, vat);
             if (s.charged) {
                 addCharged(cell, s.column, net, vat);
             } else {
@@ -715,34 +736,24 @@ void VatRun::Print_Section(const Section &s)
         closeProgress();
 }
 
-void VatRun::Print_Charged_Total(int column)
+template <class Table> void VatRun::printColumnTotal(const Table &netTable, const Table &vatTable, int column)
 {
     Money net, vat;
     for (int c = 0; c <= OtherVatCodes; ++c) {
-        net += t_.chargedNet[c][column];
-        vat += t_.chargedVat[c][column];
+        net += netTable[c][column];
+        vat += vatTable[c][column];
     }
-    Clear_Column_Texts();
-    cols_[3] = QStringLiteral("Total:");
-    cols_[5] = money(net);
-    cols_[6] = money(vat);
-    cols_[7] = money(net + vat);
-    rep_.DoTotal(cols_);
+    printTotal(QStringLiteral("Total:"), net, vat);
+}
+
+void VatRun::Print_Charged_Total(int column)
+{
+    printColumnTotal(t_.chargedNet, t_.chargedVat, column);
 }
 
 void VatRun::Print_Paid_Total(int column)
 {
-    Money net, vat;
-    for (int c = 0; c <= OtherVatCodes; ++c) {
-        net += t_.paidNet[c][column];
-        vat += t_.paidVat[c][column];
-    }
-    Clear_Column_Texts();
-    cols_[3] = QStringLiteral("Total:");
-    cols_[5] = money(net);
-    cols_[6] = money(vat);
-    cols_[7] = money(net + vat);
-    rep_.DoTotal(cols_);
+    printColumnTotal(t_.paidNet, t_.paidVat, column);
 }
 
 // The summary
@@ -769,11 +780,7 @@ void VatRun::Print_Summary_Page()
     if (!c_.summaryOnly)
         rep_.DoPageNumber();
     detail();
-    bannerLayout();
-    cols_[0] = banner(QStringLiteral("I N P U T S"));
-    detail();
-    rep_.Skip_Y(0.2F);
-    bold_[0] = false;
+    printBanner(QStringLiteral("I N P U T S"));
 
     Set_Charged_Summary_Columns();
     cols_[1] = QStringLiteral("Net:");
@@ -805,13 +812,7 @@ void VatRun::Print_Summary_Page()
     rep_.DoTotal(cols_);
     rep_.Skip_Y(0.35F);
 
-    bold_[0] = true;
-    bannerLayout();
-    Clear_Column_Texts();
-    cols_[0] = banner(QStringLiteral("O U T P U T S"));
-    detail();
-    rep_.Skip_Y(0.2F);
-    bold_[0] = false;
+    printBanner(QStringLiteral("O U T P U T S"));
 
     Set_Paid_Summary_Columns();
     Clear_Column_Texts();

@@ -4,26 +4,20 @@
 #include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
-#include "common/modGeneralProcedures.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/MdiMainForm.h"
 #include "suppliers/SupplierLedger.h"
 #include "suppliers/windows/SupplierWindows.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
+#include "widgets/ListWindow.h"
 #include "widgets/Placement.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowLinks.h"
 
-#include <QAbstractTableModel>
-#include <QApplication>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTableView>
@@ -46,12 +40,7 @@ constexpr int kScrollWidth = 200;
 const char *const kHeadings[4] = {"Reference", "Supplier", "Phone", "Balance"};
 const char *const kFields[4] = {"Reference", "Name", "Phone", "Balance"};
 
-void placeCreditorsControl(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(widgets::pixelsFromTwipsX(control, left), widgets::pixelsFromTwipsY(control, top),
-                         widgets::pixelsFromTwipsX(control, width),
-                         widgets::pixelsFromTwipsY(control, height));
-}
+using widgets::placeInTwips;
 
 QString gridBalance(platform::runtime::Currency balance)
 {
@@ -60,7 +49,7 @@ QString gridBalance(platform::runtime::Currency balance)
     return platform::runtime::Format(balance, QStringLiteral("#,##0.00 Dr ;#,##0.00 Cr "));
 }
 
-using Right = bool common::Rights::*;
+using widgets::Right;
 
 } // namespace
 
@@ -129,16 +118,11 @@ const std::vector<CreditorsLauncher> &creditorsLaunchers()
 
 } // namespace
 
-class CreditorsGridModel : public QAbstractTableModel
+class CreditorsGridModel : public widgets::RecordsetGridModel
 {
 public:
-    CreditorsGridModel(const Recordset &rows, QObject *parent) : QAbstractTableModel(parent), m_rows(rows) {}
+    CreditorsGridModel(const Recordset &rows, QObject *parent) : RecordsetGridModel(rows, 4, parent) {}
 
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_rows.recordCount();
-    }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 4; }
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (!index.isValid())
@@ -147,39 +131,18 @@ public:
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return {};
-        Recordset row = m_rows;
-        row.setPosition(index.row());
+        const Recordset row = rowAt(index.row());
         if (index.column() == 3)
             return gridBalance(row.currency(QStringLiteral("Balance")));
         return row.text(QLatin1String(kFields[index.column()]));
     }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < 4)
-            return m_headings[section];
-        return {};
-    }
-    void setHeading(int column, const QString &text)
-    {
-        m_headings[column] = text;
-        emit headerDataChanged(Qt::Horizontal, column, column);
-    }
-    QString heading(int column) const { return m_headings[column]; }
-    void rowsReplaced()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-
-private:
-    const Recordset &m_rows;
-    QString m_headings[4];
 };
 
 const QString frmCreditors::BaseSql = QStringLiteral("SELECT Reference, Name, Phone, Balance FROM Creditors");
 
 frmCreditors::frmCreditors()
-    : Form(nullptr), Picture1(widgets::named<QWidget>(this, "Picture1")),
+    : QueryListWindow(11500, 4800, common::CreditorsPlace),
+      Picture1(widgets::named<QWidget>(this, "Picture1")),
       cmdLeft(widgets::named<QPushButton>(Picture1, "cmdLeft", QStringLiteral("<"))),
       cmdRight(widgets::named<QPushButton>(Picture1, "cmdRight", QStringLiteral(">"))),
       DataGrid1(widgets::named<QTableView>(this, "DataGrid1")),
@@ -193,62 +156,35 @@ frmCreditors::frmCreditors()
             widgets::button(Picture1, row.name, QLatin1String(row.caption), QLatin1String(row.tip));
         button->setMouseTracking(true);
         button->installEventFilter(this);
-        placeCreditorsControl(button, 0, 10, kButtonWidth, kButtonHeight);
+        placeInTwips(button, 0, 10, kButtonWidth, kButtonHeight);
         this->*row.button = button;
     }
     cmdLeft->setToolTip(QStringLiteral("More Buttons"));
     cmdRight->setToolTip(QStringLiteral("More Buttons"));
-    placeCreditorsControl(cmdLeft, 0, 300, kScrollWidth, 280);
-    placeCreditorsControl(cmdRight, 0, 300, kScrollWidth, 280);
+    placeInTwips(cmdLeft, 0, 300, kScrollWidth, 280);
+    placeInTwips(cmdRight, 0, 300, kScrollWidth, 280);
     labBalanceTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     labBalanceTotal->setFrameStyle(QFrame::Box | QFrame::Plain);
     labTotal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    DataGrid1->setModel(m_model);
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DataGrid1->verticalHeader()->hide();
-    DataGrid1->horizontalHeader()->setSectionsClickable(true);
-    DataGrid1->installEventFilter(this);
-    DataGrid1->setMouseTracking(true);
-    DataGrid1->viewport()->setMouseTracking(true);
-    DataGrid1->viewport()->installEventFilter(this);
-    Picture1->setMouseTracking(true);
-    Picture1->installEventFilter(this);
+    setUpGrid(DataGrid1, m_model, &FormActive);
+    widgets::followMouse(Picture1, this);
     resize(sizeHint());
 
-    on(DataGrid1->horizontalHeader(), &QHeaderView::sectionClicked, &frmCreditors::DataGrid1_HeadClick);
-    on(DataGrid1, &QTableView::doubleClicked, &frmCreditors::DataGrid1_DblClick);
     on(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
        &frmCreditors::DataGrid1_RowColChange);
-    on(cmdLeft, &QPushButton::clicked, [this] {
-        m_toolbar.Scroll(-1);
-        m_toolbar.Refresh(launcherButtons());
-    });
-    on(cmdRight, &QPushButton::clicked, [this] {
-        m_toolbar.Scroll(1);
-        m_toolbar.Refresh(launcherButtons());
-    });
+    on(cmdLeft, &QPushButton::clicked, [this] { widgets::scrollStrip(m_toolbar, -1, launcherButtons()); });
+    on(cmdRight, &QPushButton::clicked, [this] { widgets::scrollStrip(m_toolbar, 1, launcherButtons()); });
     on(cmdCreditorRecord, &QPushButton::clicked, &frmCreditors::cmdCreditorRecord_Click);
     on(cmdCreditorTrans, &QPushButton::clicked, &frmCreditors::cmdCreditorTrans_Click);
-    for (const CreditorsLauncher &row : creditorsLaunchers())
-        if (row.window)
-            on(this->*row.button, &QPushButton::clicked, [this, &row] { launch(row); });
+    widgets::connectLaunchers(this, creditorsLaunchers(),
+                              [this](const CreditorsLauncher &row) { launch(row); });
 }
 
 frmCreditors::~frmCreditors() = default;
 
-QSize frmCreditors::sizeHint() const
-{
-    return {widgets::pixelsFromTwipsX(this, 11500), widgets::pixelsFromTwipsY(this, 4800)};
-}
-
 QList<QWidget *> frmCreditors::launcherButtons() const
 {
-    QList<QWidget *> buttons;
-    for (const CreditorsLauncher &row : creditorsLaunchers())
-        buttons << this->*row.button;
-    return buttons;
+    return widgets::launcherButtonsOf(this, creditorsLaunchers());
 }
 
 QString frmCreditors::heading(int column) const
@@ -263,14 +199,9 @@ bool frmCreditors::Form_Load()
     platform::ui::Hourglass wait;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
     const bool pastTheYear = common::Get_Current_Period() > 12;
-    const common::Rights &rights = common::UserRights;
-    for (const CreditorsLauncher &row : creditorsLaunchers()) {
-        QPushButton *button = this->*row.button;
-        const bool held =
-            std::any_of(row.anyOf.begin(), row.anyOf.end(), [&](Right right) { return rights.*right; });
-        if ((row.greyFromYearEnd && pastTheYear) || !held)
-            button->setEnabled(false);
-    }
+    for (const CreditorsLauncher &row : creditorsLaunchers())
+        if ((row.greyFromYearEnd && pastTheYear) || !widgets::holdsAnyOf(row.anyOf))
+            (this->*row.button)->setEnabled(false);
     m_toolbar.TotButtons = 8;
     m_toolbar.ButtonWidth = kButtonWidth;
     m_toolbar.LeftButton = cmdLeft;
@@ -288,40 +219,19 @@ bool frmCreditors::Form_Load()
     // Not six characters long, so that the first activation starts at the first supplier.
     common::CurrentSupplierRef.clear();
     SortColumn = 0;
-    m_keyFind.rstSearchSet = &m_rows;
-    m_keyFind.cmdQueryCmd = &m_query;
-    m_keyFind.dgdGridList = DataGrid1;
-    m_keyFind.rowsChanged = [this] {
-        m_model->rowsReplaced();
-        if (m_rows.recordCount() > 0)
-            DataGrid1->setCurrentIndex(m_model->index(0, 0));
-    };
+    narrowInGrid();
     resetHeadings();
     return true;
 }
 
-void frmCreditors::requery()
-{
-    m_rows = m_query.run();
-    m_model->rowsReplaced();
-}
-
 void frmCreditors::resetHeadings()
 {
-    for (int c = 0; c < 4; ++c)
-        m_model->setHeading(c, QLatin1String(kHeadings[c]));
+    m_model->setHeadings(kHeadings);
 }
 
 void frmCreditors::Form_Activate()
 {
-    if (!m_watchingArea && isMdiChild()) {
-        m_watchingArea = true;
-        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-        connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *now) {
-            if (now != sub)
-                FormActive = false;
-        });
-    }
+    widgets::watchDeactivation(*this, m_watchingArea, [this] { FormActive = false; });
     {
         Refreshing = true;
         platform::ui::Hourglass wait;
@@ -330,27 +240,12 @@ void frmCreditors::Form_Activate()
             FormActive = true;
             resetHeadings();
             m_model->setHeading(0, QStringLiteral("Reference >"));
-            m_query.commandText = BaseSql + QStringLiteral(" ORDER BY Reference");
-            m_query.params = {};
-            m_query.prefix.clear();
-            m_query.prefixColumn.clear();
+            widgets::restartListQuery(m_query, BaseSql + QStringLiteral(" ORDER BY Reference"));
             requery();
             if (common::CurrentSupplierRef.size() != 6)
                 common::CurrentSupplierRef = QStringLiteral(" ");
-            int found = -1;
-            for (int row = 0; row < m_rows.recordCount() && found < 0; ++row) {
-                m_rows.setPosition(row);
-                if (widgets::compareNoCase(m_rows.text(QStringLiteral("Reference")),
-                                           common::CurrentSupplierRef) >= 0)
-                    found = row;
-            }
-            if (found < 0 && m_rows.recordCount() > 0)
-                found = 0;
-            if (found >= 0) {
-                m_rows.setPosition(found);
-                DataGrid1->setCurrentIndex(m_model->index(found, 0));
-                DataGrid1->scrollTo(m_model->index(found, 0));
-            }
+            widgets::showFirstAtOrAfter(DataGrid1, m_rows, QStringLiteral("Reference"),
+                                        common::CurrentSupplierRef);
             DataGrid1->setFocus(Qt::OtherFocusReason);
             labBalanceTotal->setText(
                 platform::runtime::Format(Show_Balance_Total(common::DataConnection),
@@ -358,16 +253,7 @@ void frmCreditors::Form_Activate()
         }
         Refreshing = false;
     }
-    common::Check_New_Messages();
-    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
-        common::Quit_Program();
-}
-
-void frmCreditors::Form_Unload()
-{
-    widgets::Save_Window_Place(*this, common::CreditorsPlace);
-    m_rows = {};
-    m_keyFind = {};
+    widgets::checkSessionAfterActivation();
 }
 
 void frmCreditors::DataGrid1_HeadClick(int column)
@@ -379,11 +265,9 @@ void frmCreditors::DataGrid1_HeadClick(int column)
     resetHeadings();
     bool &ascending = SortAscending.at(size_t(column));
     ascending = !ascending;
-    m_query.commandText = BaseSql + QStringLiteral(" ORDER BY ") + QLatin1String(kFields[column]) +
-                          (ascending ? QString() : QStringLiteral(" DESC"));
-    m_query.params = {};
-    m_query.prefix.clear();
-    m_query.prefixColumn.clear();
+    widgets::restartListQuery(m_query, BaseSql + QStringLiteral(" ORDER BY ") +
+                                           QLatin1String(kFields[column]) +
+                                           (ascending ? QString() : QStringLiteral(" DESC")));
     m_model->setHeading(column, QLatin1String(kHeadings[column]) +
                                     (ascending ? QStringLiteral(" >") : QStringLiteral(" <")));
     requery();
@@ -451,8 +335,8 @@ void frmCreditors::layoutWindow()
     const int innerWidth = widgets::twipsFromPixelsX(this, width());
     const int innerHeight = widgets::twipsFromPixelsY(this, height());
     const int totalHeight = 300;
-    placeCreditorsControl(Picture1, 0, 0, innerWidth, kStripHeight - 10);
-    placeCreditorsControl(DataGrid1, 0, top, innerWidth, std::max(0, innerHeight - top - (totalHeight + 40)));
+    placeInTwips(Picture1, 0, 0, innerWidth, kStripHeight - 10);
+    placeInTwips(DataGrid1, 0, top, innerWidth, std::max(0, innerHeight - top - (totalHeight + 40)));
     Position_Total_Label(totalHeight);
     m_toolbar.Reset(innerWidth - 500);
     m_toolbar.Refresh(launcherButtons());
@@ -465,8 +349,8 @@ void frmCreditors::Position_Total_Label(int totalHeight)
     const auto *header = DataGrid1->horizontalHeader();
     const int left = widgets::twipsFromPixelsX(this, header->sectionPosition(3)) + 80;
     const int width = std::max(0, widgets::twipsFromPixelsX(this, header->sectionSize(3)) - 60);
-    placeCreditorsControl(labBalanceTotal, left, innerHeight - totalHeight, width, totalHeight);
-    placeCreditorsControl(labTotal, std::max(0, left - 900), innerHeight - totalHeight, 900, totalHeight);
+    placeInTwips(labBalanceTotal, left, innerHeight - totalHeight, width, totalHeight);
+    placeInTwips(labTotal, std::max(0, left - 900), innerHeight - totalHeight, 900, totalHeight);
 }
 
 void frmCreditors::resizeEvent(QResizeEvent *event)
@@ -478,34 +362,6 @@ void frmCreditors::resizeEvent(QResizeEvent *event)
         widgets::Resize_List_Window(*this, 3, {15, 35, 26, 23}, 11500, DataGrid1, nullptr);
         layoutWindow();
     });
-}
-
-bool frmCreditors::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseMove && FormActive) {
-        QWidget *control = watched == DataGrid1->viewport() ? DataGrid1 : qobject_cast<QWidget *>(watched);
-        const platform::ui::Form *main = Forms::mainForm();
-        if (control && main && QApplication::activeWindow() == main->window() && control->isEnabled())
-            control->setFocus(Qt::MouseFocusReason);
-    }
-    if (watched == DataGrid1 && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            guarded(this, [this] { DataGrid1_DblClick(); });
-            return true;
-        }
-        int keyAscii = 0;
-        if (key->key() == Qt::Key_Backspace)
-            keyAscii = widgets::KeyBackspace;
-        else if (key->text().size() == 1 && key->text().at(0).isPrint() &&
-                 !(key->modifiers() & Qt::ControlModifier))
-            keyAscii = key->text().at(0).unicode();
-        if (keyAscii != 0) {
-            guarded(this, [this, keyAscii] { DataGrid1_KeyPress(keyAscii); });
-            return true;
-        }
-    }
-    return Form::eventFilter(watched, event);
 }
 
 } // namespace suppliers

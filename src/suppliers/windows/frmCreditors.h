@@ -5,8 +5,8 @@
 
 #include "common/Globals.h"
 #include "platform/db/Recordset.h"
-#include "platform/ui/Form.h"
 #include "widgets/KeyFind.h"
+#include "widgets/ListWindow.h"
 #include "widgets/Toolbar.h"
 
 #include <QList>
@@ -21,7 +21,7 @@ namespace suppliers {
 class CreditorsGridModel;
 struct CreditorsLauncher;
 
-class frmCreditors : public platform::ui::Form
+class frmCreditors : public widgets::QueryListWindow
 {
     Q_OBJECT
 public:
@@ -42,7 +42,6 @@ public:
     QLabel *labBalanceTotal;
 
     int SortColumn = 0;
-    const platform::db::Recordset &rows() const { return m_rows; }
     QString heading(int column) const;
 
     static const QString BaseSql;
@@ -50,34 +49,25 @@ public:
 protected:
     bool Form_Load() override;
     void Form_Activate() override;
-    void Form_Unload() override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    QSize sizeHint() const override;
 
 private:
     QList<QWidget *> launcherButtons() const;
-    void requery();
     void resetHeadings();
     void layoutWindow();
     void Position_Total_Label(int totalHeight);
     void openFor(const QString &window, common::WindowPlace &place, const QString &what);
     void launch(const CreditorsLauncher &row);
 
-    void DataGrid1_HeadClick(int column);
-    void DataGrid1_KeyPress(int keyAscii);
-    void DataGrid1_DblClick();
+    void DataGrid1_HeadClick(int column) override;
+    void DataGrid1_KeyPress(int keyAscii) override;
+    void DataGrid1_DblClick() override;
     void DataGrid1_RowColChange(const QModelIndex &current, const QModelIndex &previous);
 
-    platform::db::Recordset m_rows;
-    widgets::ListQuery m_query;
-    widgets::KeyFind m_keyFind;
-    widgets::Toolbar m_toolbar;
     CreditorsGridModel *m_model;
     std::array<bool, 4> SortAscending{};
     bool Refreshing = false;
     bool FormActive = false;
-    bool m_watchingArea = false;
 };
 
 } // namespace suppliers

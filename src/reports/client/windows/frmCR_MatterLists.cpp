@@ -72,6 +72,43 @@ QString matterRef()
     return MatterTerm + QStringLiteral(" Ref.");
 }
 
+// A matter a line with its client, its fee earner and its two balances.
+void balanceColumns(MatterList &list)
+{
+    list.columns =
+        layout({0, 12, 24, 28, 7, 14, 14},
+               {matterRef(), QStringLiteral("Client Name"), QStringLiteral("Description"),
+                QStringLiteral("FE"), QStringLiteral("Office Balance"), QStringLiteral("Client Balance")},
+               {4, 5});
+    list.detail = [](const MatterRecord &m) {
+        return QStringList{m.number,    clientName(m),        m.description,
+                           m.feeEarner, amountText(m.office), amountText(m.client)};
+    };
+    list.amounts = balances;
+}
+
+// The total line of the two balances: "Total:" after `blanks` empty columns, then the office and client sums.
+void balancesTotal(MatterList &list, int blanks)
+{
+    list.totalLine = [blanks](const QVector<Currency> &sums, int) {
+        QStringList cells(blanks);
+        cells << QStringLiteral("Total:") << amountText(sums[0]) << amountText(sums[1]);
+        return cells;
+    };
+}
+
+// The matters whose date column falls between the dates of the boxes; an empty or invalid box leaves its
+// side open.
+void datesBetween(MatterList &list, const QString &column, QLineEdit *const dates[2])
+{
+    const QDate from = reportout::boxDate(dates[0]->text());
+    const QDate to = reportout::boxDate(dates[1]->text());
+    if (from.isValid())
+        list.where.add(column + QStringLiteral(" >= ?"), {from});
+    if (to.isValid())
+        list.where.add(column + QStringLiteral(" <= ?"), {to});
+}
+
 } // namespace lists
 } // namespace
 
@@ -305,11 +342,7 @@ void printCodeGroups(reportout::RepPrint &rep, const CodeGroups &g)
                            amountText(sums[0]),
                            amountText(sums[1])};
     };
-    list.totalLine = [](const QVector<Currency> &sums, int) {
-        return QStringList{
-            QString(),           QString(),          QString(), QString(), QStringLiteral("Total:"),
-            amountText(sums[0]), amountText(sums[1])};
-    };
+    lists::balancesTotal(list, 4);
     printMatterList(rep, list);
 }
 
@@ -371,10 +404,7 @@ frmCR_MattersValue::frmCR_MattersValue()
     grid->addWidget(optSettlement, 1, 3);
     txtMatterType = boxRow(2, 0, "Label1_2", common::MatterTypeTerm, "txtMatterType", "cmdMatList",
                            common::MatterTypeTerm + QStringLiteral(" list"), nullptr, &cmdMatList);
-    txtDate[0] = boxRow(3, 0, "Label1_0", QStringLiteral("Opened From"), "txtDate_0", "cmdDate_0", QString(),
-                        nullptr, &cmdDate[0]);
-    txtDate[1] = boxRow(3, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", QString(), nullptr,
-                        &cmdDate[1]);
+    datePair(3, QStringLiteral("Opened From"), txtDate, cmdDate);
     finish();
     criteria.box(txtMatterType, cmdMatList, BoxKind::MatterType);
     criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
@@ -404,12 +434,7 @@ int frmCR_MattersValue::Build_Report()
     MatterList list;
     list.where.add(column + QStringLiteral(" <> 0"))
         .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
-    const QDate from = reportout::boxDate(txtDate[0]->text());
-    const QDate to = reportout::boxDate(txtDate[1]->text());
-    if (from.isValid())
-        list.where.add(QStringLiteral("m.Start_Date >= ?"), {from});
-    if (to.isValid())
-        list.where.add(QStringLiteral("m.Start_Date <= ?"), {to});
+    lists::datesBetween(list, QStringLiteral("m.Start_Date"), txtDate);
     list.order = column + QStringLiteral(" DESC, m.\"Number\"");
     const QString m0 = MatterTerm.left(1) + QLatin1Char('T');
     list.columns =
@@ -457,10 +482,7 @@ frmCR_MattersNeg::frmCR_MattersNeg()
 {
     setWindowTitle(MatterTerm + QStringLiteral("s Having Had Negative Balances"));
     requireRight(&common::Rights::CliAllReports);
-    txtDate[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Date"), "txtDate_0", "cmdDate_0", QString(),
-                        nullptr, &cmdDate[0]);
-    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", QString(), nullptr,
-                        &cmdDate[1]);
+    datePair(0, QStringLiteral("From Date"), txtDate, cmdDate);
     txtFeeEarner = boxRow(1, 0, "Label1_2", FeeEarnerTerm, "txtFeeEarner", "cmdFeeList",
                           FeeEarnerTerm + QStringLiteral(" list"), nullptr, &cmdFeeList);
     finish();
@@ -543,12 +565,8 @@ frmCR_MattersDiary::frmCR_MattersDiary(DatedList kind) : kind_(kind)
     const bool diary = kind == DatedList::Diary;
     setWindowTitle(MatterTerm + (diary ? QStringLiteral("s By Diary Date")
                                        : QStringLiteral("s By ") + common::LimitationTerm));
-    txtDate[0] =
-        boxRow(0, 0, "Label1_0",
-               diary ? QStringLiteral("From Diary Date") : QStringLiteral("From ") + common::LimitationTerm,
-               "txtDate_0", "cmdDate_0", QString(), nullptr, &cmdDate[0]);
-    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", QString(), nullptr,
-                        &cmdDate[1]);
+    datePair(0, diary ? QStringLiteral("From Diary Date") : QStringLiteral("From ") + common::LimitationTerm,
+             txtDate, cmdDate);
     txtFeeEarner =
         boxRow(1, 0, "Label1_2", FeeEarnerTerm, "txtFeeEarner", "cmdFeeList", feeTip, nullptr, &cmdFeeList);
     finish();
@@ -586,16 +604,9 @@ int frmCR_MattersDiary::Build_Report()
             list.where.add(QStringLiteral("c.Partner <= ?"), {to});
         list.extra = {QStringLiteral("c.Partner")};
         list.order = QStringLiteral("c.Partner, m.\"Number\"");
-        list.columns = lists::layout({0, 12, 24, 28, 7, 14, 14},
-                                     {ref, QStringLiteral("Client Name"), QStringLiteral("Description"),
-                                      QStringLiteral("FE"), office, client},
-                                     {4, 5});
+        lists::balanceColumns(list);
         list.skip = [zero](const MatterRecord &m) { return !zero && lists::bothZero(m); };
         list.key = [](const MatterRecord &m) { return m.extra.value(0).toString(); };
-        list.detail = [](const MatterRecord &m) {
-            return QStringList{m.number,    clientName(m),        m.description,
-                               m.feeEarner, amountText(m.office), amountText(m.client)};
-        };
         list.groupLine = [names, empty](const QString &key, const QVector<Currency> &sums) {
             return QStringList{empty,
                                empty,
@@ -604,10 +615,7 @@ int frmCR_MattersDiary::Build_Report()
                                amountText(sums[0]),
                                amountText(sums[1])};
         };
-        list.totalLine = [empty](const QVector<Currency> &sums, int) {
-            return QStringList{
-                empty, empty, empty, QStringLiteral("Total:"), amountText(sums[0]), amountText(sums[1])};
-        };
+        lists::balancesTotal(list, 3);
         printMatterList(rep, list);
         return rep.MaxPage;
     }
@@ -618,12 +626,7 @@ int frmCR_MattersDiary::Build_Report()
                                   QStringLiteral("     To Date: ") + txtDate[1]->text() +
                                   QStringLiteral("     For Fee Earner: ") + txtFeeEarner->text());
     // Empty date boxes set no bound: matters without a date are listed too, first in their group.
-    const QDate from = reportout::boxDate(txtDate[0]->text());
-    const QDate to = reportout::boxDate(txtDate[1]->text());
-    if (from.isValid())
-        list.where.add(dateColumn + QStringLiteral(" >= ?"), {from});
-    if (to.isValid())
-        list.where.add(dateColumn + QStringLiteral(" <= ?"), {to});
+    lists::datesBetween(list, dateColumn, txtDate);
     list.where.equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
     list.order = QStringLiteral("m.Fee_Earner, ") + dateColumn + QStringLiteral(", m.\"Number\"");
     list.key = [](const MatterRecord &m) { return m.feeEarner; };
@@ -694,15 +697,7 @@ int frmCR_MattersDiary::Build_Report()
                                amountText(sums[0]),
                                amountText(sums[1])};
         };
-        list.totalLine = [empty](const QVector<Currency> &sums, int) {
-            return QStringList{empty,
-                               empty,
-                               empty,
-                               empty,
-                               QStringLiteral("Total:"),
-                               amountText(sums[0]),
-                               amountText(sums[1])};
-        };
+        lists::balancesTotal(list, 4);
     }
     printMatterList(rep, list);
     return rep.MaxPage;
@@ -714,10 +709,7 @@ frmCR_MattersDate::frmCR_MattersDate()
 {
     setWindowTitle(MatterTerm + QStringLiteral("s By Date Opened"));
     requireRight(&common::Rights::CliAllReports);
-    txtDate[0] = boxRow(0, 0, "Label1_0", QStringLiteral("Opened From"), "txtDate_0", "cmdDate_0", QString(),
-                        nullptr, &cmdDate[0]);
-    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", QString(), nullptr,
-                        &cmdDate[1]);
+    datePair(0, QStringLiteral("Opened From"), txtDate, cmdDate);
     txtPartner = boxRow(1, 0, "Label1_2", common::PartnerTerm, "txtPartner", "cmdFeeList",
                         common::PartnerTerm + QStringLiteral(" list"), nullptr, &cmdFeeList);
     txtFeeEarner = boxRow(2, 0, "Label1_4", FeeEarnerTerm, "txtFeeEarner", "cmdFeeList1",
@@ -747,12 +739,7 @@ int frmCR_MattersDate::Build_Report()
                                   QStringLiteral(": ") + txtFeeEarner->text() + QStringLiteral("    ") +
                                   common::MatterTypeTerm + QStringLiteral(": ") + txtMatterType->text());
     MatterList list;
-    const QDate from = reportout::boxDate(txtDate[0]->text());
-    const QDate to = reportout::boxDate(txtDate[1]->text());
-    if (from.isValid())
-        list.where.add(QStringLiteral("m.Start_Date >= ?"), {from});
-    if (to.isValid())
-        list.where.add(QStringLiteral("m.Start_Date <= ?"), {to});
+    lists::datesBetween(list, QStringLiteral("m.Start_Date"), txtDate);
     list.where.equals(QStringLiteral("c.Partner"), txtPartner->text().trimmed())
         .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed())
         .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
@@ -830,27 +817,15 @@ int frmCR_MatterStatus::Build_Report()
         .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed());
     list.order = QStringLiteral("m.\"Number\"");
     list.withLines = lines;
-    list.columns = lists::layout({0, 12, 24, 28, 7, 14, 14},
-                                 {lists::matterRef(), QStringLiteral("Client Name"),
-                                  QStringLiteral("Description"), QStringLiteral("FE"),
-                                  QStringLiteral("Office Balance"), QStringLiteral("Client Balance")},
-                                 {4, 5});
+    lists::balanceColumns(list);
     list.skip = [zeroOnly](const MatterRecord &m) { return zeroOnly && !lists::bothZero(m); };
-    list.detail = [](const MatterRecord &m) {
-        return QStringList{m.number,    clientName(m),        m.description,
-                           m.feeEarner, amountText(m.office), amountText(m.client)};
-    };
-    list.amounts = lists::balances;
     if (lines)
         list.after = [&rep](const MatterRecord &m) {
             ListingOptions options;
             options.runningBalances = false;
             printMatterTransactions(rep, m.lines, options);
         };
-    list.totalLine = [](const QVector<Currency> &sums, int) {
-        return QStringList{QString(),           QString(),          QString(), QStringLiteral("Total:"),
-                           amountText(sums[0]), amountText(sums[1])};
-    };
+    lists::balancesTotal(list, 3);
     printMatterList(rep, list);
     return rep.MaxPage;
 }
@@ -960,11 +935,7 @@ int frmCR_MattersPeriod::Build_Report()
     list.order = QStringLiteral("m.\"Number\"");
     list.withLines = true;
     list.totalWhenNone = false;
-    list.columns = lists::layout({0, 12, 24, 28, 7, 14, 14},
-                                 {lists::matterRef(), QStringLiteral("Client Name"),
-                                  QStringLiteral("Description"), QStringLiteral("FE"),
-                                  QStringLiteral("Office Balance"), QStringLiteral("Client Balance")},
-                                 {4, 5});
+    lists::balanceColumns(list);
     // The balances as the matter's lines up to the bound make them, never the stored ones.
     list.prepare = [=](MatterRecord &m) {
         MatterReplay replay;
@@ -975,11 +946,6 @@ int frmCR_MattersPeriod::Build_Report()
         m.client = replay.client;
     };
     list.skip = [zero](const MatterRecord &m) { return !zero && lists::bothZero(m); };
-    list.detail = [](const MatterRecord &m) {
-        return QStringList{m.number,    clientName(m),        m.description,
-                           m.feeEarner, amountText(m.office), amountText(m.client)};
-    };
-    list.amounts = lists::balances;
     const QString totalLabel = byPeriod ? QStringLiteral("Total at end of period ") + periodText + u':'
                                         : QStringLiteral("Total at ") + dateText(endDate) + u':';
     list.totalLine = [totalLabel](const QVector<Currency> &sums, int) {
@@ -1113,11 +1079,7 @@ int frmCR_MattersDormant::Build_Report()
                            amountText(m.client)};
     };
     list.amounts = lists::balances;
-    list.totalLine = [](const QVector<Currency> &sums, int) {
-        return QStringList{QString(),           QString(),          QString(),
-                           QString(),           QString(),          QStringLiteral("Total:"),
-                           amountText(sums[0]), amountText(sums[1])};
-    };
+    lists::balancesTotal(list, 5);
     printMatterList(rep, list);
     return rep.MaxPage;
 }

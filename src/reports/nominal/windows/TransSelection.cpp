@@ -45,9 +45,9 @@ TransSelectionWindow::TransSelectionWindow(bool byReference, const QString &numb
         case ByDate: {
             QAbstractButton *buttons[2] = {nullptr, nullptr};
             txtDate[0] = boxRow(row, 0, "lblDate_0", QStringLiteral("From Date"), "txtDate_0", "cmdDate_0",
-                                QStringLiteral("Select date"), &buttons[0]);
+                                QStringLiteral("Select date"), nullptr, &buttons[0]);
             txtDate[1] = boxRow(row, 1, "lblDate_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1",
-                                QStringLiteral("Select date"), &buttons[1]);
+                                QStringLiteral("Select date"), nullptr, &buttons[1]);
             cmdDate[0] = static_cast<QToolButton *>(buttons[0]);
             cmdDate[1] = static_cast<QToolButton *>(buttons[1]);
             criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], reportout::BoxKind::Date);

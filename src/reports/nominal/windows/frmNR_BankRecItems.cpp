@@ -22,8 +22,9 @@ frmNR_BankRecItems::frmNR_BankRecItems() : NominalReportWindow(ReportRight::AllR
 {
     setWindowTitle(QStringLiteral("Reconciled Items"));
     const QString dateTip = QStringLiteral("Select date");
-    txtNomAccount[0] = boxRow(0, 0, "lblNomAccount_0", QStringLiteral("Bank A/c"), "txtNomAccount_0",
-                              "cmdNominalList_0", QStringLiteral("Select bank account"), &cmdNominalList[0]);
+    txtNomAccount[0] =
+        boxRow(0, 0, "lblNomAccount_0", QStringLiteral("Bank A/c"), "txtNomAccount_0", "cmdNominalList_0",
+               QStringLiteral("Select bank account"), nullptr, &cmdNominalList[0]);
     // Each option is made just before its boxes, so the tab order runs option, From, To.
     const char *options[] = {"Select by Date Entered", "Select by Date Reconciled",
                              "Select by Period Reconciled"};
@@ -34,14 +35,14 @@ frmNR_BankRecItems::frmNR_BankRecItems() : NominalReportWindow(ReportRight::AllR
     };
     option(0);
     txtDate[0] = boxRow(2, 0, "lblDate_0", QStringLiteral("From Date"), "txtDate_0", "cmdDate_0", dateTip,
-                        &cmdDate[0]);
-    txtDate[1] =
-        boxRow(2, 1, "lblDate_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", dateTip, &cmdDate[1]);
+                        nullptr, &cmdDate[0]);
+    txtDate[1] = boxRow(2, 1, "lblDate_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", dateTip, nullptr,
+                        &cmdDate[1]);
     option(1);
     txtRecDate[0] = boxRow(4, 0, "lblRecDate_0", QStringLiteral("From Date"), "txtRecDate_0", "cmdRecDate_0",
-                           dateTip, &cmdRecDate[0]);
+                           dateTip, nullptr, &cmdRecDate[0]);
     txtRecDate[1] = boxRow(4, 1, "lblRecDate_1", QStringLiteral("To"), "txtRecDate_1", "cmdRecDate_1",
-                           dateTip, &cmdRecDate[1]);
+                           dateTip, nullptr, &cmdRecDate[1]);
     option(2);
     txtPeriod[0] = boxRow(6, 0, "lblPeriod_0", QStringLiteral("From Period"), "txtPeriod_0", nullptr, {});
     txtPeriod[1] = boxRow(6, 1, "lblPeriod_1", QStringLiteral("To"), "txtPeriod_1", nullptr, {});

@@ -118,8 +118,9 @@ frmNR_ControlAccs::frmNR_ControlAccs()
           widgets::named<QRadioButton>(Frame1, "optRepType_2", QStringLiteral("Summary Only"))}
 {
     setWindowTitle(QStringLiteral("Control Account"));
-    txtNomAccount = boxRow(0, 0, "lblNomAccount", QStringLiteral("For Nominal"), "txtNomAccount",
-                           "cmdNominalList", QStringLiteral("Select nominal account"), &cmdNominalList);
+    txtNomAccount =
+        boxRow(0, 0, "lblNomAccount", QStringLiteral("For Nominal"), "txtNomAccount", "cmdNominalList",
+               QStringLiteral("Select nominal account"), nullptr, &cmdNominalList);
     txtPeriod[0] = boxRow(1, 0, "lblPeriod_0", QStringLiteral("From Period"), "txtPeriod_0", nullptr, {});
     txtPeriod[1] = boxRow(1, 1, "lblPeriod_1", QStringLiteral("To Period"), "txtPeriod_1", nullptr, {});
     auto *box = new QVBoxLayout(Frame1);

@@ -86,7 +86,7 @@ frmNR_NomTrans::frmNR_NomTrans() : NominalReportWindow(ReportRight::AnyReports)
     criteria.fillEmptyTo(txtNomAccount[0]);
     QAbstractButton *dateButton = nullptr;
     txtDate = boxRow(1, 0, "Label1_3", QStringLiteral("Opening balance date"), "txtDate", "cmdDate",
-                     QStringLiteral("Select date"), &dateButton);
+                     QStringLiteral("Select date"), nullptr, &dateButton);
     cmdDate = static_cast<QToolButton *>(dateButton);
     criteria.box(txtDate, cmdDate, reportout::BoxKind::Date);
     chkIncTrans = checkRow(2, "chkIncTrans", QStringLiteral("Include transactions"));

@@ -19,8 +19,9 @@ frmNR_SavedBankRec::frmNR_SavedBankRec()
       cboPeriod(widgets::named<QComboBox>(this, "cboPeriod"))
 {
     setWindowTitle(QStringLiteral("Saved Bank Reconciliations"));
-    txtNomAccount[0] = boxRow(0, 0, "Label1_0", QStringLiteral("Bank Account"), "txtNomAccount",
-                              "cmdNominalList", QStringLiteral("Select bank account"), &cmdNominalList[0]);
+    txtNomAccount[0] =
+        boxRow(0, 0, "Label1_0", QStringLiteral("Bank Account"), "txtNomAccount", "cmdNominalList",
+               QStringLiteral("Select bank account"), nullptr, &cmdNominalList[0]);
     criteria.box(txtNomAccount[0], cmdNominalList[0], reportout::BoxKind::Bank);
     validation()->setCheck(txtNomAccount[0], [this] { return Check_Account(); });
     cboPeriod->setToolTip(QStringLiteral("Select period"));
