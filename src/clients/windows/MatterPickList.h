@@ -3,7 +3,7 @@
 // after what the box holds; the chosen matter's number goes into the box.
 #pragma once
 
-#include "clients/frmClientListBase.h"
+#include "clients/windows/frmClientListBase.h"
 
 class QLabel;
 
