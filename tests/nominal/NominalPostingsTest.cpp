@@ -37,7 +37,7 @@ protected:
             QStringLiteral(
                 "SELECT n.NomCode, n.SubLink, n.DebitCredit, t.Type, t.Net, t.Vat, t.VatCode "
                 "FROM NominalTrans n JOIN Transactions t ON t.\"Number\" = n.TransLink AND t.SubNumber "
-                "= n.SubLink WHERE n.TransLink = ? ORDER BY n.SubLink"),
+                "= n.SubLink WHERE n.TransLink = ? ORDER BY n.SubLink, n.NomCode"),
             {number});
         for (platform::db::Recordset x = r; !x.eof(); x.moveNext())
             out << QStringLiteral("%1/%2 %3 %4 %5 %6 %7")
@@ -107,7 +107,7 @@ TEST_F(NominalPostingsTest, ACancelledPettyCashPaymentIsOneBankReceiptLine)
         db(), QStringLiteral("7800"), QStringLiteral("7650"), QDate(2026, 6, 15), {},
         QStringLiteral("Cancel payment to petty cash"), money(50));
     ASSERT_TRUE(r.posted());
-    EXPECT_EQ(lines(r.transNumber), (QStringList{"7800/1 C BR 50 0 1", "7650/1 D BR 50 0 1"}));
+    EXPECT_EQ(lines(r.transNumber), (QStringList{"7650/1 D BR 50 0 1", "7800/1 C BR 50 0 1"}));
     EXPECT_EQ(balanceOf("7800"), -money(50));
     EXPECT_EQ(balanceOf("7650"), money(50));
     for (const auto &[petty, bank] : {std::pair{"7811", "7650"}, {"7800", "7700"}, {"7800", "7670"}}) {

@@ -143,8 +143,7 @@ struct BoxRow
 };
 
 const BoxRow kRows[] = {
-    // The bank box's message comes twice today; the looks work mends it.
-    {"frmCostPayment", "txtNomAccount", "Nominal account 7777 is invalid or closed.", false, 2},
+    {"frmCostPayment", "txtNomAccount", "Nominal account 7777 is invalid or closed."},
     {"frmCreditorAllocPayment", "txtNomAccount", "(Invalid or Closed Account)", true, 0},
     {"frmCreditorAllocPayment", "txtTrans", "Supplier ACM001 has nothing to pay or allocate."},
 };

@@ -5,11 +5,14 @@
 #include "support/SecondProcess.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -124,7 +127,11 @@ void pressAccessKey(QChar letter)
 
 void click(QWidget *control)
 {
-    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    // A check box or option reacts only on its mark and its text, at its left however wide its cell.
+    QRect target = control->rect();
+    if (qobject_cast<QCheckBox *>(control) || qobject_cast<QRadioButton *>(control))
+        target.setWidth(std::min(target.width(), control->sizeHint().width()));
+    QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, target.center());
 }
 
 void doubleClick(QWidget *control)
