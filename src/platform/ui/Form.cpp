@@ -155,9 +155,9 @@ protected:
         auto *box = qobject_cast<QLineEdit *>(obj);
         if (!box || qobject_cast<QComboBox *>(box->parentWidget()))
             return false;
-        if (ValidationModel *model = ValidationModel::ruling(box);
-            model &&
-            (model->defaultButton() || (model->hasCheck(box) && box->property("tolvaneHasPicker").toBool())))
+        if (takesEnterAsTab(box))
+            return false;
+        if (ValidationModel *model = ValidationModel::ruling(box); model && model->defaultButton())
             return false;
         // As the key would travel: the box's own window first, then those around it.
         for (Form *form = formOf(box); form; form = formOf(form->parentWidget())) {

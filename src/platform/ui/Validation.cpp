@@ -17,7 +17,7 @@ namespace platform::ui {
 
 namespace {
 const char *const kCausesValidation = "tolvaneCausesValidation";
-const char *const kHasPicker = "tolvaneHasPicker"; // read by the default-button filter too
+const char *const kHasPicker = "tolvaneHasPicker";
 
 bool isActivation(int reason)
 {
@@ -36,9 +36,6 @@ bool causesValidation(const QWidget *control)
     return !v.isValid() || v.toBool();
 }
 
-namespace {
-// A code or date box: a box with a check and a picker beside it. Enter there moves on as Tab does,
-// whatever the window's default button, so the cashier's Enter after a code takes it.
 bool takesEnterAsTab(QWidget *box)
 {
     if (!box || !box->property(kHasPicker).toBool())
@@ -46,7 +43,6 @@ bool takesEnterAsTab(QWidget *box)
     const ValidationModel *model = ValidationModel::ruling(box);
     return model && model->hasCheck(box);
 }
-} // namespace
 
 // One application filter for every window that has a model.
 class ValidationFilter : public QObject

@@ -22,6 +22,10 @@ namespace platform::ui {
 void setCausesValidation(QWidget *control, bool causes);
 bool causesValidation(const QWidget *control);
 
+// A code or date box: a box with a check and a picker beside it. Enter there moves on as Tab does,
+// whatever the window's default button, so the cashier's Enter after a code takes it.
+bool takesEnterAsTab(QWidget *box);
+
 class ValidationModel : public QObject
 {
     Q_OBJECT
