@@ -143,6 +143,10 @@ TEST_F(ClientTransactionsExport, TheWindowShowsTheLastExportAndWritesOnConfirmat
 TEST_F(ClientTransactionsExport, TheBoxesRefuseAPartialMatterAndRangesOutOfOrder)
 {
     frmExportMatterTrans &w = openWindow<frmExportMatterTrans>();
+    messages()
+        .answer(MsgResult::vbOK, QStringLiteral("Matter ABC001 does not exist."))
+        .answer(MsgResult::vbOK, QStringLiteral("Matter ABC001009 does not exist."))
+        .answer(MsgResult::vbOK, QStringLiteral("The last matter comes before the first."));
     EXPECT_FALSE(enter(w, w.txtMatterRef[0], QStringLiteral("ABC001"), w.txtMatterRef[1]));
     EXPECT_FALSE(enter(w, w.txtMatterRef[0], QStringLiteral("ABC001009"), w.txtMatterRef[1]));
     ASSERT_TRUE(enter(w, w.txtMatterRef[0], QString(), w.txtMatterRef[1]));
@@ -152,6 +156,8 @@ TEST_F(ClientTransactionsExport, TheBoxesRefuseAPartialMatterAndRangesOutOfOrder
     QCoreApplication::processEvents();
     EXPECT_EQ(testsupport::focused(), w.txtMatterRef[1]);
     EXPECT_FALSE(w.validation()->setFocusTo(w.txtDate[0]));
+    EXPECT_FALSE(w.validation()->setFocusTo(w.txtDate[0])) << "said once";
+    messages().verifyAllUsed();
     w.txtMatterRef[1]->setText(kM2);
     ASSERT_TRUE(enter(w, w.txtDate[0], QStringLiteral("10/04/2024"), w.txtDate[1]));
     EXPECT_FALSE(enter(w, w.txtDate[1], QStringLiteral("09/04/2024"), w.txtDate[0]));

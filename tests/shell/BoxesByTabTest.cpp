@@ -139,13 +139,29 @@ struct BoxRow
     const char *box;
     const char *why = nullptr;
     bool inCaption = false; // the window says it in its caption, not in a message box
-    int messages = 1;       // message boxes that say it (typing may ask before Tab does)
+    int messages = 1;       // message boxes that say it (typing may ask before Tab does); none: the window
+                            // shows `why` beside the box
 };
 
 const BoxRow kRows[] = {
     {"frmCostPayment", "txtNomAccount", "Nominal account 7777 is invalid or closed."},
     {"frmCreditorAllocPayment", "txtNomAccount", "(Invalid or Closed Account)", true, 0},
     {"frmCreditorAllocPayment", "txtTrans", "Supplier ACM001 has nothing to pay or allocate."},
+    {"frmClientPayments", "txtNomAccount", "(Invalid Account Code)", true, 0},
+    {"frmClientReceipts", "txtNomAccount", "(Invalid or Closed Account)", true, 0},
+    {"frmCreditorPayments", "txtNomAccount", "(Invalid or Closed Account)", true, 0},
+    {"frmMisCharges", "txtNomAccount", "(Invalid or Closed Account)", true, 0},
+    {"frmNominalPayments", "txtNomAccount", "(Invalid or Closed Account)", true, 0},
+    {"frmNominalReceipts", "txtNomAccount", "(Invalid or Closed Account)", true, 0},
+    // Said beside the box, in the account's name.
+    {"frmClientBatchTransfer", "txtBankAccount1", "Invalid or Closed Account", false, 0},
+    {"frmClientBatchTransfer", "txtBankAccount2", "Invalid or Closed Account", false, 0},
+    {"frmNominalTransfers", "txtBankAccount1", "Invalid or Closed Account", false, 0},
+    {"frmNominalTransfers", "txtBankAccount2", "Invalid or Closed Account", false, 0},
+    {"frmTransfers", "txtBankAccount1", "Invalid or Closed Account", false, 0},
+    {"frmTransfers", "txtBankAccount2", "Invalid or Closed Account", false, 0},
+    {"frmCreditorTrans", "txtAccount", "Invalid Account Code", false, 0},
+    {"frmNominalTrans", "txtNomAccount", "Invalid Account Code", false, 0},
 };
 
 // Boxes a window checks on leaving that are not driven here, and why.
@@ -243,62 +259,10 @@ const NotDriven kNotDriven[] = {
 // Boxes that keep the focus on an unknown code or a date out of order but do not yet say why: the focus
 // rule is held here, the missing message is the work left on them.
 const QSet<QString> kSilentToday = {
-    "frmBankRec.txtBankAccount",
-    "frmCR_InterestAccount.txtDate_1",
-    "frmCR_InterestClient.txtDate_1",
-    "frmCR_MattersValue.txtDate_1",
-    "frmCancelCreditorPayment.txtNomAccount",
-    "frmCancelCreditorPayment.txtTrans",
-    "frmClientBatchTransfer.txtBankAccount1",
-    "frmClientBatchTransfer.txtBankAccount2",
-    "frmClientBatchTransfer.txtTrans1",
-    "frmClientBatchTransfer.txtTrans2",
-    "frmClientMemo.txtTrans1",
-    "frmClientPayments.txtNomAccount",
-    "frmClientPayments.txtTrans",
-    "frmClientReceipts.txtNomAccount",
-    "frmClientReceipts.txtTrans",
-    "frmCostPayBatch.txtDate_1",
-    "frmCreditorCredit.txtCreditor",
-    "frmCreditorCredit.txtTrans",
-    "frmCreditorInvoice.txtCreditor",
-    "frmCreditorInvoice.txtTrans",
-    "frmCreditorMemo.txtTrans",
-    "frmCreditorPayments.txtNomAccount",
-    "frmCreditorPayments.txtTrans",
-    "frmCreditorTrans.txtAccount",
-    "frmExportMatterTrans.txtMatterRef_0",
-    "frmExportMatterTrans.txtMatterRef_1",
-    "frmIssueCosts.txtTrans",
-    "frmIssueCosts.txtVatCode",
-    "frmJournalEntries.txtTrans",
-    "frmMisCharges.txtNomAccount",
-    "frmMisCharges.txtTrans",
-    "frmNR_AuditTrail.txtDate_1",
-    "frmNR_BankRecItems.txtDate_1",
-    "frmNominalMemo.txtTrans",
-    "frmNominalPayments.txtNomAccount",
-    "frmNominalPayments.txtTrans",
-    "frmNominalReceipts.txtNomAccount",
-    "frmNominalReceipts.txtTrans",
-    "frmNominalTrans.txtNomAccount",
-    "frmNominalTransfers.txtBankAccount1",
-    "frmNominalTransfers.txtBankAccount2",
-    "frmRequestCheque.txtBankAccount",
-    "frmSR_AgedSupplier.txtAgeDate",
-    "frmSR_S239Returns.txtDate_1",
-    "frmTR_TimeLedger.txtDate",
-    "frmTR_TimeWrittenOff.txtDate_1",
-    "frmTimeEntry.txtFeeEarner",
-    "frmTimeEntry.txtTrans",
-    "frmTimeMemo.txtTrans1",
-    "frmTimeRec.txtFeeEarner",
-    "frmTimeRec.txtTrans",
-    "frmTimeSheets.txtFeeEarner",
-    "frmTransfers.txtBankAccount1",
-    "frmTransfers.txtBankAccount2",
-    "frmTransfers.txtTrans1",
-    "frmTransfers.txtTrans2",
+    "frmCR_InterestAccount.txtDate_1", "frmCR_InterestClient.txtDate_1", "frmCR_MattersValue.txtDate_1",
+    "frmCostPayBatch.txtDate_1",       "frmIssueCosts.txtTrans",         "frmIssueCosts.txtVatCode",
+    "frmNR_AuditTrail.txtDate_1",      "frmNR_BankRecItems.txtDate_1",   "frmSR_AgedSupplier.txtAgeDate",
+    "frmSR_S239Returns.txtDate_1",     "frmTR_TimeLedger.txtDate",       "frmTR_TimeWrittenOff.txtDate_1",
 };
 
 // Boxes that take the invalid value of their kind today: a range bound or a record's own field that the
@@ -329,9 +293,6 @@ const QSet<QString> kTakesAnyToday = {
     "frmCR_Statements.txtCliRef_1",
     "frmCR_Undertakings.txtUTType",
     "frmCostPayBatch.txtDate_1",
-    "frmCreditorDetails.txtNominal",
-    "frmCreditorDetails.txtType",
-    "frmCreditorTrans.txtAccount",
     "frmIssueCosts.txtVatCode",
     "frmNR_AuditTrail.txtDate_1",
     "frmNR_BankRec.txtNomAccount_1",
@@ -351,7 +312,6 @@ const QSet<QString> kTakesAnyToday = {
     "frmTR_TimeLedger.txtDate",
     "frmTR_TimeUtil.txtGrade",
     "frmTR_TimeWrittenOff.txtDate_1",
-    "frmTimeRec.txtTrans",
 };
 
 // Windows whose boxes are disabled as they open, until an option, a record or an earlier box is chosen.
@@ -561,7 +521,9 @@ protected:
     {
         const QString where = w.formName() + QLatin1Char('.') + box->objectName();
         const BoxRow row = rowOf(w.formName(), box->objectName(), kind);
-        EXPECT_EQ(focused(), box) << where.toStdString() << ": the focus stays after " << kind.invalid;
+        EXPECT_EQ(focused(), box) << where.toStdString() << ": the focus stays after " << kind.invalid
+                                  << ", not in "
+                                  << (focused() ? focused()->objectName().toStdString() : "nothing");
         const QString why = row.why ? QString::fromLatin1(row.why) : QString();
         if (row.inCaption) {
             EXPECT_TRUE(w.windowTitle().contains(why))
@@ -570,6 +532,9 @@ protected:
         EXPECT_EQ(reader->told.size(), row.messages)
             << where.toStdString()
             << " says why once: " << reader->told.join(QStringLiteral(" | ")).toStdString();
+        if (!row.inCaption && row.messages == 0 && !why.isEmpty()) {
+            EXPECT_TRUE(showsText(&w, box, why)) << where.toStdString() << " does not show " << row.why;
+        }
         if (!row.inCaption && !why.isEmpty() && !reader->told.isEmpty()) {
             EXPECT_TRUE(reader->told.front().contains(why))
                 << where.toStdString() << " says " << reader->told.front().toStdString();

@@ -17,6 +17,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/ui/MessageBox.h"
 #include "posting/PostingRules.h"
+#include "posting/windows/AccountPanels.h"
 #include "widgets/Controls.h"
 
 #include <QDate>
@@ -111,7 +112,16 @@ void connectRequestBoxes(platform::ui::Form &window, const RequestBoxes &b,
     widgets::filterKeys(b.vat, widgets::KeyFilter::CurrencyOnly);
     ui::ValidationModel *model = window.validation();
     model->setCheck(b.bank, [b, chequeType] {
-        return Check_Request_Bank(b.bank, b.bankName, b.bankBalance, chequeType()) != BankCheck::Refused;
+        if (Check_Request_Bank(b.bank, b.bankName, b.bankBalance, chequeType()) != BankCheck::Refused)
+            return true;
+        // Not a bank account on file, or not four digits: said as a bank of the other kind is.
+        posting::Refuse_Once(b.bank,
+                             b.bank->text() +
+                                 (chequeType() == kOfficeCheque
+                                      ? QStringLiteral(" is not a valid Office Bank Account code")
+                                      : QStringLiteral(" is not a valid Client Bank Account code")),
+                             QStringLiteral("Warning"));
+        return false;
     });
     model->setCheck(b.date, std::move(dateCheck));
     model->setCheck(b.gross, [b] {

@@ -13,6 +13,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "posting/Codes.h"
+#include "posting/windows/AccountPanels.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
 #include "widgets/frmMonthView.h"
@@ -66,7 +67,12 @@ void TransferWindow::Wire_Transfer_Boxes()
         widgets::filterKeys(bank, widgets::KeyFilter::NumberOnly);
         filterMatterKeys(matter, this);
         model->setCheck(bank, [this, s] { return txtBankAccount_Validate(s); });
-        model->setCheck(matter, [this, s] { return txtTrans_Validate(s); });
+        model->setCheck(matter, [this, s, matter] {
+            if (txtTrans_Validate(s))
+                return true;
+            posting::Refuse_Unknown(matter, common::MatterTerm);
+            return false;
+        });
         ui::onChange(bank, this, [this, s] { txtBankAccount_Validate(s); });
         ui::onChange(matter, this, [this, s] { txtTrans_Validate(s); });
     }

@@ -94,7 +94,12 @@ frmClientMemo::frmClientMemo(QWidget *parent) : Form(parent)
     filterMatterKeys(txtTrans1, this);
     widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
     ui::ValidationModel *model = validation();
-    model->setCheck(txtTrans1, [this] { return txtTrans1_Validate(); });
+    model->setCheck(txtTrans1, [this] {
+        if (txtTrans1_Validate())
+            return true;
+        posting::Refuse_Unknown(txtTrans1, common::MatterTerm);
+        return false;
+    });
     model->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });
     model->attachPicker(txtTrans1, cmdMatterList1);
     model->attachPicker(txtTransDate, cmdTransDate);

@@ -12,6 +12,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "posting/windows/AccountPanels.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
@@ -150,15 +151,19 @@ bool frmExportMatterTrans::txtMatterRef_Validate(int i)
 {
     const QString first = txtMatterRef[0]->text();
     const QString last = txtMatterRef[1]->text();
-    if (i == 1 && !last.isEmpty() && first > last)
+    QLineEdit *box = txtMatterRef[size_t(i)];
+    if (i == 1 && !last.isEmpty() && first > last) {
+        posting::Refuse_Once(box, QStringLiteral("The last ") + common::MatterTerm.toLower() +
+                                      QStringLiteral(" comes before the first."));
         return false;
-    const QString text = txtMatterRef[size_t(i)]->text();
-    if (text.size() == 9) {
-        if (common::DataConnection
-                .query(QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE \"Number\" = ?"), {text})
-                .eof())
-            return false;
-    } else if (!text.trimmed().isEmpty()) {
+    }
+    const QString text = box->text();
+    if ((text.size() == 9 &&
+         common::DataConnection
+             .query(QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE \"Number\" = ?"), {text})
+             .eof()) ||
+        (text.size() != 9 && !text.trimmed().isEmpty())) {
+        posting::Refuse_Unknown(box, common::MatterTerm);
         return false;
     }
     // One matter alone is exported unless a last matter is given.

@@ -16,6 +16,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "posting/windows/AccountPanels.h"
 #include "reportout/windows/frmProgress.h"
 #include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
@@ -146,7 +147,17 @@ frmBankRec::frmBankRec() : Form(nullptr)
 
     auto *checks = platform::ui::ValidationModel::of(this);
     checks->attachPicker(txtBankAccount, cmdBankList);
-    checks->setCheck(txtBankAccount, [this] { return txtBankAccount_Validate(); });
+    checks->setCheck(txtBankAccount, [this] {
+        if (txtBankAccount_Validate())
+            return true;
+        // A lock held by another user has been asked about; a code not on file or not a bank is said here.
+        if (!m_found)
+            posting::Refuse_Unknown(txtBankAccount, QStringLiteral("Nominal account"));
+        else if (!m_bankCode)
+            posting::Refuse_Once(txtBankAccount, QStringLiteral("Nominal account ") + txtBankAccount->text() +
+                                                     QStringLiteral(" is not a bank account."));
+        return false;
+    });
     checks->setCheck(cboRecType, [this] { return cboRecType_Validate(); });
     platform::ui::setCausesValidation(cmdAbandon, false);
     widgets::filterKeys(txtBankAccount, widgets::KeyFilter::NumberOnly);
@@ -201,7 +212,7 @@ bool frmBankRec::Check_Bank_Rec_Lock(const QString &code)
 
 bool frmBankRec::txtBankAccount_Validate()
 {
-    m_accepted = false;
+    m_accepted = m_found = m_bankCode = false;
     labAccountName->clear();
     labNomBalance->setText(QStringLiteral("0.00"));
     m_nominalBalance = Currency();
@@ -213,8 +224,10 @@ bool frmBankRec::txtBankAccount_Validate()
         {code});
     if (row.eof())
         return false;
+    m_found = true;
     labAccountName->setText(row.text(QStringLiteral("Description")));
-    if (!row.yesNo(QStringLiteral("BankAccount")))
+    m_bankCode = row.yesNo(QStringLiteral("BankAccount"));
+    if (!m_bankCode)
         return false;
     m_nominalBalance = row.currency(QStringLiteral("Balance"));
     labNomBalance->setText(rt::Format(m_nominalBalance, kMoney));

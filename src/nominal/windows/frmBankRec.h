@@ -78,6 +78,9 @@ private:
     Currency m_outLodges;
     int m_ticked = 0;
     bool m_accepted = false;
+    // What the account check found of the box's code: an account, and a bank account.
+    bool m_found = false;
+    bool m_bankCode = false;
     bool m_lockHeld = false;
     bool m_loading = false;
 };

@@ -326,7 +326,7 @@ void frmJournalEntries::optType_Click(int index)
 
 bool frmJournalEntries::txtTrans_Validate()
 {
-    if (!posting::Show_Nominal_Info(txtTrans, labNomDetails, labNomBalance, posting::TransType::JournalDebit))
+    if (!posting::Check_Nominal_Box(txtTrans, labNomDetails, labNomBalance, posting::TransType::JournalDebit))
         return false;
     // Auditor journals post only to last year's result and the balance sheet.
     return !(Type == JournalType::Auditor && txtTrans->text().size() == 4 &&

@@ -71,11 +71,12 @@ frmNominalMemo::frmNominalMemo() : Form(nullptr)
     auto *checks = platform::ui::ValidationModel::of(this);
     widgets::filterKeys(txtTrans, widgets::KeyFilter::NumberOnly);
     checks->attachPicker(txtTrans, cmdNominalList);
-    const auto accountCheck = [this] {
-        return posting::Show_Nominal_Info(txtTrans, labNominalName, labBalance, posting::TransType::Memo);
-    };
-    checks->setCheck(txtTrans, accountCheck);
-    platform::ui::onChange(txtTrans, this, [accountCheck] { accountCheck(); });
+    checks->setCheck(txtTrans, [this] {
+        return posting::Check_Nominal_Box(txtTrans, labNominalName, labBalance, posting::TransType::Memo);
+    });
+    platform::ui::onChange(txtTrans, this, [this] {
+        posting::Show_Nominal_Info(txtTrans, labNominalName, labBalance, posting::TransType::Memo);
+    });
     widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
     checks->attachPicker(txtTransDate, cmdTransDate);
     checks->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });

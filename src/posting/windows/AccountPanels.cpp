@@ -50,6 +50,16 @@ void showBalance(QLabel *label, Currency balance, const QString &format)
     setLabelColour(label, balance.isNegative() ? QColor(Qt::red) : windowBackground(label));
 }
 
+// The text a box held when it was last refused with a word; any change of the box forgets it.
+const char *const ToldFor = "tolvaneRefusalToldFor";
+
+void markTold(QLineEdit *box)
+{
+    if (!box->property(ToldFor).isValid())
+        QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setProperty(ToldFor, QString()); });
+    box->setProperty(ToldFor, box->text());
+}
+
 bool bothBalances(const QLabel *secondLabel)
 {
     const QString caption = secondLabel->text();
@@ -137,6 +147,7 @@ bool Show_Nominal_Info(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *
     if (account.text(QStringLiteral("Status")) != QLatin1String("O")) {
         MsgBox(QStringLiteral("Nominal account ") + code + QStringLiteral(" is closed."),
                MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
+        markTold(nominalBox);
         return false;
     }
     descriptionLabel->setText(account.text(QStringLiteral("Description")));
@@ -144,9 +155,41 @@ bool Show_Nominal_Info(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *
     if (!Posting_Allowed(code, account.yesNo(QStringLiteral("BankAccount")), transType)) {
         MsgBox(QStringLiteral("This type of transaction cannot be posted to account ") + code,
                MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
+        markTold(nominalBox);
         return false;
     }
     return true;
+}
+
+bool Check_Matter_Box(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLabel, QLabel *secondLabel,
+                      const QString &separator)
+{
+    if (Show_Matter_Info(matterBox, nameLabel, balanceLabel, secondLabel, separator))
+        return true;
+    Refuse_Unknown(matterBox, common::MatterTerm);
+    return false;
+}
+
+bool Check_Nominal_Box(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *balanceLabel,
+                       TransType transType)
+{
+    if (Show_Nominal_Info(nominalBox, descriptionLabel, balanceLabel, transType))
+        return true;
+    Refuse_Unknown(nominalBox, QStringLiteral("Nominal account"));
+    return false;
+}
+
+void Refuse_Once(QLineEdit *box, const QString &message, const QString &title)
+{
+    if (box->text().isEmpty() || box->property(ToldFor).toString() == box->text())
+        return;
+    markTold(box);
+    MsgBox(message, MsgButtons::vbOKOnly, MsgIcon::vbExclamation, title);
+}
+
+void Refuse_Unknown(QLineEdit *box, const QString &what)
+{
+    Refuse_Once(box, what + QLatin1Char(' ') + box->text() + QStringLiteral(" does not exist."));
 }
 
 } // namespace posting

@@ -18,8 +18,24 @@ namespace posting {
 bool Show_Matter_Info(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLabel, QLabel *secondLabel,
                       const QString &separator);
 
-// A yes when the box is empty, or holds an open account that takes `transType` typed in directly.
+// A yes when the box is empty, or holds an open account that takes `transType` typed in directly. Its
+// messages (closed, or not for this type) are said as often as the box is looked up, as on every change.
 bool Show_Nominal_Info(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *balanceLabel,
                        TransType transType);
+
+// The checks of the boxes on leaving: the panel, and when it refuses a code without a word of its own (not
+// of the code's length, or not on file), "<the matter term> … does not exist." or "Nominal account … does
+// not exist." through Refuse_Once. A panel's own message counts as said: it is not followed by another.
+bool Check_Matter_Box(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLabel, QLabel *secondLabel,
+                      const QString &separator);
+bool Check_Nominal_Box(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *balanceLabel,
+                       TransType transType);
+
+// Says why a box keeps the focus, once for what it holds: leaving it again, or a click on Save, is refused
+// without a word until the box changes. An empty box is left alone (a panel that emptied it has spoken).
+void Refuse_Once(QLineEdit *box, const QString &message, const QString &title = QStringLiteral("Warning!"));
+
+// Refuse_Once of "<what> <the box's text> does not exist.".
+void Refuse_Unknown(QLineEdit *box, const QString &what);
 
 } // namespace posting

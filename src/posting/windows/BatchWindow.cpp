@@ -688,7 +688,11 @@ void BatchWindow::gotFocus(QWidget *control)
 
 bool BatchWindow::txtNomAccount_Validate()
 {
-    return Account_Check();
+    if (Account_Check())
+        return true;
+    if (Setup.accountRefused)
+        Setup.accountRefused(txtNomAccount);
+    return false;
 }
 
 bool BatchWindow::txtTrans_Validate()
@@ -697,6 +701,10 @@ bool BatchWindow::txtTrans_Validate()
         return true;
     if (Setup.entryRefused)
         Setup.entryRefused(txtTrans);
+    else
+        Refuse_Unknown(txtTrans, Setup.entryAccountLength == 4   ? QStringLiteral("Nominal account")
+                                 : Setup.entryAccountLength == 6 ? QStringLiteral("Supplier")
+                                                                 : common::MatterTerm);
     return false;
 }
 

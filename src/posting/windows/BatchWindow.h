@@ -85,9 +85,12 @@ struct BatchWindowSetup
     QString entryAccountCaption;
     EntryPanel entryPanel;
     const char *entryAccountListName = "cmdMatterList"; // the picker button beside the entry's account
-    // Said when the entry's account box is left holding what its panel refused without a word (empty:
-    // nothing is said).
+    // Said when the entry's account box is left holding what its panel refused without a word (empty: that
+    // the matter, nominal account or supplier, by the box's length, does not exist).
     std::function<void(QLineEdit *box)> entryRefused;
+    // Said when the batch's account box is left holding what Account_Check refused without a word (empty:
+    // nothing, as the caption says it).
+    std::function<void(QLineEdit *box)> accountRefused;
     // The VAT code a new entry starts with (empty: "1", or "0" without VAT).
     std::function<QString()> defaultVatCode;
     bool payee = false;         // payee box and list, and the one-cheque box: only with cheque printing on

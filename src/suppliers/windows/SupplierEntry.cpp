@@ -7,6 +7,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/MessageBox.h"
+#include "posting/windows/AccountPanels.h"
 #include "suppliers/SupplierRecords.h"
 #include "suppliers/windows/SupplierWindows.h"
 
@@ -47,6 +48,23 @@ bool Show_Payment_Account(QLineEdit *box, QLabel *name, QLabel *balance, const B
     name->setText(account.text(QStringLiteral("Description")));
     balance->setText(shown(account.currency(QStringLiteral("Balance"))));
     return true;
+}
+
+bool Check_Supplier(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceShown &shown)
+{
+    if (Show_Supplier(box, name, balance, shown))
+        return true;
+    posting::Refuse_Unknown(box, QStringLiteral("Supplier"));
+    return false;
+}
+
+bool Check_Payment_Account(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceShown &shown)
+{
+    if (Show_Payment_Account(box, name, balance, shown))
+        return true;
+    posting::Refuse_Once(box, QStringLiteral("Nominal account ") + box->text() +
+                                  QStringLiteral(" is invalid or closed."));
+    return false;
 }
 
 bool amountBox_Validate(QLineEdit *box)

@@ -21,6 +21,10 @@ bool Show_Supplier(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceS
 // The open nominal account of a full four-digit code: description and balance shown (cleared first); false
 // when the code is short, or (after a beep) when the account is closed or not there.
 bool Show_Payment_Account(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceShown &shown);
+// The same on leaving the box: a refusal is said once, "Supplier … does not exist." or "Nominal account …
+// is invalid or closed.".
+bool Check_Supplier(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceShown &shown);
+bool Check_Payment_Account(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceShown &shown);
 
 // The amount box's check: a number, shown as money.
 bool amountBox_Validate(QLineEdit *box);

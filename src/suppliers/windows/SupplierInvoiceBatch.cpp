@@ -74,6 +74,7 @@ SupplierInvoiceBatch::SupplierInvoiceBatch(const InvoiceBatchKind &kind)
       labRefType(Label3), labTransDes(labMatDetails), labTransBalance(labMatBalance), Kind(kind)
 {
     PostType = kind.type;
+    Setup.accountRefused = [](QLineEdit *box) { posting::Refuse_Unknown(box, QStringLiteral("Supplier")); };
     labCreditorBal->setObjectName(QStringLiteral("labCreditorBal"));
     labRefType->setObjectName(QStringLiteral("labRefType"));
     labTransDes->setObjectName(QStringLiteral("labTransDes"));
@@ -121,16 +122,6 @@ void SupplierInvoiceBatch::setLedgerMode(int type)
                 widgets::frmNominalList::open(box, {QStringLiteral("0000"), QStringLiteral("9999"), false});
             });
         cmdMatterList->setToolTip(QStringLiteral("Select Nominal"));
-        // A code the chart does not hold would keep the focus in the box without a word.
-        Setup.entryRefused = [](QLineEdit *box) {
-            const QString code = box->text();
-            if (code.size() == 4 &&
-                !common::DataConnection.scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {code})
-                     .isValid())
-                ui::MsgBox(QStringLiteral("Nominal account ") + code + QStringLiteral(" does not exist."),
-                           ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbInformation,
-                           QStringLiteral("Warning !!!"));
-        };
     } else {
         labBalType->setText(QStringLiteral("Office Balance"));
         setEntryAccount(
@@ -139,7 +130,6 @@ void SupplierInvoiceBatch::setLedgerMode(int type)
                 return posting::Show_Matter_Info(box, name, balance, balanceType, QStringLiteral("\r\n"));
             },
             [](QLineEdit *box) { clients::frmMatterList::open(box); });
-        Setup.entryRefused = {};
     }
 }
 

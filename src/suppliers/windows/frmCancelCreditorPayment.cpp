@@ -128,8 +128,9 @@ frmCancelCreditorPayment::frmCancelCreditorPayment() : Form(nullptr)
     widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
     widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
     ui::ValidationModel *model = validation();
-    model->setCheck(txtTrans, [this] { return txtTrans_Validate(); });
-    model->setCheck(txtNomAccount, [this] { return txtNomAccount_Validate(); });
+    model->setCheck(txtTrans,
+                    [this] { return Check_Supplier(txtTrans, labSupplierName, labBalance, shortBalance); });
+    model->setCheck(txtNomAccount, [this] { return txtNomAccount_Validate(true); });
     model->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });
     model->setCheck(txtTransGross, [this] { return txtTransGross_Validate(); });
     model->attachPicker(txtTrans, cmdCreditorList);
@@ -186,9 +187,10 @@ bool frmCancelCreditorPayment::txtTrans_Validate()
     return Show_Supplier(txtTrans, labSupplierName, labBalance, shortBalance);
 }
 
-bool frmCancelCreditorPayment::txtNomAccount_Validate()
+bool frmCancelCreditorPayment::txtNomAccount_Validate(bool leaving)
 {
-    if (!Show_Payment_Account(txtNomAccount, labAccountName, labNomBalance, shortBalance))
+    if (!(leaving ? Check_Payment_Account : Show_Payment_Account)(txtNomAccount, labAccountName,
+                                                                  labNomBalance, shortBalance))
         return false;
     const QString code = txtNomAccount->text();
     bool accepted = true;

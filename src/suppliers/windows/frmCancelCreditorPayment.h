@@ -41,7 +41,8 @@ protected:
 private:
     bool mayPost() const;
     bool txtTrans_Validate();
-    bool txtNomAccount_Validate();
+    // Leaving the box says why it is refused; a change only shows the account.
+    bool txtNomAccount_Validate(bool leaving = false);
     bool txtTransDate_Validate();
     bool txtTransGross_Validate();
     void cmdUpdateLedgers_Click();

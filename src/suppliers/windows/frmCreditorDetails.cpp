@@ -229,8 +229,6 @@ frmCreditorDetails::frmCreditorDetails() : Form(nullptr), SSTab1(widgets::named<
     widgets::filterKeys(txtTerms, widgets::KeyFilter::NumberOnly);
     widgets::filterKeys(txtType, widgets::KeyFilter::MakeCapsCapsOnly);
     widgets::filterKeys(txtNominal, widgets::KeyFilter::NumberOnly);
-    platform::ui::setCausesValidation(cmdTypeList, false);
-    platform::ui::setCausesValidation(cmdNomList1, false);
     platform::ui::setCausesValidation(cmdAbandon, false);
     platform::ui::setCausesValidation(cmdNewCreditor, false);
     platform::ui::ValidationModel *model = validation();
@@ -238,6 +236,8 @@ frmCreditorDetails::frmCreditorDetails() : Form(nullptr), SSTab1(widgets::named<
     model->setCheck(txtName, [this] { return Name_Okay(); });
     model->setCheck(txtType, [this] { return txtType_Validate(); });
     model->setCheck(txtNominal, [this] { return txtNominal_Validate(); });
+    model->attachPicker(txtType, cmdTypeList);
+    model->attachPicker(txtNominal, cmdNomList1);
     model->setCancelButton(cmdAbandon);
 
     on(txtReference, &QLineEdit::textChanged, [this] { txtReference_Change(); });
@@ -469,12 +469,15 @@ bool frmCreditorDetails::Name_Okay()
 bool frmCreditorDetails::txtType_Validate()
 {
     labType->setText(common::Get_Code_Description(txtType->text(), QStringLiteral("CreditorTypes")));
-    return !labType->text().isEmpty();
+    if (!labType->text().isEmpty())
+        return true;
+    posting::Refuse_Unknown(txtType, QStringLiteral("Supplier type"));
+    return false;
 }
 
 bool frmCreditorDetails::txtNominal_Validate()
 {
-    return posting::Show_Nominal_Info(txtNominal, labNomDetails, labNomBalance,
+    return posting::Check_Nominal_Box(txtNominal, labNomDetails, labNomBalance,
                                       posting::TransType::SupplierInvoice);
 }
 

@@ -93,7 +93,8 @@ frmCreditorMemo::frmCreditorMemo()
     platform::ui::setCausesValidation(cmdTransDate, false);
     platform::ui::setCausesValidation(cmdAbandon, false);
     validation()->setCancelButton(cmdAbandon);
-    validation()->setCheck(txtTrans, [this] { return txtTrans_Validate(); });
+    validation()->setCheck(
+        txtTrans, [this] { return Check_Supplier(txtTrans, labSupplierName, labBalance, balanceText); });
     validation()->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });
     on(txtTrans, &QLineEdit::textChanged, [this] { txtTrans_Validate(); });
     on(cmdCreditorList, &QPushButton::clicked,

@@ -74,6 +74,7 @@ frmCreditorTrans::frmCreditorTrans()
 
     makeSupplierBox(txtAccount, cmdAccountList);
     validation()->setCheck(txtAccount, [this] { return txtAccount_Validate(); });
+    validation()->attachPicker(txtAccount, cmdAccountList);
     on(txtAccount, &QLineEdit::textChanged, [this] { txtAccount_Validate(); });
     on(cmdAccountList, &QPushButton::clicked, [this] { frmCreditorList::open(txtAccount); });
     on(chkGroupTrans, &QCheckBox::clicked, [this] {

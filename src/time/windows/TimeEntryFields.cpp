@@ -86,7 +86,12 @@ TimeEntryFields::TimeEntryFields(ui::Form &window, TimeEntryKind kind, QWidget *
         widgets::filterKeys(box, widgets::KeyFilter::NumberOnly);
 
     ui::ValidationModel *model = window.validation();
-    model->setCheck(txtFeeEarner, [this] { return feeEarnerLookup(true); });
+    model->setCheck(txtFeeEarner, [this] {
+        if (feeEarnerLookup(true))
+            return true;
+        posting::Refuse_Unknown(txtFeeEarner, common::FeeEarnerTerm);
+        return false;
+    });
     model->setCheck(txtTrans, [this] { return matterCheck(); });
     model->setCheck(txtTransDate, [this] { return dateCheck(); });
     model->setCheck(txtWeekNumber, [this] { return weekCheck(); });
@@ -168,7 +173,7 @@ void TimeEntryFields::showFactor()
 bool TimeEntryFields::matterCheck()
 {
     const bool found =
-        posting::Show_Matter_Info(txtTrans, labMatDetails, labMatBalance, labBalType, QStringLiteral("\r\n"));
+        posting::Check_Matter_Box(txtTrans, labMatDetails, labMatBalance, labBalType, QStringLiteral("\r\n"));
     if (matterLookedUp)
         matterLookedUp(found);
     return found;

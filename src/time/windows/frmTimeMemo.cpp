@@ -90,7 +90,7 @@ frmTimeMemo::frmTimeMemo() : Form(nullptr)
     widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
     ui::ValidationModel *model = validation();
     model->setCheck(txtTrans1, [this] {
-        return posting::Show_Matter_Info(txtTrans1, labMatDetails1, labOfficeBalance, labBalType,
+        return posting::Check_Matter_Box(txtTrans1, labMatDetails1, labOfficeBalance, labBalType,
                                          QStringLiteral("\r\n"));
     });
     model->setCheck(txtTransDate, [this] { return dateCheck(); });

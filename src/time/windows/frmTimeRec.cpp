@@ -131,6 +131,21 @@ bool frmTimeRec::Form_Load()
     return true;
 }
 
+bool frmTimeRec::focusNextPrevChild(bool next)
+{
+    QWidget *from = focusWidget();
+    for (QWidget *w = from; w;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            break;
+        if (isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return Form::focusNextPrevChild(next);
+}
+
 void frmTimeRec::setCaption(const QString &ending)
 {
     setWindowTitle(QStringLiteral("Record Time (1 Unit = %1min)").arg(fields->minutesPerUnit) + ending);

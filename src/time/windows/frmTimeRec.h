@@ -37,6 +37,9 @@ protected:
     bool Form_Load() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
     void Form_Unload() override;
+    // Tab from the last control open wraps to the first inside the window, not to the window's frame, so
+    // that the box left is checked.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void Clear_Time_Recorder();

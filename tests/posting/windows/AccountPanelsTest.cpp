@@ -288,4 +288,62 @@ TEST_F(AccountPanelsTest, NominalBoxNotFourCharactersOrUnknownLooksNothingUp)
     EXPECT_TRUE(messages().messages().isEmpty());
 }
 
+// Leaving a box says why the panel refused a code it found nothing for, once for what the box holds; a panel
+// that spoke (a matter not open, a closed account) is not followed by another message.
+TEST_F(AccountPanelsTest, LeavingABoxSaysOnceWhyAnUnknownCodeIsRefused)
+{
+    addMatter(QStringLiteral("SMI001001"), QStringLiteral("SMI001"), QStringLiteral("O"), 0, 0, 0);
+    addMatter(QStringLiteral("SMI001002"), QStringLiteral("SMI001"), QStringLiteral("C"), 0, 0, 0);
+    addNominal(QStringLiteral("4000"), QStringLiteral("O"), false, 0);
+    addNominal(QStringLiteral("4100"), QStringLiteral("C"), false, 0);
+    const auto leaveMatter = [this] {
+        return posting::Check_Matter_Box(box, name, balance, second, QStringLiteral("\r\n"));
+    };
+    const auto leaveNominal = [this] {
+        return posting::Check_Nominal_Box(box, name, balance, posting::TransType::BankPayment);
+    };
+    const struct
+    {
+        const char *text;
+        bool nominal;
+        const char *said; // empty: nothing
+        bool taken;
+    } cases[] = {
+        {"SMI001999", false, "Matter SMI001999 does not exist.", false},
+        {"SMI00", false, "Matter SMI00 does not exist.", false},
+        {"SMI001001", false, "", true},
+        {"", false, "", true},
+        {"SMI001002", false, "Selected matter is not open!", false},
+        {"1299", true, "Nominal account 1299 does not exist.", false},
+        {"12", true, "Nominal account 12 does not exist.", false},
+        {"4000", true, "", true},
+        {"4100", true, "Nominal account 4100 is closed.", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        messages().clearRecord();
+        box->setText(QLatin1String(c.text));
+        if (*c.said)
+            messages().answer(MsgResult::vbOK, QLatin1String(c.said));
+        EXPECT_EQ(c.nominal ? leaveNominal() : leaveMatter(), c.taken);
+        messages().verifyAllUsed();
+        EXPECT_EQ(messages().messages().size(), *c.said ? 1 : 0);
+    }
+
+    // Left again (a click elsewhere, Save) with the same code: refused without a word; said again once the
+    // box has changed.
+    box->setText(QStringLiteral("SMI001999"));
+    messages().clearRecord();
+    messages().answer(MsgResult::vbOK, QStringLiteral("does not exist"));
+    EXPECT_FALSE(leaveMatter());
+    EXPECT_FALSE(leaveMatter());
+    EXPECT_EQ(messages().messages().size(), 1);
+    box->setText(QStringLiteral("SMI00199"));
+    box->setText(QStringLiteral("SMI001999"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("does not exist"));
+    EXPECT_FALSE(leaveMatter());
+    EXPECT_EQ(messages().messages().size(), 2);
+    messages().verifyAllUsed();
+}
+
 } // namespace
