@@ -228,6 +228,12 @@ int runMonthEndBench(const Args &args)
            QStringLiteral("ms (processor %1 ms)").arg((rotatedCpu - stepCpu[19]) * 1000, 0, 'f', 0));
     figure(QStringLiteral("  the new year compacted back"), (compacted - rotated) * 1000,
            QStringLiteral("ms (processor %1 ms)").arg((compactedCpu - rotatedCpu) * 1000, 0, 'f', 0));
+    const auto mib = [](const QString &name) {
+        return QString::number(QFileInfo(common::DataPath + name).size() / 1048576) + QStringLiteral(" MiB");
+    };
+    std::printf("after the year end: %s %s, %s %s\n", qPrintable(datafiles::kMainFile),
+                qPrintable(mib(datafiles::kMainFile)), qPrintable(datafiles::kLastYearFile),
+                qPrintable(mib(datafiles::kLastYearFile)));
     qsizetype after = 0;
     const double verifyAfter = secondsOf([&] {
         after = posting::Matter_Balance_Faults().size() + posting::Nominal_Balance_Faults().size() +

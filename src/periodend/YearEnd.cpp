@@ -123,6 +123,24 @@ public:
             }
         }
     }
+    // The main file was put in place of the one the connection holds: that one is only closed (its
+    // journal's name is the new file's now, so nothing more is written through it) and the new one taken.
+    // False when another program came in between; the new year is then finished beside it.
+    bool takeReplaced()
+    {
+        attached_ = false;
+        secureDelete_ = -1;
+        common::DataConnection.releaseHold();
+        try {
+            common::DataConnection.holdExclusively(1000);
+        } catch (const platform::db::DbError &e) {
+            if (e.category() == platform::db::ErrorCategory::RecordLocked ||
+                e.category() == platform::db::ErrorCategory::TableLocked)
+                return false;
+            throw;
+        }
+        return true;
+    }
     void letGo()
     {
         endUnit();
@@ -286,6 +304,35 @@ void snapshotTo(const QString &fileName)
         try {
             if (platform::files::fileExists(target))
                 platform::files::removeFile(target);
+        } catch (const std::exception &) {
+            // Deleted by the next run before it copies.
+        }
+        throw;
+    }
+}
+
+// The new year compacted into `fileName` beside the main file by the connection that holds it, then put in
+// the file's place: one write of the compacted pages, where a VACUUM builds them in a temporary file and
+// writes them all again through the journal. The file goes into the rollback journal first, so that no
+// WAL of the old file is left beside the new one; a stop before the rename leaves the file as the unit
+// committed it, after it the compacted one, and a failure the old file with the copy deleted.
+void compactBeside(const QString &fileName, const YearEndSeams &seams)
+{
+    const QString copy = common::DataPath + fileName;
+    const auto removeCopy = [&] {
+        if (platform::files::fileExists(copy))
+            platform::files::removeFile(copy);
+    };
+    removeCopy();
+    try {
+        common::DataConnection.useRollbackJournal();
+        common::DataConnection.execute(QStringLiteral("VACUUM main INTO ?"), {copy});
+        if (seams.beforeCopyPlaced)
+            seams.beforeCopyPlaced();
+        platform::files::renameReplacing(copy, common::DataPath + datafiles::kMainFile);
+    } catch (...) {
+        try {
+            removeCopy();
         } catch (const std::exception &) {
             // Deleted by the next run before it copies.
         }
@@ -1136,10 +1183,11 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         return failAfterUnit(QStringLiteral("The year end could not keep last year's data file."),
                              yearEndErrorText(e));
     }
-    // Compacted where it stands, by the connection that holds it: there is no moment at which another
-    // program could open the file, nor a copy to put in its place.
+    // Nobody else has the file open: the compacted copy can take its place. One that comes in at the
+    // moment the connection takes the new file meets period 14 and the manager's mark, as after a stop.
     try {
-        common::DataConnection.execute(QStringLiteral("VACUUM"));
+        compactBeside(datafiles::kTempCopyFile, seams);
+        files.takeReplaced();
         common::Rebuild_Counter_Columns();
     } catch (const std::exception &e) {
         return failAfterUnit(

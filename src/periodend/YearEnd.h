@@ -73,6 +73,9 @@ struct YearEndSeams
     std::function<void()> closeProgress;
     // Called after each file step: 20 the earlier years moved, 21 the new year compacted back.
     std::function<void(int step)> afterFileStep;
+    // Called once the new year's compacted copy is written beside the main file, before it takes the
+    // file's place; what it throws fails the compaction with the file as the unit left it.
+    std::function<void()> beforeCopyPlaced;
     std::function<qint64(const QString &folder)> freeSpaceKB;
     std::function<bool(const QString &folder)> onNetwork;
 };

@@ -199,6 +199,14 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
     EXPECT_EQ(common::Get_Current_Period(), 1);
     EXPECT_EQ(managerProcess(), 0);
     EXPECT_FALSE(platform::files::fileExists(common::DataPath + datafiles::kTempCopyFile));
+    // The new year compacted, in the journal of its folder's other files.
+    EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
+    {
+        platform::db::Connection archive;
+        archive.open(archivePath());
+        EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+                  archive.scalar(QStringLiteral("PRAGMA journal_mode")).toString());
+    }
     // Last year's file is the closed year as it stood, at period 13.
     {
         platform::db::Connection last;

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ const QString kDone = QStringLiteral("Year End Completed Successfully.");
 const QString kNothingChanged = QStringLiteral("nothing has been changed");
 const QString kLiveMatter = QStringLiteral("KEP001001");
 const QStringList kDataFiles = {QStringLiteral("TolLaw.db*"), QStringLiteral("TArchive.db*")};
+const char *const kStopBeforePlaced = "TOLVANE_YEAR_END_STOP_BEFORE_PLACED";
 
 YearEndOptions yearEndOptions()
 {
@@ -124,7 +126,16 @@ int runRoutine(const QString &routine, bool compact)
     SayingBoxes boxes(compact);
     try {
         common::Open_Data_Connection();
-        const int outcome = routine == QLatin1String("year") ? int(Run_Year_End(yearEndSeams()))
+        // The year end's stop between its compacted copy written and put in place: "kill" or "fail".
+        YearEndSeams seams = yearEndSeams();
+        const QByteArray stop = qgetenv(kStopBeforePlaced);
+        if (!stop.isEmpty())
+            seams.beforeCopyPlaced = [stop] {
+                if (stop == "kill")
+                    ::raise(SIGKILL);
+                throw std::runtime_error("planted failure");
+            };
+        const int outcome = routine == QLatin1String("year") ? int(Run_Year_End(seams))
                                                              : int(Run_Month_End(monthEndSeams()));
         testsupport::peerSay(QStringLiteral("outcome %1").arg(outcome));
     } catch (const std::exception &e) {
@@ -688,6 +699,62 @@ TEST_F(PeriodEndFaults, AFullDiskStopsTheYearEndWhollyAndItSaysWhatItLeft)
             << said.toStdString();
         expectWholeYearEnd(r);
         EXPECT_EQ(storedPeriod(), c.said == Said::Restore ? 14 : 13);
+        restore();
+    }
+}
+
+// The new year's compacted copy is written beside the main file and then takes its place: killed, failed
+// or out of disk before that, the main file is the new year as the unit committed it, whole, the copy gone
+// or never used, and the year end says so or is reported as unfinished at the next start.
+TEST_F(PeriodEndFaults, AYearEndStoppedBeforeItsCompactedCopyIsInPlaceLeavesTheCommittedFile)
+{
+    prepare("wal", 13);
+    referenceYearEnd();
+    // The compaction's first write of the copy: the copy's first write after the unit's super-journal went.
+    faultvfs::Rule counting;
+    counting.names = {QStringLiteral("TempTL.bak"), QStringLiteral("TolLaw.db-mj*")};
+    counting.calls = faultvfs::Write | faultvfs::Delete;
+    counting.log = tempFile(QStringLiteral("calls.log"));
+    ASSERT_EQ(run(QStringLiteral("year"), counting).outcome, int(YearEndOutcome::Done));
+    restore();
+    QFile log(counting.log);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    int committed = 0;
+    for (const QByteArray &line : log.readAll().split('\n'))
+        if (line.contains(" delete TolLaw.db-mj"))
+            committed = line.split(' ').value(0).toInt();
+    ASSERT_GT(committed, 0);
+
+    const struct
+    {
+        const char *name;
+        const char *stop;
+        int fullAt;
+    } cases[] = {{"killed", "kill", 0}, {"failed", "fail", 0}, {"out of disk", "", committed + 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        faultvfs::Rule rule;
+        if (c.fullAt > 0) {
+            rule.names = counting.names;
+            rule.calls = counting.calls;
+            rule.at = c.fullAt;
+            rule.action = faultvfs::Action::Full;
+            rule.times = 0;
+        }
+        qputenv(kStopBeforePlaced, c.stop);
+        const PeerRun r = run(QStringLiteral("year"), rule);
+        qunsetenv(kStopBeforePlaced);
+        EXPECT_EQ(r.killed, QByteArray(c.stop) == "kill");
+        if (!r.killed) {
+            EXPECT_EQ(r.outcome, int(YearEndOutcome::Failed));
+            EXPECT_TRUE(r.said(QStringLiteral("Restore your year end backup")))
+                << r.lines.join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(platform::files::fileExists(common::DataPath + datafiles::kTempCopyFile));
+        }
+        expectWholeYearEnd(r);
+        EXPECT_EQ(files(), afterUnit_);
+        EXPECT_EQ(storedPeriod(), 14);
+        EXPECT_EQ(lastYearFile(), lastYear_);
         restore();
     }
 }
