@@ -45,7 +45,12 @@ struct Surface::Measure
         return (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < KnownCharacters && c != 0xAD);
     }
 
-    explicit Measure(const QFont &font) : metrics(font, &measuringDevice()) { characters.fill(-1); }
+    explicit Measure(const QFont &font)
+        : metrics(font, &measuringDevice()), ascent(metrics.ascent()), descent(metrics.descent()),
+          lineSpacing(metrics.lineSpacing())
+    {
+        characters.fill(-1);
+    }
     double advanceOf(char16_t c) const
     {
         double &known = characters[c];
@@ -55,6 +60,10 @@ struct Surface::Measure
     }
 
     QFontMetricsF metrics;
+    // Asked at every text a report prints; each ask of the metrics goes through the font engine's lock.
+    double ascent;
+    double descent;
+    double lineSpacing;
     mutable std::array<double, KnownCharacters> characters;
 };
 
@@ -263,20 +272,20 @@ bool Surface::beginningWidths(const QString &text, std::vector<double> &out) con
 
 double Surface::textHeight() const
 {
-    return toScale(metrics().lineSpacing());
+    return toScale(measure().lineSpacing);
 }
 
 void Surface::print(const QString &text, bool continued)
 {
-    const QFontMetricsF &fm = metrics();
+    const Measure &m = measure();
     const double width = advance(text);
     if (!text.isEmpty())
-        drawText(QPointF(x_, y_), text, width, fm.ascent() + fm.descent(), fm.ascent());
+        drawText(QPointF(x_, y_), text, width, m.ascent + m.descent, m.ascent);
     if (continued) {
         x_ += width;
     } else {
         x_ = 0;
-        y_ += fm.lineSpacing();
+        y_ += m.lineSpacing;
     }
 }
 

@@ -79,6 +79,7 @@ void Show_Progress(const QString &caption, qint32 maximum)
     progress->ProgressBar->setMinimum(0);
     progress->ProgressBar->setMaximum(std::max<qint32>(maximum, 0));
     progress->ProgressBar->setValue(0);
+    progress->steps = 0;
     progress->showModeless();
     progress->repaint();
     tellWatch(*progress);
@@ -90,15 +91,20 @@ void Step_Progress()
     if (!progress)
         return;
     QProgressBar *bar = progress->ProgressBar;
-    const qint64 before = bar->value();
     const qint64 maximum = bar->maximum();
-    if (before != maximum) {
-        bar->setValue(static_cast<int>(before + 1));
-        // A listing steps once a line: painting a million steps cost more than the work, so the bar is
-        // painted when its filled part grows by a pixel.
+    if (progress->steps < maximum) {
+        const qint64 before = progress->steps++;
+        const qint64 now = progress->steps;
+        // A listing steps once a line, and the bar's own setValue asks the style where its groove is each
+        // time: the bar takes the count when its filled part grows by a pixel or its percentage by one
+        // (every step of a hundred or fewer), and is painted when the filled part grows.
         const qint64 width = std::max(bar->width(), 1);
-        if (before * width / maximum != (before + 1) * width / maximum)
-            bar->repaint();
+        const bool grows = before * width / maximum != now * width / maximum;
+        if (grows || before * 100 / maximum != now * 100 / maximum || now == maximum) {
+            bar->setValue(static_cast<int>(now));
+            if (grows)
+                bar->repaint();
+        }
     }
     tellWatch(*progress);
 }

@@ -31,7 +31,11 @@ protected:
     void Form_Unload() override;
 
 private:
+    friend void Show_Progress(const QString &caption, qint32 maximum);
+    friend void Step_Progress();
+
     std::unique_ptr<platform::ui::Hourglass> busy;
+    qint64 steps = 0;
 };
 
 // Shows the window (reusing an open one) with an empty bar of `maximum` steps.

@@ -121,6 +121,27 @@ TEST_F(PrintTest, ProgressBarStopsAtItsMaximum)
     EXPECT_FALSE(platform::ui::Hourglass::showing());
 }
 
+// A long run sets the bar only when its filled part or its percentage grows: the bar still ends full, and a
+// run of a hundred steps or fewer shows every step.
+TEST_F(PrintTest, ProgressBarOfALongRunEndsFullAndAShortOneShowsEveryStep)
+{
+    reportout::Show_Progress(QStringLiteral("Creating Report"), 100003);
+    auto *progress = Forms::find<reportout::frmProgress>();
+    ASSERT_NE(progress, nullptr);
+    for (int i = 0; i < 100003; ++i)
+        reportout::Step_Progress();
+    EXPECT_EQ(progress->ProgressBar->value(), 100003);
+    // Narrower than its steps, so some steps grow no pixel.
+    progress->ProgressBar->setFixedWidth(40);
+    reportout::Show_Progress(QStringLiteral("Again"), 100);
+    ASSERT_EQ(progress->ProgressBar->width(), 40);
+    for (int i = 1; i <= 100; ++i) {
+        reportout::Step_Progress();
+        ASSERT_EQ(progress->ProgressBar->value(), i);
+    }
+    reportout::Close_Progress();
+}
+
 class PreviewTest : public PrintTest
 {
 protected:

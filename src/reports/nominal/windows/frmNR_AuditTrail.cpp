@@ -2,7 +2,6 @@
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
-#include "platform/runtime/Format.h"
 #include "posting/Codes.h"
 #include "reportout/ReportColumns.h"
 #include "reportout/ReportTexts.h"
@@ -146,7 +145,7 @@ int frmNR_AuditTrail::Build_Report()
             if (number != previous) {
                 c.texts[s.byDate ? 1 : 0] = QString::number(number);
                 c.texts[s.byDate ? 0 : 1] =
-                    platform::runtime::Format(row.date(Date), QStringLiteral("dd/mm/yyyy"));
+                    reportout::dateText(row.date(Date));
             }
             previous = number;
             c.texts[2] = row.text(Account);
