@@ -27,23 +27,23 @@ class BillWindow : public platform::ui::Form
 {
     Q_OBJECT
 public:
-    QGroupBox *frame1 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLineEdit *txtTrans = nullptr;
-    QPushButton *cmdMatterList = nullptr;
-    QLabel *labMatDetails = nullptr;
-    QLabel *labOffBalance = nullptr;
-    QLabel *labCliBalance = nullptr;
-    QLineEdit *txtBillNumber = nullptr;
-    QPushButton *cmdBillNumber = nullptr;
-    QLabel *labBillDate = nullptr;
-    QLabel *labBillDets = nullptr;
-    QGroupBox *Frame2 = nullptr;
-    QLineEdit *txtTransDate = nullptr;
-    QPushButton *cmdTransDate = nullptr;
-    QLineEdit *txtTransRef = nullptr;
-    QLineEdit *txtTransDetails = nullptr;
-    QPushButton *cmdAbandon = nullptr;
+    QGroupBox *frame1;
+    QLabel *Label3;
+    QLineEdit *txtTrans;
+    QPushButton *cmdMatterList;
+    QLabel *labMatDetails;
+    QLabel *labOffBalance;
+    QLabel *labCliBalance;
+    QLineEdit *txtBillNumber;
+    QPushButton *cmdBillNumber;
+    QLabel *labBillDate;
+    QLabel *labBillDets;
+    QGroupBox *Frame2;
+    QLineEdit *txtTransDate;
+    QPushButton *cmdTransDate;
+    QLineEdit *txtTransRef;
+    QLineEdit *txtTransDetails;
+    QPushButton *cmdAbandon;
 
 protected:
     BillWindow() : Form(nullptr) {}
@@ -80,13 +80,13 @@ class BillAllocationWindow : public BillWindow
 {
     Q_OBJECT
 public:
-    QLabel *labBillOutstand = nullptr;
-    QPushButton *cmdQuickDes = nullptr;
-    QLineEdit *txtTransGross = nullptr;
-    QPushButton *cmdAutoAlloc = nullptr;
-    QLabel *labUnAllocated = nullptr;
-    QTreeWidget *lsvDisbList = nullptr;
-    QPushButton *cmdUpdateLedgers = nullptr;
+    QLabel *labBillOutstand;
+    QPushButton *cmdQuickDes;
+    QLineEdit *txtTransGross;
+    QPushButton *cmdAutoAlloc;
+    QLabel *labUnAllocated;
+    QTreeWidget *lsvDisbList;
+    QPushButton *cmdUpdateLedgers;
 
     // Whether the window holds the lock of the bill on view.
     bool billLocked() const { return m_bill.locked(); }

@@ -38,7 +38,6 @@
 namespace billing {
 
 namespace ui = platform::ui;
-using platform::runtime::vbCrLf;
 
 namespace {
 
