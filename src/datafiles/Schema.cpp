@@ -37,6 +37,14 @@ TableDdl tableDdl(const QString &table)
     return {};
 }
 
+QString indexDdl(const QString &table, const QString &index)
+{
+    for (const QString &sql : tableDdl(table).statements)
+        if (sql.contains(QLatin1Char(' ') + index + QLatin1Char(' ')))
+            return sql;
+    return {};
+}
+
 namespace {
 
 // The single rows that the windows expect a new file to hold already.

@@ -42,6 +42,8 @@ QVector<TableColumns> schemaColumns(FileKind kind);
 // The DDL of one table of the main or archive file, by name (case folded); empty name when unknown.
 // For steps that have to create a table an older file lacks.
 TableDdl tableDdl(const QString &table);
+// The statement of that table's DDL that creates `index`; empty when there is none.
+QString indexDdl(const QString &table, const QString &index);
 
 // Makes a new file holding every table of its kind, with the single rows that a new file carries
 // (main: Settings1, Counters, InvoiceDefaults). Refuses a path that exists. Throws DbError; a file

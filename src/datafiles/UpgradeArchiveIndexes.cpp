@@ -13,10 +13,7 @@ void Upgrade_Archive_Trans_Date_Index(platform::db::Connection &, const QString 
 {
     const QString table = QStringLiteral("ArchiveTrans");
     const QString index = QStringLiteral("ArchiveTrans_Date");
-    QString create;
-    for (const QString &sql : tableDdl(table).statements)
-        if (sql.contains(QLatin1Char(' ') + index + QLatin1Char(' ')))
-            create = sql;
+    const QString create = indexDdl(table, index);
     detail::runGroupOnFile(QDir(dataFolder).filePath(kArchiveFile), true,
                            detail::FailureRule::StopAtFirstFailure,
                            [&](detail::FileGroup &g) { g.createIndex(table, index, create); });

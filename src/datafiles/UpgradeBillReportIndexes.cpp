@@ -15,14 +15,6 @@ using detail::FileGroup;
 
 namespace {
 
-QString billReportIndexStatement(const QString &table, const QString &index)
-{
-    for (const QString &sql : tableDdl(table).statements)
-        if (sql.contains(QLatin1Char(' ') + index + QLatin1Char(' ')))
-            return sql;
-    return {};
-}
-
 void billReportIndexes(FileGroup &g)
 {
     const std::pair<const char *, const char *> indexes[] = {{"Transactions", "Transactions_Type"},
@@ -30,7 +22,7 @@ void billReportIndexes(FileGroup &g)
                                                              {"NominalTrans", "NominalTrans_LinkCode"}};
     for (const auto &[table, index] : indexes)
         g.createIndex(QLatin1String(table), QLatin1String(index),
-                      billReportIndexStatement(QLatin1String(table), QLatin1String(index)));
+                      indexDdl(QLatin1String(table), QLatin1String(index)));
     // Its first two columns served alone before.
     g.run(QStringLiteral("NominalTrans"), QStringLiteral("DROP INDEX IF EXISTS NominalTrans_Link"));
 }
@@ -39,10 +31,7 @@ void billReportIndexes(FileGroup &g)
 
 void Upgrade_Bill_Report_Indexes(platform::db::Connection &main, const QString &dataFolder)
 {
-    detail::runGroup(main, FailureRule::StopAtFirstFailure, billReportIndexes);
-    for (const QString &file : {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile})
-        detail::runGroupOnFile(QDir(dataFolder).filePath(file), true, FailureRule::StopAtFirstFailure,
-                               billReportIndexes);
+    detail::onMainAndThreeEarlierYears(main, dataFolder, billReportIndexes);
 }
 
 } // namespace datafiles

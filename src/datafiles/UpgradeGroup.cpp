@@ -1,5 +1,8 @@
 #include "datafiles/UpgradeGroup.h"
 
+#include "datafiles/FileNames.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <optional>
 
@@ -112,6 +115,19 @@ bool runGroupOnFile(const QString &path, bool onlyWhenPresent, FailureRule rule,
     } catch (const DbError &) {
         return false;
     }
+}
+
+void onMainAndEarlierYears(platform::db::Connection &main, const QString &folder,
+                           std::initializer_list<QString> earlier, const GroupBody &body)
+{
+    runGroup(main, FailureRule::StopAtFirstFailure, body);
+    for (const QString &file : earlier)
+        runGroupOnFile(QDir(folder).filePath(file), true, FailureRule::StopAtFirstFailure, body);
+}
+
+void onMainAndThreeEarlierYears(platform::db::Connection &main, const QString &folder, const GroupBody &body)
+{
+    onMainAndEarlierYears(main, folder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile}, body);
 }
 
 } // namespace datafiles::detail

@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 
 #include <functional>
+#include <initializer_list>
 
 namespace datafiles::detail {
 
@@ -55,6 +56,12 @@ bool runGroup(platform::db::Connection &conn, FailureRule rule, const GroupBody 
 // only when a file of that name exists. A file that will not open (a placeholder, a missing archive)
 // ends the group at once. True when it ran to its end.
 bool runGroupOnFile(const QString &path, bool onlyWhenPresent, FailureRule rule, const GroupBody &body);
+
+// The main file, then the earlier-year files named that are present, each in its own group.
+void onMainAndEarlierYears(platform::db::Connection &main, const QString &folder,
+                           std::initializer_list<QString> earlier, const GroupBody &body);
+// The same over the main file and the three earlier years an upgrade of a shape reaches.
+void onMainAndThreeEarlierYears(platform::db::Connection &main, const QString &folder, const GroupBody &body);
 
 // The column and table additions of steps 1 to 9, for an earlier-year file (Upgrade_Earlier_Year_Files).
 void earlierYearAdditions1to9(FileGroup &g);

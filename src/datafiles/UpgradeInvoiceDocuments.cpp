@@ -15,14 +15,6 @@ using detail::FileGroup;
 
 namespace {
 
-QString statementOf(const QString &table, const QString &index)
-{
-    for (const QString &sql : tableDdl(table).statements)
-        if (sql.contains(QLatin1Char(' ') + index + QLatin1Char(' ')))
-            return sql;
-    return {};
-}
-
 // Documents stored twice for one bill (two workstations making it at once) keep the first one made, the
 // lowest EntryLink, which is the one every window opened; the later copies go with their items.
 void invoiceDocumentKeys(FileGroup &g)
@@ -44,21 +36,18 @@ void invoiceDocumentKeys(FileGroup &g)
         g.run(header,
               QStringLiteral("DELETE FROM InvoiceHeader WHERE EntryLink IN (") + later + QLatin1Char(')'));
         g.run(header, QStringLiteral("DROP INDEX IF EXISTS \"Matter\""));
-        g.createIndex(header, index, statementOf(header, index));
+        g.createIndex(header, index, indexDdl(header, index));
     }
     const QString lines = QStringLiteral("MatterTrans");
     g.createIndex(lines, QStringLiteral("MatterTrans_Bill"),
-                  statementOf(lines, QStringLiteral("MatterTrans_Bill")));
+                  indexDdl(lines, QStringLiteral("MatterTrans_Bill")));
 }
 
 } // namespace
 
 void Upgrade_Invoice_Document_Keys(platform::db::Connection &main, const QString &dataFolder)
 {
-    detail::runGroup(main, FailureRule::StopAtFirstFailure, invoiceDocumentKeys);
-    for (const QString &file : {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile})
-        detail::runGroupOnFile(QDir(dataFolder).filePath(file), true, FailureRule::StopAtFirstFailure,
-                               invoiceDocumentKeys);
+    detail::onMainAndThreeEarlierYears(main, dataFolder, invoiceDocumentKeys);
 }
 
 } // namespace datafiles

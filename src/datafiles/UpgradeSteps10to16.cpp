@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 namespace datafiles {
 
@@ -20,15 +21,6 @@ using detail::runGroupOnFile;
 using platform::db::Connection;
 
 namespace {
-
-// The main file, then the earlier-year files named, each present one in its own group.
-void onMainAndEarlierYears(Connection &main, const QString &folder, std::initializer_list<QString> earlier,
-                           const GroupBody &body)
-{
-    runGroup(main, FailureRule::StopAtFirstFailure, body);
-    for (const QString &file : earlier)
-        runGroupOnFile(QDir(folder).filePath(file), true, FailureRule::StopAtFirstFailure, body);
-}
 
 void supplierBankDetails(FileGroup &g)
 {
@@ -226,45 +218,39 @@ void Upgrade_Bank_Details(Connection &main, const QString &dataFolder)
 
 void Upgrade_Year_Flags(Connection &main, const QString &dataFolder)
 {
-    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile}, yearFlags);
+    detail::onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile}, yearFlags);
 }
 
 void Upgrade_Saved_Bank_Rec(Connection &main, const QString &dataFolder)
 {
-    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
-                          savedBankRec);
+    detail::onMainAndThreeEarlierYears(main, dataFolder, savedBankRec);
 }
 
 void Upgrade_Client_Types(Connection &main, const QString &dataFolder)
 {
     runGroupOnFile(QDir(dataFolder).filePath(kArchiveFile), false, FailureRule::StopAtFirstFailure,
                    [](FileGroup &g) { undertakingMarks(g, QStringLiteral("ArchiveUndertakings")); });
-    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
-                          clientTypes);
+    detail::onMainAndThreeEarlierYears(main, dataFolder, clientTypes);
 }
 
 void Upgrade_Bank_Rec_Details(Connection &main, const QString &dataFolder)
 {
-    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
-                          [](FileGroup &g) { bankRecDetails(g, true); });
+    detail::onMainAndThreeEarlierYears(main, dataFolder, [](FileGroup &g) { bankRecDetails(g, true); });
 }
 
 void Upgrade_Bank_Account_Flag(Connection &main, const QString &dataFolder)
 {
-    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
-                          bankAccountFlag);
+    detail::onMainAndThreeEarlierYears(main, dataFolder, bankAccountFlag);
 }
 
 void Upgrade_Nominal_Line_Dates(Connection &main, const QString &dataFolder)
 {
-    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
-                          nominalLineDates);
+    detail::onMainAndThreeEarlierYears(main, dataFolder, nominalLineDates);
 }
 
 void Upgrade_Matter_Line_Dates(Connection &main, const QString &dataFolder)
 {
-    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
-                          matterLineDates);
+    detail::onMainAndThreeEarlierYears(main, dataFolder, matterLineDates);
 }
 
 void Upgrade_Bank_Rec_Indexes(Connection &main, const QString &)
@@ -274,14 +260,12 @@ void Upgrade_Bank_Rec_Indexes(Connection &main, const QString &)
 
 void Upgrade_Supplier_Code_Index(Connection &main, const QString &dataFolder)
 {
-    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
-                          supplierCodeIndex);
+    detail::onMainAndThreeEarlierYears(main, dataFolder, supplierCodeIndex);
 }
 
 void Upgrade_Time_Fee_Earner_Index(Connection &main, const QString &dataFolder)
 {
-    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
-                          timeFeeEarnerIndex);
+    detail::onMainAndThreeEarlierYears(main, dataFolder, timeFeeEarnerIndex);
 }
 
 void Upgrade_Cheque_Request_Indexes(Connection &main, const QString &)
@@ -296,8 +280,7 @@ void Upgrade_Cheque_Request_Indexes(Connection &main, const QString &)
 
 void Upgrade_Transaction_Edits(Connection &main, const QString &dataFolder)
 {
-    onMainAndEarlierYears(main, dataFolder, {kLastYearFile, kYearBeforeLastFile, kTwoYearsBeforeLastFile},
-                          transactionEdits);
+    detail::onMainAndThreeEarlierYears(main, dataFolder, transactionEdits);
 }
 
 void Add_Missing_Vat_Rates(Connection &main, const QString &)
@@ -315,7 +298,11 @@ void Add_Setup_Marker(Connection &main)
         main.execute(QStringLiteral("ALTER TABLE SystemSettings ADD COLUMN SetupDue INTEGER DEFAULT 0"));
 }
 
-void Upgrade_Earlier_Year_Files(const QString &dataFolder)
+namespace {
+
+// Each earlier-year file present, opened; one that will not open (a placeholder, a file in use) is tried
+// again at the next start.
+void onEachEarlierYearFile(const QString &dataFolder, const std::function<void(Connection &)> &run)
 {
     for (const QString &file : kEarlierYearFiles) {
         const QString path = QDir(dataFolder).filePath(file);
@@ -324,43 +311,40 @@ void Upgrade_Earlier_Year_Files(const QString &dataFolder)
         try {
             Connection conn;
             conn.open(path);
-            runGroup(conn, FailureRule::EachStatement, [](FileGroup &g) {
-                detail::earlierYearAdditions1to9(g);
-                nominalBankDetails(g, false);
-                bankSettingsColumns(g);
-                yearFlags(g);
-                savedBankRec(g);
-                clientTypes(g);
-                bankRecDetails(g, false);
-                bankAccountFlag(g);
-                nominalLineDates(g);
-                matterLineDates(g);
-                bankRecIndexes(g);
-                supplierCodeIndex(g);
-                timeFeeEarnerIndex(g);
-                transactionEdits(g);
-            });
+            run(conn);
         } catch (const platform::db::DbError &) {
-            // A placeholder, or a file in use: tried again at the next start.
         }
     }
+}
+
+} // namespace
+
+void Upgrade_Earlier_Year_Files(const QString &dataFolder)
+{
+    onEachEarlierYearFile(dataFolder, [](Connection &conn) {
+        runGroup(conn, FailureRule::EachStatement, [](FileGroup &g) {
+            detail::earlierYearAdditions1to9(g);
+            nominalBankDetails(g, false);
+            bankSettingsColumns(g);
+            yearFlags(g);
+            savedBankRec(g);
+            clientTypes(g);
+            bankRecDetails(g, false);
+            bankAccountFlag(g);
+            nominalLineDates(g);
+            matterLineDates(g);
+            bankRecIndexes(g);
+            supplierCodeIndex(g);
+            timeFeeEarnerIndex(g);
+            transactionEdits(g);
+        });
+    });
 }
 
 void Hash_Clear_Passwords(Connection &main, const QString &dataFolder)
 {
     hashClearPasswords(main);
-    for (const QString &file : kEarlierYearFiles) {
-        const QString path = QDir(dataFolder).filePath(file);
-        if (!QFileInfo(path).isFile())
-            continue;
-        try {
-            Connection conn;
-            conn.open(path);
-            hashClearPasswords(conn);
-        } catch (const platform::db::DbError &) {
-            // A placeholder, or a file in use: tried again at the next start.
-        }
-    }
+    onEachEarlierYearFile(dataFolder, [](Connection &conn) { hashClearPasswords(conn); });
 }
 
 } // namespace datafiles

@@ -115,16 +115,13 @@ void Write_Cost_Payment(TransactionGuard &unit, const CostPaymentEntry &entry, C
     }
 
     const Currency total = result.net + result.vat;
+    // Every line of the payment is under VAT code 0: its VAT is the bill's.
+    const auto paymentLine = [&](const QString &details, Currency amount, qint16 sub, TransType type) {
+        return LedgerLines(
+            conn, {entry.date, details, entry.reference, QStringLiteral("0"), {}, amount, number, sub, type});
+    };
     if (!total.isZero()) {
-        LedgerLines pay(conn, {entry.date,
-                               entry.details,
-                               entry.reference,
-                               QStringLiteral("0"),
-                               {},
-                               total,
-                               number,
-                               1,
-                               TransType::CostPayment});
+        LedgerLines pay = paymentLine(entry.details, total, 1, TransType::CostPayment);
         pay.matter(entry.matter, Side::OfficeCredit,
                    MatterBill{.status = BillStatus::NotBillable, .number = entry.billNumber});
         pay.nominal(FixedNominal::OfficeControl, Side::Credit);
@@ -132,30 +129,15 @@ void Write_Cost_Payment(TransactionGuard &unit, const CostPaymentEntry &entry, C
         Reduce_Bill_Outstanding(unit, entry.matter, entry.billNumber, total);
     }
     if (transfer && !total.isZero()) {
-        LedgerLines from(conn, {entry.date,
-                                entry.details,
-                                entry.reference,
-                                QStringLiteral("0"),
-                                {},
-                                total,
-                                number,
-                                2,
-                                TransType::TransferDebit});
+        LedgerLines from = paymentLine(entry.details, total, 2, TransType::TransferDebit);
         from.matter(entry.matter, Side::ClientDebit,
                     MatterBill{.status = BillStatus::NotBillable, .number = entry.billNumber});
         from.nominal(FixedNominal::ClientControl, Side::Debit);
         from.nominal(entry.transferAccount, Side::Credit);
     } else if (retention) {
-        LedgerLines kept(conn, {entry.date,
-                                entry.matter + QStringLiteral(" (") + QString::number(entry.billNumber) +
-                                    QStringLiteral(") Ret. Tax"),
-                                entry.reference,
-                                QStringLiteral("0"),
-                                {},
-                                entry.retention,
-                                number,
-                                2,
-                                TransType::BankReceipt});
+        LedgerLines kept = paymentLine(entry.matter + QStringLiteral(" (") +
+                                           QString::number(entry.billNumber) + QStringLiteral(") Ret. Tax"),
+                                       entry.retention, 2, TransType::BankReceipt);
         kept.nominal(entry.officeBank, Side::Credit);
         kept.nominal(entry.retentionAccount, Side::Debit);
     }
@@ -163,6 +145,19 @@ void Write_Cost_Payment(TransactionGuard &unit, const CostPaymentEntry &entry, C
     // On the cash basis the VAT now paid moves from suspense to control, one line per code; each
     // line moves both balances by its own VAT, so lines and balances carry the same codes.
     if (common::SystemVatType == CashVatType && !result.vat.isZero()) {
+        const auto vatLine = [&](const QString &code, Currency vat, qint16 sub) {
+            LedgerLines v(conn, {entry.date,
+                                 QStringLiteral("Cost Payment Vat"),
+                                 entry.reference,
+                                 code,
+                                 vat,
+                                 {},
+                                 number,
+                                 sub,
+                                 TransType::CostPayment});
+            v.nominal(FixedNominal::VatControl, Side::Credit);
+            v.nominal(FixedNominal::VatSuspense, Side::Debit);
+        };
         Currency other;
         for (const auto &[code, amount] : vatByCode) {
             bool numeric = false;
@@ -173,30 +168,10 @@ void Write_Cost_Payment(TransactionGuard &unit, const CostPaymentEntry &entry, C
                 other += amount;
                 continue;
             }
-            LedgerLines v(conn, {entry.date,
-                                 QStringLiteral("Cost Payment Vat"),
-                                 entry.reference,
-                                 QString::number(k),
-                                 amount,
-                                 {},
-                                 number,
-                                 static_cast<qint16>(k + 2),
-                                 TransType::CostPayment});
-            v.nominal(FixedNominal::VatControl, Side::Credit);
-            v.nominal(FixedNominal::VatSuspense, Side::Debit);
+            vatLine(QString::number(k), amount, static_cast<qint16>(k + 2));
         }
         if (!other.isZero()) {
-            LedgerLines v(conn, {entry.date,
-                                 QStringLiteral("Cost Payment Vat"),
-                                 entry.reference,
-                                 QStringLiteral("0"),
-                                 other,
-                                 {},
-                                 number,
-                                 kOtherVatLine,
-                                 TransType::CostPayment});
-            v.nominal(FixedNominal::VatControl, Side::Credit);
-            v.nominal(FixedNominal::VatSuspense, Side::Debit);
+            vatLine(QStringLiteral("0"), other, kOtherVatLine);
         }
     }
 }

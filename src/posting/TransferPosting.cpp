@@ -79,30 +79,25 @@ void Write_Transfer(platform::db::Connection &conn, const TransferEntry &entry, 
 {
     const BankKind fromKind = kindOrMissing(entry.from.bank);
     const BankKind toKind = kindOrMissing(entry.to.bank);
-    const QString vatCode = QStringLiteral("1");
+    // Both lines carry the whole amount, under VAT code 1.
+    const auto transferLine = [&](qint16 sub, TransType type) {
+        return LedgerLines(conn, {entry.date,
+                                  entry.details,
+                                  entry.reference,
+                                  QStringLiteral("1"),
+                                  {},
+                                  entry.amount,
+                                  number,
+                                  sub,
+                                  type});
+    };
     {
-        LedgerLines out(conn, {entry.date,
-                               entry.details,
-                               entry.reference,
-                               vatCode,
-                               {},
-                               entry.amount,
-                               number,
-                               1,
-                               TransType::TransferDebit});
+        LedgerLines out = transferLine(1, TransType::TransferDebit);
         out.matter(entry.from.matter, transferFromSide(fromKind));
         out.nominal(entry.from.bank, Side::Credit);
         out.nominal(controlAccountOf(fromKind), Side::Debit);
     }
-    LedgerLines in(conn, {entry.date,
-                          entry.details,
-                          entry.reference,
-                          vatCode,
-                          {},
-                          entry.amount,
-                          number,
-                          2,
-                          TransType::TransferCredit});
+    LedgerLines in = transferLine(2, TransType::TransferCredit);
     in.matter(entry.to.matter, transferToSide(toKind));
     in.nominal(entry.to.bank, Side::Debit);
     in.nominal(controlAccountOf(toKind), Side::Credit);

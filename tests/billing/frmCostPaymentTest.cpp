@@ -209,6 +209,40 @@ TEST_F(CostPaymentWindowTest, EachBoxIsTakenWhenLeftByTab)
     EXPECT_EQ(w->txtTransGross->text(), QStringLiteral("14000"));
 }
 
+// On a matter with two bills outstanding none is chosen for the user: the bill typed and left by Tab is
+// taken, shown and locked, and the focus moves on, so what is typed next goes into the next box.
+TEST_F(CostPaymentWindowTest, ABillTypedOnAMatterWithTwoBillsIsTakenByTab)
+{
+    using testsupport::focused;
+    using testsupport::tab;
+    posting::BillEntry e;
+    e.matter = kMatter;
+    e.date = QDate(2026, 6, 13);
+    e.reference = QStringLiteral("INV2");
+    e.details = QStringLiteral("Issue Cost");
+    e.vatCode = QStringLiteral("1");
+    e.costsNet = cents(20000);
+    ASSERT_TRUE(posting::Post_Bill(e).committed());
+    auto *w = showChild<frmCostPayment>();
+    setBox(w->txtNomAccount, QStringLiteral("7650"));
+    ASSERT_TRUE(focusTo(w->txtTrans));
+    typeText(w->txtTrans, kMatter);
+    tab();
+    ASSERT_EQ(focused(), w->txtBillNumber);
+    EXPECT_TRUE(w->txtBillNumber->text().isEmpty());
+    typeText(w->txtBillNumber, QStringLiteral("2"));
+    tab();
+    EXPECT_EQ(focused(), w->txtTransDate);
+    EXPECT_EQ(w->labBillOutstand->text(), QStringLiteral("200.00"));
+    EXPECT_TRUE(w->billLocked());
+    tab();
+    EXPECT_EQ(focused(), w->txtTransRef);
+    typeText(focused(), QStringLiteral("CHQ2"));
+    EXPECT_EQ(w->txtBillNumber->text(), QStringLiteral("2"));
+    EXPECT_EQ(w->txtTransRef->text(), QStringLiteral("CHQ2"));
+    EXPECT_TRUE(messages().messages().isEmpty());
+}
+
 // An unknown office bank typed and left by Tab is refused once, when it is left, not at each keystroke.
 TEST_F(CostPaymentWindowTest, AnUnknownOfficeBankIsToldOnceWhenLeft)
 {

@@ -292,11 +292,37 @@ TEST_F(IssueCostsTest, TheEntryIsCheckedBeforeItIsPosted)
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Bills")).toInt(), 0);
 
     // VAT codes outside 1 to 15 are refused, an empty one becomes 1.
+    messages().answer(MsgResult::vbOK, QStringLiteral("VAT code 16 has no rate."));
     setBox(w->txtVatCode, QStringLiteral("16"));
     EXPECT_FALSE(focusTo(w->txtTransVat));
+    messages().verifyAllUsed();
+    billtest::addVatRate(conn(), 7, 0.05);
     setBox(w->txtVatCode, QStringLiteral("07"));
     EXPECT_TRUE(focusTo(w->txtTransVat));
     EXPECT_EQ(w->txtVatCode->text(), QStringLiteral("7"));
+}
+
+// A VAT code with no rate, typed and left by Tab, is refused and said once, the focus kept in the box; a
+// known one is taken and the focus moves on.
+TEST_F(IssueCostsTest, AnUnknownVatCodeIsRefusedOnceWhenLeftByTab)
+{
+    using testsupport::focused;
+    using testsupport::tab;
+    frmIssueCosts *w = openWithMatter();
+    ASSERT_TRUE(focusTo(w->txtVatCode));
+    w->txtVatCode->selectAll();
+    typeText(w->txtVatCode, QStringLiteral("11"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("VAT code 11 has no rate."));
+    tab();
+    messages().verifyAllUsed();
+    EXPECT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(focused(), w->txtVatCode);
+
+    w->txtVatCode->selectAll();
+    typeText(w->txtVatCode, QStringLiteral("1"));
+    tab();
+    EXPECT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(focused(), w->txtTransVat);
 }
 
 TEST_F(IssueCostsTest, WithoutTheTransactionRightOrAfterTheYearTheWindowRefuses)

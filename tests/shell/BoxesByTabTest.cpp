@@ -259,10 +259,17 @@ const NotDriven kNotDriven[] = {
 // Boxes that keep the focus on an unknown code or a date out of order but do not yet say why: the focus
 // rule is held here, the missing message is the work left on them.
 const QSet<QString> kSilentToday = {
-    "frmCR_InterestAccount.txtDate_1", "frmCR_InterestClient.txtDate_1", "frmCR_MattersValue.txtDate_1",
-    "frmCostPayBatch.txtDate_1",       "frmIssueCosts.txtTrans",         "frmIssueCosts.txtVatCode",
-    "frmNR_AuditTrail.txtDate_1",      "frmNR_BankRecItems.txtDate_1",   "frmSR_AgedSupplier.txtAgeDate",
-    "frmSR_S239Returns.txtDate_1",     "frmTR_TimeLedger.txtDate",       "frmTR_TimeWrittenOff.txtDate_1",
+    "frmCR_InterestAccount.txtDate_1",
+    "frmCR_InterestClient.txtDate_1",
+    "frmCR_MattersValue.txtDate_1",
+    "frmCostPayBatch.txtDate_1",
+    "frmIssueCosts.txtTrans",
+    "frmNR_AuditTrail.txtDate_1",
+    "frmNR_BankRecItems.txtDate_1",
+    "frmSR_AgedSupplier.txtAgeDate",
+    "frmSR_S239Returns.txtDate_1",
+    "frmTR_TimeLedger.txtDate",
+    "frmTR_TimeWrittenOff.txtDate_1",
 };
 
 // Boxes that take the invalid value of their kind today: a range bound or a record's own field that the
@@ -293,7 +300,6 @@ const QSet<QString> kTakesAnyToday = {
     "frmCR_Statements.txtCliRef_1",
     "frmCR_Undertakings.txtUTType",
     "frmCostPayBatch.txtDate_1",
-    "frmIssueCosts.txtVatCode",
     "frmNR_AuditTrail.txtDate_1",
     "frmNR_BankRec.txtNomAccount_1",
     "frmNR_BankRecItems.txtDate_1",

@@ -7,12 +7,11 @@
 
 namespace archive {
 
-frmArchClientList::frmArchClientList() : ClientsPickList(4515, 2430, QRect(15, 15, 4485, 2400), true) {}
+frmArchClientList::frmArchClientList() : ArchivePicker(4515, 2430, QRect(15, 15, 4485, 2400), true) {}
 
 void frmArchClientList::open(QLineEdit *box, platform::db::Connection &archive, widgets::PickAdjust adjust)
 {
-    auto *list = platform::ui::Forms::instance<frmArchClientList>();
-    list->ArchConnection = &archive;
+    auto *list = borrowing<frmArchClientList>(archive);
     openUnder(list, box, adjust);
 }
 
@@ -32,12 +31,6 @@ bool frmArchClientList::Form_Load()
     if (paged()->rowCount() > 0)
         showRow(paged()->firstAtOrAfter(startText(PickTarget ? PickTarget->text() : QString())));
     return true;
-}
-
-void frmArchClientList::Form_Unload()
-{
-    ClientsPickList::Form_Unload();
-    ArchConnection = nullptr;
 }
 
 void frmArchClientList::choose()

@@ -2,25 +2,22 @@
 // after what the box holds; the choice goes into the box. It reads through its opener's archive connection.
 #pragma once
 
+#include "archive/windows/ArchivePicker.h"
 #include "clients/windows/frmClientListBase.h"
 
 namespace archive {
 
-class frmArchClientList : public clients::ClientsPickList
+class frmArchClientList : public ArchivePicker<clients::ClientsPickList>
 {
     Q_OBJECT
 public:
     frmArchClientList();
-
-    // The opener's connection, which the picker only borrows.
-    platform::db::Connection *ArchConnection = nullptr;
 
     static void open(QLineEdit *box, platform::db::Connection &archive,
                      widgets::PickAdjust adjust = widgets::PickAdjust::None);
 
 protected:
     bool Form_Load() override;
-    void Form_Unload() override;
     void choose() override;
     bool gridKey(QKeyEvent *event) override;
 };

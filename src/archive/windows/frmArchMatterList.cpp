@@ -7,13 +7,12 @@
 
 namespace archive {
 
-frmArchMatterList::frmArchMatterList() : ClientsPickList(4515, 2430, QRect(15, 15, 4485, 2400), false) {}
+frmArchMatterList::frmArchMatterList() : ArchivePicker(4515, 2430, QRect(15, 15, 4485, 2400), false) {}
 
 void frmArchMatterList::open(QLineEdit *box, QLineEdit *client, platform::db::Connection &archive,
                              widgets::PickAdjust adjust)
 {
-    auto *list = platform::ui::Forms::instance<frmArchMatterList>();
-    list->ArchConnection = &archive;
+    auto *list = borrowing<frmArchMatterList>(archive);
     list->PickTarget2 = client;
     openUnder(list, box, adjust);
 }
@@ -43,12 +42,6 @@ bool frmArchMatterList::Form_Load()
     if (m_rows.recordCount() > 0)
         showRow(found);
     return true;
-}
-
-void frmArchMatterList::Form_Unload()
-{
-    ClientsPickList::Form_Unload();
-    ArchConnection = nullptr;
 }
 
 void frmArchMatterList::choose()

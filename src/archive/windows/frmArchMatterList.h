@@ -3,17 +3,16 @@
 // chosen matter's three-digit counter goes into the box. It reads through its opener's archive connection.
 #pragma once
 
+#include "archive/windows/ArchivePicker.h"
 #include "clients/windows/frmClientListBase.h"
 
 namespace archive {
 
-class frmArchMatterList : public clients::ClientsPickList
+class frmArchMatterList : public ArchivePicker<clients::ClientsPickList>
 {
     Q_OBJECT
 public:
     frmArchMatterList();
-
-    platform::db::Connection *ArchConnection = nullptr;
 
     // `box` takes the counter; `client` holds the client reference whose matters are listed.
     static void open(QLineEdit *box, QLineEdit *client, platform::db::Connection &archive,
@@ -21,7 +20,6 @@ public:
 
 protected:
     bool Form_Load() override;
-    void Form_Unload() override;
     void choose() override;
 };
 

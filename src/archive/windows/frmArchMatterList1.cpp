@@ -11,8 +11,7 @@ frmArchMatterList1::frmArchMatterList1() = default;
 
 void frmArchMatterList1::open(QLineEdit *box, platform::db::Connection &archive, widgets::PickAdjust adjust)
 {
-    auto *list = platform::ui::Forms::instance<frmArchMatterList1>();
-    list->ArchConnection = &archive;
+    auto *list = borrowing<frmArchMatterList1>(archive);
     openUnder(list, box, adjust);
 }
 
@@ -22,12 +21,6 @@ bool frmArchMatterList1::Form_Load()
     if (!ArchConnection)
         return false;
     return loadMatters(*ArchConnection, QStringLiteral("ArchiveMatters"));
-}
-
-void frmArchMatterList1::Form_Unload()
-{
-    MatterPickList::Form_Unload();
-    ArchConnection = nullptr;
 }
 
 void frmArchMatterList1::Show_Arch_List_Client()

@@ -3,24 +3,22 @@
 // box holds; the whole matter number goes into the box. It reads through its opener's archive connection.
 #pragma once
 
+#include "archive/windows/ArchivePicker.h"
 #include "clients/windows/MatterPickList.h"
 
 namespace archive {
 
-class frmArchMatterList1 : public clients::MatterPickList
+class frmArchMatterList1 : public ArchivePicker<clients::MatterPickList>
 {
     Q_OBJECT
 public:
     frmArchMatterList1();
-
-    platform::db::Connection *ArchConnection = nullptr;
 
     static void open(QLineEdit *box, platform::db::Connection &archive,
                      widgets::PickAdjust adjust = widgets::PickAdjust::None);
 
 protected:
     bool Form_Load() override;
-    void Form_Unload() override;
     void showListClient() override { Show_Arch_List_Client(); }
 
 private:

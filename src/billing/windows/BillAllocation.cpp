@@ -51,11 +51,6 @@ Currency allocationValue(const QString &text)
     return IsNumeric(text) ? CCur(text) : Currency();
 }
 
-BillAllocation::BillAllocation(const Controls &controls, posting::BillProcess process)
-    : c_(controls), process_(process)
-{
-}
-
 void BillAllocation::Set_Up_List()
 {
     QTreeWidget *list = c_.lsvDisbList;

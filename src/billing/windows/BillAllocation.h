@@ -48,7 +48,9 @@ public:
         QLabel *labUnAllocated;
         QTreeWidget *lsvDisbList;
     };
-    BillAllocation(const Controls &controls, posting::BillProcess process);
+    explicit BillAllocation(posting::BillProcess process) : process_(process) {}
+    // The window's controls, once it has made them.
+    void Bind(const Controls &controls) { c_ = controls; }
 
     // Headings and alignment of the list; its columns follow its width.
     void Set_Up_List();
@@ -110,7 +112,7 @@ private:
     // As much of what is owed on the row as is still unallocated.
     void allocate(QTreeWidgetItem *item, Currency owed);
 
-    Controls c_;
+    Controls c_{};
     posting::BillProcess process_;
     platform::db::Recordset rstBillItems;
     bool BillLocked = false;

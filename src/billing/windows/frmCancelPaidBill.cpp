@@ -62,46 +62,43 @@ QLabel *billFigure(QWidget *parent, const char *name)
 } // namespace
 
 frmCancelPaidBill::frmCancelPaidBill()
-    : Form(nullptr),
-      frame1(widgets::named<QGroupBox>(this, "frame1", QStringLiteral("Select paid bill to cancel"))),
-      Label3(widgets::label(frame1, "Label3", QStringLiteral("Matter"))),
-      txtTrans(widgets::lineBox(frame1, "txtTrans", 9)),
-      cmdMatterList(pickerButton(frame1, "cmdMatterList", {})),
-      labMatDetails(widgets::label(frame1, "labMatDetails")),
-      labOffBalance(billFigure(frame1, "labOffBalance")), labCliBalance(billFigure(frame1, "labCliBalance")),
-      txtBillNumber(widgets::lineBox(frame1, "txtBillNumber", 5)),
-      cmdBillNumber(pickerButton(frame1, "cmdBillNumber", QStringLiteral("Select bill"))),
-      labBillDate(widgets::label(frame1, "labBillDate")), labBillRef(widgets::label(frame1, "labBillRef")),
-      labBillDets(widgets::label(frame1, "labBillDets")), labBillAmount(billFigure(frame1, "labBillAmount")),
-      labAmountPaid(billFigure(frame1, "labAmountPaid")),
-      labAmountCredit(billFigure(frame1, "labAmountCredit")),
-      txtOutstanding(widgets::lineBox(frame1, "txtOutstanding", 12)),
-      labClientAmount(billFigure(frame1, "labClientAmount")),
-      Frame2(widgets::named<QGroupBox>(this, "Frame2", QStringLiteral("Cancellation details"))),
-      txtTransDate(widgets::lineBox(Frame2, "txtTransDate", 10)),
-      cmdTransDate(pickerButton(Frame2, "cmdTransDate", QStringLiteral("Select Date"))),
-      txtTransRef(widgets::lineBox(Frame2, "txtTransRef", 10)),
-      txtTransDetails(widgets::lineBox(Frame2, "txtTransDetails", 40)),
-      labGross(billFigure(Frame2, "labGross")), labVatCode(billFigure(Frame2, "labVatCode")),
-      labVatAmount(billFigure(Frame2, "labVatAmount")), labNet(billFigure(Frame2, "labNet")),
-      Frame3(widgets::named<QGroupBox>(this, "Frame3", QStringLiteral("Bank and nominal details"))),
-      txtOfficeBank(widgets::lineBox(Frame3, "txtOfficeBank", 4)),
-      cmdOfficeBankList(
-          pickerButton(Frame3, "cmdOfficeBankList", QStringLiteral("Select office bank account"))),
-      labOfficeDetails(widgets::label(Frame3, "labOfficeDetails")),
-      txtClientBank(widgets::lineBox(Frame3, "txtClientBank", 4)),
-      cmdClientBankList(
-          pickerButton(Frame3, "cmdClientBankList", QStringLiteral("Select client bank account"))),
-      labClientDetails(widgets::label(Frame3, "labClientDetails")),
-      txtFeeAdjust(widgets::lineBox(Frame3, "txtFeeAdjust", 4)),
-      cmdFeeAdjustList(
-          pickerButton(Frame3, "cmdFeeAdjustList", QStringLiteral("Select fee adjustment account"))),
-      labFeeAdjustDetails(widgets::label(Frame3, "labFeeAdjustDetails")),
-      cmdCancelBill(widgets::button(this, "cmdCancelBill", QStringLiteral("&Cancel Bill"),
-                                    QStringLiteral("Cancel bill and payment"))),
-      cmdAbandon(widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"),
-                                 QStringLiteral("Dont cancel and exit")))
 {
+    frame1 = widgets::named<QGroupBox>(this, "frame1", QStringLiteral("Select paid bill to cancel"));
+    Make_Matter_Boxes(90);
+    labBillRef = widgets::label(frame1, "labBillRef");
+    labBillDets = widgets::label(frame1, "labBillDets");
+    labBillAmount = billFigure(frame1, "labBillAmount");
+    labAmountPaid = billFigure(frame1, "labAmountPaid");
+    labAmountCredit = billFigure(frame1, "labAmountCredit");
+    txtOutstanding = widgets::lineBox(frame1, "txtOutstanding", 12);
+    labClientAmount = billFigure(frame1, "labClientAmount");
+    Frame2 = widgets::named<QGroupBox>(this, "Frame2", QStringLiteral("Cancellation details"));
+    txtTransDate = widgets::lineBox(Frame2, "txtTransDate", 10);
+    cmdTransDate = pickerButton(Frame2, "cmdTransDate", QStringLiteral("Select Date"));
+    txtTransRef = widgets::lineBox(Frame2, "txtTransRef", 10);
+    txtTransDetails = widgets::lineBox(Frame2, "txtTransDetails", 40);
+    labGross = billFigure(Frame2, "labGross");
+    labVatCode = billFigure(Frame2, "labVatCode");
+    labVatAmount = billFigure(Frame2, "labVatAmount");
+    labNet = billFigure(Frame2, "labNet");
+    Frame3 = widgets::named<QGroupBox>(this, "Frame3", QStringLiteral("Bank and nominal details"));
+    txtOfficeBank = widgets::lineBox(Frame3, "txtOfficeBank", 4);
+    cmdOfficeBankList =
+        pickerButton(Frame3, "cmdOfficeBankList", QStringLiteral("Select office bank account"));
+    labOfficeDetails = widgets::label(Frame3, "labOfficeDetails");
+    txtClientBank = widgets::lineBox(Frame3, "txtClientBank", 4);
+    cmdClientBankList =
+        pickerButton(Frame3, "cmdClientBankList", QStringLiteral("Select client bank account"));
+    labClientDetails = widgets::label(Frame3, "labClientDetails");
+    txtFeeAdjust = widgets::lineBox(Frame3, "txtFeeAdjust", 4);
+    cmdFeeAdjustList =
+        pickerButton(Frame3, "cmdFeeAdjustList", QStringLiteral("Select fee adjustment account"));
+    labFeeAdjustDetails = widgets::label(Frame3, "labFeeAdjustDetails");
+    cmdCancelBill = widgets::button(this, "cmdCancelBill", QStringLiteral("&Cancel Bill"),
+                                    QStringLiteral("Cancel bill and payment"));
+    cmdAbandon = widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"),
+                                 QStringLiteral("Dont cancel and exit"));
+
     setWindowTitle(QStringLiteral("Cancel Paid Bill (No Outlays)"));
     for (QLineEdit *box : {txtBillNumber, txtOfficeBank, txtClientBank, txtFeeAdjust})
         widgets::filterKeys(box, widgets::KeyFilter::NumberOnly);
@@ -113,15 +110,7 @@ frmCancelPaidBill::frmCancelPaidBill()
 
     const auto boxWith = boxWithPicker;
     auto *f1 = new QGridLayout(frame1);
-    f1->addWidget(Label3, 0, 0);
-    f1->addLayout(boxWith(txtTrans, cmdMatterList), 0, 1);
-    f1->addWidget(labMatDetails, 0, 2, 2, 2);
-    f1->addWidget(new QLabel(QStringLiteral("Office Balance"), frame1), 0, 4);
-    f1->addWidget(labOffBalance, 0, 5);
-    f1->addWidget(new QLabel(QStringLiteral("Client Balance"), frame1), 1, 4);
-    f1->addWidget(labCliBalance, 1, 5);
-    f1->addWidget(new QLabel(QStringLiteral("Bill"), frame1), 2, 0);
-    f1->addLayout(boxWith(txtBillNumber, cmdBillNumber), 2, 1);
+    Lay_Matter_Rows(f1, 0, 4);
     f1->addWidget(labBillDate, 2, 2);
     f1->addWidget(labBillRef, 2, 3);
     f1->addWidget(labBillDets, 3, 2, 1, 2);
@@ -245,9 +234,8 @@ frmCancelPaidBill::frmCancelPaidBill()
 
 bool frmCancelPaidBill::Form_Load()
 {
-    if (Refuse_Client_Posting())
+    if (!Open_Bill_Window())
         return false;
-    Dress_Bill_Window(*this, Label3, cmdMatterList);
     txtTrans->clear();
     txtBillNumber->clear();
     for (QWidget *w : std::initializer_list<QWidget *>{Frame2, Frame3, txtOutstanding, cmdCancelBill})
@@ -393,11 +381,7 @@ bool frmCancelPaidBill::Check_Paid_Bill_Entry()
 bool frmCancelPaidBill::Post_Bill_Cancellation()
 {
     posting::PaidBillCancelEntry entry;
-    entry.matter = txtTrans->text();
-    entry.billNumber = billNumberOf(txtBillNumber->text());
-    entry.date = platform::runtime::parseDate(txtTransDate->text()).value_or(QDate());
-    entry.reference = txtTransRef->text();
-    entry.details = txtTransDetails->text();
+    Fill_Bill_Entry(entry);
     entry.officeBank = txtOfficeBank->text();
     if (txtClientBank->isEnabled())
         entry.clientBank = txtClientBank->text();
@@ -410,13 +394,8 @@ bool frmCancelPaidBill::Post_Bill_Cancellation()
         ui::Hourglass wait;
         result = posting::Post_Bill_Cancellation(entry);
     }
-    if (result.outcome == posting::BillOutcome::Fatal)
+    if (!Bill_Posted(result, QStringLiteral("The bill was not cancelled.")))
         return false;
-    if (!result.committed()) {
-        MsgBox(QStringLiteral("The bill was not cancelled.") + vbCrLf + result.reason, MsgButtons::vbOKOnly,
-               MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-        return false;
-    }
     MsgBox(QStringLiteral("Bill number ") + txtBillNumber->text() + QStringLiteral(" canceled on ") +
                txtTrans->text() + vbCrLf + vbCrLf + vbCrLf +
                QStringLiteral(

@@ -4,7 +4,7 @@
 // which checks the bill again; the window closes after a commit and otherwise keeps the entry and says why.
 #pragma once
 
-#include "platform/ui/Form.h"
+#include "billing/windows/BillWindow.h"
 #include "posting/PaidBillCancel.h"
 
 class QGroupBox;
@@ -14,34 +14,18 @@ class QPushButton;
 
 namespace billing {
 
-class frmCancelPaidBill : public platform::ui::Form
+class frmCancelPaidBill : public BillWindow
 {
     Q_OBJECT
 public:
     frmCancelPaidBill();
 
-    QGroupBox *frame1;
-    QLabel *Label3;
-    QLineEdit *txtTrans;
-    QPushButton *cmdMatterList;
-    QLabel *labMatDetails;
-    QLabel *labOffBalance;
-    QLabel *labCliBalance;
-    QLineEdit *txtBillNumber;
-    QPushButton *cmdBillNumber;
-    QLabel *labBillDate;
     QLabel *labBillRef;
-    QLabel *labBillDets;
     QLabel *labBillAmount;
     QLabel *labAmountPaid;
     QLabel *labAmountCredit;
     QLineEdit *txtOutstanding;
     QLabel *labClientAmount;
-    QGroupBox *Frame2;
-    QLineEdit *txtTransDate;
-    QPushButton *cmdTransDate;
-    QLineEdit *txtTransRef;
-    QLineEdit *txtTransDetails;
     QLabel *labGross;
     QLabel *labVatCode;
     QLabel *labVatAmount;
@@ -57,7 +41,6 @@ public:
     QPushButton *cmdFeeAdjustList;
     QLabel *labFeeAdjustDetails;
     QPushButton *cmdCancelBill;
-    QPushButton *cmdAbandon;
 
 protected:
     bool Form_Load() override;

@@ -69,72 +69,44 @@ QLabel *payFigure(QWidget *parent, const char *name)
 
 } // namespace
 
-frmCostPayment::frmCostPayment()
-    : Form(nullptr), frame1(widgets::named<QGroupBox>(this, "frame1", QStringLiteral("Payment Details"))),
-      txtNomAccount(widgets::lineBox(frame1, "txtNomAccount", 4)),
-      cmdNominalList(pickerButton(frame1, "cmdNominalList", QStringLiteral("Select office bank account"))),
-      labAccountName(widgets::label(frame1, "labAccountName")),
-      labNomBalance(payFigure(frame1, "labNomBalance")),
-      Label3(widgets::label(frame1, "Label3", QStringLiteral("Matter"))),
-      txtTrans(widgets::lineBox(frame1, "txtTrans", 9)),
-      cmdMatterList(pickerButton(frame1, "cmdMatterList", {})),
-      labMatDetails(widgets::label(frame1, "labMatDetails")),
-      labOffBalance(payFigure(frame1, "labOffBalance")), labCliBalance(payFigure(frame1, "labCliBalance")),
-      txtBillNumber(widgets::lineBox(frame1, "txtBillNumber", 5)),
-      cmdBillNumber(pickerButton(frame1, "cmdBillNumber", QStringLiteral("Select bill"))),
-      labBillDate(widgets::label(frame1, "labBillDate")), labBillDets(widgets::label(frame1, "labBillDets")),
-      labBillOutstand(payFigure(frame1, "labBillOutstand")),
-      txtTransDate(widgets::lineBox(frame1, "txtTransDate", 10)),
-      cmdTransDate(pickerButton(frame1, "cmdTransDate", QStringLiteral("Select date"))),
-      txtTransRef(widgets::lineBox(frame1, "txtTransRef", 10)),
-      txtTransDetails(widgets::lineBox(frame1, "txtTransDetails", 40)),
-      cmdQuickDes(pickerButton(frame1, "cmdQuickDes", QStringLiteral("Recent details list"))),
-      txtTransGross(widgets::lineBox(frame1, "txtTransGross", 12)),
-      cmdAutoAlloc(widgets::button(frame1, "cmdAutoAlloc", QStringLiteral("Auto. Allocate"),
-                                   QStringLiteral("Automatically allocate amount"))),
-      Frame2(widgets::named<QGroupBox>(this, "Frame2", QStringLiteral("Allocate"))),
-      lsvDisbList(widgets::named<QTreeWidget>(Frame2, "lsvDisbList")),
-      labUnAllocated(payFigure(Frame2, "labUnAllocated")), labBalType(widgets::label(Frame2, "labBalType")),
-      Frame3(widgets::named<QGroupBox>(this, "Frame3", QStringLiteral("Transfer or Retention Tax"))),
-      txtTransferAc(widgets::lineBox(Frame3, "txtTransferAc", 4)),
-      cmdTransfer(pickerButton(Frame3, "cmdTransfer", QStringLiteral("Select client bank account"))),
-      labTransferName(widgets::label(Frame3, "labTransferName")),
-      labTransferBal(payFigure(Frame3, "labTransferBal")),
-      txtRetTax(widgets::lineBox(Frame3, "txtRetTax", 4)),
-      cmdRetTax(pickerButton(Frame3, "cmdRetTax", QStringLiteral("Select retention tax nominal account"))),
-      labRetName(widgets::label(Frame3, "labRetName")), labRetBalance(payFigure(Frame3, "labRetBalance")),
-      txtRetAmount(widgets::lineBox(Frame3, "txtRetAmount", 12)),
-      cmdUpdateLedgers(widgets::button(this, "cmdUpdateLedgers", QStringLiteral("Update &Ledgers"),
-                                       QStringLiteral("Update ledgers with transaction"))),
-      cmdAbandon(widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"),
-                                 QStringLiteral("Dont update ledgers and exit"))),
-      m_bill({txtTrans, labMatDetails, labOffBalance, labCliBalance, txtBillNumber, labBillDate, labBillDets,
-              labBillOutstand, txtTransDate, txtTransRef, txtTransDetails, txtTransGross, labUnAllocated,
-              lsvDisbList},
-             posting::BillProcess::Paying)
+frmCostPayment::frmCostPayment() : BillAllocationWindow(posting::BillProcess::Paying)
 {
-    setWindowTitle(QStringLiteral("Cost Payment"));
-    for (QLineEdit *box : {txtTransGross, txtRetAmount})
-        box->setAlignment(Qt::AlignRight);
-    for (QLineEdit *box : {txtNomAccount, txtBillNumber, txtTransferAc, txtRetTax})
-        widgets::filterKeys(box, widgets::KeyFilter::NumberOnly);
-    widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
-    widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
-    widgets::filterKeys(txtRetAmount, widgets::KeyFilter::CurrencyOnly);
-    filterMatterKeys(txtTrans, this);
-    labMatDetails->setMinimumWidth(240);
+    frame1 = widgets::named<QGroupBox>(this, "frame1", QStringLiteral("Payment Details"));
+    txtNomAccount = widgets::lineBox(frame1, "txtNomAccount", 4);
+    cmdNominalList = pickerButton(frame1, "cmdNominalList", QStringLiteral("Select office bank account"));
+    labAccountName = widgets::label(frame1, "labAccountName");
+    labNomBalance = payFigure(frame1, "labNomBalance");
+    Make_Bill_Boxes();
+    Frame2 = widgets::named<QGroupBox>(this, "Frame2", QStringLiteral("Allocate"));
+    lsvDisbList = widgets::named<QTreeWidget>(Frame2, "lsvDisbList");
+    labUnAllocated = payFigure(Frame2, "labUnAllocated");
+    labBalType = widgets::label(Frame2, "labBalType");
+    Frame3 = widgets::named<QGroupBox>(this, "Frame3", QStringLiteral("Transfer or Retention Tax"));
+    txtTransferAc = widgets::lineBox(Frame3, "txtTransferAc", 4);
+    cmdTransfer = pickerButton(Frame3, "cmdTransfer", QStringLiteral("Select client bank account"));
+    labTransferName = widgets::label(Frame3, "labTransferName");
+    labTransferBal = payFigure(Frame3, "labTransferBal");
+    txtRetTax = widgets::lineBox(Frame3, "txtRetTax", 4);
+    cmdRetTax = pickerButton(Frame3, "cmdRetTax", QStringLiteral("Select retention tax nominal account"));
+    labRetName = widgets::label(Frame3, "labRetName");
+    labRetBalance = payFigure(Frame3, "labRetBalance");
+    txtRetAmount = widgets::lineBox(Frame3, "txtRetAmount", 12);
+    cmdUpdateLedgers = widgets::button(this, "cmdUpdateLedgers", QStringLiteral("Update &Ledgers"),
+                                       QStringLiteral("Update ledgers with transaction"));
+    cmdAbandon = widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"),
+                                 QStringLiteral("Dont update ledgers and exit"));
 
-    m_bill.Set_Up_List();
+    setWindowTitle(QStringLiteral("Cost Payment"));
+    txtRetAmount->setAlignment(Qt::AlignRight);
+    for (QLineEdit *box : {txtNomAccount, txtTransferAc, txtRetTax})
+        widgets::filterKeys(box, widgets::KeyFilter::NumberOnly);
+    widgets::filterKeys(txtRetAmount, widgets::KeyFilter::CurrencyOnly);
+    Wire_Bill_Boxes(kPaymentDetailsType);
 
     auto *f1 = new QGridLayout(frame1);
     const auto row = [&](int r, const QString &caption, QLineEdit *box, QPushButton *picker) {
         f1->addWidget(new QLabel(caption, frame1), r, 0);
-        auto *h = new QHBoxLayout;
-        h->addWidget(box);
-        if (picker)
-            h->addWidget(picker);
-        h->addStretch();
-        f1->addLayout(h, r, 1);
+        f1->addLayout(boxWithPicker(box, picker), r, 1);
     };
     row(0, QStringLiteral("Office Bank Account"), txtNomAccount, cmdNominalList);
     f1->addWidget(labAccountName, 0, 2);
@@ -207,32 +179,20 @@ frmCostPayment::frmCostPayment()
 
     ui::ValidationModel *model = validation();
     model->setCheck(txtNomAccount, [this] { return txtNomAccount_Validate(); });
-    model->setCheck(txtTrans, [this] { return txtTrans_Validate(); });
-    model->setCheck(txtBillNumber, [this] { return txtBillNumber_Validate(); });
-    model->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });
-    model->setCheck(txtTransGross, [this] { return txtTransGross_Validate(); });
     model->setCheck(txtTransferAc, [this] { return txtTransferAc_Validate(); });
     model->setCheck(txtRetTax, [this] { return txtRetTax_Validate(); });
     model->setCheck(txtRetAmount, [this] { return txtRetAmount_Validate(); });
     model->attachPicker(txtNomAccount, cmdNominalList);
-    model->attachPicker(txtTrans, cmdMatterList);
-    model->attachPicker(txtBillNumber, cmdBillNumber);
-    model->attachPicker(txtTransDate, cmdTransDate);
     model->attachPicker(txtTransferAc, cmdTransfer);
     model->attachPicker(txtRetTax, cmdRetTax);
-    ui::setCausesValidation(cmdAbandon, false);
-    m_bill.Follow_Focus(*model, this);
 
     // Boxes a picker fills run their check at every change; a refusal there holds nothing.
     ui::onChange(txtNomAccount, this, [this] { txtNomAccount_Validate(false); });
-    ui::onChange(txtTrans, this, [this] { txtTrans_Validate(); });
     ui::onChange(txtTransferAc, this, [this] {
         Transfer = false;
         txtTransferAc_Validate();
     });
     ui::onChange(txtRetTax, this, [this] { txtRetTax_Validate(); });
-    on(lsvDisbList, &QTreeWidget::itemChanged,
-       [this](QTreeWidgetItem *item, int column) { m_bill.lsvDisbList_ItemCheck(item, column); });
     on(cmdNominalList, &QPushButton::clicked, [this] {
         widgets::frmNominalList::open(txtNomAccount,
                                       {posting::BankBand::OfficeFrom, posting::BankBand::OfficeTo},
@@ -247,30 +207,15 @@ frmCostPayment::frmCostPayment()
         widgets::frmNominalList::open(txtRetTax, {QStringLiteral("0000"), QStringLiteral("9999")},
                                       widgets::PickAdjust::Less80);
     });
-    on(cmdMatterList, &QPushButton::clicked,
-       [this] { clients::frmMatterList::open(txtTrans, widgets::PickAdjust::Less80); });
-    on(cmdBillNumber, &QPushButton::clicked,
-       [this] { clients::frmBillList::open(txtBillNumber, txtTrans, widgets::PickAdjust::Less80); });
-    on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
-    on(cmdQuickDes, &QPushButton::clicked,
-       [this] { posting::frmQuickList::open(txtTransDetails, kPaymentDetailsType); });
-    on(cmdAutoAlloc, &QPushButton::clicked, &frmCostPayment::cmdAutoAlloc_Click);
     on(cmdUpdateLedgers, &QPushButton::clicked, &frmCostPayment::cmdUpdateLedgers_Click);
     on(cmdAbandon, &QPushButton::clicked, &frmCostPayment::cmdAbandon_Click);
 }
 
-bool frmCostPayment::Form_Load()
+void frmCostPayment::Start_Entry()
 {
-    if (Refuse_Client_Posting())
-        return false;
-    Dress_Bill_Window(*this, Label3, cmdMatterList);
-    TransDate = platform::runtime::today();
     OfficeBank =
         common::DataConnection.scalar(QStringLiteral("SELECT DefaultOffice FROM Settings1")).toString();
     Clear_Cost_Payment();
-    m_bill.Set_Bill_List_Columns();
-    Follow_List_Width(*lsvDisbList, [this] { m_bill.Set_Bill_List_Columns(); });
-    return true;
 }
 
 void frmCostPayment::Clear_Cost_Payment()
@@ -308,21 +253,6 @@ bool frmCostPayment::txtNomAccount_Validate(bool tell)
     labAccountName->setText(rs.text(QStringLiteral("Description")));
     labNomBalance->setText(Format(rs.currency(QStringLiteral("Balance")), kBalanceFormat));
     return code >= posting::BankBand::OfficeFrom && code <= posting::BankBand::OfficeTo;
-}
-
-bool frmCostPayment::txtTrans_Validate()
-{
-    return m_bill.Matter_Validate();
-}
-
-bool frmCostPayment::txtBillNumber_Validate()
-{
-    return m_bill.Bill_Validate();
-}
-
-bool frmCostPayment::txtTransDate_Validate()
-{
-    return widgets::Check_Entry_Date(txtTransDate, TransDate, DateChecked);
 }
 
 bool frmCostPayment::txtTransGross_Validate()
@@ -410,11 +340,6 @@ bool frmCostPayment::txtRetAmount_Validate()
     return true;
 }
 
-void frmCostPayment::cmdAutoAlloc_Click()
-{
-    m_bill.Allocate_Automatically();
-}
-
 bool frmCostPayment::Check_Cost_Payment()
 {
     BillWarnings warnings;
@@ -441,11 +366,7 @@ void frmCostPayment::cmdUpdateLedgers_Click()
         !posting::Check_Overdraw_Warning(txtTrans->text(), m_bill.Gross, Side::ClientDebit, nullptr, 0))
         return;
     posting::CostPaymentEntry entry;
-    entry.matter = txtTrans->text();
-    entry.billNumber = billNumberOf(txtBillNumber->text());
-    entry.date = platform::runtime::parseDate(txtTransDate->text()).value_or(QDate());
-    entry.reference = txtTransRef->text();
-    entry.details = txtTransDetails->text();
+    Fill_Bill_Entry(entry);
     entry.officeBank = txtNomAccount->text();
     if (Transfer)
         entry.transferAccount = txtTransferAc->text();
@@ -459,13 +380,8 @@ void frmCostPayment::cmdUpdateLedgers_Click()
         ui::Hourglass wait;
         result = posting::Post_Cost_Payment(entry);
     }
-    if (result.outcome == posting::BillOutcome::Fatal)
+    if (!Bill_Posted(result, QStringLiteral("The payment was not posted.")))
         return;
-    if (!result.committed()) {
-        MsgBox(QStringLiteral("The payment was not posted.") + vbCrLf + result.reason, MsgButtons::vbOKOnly,
-               MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-        return;
-    }
     m_bill.Unlock_Bill();
     posting::Quick_Description(kPaymentDetailsType, txtTransDetails->text());
     txtNomAccount->clear();
@@ -486,11 +402,6 @@ void frmCostPayment::Form_QueryUnload(bool &cancel, ui::UnloadMode)
     if (MsgBox(QStringLiteral("Are you sure you want to abandon this cost payment?"), MsgButtons::vbYesNo,
                MsgIcon::vbExclamation, QStringLiteral("Warning!")) == MsgResult::vbNo)
         cancel = true;
-}
-
-void frmCostPayment::Form_Unload()
-{
-    m_bill.Release();
 }
 
 } // namespace billing

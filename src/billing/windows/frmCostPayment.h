@@ -5,55 +5,28 @@
 // what failed.
 #pragma once
 
-#include "billing/windows/BillAllocation.h"
+#include "billing/windows/BillWindow.h"
 #include "platform/runtime/Currency.h"
-#include "platform/ui/Form.h"
-
-#include <QDate>
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace billing {
 
 using platform::runtime::Currency;
 
-class frmCostPayment : public platform::ui::Form
+class frmCostPayment : public BillAllocationWindow
 {
     Q_OBJECT
 public:
     frmCostPayment();
 
-    QGroupBox *frame1;
     QLineEdit *txtNomAccount;
     QPushButton *cmdNominalList;
     QLabel *labAccountName;
     QLabel *labNomBalance;
-    QLabel *Label3;
-    QLineEdit *txtTrans;
-    QPushButton *cmdMatterList;
-    QLabel *labMatDetails;
-    QLabel *labOffBalance;
-    QLabel *labCliBalance;
-    QLineEdit *txtBillNumber;
-    QPushButton *cmdBillNumber;
-    QLabel *labBillDate;
-    QLabel *labBillDets;
-    QLabel *labBillOutstand;
-    QLineEdit *txtTransDate;
-    QPushButton *cmdTransDate;
-    QLineEdit *txtTransRef;
-    QLineEdit *txtTransDetails;
-    QPushButton *cmdQuickDes;
-    QLineEdit *txtTransGross;
-    QPushButton *cmdAutoAlloc;
-    QGroupBox *Frame2;
-    QTreeWidget *lsvDisbList;
-    QLabel *labUnAllocated;
     QLabel *labBalType;
     QGroupBox *Frame3;
     QLineEdit *txtTransferAc;
@@ -65,16 +38,10 @@ public:
     QLabel *labRetName;
     QLabel *labRetBalance;
     QLineEdit *txtRetAmount;
-    QPushButton *cmdUpdateLedgers;
-    QPushButton *cmdAbandon;
-
-    // Whether the window holds the lock of the bill on view.
-    bool billLocked() const { return m_bill.locked(); }
 
 protected:
-    bool Form_Load() override;
+    void Start_Entry() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
-    void Form_Unload() override;
 
 private:
     void Clear_Cost_Payment();
@@ -82,23 +49,16 @@ private:
 
     // Typing shows the account as it is found; only leaving the box says what is wrong with it.
     bool txtNomAccount_Validate(bool tell = true);
-    bool txtTrans_Validate();
-    bool txtBillNumber_Validate();
-    bool txtTransDate_Validate();
-    bool txtTransGross_Validate();
+    bool txtTransGross_Validate() override;
     bool txtTransferAc_Validate();
     bool txtRetTax_Validate();
     bool txtRetAmount_Validate();
-    void cmdAutoAlloc_Click();
     void cmdUpdateLedgers_Click();
     void cmdAbandon_Click();
 
-    BillAllocation m_bill;
-    QDate TransDate;
     QString OfficeBank;
     bool Transfer = false;
     bool RetTax = false;
-    bool DateChecked = false;
 };
 
 } // namespace billing

@@ -5,21 +5,13 @@
 // what failed.
 #pragma once
 
-#include "billing/windows/BillAllocation.h"
-#include "platform/runtime/Currency.h"
-#include "platform/ui/Form.h"
+#include "billing/windows/BillWindow.h"
 
-#include <QDate>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QTreeWidget;
 
 namespace billing {
 
-class frmCreditNote : public platform::ui::Form
+class frmCreditNote : public BillAllocationWindow
 {
     Q_OBJECT
 public:
@@ -28,55 +20,24 @@ public:
     // The final check of the entry; says what is missing when it is false.
     bool Check_Entry();
 
-    QGroupBox *frame1;
-    QLabel *Label3;
-    QLineEdit *txtTrans;
-    QPushButton *cmdMatterList;
-    QLabel *labMatDetails;
-    QLabel *labOffBalance;
-    QLabel *labCliBalance;
-    QLineEdit *txtBillNumber;
-    QPushButton *cmdBillNumber;
-    QLabel *labBillDate;
-    QLabel *labBillDets;
-    QLabel *labBillOutstand;
-    QLineEdit *txtTransDate;
-    QPushButton *cmdTransDate;
-    QLineEdit *txtTransRef;
-    QLineEdit *txtTransDetails;
-    QPushButton *cmdQuickDes;
-    QLineEdit *txtTransGross;
-    QPushButton *cmdAutoAlloc;
-    QLabel *labUnAllocated;
-    QGroupBox *Frame2;
-    QTreeWidget *lsvDisbList;
     QPushButton *cmdCancelBill;
-    QPushButton *cmdUpdateLedgers;
-    QPushButton *cmdAbandon;
 
-    bool billLocked() const { return m_bill.locked(); }
     bool canCancelBill() const { return CanCancelBill; }
 
 protected:
-    bool Form_Load() override;
-    void Form_Unload() override;
+    void Start_Entry() override;
 
 private:
     void Clear_Credit_Note();
     void Post_Credit_Note();
-    bool txtTrans_Validate();
-    bool txtBillNumber_Validate();
-    bool txtTransDate_Validate();
-    bool txtTransGross_Validate();
-    void cmdAutoAlloc_Click();
+    bool txtTransGross_Validate() override;
     void cmdUpdateLedgers_Click();
     void cmdCancelBill_Click();
+    // Update Ledgers posts the credit note; Cancel Bill, once agreed, the whole bill's cancellation.
+    void Credit_Or_Cancel(bool cancelling);
 
-    BillAllocation m_bill;
-    QDate TransDate;
     bool CancellingBill = false;
     bool CanCancelBill = false;
-    bool DateChecked = false;
     bool m_posted = false;
 };
 

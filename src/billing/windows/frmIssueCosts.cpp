@@ -481,8 +481,12 @@ bool frmIssueCosts::txtVatCode_Validate()
         txtVatCode->setText(QStringLiteral("1"));
     const int code = static_cast<int>(CCur(txtVatCode->text()).raw() / Currency::Scale);
     txtVatCode->setText(QString::number(code));
-    if (code < 1 || code > 15)
+    // A code without a rate would bill no VAT on the costs without a word.
+    if (code < 1 || code > 15 || !posting::Vat_Code_Has_Rate(txtVatCode->text())) {
+        MsgBox(QStringLiteral("VAT code ") + txtVatCode->text() + QStringLiteral(" has no rate."),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         return false;
+    }
     if (!IsNumeric(txtTransNet->text()))
         txtTransNet->setText(kMoney);
     CostsVat = posting::Get_Vat_Rate(CCur(txtTransNet->text()), txtVatCode->text(), posting::AmountIs::Net);

@@ -65,9 +65,26 @@ QString chosenDriveFolder(const QString &root, QString &lastReadableRoot)
     return lastReadableRoot.isEmpty() ? QDir::rootPath() : lastReadableRoot;
 }
 
-FolderLists::FolderLists(QComboBox *driveList, QListWidget *folderList, std::function<void()> onShown)
-    : drives(driveList), dirs(folderList), shown(std::move(onShown))
+void FolderLists::attach(QComboBox *driveList, QListWidget *folderList, std::function<void()> onShown)
 {
+    drives = driveList;
+    dirs = folderList;
+    shown = std::move(onShown);
+}
+
+void FolderWindow::Follow_Folders(QComboBox *drives)
+{
+    folders.attach(drives, dirDirs, [this] { dirDirs_Change(); });
+}
+
+void FolderWindow::dirDirs_DblClick(QListWidgetItem *item)
+{
+    folders.open(item);
+}
+
+void FolderWindow::cmdCancel_Click()
+{
+    unload(platform::ui::UnloadMode::Code);
 }
 
 void FolderLists::show(const QString &folder)

@@ -2,6 +2,8 @@
 // folder, and the guards around them.
 #pragma once
 
+#include "platform/ui/Form.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,6 +11,7 @@
 class QComboBox;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 
 namespace setup {
 
@@ -33,7 +36,9 @@ QString chosenDriveFolder(const QString &root, QString &lastReadableRoot);
 class FolderLists
 {
 public:
-    FolderLists(QComboBox *drives, QListWidget *dirs, std::function<void()> shown);
+    FolderLists() = default;
+    // The lists, once the window has made them.
+    void attach(QComboBox *drives, QListWidget *dirs, std::function<void()> shown);
 
     void show(const QString &folder);
     // The folder list and the drive list for the folder shown.
@@ -45,11 +50,35 @@ public:
     const QString &folder() const { return current; }
 
 private:
-    QComboBox *drives;
-    QListWidget *dirs;
+    QComboBox *drives = nullptr;
+    QListWidget *dirs = nullptr;
     std::function<void()> shown;
     QString current;
     QString lastReadableRoot;
+};
+
+// The backup and the restore window: a folder list and its drive list, the folder they show and Cancel.
+class FolderWindow : public platform::ui::Form
+{
+    Q_OBJECT
+public:
+    // The folder the folder list shows (as a click in it would set it).
+    void setFolder(const QString &folder) { folders.show(folder); }
+    QString folder() const { return folders.folder(); }
+
+    QListWidget *dirDirs = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+protected:
+    FolderWindow() : Form(nullptr) {}
+
+    // Once the drive list and the folder list are made: each folder shown is listed by dirDirs_Change.
+    void Follow_Folders(QComboBox *drives);
+    virtual void dirDirs_Change() = 0;
+    void dirDirs_DblClick(QListWidgetItem *item);
+    void cmdCancel_Click();
+
+    FolderLists folders;
 };
 
 // The File menu's backup and restore: refused unless MANAGER is logged on, while other users are active

@@ -45,22 +45,23 @@ constexpr qint64 kLeastFreeKB = 5000;
 } // namespace
 
 frmBackupData::frmBackupData()
-    : Form(nullptr), Label1_0(widgets::named<QLabel>(this, "Label1_0", QStringLiteral("Backup name"))),
-      txtBackupName(widgets::named<QLineEdit>(this, "txtBackupName")),
-      Label1_2(widgets::named<QLabel>(this, "Label1_2", QStringLiteral("Select drive"))),
-      drvBackupDrive(widgets::named<QComboBox>(this, "drvBackupDrive")),
-      Label1_1(widgets::named<QLabel>(this, "Label1_1", QStringLiteral("Select folder"))),
-      dirDirs(widgets::named<QListWidget>(this, "dirDirs")),
-      Label1_3(widgets::named<QLabel>(this, "Label1_3", QStringLiteral("Selected folder"))),
-      labSelectedFolder(widgets::named<QLabel>(this, "labSelectedFolder")),
-      Label2(widgets::named<QLabel>(
-          this, "Label2",
-          QStringLiteral(
-              "Please note that PDF and CSV report files are NOT backed up as part of this operation"))),
-      cmdBackup(widgets::named<QPushButton>(this, "cmdBackup", QStringLiteral("&Start Backup"))),
-      cmdCancel(widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"))),
-      folders(drvBackupDrive, dirDirs, [this] { dirDirs_Change(); })
 {
+    Label1_0 = widgets::named<QLabel>(this, "Label1_0", QStringLiteral("Backup name"));
+    txtBackupName = widgets::named<QLineEdit>(this, "txtBackupName");
+    Label1_2 = widgets::named<QLabel>(this, "Label1_2", QStringLiteral("Select drive"));
+    drvBackupDrive = widgets::named<QComboBox>(this, "drvBackupDrive");
+    Label1_1 = widgets::named<QLabel>(this, "Label1_1", QStringLiteral("Select folder"));
+    dirDirs = widgets::named<QListWidget>(this, "dirDirs");
+    Label1_3 = widgets::named<QLabel>(this, "Label1_3", QStringLiteral("Selected folder"));
+    labSelectedFolder = widgets::named<QLabel>(this, "labSelectedFolder");
+    Label2 = widgets::named<QLabel>(
+        this, "Label2",
+        QStringLiteral(
+            "Please note that PDF and CSV report files are NOT backed up as part of this operation"));
+    cmdBackup = widgets::named<QPushButton>(this, "cmdBackup", QStringLiteral("&Start Backup"));
+    cmdCancel = widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"));
+    Follow_Folders(drvBackupDrive);
+
     setWindowTitle(QStringLiteral("Backup"));
     Label2->setWordWrap(true);
     labSelectedFolder->setWordWrap(true);
@@ -103,21 +104,11 @@ bool frmBackupData::Form_Load()
     return true;
 }
 
-void frmBackupData::setFolder(const QString &folder)
-{
-    folders.show(folder);
-}
-
 void frmBackupData::dirDirs_Change()
 {
     folders.list();
     const QString &shown = folders.folder();
     labSelectedFolder->setText(QDir(shown).isRoot() ? shown : shown + QLatin1Char('/'));
-}
-
-void frmBackupData::dirDirs_DblClick(QListWidgetItem *item)
-{
-    folders.open(item);
 }
 
 void frmBackupData::drvBackupDrive_Change(int index)
@@ -132,11 +123,6 @@ bool frmBackupData::txtBackupName_Validate()
     MsgBox(QStringLiteral("You must enter a backup name."), MsgButtons::vbOKOnly, MsgIcon::vbInformation,
            QStringLiteral("Warning"));
     return false;
-}
-
-void frmBackupData::cmdCancel_Click()
-{
-    unload(ui::UnloadMode::Code);
 }
 
 void frmBackupData::cmdBackup_Click()

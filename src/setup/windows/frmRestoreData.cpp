@@ -45,18 +45,19 @@ const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
 frmRestoreData::frmRestoreData()
-    : Form(nullptr), lblDrives(widgets::named<QLabel>(this, "lblDrives", QStringLiteral("Drives:"))),
-      drvDrives(widgets::named<QComboBox>(this, "drvDrives")),
-      lblDirs(widgets::named<QLabel>(this, "lblDirs", QStringLiteral("Folders:"))),
-      dirDirs(widgets::named<QListWidget>(this, "dirDirs")),
-      Label1(widgets::named<QLabel>(this, "Label1", QStringLiteral("Backup zip files:"))),
-      filZipFiles(widgets::named<QListWidget>(this, "filZipFiles")),
-      lbFile(widgets::named<QLabel>(this, "lbFile", QStringLiteral("Backup file to restore:"))),
-      txtPath(widgets::named<QLineEdit>(this, "txtPath")),
-      cmdOk(widgets::named<QPushButton>(this, "cmdOk", QStringLiteral("&Restore"))),
-      cmdCancel(widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"))),
-      folders(drvDrives, dirDirs, [this] { dirDirs_Change(); })
 {
+    lblDrives = widgets::named<QLabel>(this, "lblDrives", QStringLiteral("Drives:"));
+    drvDrives = widgets::named<QComboBox>(this, "drvDrives");
+    lblDirs = widgets::named<QLabel>(this, "lblDirs", QStringLiteral("Folders:"));
+    dirDirs = widgets::named<QListWidget>(this, "dirDirs");
+    Label1 = widgets::named<QLabel>(this, "Label1", QStringLiteral("Backup zip files:"));
+    filZipFiles = widgets::named<QListWidget>(this, "filZipFiles");
+    lbFile = widgets::named<QLabel>(this, "lbFile", QStringLiteral("Backup file to restore:"));
+    txtPath = widgets::named<QLineEdit>(this, "txtPath");
+    cmdOk = widgets::named<QPushButton>(this, "cmdOk", QStringLiteral("&Restore"));
+    cmdCancel = widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"));
+    Follow_Folders(drvDrives);
+
     setWindowTitle(QStringLiteral("Restore Data"));
     dirDirs->setMinimumHeight(180);
     filZipFiles->setMinimumHeight(180);
@@ -103,11 +104,6 @@ bool frmRestoreData::Form_Load()
     return true;
 }
 
-void frmRestoreData::setFolder(const QString &folder)
-{
-    folders.show(folder);
-}
-
 void frmRestoreData::dirDirs_Change()
 {
     folders.list();
@@ -116,11 +112,6 @@ void frmRestoreData::dirDirs_Change()
         QDir(folders.folder())
             .entryList({QStringLiteral("*.zip")}, QDir::Files, QDir::Name | QDir::IgnoreCase));
     txtPath->clear();
-}
-
-void frmRestoreData::dirDirs_DblClick(QListWidgetItem *item)
-{
-    folders.open(item);
 }
 
 void frmRestoreData::drvDrives_Change(int index)
@@ -132,11 +123,6 @@ void frmRestoreData::filZipFiles_Click(QListWidgetItem *item)
 {
     if (item)
         txtPath->setText(item->text());
-}
-
-void frmRestoreData::cmdCancel_Click()
-{
-    unload(ui::UnloadMode::Code);
 }
 
 void frmRestoreData::cmdOk_Click()

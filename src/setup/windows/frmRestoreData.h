@@ -2,7 +2,6 @@
 // program.
 #pragma once
 
-#include "platform/ui/Form.h"
 #include "setup/windows/FolderChooser.h"
 
 class QComboBox;
@@ -14,39 +13,29 @@ class QPushButton;
 
 namespace setup {
 
-class frmRestoreData : public platform::ui::Form
+class frmRestoreData : public FolderWindow
 {
     Q_OBJECT
 public:
     frmRestoreData();
 
-    // The folder the folder list shows (as a click in it would set it); the file list follows.
-    void setFolder(const QString &folder);
-    QString folder() const { return folders.folder(); }
-
     QLabel *lblDrives;
     QComboBox *drvDrives;
     QLabel *lblDirs;
-    QListWidget *dirDirs;
     QLabel *Label1;
     QListWidget *filZipFiles;
     QLabel *lbFile;
     QLineEdit *txtPath;
     QPushButton *cmdOk;
-    QPushButton *cmdCancel;
 
 protected:
     bool Form_Load() override;
 
 private:
     void drvDrives_Change(int index);
-    void dirDirs_DblClick(QListWidgetItem *item);
-    void dirDirs_Change();
+    void dirDirs_Change() override;
     void filZipFiles_Click(QListWidgetItem *item);
     void cmdOk_Click();
-    void cmdCancel_Click();
-
-    FolderLists folders;
 };
 
 // The File menu's "&Restore": refused while other users are active or other windows open; otherwise the

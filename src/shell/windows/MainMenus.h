@@ -1,7 +1,9 @@
-// What the main window's files share: the shape of one entry of its menus (the entries themselves are
-// frmMain's table) and the letter icons of its module buttons and task list.
+// What the main window's files share: the names they speak, the shape of one entry of its menus (the entries
+// themselves are frmMain's table) and the letter icons of its module buttons and task list.
 #pragma once
 
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageBox.h"
 #include "shell/windows/TaskTable.h"
 #include "shell/windows/WindowCatalogue.h"
 
@@ -11,6 +13,12 @@ class QColor;
 class QPixmap;
 
 namespace shell {
+
+using platform::ui::Form;
+using platform::ui::Forms;
+using platform::ui::MsgBox;
+using platform::ui::MsgButtons;
+using platform::ui::MsgIcon;
 
 class frmMain;
 

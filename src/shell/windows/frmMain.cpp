@@ -36,12 +36,6 @@
 
 namespace shell {
 
-using platform::ui::Form;
-using platform::ui::Forms;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-
 namespace {
 
 // The two module toolbars and the Modules menu, module by module.

@@ -24,12 +24,6 @@
 
 namespace shell {
 
-using platform::ui::Form;
-using platform::ui::Forms;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-
 namespace {
 
 QString withoutAccessKey(QString caption)

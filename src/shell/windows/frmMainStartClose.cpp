@@ -3,6 +3,7 @@
 #include "common/DataConnection.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/ShellRecords.h"
+#include "shell/windows/MainMenus.h"
 #include "widgets/Twips.h"
 
 #include <QAction>
@@ -10,12 +11,6 @@
 #include <QPushButton>
 
 namespace shell {
-
-using platform::ui::Form;
-using platform::ui::Forms;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
 
 // ---- Start-up -------------------------------------------------------------------------------------------
 

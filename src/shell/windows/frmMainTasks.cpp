@@ -18,12 +18,6 @@
 
 namespace shell {
 
-using platform::ui::Form;
-using platform::ui::Forms;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-
 namespace {
 
 // The 22 icons of the task list, by their number.
