@@ -21,8 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace archivetest;
-using platform::ui::Form;
-using platform::ui::Forms;
+using namespace testsupport;
 
 namespace {
 

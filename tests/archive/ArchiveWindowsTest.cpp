@@ -72,9 +72,7 @@ protected:
         archiveTime(m, QStringLiteral("2025-01-10"), 15, QStringLiteral("D"), 15000);
         archiveUndertaking(m, QStringLiteral("2025-01-10"), QVariant(), QStringLiteral("To hold the deeds"));
         main = new frmArchiveTestMain;
-        main->resize(1100, 760);
-        main->load();
-        ASSERT_TRUE(testsupport::showActive(main));
+        ASSERT_TRUE(testsupport::showMainWindow(main, 1100, 760));
     }
     void TearDown() override
     {

@@ -34,31 +34,10 @@ void BillingWindowFixture::SetUp()
 void BillingWindowFixture::TearDown()
 {
     closeAll();
-    if (main) {
-        main->unload();
-        delete main;
-    }
+    closeMain();
     if (common::DataConnection.isOpen() && !common::DataConnection.inTransaction())
         postingtest::expectLedgerInvariant(common::DataConnection);
     TolvaneTest::TearDown();
-}
-
-bool BillingWindowFixture::showMain()
-{
-    main = new frmMain;
-    main->resize(1100, 800);
-    main->load();
-    return testsupport::showActive(main);
-}
-
-void BillingWindowFixture::closeAll()
-{
-    common::QuitRequested = true;
-    for (platform::ui::Form *w : platform::ui::Forms::loaded())
-        if (w != main && w->isLoaded())
-            w->unload();
-    common::QuitRequested = false;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace billingtest

@@ -22,22 +22,11 @@ class frmMain : public platform::ui::MdiMainForm
 
 inline const QString kMatter = QStringLiteral("SMI001001");
 
-class BillingWindowFixture : public testsupport::TolvaneTest
+class BillingWindowFixture : public testsupport::MainWindowTest<frmMain>
 {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Makes, sizes and shows the main window; false when it did not become active.
-    [[nodiscard]] bool showMain();
-    template <class T> T *showChild()
-    {
-        auto *w = platform::ui::Forms::instance<T>();
-        EXPECT_TRUE(main->showChild(w));
-        return w;
-    }
-    // Unloads every window but the main one without questions.
-    void closeAll();
 
     static platform::db::Connection &conn() { return common::DataConnection; }
     // Who holds the bill, as "user/process".
@@ -52,8 +41,6 @@ protected:
         box->selectAll();
         testsupport::typeText(box, text);
     }
-
-    frmMain *main = nullptr;
 };
 
 } // namespace billingtest

@@ -18,13 +18,9 @@
 #include <QPushButton>
 
 using namespace billingtest;
+using namespace testsupport;
 using billing::frmCancelPaidBill;
 using billtest::cents;
-using platform::ui::Forms;
-using testsupport::click;
-using testsupport::focusTo;
-using testsupport::MsgResult;
-using testsupport::typeText;
 
 namespace {
 
@@ -54,14 +50,8 @@ protected:
             in.nominal(posting::FixedNominal::ClientControl, posting::Side::Credit);
             unit.commit();
         }
-        posting::BillEntry e;
-        e.matter = kMatter;
-        e.date = QDate(2026, 6, 12);
-        e.reference = QStringLiteral("INV1");
-        e.details = QStringLiteral("Issue Cost");
-        e.vatCode = QStringLiteral("1");
-        e.costsNet = cents(10000);
-        e.costsVat = cents(2000);
+        posting::BillEntry e = billtest::feesBillEntry(kMatter, QDate(2026, 6, 12), QStringLiteral("INV1"),
+                                                       cents(10000), cents(2000));
         const posting::BillResult bill = posting::Post_Bill(e);
         ASSERT_TRUE(bill.committed());
         billTrans = bill.transNumber;

@@ -28,14 +28,8 @@ protected:
     {
         BillingWindowFixture::SetUp();
         for (const QDate &date : {QDate(2026, 6, 12), QDate(2026, 6, 30)}) {
-            posting::BillEntry e;
-            e.matter = kMatter;
-            e.date = date;
-            e.reference = QStringLiteral("INV");
-            e.details = QStringLiteral("Issue Cost");
-            e.vatCode = QStringLiteral("1");
-            e.costsNet = cents(10000);
-            e.costsVat = cents(1750);
+            posting::BillEntry e =
+                billtest::feesBillEntry(kMatter, date, QStringLiteral("INV"), cents(10000), cents(1750));
             ASSERT_TRUE(posting::Post_Bill(e).committed());
         }
         ASSERT_TRUE(showMain());

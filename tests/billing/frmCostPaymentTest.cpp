@@ -18,13 +18,9 @@
 #include <QTreeWidget>
 
 using namespace billingtest;
+using namespace testsupport;
 using billing::frmCostPayment;
 using billtest::cents;
-using platform::ui::Forms;
-using testsupport::click;
-using testsupport::focusTo;
-using testsupport::MsgResult;
-using testsupport::typeText;
 
 namespace {
 
@@ -34,14 +30,8 @@ protected:
     void SetUp() override
     {
         BillingWindowFixture::SetUp();
-        posting::BillEntry e;
-        e.matter = kMatter;
-        e.date = QDate(2026, 6, 12);
-        e.reference = QStringLiteral("INV1");
-        e.details = QStringLiteral("Issue Cost");
-        e.vatCode = QStringLiteral("1");
-        e.costsNet = cents(10000);
-        e.costsVat = cents(1750);
+        posting::BillEntry e = billtest::feesBillEntry(kMatter, QDate(2026, 6, 12), QStringLiteral("INV1"),
+                                                       cents(10000), cents(1750));
         ASSERT_TRUE(posting::Post_Bill(e).committed());
         ASSERT_TRUE(showMain());
     }

@@ -18,13 +18,9 @@
 #include <QTreeWidget>
 
 using namespace billingtest;
+using namespace testsupport;
 using billing::frmCreditNote;
 using billtest::cents;
-using platform::ui::Forms;
-using testsupport::click;
-using testsupport::focusTo;
-using testsupport::MsgResult;
-using testsupport::typeText;
 
 namespace {
 
@@ -38,14 +34,8 @@ protected:
         BillingWindowFixture::SetUp();
         outlay = billtest::addOutlay(conn(), kMatter, QDate(2026, 6, 2), cents(5000), cents(1000),
                                      QStringLiteral("Search fee"));
-        posting::BillEntry e;
-        e.matter = kMatter;
-        e.date = QDate(2026, 6, 12);
-        e.reference = QStringLiteral("INV1");
-        e.details = QStringLiteral("Issue Cost");
-        e.vatCode = QStringLiteral("1");
-        e.costsNet = cents(50000);
-        e.costsVat = cents(10000);
+        posting::BillEntry e = billtest::feesBillEntry(kMatter, QDate(2026, 6, 12), QStringLiteral("INV1"),
+                                                       cents(50000), cents(10000));
         e.disbNet = cents(5000);
         e.disbVat = cents(1000);
         e.disbursements = {outlay};

@@ -17,13 +17,9 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+using namespace testsupport;
 using clients::frmClientDetails;
 using common::DataConnection;
-using platform::runtime::Currency;
-using platform::ui::Forms;
-using testsupport::click;
-using testsupport::focusTo;
-using testsupport::MsgResult;
 
 namespace {
 

@@ -16,19 +16,8 @@ void ClientsWindowFixture::SetUp()
 void ClientsWindowFixture::TearDown()
 {
     links.reset();
-    if (main) {
-        main->unload();
-        delete main;
-    }
+    closeMain();
     TolvaneTest::TearDown();
-}
-
-bool ClientsWindowFixture::showMain(int width, int height)
-{
-    main = new frmMain;
-    main->resize(width, height);
-    main->load();
-    return testsupport::showActive(main);
 }
 
 void ClientsWindowFixture::addClients(const char *columns,

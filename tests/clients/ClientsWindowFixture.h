@@ -17,26 +17,16 @@ class frmMain : public platform::ui::MdiMainForm
     Q_OBJECT
 };
 
-class ClientsWindowFixture : public testsupport::TolvaneTest
+class ClientsWindowFixture : public testsupport::MainWindowTest<frmMain>
 {
 protected:
     void SetUp() override;
     // Clears the window links a test set, then closes the main window.
     void TearDown() override;
 
-    // Makes, sizes and shows the main window; false when it did not become active.
-    [[nodiscard]] bool showMain(int width, int height);
-    // A child window of T, shown in the main window.
-    template <class T> T *showChild()
-    {
-        auto *w = platform::ui::Forms::instance<T>();
-        EXPECT_TRUE(main->showChild(w));
-        return w;
-    }
     // Rows of Client_Details, each giving the listed columns in their order.
     void addClients(const char *columns, std::initializer_list<std::initializer_list<const char *>> rows);
 
-    frmMain *main = nullptr;
     // The window links a test sets; none ("not available yet") while empty.
     std::optional<widgets::WindowLinksScope> links;
 };

@@ -39,9 +39,6 @@
 
 using namespace testsupport;
 using clientstest::ClientsWindowFixture;
-using platform::runtime::Currency;
-using platform::ui::Form;
-using platform::ui::Forms;
 
 namespace listcolumnstest {
 

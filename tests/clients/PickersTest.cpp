@@ -22,8 +22,6 @@
 
 using namespace testsupport;
 using clientstest::ClientsWindowFixture;
-using platform::ui::Form;
-using platform::ui::Forms;
 
 namespace clientpicktest {
 

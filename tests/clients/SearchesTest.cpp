@@ -16,9 +16,6 @@
 
 using namespace testsupport;
 using clientstest::ClientsWindowFixture;
-using platform::ui::Form;
-using platform::ui::Forms;
-using platform::ui::MsgResult;
 
 namespace searchestest {
 

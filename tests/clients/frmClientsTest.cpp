@@ -15,8 +15,6 @@
 
 using namespace testsupport;
 using clientstest::ClientsWindowFixture;
-using platform::ui::Form;
-using platform::ui::Forms;
 
 namespace clientswindowtest {
 

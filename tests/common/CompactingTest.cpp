@@ -18,11 +18,8 @@
 #include <cstdio>
 
 using namespace common;
+using namespace testsupport;
 using platform::db::Connection;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
-using testsupport::SecondProcess;
 
 namespace {
 

@@ -10,11 +10,9 @@
 #include <QElapsedTimer>
 
 using namespace common;
+using namespace testsupport;
 using platform::db::DbError;
 using platform::db::ErrorCategory;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
 
 namespace {
 

@@ -17,15 +17,12 @@
 #include <functional>
 
 using namespace common;
+using namespace testsupport;
 using platform::db::Choice;
 using platform::db::Connection;
 using platform::db::DbError;
 using platform::db::TransactionGuard;
 using platform::db::UnitOutcome;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
-using testsupport::SecondProcess;
 
 namespace {
 

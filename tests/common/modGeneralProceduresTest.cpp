@@ -4,9 +4,7 @@
 #include "common/modGeneralProcedures.h"
 
 using namespace common;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace testsupport;
 
 namespace {
 

@@ -31,10 +31,7 @@ void InvoiceFixture::SetUp()
 void InvoiceFixture::TearDown()
 {
     closeAll();
-    if (main) {
-        main->unload();
-        delete main;
-    }
+    closeMain();
     TolvaneTest::TearDown();
 }
 
@@ -89,24 +86,6 @@ void InvoiceFixture::addCreditNote(qint32 number, int billNumber, Currency gross
                            "Reference, VatCode, Vat, Net) VALUES (?, ?, ?, 'Credit Note Vat', 'CC', 'CN1', "
                            "'1', ?, 0)"),
             {number, sub++, date, vat});
-}
-
-bool InvoiceFixture::showMain()
-{
-    main = new frmMain;
-    main->resize(1100, 800);
-    main->load();
-    return testsupport::showActive(main);
-}
-
-void InvoiceFixture::closeAll()
-{
-    common::QuitRequested = true;
-    for (platform::ui::Form *w : platform::ui::Forms::loaded())
-        if (w != main && w->isLoaded())
-            w->unload();
-    common::QuitRequested = false;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace invoicetest

@@ -37,7 +37,7 @@ struct LedgerLine
     QDate date;
 };
 
-class InvoiceFixture : public testsupport::TolvaneTest
+class InvoiceFixture : public testsupport::MainWindowTest<frmMain>
 {
 protected:
     void SetUp() override;
@@ -53,17 +53,6 @@ protected:
     // A credit note against the bill: its first line (gross, on the matter) and one VAT line per amount.
     static void addCreditNote(qint32 number, int billNumber, Currency gross,
                               std::initializer_list<Currency> vats, const QDate &date = QDate(2026, 6, 5));
-
-    [[nodiscard]] bool showMain();
-    template <class T> T *showChild()
-    {
-        auto *w = platform::ui::Forms::instance<T>();
-        EXPECT_TRUE(main->showChild(w));
-        return w;
-    }
-    void closeAll();
-
-    frmMain *main = nullptr;
 };
 
 } // namespace invoicetest

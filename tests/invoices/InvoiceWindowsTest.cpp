@@ -27,12 +27,7 @@
 
 using namespace invoicetest;
 using namespace invoices;
-using platform::ui::Form;
-using platform::ui::Forms;
-using platform::ui::MsgResult;
-using testsupport::click;
-using testsupport::focusTo;
-using testsupport::typeText;
+using namespace testsupport;
 
 namespace {
 

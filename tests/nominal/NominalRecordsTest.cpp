@@ -12,7 +12,6 @@
 
 using namespace testsupport;
 using platform::db::UnitOutcome;
-using platform::runtime::Currency;
 
 namespace {
 

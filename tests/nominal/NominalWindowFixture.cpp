@@ -20,19 +20,8 @@ void NominalWindowFixture::SetUp()
 void NominalWindowFixture::TearDown()
 {
     links.reset();
-    if (main) {
-        main->unload();
-        delete main;
-    }
+    closeMain();
     TolvaneTest::TearDown();
-}
-
-bool NominalWindowFixture::showMain(int width, int height)
-{
-    main = new frmMain;
-    main->resize(width, height);
-    main->load();
-    return testsupport::showActive(main);
 }
 
 void NominalWindowFixture::addAccount(const char *code, const char *description, double pounds, bool bank)

@@ -16,24 +16,21 @@ class frmMain : public platform::ui::MdiMainForm
     Q_OBJECT
 };
 
-class NominalWindowFixture : public testsupport::TolvaneTest
+class NominalWindowFixture : public testsupport::MainWindowTest<frmMain>
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    [[nodiscard]] bool showMain(int width = 1400, int height = 800);
-    template <class T> T *showChild()
+    // The main window, wide enough for the nominal windows side by side.
+    [[nodiscard]] bool showMain(int width = 1400, int height = 800)
     {
-        auto *w = platform::ui::Forms::instance<T>();
-        EXPECT_TRUE(main->showChild(w));
-        return w;
+        return MainWindowTest::showMain(width, height);
     }
     // An account: code, description, balance in pounds, bank flag.
     void addAccount(const char *code, const char *description, double pounds, bool bank = false);
     void setPeriod(int period);
 
-    frmMain *main = nullptr;
     std::optional<widgets::WindowLinksScope> links;
 };
 

@@ -17,11 +17,10 @@
 #include <cstdio>
 
 using namespace periodend;
+using namespace testsupport;
 using periodendtest::PeriodEndTest;
-using platform::ui::MsgResult;
 using postingtest::kM1;
 using postingtest::kM2;
-using testsupport::SecondProcess;
 
 namespace {
 

@@ -15,9 +15,8 @@
 #include <stdexcept>
 
 using namespace periodend;
+using namespace testsupport;
 using periodendtest::PeriodEndTest;
-using platform::runtime::Currency;
-using platform::ui::MsgResult;
 using postingtest::money;
 
 namespace {

@@ -17,9 +17,8 @@
 #include <stdexcept>
 
 using namespace periodend;
+using namespace testsupport;
 using periodendtest::PeriodEndTest;
-using platform::runtime::Currency;
-using platform::ui::MsgResult;
 using posting::Side;
 using posting::TransType;
 using postingtest::money;

@@ -36,6 +36,21 @@ inline qint32 nextFixtureNumber(platform::db::Connection &conn)
             .toLongLong());
 }
 
+// A bill of fees on the matter as Issue Costs writes it at VAT code 1, with nothing else billed.
+inline posting::BillEntry feesBillEntry(const QString &matter, const QDate &date, const QString &reference,
+                                        Currency net, Currency vat)
+{
+    posting::BillEntry e;
+    e.matter = matter;
+    e.date = date;
+    e.reference = reference;
+    e.details = QStringLiteral("Issue Cost");
+    e.vatCode = QStringLiteral("1");
+    e.costsNet = net;
+    e.costsVat = vat;
+    return e;
+}
+
 // An outlay paid out of the office bank for the matter: an "OD" line (or "OC", a refund) left unbilled.
 inline posting::LineLink addOutlay(platform::db::Connection &conn, const QString &matter, const QDate &date,
                                    Currency net, Currency vat, const QString &details,

@@ -36,14 +36,8 @@ protected:
                                      QStringLiteral("Search fee"));
         time = billtest::addTime(conn(), kBillMatter, QDate(2026, 6, 3), cents(7500), 3, cents(3000),
                                  QStringLiteral("Attendance"));
-        BillEntry e;
-        e.matter = kBillMatter;
-        e.date = kBillDate;
-        e.reference = QStringLiteral("57");
-        e.details = QStringLiteral("Issue Cost");
-        e.vatCode = QStringLiteral("1");
-        e.costsNet = cents(10000);
-        e.costsVat = cents(1750);
+        BillEntry e =
+            billtest::feesBillEntry(kBillMatter, kBillDate, QStringLiteral("57"), cents(10000), cents(1750));
         e.disbNet = cents(5000);
         e.disbVat = cents(1000);
         e.disbursements = {outlay};

@@ -39,14 +39,9 @@ protected:
                      qint64 disbNet = 0, qint64 disbVat = 0, const QVector<LineLink> &time = {},
                      const QString &costsCode = QStringLiteral("1"))
     {
-        BillEntry e;
-        e.matter = kNoteMatter;
-        e.date = kNoteBillDate;
-        e.reference = QStringLiteral("INV");
-        e.details = QStringLiteral("Issue Cost");
+        BillEntry e = billtest::feesBillEntry(kNoteMatter, kNoteBillDate, QStringLiteral("INV"),
+                                              cents(costsNet), cents(costsVat));
         e.vatCode = costsCode;
-        e.costsNet = cents(costsNet);
-        e.costsVat = cents(costsVat);
         e.disbNet = cents(disbNet);
         e.disbVat = cents(disbVat);
         e.disbursements = outlays;

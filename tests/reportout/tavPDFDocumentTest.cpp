@@ -8,8 +8,7 @@
 #include <functional>
 
 using namespace pdftest;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace testsupport;
 using reportout::PdfError;
 using reportout::tavPDF;
 

@@ -4,8 +4,7 @@
 #include <QDir>
 
 using namespace pdftest;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace testsupport;
 using reportout::PdfError;
 using reportout::tavPDF;
 

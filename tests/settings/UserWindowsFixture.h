@@ -38,9 +38,7 @@ protected:
         // The payee, interest band and time windows are the Settings menu's.
         common::UserRights.SettingsMenu = true;
         main = new userwindows::frmMainStandIn;
-        main->resize(1100, 800);
-        main->load();
-        ASSERT_TRUE(testsupport::showActive(main));
+        ASSERT_TRUE(testsupport::showMainWindow(main));
     }
     void TearDown() override
     {

@@ -14,16 +14,8 @@
 #include <QTimer>
 
 using namespace common;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace testsupport;
 using settings::frmCodes;
-using testsupport::clearText;
-using testsupport::click;
-using testsupport::focused;
-using testsupport::focusTo;
-using testsupport::pressEnter;
-using testsupport::showActive;
-using testsupport::typeText;
 
 namespace {
 

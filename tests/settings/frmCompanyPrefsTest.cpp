@@ -19,15 +19,8 @@
 #include <memory>
 
 using namespace common;
-using platform::ui::Form;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace testsupport;
 using settings::frmCompanyPrefs;
-using testsupport::clearText;
-using testsupport::click;
-using testsupport::focused;
-using testsupport::focusTo;
-using testsupport::typeText;
 
 namespace {
 

@@ -13,8 +13,6 @@
 #include <QTimer>
 
 using namespace testsupport;
-using platform::runtime::Currency;
-using platform::ui::Forms;
 using settings::frmIntBandList;
 using settings::frmIntBands;
 

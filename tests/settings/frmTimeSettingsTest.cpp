@@ -7,8 +7,6 @@
 #include <QPushButton>
 
 using namespace testsupport;
-using platform::ui::Form;
-using platform::ui::Forms;
 using settings::frmTimeSettings;
 
 namespace {

@@ -12,11 +12,8 @@
 #include <QPushButton>
 
 using namespace common;
-using platform::ui::Form;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace testsupport;
 using setup::frmBackupData;
-using testsupport::click;
 
 namespace {
 

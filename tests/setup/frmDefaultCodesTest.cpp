@@ -12,9 +12,8 @@
 #include <QPushButton>
 
 using namespace common;
-using platform::ui::Form;
+using namespace testsupport;
 using setup::frmDefaultCodes;
-using testsupport::click;
 
 namespace {
 

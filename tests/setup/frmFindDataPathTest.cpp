@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 using namespace testsupport;
-using platform::ui::Form;
 using setup::frmFindDataPath;
 
 namespace {

@@ -14,11 +14,8 @@
 #include <cstdio>
 
 using namespace common;
-using platform::ui::Form;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace testsupport;
 using setup::frmRestoreData;
-using testsupport::click;
 
 namespace {
 

@@ -23,10 +23,7 @@
 #include <QTreeWidget>
 
 using namespace shelltest;
-using platform::ui::Form;
-using platform::ui::Forms;
-using testsupport::click;
-using testsupport::MsgResult;
+using namespace testsupport;
 
 namespace {
 
@@ -55,9 +52,7 @@ protected:
                                "Type, Net, Vat, DebitCredit) VALUES ('SMI001003', ?, ?, 'R', 'Line', 'BR', "
                                "?, 0, ?)"),
                 {QDate(2025, 1, 10 + i), i + 1, cents[i] * 100, QLatin1String(sides[i])});
-        logIn(QStringLiteral("MANAGER"), allRights());
-        showMain();
-        ASSERT_TRUE(testsupport::showActive(main));
+        startAsManager();
     }
     void TearDown() override
     {

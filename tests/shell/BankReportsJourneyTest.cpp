@@ -12,10 +12,6 @@
 #include <QPushButton>
 
 using namespace shelltest;
-using platform::ui::Form;
-using platform::ui::Forms;
-using testsupport::click;
-using testsupport::MsgResult;
 
 namespace {
 
@@ -25,7 +21,6 @@ protected:
     void SetUp() override
     {
         ReportJourneyTest::SetUp();
-        setUpPractice();
         auto &db = common::DataConnection;
         db.execute(QStringLiteral("DELETE FROM Nominal"));
         const struct
@@ -54,9 +49,9 @@ protected:
         db.execute(QStringLiteral(
             "INSERT INTO SavedBankRec (BankCode, Ref, TDate, Amount, Type, PeriodSaved) VALUES "
             "('7650', 'Balance', '2026-04-30', 5000000, 'B', 1)"));
-        logIn(QStringLiteral("MANAGER"), allRights());
-        showMain();
-        ASSERT_TRUE(testsupport::showActive(main));
+        startAsManager();
+        if (HasFatalFailure())
+            return;
         chooser = openReportsTask<nominalreports::frmNominalReports>(3);
         leftOpen << QStringLiteral("frmNominalReports");
     }
@@ -73,10 +68,9 @@ TEST_F(BankReportsJourneyTest, TheBalancingStatementPreviewsFromTheChooserWithNo
         shoot(&w, QStringLiteral("balancing-window.png"));
         click(w.cmdOk);
     });
-    auto *preview = previewOf(QStringLiteral("Client Balancing Statement"));
+    auto *preview =
+        shownPreview(QStringLiteral("Client Balancing Statement"), QStringLiteral("balancing-preview.png"));
     ASSERT_NE(preview, nullptr);
-    preview->resize(900, 1000);
-    shoot(preview, QStringLiteral("balancing-preview.png"));
 
     click(chooser->optPrintType[reportout::ReportChooser::CsvFile]);
     runEntry(*chooser, balancing, QStringLiteral("frmNR_Balancing"),

@@ -23,13 +23,9 @@
 #include <QTreeWidget>
 
 using namespace shelltest;
+using namespace testsupport;
 using billing::frmIssueCosts;
 using billtest::cents;
-using platform::runtime::Currency;
-using platform::ui::Forms;
-using testsupport::click;
-using testsupport::focusTo;
-using testsupport::typeText;
 
 namespace {
 
@@ -56,9 +52,7 @@ protected:
             {kBilledMatter});
         outlay = billtest::addOutlay(conn, kBilledMatter, QDate(2026, 6, 10), cents(12000), cents(2400),
                                      QStringLiteral("Land Registry fee"));
-        logIn(QStringLiteral("MANAGER"), allRights());
-        showMain();
-        ASSERT_TRUE(testsupport::showActive(main));
+        startAsManager();
     }
 
     void TearDown() override
@@ -69,27 +63,11 @@ protected:
         ShellTest::TearDown();
     }
 
-    static Currency amount(const QString &sql, const platform::db::Params &params = {})
-    {
-        return platform::db::currencyOf(common::DataConnection.scalar(sql, params));
-    }
-    static Currency nominal(const char *code)
-    {
-        return amount(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"),
-                      {QString::fromLatin1(code)});
-    }
-
     // A bill of fees only, 100.00 with 17.50 VAT, on the matter; its transaction number.
     static qint32 feesBill()
     {
-        posting::BillEntry e;
-        e.matter = kBilledMatter;
-        e.date = QDate(2026, 6, 12);
-        e.reference = QStringLiteral("INV");
-        e.details = QStringLiteral("Issue Cost");
-        e.vatCode = QStringLiteral("1");
-        e.costsNet = cents(10000);
-        e.costsVat = cents(1750);
+        posting::BillEntry e = billtest::feesBillEntry(kBilledMatter, QDate(2026, 6, 12),
+                                                       QStringLiteral("INV"), cents(10000), cents(1750));
         const posting::BillResult r = posting::Post_Bill(e);
         EXPECT_TRUE(r.committed()) << r.reason.toStdString();
         return r.transNumber;
@@ -107,9 +85,7 @@ protected:
 
 TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule)
 {
-    const shell::frmMain::ModuleControls &clientsModule = main->module(shell::Clients);
-    click(clientsModule.top->isVisible() ? clientsModule.top : clientsModule.left);
-    auto *module = Forms::find<clients::frmClients>();
+    auto *module = openModule<clients::frmClients>(shell::Clients);
     ASSERT_TRUE(module && module->isVisible());
     click(module->cmdIssueCosts);
     auto *w = Forms::find<frmIssueCosts>();
@@ -140,27 +116,30 @@ TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule
     EXPECT_EQ(bill.currency(QStringLiteral("DisbVat")), cents(2400));
     EXPECT_EQ(bill.currency(QStringLiteral("Outstanding")), cents(37900));
     const qint64 billLine = bill.integer(QStringLiteral("TransLink"));
-    EXPECT_EQ(amount(QStringLiteral("SELECT OutNet FROM MatterTrans WHERE TransLink = ? AND SubLink = 1"),
+    EXPECT_EQ(
+        storedAmount(QStringLiteral("SELECT OutNet FROM MatterTrans WHERE TransLink = ? AND SubLink = 1"),
                      {billLine}),
-              cents(20000));
-    EXPECT_EQ(amount(QStringLiteral(
-                         "SELECT OutNet + OutVat FROM MatterTrans WHERE TransLink = ? AND BillStatus = 1 "
-                         "AND BillNumber = 1"),
-                     {outlay.transLink}),
-              cents(14400));
-    EXPECT_EQ(amount(QStringLiteral("SELECT Net FROM Transactions WHERE \"Number\" = ? AND SubNumber = 2"),
+        cents(20000));
+    EXPECT_EQ(
+        storedAmount(
+            QStringLiteral("SELECT OutNet + OutVat FROM MatterTrans WHERE TransLink = ? AND BillStatus = 1 "
+                           "AND BillNumber = 1"),
+            {outlay.transLink}),
+        cents(14400));
+    EXPECT_EQ(
+        storedAmount(QStringLiteral("SELECT Net FROM Transactions WHERE \"Number\" = ? AND SubNumber = 2"),
                      {billLine}),
-              cents(5900))
+        cents(5900))
         << "the VAT on the bill: the fees' and the outlay's";
 
     // The matter and the nominal ledger.
-    EXPECT_EQ(
-        amount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kBilledMatter}),
-        cents(12000 + 20000 + 5900));
-    EXPECT_EQ(nominal("7500"), cents(12000 + 20000 + 5900));
-    EXPECT_EQ(nominal("0050"), -cents(20000));
-    EXPECT_EQ(nominal("8200"), cents(2400) - cents(5900));
-    EXPECT_EQ(nominal("7650"), -cents(14400));
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+                           {kBilledMatter}),
+              cents(12000 + 20000 + 5900));
+    EXPECT_EQ(nominalBalance("7500"), cents(12000 + 20000 + 5900));
+    EXPECT_EQ(nominalBalance("0050"), -cents(20000));
+    EXPECT_EQ(nominalBalance("8200"), cents(2400) - cents(5900));
+    EXPECT_EQ(nominalBalance("7650"), -cents(14400));
     EXPECT_EQ(common::DataConnection
                   .scalar(QStringLiteral(
                               "SELECT UserName || '/' || Process FROM Matter_Details WHERE \"Number\" = ?"),
@@ -188,13 +167,13 @@ TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule
     EXPECT_EQ(pay->lsvDisbList->topLevelItem(0)->text(6), QStringLiteral("144.00")) << "the outlay in full";
     EXPECT_EQ(pay->lsvDisbList->topLevelItem(1)->text(6), QStringLiteral("56.00"));
     click(pay->cmdUpdateLedgers);
-    EXPECT_EQ(amount(QStringLiteral("SELECT Outstanding FROM Bills")), cents(17900));
-    EXPECT_EQ(
-        amount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kBilledMatter}),
-        cents(37900 - 20000));
-    EXPECT_EQ(nominal("7650"), -cents(14400) + cents(20000));
-    EXPECT_EQ(amount(QStringLiteral("SELECT OutNet + OutVat FROM MatterTrans WHERE TransLink = ?"),
-                     {outlay.transLink}),
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Outstanding FROM Bills")), cents(17900));
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+                           {kBilledMatter}),
+              cents(37900 - 20000));
+    EXPECT_EQ(nominalBalance("7650"), -cents(14400) + cents(20000));
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT OutNet + OutVat FROM MatterTrans WHERE TransLink = ?"),
+                           {outlay.transLink}),
               Currency());
     EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT UserName || '/' || Process FROM Bills"))
                   .toString(),
@@ -202,9 +181,9 @@ TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule
     postingtest::expectLedgerInvariant(common::DataConnection);
 
     // 60.00 of what is left of the costs is credited through Credit Note.
-    const Currency office =
-        amount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kBilledMatter});
-    const Currency costs = nominal("0050");
+    const Currency office = storedAmount(
+        QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kBilledMatter});
+    const Currency costs = nominalBalance("0050");
     click(module->cmdCreditNote);
     auto *credit = Forms::find<billing::frmCreditNote>();
     ASSERT_TRUE(credit && credit->isVisible()) << "the Credit Note button opens the window";
@@ -220,20 +199,21 @@ TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule
     credit->lsvDisbList->topLevelItem(1)->setCheckState(0, Qt::Checked);
     EXPECT_EQ(credit->lsvDisbList->topLevelItem(1)->text(6), QStringLiteral("60.00"));
     click(credit->cmdUpdateLedgers);
-    EXPECT_EQ(amount(QStringLiteral("SELECT Outstanding FROM Bills WHERE BillNumber = 1")),
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Outstanding FROM Bills WHERE BillNumber = 1")),
               cents(17900 - 6000));
-    EXPECT_EQ(
-        amount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kBilledMatter}),
-        office - cents(6000));
-    EXPECT_EQ(nominal("0050"), costs + amount(QStringLiteral("SELECT SUM(Net) FROM BillPayments WHERE "
-                                                             "PaidTransNumber = (SELECT MAX(\"Number\") FROM "
-                                                             "Transactions WHERE Type = 'CC')")));
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+                           {kBilledMatter}),
+              office - cents(6000));
+    EXPECT_EQ(nominalBalance("0050"),
+              costs + storedAmount(QStringLiteral("SELECT SUM(Net) FROM BillPayments WHERE "
+                                                  "PaidTransNumber = (SELECT MAX(\"Number\") FROM "
+                                                  "Transactions WHERE Type = 'CC')")));
     EXPECT_EQ(lockOf(1), QStringLiteral("/0"));
     postingtest::expectLedgerInvariant(common::DataConnection);
 
     // A second bill, nothing of it paid, is cancelled whole.
     const qint32 second = feesBill();
-    const Currency beforeSecond = nominal("0050") + cents(10000);
+    const Currency beforeSecond = nominalBalance("0050") + cents(10000);
     ASSERT_TRUE(focusTo(credit->txtTrans));
     typeText(credit->txtTrans, kBilledMatter);
     ASSERT_TRUE(focusTo(credit->txtBillNumber));
@@ -243,17 +223,17 @@ TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule
     ASSERT_TRUE(credit->cmdCancelBill->isEnabled());
     messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to cancel this bill"));
     click(credit->cmdCancelBill);
-    EXPECT_EQ(amount(QStringLiteral("SELECT Outstanding FROM Bills WHERE TransLink = ?"), {second}),
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Outstanding FROM Bills WHERE TransLink = ?"), {second}),
               Currency());
     EXPECT_EQ(common::DataConnection
                   .scalar(QStringLiteral("SELECT BillNumber FROM Bills WHERE TransLink = ?"), {second})
                   .toInt(),
               -2);
     EXPECT_EQ(lockOf(-2), QStringLiteral("/0"));
-    EXPECT_EQ(nominal("0050"), beforeSecond) << "the fees are reversed";
-    EXPECT_EQ(
-        amount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kBilledMatter}),
-        office - cents(6000));
+    EXPECT_EQ(nominalBalance("0050"), beforeSecond) << "the fees are reversed";
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+                           {kBilledMatter}),
+              office - cents(6000));
     postingtest::expectLedgerInvariant(common::DataConnection);
 
     // A third bill, paid in full into the office bank, is cancelled from the Tools menu.
@@ -265,7 +245,7 @@ TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule
     paid.officeBank = QStringLiteral("7650");
     paid.items = {{{third, 1}, cents(11750)}};
     ASSERT_TRUE(posting::Post_Cost_Payment(paid).committed());
-    const Currency bank = nominal("7650");
+    const Currency bank = nominalBalance("7650");
     main->chooseMenuEntry(QStringLiteral("mnuToolsCancelPB"));
     auto *cancel = Forms::find<billing::frmCancelPaidBill>();
     ASSERT_TRUE(cancel && cancel->isVisible()) << "the Tools menu opens the window";
@@ -287,8 +267,8 @@ TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule
     EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT Canceled FROM Bills WHERE BillNumber = 3"))
                   .toInt(),
               1);
-    EXPECT_EQ(nominal("7650"), bank - cents(11750));
-    EXPECT_EQ(nominal("0051"), cents(10000));
+    EXPECT_EQ(nominalBalance("7650"), bank - cents(11750));
+    EXPECT_EQ(nominalBalance("0051"), cents(10000));
     postingtest::expectLedgerInvariant(common::DataConnection);
 }
 

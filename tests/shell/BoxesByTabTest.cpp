@@ -594,29 +594,10 @@ protected:
     }
 
     // Closes the window whatever it asks: leaving unsaved, else agreeing.
-    void close(Form &form)
-    {
-        const QVector<MsgResult> was = reader->preferred;
-        for (const QVector<MsgResult> &answers : {QVector<MsgResult>{MsgResult::vbCancel, MsgResult::vbNo},
-                                                  QVector<MsgResult>{MsgResult::vbNo, MsgResult::vbCancel},
-                                                  QVector<MsgResult>{MsgResult::vbYes}}) {
-            reader->preferred = answers;
-            if (!form.isLoaded() || form.unload())
-                break;
-        }
-        reader->preferred = was;
-    }
+    void close(Form &form) { closeWhateverAsked(form, reader->preferred); }
     void closeEverything()
     {
-        QList<QPointer<Form>> open;
-        for (Form *f : Forms::loaded())
-            if (f != main)
-                open.prepend(f);
-        for (const QPointer<Form> &f : open)
-            if (f)
-                close(*f);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Forms::deleteWaiting();
+        closeEveryWindow([this](Form &f) { close(f); });
     }
 
     Form::ModalHook previousHook;

@@ -28,12 +28,8 @@
 #include <QTreeWidget>
 
 using namespace shelltest;
+using namespace testsupport;
 using clients::frmClientDetails;
-using platform::runtime::Currency;
-using platform::ui::Forms;
-using testsupport::click;
-using testsupport::focusTo;
-using testsupport::typeText;
 
 namespace {
 
@@ -70,9 +66,7 @@ protected:
                            "'Purchase of 4 High Street', 'O', 0, 0, 0)"),
             {kChequeMatter});
         common::ChequePrintingOn = true;
-        logIn(QStringLiteral("MANAGER"), allRights());
-        showMain();
-        ASSERT_TRUE(testsupport::showActive(main));
+        startAsManager();
     }
 
     void TearDown() override
@@ -82,15 +76,6 @@ protected:
         ShellTest::TearDown();
     }
 
-    static Currency stored(const QString &sql, const platform::db::Params &params = {})
-    {
-        return platform::db::currencyOf(common::DataConnection.scalar(sql, params));
-    }
-    static Currency nominal(const char *code)
-    {
-        return stored(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"),
-                      {QString::fromLatin1(code)});
-    }
     static void entry(QLineEdit *box, const QString &text)
     {
         ASSERT_TRUE(focusTo(box));
@@ -118,9 +103,7 @@ protected:
 
 TEST_F(ChequesJourneyTest, ARequestRaisedOnAMatterIsProcessedAndItsChequePrinted)
 {
-    const shell::frmMain::ModuleControls &clientsModule = main->module(shell::Clients);
-    click(clientsModule.top->isVisible() ? clientsModule.top : clientsModule.left);
-    auto *module = Forms::find<clients::frmClients>();
+    auto *module = openModule<clients::frmClients>(shell::Clients);
     ASSERT_TRUE(module && module->isVisible());
     click(module->cmdClientRecord);
     auto *record = Forms::find<frmClientDetails>();
@@ -174,9 +157,9 @@ TEST_F(ChequesJourneyTest, ARequestRaisedOnAMatterIsProcessedAndItsChequePrinted
     auto *process = Forms::find<cheques::frmRequestProcess>();
     ASSERT_TRUE(process && process->isVisible());
     ASSERT_EQ(process->DataGrid1->topLevelItemCount(), 2);
-    const Currency officeBank = nominal("7650");
-    const Currency clientBank = nominal("7700");
-    const Currency clientControl = nominal("8000");
+    const Currency officeBank = nominalBalance("7650");
+    const Currency clientBank = nominalBalance("7700");
+    const Currency clientControl = nominalBalance("8000");
     while (process->DataGrid1->topLevelItemCount() > 0) {
         const bool client = process->DataGrid1->topLevelItem(0)->text(2) == QStringLiteral("C");
         if (client)
@@ -184,24 +167,24 @@ TEST_F(ChequesJourneyTest, ARequestRaisedOnAMatterIsProcessedAndItsChequePrinted
         processFirst(process);
         messages().verifyAllUsed();
     }
-    EXPECT_EQ(
-        stored(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kChequeMatter}),
-        chequeCents(10000));
-    EXPECT_EQ(nominal("7500"), chequeCents(10000));
-    EXPECT_EQ(nominal("8200"), chequeCents(2000));
-    EXPECT_EQ(nominal("7650"), officeBank - chequeCents(12000));
-    EXPECT_EQ(
-        stored(QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kChequeMatter}),
-        -chequeCents(25000));
-    EXPECT_EQ(nominal("8000"), clientControl + chequeCents(25000));
-    EXPECT_EQ(nominal("7700"), clientBank - chequeCents(25000));
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+                           {kChequeMatter}),
+              chequeCents(10000));
+    EXPECT_EQ(nominalBalance("7500"), chequeCents(10000));
+    EXPECT_EQ(nominalBalance("8200"), chequeCents(2000));
+    EXPECT_EQ(nominalBalance("7650"), officeBank - chequeCents(12000));
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+                           {kChequeMatter}),
+              -chequeCents(25000));
+    EXPECT_EQ(nominalBalance("8000"), clientControl + chequeCents(25000));
+    EXPECT_EQ(nominalBalance("7700"), clientBank - chequeCents(25000));
     EXPECT_EQ(common::DataConnection
                   .scalar(QStringLiteral(
                               "SELECT COUNT(*) FROM MatterTrans WHERE MatterRef = ? AND DebitCredit = 'CD'"),
                           {kChequeMatter})
                   .toInt(),
               1);
-    EXPECT_EQ(stored(QStringLiteral("SELECT Amount FROM Cheques WHERE Account = '7650'")),
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Amount FROM Cheques WHERE Account = '7650'")),
               chequeCents(12000));
     postingtest::expectLedgerInvariant(common::DataConnection);
     process->unload();

@@ -15,8 +15,7 @@
 #include <QPushButton>
 
 using namespace shelltest;
-using platform::runtime::Currency;
-using platform::ui::Forms;
+using namespace testsupport;
 
 namespace {
 
@@ -40,9 +39,7 @@ protected:
                 "Client_Bal, Time_Bal, UserName, Process) VALUES (?, 'JON001', 'Sale', 'O', 0, 0, 0, "
                 "'', 0)"),
             {kMatter});
-        logIn(QStringLiteral("MANAGER"), allRights());
-        showMain();
-        ASSERT_TRUE(testsupport::showActive(main));
+        startAsManager();
     }
 
     static Currency money(qint64 units) { return Currency::fromUnits(units); }
@@ -52,17 +49,6 @@ protected:
     }
 
     // A click on a task of the Clients module's list.
-    template <class W> W *openTask(int task)
-    {
-        main->CurrentModule = 1;
-        main->Build_Task_List(1);
-        main->lsvSubmenu->setCurrentRow(task - 1);
-        main->LeftButtonPressed = true;
-        main->lsvSubmenu_Click();
-        W *w = Forms::find<W>();
-        EXPECT_TRUE(w && w->isMdiChild());
-        return w;
-    }
 
     // One entry of the batch window, typed and inserted, then the ledgers updated.
     static void postOne(posting::BatchWindow *w, const QString &account, const QString &amount)
@@ -84,7 +70,7 @@ protected:
 
 TEST_F(ClientMoneyJourneyTest, MoneyReceivedIntoAMattersClientAccountIsPaidOutOfIt)
 {
-    auto *receipts = openTask<clientledger::frmClientReceipts>(5);
+    auto *receipts = openTask<clientledger::frmClientReceipts>(shell::Clients, 5);
     ASSERT_TRUE(receipts);
     postOne(receipts, QStringLiteral("7700"), QStringLiteral("500.00"));
     EXPECT_FALSE(Forms::isLoaded<clientledger::frmClientReceipts>());
@@ -93,7 +79,7 @@ TEST_F(ClientMoneyJourneyTest, MoneyReceivedIntoAMattersClientAccountIsPaidOutOf
     EXPECT_EQ(read("SELECT Balance FROM Nominal WHERE Code = ?", QStringLiteral("8000")), -money(500));
     postingtest::expectLedgerInvariant(common::DataConnection);
 
-    auto *payments = openTask<clientledger::frmClientPayments>(4);
+    auto *payments = openTask<clientledger::frmClientPayments>(shell::Clients, 4);
     ASSERT_TRUE(payments);
     postOne(payments, QStringLiteral("7700"), QStringLiteral("200.00"));
     EXPECT_FALSE(Forms::isLoaded<clientledger::frmClientPayments>());

@@ -21,10 +21,6 @@
 #include <QTabWidget>
 
 using namespace shelltest;
-using platform::ui::Form;
-using platform::ui::Forms;
-using testsupport::click;
-using testsupport::MsgResult;
 
 namespace {
 
@@ -36,7 +32,6 @@ protected:
     void SetUp() override
     {
         ReportJourneyTest::SetUp();
-        setUpPractice();
         auto &db = common::DataConnection;
         db.execute(
             QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('FE1', 'Anne Partner')"));
@@ -86,8 +81,7 @@ TEST_F(ClientReportsJourneyTest, FromTheTaskListTheMatterDetailsPreviewAndItsPdf
     auto *preview = previewOf(QStringLiteral("Matter Details"));
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->cmdCSV->isEnabled()) << "the matter details have no CSV output";
-    preview->resize(900, 1000);
-    shoot(preview, QStringLiteral("rep1-matter-details-preview.png"));
+    shootPreview(*preview, QStringLiteral("rep1-matter-details-preview.png"));
 
     pdfFromPreview(*preview, QStringLiteral("Matter Details"), QStringLiteral("rep1-matter-details.pdf"));
 }
@@ -105,10 +99,9 @@ TEST_F(ClientReportsJourneyTest, MattersByFeeEarnerInThePreviewAndItsPdf)
         ASSERT_TRUE(testsupport::focusTo(w.txtCliRef));
         click(w.cmdOk);
     });
-    auto *preview = previewOf(QStringLiteral("Matters By Fee Earner"));
+    auto *preview = shownPreview(QStringLiteral("Matters By Fee Earner"),
+                                 QStringLiteral("rep2-matters-by-fee-earner-preview.png"));
     ASSERT_NE(preview, nullptr);
-    preview->resize(900, 1000);
-    shoot(preview, QStringLiteral("rep2-matters-by-fee-earner-preview.png"));
 
     pdfFromPreview(*preview, QStringLiteral("Matters By Fee Earner"),
                    QStringLiteral("rep2-matters-by-fee-earner.pdf"));
@@ -133,10 +126,9 @@ TEST_F(ClientReportsJourneyTest, AStatementInThePreviewAndItsCsvFile)
         click(w.cmdOk);
     };
     runEntry(*chooser, 30, QStringLiteral("frmCR_MatterStat"), statement);
-    auto *preview = previewOf(QStringLiteral("Matter Statement"));
+    auto *preview =
+        shownPreview(QStringLiteral("Matter Statement"), QStringLiteral("rep1-matter-statement-preview.png"));
     ASSERT_NE(preview, nullptr);
-    preview->resize(900, 1000);
-    shoot(preview, QStringLiteral("rep1-matter-statement-preview.png"));
 
     click(chooser->optPrintType[reportout::ReportChooser::CsvFile]);
     runEntry(*chooser, 30, QStringLiteral("frmCR_MatterStat"), statement);
@@ -268,10 +260,9 @@ TEST_F(ClientReportsJourneyTest, AllBillsByFeeEarnerInThePreviewAndItsCsvFile)
         click(w.cmdOk);
     };
     runEntry(*chooser, 23, QStringLiteral("frmCR_BillsFeeEarner"), byFeeEarner);
-    auto *preview = previewOf(QStringLiteral("All Bills By Fee Earner"));
+    auto *preview = shownPreview(QStringLiteral("All Bills By Fee Earner"),
+                                 QStringLiteral("billrep-all-bills-by-fee-earner-preview.png"));
     ASSERT_NE(preview, nullptr);
-    preview->resize(900, 1000);
-    shoot(preview, QStringLiteral("billrep-all-bills-by-fee-earner-preview.png"));
 
     click(chooser->optPrintType[reportout::ReportChooser::CsvFile]);
     runEntry(*chooser, 23, QStringLiteral("frmCR_BillsFeeEarner"), byFeeEarner);

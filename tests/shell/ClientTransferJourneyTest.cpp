@@ -15,8 +15,7 @@
 #include <QPushButton>
 
 using namespace shelltest;
-using platform::runtime::Currency;
-using platform::ui::Forms;
+using namespace testsupport;
 
 namespace {
 
@@ -46,9 +45,7 @@ protected:
                                              posting::FixedNominal::ClientControl, QStringLiteral("7700"), {})
                       .postedCount(),
                   1);
-        logIn(QStringLiteral("MANAGER"), allRights());
-        showMain();
-        ASSERT_TRUE(testsupport::showActive(main));
+        startAsManager();
     }
 
     static Currency money(qint64 units) { return Currency::fromUnits(units); }
@@ -68,17 +65,6 @@ protected:
     }
 
     // A click on a task of the Clients module's list.
-    template <class W> W *openTask(int task)
-    {
-        main->CurrentModule = 1;
-        main->Build_Task_List(1);
-        main->lsvSubmenu->setCurrentRow(task - 1);
-        main->LeftButtonPressed = true;
-        main->lsvSubmenu_Click();
-        W *w = Forms::find<W>();
-        EXPECT_TRUE(w && w->isMdiChild());
-        return w;
-    }
     static bool typeAndLeave(platform::ui::Form &w, QLineEdit *box, const QString &text, QWidget *next)
     {
         EXPECT_TRUE(w.validation()->setFocusTo(box));
@@ -89,7 +75,7 @@ protected:
 
 TEST_F(ClientTransferJourneyTest, ClientMoneyMovesBetweenMattersAndAMemoIsNoted)
 {
-    auto *transfers = openTask<clientledger::frmTransfers>(10);
+    auto *transfers = openTask<clientledger::frmTransfers>(shell::Clients, 10);
     ASSERT_TRUE(transfers);
     ASSERT_TRUE(
         typeAndLeave(*transfers, transfers->txtBankAccount1, QStringLiteral("7700"), transfers->txtTrans1));
@@ -112,7 +98,7 @@ TEST_F(ClientTransferJourneyTest, ClientMoneyMovesBetweenMattersAndAMemoIsNoted)
     testsupport::click(transfers->cmdAbandon);
     EXPECT_FALSE(Forms::isLoaded<clientledger::frmTransfers>());
 
-    auto *memo = openTask<clientledger::frmClientMemo>(12);
+    auto *memo = openTask<clientledger::frmClientMemo>(shell::Clients, 12);
     ASSERT_TRUE(memo);
     ASSERT_TRUE(typeAndLeave(*memo, memo->txtTrans1, kTo.toLower(), memo->txtTransDate));
     EXPECT_EQ(memo->labClientbalance->text(), QStringLiteral("120.00 Cr"));

@@ -31,11 +31,9 @@
 #include <QTreeWidget>
 
 using namespace shelltest;
+using namespace testsupport;
 using clients::frmClientDetails;
 using clients::frmClients;
-using platform::ui::Forms;
-using testsupport::click;
-using testsupport::pressKey;
 
 namespace {
 
@@ -62,9 +60,7 @@ protected:
         common::DataConnection.execute(
             QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount) "
                            "VALUES ('7700', 'Client Bank', 'G', 1)"));
-        logIn(QStringLiteral("MANAGER"), allRights());
-        showMain();
-        ASSERT_TRUE(testsupport::showActive(main));
+        startAsManager();
     }
 
     void TearDown() override

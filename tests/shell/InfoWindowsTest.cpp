@@ -68,15 +68,20 @@ protected:
                               Description) VALUES (?, ?, ?, ?, ?, ?))"),
             {number, client, office, clientBal, time, description});
     }
-    QStringList attachedLines()
+    // The next attached-devices window shown has its lines read into `lines` and is continued past.
+    void readAttached(QStringList &lines)
     {
-        QStringList lines;
         modals().next(QStringLiteral("frmAttachedDevices"), [&lines](Form &f) {
             auto &w = static_cast<shell::frmAttachedDevices &>(f);
             for (int i = 0; i < w.lstAttached->count(); ++i)
                 lines << w.lstAttached->item(i)->text();
             click(w.cmdContinue);
         });
+    }
+    QStringList attachedLines()
+    {
+        QStringList lines;
+        readAttached(lines);
         Forms::instance<shell::frmAttachedDevices>()->exec();
         return lines;
     }
@@ -177,12 +182,7 @@ TEST_F(InfoWindowsTest, ALockedCompactionShowsTheAttachedComputers)
     messages().answer(platform::ui::MsgResult::vbOK,
                       QStringLiteral("Unable to compact data files as they are locked."));
     QStringList lines;
-    modals().next(QStringLiteral("frmAttachedDevices"), [&lines](Form &f) {
-        auto &w = static_cast<shell::frmAttachedDevices &>(f);
-        for (int i = 0; i < w.lstAttached->count(); ++i)
-            lines << w.lstAttached->item(i)->text();
-        click(w.cmdContinue);
-    });
+    readAttached(lines);
     EXPECT_TRUE(shell::runRoutine(QStringLiteral("Compact_Data_Files")));
     EXPECT_EQ(lines, QStringList{QStringLiteral("TESTPC / ANN")});
     EXPECT_TRUE(common::DataConnection.isOpen());

@@ -29,12 +29,9 @@
 #include <QTreeWidget>
 
 using namespace shelltest;
+using namespace testsupport;
 using billing::frmIssueCosts;
 using billtest::cents;
-using platform::ui::Forms;
-using testsupport::click;
-using testsupport::focusTo;
-using testsupport::typeText;
 
 namespace {
 
@@ -62,9 +59,7 @@ protected:
                             QStringLiteral("Land Registry fee"));
         printerFile = tempFile(QStringLiteral("office-printer.pdf"));
         platform::printer::setCurrentPdfPrinter(printerFile);
-        logIn(QStringLiteral("MANAGER"), allRights());
-        showMain();
-        ASSERT_TRUE(testsupport::showActive(main));
+        startAsManager();
     }
 
     void TearDown() override
@@ -86,9 +81,7 @@ protected:
 TEST_F(InvoicesJourneyTest, ABillIssuedGetsItsInvoiceWhichIsEditedPreviewedWrittenAndBatchPrinted)
 {
     // The bill, from the clients module's Issue Costs button.
-    const shell::frmMain::ModuleControls &clientsModule = main->module(shell::Clients);
-    click(clientsModule.top->isVisible() ? clientsModule.top : clientsModule.left);
-    auto *module = Forms::find<clients::frmClients>();
+    auto *module = openModule<clients::frmClients>(shell::Clients);
     ASSERT_TRUE(module && module->isVisible());
     click(module->cmdIssueCosts);
     auto *bill = Forms::find<frmIssueCosts>();

@@ -24,8 +24,6 @@
 #include <optional>
 
 using namespace testsupport;
-using platform::ui::Form;
-using platform::ui::Forms;
 using shell::frmMessageDelete;
 using shell::frmMessageRead;
 using shell::frmMessages;

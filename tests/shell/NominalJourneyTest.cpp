@@ -24,12 +24,10 @@
 #include <QTreeWidget>
 
 using namespace shelltest;
+using namespace testsupport;
 using nominal::frmBankRec;
 using nominal::frmNominal;
 using nominal::frmNominalDetails;
-using platform::ui::Forms;
-using platform::ui::MsgResult;
-using testsupport::click;
 
 namespace {
 
@@ -53,9 +51,7 @@ protected:
             "TransVat) VALUES ('7650', 1, 1, 'D', '2026-06-10', 1200000, 0), "
             "('4000', 1, 1, 'C', '2026-06-10', 1200000, 0)"));
         common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = 2"));
-        logIn(QStringLiteral("MANAGER"), allRights());
-        showMain();
-        ASSERT_TRUE(testsupport::showActive(main));
+        startAsManager();
     }
     void TearDown() override
     {
@@ -68,10 +64,7 @@ protected:
 
 TEST_F(NominalJourneyTest, OpenTheLedgerAddAnAccountAndReconcileABank)
 {
-    const shell::frmMain::ModuleControls &nominalModule = main->module(shell::Nominal);
-    QPushButton *button = nominalModule.top->isVisible() ? nominalModule.top : nominalModule.left;
-    click(button);
-    auto *ledger = Forms::find<frmNominal>();
+    auto *ledger = openModule<frmNominal>(shell::Nominal);
     ASSERT_TRUE(ledger && ledger->isVisible()) << "the Nominal button opens the nominal ledger";
     EXPECT_EQ(ledger->windowTitle(), QStringLiteral("Nominal Ledger - All Accounts (0001 - 9999)"));
     EXPECT_EQ(ledger->labDebitTot->text(), QStringLiteral("120.00 "));

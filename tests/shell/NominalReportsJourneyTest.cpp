@@ -14,10 +14,6 @@
 #include <QPushButton>
 
 using namespace shelltest;
-using platform::ui::Form;
-using platform::ui::Forms;
-using testsupport::click;
-using testsupport::MsgResult;
 
 namespace {
 
@@ -27,7 +23,6 @@ protected:
     void SetUp() override
     {
         ReportJourneyTest::SetUp();
-        setUpPractice();
         auto &db = common::DataConnection;
         // A chart of four accounts instead of the practice's own.
         db.execute(QStringLiteral("DELETE FROM Nominal"));
@@ -50,9 +45,7 @@ protected:
         db.execute(
             QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, TransDate, "
                            "TransNet, TransVat) VALUES ('7650', 1, 1, 'D', '2026-05-01', 15000000, 0)"));
-        logIn(QStringLiteral("MANAGER"), allRights());
-        showMain();
-        ASSERT_TRUE(testsupport::showActive(main));
+        startAsManager();
         leftOpen << QStringLiteral("frmNominalTrans") << QStringLiteral("frmNominalReports");
     }
 };
@@ -75,8 +68,7 @@ TEST_F(NominalReportsJourneyTest, FromTheTaskListTheTrialBalancePreviewPdfAndCsv
     auto *preview = previewOf(QStringLiteral("Trial Balance"));
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->cmdCSV->isEnabled());
-    preview->resize(900, 1000);
-    shoot(preview, QStringLiteral("trial-balance-preview.png"));
+    shootPreview(*preview, QStringLiteral("trial-balance-preview.png"));
     pdfFromPreview(*preview, QStringLiteral("Trial Balance"), QStringLiteral("trial-balance.pdf"));
 
     click(chooser->optPrintType[reportout::ReportChooser::CsvFile]);
@@ -143,8 +135,7 @@ TEST_F(NominalReportsJourneyTest, TheTransactionsWindowsPrintPreviewsTheAccountO
     // The chooser is the main window's child, as from the menu; the preview stands over the main window.
     EXPECT_TRUE(chooser->isMdiChild());
     EXPECT_TRUE(main->frameGeometry().contains(preview->frameGeometry().center()));
-    preview->resize(900, 1000);
-    shoot(preview, QStringLiteral("nominal-balances-preview.png"));
+    shootPreview(*preview, QStringLiteral("nominal-balances-preview.png"));
 }
 
 } // namespace

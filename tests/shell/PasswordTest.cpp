@@ -8,8 +8,6 @@
 #include <QPushButton>
 
 using namespace testsupport;
-using platform::ui::Form;
-using platform::ui::Forms;
 using shell::frmPassword;
 
 namespace {

@@ -5,7 +5,6 @@
 #include "ShellFixture.h"
 
 #include "common/MultiUserGuards.h"
-#include "periodend/windows/frmBalanceVer.h"
 #include "posting/LedgerInvariant.h"
 #include "posting/LedgerLines.h"
 #include "reportout/windows/frmProgress.h"
@@ -19,8 +18,6 @@
 
 using namespace shelltest;
 using namespace testsupport;
-using platform::runtime::Currency;
-using platform::ui::Form;
 
 namespace {
 
@@ -54,17 +51,11 @@ protected:
         }
         c.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = 51"));
         unit.commit();
-        logIn(common::kManagerUser, allRights());
-        common::Load_System_Settings();
-        shell::frmMain &m = showMain();
-        m.Set_Current_Year_Caption();
-        ASSERT_TRUE(showActive(main));
+        startAsManager(true);
     }
     void TearDown() override
     {
-        messages().verifyAllUsed();
-        if (common::DataConnection.isOpen())
-            postingtest::expectLedgerInvariant(common::DataConnection);
+        expectJourneyEndsBalanced();
         ShellTest::TearDown();
     }
     static Currency money(const QString &sql)
@@ -110,16 +101,7 @@ TEST_F(PeriodEndJourneyTest, AMonthEndThenABalanceVerificationFromTheMainWindow)
             .toInt(),
         0);
 
-    modals().next(QStringLiteral("frmBalanceVer"), [](Form &f) {
-        auto &check = static_cast<periodend::frmBalanceVer &>(f);
-        click(check.cmdStart);
-        EXPECT_EQ(check.labClientStatus->text(), QStringLiteral("Passed"));
-        EXPECT_EQ(check.labNominalStatus->text(), QStringLiteral("Passed"));
-        EXPECT_EQ(check.labSupplierStatus->text(), QStringLiteral("Passed"));
-        click(check.cmdExit);
-    });
-    clickEntry("mnuToolsBalanceVer");
-    modals().verifyAllUsed();
+    expectBalanceVerificationPasses();
 }
 
 } // namespace

@@ -19,9 +19,19 @@
 
 namespace shelltest {
 
+using platform::ui::Form;
+using platform::ui::Forms;
+using testsupport::click;
+
+// A journey over a new practice's initial data; a test's own set-up adds to it.
 class ReportJourneyTest : public ShellTest
 {
 protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        setUpPractice();
+    }
     void TearDown() override
     {
         messages().verifyAllUsed();
@@ -47,6 +57,21 @@ protected:
         shot.save(tempFile(name));
         if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
             shot.save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR")).filePath(name));
+    }
+
+    // The preview at the size a person reads it, shot.
+    void shootPreview(reportout::frmPrintPreview &preview, const QString &name)
+    {
+        preview.resize(900, 1000);
+        shoot(&preview, name);
+    }
+    // The report's preview, as previewOf(), shot as `name` at that size.
+    reportout::frmPrintPreview *shownPreview(const QString &report, const QString &name)
+    {
+        reportout::frmPrintPreview *preview = previewOf(report);
+        if (preview)
+            shootPreview(*preview, name);
+        return preview;
     }
 
     // The chooser that a module's second task, Reports, opens.

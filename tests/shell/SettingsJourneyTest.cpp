@@ -40,8 +40,6 @@
 
 using namespace shelltest;
 using namespace testsupport;
-using platform::ui::Form;
-using platform::ui::Forms;
 
 namespace {
 

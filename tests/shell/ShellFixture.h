@@ -4,18 +4,28 @@
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "datafiles/InitialData.h"
+#include "periodend/windows/frmBalanceVer.h"
 #include "platform/crypto/Password.h"
 #include "platform/db/TransactionGuard.h"
+#include "platform/db/Values.h"
 #include "platform/os/Locale.h"
 #include "platform/ui/Form.h"
+#include "posting/LedgerInvariant.h"
 #include "shell/windows/WindowCatalogue.h"
 #include "shell/windows/frmMain.h"
 #include "support/TestFolders.h"
+#include "support/WidgetDriver.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVector>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -30,6 +40,17 @@ inline common::Rights allRights()
     for (auto right : common::RightColumns)
         r.*right = true;
     return r;
+}
+
+// An amount the practice holds, as `sql` reads it.
+inline platform::runtime::Currency storedAmount(const QString &sql, const platform::db::Params &params = {})
+{
+    return platform::db::currencyOf(common::DataConnection.scalar(sql, params));
+}
+inline platform::runtime::Currency nominalBalance(const char *code)
+{
+    return storedAmount(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"),
+                        {QString::fromLatin1(code)});
 }
 
 // Stands in for a window of a subsystem not built yet: counts its openings and refuses to close when told.
@@ -67,6 +88,22 @@ inline void closeWindow(platform::ui::Form *window)
 inline void closeWindow(const QString &name)
 {
     closeWindow(platform::ui::Forms::find(name));
+}
+
+// Closes the window whatever it asks, leaving unsaved, else agreeing: `preferred` is the answering box's
+// order of buttons, put back afterwards. False when the window would not close.
+inline bool closeWhateverAsked(platform::ui::Form &form, QVector<MsgResult> &preferred)
+{
+    const QVector<MsgResult> was = preferred;
+    for (const QVector<MsgResult> &answers :
+         {QVector<MsgResult>{MsgResult::vbCancel, MsgResult::vbNo},
+          QVector<MsgResult>{MsgResult::vbNo, MsgResult::vbCancel}, QVector<MsgResult>{MsgResult::vbYes}}) {
+        preferred = answers;
+        if (!form.isLoaded() || form.unload())
+            break;
+    }
+    preferred = was;
+    return !form.isLoaded();
 }
 
 class ShellTest : public TolvaneTest
@@ -154,6 +191,78 @@ protected:
         ASSERT_TRUE(action) << name;
         ASSERT_TRUE(action->isEnabled()) << name;
         action->trigger();
+    }
+
+    // Every window but the main one closed by `close`, the last opened first, and freed.
+    void closeEveryWindow(const std::function<void(platform::ui::Form &)> &close)
+    {
+        QList<QPointer<platform::ui::Form>> open;
+        for (platform::ui::Form *f : platform::ui::Forms::loaded())
+            if (f != main)
+                open.prepend(f);
+        for (const QPointer<platform::ui::Form> &f : open)
+            if (f)
+                close(*f);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::ui::Forms::deleteWaiting();
+    }
+
+    // MANAGER logged in with every right and the main window up and active; with `asAtStartUp` the system
+    // settings read first and the year put in the caption, as the start-up does.
+    void startAsManager(bool asAtStartUp = false)
+    {
+        logIn(common::kManagerUser, allRights());
+        if (asAtStartUp)
+            common::Load_System_Settings();
+        shell::frmMain &m = showMain();
+        if (asAtStartUp)
+            m.Set_Current_Year_Caption();
+        ASSERT_TRUE(testsupport::showActive(main));
+    }
+
+    // The end of a journey that posts: every message it expected was asked, and the books still balance.
+    void expectJourneyEndsBalanced()
+    {
+        messages().verifyAllUsed();
+        if (common::DataConnection.isOpen())
+            postingtest::expectLedgerInvariant(common::DataConnection);
+    }
+
+    // Tools' Balance Verification run: the client, nominal and supplier ledgers each pass.
+    void expectBalanceVerificationPasses()
+    {
+        modals().next(QStringLiteral("frmBalanceVer"), [](platform::ui::Form &f) {
+            auto &check = static_cast<periodend::frmBalanceVer &>(f);
+            testsupport::click(check.cmdStart);
+            EXPECT_EQ(check.labClientStatus->text(), QStringLiteral("Passed"));
+            EXPECT_EQ(check.labNominalStatus->text(), QStringLiteral("Passed"));
+            EXPECT_EQ(check.labSupplierStatus->text(), QStringLiteral("Passed"));
+            testsupport::click(check.cmdExit);
+        });
+        clickEntry("mnuToolsBalanceVer");
+        modals().verifyAllUsed();
+    }
+
+    // A module's window, from its button on the main window (the top one where it shows, else the left).
+    template <class W> W *openModule(int module)
+    {
+        const shell::frmMain::ModuleControls &controls = main->module(module);
+        testsupport::click(controls.top->isVisible() ? controls.top : controls.left);
+        return platform::ui::Forms::find<W>();
+    }
+
+    // A module's task (from 1) chosen from the main window's task list; the child window it opens, or null
+    // (and a failure).
+    template <class W> W *openTask(int module, int task)
+    {
+        main->CurrentModule = module;
+        main->Build_Task_List(module);
+        main->lsvSubmenu->setCurrentRow(task - 1);
+        main->LeftButtonPressed = true;
+        main->lsvSubmenu_Click();
+        W *w = platform::ui::Forms::find<W>();
+        EXPECT_TRUE(w && w->isMdiChild());
+        return w;
     }
 
     // The main window loaded, as the start-up shows it.

@@ -54,9 +54,7 @@ protected:
     {
         ShellTest::SetUp();
         setUpPractice();
-        logIn(QStringLiteral("MANAGER"), allRights());
-        showMain();
-        ASSERT_TRUE(testsupport::showActive(main));
+        startAsManager();
     }
     void TearDown() override
     {
@@ -94,11 +92,6 @@ protected:
     static Currency stored(const QString &sql, const QString &key)
     {
         return platform::db::currencyOf(common::DataConnection.scalar(sql, {key}));
-    }
-    static Currency nominal(const char *code)
-    {
-        return stored(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"),
-                      QString::fromLatin1(code));
     }
     static Currency supplier()
     {
@@ -279,17 +272,15 @@ TEST_F(SuppliersJourneyTest, AddASupplierAndPreviewTheBalances)
 TEST_F(SuppliersJourneyTest, InvoicedToAMatterAndAnAccountPaidWithAllocationAndRefunded)
 {
     setUpLedger();
-    const shell::frmMain::ModuleControls &module = main->module(shell::Suppliers);
-    click(module.top->isVisible() ? module.top : module.left);
-    auto *ledger = Forms::find<frmCreditors>();
+    auto *ledger = openModule<frmCreditors>(shell::Suppliers);
     ASSERT_TRUE(ledger && ledger->isVisible());
 
     // An invoice charged to a matter: a disbursement awaiting its bill.
     postInvoice(ledger, false, QStringLiteral("SMI001001"));
     EXPECT_EQ(supplier(), pounds(-120));
-    EXPECT_EQ(nominal("9000"), pounds(-120));
-    EXPECT_EQ(nominal("8200"), pounds(20));
-    EXPECT_EQ(nominal("7500"), pounds(100));
+    EXPECT_EQ(nominalBalance("9000"), pounds(-120));
+    EXPECT_EQ(nominalBalance("8200"), pounds(20));
+    EXPECT_EQ(nominalBalance("7500"), pounds(100));
     EXPECT_EQ(stored(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
                      QStringLiteral("SMI001001")),
               pounds(100));
@@ -300,8 +291,8 @@ TEST_F(SuppliersJourneyTest, InvoicedToAMatterAndAnAccountPaidWithAllocationAndR
         QStringLiteral("UPDATE Creditors SET DefaultNominal = '1220' WHERE Reference = 'ACM001'"));
     postInvoice(ledger, true, QStringLiteral("1220"));
     EXPECT_EQ(supplier(), pounds(-240));
-    EXPECT_EQ(nominal("1220"), pounds(100));
-    EXPECT_EQ(nominal("8200"), pounds(40));
+    EXPECT_EQ(nominalBalance("1220"), pounds(100));
+    EXPECT_EQ(nominalBalance("8200"), pounds(40));
     postingtest::expectLedgerInvariant(common::DataConnection);
 
     // The matter's invoice paid in full from the office bank and allocated.
@@ -325,8 +316,8 @@ TEST_F(SuppliersJourneyTest, InvoicedToAMatterAndAnAccountPaidWithAllocationAndR
     pay->grab().save(shot(QStringLiteral("journey-pay-allocate.png")));
     click(pay->cmdUpdateLedgers);
     EXPECT_EQ(supplier(), pounds(-120));
-    EXPECT_EQ(nominal("7650"), pounds(-120));
-    EXPECT_EQ(nominal("9000"), pounds(-120));
+    EXPECT_EQ(nominalBalance("7650"), pounds(-120));
+    EXPECT_EQ(nominalBalance("9000"), pounds(-120));
     EXPECT_EQ(common::DataConnection
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM CreditorTrans c JOIN Transactions t ON "
                                          "t.\"Number\" = c.TransLink AND t.SubNumber = c.SubLink WHERE "
@@ -353,8 +344,8 @@ TEST_F(SuppliersJourneyTest, InvoicedToAMatterAndAnAccountPaidWithAllocationAndR
     click(refund->cmdUpdateLedgers);
     EXPECT_EQ(refund->txtTrans->text(), QString()) << "posted, the window clears for the next";
     EXPECT_EQ(supplier(), pounds(-240));
-    EXPECT_EQ(nominal("9000"), pounds(-240));
-    EXPECT_EQ(nominal("7650"), Currency());
+    EXPECT_EQ(nominalBalance("9000"), pounds(-240));
+    EXPECT_EQ(nominalBalance("7650"), Currency());
     EXPECT_EQ(
         common::DataConnection
             .scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Type = 'BR' AND Net = ? AND "
@@ -368,9 +359,7 @@ TEST_F(SuppliersJourneyTest, InvoicedToAMatterAndAnAccountPaidWithAllocationAndR
 TEST_F(SuppliersJourneyTest, AddedCreditedPaidCancelledRefundedAndReported)
 {
     setUpLedger(false);
-    const shell::frmMain::ModuleControls &module = main->module(shell::Suppliers);
-    click(module.top->isVisible() ? module.top : module.left);
-    auto *ledger = Forms::find<frmCreditors>();
+    auto *ledger = openModule<frmCreditors>(shell::Suppliers);
     ASSERT_TRUE(ledger && ledger->isVisible());
 
     // The supplier added in its record: a searches firm in the third-party return, stationery by default.
@@ -431,9 +420,9 @@ TEST_F(SuppliersJourneyTest, AddedCreditedPaidCancelledRefundedAndReported)
     postRow<suppliers::frmCreditorCredit>(ledger->cmdCreditNotes, true, QStringLiteral("1220"),
                                           QStringLiteral("60"), QStringLiteral("10.00"));
     EXPECT_EQ(supplier(), pounds(-180));
-    EXPECT_EQ(nominal("9000"), pounds(-180));
-    EXPECT_EQ(nominal("1220"), pounds(50));
-    EXPECT_EQ(nominal("8200"), pounds(30));
+    EXPECT_EQ(nominalBalance("9000"), pounds(-180));
+    EXPECT_EQ(nominalBalance("1220"), pounds(50));
+    EXPECT_EQ(nominalBalance("8200"), pounds(30));
     EXPECT_EQ(common::DataConnection
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM CreditorTrans c JOIN Transactions t ON "
                                          "t.\"Number\" = c.TransLink AND t.SubNumber = c.SubLink WHERE "
@@ -470,15 +459,15 @@ TEST_F(SuppliersJourneyTest, AddedCreditedPaidCancelledRefundedAndReported)
     payAndAllocate(QStringLiteral("100301"), QStringLiteral("150"), {{"SI", 120}});
     messages().verifyAllUsed();
     EXPECT_EQ(supplier(), pounds(-30));
-    EXPECT_EQ(nominal("7650"), pounds(-150));
+    EXPECT_EQ(nominalBalance("7650"), pounds(-150));
     postingtest::expectLedgerInvariant(common::DataConnection);
     // The credit note first: an invoice is paid in full only from what the payment still holds.
     payAndAllocate(QStringLiteral("100302"), QStringLiteral("60"), {{"SC", -60}, {"SI", 120}});
     pay->resize(900, 560);
     pay->grab().save(shot(QStringLiteral("journey2-pay-allocate.png")));
     EXPECT_EQ(supplier(), pounds(30)) << "30.00 paid over";
-    EXPECT_EQ(nominal("7650"), pounds(-210));
-    EXPECT_EQ(nominal("9000"), pounds(30));
+    EXPECT_EQ(nominalBalance("7650"), pounds(-210));
+    EXPECT_EQ(nominalBalance("9000"), pounds(30));
     EXPECT_EQ(common::DataConnection
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM CreditorTrans c JOIN Transactions t ON "
                                          "t.\"Number\" = c.TransLink AND t.SubNumber = c.SubLink WHERE "
@@ -499,8 +488,8 @@ TEST_F(SuppliersJourneyTest, AddedCreditedPaidCancelledRefundedAndReported)
     postingtest::expectLedgerInvariant(common::DataConnection);
     cancelOrRefund(cancel, QStringLiteral("REFUND"), QStringLiteral("30"));
     EXPECT_EQ(supplier(), pounds(-60)) << "the second invoice less the credit note is owed again";
-    EXPECT_EQ(nominal("7650"), pounds(-120));
-    EXPECT_EQ(nominal("9000"), pounds(-60));
+    EXPECT_EQ(nominalBalance("7650"), pounds(-120));
+    EXPECT_EQ(nominalBalance("9000"), pounds(-60));
     postingtest::expectLedgerInvariant(common::DataConnection);
     click(cancel->cmdAbandon);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -18,12 +18,7 @@
 #include <QTreeWidget>
 
 using namespace shelltest;
-using platform::runtime::Currency;
-using platform::ui::Forms;
-using platform::ui::MsgResult;
-using testsupport::click;
-using testsupport::focusTo;
-using testsupport::typeText;
+using namespace testsupport;
 
 namespace {
 
@@ -55,9 +50,7 @@ protected:
                                  "(?, 'OBA001', 'Lease', 'O', 'JS', 0, 0, 0, '', 0)"),
                   {kJourneyMatter});
         c.execute(QStringLiteral("UPDATE Users SET FECode = 'JS' WHERE UserName = 'MANAGER'"));
-        logIn(QStringLiteral("MANAGER"), allRights());
-        showMain();
-        ASSERT_TRUE(testsupport::showActive(main));
+        startAsManager();
     }
     void TearDown() override
     {

@@ -14,10 +14,6 @@
 #include <QPushButton>
 
 using namespace shelltest;
-using platform::ui::Form;
-using platform::ui::Forms;
-using testsupport::click;
-using testsupport::MsgResult;
 
 namespace {
 
@@ -27,7 +23,6 @@ protected:
     void SetUp() override
     {
         ReportJourneyTest::SetUp();
-        setUpPractice();
         auto &db = common::DataConnection;
         db.execute(QStringLiteral("INSERT INTO FeeEarners (Code, Description, Grade, Dept) VALUES ('JS', "
                                   "'Jane Smith', 'P', 'CO')"));
@@ -63,9 +58,7 @@ protected:
     }
     timereports::frmTimeReports *openChooser()
     {
-        const shell::frmMain::ModuleControls &time = main->module(shell::Time);
-        click(time.top->isVisible() ? time.top : time.left);
-        auto *module = Forms::find<timerec::frmTime>();
+        auto *module = openModule<timerec::frmTime>(shell::Time);
         EXPECT_TRUE(module && module->isVisible());
         if (!module)
             return nullptr;
@@ -91,8 +84,7 @@ TEST_F(TimeReportsJourneyTest, TheTimeLedgerInThePreviewAndItsCsv)
     auto *preview = previewOf(QStringLiteral("Time Ledger"));
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(preview->cmdCSV->isEnabled());
-    preview->resize(900, 1000);
-    shoot(preview, QStringLiteral("time-ledger-preview.png"));
+    shootPreview(*preview, QStringLiteral("time-ledger-preview.png"));
 
     messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at"));
     click(preview->cmdCSV);

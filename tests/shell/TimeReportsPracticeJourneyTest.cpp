@@ -26,10 +26,7 @@
 #include <functional>
 
 using namespace shelltest;
-using platform::runtime::Currency;
-using platform::ui::Form;
-using platform::ui::Forms;
-using testsupport::click;
+using namespace testsupport;
 
 namespace {
 
@@ -42,9 +39,7 @@ protected:
         if (HasFatalFailure())
             return;
         busiest = generatedPractice().facts.busiestMatter;
-        const shell::frmMain::ModuleControls &time = main->module(shell::Time);
-        click(time.top->isVisible() ? time.top : time.left);
-        auto *module = Forms::find<timerec::frmTime>();
+        auto *module = openModule<timerec::frmTime>(shell::Time);
         ASSERT_TRUE(module && module->isVisible());
         click(module->cmdTimeReports);
         chooser = Forms::find<timereports::frmTimeReports>();

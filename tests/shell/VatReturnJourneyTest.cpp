@@ -14,10 +14,6 @@
 #include <QTreeWidget>
 
 using namespace shelltest;
-using platform::ui::Form;
-using platform::ui::Forms;
-using testsupport::click;
-using testsupport::MsgResult;
 
 namespace {
 
@@ -27,7 +23,6 @@ protected:
     void SetUp() override
     {
         ReportJourneyTest::SetUp();
-        setUpPractice();
         auto &db = common::DataConnection;
         db.execute(QStringLiteral("UPDATE SystemSettings SET VatType = 'I', CurrentPeriod = 2"));
         db.execute(QStringLiteral("DELETE FROM PeriodicDetails"));
@@ -96,8 +91,7 @@ TEST_F(VatReturnJourneyTest, FromTheNominalTasksTheVatReturnPreviewAndItsPdf)
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->cmdCSV->isEnabled()) << "the VAT return has no CSV output";
     EXPECT_EQ(preview->MaxPage, 6);
-    preview->resize(900, 1000);
-    shoot(preview, QStringLiteral("vat2-preview.png"));
+    shootPreview(*preview, QStringLiteral("vat2-preview.png"));
     click(preview->cmdLastPage);
     shoot(preview, QStringLiteral("vat3-summary.png"));
 
@@ -110,10 +104,9 @@ TEST_F(VatReturnJourneyTest, TheBankReconciliationStatementInThePreview)
     ASSERT_NE(chooser, nullptr);
     runEntry(*chooser, nominalreports::frmNominalReports::BankRecEntry, QStringLiteral("frmNR_BankRec"),
              [](Form &f) { click(static_cast<nominalreports::frmNR_BankRec &>(f).cmdOk); });
-    auto *preview = previewOf(QStringLiteral("Bank Reconciliation  -   Period 2"));
+    auto *preview = shownPreview(QStringLiteral("Bank Reconciliation  -   Period 2"),
+                                 QStringLiteral("bankrec-preview.png"));
     ASSERT_NE(preview, nullptr);
-    preview->resize(900, 1000);
-    shoot(preview, QStringLiteral("bankrec-preview.png"));
     pdfFromPreview(*preview, QStringLiteral("Bank Reconciliation  -   Period 2"),
                    QStringLiteral("bank-rec.pdf"));
 }

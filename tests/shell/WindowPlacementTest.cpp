@@ -298,28 +298,13 @@ protected:
     // Closes the window whatever it asks: leaving unsaved, else agreeing.
     void close(Form &form)
     {
-        for (const QVector<MsgResult> &answers : {QVector<MsgResult>{MsgResult::vbCancel, MsgResult::vbNo},
-                                                  QVector<MsgResult>{MsgResult::vbNo, MsgResult::vbCancel},
-                                                  QVector<MsgResult>{MsgResult::vbYes}}) {
-            anyBox->preferred = answers;
-            if (!form.isLoaded() || form.unload())
-                break;
-        }
-        anyBox->preferred = {MsgResult::vbCancel, MsgResult::vbNo};
-        EXPECT_FALSE(form.isLoaded()) << form.formName().toStdString() << " would not close";
+        EXPECT_TRUE(closeWhateverAsked(form, anyBox->preferred))
+            << form.formName().toStdString() << " would not close";
     }
 
     void closeEverything()
     {
-        QList<QPointer<Form>> open;
-        for (Form *f : Forms::loaded())
-            if (f != main)
-                open.prepend(f);
-        for (const QPointer<Form> &f : open)
-            if (f)
-                close(*f);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Forms::deleteWaiting();
+        closeEveryWindow([this](Form &f) { close(f); });
     }
 
     Form::ModalHook previousHook;

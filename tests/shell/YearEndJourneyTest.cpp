@@ -7,7 +7,6 @@
 
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
-#include "periodend/windows/frmBalanceVer.h"
 #include "periodend/windows/frmYearEnd.h"
 #include "platform/files/FileOps.h"
 #include "posting/LedgerInvariant.h"
@@ -21,8 +20,6 @@
 
 using namespace shelltest;
 using namespace testsupport;
-using platform::runtime::Currency;
-using platform::ui::Form;
 
 namespace {
 
@@ -75,17 +72,11 @@ protected:
         line(52, 1, TransType::CostsIssued, 200).matter(kLive, Side::OfficeDebit);
         line(52, 2, TransType::CostsIssued, 200).nominal(QStringLiteral("4000"), Side::Credit);
         unit.commit();
-        logIn(common::kManagerUser, allRights());
-        common::Load_System_Settings();
-        shell::frmMain &m = showMain();
-        m.Set_Current_Year_Caption();
-        ASSERT_TRUE(showActive(main));
+        startAsManager(true);
     }
     void TearDown() override
     {
-        messages().verifyAllUsed();
-        if (common::DataConnection.isOpen())
-            postingtest::expectLedgerInvariant(common::DataConnection);
+        expectJourneyEndsBalanced();
         ShellTest::TearDown();
     }
     static QString text(const QString &sql) { return common::DataConnection.scalar(sql).toString(); }
@@ -150,16 +141,7 @@ TEST_F(YearEndJourneyTest, TheLastMonthEndThenTheYearEndFromTheMainWindow)
                             "(SELECT TransNumber FROM PeriodicDetails WHERE PeriodNumber = 0)")),
         text(QStringLiteral("SELECT COUNT(*) FROM Nominal WHERE Code >= '4999' AND Balance <> 0")));
 
-    modals().next(QStringLiteral("frmBalanceVer"), [](Form &f) {
-        auto &check = static_cast<periodend::frmBalanceVer &>(f);
-        click(check.cmdStart);
-        EXPECT_EQ(check.labClientStatus->text(), QStringLiteral("Passed"));
-        EXPECT_EQ(check.labNominalStatus->text(), QStringLiteral("Passed"));
-        EXPECT_EQ(check.labSupplierStatus->text(), QStringLiteral("Passed"));
-        click(check.cmdExit);
-    });
-    clickEntry("mnuToolsBalanceVer");
-    modals().verifyAllUsed();
+    expectBalanceVerificationPasses();
 }
 
 } // namespace

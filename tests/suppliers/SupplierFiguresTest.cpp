@@ -16,8 +16,7 @@
 #include <QRegularExpression>
 
 using namespace supplierstest;
-using platform::ui::Forms;
-using platform::ui::MsgResult;
+using namespace testsupport;
 
 namespace {
 

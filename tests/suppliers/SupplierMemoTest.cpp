@@ -13,10 +13,8 @@
 #include <QPushButton>
 
 using namespace supplierstest;
-using platform::ui::Forms;
-using platform::ui::MsgResult;
+using namespace testsupport;
 using suppliers::frmCreditorMemo;
-using testsupport::click;
 
 namespace {
 
@@ -44,10 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        common::QuitRequested = true;
-        for (platform::ui::Form *w : Forms::loaded())
-            w->unload();
-        common::QuitRequested = false;
+        testsupport::unloadAllAsAtQuit();
         SupplierLedgerFixture::TearDown();
     }
     frmCreditorMemo *openMemo()

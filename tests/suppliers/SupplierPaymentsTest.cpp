@@ -27,12 +27,10 @@
 #include <QTableView>
 
 using namespace postingtest;
-using platform::ui::Form;
-using platform::ui::Forms;
+using namespace testsupport;
 using posting::TransType;
 using suppliers::AllocationEntry;
 using suppliers::OpenItem;
-using testsupport::click;
 
 namespace {
 
@@ -56,11 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        common::QuitRequested = true;
-        for (Form *w : Forms::loaded())
-            w->unload();
-        common::QuitRequested = false;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        testsupport::unloadAllAsAtQuit();
         PostingTest::TearDown();
     }
     static Currency supplierBalance(const QString &ref)

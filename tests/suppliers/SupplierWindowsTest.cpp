@@ -29,11 +29,8 @@
 #include <QTreeWidget>
 
 using namespace supplierstest;
-using platform::ui::Form;
-using platform::ui::Forms;
-using platform::ui::MsgResult;
+using namespace testsupport;
 using suppliers::frmCreditorDetails;
-using testsupport::click;
 
 namespace {
 
@@ -52,10 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        common::QuitRequested = true;
-        for (Form *w : Forms::loaded())
-            w->unload();
-        common::QuitRequested = false;
+        testsupport::unloadAllAsAtQuit();
         SupplierLedgerFixture::TearDown();
     }
     frmCreditorDetails *openRecord(const QString &reference)

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "platform/runtime/Currency.h"
+#include "platform/ui/Form.h"
 #include "support/MessageScript.h"
 #include "support/QtPrinters.h"
 #include "support/WidgetDriver.h"
@@ -23,6 +25,12 @@
 #include <vector>
 
 namespace testsupport {
+
+// The names tests speak in, with the message box's (MessageScript.h) and the widget driver's: a test file
+// takes them all by `using namespace testsupport;`.
+using platform::runtime::Currency;
+using platform::ui::Form;
+using platform::ui::Forms;
 
 class TolvaneTest : public ::testing::Test
 {
@@ -70,6 +78,39 @@ private:
     std::unique_ptr<platform::db::Connection> connection;
     std::vector<QUrl> opened;
     QStringList chooserAnswers;
+};
+
+// A fixture whose windows under test open as children of a main window of its own: `Main` is the folder's
+// empty MDI main window class.
+template <class Main> class MainWindowTest : public TolvaneTest
+{
+protected:
+    // Makes, sizes and shows the main window; false when it did not become active.
+    [[nodiscard]] bool showMain(int width = 1100, int height = 800)
+    {
+        main = new Main;
+        return showMainWindow(main, width, height);
+    }
+    // The one window of class T, shown as a child of the main window.
+    template <class T> T *showChild()
+    {
+        auto *w = Forms::instance<T>();
+        EXPECT_TRUE(main->showChild(w));
+        return w;
+    }
+    // Unloads every window but the main one without questions.
+    void closeAll() { unloadAllAsAtQuit(main); }
+    // Unloads and frees the main window, when there is one.
+    void closeMain()
+    {
+        if (main) {
+            main->unload();
+            delete main;
+            main = nullptr;
+        }
+    }
+
+    Main *main = nullptr;
 };
 
 } // namespace testsupport

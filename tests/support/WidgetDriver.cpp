@@ -1,5 +1,6 @@
 #include "WidgetDriver.h"
 
+#include "common/Globals.h"
 #include "platform/ui/Validation.h"
 #include "support/MessageScript.h"
 #include "support/SecondProcess.h"
@@ -56,6 +57,23 @@ bool waitUntilActive(const QPointer<Form> &f)
 }
 
 } // namespace
+
+bool showMainWindow(Form *main, int width, int height)
+{
+    main->resize(width, height);
+    main->load();
+    return showActive(main);
+}
+
+void unloadAllAsAtQuit(Form *keep)
+{
+    common::QuitRequested = true;
+    for (Form *w : platform::ui::Forms::loaded())
+        if (w != keep && w->isLoaded())
+            w->unload();
+    common::QuitRequested = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 void failUnscriptedModal(Form &form)
 {

@@ -57,6 +57,12 @@ void expectColumnsFitTheirTexts(const QWidget *list);
 // fails the test); an unexpected modal window fails the test and is closed.
 constexpr int kModalActivationMs = 2000;
 
+// Sizes, loads and shows a test's main window; false when it did not become active.
+[[nodiscard]] bool showMainWindow(platform::ui::Form *main, int width = 1100, int height = 800);
+
+// Unloads every window but `keep`, as at a quit (nothing asks, nothing is saved), and lets Qt free them.
+void unloadAllAsAtQuit(platform::ui::Form *keep = nullptr);
+
 // The modal hook under every script, installed between tests: the window fails the running test and is
 // closed (in a second process it is written to stderr and the process ends with kUnscriptedBoxExit).
 void failUnscriptedModal(platform::ui::Form &form);

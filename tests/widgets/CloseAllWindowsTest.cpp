@@ -4,8 +4,7 @@
 #include "widgets/WindowHandling.h"
 
 using namespace widgets;
-using platform::ui::Form;
-using platform::ui::Forms;
+using namespace testsupport;
 using platform::ui::UnloadMode;
 using testsupport::TolvaneTest;
 

@@ -9,8 +9,6 @@
 
 using namespace widgets;
 using namespace testsupport;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
 
 namespace {
 

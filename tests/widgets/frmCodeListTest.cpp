@@ -29,8 +29,6 @@
 #include <optional>
 
 using namespace testsupport;
-using platform::ui::Form;
-using platform::ui::Forms;
 using widgets::frmCodeList;
 using widgets::frmNominalList;
 using widgets::frmVatList;

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 using namespace testsupport;
-using platform::ui::Form;
 using widgets::frmMonthDate;
 using widgets::frmMonthView;
 

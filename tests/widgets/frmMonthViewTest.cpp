@@ -109,9 +109,7 @@ protected:
     {
         TolvaneTest::SetUp();
         main = new frmMain;
-        main->resize(800, 560);
-        main->load();
-        ASSERT_TRUE(showActive(main));
+        ASSERT_TRUE(testsupport::showMainWindow(main, 800, 560));
         dates = platform::ui::Forms::instance<frmDates>();
         ASSERT_TRUE(main->showChild(dates));
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));

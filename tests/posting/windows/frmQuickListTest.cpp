@@ -99,9 +99,7 @@ protected:
             addSlot(QStringLiteral("CLRE"), i, QStringLiteral("Receipt %1").arg(i));
         }
         main = new frmMain;
-        main->resize(800, 560);
-        main->load();
-        ASSERT_TRUE(showActive(main));
+        ASSERT_TRUE(testsupport::showMainWindow(main, 800, 560));
         entry = platform::ui::Forms::instance<frmEntry>();
         ASSERT_TRUE(main->showChild(entry));
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));

@@ -20,12 +20,8 @@
 #include <QRegularExpression>
 
 using namespace reportouttest;
-using platform::runtime::Currency;
-using platform::ui::Form;
-using platform::ui::Forms;
-using platform::ui::MsgResult;
+using namespace testsupport;
 using reportout::ReportChooser;
-using testsupport::click;
 
 namespace reportouttest {
 

@@ -15,8 +15,7 @@
 #include <QFile>
 
 using namespace reportouttest;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace testsupport;
 
 namespace {
 

@@ -19,9 +19,7 @@
 
 using namespace clientreportstest;
 using namespace clientreports;
-using platform::ui::Form;
-using platform::ui::Forms;
-using testsupport::click;
+using namespace testsupport;
 
 namespace {
 

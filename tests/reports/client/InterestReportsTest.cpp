@@ -16,9 +16,7 @@
 
 using namespace clientreportstest;
 using namespace clientreports;
-using platform::ui::Form;
-using platform::ui::Forms;
-using testsupport::click;
+using namespace testsupport;
 
 namespace {
 

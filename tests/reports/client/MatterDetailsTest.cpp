@@ -18,12 +18,10 @@
 #include <QPushButton>
 
 using namespace clientreportstest;
+using namespace testsupport;
 using clientreports::frmCR_Clients;
 using clientreports::frmCR_Matters;
 using clientreports::frmCR_MattersBatch;
-using platform::ui::Form;
-using platform::ui::Forms;
-using testsupport::click;
 
 namespace {
 

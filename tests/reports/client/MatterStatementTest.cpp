@@ -20,10 +20,8 @@
 #include <QRadioButton>
 
 using namespace clientreportstest;
+using namespace testsupport;
 using clientreports::frmCR_MatterStat;
-using platform::ui::Form;
-using platform::ui::Forms;
-using testsupport::click;
 
 namespace {
 

@@ -17,10 +17,7 @@
 
 using namespace nominalreportstest;
 using namespace nominalreports;
-using platform::ui::Form;
-using platform::ui::Forms;
-using testsupport::focusTo;
-using testsupport::MsgResult;
+using namespace testsupport;
 
 namespace {
 

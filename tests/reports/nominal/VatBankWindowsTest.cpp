@@ -19,11 +19,10 @@
 #include "support/WidgetDriver.h"
 
 using namespace vatbanktest;
+using namespace testsupport;
 using nominalreports::frmNR_BankRec;
 using nominalreports::frmNR_BankRecItems;
 using nominalreports::frmNR_VatReturn;
-using platform::ui::Form;
-using platform::ui::Forms;
 
 namespace {
 

@@ -18,8 +18,6 @@
 
 using namespace testsupport;
 using namespace timewindows;
-using platform::runtime::Currency;
-using platform::ui::MsgResult;
 
 namespace {
 

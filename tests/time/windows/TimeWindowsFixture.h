@@ -69,9 +69,7 @@ protected:
         common::FontName = QStringLiteral("Sans Serif");
         common::FontSize = 8;
         main = new timewindows::frmMainStandIn;
-        main->resize(1100, 800);
-        main->load();
-        ASSERT_TRUE(testsupport::showActive(main));
+        ASSERT_TRUE(testsupport::showMainWindow(main));
     }
     void TearDown() override
     {

@@ -14,8 +14,6 @@
 
 using namespace testsupport;
 using namespace timewindows;
-using platform::runtime::Currency;
-using platform::ui::MsgResult;
 using timerec::frmTimeRec;
 
 namespace {
