@@ -16,6 +16,15 @@ using platform::runtime::vbCrLf;
 
 namespace posting {
 
+void Reduce_Bill_Outstanding(TransactionGuard &unit, const QString &matter, qint16 billNumber,
+                             Currency amount)
+{
+    unit.connection().execute(
+        QStringLiteral(
+            "UPDATE Bills SET Outstanding = Outstanding - ? WHERE MatterRef = ? AND BillNumber = ?"),
+        {amount, matter, billNumber});
+}
+
 void Set_Outstanding_Amounts(TransactionGuard &unit, Currency outNet, Currency outVat, qint32 transLink,
                              qint16 subLink)
 {

@@ -14,6 +14,9 @@ namespace posting {
 
 using platform::runtime::Currency;
 
+// Inside the caller's unit: the bill's outstanding amount less `amount`.
+void Reduce_Bill_Outstanding(platform::db::TransactionGuard &unit, const QString &matter, qint16 billNumber,
+                             Currency amount);
 // Inside the caller's unit: what is still unpaid of a bill line.
 void Set_Outstanding_Amounts(platform::db::TransactionGuard &unit, Currency outNet, Currency outVat,
                              qint32 transLink, qint16 subLink);

@@ -25,15 +25,6 @@ namespace {
 // lines and the two balances always carry the same VAT.
 constexpr qint16 kOtherVatLine = 18;
 
-void Reduce_Bill_Outstanding(TransactionGuard &unit, const QString &matter, qint16 billNumber,
-                             Currency amount)
-{
-    unit.connection().execute(
-        QStringLiteral(
-            "UPDATE Bills SET Outstanding = Outstanding - ? WHERE MatterRef = ? AND BillNumber = ?"),
-        {amount, matter, billNumber});
-}
-
 CostPaymentResult refusedPayment(const QString &why)
 {
     CostPaymentResult r;

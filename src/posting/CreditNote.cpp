@@ -89,10 +89,7 @@ void Update_Bill_Outstanding(TransactionGuard &unit, const QString &matter, qint
                                                  "WHERE MatterRef = ? AND BillNumber = ?"),
                                   {matter, billNumber});
     else
-        unit.connection().execute(
-            QStringLiteral(
-                "UPDATE Bills SET Outstanding = Outstanding - ? WHERE MatterRef = ? AND BillNumber = ?"),
-            {amount, matter, billNumber});
+        Reduce_Bill_Outstanding(unit, matter, billNumber, amount);
 }
 
 // The cancellation's side of the items: the costs line cleared and, with the bill's VAT line, marked by the

@@ -135,8 +135,8 @@ int runRoutine(const QString &routine, bool compact)
                     ::raise(SIGKILL);
                 throw std::runtime_error("planted failure");
             };
-        const int outcome = routine == QLatin1String("year") ? int(Run_Year_End(seams))
-                                                             : int(Run_Month_End(monthEndSeams()));
+        const int outcome =
+            routine == QLatin1String("year") ? int(Run_Year_End(seams)) : int(Run_Month_End(monthEndSeams()));
         testsupport::peerSay(QStringLiteral("outcome %1").arg(outcome));
     } catch (const std::exception &e) {
         testsupport::peerSay(QStringLiteral("error %1").arg(QString::fromLocal8Bit(e.what())));
