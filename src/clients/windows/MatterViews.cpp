@@ -14,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include "posting/Codes.h"
 #include "posting/windows/frmDrillDown.h"
+#include "reportout/ReportTexts.h"
 #include "widgets/Controls.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowLinks.h"
@@ -710,11 +711,12 @@ void MatterViews::Load_Matter_Transactions(bool otherCurrency)
         if (posting::transTypeOf(line.type) != posting::TransType::Memo && m.moves) {
             const int column =
                 m.office ? (m.raises ? tOfficeDr : tOfficeCr) : (m.raises ? tClientCr : tClientDr);
-            cells[column] = Format(amount, AmountFormat);
+            cells[column] = reportout::moneyTextGrouped(amount);
             (m.office ? office : client) += m.raises ? amount : -amount;
         }
-        cells[tOfficeBal] = Format(office, AmountFormat);
-        cells[tClientBal] = Format(client, AmountFormat);
+        // From their digits, not through Format's pattern: three a line of the longest ledgers.
+        cells[tOfficeBal] = reportout::moneyTextGrouped(office);
+        cells[tClientBal] = reportout::moneyTextGrouped(client);
         QTreeWidgetItem *item = newRow(TransColumns, cells);
         rows.items.append(item);
         if (office.isNegative())

@@ -144,8 +144,7 @@ int frmNR_AuditTrail::Build_Report()
             const qint64 sub = row.integer(SubNumber);
             if (number != previous) {
                 c.texts[s.byDate ? 1 : 0] = QString::number(number);
-                c.texts[s.byDate ? 0 : 1] =
-                    reportout::dateText(row.date(Date));
+                c.texts[s.byDate ? 0 : 1] = reportout::dateText(row.date(Date));
             }
             previous = number;
             c.texts[2] = row.text(Account);
