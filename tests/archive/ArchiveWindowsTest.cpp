@@ -181,10 +181,12 @@ TEST_F(ArchiveWindowsTest, DeleteIsMANAGERsAlone)
 TEST_F(ArchiveWindowsTest, TheDeletionsDateBoxCannotBeLeftEmptyButCancelCloses)
 {
     logInManager();
-    modals().next(QStringLiteral("frmArchiveDelete"), [](Form &f) {
+    modals().next(QStringLiteral("frmArchiveDelete"), [this](Form &f) {
         auto &w = static_cast<archive::frmArchiveDelete &>(f);
         ASSERT_TRUE(testsupport::focusTo(w.txtDate));
+        messages().answer(testsupport::MsgResult::vbOK, QStringLiteral("Enter a date."));
         EXPECT_FALSE(testsupport::focusTo(w.txtMatterRef[0]));
+        messages().verifyAllUsed();
         testsupport::typeText(w.txtDate, QStringLiteral("05/04/2025"));
         EXPECT_TRUE(testsupport::focusTo(w.txtMatterRef[0]));
         w.txtDate->clear();

@@ -43,7 +43,7 @@ const Kind kNominal{"1220", "1299", "Printing and Stationery"};
 const Kind kOfficeBank{"7650", "7777", "Office Bank"};
 const Kind kClientBank{"7700", "7777", "Client Bank"};
 const Kind kMatter{"SMI001001", "SMI001999", "Purchase of 4 High Street"};
-const Kind kClient{"SMI001", "ZZZ999", "Smith"};
+const Kind kClient{"SMI001", "XYZ001", "Smith"}; // ZZZ999 is the practice's own client
 const Kind kSupplier{"ACM001", "ZZZ999", "Acme Searches"};
 const Kind kFeeEarner{"FE1", "ZZ", "Anne Partner"};
 const Kind kVatCode{"1", "11", nullptr}; // the windows show its rate
@@ -87,8 +87,7 @@ bool isNominalWindow(const QString &window)
     return false;
 }
 
-// The report windows' criteria refuse a code silently (only a malformed date is told), as their own rule
-// has it; they show no names either.
+// The report windows' criteria show no names: a code stands in its box as typed.
 bool isReportWindow(const QString &window)
 {
     for (const char *prefix : {"frmCR_", "frmNR_", "frmTR_", "frmSR_", "frmAR_"})
@@ -115,6 +114,8 @@ const Kind *kindOf(const QString &window, const QString &box)
         {"txtDepartment", &kDepartment}, {"txtUTType", &kUndertakingType},
     };
     if (window == QLatin1String("frmRequestCheque") && box == QLatin1String("txtBankAccount"))
+        return &kClientBank;
+    if (window == QLatin1String("frmCostPayBatch") && box == QLatin1String("txtBankAccount1"))
         return &kClientBank;
     if (window == QLatin1String("frmMisCharges") && box == QLatin1String("txtNomAccount"))
         return &kNominal;
@@ -240,6 +241,7 @@ const NotDriven kNotDriven[] = {
     {"frmCR_ClientsDB", "txtDBCode_2", "each box takes a code the others do not hold: txtDBCode_0 is driven"},
     {"frmCR_ClientsDB", "txtDBCode_3", "each box takes a code the others do not hold: txtDBCode_0 is driven"},
     {"frmCR_ClientsDB", "txtDBCode_4", "each box takes a code the others do not hold: txtDBCode_0 is driven"},
+    {"frmNR_SavedBankRec", "txtNomAccount", "takes only a bank account with a saved reconciliation"},
     {"frmCancelPettyCash", "txtNomAccount", "reached past a petty cash entry chosen first"},
     {"frmCancelPettyCash", "txtPettyCashDate", "reached past a petty cash entry chosen first"},
     {"frmCostPayment", "txtTransDate", "reached past a matter with a bill outstanding"},
@@ -259,65 +261,15 @@ const NotDriven kNotDriven[] = {
 // Boxes that keep the focus on an unknown code or a date out of order but do not yet say why: the focus
 // rule is held here, the missing message is the work left on them.
 const QSet<QString> kSilentToday = {
-    "frmCR_InterestAccount.txtDate_1",
-    "frmCR_InterestClient.txtDate_1",
-    "frmCR_MattersValue.txtDate_1",
-    "frmCostPayBatch.txtDate_1",
+    "frmCostPayBatch.txtBankAccount1",
+    "frmCostPayBatch.txtBankAccount2",
     "frmIssueCosts.txtTrans",
-    "frmNR_AuditTrail.txtDate_1",
-    "frmNR_BankRecItems.txtDate_1",
-    "frmSR_AgedSupplier.txtAgeDate",
-    "frmSR_S239Returns.txtDate_1",
-    "frmTR_TimeLedger.txtDate",
-    "frmTR_TimeWrittenOff.txtDate_1",
 };
 
 // Boxes that take the invalid value of their kind today: a range bound or a record's own field that the
 // window does not look up. Only the valid value is driven; whether each should refuse is the work left.
 const QSet<QString> kTakesAnyToday = {
-    "frmCR_BillsToClient.txtCliRef",
-    "frmCR_Clients.txtCliRef_0",
-    "frmCR_Clients.txtCliRef_1",
-    "frmCR_InterestAccount.txtDate_1",
-    "frmCR_InterestClient.txtCliRef_0",
-    "frmCR_InterestClient.txtCliRef_1",
-    "frmCR_InterestClient.txtDate_1",
-    "frmCR_MatterStatus.txtFeeEarner",
-    "frmCR_MattersByFE.txtCliRef",
-    "frmCR_MattersByMT.txtCliRef",
-    "frmCR_MattersByRef.txtCliRef_0",
-    "frmCR_MattersByRef.txtCliRef_1",
-    "frmCR_MattersDate.txtMatterType",
-    "frmCR_MattersDiary.txtFeeEarner",
-    "frmCR_MattersDormant.txtCliRef_0",
-    "frmCR_MattersDormant.txtCliRef_1",
-    "frmCR_MattersLimit.txtFeeEarner",
-    "frmCR_MattersNeg.txtFeeEarner",
-    "frmCR_MattersValue.txtDate_1",
-    "frmCR_NamesAddresses.txtCliRef_0",
-    "frmCR_NamesAddresses.txtCliRef_1",
-    "frmCR_Statements.txtCliRef_0",
-    "frmCR_Statements.txtCliRef_1",
-    "frmCR_Undertakings.txtUTType",
-    "frmCostPayBatch.txtDate_1",
-    "frmNR_AuditTrail.txtDate_1",
-    "frmNR_BankRec.txtNomAccount_1",
-    "frmNR_BankRecItems.txtDate_1",
-    "frmNR_BankRegister.txtNomAccount_1",
-    "frmNR_NomNames.txtNomAccount_1",
-    "frmNR_SavedBankRec.txtNomAccount",
-    "frmSR_AgedSupplier.txtAgeDate",
-    "frmSR_AgedSupplier.txtSupAccount_1",
-    "frmSR_S239Returns.txtDate_1",
-    "frmSR_SupplierDetails.txtSupAccount_1",
-    "frmSR_SupplierDetails.txtType",
-    "frmTR_BillingPerform.txtFeeEarner_1",
-    "frmTR_LastTimeInput.txtFeeEarner_1",
-    "frmTR_MattersByRef.txtCliRef_0",
-    "frmTR_MattersByRef.txtCliRef_1",
-    "frmTR_TimeLedger.txtDate",
-    "frmTR_TimeUtil.txtGrade",
-    "frmTR_TimeWrittenOff.txtDate_1",
+
 };
 
 // Windows whose boxes are disabled as they open, until an option, a record or an earlier box is chosen.
@@ -451,7 +403,7 @@ protected:
         if ((&kind == &kDate || &kind == &kDateFrom) &&
             !kSilentToday.contains(window + QLatin1Char('.') + box))
             return {"", "", "Incorrect date format"};
-        const bool silent = isReportWindow(window) || kSilentToday.contains(window + QLatin1Char('.') + box);
+        const bool silent = kSilentToday.contains(window + QLatin1Char('.') + box);
         return {"", "", nullptr, false, silent ? 0 : 1};
     }
     static const NotDriven *notDriven(const QString &window, const QString &box)

@@ -284,8 +284,10 @@ TEST_F(SupplierFiguresTest, AgedReportTotalsEveryColumnAndRefusesAnEmptyDate)
     EXPECT_EQ(w->txtAgeDate->text(), QStringLiteral("15/06/2026"));
     w->txtAgeDate->clear();
     w->PrintType = reportout::PrintToCsv;
+    messages().answer(MsgResult::vbOK, QStringLiteral("Enter the date to age the items against."));
     w->cmdOk_Click();
     EXPECT_TRUE(Forms::isLoaded<suppliers::frmSR_AgedSupplier>()) << "nothing runs without an ageing date";
+    messages().verifyAllUsed();
     w->txtAgeDate->setText(QStringLiteral("15/06/2026"));
     w->chkDetailed->setChecked(false);
     const QStringList rows = runToCsv(w);

@@ -302,13 +302,14 @@ TEST_F(SupplierWindowsTest, ReportsOfAnEmptyRangeHoldTheirHeadingsOnly)
     EXPECT_TRUE(rows.last().startsWith(QStringLiteral("\"'====="))) << "the rule after the criteria ends it";
 
     const QString aged = outputRoot() + QStringLiteral("/CSVs/JOHN/Aged Supplier Analysis.csv");
-    messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at:-\n\n") + aged);
     auto *w = Forms::instance<suppliers::frmSR_AgedSupplier>();
     ASSERT_TRUE(w->load());
     w->txtSupAccount[0]->setText(QStringLiteral("X00000"));
     w->PrintType = reportout::PrintToCsv;
+    messages().answer(MsgResult::vbOK, QStringLiteral("Supplier X00000 does not exist."));
     w->cmdOk_Click();
     EXPECT_TRUE(Forms::isLoaded<suppliers::frmSR_AgedSupplier>()) << "a From that is no supplier is refused";
+    messages().answer(MsgResult::vbOK, QStringLiteral("Your CSV file is located at:-\n\n") + aged);
     w->txtSupAccount[0]->clear();
     w->txtSupAccount[1]->setText(QStringLiteral("AAA001"));
     db().execute(

@@ -17,12 +17,9 @@ frmAR_AuditTrail::frmAR_AuditTrail()
 {
     setWindowTitle(QStringLiteral("Archived Audit Trail"));
     const QString tip = QStringLiteral("Select date");
-    txtDate[0] = boxRow(0, 0, "Label1_3", QStringLiteral("From Date"), "txtDate_0", "cmdDate_0", tip, nullptr,
-                        &cmdDate[0]);
-    txtDate[1] =
-        boxRow(0, 1, "Label1_2", QStringLiteral("To"), "txtDate_1", "cmdDate_1", tip, nullptr, &cmdDate[1]);
+    datePair(0, QStringLiteral("From Date"), txtDate, cmdDate,
+             {.from = "Label1_3", .to = "Label1_2", .tip = tip});
     finish();
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
 }
 
 void frmAR_AuditTrail::Set_Report_Columns(reportout::RepPrint &rep, ReportColumns &c)

@@ -18,13 +18,9 @@ frmAR_Clients::frmAR_Clients()
 {
     setWindowTitle(QStringLiteral("Archived Client Details"));
     const QString tip = QStringLiteral("Archived client list");
-    txtCliRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
-                          "cmdClientList_0", tip, nullptr, &cmdClientList[0]);
-    txtCliRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtCliRef_1", "cmdClientList_1", tip,
-                          nullptr, &cmdClientList[1]);
+    clientPair(0, txtCliRef, cmdClientList, tip);
     chkIncMatters = checkRow(1, "chkIncMatters", QString());
     finish();
-    criteria.pair(txtCliRef[0], cmdClientList[0], txtCliRef[1], cmdClientList[1], BoxKind::Client);
 }
 
 bool frmAR_Clients::Form_Load()

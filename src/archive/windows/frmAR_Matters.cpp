@@ -53,17 +53,14 @@ frmAR_Matters::frmAR_Matters()
                              nullptr, &cmdMatterList[0]);
     txtMatterRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtMatterRef_1", "cmdMatterList_1",
                              QString(), nullptr, &cmdMatterList[1]);
-    txtDate[0] = boxRow(1, 0, "Label2", QStringLiteral("Archived from"), "txtDate_0", "cmdDate_0", dateTip,
-                        nullptr, &cmdDate[0]);
-    txtDate[1] = boxRow(1, 1, "Label1_2", QStringLiteral("To "), "txtDate_1", "cmdDate_1", dateTip, nullptr,
-                        &cmdDate[1]);
+    datePair(1, QStringLiteral("Archived from"), txtDate, cmdDate,
+             {.from = "Label2", .to = "Label1_2", .toText = QStringLiteral("To "), .tip = dateTip});
     chkIncTransactions =
         checkRow(2, "chkIncTransactions", QStringLiteral("Include Office/Client Transactions"));
     chkShowBalance = checkRow(3, "chkShowBalance", QStringLiteral("Show Running Balance"));
     chkIncTime = checkRow(4, "chkIncTime", QStringLiteral("Include Time Transactions"));
     finish();
     criteria.pair(txtMatterRef[0], cmdMatterList[0], txtMatterRef[1], cmdMatterList[1], BoxKind::Matter);
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
     on(chkIncTransactions, &QCheckBox::clicked, &frmAR_Matters::chkIncTransactions_Click);
     on(chkIncTime, &QCheckBox::clicked, &frmAR_Matters::chkIncTime_Click);
 }

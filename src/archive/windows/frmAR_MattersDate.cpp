@@ -16,10 +16,7 @@ using reportout::ReportColumns;
 frmAR_MattersDate::frmAR_MattersDate()
 {
     const QString dateTip = QStringLiteral("Select date");
-    txtDate[0] = boxRow(0, 0, "Label1_0", QStringLiteral("Opened From"), "txtDate_0", "cmdDate_0", dateTip,
-                        &Label1[0], &cmdDate[0]);
-    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", dateTip, &Label1[1],
-                        &cmdDate[1]);
+    datePair(0, QStringLiteral("Opened From"), txtDate, cmdDate, {.tip = dateTip, .labels = Label1});
     txtPartner = boxRow(1, 0, "Label1_2", QStringLiteral("Client Partner"), "txtPartner", "cmdFeeList",
                         QStringLiteral("Fee Earner list"), &Label1[2], &cmdFeeList);
     txtFeeEarner = boxRow(2, 0, "Label1_4", QStringLiteral("Fee Earner"), "txtFeeEarner", "cmdFeeList1",
@@ -27,7 +24,6 @@ frmAR_MattersDate::frmAR_MattersDate()
     txtMatterType = boxRow(3, 0, "Label1_3", QStringLiteral("Matter Type"), "txtMatterType", "cmdMatList",
                            QStringLiteral("Matter Type list"), &Label1[3], &cmdMatList);
     finish();
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
     criteria.box(txtPartner, cmdFeeList, BoxKind::Partner);
     criteria.box(txtFeeEarner, cmdFeeList1, BoxKind::FeeEarner);
     criteria.box(txtMatterType, cmdMatList, BoxKind::MatterType);

@@ -15,6 +15,7 @@
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
+#include "widgets/TabCycle.h"
 #include "widgets/frmMonthView.h"
 #include "widgets/frmNominalList.h"
 
@@ -243,6 +244,11 @@ void frmCostPayBatch::Set_Batch_Bill_Columns()
     const QVector<int> widths = shareColumnWidths(*lsvBillList, kBillShares);
     for (int c = 0; c < widths.size(); ++c)
         lsvBillList->setColumnWidth(c, widths.at(c));
+}
+
+bool frmCostPayBatch::focusNextPrevChild(bool next)
+{
+    return widgets::focusNextWithin(this, next) || Form::focusNextPrevChild(next);
 }
 
 bool frmCostPayBatch::txtDate_Validate(int index)

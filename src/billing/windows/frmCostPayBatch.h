@@ -60,6 +60,8 @@ public:
 
 protected:
     bool Form_Load() override;
+    // Tab stays within the window (widgets/TabCycle.h).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void Set_Batch_Bill_Columns();

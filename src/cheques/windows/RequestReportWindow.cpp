@@ -2,43 +2,23 @@
 
 #include "platform/db/Values.h"
 #include "platform/runtime/Dates.h"
-#include "platform/ui/Validation.h"
 #include "settings/windows/frmUserList.h"
 #include "widgets/Controls.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace cheques {
 
 namespace rt = platform::runtime;
 
 RequestReportWindow::RequestReportWindow(const QString &fromLabel)
-    : cmdOk(widgets::named<QPushButton>(this, "cmdOk", QStringLiteral("OK"))),
-      cmdCancel(widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("Cancel"))),
-      grid(new QGridLayout), criteria(*this)
+    : CriteriaWindow(reportout::ReferencePickers{})
 {
     requireRight(&common::Rights::ProcessChequeReq);
-    Label1[0] = widgets::named<QLabel>(this, "Label1_0", fromLabel);
-    Label1[1] = widgets::named<QLabel>(this, "Label1_1", QStringLiteral("To"));
-    for (int i = 0; i < 2; ++i) {
-        txtDate[i] = widgets::named<QLineEdit>(this, QStringLiteral("txtDate_%1").arg(i));
-        auto *button = widgets::named<QToolButton>(this, QStringLiteral("cmdDate_%1").arg(i));
-        button->setText(QStringLiteral("..."));
-        button->setToolTip(QStringLiteral("Select date"));
-        cmdDate[i] = button;
-    }
-    grid->addWidget(Label1[0], 0, 0);
-    grid->addWidget(txtDate[0], 0, 1);
-    grid->addWidget(cmdDate[0], 0, 2);
-    grid->addWidget(Label1[1], 0, 3);
-    grid->addWidget(txtDate[1], 0, 4);
-    grid->addWidget(cmdDate[1], 0, 5);
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], reportout::BoxKind::Date);
+    datePair(0, fromLabel, txtDate, cmdDate, {.tip = QStringLiteral("Select date"), .labels = Label1});
 }
 
 QLineEdit *RequestReportWindow::userRow(int row, int labelIndex, const char *boxName, const char *buttonName,
@@ -60,20 +40,10 @@ QLineEdit *RequestReportWindow::userRow(int row, int labelIndex, const char *box
     return box;
 }
 
-void RequestReportWindow::finish()
+void RequestReportWindow::cmdOk_Click()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addStretch();
-    layout->addLayout(widgets::buttonRow({}, {cmdOk, cmdCancel}));
-    platform::ui::ValidationModel *model = validation();
-    platform::ui::setCausesValidation(cmdCancel, false);
-    model->setCancelButton(cmdCancel);
-    on(cmdOk, &QPushButton::clicked, [this] {
-        if (okAllowed())
-            Run_Report();
-    });
-    on(cmdCancel, &QPushButton::clicked, [this] { unload(); });
+    if (okAllowed())
+        Run_Report();
 }
 
 QDate RequestReportWindow::fromDate() const

@@ -2,18 +2,15 @@
 // only by the user picker, OK and Cancel, and the read of the requests of one kind between two dates.
 #pragma once
 
-#include "reportout/windows/ReportCriteria.h"
-#include "reportout/windows/ReportWindow.h"
+#include "reportout/windows/CriteriaWindow.h"
 
 class QAbstractButton;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace cheques {
 
-class RequestReportWindow : public reportout::ReportWindow
+class RequestReportWindow : public reportout::CriteriaWindow
 {
 public:
     QLabel *Label1[4] = {};
@@ -21,24 +18,21 @@ public:
     QAbstractButton *cmdDate[2];
     QLineEdit *txtRequestedBy;
     QAbstractButton *cmdUserList1;
-    QPushButton *cmdOk, *cmdCancel;
+
+    // OK: the checks of the window, then the report.
+    void cmdOk_Click() override;
 
 protected:
     explicit RequestReportWindow(const QString &fromLabel);
     // A user box that only its picker fills.
     QLineEdit *userRow(int row, int labelIndex, const char *boxName, const char *buttonName,
                        const QString &label, QAbstractButton **button);
-    // OK: the checks of the window, then the report.
     virtual bool okAllowed() { return true; }
-    void finish();
     // The dates of the boxes, open ends for empty ones.
     QDate fromDate() const;
     QDate toDate() const;
     // "0.00" and "dd/mm/yyyy" as the reports print them.
     static QString shownDate(const QVariant &stored);
-
-    QGridLayout *grid;
-    reportout::ReportCriteria criteria;
 };
 
 } // namespace cheques

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Validation.h"
 #include "widgets/Controls.h"
+#include "widgets/TabCycle.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -45,12 +46,24 @@ QLineEdit *CriteriaWindow::boxRow(int row, int column, const char *labelName, co
 }
 
 void CriteriaWindow::datePair(int row, const QString &fromLabel, QLineEdit *boxes[2],
-                              QAbstractButton *buttons[2])
+                              QAbstractButton *buttons[2], const DateLabels &labels)
 {
-    boxes[0] =
-        boxRow(row, 0, "Label1_0", fromLabel, "txtDate_0", "cmdDate_0", QString(), nullptr, &buttons[0]);
-    boxes[1] = boxRow(row, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", QString(), nullptr,
-                      &buttons[1]);
+    QLabel **out = labels.labels;
+    boxes[0] = boxRow(row, labels.column, labels.from, fromLabel, "txtDate_0", "cmdDate_0", labels.tip,
+                      out ? &out[0] : nullptr, &buttons[0]);
+    boxes[1] = boxRow(row, labels.column + 1, labels.to, labels.toText, "txtDate_1", "cmdDate_1", labels.tip,
+                      out ? &out[1] : nullptr, &buttons[1]);
+    criteria.pair(boxes[0], buttons[0], boxes[1], buttons[1], BoxKind::Date);
+}
+
+void CriteriaWindow::clientPair(int row, QLineEdit *boxes[2], QAbstractButton *buttons[2], const QString &tip,
+                                QLabel **labels)
+{
+    boxes[0] = boxRow(row, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
+                      "cmdClientList_0", tip, labels ? &labels[0] : nullptr, &buttons[0]);
+    boxes[1] = boxRow(row, 1, "Label1_1", QStringLiteral("To "), "txtCliRef_1", "cmdClientList_1", tip,
+                      labels ? &labels[1] : nullptr, &buttons[1]);
+    criteria.pair(boxes[0], buttons[0], boxes[1], buttons[1], BoxKind::Client);
 }
 
 QCheckBox *CriteriaWindow::checkRow(int row, const char *name, const QString &caption)
@@ -65,6 +78,11 @@ QRadioButton *CriteriaWindow::optionRow(int row, const char *name, const QString
     auto *option = widgets::named<QRadioButton>(this, name, caption);
     grid->addWidget(option, row, 0, 1, 6, Qt::AlignLeft);
     return option;
+}
+
+bool CriteriaWindow::focusNextPrevChild(bool next)
+{
+    return widgets::focusNextWithin(this, next) || ReportWindow::focusNextPrevChild(next);
 }
 
 void CriteriaWindow::finish()

@@ -6,6 +6,8 @@
 #include "reportout/windows/ReportCriteria.h"
 #include "reportout/windows/ReportWindow.h"
 
+#include <QString>
+
 #include <initializer_list>
 
 class QAbstractButton;
@@ -17,6 +19,17 @@ class QPushButton;
 class QRadioButton;
 
 namespace reportout {
+
+// The names and texts of a date pair's labels, where a window has its own.
+struct DateLabels
+{
+    const char *from = "Label1_0";
+    const char *to = "Label1_1";
+    QString toText = QStringLiteral("To");
+    QString tip = QString();   // of both calendar buttons
+    QLabel **labels = nullptr; // the two labels, when the window keeps them
+    int column = 0;            // of the From box, in pairs from the left
+};
 
 class CriteriaWindow : public ReportWindow
 {
@@ -35,14 +48,22 @@ protected:
     QLineEdit *boxRow(int row, int column, const char *labelName, const QString &label, const char *boxName,
                       const char *buttonName, const QString &tip, QLabel **labelOut = nullptr,
                       QAbstractButton **buttonOut = nullptr);
-    // The From and To date boxes txtDate_0 and txtDate_1 on one row, labelled Label1_0 and Label1_1, with
-    // their buttons cmdDate_0 and cmdDate_1.
-    void datePair(int row, const QString &fromLabel, QLineEdit *boxes[2], QAbstractButton *buttons[2]);
+    // The From and To date boxes txtDate_0 and txtDate_1 on one row, with their buttons cmdDate_0 and
+    // cmdDate_1, checked as a date pair of the criteria: a date that does not exist or a To before the From
+    // keeps the focus and says why.
+    void datePair(int row, const QString &fromLabel, QLineEdit *boxes[2], QAbstractButton *buttons[2],
+                  const DateLabels &labels = {});
+    // The From and To client references txtCliRef_0 and txtCliRef_1 on the row, labelled Label1_0 and
+    // Label1_1, with their lists cmdClientList_0 and cmdClientList_1 (tool tip `tip`), checked as a pair.
+    void clientPair(int row, QLineEdit *boxes[2], QAbstractButton *buttons[2],
+                    const QString &tip = QStringLiteral("Client list"), QLabel **labels = nullptr);
     QCheckBox *checkRow(int row, const char *name, const QString &caption);
     // An option button across the grid's row; the first of a group starts chosen when the window loads.
     QRadioButton *optionRow(int row, const char *name, const QString &caption);
     // The OK and Cancel row under everything; OK runs the report.
     void finish();
+    // Tab stays within the window (widgets/TabCycle.h).
+    bool focusNextPrevChild(bool next) override;
 
     QGridLayout *grid;
     ReportCriteria criteria;

@@ -1,11 +1,14 @@
 #include "reportout/windows/ReportCriteria.h"
 
 #include "common/DataConnection.h"
+#include "common/Globals.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "reportout/ReportBounds.h"
+#include "widgets/CodeBox.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/PickList.h"
@@ -110,6 +113,30 @@ bool exists(const QString &sql, const QString &value)
 } // namespace criteria
 } // namespace
 
+bool refuse(const QString &why)
+{
+    ui::MsgBox(why, ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
+    return false;
+}
+
+bool refuseUnknown(const QString &noun, const QString &code)
+{
+    if (code.trimmed().isEmpty())
+        return refuse(QStringLiteral("Enter a ") + noun.toLower() + QLatin1Char('.'));
+    return refuse(noun + QLatin1Char(' ') + code.trimmed() + QStringLiteral(" does not exist."));
+}
+
+bool refuseOutOfOrder()
+{
+    return refuse(QStringLiteral("The To box may not come before the From box."));
+}
+
+namespace {
+namespace criteria {
+
+} // namespace criteria
+} // namespace
+
 bool isKnownCode(const QString &table, const QString &code)
 {
     // Only a table of the code lists reaches the statement.
@@ -155,7 +182,7 @@ ReportCriteria::ReportCriteria(ui::Form &window, ReferencePickers pickers)
 
 void ReportCriteria::box(QLineEdit *edit, QAbstractButton *button, BoxKind kind, const QString &table)
 {
-    boxes_.push_back({edit, kind, criteria::tableOf(kind, table), {}, {}});
+    boxes_.push_back({edit, button, kind, criteria::tableOf(kind, table), {}, {}});
     edit->setMaxLength(criteria::maxLengthOf(kind));
     switch (kind) {
     case BoxKind::Date:
@@ -258,9 +285,12 @@ bool ReportCriteria::check(QLineEdit *edit)
     if (!b->required)
         return true;
     if (b->kind == BoxKind::Date)
-        return boxDate(edit->text()).isValid();
-    return !edit->text().trimmed().isEmpty() &&
-           (b->kind != BoxKind::Client || edit->text().size() == criteria::maxLengthOf(b->kind));
+        return boxDate(edit->text()).isValid() || refuse(QStringLiteral("Enter a date."));
+    // A blank is all that is left: anything else typed was refused above.
+    if (!edit->text().trimmed().isEmpty())
+        return true;
+    return refuse(b->kind == BoxKind::Client ? QStringLiteral("Enter a client reference.")
+                                             : QStringLiteral("This box may not be left empty."));
 }
 
 bool ReportCriteria::checkKind(Box &box, QLineEdit *edit)
@@ -277,40 +307,46 @@ bool ReportCriteria::checkKind(Box &box, QLineEdit *edit)
             return true;
         const QDate f = boxDate(from->text());
         const QDate t = boxDate(to->text());
-        return !(f.isValid() && t.isValid() && t < f);
+        if (f.isValid() && t.isValid() && t < f)
+            return refuseOutOfOrder();
+        return true;
     }
     case BoxKind::Client:
     case BoxKind::Matter: {
         if (b->from && !text.isEmpty() && b->from->text() > text)
-            return false;
+            return refuseOutOfOrder();
         const bool client = b->kind == BoxKind::Client;
         const int length = client ? 6 : 9;
         if (text.size() == length) {
             const auto &known = client ? pickers_.knownClient : pickers_.knownMatter;
             if (!(known ? known(text) : client ? isKnownClient(text) : isKnownMatter(text)))
-                return false;
+                return refuseCode(*b);
         } else if (!criteria::isBlank(text)) {
-            return false;
+            return refuseCode(*b);
         }
         if (!client && b->to && b->to->text().isEmpty())
             b->to->setText(text);
         return true;
     }
     case BoxKind::OneMatter:
-        return text.size() == 9 && isKnownMatter(text);
+        if (criteria::isBlank(text))
+            return refuseUnknown(common::MatterTerm, text);
+        return (text.size() == 9 && isKnownMatter(text)) || refuseCode(*b);
     case BoxKind::Week: {
         if (text.isEmpty())
             return true;
         bool number = false;
         const int week = text.toInt(&number);
         if (!number || week > 53)
-            return false;
+            return refuse(QStringLiteral("Invalid week number."));
         QLineEdit *other = b->from ? b->from.data() : b->to.data();
         bool otherNumber = false;
         const int otherWeek = other ? other->text().toInt(&otherNumber) : 0;
         if (!otherNumber)
             return true;
-        return b->from ? otherWeek <= week : week <= otherWeek;
+        if (!(b->from ? otherWeek <= week : week <= otherWeek))
+            return refuseOutOfOrder();
+        return true;
     }
     case BoxKind::Code:
     case BoxKind::FeeEarner:
@@ -319,18 +355,18 @@ bool ReportCriteria::checkKind(Box &box, QLineEdit *edit)
     case BoxKind::Grade:
     case BoxKind::Department:
         if (b->from && !text.isEmpty() && b->from->text() > text)
-            return false;
-        return text.isEmpty() || isKnownCode(b->table, text);
+            return refuseOutOfOrder();
+        return text.isEmpty() || isKnownCode(b->table, text) || refuseCode(*b);
     case BoxKind::Nominal:
     case BoxKind::Bank: {
         if (b->from && !text.isEmpty() && b->from->text() > text)
-            return false;
+            return refuseOutOfOrder();
         if (text.isEmpty())
             return true;
-        if (text.size() != 4)
-            return false;
-        if (!(b->kind == BoxKind::Nominal ? isKnownNominal(text) : isKnownBank(text)))
-            return false;
+        const QString noun =
+            b->kind == BoxKind::Nominal ? QStringLiteral("Nominal account") : QStringLiteral("Bank account");
+        if (text.size() != 4 || !(b->kind == BoxKind::Nominal ? isKnownNominal(text) : isKnownBank(text)))
+            return refuseUnknown(noun, text);
         if (b->fillTo && b->to && b->to->text().isEmpty())
             b->to->setText(text);
         return true;
@@ -339,10 +375,12 @@ bool ReportCriteria::checkKind(Box &box, QLineEdit *edit)
         bool numeric = false;
         const int value = text.trimmed().toInt(&numeric);
         if (!numeric || value < 1 || value > b->limit)
-            return false;
+            return refuse(QStringLiteral("Invalid period number."));
         if (b->from) {
             const int from = b->from->text().trimmed().toInt();
-            return value >= from;
+            if (value < from)
+                return refuseOutOfOrder();
+            return true;
         }
         if (b->to && b->to->text().trimmed().toInt() < value) {
             // Put the pair in order and let the user see it before leaving.
@@ -353,6 +391,12 @@ bool ReportCriteria::checkKind(Box &box, QLineEdit *edit)
     }
     }
     return true;
+}
+
+bool ReportCriteria::refuseCode(const Box &b)
+{
+    widgets::Refuse_Unknown_Code(b.edit, b.button);
+    return false;
 }
 
 void ReportCriteria::pick(const Box &b)

@@ -1,5 +1,5 @@
 // The criteria boxes of every report window, one behaviour per kind: the key filter, the length, the check
-// when the box is left (a refusal keeps the focus, silently but for a malformed date), the picker or
+// when the box is left (a refusal keeps the focus and says why once), the picker or
 // calendar of its button, and the rules of a From/To pair. A window names each box's kind once; a later
 // kind is a line of the kind table in ReportCriteria.cpp.
 #pragma once
@@ -86,6 +86,7 @@ private:
     struct Box
     {
         QPointer<QLineEdit> edit;
+        QPointer<QAbstractButton> button;
         BoxKind kind;
         QString table;
         QPointer<QLineEdit> from; // set on the To box of a pair
@@ -96,6 +97,8 @@ private:
     };
     Box *find(QLineEdit *box);
     bool checkKind(Box &b, QLineEdit *box);
+    // A code or reference not on file: said as the record windows say it, naming the button's list.
+    static bool refuseCode(const Box &b);
     void pick(const Box &b);
     void lostFocus(QWidget *control);
 
@@ -103,6 +106,13 @@ private:
     ReferencePickers pickers_;
     QVector<Box> boxes_;
 };
+
+// A criterion refused, said once in a message box; false, the check's answer.
+bool refuse(const QString &why);
+// "<noun> <code> does not exist.", or "Enter a <noun>." for an empty box.
+bool refuseUnknown(const QString &noun, const QString &code);
+// A To box that sorts before its From box.
+bool refuseOutOfOrder();
 
 // Whether the table holds the code, the client or the matter (an exact match of the whole text).
 bool isKnownCode(const QString &table, const QString &code);

@@ -2,15 +2,20 @@
 
 #include "common/DataConnection.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/ErrorGuard.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "posting/windows/PostingAllowed.h"
+#include "reportout/windows/ReportCriteria.h"
+#include "suppliers/SupplierRecords.h"
+#include "suppliers/windows/frmCreditorList.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Placement.h"
 #include "widgets/WindowLinks.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace suppliers {
 
@@ -29,6 +34,30 @@ void makeSupplierBox(QLineEdit *box, QWidget *pickerButton)
     widgets::filterKeys(box, widgets::KeyFilter::MakeCapsCapsOnly);
     if (pickerButton)
         platform::ui::setCausesValidation(pickerButton, false);
+}
+
+void supplierPair(platform::ui::Form &window, QLineEdit *const boxes[2], QPushButton *const buttons[2],
+                  const std::function<bool(int)> &check)
+{
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit *box = boxes[i];
+        makeSupplierBox(box, buttons[i]);
+        window.validation()->setCheck(box, [check, i] { return check(i); });
+        // Tab goes on to the next box, which checks this one; the picker is reached by the mouse.
+        window.validation()->attachPicker(box, buttons[i]);
+        platform::ui::connectGuarded(&window, buttons[i], &QPushButton::clicked,
+                                     [box] { frmCreditorList::open(box); });
+    }
+}
+
+bool supplierBoundAccepted(QLineEdit *const boxes[2], int index)
+{
+    const QString text = boxes[index]->text();
+    if (index == 1 && !text.isEmpty() && boxes[0]->text() > text)
+        return reportout::refuseOutOfOrder();
+    if (text.isEmpty() || (text.size() == 6 && supplierExists(common::DataConnection, text)))
+        return true;
+    return reportout::refuseUnknown(QStringLiteral("Supplier"), text);
 }
 
 bool refuseWithoutRight(bool held)

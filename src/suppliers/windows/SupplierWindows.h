@@ -8,8 +8,15 @@
 
 #include <QString>
 
+#include <functional>
+
 class QLineEdit;
+class QPushButton;
 class QWidget;
+
+namespace platform::ui {
+class Form;
+}
 
 namespace suppliers {
 
@@ -19,6 +26,14 @@ bool openPlacedSupplierWindow(const QString &name, common::WindowPlace &place, c
 
 // Capitals and digits only, at most six; the picker button does not check the box while it has the focus.
 void makeSupplierBox(QLineEdit *box, QWidget *pickerButton);
+
+// A report's From and To supplier boxes (`boxes`, their pickers `buttons`), checked on leaving by `check`
+// with the box's index.
+void supplierPair(platform::ui::Form &window, QLineEdit *const boxes[2], QPushButton *const buttons[2],
+                  const std::function<bool(int)> &check);
+// The check of such a box: nothing, or a whole reference of a supplier on file, the To box not before the
+// From box; a refusal says why.
+bool supplierBoundAccepted(QLineEdit *const boxes[2], int index);
 
 // Refuses, with the message of the main window, a user who lacks the right; true when refused.
 bool refuseWithoutRight(bool held);

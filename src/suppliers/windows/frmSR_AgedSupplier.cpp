@@ -6,17 +6,16 @@
 #include "platform/runtime/Dates.h"
 #include "platform/ui/Validation.h"
 #include "reportout/RepPrint.h"
+#include "reportout/windows/ReportCriteria.h"
 #include "suppliers/SupplierRecords.h"
 #include "suppliers/SupplierReports.h"
 #include "suppliers/windows/ReportProgressWindow.h"
 #include "suppliers/windows/SupplierWindows.h"
-#include "suppliers/windows/frmCreditorList.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/frmMonthView.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -49,13 +48,9 @@ frmSR_AgedSupplier::frmSR_AgedSupplier()
     grid->addWidget(cmdDate, 1, 2);
     grid->addWidget(chkDetailed, 2, 0, 1, 3);
     grid->addLayout(widgets::buttonRow({}, {cmdOk, cmdCancel}), 3, 0, 1, 6);
-    for (int i = 0; i < 2; ++i) {
-        makeSupplierBox(txtSupAccount[i], cmdSupplierList[i]);
-        validation()->setCheck(txtSupAccount[i], [this, i] { return txtSupAccount_Validate(i); });
-        on(cmdSupplierList[i], &QPushButton::clicked, [this, i] { frmCreditorList::open(txtSupAccount[i]); });
-    }
+    supplierPair(*this, txtSupAccount, cmdSupplierList, [this](int i) { return txtSupAccount_Validate(i); });
     widgets::filterKeys(txtAgeDate, widgets::KeyFilter::DateOnly);
-    platform::ui::setCausesValidation(cmdDate, false);
+    validation()->attachPicker(txtAgeDate, cmdDate);
     platform::ui::setCausesValidation(cmdCancel, false);
     validation()->setCancelButton(cmdCancel);
     validation()->setCheck(txtAgeDate, [this] { return txtAgeDate_Validate(); });
@@ -76,21 +71,14 @@ bool frmSR_AgedSupplier::Form_Load()
 
 bool frmSR_AgedSupplier::txtSupAccount_Validate(int index)
 {
-    const QString text = txtSupAccount[index]->text();
-    if (index == 1 && !text.isEmpty() && text < txtSupAccount[0]->text())
-        return false;
-    if (text.isEmpty())
-        return true;
-    return text.size() == 6 && supplierExists(common::DataConnection, text);
+    return supplierBoundAccepted(txtSupAccount, index);
 }
 
 bool frmSR_AgedSupplier::txtAgeDate_Validate()
 {
     // The items are aged against this date: an empty box is refused, not taken as no date.
-    if (txtAgeDate->text().trimmed().isEmpty()) {
-        QApplication::beep();
-        return false;
-    }
+    if (txtAgeDate->text().trimmed().isEmpty())
+        return reportout::refuse(QStringLiteral("Enter the date to age the items against."));
     return widgets::Check_Date_Format(txtAgeDate);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/ui/Validation.h"
 #include "reportout/RepPrint.h"
+#include "reportout/windows/ReportCriteria.h"
 #include "suppliers/SupplierReports.h"
 #include "suppliers/windows/ReportProgressWindow.h"
 #include "suppliers/windows/SupplierWindows.h"
@@ -55,7 +56,7 @@ frmSR_S239Returns::frmSR_S239Returns()
     grid->addLayout(widgets::buttonRow({}, {cmdOk, cmdCancel}), 4, 0, 1, 6);
     for (int i = 0; i < 2; ++i) {
         widgets::filterKeys(txtDate[i], widgets::KeyFilter::DateOnly);
-        platform::ui::setCausesValidation(cmdDate[i], false);
+        validation()->attachPicker(txtDate[i], cmdDate[i]);
         validation()->setCheck(txtDate[i], [this, i] { return txtDate_Validate(i); });
         on(cmdDate[i], &QPushButton::clicked, [this, i] { widgets::frmMonthView::open(txtDate[i]); });
     }
@@ -85,12 +86,12 @@ bool frmSR_S239Returns::Form_Load()
 bool frmSR_S239Returns::txtDate_Validate(int index)
 {
     if (txtDate[index]->text().isEmpty())
-        return false;
+        return reportout::refuse(QStringLiteral("Enter a date."));
     if (!widgets::Check_Date_Format(txtDate[index]))
         return false;
     const auto from = rt::parseDate(txtDate[0]->text());
     const auto to = rt::parseDate(txtDate[1]->text());
-    return !(from && to && *to < *from);
+    return !(from && to && *to < *from) || reportout::refuseOutOfOrder();
 }
 
 void frmSR_S239Returns::cmdOk_Click()

@@ -6,10 +6,10 @@
 #include "platform/runtime/Dates.h"
 #include "platform/ui/Validation.h"
 #include "reportout/RepPrint.h"
+#include "reportout/windows/ReportCriteria.h"
 #include "suppliers/SupplierRecords.h"
 #include "suppliers/windows/ReportProgressWindow.h"
 #include "suppliers/windows/SupplierWindows.h"
-#include "suppliers/windows/frmCreditorList.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
@@ -72,19 +72,16 @@ frmSR_SupplierDetails::frmSR_SupplierDetails()
     grid->addWidget(cmdDate, 5, 2);
     grid->addLayout(widgets::buttonRow({}, {cmdOk, cmdCancel}), 6, 0, 1, 6);
 
-    for (int i = 0; i < 2; ++i) {
-        makeSupplierBox(txtSupAccount[i], cmdSupplierList[i]);
-        validation()->setCheck(txtSupAccount[i], [this, i] { return txtSupAccount_Validate(i); });
-        on(cmdSupplierList[i], &QPushButton::clicked, [this, i] { frmCreditorList::open(txtSupAccount[i]); });
-    }
+    supplierPair(*this, txtSupAccount, cmdSupplierList, [this](int i) { return txtSupAccount_Validate(i); });
     widgets::filterKeys(txtType, widgets::KeyFilter::MakeCapsCapsOnly);
     widgets::filterKeys(txtOBDate, widgets::KeyFilter::DateOnly);
-    platform::ui::setCausesValidation(cmdTypeList, false);
-    platform::ui::setCausesValidation(cmdDate, false);
+    validation()->attachPicker(txtType, cmdTypeList);
+    validation()->attachPicker(txtOBDate, cmdDate);
     platform::ui::setCausesValidation(cmdCancel, false);
     validation()->setCancelButton(cmdCancel);
     validation()->setCheck(txtType, [this] {
-        return !common::Get_Code_Description(txtType->text(), QStringLiteral("CreditorTypes")).isEmpty();
+        return !common::Get_Code_Description(txtType->text(), QStringLiteral("CreditorTypes")).isEmpty() ||
+               reportout::refuseUnknown(QStringLiteral("Supplier type"), txtType->text());
     });
     validation()->setCheck(txtOBDate, [this] { return widgets::Check_Date_Format(txtOBDate); });
     on(cmdTypeList, &QPushButton::clicked,
@@ -131,12 +128,7 @@ void frmSR_SupplierDetails::chkIncTrans_Click()
 
 bool frmSR_SupplierDetails::txtSupAccount_Validate(int index)
 {
-    const QString text = txtSupAccount[index]->text();
-    if (index == 1 && !text.isEmpty() && txtSupAccount[0]->text() > text)
-        return false;
-    if (text.isEmpty())
-        return true;
-    return text.size() == 6 && supplierExists(common::DataConnection, text);
+    return supplierBoundAccepted(txtSupAccount, index);
 }
 
 BalancesCriteria frmSR_SupplierDetails::criteria() const

@@ -605,11 +605,21 @@ TEST_F(ClientBillsTest, BillsToAClientMarkOrLeaveOutTheCancelled)
 
 TEST_F(ClientBillsTest, TheClientReferenceMustNameAClient)
 {
-    run<frmCR_BillsToClient>([](frmCR_BillsToClient &w) {
-        for (const char *typed : {"", "AAA", "ZZZ001"}) {
+    run<frmCR_BillsToClient>([this](frmCR_BillsToClient &w) {
+        // Refused, and said why.
+        const struct
+        {
+            const char *typed;
+            const char *why;
+        } refused[] = {{"", "Enter a client reference."},
+                       {"AAA", "'AAA' is not on the Client list."},
+                       {"ZZZ001", "'ZZZ001' is not on the Client list."}};
+        for (const auto &r : refused) {
             ASSERT_TRUE(testsupport::focusTo(w.txtCliRef));
-            w.txtCliRef->setText(QString::fromLatin1(typed));
-            EXPECT_FALSE(testsupport::focusTo(w.chkIncOutstanding)) << typed;
+            w.txtCliRef->setText(QString::fromLatin1(r.typed));
+            messages().answer(testsupport::MsgResult::vbOK, QString::fromLatin1(r.why));
+            EXPECT_FALSE(testsupport::focusTo(w.chkIncOutstanding)) << r.typed;
+            messages().verifyAllUsed();
         }
         w.txtCliRef->setText(QStringLiteral("BBB001"));
         EXPECT_TRUE(testsupport::focusTo(w.chkIncOutstanding));

@@ -92,33 +92,39 @@ TEST_F(CriteriaTest, AMatterPairTakesWholeNumbersInOrderAndFillsAnEmptyTo)
     EXPECT_TRUE(enter(w->txtMatterRef[0], QStringLiteral("smi'001\"001"), w->chkUndertaking));
     EXPECT_EQ(w->txtMatterRef[0]->text(), QStringLiteral("SMI001001"));
     EXPECT_EQ(w->txtMatterRef[1]->text(), QStringLiteral("SMI001001"));
-    // A beginning of a number, or a number of no matter, keeps the focus without a word.
+    // A beginning of a number, or a number of no matter, keeps the focus and says why.
+    messages().answer(MsgResult::vbOK, QStringLiteral("'TAY001' is not on the"));
     EXPECT_FALSE(enter(w->txtMatterRef[1], QStringLiteral("TAY001"), w->chkUndertaking));
+    messages().answer(MsgResult::vbOK, QStringLiteral("'TAY001009' is not on the"));
     EXPECT_FALSE(enter(w->txtMatterRef[1], QStringLiteral("TAY001009"), w->chkUndertaking));
     EXPECT_TRUE(enter(w->txtMatterRef[1], QStringLiteral("TAY001001"), w->chkUndertaking));
     // A To before the From is refused; blanks pass when the From box is empty.
     w->txtMatterRef[0]->setText(QStringLiteral("TAY001001"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("The To box may not come before the From box."));
     EXPECT_FALSE(enter(w->txtMatterRef[1], QStringLiteral("SMI001001"), w->chkUndertaking));
     w->txtMatterRef[0]->clear();
     EXPECT_TRUE(enter(w->txtMatterRef[1], QStringLiteral("   "), w->chkUndertaking));
-    EXPECT_TRUE(messages().messages().isEmpty());
+    messages().verifyAllUsed();
 }
 
 TEST_F(CriteriaTest, ACodeBoxTakesACodeOfItsTableOrNothing)
 {
+    messages().answer(MsgResult::vbOK, QStringLiteral("'XX' is not on the Fee Earner list"));
     EXPECT_FALSE(enter(w->txtFeeEarner, QStringLiteral("xx"), w->chkUndertaking));
     EXPECT_EQ(w->txtFeeEarner->text(), QStringLiteral("XX"));
     EXPECT_TRUE(enter(w->txtFeeEarner, QStringLiteral("fe1"), w->chkUndertaking));
+    messages().answer(MsgResult::vbOK, QStringLiteral("'FE1' is not on the Matter Type list"));
     EXPECT_FALSE(enter(w->txtMatterType, QStringLiteral("FE1"), w->chkUndertaking));
     EXPECT_TRUE(enter(w->txtMatterType, QStringLiteral("CONV"), w->chkUndertaking));
     w->txtMatterType->clear();
     EXPECT_TRUE(focusTo(w->txtMatterType));
     EXPECT_TRUE(focusTo(w->chkUndertaking));
     // Cancel is reached from a refused box, and closes the window.
+    messages().answer(MsgResult::vbOK, QStringLiteral("'ZZ' is not on the Fee Earner list"));
     EXPECT_FALSE(enter(w->txtFeeEarner, QStringLiteral("ZZ"), w->chkUndertaking));
     testsupport::click(w->cmdCancel);
     EXPECT_FALSE(Forms::isLoaded<frmCR_Matters>());
-    EXPECT_TRUE(messages().messages().isEmpty());
+    messages().verifyAllUsed();
 }
 
 TEST_F(CriteriaTest, AClientPairNeverFillsItsToBox)
@@ -129,10 +135,14 @@ TEST_F(CriteriaTest, AClientPairNeverFillsItsToBox)
     ASSERT_TRUE(testsupport::showActive(c));
     EXPECT_TRUE(enter(c->txtCliRef[0], QStringLiteral("tay001"), c->chkFullDets));
     EXPECT_TRUE(c->txtCliRef[1]->text().isEmpty());
+    messages().answer(MsgResult::vbOK, QStringLiteral("The To box may not come before the From box."));
     EXPECT_FALSE(enter(c->txtCliRef[1], QStringLiteral("SMI001"), c->chkFullDets));
+    messages().answer(MsgResult::vbOK, QStringLiteral("'TAY' is not on the Client list"));
+    c->txtCliRef[0]->clear();
     EXPECT_FALSE(enter(c->txtCliRef[1], QStringLiteral("TAY"), c->chkFullDets));
     testsupport::clearText(c->txtCliRef[1]);
     EXPECT_TRUE(focusTo(c->chkFullDets));
+    messages().verifyAllUsed();
 }
 
 class ClientChooserTest : public ClientReportsTest

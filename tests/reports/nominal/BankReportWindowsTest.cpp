@@ -124,8 +124,12 @@ TEST_F(BankReportWindowsTest, BalancingPeriodBoxTakesTheClosedPeriodsOnly)
             for (const QString &p : c.accepted)
                 EXPECT_TRUE(leaves(w->txtPeriod, p, w->chkZeroBalances)) << p.toStdString();
             for (const QString &p : c.refused) {
+                // Said on leaving, and again by OK.
+                messages().answer(MsgResult::vbOK, QStringLiteral("Invalid period number."));
+                messages().answer(MsgResult::vbOK, QStringLiteral("Invalid period number."));
                 EXPECT_FALSE(leaves(w->txtPeriod, p, w->chkZeroBalances)) << p.toStdString();
                 EXPECT_FALSE(runs(w.data())) << "OK checks the period again";
+                messages().verifyAllUsed();
             }
         }
         w->unload();
@@ -185,9 +189,17 @@ TEST_F(BankReportWindowsTest, SavedBankRecOffersTheSavedPeriodsOfAnAcceptedAccou
     ASSERT_TRUE(w->showModeless());
     ASSERT_TRUE(testsupport::showActive(w));
     QLineEdit *account = w->txtNomAccount[0];
-    for (const char *refused : {"770", "7800", "9999"})
+    for (const char *refused : {"770", "7800", "9999"}) {
+        messages().answer(
+            MsgResult::vbOK,
+            QStringLiteral("Bank account %1 does not exist.").arg(QString::fromLatin1(refused)));
         EXPECT_FALSE(leaves(account, QString::fromLatin1(refused), w->cmdOk)) << refused;
+        messages().verifyAllUsed();
+    }
+    messages().answer(MsgResult::vbOK, QStringLiteral("Bank account 9999 does not exist."));
     EXPECT_FALSE(runs(w.data()));
+    messages().verifyAllUsed();
+    // A bank account without a saved reconciliation is told by the label.
     EXPECT_FALSE(leaves(account, QStringLiteral("7650"), w->cmdOk));
     EXPECT_EQ(w->labPeriod->text(), "No saved bank rec. for 7650");
     EXPECT_FALSE(w->cboPeriod->isEnabled());
@@ -252,9 +264,12 @@ TEST_F(BankReportWindowsTest, RegisterAndVatPaymentsRunFromTheirCriteria)
     QPointer<frmNR_BankRegister> reg = Forms::instance<frmNR_BankRegister>();
     ASSERT_TRUE(reg->showModeless());
     ASSERT_TRUE(testsupport::showActive(reg));
+    messages().answer(MsgResult::vbOK, QStringLiteral("Bank account 7800 does not exist."));
     EXPECT_FALSE(leaves(reg->txtNomAccount[0], QStringLiteral("7800"), reg->txtNomAccount[1]));
     EXPECT_TRUE(leaves(reg->txtNomAccount[0], QStringLiteral("7700"), reg->txtNomAccount[1]));
+    messages().answer(MsgResult::vbOK, QStringLiteral("The To box may not come before the From box."));
     EXPECT_FALSE(leaves(reg->txtNomAccount[1], QStringLiteral("7650"), reg->cmdOk)) << "To sorts below From";
+    messages().verifyAllUsed();
     reg->txtNomAccount[1]->clear();
     ASSERT_TRUE(runs(reg.data()));
     EXPECT_GE(indexOf(QStringLiteral("From Bank: 7700     To Bank: ")), 0);

@@ -193,14 +193,20 @@ TEST_F(NominalCriteriaTest, ANominalBoxTakesAWholeCodeOfTheChartClosedOnesTooAnd
                           {"0a1x00", true, "0100"}};
     for (const Case &k : cases) {
         SCOPED_TRACE(k.typed);
+        if (!k.accepted)
+            messages().answer(
+                MsgResult::vbOK,
+                QStringLiteral("Nominal account %1 does not exist.").arg(QString::fromLatin1(k.shown)));
         EXPECT_EQ(enter(from, QString::fromLatin1(k.typed), w->cmdOk), k.accepted);
         EXPECT_EQ(from->text(), QString::fromLatin1(k.shown));
+        messages().verifyAllUsed();
         from->clear();
     }
     from->setText(QStringLiteral("3000"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("The To box may not come before the From box."));
     EXPECT_FALSE(enter(to, QStringLiteral("0100"), w->cmdOk));
     EXPECT_TRUE(enter(to, QStringLiteral("7650"), w->cmdOk));
-    EXPECT_TRUE(messages().messages().isEmpty());
+    messages().verifyAllUsed();
 }
 
 TEST_F(NominalCriteriaTest, ABankOrPeriodBoxTakesOnlyWhatItsKindAllows)
@@ -216,17 +222,28 @@ TEST_F(NominalCriteriaTest, ABankOrPeriodBoxTakesOnlyWhatItsKindAllows)
     {
         QLineEdit *box;
         const char *text;
-        bool accepted;
+        const char *why; // nullptr: accepted
     };
     // Petty cash is in the bank band but not a bank; a period beyond the limit or before the From is out.
+    const char *order = "The To box may not come before the From box.";
+    const char *period = "Invalid period number.";
     periodFrom.setText(QStringLiteral("2"));
-    const Case cases[] = {{&bankBox, "7650", true}, {&bankBox, "7810", false}, {&bankBox, "0100", false},
-                          {&bankBox, "", true},     {&periodTo, "4", true},    {&periodTo, "5", false},
-                          {&periodTo, "1", false},  {&periodTo, "", false},    {&periodTo, "2", true}};
+    const Case cases[] = {{&bankBox, "7650", nullptr},
+                          {&bankBox, "7810", "Bank account 7810 does not exist."},
+                          {&bankBox, "0100", "Bank account 0100 does not exist."},
+                          {&bankBox, "", nullptr},
+                          {&periodTo, "4", nullptr},
+                          {&periodTo, "5", period},
+                          {&periodTo, "1", order},
+                          {&periodTo, "", period},
+                          {&periodTo, "2", nullptr}};
     for (const Case &k : cases) {
         SCOPED_TRACE(k.text);
         k.box->setText(QString::fromLatin1(k.text));
-        EXPECT_EQ(kit.check(k.box), k.accepted);
+        if (k.why)
+            messages().answer(MsgResult::vbOK, QString::fromLatin1(k.why));
+        EXPECT_EQ(kit.check(k.box), !k.why);
+        messages().verifyAllUsed();
     }
     // A From past the To moves the To up to it and holds the focus once.
     periodTo.setText(QStringLiteral("2"));
@@ -235,7 +252,9 @@ TEST_F(NominalCriteriaTest, ABankOrPeriodBoxTakesOnlyWhatItsKindAllows)
     EXPECT_EQ(periodTo.text(), QStringLiteral("3"));
     EXPECT_TRUE(kit.check(&periodFrom));
     periodFrom.setText(QStringLiteral("0"));
+    messages().answer(MsgResult::vbOK, QString::fromLatin1(period));
     EXPECT_FALSE(kit.check(&periodFrom));
+    messages().verifyAllUsed();
 }
 
 } // namespace

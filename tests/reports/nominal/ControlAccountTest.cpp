@@ -172,12 +172,15 @@ TEST_F(ControlAccountTest, MoreTypesThanFifteenAreAllSummed)
 TEST_F(ControlAccountTest, OkChecksTheAccountAndThePeriodAgain)
 {
     frmNR_ControlAccs &c = open();
-    // Never entered, the box holds no account: OK stays.
+    // Never entered, the box holds no account: OK stays, and says why.
+    messages().answer(MsgResult::vbOK, QStringLiteral("Enter a nominal account."));
     build(c);
     EXPECT_TRUE(Forms::isLoaded<frmNR_ControlAccs>());
     c.txtNomAccount->setText(QStringLiteral("8001"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("Nominal account 8001 does not exist."));
     build(c);
     EXPECT_TRUE(Forms::isLoaded<frmNR_ControlAccs>());
+    messages().verifyAllUsed();
     EXPECT_EQ(c.txtPeriod[1]->text(), QStringLiteral("2"));
     c.unload();
     // While a year end runs no period is read.

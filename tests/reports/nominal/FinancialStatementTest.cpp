@@ -162,8 +162,10 @@ TEST_F(FinancialStatementTest, APeriodicStatementTakesAClosedPeriod)
     w->optPeriod->setChecked(true);
     for (const char *bad : {"0", "3", ""}) {
         w->txtPeriod->setText(QString::fromLatin1(bad));
+        messages().answer(testsupport::MsgResult::vbOK, QStringLiteral("Invalid period number."));
         build(*w);
         EXPECT_TRUE(Forms::isLoaded<frmNR_FinStatement>()) << bad;
+        messages().verifyAllUsed();
     }
     w->txtPeriod->setText(QStringLiteral("2"));
     build(*w);

@@ -232,7 +232,12 @@ TEST_F(VatBankWindowsTest, ReconciledItemsBankBoxMayNotBeLeftWithoutAnAccount)
         bank->selectAll();
         bank->del();
         testsupport::typeText(bank, QString::fromLatin1(refused));
+        messages().answer(
+            testsupport::MsgResult::vbOK,
+            *refused ? QStringLiteral("Bank account %1 does not exist.").arg(QString::fromLatin1(refused))
+                     : QStringLiteral("Enter a bank account."));
         EXPECT_FALSE(testsupport::focusTo(w->txtDate[0]));
+        messages().verifyAllUsed();
     }
     bank->selectAll();
     testsupport::typeText(bank, QStringLiteral("7650"));

@@ -90,7 +90,14 @@ TEST_F(TimeCriteriaTest, AWeekBoxTakesAWeekUpTo53InOrder)
         w->txtWeek[0]->setText(QString::fromLatin1(c.from));
         w->txtWeek[1]->setText(QString::fromLatin1(c.to));
         QLineEdit *box = w->txtWeek[c.box];
+        // A week past 53 or a pair out of order is refused, and said why.
+        if (!c.accepted)
+            messages().answer(MsgResult::vbOK,
+                              QString::fromLatin1(*c.to && QString::fromLatin1(c.to).toInt() <= 53 && *c.from
+                                                      ? "The To box may not come before the From box."
+                                                      : "Invalid week number."));
         EXPECT_EQ(enter(box, box->text(), w->txtFeeEarner[0]), c.accepted);
+        messages().verifyAllUsed();
     }
     // Entering a week or date box selects what it holds.
     w->txtWeek[0]->setText(QStringLiteral("12"));
@@ -108,7 +115,7 @@ TEST_F(TimeCriteriaTest, AWeekBoxTakesAWeekUpTo53InOrder)
     w->optSort[1]->click();
     EXPECT_FALSE(w->txtWeek[0]->isEnabled());
     EXPECT_TRUE(w->txtDate[0]->isEnabled());
-    EXPECT_TRUE(messages().messages().isEmpty());
+    messages().verifyAllUsed();
 }
 
 TEST_F(TimeCriteriaTest, CodeBoxesTakeACodeOfTheirTableAndARangeInOrder)
@@ -117,28 +124,38 @@ TEST_F(TimeCriteriaTest, CodeBoxesTakeACodeOfTheirTableAndARangeInOrder)
     EXPECT_FALSE(w->txtDepartment->isEnabled());
     EXPECT_FALSE(w->cmdDeptList->isEnabled());
     QWidget *away = w->txtFeeEarner[0];
+    // A refusal says why, naming the list the button opens.
+    messages().answer(MsgResult::vbOK, QStringLiteral("'X' is not on the Grade code list"));
     EXPECT_FALSE(enter(w->txtGrade, QStringLiteral("x"), away)) << "no such grade";
     EXPECT_TRUE(enter(w->txtGrade, QStringLiteral("p"), away));
     EXPECT_EQ(w->txtGrade->text(), QStringLiteral("P"));
     w->optSort[1]->click();
     EXPECT_FALSE(w->txtGrade->isEnabled());
     EXPECT_EQ(w->txtGrade->text(), QStringLiteral("P")) << "what was typed stays";
+    messages().answer(MsgResult::vbOK, QStringLiteral("'P' is not on the Department code list"));
     EXPECT_FALSE(enter(w->txtDepartment, QStringLiteral("P"), away)) << "a grade is no department";
     EXPECT_TRUE(enter(w->txtDepartment, QStringLiteral("CO"), away));
     // The fee-earner range: a code of FeeEarners, and the To box not below the From box.
     EXPECT_TRUE(enter(w->txtFeeEarner[1], QStringLiteral("AB"), w->txtDepartment));
     w->txtFeeEarner[0]->setText(QStringLiteral("CD"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("The To box may not come before the From box."));
     EXPECT_FALSE(enter(w->txtFeeEarner[1], QStringLiteral("AB"), w->txtDepartment));
     EXPECT_TRUE(enter(w->txtFeeEarner[1], QStringLiteral("CD"), w->txtDepartment));
+    messages().answer(MsgResult::vbOK, QStringLiteral("'ZZ' is not on the Fee Earner list"));
     EXPECT_FALSE(enter(w->txtFeeEarner[1], QStringLiteral("ZZ"), w->txtDepartment));
-    EXPECT_TRUE(messages().messages().isEmpty());
+    messages().verifyAllUsed();
 }
 
 TEST_F(TimeCriteriaTest, TheOneMatterBoxWantsAnExistingMatter)
 {
     frmTR_TimeDisb *w = show(disb);
-    for (const char *typed : {"", "   ", "AAA001", "AAA001009"})
+    for (const char *typed : {"", "   ", "AAA001", "AAA001009"}) {
+        const bool blank = QString::fromLatin1(typed).trimmed().isEmpty();
+        messages().answer(MsgResult::vbOK,
+                          blank ? QStringLiteral("Enter a matter.") : QStringLiteral("is not on the"));
         EXPECT_FALSE(enter(w->txtMatterRef, QString::fromLatin1(typed), w->chkFeeSub)) << typed;
+        messages().verifyAllUsed();
+    }
     EXPECT_TRUE(enter(w->txtMatterRef, QStringLiteral("aaa'001001"), w->chkFeeSub));
     EXPECT_EQ(w->txtMatterRef->text(), QStringLiteral("AAA001001"));
     EXPECT_EQ(w->chkFeeSub->text(), QStringLiteral("Fee Earner sub-total"));

@@ -154,10 +154,7 @@ QHash<QString, QVector<BillLine>> readBillLines(qint32 yearStart, const QDate &f
 frmCR_BillsFeeEarner::frmCR_BillsFeeEarner(BillGroup group) : group_(group)
 {
     requireRight(&common::Rights::CliAllReports);
-    txtDate[0] = boxRow(0, 0, "Label1_0", QStringLiteral("Issued From"), "txtDate_0", "cmdDate_0",
-                        QStringLiteral("Select date"), nullptr, &cmdDate[0]);
-    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1",
-                        QStringLiteral("Select date"), nullptr, &cmdDate[1]);
+    datePair(0, QStringLiteral("Issued From"), txtDate, cmdDate, {.tip = QStringLiteral("Select date")});
     int row = 2;
     switch (group) {
     case BillGroup::FeeEarner:
@@ -193,7 +190,6 @@ frmCR_BillsFeeEarner::frmCR_BillsFeeEarner(BillGroup group) : group_(group)
         QStringLiteral("Only data from the current financial year will be included in this report."));
     grid->addWidget(Label2, row, 0, 1, 6);
     finish();
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
     if (group == BillGroup::ClientType)
         criteria.box(txtCode, cmdCodeList, BoxKind::Code, QStringLiteral("ClientTypes"));
     else

@@ -87,10 +87,7 @@ frmCR_Outstanding::frmCR_Outstanding()
 {
     setWindowTitle(QStringLiteral("Outstanding Bills"));
     requireRight(&common::Rights::CliAllReports);
-    txtDate[0] = boxRow(0, 0, "Label1_0", QStringLiteral("Issued From"), "txtDate_0", "cmdDate_0",
-                        QStringLiteral("Select date"), nullptr, &cmdDate[0]);
-    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1",
-                        QStringLiteral("Select date"), nullptr, &cmdDate[1]);
+    datePair(0, QStringLiteral("Issued From"), txtDate, cmdDate, {.tip = QStringLiteral("Select date")});
     txtFeeEarner = boxRow(1, 0, "Label1_2", FeeEarnerTerm, "txtFeeEarner", "cmdFeeList",
                           FeeEarnerTerm + QStringLiteral(" list"), nullptr, &cmdFeeList);
     optAgeing[0] = widgets::named<QRadioButton>(this, "optAgeing_0", QStringLiteral("Aged"));
@@ -105,7 +102,6 @@ frmCR_Outstanding::frmCR_Outstanding()
     grid->addWidget(Frame1, 2, 0, 1, 6);
     grid->addWidget(Frame2, 3, 0, 1, 6);
     finish();
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
     criteria.box(txtFeeEarner, cmdFeeList, BoxKind::FeeEarner);
 }
 
@@ -222,20 +218,13 @@ frmCR_Statements::frmCR_Statements()
     setWindowTitle(QStringLiteral("Client Statements"));
     requireRight(&common::Rights::CliAllReports);
     const QString tip = QStringLiteral("Client list");
-    txtCliRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
-                          "cmdClientList_0", tip, nullptr, &cmdClientList[0]);
-    txtCliRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtCliRef_1", "cmdClientList_1", tip,
-                          nullptr, &cmdClientList[1]);
-    txtDate[0] = boxRow(1, 0, "Label1_2", QStringLiteral("From Date"), "txtDate_0", "cmdDate_0",
-                        QStringLiteral("Select date"), nullptr, &cmdDate[0]);
-    txtDate[1] = boxRow(1, 1, "Label1_3", QStringLiteral("To"), "txtDate_1", "cmdDate_1",
-                        QStringLiteral("Select date"), nullptr, &cmdDate[1]);
+    clientPair(0, txtCliRef, cmdClientList, tip);
+    datePair(1, QStringLiteral("From Date"), txtDate, cmdDate,
+             {.from = "Label1_2", .to = "Label1_3", .tip = QStringLiteral("Select date")});
     chkHeader = checkRow(2, "chkHeader", QStringLiteral("Headed Paper"));
     txtDepth =
         boxRow(3, 0, "Label1_4", QStringLiteral("Depth of Header (cm)"), "txtDepth", nullptr, QString());
     finish();
-    criteria.pair(txtCliRef[0], cmdClientList[0], txtCliRef[1], cmdClientList[1], BoxKind::Client);
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
     widgets::filterKeys(txtDepth, widgets::KeyFilter::CurrencyOnly);
     validation()->setCheck(txtDepth, [this] { return Check_Header_Depth(txtDepth); });
     on(chkHeader, &QCheckBox::clicked, [this] { txtDepth->setEnabled(chkHeader->isChecked()); });

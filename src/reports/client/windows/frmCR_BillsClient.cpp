@@ -183,10 +183,8 @@ frmCR_TopBilledClients::frmCR_TopBilledClients()
 {
     setWindowTitle(QStringLiteral("Top Billed Clients"));
     requireRight(&common::Rights::CliAllReports);
-    txtDate[0] = boxRow(0, 0, "Label1_0", QStringLiteral("Bills Issued From"), "txtDate_0", "cmdDate_0",
-                        QStringLiteral("Select date"), nullptr, &cmdDate[0]);
-    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1",
-                        QStringLiteral("Select date"), nullptr, &cmdDate[1]);
+    datePair(0, QStringLiteral("Bills Issued From"), txtDate, cmdDate,
+             {.tip = QStringLiteral("Select date")});
     txtTopAmount =
         boxRow(1, 0, "Label1_2", QStringLiteral("Show top (max 50)"), "txtTopAmount", nullptr, QString());
     txtTopAmount->setMaxLength(2);
@@ -212,7 +210,6 @@ frmCR_TopBilledClients::frmCR_TopBilledClients()
     grid->addWidget(Frame1, 2, 0, 1, 6);
     chkExcludeCanceled = checkRow(3, "chkExcludeCanceled", QStringLiteral("Exclude canceled bills"));
     finish();
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
 }
 
 bool frmCR_TopBilledClients::Form_Load()

@@ -25,10 +25,7 @@ frmCR_Clients::frmCR_Clients()
     // Offered to every user of the chooser.
     requireRights({}, {&common::Rights::CliAllReports, &common::Rights::CliRecReports});
     const QString tip = QStringLiteral("Client list");
-    txtCliRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
-                          "cmdClientList_0", tip, &Label1[0], &cmdClientList[0]);
-    txtCliRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtCliRef_1", "cmdClientList_1", tip,
-                          &Label1[1], &cmdClientList[1]);
+    clientPair(0, txtCliRef, cmdClientList, tip, Label1);
     txtPartner =
         boxRow(1, 0, "Label1_2", QString(), "txtPartner", "cmdFeeList", QString(), &Label1[2], &cmdFeeList);
     txtClientType = boxRow(2, 0, "Label1_3", QStringLiteral("Client Type"), "txtClientType", "cmdCTList",
@@ -46,8 +43,6 @@ frmCR_Clients::frmCR_Clients()
     chkIncMatters = checkRow(7, "chkIncMatters", QString());
     chkIncTransactions = checkRow(8, "chkIncTransactions", QStringLiteral("Include transaction details"));
     finish();
-
-    criteria.pair(txtCliRef[0], cmdClientList[0], txtCliRef[1], cmdClientList[1], BoxKind::Client);
     criteria.box(txtPartner, cmdFeeList, BoxKind::Partner);
     criteria.box(txtClientType, cmdCTList, BoxKind::Code, QStringLiteral("ClientTypes"));
     criteria.box(txtLocality, cmdLocalList, BoxKind::Code, QStringLiteral("LocalityCodes"));

@@ -6,6 +6,7 @@
 #include "reportout/windows/frmProgress.h"
 #include "reports/client/MatterLedger.h"
 #include "reports/client/MatterPrint.h"
+#include "widgets/CodeBox.h"
 #include "widgets/Controls.h"
 
 #include <QAbstractButton>
@@ -50,8 +51,10 @@ bool frmCR_ClientsDB::txtDBCode_Validate(int i)
         return true;
     const platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral("SELECT Description FROM DBCodes WHERE Code = ?"), {code});
-    if (rs.eof())
+    if (rs.eof()) {
+        widgets::Refuse_Unknown_Code(txtDBCode[i], cmdDBCode[i]);
         return false;
+    }
     labDBCode[i]->setText(rs.text(QStringLiteral("Description")));
     for (int k = 0; k < Codes; ++k)
         if (k != i && txtDBCode[k]->text() == code) {

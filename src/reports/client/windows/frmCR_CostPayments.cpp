@@ -49,10 +49,7 @@ frmCR_CostPaymentsFE::frmCR_CostPaymentsFE(bool byMatterType) : byMatterType_(by
     requireRight(&common::Rights::CliAllReports);
     const QString term = byMatterType ? MatterTypeTerm : FeeEarnerTerm;
     setWindowTitle(common::CostTerm + QStringLiteral(" Payments By ") + term);
-    txtDate[0] = boxRow(0, 0, "Label1_0", QStringLiteral("Received From"), "txtDate_0", "cmdDate_0",
-                        QStringLiteral("Select date"), nullptr, &cmdDate[0]);
-    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1",
-                        QStringLiteral("Select date"), nullptr, &cmdDate[1]);
+    datePair(0, QStringLiteral("Received From"), txtDate, cmdDate, {.tip = QStringLiteral("Select date")});
     txtCode = boxRow(1, 0, "Label1_2", term, byMatterType ? "txtMatterType" : "txtFeeEarner",
                      byMatterType ? "cmdMatList" : "cmdFeeList", term + QStringLiteral(" list"), nullptr,
                      &cmdCodeList);
@@ -61,7 +58,6 @@ frmCR_CostPaymentsFE::frmCR_CostPaymentsFE(bool byMatterType) : byMatterType_(by
     chkBreakdown = checkRow(4, "chkBreakdown", QStringLiteral("Detailed breakdown"));
     chkPageBreaks = checkRow(5, "chkPageBreaks", QStringLiteral("Page breaks for ") + term.toLower());
     finish();
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
     criteria.box(txtCode, cmdCodeList, byMatterType ? BoxKind::MatterType : BoxKind::FeeEarner);
     on(chkBreakdown, &QCheckBox::clicked, [this] { layoutClicked(chkBreakdown, chkBudget); });
     on(chkBudget, &QCheckBox::clicked, [this] { layoutClicked(chkBudget, chkBreakdown); });

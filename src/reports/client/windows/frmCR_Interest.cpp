@@ -72,13 +72,9 @@ frmCR_InterestAccount::frmCR_InterestAccount()
     requireRight(&common::Rights::CliAllReports);
     txtMatterRef = boxRow(0, 0, "Label1_2", QStringLiteral("For ") + MatterTerm, "txtMatterRef",
                           "cmdMatterList", MatterTerm + QStringLiteral(" list"), &Label1[2], &cmdMatterList);
-    txtDate[0] = boxRow(1, 0, "Label1_0", QStringLiteral("Calculate Interest From"), "txtDate_0", "cmdDate_0",
-                        QString(), &Label1[0], &cmdDate[0]);
-    txtDate[1] = boxRow(1, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", QString(),
-                        &Label1[1], &cmdDate[1]);
+    datePair(1, QStringLiteral("Calculate Interest From"), txtDate, cmdDate, {.labels = Label1});
     finish();
     criteria.box(txtMatterRef, cmdMatterList, BoxKind::Matter);
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
 }
 
 bool frmCR_InterestAccount::Form_Load()
@@ -170,17 +166,10 @@ frmCR_InterestClient::frmCR_InterestClient()
     setWindowTitle(QStringLiteral("Interest on Client Accounts"));
     requireRight(&common::Rights::CliAllReports);
     const QString tip = QStringLiteral("Client list");
-    txtCliRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
-                          "cmdClientList_0", tip, nullptr, &cmdClientList[0]);
-    txtCliRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtCliRef_1", "cmdClientList_1", tip,
-                          nullptr, &cmdClientList[1]);
-    txtDate[0] = boxRow(1, 0, "Label1_2", QStringLiteral("Calculate interest from"), "txtDate_0", "cmdDate_0",
-                        QString(), nullptr, &cmdDate[0]);
-    txtDate[1] = boxRow(1, 1, "Label1_3", QStringLiteral("To"), "txtDate_1", "cmdDate_1", QString(), nullptr,
-                        &cmdDate[1]);
+    clientPair(0, txtCliRef, cmdClientList, tip);
+    datePair(1, QStringLiteral("Calculate interest from"), txtDate, cmdDate,
+             {.from = "Label1_2", .to = "Label1_3"});
     finish();
-    criteria.pair(txtCliRef[0], cmdClientList[0], txtCliRef[1], cmdClientList[1], BoxKind::Client);
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
 }
 
 void frmCR_InterestClient::cmdOk_Click()

@@ -56,10 +56,8 @@ frmCR_MatterLabels::frmCR_MatterLabels()
 {
     setWindowTitle(QStringLiteral("Matter Labels"));
     requireRight(&common::Rights::CliAllReports);
-    txtDate[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Date Opened"), "txtDate_0", "cmdDate_0",
-                        QStringLiteral("Calendar"), &Label1[0], &cmdDate[0]);
-    txtDate[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1",
-                        QStringLiteral("Calendar"), &Label1[1], &cmdDate[1]);
+    datePair(0, QStringLiteral("From Date Opened"), txtDate, cmdDate,
+             {.tip = QStringLiteral("Calendar"), .labels = Label1});
     txtMatterRef[0] = boxRow(1, 0, "Label1_3", QString(), "txtMatterRef_0", "cmdMatterList_0", QString(),
                              &Label1[3], &cmdMatterList[0]);
     txtMatterRef[1] = boxRow(1, 1, "Label1_2", QStringLiteral("To "), "txtMatterRef_1", "cmdMatterList_1",
@@ -75,8 +73,6 @@ frmCR_MatterLabels::frmCR_MatterLabels()
     grid->addWidget(UpDown1Up, 3, 2);
     grid->addWidget(UpDown1Down, 3, 3);
     finish();
-
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], reportout::BoxKind::Date);
     criteria.pair(txtMatterRef[0], cmdMatterList[0], txtMatterRef[1], cmdMatterList[1],
                   reportout::BoxKind::Matter);
     txtCopies->setMaxLength(1);

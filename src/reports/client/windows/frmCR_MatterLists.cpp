@@ -119,10 +119,7 @@ frmCR_MattersByRef::frmCR_MattersByRef()
     setWindowTitle(MatterTerm + QStringLiteral("s By Reference"));
     requireRight(&common::Rights::CliAllReports);
     const QString tip = QStringLiteral("Client list");
-    txtCliRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
-                          "cmdClientList_0", tip, nullptr, &cmdClientList[0]);
-    txtCliRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtCliRef_1", "cmdClientList_1", tip,
-                          nullptr, &cmdClientList[1]);
+    clientPair(0, txtCliRef, cmdClientList, tip);
     chkClientBal = checkRow(1, "chkClientBal",
                             QStringLiteral("Only ") + MatterTerm.toLower() +
                                 QStringLiteral("s with balances on client A/c"));
@@ -132,7 +129,6 @@ frmCR_MattersByRef::frmCR_MattersByRef()
     chkInterest = checkRow(5, "chkInterest", QStringLiteral("Include client interest column"));
     chkClientSubTotal = checkRow(6, "chkClientSubTotal", QStringLiteral("Client sub-total"));
     finish();
-    criteria.pair(txtCliRef[0], cmdClientList[0], txtCliRef[1], cmdClientList[1], BoxKind::Client);
     for (QCheckBox *box : {chkClientBal, chkOfficeBal, chkZeroBal, chkNegativeBal})
         on(box, &QCheckBox::clicked, [this, box] { optionClicked(box); });
 }
@@ -407,7 +403,6 @@ frmCR_MattersValue::frmCR_MattersValue()
     datePair(3, QStringLiteral("Opened From"), txtDate, cmdDate);
     finish();
     criteria.box(txtMatterType, cmdMatList, BoxKind::MatterType);
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
 }
 
 bool frmCR_MattersValue::Form_Load()
@@ -486,7 +481,6 @@ frmCR_MattersNeg::frmCR_MattersNeg()
     txtFeeEarner = boxRow(1, 0, "Label1_2", FeeEarnerTerm, "txtFeeEarner", "cmdFeeList",
                           FeeEarnerTerm + QStringLiteral(" list"), nullptr, &cmdFeeList);
     finish();
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
     criteria.box(txtFeeEarner, cmdFeeList, BoxKind::FeeEarner);
 }
 
@@ -570,7 +564,6 @@ frmCR_MattersDiary::frmCR_MattersDiary(DatedList kind) : kind_(kind)
     txtFeeEarner =
         boxRow(1, 0, "Label1_2", FeeEarnerTerm, "txtFeeEarner", "cmdFeeList", feeTip, nullptr, &cmdFeeList);
     finish();
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
     criteria.box(txtFeeEarner, cmdFeeList, BoxKind::FeeEarner);
 }
 
@@ -717,7 +710,6 @@ frmCR_MattersDate::frmCR_MattersDate()
     txtMatterType = boxRow(3, 0, "Label1_3", common::MatterTypeTerm, "txtMatterType", "cmdMatList",
                            common::MatterTypeTerm + QStringLiteral(" list"), nullptr, &cmdMatList);
     finish();
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], BoxKind::Date);
     criteria.box(txtPartner, cmdFeeList, BoxKind::Partner);
     criteria.box(txtFeeEarner, cmdFeeList1, BoxKind::FeeEarner);
     criteria.box(txtMatterType, cmdMatList, BoxKind::MatterType);
@@ -860,11 +852,12 @@ frmCR_MattersPeriod::frmCR_MattersPeriod()
     criteria.pair(txtMatterRef[0], cmdMatterList[0], txtMatterRef[1], cmdMatterList[1], BoxKind::Matter);
     criteria.box(txtDate, cmdDate, BoxKind::Date);
     // Here an empty date is refused too.
-    validation()->setCheck(txtDate, [this] { return !txtDate->text().isEmpty() && criteria.check(txtDate); });
+    criteria.require(txtDate);
     validation()->setCheck(txtPeriod, [this] {
         bool ok = false;
         const int period = txtPeriod->text().toInt(&ok);
-        return ok && period >= 1 && period <= currentPeriod_;
+        return (ok && period >= 1 && period <= currentPeriod_) ||
+               reportout::refuse(QStringLiteral("Invalid period number."));
     });
     for (QRadioButton *o : optBalanceType)
         on(o, &QRadioButton::clicked, &frmCR_MattersPeriod::optBalanceType_Click);
@@ -964,10 +957,7 @@ frmCR_MattersDormant::frmCR_MattersDormant()
     requireRight(&common::Rights::CliAllReports);
     const QString clientTip = QStringLiteral("Client list");
     const QString typeTip = common::MatterTypeTerm + QStringLiteral(" list");
-    txtCliRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
-                          "cmdClientList_0", clientTip, nullptr, &cmdClientList[0]);
-    txtCliRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtCliRef_1", "cmdClientList_1",
-                          clientTip, nullptr, &cmdClientList[1]);
+    clientPair(0, txtCliRef, cmdClientList, clientTip);
     txtFeeEarner = boxRow(1, 0, "Label1_3", FeeEarnerTerm, "txtFeeEarner", "cmdFeeList",
                           FeeEarnerTerm + QStringLiteral(" list"), nullptr, &cmdFeeList);
     txtMatterType[0] = boxRow(2, 0, "Label1_4", common::MatterTypeTerm, "txtMatterType_0",
@@ -981,7 +971,6 @@ frmCR_MattersDormant::frmCR_MattersDormant()
     chkClientTrans = checkRow(5, "chkClientTrans", QStringLiteral("On client account"));
     chkZeroBal = checkRow(6, "chkZeroBal", QStringLiteral("Exclude zero balances"));
     finish();
-    criteria.pair(txtCliRef[0], cmdClientList[0], txtCliRef[1], cmdClientList[1], BoxKind::Client);
     criteria.box(txtFeeEarner, cmdFeeList, BoxKind::FeeEarner);
     criteria.pair(txtMatterType[0], cmdMatterTypeList[0], txtMatterType[1], cmdMatterTypeList[1],
                   BoxKind::MatterType);

@@ -5,6 +5,7 @@
 #include "platform/ui/Validation.h"
 #include "reportout/windows/frmProgress.h"
 #include "reports/client/MatterPrint.h"
+#include "widgets/CodeBox.h"
 #include "widgets/Controls.h"
 
 #include <QAbstractButton>
@@ -71,6 +72,12 @@ bool frmCR_MattersBatch::Form_Load()
     return true;
 }
 
+bool frmCR_MattersBatch::refuseMatter(int i)
+{
+    widgets::Refuse_Unknown_Code(txtMatterRef[i], cmdMatterList[i]);
+    return false;
+}
+
 bool frmCR_MattersBatch::txtMatterRef_Validate(int i)
 {
     const QString text = txtMatterRef[i]->text();
@@ -78,7 +85,7 @@ bool frmCR_MattersBatch::txtMatterRef_Validate(int i)
     labMatterDets[i]->clear();
     if (text.size() != 9) {
         if (!text.trimmed().isEmpty())
-            return false;
+            return refuseMatter(i);
         chkTrans[i]->setChecked(false);
         chkBalance[i]->setChecked(false);
         return true;
@@ -88,7 +95,7 @@ bool frmCR_MattersBatch::txtMatterRef_Validate(int i)
                        "JOIN Client_Details c ON c.Reference = m.Reference WHERE m.\"Number\" = ?"),
         {text});
     if (rs.eof())
-        return false;
+        return refuseMatter(i);
     labMatterDets[i]->setText(rs.text(QStringLiteral("Description")));
     labClientName[i]->setText(
         (rs.text(QStringLiteral("First_Name")) + u' ' + rs.text(QStringLiteral("Last_Name"))).trimmed());

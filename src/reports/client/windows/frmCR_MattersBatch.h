@@ -30,6 +30,8 @@ protected:
 
 private:
     bool txtMatterRef_Validate(int row);
+    // A number of no matter, said once; false, the check's answer.
+    bool refuseMatter(int row);
     void chkTrans_Click(int row);
     void chkBalance_Click(int row);
 };

@@ -15,12 +15,8 @@ frmCR_NamesAddresses::frmCR_NamesAddresses()
     // Offered to every user of the chooser.
     requireRights({}, {&common::Rights::CliAllReports, &common::Rights::CliRecReports});
     const QString tip = QStringLiteral("Client list");
-    txtCliRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
-                          "cmdClientList_0", tip, &Label1[0], &cmdClientList[0]);
-    txtCliRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtCliRef_1", "cmdClientList_1", tip,
-                          &Label1[1], &cmdClientList[1]);
+    clientPair(0, txtCliRef, cmdClientList, tip, Label1);
     finish();
-    criteria.pair(txtCliRef[0], cmdClientList[0], txtCliRef[1], cmdClientList[1], reportout::BoxKind::Client);
 }
 
 int frmCR_NamesAddresses::Build_Report()

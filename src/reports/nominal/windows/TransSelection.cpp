@@ -44,13 +44,10 @@ TransSelectionWindow::TransSelectionWindow(bool byReference, const QString &numb
         switch (i) {
         case ByDate: {
             QAbstractButton *buttons[2] = {nullptr, nullptr};
-            txtDate[0] = boxRow(row, 0, "lblDate_0", QStringLiteral("From Date"), "txtDate_0", "cmdDate_0",
-                                QStringLiteral("Select date"), nullptr, &buttons[0]);
-            txtDate[1] = boxRow(row, 1, "lblDate_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1",
-                                QStringLiteral("Select date"), nullptr, &buttons[1]);
+            datePair(row, QStringLiteral("From Date"), txtDate, buttons,
+                     {.from = "lblDate_0", .to = "lblDate_1", .tip = QStringLiteral("Select date")});
             cmdDate[0] = static_cast<QToolButton *>(buttons[0]);
             cmdDate[1] = static_cast<QToolButton *>(buttons[1]);
-            criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], reportout::BoxKind::Date);
             break;
         }
         case ByNumber:
@@ -123,7 +120,7 @@ bool TransSelectionWindow::transPairInOrder() const
     bool toNumeric = false;
     const qint64 from = txtTrans[0]->text().trimmed().toLongLong(&fromNumeric);
     const qint64 to = txtTrans[1]->text().trimmed().toLongLong(&toNumeric);
-    return !(fromNumeric && toNumeric && from > to);
+    return !(fromNumeric && toNumeric && from > to) || reportout::refuseOutOfOrder();
 }
 
 TransSelectionWindow::SelectBy TransSelectionWindow::selectBy() const

@@ -34,10 +34,8 @@ frmNR_BankRecItems::frmNR_BankRecItems() : NominalReportWindow(ReportRight::AllR
         grid->addWidget(optSort[i], 1 + 2 * i, 0, 1, 6);
     };
     option(0);
-    txtDate[0] = boxRow(2, 0, "lblDate_0", QStringLiteral("From Date"), "txtDate_0", "cmdDate_0", dateTip,
-                        nullptr, &cmdDate[0]);
-    txtDate[1] = boxRow(2, 1, "lblDate_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1", dateTip, nullptr,
-                        &cmdDate[1]);
+    datePair(2, QStringLiteral("From Date"), txtDate, cmdDate,
+             {.from = "lblDate_0", .to = "lblDate_1", .tip = dateTip});
     option(1);
     txtRecDate[0] = boxRow(4, 0, "lblRecDate_0", QStringLiteral("From Date"), "txtRecDate_0", "cmdRecDate_0",
                            dateTip, nullptr, &cmdRecDate[0]);
@@ -50,9 +48,10 @@ frmNR_BankRecItems::frmNR_BankRecItems() : NominalReportWindow(ReportRight::AllR
     criteria.box(txtNomAccount[0], cmdNominalList[0], reportout::BoxKind::Bank);
     // The report is of one account: unlike a range's bound, the box may not be left empty.
     validation()->setCheck(txtNomAccount[0], [this] {
-        return txtNomAccount[0]->text().size() == 4 && criteria.check(txtNomAccount[0]);
+        return (txtNomAccount[0]->text().size() == 4 ||
+                reportout::refuseUnknown(QStringLiteral("Bank account"), txtNomAccount[0]->text())) &&
+               criteria.check(txtNomAccount[0]);
     });
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], reportout::BoxKind::Date);
     criteria.pair(txtRecDate[0], cmdRecDate[0], txtRecDate[1], cmdRecDate[1], reportout::BoxKind::Date);
     for (QRadioButton *o : optSort)
         on(o, &QRadioButton::clicked, &frmNR_BankRecItems::optSort_Click);

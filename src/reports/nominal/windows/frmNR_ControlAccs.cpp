@@ -149,7 +149,9 @@ bool frmNR_ControlAccs::Form_Load()
 
 bool frmNR_ControlAccs::txtNomAccount_Validate()
 {
-    return txtNomAccount->text().size() == 4 && reportout::isKnownNominal(txtNomAccount->text());
+    const QString code = txtNomAccount->text();
+    return (code.size() == 4 && reportout::isKnownNominal(code)) ||
+           reportout::refuseUnknown(QStringLiteral("Nominal account"), code);
 }
 
 bool frmNR_ControlAccs::okChecks()

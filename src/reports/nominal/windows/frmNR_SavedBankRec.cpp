@@ -34,7 +34,8 @@ bool frmNR_SavedBankRec::Check_Account()
 {
     const QString code = txtNomAccount[0]->text();
     bool accepted = false;
-    if (code.size() == 4 && reportout::isKnownBank(code)) {
+    const bool known = code.size() == 4 && reportout::isKnownBank(code);
+    if (known) {
         Load_Saved_Periods(code);
         accepted = cboPeriod->isEnabled();
     } else {
@@ -47,7 +48,8 @@ bool frmNR_SavedBankRec::Check_Account()
     } else if (!cboPeriod->isEnabled()) {
         labPeriod->setText(QStringLiteral("No saved bank rec. for ") + code);
     }
-    return accepted;
+    // A bank account without a saved reconciliation is told by the label.
+    return accepted || (!known && reportout::refuseUnknown(QStringLiteral("Bank account"), code));
 }
 
 void frmNR_SavedBankRec::Load_Saved_Periods(const QString &code)

@@ -77,8 +77,10 @@ frmNR_TrialBalance::frmNR_TrialBalance()
     grid->addWidget(fraType, 0, 0);
     criteria.box(txtDate, cmdDate, reportout::BoxKind::Date);
     // Once entered, the box holds a date.
-    validation()->setCheck(
-        txtDate, [this] { return criteria.check(txtDate) && reportout::boxDate(txtDate->text()).isValid(); });
+    validation()->setCheck(txtDate, [this] {
+        return criteria.check(txtDate) && (reportout::boxDate(txtDate->text()).isValid() ||
+                                           reportout::refuse(QStringLiteral("Enter a date.")));
+    });
     for (QRadioButton *o : {optCurrent, optOpening, optPeriod, optDate})
         on(o, &QRadioButton::toggled, [this](bool checked) {
             if (checked)

@@ -7,6 +7,8 @@
 #include "platform/runtime/Format.h"
 #include "reportout/ReportBounds.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace timereports {
@@ -28,6 +30,29 @@ reportout::ReferencePickers timePickers()
 TimeReportWindow::TimeReportWindow() : CriteriaWindow(frame::timePickers())
 {
     requireRight(&common::Rights::TimeRec);
+}
+
+void TimeReportWindow::feeEarnerPair(int row, QLabel *labels[2], QLineEdit *boxes[2],
+                                     QAbstractButton *buttons[2])
+{
+    boxes[0] = boxRow(row, 0, "Label1_0", QString(), "txtFeeEarner_0", "cmdFeeList_0", QString(), &labels[0],
+                      &buttons[0]);
+    boxes[1] = boxRow(row, 1, "Label1_1", QStringLiteral("To "), "txtFeeEarner_1", "cmdFeeList_1", QString(),
+                      &labels[1], &buttons[1]);
+    criteria.pair(boxes[0], buttons[0], boxes[1], buttons[1], reportout::BoxKind::FeeEarner);
+}
+
+void TimeReportWindow::nameFeeEarnerPair(QLabel *labels[2], QAbstractButton *buttons[2])
+{
+    labels[0]->setText(QStringLiteral("From ") + common::FeeEarnerTerm);
+    for (int i = 0; i < 2; ++i)
+        buttons[i]->setToolTip(common::FeeEarnerTerm + QStringLiteral(" list"));
+}
+
+QString TimeReportWindow::feeEarnerRange(QLineEdit *const boxes[2])
+{
+    return QStringLiteral("From ") + common::FeeEarnerTerm + QStringLiteral(": ") + boxes[0]->text() +
+           QStringLiteral("     To ") + common::FeeEarnerTerm + QStringLiteral(": ") + boxes[1]->text();
 }
 
 void TimeReportWindow::openTimeReport(reportout::RepPrint &rep, const QString &title)

@@ -18,6 +18,12 @@ protected:
 
     // RepPrint set up and its first heading; `title` when it is not the caption.
     void openTimeReport(reportout::RepPrint &rep, const QString &title = {});
+    // The From and To fee-earner boxes txtFeeEarner_0 and _1 on the row, labelled Label1_0 and Label1_1,
+    // with their lists cmdFeeList_0 and _1, checked as a pair; nameFeeEarnerPair words them at load.
+    void feeEarnerPair(int row, QLabel *labels[2], QLineEdit *boxes[2], QAbstractButton *buttons[2]);
+    static void nameFeeEarnerPair(QLabel *labels[2], QAbstractButton *buttons[2]);
+    // "From Fee Earner: <from>     To Fee Earner: <to>", the boxes as typed.
+    static QString feeEarnerRange(QLineEdit *const boxes[2]);
     // One bold line across the page.
     static void printLine(reportout::RepPrint &rep, const QString &text);
     // A sub-total or total row of the layout: `cells` from the left, the rest empty.

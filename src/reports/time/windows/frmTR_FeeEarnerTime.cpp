@@ -16,7 +16,6 @@
 
 namespace timereports {
 
-using common::FeeEarnerTerm;
 using platform::runtime::Currency;
 using reportout::ReportColumns;
 
@@ -47,21 +46,14 @@ WHERE )") + range +
 
 FeeEarnerTimeWindow::FeeEarnerTimeWindow(bool writeOffs) : writeOffs_(writeOffs)
 {
-    txtFeeEarner[0] = boxRow(0, 0, "Label1_0", QString(), "txtFeeEarner_0", "cmdFeeList_0", QString(),
-                             &Label1[0], &cmdFeeList[0]);
-    txtFeeEarner[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtFeeEarner_1", "cmdFeeList_1",
-                             QString(), &Label1[1], &cmdFeeList[1]);
-    criteria.pair(txtFeeEarner[0], cmdFeeList[0], txtFeeEarner[1], cmdFeeList[1],
-                  reportout::BoxKind::FeeEarner);
+    feeEarnerPair(0, Label1, txtFeeEarner, cmdFeeList);
 }
 
 bool FeeEarnerTimeWindow::Form_Load()
 {
     if (!TimeReportWindow::Form_Load())
         return false;
-    Label1[0]->setText(QStringLiteral("From ") + FeeEarnerTerm);
-    for (QAbstractButton *b : cmdFeeList)
-        b->setToolTip(FeeEarnerTerm + QStringLiteral(" list"));
+    nameFeeEarnerPair(Label1, cmdFeeList);
     return true;
 }
 
@@ -76,9 +68,7 @@ int FeeEarnerTimeWindow::Build_Report()
     const bool week = byWeek();
     reportout::RepPrint rep;
     openTimeReport(rep);
-    printLine(rep, QStringLiteral("From ") + FeeEarnerTerm + QStringLiteral(": ") + txtFeeEarner[0]->text() +
-                       QStringLiteral("     To ") + FeeEarnerTerm + QStringLiteral(": ") +
-                       txtFeeEarner[1]->text());
+    printLine(rep, feeEarnerRange(txtFeeEarner));
     printLine(rep, rangeLine());
 
     // The twins' differences: the section heading and the columns.
@@ -198,13 +188,10 @@ frmTR_TimeSheets::frmTR_TimeSheets() : FeeEarnerTimeWindow(false)
     txtWeek[0] = boxRow(2, 0, "Label2_0", QStringLiteral("From "), "txtWeek_0", nullptr, QString());
     txtWeek[1] = boxRow(2, 1, "Label2_1", QStringLiteral("To"), "txtWeek_1", nullptr, QString());
     optSort[1] = optionRow(3, "optSort_1", QStringLiteral("Select by Date"));
-    txtDate[0] = boxRow(4, 0, "Label3_0", QStringLiteral("From"), "txtDate_0", "cmdDate_0",
-                        QStringLiteral("Select date"), nullptr, &cmdDate[0]);
-    txtDate[1] = boxRow(4, 1, "Label3_1", QStringLiteral("To"), "txtDate_1", "cmdDate_1",
-                        QStringLiteral("Select date"), nullptr, &cmdDate[1]);
+    datePair(4, QStringLiteral("From"), txtDate, cmdDate,
+             {.from = "Label3_0", .to = "Label3_1", .tip = QStringLiteral("Select date")});
     finish();
     criteria.pair(txtWeek[0], nullptr, txtWeek[1], nullptr, reportout::BoxKind::Week);
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], reportout::BoxKind::Date);
     // The option switches the boxes only; the calendar buttons stay usable in either mode.
     criteria.switches({{optSort[0], {txtWeek[0], txtWeek[1]}}, {optSort[1], {txtDate[0], txtDate[1]}}});
 }
@@ -239,12 +226,9 @@ QString frmTR_TimeSheets::rangeLine() const
 frmTR_TimeWrittenOff::frmTR_TimeWrittenOff() : FeeEarnerTimeWindow(true)
 {
     setWindowTitle(QStringLiteral("Time Written Off"));
-    txtDate[0] = boxRow(1, 0, "Label1_2", QStringLiteral("From Date"), "txtDate_0", "cmdDate_0",
-                        QStringLiteral("Select date"), nullptr, &cmdDate[0]);
-    txtDate[1] = boxRow(1, 1, "Label1_3", QStringLiteral("To"), "txtDate_1", "cmdDate_1",
-                        QStringLiteral("Select date"), nullptr, &cmdDate[1]);
+    datePair(1, QStringLiteral("From Date"), txtDate, cmdDate,
+             {.from = "Label1_2", .to = "Label1_3", .tip = QStringLiteral("Select date")});
     finish();
-    criteria.pair(txtDate[0], cmdDate[0], txtDate[1], cmdDate[1], reportout::BoxKind::Date);
 }
 
 } // namespace timereports

@@ -15,22 +15,15 @@ using common::FeeEarnerTerm;
 frmTR_LastTimeInput::frmTR_LastTimeInput()
 {
     setWindowTitle(QStringLiteral("Last Time Input"));
-    txtFeeEarner[0] = boxRow(0, 0, "Label1_0", QString(), "txtFeeEarner_0", "cmdFeeList_0", QString(),
-                             &Label1[0], &cmdFeeList[0]);
-    txtFeeEarner[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtFeeEarner_1", "cmdFeeList_1",
-                             QString(), &Label1[1], &cmdFeeList[1]);
+    feeEarnerPair(0, Label1, txtFeeEarner, cmdFeeList);
     finish();
-    criteria.pair(txtFeeEarner[0], cmdFeeList[0], txtFeeEarner[1], cmdFeeList[1],
-                  reportout::BoxKind::FeeEarner);
 }
 
 bool frmTR_LastTimeInput::Form_Load()
 {
     if (!TimeReportWindow::Form_Load())
         return false;
-    Label1[0]->setText(QStringLiteral("From ") + FeeEarnerTerm);
-    for (QAbstractButton *b : cmdFeeList)
-        b->setToolTip(FeeEarnerTerm + QStringLiteral(" list"));
+    nameFeeEarnerPair(Label1, cmdFeeList);
     return true;
 }
 
@@ -40,9 +33,7 @@ int frmTR_LastTimeInput::Build_Report()
     const QString to = codeTo(txtFeeEarner[1]->text());
     reportout::RepPrint rep;
     openTimeReport(rep);
-    printLine(rep, QStringLiteral("From ") + FeeEarnerTerm + QStringLiteral(": ") + txtFeeEarner[0]->text() +
-                       QStringLiteral("     To ") + FeeEarnerTerm + QStringLiteral(": ") +
-                       txtFeeEarner[1]->text());
+    printLine(rep, feeEarnerRange(txtFeeEarner));
     reportout::ReportColumns cols{0, 6, 43, 6, 6, 14};
     cols.headings({QStringLiteral("Code"), FeeEarnerTerm, QStringLiteral("Grade"), QStringLiteral("Dept."),
                    QStringLiteral("Last Time Input")});

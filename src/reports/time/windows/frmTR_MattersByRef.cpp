@@ -19,13 +19,9 @@ using platform::runtime::Currency;
 frmTR_MattersByRef::frmTR_MattersByRef()
 {
     setWindowTitle(QStringLiteral("Matters By Reference"));
-    txtCliRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Client Reference"), "txtCliRef_0",
-                          "cmdClientList_0", QStringLiteral("Client list"), &Label1[0], &cmdClientList[0]);
-    txtCliRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtCliRef_1", "cmdClientList_1",
-                          QStringLiteral("Client list"), &Label1[1], &cmdClientList[1]);
+    clientPair(0, txtCliRef, cmdClientList, QStringLiteral("Client list"), Label1);
     chkZeroBal = checkRow(1, "chkZeroBal", QStringLiteral("Include zero balances"));
     finish();
-    criteria.pair(txtCliRef[0], cmdClientList[0], txtCliRef[1], cmdClientList[1], reportout::BoxKind::Client);
 }
 
 bool frmTR_MattersByRef::Form_Load()

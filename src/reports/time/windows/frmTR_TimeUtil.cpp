@@ -70,17 +70,12 @@ frmTR_TimeUtil::frmTR_TimeUtil()
     setWindowTitle(QStringLiteral("Time Utilisation"));
     optSort[0] = optionRow(0, "optSort_0", QStringLiteral("Report by Grade"));
     optSort[1] = optionRow(1, "optSort_1", QStringLiteral("Report by Department"));
-    txtFeeEarner[0] = boxRow(2, 0, "Label1_0", QString(), "txtFeeEarner_0", "cmdFeeList_0", QString(),
-                             &Label1[0], &cmdFeeList[0]);
-    txtFeeEarner[1] = boxRow(2, 1, "Label1_1", QStringLiteral("To "), "txtFeeEarner_1", "cmdFeeList_1",
-                             QString(), &Label1[1], &cmdFeeList[1]);
+    feeEarnerPair(2, Label1, txtFeeEarner, cmdFeeList);
     txtGrade = boxRow(3, 0, "Label1_2", QStringLiteral("Grade"), "txtGrade", "cmdGradeList",
                       QStringLiteral("Grade code list"), nullptr, &cmdGradeList);
     txtDepartment = boxRow(3, 1, "Label1_3", QStringLiteral("Department"), "txtDepartment", "cmdDeptList",
                            QStringLiteral("Department code list"), nullptr, &cmdDeptList);
     finish();
-    criteria.pair(txtFeeEarner[0], cmdFeeList[0], txtFeeEarner[1], cmdFeeList[1],
-                  reportout::BoxKind::FeeEarner);
     criteria.box(txtGrade, cmdGradeList, reportout::BoxKind::Grade);
     criteria.box(txtDepartment, cmdDeptList, reportout::BoxKind::Department);
     criteria.switches({{optSort[0], {txtGrade, cmdGradeList}}, {optSort[1], {txtDepartment, cmdDeptList}}});
@@ -90,9 +85,7 @@ bool frmTR_TimeUtil::Form_Load()
 {
     if (!TimeReportWindow::Form_Load())
         return false;
-    Label1[0]->setText(QStringLiteral("From ") + FeeEarnerTerm);
-    for (QAbstractButton *b : cmdFeeList)
-        b->setToolTip(FeeEarnerTerm + QStringLiteral(" list"));
+    nameFeeEarnerPair(Label1, cmdFeeList);
     return true;
 }
 
@@ -102,9 +95,7 @@ int frmTR_TimeUtil::Build_Report()
     reportout::RepPrint rep;
     openTimeReport(rep, windowTitle() +
                             (byGrade ? QStringLiteral(" by Grade") : QStringLiteral(" by Department")));
-    printLine(rep, QStringLiteral("From ") + FeeEarnerTerm + QStringLiteral(": ") + txtFeeEarner[0]->text() +
-                       QStringLiteral("     To ") + FeeEarnerTerm + QStringLiteral(": ") +
-                       txtFeeEarner[1]->text());
+    printLine(rep, feeEarnerRange(txtFeeEarner));
 
     reportout::ReportColumns banner1{0, 20, 39, 2, 39};
     banner1.justify[1] = banner1.justify[3] = reportout::JustifyCentre;
