@@ -16,8 +16,7 @@
 using namespace billingtest;
 using billing::frmCostPayBatch;
 using billtest::cents;
-using testsupport::focusTo;
-using testsupport::typeText;
+using namespace testsupport;
 
 namespace {
 
@@ -60,10 +59,13 @@ TEST_F(CostPayBatchWindowTest, TheRangeListsItsOutstandingBillsAndPostsNothing)
     EXPECT_EQ(w->lsvBillList->topLevelItem(0)->text(5), QStringLiteral("117.50"));
     EXPECT_EQ(w->lsvBillList->topLevelItem(0)->text(6), QStringLiteral("0.00"));
 
-    // An empty client bank is accepted, an office bank outside its band is not.
+    // An empty client bank is accepted, an office bank outside its band is not, and the box says why once.
     ASSERT_TRUE(focusTo(w->txtBankAccount2));
     typeText(w->txtBankAccount2, QStringLiteral("7700"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("7700 is not a valid Office Bank Account code"));
     EXPECT_FALSE(focusTo(w->txtTransDate));
+    EXPECT_FALSE(focusTo(w->txtTransDate));
+    messages().verifyAllUsed();
     enterBox(w->txtBankAccount2, QStringLiteral("7650"));
     ASSERT_TRUE(focusTo(w->txtTotal));
     typeText(w->txtTotal, QStringLiteral("12.5"));

@@ -258,20 +258,6 @@ const NotDriven kNotDriven[] = {
     {"frmTimeSheets", "txtTransDate", "reached past the sheet's fee earner"},
 };
 
-// Boxes that keep the focus on an unknown code or a date out of order but do not yet say why: the focus
-// rule is held here, the missing message is the work left on them.
-const QSet<QString> kSilentToday = {
-    "frmCostPayBatch.txtBankAccount1",
-    "frmCostPayBatch.txtBankAccount2",
-    "frmIssueCosts.txtTrans",
-};
-
-// Boxes that take the invalid value of their kind today: a range bound or a record's own field that the
-// window does not look up. Only the valid value is driven; whether each should refuse is the work left.
-const QSet<QString> kTakesAnyToday = {
-
-};
-
 // Windows whose boxes are disabled as they open, until an option, a record or an earlier box is chosen.
 const QSet<QString> kDisabledAtOpening = {
     "frmCR_MattersPeriod", "frmCR_Undertakings", "frmCancelPaidBill",   "frmClientDetails",
@@ -400,11 +386,9 @@ protected:
         for (const BoxRow &r : kRows)
             if (box == QLatin1String(r.box) && window == QLatin1String(r.window))
                 return r;
-        if ((&kind == &kDate || &kind == &kDateFrom) &&
-            !kSilentToday.contains(window + QLatin1Char('.') + box))
+        if (&kind == &kDate || &kind == &kDateFrom)
             return {"", "", "Incorrect date format"};
-        const bool silent = kSilentToday.contains(window + QLatin1Char('.') + box);
-        return {"", "", nullptr, false, silent ? 0 : 1};
+        return {"", "", nullptr, false, 1};
     }
     static const NotDriven *notDriven(const QString &window, const QString &box)
     {
@@ -453,9 +437,7 @@ protected:
         SCOPED_TRACE(where.toStdString());
         const auto leave = [byEnter] { byEnter ? testsupport::pressEnter() : tab(); };
         reader->told.clear();
-        if (kTakesAnyToday.contains(w.formName() + QLatin1Char('.') + box->objectName())) {
-            ++takesAny;
-        } else if (!retype(box, QString::fromLatin1(kind.invalid))) {
+        if (!retype(box, QString::fromLatin1(kind.invalid))) {
             ADD_FAILURE() << where.toStdString() << ": the focus cannot reach the box from "
                           << (focused() ? focused()->objectName().toStdString() : "nowhere") << " ("
                           << reader->told.join(QStringLiteral(" | ")).toStdString() << ")";
@@ -556,7 +538,6 @@ protected:
     Reader *reader = nullptr;
     bool walking = false;
     int driven = 0;
-    int takesAny = 0;
     QStringList unreached;
     QSet<QString> enterCases;
     QSet<QString> showsNoName;

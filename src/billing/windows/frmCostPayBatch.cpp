@@ -12,6 +12,7 @@
 #include "platform/ui/Change.h"
 #include "platform/ui/Validation.h"
 #include "posting/Codes.h"
+#include "posting/windows/AccountPanels.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
@@ -187,8 +188,22 @@ frmCostPayBatch::frmCostPayBatch()
         return bankValidate(txtBankAccount2, labAccountName2, posting::BankBand::OfficeFrom,
                             posting::BankBand::OfficeTo, false);
     };
-    model->setCheck(txtBankAccount1, clientBank);
-    model->setCheck(txtBankAccount2, officeBank);
+    // Typing looks the code up silently; leaving the box says why it stays, once for what it holds.
+    const auto saysWhy = [](QLineEdit *box, QLabel *name, const std::function<bool()> &check, bool office) {
+        return [box, name, check, office] {
+            if (check())
+                return true;
+            if (name->text().isEmpty())
+                posting::Refuse_Unknown(box, QStringLiteral("Nominal account"));
+            else
+                posting::Refuse_Once(
+                    box, box->text() + (office ? QStringLiteral(" is not a valid Office Bank Account code")
+                                               : QStringLiteral(" is not a valid Client Bank Account code")));
+            return false;
+        };
+    };
+    model->setCheck(txtBankAccount1, saysWhy(txtBankAccount1, labAccountName1, clientBank, false));
+    model->setCheck(txtBankAccount2, saysWhy(txtBankAccount2, labAccountName2, officeBank, true));
     model->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });
     model->setCheck(txtTotal, [this] {
         formatMoneyBox(txtTotal);

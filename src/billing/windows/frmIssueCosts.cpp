@@ -313,7 +313,7 @@ void frmIssueCosts::txtTrans_Change()
 
 bool frmIssueCosts::txtTrans_Validate()
 {
-    const bool known = posting::Show_Matter_Info(txtTrans, labMatDetails, labOffBalance, labCliBalance,
+    const bool known = posting::Check_Matter_Box(txtTrans, labMatDetails, labOffBalance, labCliBalance,
                                                  QStringLiteral("\n"));
     labMatDetails->setText(labMatDetails->text() + QStringLiteral(".  ") + QStringLiteral("FE") +
                            QStringLiteral(": ") + Get_Matter_Fee_Earner(txtTrans->text()));
