@@ -204,6 +204,19 @@ const bool posterRegistered =
     });
 
 // What a peer said, and how it ended.
+// The number of the logged call that deleted the unit's super-journal (the year end's commit), or 0.
+int commitCallOf(const QString &logPath)
+{
+    QFile log(logPath);
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    int committed = 0;
+    for (const QByteArray &line : log.readAll().split('\n'))
+        if (line.contains(" delete TolLaw.db-mj"))
+            committed = line.split(' ').value(0).toInt();
+    return committed;
+}
+
 struct PeerRun
 {
     QStringList lines;
@@ -654,12 +667,7 @@ TEST_F(PeriodEndFaults, AFullDiskStopsTheYearEndWhollyAndItSaysWhatItLeft)
     const PeerRun clean = run(QStringLiteral("year"), counting);
     ASSERT_EQ(clean.outcome, int(YearEndOutcome::Done));
     restore();
-    QFile log(counting.log);
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    int committed = 0;
-    for (const QByteArray &line : log.readAll().split('\n'))
-        if (line.contains(" delete TolLaw.db-mj"))
-            committed = line.split(' ').value(0).toInt();
+    const int committed = commitCallOf(counting.log);
     ASSERT_GT(committed, 0) << "the unit did not commit through a super-journal";
 
     // What the program says: the error itself, before the year end has begun; that nothing has been
@@ -717,12 +725,7 @@ TEST_F(PeriodEndFaults, AYearEndStoppedBeforeItsCompactedCopyIsInPlaceLeavesTheC
     counting.log = tempFile(QStringLiteral("calls.log"));
     ASSERT_EQ(run(QStringLiteral("year"), counting).outcome, int(YearEndOutcome::Done));
     restore();
-    QFile log(counting.log);
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    int committed = 0;
-    for (const QByteArray &line : log.readAll().split('\n'))
-        if (line.contains(" delete TolLaw.db-mj"))
-            committed = line.split(' ').value(0).toInt();
+    const int committed = commitCallOf(counting.log);
     ASSERT_GT(committed, 0);
 
     const struct
