@@ -11,11 +11,6 @@ using platform::db::UnitOutcome;
 
 namespace {
 
-UnitOutcome runRecordUnit(Connection &conn, const platform::db::UnitRunner::Body &body)
-{
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run(body);
-}
-
 int intOf(const QVariant &v)
 {
     return v.isNull() ? 0 : v.toInt();
@@ -26,7 +21,7 @@ int intOf(const QVariant &v)
 bool Claim_Cheque(Connection &conn, qint64 idNumber)
 {
     int claimed = 0;
-    const UnitOutcome outcome = runRecordUnit(conn, [&](TransactionGuard &) {
+    const UnitOutcome outcome = common::runRecordUnit(conn, [&](TransactionGuard &) {
         claimed = conn.execute(
             QStringLiteral("UPDATE Cheques SET Printed = 1 WHERE IDNumber = ? AND Printed = 0"), {idNumber});
     });
@@ -37,7 +32,7 @@ void Release_Cheques(Connection &conn, const QVector<qint64> &idNumbers)
 {
     if (idNumbers.isEmpty())
         return;
-    runRecordUnit(conn, [&](TransactionGuard &) {
+    common::runRecordUnit(conn, [&](TransactionGuard &) {
         for (qint64 id : idNumbers)
             conn.execute(QStringLiteral("UPDATE Cheques SET Printed = 0 WHERE IDNumber = ?"), {id});
     });
@@ -65,7 +60,7 @@ bool Save_Cheque_Settings(Connection &conn, const ChequeSettings &s)
 {
     if (s.horiz < -10 || s.horiz > 10 || s.vert < -15 || s.vert > 15)
         return false;
-    return runRecordUnit(conn, [&](TransactionGuard &) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &) {
                conn.execute(QStringLiteral("UPDATE SystemSettings SET ChequeHoriz = ?, ChequeVert = ?"),
                             {s.horiz, s.vert});
                conn.execute(QStringLiteral("UPDATE Settings1 SET ChequeLedger = ?, ExChequeRef = ?"),
@@ -81,14 +76,14 @@ int Load_Cheque_Type(Connection &conn)
 
 void Save_Cheque_Type(Connection &conn, int format)
 {
-    runRecordUnit(conn, [&](TransactionGuard &) {
+    common::runRecordUnit(conn, [&](TransactionGuard &) {
         conn.execute(QStringLiteral("UPDATE SystemSettings SET ChequeType = ?"), {format});
     });
 }
 
 UnitOutcome Add_Request(Connection &conn, const RequestFields &f, const QString &requestedBy)
 {
-    return runRecordUnit(conn, [&](TransactionGuard &) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &) {
         conn.execute(
             QStringLiteral("INSERT INTO ChequeRequest (CR_DateRequested, CR_Reference, CR_Details, "
                            "CR_Payee, CR_Net, CR_Vat, CR_Gross, CR_VatCode, CR_RequestedBy, CR_BankAc, "
@@ -124,7 +119,7 @@ RequestChange Update_Request(Connection &conn, qint64 ident, const RequestFields
                              bool keepPayee)
 {
     int changed = 0;
-    const UnitOutcome outcome = runRecordUnit(conn, [&](TransactionGuard &) {
+    const UnitOutcome outcome = common::runRecordUnit(conn, [&](TransactionGuard &) {
         platform::db::Params params{f.bankAc, f.dateRequested, f.details, f.notes,   f.reference,
                                     f.gross,  f.net,           f.vat,     f.vatCode, f.chequeType};
         QString sql =
@@ -148,7 +143,7 @@ RequestChange Update_Request(Connection &conn, qint64 ident, const RequestFields
 RequestChange Delete_Unprocessed_Request(Connection &conn, qint64 ident, const RequestUser &user)
 {
     int deleted = 0;
-    const UnitOutcome outcome = runRecordUnit(conn, [&](TransactionGuard &) {
+    const UnitOutcome outcome = common::runRecordUnit(conn, [&](TransactionGuard &) {
         deleted = conn.execute(QStringLiteral("DELETE FROM ChequeRequest") + kChangeable,
                                {ident, user.mayProcess ? 1 : 0, user.name});
     });
@@ -160,7 +155,7 @@ RequestChange Delete_Unprocessed_Request(Connection &conn, qint64 ident, const R
 bool Delete_Request(Connection &conn, qint64 ident)
 {
     int deleted = 0;
-    const UnitOutcome outcome = runRecordUnit(conn, [&](TransactionGuard &) {
+    const UnitOutcome outcome = common::runRecordUnit(conn, [&](TransactionGuard &) {
         deleted = conn.execute(QStringLiteral("DELETE FROM ChequeRequest WHERE CR_Ident = ?"), {ident});
     });
     return outcome == UnitOutcome::Committed && deleted == 1;
@@ -168,7 +163,7 @@ bool Delete_Request(Connection &conn, qint64 ident)
 
 UnitOutcome Delete_Requests(Connection &conn, const QDate &before, bool processed, bool unprocessed)
 {
-    return runRecordUnit(conn, [&](TransactionGuard &) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &) {
         if (processed)
             conn.execute(QStringLiteral("DELETE FROM ChequeRequest WHERE CR_ProcessedBy <> ? AND "
                                         "CR_DateRequested < ?"),

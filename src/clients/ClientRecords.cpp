@@ -26,11 +26,6 @@ bool recordRowsExist(Connection &conn, const QString &sql, const Params &params)
     return !conn.query(sql, params).eof();
 }
 
-UnitOutcome runRecordUnit(Connection &conn, const platform::db::UnitRunner::Body &body)
-{
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run(body);
-}
-
 QVariant recordDateOrNull(const QDate &d)
 {
     return d.isValid() ? toDb(d) : QVariant();
@@ -135,7 +130,7 @@ template <class Result>
 Result updateRecordRow(Connection &conn, const QString &sql, const Params &values, const QDateTime &now)
 {
     Result result;
-    result.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+    result.outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         result.rowMissing = unit.connection().execute(sql, values) == 0;
         if (!result.rowMissing)
             result.stamp = now;
@@ -187,7 +182,7 @@ ClientSave addClient(Connection &conn, const ClientFields &fields, const QDateTi
 {
     ClientSave save;
     const QString letters = clientLetterPart(fields.lastName, fields.firstName);
-    save.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+    save.outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         save.reference.clear();
         save.countersFull = false;
         Connection &c = unit.connection();
@@ -249,7 +244,7 @@ bool stampsDiffer(const QDateTime &loaded, const QDateTime &stored)
 ClientDeletion deleteClient(Connection &conn, const QString &reference)
 {
     ClientDeletion result = ClientDeletion::Stopped;
-    const UnitOutcome outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+    const UnitOutcome outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
         if (recordRowsExist(c, QStringLiteral("SELECT 1 FROM Matter_Details WHERE Reference = ?"),
                             {reference})) {
@@ -270,7 +265,7 @@ ClientDeletion deleteClient(Connection &conn, const QString &reference)
 
 UnitOutcome saveClientCodes(Connection &conn, const QString &reference, const ClientCodes &codes)
 {
-    return runRecordUnit(conn, [&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
         c.execute(QStringLiteral("UPDATE Client_Details SET \"Local\" = ?, GenRef = ?, ClientType = ? "
                                  "WHERE Reference = ?"),
@@ -288,7 +283,7 @@ std::array<QString, 10> loadDatabaseCodes(Connection &conn, const QString &refer
         QStringLiteral(R"(SELECT DBCode, "Number" FROM ClientsDB WHERE CliReference = ? ORDER BY "Number")");
     auto rs = conn.query(sql, {reference});
     if (rs.eof()) {
-        runRecordUnit(conn, [&](TransactionGuard &unit) {
+        common::runRecordUnit(conn, [&](TransactionGuard &unit) {
             if (!recordRowsExist(unit.connection(),
                                  QStringLiteral("SELECT 1 FROM ClientsDB WHERE CliReference = ?"),
                                  {reference}))
@@ -309,7 +304,7 @@ MatterSave addMatter(Connection &conn, const QString &clientRef, const MatterFie
                      const QDateTime &now)
 {
     MatterSave save;
-    save.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+    save.outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         save.counter.clear();
         save.countersFull = false;
         save.rowMissing = false;
@@ -396,7 +391,7 @@ QString matterDeleteRefusal(const MatterLines &lines)
 MatterDeletion deleteMatter(Connection &conn, const QString &matterNumber)
 {
     MatterDeletion deletion;
-    deletion.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+    deletion.outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         deletion.deleted = false;
         deletion.lines = matterLines(unit.connection(), matterNumber);
         if (deletion.lines.any() || isUndeletableMatter(matterNumber))
@@ -451,7 +446,7 @@ UndertakingChange saveUndertaking(Connection &conn, const QString &matterNumber,
                                   const UndertakingFields &f)
 {
     UndertakingChange change;
-    change.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+    change.outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         if (!id) {
             unit.connection().execute(
                 QStringLiteral("INSERT INTO Undertakings (MatterRef,DateOfUT,DetailsOfUT,"
@@ -473,7 +468,7 @@ UndertakingChange saveUndertaking(Connection &conn, const QString &matterNumber,
 UndertakingChange deleteUndertaking(Connection &conn, const QString &matterNumber, qint64 id)
 {
     UndertakingChange change;
-    change.outcome = runRecordUnit(conn, [&](TransactionGuard &unit) {
+    change.outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         change.rowMissing =
             unit.connection().execute(
                 QStringLiteral("DELETE FROM Undertakings WHERE MatterRef = ? AND IDNumber = ?"),

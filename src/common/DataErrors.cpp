@@ -139,6 +139,12 @@ LockQuestionText recordLockedQuestion()
     return {QStringLiteral("Unable to update record, record locked."), QStringLiteral("Data Access Warning")};
 }
 
+platform::db::UnitOutcome runRecordUnit(platform::db::Connection &conn,
+                                        const platform::db::UnitRunner::Body &body)
+{
+    return DataUpdate(conn, recordLockedQuestion()).run(body);
+}
+
 LockQuestionText accountsLockedQuestion(const QString &what)
 {
     return {QStringLiteral("Unable to update ") + what +

@@ -75,4 +75,8 @@ private:
     platform::db::UnitRunner runner_;
 };
 
+// One record save or delete: a unit of its own, asking the record lock question at a conflict.
+platform::db::UnitOutcome runRecordUnit(platform::db::Connection &conn,
+                                        const platform::db::UnitRunner::Body &body);
+
 } // namespace common

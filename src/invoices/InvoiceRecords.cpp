@@ -167,33 +167,32 @@ std::optional<Document> loadWhere(Connection &conn, const QString &where, const 
 UnitOutcome Create_Invoice(const QString &matter, qint16 billNumber, const QDate &invoiceDate,
                            const QString &reference, Connection &conn)
 {
-    return madeElsewhereIsMade(
-        common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
-            Connection &c = unit.connection();
-            if (entryLinkOf(c, matter, billNumber, DocType::Invoice))
-                return;
-            if (!insertHeader(c, matter, billNumber, DocType::Invoice, invoiceDate, reference))
-                return;
-            const qint64 link = *entryLinkOf(c, matter, billNumber, DocType::Invoice);
-            Recordset lines = c.query(
-                QStringLiteral("SELECT t.Details, t.Net, t.Vat, t.Type, t.\"Date\", t.VatCode, m.DebitCredit "
-                               "FROM MatterTrans m JOIN Transactions t ON t.\"Number\" = m.TransLink AND "
-                               "t.SubNumber = m.SubLink WHERE m.MatterRef = ? AND m.BillNumber = ? AND "
-                               "m.BillStatus <> ? AND m.BillStatus <> ? "
-                               "ORDER BY t.\"Date\", t.\"Number\", t.SubNumber"),
-                {matter, billNumber, static_cast<qint16>(BillStatus::NotBillable),
-                 static_cast<qint16>(BillStatus::BillVat)});
-            qint16 item = kFirstBillItem;
-            for (; !lines.eof(); lines.moveNext(), ++item) {
-                const bool charge =
-                    lines.text(QStringLiteral("DebitCredit")) == posting::codeText(Side::OfficeDebit);
-                const Currency net = lines.currency(QStringLiteral("Net"));
-                const Currency vat = lines.currency(QStringLiteral("Vat"));
-                insertItem(c, link, item, lines.text(QStringLiteral("Details")), charge ? net : -net,
-                           charge ? vat : -vat, lines.text(QStringLiteral("Type")),
-                           lines.date(QStringLiteral("Date")), lines.text(QStringLiteral("VatCode")).toInt());
-            }
-        }));
+    return madeElsewhereIsMade(common::runRecordUnit(conn, [&](TransactionGuard &unit) {
+        Connection &c = unit.connection();
+        if (entryLinkOf(c, matter, billNumber, DocType::Invoice))
+            return;
+        if (!insertHeader(c, matter, billNumber, DocType::Invoice, invoiceDate, reference))
+            return;
+        const qint64 link = *entryLinkOf(c, matter, billNumber, DocType::Invoice);
+        Recordset lines = c.query(
+            QStringLiteral("SELECT t.Details, t.Net, t.Vat, t.Type, t.\"Date\", t.VatCode, m.DebitCredit "
+                           "FROM MatterTrans m JOIN Transactions t ON t.\"Number\" = m.TransLink AND "
+                           "t.SubNumber = m.SubLink WHERE m.MatterRef = ? AND m.BillNumber = ? AND "
+                           "m.BillStatus <> ? AND m.BillStatus <> ? "
+                           "ORDER BY t.\"Date\", t.\"Number\", t.SubNumber"),
+            {matter, billNumber, static_cast<qint16>(BillStatus::NotBillable),
+             static_cast<qint16>(BillStatus::BillVat)});
+        qint16 item = kFirstBillItem;
+        for (; !lines.eof(); lines.moveNext(), ++item) {
+            const bool charge =
+                lines.text(QStringLiteral("DebitCredit")) == posting::codeText(Side::OfficeDebit);
+            const Currency net = lines.currency(QStringLiteral("Net"));
+            const Currency vat = lines.currency(QStringLiteral("Vat"));
+            insertItem(c, link, item, lines.text(QStringLiteral("Details")), charge ? net : -net,
+                       charge ? vat : -vat, lines.text(QStringLiteral("Type")),
+                       lines.date(QStringLiteral("Date")), lines.text(QStringLiteral("VatCode")).toInt());
+        }
+    }));
 }
 
 QVector<qint16> Bill_Numbers(const QString &matter, Connection &conn)
@@ -265,20 +264,19 @@ QVector<qint16> Credit_Note_Bills(const QString &matter, Connection &conn)
 
 UnitOutcome Create_Credit_Note(const QString &matter, qint16 billNumber, Connection &conn)
 {
-    return madeElsewhereIsMade(
-        common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
-            Connection &c = unit.connection();
-            if (entryLinkOf(c, matter, billNumber, DocType::CreditNote))
-                return;
-            const std::optional<CreditNoteLine> line = Find_Credit_Note(matter, billNumber, c);
-            if (!line)
-                return;
-            if (!insertHeader(c, matter, billNumber, DocType::CreditNote, line->date, std::nullopt))
-                return;
-            const qint64 link = *entryLinkOf(c, matter, billNumber, DocType::CreditNote);
-            insertItem(c, link, kFirstBillItem, line->details, line->gross - line->vat, line->vat,
-                       posting::codeText(TransType::CreditNote), line->date, 0);
-        }));
+    return madeElsewhereIsMade(common::runRecordUnit(conn, [&](TransactionGuard &unit) {
+        Connection &c = unit.connection();
+        if (entryLinkOf(c, matter, billNumber, DocType::CreditNote))
+            return;
+        const std::optional<CreditNoteLine> line = Find_Credit_Note(matter, billNumber, c);
+        if (!line)
+            return;
+        if (!insertHeader(c, matter, billNumber, DocType::CreditNote, line->date, std::nullopt))
+            return;
+        const qint64 link = *entryLinkOf(c, matter, billNumber, DocType::CreditNote);
+        insertItem(c, link, kFirstBillItem, line->details, line->gross - line->vat, line->vat,
+                   posting::codeText(TransType::CreditNote), line->date, 0);
+    }));
 }
 
 std::optional<Document> Load_Document(const DocumentKey &key, Connection &conn)
@@ -293,7 +291,7 @@ std::optional<Document> Load_Document(qint64 entryLink, Connection &conn)
 
 UnitOutcome Save_Header(const DocumentKey &key, const HeaderFields &fields, Connection &conn)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(
             QStringLiteral("UPDATE InvoiceHeader SET Name = ?, Description = ?, Address1 = ?, Address2 = ?, "
                            "Address3 = ?, Address4 = ? WHERE ") +
@@ -306,7 +304,7 @@ UnitOutcome Save_Header(const DocumentKey &key, const HeaderFields &fields, Conn
 
 UnitOutcome Delete_Document(const DocumentKey &key, Connection &conn)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
         c.execute(QStringLiteral("DELETE FROM InvoiceDetail WHERE HeaderLink IN (SELECT EntryLink FROM "
                                  "InvoiceHeader WHERE ") +
@@ -320,7 +318,7 @@ UnitOutcome Delete_Document(const DocumentKey &key, Connection &conn)
 ItemAdded Add_Text_Item(qint64 entryLink, Band band, const QString &details, bool exclude, Connection &conn)
 {
     ItemAdded added;
-    added.outcome = common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+    added.outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
         added.itemNumber.reset();
         const Recordset range = c.query(
@@ -346,7 +344,7 @@ ItemAdded Add_Text_Item(qint64 entryLink, Band band, const QString &details, boo
 UnitOutcome Update_Item(qint64 entryLink, qint16 itemNumber, const QString &details, bool exclude,
                         Connection &conn)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(
             QStringLiteral(
                 "UPDATE InvoiceDetail SET Details = ?, Exclude = ? WHERE HeaderLink = ? AND ItemNumber = ?"),
@@ -356,7 +354,7 @@ UnitOutcome Update_Item(qint64 entryLink, qint16 itemNumber, const QString &deta
 
 UnitOutcome Delete_Text_Item(qint64 entryLink, qint16 itemNumber, Connection &conn)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(
             QStringLiteral("DELETE FROM InvoiceDetail WHERE HeaderLink = ? AND ItemNumber = ? "
                            "AND (ItemNumber < ? OR ItemNumber >= ?)"),
@@ -366,7 +364,7 @@ UnitOutcome Delete_Text_Item(qint64 entryLink, qint16 itemNumber, Connection &co
 
 UnitOutcome Mark_Printed(const QVector<qint64> &entryLinks, Connection &conn)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         for (const qint64 link : entryLinks)
             unit.connection().execute(
                 QStringLiteral("UPDATE InvoiceHeader SET Printed = 1 WHERE EntryLink = ?"), {link});
@@ -392,7 +390,7 @@ std::optional<InvoiceDefaults> Load_Defaults(Connection &conn)
 
 UnitOutcome Save_Defaults(const InvoiceDefaults &d, Connection &conn)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(
             QStringLiteral("UPDATE InvoiceDefaults SET Header = ?, Footer = ?, OutlayTot = ?, SepOutlay = ?, "
                            "HeadedPaper = ?, DepthHead = ?, CNHeader = ?, CNFooter = ?"),

@@ -157,72 +157,70 @@ EditOutcome Save_Edited_Transaction(const TransactionEdit &edit, Connection &con
     const bool firstOnly = rule.detailsLines == QStringLiteral("SubNumber = ?");
     const bool bankPayment = edit.type == QStringLiteral("BP");
 
-    const auto outcome =
-        common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
-            Connection &c = unit.connection();
-            const QString stamp = platform::os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            const QString oldSupplier =
-                bankPayment
-                    ? c.scalar(QStringLiteral("SELECT SuppCode FROM MatterTrans WHERE TransLink = ? AND "
-                                              "SubLink = ? LIMIT 1"),
-                               {edit.number, edit.firstLine})
-                          .toString()
-                    : QString();
-            // One record a line rewritten, with what it held, before anything changes.
-            const auto keep = [&](const QString &where, bool newDetails) {
-                platform::db::Params params{stamp,
-                                            common::CurrentUser,
-                                            platform::os::computerName(),
-                                            date,
-                                            reference,
-                                            newDetails ? QVariant(edit.details) : QVariant(),
-                                            bankPayment ? QVariant(oldSupplier) : QVariant(),
-                                            bankPayment ? QVariant(edit.supplier) : QVariant(),
-                                            edit.number};
-                if (firstOnly)
-                    params.append(edit.firstLine);
-                c.execute(QStringLiteral(
-                              "INSERT INTO TransactionEdits (EditedAt, UserName, ComputerName, \"Number\", "
-                              "SubNumber, OldDate, OldReference, OldDetails, NewDate, NewReference, "
-                              "NewDetails, OldSuppCode, NewSuppCode) SELECT ?, ?, ?, \"Number\", SubNumber, "
-                              "\"Date\", Reference, Details, ?, ?, COALESCE(?, Details), ?, ? FROM "
-                              "Transactions WHERE \"Number\" = ? AND ") +
-                              where,
-                          params);
-            };
-            const auto rewrite = [&](const QString &where, bool newDetails) {
-                platform::db::Params params{date, reference};
-                if (newDetails)
-                    params.append(edit.details);
-                params.append(true);
-                params.append(edit.number);
-                if (firstOnly)
-                    params.append(edit.firstLine);
-                c.execute(QStringLiteral("UPDATE Transactions SET \"Date\" = ?, Reference = ?, ") +
-                              (newDetails ? QStringLiteral("Details = ?, ") : QString()) +
-                              QStringLiteral("Edited = ? WHERE \"Number\" = ? AND ") + where,
-                          params);
-            };
-            keep(rule.detailsLines, true);
-            if (!rule.otherLines.isEmpty())
-                keep(rule.otherLines, false);
-            if (bankPayment)
-                c.execute(
-                    QStringLiteral("UPDATE MatterTrans SET SuppCode = ? WHERE TransLink = ? AND SubLink = ?"),
-                    {edit.supplier, edit.number, edit.firstLine});
-            rewrite(rule.detailsLines, true);
-            if (!rule.otherLines.isEmpty())
-                rewrite(rule.otherLines, false);
-            // The ledger lines carry their transaction line's date for the ledgers' reads.
-            c.execute(QStringLiteral(
-                          "UPDATE MatterTrans SET TransDate = ? WHERE TransLink = ? AND SubLink IN (SELECT "
-                          "SubNumber FROM Transactions WHERE \"Number\" = ? AND \"Date\" = ?)"),
-                      {date, edit.number, edit.number, date});
+    const auto outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
+        Connection &c = unit.connection();
+        const QString stamp = platform::os::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString oldSupplier =
+            bankPayment ? c.scalar(QStringLiteral("SELECT SuppCode FROM MatterTrans WHERE TransLink = ? AND "
+                                                  "SubLink = ? LIMIT 1"),
+                                   {edit.number, edit.firstLine})
+                              .toString()
+                        : QString();
+        // One record a line rewritten, with what it held, before anything changes.
+        const auto keep = [&](const QString &where, bool newDetails) {
+            platform::db::Params params{stamp,
+                                        common::CurrentUser,
+                                        platform::os::computerName(),
+                                        date,
+                                        reference,
+                                        newDetails ? QVariant(edit.details) : QVariant(),
+                                        bankPayment ? QVariant(oldSupplier) : QVariant(),
+                                        bankPayment ? QVariant(edit.supplier) : QVariant(),
+                                        edit.number};
+            if (firstOnly)
+                params.append(edit.firstLine);
             c.execute(
-                QStringLiteral("UPDATE NominalTrans SET TransDate = ? WHERE TransLink = ? AND SubLink IN "
-                               "(SELECT SubNumber FROM Transactions WHERE \"Number\" = ? AND \"Date\" = ?)"),
-                {date, edit.number, edit.number, date});
-        });
+                QStringLiteral("INSERT INTO TransactionEdits (EditedAt, UserName, ComputerName, \"Number\", "
+                               "SubNumber, OldDate, OldReference, OldDetails, NewDate, NewReference, "
+                               "NewDetails, OldSuppCode, NewSuppCode) SELECT ?, ?, ?, \"Number\", SubNumber, "
+                               "\"Date\", Reference, Details, ?, ?, COALESCE(?, Details), ?, ? FROM "
+                               "Transactions WHERE \"Number\" = ? AND ") +
+                    where,
+                params);
+        };
+        const auto rewrite = [&](const QString &where, bool newDetails) {
+            platform::db::Params params{date, reference};
+            if (newDetails)
+                params.append(edit.details);
+            params.append(true);
+            params.append(edit.number);
+            if (firstOnly)
+                params.append(edit.firstLine);
+            c.execute(QStringLiteral("UPDATE Transactions SET \"Date\" = ?, Reference = ?, ") +
+                          (newDetails ? QStringLiteral("Details = ?, ") : QString()) +
+                          QStringLiteral("Edited = ? WHERE \"Number\" = ? AND ") + where,
+                      params);
+        };
+        keep(rule.detailsLines, true);
+        if (!rule.otherLines.isEmpty())
+            keep(rule.otherLines, false);
+        if (bankPayment)
+            c.execute(
+                QStringLiteral("UPDATE MatterTrans SET SuppCode = ? WHERE TransLink = ? AND SubLink = ?"),
+                {edit.supplier, edit.number, edit.firstLine});
+        rewrite(rule.detailsLines, true);
+        if (!rule.otherLines.isEmpty())
+            rewrite(rule.otherLines, false);
+        // The ledger lines carry their transaction line's date for the ledgers' reads.
+        c.execute(
+            QStringLiteral("UPDATE MatterTrans SET TransDate = ? WHERE TransLink = ? AND SubLink IN (SELECT "
+                           "SubNumber FROM Transactions WHERE \"Number\" = ? AND \"Date\" = ?)"),
+            {date, edit.number, edit.number, date});
+        c.execute(
+            QStringLiteral("UPDATE NominalTrans SET TransDate = ? WHERE TransLink = ? AND SubLink IN "
+                           "(SELECT SubNumber FROM Transactions WHERE \"Number\" = ? AND \"Date\" = ?)"),
+            {date, edit.number, edit.number, date});
+    });
     return outcome == platform::db::UnitOutcome::Committed ? EditOutcome::Saved : EditOutcome::NotSaved;
 }
 

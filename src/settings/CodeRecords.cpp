@@ -54,10 +54,9 @@ CodeSave saveFeeEarner(Connection &conn, bool adding, const FeeEarnerFields &f)
 
 UnitOutcome deleteCode(Connection &conn, const QString &table, const QString &code)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion())
-        .run([&](platform::db::TransactionGuard &unit) {
-            unit.connection().execute(QStringLiteral("DELETE FROM %1 WHERE Code = ?").arg(table), {code});
-        });
+    return common::runRecordUnit(conn, [&](platform::db::TransactionGuard &unit) {
+        unit.connection().execute(QStringLiteral("DELETE FROM %1 WHERE Code = ?").arg(table), {code});
+    });
 }
 
 } // namespace settings

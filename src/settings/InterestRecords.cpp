@@ -11,7 +11,7 @@ using platform::db::UnitOutcome;
 
 UnitOutcome saveBandAmount(Connection &conn, const QString &band, platform::runtime::Currency amount)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(QStringLiteral("UPDATE InterestBands SET Amount = ? WHERE BandNumber = ?"),
                                   {amount, band});
     });
@@ -35,7 +35,7 @@ UnitOutcome saveInterestRate(Connection &conn, const QString &band, std::optiona
 
 UnitOutcome deleteInterestRate(Connection &conn, qint64 rateId)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(QStringLiteral("DELETE FROM InterestRates WHERE IDNumber = ?"), {rateId});
     });
 }

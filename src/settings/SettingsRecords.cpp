@@ -14,11 +14,6 @@ using platform::db::UnitOutcome;
 
 namespace {
 
-UnitOutcome runSettingsUnit(Connection &conn, const platform::db::UnitRunner::Body &body)
-{
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run(body);
-}
-
 void writePracticeDetails(Connection &conn, const PracticeValues &values, const QDateTime &stamp)
 {
     platform::db::Params details = values.details;
@@ -46,7 +41,7 @@ void writePracticeDetails(Connection &conn, const PracticeValues &values, const 
 
 UnitOutcome saveVatRates(Connection &conn, const QStringList &details, const QVector<double> &rates)
 {
-    return runSettingsUnit(conn, [&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
         for (int i = 0; i < details.size(); ++i) {
             if (c.execute(QStringLiteral("UPDATE Vat_Rates SET Details = ?, Rate = ? WHERE Code = ?"),
@@ -59,7 +54,7 @@ UnitOutcome saveVatRates(Connection &conn, const QStringList &details, const QVe
 
 UnitOutcome saveTimeSettings(Connection &conn, bool reference, bool weekNumber, bool multiplier)
 {
-    return runSettingsUnit(conn, [&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(
             QStringLiteral("UPDATE SystemSettings SET TimeRef = ?, TimeWeekNum = ?, TimeMultiplier = ?"),
             {reference, weekNumber, multiplier});
@@ -68,7 +63,7 @@ UnitOutcome saveTimeSettings(Connection &conn, bool reference, bool weekNumber, 
 
 UnitOutcome savePayee(Connection &conn, std::optional<qint64> payeeId, const QString &name)
 {
-    return runSettingsUnit(conn, [&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         if (!payeeId)
             unit.connection().execute(QStringLiteral("INSERT INTO Payees (Name) VALUES (?)"), {name});
         else
@@ -79,21 +74,21 @@ UnitOutcome savePayee(Connection &conn, std::optional<qint64> payeeId, const QSt
 
 UnitOutcome deletePayee(Connection &conn, qint64 payeeId)
 {
-    return runSettingsUnit(conn, [&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(QStringLiteral("DELETE FROM Payees WHERE PayeeID = ?"), {payeeId});
     });
 }
 
 UnitOutcome savePracticeDetails(Connection &conn, const PracticeValues &values, const QDateTime &stamp)
 {
-    return runSettingsUnit(
+    return common::runRecordUnit(
         conn, [&](TransactionGuard &unit) { writePracticeDetails(unit.connection(), values, stamp); });
 }
 
 UnitOutcome saveFirstRunPracticeDetails(Connection &conn, const PracticeValues &values,
                                         const QDateTime &stamp)
 {
-    return runSettingsUnit(conn, [&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         writePracticeDetails(unit.connection(), values, stamp);
         datafiles::Mark_Setup_Step_Done(unit.connection(), datafiles::kSetupPracticeDetails);
     });
@@ -102,7 +97,7 @@ UnitOutcome saveFirstRunPracticeDetails(Connection &conn, const PracticeValues &
 UnitOutcome savePracticePrefs(Connection &conn, const PracticeValues &values, const PracticePrefs &prefs,
                               const QDateTime &stamp)
 {
-    return runSettingsUnit(conn, [&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
         writePracticeDetails(c, values, stamp);
         c.execute(QStringLiteral("UPDATE SystemSettings SET OBalDate = ?"), {prefs.opening});

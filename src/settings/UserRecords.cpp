@@ -117,7 +117,7 @@ UserSave saveUser(Connection &conn, qint32 number, const UserFields &fields, con
 
 UnitOutcome deleteUser(Connection &conn, qint32 number)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(
             QStringLiteral("DELETE FROM Users WHERE \"Number\" = ? AND Active = ? AND UserName <> ?"),
             {number, false, common::kManagerUser});

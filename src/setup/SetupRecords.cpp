@@ -7,12 +7,11 @@ namespace setup {
 
 platform::db::UnitOutcome addPracticeRowIfNone(platform::db::Connection &conn, const QDateTime &stamp)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion())
-        .run([&](platform::db::TransactionGuard &unit) {
-            platform::db::Connection &c = unit.connection();
-            if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyDetails")).toInt() == 0)
-                c.execute(QStringLiteral("INSERT INTO CompanyDetails (TimeStamp) VALUES (?)"), {stamp});
-        });
+    return common::runRecordUnit(conn, [&](platform::db::TransactionGuard &unit) {
+        platform::db::Connection &c = unit.connection();
+        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM CompanyDetails")).toInt() == 0)
+            c.execute(QStringLiteral("INSERT INTO CompanyDetails (TimeStamp) VALUES (?)"), {stamp});
+    });
 }
 
 } // namespace setup

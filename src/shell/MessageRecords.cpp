@@ -16,9 +16,8 @@ namespace {
 
 UnitOutcome runMessageStatement(Connection &conn, const QString &sql, const Params &values)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
-        unit.connection().execute(sql, values);
-    });
+    return common::runRecordUnit(conn,
+                                 [&](TransactionGuard &unit) { unit.connection().execute(sql, values); });
 }
 
 } // namespace

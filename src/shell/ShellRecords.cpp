@@ -13,7 +13,7 @@ using platform::db::UnitOutcome;
 UnitOutcome logUserIn(Connection &conn, const QVariant &number, const QDateTime &stamp,
                       const QString &computer, const QString &newHash, bool manager)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
         c.execute(QStringLiteral(
                       R"(UPDATE Users SET Active = ?, TimeStamp = ?, ComputerName = ? WHERE "Number" = ?)"),
@@ -28,7 +28,7 @@ UnitOutcome logUserIn(Connection &conn, const QVariant &number, const QDateTime 
 
 UnitOutcome logUserOut(Connection &conn, const QString &userName)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName = ?"),
                                   {userName});
     });
@@ -36,7 +36,7 @@ UnitOutcome logUserOut(Connection &conn, const QString &userName)
 
 UnitOutcome changePassword(Connection &conn, const QString &userName, const QString &hash)
 {
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(QStringLiteral("UPDATE Users SET Password = ? WHERE UserName = ?"),
                                   {hash, userName});
     });
@@ -48,7 +48,7 @@ UnitOutcome repairField(Connection &conn, RepairedField field, const QString &ke
         field == RepairedField::ClientAddress1
             ? QStringLiteral("UPDATE Client_Details SET Address1 = ? WHERE Reference = ?")
             : QStringLiteral(R"(UPDATE Matter_Details SET Description = ? WHERE "Number" = ?)");
-    return common::DataUpdate(conn, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
+    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(sql, {text, key});
     });
 }

@@ -67,6 +67,15 @@ void BillPickList::choose()
     unload();
 }
 
+void BillPickList::refocusBillBox()
+{
+    QLineEdit *box = PickTarget;
+    if (box && box->isVisible()) {
+        box->window()->activateWindow();
+        box->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 bool BillPickList::gridKey(QKeyEvent *event)
 {
     return keyAsciiOf(event) != 0;
@@ -76,18 +85,13 @@ frmBillList::frmBillList() : BillPickList(5205, true) {}
 
 void frmBillList::open(QLineEdit *billBox, QLineEdit *matterBox, widgets::PickAdjust adjust)
 {
-    auto *list = platform::ui::Forms::instance<frmBillList>();
-    list->PickTarget2 = matterBox;
-    openUnder(list, billBox, adjust);
+    openFor<frmBillList>(billBox, matterBox, adjust);
 }
 
 void frmBillList::Form_Unload()
 {
-    QLineEdit *box = PickTarget;
-    if (!Deactivated && box && box->isVisible()) {
-        box->window()->activateWindow();
-        box->setFocus(Qt::OtherFocusReason);
-    }
+    if (!Deactivated)
+        refocusBillBox();
 }
 
 } // namespace clients

@@ -20,6 +20,17 @@ protected:
     // number (1 for an empty box or one that holds no whole number); the first row when none is.
     static int startRow(const platform::db::Recordset &rows, const QString &boxText);
 
+    // Both pickers' open: the matter box becomes PickTarget2 and the list opens under the bill box.
+    template <class List>
+    static void openFor(QLineEdit *billBox, QLineEdit *matterBox, widgets::PickAdjust adjust)
+    {
+        auto *list = platform::ui::Forms::instance<List>();
+        list->PickTarget2 = matterBox;
+        openUnder(list, billBox, adjust);
+    }
+    // Gives the bill box, while it is on view, the focus back.
+    void refocusBillBox();
+
     bool Form_Load() override;
     void choose() override;
     bool gridKey(QKeyEvent *event) override;

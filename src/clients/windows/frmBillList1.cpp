@@ -10,19 +10,13 @@ frmBillList1::frmBillList1() : BillPickList(5190, false) {}
 
 void frmBillList1::open(QLineEdit *billBox, QLineEdit *matterBox, widgets::PickAdjust adjust)
 {
-    auto *list = platform::ui::Forms::instance<frmBillList1>();
-    list->PickTarget2 = matterBox;
-    openUnder(list, billBox, adjust);
+    openFor<frmBillList1>(billBox, matterBox, adjust);
 }
 
 void frmBillList1::Form_Unload()
 {
     // This picker gives the box the focus back however it closed, after a click elsewhere too.
-    QLineEdit *box = PickTarget;
-    if (box && box->isVisible()) {
-        box->window()->activateWindow();
-        box->setFocus(Qt::OtherFocusReason);
-    }
+    refocusBillBox();
 }
 
 } // namespace clients

@@ -92,13 +92,7 @@ void frmClientDetails::buildMattersTab(QWidget *page)
     label(QStringLiteral("Status"), 1, 2);
     g->addWidget(cboStatus, 1, 3);
     label(QStringLiteral("Details"), 2, 0);
-    auto *details = new QWidget(Frame2);
-    auto *dl = new QHBoxLayout(details);
-    dl->setContentsMargins(0, 0, 0, 0);
-    dl->addWidget(txtDetailsCode);
-    dl->addWidget(cmdDetailsList);
-    dl->addWidget(txtMatterDes, 1);
-    g->addWidget(details, 2, 1, 1, 3);
+    g->addWidget(detailsWithButton(Frame2, txtDetailsCode, cmdDetailsList, txtMatterDes), 2, 1, 1, 3);
     label(QStringLiteral("Date Opened"), 3, 0);
     g->addWidget(detailsWithButton(Frame2, txtMatterStart, cmdStartDate, chkUndertaking), 3, 1);
     label(QStringLiteral("Budget"), 3, 2);
