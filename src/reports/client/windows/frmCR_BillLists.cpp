@@ -153,7 +153,6 @@ QHash<QString, QVector<BillLine>> readBillLines(qint32 yearStart, const QDate &f
 
 frmCR_BillsFeeEarner::frmCR_BillsFeeEarner(BillGroup group) : group_(group)
 {
-    requireRight(&common::Rights::CliAllReports);
     datePair(0, QStringLiteral("Issued From"), txtDate, cmdDate, {.tip = QStringLiteral("Select date")});
     int row = 2;
     switch (group) {

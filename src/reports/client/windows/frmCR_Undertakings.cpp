@@ -24,7 +24,6 @@ using reportout::ReportColumns;
 frmCR_Undertakings::frmCR_Undertakings()
 {
     setWindowTitle(QStringLiteral("Undertakings"));
-    requireRight(&common::Rights::CliAllReports);
     const QString matterTip = QStringLiteral("Matter list");
     const QString dateTip = QStringLiteral("Select date");
     txtMatterRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Matter Reference"), "txtMatterRef_0",
@@ -117,11 +116,7 @@ int frmCR_Undertakings::Build_Report()
 
     reportout::RepPrint rep;
     openReport(rep, {true, false, true});
-    ReportColumns line{0, 100};
-    line.boldAt({0});
-    line.setUp(rep);
-    line.print(rep, {criteriaText});
-    rep.DoLineBreak();
+    printCriteria(rep, criteriaText);
 
     // The undertakings with their matters in one read; names and descriptions once each for the run.
     platform::db::Recordset rs = common::DataConnection.query(
