@@ -317,11 +317,14 @@ int frmCR_BillsFeeEarner::Build_Report()
         sub = {};
         subPrinted = false;
     };
-    const auto closeGroup = [&] {
+    const auto groupTotal = [&] {
         QStringList cells(10);
         cells[2] = QStringLiteral("Tot. for ") + currentKey + u' ' + descriptions.of(currentKey);
         amountCells(cells, 5, group, 5);
         rep.DoSubTotal(cells);
+    };
+    const auto closeGroup = [&] {
+        groupTotal();
         billlists::addTo(grand, group);
         group = {};
         groupPrinted = false;
@@ -354,10 +357,7 @@ int frmCR_BillsFeeEarner::Build_Report()
                 }
             }
         } else if (groupPrinted) {
-            QStringList cells(10);
-            cells[2] = QStringLiteral("Tot. for ") + currentKey + u' ' + descriptions.of(currentKey);
-            amountCells(cells, 5, group, 5);
-            rep.DoSubTotal(cells);
+            groupTotal();
         }
         billlists::addTo(grand, group);
         group = {};
