@@ -55,4 +55,12 @@ void ReportColumns::print(RepPrint &rep, const QStringList &cells)
     rep.DoDetail(texts, bold);
 }
 
+void printBoldLine(RepPrint &rep, const QString &text)
+{
+    ReportColumns line{0, 100};
+    line.boldAt({0});
+    line.setUp(rep);
+    line.print(rep, {text});
+}
+
 } // namespace reportout

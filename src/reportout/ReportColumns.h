@@ -41,4 +41,7 @@ public:
     void print(RepPrint &rep, const QStringList &cells);
 };
 
+// One bold line of `text` across the page, the criteria under a heading or a section's title.
+void printBoldLine(RepPrint &rep, const QString &text);
+
 } // namespace reportout

@@ -23,19 +23,20 @@ frmAR_Undertakings::frmAR_Undertakings()
                              "cmdMatterList_0", QString(), &Label1[0], &cmdMatterList[0]);
     txtMatterRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtMatterRef_1", "cmdMatterList_1",
                              QString(), &Label1[1], &cmdMatterList[1]);
-    txtDateGiven[0] = boxRow(1, 0, "Label1_2", QStringLiteral("UT Date from"), "txtDateGiven_0",
-                             "cmdDateGiven_0", dateTip, nullptr, &cmdDateGiven[0]);
-    txtDateGiven[1] = boxRow(1, 1, "Label1_3", QStringLiteral("To"), "txtDateGiven_1", "cmdDateGiven_1",
-                             dateTip, nullptr, &cmdDateGiven[1]);
-    txtDateDischarged[0] = boxRow(2, 0, "Label1_4", QStringLiteral("Discharged from"), "txtDateDischarged_0",
-                                  "cmdDateDischarged_0", dateTip, nullptr, &cmdDateDischarged[0]);
-    txtDateDischarged[1] = boxRow(2, 1, "Label1_5", QStringLiteral("To"), "txtDateDischarged_1",
-                                  "cmdDateDischarged_1", dateTip, nullptr, &cmdDateDischarged[1]);
-    finish();
     criteria.pair(txtMatterRef[0], cmdMatterList[0], txtMatterRef[1], cmdMatterList[1], BoxKind::Matter);
-    criteria.pair(txtDateGiven[0], cmdDateGiven[0], txtDateGiven[1], cmdDateGiven[1], BoxKind::Date);
-    criteria.pair(txtDateDischarged[0], cmdDateDischarged[0], txtDateDischarged[1], cmdDateDischarged[1],
-                  BoxKind::Date);
+    datePair(1, QStringLiteral("UT Date from"), txtDateGiven, cmdDateGiven,
+             {.from = "Label1_2",
+              .to = "Label1_3",
+              .tip = dateTip,
+              .box = "txtDateGiven",
+              .button = "cmdDateGiven"});
+    datePair(2, QStringLiteral("Discharged from"), txtDateDischarged, cmdDateDischarged,
+             {.from = "Label1_4",
+              .to = "Label1_5",
+              .tip = dateTip,
+              .box = "txtDateDischarged",
+              .button = "cmdDateDischarged"});
+    finish();
 }
 
 bool frmAR_Undertakings::Form_Load()

@@ -47,19 +47,8 @@ reportout::ChooserTable frmArchiveReports::Fill_Archive_Report_List()
 void frmArchiveReports::printMatterDetails(const QString &matter)
 {
     frmArchiveReports *chooser = ui::Forms::instance<frmArchiveReports>();
-    if (!chooser->isVisible() && !chooser->showModeless())
-        return;
-    frmAR_Matters *report = ui::Forms::instance<frmAR_Matters>();
-    if (!chooser->prepareRecordReport(MatterDetailsEntry, *report)) {
-        report->unload();
-        return;
-    }
-    if (matter.size() == 9) {
-        report->FromReference = matter;
-        report->ToReference = matter;
-    }
-    report->IncludeTrans = true;
-    report->exec();
+    if (frmAR_Matters *report = chooser->prepareMatterReport<frmAR_Matters>(MatterDetailsEntry, matter))
+        report->exec();
 }
 
 } // namespace archive

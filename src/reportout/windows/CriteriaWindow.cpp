@@ -4,6 +4,7 @@
 #include "widgets/Controls.h"
 #include "widgets/TabCycle.h"
 
+#include <QByteArray>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -49,10 +50,12 @@ void CriteriaWindow::datePair(int row, const QString &fromLabel, QLineEdit *boxe
                               QAbstractButton *buttons[2], const DateLabels &labels)
 {
     QLabel **out = labels.labels;
-    boxes[0] = boxRow(row, labels.column, labels.from, fromLabel, "txtDate_0", "cmdDate_0", labels.tip,
-                      out ? &out[0] : nullptr, &buttons[0]);
-    boxes[1] = boxRow(row, labels.column + 1, labels.to, labels.toText, "txtDate_1", "cmdDate_1", labels.tip,
-                      out ? &out[1] : nullptr, &buttons[1]);
+    const QByteArray box(labels.box);
+    const QByteArray button(labels.button);
+    boxes[0] = boxRow(row, labels.column, labels.from, fromLabel, (box + "_0").constData(),
+                      (button + "_0").constData(), labels.tip, out ? &out[0] : nullptr, &buttons[0]);
+    boxes[1] = boxRow(row, labels.column + 1, labels.to, labels.toText, (box + "_1").constData(),
+                      (button + "_1").constData(), labels.tip, out ? &out[1] : nullptr, &buttons[1]);
     criteria.pair(boxes[0], buttons[0], boxes[1], buttons[1], BoxKind::Date);
 }
 

@@ -26,9 +26,11 @@ struct DateLabels
     const char *from = "Label1_0";
     const char *to = "Label1_1";
     QString toText = QStringLiteral("To");
-    QString tip = QString();   // of both calendar buttons
-    QLabel **labels = nullptr; // the two labels, when the window keeps them
-    int column = 0;            // of the From box, in pairs from the left
+    QString tip = QString();        // of both calendar buttons
+    QLabel **labels = nullptr;      // the two labels, when the window keeps them
+    int column = 0;                 // of the From box, in pairs from the left
+    const char *box = "txtDate";    // the boxes' name, _0 and _1 added
+    const char *button = "cmdDate"; // the buttons' name, _0 and _1 added
 };
 
 class CriteriaWindow : public ReportWindow
@@ -48,9 +50,9 @@ protected:
     QLineEdit *boxRow(int row, int column, const char *labelName, const QString &label, const char *boxName,
                       const char *buttonName, const QString &tip, QLabel **labelOut = nullptr,
                       QAbstractButton **buttonOut = nullptr);
-    // The From and To date boxes txtDate_0 and txtDate_1 on one row, with their buttons cmdDate_0 and
-    // cmdDate_1, checked as a date pair of the criteria: a date that does not exist or a To before the From
-    // keeps the focus and says why.
+    // The From and To date boxes txtDate_0 and txtDate_1 (or the names `labels` gives) on one row, with their
+    // buttons cmdDate_0 and cmdDate_1, checked as a date pair of the criteria: a date that does not exist or
+    // a To before the From keeps the focus and says why.
     void datePair(int row, const QString &fromLabel, QLineEdit *boxes[2], QAbstractButton *buttons[2],
                   const DateLabels &labels = {});
     // The From and To client references txtCliRef_0 and txtCliRef_1 on the row, labelled Label1_0 and

@@ -80,6 +80,25 @@ public:
     // A record window printing the report of its record: selects the entry and makes `window` a preview,
     // portrait, one copy. False (the focus on the chooser) when the printer cannot be used.
     bool prepareRecordReport(int position, ReportWindow &window);
+    // The record window's Print of one matter's details, the chooser shown and on `position` first: the
+    // report prepared, `matter` both its bounds when it is a whole matter number, its lines included. Null
+    // (the report unloaded) when the chooser will not show or the printer cannot be used.
+    template <class Report> Report *prepareMatterReport(int position, const QString &matter)
+    {
+        if (!isVisible() && !showModeless())
+            return nullptr;
+        Report *report = platform::ui::Forms::instance<Report>();
+        if (!prepareRecordReport(position, *report)) {
+            report->unload();
+            return nullptr;
+        }
+        if (matter.size() == 9) {
+            report->FromReference = matter;
+            report->ToReference = matter;
+        }
+        report->IncludeTrans = true;
+        return report;
+    }
 
 protected:
     ReportChooser();

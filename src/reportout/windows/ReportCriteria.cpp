@@ -22,6 +22,8 @@
 #include <QPalette>
 #include <QTimer>
 
+#include <optional>
+
 namespace reportout {
 
 namespace ui = platform::ui;
@@ -29,59 +31,51 @@ namespace ui = platform::ui;
 namespace {
 namespace criteria {
 
-int maxLengthOf(BoxKind kind)
+// What sets each kind of box apart where it is made: its length, the keys it takes (none: the matter boxes'
+// own), whether entering it selects its text, and the code table behind it (a Code box names its own).
+struct Kind
 {
-    switch (kind) {
-    case BoxKind::Date:
-        return 10;
-    case BoxKind::Matter:
-    case BoxKind::OneMatter:
-        return 9;
-    case BoxKind::Nominal:
-    case BoxKind::Bank:
-        return 4;
-    case BoxKind::Period:
-    case BoxKind::Grade:
-    case BoxKind::Department:
-    case BoxKind::Week:
-        return 2;
-    case BoxKind::Client:
-    case BoxKind::Code:
-    case BoxKind::FeeEarner:
-    case BoxKind::Partner:
-    case BoxKind::MatterType:
-        break;
-    }
-    return 6;
+    BoxKind kind;
+    int maxLength;
+    std::optional<widgets::KeyFilter> keys;
+    bool selectOnEntry;
+    const char *table;
+};
+
+using widgets::KeyFilter;
+
+const Kind kKinds[] = {
+    {BoxKind::Date, 10, KeyFilter::DateOnly, true, nullptr},
+    {BoxKind::Client, 6, KeyFilter::MakeCaps, false, nullptr},
+    {BoxKind::Matter, 9, std::nullopt, false, nullptr},
+    {BoxKind::Code, 6, KeyFilter::MakeCapsCapsOnly, false, nullptr},
+    {BoxKind::FeeEarner, 6, KeyFilter::MakeCapsCapsOnly, false, "FeeEarners"},
+    {BoxKind::Partner, 6, KeyFilter::MakeCapsCapsOnly, false, "FeeEarners"},
+    {BoxKind::MatterType, 6, KeyFilter::MakeCapsCapsOnly, false, "MatterTypes"},
+    {BoxKind::Nominal, 4, KeyFilter::NumberOnly, false, nullptr},
+    {BoxKind::Bank, 4, KeyFilter::NumberOnly, false, nullptr},
+    {BoxKind::Period, 2, KeyFilter::NumberOnly, false, nullptr},
+    {BoxKind::Grade, 2, KeyFilter::MakeCapsCapsOnly, false, "GradeCodes"},
+    {BoxKind::Department, 2, KeyFilter::MakeCapsCapsOnly, false, "DeptCodes"},
+    {BoxKind::OneMatter, 9, std::nullopt, false, nullptr},
+    {BoxKind::Week, 2, KeyFilter::NumberOnly, true, nullptr},
+};
+
+const Kind &kindOf(BoxKind kind)
+{
+    for (const Kind &k : kKinds)
+        if (k.kind == kind)
+            return k;
+    throw platform::runtime::InvalidProcedureCall();
 }
 
 QString tableOf(BoxKind kind, const QString &table)
 {
-    switch (kind) {
-    case BoxKind::FeeEarner:
-    case BoxKind::Partner:
-        return QStringLiteral("FeeEarners");
-    case BoxKind::MatterType:
-        return QStringLiteral("MatterTypes");
-    case BoxKind::Grade:
-        return QStringLiteral("GradeCodes");
-    case BoxKind::Department:
-        return QStringLiteral("DeptCodes");
-    case BoxKind::Code:
-        if (!widgets::codeListTables().contains(table))
-            throw platform::runtime::InvalidProcedureCall();
-        return table;
-    case BoxKind::Date:
-    case BoxKind::Client:
-    case BoxKind::Matter:
-    case BoxKind::Nominal:
-    case BoxKind::Bank:
-    case BoxKind::Period:
-    case BoxKind::OneMatter:
-    case BoxKind::Week:
-        break;
-    }
-    return {};
+    if (kind != BoxKind::Code)
+        return QString::fromLatin1(kindOf(kind).table);
+    if (!widgets::codeListTables().contains(table))
+        throw platform::runtime::InvalidProcedureCall();
+    return table;
 }
 
 // Entering a date or week box selects its whole text, so that typing replaces it.
@@ -183,21 +177,11 @@ ReportCriteria::ReportCriteria(ui::Form &window, ReferencePickers pickers)
 void ReportCriteria::box(QLineEdit *edit, QAbstractButton *button, BoxKind kind, const QString &table)
 {
     boxes_.push_back({edit, button, kind, criteria::tableOf(kind, table), {}, {}});
-    edit->setMaxLength(criteria::maxLengthOf(kind));
-    switch (kind) {
-    case BoxKind::Date:
-        widgets::filterKeys(edit, widgets::KeyFilter::DateOnly);
-        new criteria::SelectOnEntry(edit);
-        break;
-    case BoxKind::Client:
-        widgets::filterKeys(edit, widgets::KeyFilter::MakeCaps);
-        break;
-    case BoxKind::Week:
-        widgets::filterKeys(edit, widgets::KeyFilter::NumberOnly);
-        new criteria::SelectOnEntry(edit);
-        break;
-    case BoxKind::Matter:
-    case BoxKind::OneMatter:
+    const criteria::Kind &traits = criteria::kindOf(kind);
+    edit->setMaxLength(traits.maxLength);
+    if (traits.keys)
+        widgets::filterKeys(edit, *traits.keys);
+    else {
         // Quotes are dropped without a beep; everything else is typed as its capital.
         widgets::onKeyPress(edit, &window_, [](int &key) {
             if (key == '\'' || key == '"')
@@ -205,21 +189,9 @@ void ReportCriteria::box(QLineEdit *edit, QAbstractButton *button, BoxKind kind,
             else if (key >= 'a' && key <= 'z')
                 key -= 'a' - 'A';
         });
-        break;
-    case BoxKind::Code:
-    case BoxKind::FeeEarner:
-    case BoxKind::Partner:
-    case BoxKind::MatterType:
-    case BoxKind::Grade:
-    case BoxKind::Department:
-        widgets::filterKeys(edit, widgets::KeyFilter::MakeCapsCapsOnly);
-        break;
-    case BoxKind::Nominal:
-    case BoxKind::Bank:
-    case BoxKind::Period:
-        widgets::filterKeys(edit, widgets::KeyFilter::NumberOnly);
-        break;
     }
+    if (traits.selectOnEntry)
+        new criteria::SelectOnEntry(edit);
     ui::ValidationModel *model = window_.validation();
     model->setCheck(edit, [this, edit] { return check(edit); });
     if (button) {

@@ -34,14 +34,6 @@ QString day(const QDate &date)
     return Format(date, QStringLiteral("dd/mm/yyyy"));
 }
 
-void boldLine(reportout::RepPrint &rep, const QString &text)
-{
-    reportout::ReportColumns line{0, 100};
-    line.boldAt({0});
-    line.setUp(rep);
-    line.print(rep, {text});
-}
-
 void stepOf(const std::function<void()> &step)
 {
     if (step)
@@ -138,12 +130,14 @@ void Print_Balancing_Statement(reportout::RepPrint &rep, const BalancingStatemen
 {
     const QString zero = criteria.includeZero ? QStringLiteral("Y") : QStringLiteral("N");
     if (criteria.periodic)
-        boldLine(rep, QStringLiteral("To end of period: ") + QString::number(criteria.period) +
-                          QStringLiteral("      Include zero balances: ") + zero);
+        reportout::printBoldLine(rep, QStringLiteral("To end of period: ") +
+                                          QString::number(criteria.period) +
+                                          QStringLiteral("      Include zero balances: ") + zero);
     else
-        boldLine(rep, QStringLiteral("Include zero balances: ") + zero +
-                          QStringLiteral("      Exclude zero and closed: ") +
-                          (criteria.excludeZeroClosed ? QStringLiteral("Y") : QStringLiteral("N")));
+        reportout::printBoldLine(
+            rep, QStringLiteral("Include zero balances: ") + zero +
+                     QStringLiteral("      Exclude zero and closed: ") +
+                     (criteria.excludeZeroClosed ? QStringLiteral("Y") : QStringLiteral("N")));
 
     reportout::ReportColumns cols{0, 40, 14, 14};
     cols.right({1, 2});
@@ -216,7 +210,7 @@ LIMIT ?)"),
 
 void Print_High_Value(reportout::RepPrint &rep, const QVector<HighValueLine> &lines, const QString &countText)
 {
-    boldLine(rep, QStringLiteral("Top ") + countText);
+    reportout::printBoldLine(rep, QStringLiteral("Top ") + countText);
     reportout::ReportColumns cols{0, 6, 10, 10, 11, 25, 5, 7, 11, 14};
     cols.headings({QStringLiteral("Pos."), QStringLiteral("Date"), QStringLiteral("Number"),
                    QStringLiteral("Ref."), QStringLiteral("Details"), QStringLiteral("TT"),
@@ -312,7 +306,8 @@ QVector<RegisterAccount> bankRegister(platform::db::Connection &conn, const QStr
 void Print_Bank_Register(reportout::RepPrint &rep, const QVector<RegisterAccount> &accounts,
                          const QString &fromText, const QString &toText, const std::function<void()> &step)
 {
-    boldLine(rep, QStringLiteral("From Bank: ") + fromText + QStringLiteral("     To Bank: ") + toText);
+    reportout::printBoldLine(rep, QStringLiteral("From Bank: ") + fromText +
+                                      QStringLiteral("     To Bank: ") + toText);
     reportout::ReportColumns cols{0, 12, 38, 10, 39};
     cols.setUp(rep);
     rep.DoColumnHeader();
@@ -357,7 +352,8 @@ ORDER BY t."Date", t."Number", t.SubNumber)"));
 
 void Print_Vat_Payments(reportout::RepPrint &rep, const VatPayments &lines, bool includeRefunds)
 {
-    boldLine(rep, includeRefunds ? QStringLiteral("Refunds included") : QStringLiteral("Refunds excluded"));
+    reportout::printBoldLine(rep, includeRefunds ? QStringLiteral("Refunds included")
+                                                 : QStringLiteral("Refunds excluded"));
     reportout::ReportColumns cols{0, 10, 10, 40, 9, 15};
     cols.headings({QStringLiteral("Date"), QStringLiteral("Number"), QStringLiteral("Details"),
                    QStringLiteral("Type"), QStringLiteral("Amount")});

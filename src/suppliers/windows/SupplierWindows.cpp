@@ -14,6 +14,8 @@
 #include "widgets/Placement.h"
 #include "widgets/WindowLinks.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -48,6 +50,17 @@ void supplierPair(platform::ui::Form &window, QLineEdit *const boxes[2], QPushBu
         platform::ui::connectGuarded(&window, buttons[i], &QPushButton::clicked,
                                      [box] { frmCreditorList::open(box); });
     }
+}
+
+void supplierPairRow(QGridLayout *grid, int row, QLineEdit *const boxes[2], QPushButton *const buttons[2])
+{
+    QWidget *owner = grid->parentWidget();
+    grid->addWidget(new QLabel(QStringLiteral("From Supplier"), owner), row, 0);
+    grid->addWidget(boxes[0], row, 1);
+    grid->addWidget(buttons[0], row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("To"), owner), row, 3);
+    grid->addWidget(boxes[1], row, 4);
+    grid->addWidget(buttons[1], row, 5);
 }
 
 bool supplierBoundAccepted(QLineEdit *const boxes[2], int index)

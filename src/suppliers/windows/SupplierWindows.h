@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -31,6 +32,9 @@ void makeSupplierBox(QLineEdit *box, QWidget *pickerButton);
 // with the box's index.
 void supplierPair(platform::ui::Form &window, QLineEdit *const boxes[2], QPushButton *const buttons[2],
                   const std::function<bool(int)> &check);
+// Lays the pair out on the grid's `row`: "From Supplier", the From box and its picker, "To", the To box and
+// its picker.
+void supplierPairRow(QGridLayout *grid, int row, QLineEdit *const boxes[2], QPushButton *const buttons[2]);
 // The check of such a box: nothing, or a whole reference of a supplier on file, the To box not before the
 // From box; a refusal says why.
 bool supplierBoundAccepted(QLineEdit *const boxes[2], int index);

@@ -37,12 +37,7 @@ frmSR_AgedSupplier::frmSR_AgedSupplier()
 {
     setWindowTitle(QStringLiteral("Aged Supplier Analysis"));
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("From Supplier"), this), 0, 0);
-    grid->addWidget(txtSupAccount[0], 0, 1);
-    grid->addWidget(cmdSupplierList[0], 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("To"), this), 0, 3);
-    grid->addWidget(txtSupAccount[1], 0, 4);
-    grid->addWidget(cmdSupplierList[1], 0, 5);
+    supplierPairRow(grid, 0, txtSupAccount, cmdSupplierList);
     grid->addWidget(new QLabel(QStringLiteral("Base Ageing Date"), this), 1, 0);
     grid->addWidget(txtAgeDate, 1, 1);
     grid->addWidget(cmdDate, 1, 2);

@@ -52,12 +52,7 @@ frmSR_SupplierDetails::frmSR_SupplierDetails()
     setWindowTitle(QStringLiteral("Supplier Balances"));
     chkGroupTrans->setToolTip(QStringLiteral("Group transactions with same date and ref."));
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("From Supplier"), this), 0, 0);
-    grid->addWidget(txtSupAccount[0], 0, 1);
-    grid->addWidget(cmdSupplierList[0], 0, 2);
-    grid->addWidget(new QLabel(QStringLiteral("To"), this), 0, 3);
-    grid->addWidget(txtSupAccount[1], 0, 4);
-    grid->addWidget(cmdSupplierList[1], 0, 5);
+    supplierPairRow(grid, 0, txtSupAccount, cmdSupplierList);
     grid->addWidget(new QLabel(QStringLiteral("Type"), this), 1, 0);
     grid->addWidget(txtType, 1, 1);
     grid->addWidget(cmdTypeList, 1, 2);

@@ -2,9 +2,12 @@
 
 #include "clients/windows/frmClientList.h"
 #include "clients/windows/frmMatterList.h"
+#include "common/Globals.h"
+#include "platform/db/Values.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Validation.h"
+#include "reportout/ReportColumns.h"
 #include "widgets/Controls.h"
 
 #include <QCheckBox>
@@ -39,6 +42,27 @@ bool Check_Header_Depth(QLineEdit *box)
     return true;
 }
 
-ClientReportWindow::ClientReportWindow() : CriteriaWindow(clientPickers()) {}
+QDate storedDateOf(const QVariant &v)
+{
+    return QDate::fromString(v.toString().left(10), platform::db::StoredDateFormat);
+}
+
+void printCriteria(reportout::RepPrint &rep, const QString &text)
+{
+    reportout::printBoldLine(rep, text);
+    rep.DoLineBreak();
+}
+
+// Every client report asks for the right to all client reports, but for the few that the record reports'
+// right (or a record right) also opens, which say so themselves.
+ClientReportWindow::ClientReportWindow() : CriteriaWindow(clientPickers())
+{
+    requireRight(&common::Rights::CliAllReports);
+}
+
+void ClientReportWindow::offerToEveryUser()
+{
+    requireRights({}, {&common::Rights::CliAllReports, &common::Rights::CliRecReports});
+}
 
 } // namespace clientreports

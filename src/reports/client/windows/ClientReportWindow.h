@@ -4,6 +4,9 @@
 
 #include "reportout/windows/CriteriaWindow.h"
 
+#include <QDate>
+#include <QVariant>
+
 namespace clientreports {
 
 // The clients' pickers: the client list in reference order, the matter list.
@@ -13,10 +16,18 @@ reportout::ReferencePickers clientPickers();
 // outside 0 to 9 is refused, any other is written "0.0".
 bool Check_Header_Depth(QLineEdit *box);
 
+// A date as a listing reads it, the stored yyyy-mm-dd form; a null or other value reads as no date.
+QDate storedDateOf(const QVariant &v);
+
+// The criteria line under the heading, bold, then a blank line.
+void printCriteria(reportout::RepPrint &rep, const QString &text);
+
 class ClientReportWindow : public reportout::CriteriaWindow
 {
 protected:
     ClientReportWindow();
+    // A report offered to every user of the chooser: the right to all client reports or to the records'.
+    void offerToEveryUser();
 };
 
 } // namespace clientreports

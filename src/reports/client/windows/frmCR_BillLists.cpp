@@ -153,7 +153,6 @@ QHash<QString, QVector<BillLine>> readBillLines(qint32 yearStart, const QDate &f
 
 frmCR_BillsFeeEarner::frmCR_BillsFeeEarner(BillGroup group) : group_(group)
 {
-    requireRight(&common::Rights::CliAllReports);
     datePair(0, QStringLiteral("Issued From"), txtDate, cmdDate, {.tip = QStringLiteral("Select date")});
     int row = 2;
     switch (group) {
@@ -318,11 +317,14 @@ int frmCR_BillsFeeEarner::Build_Report()
         sub = {};
         subPrinted = false;
     };
-    const auto closeGroup = [&] {
+    const auto groupTotal = [&] {
         QStringList cells(10);
         cells[2] = QStringLiteral("Tot. for ") + currentKey + u' ' + descriptions.of(currentKey);
         amountCells(cells, 5, group, 5);
         rep.DoSubTotal(cells);
+    };
+    const auto closeGroup = [&] {
+        groupTotal();
         billlists::addTo(grand, group);
         group = {};
         groupPrinted = false;
@@ -355,10 +357,7 @@ int frmCR_BillsFeeEarner::Build_Report()
                 }
             }
         } else if (groupPrinted) {
-            QStringList cells(10);
-            cells[2] = QStringLiteral("Tot. for ") + currentKey + u' ' + descriptions.of(currentKey);
-            amountCells(cells, 5, group, 5);
-            rep.DoSubTotal(cells);
+            groupTotal();
         }
         billlists::addTo(grand, group);
         group = {};

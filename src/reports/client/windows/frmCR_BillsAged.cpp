@@ -35,24 +35,11 @@ using reportout::ReportColumns;
 namespace {
 namespace aged {
 
-QDate dateOf(const QVariant &v)
-{
-    return QDate::fromString(v.toString().left(10), platform::db::StoredDateFormat);
-}
-
 QString personName(const QVariant &reference, const QVariant &first, const QVariant &last)
 {
     if (reference.isNull())
         return QStringLiteral("Unknown Client");
     return (first.toString().trimmed() + u' ' + last.toString().trimmed()).trimmed();
-}
-
-void printCriteria(reportout::RepPrint &rep, const QString &text)
-{
-    ReportColumns line{0, 100};
-    line.boldAt({0});
-    line.setUp(rep);
-    line.print(rep, {text});
 }
 
 // A To date box that holds no date is given today's date, which the report then runs to.
@@ -86,7 +73,6 @@ QGroupBox *optionFrame(platform::ui::Form *window, const char *name, const QStri
 frmCR_Outstanding::frmCR_Outstanding()
 {
     setWindowTitle(QStringLiteral("Outstanding Bills"));
-    requireRight(&common::Rights::CliAllReports);
     datePair(0, QStringLiteral("Issued From"), txtDate, cmdDate, {.tip = QStringLiteral("Select date")});
     txtFeeEarner = boxRow(1, 0, "Label1_2", FeeEarnerTerm, "txtFeeEarner", "cmdFeeList",
                           FeeEarnerTerm + QStringLiteral(" list"), nullptr, &cmdFeeList);
@@ -126,10 +112,10 @@ int frmCR_Outstanding::Build_Report()
 
     reportout::RepPrint rep;
     openReport(rep, Heading(), isAged ? QStringLiteral(" Aged") : QString());
-    aged::printCriteria(rep, QStringLiteral("Issued From Date: ") + txtDate[0]->text() +
-                                 QStringLiteral("     To Date: ") + txtDate[1]->text() +
-                                 QStringLiteral("     ") + FeeEarnerTerm + QStringLiteral(": ") +
-                                 txtFeeEarner->text());
+    reportout::printBoldLine(rep, QStringLiteral("Issued From Date: ") + txtDate[0]->text() +
+                                      QStringLiteral("     To Date: ") + txtDate[1]->text() +
+                                      QStringLiteral("     ") + FeeEarnerTerm + QStringLiteral(": ") +
+                                      txtFeeEarner->text());
     const QString detailsHeading = details == 1   ? QStringLiteral("Client Name")
                                    : details == 2 ? MatterTerm + QStringLiteral(" Details")
                                                   : QStringLiteral("Details");
@@ -173,7 +159,7 @@ int frmCR_Outstanding::Build_Report()
             where.params(), [&](const QVector<QVariant> &row) {
                 using platform::db::currencyOf;
                 reportout::Step_Progress();
-                const QDate date = aged::dateOf(row[0]);
+                const QDate date = storedDateOf(row[0]);
                 const Currency costs = currencyOf(row[4]), costsVat = currencyOf(row[5]);
                 const Currency outlay = currencyOf(row[6]), outlayVat = currencyOf(row[7]);
                 const Currency outstanding = currencyOf(row[8]);
@@ -216,9 +202,7 @@ int frmCR_Outstanding::Build_Report()
 frmCR_Statements::frmCR_Statements()
 {
     setWindowTitle(QStringLiteral("Client Statements"));
-    requireRight(&common::Rights::CliAllReports);
-    const QString tip = QStringLiteral("Client list");
-    clientPair(0, txtCliRef, cmdClientList, tip);
+    clientPair(0, txtCliRef, cmdClientList);
     datePair(1, QStringLiteral("From Date"), txtDate, cmdDate,
              {.from = "Label1_2", .to = "Label1_3", .tip = QStringLiteral("Select date")});
     chkHeader = checkRow(2, "chkHeader", QStringLiteral("Headed Paper"));
@@ -338,7 +322,7 @@ int frmCR_Statements::Build_Report()
                     bills.setUp(rep);
                     rep.DoColumnHeader();
                 }
-                const QDate date = aged::dateOf(row[8]);
+                const QDate date = storedDateOf(row[8]);
                 const Currency amount =
                     currencyOf(row[12]) + currencyOf(row[13]) + currencyOf(row[14]) + currencyOf(row[15]);
                 const Currency outstanding = currencyOf(row[16]);
@@ -361,7 +345,6 @@ int frmCR_Statements::Build_Report()
 frmCR_Unbilled::frmCR_Unbilled()
 {
     setWindowTitle(QStringLiteral("Unbilled ") + common::DisbursementsTerm);
-    requireRight(&common::Rights::CliAllReports);
     const QString tip = MatterTerm + QStringLiteral(" list");
     txtMatterRef[0] =
         boxRow(0, 0, "Label1_0", QStringLiteral("From ") + MatterTerm + QStringLiteral(" Reference"),
@@ -429,7 +412,7 @@ int frmCR_Unbilled::Build_Report()
     reportout::RepPrint rep;
     openReport(rep, Heading(), isAged ? QStringLiteral(" Aged") : QString());
     const QDate base = isAged ? aged::dateOrToday(txtDate) : QDate();
-    aged::printCriteria(
+    reportout::printBoldLine(
         rep, QStringLiteral("From Ref.: ") + txtMatterRef[0]->text() + QStringLiteral("     To Ref.: ") +
                  txtMatterRef[1]->text() + QStringLiteral("     ") + FeeEarnerTerm + QStringLiteral(": ") +
                  txtFeeEarner->text() +
@@ -515,7 +498,7 @@ int frmCR_Unbilled::Build_Report()
                     }
                 }
                 current = feeEarner;
-                const QDate date = aged::dateOf(row[4]);
+                const QDate date = storedDateOf(row[4]);
                 if (isAged && date > base)
                     return;
                 if (excludeZZZ && number.left(6) == QLatin1String("ZZZ999"))

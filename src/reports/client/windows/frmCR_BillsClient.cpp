@@ -33,11 +33,6 @@ using reportout::ReportColumns;
 namespace {
 namespace billsclient {
 
-QDate dateOf(const QVariant &v)
-{
-    return QDate::fromString(v.toString().left(10), platform::db::StoredDateFormat);
-}
-
 struct ClientTotals
 {
     QString reference;
@@ -54,7 +49,6 @@ struct ClientTotals
 frmCR_BillsToClient::frmCR_BillsToClient()
 {
     setWindowTitle(QStringLiteral("Bills Issued to Client"));
-    requireRight(&common::Rights::CliAllReports);
     txtCliRef = boxRow(0, 0, "Label1_0", QStringLiteral("Client Reference"), "txtCliRef", "cmdClientList",
                        QStringLiteral("Client list"), nullptr, &cmdClientList);
     chkExcludeCanceled = checkRow(1, "chkExcludeCanceled", QStringLiteral("Exclude canceled bills"));
@@ -155,7 +149,7 @@ int frmCR_BillsToClient::Build_Report()
                                                          currencyOf(row[8]) + currencyOf(row[9])};
                 const Currency total = amounts[0] + amounts[1] + amounts[2];
                 const Currency outstanding = currencyOf(row[10]);
-                bills.print(rep, {matter, dateText(billsclient::dateOf(row[2])),
+                bills.print(rep, {matter, dateText(storedDateOf(row[2])),
                                   (canceled ? QStringLiteral("*") : QString()) + QString::number(number),
                                   row[3].toString(), row[1].toString(), amountText(amounts[0]),
                                   amountText(amounts[1]), amountText(amounts[2]), amountText(total),
@@ -182,7 +176,6 @@ int frmCR_BillsToClient::Build_Report()
 frmCR_TopBilledClients::frmCR_TopBilledClients()
 {
     setWindowTitle(QStringLiteral("Top Billed Clients"));
-    requireRight(&common::Rights::CliAllReports);
     datePair(0, QStringLiteral("Bills Issued From"), txtDate, cmdDate,
              {.tip = QStringLiteral("Select date")});
     txtTopAmount =

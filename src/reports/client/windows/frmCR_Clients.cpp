@@ -22,10 +22,8 @@ using reportout::ReportColumns;
 frmCR_Clients::frmCR_Clients()
 {
     setWindowTitle(QStringLiteral("Client Details"));
-    // Offered to every user of the chooser.
-    requireRights({}, {&common::Rights::CliAllReports, &common::Rights::CliRecReports});
-    const QString tip = QStringLiteral("Client list");
-    clientPair(0, txtCliRef, cmdClientList, tip, Label1);
+    offerToEveryUser();
+    clientPair(0, txtCliRef, cmdClientList, QStringLiteral("Client list"), Label1);
     txtPartner =
         boxRow(1, 0, "Label1_2", QString(), "txtPartner", "cmdFeeList", QString(), &Label1[2], &cmdFeeList);
     txtClientType = boxRow(2, 0, "Label1_3", QStringLiteral("Client Type"), "txtClientType", "cmdCTList",

@@ -24,8 +24,7 @@ frmCR_ClientsDB::frmCR_ClientsDB()
                                     QStringLiteral("Enter the database codes to select the clients by:-")))
 {
     setWindowTitle(QStringLiteral("Client Details by Database Codes"));
-    // Offered to every user of the chooser.
-    requireRights({}, {&common::Rights::CliAllReports, &common::Rights::CliRecReports});
+    offerToEveryUser();
     grid->addWidget(Label1, 0, 0, 1, 4);
     for (int i = 0; i < Codes; ++i) {
         const QByteArray box = QByteArrayLiteral("txtDBCode_") + QByteArray::number(i);

@@ -46,7 +46,6 @@ struct Split
 
 frmCR_CostPaymentsFE::frmCR_CostPaymentsFE(bool byMatterType) : byMatterType_(byMatterType)
 {
-    requireRight(&common::Rights::CliAllReports);
     const QString term = byMatterType ? MatterTypeTerm : FeeEarnerTerm;
     setWindowTitle(common::CostTerm + QStringLiteral(" Payments By ") + term);
     datePair(0, QStringLiteral("Received From"), txtDate, cmdDate, {.tip = QStringLiteral("Select date")});

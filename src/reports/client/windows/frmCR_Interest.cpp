@@ -37,15 +37,6 @@ QDate toDateOf(QLineEdit *box)
     return to;
 }
 
-void printCriteria(reportout::RepPrint &rep, const QString &text)
-{
-    ReportColumns line{0, 100};
-    line.boldAt({0});
-    line.setUp(rep);
-    line.print(rep, {text});
-    rep.DoLineBreak();
-}
-
 } // namespace interest
 } // namespace
 
@@ -69,7 +60,6 @@ QVector<periodend::ClientMove> clientMovesOf(const QVector<MatterLine> &lines)
 frmCR_InterestAccount::frmCR_InterestAccount()
 {
     setWindowTitle(QStringLiteral("Interest On Account"));
-    requireRight(&common::Rights::CliAllReports);
     txtMatterRef = boxRow(0, 0, "Label1_2", QStringLiteral("For ") + MatterTerm, "txtMatterRef",
                           "cmdMatterList", MatterTerm + QStringLiteral(" list"), &Label1[2], &cmdMatterList);
     datePair(1, QStringLiteral("Calculate Interest From"), txtDate, cmdDate, {.labels = Label1});
@@ -104,9 +94,9 @@ int frmCR_InterestAccount::Build_Report()
     const QDate to = interest::toDateOf(txtDate[1]);
     const QDate from = reportout::boxDate(txtDate[0]->text());
     const QString matter = txtMatterRef->text();
-    interest::printCriteria(rep, QStringLiteral("For: ") + matter + QStringLiteral("   ") +
-                                     QStringLiteral("Interest calculated from: ") + txtDate[0]->text() +
-                                     QStringLiteral("  To: ") + txtDate[1]->text());
+    printCriteria(rep, QStringLiteral("For: ") + matter + QStringLiteral("   ") +
+                           QStringLiteral("Interest calculated from: ") + txtDate[0]->text() +
+                           QStringLiteral("  To: ") + txtDate[1]->text());
     ReportColumns columns{0, 12, 11, 10, 10, 16, 17};
     columns.headings({QStringLiteral("Capital"), QStringLiteral("Date"), QStringLiteral("Days"),
                       QStringLiteral("Rate"), QStringLiteral("Current Interest"),
@@ -164,9 +154,7 @@ Currency frmCR_InterestClient::Calc_Client_Interest_Span(const MatterRecord &m, 
 frmCR_InterestClient::frmCR_InterestClient()
 {
     setWindowTitle(QStringLiteral("Interest on Client Accounts"));
-    requireRight(&common::Rights::CliAllReports);
-    const QString tip = QStringLiteral("Client list");
-    clientPair(0, txtCliRef, cmdClientList, tip);
+    clientPair(0, txtCliRef, cmdClientList);
     datePair(1, QStringLiteral("Calculate interest from"), txtDate, cmdDate,
              {.from = "Label1_2", .to = "Label1_3"});
     finish();
@@ -186,10 +174,10 @@ int frmCR_InterestClient::Build_Report()
     const QDate from = reportout::boxDate(txtDate[0]->text());
     reportout::RepPrint rep;
     openReport(rep);
-    interest::printCriteria(rep, QStringLiteral("From Reference: ") + txtCliRef[0]->text() +
-                                     QStringLiteral("     To Reference: ") + txtCliRef[1]->text() +
-                                     QStringLiteral("     Interest calculated from: ") + txtDate[0]->text() +
-                                     QStringLiteral("   To: ") + txtDate[1]->text());
+    printCriteria(rep, QStringLiteral("From Reference: ") + txtCliRef[0]->text() +
+                           QStringLiteral("     To Reference: ") + txtCliRef[1]->text() +
+                           QStringLiteral("     Interest calculated from: ") + txtDate[0]->text() +
+                           QStringLiteral("   To: ") + txtDate[1]->text());
     MatterList list;
     list.columns = ReportColumns{0, 12, 20, 22, 7, 13, 13, 13};
     list.columns.headings({MatterTerm + QStringLiteral(" Ref."), QStringLiteral("Client Name"),

@@ -55,7 +55,6 @@ QList<QStringList> linesOf(const platform::db::Recordset *rs)
 frmCR_MatterLabels::frmCR_MatterLabels()
 {
     setWindowTitle(QStringLiteral("Matter Labels"));
-    requireRight(&common::Rights::CliAllReports);
     datePair(0, QStringLiteral("From Date Opened"), txtDate, cmdDate,
              {.tip = QStringLiteral("Calendar"), .labels = Label1});
     txtMatterRef[0] = boxRow(1, 0, "Label1_3", QString(), "txtMatterRef_0", "cmdMatterList_0", QString(),

@@ -38,16 +38,6 @@ QString yesNo(bool on)
     return on ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-// The criteria lines, bold, then a blank line.
-void printCriteria(reportout::RepPrint &rep, const QString &text)
-{
-    ReportColumns line{0, 100};
-    line.boldAt({0});
-    line.setUp(rep);
-    line.print(rep, {text});
-    rep.DoLineBreak();
-}
-
 ReportColumns layout(std::initializer_list<qint16> widths, const QStringList &headings,
                      std::initializer_list<int> right)
 {
@@ -117,9 +107,7 @@ void datesBetween(MatterList &list, const QString &column, QLineEdit *const date
 frmCR_MattersByRef::frmCR_MattersByRef()
 {
     setWindowTitle(MatterTerm + QStringLiteral("s By Reference"));
-    requireRight(&common::Rights::CliAllReports);
-    const QString tip = QStringLiteral("Client list");
-    clientPair(0, txtCliRef, cmdClientList, tip);
+    clientPair(0, txtCliRef, cmdClientList);
     chkClientBal = checkRow(1, "chkClientBal",
                             QStringLiteral("Only ") + MatterTerm.toLower() +
                                 QStringLiteral("s with balances on client A/c"));
@@ -257,7 +245,6 @@ int frmCR_MattersByRef::Build_Report()
 frmCR_MattersByFE::frmCR_MattersByFE()
 {
     setWindowTitle(MatterTerm + QStringLiteral("s By ") + FeeEarnerTerm);
-    requireRight(&common::Rights::CliAllReports);
     const QString tip = FeeEarnerTerm + QStringLiteral(" list");
     txtFeeEarner[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From ") + FeeEarnerTerm, "txtFeeEarner_0",
                              "cmdFeeList_0", tip, nullptr, &cmdFeeList[0]);
@@ -359,7 +346,6 @@ int frmCR_MattersByFE::Build_Report()
 frmCR_MattersByMT::frmCR_MattersByMT()
 {
     setWindowTitle(MatterTerm + QStringLiteral("s By ") + common::MatterTypeTerm);
-    requireRight(&common::Rights::CliAllReports);
     const QString tip = common::MatterTypeTerm + QStringLiteral(" list");
     txtMatterType[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From ") + common::MatterTypeTerm,
                               "txtMatterType_0", "cmdMatterTypeList_0", tip, nullptr, &cmdMatterTypeList[0]);
@@ -388,7 +374,6 @@ int frmCR_MattersByMT::Build_Report()
 frmCR_MattersValue::frmCR_MattersValue()
 {
     setWindowTitle(MatterTerm + QStringLiteral("s By Property - Loan - Settlement Value"));
-    requireRight(&common::Rights::CliAllReports);
     grid->addWidget(widgets::named<QLabel>(
                         this, "Label1_3", QStringLiteral("Select Report by :-     (zero values not listed)")),
                     0, 0, 1, 6);
@@ -422,10 +407,10 @@ int frmCR_MattersValue::Build_Report()
     const QString column = QString::fromLatin1(columns[kind]);
     reportout::RepPrint rep;
     openReport(rep);
-    lists::printCriteria(rep, QStringLiteral("Selected by ") + QString::fromLatin1(names[kind]) +
-                                  QStringLiteral(".  For ") + common::MatterTypeTerm + QStringLiteral(": ") +
-                                  txtMatterType->text() + QStringLiteral("    Opened from: ") +
-                                  txtDate[0]->text() + QStringLiteral("     To: ") + txtDate[1]->text());
+    printCriteria(rep, QStringLiteral("Selected by ") + QString::fromLatin1(names[kind]) +
+                           QStringLiteral(".  For ") + common::MatterTypeTerm + QStringLiteral(": ") +
+                           txtMatterType->text() + QStringLiteral("    Opened from: ") + txtDate[0]->text() +
+                           QStringLiteral("     To: ") + txtDate[1]->text());
     MatterList list;
     list.where.add(column + QStringLiteral(" <> 0"))
         .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
@@ -476,7 +461,6 @@ int frmCR_MattersValue::Build_Report()
 frmCR_MattersNeg::frmCR_MattersNeg()
 {
     setWindowTitle(MatterTerm + QStringLiteral("s Having Had Negative Balances"));
-    requireRight(&common::Rights::CliAllReports);
     datePair(0, QStringLiteral("From Date"), txtDate, cmdDate);
     txtFeeEarner = boxRow(1, 0, "Label1_2", FeeEarnerTerm, "txtFeeEarner", "cmdFeeList",
                           FeeEarnerTerm + QStringLiteral(" list"), nullptr, &cmdFeeList);
@@ -510,10 +494,9 @@ int frmCR_MattersNeg::Build_Report()
     const QDate to = reportout::dateTo(txtDate[1]->text());
     reportout::RepPrint rep;
     openReport(rep);
-    lists::printCriteria(rep, QStringLiteral("From Date: ") + txtDate[0]->text() +
-                                  QStringLiteral("     To date: ") + txtDate[1]->text() +
-                                  QStringLiteral("     For ") + FeeEarnerTerm + QStringLiteral(": ") +
-                                  txtFeeEarner->text());
+    printCriteria(rep, QStringLiteral("From Date: ") + txtDate[0]->text() + QStringLiteral("     To date: ") +
+                           txtDate[1]->text() + QStringLiteral("     For ") + FeeEarnerTerm +
+                           QStringLiteral(": ") + txtFeeEarner->text());
     MatterList list;
     list.where.equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
     list.order = QStringLiteral("m.Fee_Earner, m.\"Number\"");
@@ -542,7 +525,6 @@ int frmCR_MattersNeg::Build_Report()
 
 frmCR_MattersDiary::frmCR_MattersDiary(DatedList kind) : kind_(kind)
 {
-    requireRight(&common::Rights::CliAllReports);
     const QString feeTip = FeeEarnerTerm + QStringLiteral(" list");
     if (kind == DatedList::ClientPartner) {
         setWindowTitle(MatterTerm + QStringLiteral("s By Client ") + common::PartnerTerm);
@@ -586,9 +568,9 @@ int frmCR_MattersDiary::Build_Report()
     if (kind_ == DatedList::ClientPartner) {
         const bool zero = chkZeroBal->isChecked();
         const QString partner = common::PartnerTerm;
-        lists::printCriteria(rep, QStringLiteral("From Client ") + partner + QStringLiteral(": ") +
-                                      txtCliPartner[0]->text() + QStringLiteral("     To Client ") + partner +
-                                      QStringLiteral(": ") + txtCliPartner[1]->text());
+        printCriteria(rep, QStringLiteral("From Client ") + partner + QStringLiteral(": ") +
+                               txtCliPartner[0]->text() + QStringLiteral("     To Client ") + partner +
+                               QStringLiteral(": ") + txtCliPartner[1]->text());
         const QString from = txtCliPartner[0]->text().trimmed();
         const QString to = txtCliPartner[1]->text().trimmed();
         if (!from.isEmpty())
@@ -615,9 +597,9 @@ int frmCR_MattersDiary::Build_Report()
 
     const bool diary = kind_ == DatedList::Diary;
     const QString dateColumn = diary ? QStringLiteral("m.Diary_Date") : QStringLiteral("m.Limitation_Date");
-    lists::printCriteria(rep, QStringLiteral("From Date: ") + txtDate[0]->text() +
-                                  QStringLiteral("     To Date: ") + txtDate[1]->text() +
-                                  QStringLiteral("     For Fee Earner: ") + txtFeeEarner->text());
+    printCriteria(rep, QStringLiteral("From Date: ") + txtDate[0]->text() + QStringLiteral("     To Date: ") +
+                           txtDate[1]->text() + QStringLiteral("     For Fee Earner: ") +
+                           txtFeeEarner->text());
     // Empty date boxes set no bound: matters without a date are listed too, first in their group.
     lists::datesBetween(list, dateColumn, txtDate);
     list.where.equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
@@ -701,7 +683,6 @@ int frmCR_MattersDiary::Build_Report()
 frmCR_MattersDate::frmCR_MattersDate()
 {
     setWindowTitle(MatterTerm + QStringLiteral("s By Date Opened"));
-    requireRight(&common::Rights::CliAllReports);
     datePair(0, QStringLiteral("Opened From"), txtDate, cmdDate);
     txtPartner = boxRow(1, 0, "Label1_2", common::PartnerTerm, "txtPartner", "cmdFeeList",
                         common::PartnerTerm + QStringLiteral(" list"), nullptr, &cmdFeeList);
@@ -724,12 +705,12 @@ int frmCR_MattersDate::Build_Report()
 {
     reportout::RepPrint rep;
     openReport(rep);
-    lists::printCriteria(rep, QStringLiteral("From Date: ") + txtDate[0]->text() +
-                                  QStringLiteral("     To date: ") + txtDate[1]->text() +
-                                  QStringLiteral("     For ") + common::PartnerTerm + QStringLiteral(": ") +
-                                  txtPartner->text() + QStringLiteral("    ") + FeeEarnerTerm +
-                                  QStringLiteral(": ") + txtFeeEarner->text() + QStringLiteral("    ") +
-                                  common::MatterTypeTerm + QStringLiteral(": ") + txtMatterType->text());
+    printCriteria(rep, QStringLiteral("From Date: ") + txtDate[0]->text() + QStringLiteral("     To date: ") +
+                           txtDate[1]->text() + QStringLiteral("     For ") + common::PartnerTerm +
+                           QStringLiteral(": ") + txtPartner->text() + QStringLiteral("    ") +
+                           FeeEarnerTerm + QStringLiteral(": ") + txtFeeEarner->text() +
+                           QStringLiteral("    ") + common::MatterTypeTerm + QStringLiteral(": ") +
+                           txtMatterType->text());
     MatterList list;
     lists::datesBetween(list, QStringLiteral("m.Start_Date"), txtDate);
     list.where.equals(QStringLiteral("c.Partner"), txtPartner->text().trimmed())
@@ -764,7 +745,6 @@ int frmCR_MattersDate::Build_Report()
 frmCR_MatterStatus::frmCR_MatterStatus()
 {
     setWindowTitle(MatterTerm + QStringLiteral("s By Status"));
-    requireRight(&common::Rights::CliAllReports);
     grid->addWidget(widgets::named<QLabel>(this, "Label1_0", QStringLiteral("Select Status")), 0, 0);
     cboStatus = widgets::named<QComboBox>(this, "cboStatus");
     cboStatus->addItems({QStringLiteral("Open"), QStringLiteral("Closed"), QStringLiteral("Archive")});
@@ -802,8 +782,8 @@ int frmCR_MatterStatus::Build_Report()
     const int at = std::clamp(cboStatus->currentIndex(), 0, 2);
     reportout::RepPrint rep;
     openReport(rep);
-    lists::printCriteria(rep, QStringLiteral("Status: ") + cboStatus->itemText(at) +
-                                  QStringLiteral("    For Fee Earner: ") + txtFeeEarner->text());
+    printCriteria(rep, QStringLiteral("Status: ") + cboStatus->itemText(at) +
+                           QStringLiteral("    For Fee Earner: ") + txtFeeEarner->text());
     MatterList list;
     list.where.equals(QStringLiteral("m.Status"), QString::fromLatin1(codes[at]))
         .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed());
@@ -831,7 +811,6 @@ namespace clientreports {
 frmCR_MattersPeriod::frmCR_MattersPeriod()
 {
     setWindowTitle(MatterTerm + QStringLiteral(" Balances to Period or Date"));
-    requireRight(&common::Rights::CliAllReports);
     optBalanceType[0] = widgets::named<QRadioButton>(this, "optBalanceType_0", QStringLiteral("To Period"));
     optBalanceType[1] = widgets::named<QRadioButton>(this, "optBalanceType_1", QStringLiteral("To Date"));
     grid->addWidget(optBalanceType[0], 0, 0);
@@ -920,8 +899,8 @@ int frmCR_MattersPeriod::Build_Report()
         bound = QStringLiteral("    To Period: ") + periodText;
     else
         bound = QStringLiteral("    To End of Period: ") + periodText;
-    lists::printCriteria(rep, QStringLiteral("From Reference: ") + txtMatterRef[0]->text() +
-                                  QStringLiteral("     To Reference: ") + txtMatterRef[1]->text() + bound);
+    printCriteria(rep, QStringLiteral("From Reference: ") + txtMatterRef[0]->text() +
+                           QStringLiteral("     To Reference: ") + txtMatterRef[1]->text() + bound);
     MatterList list;
     list.where.between(QStringLiteral("m.\"Number\""), txtMatterRef[0]->text(),
                        reportout::matterTo(txtMatterRef[1]->text()));
@@ -954,7 +933,6 @@ int frmCR_MattersPeriod::Build_Report()
 frmCR_MattersDormant::frmCR_MattersDormant()
 {
     setWindowTitle(QStringLiteral("Dormant ") + MatterTerm + QStringLiteral("s"));
-    requireRight(&common::Rights::CliAllReports);
     const QString clientTip = QStringLiteral("Client list");
     const QString typeTip = common::MatterTypeTerm + QStringLiteral(" list");
     clientPair(0, txtCliRef, cmdClientList, clientTip);
@@ -1005,16 +983,16 @@ int frmCR_MattersDormant::Build_Report()
         before = reportout::dateTo(QString());
     reportout::RepPrint rep;
     openReport(rep);
-    lists::printCriteria(
-        rep, QStringLiteral("From Ref.: ") + txtCliRef[0]->text() + QStringLiteral("  To: ") +
-                 txtCliRef[1]->text() + QStringLiteral("   ") + FeeEarnerTerm + QStringLiteral(": ") +
-                 txtFeeEarner->text() + QStringLiteral("   From ") + common::MatterTypeTerm +
-                 QStringLiteral(": ") + txtMatterType[0]->text() + QStringLiteral("  To: ") +
-                 txtMatterType[1]->text() + QStringLiteral("   Last trans. before: ") + txtDate->text() +
-                 (accounts == 1   ? QStringLiteral("   Cli. Trans. Only")
-                  : accounts == 2 ? QStringLiteral("   Off. Trans. Only")
-                                  : QStringLiteral("   Off. & Cli. Trans.")) +
-                 (excludeZero ? QStringLiteral("  Ex. Zeros") : QString()));
+    printCriteria(rep, QStringLiteral("From Ref.: ") + txtCliRef[0]->text() + QStringLiteral("  To: ") +
+                           txtCliRef[1]->text() + QStringLiteral("   ") + FeeEarnerTerm +
+                           QStringLiteral(": ") + txtFeeEarner->text() + QStringLiteral("   From ") +
+                           common::MatterTypeTerm + QStringLiteral(": ") + txtMatterType[0]->text() +
+                           QStringLiteral("  To: ") + txtMatterType[1]->text() +
+                           QStringLiteral("   Last trans. before: ") + txtDate->text() +
+                           (accounts == 1   ? QStringLiteral("   Cli. Trans. Only")
+                            : accounts == 2 ? QStringLiteral("   Off. Trans. Only")
+                                            : QStringLiteral("   Off. & Cli. Trans.")) +
+                           (excludeZero ? QStringLiteral("  Ex. Zeros") : QString()));
     MatterList list;
     list.where
         .between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),

@@ -58,7 +58,6 @@ QString text(const QVariant &v)
 frmCR_MatterStat::frmCR_MatterStat()
 {
     setWindowTitle(QStringLiteral("Matter Statements"));
-    requireRight(&common::Rights::CliAllReports);
     txtMatterRef[0] = boxRow(0, 0, "Label1_0", QString(), "txtMatterRef_0", "cmdMatterList_0", QString(),
                              &Label1[0], &cmdMatterList[0]);
     txtMatterRef[1] = boxRow(0, 1, "Label1_1", QStringLiteral("To "), "txtMatterRef_1", "cmdMatterList_1",

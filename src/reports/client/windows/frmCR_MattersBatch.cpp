@@ -23,8 +23,7 @@ using common::MatterTerm;
 frmCR_MattersBatch::frmCR_MattersBatch()
 {
     setWindowTitle(QStringLiteral("Matter Details Batch"));
-    // Offered to every user of the chooser.
-    requireRights({}, {&common::Rights::CliAllReports, &common::Rights::CliRecReports});
+    offerToEveryUser();
     const char *headings[] = {"Label1_0", "Label1_1", "Label1_2", "Label1_3", "Label1_4"};
     const QString texts[] = {QString(), QStringLiteral("Client"), QString(), QStringLiteral("Transactions"),
                              QStringLiteral("Balance")};

@@ -12,10 +12,8 @@ namespace clientreports {
 frmCR_NamesAddresses::frmCR_NamesAddresses()
 {
     setWindowTitle(QStringLiteral("Client Names and Addresses"));
-    // Offered to every user of the chooser.
-    requireRights({}, {&common::Rights::CliAllReports, &common::Rights::CliRecReports});
-    const QString tip = QStringLiteral("Client list");
-    clientPair(0, txtCliRef, cmdClientList, tip, Label1);
+    offerToEveryUser();
+    clientPair(0, txtCliRef, cmdClientList, QStringLiteral("Client list"), Label1);
     finish();
 }
 
@@ -23,11 +21,8 @@ int frmCR_NamesAddresses::Build_Report()
 {
     reportout::RepPrint rep;
     openReport(rep, {false, false, true});
-    reportout::ReportColumns line{0, 100};
-    line.boldAt({0});
-    line.setUp(rep);
-    line.print(rep, {QStringLiteral("From Reference: ") + txtCliRef[0]->text() +
-                     QStringLiteral("     To Reference: ") + txtCliRef[1]->text()});
+    reportout::printBoldLine(rep, QStringLiteral("From Reference: ") + txtCliRef[0]->text() +
+                                      QStringLiteral("     To Reference: ") + txtCliRef[1]->text());
 
     reportout::ReportColumns c{0, 9, 22, 15, 15, 15, 14, 10};
     c.headings({QStringLiteral("Ref."), QStringLiteral("Name"), QStringLiteral("Address1"),

@@ -41,7 +41,6 @@ std::vector<CodeTable> tables()
 frmCR_RefCodes::frmCR_RefCodes() : Frame1(widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Type")))
 {
     setWindowTitle(QStringLiteral("Reference Codes"));
-    requireRight(&common::Rights::CliAllReports);
     const QString captions[] = {QString(),
                                 QString(),
                                 QStringLiteral("Client Type Codes"),

@@ -24,7 +24,6 @@ using reportout::ReportColumns;
 frmCR_Undertakings::frmCR_Undertakings()
 {
     setWindowTitle(QStringLiteral("Undertakings"));
-    requireRight(&common::Rights::CliAllReports);
     const QString matterTip = QStringLiteral("Matter list");
     const QString dateTip = QStringLiteral("Select date");
     txtMatterRef[0] = boxRow(0, 0, "Label1_0", QStringLiteral("From Matter Reference"), "txtMatterRef_0",
@@ -37,14 +36,18 @@ frmCR_Undertakings::frmCR_Undertakings()
                                                        QString::fromLatin1(kinds[i]));
         grid->addWidget(optUnderType[i], 1, i);
     }
-    txtDateGiven[0] = boxRow(2, 0, "Label1_2", QStringLiteral("Date of UT from"), "txtDateGiven_0",
-                             "cmdDateGiven_0", dateTip, nullptr, &cmdDateGiven[0]);
-    txtDateGiven[1] = boxRow(2, 1, "Label1_3", QStringLiteral("To"), "txtDateGiven_1", "cmdDateGiven_1",
-                             dateTip, nullptr, &cmdDateGiven[1]);
-    txtDateDischarged[0] = boxRow(3, 0, "Label1_4", QStringLiteral("Discharged from"), "txtDateDischarged_0",
-                                  "cmdDateDischarged_0", dateTip, nullptr, &cmdDateDischarged[0]);
-    txtDateDischarged[1] = boxRow(3, 1, "Label1_5", QStringLiteral("To"), "txtDateDischarged_1",
-                                  "cmdDateDischarged_1", dateTip, nullptr, &cmdDateDischarged[1]);
+    datePair(2, QStringLiteral("Date of UT from"), txtDateGiven, cmdDateGiven,
+             {.from = "Label1_2",
+              .to = "Label1_3",
+              .tip = dateTip,
+              .box = "txtDateGiven",
+              .button = "cmdDateGiven"});
+    datePair(3, QStringLiteral("Discharged from"), txtDateDischarged, cmdDateDischarged,
+             {.from = "Label1_4",
+              .to = "Label1_5",
+              .tip = dateTip,
+              .box = "txtDateDischarged",
+              .button = "cmdDateDischarged"});
     grid->addWidget(widgets::named<QLabel>(this, "Label1_6", QStringLiteral("Given or Received")), 4, 0);
     cboUTGiven = widgets::named<QComboBox>(this, "cboUTGiven");
     cboUTGiven->addItems({QStringLiteral("Given"), QStringLiteral("Received"), QStringLiteral("Unknown"),
@@ -55,9 +58,6 @@ frmCR_Undertakings::frmCR_Undertakings()
     finish();
 
     criteria.pair(txtMatterRef[0], cmdMatterList[0], txtMatterRef[1], cmdMatterList[1], BoxKind::Matter);
-    criteria.pair(txtDateGiven[0], cmdDateGiven[0], txtDateGiven[1], cmdDateGiven[1], BoxKind::Date);
-    criteria.pair(txtDateDischarged[0], cmdDateDischarged[0], txtDateDischarged[1], cmdDateDischarged[1],
-                  BoxKind::Date);
     criteria.box(txtUTType, cmdUTList, BoxKind::Code, QStringLiteral("UndertakingTypes"));
     for (QRadioButton *o : optUnderType)
         on(o, &QRadioButton::clicked, &frmCR_Undertakings::Set_Undertaking_Dates);
@@ -117,11 +117,7 @@ int frmCR_Undertakings::Build_Report()
 
     reportout::RepPrint rep;
     openReport(rep, {true, false, true});
-    ReportColumns line{0, 100};
-    line.boldAt({0});
-    line.setUp(rep);
-    line.print(rep, {criteriaText});
-    rep.DoLineBreak();
+    printCriteria(rep, criteriaText);
 
     // The undertakings with their matters in one read; names and descriptions once each for the run.
     platform::db::Recordset rs = common::DataConnection.query(

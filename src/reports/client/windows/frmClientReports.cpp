@@ -111,18 +111,9 @@ void frmClientReports::printMatterDetails(const QString &matter, bool runningBal
 {
     frmClientReports *chooser = ui::Forms::instance<frmClientReports>();
     chooser->forMatterRecord = !chooser->isLoaded();
-    if (!chooser->isVisible() && !chooser->showModeless())
+    frmCR_Matters *report = chooser->prepareMatterReport<frmCR_Matters>(MatterDetailsEntry, matter);
+    if (!report)
         return;
-    frmCR_Matters *report = ui::Forms::instance<frmCR_Matters>();
-    if (!chooser->prepareRecordReport(MatterDetailsEntry, *report)) {
-        report->unload();
-        return;
-    }
-    if (matter.size() == 9) {
-        report->FromReference = matter;
-        report->ToReference = matter;
-    }
-    report->IncludeTrans = true;
     report->ShowRunBalance = runningBalance;
     report->exec();
 }

@@ -53,14 +53,6 @@ void NominalReportWindow::nominalPair(int row, const QString &fromLabel, const Q
     criteria.pair(txtNomAccount[0], cmdNominalList[0], txtNomAccount[1], cmdNominalList[1], kind);
 }
 
-void printCriteria(reportout::RepPrint &rep, const QString &text)
-{
-    reportout::ReportColumns line{0, 100};
-    line.boldAt({0});
-    line.setUp(rep);
-    line.print(rep, {text});
-}
-
 QString codeFrom(const QString &text, const QString &widest)
 {
     return text.size() == 4 ? text : widest;

@@ -43,9 +43,6 @@ private:
     ReportRight right_;
 };
 
-// The criteria line under the page heading: one bold row across the page.
-void printCriteria(reportout::RepPrint &rep, const QString &text);
-
 // The bound of a code box: its text when it holds a whole code, else the widest.
 QString codeFrom(const QString &text, const QString &widest = QStringLiteral("0000"));
 QString codeTo(const QString &text, const QString &widest = QStringLiteral("9999"));

@@ -99,7 +99,7 @@ int frmNR_AuditTrail::Build_Report()
     const bool netAndVat = optDisplayType[0]->isChecked();
     reportout::RepPrint rep;
     openReport(rep);
-    printCriteria(rep, s.criteria);
+    reportout::printBoldLine(rep, s.criteria);
     // The type column is wide enough for every type code ("CP" would be cut to "C" in 4).
     reportout::ReportColumns c{0, 8, 9, 10, 6, 6, 6, 9, 20, 5, 10, 10};
     c.headings({QString(), QString(), QStringLiteral("Account"), QStringLiteral("Nom1"),

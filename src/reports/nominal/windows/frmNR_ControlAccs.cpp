@@ -196,9 +196,9 @@ int frmNR_ControlAccs::Build_Report()
     const QString accountCaption = code + QStringLiteral("  ") +
                                    (account.eof() ? QStringLiteral("Unknown nominal code")
                                                   : account.text(QStringLiteral("Description")));
-    printCriteria(rep, QStringLiteral("For Account: ") + accountCaption +
-                           QStringLiteral("     From Period: ") + txtPeriod[0]->text() +
-                           QStringLiteral("     To: ") + txtPeriod[1]->text());
+    reportout::printBoldLine(rep, QStringLiteral("For Account: ") + accountCaption +
+                                      QStringLiteral("     From Period: ") + txtPeriod[0]->text() +
+                                      QStringLiteral("     To: ") + txtPeriod[1]->text());
     control::Layout l = control::layoutOf(kind, withMatter);
     l.columns.setUp(rep);
     rep.DoColumnHeader();

@@ -146,7 +146,7 @@ int frmNR_Daybooks::Build_Report()
                    QStringLiteral(")"));
     openReport(rep);
     setWindowTitle(caption);
-    printCriteria(rep, s.criteria);
+    reportout::printBoldLine(rep, s.criteria);
     // The type column holds any two-letter type ("CP" would be cut in 4).
     reportout::ReportColumns c{0, 8, 9, 10, 6, 10, 20, 5, 10, 10, 11};
     c.headings({QString(), QString(), QStringLiteral("Account"), QStringLiteral("Nom."),

@@ -23,8 +23,8 @@ int frmNR_NomNames::Build_Report()
 {
     reportout::RepPrint rep;
     openReport(rep);
-    printCriteria(rep, QStringLiteral("From Code: ") + txtNomAccount[0]->text() +
-                           QStringLiteral("     To Code: ") + txtNomAccount[1]->text());
+    reportout::printBoldLine(rep, QStringLiteral("From Code: ") + txtNomAccount[0]->text() +
+                                      QStringLiteral("     To Code: ") + txtNomAccount[1]->text());
     reportout::ReportColumns c{0, 6, 43, 6, 43};
     c.headings({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Code"),
                 QStringLiteral("Description")});

@@ -152,7 +152,7 @@ int frmNR_NomTrans::Build_Report()
                    QStringLiteral("     To Code: ") + txtNomAccount[1]->text();
     if (reportout::boxDate(txtDate->text()).isValid())
         line += QStringLiteral("   Open Balance date: ") + txtDate->text();
-    printCriteria(rep, line);
+    reportout::printBoldLine(rep, line);
     reportout::ReportColumns account{0, 6, 67, 13, 13};
     account.headings({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Debit"),
                       QStringLiteral("Credit")});

@@ -185,7 +185,7 @@ int frmNR_TrialBalance::Build_Report()
     setWindowTitle(caption);
     rep.PeriodNumber = static_cast<qint16>(currentPeriod);
     if (!criteriaText.isEmpty())
-        printCriteria(rep, criteriaText);
+        reportout::printBoldLine(rep, criteriaText);
 
     rep.Skip_Y(0.1F);
     reportout::ReportColumns groups{52, 29, 29};

@@ -71,8 +71,9 @@ platform::db::Params GroupRangeWindow::bounds() const
 void GroupRangeWindow::printCriteria(reportout::RepPrint &rep) const
 {
     const QString term = byPartner() ? QStringLiteral("Client ") + PartnerTerm : FeeEarnerTerm;
-    printLine(rep, QStringLiteral("From ") + term + QStringLiteral(": ") + txtFeeEarner[0]->text() +
-                       QStringLiteral("     To ") + term + QStringLiteral(": ") + txtFeeEarner[1]->text());
+    reportout::printBoldLine(rep, QStringLiteral("From ") + term + QStringLiteral(": ") +
+                                      txtFeeEarner[0]->text() + QStringLiteral("     To ") + term +
+                                      QStringLiteral(": ") + txtFeeEarner[1]->text());
 }
 
 } // namespace timereports

@@ -40,13 +40,21 @@ void TimeReportWindow::feeEarnerPair(int row, QLabel *labels[2], QLineEdit *boxe
     boxes[1] = boxRow(row, 1, "Label1_1", QStringLiteral("To "), "txtFeeEarner_1", "cmdFeeList_1", QString(),
                       &labels[1], &buttons[1]);
     criteria.pair(boxes[0], buttons[0], boxes[1], buttons[1], reportout::BoxKind::FeeEarner);
+    feeLabels_ = labels;
+    feeButtons_ = buttons;
 }
 
-void TimeReportWindow::nameFeeEarnerPair(QLabel *labels[2], QAbstractButton *buttons[2])
+bool TimeReportWindow::Form_Load()
 {
-    labels[0]->setText(QStringLiteral("From ") + common::FeeEarnerTerm);
-    for (int i = 0; i < 2; ++i)
-        buttons[i]->setToolTip(common::FeeEarnerTerm + QStringLiteral(" list"));
+    if (!CriteriaWindow::Form_Load())
+        return false;
+    // The firm's own word for a fee earner is known only once the data file is open.
+    if (feeLabels_) {
+        feeLabels_[0]->setText(QStringLiteral("From ") + common::FeeEarnerTerm);
+        for (int i = 0; i < 2; ++i)
+            feeButtons_[i]->setToolTip(common::FeeEarnerTerm + QStringLiteral(" list"));
+    }
+    return true;
 }
 
 QString TimeReportWindow::feeEarnerRange(QLineEdit *const boxes[2])
@@ -61,14 +69,6 @@ void TimeReportWindow::openTimeReport(reportout::RepPrint &rep, const QString &t
     heading.period = false;
     heading.title = title;
     openReport(rep, heading);
-}
-
-void TimeReportWindow::printLine(reportout::RepPrint &rep, const QString &text)
-{
-    reportout::ReportColumns line{0, 100};
-    line.boldAt({0});
-    line.setUp(rep);
-    line.print(rep, {text});
 }
 
 void TimeReportWindow::subTotal(reportout::RepPrint &rep, const reportout::ReportColumns &layout,

@@ -19,16 +19,18 @@ protected:
     // RepPrint set up and its first heading; `title` when it is not the caption.
     void openTimeReport(reportout::RepPrint &rep, const QString &title = {});
     // The From and To fee-earner boxes txtFeeEarner_0 and _1 on the row, labelled Label1_0 and Label1_1,
-    // with their lists cmdFeeList_0 and _1, checked as a pair; nameFeeEarnerPair words them at load.
+    // with their lists cmdFeeList_0 and _1, checked as a pair; Form_Load words them in the firm's term.
     void feeEarnerPair(int row, QLabel *labels[2], QLineEdit *boxes[2], QAbstractButton *buttons[2]);
-    static void nameFeeEarnerPair(QLabel *labels[2], QAbstractButton *buttons[2]);
+    bool Form_Load() override;
     // "From Fee Earner: <from>     To Fee Earner: <to>", the boxes as typed.
     static QString feeEarnerRange(QLineEdit *const boxes[2]);
-    // One bold line across the page.
-    static void printLine(reportout::RepPrint &rep, const QString &text);
     // A sub-total or total row of the layout: `cells` from the left, the rest empty.
     static void subTotal(reportout::RepPrint &rep, const reportout::ReportColumns &layout, QStringList cells);
     static void total(reportout::RepPrint &rep, const reportout::ReportColumns &layout, QStringList cells);
+
+private:
+    QLabel **feeLabels_ = nullptr;
+    QAbstractButton **feeButtons_ = nullptr;
 };
 
 // "dd/mm/yyyy"; an empty text for a null date.

@@ -124,7 +124,7 @@ WHERE )") + group + QStringLiteral(" >= ? AND ") +
     if (!summary.isEmpty()) {
         const QString who = partner ? QStringLiteral("Client ") + PartnerTerm : FeeEarnerTerm;
         rep.DoPageNumber();
-        printLine(rep, QStringLiteral("Billing Performance Summary by ") + who);
+        reportout::printBoldLine(rep, QStringLiteral("Billing Performance Summary by ") + who);
         ReportColumns budgetBanner{0, 7, 19, 13, 4, 39};
         budgetBanner.right({2, 3});
         budgetBanner.justify[4] = reportout::JustifyCentre;

@@ -49,14 +49,6 @@ FeeEarnerTimeWindow::FeeEarnerTimeWindow(bool writeOffs) : writeOffs_(writeOffs)
     feeEarnerPair(0, Label1, txtFeeEarner, cmdFeeList);
 }
 
-bool FeeEarnerTimeWindow::Form_Load()
-{
-    if (!TimeReportWindow::Form_Load())
-        return false;
-    nameFeeEarnerPair(Label1, cmdFeeList);
-    return true;
-}
-
 QString FeeEarnerTimeWindow::rangeLine() const
 {
     return QStringLiteral("From Date: ") + boxDayText(txtDate[0]->text()) + QStringLiteral("     To date: ") +
@@ -68,8 +60,8 @@ int FeeEarnerTimeWindow::Build_Report()
     const bool week = byWeek();
     reportout::RepPrint rep;
     openTimeReport(rep);
-    printLine(rep, feeEarnerRange(txtFeeEarner));
-    printLine(rep, rangeLine());
+    reportout::printBoldLine(rep, feeEarnerRange(txtFeeEarner));
+    reportout::printBoldLine(rep, rangeLine());
 
     // The twins' differences: the section heading and the columns.
     ReportColumns cols = writeOffs_ ? ReportColumns{0, 10, 11, 10, 25, 9, 11, 11}
@@ -141,7 +133,7 @@ int FeeEarnerTimeWindow::Build_Report()
         open = true;
         units = 0;
         cost = charge = Currency();
-        printLine(rep, sectionHeading + code + u' ' + name);
+        reportout::printBoldLine(rep, sectionHeading + code + u' ' + name);
         cols.setUp(rep);
         rep.DoColumnHeader();
     };

@@ -21,7 +21,6 @@ public:
 protected:
     // `writeOffs`: the written-off twin (dates only, the write-off lines).
     explicit FeeEarnerTimeWindow(bool writeOffs);
-    bool Form_Load() override;
     int Build_Report() override;
 
     // Whether the rows are chosen by week number (the time sheets' first option).

@@ -19,21 +19,13 @@ frmTR_LastTimeInput::frmTR_LastTimeInput()
     finish();
 }
 
-bool frmTR_LastTimeInput::Form_Load()
-{
-    if (!TimeReportWindow::Form_Load())
-        return false;
-    nameFeeEarnerPair(Label1, cmdFeeList);
-    return true;
-}
-
 int frmTR_LastTimeInput::Build_Report()
 {
     const QString from = codeFrom(txtFeeEarner[0]->text());
     const QString to = codeTo(txtFeeEarner[1]->text());
     reportout::RepPrint rep;
     openTimeReport(rep);
-    printLine(rep, feeEarnerRange(txtFeeEarner));
+    reportout::printBoldLine(rep, feeEarnerRange(txtFeeEarner));
     reportout::ReportColumns cols{0, 6, 43, 6, 6, 14};
     cols.headings({QStringLiteral("Code"), FeeEarnerTerm, QStringLiteral("Grade"), QStringLiteral("Dept."),
                    QStringLiteral("Last Time Input")});

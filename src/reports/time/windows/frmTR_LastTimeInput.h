@@ -17,7 +17,6 @@ public:
     QAbstractButton *cmdFeeList[2];
 
 protected:
-    bool Form_Load() override;
     int Build_Report() override;
 };
 

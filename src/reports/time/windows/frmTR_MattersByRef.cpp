@@ -36,8 +36,8 @@ int frmTR_MattersByRef::Build_Report()
 {
     reportout::RepPrint rep;
     openTimeReport(rep, windowTitle() + QStringLiteral(" (inc. Time Bal.)"));
-    printLine(rep, QStringLiteral("From Reference: ") + txtCliRef[0]->text() +
-                       QStringLiteral("     To Reference: ") + txtCliRef[1]->text());
+    reportout::printBoldLine(rep, QStringLiteral("From Reference: ") + txtCliRef[0]->text() +
+                                      QStringLiteral("     To Reference: ") + txtCliRef[1]->text());
     reportout::ReportColumns cols{0, 11, 21, 24, 7, 11, 11, 11};
     cols.headings({MatterTerm + QStringLiteral(" Ref."), QStringLiteral("Client Name"),
                    QStringLiteral("Description"), QStringLiteral("FE"), QStringLiteral("Office Bal."),

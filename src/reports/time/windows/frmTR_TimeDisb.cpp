@@ -42,7 +42,7 @@ int frmTR_TimeDisb::Build_Report()
     openTimeReport(rep);
     const QVariant description = common::DataConnection.scalar(
         QStringLiteral("SELECT Description FROM Matter_Details WHERE \"Number\" = ?"), {matter});
-    printLine(rep, QStringLiteral("For: ") + matter + u' ' + textOf(description));
+    reportout::printBoldLine(rep, QStringLiteral("For: ") + matter + u' ' + textOf(description));
 
     reportout::ReportColumns cols{0, 7, 11, 10, 10, 25, 8, 5, 11, 11};
     cols.headings({QStringLiteral("FE"), QStringLiteral("Trans Num."), QStringLiteral("Date"),

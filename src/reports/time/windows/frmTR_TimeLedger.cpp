@@ -92,9 +92,10 @@ int frmTR_TimeLedger::Build_Report()
 
     reportout::RepPrint rep;
     openTimeReport(rep);
-    printLine(rep, QStringLiteral("From Reference: ") + txtMatterRef[0]->text() +
-                       QStringLiteral("     To Reference: ") + txtMatterRef[1]->text() +
-                       QStringLiteral("     Opening Balance Date: ") + boxDayText(txtDate->text()));
+    reportout::printBoldLine(rep, QStringLiteral("From Reference: ") + txtMatterRef[0]->text() +
+                                      QStringLiteral("     To Reference: ") + txtMatterRef[1]->text() +
+                                      QStringLiteral("     Opening Balance Date: ") +
+                                      boxDayText(txtDate->text()));
     rep.DoLineBreak();
 
     ReportColumns heading{0, 39, 19, 20, 22};

@@ -81,21 +81,13 @@ frmTR_TimeUtil::frmTR_TimeUtil()
     criteria.switches({{optSort[0], {txtGrade, cmdGradeList}}, {optSort[1], {txtDepartment, cmdDeptList}}});
 }
 
-bool frmTR_TimeUtil::Form_Load()
-{
-    if (!TimeReportWindow::Form_Load())
-        return false;
-    nameFeeEarnerPair(Label1, cmdFeeList);
-    return true;
-}
-
 int frmTR_TimeUtil::Build_Report()
 {
     const bool byGrade = optSort[0]->isChecked();
     reportout::RepPrint rep;
     openTimeReport(rep, windowTitle() +
                             (byGrade ? QStringLiteral(" by Grade") : QStringLiteral(" by Department")));
-    printLine(rep, feeEarnerRange(txtFeeEarner));
+    reportout::printBoldLine(rep, feeEarnerRange(txtFeeEarner));
 
     reportout::ReportColumns banner1{0, 20, 39, 2, 39};
     banner1.justify[1] = banner1.justify[3] = reportout::JustifyCentre;

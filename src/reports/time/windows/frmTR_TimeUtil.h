@@ -25,7 +25,6 @@ public:
     QAbstractButton *cmdDeptList;
 
 protected:
-    bool Form_Load() override;
     int Build_Report() override;
 };
 

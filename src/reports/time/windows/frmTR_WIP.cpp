@@ -25,19 +25,13 @@ namespace balances {
 struct Sums
 {
     Currency budget, office, time, client;
-    void add(const MatterBalance &m)
+    // A matter's balances or another line's sums: the same four fields.
+    template <class Balances> void add(const Balances &b)
     {
-        budget += m.budget;
-        office += m.office;
-        time += m.time;
-        client += m.client;
-    }
-    void add(const Sums &s)
-    {
-        budget += s.budget;
-        office += s.office;
-        time += s.time;
-        client += s.client;
+        budget += b.budget;
+        office += b.office;
+        time += b.time;
+        client += b.client;
     }
     // Cells 4 to 9 of the work-in-progress columns.
     QStringList wipCells() const
@@ -160,9 +154,9 @@ int frmTR_WIP::Build_Report()
             groupTotal(false);
         if (starting) {
             starting = false;
-            printLine(rep, QStringLiteral("Work in progress report for ") + level + QStringLiteral(": ") +
-                               m.group + u' ' +
-                               common::Get_Code_Description(m.group, QStringLiteral("FeeEarners")));
+            reportout::printBoldLine(
+                rep, QStringLiteral("Work in progress report for ") + level + QStringLiteral(": ") + m.group +
+                         u' ' + common::Get_Code_Description(m.group, QStringLiteral("FeeEarners")));
             cols.setUp(rep);
             rep.DoColumnHeader();
         }
@@ -264,7 +258,7 @@ int frmTR_WorkingCap::Build_Report()
     section(false);
     if (exposure) {
         rep.Skip_Y(0.25f);
-        printLine(rep, QStringLiteral("Write off exposure:-"));
+        reportout::printBoldLine(rep, QStringLiteral("Write off exposure:-"));
         cols.setUp(rep);
         section(true);
     }
