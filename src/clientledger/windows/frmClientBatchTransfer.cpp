@@ -61,18 +61,21 @@ frmClientBatchTransfer::frmClientBatchTransfer(QWidget *parent) : TransferWindow
     using widgets::panelLabel;
     Frame4 = named<QGroupBox>(this, "Frame4", QStringLiteral("Batch Details"));
     Frame1 = named<QGroupBox>(Frame4, "Frame1", QStringLiteral("Bank accounts for all transfers"));
-    Label1 = label(Frame1, "Label1", QStringLiteral("From Bank Account"));
-    txtBankAccount1 = lineBox(Frame1, "txtBankAccount1", 4);
-    cmdBankList1 =
-        button(Frame1, "cmdBankList1", QStringLiteral("..."), QStringLiteral("Select bank account"));
-    labAccountName1 = panelLabel(Frame1, "labAccountName1");
-    labBankBalance1 = panelLabel(Frame1, "labBankBalance1");
-    Label7 = label(Frame1, "Label7", QStringLiteral("To Bank Account"));
-    txtBankAccount2 = lineBox(Frame1, "txtBankAccount2", 4);
-    cmdBankList2 =
-        button(Frame1, "cmdBankList2", QStringLiteral("..."), QStringLiteral("Select bank account"));
-    labAccountName2 = panelLabel(Frame1, "labAccountName2");
-    labBankBalance2 = panelLabel(Frame1, "labBankBalance2");
+    // The from and to banks' rows, their controls named by the side's number.
+    const auto bankRow = [&](const char *captionName, const QString &caption, int side, QLabel *&captionLabel,
+                             QLineEdit *&bank, QPushButton *&bankList, QLabel *&name, QLabel *&balance) {
+        const QString n = QString::number(side);
+        captionLabel = label(Frame1, captionName, caption);
+        bank = lineBox(Frame1, QStringLiteral("txtBankAccount") + n, 4);
+        bankList = button(Frame1, QStringLiteral("cmdBankList") + n, QStringLiteral("..."),
+                          QStringLiteral("Select bank account"));
+        name = panelLabel(Frame1, QStringLiteral("labAccountName") + n);
+        balance = panelLabel(Frame1, QStringLiteral("labBankBalance") + n);
+    };
+    bankRow("Label1", QStringLiteral("From Bank Account"), 1, Label1, txtBankAccount1, cmdBankList1,
+            labAccountName1, labBankBalance1);
+    bankRow("Label7", QStringLiteral("To Bank Account"), 2, Label7, txtBankAccount2, cmdBankList2,
+            labAccountName2, labBankBalance2);
 
     Frame2 = named<QGroupBox>(Frame4, "Frame2", QStringLiteral("Transaction details for all transfers"));
     Label4 = label(Frame2, "Label4", QStringLiteral("Date"));
