@@ -75,6 +75,15 @@ struct BillUnitResult
     bool committed() const { return outcome == BillOutcome::Committed; }
 };
 
+// A bill unit refused before anything was written, and why.
+template <typename Result> Result refusedUnit(const QString &why)
+{
+    Result r;
+    r.outcome = BillOutcome::Refused;
+    r.reason = why;
+    return r;
+}
+
 struct BillResult : BillUnitResult
 {
     qint16 billNumber = 0;
