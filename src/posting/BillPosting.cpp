@@ -134,14 +134,6 @@ QString vatAccount()
     return common::SystemVatType == CashVatType ? FixedNominal::VatSuspense : FixedNominal::VatControl;
 }
 
-BillResult refused(const QString &why)
-{
-    BillResult r;
-    r.outcome = BillOutcome::Refused;
-    r.reason = why;
-    return r;
-}
-
 } // namespace
 
 qint32 Reserve_Invoice_Number(Connection &conn)
@@ -269,11 +261,12 @@ void Write_Bill(TransactionGuard &unit, const BillEntry &entry, BillResult &resu
 BillResult Post_Bill(const BillEntry &entry, Connection &conn)
 {
     if (!entry.date.isValid())
-        return refused(QStringLiteral("The bill has no valid date."));
+        return refusedUnit<BillResult>(QStringLiteral("The bill has no valid date."));
     if (entry.costsNet + entry.costsVat + entry.disbNet + entry.disbVat <= Currency())
-        return refused(QStringLiteral("The bill total must be greater than zero."));
+        return refusedUnit<BillResult>(QStringLiteral("The bill total must be greater than zero."));
     if (!MatterT(conn).MatterExist(entry.matter))
-        return refused(MissingAccount(MissingAccount::Kind::Matter, entry.matter).description());
+        return refusedUnit<BillResult>(
+            MissingAccount(MissingAccount::Kind::Matter, entry.matter).description());
 
     BillResult result;
     common::DataUpdate update(conn, common::accountsLockedQuestion(QStringLiteral("costs issued")));

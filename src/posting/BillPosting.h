@@ -64,12 +64,28 @@ enum class BillOutcome {
     Fatal       // the data files are lost: rolled back, the program is ending
 };
 
-struct BillResult
+// What every bill unit (the bill, its payment, credit note and cancellations) answers.
+struct BillUnitResult
 {
     BillOutcome outcome = BillOutcome::Refused;
     QString reason; // why it was refused or rolled back
     int errorNumber = 0;
     qint32 transNumber = 0;
+
+    bool committed() const { return outcome == BillOutcome::Committed; }
+};
+
+// A bill unit refused before anything was written, and why.
+template <typename Result> Result refusedUnit(const QString &why)
+{
+    Result r;
+    r.outcome = BillOutcome::Refused;
+    r.reason = why;
+    return r;
+}
+
+struct BillResult : BillUnitResult
+{
     qint16 billNumber = 0;
     // The time billed, summed from the rows as stored when the bill was posted.
     Currency timeNet;
@@ -77,8 +93,6 @@ struct BillResult
     Currency timeCost;
     // The bill stands; only its invoice document could not be made.
     QString invoiceProblem;
-
-    bool committed() const { return outcome == BillOutcome::Committed; }
 };
 
 // The outcome of a bill unit that threw nothing: Committed stays so; otherwise why it was rolled back, for

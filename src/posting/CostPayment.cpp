@@ -25,13 +25,6 @@ namespace {
 // lines and the two balances always carry the same VAT.
 constexpr qint16 kOtherVatLine = 18;
 
-CostPaymentResult refusedPayment(const QString &why)
-{
-    CostPaymentResult r;
-    r.reason = why;
-    return r;
-}
-
 } // namespace
 
 OverAllocatedItem::OverAllocatedItem(const QString &item, Currency allocated, Currency owed)
@@ -170,17 +163,18 @@ void Write_Cost_Payment(TransactionGuard &unit, const CostPaymentEntry &entry, C
 CostPaymentResult Post_Cost_Payment(const CostPaymentEntry &entry, Connection &conn)
 {
     if (!entry.date.isValid())
-        return refusedPayment(QStringLiteral("The payment has no valid date."));
+        return refusedUnit<CostPaymentResult>(QStringLiteral("The payment has no valid date."));
     if (entry.items.isEmpty())
-        return refusedPayment(QStringLiteral("Nothing of the payment is allocated."));
+        return refusedUnit<CostPaymentResult>(QStringLiteral("Nothing of the payment is allocated."));
     if (conn.query(QStringLiteral("SELECT 1 FROM Bills WHERE MatterRef = ? AND BillNumber = ?"),
                    {entry.matter, entry.billNumber})
             .eof())
-        return refusedPayment(QStringLiteral("The bill is not on the matter."));
+        return refusedUnit<CostPaymentResult>(QStringLiteral("The bill is not on the matter."));
     NominalT nominals(conn);
     for (const QString &code : {entry.officeBank, entry.transferAccount, entry.retentionAccount})
         if (!code.isEmpty() && !nominals.NominalExist(code))
-            return refusedPayment(MissingAccount(MissingAccount::Kind::Nominal, code).description());
+            return refusedUnit<CostPaymentResult>(
+                MissingAccount(MissingAccount::Kind::Nominal, code).description());
 
     CostPaymentResult result;
     common::DataUpdate update(conn, common::accountsLockedQuestion(QStringLiteral("cost payment")));

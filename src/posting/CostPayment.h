@@ -79,16 +79,10 @@ struct CostPaymentEntry
     QVector<ItemAllocation> items; // in list order; rows reading "Paid" or 0.00 are left out
 };
 
-struct CostPaymentResult
+struct CostPaymentResult : BillUnitResult
 {
-    BillOutcome outcome = BillOutcome::Refused;
-    QString reason;
-    int errorNumber = 0;
-    qint32 transNumber = 0;
     Currency net; // paid now, over all items
     Currency vat;
-
-    bool committed() const { return outcome == BillOutcome::Committed; }
 };
 
 // Posts the payment. Refused before anything is written when the bill is not on the matter, an account is

@@ -207,13 +207,6 @@ void creditVatLines(Connection &conn, const CreditNoteEntry &entry, qint32 numbe
         vatLine(QStringLiteral("0"), other, kCreditOtherVatLine);
 }
 
-CreditNoteResult refusedCredit(const QString &why)
-{
-    CreditNoteResult r;
-    r.reason = why;
-    return r;
-}
-
 } // namespace
 
 bool Can_Cancel_Bill(const QString &matter, qint16 billNumber, Connection &conn)
@@ -224,13 +217,13 @@ bool Can_Cancel_Bill(const QString &matter, qint16 billNumber, Connection &conn)
 CreditNoteResult Post_Credit_Note(const CreditNoteEntry &entry, Connection &conn)
 {
     if (!entry.date.isValid())
-        return refusedCredit(QStringLiteral("The credit note has no valid date."));
+        return refusedUnit<CreditNoteResult>(QStringLiteral("The credit note has no valid date."));
     if (!entry.cancelling && entry.items.isEmpty())
-        return refusedCredit(QStringLiteral("Nothing of the credit note is allocated."));
+        return refusedUnit<CreditNoteResult>(QStringLiteral("Nothing of the credit note is allocated."));
     if (conn.query(QStringLiteral("SELECT 1 FROM Bills WHERE MatterRef = ? AND BillNumber = ?"),
                    {entry.matter, entry.billNumber})
             .eof())
-        return refusedCredit(QStringLiteral("The bill is not on the matter."));
+        return refusedUnit<CreditNoteResult>(QStringLiteral("The bill is not on the matter."));
 
     CreditNoteResult result;
     qint32 number = 0;

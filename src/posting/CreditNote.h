@@ -32,17 +32,11 @@ struct CreditNoteEntry
     QVector<ItemAllocation> items; // in list order; rows reading "Paid" or 0.00 are left out
 };
 
-struct CreditNoteResult
+struct CreditNoteResult : BillUnitResult
 {
-    BillOutcome outcome = BillOutcome::Refused;
-    QString reason;
-    int errorNumber = 0;
-    qint32 transNumber = 0;
     qint16 billNumber = 0; // the bill's number after the posting: its negative after a cancellation
     Currency gross;        // credited on the office account
     Currency timeNet;      // returned to the time account by a cancellation
-
-    bool committed() const { return outcome == BillOutcome::Committed; }
 };
 
 // True when the bill may be cancelled whole: its transaction lies in the current period and nothing of it

@@ -29,13 +29,6 @@ public:
     explicit PaidBillChanged(const QString &why) : Error(Number, why) {}
 };
 
-PaidBillCancelResult refusedCancel(const QString &why)
-{
-    PaidBillCancelResult r;
-    r.reason = why;
-    return r;
-}
-
 } // namespace
 
 PaidBillFigures Read_Paid_Bill(const QString &matter, qint16 billNumber, Connection &conn)
@@ -109,18 +102,21 @@ QString Paid_Bill_Refusal(const PaidBillFigures &bill)
 PaidBillCancelResult Post_Bill_Cancellation(const PaidBillCancelEntry &entry, Connection &conn)
 {
     if (!entry.date.isValid())
-        return refusedCancel(QStringLiteral("The cancellation has no valid date."));
+        return refusedUnit<PaidBillCancelResult>(QStringLiteral("The cancellation has no valid date."));
     const bool fromClient = !entry.clientAmount.isZero();
     if (fromClient && entry.clientBank.isEmpty())
-        return refusedCancel(QStringLiteral("A client bank account is needed to receive the client money."));
+        return refusedUnit<PaidBillCancelResult>(
+            QStringLiteral("A client bank account is needed to receive the client money."));
     if (!MatterT(conn).MatterExist(entry.matter))
-        return refusedCancel(MissingAccount(MissingAccount::Kind::Matter, entry.matter).description());
+        return refusedUnit<PaidBillCancelResult>(
+            MissingAccount(MissingAccount::Kind::Matter, entry.matter).description());
     NominalT nominals(conn);
     const QStringList accounts = fromClient ? QStringList{entry.officeBank, entry.clientBank, entry.feeAdjust}
                                             : QStringList{entry.officeBank, entry.feeAdjust};
     for (const QString &code : accounts)
         if (!nominals.NominalExist(code))
-            return refusedCancel(MissingAccount(MissingAccount::Kind::Nominal, code).description());
+            return refusedUnit<PaidBillCancelResult>(
+                MissingAccount(MissingAccount::Kind::Nominal, code).description());
 
     PaidBillCancelResult result;
     qint32 number = 0;

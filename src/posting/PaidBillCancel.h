@@ -57,14 +57,8 @@ struct PaidBillCancelEntry
     Currency clientAmount;
 };
 
-struct PaidBillCancelResult
+struct PaidBillCancelResult : BillUnitResult
 {
-    BillOutcome outcome = BillOutcome::Refused;
-    QString reason;
-    int errorNumber = 0;
-    qint32 transNumber = 0;
-
-    bool committed() const { return outcome == BillOutcome::Committed; }
 };
 
 // Posts the cancellation. Refused before anything is written for an entry without a date or an account

@@ -61,18 +61,21 @@ frmClientBatchTransfer::frmClientBatchTransfer(QWidget *parent) : TransferWindow
     using widgets::panelLabel;
     Frame4 = named<QGroupBox>(this, "Frame4", QStringLiteral("Batch Details"));
     Frame1 = named<QGroupBox>(Frame4, "Frame1", QStringLiteral("Bank accounts for all transfers"));
-    Label1 = label(Frame1, "Label1", QStringLiteral("From Bank Account"));
-    txtBankAccount1 = lineBox(Frame1, "txtBankAccount1", 4);
-    cmdBankList1 =
-        button(Frame1, "cmdBankList1", QStringLiteral("..."), QStringLiteral("Select bank account"));
-    labAccountName1 = panelLabel(Frame1, "labAccountName1");
-    labBankBalance1 = panelLabel(Frame1, "labBankBalance1");
-    Label7 = label(Frame1, "Label7", QStringLiteral("To Bank Account"));
-    txtBankAccount2 = lineBox(Frame1, "txtBankAccount2", 4);
-    cmdBankList2 =
-        button(Frame1, "cmdBankList2", QStringLiteral("..."), QStringLiteral("Select bank account"));
-    labAccountName2 = panelLabel(Frame1, "labAccountName2");
-    labBankBalance2 = panelLabel(Frame1, "labBankBalance2");
+    // The from and to banks' rows, their controls named by the side's number.
+    const auto bankRow = [&](const char *captionName, const QString &caption, int side, QLabel *&captionLabel,
+                             QLineEdit *&bank, QPushButton *&bankList, QLabel *&name, QLabel *&balance) {
+        const QString n = QString::number(side);
+        captionLabel = label(Frame1, captionName, caption);
+        bank = lineBox(Frame1, QStringLiteral("txtBankAccount") + n, 4);
+        bankList = button(Frame1, QStringLiteral("cmdBankList") + n, QStringLiteral("..."),
+                          QStringLiteral("Select bank account"));
+        name = panelLabel(Frame1, QStringLiteral("labAccountName") + n);
+        balance = panelLabel(Frame1, QStringLiteral("labBankBalance") + n);
+    };
+    bankRow("Label1", QStringLiteral("From Bank Account"), 1, Label1, txtBankAccount1, cmdBankList1,
+            labAccountName1, labBankBalance1);
+    bankRow("Label7", QStringLiteral("To Bank Account"), 2, Label7, txtBankAccount2, cmdBankList2,
+            labAccountName2, labBankBalance2);
 
     Frame2 = named<QGroupBox>(Frame4, "Frame2", QStringLiteral("Transaction details for all transfers"));
     Label4 = label(Frame2, "Label4", QStringLiteral("Date"));
@@ -173,18 +176,18 @@ void frmClientBatchTransfer::layoutFor(int height)
     placeTw(Label8, 6700, frame3Top - 290, 600, 285);
     placeTw(labTransferTotal, 7350, frame3Top - 305, 1600);
     placeTw(Frame3, 120, frame3Top, inner - 120, 1800);
-    placeTw(Label2, 120, 330, 1600, 285);
-    placeTw(txtTrans1, 1800, 300, 1250);
-    placeTw(cmdMatterList1, 3060, 300, 300);
-    placeTw(labMatDetails1, 3450, 300, 3700);
-    placeTw(labBalType1, 7250, 330, 1500, 285);
-    placeTw(labMatBalance1, 8750, 300, 1600);
-    placeTw(Label3, 120, 720, 1600, 285);
-    placeTw(txtTrans2, 1800, 690, 1250);
-    placeTw(cmdMatterList2, 3060, 690, 300);
-    placeTw(labMatDetails2, 3450, 690, 3700);
-    placeTw(labBalType2, 7250, 720, 1500, 285);
-    placeTw(labMatBalance2, 8750, 690, 1600);
+    // The from and to matters' rows, the labels set 30 twips lower than the boxes.
+    const auto placeMatterRow = [&](QWidget *caption, QWidget *box, QWidget *list, QWidget *details,
+                                    QWidget *balType, QWidget *balance, int top) {
+        placeTw(caption, 120, top + 30, 1600, 285);
+        placeTw(box, 1800, top, 1250);
+        placeTw(list, 3060, top, 300);
+        placeTw(details, 3450, top, 3700);
+        placeTw(balType, 7250, top + 30, 1500, 285);
+        placeTw(balance, 8750, top, 1600);
+    };
+    placeMatterRow(Label2, txtTrans1, cmdMatterList1, labMatDetails1, labBalType1, labMatBalance1, 300);
+    placeMatterRow(Label3, txtTrans2, cmdMatterList2, labMatDetails2, labBalType2, labMatBalance2, 690);
     placeTw(labAmount, 120, 1110, 1600, 285);
     placeTw(txtTransGross, 1800, 1080, 1300);
     placeTw(labTransStatus, 3450, 1110, 3000, 285);

@@ -44,12 +44,9 @@ frmClientPayments::frmClientPayments() : BatchWindow(paymentsSetup()) {}
 
 bool frmClientPayments::Account_Check()
 {
-    setCaptionSuffix({});
     labBalType->clear();
-    labAccountName->clear();
-    labNomBalance->clear();
-    const QString code = txtNomAccount->text();
-    if (code.size() != 4)
+    const QString code = accountCodeTyped();
+    if (code.isEmpty())
         return false;
     lockVat(false);
     const platform::db::Recordset account = common::DataConnection.query(
@@ -109,11 +106,8 @@ bool frmClientPayments::Account_Check()
     txtSupplier->clear();
     cmdCreditorList->setEnabled(false);
     txtTransDetails->setText(DefaultDetails);
-    if (suffix.isEmpty()) {
-        platform::ui::Beep();
-        setCaptionSuffix(QStringLiteral("(Invalid or Closed Account)"));
-        return false;
-    }
+    if (suffix.isEmpty())
+        return refuseAccount(QStringLiteral("(Invalid or Closed Account)"));
     return true;
 }
 

@@ -47,12 +47,9 @@ frmClientReceipts::frmClientReceipts() : BatchWindow(receiptsSetup())
 
 bool frmClientReceipts::Account_Check()
 {
-    setCaptionSuffix({});
     labBalType->clear();
-    labAccountName->clear();
-    labNomBalance->clear();
-    const QString code = txtNomAccount->text();
-    if (code.size() != 4)
+    const QString code = accountCodeTyped();
+    if (code.isEmpty())
         return false;
     lockVat(false);
     const platform::db::Recordset account = common::DataConnection.query(
@@ -76,11 +73,8 @@ bool frmClientReceipts::Account_Check()
             removeVatRows();
         }
     }
-    if (suffix.isEmpty()) {
-        platform::ui::Beep();
-        setCaptionSuffix(QStringLiteral("(Invalid or Closed Account)"));
-        return false;
-    }
+    if (suffix.isEmpty())
+        return refuseAccount(QStringLiteral("(Invalid or Closed Account)"));
     setCaptionSuffix(suffix);
     return true;
 }

@@ -64,18 +64,19 @@ frmExportMatterTrans::frmExportMatterTrans(QWidget *parent) : Form(parent)
     labPrevDateFrom = widgets::panelLabel(Frame1, "labPrevDateFrom");
     labPrevDateTo = widgets::panelLabel(Frame1, "labPrevDateTo");
 
-    placeTw(Label1[3], 120, 150, 2200, 285);
-    placeTw(txtMatterRef[0], 2400, 120, 1250);
-    placeTw(cmdMatterList[0], 3660, 120, 300);
-    placeTw(Label1[2], 4100, 150, 400, 285);
-    placeTw(txtMatterRef[1], 4550, 120, 1250);
-    placeTw(cmdMatterList[1], 5810, 120, 300);
-    placeTw(Label1[0], 120, 540, 2200, 285);
-    placeTw(txtDate[0], 2400, 510, 1250);
-    placeTw(cmdDate[0], 3660, 510, 300);
-    placeTw(Label1[1], 4100, 540, 400, 285);
-    placeTw(txtDate[1], 4550, 510, 1250);
-    placeTw(cmdDate[1], 5810, 510, 300);
+    // A from-to row: each end's caption, box and picker, the captions 30 twips lower than the boxes.
+    const auto placeRange = [](QWidget *fromCaption, QWidget *from, QWidget *fromList, QWidget *toCaption,
+                               QWidget *to, QWidget *toList, int top) {
+        placeTw(fromCaption, 120, top + 30, 2200, 285);
+        placeTw(from, 2400, top, 1250);
+        placeTw(fromList, 3660, top, 300);
+        placeTw(toCaption, 4100, top + 30, 400, 285);
+        placeTw(to, 4550, top, 1250);
+        placeTw(toList, 5810, top, 300);
+    };
+    placeRange(Label1[3], txtMatterRef[0], cmdMatterList[0], Label1[2], txtMatterRef[1], cmdMatterList[1],
+               120);
+    placeRange(Label1[0], txtDate[0], cmdDate[0], Label1[1], txtDate[1], cmdDate[1], 510);
     placeTw(Frame1, 60, 960, 6180, 1080);
     placeTw(Label1[4], 60, 300, 1700, 285);
     placeTw(labPrevMatterFrom, 1800, 270, 1500);

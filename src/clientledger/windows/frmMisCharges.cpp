@@ -52,25 +52,17 @@ bool frmMisCharges::Form_Load()
 
 bool frmMisCharges::Account_Check()
 {
-    labAccountName->clear();
-    labNomBalance->clear();
-    setCaptionSuffix({});
-    const QString code = txtNomAccount->text();
-    if (code.size() != 4)
+    const QString code = accountCodeTyped();
+    if (code.isEmpty())
         return false;
-    const platform::db::Recordset account = common::DataConnection.query(
-        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ?"),
-        {code, QStringLiteral("C")});
+    const platform::db::Recordset account = openNominalAccount(code);
     if (!account.eof()) {
         labAccountName->setText(account.value(QStringLiteral("Description")).toString());
         labNomBalance->setText(platform::runtime::Format(account.currency(QStringLiteral("Balance")),
                                                          QStringLiteral("0.00 Dr;0.00 Cr;0.00     ")));
     }
-    if (account.eof() || code >= QLatin1String("4999") || code == FixedNominal::CostsControl) {
-        platform::ui::Beep();
-        setCaptionSuffix(QStringLiteral("(Invalid or Closed Account)"));
-        return false;
-    }
+    if (account.eof() || code >= QLatin1String("4999") || code == FixedNominal::CostsControl)
+        return refuseAccount(QStringLiteral("(Invalid or Closed Account)"));
     return true;
 }
 

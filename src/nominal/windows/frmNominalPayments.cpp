@@ -89,15 +89,10 @@ void NominalBatchWindow::lockAccountWithRows()
 
 bool NominalBatchWindow::Account_Check()
 {
-    setCaptionSuffix({});
-    labAccountName->clear();
-    labNomBalance->clear();
-    const QString code = txtNomAccount->text();
-    if (code.size() != 4)
+    const QString code = accountCodeTyped();
+    if (code.isEmpty())
         return false;
-    const platform::db::Recordset account = common::DataConnection.query(
-        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ?"),
-        {code, QStringLiteral("C")});
+    const platform::db::Recordset account = openNominalAccount(code);
     const bool payments = Way == Direction::Payments;
     const bool printing = payments && common::ChequePrintingOn;
     QString suffix;
@@ -127,11 +122,8 @@ bool NominalBatchWindow::Account_Check()
             }
         }
     }
-    if (suffix.isEmpty()) {
-        platform::ui::Beep();
-        setCaptionSuffix(QStringLiteral("(Invalid or Closed Account)"));
-        return false;
-    }
+    if (suffix.isEmpty())
+        return refuseAccount(QStringLiteral("(Invalid or Closed Account)"));
     ControlCode = posting::FixedNominal::OfficeControl;
     setCaptionSuffix(suffix);
     txtTransDetails->setText(DefaultDetails);

@@ -633,6 +633,29 @@ void BatchWindow::setCaptionSuffix(const QString &suffix)
     setWindowTitle(Setup.caption + suffix);
 }
 
+QString BatchWindow::accountCodeTyped()
+{
+    setCaptionSuffix({});
+    labAccountName->clear();
+    labNomBalance->clear();
+    const QString code = txtNomAccount->text();
+    return code.size() == 4 ? code : QString();
+}
+
+bool BatchWindow::refuseAccount(const QString &suffix)
+{
+    platform::ui::Beep();
+    setCaptionSuffix(suffix);
+    return false;
+}
+
+platform::db::Recordset BatchWindow::openNominalAccount(const QString &code)
+{
+    return common::DataConnection.query(
+        QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code = ? AND Status <> ?"),
+        {code, QStringLiteral("C")});
+}
+
 void BatchWindow::lockVat(bool locked)
 {
     if (locked) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "common/Globals.h"
+#include "platform/db/Recordset.h"
 #include "platform/ui/Form.h"
 #include "posting/Codes.h"
 #include "posting/EntryBatch.h"
@@ -273,6 +274,13 @@ protected:
 
     // For Account_Check.
     void setCaptionSuffix(const QString &suffix);
+    // Where every check of the account box starts: the caption, name and balance cleared; the code when it
+    // is whole (four characters), else none.
+    QString accountCodeTyped();
+    // The account box refused: a beep and the caption says why; false.
+    bool refuseAccount(const QString &suffix);
+    // The nominal account by its code when it is not closed (none at eof).
+    static platform::db::Recordset openNominalAccount(const QString &code);
     // The VAT fields locked at code 1 and 0.00 (a client bank), or open.
     void lockVat(bool locked);
     // Removes the batch's rows with VAT, one message each (a client bank chosen).

@@ -90,18 +90,19 @@ frmCancelCreditorPayment::frmCancelCreditorPayment() : Form(nullptr)
     txtTransGross->setAlignment(Qt::AlignRight);
 
     auto *g = new QGridLayout(Frame1);
-    g->addWidget(new QLabel(QStringLiteral("Supplier A/c"), Frame1), 0, 0);
-    g->addWidget(txtTrans, 0, 1);
-    g->addWidget(cmdCreditorList, 0, 2);
-    g->addWidget(labSupplierName, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("Balance"), Frame1), 0, 4);
-    g->addWidget(labBalance, 0, 5);
-    g->addWidget(new QLabel(QStringLiteral("Bank/Petty Cash A/c"), Frame1), 1, 0);
-    g->addWidget(txtNomAccount, 1, 1);
-    g->addWidget(cmdNominalList, 1, 2);
-    g->addWidget(labAccountName, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Balance"), Frame1), 1, 4);
-    g->addWidget(labNomBalance, 1, 5);
+    // The supplier's and the bank's rows: caption, box, picker, name and balance.
+    const auto accountRow = [&](int row, const QString &caption, QWidget *box, QWidget *list, QWidget *name,
+                                QWidget *balance) {
+        g->addWidget(new QLabel(caption, Frame1), row, 0);
+        g->addWidget(box, row, 1);
+        g->addWidget(list, row, 2);
+        g->addWidget(name, row, 3);
+        g->addWidget(new QLabel(QStringLiteral("Balance"), Frame1), row, 4);
+        g->addWidget(balance, row, 5);
+    };
+    accountRow(0, QStringLiteral("Supplier A/c"), txtTrans, cmdCreditorList, labSupplierName, labBalance);
+    accountRow(1, QStringLiteral("Bank/Petty Cash A/c"), txtNomAccount, cmdNominalList, labAccountName,
+               labNomBalance);
     g->setColumnStretch(3, 1);
     labSupplierName->setMinimumWidth(220);
     labBalance->setMinimumWidth(110);

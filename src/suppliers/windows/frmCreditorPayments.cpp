@@ -99,26 +99,17 @@ bool frmCreditorPayments::supplierPanel(QLineEdit *box, QLabel *name, QLabel *ba
 
 bool frmCreditorPayments::Account_Check()
 {
-    labAccountName->clear();
-    labNomBalance->clear();
-    setCaptionSuffix({});
-    const QString code = txtNomAccount->text();
-    if (code.size() != 4)
+    const QString code = accountCodeTyped();
+    if (code.isEmpty())
         return false;
     const platform::db::Recordset account = openNominalAccount(code);
-    if (account.eof()) {
-        platform::ui::Beep();
-        setCaptionSuffix(QStringLiteral("(Invalid or Closed Account)"));
-        return false;
-    }
+    if (account.eof())
+        return refuseAccount(QStringLiteral("(Invalid or Closed Account)"));
     labAccountName->setText(account.text(QStringLiteral("Description")));
     labNomBalance->setText(balanceText(account.currency(QStringLiteral("Balance"))));
     const PaymentAccount kind = paymentAccountOf(code);
-    if (kind == PaymentAccount::None) {
-        platform::ui::Beep();
-        setCaptionSuffix(QStringLiteral("(Invalid Account)"));
-        return false;
-    }
+    if (kind == PaymentAccount::None)
+        return refuseAccount(QStringLiteral("(Invalid Account)"));
     const bool bank = kind == PaymentAccount::OfficeBank;
     PostType = bank ? TransType::BankPayment : TransType::PettyCashPayment;
     DefaultDetails =

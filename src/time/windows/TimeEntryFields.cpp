@@ -21,6 +21,8 @@
 #include "widgets/frmCodeList.h"
 #include "widgets/frmMonthView.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +50,46 @@ void greyBox(QLineEdit *box)
 }
 
 } // namespace
+
+QHBoxLayout *timeBoxRow(std::initializer_list<QWidget *> controls, bool stretch)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *c : controls)
+        row->addWidget(c);
+    if (stretch)
+        row->addStretch();
+    return row;
+}
+
+int TimeEntryFields::layMatterRows(QGridLayout &grid, int row)
+{
+    grid.addWidget(new QLabel(common::MatterTerm, grid.parentWidget()), row, 0);
+    grid.addLayout(timeBoxRow({txtTrans, cmdMatterList}), row, 1);
+    grid.addWidget(labBalType, row, 2, Qt::AlignRight);
+    grid.addWidget(labMatBalance, row++, 3);
+    grid.addWidget(labMatDetails, row++, 1, 1, 3);
+    return row;
+}
+
+int TimeEntryFields::layEntryRows(QGridLayout &grid, int row, bool detailsStretch)
+{
+    QWidget *frame = grid.parentWidget();
+    grid.addWidget(new QLabel(QStringLiteral("Date"), frame), row, 0);
+    grid.addLayout(timeBoxRow({txtTransDate, cmdTransDate}), row, 1);
+    grid.addWidget(new QLabel(QStringLiteral("Week Num."), frame), row, 2, Qt::AlignRight);
+    grid.addWidget(txtWeekNumber, row++, 3);
+    grid.addWidget(new QLabel(QStringLiteral("Ref."), frame), row, 0);
+    grid.addWidget(txtTransRef, row++, 1);
+    grid.addWidget(new QLabel(QStringLiteral("Details"), frame), row, 0);
+    grid.addLayout(timeBoxRow({txtTransDetails, cmdQuickDes}, detailsStretch), row++, 1, 1, 3);
+    grid.addWidget(new QLabel(QStringLiteral("Units"), frame), row, 0);
+    grid.addWidget(txtUnits, row++, 1);
+    grid.addWidget(new QLabel(QStringLiteral("Multiplier"), frame), row, 0);
+    grid.addLayout(timeBoxRow({txtMultiplier, labRate}), row, 1);
+    grid.addWidget(new QLabel(QStringLiteral("Value"), frame), row, 2, Qt::AlignRight);
+    grid.addWidget(labTransNet, row++, 3);
+    return row;
+}
 
 TimeEntryFields::TimeEntryFields(ui::Form &window, TimeEntryKind kind, QWidget *feeFrame,
                                  QWidget *matterFrame, QWidget *entryFrame)

@@ -10,7 +10,10 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +24,9 @@ class Form;
 }
 
 namespace timerec {
+
+// A row of boxes, packed to the left unless stretched out.
+QHBoxLayout *timeBoxRow(std::initializer_list<QWidget *> controls, bool stretch = true);
 
 // Which window the fields serve; where they differ, they follow it.
 enum class TimeEntryKind { Sheet, Entry, Recorder };
@@ -63,6 +69,12 @@ public:
     std::function<void()> feeEarnerAccepted;
     // Called after every look-up of the matter box with its answer.
     std::function<void(bool)> matterLookedUp;
+
+    // The single entry's and the recorder's rows, from `row` of the grid of the frame that holds the boxes;
+    // each returns the row after. The matter's two rows; then the date's to the value's, the details
+    // stretched to the grid's width or not.
+    int layMatterRows(QGridLayout &grid, int row);
+    int layEntryRows(QGridLayout &grid, int row, bool detailsStretch);
 
     // Once, while the window loads: the boxes the practice leaves out are greyed with their defaults.
     // The widths of the single entry's and the recorder's boxes and figures, by the width of a digit (which

@@ -28,16 +28,6 @@ namespace {
 
 const QString kTimeCharged = QStringLiteral("Time Charged");
 
-QHBoxLayout *boxRow(std::initializer_list<QWidget *> controls, bool stretch = true)
-{
-    auto *row = new QHBoxLayout;
-    for (QWidget *c : controls)
-        row->addWidget(c);
-    if (stretch)
-        row->addStretch();
-    return row;
-}
-
 } // namespace
 
 frmTimeEntry::frmTimeEntry() : Form(nullptr)
@@ -62,26 +52,7 @@ frmTimeEntry::frmTimeEntry() : Form(nullptr)
     fee->addWidget(f.labChargeRate);
 
     auto *grid = new QGridLayout(Frame2);
-    int row = 0;
-    grid->addWidget(new QLabel(common::MatterTerm, Frame2), row, 0);
-    grid->addLayout(boxRow({f.txtTrans, f.cmdMatterList}), row, 1);
-    grid->addWidget(f.labBalType, row, 2, Qt::AlignRight);
-    grid->addWidget(f.labMatBalance, row++, 3);
-    grid->addWidget(f.labMatDetails, row++, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Date"), Frame2), row, 0);
-    grid->addLayout(boxRow({f.txtTransDate, f.cmdTransDate}), row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Week Num."), Frame2), row, 2, Qt::AlignRight);
-    grid->addWidget(f.txtWeekNumber, row++, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Ref."), Frame2), row, 0);
-    grid->addWidget(f.txtTransRef, row++, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Details"), Frame2), row, 0);
-    grid->addLayout(boxRow({f.txtTransDetails, f.cmdQuickDes}, false), row++, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Units"), Frame2), row, 0);
-    grid->addWidget(f.txtUnits, row++, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Multiplier"), Frame2), row, 0);
-    grid->addLayout(boxRow({f.txtMultiplier, f.labRate}), row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Value"), Frame2), row, 2, Qt::AlignRight);
-    grid->addWidget(f.labTransNet, row++, 3);
+    const int row = f.layEntryRows(*grid, f.layMatterRows(*grid, 0), false);
     grid->addLayout(widgets::buttonRow({}, {cmdUpdateLedgers, cmdAbandon}), row, 0, 1, 4);
 
     auto *outer = new QVBoxLayout(this);

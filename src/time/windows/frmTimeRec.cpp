@@ -25,19 +25,6 @@ namespace timerec {
 namespace ui = platform::ui;
 namespace rt = platform::runtime;
 
-namespace {
-
-QHBoxLayout *recorderRow(std::initializer_list<QWidget *> controls)
-{
-    auto *row = new QHBoxLayout;
-    for (QWidget *c : controls)
-        row->addWidget(c);
-    row->addStretch();
-    return row;
-}
-
-} // namespace
-
 frmTimeRec::frmTimeRec() : Form(nullptr)
 {
     Frame1 = widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Recorder"));
@@ -66,32 +53,14 @@ frmTimeRec::frmTimeRec() : Form(nullptr)
 
     auto *rec = new QGridLayout(Frame1);
     rec->addWidget(new QLabel(common::FeeEarnerTerm, Frame1), 0, 0);
-    rec->addLayout(recorderRow({f.txtFeeEarner, f.cmdFeeList, f.labFeeName}), 0, 1, 1, 3);
-    rec->addWidget(new QLabel(common::MatterTerm, Frame1), 1, 0);
-    rec->addLayout(recorderRow({f.txtTrans, f.cmdMatterList}), 1, 1);
-    rec->addWidget(f.labBalType, 1, 2, Qt::AlignRight);
-    rec->addWidget(f.labMatBalance, 1, 3);
-    rec->addWidget(f.labMatDetails, 2, 1, 1, 3);
-    rec->addLayout(recorderRow({new QLabel(QStringLiteral("Time:"), Frame1), labTime,
-                                new QLabel(QStringLiteral("Units:"), Frame1), labUnits}),
+    rec->addLayout(timeBoxRow({f.txtFeeEarner, f.cmdFeeList, f.labFeeName}), 0, 1, 1, 3);
+    f.layMatterRows(*rec, 1);
+    rec->addLayout(timeBoxRow({new QLabel(QStringLiteral("Time:"), Frame1), labTime,
+                               new QLabel(QStringLiteral("Units:"), Frame1), labUnits}),
                    3, 1, 1, 3);
     rec->addLayout(widgets::buttonRow({}, {cmdStart, cmdPause, cmdFinish}), 4, 0, 1, 4);
     auto *grid = new QGridLayout(Frame2);
-    int row = 0;
-    grid->addWidget(new QLabel(QStringLiteral("Date"), Frame2), row, 0);
-    grid->addLayout(recorderRow({f.txtTransDate, f.cmdTransDate}), row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Week Num."), Frame2), row, 2, Qt::AlignRight);
-    grid->addWidget(f.txtWeekNumber, row++, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Ref."), Frame2), row, 0);
-    grid->addWidget(f.txtTransRef, row++, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Details"), Frame2), row, 0);
-    grid->addLayout(recorderRow({f.txtTransDetails, f.cmdQuickDes}), row++, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Units"), Frame2), row, 0);
-    grid->addWidget(f.txtUnits, row++, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Multiplier"), Frame2), row, 0);
-    grid->addLayout(recorderRow({f.txtMultiplier, f.labRate}), row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Value"), Frame2), row, 2, Qt::AlignRight);
-    grid->addWidget(f.labTransNet, row++, 3);
+    const int row = f.layEntryRows(*grid, 0, true);
     grid->addLayout(widgets::buttonRow({}, {cmdUpdateLedgers, cmdAbandon}), row, 0, 1, 4);
     auto *outer = new QVBoxLayout(this);
     outer->addWidget(Frame1);
