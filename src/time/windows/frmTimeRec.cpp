@@ -10,6 +10,7 @@
 #include "time/windows/TimeWindows.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
+#include "widgets/TabCycle.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -102,17 +103,7 @@ bool frmTimeRec::Form_Load()
 
 bool frmTimeRec::focusNextPrevChild(bool next)
 {
-    QWidget *from = focusWidget();
-    for (QWidget *w = from; w;) {
-        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == from)
-            break;
-        if (isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    return Form::focusNextPrevChild(next);
+    return widgets::focusNextWithin(this, next) || Form::focusNextPrevChild(next);
 }
 
 void frmTimeRec::setCaption(const QString &ending)
