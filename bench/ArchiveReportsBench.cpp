@@ -4,6 +4,7 @@
 // line, each laid out into the print-command file (no output), timed, with the process's peak memory.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
+#include "ReportStatements.h"
 
 #include "archive/windows/frmAR_AuditTrail.h"
 #include "archive/windows/frmAR_Matters.h"
@@ -19,17 +20,24 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace bench {
 
 namespace {
 
-template <class W> double timedArchiveReport()
+// The report's statements are caught on the window's own archive connection, from its opening until the
+// report is laid out, before the window closes that connection.
+template <class W> double timedArchiveReport(std::optional<StatementCatcher> &catcher)
 {
     W *window = platform::ui::Forms::instance<W>();
     window->PrintType = 0;
-    platform::ui::Form::setModalHook([](platform::ui::Form &form) {
-        if (auto *w = qobject_cast<W *>(&form))
+    platform::ui::Form::setModalHook([&catcher](platform::ui::Form &form) {
+        if (auto *w = qobject_cast<W *>(&form)) {
+            catcher.emplace(w->archiveConnection());
             w->cmdOk->click();
+            catcher->stop();
+        }
     });
     const double seconds = secondsOf([window] { window->exec(); });
     platform::ui::Form::setModalHook({});
@@ -78,22 +86,16 @@ int runArchiveReportsBench(const Args &args)
     figure(QStringLiteral("archive of every matter made"), fill, QStringLiteral("s"));
     common::DataPath = folder;
 
-    double cpu = processCpuSeconds();
-    figure(QStringLiteral("archived matters by fee earner, every matter"),
-           timedArchiveReport<archive::frmAR_MattersByFE>(), QStringLiteral("s"));
-    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
-    cpu = processCpuSeconds();
-    figure(QStringLiteral("archived matters by date opened, every matter"),
-           timedArchiveReport<archive::frmAR_MattersDate>(), QStringLiteral("s"));
-    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
-    cpu = processCpuSeconds();
-    figure(QStringLiteral("archived matter details, every matter without lines"),
-           timedArchiveReport<archive::frmAR_Matters>(), QStringLiteral("s"));
-    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
-    cpu = processCpuSeconds();
-    figure(QStringLiteral("archived audit trail, every line"),
-           timedArchiveReport<archive::frmAR_AuditTrail>(), QStringLiteral("s"));
-    figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+    const auto timed = [&file](const QString &name, double (*run)(std::optional<StatementCatcher> &)) {
+        reportBesideStatements(name, file, run);
+    };
+    timed(QStringLiteral("archived matters by fee earner, every matter"),
+          &timedArchiveReport<archive::frmAR_MattersByFE>);
+    timed(QStringLiteral("archived matters by date opened, every matter"),
+          &timedArchiveReport<archive::frmAR_MattersDate>);
+    timed(QStringLiteral("archived matter details, every matter without lines"),
+          &timedArchiveReport<archive::frmAR_Matters>);
+    timed(QStringLiteral("archived audit trail, every line"), &timedArchiveReport<archive::frmAR_AuditTrail>);
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }

@@ -41,7 +41,14 @@ StatementCatcher::StatementCatcher(platform::db::Connection &connection)
 
 StatementCatcher::~StatementCatcher()
 {
-    sqlite3_trace_v2(static_cast<sqlite3 *>(handle_), 0, nullptr, nullptr);
+    stop();
+}
+
+void StatementCatcher::stop()
+{
+    if (handle_)
+        sqlite3_trace_v2(static_cast<sqlite3 *>(handle_), 0, nullptr, nullptr);
+    handle_ = nullptr;
 }
 
 int StatementCatcher::caught(unsigned, void *self, void *statement, void *)
@@ -101,15 +108,27 @@ StatementsRun runStatements(const QString &file, const QStringList &statements)
 
 void reportBesideStatements(const QString &name, const std::function<double()> &run)
 {
+    reportBesideStatements(name, platform::os::asFolderWithSlash(common::DataPath) + datafiles::kMainFile,
+                           [&run](std::optional<StatementCatcher> &catcher) {
+                               catcher.emplace(common::DataConnection);
+                               return run();
+                           });
+}
+
+void reportBesideStatements(const QString &name, const QString &file,
+                            const std::function<double(std::optional<StatementCatcher> &catcher)> &run)
+{
     QStringList statements;
     bool overflowed = false;
     const double cpu = processCpuSeconds();
     double seconds = 0;
     {
-        const StatementCatcher catcher(common::DataConnection);
-        seconds = run();
-        statements = catcher.statements();
-        overflowed = catcher.overflowed();
+        std::optional<StatementCatcher> catcher;
+        seconds = run(catcher);
+        if (catcher) {
+            statements = catcher->statements();
+            overflowed = catcher->overflowed();
+        }
     }
     const double processor = processCpuSeconds() - cpu;
     figure(name, seconds, QStringLiteral("s"));
@@ -120,8 +139,7 @@ void reportBesideStatements(const QString &name, const std::function<double()> &
                0, QString());
         return;
     }
-    const StatementsRun alone =
-        runStatements(platform::os::asFolderWithSlash(common::DataPath) + datafiles::kMainFile, statements);
+    const StatementsRun alone = runStatements(file, statements);
     figure(QStringLiteral("  its %1 statements alone in SQLite (%2 rows)").arg(alone.runs).arg(alone.rows),
            alone.seconds, QStringLiteral("s"));
     figure(QStringLiteral("  processor"), alone.processor, QStringLiteral("s"));

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace platform::db {
 class Connection;
@@ -28,6 +29,8 @@ public:
     StatementCatcher &operator=(const StatementCatcher &) = delete;
 
     const QStringList &statements() const { return statements_; }
+    // Catches no more (before its connection closes); what was caught stays.
+    void stop();
     bool overflowed() const { return overflowed_; }
 
 private:
@@ -51,5 +54,10 @@ StatementsRun runStatements(const QString &file, const QStringList &statements);
 // Times `run` (which returns its wall seconds) with its processor time, then the statements it ran on the
 // data connection alone on the data file, and prints both and their ratio.
 void reportBesideStatements(const QString &name, const std::function<double()> &run);
+
+// The same for a report that reads `file` through a connection of its own, opened only once its window is:
+// `run` starts `catcher` on that connection and stops it before the connection closes.
+void reportBesideStatements(const QString &name, const QString &file,
+                            const std::function<double(std::optional<StatementCatcher> &catcher)> &run);
 
 } // namespace bench

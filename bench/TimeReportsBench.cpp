@@ -3,6 +3,7 @@
 // (no output), timed, with the process's peak memory.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
+#include "ReportStatements.h"
 
 #include "common/Globals.h"
 #include "platform/ui/Form.h"
@@ -48,9 +49,7 @@ int runTimeReportsBench(const Args &args)
     common::CurrentUser = QStringLiteral("BENCH");
     common::UserRights.TimeRec = true;
     const auto timed = [&work](const QString &name, const std::function<double()> &run) {
-        const double cpu = processCpuSeconds();
-        figure(name, run(), QStringLiteral("s"));
-        figure(QStringLiteral("  processor"), processCpuSeconds() - cpu, QStringLiteral("s"));
+        reportBesideStatements(name, run);
         figure(QStringLiteral("  print-command file"),
                double(QFileInfo(work.path() + QStringLiteral("/user/PriTemp.fso")).size()) /
                    (1024.0 * 1024.0),
