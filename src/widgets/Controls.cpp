@@ -178,6 +178,13 @@ QLabel *label(QWidget *parent, QAnyStringView name, const QString &text)
     return named<QLabel>(parent, name, text);
 }
 
+QLabel *statusLabel(QWidget *parent, QAnyStringView name, int minimumWidth)
+{
+    QLabel *shown = label(parent, name);
+    shown->setMinimumWidth(minimumWidth);
+    return shown;
+}
+
 QLabel *panelLabel(QWidget *parent, QAnyStringView name)
 {
     QLabel *shown = label(parent, name);

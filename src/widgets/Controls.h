@@ -38,6 +38,9 @@ QLabel *label(QWidget *parent, QAnyStringView name, const QString &text = {});
 // never squeezes the boxes of its row: it takes the room the row has, and an amount (right-aligned) keeps
 // the width of the largest with its separators.
 QLabel *panelLabel(QWidget *parent, QAnyStringView name);
+// A label that a run's progress is written in, empty at first and at least `minimumWidth` pixels wide, so
+// the window keeps its size as the text changes.
+QLabel *statusLabel(QWidget *parent, QAnyStringView name, int minimumWidth);
 
 // What a box holds decides its width. The key filters say so; a right-aligned box holds amounts.
 enum class BoxKind { Text, Digits, Amount };

@@ -1,5 +1,6 @@
 #include "widgets/ListWindow.h"
 
+#include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/MultiUserGuards.h"
 #include "common/modGeneralProcedures.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QTableView>
 
 namespace widgets {
@@ -86,6 +88,11 @@ void ListWindow::setUpGrid(QTableView *grid, ListGridModel *model, const bool *a
     on(grid->horizontalHeader(), &QHeaderView::sectionClicked,
        [this](int column) { DataGrid1_HeadClick(column); });
     on(grid, &QTableView::doubleClicked, [this] { DataGrid1_DblClick(); });
+}
+
+QString ListWindow::heading(int column) const
+{
+    return m_gridModel->heading(column);
 }
 
 QSize ListWindow::sizeHint() const
@@ -168,6 +175,59 @@ void QueryListWindow::Form_Unload()
     m_keyFind = {};
 }
 
+void QueryListWindow::startEmpty(const QString &baseSql)
+{
+    m_query = {};
+    m_query.connection = &common::DataConnection;
+    m_query.commandText = baseSql + QStringLiteral(" WHERE Reference = ? ORDER BY Reference");
+    m_query.params = {QString()};
+}
+
+void QueryListWindow::readInFirstOrder(const char *const *headings, const QString &commandText,
+                                       platform::db::Params params)
+{
+    m_gridModel->setHeadings(headings);
+    m_gridModel->setHeading(0, QLatin1String(headings[0]) + QStringLiteral(" >"));
+    restartListQuery(m_query, commandText, std::move(params));
+    requery();
+}
+
+void QueryListWindow::followCurrentRow(const QModelIndex &current, bool filling, const QString &field,
+                                       QString &value)
+{
+    if (filling || m_rows.recordCount() == 0 || !current.isValid())
+        return;
+    m_rows.setPosition(current.row());
+    value = m_rows.text(field);
+}
+
+void QueryListWindow::setUpStrip(int buttons, int buttonWidthTwips, QPushButton *left, QPushButton *right)
+{
+    m_toolbar.TotButtons = buttons;
+    m_toolbar.ButtonWidth = buttonWidthTwips;
+    m_toolbar.LeftButton = left;
+    m_toolbar.RightButton = right;
+}
+
+void QueryListWindow::scrollLaunchers(int step)
+{
+    scrollStrip(m_toolbar, step, launcherButtons());
+}
+
+void QueryListWindow::fitLaunchers()
+{
+    m_toolbar.Reset(twipsFromPixelsX(this, width()) - 500);
+    m_toolbar.Refresh(launcherButtons());
+}
+
+void QueryListWindow::resizeEvent(QResizeEvent *event)
+{
+    Form::resizeEvent(event);
+    if (!isLoaded() || isMinimized() || m_toolbar.ButtonWidth == 0)
+        return;
+    platform::ui::guarded(this, [this] { resizeList(); });
+}
+
 int showFirstAtOrAfter(QTableView *grid, platform::db::Recordset &rows, const QString &field,
                        const QString &key)
 {
@@ -246,6 +306,11 @@ void widenToWidest(const QList<QWidget *> &buttons)
     for (QWidget *button : buttons)
         if (button->width() < widest)
             button->resize(widest, button->height());
+}
+
+bool pastTheYear()
+{
+    return common::Get_Current_Period() > 12;
 }
 
 void scrollStrip(Toolbar &toolbar, int step, const QList<QWidget *> &buttons)

@@ -21,6 +21,7 @@
 
 class QEvent;
 class QKeyEvent;
+class QResizeEvent;
 class QTableView;
 class QWidget;
 
@@ -33,6 +34,10 @@ class ListGridModel;
 class ListWindow : public platform::ui::Form
 {
     Q_OBJECT
+public:
+    // The heading the grid shows over `column`, with its sort mark.
+    QString heading(int column) const;
+
 protected:
     // The designed size, in twips, which a new child window opens at.
     ListWindow(int widthTwips, int heightTwips);
@@ -78,6 +83,29 @@ protected:
     // The type-ahead narrows the rows through the query; the grid then stands on the first.
     void narrowInGrid();
     void Form_Unload() override;
+
+    // Until the first activation fills it, the list holds the rows of a blank reference: none.
+    void startEmpty(const QString &baseSql);
+    // The rows read again by `commandText`, in the order of the first column: its heading marked so, the
+    // others back to their `headings`.
+    void readInFirstOrder(const char *const *headings, const QString &commandText,
+                          platform::db::Params params = {});
+    // The grid moved to `current`: the rows stand on it and `value` takes its `field`. Not while the window
+    // fills the list (`filling`), nor without rows.
+    void followCurrentRow(const QModelIndex &current, bool filling, const QString &field, QString &value);
+
+    // The launcher strip: the buttons in their order, and their count, width (twips) and arrows.
+    virtual QList<QWidget *> launcherButtons() const = 0;
+    void setUpStrip(int buttons, int buttonWidthTwips, QPushButton *left, QPushButton *right);
+    // The arrows: move by `step` buttons and show those in view.
+    void scrollLaunchers(int step);
+    // The strip fitted again to the window's width.
+    void fitLaunchers();
+
+    // A resize of a loaded window, not minimized, whose strip is set up, runs `resizeList` under the error
+    // guard.
+    void resizeEvent(QResizeEvent *event) final;
+    virtual void resizeList() = 0;
 
     platform::db::Recordset m_rows;
     ListQuery m_query;
@@ -155,6 +183,26 @@ private:
     const platform::db::Recordset &m_rows;
 };
 
+// A grid that shows in each column its field of the row, as text.
+class FieldsGridModel : public RecordsetGridModel
+{
+public:
+    FieldsGridModel(const platform::db::Recordset &rows, const char *const *fields, int columns,
+                    QObject *parent)
+        : RecordsetGridModel(rows, columns, parent), m_fields(fields)
+    {
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return rowAt(index.row()).text(QLatin1String(m_fields[index.column()]));
+    }
+
+private:
+    const char *const *m_fields;
+};
+
 // The launcher strip: each window's table of launchers names its button by a member pointer.
 using Right = bool common::Rights::*;
 // True when the user holds one of the rights.
@@ -167,6 +215,20 @@ QList<QWidget *> launcherButtonsOf(const Window *window, const std::vector<Launc
     for (const Launcher &row : rows)
         buttons << window->*row.button;
     return buttons;
+}
+
+// True from the year end's period (13) on.
+bool pastTheYear();
+
+// Greys each launcher that the year end's period greys.
+template <class Window, class Launcher>
+void greyPastTheYear(Window *window, const std::vector<Launcher> &rows)
+{
+    if (!pastTheYear())
+        return;
+    for (const Launcher &row : rows)
+        if (row.greyFromYearEnd)
+            (window->*row.button)->setEnabled(false);
 }
 
 // Greys each launcher whose rights the user holds none of.

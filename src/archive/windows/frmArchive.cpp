@@ -197,11 +197,6 @@ QStringList frmArchive::shownReferences() const
     return refs;
 }
 
-QString frmArchive::heading(int column) const
-{
-    return m_model->heading(column);
-}
-
 void frmArchive::DataGrid1_HeadClick(int column)
 {
     if (column < 0 || column > 3)

@@ -38,7 +38,6 @@ public:
     int SearchColumn = 0;
     // The references the grid shows, in its order.
     QStringList shownReferences() const;
-    QString heading(int column) const;
     // How many times the clients were read from the archive file.
     int reads() const { return m_reads; }
 

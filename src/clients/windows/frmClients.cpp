@@ -17,7 +17,6 @@
 
 #include <QHeaderView>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QTableView>
 
 #include <algorithm>
@@ -230,16 +229,11 @@ const std::vector<ClientsLauncher> &clientsLaunchers()
 } // namespace
 
 // The grid's rows with the headings the window sets.
-class ClientsGridModel : public widgets::RecordsetGridModel
+class ClientsGridModel : public widgets::FieldsGridModel
 {
 public:
-    ClientsGridModel(const Recordset &rows, QObject *parent) : RecordsetGridModel(rows, 5, parent) {}
-
-    QVariant data(const QModelIndex &index, int role) const override
+    ClientsGridModel(const Recordset &rows, QObject *parent) : FieldsGridModel(rows, ClientsFields, 5, parent)
     {
-        if (role != Qt::DisplayRole || !index.isValid())
-            return {};
-        return rowAt(index.row()).text(QLatin1String(ClientsFields[index.column()]));
     }
 };
 
@@ -314,27 +308,18 @@ bool frmClients::Form_Load()
         return false;
     platform::ui::Hourglass wait;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    const bool pastTheYear = common::Get_Current_Period() > 12;
     for (const ClientsLauncher &row : clientsLaunchers()) {
         QPushButton *button = this->*row.button;
         if (row.loadedTip)
             button->setToolTip(row.loadedTip());
         if (row.loadedCaption)
             button->setText(row.loadedCaption());
-        if (row.greyFromYearEnd && pastTheYear)
-            button->setEnabled(false);
     }
+    widgets::greyPastTheYear(this, clientsLaunchers());
     widgets::widenToWidest(launcherButtons());
     Set_Launcher_Rights();
-    m_toolbar.TotButtons = 12;
-    m_toolbar.ButtonWidth = widgets::twipsFromPixelsX(cmdClientRecord, cmdClientRecord->width());
-    m_toolbar.LeftButton = cmdLeft;
-    m_toolbar.RightButton = cmdRight;
-    // Empty until the first activation fills it.
-    m_query = {};
-    m_query.connection = &common::DataConnection;
-    m_query.commandText = BaseSql + QStringLiteral(" WHERE Reference = ? ORDER BY Reference");
-    m_query.params = {QString()};
+    setUpStrip(12, widgets::twipsFromPixelsX(cmdClientRecord, cmdClientRecord->width()), cmdLeft, cmdRight);
+    startEmpty(BaseSql);
     requery();
     common::CurrentClientRef.clear();
     SearchColumn = 0;
@@ -365,10 +350,7 @@ void frmClients::Form_Activate()
         const int inner = widgets::twipsFromPixelsY(this, height());
         placeInTwips(DataGrid1, 0, top, widgets::twipsFromPixelsX(this, width()), std::max(0, inner - top));
         WindowActive = true;
-        widgets::restartListQuery(m_query, BaseSql + QStringLiteral(" Order by Reference"));
-        resetHeadings();
-        m_model->setHeading(0, QStringLiteral("Reference >"));
-        requery();
+        readInFirstOrder(ClientsHeadings, BaseSql + QStringLiteral(" Order by Reference"));
         QString current = common::CurrentClientRef;
         if (current.size() == 6)
             common::Strip_Apostrophes(current);
@@ -421,10 +403,7 @@ void frmClients::DataGrid1_DblClick()
 
 void frmClients::DataGrid1_RowColChange(const QModelIndex &current, const QModelIndex &)
 {
-    if (Activating || m_rows.recordCount() == 0 || !current.isValid())
-        return;
-    m_rows.setPosition(current.row());
-    common::CurrentClientRef = m_rows.text(QStringLiteral("Reference"));
+    followCurrentRow(current, Activating, QStringLiteral("Reference"), common::CurrentClientRef);
 }
 
 void frmClients::cmdClientRecord_Click()
@@ -464,31 +443,19 @@ void frmClients::launch(const ClientsLauncher &row)
 
 void frmClients::cmdLeft_Click()
 {
-    widgets::scrollStrip(m_toolbar, -1, launcherButtons());
+    scrollLaunchers(-1);
 }
 
 void frmClients::cmdRight_Click()
 {
-    widgets::scrollStrip(m_toolbar, 1, launcherButtons());
+    scrollLaunchers(1);
 }
 
-void frmClients::layoutStrip()
+void frmClients::resizeList()
 {
-    const int inner = widgets::twipsFromPixelsX(this, width());
-    placeInTwips(Picture1, 0, 0, inner, StripHeight);
-    m_toolbar.Reset(inner - 500);
-    m_toolbar.Refresh(launcherButtons());
-}
-
-void frmClients::resizeEvent(QResizeEvent *event)
-{
-    Form::resizeEvent(event);
-    if (!isLoaded() || isMinimized() || m_toolbar.ButtonWidth == 0)
-        return;
-    guarded(this, [this] {
-        widgets::Resize_List_Window(*this, 4, {12, 25, 20, 25, 17}, 11500, DataGrid1, nullptr);
-        layoutStrip();
-    });
+    widgets::Resize_List_Window(*this, 4, {12, 25, 20, 25, 17}, 11500, DataGrid1, nullptr);
+    placeInTwips(Picture1, 0, 0, widgets::twipsFromPixelsX(this, width()), StripHeight);
+    fitLaunchers();
 }
 
 } // namespace clients

@@ -60,13 +60,12 @@ public:
 protected:
     bool Form_Load() override;
     void Form_Activate() override;
-    void resizeEvent(QResizeEvent *event) override;
+    void resizeList() override;
 
 private:
-    QList<QWidget *> launcherButtons() const;
+    QList<QWidget *> launcherButtons() const override;
     void Set_Launcher_Rights();
     void resetHeadings();
-    void layoutStrip();
     void Form_Deactivate();
 
     void DataGrid1_HeadClick(int column) override;

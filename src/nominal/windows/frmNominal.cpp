@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -36,6 +35,7 @@ constexpr int NominalLauncherTop = 150;
 constexpr int NominalLauncherHeight = 615;
 constexpr int NominalScrollWidth = 240;
 const char *const NominalHeadings[4] = {"Code", "Description", "Debit", "Credit"};
+const char *const NominalFields[4] = {"Code", "Description", "Balance", "Balance"};
 
 const QString PlainListSql =
     QStringLiteral("SELECT Code,Description,Balance FROM Nominal WHERE Code >= ? AND Code <= ?");
@@ -98,32 +98,24 @@ const std::vector<NominalLauncher> &nominalLaunchers()
 
 } // namespace
 
-class NominalGridModel : public widgets::RecordsetGridModel
+// The balance shows in the Debit or the Credit column, right-aligned.
+class NominalGridModel : public widgets::FieldsGridModel
 {
 public:
-    NominalGridModel(const Recordset &rows, QObject *parent) : RecordsetGridModel(rows, 4, parent)
+    NominalGridModel(const Recordset &rows, QObject *parent) : FieldsGridModel(rows, NominalFields, 4, parent)
     {
         setHeadings(NominalHeadings);
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid())
-            return {};
-        if (role == Qt::TextAlignmentRole && index.column() >= 2)
+        if (!index.isValid() || index.column() < 2)
+            return FieldsGridModel::data(index, role);
+        if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return {};
-        const Recordset row = rowAt(index.row());
-        switch (index.column()) {
-        case 0:
-            return row.text(QStringLiteral("Code"));
-        case 1:
-            return row.text(QStringLiteral("Description"));
-        case 2:
-            return frmNominal::debitText(row.currency(QStringLiteral("Balance")));
-        default:
-            return frmNominal::creditText(row.currency(QStringLiteral("Balance")));
-        }
+        const Currency balance = rowAt(index.row()).currency(QStringLiteral("Balance"));
+        return index.column() == 2 ? frmNominal::debitText(balance) : frmNominal::creditText(balance);
     }
 };
 
@@ -181,8 +173,8 @@ frmNominal::frmNominal()
     placeInTwips(cmdLeft, 0, NominalLauncherTop, NominalScrollWidth, NominalLauncherHeight);
     placeInTwips(cmdRight, 0, NominalLauncherTop, NominalScrollWidth, NominalLauncherHeight);
 
-    on(cmdLeft, &QPushButton::clicked, [this] { widgets::scrollStrip(m_toolbar, -1, launcherButtons()); });
-    on(cmdRight, &QPushButton::clicked, [this] { widgets::scrollStrip(m_toolbar, 1, launcherButtons()); });
+    on(cmdLeft, &QPushButton::clicked, [this] { scrollLaunchers(-1); });
+    on(cmdRight, &QPushButton::clicked, [this] { scrollLaunchers(1); });
     on(cmdNominalRecord, &QPushButton::clicked, &frmNominal::cmdNominalRecord_Click);
     on(cmdNominalTrans, &QPushButton::clicked, &frmNominal::cmdNominalTrans_Click);
     widgets::connectLaunchers(this, nominalLaunchers(), [this](const NominalLauncher &row) { launch(row); });
@@ -190,11 +182,6 @@ frmNominal::frmNominal()
 }
 
 frmNominal::~frmNominal() = default;
-
-QString frmNominal::heading(int column) const
-{
-    return m_model->heading(column);
-}
 
 QList<QWidget *> frmNominal::launcherButtons() const
 {
@@ -207,16 +194,10 @@ bool frmNominal::Form_Load()
         return false;
     platform::ui::Hourglass wait;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    const bool pastTheYear = common::Get_Current_Period() > 12;
-    for (const NominalLauncher &row : nominalLaunchers())
-        if (row.greyFromYearEnd && pastTheYear)
-            (this->*row.button)->setEnabled(false);
+    widgets::greyPastTheYear(this, nominalLaunchers());
     Set_Launcher_Rights();
     widgets::widenToWidest(launcherButtons());
-    m_toolbar.TotButtons = 9;
-    m_toolbar.ButtonWidth = widgets::twipsFromPixelsX(cmdNominalRecord, cmdNominalRecord->width());
-    m_toolbar.LeftButton = cmdLeft;
-    m_toolbar.RightButton = cmdRight;
+    setUpStrip(9, widgets::twipsFromPixelsX(cmdNominalRecord, cmdNominalRecord->width()), cmdLeft, cmdRight);
 
     cboDisplayList->setEnabled(false);
     for (const Category &c : displayCategories())
@@ -276,11 +257,7 @@ void frmNominal::refreshList()
         platform::ui::Hourglass wait;
         Picture1->setVisible(!(common::ToolbarShown && common::ToolbarLeft));
         WindowActive = true;
-        widgets::restartListQuery(m_query, ListSQL + QStringLiteral(" Order by Code"), listParams());
-        m_model->setHeading(0, QStringLiteral("Code >"));
-        for (int c = 1; c < 4; ++c)
-            m_model->setHeading(c, QLatin1String(NominalHeadings[c]));
-        requery();
+        readInFirstOrder(NominalHeadings, ListSQL + QStringLiteral(" Order by Code"), listParams());
         if (common::CurrentNominalCode.size() != 4)
             common::CurrentNominalCode = QStringLiteral(" ");
         widgets::showFirstAtOrAfter(DataGrid1, m_rows, QStringLiteral("Code"), common::CurrentNominalCode);
@@ -422,23 +399,17 @@ void frmNominal::Position_Total_Label()
     labTotals->setGeometry(std::max(0, left2 - totalsWidth - 4), top, totalsWidth, labH);
 }
 
-void frmNominal::resizeEvent(QResizeEvent *event)
+void frmNominal::resizeList()
 {
-    Form::resizeEvent(event);
-    if (!isLoaded() || isMinimized() || m_toolbar.ButtonWidth == 0)
-        return;
-    guarded(this, [this] {
-        const int inner = std::max(100, DataGrid1->width() - 2 * DataGrid1->frameWidth() - 20);
-        const int unit = std::max(0, inner) / 100;
-        QHeaderView *header = DataGrid1->horizontalHeader();
-        header->resizeSection(0, unit * 10);
-        header->resizeSection(1, unit * 50);
-        header->resizeSection(2, unit * 20);
-        header->resizeSection(3, std::max(0, inner - unit * 80));
-        Position_Total_Label();
-        m_toolbar.Reset(widgets::twipsFromPixelsX(this, width()) - 500);
-        m_toolbar.Refresh(launcherButtons());
-    });
+    const int inner = std::max(100, DataGrid1->width() - 2 * DataGrid1->frameWidth() - 20);
+    const int unit = std::max(0, inner) / 100;
+    QHeaderView *header = DataGrid1->horizontalHeader();
+    header->resizeSection(0, unit * 10);
+    header->resizeSection(1, unit * 50);
+    header->resizeSection(2, unit * 20);
+    header->resizeSection(3, std::max(0, inner - unit * 80));
+    Position_Total_Label();
+    fitLaunchers();
 }
 
 bool frmNominal::narrowsBy(int keyAscii) const

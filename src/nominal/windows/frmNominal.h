@@ -44,7 +44,6 @@ public:
     QLabel *labTotals, *labDebitTot, *labCreditTot;
 
     int SortColumn = 0;
-    QString heading(int column) const;
 
     // The category's debit ("D") or credit total over its whole code range.
     platform::runtime::Currency Calc_Nominal_Totals(const QString &side) const;
@@ -55,12 +54,12 @@ public:
 protected:
     bool Form_Load() override;
     void Form_Activate() override;
-    void resizeEvent(class QResizeEvent *event) override;
+    void resizeList() override;
     // The code and the debit narrow by digits, the description by any key, the credit by none.
     bool narrowsBy(int keyAscii) const override;
 
 private:
-    QList<QWidget *> launcherButtons() const;
+    QList<QWidget *> launcherButtons() const override;
     void Set_Launcher_Rights();
     void cboDisplayList_Click(int index);
     void refreshList();

@@ -20,19 +20,14 @@ namespace ui = platform::ui;
 
 namespace {
 
-QLabel *verifyStatus(const char *name, QWidget *parent)
-{
-    QLabel *label = widgets::label(parent, name);
-    label->setMinimumWidth(180);
-    return label;
-}
+constexpr int kStatusWidth = 180;
 
 } // namespace
 
 frmBalanceVer::frmBalanceVer()
-    : Form(nullptr), labClientStatus(verifyStatus("labClientStatus", this)),
-      labNominalStatus(verifyStatus("labNominalStatus", this)),
-      labSupplierStatus(verifyStatus("labSupplierStatus", this)),
+    : Form(nullptr), labClientStatus(widgets::statusLabel(this, "labClientStatus", kStatusWidth)),
+      labNominalStatus(widgets::statusLabel(this, "labNominalStatus", kStatusWidth)),
+      labSupplierStatus(widgets::statusLabel(this, "labSupplierStatus", kStatusWidth)),
       cmdStart(widgets::named<QPushButton>(this, "cmdStart", QStringLiteral("&Start"))),
       cmdCancel(widgets::named<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"))),
       cmdExit(widgets::named<QPushButton>(this, "cmdExit", QStringLiteral("E&xit")))

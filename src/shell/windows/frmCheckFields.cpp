@@ -22,19 +22,14 @@ namespace ui = platform::ui;
 
 namespace {
 
-QLabel *fieldsStatus(const char *name, QWidget *parent)
-{
-    QLabel *label = widgets::label(parent, name);
-    label->setMinimumWidth(160);
-    return label;
-}
+constexpr int kStatusWidth = 160;
 
 } // namespace
 
 frmCheckFields::frmCheckFields()
     : Form(nullptr), lblStatus(widgets::named<QLabel>(this, "lblStatus", QStringLiteral("Status"))),
-      labClientStatus(fieldsStatus("labClientStatus", this)),
-      labMatterStatus(fieldsStatus("labMatterStatus", this)),
+      labClientStatus(widgets::statusLabel(this, "labClientStatus", kStatusWidth)),
+      labMatterStatus(widgets::statusLabel(this, "labMatterStatus", kStatusWidth)),
       cmdStart(widgets::named<QPushButton>(this, "cmdStart", QStringLiteral("&Start"))),
       cmdExit(widgets::named<QPushButton>(this, "cmdExit", QStringLiteral("E&xit")))
 {

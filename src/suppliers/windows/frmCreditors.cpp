@@ -19,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QTableView>
 
 #include <algorithm>
@@ -118,23 +117,21 @@ const std::vector<CreditorsLauncher> &creditorsLaunchers()
 
 } // namespace
 
-class CreditorsGridModel : public widgets::RecordsetGridModel
+// The balance column shows the balance's side and is right-aligned.
+class CreditorsGridModel : public widgets::FieldsGridModel
 {
 public:
-    CreditorsGridModel(const Recordset &rows, QObject *parent) : RecordsetGridModel(rows, 4, parent) {}
+    CreditorsGridModel(const Recordset &rows, QObject *parent) : FieldsGridModel(rows, kFields, 4, parent) {}
 
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid())
-            return {};
-        if (role == Qt::TextAlignmentRole && index.column() == 3)
+        if (!index.isValid() || index.column() != 3)
+            return FieldsGridModel::data(index, role);
+        if (role == Qt::TextAlignmentRole)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return {};
-        const Recordset row = rowAt(index.row());
-        if (index.column() == 3)
-            return gridBalance(row.currency(QStringLiteral("Balance")));
-        return row.text(QLatin1String(kFields[index.column()]));
+        return gridBalance(rowAt(index.row()).currency(QStringLiteral("Balance")));
     }
 };
 
@@ -172,8 +169,8 @@ frmCreditors::frmCreditors()
 
     on(DataGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged,
        &frmCreditors::DataGrid1_RowColChange);
-    on(cmdLeft, &QPushButton::clicked, [this] { widgets::scrollStrip(m_toolbar, -1, launcherButtons()); });
-    on(cmdRight, &QPushButton::clicked, [this] { widgets::scrollStrip(m_toolbar, 1, launcherButtons()); });
+    on(cmdLeft, &QPushButton::clicked, [this] { scrollLaunchers(-1); });
+    on(cmdRight, &QPushButton::clicked, [this] { scrollLaunchers(1); });
     on(cmdCreditorRecord, &QPushButton::clicked, &frmCreditors::cmdCreditorRecord_Click);
     on(cmdCreditorTrans, &QPushButton::clicked, &frmCreditors::cmdCreditorTrans_Click);
     widgets::connectLaunchers(this, creditorsLaunchers(),
@@ -187,29 +184,16 @@ QList<QWidget *> frmCreditors::launcherButtons() const
     return widgets::launcherButtonsOf(this, creditorsLaunchers());
 }
 
-QString frmCreditors::heading(int column) const
-{
-    return m_model->heading(column);
-}
-
 bool frmCreditors::Form_Load()
 {
     if (refuseWithoutRight(common::UserRights.SupplierLedger))
         return false;
     platform::ui::Hourglass wait;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    const bool pastTheYear = common::Get_Current_Period() > 12;
-    for (const CreditorsLauncher &row : creditorsLaunchers())
-        if ((row.greyFromYearEnd && pastTheYear) || !widgets::holdsAnyOf(row.anyOf))
-            (this->*row.button)->setEnabled(false);
-    m_toolbar.TotButtons = 8;
-    m_toolbar.ButtonWidth = kButtonWidth;
-    m_toolbar.LeftButton = cmdLeft;
-    m_toolbar.RightButton = cmdRight;
-    m_query = {};
-    m_query.connection = &common::DataConnection;
-    m_query.commandText = BaseSql + QStringLiteral(" WHERE Reference = ? ORDER BY Reference");
-    m_query.params = {QString()};
+    widgets::greyPastTheYear(this, creditorsLaunchers());
+    widgets::greyWithoutRights(this, creditorsLaunchers());
+    setUpStrip(8, kButtonWidth, cmdLeft, cmdRight);
+    startEmpty(BaseSql);
     m_query.shownText = [](const Recordset &rows, int column) {
         if (rows.columns().at(column).compare(QLatin1String("Balance"), Qt::CaseInsensitive) == 0)
             return gridBalance(rows.currency(QStringLiteral("Balance")));
@@ -238,10 +222,7 @@ void frmCreditors::Form_Activate()
         layoutWindow();
         if (!isMinimized()) {
             FormActive = true;
-            resetHeadings();
-            m_model->setHeading(0, QStringLiteral("Reference >"));
-            widgets::restartListQuery(m_query, BaseSql + QStringLiteral(" ORDER BY Reference"));
-            requery();
+            readInFirstOrder(kHeadings, BaseSql + QStringLiteral(" ORDER BY Reference"));
             if (common::CurrentSupplierRef.size() != 6)
                 common::CurrentSupplierRef = QStringLiteral(" ");
             widgets::showFirstAtOrAfter(DataGrid1, m_rows, QStringLiteral("Reference"),
@@ -289,10 +270,7 @@ void frmCreditors::DataGrid1_DblClick()
 
 void frmCreditors::DataGrid1_RowColChange(const QModelIndex &current, const QModelIndex &)
 {
-    if (Refreshing || m_rows.recordCount() == 0 || !current.isValid())
-        return;
-    m_rows.setPosition(current.row());
-    common::CurrentSupplierRef = m_rows.text(QStringLiteral("Reference"));
+    followCurrentRow(current, Refreshing, QStringLiteral("Reference"), common::CurrentSupplierRef);
 }
 
 void frmCreditors::openFor(const QString &window, common::WindowPlace &place, const QString &what)
@@ -338,8 +316,7 @@ void frmCreditors::layoutWindow()
     placeInTwips(Picture1, 0, 0, innerWidth, kStripHeight - 10);
     placeInTwips(DataGrid1, 0, top, innerWidth, std::max(0, innerHeight - top - (totalHeight + 40)));
     Position_Total_Label(totalHeight);
-    m_toolbar.Reset(innerWidth - 500);
-    m_toolbar.Refresh(launcherButtons());
+    fitLaunchers();
 }
 
 // The total stands under the Balance column, its caption just left of it.
@@ -353,15 +330,10 @@ void frmCreditors::Position_Total_Label(int totalHeight)
     placeInTwips(labTotal, std::max(0, left - 900), innerHeight - totalHeight, 900, totalHeight);
 }
 
-void frmCreditors::resizeEvent(QResizeEvent *event)
+void frmCreditors::resizeList()
 {
-    Form::resizeEvent(event);
-    if (!isLoaded() || isMinimized() || m_toolbar.ButtonWidth == 0)
-        return;
-    guarded(this, [this] {
-        widgets::Resize_List_Window(*this, 3, {15, 35, 26, 23}, 11500, DataGrid1, nullptr);
-        layoutWindow();
-    });
+    widgets::Resize_List_Window(*this, 3, {15, 35, 26, 23}, 11500, DataGrid1, nullptr);
+    layoutWindow();
 }
 
 } // namespace suppliers

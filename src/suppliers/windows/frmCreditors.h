@@ -42,17 +42,16 @@ public:
     QLabel *labBalanceTotal;
 
     int SortColumn = 0;
-    QString heading(int column) const;
 
     static const QString BaseSql;
 
 protected:
     bool Form_Load() override;
     void Form_Activate() override;
-    void resizeEvent(QResizeEvent *event) override;
+    void resizeList() override;
 
 private:
-    QList<QWidget *> launcherButtons() const;
+    QList<QWidget *> launcherButtons() const override;
     void resetHeadings();
     void layoutWindow();
     void Position_Total_Label(int totalHeight);
