@@ -411,12 +411,8 @@ void frmClientBatchTransfer::cmdInsert_Click()
 
 void frmClientBatchTransfer::DataGrid1_DblClick()
 {
-    const QModelIndex index = DataGrid1->currentIndex();
-    if (index.isValid() && index.row() < Batch.size() && Batch.row(index.row()).used()) {
-        Batch.moveTo(index.row());
+    if (posting::Open_Batch_Row(DataGrid1, Batch, NewEntry)) {
         const posting::BatchRow row = Batch.current();
-        NewEntry = false;
-        DataGrid1->setEnabled(false);
         txtTrans1->setText(row.Matter);
         txtTrans2->setText(row.Reference);
         txtTransGross->setText(rt::Format(row.Gross, QStringLiteral("0.00")));

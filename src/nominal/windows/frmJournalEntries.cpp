@@ -424,15 +424,11 @@ void frmJournalEntries::cmdInsert_Click()
 
 void frmJournalEntries::DataGrid1_DblClick()
 {
-    const QModelIndex index = DataGrid1->currentIndex();
-    if (!index.isValid() || index.row() >= Batch.size() || !Batch.row(index.row()).used()) {
+    if (!posting::Open_Batch_Row(DataGrid1, Batch, NewEntry)) {
         txtTrans->setFocus(Qt::OtherFocusReason);
         return;
     }
-    Batch.moveTo(index.row());
     const posting::BatchRow row = Batch.current();
-    NewEntry = false;
-    DataGrid1->setEnabled(false);
     txtTrans->setText(row.Matter);
     txtTransDetails->setText(row.Details);
     txtDebit->clear();
