@@ -140,6 +140,15 @@ void Toggle_Gross_Net(bool calculateGrossToNet, GrossNetEntry &entry)
     entry.computedText = shownAmount(entry.computedText);
 }
 
+bool No_Entry_Warnings(const QString &warnings)
+{
+    if (warnings.isEmpty())
+        return true;
+    MsgBox(QStringLiteral("The following warnings occured :-") + vbCrLf + vbCrLf + warnings,
+           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
+    return false;
+}
+
 bool Check_Batch_Entry(int accountMaxLength, const QString &account, const QString &dateText,
                        QString &grossText, QString &netText, bool dateChecked)
 {
@@ -173,11 +182,7 @@ bool Check_Batch_Entry(int accountMaxLength, const QString &account, const QStri
     if (!(platform::runtime::CCur(netText) > Currency()))
         warn(QStringLiteral("Invalid net amount, must be greater then zero."));
 
-    if (warnings.isEmpty())
-        return true;
-    MsgBox(QStringLiteral("The following warnings occured :-") + vbCrLf + vbCrLf + warnings,
-           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
+    return No_Entry_Warnings(warnings);
 }
 
 BatchCheck Check_Batch_Total(EntryBatch &batch, Currency batchTotal)

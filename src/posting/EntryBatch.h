@@ -178,6 +178,10 @@ struct GrossNetEntry
 // Follows the "Calculate Gross to Net" box: captions, flag and the two amounts swap; both shown as 0.00.
 void Toggle_Gross_Net(bool calculateGrossToNet, GrossNetEntry &entry);
 
+// True when an entry's warnings (a line each) are none; otherwise says them together in one message
+// ("The following warnings occured :-") and is false.
+bool No_Entry_Warnings(const QString &warnings);
+
 // Checks one entry before it is stored, with one message listing every warning. The account's kind follows
 // the account box's maximum length (9 matter, 6 supplier, 4 nominal; any other: not checked). A gross or net
 // text that is no number becomes "0.00". dateChecked: the window has already passed the date through the

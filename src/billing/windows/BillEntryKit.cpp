@@ -4,7 +4,7 @@
 #include "common/Globals.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Text.h"
-#include "platform/ui/MessageBox.h"
+#include "posting/EntryBatch.h"
 #include "widgets/Controls.h"
 #include "widgets/KeyPress.h"
 #include "widgets/Layout.h"
@@ -17,7 +17,6 @@
 
 namespace billing {
 
-namespace ui = platform::ui;
 using platform::runtime::vbCrLf;
 
 QLabel *figureLabel(QWidget *parent, const char *name, int minimumWidth)
@@ -81,11 +80,7 @@ void BillWarnings::Valid_Date(const QLineEdit *date, bool dateChecked)
 
 bool BillWarnings::none() const
 {
-    if (m_lines.isEmpty())
-        return true;
-    ui::MsgBox(QStringLiteral("The following warnings occured :-") + vbCrLf + vbCrLf + m_lines,
-               ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
+    return posting::No_Entry_Warnings(m_lines);
 }
 
 } // namespace billing

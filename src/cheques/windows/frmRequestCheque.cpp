@@ -36,6 +36,26 @@ namespace cheques {
 namespace ui = platform::ui;
 namespace rt = platform::runtime;
 
+namespace {
+
+// Why a change or deletion of a request (`act` "change" or "delete", `task` "update" or "delete") was not
+// made, when another user's work or the request's owner stopped it.
+void Say_Request_Refused(RequestChange change, const QString &act, const QString &task)
+{
+    const QString unable = QStringLiteral("\r\nUnable to ") + task + QStringLiteral(" the request.");
+    if (change == RequestChange::Processed)
+        ui::MsgBox(
+            QStringLiteral("The selected request has been either processed or deleted by another user.") +
+                unable,
+            ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical, QStringLiteral("Warning!!!"));
+    else if (change == RequestChange::NotYours)
+        ui::MsgBox(QStringLiteral("Only the user who requested this cheque can ") + act +
+                       QStringLiteral(" it.") + unable,
+                   ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical, QStringLiteral("Warning!!!"));
+}
+
+} // namespace
+
 frmRequestCheque::frmRequestCheque() : Form(nullptr)
 {
     setWindowTitle(QStringLiteral("Request Cheque"));
@@ -374,16 +394,7 @@ void frmRequestCheque::cmdUpdate_Click()
     const RequestChange change =
         Update_Request(common::DataConnection, editing_, fields(),
                        {common::CurrentUser, common::UserRights.ProcessChequeReq}, !common::ChequePrintingOn);
-    if (change == RequestChange::Processed)
-        ui::MsgBox(
-            QStringLiteral("The selected request has been either processed or deleted by another user.\r\n"
-                           "Unable to update the request."),
-            ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical, QStringLiteral("Warning!!!"));
-    else if (change == RequestChange::NotYours)
-        ui::MsgBox(
-            QStringLiteral("Only the user who requested this cheque can change it.\r\nUnable to update the "
-                           "request."),
-            ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical, QStringLiteral("Warning!!!"));
+    Say_Request_Refused(change, QStringLiteral("change"), QStringLiteral("update"));
     Clear_Entry();
     Load_List();
     Show_Request_Mode();
@@ -399,15 +410,7 @@ void frmRequestCheque::cmdDelete_Click()
                    QStringLiteral("Delete Cheque Request")) == ui::MsgResult::vbYes) {
         const RequestChange change = Delete_Unprocessed_Request(
             common::DataConnection, editing_, {common::CurrentUser, common::UserRights.ProcessChequeReq});
-        if (change == RequestChange::Processed)
-            ui::MsgBox(QStringLiteral("The selected request has been either processed or deleted by another "
-                                      "user.\r\nUnable to delete the request."),
-                       ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical, QStringLiteral("Warning!!!"));
-        else if (change == RequestChange::NotYours)
-            ui::MsgBox(
-                QStringLiteral("Only the user who requested this cheque can delete it.\r\nUnable to delete "
-                               "the request."),
-                ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbCritical, QStringLiteral("Warning!!!"));
+        Say_Request_Refused(change, QStringLiteral("delete"), QStringLiteral("delete"));
         Clear_Entry();
         Load_List();
         Show_Request_Mode();

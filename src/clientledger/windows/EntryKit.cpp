@@ -4,9 +4,11 @@
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 #include "posting/windows/PostingAllowed.h"
 #include "widgets/KeyPress.h"
+#include "widgets/Layout.h"
 #include "widgets/Twips.h"
 
 #include <QLineEdit>
@@ -17,6 +19,7 @@ namespace clientledger {
 using platform::ui::MsgBox;
 using platform::ui::MsgButtons;
 using platform::ui::MsgIcon;
+using platform::ui::MsgResult;
 using posting::RowOutcome;
 
 void placeTw(QWidget *control, int left, int top, int width, int height)
@@ -34,6 +37,23 @@ void noTabStop(QWidget *button)
 bool Client_Entry_Allowed()
 {
     return posting::Posting_Allowed(common::UserRights.CliTrans);
+}
+
+bool Load_Client_Entry(QWidget &window)
+{
+    if (!Client_Entry_Allowed())
+        return false;
+    if (common::FontSize > 0)
+        widgets::Apply_Font(window, common::FontSize, common::FontName);
+    return true;
+}
+
+bool Confirm_Abandon(platform::ui::Form &window, const QString &question)
+{
+    if (window.isMdiChild() && window.parentWidget())
+        window.parentWidget()->raise();
+    return MsgBox(question, MsgButtons::vbYesNo, MsgIcon::vbExclamation, QStringLiteral("Warning!")) !=
+           MsgResult::vbNo;
 }
 
 void filterMatterKeys(QLineEdit *box, QObject *context)

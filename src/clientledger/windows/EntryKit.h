@@ -1,6 +1,6 @@
 // What the client ledger's single-entry and transfer windows share: control placement in twips, the rights
-// and period every one of them checks when it opens and before it posts, the matter box's keys, and how a
-// posting that was not committed is told.
+// and period every one of them checks when it opens and before it posts, the abandon question, the matter
+// box's keys, and how a posting that was not committed is told.
 #pragma once
 
 #include "posting/RowPosting.h"
@@ -11,6 +11,10 @@ class QLineEdit;
 class QObject;
 class QWidget;
 
+namespace platform::ui {
+class Form;
+}
+
 namespace clientledger {
 
 // A control's place in its parent, in twips.
@@ -20,6 +24,10 @@ void noTabStop(QWidget *button);
 
 // True when the user holds CliTrans and the current period is at most 12; otherwise says why.
 bool Client_Entry_Allowed();
+// The start of a load: false when the user may not post now (said); else the window takes the program's font.
+bool Load_Client_Entry(QWidget &window);
+// The question before a window with an entry closes; false when the user keeps it open.
+bool Confirm_Abandon(platform::ui::Form &window, const QString &question);
 
 // Apostrophes and double quotes are dropped, letters made capitals.
 void filterMatterKeys(QLineEdit *box, QObject *context);

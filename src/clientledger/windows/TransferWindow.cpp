@@ -15,7 +15,6 @@
 #include "posting/Codes.h"
 #include "posting/windows/AccountPanels.h"
 #include "widgets/KeyPress.h"
-#include "widgets/Layout.h"
 #include "widgets/frmMonthView.h"
 
 #include <QLabel>
@@ -95,23 +94,6 @@ void TransferWindow::Wire_Transfer_Boxes()
     on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
 }
 
-bool TransferWindow::Load_Transfer_Window()
-{
-    if (!Client_Entry_Allowed())
-        return false;
-    if (common::FontSize > 0)
-        widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    return true;
-}
-
-bool TransferWindow::Confirm_Abandon(const QString &question)
-{
-    if (isMdiChild() && parentWidget())
-        parentWidget()->raise();
-    return ui::MsgBox(question, ui::MsgButtons::vbYesNo, ui::MsgIcon::vbExclamation,
-                      QStringLiteral("Warning!")) != ui::MsgResult::vbNo;
-}
-
 void TransferWindow::selectOnFocus(QWidget *control)
 {
     if (control == txtTransRef || control == txtTransDetails)
@@ -122,10 +104,7 @@ void TransferWindow::selectOnFocus(QWidget *control)
 
 bool TransferWindow::txtTransGross_Validate()
 {
-    if (!rt::IsNumeric(txtTransGross->text()))
-        return false;
-    txtTransGross->setText(rt::Format(rt::CCur(txtTransGross->text()), QStringLiteral("0.00")));
-    return true;
+    return posting::amountBox_Validate(txtTransGross);
 }
 
 std::optional<posting::BankAccountInfo> TransferWindow::Show_Bank_Account(int side)
@@ -179,15 +158,6 @@ void TransferWindow::Warn_Amount(QString &warnings)
         txtTransGross->setText(QStringLiteral("0.00"));
     if (!rt::IsNumeric(txtTransGross->text()) || rt::CCur(txtTransGross->text()) <= rt::Currency())
         warnings += QStringLiteral("    Invalid transaction amount, must be greater than zero.") + rt::vbCrLf;
-}
-
-bool TransferWindow::No_Warnings(const QString &warnings)
-{
-    if (warnings.isEmpty())
-        return true;
-    ui::MsgBox(QStringLiteral("The following warnings occured :-") + rt::vbCrLf + rt::vbCrLf + warnings,
-               ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
 }
 
 } // namespace clientledger

@@ -1,6 +1,6 @@
 // What the single transfer (frmTransfers) and the batch of transfers (frmClientBatchTransfer) share: the two
 // sides' bank account and matter boxes, the date, reference, details and amount, their keys, checks and
-// pickers, the rights and font at load, a bank account shown by its box, and the warnings of an entry.
+// pickers, a bank account shown by its box, and the warnings of an entry.
 // Each window makes the controls itself, in its own order and places, then wires them here.
 #pragma once
 
@@ -63,10 +63,6 @@ protected:
     // Once the controls are made: the boxes' keys, checks (run again at every change of a bank account or
     // matter box, their verdict ignored, so the labels follow the typing) and pickers, and Abandon.
     void Wire_Transfer_Boxes();
-    // The start of a load: false when the user may not post now; else the window's font.
-    bool Load_Transfer_Window();
-    // The question before a window with an entry closes; false when the user keeps it open.
-    bool Confirm_Abandon(const QString &question);
     // Every box but the reference and details has its text selected when it gets the focus.
     void selectOnFocus(QWidget *control);
 
@@ -85,8 +81,6 @@ protected:
     void Warn_Matter(QString &warnings, int side) const;
     void Warn_Date(QString &warnings) const;
     void Warn_Amount(QString &warnings);
-    // True when there are none; otherwise says them and is false.
-    static bool No_Warnings(const QString &warnings);
 
     bool DateChecked = false;
 };

@@ -209,7 +209,7 @@ void frmClientBatchTransfer::sizeGridColumns()
 
 bool frmClientBatchTransfer::Form_Load()
 {
-    if (!Load_Transfer_Window())
+    if (!Load_Client_Entry(*this))
         return false;
     setWindowTitle(QStringLiteral("Batch Transfers (NB: Do not use to pay bills)"));
     resize(widgets::pixelsFromTwipsX(this, BatchTransferWidth),
@@ -263,7 +263,7 @@ void frmClientBatchTransfer::Form_QueryUnload(bool &cancel, ui::UnloadMode)
     if (common::QuitRequested || !posting::Batch_First_Row_Used(Batch))
         return;
     if (!Confirm_Abandon(
-            QStringLiteral("Any entries in this batch will be lost. Are you sure you want to exit?")))
+            *this, QStringLiteral("Any entries in this batch will be lost. Are you sure you want to exit?")))
         cancel = true;
 }
 
@@ -374,7 +374,7 @@ bool frmClientBatchTransfer::Check_Transfer_Line()
     Warn_Matter(warnings, 0);
     Warn_Matter(warnings, 1);
     Warn_Amount(warnings);
-    return No_Warnings(warnings);
+    return posting::No_Entry_Warnings(warnings);
 }
 
 void frmClientBatchTransfer::saveRow()
@@ -411,12 +411,8 @@ void frmClientBatchTransfer::cmdInsert_Click()
 
 void frmClientBatchTransfer::DataGrid1_DblClick()
 {
-    const QModelIndex index = DataGrid1->currentIndex();
-    if (index.isValid() && index.row() < Batch.size() && Batch.row(index.row()).used()) {
-        Batch.moveTo(index.row());
+    if (posting::Open_Batch_Row(DataGrid1, Batch, NewEntry)) {
         const posting::BatchRow row = Batch.current();
-        NewEntry = false;
-        DataGrid1->setEnabled(false);
         txtTrans1->setText(row.Matter);
         txtTrans2->setText(row.Reference);
         txtTransGross->setText(rt::Format(row.Gross, QStringLiteral("0.00")));
@@ -478,7 +474,7 @@ bool frmClientBatchTransfer::Check_Transfer_Batch()
     Warn_Date(warnings);
     if (txtTransRef->text().trimmed().isEmpty())
         warnings += QStringLiteral("    You must enter a transaction reference for the batch.") + rt::vbCrLf;
-    return No_Warnings(warnings);
+    return posting::No_Entry_Warnings(warnings);
 }
 
 void frmClientBatchTransfer::Post_Batch_Transfers()

@@ -3,24 +3,22 @@
 #include "clientledger/windows/EntryKit.h"
 #include "clients/windows/frmMatterList.h"
 #include "common/DataConnection.h"
-#include "common/DataErrors.h"
 #include "common/Globals.h"
-#include "common/MultiUserGuards.h"
 #include "platform/db/Connection.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Change.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "posting/EntryBatch.h"
 #include "posting/QuickDescriptions.h"
 #include "posting/TransferPosting.h"
 #include "posting/windows/AccountPanels.h"
+#include "posting/windows/PostingAllowed.h"
 #include "posting/windows/frmQuickList.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
-#include "widgets/Layout.h"
 #include "widgets/Twips.h"
 #include "widgets/frmMonthView.h"
 
@@ -34,10 +32,6 @@ namespace clientledger {
 
 namespace rt = platform::runtime;
 namespace ui = platform::ui;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
 
 frmClientMemo::frmClientMemo(QWidget *parent) : Form(parent)
 {
@@ -124,10 +118,8 @@ frmClientMemo::frmClientMemo(QWidget *parent) : Form(parent)
 
 bool frmClientMemo::Form_Load()
 {
-    if (!Client_Entry_Allowed())
+    if (!Load_Client_Entry(*this))
         return false;
-    if (common::FontSize > 0)
-        widgets::Apply_Font(*this, common::FontSize, common::FontName);
     setWindowTitle(QStringLiteral("Client Memo"));
     resize(widgets::pixelsFromTwipsX(this, 7980), widgets::pixelsFromTwipsY(this, 2700));
     Label3->setText(common::MatterTerm);
@@ -142,10 +134,7 @@ void frmClientMemo::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 {
     if (common::QuitRequested || txtTrans1->text().size() != 9)
         return;
-    if (isMdiChild() && parentWidget())
-        parentWidget()->raise();
-    if (MsgBox(QStringLiteral("Are you sure you want to abandon this memo?"), MsgButtons::vbYesNo,
-               MsgIcon::vbExclamation, QStringLiteral("Warning!")) == MsgResult::vbNo)
+    if (!Confirm_Abandon(*this, QStringLiteral("Are you sure you want to abandon this memo?")))
         cancel = true;
 }
 
@@ -198,11 +187,7 @@ bool frmClientMemo::Check_Entry()
                     QStringLiteral(" Reference.") + rt::vbCrLf;
     if (txtTransDate->text().isEmpty())
         warnings += QStringLiteral("    You have not entered a transaction date.") + rt::vbCrLf;
-    if (warnings.isEmpty())
-        return true;
-    MsgBox(QStringLiteral("The following warnings occured :-") + rt::vbCrLf + rt::vbCrLf + warnings,
-           MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
+    return posting::No_Entry_Warnings(warnings);
 }
 
 void frmClientMemo::Post_Client_Memo()
@@ -223,9 +208,7 @@ void frmClientMemo::cmdUpdateLedgers_Click()
         Post_Client_Memo();
     if (common::QuitRequested)
         return;
-    txtTrans1->setFocus(Qt::OtherFocusReason);
-    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
-        common::Quit_Program();
+    posting::Entry_Done(txtTrans1);
 }
 
 } // namespace clientledger

@@ -3,10 +3,8 @@
 #include "clientledger/windows/EntryKit.h"
 #include "clients/windows/frmMatterList.h"
 #include "common/DataConnection.h"
-#include "common/DataErrors.h"
 #include "common/DateChecks.h"
 #include "common/Globals.h"
-#include "common/MultiUserGuards.h"
 #include "platform/db/Connection.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Conversions.h"
@@ -17,9 +15,11 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "posting/BillPayments.h"
+#include "posting/EntryBatch.h"
 #include "posting/QuickDescriptions.h"
 #include "posting/TransferPosting.h"
 #include "posting/windows/AccountPanels.h"
+#include "posting/windows/PostingAllowed.h"
 #include "posting/windows/frmQuickList.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
@@ -153,7 +153,7 @@ frmTransfers::SideControls frmTransfers::sideControls(int side) const
 
 bool frmTransfers::Form_Load()
 {
-    if (!Load_Transfer_Window())
+    if (!Load_Client_Entry(*this))
         return false;
     setWindowTitle(QStringLiteral("Transfers"));
     resize(widgets::pixelsFromTwipsX(this, 9080), widgets::pixelsFromTwipsY(this, 5040));
@@ -171,7 +171,7 @@ void frmTransfers::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 {
     if (common::QuitRequested || (txtTrans1->text().size() != 9 && txtTrans2->text().size() != 9))
         return;
-    if (!Confirm_Abandon(QStringLiteral("Are you sure you want to abandon this transfer?")))
+    if (!Confirm_Abandon(*this, QStringLiteral("Are you sure you want to abandon this transfer?")))
         cancel = true;
 }
 
@@ -235,7 +235,7 @@ bool frmTransfers::Check_Entry()
     Warn_Matter(warnings, 1);
     Warn_Date(warnings);
     Warn_Amount(warnings);
-    return No_Warnings(warnings);
+    return posting::No_Entry_Warnings(warnings);
 }
 
 bool frmTransfers::Post_Transfer()
@@ -271,9 +271,7 @@ void frmTransfers::cmdUpdateLedgers_Click()
     }
     if (common::QuitRequested)
         return;
-    txtBankAccount1->setFocus(Qt::OtherFocusReason);
-    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
-        common::Quit_Program();
+    posting::Entry_Done(txtBankAccount1);
 }
 
 } // namespace clientledger

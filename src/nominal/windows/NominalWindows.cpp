@@ -52,17 +52,6 @@ bool nominalPostingAllowed()
     return nominalTaskAllowed({&common::Rights::NomTrans}, true);
 }
 
-bool showEntryWarnings(const QString &warnings)
-{
-    if (warnings.isEmpty())
-        return true;
-    platform::ui::MsgBox(QStringLiteral("The following warnings occured :-") + platform::runtime::vbCrLf +
-                             platform::runtime::vbCrLf + warnings,
-                         platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::vbExclamation,
-                         QStringLiteral("Warning!"));
-    return false;
-}
-
 bool nominalCodeExists(const QString &code)
 {
     return common::DataConnection.scalar(QStringLiteral("SELECT Code FROM Nominal WHERE Code = ?"), {code})

@@ -31,9 +31,6 @@ bool nominalRecordAllowed();
 // The bank reconciliation and the posting windows: NomTrans and a period still open.
 bool nominalPostingAllowed();
 
-// The entry check's summary: nothing shown and true for no warnings; else "The following warnings occured :-"
-// with them, and false.
-bool showEntryWarnings(const QString &warnings);
 // Whether a Nominal row has the code.
 bool nominalCodeExists(const QString &code);
 // After a single-entry posting that was not committed: a posting refused inside its unit (an account that

@@ -15,6 +15,9 @@
 #include "platform/ui/Change.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "posting/EntryBatch.h"
+#include "posting/windows/AccountPanels.h"
+#include "posting/windows/PostingAllowed.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
@@ -105,7 +108,7 @@ frmCancelPettyCash::frmCancelPettyCash() : Form(nullptr)
     checks->setCheck(txtPettyCash, [this] { return pettyCash_Validate(); });
     checks->setCheck(txtNomAccount, [this] { return officeBank_Validate(); });
     checks->setCheck(txtPettyCashDate, [this] { return txtPettyCashDate_Validate(); });
-    checks->setCheck(txtPettyCashGross, [this] { return amountBox_Validate(txtPettyCashGross); });
+    checks->setCheck(txtPettyCashGross, [this] { return posting::amountBox_Validate(txtPettyCashGross); });
     platform::ui::onChange(txtPettyCash, this, [this] { pettyCash_Validate(); });
     platform::ui::onChange(txtNomAccount, this, [this] { officeBank_Validate(); });
     platform::ui::setCausesValidation(cmdAbandon, false);
@@ -200,7 +203,7 @@ bool frmCancelPettyCash::Check_Entry()
         warnings += QStringLiteral("     Transaction date warning.") + vbCrLf;
     if (!rt::IsNumeric(txtPettyCashGross->text()) || rt::CCur(txtPettyCashGross->text()) <= rt::Currency())
         warnings += QStringLiteral("     Invalid amount, must be greater than zero.") + vbCrLf;
-    return showEntryWarnings(warnings);
+    return posting::No_Entry_Warnings(warnings);
 }
 
 void frmCancelPettyCash::cmdUpdateLedgers_Click()
@@ -217,7 +220,7 @@ void frmCancelPettyCash::cmdUpdateLedgers_Click()
         if (posted == EntryPosted::Posted)
             Clear_Petty_Cash_Cancel();
     }
-    Entry_Done(txtPettyCash);
+    posting::Entry_Done(txtPettyCash);
 }
 
 void frmCancelPettyCash::Clear_Petty_Cash_Cancel()

@@ -12,6 +12,7 @@
 #include "platform/ui/Change.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "posting/EntryBatch.h"
 #include "posting/QuickDescriptions.h"
 #include "posting/windows/AccountPanels.h"
 #include "posting/windows/BatchWindow.h"
@@ -374,7 +375,7 @@ bool frmJournalEntries::Check_Journal_Line()
         notes += QStringLiteral("    You have not entered a valid Nominal Account\r\n");
     if (txtDebit->text().isEmpty() && txtCredit->text().isEmpty())
         notes += QStringLiteral("    You have not entered a Debit or Credit amount.\r\n");
-    return showEntryWarnings(notes);
+    return posting::No_Entry_Warnings(notes);
 }
 
 void frmJournalEntries::writeLine()
@@ -424,15 +425,11 @@ void frmJournalEntries::cmdInsert_Click()
 
 void frmJournalEntries::DataGrid1_DblClick()
 {
-    const QModelIndex index = DataGrid1->currentIndex();
-    if (!index.isValid() || index.row() >= Batch.size() || !Batch.row(index.row()).used()) {
+    if (!posting::Open_Batch_Row(DataGrid1, Batch, NewEntry)) {
         txtTrans->setFocus(Qt::OtherFocusReason);
         return;
     }
-    Batch.moveTo(index.row());
     const posting::BatchRow row = Batch.current();
-    NewEntry = false;
-    DataGrid1->setEnabled(false);
     txtTrans->setText(row.Matter);
     txtTransDetails->setText(row.Details);
     txtDebit->clear();

@@ -15,8 +15,10 @@
 #include "platform/ui/Change.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "posting/EntryBatch.h"
 #include "posting/QuickDescriptions.h"
 #include "posting/windows/AccountPanels.h"
+#include "posting/windows/PostingAllowed.h"
 #include "posting/windows/frmQuickList.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
@@ -118,7 +120,7 @@ bool frmNominalMemo::Check_Entry()
         warnings += QStringLiteral("     You have not entered a valid Nominal Code.") + vbCrLf;
     if (txtTransDate->text().isEmpty())
         warnings += QStringLiteral("    You have not entered a transaction date.") + vbCrLf;
-    return showEntryWarnings(warnings);
+    return posting::No_Entry_Warnings(warnings);
 }
 
 void frmNominalMemo::cmdUpdateLedgers_Click()
@@ -136,7 +138,7 @@ void frmNominalMemo::cmdUpdateLedgers_Click()
             Clear_Memo_Entry();
         }
     }
-    Entry_Done(txtTrans);
+    posting::Entry_Done(txtTrans);
 }
 
 void frmNominalMemo::Clear_Memo_Entry()

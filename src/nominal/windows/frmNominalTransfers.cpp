@@ -15,8 +15,10 @@
 #include "platform/ui/Change.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "posting/EntryBatch.h"
 #include "posting/QuickDescriptions.h"
 #include "posting/windows/AccountPanels.h"
+#include "posting/windows/PostingAllowed.h"
 #include "posting/windows/frmQuickList.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
@@ -106,7 +108,7 @@ frmNominalTransfers::frmNominalTransfers() : Form(nullptr)
     checks->setCheck(txtTransDate, [this] { return txtTransDate_Validate(); });
     platform::ui::setCausesValidation(cmdTransDate, false);
     widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
-    checks->setCheck(txtTransGross, [this] { return amountBox_Validate(txtTransGross); });
+    checks->setCheck(txtTransGross, [this] { return posting::amountBox_Validate(txtTransGross); });
     platform::ui::setCausesValidation(cmdAbandon, false);
     on(cmdTransDate, &QPushButton::clicked, [this] { widgets::frmMonthView::open(txtTransDate); });
     on(cmdQuickDes, &QPushButton::clicked,
@@ -174,7 +176,7 @@ bool frmNominalTransfers::Check_Entry()
         txtTransGross->setText(QStringLiteral("0.00"));
     if (!rt::IsNumeric(txtTransGross->text()) || rt::CCur(txtTransGross->text()) <= rt::Currency())
         warnings += QStringLiteral("    Invalid transaction amount, must be greater than zero.") + vbCrLf;
-    return showEntryWarnings(warnings);
+    return posting::No_Entry_Warnings(warnings);
 }
 
 void frmNominalTransfers::cmdUpdateLedgers_Click()
@@ -195,7 +197,7 @@ void frmNominalTransfers::cmdUpdateLedgers_Click()
             Clear_Transfer();
         }
     }
-    Entry_Done(txtBankAccount1);
+    posting::Entry_Done(txtBankAccount1);
 }
 
 void frmNominalTransfers::Clear_Transfer()

@@ -1,6 +1,7 @@
 #include "posting/windows/AccountPanels.h"
 
 #include "common/Globals.h"
+#include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/MessageBox.h"
 #include "posting/PostingRules.h"
@@ -177,6 +178,14 @@ bool Check_Nominal_Box(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *
         return true;
     Refuse_Unknown(nominalBox, QStringLiteral("Nominal account"));
     return false;
+}
+
+bool amountBox_Validate(QLineEdit *box)
+{
+    if (!rt::IsNumeric(box->text()))
+        return false;
+    box->setText(rt::Format(rt::CCur(box->text()), QStringLiteral("0.00")));
+    return true;
 }
 
 void Refuse_Once(QLineEdit *box, const QString &message, const QString &title)

@@ -31,6 +31,9 @@ bool Check_Matter_Box(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLa
 bool Check_Nominal_Box(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *balanceLabel,
                        TransType transType);
 
+// The amount box's check: a number, shown as money.
+bool amountBox_Validate(QLineEdit *box);
+
 // Says why a box keeps the focus, once for what it holds: leaving it again, or a click on Save, is refused
 // without a word until the box changes. An empty box is left alone (a panel that emptied it has spoken).
 void Refuse_Once(QLineEdit *box, const QString &message, const QString &title = QStringLiteral("Warning!"));

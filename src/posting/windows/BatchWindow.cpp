@@ -244,6 +244,17 @@ void Set_Up_Batch_Grid(QTableView *grid, QAbstractItemModel *model)
     grid->verticalHeader()->hide();
 }
 
+bool Open_Batch_Row(QTableView *grid, EntryBatch &batch, bool &newEntry)
+{
+    const QModelIndex index = grid->currentIndex();
+    if (!index.isValid() || index.row() >= batch.size() || !batch.row(index.row()).used())
+        return false;
+    batch.moveTo(index.row());
+    newEntry = false;
+    grid->setEnabled(false);
+    return true;
+}
+
 void Show_Entry_Buttons(const EntryButtons &buttons, const EntryBatch &batch, bool newEntry,
                         bool insertAllowed, const QString &what)
 {
@@ -955,12 +966,8 @@ void BatchWindow::clearEntry()
 
 void BatchWindow::DataGrid1_DblClick()
 {
-    const QModelIndex index = DataGrid1->currentIndex();
-    if (!index.isValid() || index.row() >= Batch.size() || !Batch.row(index.row()).used())
+    if (!Open_Batch_Row(DataGrid1, Batch, NewEntry))
         return;
-    Batch.moveTo(index.row());
-    NewEntry = false;
-    DataGrid1->setEnabled(false);
     showEntry(Batch.current());
     entryAccountBox()->setFocus(Qt::OtherFocusReason);
     Set_Entry_Buttons(NewEntry);

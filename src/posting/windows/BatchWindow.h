@@ -162,6 +162,10 @@ void Report_Rows_Not_Posted(const BatchResult &result, const RowsNotPosted &left
 
 // A batch's grid over its model: read-only, a whole row selected at a time, no row headers.
 void Set_Up_Batch_Grid(QTableView *grid, QAbstractItemModel *model);
+// A double click in the grid: when its current row holds an entry, the batch stands on it, the window is out
+// of its new-entry mode and the grid disabled while the entry is edited, and true; otherwise false, nothing
+// changed.
+bool Open_Batch_Row(QTableView *grid, EntryBatch &batch, bool &newEntry);
 
 // The entry buttons of a batch window and its status: Delete and Update for a row being edited, Clear and
 // (while a row is free) Insert for a new one; "New <what>" or "Edit <what> <entry number>".

@@ -1,8 +1,12 @@
 #include "posting/windows/PostingAllowed.h"
 
 #include "common/DataConnection.h"
+#include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "platform/ui/MessageBox.h"
+
+#include <QWidget>
 
 namespace posting {
 
@@ -27,6 +31,13 @@ bool Posting_Allowed(bool hasRight, const QString &periodText)
         return false;
     }
     return true;
+}
+
+void Entry_Done(QWidget *first)
+{
+    first->setFocus(Qt::OtherFocusReason);
+    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
+        common::Quit_Program();
 }
 
 } // namespace posting

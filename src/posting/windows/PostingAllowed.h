@@ -1,8 +1,10 @@
 // The check every entry window makes when it opens and before it posts: the user's right to the task, then
-// that the year end is not in progress.
+// that the year end is not in progress; and what follows every Update Ledgers.
 #pragma once
 
 #include <QString>
+
+class QWidget;
 
 namespace posting {
 
@@ -12,5 +14,9 @@ QString Year_End_Posting_Text();
 // True when `hasRight` holds and the current period is at most 12; otherwise tells the user why (the
 // rights text, or `periodText`) and returns false.
 bool Posting_Allowed(bool hasRight, const QString &periodText = Year_End_Posting_Text());
+
+// After Update Ledgers, posted or not: the focus back to `first`, and the program ends when this user's
+// log-in has been taken over.
+void Entry_Done(QWidget *first);
 
 } // namespace posting

@@ -1,11 +1,6 @@
 #include "suppliers/windows/SupplierEntry.h"
 
 #include "common/DataConnection.h"
-#include "common/DataErrors.h"
-#include "common/Globals.h"
-#include "common/MultiUserGuards.h"
-#include "platform/runtime/Conversions.h"
-#include "platform/runtime/Format.h"
 #include "platform/ui/MessageBox.h"
 #include "posting/windows/AccountPanels.h"
 #include "suppliers/SupplierRecords.h"
@@ -16,7 +11,6 @@
 
 namespace suppliers {
 
-namespace rt = platform::runtime;
 namespace ui = platform::ui;
 
 bool Show_Supplier(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceShown &shown)
@@ -67,34 +61,10 @@ bool Check_Payment_Account(QLineEdit *box, QLabel *name, QLabel *balance, const 
     return false;
 }
 
-bool amountBox_Validate(QLineEdit *box)
-{
-    if (!rt::IsNumeric(box->text()))
-        return false;
-    box->setText(rt::Format(rt::CCur(box->text()), QStringLiteral("0.00")));
-    return true;
-}
-
-bool No_Warnings(const QString &warnings)
-{
-    if (warnings.isEmpty())
-        return true;
-    ui::MsgBox(QStringLiteral("The following warnings occured :-\r\n\r\n") + warnings,
-               ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
-    return false;
-}
-
 bool Keep_Entry(const QString &question)
 {
     return ui::MsgBox(question, ui::MsgButtons::vbYesNo, ui::MsgIcon::vbExclamation,
                       QStringLiteral("Warning!")) == ui::MsgResult::vbNo;
-}
-
-void Entry_Done(QWidget *first)
-{
-    first->setFocus(Qt::OtherFocusReason);
-    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
-        common::Quit_Program();
 }
 
 } // namespace suppliers

@@ -1,6 +1,6 @@
 // What the supplier ledger's single-entry windows (memo, pay and allocate, cancel or refund) share: the
-// supplier and payment account boxes shown by their codes, the abandon question, the amount box's check and
-// what follows every Update Ledgers.
+// supplier and payment account boxes shown by their codes and the abandon question; the amount box's check,
+// the warnings and what follows every Update Ledgers are every entry window's (posting/windows).
 #pragma once
 
 #include "platform/runtime/Currency.h"
@@ -10,7 +10,6 @@
 
 class QLabel;
 class QLineEdit;
-class QWidget;
 
 namespace suppliers {
 
@@ -26,17 +25,7 @@ bool Show_Payment_Account(QLineEdit *box, QLabel *name, QLabel *balance, const B
 bool Check_Supplier(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceShown &shown);
 bool Check_Payment_Account(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceShown &shown);
 
-// The amount box's check: a number, shown as money.
-bool amountBox_Validate(QLineEdit *box);
-
-// True when there are no warnings; otherwise says them ("The following warnings occured :-") and is false.
-bool No_Warnings(const QString &warnings);
-
 // True when the user answers No to abandoning the entry.
 bool Keep_Entry(const QString &question);
-
-// After Update Ledgers: the focus back to `first`, and the program ends when this user's log-in has been
-// taken over.
-void Entry_Done(QWidget *first);
 
 } // namespace suppliers

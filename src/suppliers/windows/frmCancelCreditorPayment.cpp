@@ -13,6 +13,9 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "posting/EntryBatch.h"
+#include "posting/windows/AccountPanels.h"
+#include "posting/windows/PostingAllowed.h"
 #include "suppliers/SupplierPayments.h"
 #include "suppliers/SupplierRecords.h"
 #include "suppliers/windows/SupplierEntry.h"
@@ -220,7 +223,7 @@ bool frmCancelCreditorPayment::txtTransDate_Validate()
 
 bool frmCancelCreditorPayment::txtTransGross_Validate()
 {
-    return amountBox_Validate(txtTransGross);
+    return posting::amountBox_Validate(txtTransGross);
 }
 
 bool frmCancelCreditorPayment::Check_Entry()
@@ -243,7 +246,7 @@ bool frmCancelCreditorPayment::Check_Entry()
     const QString amount = txtTransGross->text();
     if (!rt::IsNumeric(amount) || rt::CCur(amount) <= platform::runtime::Currency())
         warnings += QStringLiteral("     Invalid amount, must be greater than zero.\r\n");
-    return No_Warnings(warnings);
+    return posting::No_Entry_Warnings(warnings);
 }
 
 void frmCancelCreditorPayment::cmdUpdateLedgers_Click()
@@ -270,7 +273,7 @@ void frmCancelCreditorPayment::cmdUpdateLedgers_Click()
                    MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         }
     }
-    Entry_Done(txtTrans);
+    posting::Entry_Done(txtTrans);
 }
 
 void frmCancelCreditorPayment::showDetails(const QString &text)

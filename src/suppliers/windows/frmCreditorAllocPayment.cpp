@@ -13,6 +13,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "posting/EntryBatch.h"
 #include "posting/QuickDescriptions.h"
 #include "posting/windows/frmQuickList.h"
 #include "settings/windows/frmPayeeList.h"
@@ -568,7 +569,7 @@ bool frmCreditorAllocPayment::Check_Entry()
         else if (!DateChecked && !common::Check_Trans_Date(*date))
             warnings += QStringLiteral("    Transaction date warning.\r\n");
     }
-    return No_Warnings(warnings);
+    return posting::No_Entry_Warnings(warnings);
 }
 
 void frmCreditorAllocPayment::cmdUpdateLedgers_Click()

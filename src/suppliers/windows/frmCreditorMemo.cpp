@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
 #include "posting/QuickDescriptions.h"
+#include "posting/windows/PostingAllowed.h"
 #include "posting/windows/frmQuickList.h"
 #include "suppliers/SupplierLedger.h"
 #include "suppliers/SupplierMemo.h"
@@ -197,7 +198,7 @@ void frmCreditorMemo::cmdUpdateLedgers_Click()
                 MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         }
     }
-    Entry_Done(txtTrans);
+    posting::Entry_Done(txtTrans);
 }
 
 void frmCreditorMemo::Clear_Memo_Entry()

@@ -2,9 +2,7 @@
 
 #include "clients/windows/frmMatterList.h"
 #include "common/DataConnection.h"
-#include "common/DataErrors.h"
 #include "common/Globals.h"
-#include "common/MultiUserGuards.h"
 #include "platform/os/Clock.h"
 #include "platform/runtime/Dates.h"
 #include "platform/ui/Change.h"
@@ -12,6 +10,7 @@
 #include "platform/ui/Validation.h"
 #include "posting/QuickDescriptions.h"
 #include "posting/windows/AccountPanels.h"
+#include "posting/windows/PostingAllowed.h"
 #include "posting/windows/frmQuickList.h"
 #include "time/TimeLedger.h"
 #include "time/TimeValue.h"
@@ -180,9 +179,7 @@ void frmTimeMemo::cmdUpdateLedgers_Click()
                        ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         }
     }
-    txtTrans1->setFocus(Qt::OtherFocusReason);
-    if (common::Check_User_Time_Stamp(common::CurrentUser, common::LoginTimeStamp))
-        common::Quit_Program();
+    posting::Entry_Done(txtTrans1);
 }
 
 void frmTimeMemo::Form_QueryUnload(bool &cancel, ui::UnloadMode)
