@@ -57,7 +57,12 @@ platform::runtime::Currency moneyOf(const QVariant &value)
 
 QString nameOf(const QVariant &first, const QVariant &last)
 {
-    return (first.toString().trimmed() + QLatin1Char(' ') + last.toString().trimmed()).trimmed();
+    return nameOf(first.toString(), last.toString());
+}
+
+QString nameOf(const QString &first, const QString &last)
+{
+    return (first.trimmed() + QLatin1Char(' ') + last.trimmed()).trimmed();
 }
 
 } // namespace archive

@@ -34,5 +34,6 @@ QDate dateOf(const QVariant &value);
 platform::runtime::Currency moneyOf(const QVariant &value);
 // First name and last name, trimmed.
 QString nameOf(const QVariant &first, const QVariant &last);
+QString nameOf(const QString &first, const QString &last);
 
 } // namespace archive

@@ -1,10 +1,9 @@
 #include "archive/windows/frmAR_AuditTrail.h"
 
-#include "platform/runtime/Format.h"
 #include "posting/Codes.h"
 #include "reportout/ReportBounds.h"
+#include "reportout/ReportTexts.h"
 #include "reportout/windows/frmProgress.h"
-#include "reports/client/MatterPrint.h"
 
 #include <QLineEdit>
 
@@ -58,24 +57,31 @@ int frmAR_AuditTrail::Print_Archived_Audit_Trail()
             .toInt();
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
-        const QString money = QStringLiteral("0.00");
-        m_archive.forEachRow(
+        // The columns by position: the listing reads every archived line.
+        enum Column { Date, Matter, Reference, Details, Type, Net, Vat, Side };
+        const QString client = QStringLiteral("Client");
+        const QString office = QStringLiteral("Office");
+        m_archive.forEachStep(
             QStringLiteral("SELECT \"Date\", Matter, Reference, Details, Type, Net, Vat, DebitCredit FROM "
                            "ArchiveTrans") +
                 where.where() + QStringLiteral(" ORDER BY \"Date\", Matter, \"Number\""),
-            where.params(), [&](const QVector<QVariant> &r) {
+            where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();
-                const Currency stored = moneyOf(r[5]);
-                const Currency vat = moneyOf(r[6]);
+                const Currency stored = Currency::fromRaw(row.integer(Net));
+                const Currency vat = Currency::fromRaw(row.integer(Vat));
                 // A line whose net equals its VAT is the VAT alone (the VAT line of a bill).
                 const Currency net = stored == vat ? Currency() : stored;
-                const std::optional<posting::Side> side = posting::sideOf(r[7].toString());
-                c.print(rep, {clientreports::dateText(dateOf(r[0])), r[1].toString(), r[2].toString(),
-                              r[3].toString(), r[4].toString(),
-                              side && posting::isClientSide(*side) ? QStringLiteral("Client")
-                                                                   : QStringLiteral("Office"),
-                              platform::runtime::Format(net, money), platform::runtime::Format(vat, money),
-                              platform::runtime::Format(net + vat, money)});
+                const std::optional<posting::Side> side = posting::sideOf(row.text(Side));
+                c.texts[0] = reportout::dateText(row.date(Date));
+                c.texts[1] = row.text(Matter);
+                c.texts[2] = row.text(Reference);
+                c.texts[3] = row.text(Details);
+                c.texts[4] = row.text(Type);
+                c.texts[5] = side && posting::isClientSide(*side) ? client : office;
+                c.texts[6] = reportout::moneyText(net);
+                c.texts[7] = reportout::moneyText(vat);
+                c.texts[8] = reportout::moneyText(net + vat);
+                c.print(rep);
             });
     }
     reportout::Close_Progress();

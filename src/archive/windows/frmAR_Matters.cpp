@@ -1,14 +1,16 @@
 #include "archive/windows/frmAR_Matters.h"
 
 #include "common/Globals.h"
-#include "platform/runtime/Format.h"
 #include "reportout/ReportBounds.h"
+#include "reportout/ReportTexts.h"
 #include "reportout/windows/frmProgress.h"
 #include "reports/client/MatterPrint.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <optional>
 
 namespace archive {
 
@@ -38,11 +40,10 @@ void frmAR_Matters::Print_Archived_Matter_Time(reportout::RepPrint &rep, const Q
         c.print(rep, {QString(), QString(), QStringLiteral("No Transactions")});
         return;
     }
-    const QString money = QStringLiteral("0.00");
     for (const ArchivedTime &l : lines)
         c.print(rep, {dateText(l.date), l.reference, l.details, l.type, QString::number(l.units),
-                      l.side == QLatin1String("D") ? platform::runtime::Format(l.net, money) : QString(),
-                      l.side == QLatin1String("C") ? platform::runtime::Format(l.net, money) : QString()});
+                      l.side == QLatin1String("D") ? reportout::moneyText(l.net) : QString(),
+                      l.side == QLatin1String("C") ? reportout::moneyText(l.net) : QString()});
 }
 
 frmAR_Matters::frmAR_Matters()
@@ -152,29 +153,68 @@ int frmAR_Matters::Print_Archived_Matters()
         if (trans || time)
             sql += QStringLiteral(", t.\"Date\", t.\"Number\"");
 
+        // The columns by position: the matter's, read on its first row, then one of its lines (none: nulls).
+        enum Column {
+            Number,
+            Description,
+            Code,
+            FeeEarner,
+            ArchiveDate,
+            StartDate,
+            LimitDate,
+            Budget,
+            Undertaking,
+            First,
+            Last,
+            LineMatter,
+            LineDate,
+            LineNumber,
+            LineReference,
+            LineDetails,
+            LineType,
+            LineNet,
+            LineSide,
+            LineUnits
+        };
         ReportColumns block = clientreports::clientRecordLayout(0, 30);
         block.setUp(rep);
-        QVector<QVariant> matter;
+        // The labels of the block, the same for every matter.
+        const QString clientLabel = QStringLiteral("Client Name:");
+        const QString referenceLabel = QStringLiteral("Reference:");
+        const QString detailsLabel = QStringLiteral("Details:");
+        const QString feeEarnerLabel = common::FeeEarnerTerm + u':';
+        const QString startLabel = QStringLiteral("Start Date:");
+        const QString budgetLabel = QStringLiteral("Budget:");
+        const QString limitLabel = common::LimitationTerm + u':';
+        const QString undertakingLabel = QStringLiteral("Undertaking:");
+        const QString archiveLabel = QStringLiteral("Archive Date:");
+        const QString yes = QStringLiteral("Yes");
+        const QString no = QStringLiteral("No");
+        struct Matter
+        {
+            QString number, details, name, feeEarner, started, budget, limit, archived;
+            bool undertaking = false;
+        };
+        std::optional<Matter> matter;
         QVector<clientreports::MatterLine> lines;
         QVector<ArchivedTime> timeLines;
+        const auto blockLine = [&](const QString &label, const QString &value, const QString &label2,
+                                   const QString &value2) {
+            block.texts[0] = label;
+            block.texts[1] = value;
+            block.texts[2] = label2;
+            block.texts[3] = value2;
+            block.print(rep);
+        };
         const auto endMatter = [&] {
-            if (matter.isEmpty())
+            if (!matter)
                 return;
             reportout::Step_Progress();
-            const auto d = [&](int i) { return dateText(dateOf(matter[i])); };
-            const QString code = matter[2].toString();
-            const QString description = matter[1].toString();
-            block.print(rep, {QStringLiteral("Client Name:"), nameOf(matter[9], matter[10])});
-            block.print(rep, {QStringLiteral("Reference:"), matter[0].toString(), QStringLiteral("Details:"),
-                              code + QStringLiteral("  ") + description});
-            block.print(rep, {common::FeeEarnerTerm + u':', matter[3].toString(),
-                              QStringLiteral("Start Date:"), d(5)});
-            block.print(rep, {QStringLiteral("Budget:"),
-                              platform::runtime::Format(moneyOf(matter[7]), QStringLiteral("0.00")),
-                              common::LimitationTerm + u':', d(6)});
-            block.print(rep, {QStringLiteral("Undertaking:"),
-                              matter[8].toLongLong() != 0 ? QStringLiteral("Yes") : QStringLiteral("No"),
-                              QStringLiteral("Archive Date:"), d(4)});
+            blockLine(clientLabel, matter->name, QString(), QString());
+            blockLine(referenceLabel, matter->number, detailsLabel, matter->details);
+            blockLine(feeEarnerLabel, matter->feeEarner, startLabel, matter->started);
+            blockLine(budgetLabel, matter->budget, limitLabel, matter->limit);
+            blockLine(undertakingLabel, matter->undertaking ? yes : no, archiveLabel, matter->archived);
             if (trans) {
                 Print_Archived_Matter_Trans(rep, lines, running);
                 block.setUp(rep);
@@ -188,26 +228,36 @@ int frmAR_Matters::Print_Archived_Matters()
             timeLines.clear();
         };
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
-        m_archive.forEachRow(sql, where.params(), [&](const QVector<QVariant> &r) {
-            if (matter.isEmpty() || matter[0].toString() != r[0].toString()) {
+        m_archive.forEachStep(sql, where.params(), [&](const platform::db::RowView &row) {
+            const QString number = row.text(Number);
+            if (!matter || matter->number != number) {
                 endMatter();
-                matter = r.mid(0, 11);
+                matter = Matter{number,
+                                row.text(Code) + QStringLiteral("  ") + row.text(Description),
+                                nameOf(row.text(First), row.text(Last)),
+                                row.text(FeeEarner),
+                                dateText(row.date(StartDate)),
+                                reportout::moneyText(Currency::fromRaw(row.integer(Budget))),
+                                dateText(row.date(LimitDate)),
+                                dateText(row.date(ArchiveDate)),
+                                row.integer(Undertaking) != 0};
             }
-            if (!(trans || time) || r[11].isNull())
+            if (!(trans || time) || row.isNull(LineMatter))
                 return;
             if (trans) {
                 clientreports::MatterLine l;
-                l.date = dateOf(r[12]);
-                l.number = r[13].toInt();
-                l.reference = r[14].toString();
-                l.details = r[15].toString();
-                l.type = r[16].toString();
-                l.net = moneyOf(r[17]);
-                l.side = r[18].toString();
+                l.date = row.date(LineDate);
+                l.number = static_cast<qint32>(row.integer(LineNumber));
+                l.reference = row.text(LineReference);
+                l.details = row.text(LineDetails);
+                l.type = row.text(LineType);
+                l.net = Currency::fromRaw(row.integer(LineNet));
+                l.side = row.text(LineSide);
                 lines.push_back(l);
             } else {
-                timeLines.push_back({dateOf(r[12]), r[14].toString(), r[15].toString(), r[16].toString(),
-                                     r[18].toString(), r[19].toLongLong(), moneyOf(r[17])});
+                timeLines.push_back({row.date(LineDate), row.text(LineReference), row.text(LineDetails),
+                                     row.text(LineType), row.text(LineSide), row.integer(LineUnits),
+                                     Currency::fromRaw(row.integer(LineNet))});
             }
         });
         endMatter();

@@ -2,9 +2,9 @@
 
 #include "common/Globals.h"
 #include "reportout/ReportBounds.h"
+#include "reportout/ReportTexts.h"
 #include "reportout/windows/frmProgress.h"
 #include "reports/client/MatterLedger.h"
-#include "reports/client/MatterPrint.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -75,17 +75,29 @@ int frmAR_MattersByFE::Print_Archived_Matters_By_FE()
     if (count > 0) {
         clientreports::DescriptionCache feeEarners(QStringLiteral("FeeEarners"));
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
-        m_archive.forEachRow(
+        enum Column { Number, First, Last, Description, FeeEarner, ArchiveDate };
+        // The fee earner's cell changes only with the code: the rows come in its order.
+        QString code, codeCell;
+        bool anyCode = false;
+        m_archive.forEachStep(
             QStringLiteral(
                 "SELECT m.\"Number\", c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.ArchiveDate "
                 "FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference = m.Reference") +
                 where.where() + QStringLiteral(" ORDER BY m.Fee_Earner, m.\"Number\""),
-            where.params(), [&](const QVector<QVariant> &r) {
+            where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();
-                const QString code = r[4].toString();
-                c.print(rep, {r[0].toString(), nameOf(r[1], r[2]), r[3].toString(),
-                              code + QStringLiteral("  ") + feeEarners.of(code),
-                              clientreports::dateText(dateOf(r[5]))});
+                const QString rowCode = row.text(FeeEarner);
+                if (!anyCode || rowCode != code) {
+                    anyCode = true;
+                    code = rowCode;
+                    codeCell = code + QStringLiteral("  ") + feeEarners.of(code);
+                }
+                c.texts[0] = row.text(Number);
+                c.texts[1] = nameOf(row.text(First), row.text(Last));
+                c.texts[2] = row.text(Description);
+                c.texts[3] = codeCell;
+                c.texts[4] = reportout::dateText(row.date(ArchiveDate));
+                c.print(rep);
             });
     }
     rep.EndPrint();

@@ -2,8 +2,8 @@
 
 #include "common/Globals.h"
 #include "reportout/ReportBounds.h"
+#include "reportout/ReportTexts.h"
 #include "reportout/windows/frmProgress.h"
-#include "reports/client/MatterPrint.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -83,17 +83,23 @@ int frmAR_MattersDate::Print_Archived_Matters_By_Date()
     int listed = 0;
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
-        m_archive.forEachRow(
+        enum Column { Opened, Number, First, Last, Type, Description, FeeEarner, ArchiveDate };
+        m_archive.forEachStep(
             QStringLiteral(
                 "SELECT m.Start_Date, m.\"Number\", c.First_Name, c.Last_Name, m.Description_Code, "
                 "m.Description, m.Fee_Earner, m.ArchiveDate") +
                 from_ + where.where() + QStringLiteral(" ORDER BY m.Start_Date, m.\"Number\""),
-            where.params(), [&](const QVector<QVariant> &r) {
+            where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();
                 ++listed;
-                c.print(rep, {clientreports::dateText(dateOf(r[0])), r[1].toString(), nameOf(r[2], r[3]),
-                              r[4].toString(), r[5].toString(), r[6].toString(),
-                              clientreports::dateText(dateOf(r[7]))});
+                c.texts[0] = reportout::dateText(row.date(Opened));
+                c.texts[1] = row.text(Number);
+                c.texts[2] = nameOf(row.text(First), row.text(Last));
+                c.texts[3] = row.text(Type);
+                c.texts[4] = row.text(Description);
+                c.texts[5] = row.text(FeeEarner);
+                c.texts[6] = reportout::dateText(row.date(ArchiveDate));
+                c.print(rep);
             });
     }
     rep.DoTotal({QString(), QString(), QString(), QString(),

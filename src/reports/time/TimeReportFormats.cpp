@@ -9,9 +9,10 @@ namespace rt = platform::runtime;
 
 QString sidedBalance(rt::Currency amount, Sides sides)
 {
-    static const QString debit = QStringLiteral("0.00 Dr;0.00 Cr;0.00     ");
-    static const QString credit = QStringLiteral("0.00 Cr;0.00 Dr;0.00     ");
-    return rt::Format(amount, sides == Sides::DebitPositive ? debit : credit);
+    const QLatin1StringView dr("Dr");
+    const QLatin1StringView cr("Cr");
+    return sides == Sides::DebitPositive ? reportout::moneyTextSided(amount, dr, cr)
+                                         : reportout::moneyTextSided(amount, cr, dr);
 }
 
 QString money(rt::Currency amount)

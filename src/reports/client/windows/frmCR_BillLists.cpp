@@ -105,42 +105,41 @@ QHash<QString, QVector<BillLine>> readBillLines(qint32 yearStart, const QDate &f
                                                 bool creditNotes)
 {
     QHash<QString, QVector<BillLine>> lines;
-    common::DataConnection.forEachRow(
+    common::DataConnection.forEachStep(
         QStringLiteral("SELECT b.MatterRef, t.\"Date\", t.Details, b.DisbNet, b.CostsNet, b.DisbVat, "
                        "b.CostsVat, b.Outstanding FROM Bills b JOIN Transactions t ON b.TransLink = "
                        "t.\"Number\" AND b.SubLink = t.SubNumber WHERE t.\"Number\" > ? AND t.\"Date\" >= ? "
                        "AND t.\"Date\" <= ? AND b.BillNumber >= 0 AND (b.Canceled = 0 OR b.Canceled IS "
                        "NULL) ORDER BY t.\"Date\", t.\"Number\""),
-        {yearStart, from, to}, [&lines](const QVector<QVariant> &row) {
-            using platform::db::currencyOf;
+        {yearStart, from, to}, [&lines](const platform::db::RowView &row) {
             BillLine line;
-            line.date = QDate::fromString(row[1].toString().left(10), platform::db::StoredDateFormat);
-            line.details = row[2].toString();
-            const Currency outlay = currencyOf(row[3]);
-            const Currency costs = currencyOf(row[4]);
-            const Currency vat = currencyOf(row[5]) + currencyOf(row[6]);
-            line.amounts = {outlay, costs, vat, outlay + costs + vat, currencyOf(row[7])};
-            lines[row[0].toString()].push_back(line);
+            line.date = row.date(1);
+            line.details = row.text(2);
+            const Currency outlay = row.currency(3);
+            const Currency costs = row.currency(4);
+            const Currency vat = row.currency(5) + row.currency(6);
+            line.amounts = {outlay, costs, vat, outlay + costs + vat, row.currency(7)};
+            lines[row.text(0)].push_back(line);
         });
     if (!creditNotes)
         return lines;
     // A credit note that cancelled a whole bill carries the bill's number negated and is left out.
     const QHash<qint64, CreditNotePrice> prices = creditNotePrices(yearStart);
     QHash<QString, QVector<BillLine>> notes;
-    common::DataConnection.forEachRow(
+    common::DataConnection.forEachStep(
         QStringLiteral("SELECT mt.MatterRef, t.\"Date\", t.Details, t.\"Number\" FROM MatterTrans mt JOIN "
                        "Transactions t ON mt.TransLink = t.\"Number\" AND mt.SubLink = t.SubNumber WHERE "
                        "t.Type = ? AND t.\"Number\" > ? AND t.\"Date\" >= ? AND t.\"Date\" <= ? AND "
                        "mt.BillNumber > 0 ORDER BY t.\"Date\", t.\"Number\""),
         {posting::codeText(posting::TransType::CreditNote), yearStart, from, to},
-        [&](const QVector<QVariant> &row) {
-            const CreditNotePrice price = prices.value(row[3].toLongLong());
+        [&](const platform::db::RowView &row) {
+            const CreditNotePrice price = prices.value(row.integer(3));
             BillLine line;
-            line.date = QDate::fromString(row[1].toString().left(10), platform::db::StoredDateFormat);
-            line.details = row[2].toString();
+            line.date = row.date(1);
+            line.details = row.text(2);
             line.creditNote = true;
             line.amounts = {-price.outlay, -price.costs, -price.vat, -price.total(), Currency()};
-            notes[row[0].toString()].push_back(line);
+            notes[row.text(0)].push_back(line);
         });
     // A matter's credit notes follow its bills.
     for (auto it = notes.begin(); it != notes.end(); ++it)
@@ -370,16 +369,18 @@ int frmCR_BillsFeeEarner::Build_Report()
         const QString order = g.keyColumn +
                               (subTotals ? QStringLiteral(", COALESCE(m.Description_Code, '')") : QString()) +
                               QStringLiteral(", m.\"Number\"");
-        common::DataConnection.forEachRow(
+        const QString billText = QStringLiteral("Bill");
+        const QString noteText = QStringLiteral("C.N.");
+        common::DataConnection.forEachStep(
             QStringLiteral("SELECT ") + g.keyColumn +
                 QStringLiteral(", m.\"Number\", COALESCE(m.Description_Code, ''), c.Reference, c.First_Name, "
                                "c.Last_Name") +
                 matters + QStringLiteral(" ORDER BY ") + order,
-            where.params(), [&](const QVector<QVariant> &row) {
+            where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();
-                const QString key = row[0].toString();
-                const QString number = row[1].toString();
-                const QString type = row[2].toString();
+                const QString key = row.text(0);
+                const QString number = row.text(1);
+                const QString type = row.text(2);
                 if (byType) {
                     if (started && key != currentKey) {
                         addToSummary(currentKey, group);
@@ -400,21 +401,25 @@ int frmCR_BillsFeeEarner::Build_Report()
                 started = true;
                 currentKey = key;
                 currentType = type;
-                const QString name =
-                    row[3].isNull()
-                        ? QStringLiteral("Unknown Client")
-                        : (row[4].toString().trimmed() + u' ' + row[5].toString().trimmed()).trimmed();
-                for (const billlists::BillLine &line : bills.value(number)) {
+                const auto found = bills.constFind(number);
+                if (found == bills.cend())
+                    return;
+                const QString name = !names || row.isNull(3)
+                                         ? QStringLiteral("Unknown Client")
+                                         : (row.text(4).trimmed() + u' ' + row.text(5).trimmed()).trimmed();
+                for (const billlists::BillLine &line : *found) {
                     if (!line.creditNote)
                         ++typeBills;
                     if (!summary) {
-                        QStringList cells = {number, dateText(line.date), names ? name : line.details, key,
-                                             line.creditNote ? QStringLiteral("C.N.")
-                                                             : QStringLiteral("Bill")};
+                        layout.texts[0] = number;
+                        layout.texts[1] = dateText(line.date);
+                        layout.texts[2] = names ? name : line.details;
+                        layout.texts[3] = key;
+                        layout.texts[4] = line.creditNote ? noteText : billText;
                         for (size_t i = 0; i < 4; ++i)
-                            cells << amountText(line.amounts[i]);
-                        cells << (line.creditNote ? QString() : amountText(line.amounts[4]));
-                        layout.print(rep, cells);
+                            layout.texts[5 + static_cast<int>(i)] = amountText(line.amounts[i]);
+                        layout.texts[9] = line.creditNote ? QString() : amountText(line.amounts[4]);
+                        layout.print(rep);
                     }
                     billlists::addTo(group, line.amounts);
                     if (subTotals) {

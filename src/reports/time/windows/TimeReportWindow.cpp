@@ -4,8 +4,8 @@
 #include "clients/windows/frmMatterList.h"
 #include "common/Globals.h"
 #include "platform/db/Values.h"
-#include "platform/runtime/Format.h"
 #include "reportout/ReportBounds.h"
+#include "reportout/ReportTexts.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -89,7 +89,7 @@ void TimeReportWindow::total(reportout::RepPrint &rep, const reportout::ReportCo
 
 QString dayText(const QDate &date)
 {
-    return date.isValid() ? platform::runtime::Format(date, QStringLiteral("dd/mm/yyyy")) : QString();
+    return reportout::dateText(date);
 }
 
 QString boxDayText(const QString &box)

@@ -2,6 +2,7 @@
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "platform/db/Connection.h"
 #include "reportout/ReportBounds.h"
 #include "reportout/windows/frmProgress.h"
 #include "reports/time/TimeReads.h"
@@ -144,23 +145,24 @@ int frmTR_TimeLedger::Build_Report()
     };
 
     using namespace ledger;
-    common::DataConnection.forEachRow(timeLedgerRead(), {from, to}, [&](const QVector<QVariant> &r) {
-        const QString number = textOf(r[Number]);
+    const QString yes = QStringLiteral("Y");
+    const QString no = QStringLiteral("N");
+    common::DataConnection.forEachStep(timeLedgerRead(), {from, to}, [&](const platform::db::RowView &r) {
+        const QString number = r.text(Number);
         if (number != current) {
             if (!current.isEmpty())
                 endMatter();
             current = number;
             reportout::Step_Progress();
-            heading.print(rep,
-                          {QStringLiteral("Client Name: ") + clientName(textOf(r[First]), textOf(r[Last]))});
+            heading.print(rep, {QStringLiteral("Client Name: ") + clientName(r.text(First), r.text(Last))});
             heading.print(
-                rep, {MatterTerm + QStringLiteral(": ") + number + u' ' + textOf(r[Description]),
-                      QStringLiteral("Office: ") + sidedBalance(amountOf(r[Office]), Sides::DebitPositive),
-                      QStringLiteral("Client: ") + sidedBalance(amountOf(r[Client]), Sides::CreditPositive),
-                      QStringLiteral("Time: ") + sidedBalance(amountOf(r[Time]), Sides::DebitPositive)});
+                rep, {MatterTerm + QStringLiteral(": ") + number + u' ' + r.text(Description),
+                      QStringLiteral("Office: ") + sidedBalance(r.currency(Office), Sides::DebitPositive),
+                      QStringLiteral("Client: ") + sidedBalance(r.currency(Client), Sides::CreditPositive),
+                      QStringLiteral("Time: ") + sidedBalance(r.currency(Time), Sides::DebitPositive)});
             lines.setUp(rep);
             rep.DoColumnHeader();
-            any = !r[TransNo].isNull();
+            any = !r.isNull(TransNo);
             passed = false;
             printedLine = false;
             sum = Currency();
@@ -171,34 +173,35 @@ int frmTR_TimeLedger::Build_Report()
                 return;
             }
         }
-        const QDate date = dateOf(r[Date]);
-        const QString side = textOf(r[Side]).toUpper();
+        const QDate date = r.date(Date);
+        const QString side = r.text(Side).toUpper();
         if (cutOff.isValid() && !passed) {
             if (date <= cutOff) {
                 if (side == QLatin1String("D"))
-                    sum += amountOf(r[Net]);
+                    sum += r.currency(Net);
                 else if (side == QLatin1String("C"))
-                    sum -= amountOf(r[Net]);
+                    sum -= r.currency(Net);
                 return;
             }
             balanceLine();
             passed = true;
         }
-        const bool memo = textOf(r[Type]).toUpper() == QLatin1String("MM");
+        const QString type = r.text(Type);
+        const bool memo = type.toUpper() == QLatin1String("MM");
         lines.clear();
         lines.texts[0] = dayText(date);
-        lines.texts[1] = textOf(r[TransNo]);
-        lines.texts[2] = textOf(r[Ref]);
-        lines.texts[3] = textOf(r[Details]);
-        lines.texts[4] = textOf(r[Type]);
+        lines.texts[1] = r.text(TransNo);
+        lines.texts[2] = r.text(Ref);
+        lines.texts[3] = r.text(Details);
+        lines.texts[4] = type;
         if (!memo)
-            lines.texts[5] = QString::number(wholeOf(r[Units]));
-        lines.texts[6] = wholeOf(r[Status]) == 1 ? QStringLiteral("Y") : QStringLiteral("N");
+            lines.texts[5] = QString::number(r.integer(Units));
+        lines.texts[6] = r.integer(Status) == 1 ? yes : no;
         if (!memo) {
             if (side == QLatin1String("D"))
-                lines.texts[7] = money(amountOf(r[Net]));
+                lines.texts[7] = money(r.currency(Net));
             else if (side == QLatin1String("C"))
-                lines.texts[8] = money(amountOf(r[Net]));
+                lines.texts[8] = money(r.currency(Net));
         }
         lines.print(rep);
         printedLine = true;

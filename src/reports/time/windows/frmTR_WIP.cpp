@@ -3,6 +3,7 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "common/RecordLookups.h"
+#include "platform/db/Connection.h"
 #include "reportout/windows/frmProgress.h"
 #include "reports/time/TimeReportFormats.h"
 
@@ -82,15 +83,15 @@ int MatterBalancesWindow::countMatters() const
 
 void MatterBalancesWindow::forEachMatter(const std::function<void(const MatterBalance &)> &each) const
 {
-    common::DataConnection.forEachRow(
+    common::DataConnection.forEachStep(
         QStringLiteral("SELECT ") + groupColumn() +
             QStringLiteral(
                 ", m.\"Number\", m.Fee_Earner, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, "
                 "m.Budget") +
             fromJoin() + QStringLiteral(" ORDER BY ") + groupColumn() + QStringLiteral(", m.\"Number\""),
-        bounds(), [&](const QVector<QVariant> &r) {
-            MatterBalance m{textOf(r[0]),   textOf(r[1]),   textOf(r[2]),   textOf(r[3]),
-                            amountOf(r[4]), amountOf(r[5]), amountOf(r[6]), amountOf(r[7])};
+        bounds(), [&](const platform::db::RowView &r) {
+            const MatterBalance m{r.text(0),     r.text(1),     r.text(2),     r.text(3),
+                                  r.currency(4), r.currency(5), r.currency(6), r.currency(7)};
             each(m);
         });
 }
@@ -160,8 +161,16 @@ int frmTR_WIP::Build_Report()
             cols.setUp(rep);
             rep.DoColumnHeader();
         }
-        cols.print(rep, {m.number, m.description, m.feeEarner, money(m.budget), money(m.office),
-                         money(m.time), money(m.office + m.time), money(m.client), money(m.net())});
+        cols.texts[0] = m.number;
+        cols.texts[1] = m.description;
+        cols.texts[2] = m.feeEarner;
+        cols.texts[3] = money(m.budget);
+        cols.texts[4] = money(m.office);
+        cols.texts[5] = money(m.time);
+        cols.texts[6] = money(m.office + m.time);
+        cols.texts[7] = money(m.client);
+        cols.texts[8] = money(m.net());
+        cols.print(rep);
         clientSums.add(m);
         printedAny = true;
         lastClient = client;
