@@ -100,14 +100,7 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
 
     std::optional<platform::ask::Hourglass> busy(std::in_place);
     Set_Manager_Process(ManagerProcess::Compacting);
-    const bool wasRegistered = DataConnection.isRegisteredAttached();
-    DataConnection.close();
-
-    const auto reopen = [&] {
-        Open_Data_Connection();
-        if (wasRegistered)
-            DataConnection.registerAttached({}, CurrentUser);
-    };
+    const ClosedDataConnection closed;
 
     // Anyone else at all, this machine's other programs and readers included, is told to leave first.
     if (Data_Files_Held_Elsewhere(true)) {
@@ -124,7 +117,7 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
                     QStringLiteral("If you still cannot compact the data files restart your server."),
                 MsgButtons::vbOKOnly, MsgIcon::vbCritical, kTitle);
         }
-        reopen();
+        closed.reopen();
         Set_Manager_Process(ManagerProcess::None);
         return CompactOutcome::Locked;
     }
@@ -142,7 +135,7 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
             platform::db::compactInPlace(DataPath + name);
         }
     } catch (const std::exception &e) {
-        reopen();
+        closed.reopen();
         Set_Manager_Process(ManagerProcess::None);
         busy.reset();
         MsgBox(QStringLiteral("Unable to compact ") + current +
@@ -150,7 +143,7 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, kTitle);
         return CompactOutcome::Failed;
     }
-    reopen();
+    closed.reopen();
     Rebuild_Counter_Columns();
     Set_Manager_Process(ManagerProcess::None);
     return CompactOutcome::Compacted;
@@ -158,13 +151,7 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
 
 void Compact_To_File(const QString &fileName)
 {
-    const bool wasRegistered = DataConnection.isRegisteredAttached();
-    DataConnection.close();
-    const auto reopen = [&] {
-        Open_Data_Connection();
-        if (wasRegistered)
-            DataConnection.registerAttached({}, CurrentUser);
-    };
+    const ClosedDataConnection closed;
     const QString target = DataPath + fileName;
     try {
         removeIfThere(target);
@@ -178,23 +165,17 @@ void Compact_To_File(const QString &fileName)
         } catch (const std::exception &) {
             // Deleted by the next run before it compacts.
         }
-        reopen();
+        closed.reopen();
         throw;
     }
-    reopen();
+    closed.reopen();
 }
 
 CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target, const CompactingSeams &seams)
 {
     const QString from = DataPath + source;
     const QString to = QFileInfo(DataPath + target).absoluteFilePath();
-    const bool wasRegistered = DataConnection.isRegisteredAttached();
-    DataConnection.close();
-    const auto reopen = [&] {
-        Open_Data_Connection();
-        if (wasRegistered)
-            DataConnection.registerAttached({}, CurrentUser);
-    };
+    const ClosedDataConnection closed;
     const auto report = [](const std::exception &e) {
         MsgBox(QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP") +
                    kCrLf + kCrLf + errorText(e),
@@ -212,7 +193,7 @@ CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target,
     } catch (const platform::db::DbError &e) {
         const bool locked = e.category() == platform::db::ErrorCategory::RecordLocked;
         try {
-            reopen();
+            closed.reopen();
         } catch (const std::exception &) {
             // Told below; the program's next opening reports it again.
         }
@@ -222,7 +203,7 @@ CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target,
         return CopyBackOutcome::Failed;
     } catch (const std::exception &e) {
         try {
-            reopen();
+            closed.reopen();
         } catch (const std::exception &) {
             // As above.
         }
@@ -235,7 +216,7 @@ CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target,
         report(e); // the copy is left over; the next compaction deletes it first
     }
     try {
-        reopen();
+        closed.reopen();
         Rebuild_Counter_Columns();
     } catch (const std::exception &e) {
         report(e);

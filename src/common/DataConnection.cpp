@@ -21,6 +21,18 @@ void Open_Data_Connection()
     DataConnection.open(DataPath + datafiles::kMainFile);
 }
 
+ClosedDataConnection::ClosedDataConnection() : wasRegistered_(DataConnection.isRegisteredAttached())
+{
+    DataConnection.close();
+}
+
+void ClosedDataConnection::reopen() const
+{
+    Open_Data_Connection();
+    if (wasRegistered_)
+        DataConnection.registerAttached({}, CurrentUser);
+}
+
 void Load_System_Settings()
 {
     platform::db::Recordset rs = DataConnection.query(QStringLiteral(

@@ -53,6 +53,18 @@ YearMenusHook setYearMenusHook(YearMenusHook hook);
 // open and this one fails, the other stays open.
 void Open_Data_Connection();
 
+// DataConnection closed for work on its files. reopen() opens it again and, when it was on the list of
+// attached computers, puts it back there under CurrentUser; it is never reopened behind the caller's back.
+class ClosedDataConnection
+{
+public:
+    ClosedDataConnection();
+    void reopen() const;
+
+private:
+    bool wasRegistered_;
+};
+
 // The practice settings into the shared globals, the year menus, then Check_Data_Version.
 void Load_System_Settings();
 

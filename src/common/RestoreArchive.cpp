@@ -392,7 +392,7 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
 {
     using namespace restoreimpl;
     RestoreResult result;
-    const bool wasRegistered = DataConnection.isRegisteredAttached();
+    const ClosedDataConnection closed;
     std::vector<std::unique_ptr<platform::db::ChangeWatch>> *watching = nullptr;
     const auto finish = [&](RestoreOutcome outcome, const QString &why) {
         if (watching)
@@ -400,13 +400,10 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
         Remove_Temp_Folder(restoreFolder);
         result.outcome = outcome;
         result.message = why;
-        Open_Data_Connection();
-        if (wasRegistered)
-            DataConnection.registerAttached({}, CurrentUser);
+        closed.reopen();
         return result;
     };
 
-    DataConnection.close();
     // Files of an earlier attempt must never be taken for this archive's.
     Remove_Temp_Folder(restoreFolder);
 

@@ -162,6 +162,15 @@ std::optional<Document> loadWhere(Connection &conn, const QString &where, const 
     return doc;
 }
 
+// The bill numbers a statement lists, in its order.
+QVector<qint16> billNumbersOf(Connection &conn, const QString &sql, const platform::db::Params &params)
+{
+    QVector<qint16> bills;
+    for (Recordset rs = conn.query(sql, params); !rs.eof(); rs.moveNext())
+        bills << static_cast<qint16>(rs.integer(QStringLiteral("BillNumber")));
+    return bills;
+}
+
 } // namespace
 
 UnitOutcome Create_Invoice(const QString &matter, qint16 billNumber, const QDate &invoiceDate,
@@ -197,12 +206,9 @@ UnitOutcome Create_Invoice(const QString &matter, qint16 billNumber, const QDate
 
 QVector<qint16> Bill_Numbers(const QString &matter, Connection &conn)
 {
-    Recordset rs = conn.query(
-        QStringLiteral("SELECT BillNumber FROM Bills WHERE MatterRef = ? ORDER BY BillNumber"), {matter});
-    QVector<qint16> bills;
-    for (; !rs.eof(); rs.moveNext())
-        bills << static_cast<qint16>(rs.integer(QStringLiteral("BillNumber")));
-    return bills;
+    return billNumbersOf(
+        conn, QStringLiteral("SELECT BillNumber FROM Bills WHERE MatterRef = ? ORDER BY BillNumber"),
+        {matter});
 }
 
 std::optional<BillSummary> Bill_Summary(const QString &matter, qint16 billNumber, Connection &conn)
@@ -250,16 +256,13 @@ std::optional<CreditNoteLine> Find_Credit_Note(const QString &matter, qint16 bil
 
 QVector<qint16> Credit_Note_Bills(const QString &matter, Connection &conn)
 {
-    Recordset rs = conn.query(
+    return billNumbersOf(
+        conn,
         QStringLiteral(
             "SELECT DISTINCT m.BillNumber FROM MatterTrans m JOIN Transactions t ON t.\"Number\" = "
             "m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef = ? AND m.BillNumber > 0 AND "
             "t.Type = ? ORDER BY m.BillNumber"),
         {matter, posting::codeText(TransType::CreditNote)});
-    QVector<qint16> bills;
-    for (; !rs.eof(); rs.moveNext())
-        bills << static_cast<qint16>(rs.integer(QStringLiteral("BillNumber")));
-    return bills;
 }
 
 UnitOutcome Create_Credit_Note(const QString &matter, qint16 billNumber, Connection &conn)

@@ -50,12 +50,9 @@ void compactAtMonthEnd(const MonthEndSeams &seams)
     platform::ask::Hourglass busy;
     // A step for the compacted copy, one for the copy put in place of the file.
     const common::ProgressScope bar(seams.progress, QStringLiteral("Compacting Data Files"), 2);
-    const bool wasRegistered = common::DataConnection.isRegisteredAttached();
-    common::DataConnection.close();
+    const common::ClosedDataConnection closed;
     const bool locked = common::Data_Files_Held_Elsewhere();
-    common::Open_Data_Connection();
-    if (wasRegistered)
-        common::DataConnection.registerAttached({}, common::CurrentUser);
+    closed.reopen();
     if (locked) {
         platform::ask::NormalPointer normal;
         MsgBox(QStringLiteral("Your month end was completed sucessfully, but data files could not be "

@@ -187,6 +187,13 @@ Recordset Unbilled_Time(const QString &matter, Connection &conn)
                       {matter, static_cast<int>(TimeStatus::Unbilled)});
 }
 
+void BillUnitResult::rolledBackBy(const platform::runtime::Error &e)
+{
+    outcome = BillOutcome::RolledBack;
+    reason = e.description();
+    errorNumber = e.number();
+}
+
 BillOutcome Bill_Outcome_Of(UnitOutcome outcome, const QString &what, QString &reason)
 {
     switch (outcome) {
@@ -274,9 +281,7 @@ BillResult Post_Bill(const BillEntry &entry, Connection &conn)
     try {
         outcome = update.run([&](TransactionGuard &unit) { Write_Bill(unit, entry, result); });
     } catch (const platform::runtime::Error &e) {
-        result.outcome = BillOutcome::RolledBack;
-        result.reason = e.description();
-        result.errorNumber = e.number();
+        result.rolledBackBy(e);
         result.transNumber = result.billNumber = 0;
         return result;
     }

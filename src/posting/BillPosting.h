@@ -14,6 +14,10 @@
 #include <QVector>
 #include <functional>
 
+namespace platform::runtime {
+class Error;
+}
+
 namespace posting {
 
 using platform::runtime::Currency;
@@ -73,6 +77,8 @@ struct BillUnitResult
     qint32 transNumber = 0;
 
     bool committed() const { return outcome == BillOutcome::Committed; }
+    // The unit was rolled back by the error it threw.
+    void rolledBackBy(const platform::runtime::Error &e);
 };
 
 // A bill unit refused before anything was written, and why.

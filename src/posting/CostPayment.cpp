@@ -182,9 +182,7 @@ CostPaymentResult Post_Cost_Payment(const CostPaymentEntry &entry, Connection &c
     try {
         outcome = update.run([&](TransactionGuard &unit) { Write_Cost_Payment(unit, entry, result); });
     } catch (const platform::runtime::Error &e) {
-        result.outcome = BillOutcome::RolledBack;
-        result.reason = e.description();
-        result.errorNumber = e.number();
+        result.rolledBackBy(e);
         result.transNumber = 0;
         return result;
     }

@@ -278,9 +278,7 @@ CreditNoteResult Post_Credit_Note(const CreditNoteEntry &entry, Connection &conn
             creditVatLines(c, entry, number, totals);
         });
     } catch (const platform::runtime::Error &e) {
-        result.outcome = BillOutcome::RolledBack;
-        result.reason = e.description();
-        result.errorNumber = e.number();
+        result.rolledBackBy(e);
         return result;
     }
     result.outcome = Bill_Outcome_Of(outcome, QStringLiteral("credit note"), result.reason);

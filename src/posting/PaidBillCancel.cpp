@@ -173,9 +173,7 @@ PaidBillCancelResult Post_Bill_Cancellation(const PaidBillCancelEntry &entry, Co
                       {true, entry.matter, entry.billNumber});
         });
     } catch (const platform::runtime::Error &e) {
-        result.outcome = BillOutcome::RolledBack;
-        result.reason = e.description();
-        result.errorNumber = e.number();
+        result.rolledBackBy(e);
         return result;
     }
     result.outcome = Bill_Outcome_Of(outcome, QStringLiteral("cancellation"), result.reason);

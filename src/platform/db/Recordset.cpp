@@ -5,25 +5,35 @@
 
 namespace platform::db {
 
-namespace {
-
-} // namespace
-
 Recordset::Recordset(QStringList columns, QVector<QVector<QVariant>> rows)
     : columns_(std::move(columns)), rows_(std::move(rows))
 {
 }
 
-int Recordset::columnIndex(const QString &column) const
+int columnIndexIn(const QStringList &columns, const QString &column)
 {
     // Callers name columns as the statement does; the case-blind pass is for the rest.
-    for (int i = 0; i < columns_.size(); ++i)
-        if (columns_.at(i) == column)
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i) == column)
             return i;
-    for (int i = 0; i < columns_.size(); ++i)
-        if (columns_.at(i).compare(column, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+int requiredColumnIndex(const QStringList &columns, const QString &column)
+{
+    const int i = columnIndexIn(columns, column);
+    if (i < 0)
+        throw DbError(ErrorCategory::MissingObject, -1,
+                      QStringLiteral("The recordset has no column %1.").arg(column));
+    return i;
+}
+
+int Recordset::columnIndex(const QString &column) const
+{
+    return columnIndexIn(columns_, column);
 }
 
 QVariant Recordset::value(int column) const
@@ -38,11 +48,7 @@ QVariant Recordset::value(int column) const
 
 QVariant Recordset::value(const QString &column) const
 {
-    const int i = columnIndex(column);
-    if (i < 0)
-        throw DbError(ErrorCategory::MissingObject, -1,
-                      QStringLiteral("The recordset has no column %1.").arg(column));
-    return value(i);
+    return value(requiredColumnIndex(columns_, column));
 }
 
 bool Recordset::isNull(const QString &column) const

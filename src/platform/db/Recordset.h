@@ -47,4 +47,9 @@ private:
     int pos_ = 0;
 };
 
+// A column's place among a statement's columns, by its name: the exact name first, then case-blind.
+// For a column that is not there, columnIndexIn gives -1 and requiredColumnIndex throws DbError.
+int columnIndexIn(const QStringList &columns, const QString &column);
+int requiredColumnIndex(const QStringList &columns, const QString &column);
+
 } // namespace platform::db

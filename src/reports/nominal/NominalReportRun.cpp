@@ -69,15 +69,7 @@ QString periodColumn(datafiles::NominalPeriod kind, int period)
 
 int Line::at(const QString &column) const
 {
-    // Listings name columns as their statement does; the case-blind pass is for the rest.
-    for (int i = 0; i < columns_.size(); ++i)
-        if (columns_.at(i) == column)
-            return i;
-    for (int i = 0; i < columns_.size(); ++i)
-        if (columns_.at(i).compare(column, Qt::CaseInsensitive) == 0)
-            return i;
-    throw platform::db::DbError(platform::db::ErrorCategory::MissingObject, -1,
-                                QStringLiteral("The recordset has no column %1.").arg(column));
+    return platform::db::requiredColumnIndex(columns_, column);
 }
 
 void forEachLine(const QString &sql, const platform::db::Params &params, const QStringList &columns,
