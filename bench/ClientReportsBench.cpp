@@ -215,9 +215,13 @@ int runClientReportsBench(const Args &args)
             throw std::runtime_error("cannot keep the print-command file");
     };
 
-    reportBesideStatements(QStringLiteral("client details, a line a client"), [] {
-        return timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &) {});
-    });
+    // The first report window of the process also pays for Qt's fonts, style and printer being made ready:
+    // the list again shows the report alone.
+    for (const QString &name :
+         {QStringLiteral("client details, a line a client"), QStringLiteral("  the same again")})
+        reportBesideStatements(name, [] {
+            return timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &) {});
+        });
     keep();
     reportBesideStatements(QStringLiteral("matter details, every matter without its lines"), [] {
         return timedReport<clientreports::frmCR_Matters>(
