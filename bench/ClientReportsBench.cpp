@@ -20,6 +20,7 @@
 #include "reports/client/windows/frmCR_Matters.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,19 +200,39 @@ int runClientReportsBench(const Args &args)
     const QString data = args.text(QStringLiteral("data"));
     QTemporaryDir work;
     openForReports(work, data);
+    const QString printFile = work.path() + QStringLiteral("/user/PriTemp.fso");
+    // With --print-files DIR each report's print-command file is kept there (1.fso, 2.fso ...), so that the
+    // output of two builds can be compared byte for byte.
+    const QString keepIn = args.text(QStringLiteral("print-files"));
+    int kept = 0;
+    const auto keep = [&] {
+        ++kept;
+        if (keepIn.isEmpty())
+            return;
+        const QString to = keepIn + QStringLiteral("/%1.fso").arg(kept);
+        QFile::remove(to);
+        if (!QFile::copy(printFile, to))
+            throw std::runtime_error("cannot keep the print-command file");
+    };
 
-    reportBesideStatements(QStringLiteral("client details, a line a client"), [] {
-        return timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &) {});
-    });
+    // The first report window of the process also pays for Qt's fonts, style and printer being made ready:
+    // the list again shows the report alone.
+    for (const QString &name :
+         {QStringLiteral("client details, a line a client"), QStringLiteral("  the same again")})
+        reportBesideStatements(name, [] {
+            return timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &) {});
+        });
+    keep();
     reportBesideStatements(QStringLiteral("matter details, every matter without its lines"), [] {
         return timedReport<clientreports::frmCR_Matters>(
             [](clientreports::frmCR_Matters &w) { w.chkIncTransactions->setChecked(false); });
     });
+    keep();
     reportBesideStatements(QStringLiteral("matter details, every matter with its lines"), [] {
         return timedReport<clientreports::frmCR_Matters>([](clientreports::frmCR_Matters &) {});
     });
-    figure(QStringLiteral("  print-command file"),
-           double(QFileInfo(work.path() + QStringLiteral("/user/PriTemp.fso")).size()) / (1024.0 * 1024.0),
+    keep();
+    figure(QStringLiteral("  print-command file"), double(QFileInfo(printFile).size()) / (1024.0 * 1024.0),
            QStringLiteral("MiB"));
     reportBesideStatements(QStringLiteral("client details, full, with matters and lines"), [] {
         return timedReport<clientreports::frmCR_Clients>([](clientreports::frmCR_Clients &w) {
@@ -220,6 +241,9 @@ int runClientReportsBench(const Args &args)
             w.chkIncTransactions->setChecked(true);
         });
     });
+    keep();
+    if (args.has(QStringLiteral("client-only")))
+        return 0;
 
     // The one-line-a-matter lists that replay every matter's lines, and the interest reports, whose bands
     // and rates are read once a run.

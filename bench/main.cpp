@@ -7,6 +7,7 @@
 //   monthend --data DIR               (on a copy: twelve month ends and the balance verification)
 //   contention --data DIR [--posters P] [--readers R] [--batches B]
 //   reports  --data DIR                (the matter and client details over every matter and line)
+//            [--print-files DIR] [--client-only] (each report's print file kept; no matter lists)
 //   matterlists --data DIR             (the lists that replay every matter's lines, beside their read)
 //   nominalreports --data DIR          (the trial balance, the audit trail and a day book over the ledger)
 //   billreports --data DIR             (the bills and costs reports over the whole practice)

@@ -169,7 +169,7 @@ void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double lef
             writeText(surface, x, y, text);
         surface.setCurrentX(x);
         surface.setCurrentY(y);
-        surface.print(text, true);
+        surface.printMeasured(text, width);
     }
     surface.print();
 }

@@ -70,14 +70,11 @@ void writeNumberField(char *at, float value)
     putField(at, buf, static_cast<std::size_t>(res.ptr - buf));
 }
 
-// The same through a small cache of fields written before: a page's rows repeat their positions, columns
-// and font size, and writing a float's shortest text cost more than the rest of a record.
+// The whole five columns of a number's field, through a small cache of fields written before: a page's
+// rows repeat their positions, columns and font size, and writing a float's shortest text cost more than
+// the rest of a record.
 void putNumberField(char *at, float value)
 {
-    if (value == 0) {
-        *at = '0';
-        return;
-    }
     struct Field
     {
         std::uint32_t bits = 0;
@@ -89,45 +86,82 @@ void putNumberField(char *at, float value)
     Field &f = fields[(bits ^ (bits >> 9) ^ (bits >> 18)) % fields.size()];
     if (!f.known || f.bits != bits) {
         std::fill(std::begin(f.text), std::end(f.text), ' ');
-        writeNumberField(f.text, value);
+        if (value == 0)
+            f.text[0] = '0';
+        else
+            writeNumberField(f.text, value);
         f.bits = bits;
         f.known = true;
     }
     std::copy_n(f.text, FieldWidth, at);
 }
 
+// The prefix of the record written before: the cells of a row differ in their X and weight alone, so
+// only the fields that changed are written again.
+struct Prefix
+{
+    char text[PrintPrefixLength];
+    char kind = 0;
+    int page = 0;
+    std::uint32_t numbers[5] = {};
+    bool known = false;
+};
+
+const char *prefixOf(char kind, int page, const float (&numbers)[5], bool bold, char mark)
+{
+    thread_local Prefix p;
+    if (!p.known || p.kind != kind || p.page != page) {
+        std::fill(std::begin(p.text), std::end(p.text), ' ');
+        p.text[0] = kind;
+        char buf[16];
+        const auto res = std::to_chars(buf, buf + sizeof buf, page);
+        putField(p.text + 1, buf, static_cast<std::size_t>(res.ptr - buf));
+        for (int i = 0; i < 5; ++i) {
+            putNumberField(p.text + 1 + FieldWidth * (i + 1), numbers[i]);
+            p.numbers[i] = std::bit_cast<std::uint32_t>(numbers[i]);
+        }
+        p.kind = kind;
+        p.page = page;
+        p.known = true;
+    } else {
+        for (int i = 0; i < 5; ++i) {
+            const auto bits = std::bit_cast<std::uint32_t>(numbers[i]);
+            if (bits == p.numbers[i])
+                continue;
+            putNumberField(p.text + 1 + FieldWidth * (i + 1), numbers[i]);
+            p.numbers[i] = bits;
+        }
+    }
+    p.text[PrintPrefixLength - 2] = bold ? '1' : '0';
+    p.text[PrintPrefixLength - 1] = mark;
+    return p.text;
+}
+
 // formatPrintLine's line in Windows-1252 with its CR LF: a whole-ledger listing writes millions.
 void appendPrintLine(QByteArray &out, char kind, int page, const float (&numbers)[5], const QString &text,
                      bool bold, char mark)
 {
-    char prefix[PrintPrefixLength];
-    std::fill(std::begin(prefix), std::end(prefix), ' ');
-    prefix[0] = kind;
-    char buf[16];
-    const auto res = std::to_chars(buf, buf + sizeof buf, page);
-    putField(prefix + 1, buf, static_cast<std::size_t>(res.ptr - buf));
-    int column = 1 + FieldWidth;
-    for (const float n : numbers) {
-        putNumberField(prefix + column, n);
-        column += FieldWidth;
-    }
-    prefix[PrintPrefixLength - 2] = bold ? '1' : '0';
-    prefix[PrintPrefixLength - 1] = mark;
-    out.append(prefix, PrintPrefixLength);
-    // Nearly every text is plain ASCII with nothing to escape: copied in one go.
+    const char *prefix = prefixOf(kind, page, numbers, bold, mark);
+    // Nearly every text is plain ASCII with nothing to escape: copied with the prefix and the end in one go.
     const qsizetype n = text.size();
     const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
-    const bool plain = std::all_of(
-        chars, chars + n, [](char16_t c) { return c < 0x80 && c != u'\r' && c != u'\n' && c != TextEscape; });
-    if (plain) {
-        const qsizetype at = out.size();
-        out.resize(at + n);
-        char *to = out.data() + at;
-        for (qsizetype i = 0; i < n; ++i)
-            to[i] = static_cast<char>(chars[i]);
-    } else {
-        platform::files::appendAnsi(out, escapeRecordText(text));
+    const qsizetype at = out.size();
+    out.resize(at + PrintPrefixLength + n + 3);
+    char *to = out.data() + at;
+    std::copy_n(prefix, PrintPrefixLength, to);
+    to += PrintPrefixLength;
+    bool plain = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i];
+        plain &= c < 0x80 && c != u'\r' && c != u'\n' && c != TextEscape;
+        to[i] = static_cast<char>(c);
     }
+    if (plain) {
+        std::copy_n(" \r\n", 3, to + n);
+        return;
+    }
+    out.resize(at + PrintPrefixLength);
+    platform::files::appendAnsi(out, escapeRecordText(text));
     out.append(" \r\n", 3);
 }
 

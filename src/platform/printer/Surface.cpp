@@ -118,7 +118,7 @@ void Surface::setFontName(const QString &name)
     if (name == fontName_)
         return;
     fontName_ = name;
-    measure_ = nullptr;
+    forgetMeasures();
 }
 
 void Surface::setFontSize(double points)
@@ -128,7 +128,7 @@ void Surface::setFontSize(double points)
     if (points == fontSize_)
         return;
     fontSize_ = points;
-    measure_ = nullptr;
+    forgetMeasures();
 }
 
 void Surface::setFontBold(bool bold)
@@ -136,7 +136,7 @@ void Surface::setFontBold(bool bold)
     if (bold == fontBold_)
         return;
     fontBold_ = bold;
-    measure_ = nullptr;
+    measure_ = weights_[bold ? 1 : 0];
 }
 
 QFont Surface::font() const
@@ -225,8 +225,16 @@ const Surface::Measure &Surface::measure() const
         if (found == measures->end())
             found = measures->emplace(key, Measure(font())).first;
         measure_ = &found->second;
+        weights_[fontBold_ ? 1 : 0] = measure_;
     }
     return *measure_;
+}
+
+void Surface::forgetMeasures()
+{
+    measure_ = nullptr;
+    weights_[0] = nullptr;
+    weights_[1] = nullptr;
 }
 
 const QFontMetricsF &Surface::metrics() const
@@ -287,6 +295,16 @@ void Surface::print(const QString &text, bool continued)
         x_ = 0;
         y_ += m.lineSpacing;
     }
+}
+
+void Surface::printMeasured(const QString &text, double width)
+{
+    const double advance = toTwips(width);
+    if (!text.isEmpty()) {
+        const Measure &m = measure();
+        drawText(QPointF(x_, y_), text, advance, m.ascent + m.descent, m.ascent);
+    }
+    x_ += advance;
 }
 
 void Surface::line(double x1, double y1, double x2, double y2)

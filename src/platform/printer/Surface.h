@@ -92,6 +92,8 @@ public:
     // Draws the text with its cell top at CurrentY, over a white cell (text is opaque). Then X advances by
     // the text's width when `continued`, else X returns to 0 and Y moves down one line.
     void print(const QString &text = QString(), bool continued = false);
+    // print(text, true) for a text whose textWidth is already known (a cell measured to fit its column).
+    void printMeasured(const QString &text, double width);
     // A hairline; the position ends at (x2, y2).
     void line(double x1, double y1, double x2, double y2);
 
@@ -108,6 +110,7 @@ protected:
 private:
     struct Measure;
     const Measure &measure() const;
+    void forgetMeasures();
     const QFontMetricsF &metrics() const;
     // Advance of a text in twips.
     double advance(const QString &text) const;
@@ -127,6 +130,8 @@ private:
     double x_ = 0; // twips
     double y_ = 0;
     mutable const Measure *measure_ = nullptr;
+    // The face at its size in either weight: a row's cells change weight at nearly every cell.
+    mutable const Measure *weights_[2] = {nullptr, nullptr};
 };
 
 // A surface that only measures: the report layout works out widths, line heights and positions on it.

@@ -27,13 +27,21 @@ const QStringList &clientFields()
     return fields;
 }
 
+// Each column's place in clientFields().
+const QHash<QString, int> &clientFieldPlaces()
+{
+    static const QHash<QString, int> places = [] {
+        QHash<QString, int> at;
+        const QStringList &fields = clientFields();
+        for (int i = 0; i < fields.size(); ++i)
+            at.insert(fields.at(i), i);
+        return at;
+    }();
+    return places;
+}
+
 constexpr int kMatterColumns = 20;
 constexpr int kLineColumns = 10;
-
-QString text(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
-}
 
 std::optional<Currency> money(const platform::db::RowView &row, int column)
 {
@@ -108,7 +116,8 @@ bool MatterLine::isMemo() const
 
 QString ClientRecord::text(const QString &column) const
 {
-    return ledger::text(fields.value(column));
+    const int at = ledger::clientFieldPlaces().value(column, -1);
+    return at >= 0 && at < values.size() ? values.at(at) : QString();
 }
 
 void MatterReplay::apply(const MatterLine &line)
@@ -177,6 +186,7 @@ void forEachClient(const QString &sql, const platform::db::Params &params, bool 
 {
     const QStringList &fields = ledger::clientFields();
     const int matterAt = static_cast<int>(fields.size());
+    static const int willAt = ledger::clientFieldPlaces().value(QStringLiteral("Will"));
     std::optional<ClientRecord> current;
     QString reference;
     common::DataConnection.forEachStep(sql, params, [&](const platform::db::RowView &row) {
@@ -188,8 +198,10 @@ void forEachClient(const QString &sql, const platform::db::Params &params, bool 
         if (!current) {
             current.emplace();
             reference = ref;
+            current->values.reserve(matterAt);
             for (int i = 0; i < matterAt; ++i)
-                current->fields.insert(fields.at(i), row.value(i));
+                current->values.append(row.isNull(i) ? QString() : row.text(i));
+            current->will = row.integer(willAt) != 0;
         }
         if (!withMatters || row.isNull(matterAt))
             return;

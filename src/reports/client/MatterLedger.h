@@ -48,7 +48,9 @@ struct MatterRecord
 
 struct ClientRecord
 {
-    QHash<QString, QVariant> fields; // every column of Client_Details
+    // Every column of Client_Details that clientColumns() names, as text in its order (Null: empty).
+    QVector<QString> values;
+    bool will = false; // Will, not 0
     QString text(const QString &column) const;
     QVector<MatterRecord> matters;
 };

@@ -147,16 +147,14 @@ void frmCR_Clients::Print_Client_List_Line(reportout::RepPrint &rep, const QStri
             QStringLiteral(" ORDER BY c.Reference"),
         params, false, false, [&](ClientRecord &client) {
             reportout::Step_Progress();
-            c.print(
-                rep,
-                {client.text(QStringLiteral("Reference")),
-                 (client.text(QStringLiteral("First_Name")) + u' ' + client.text(QStringLiteral("Last_Name")))
-                     .trimmed(),
-                 client.text(QStringLiteral("Home_Phone")),
-                 client.fields.value(QStringLiteral("Will")).toLongLong() != 0 ? QStringLiteral("Yes")
-                                                                               : QStringLiteral("No"),
-                 client.text(QStringLiteral("Partner")), client.text(QStringLiteral("ClientType")),
-                 client.text(QStringLiteral("Local")), client.text(QStringLiteral("GenRef"))});
+            c.print(rep, {client.text(QStringLiteral("Reference")),
+                          (client.text(QStringLiteral("First_Name")) + u' ' +
+                           client.text(QStringLiteral("Last_Name")))
+                              .trimmed(),
+                          client.text(QStringLiteral("Home_Phone")),
+                          client.will ? QStringLiteral("Yes") : QStringLiteral("No"),
+                          client.text(QStringLiteral("Partner")), client.text(QStringLiteral("ClientType")),
+                          client.text(QStringLiteral("Local")), client.text(QStringLiteral("GenRef"))});
         });
 }
 
@@ -203,10 +201,8 @@ void frmCR_Clients::Print_Client_Details(reportout::RepPrint &rep, const QString
         person.print(rep, {QStringLiteral("Address:"), f("Address1"), QStringLiteral("Fax:"), f("Fax")});
         person.print(rep, {QString(), f("Address2"), QStringLiteral("Mobile:"), f("Mobile_Phone")});
         person.print(rep, {QString(), f("Address3"), QStringLiteral("Email:"), f("Email")});
-        person.print(rep,
-                     {QString(), f("Address4") + u' ' + f("PostCode"), QStringLiteral("Will Made:"),
-                      client.fields.value(QStringLiteral("Will")).toLongLong() != 0 ? QStringLiteral("Yes")
-                                                                                    : QStringLiteral("No")});
+        person.print(rep, {QString(), f("Address4") + u' ' + f("PostCode"), QStringLiteral("Will Made:"),
+                           client.will ? QStringLiteral("Yes") : QStringLiteral("No")});
         person.print(rep, {QStringLiteral("Tax Number:"), f("TaxNumber")});
         person.print(rep,
                      {common::PartnerTerm + u':',

@@ -128,9 +128,7 @@ int frmCR_ClientsDB::Build_Report()
                 const auto f = [&client](const char *column) {
                     return client.text(QString::fromLatin1(column));
                 };
-                const QString will = client.fields.value(QStringLiteral("Will")).toLongLong() != 0
-                                         ? QStringLiteral("Yes")
-                                         : QStringLiteral("No");
+                const QString will = client.will ? QStringLiteral("Yes") : QStringLiteral("No");
                 if (!full) {
                     list.print(rep, {f("Reference"),
                                      (f("First_Name") + u' ' + f("Last_Name") + QStringLiteral("   ") +
