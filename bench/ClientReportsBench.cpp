@@ -150,6 +150,9 @@ void timeMatterLists(const QString &data)
     };
     for (const auto &timed : lists)
         reportBesideStatements(QString::fromLatin1(timed.name), timed.run);
+    // The reads below give SQLite a 256 MiB cache of its own: the reports' peak is the one before them.
+    figure(QStringLiteral("peak memory of the reports, before the reads with a large cache"), peakMemoryMiB(),
+           QStringLiteral("MiB"));
 
     using namespace clientreports;
     const QString file = platform::os::asFolderWithSlash(data) + datafiles::kMainFile;
