@@ -1,8 +1,7 @@
 // What a code box says when it is left holding a code its table does not have.
 #pragma once
 
-class QAbstractButton;
-class QLineEdit;
+#include "platform/ui/ControlTypes.h"
 
 namespace widgets {
 

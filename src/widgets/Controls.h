@@ -3,17 +3,13 @@
 // find it by.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
+
 #include <QAnyStringView>
 #include <QString>
 #include <QWidget>
 #include <initializer_list>
 #include <utility>
-
-class QBoxLayout;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace widgets {
 

@@ -2,13 +2,13 @@
 // key-press event that hands them each key before the box sees it.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
+
 #include <QString>
 
 #include <functional>
 
-class QLineEdit;
 class QObject;
-class QWidget;
 
 namespace widgets {
 

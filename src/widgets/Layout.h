@@ -3,15 +3,12 @@
 // width to whole pixels the arithmetic goes on with what it actually took.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
+
 #include <QString>
 #include <QVector>
 
 #include <functional>
-
-class QLabel;
-class QTableView;
-class QTreeView;
-class QWidget;
 
 namespace widgets {
 

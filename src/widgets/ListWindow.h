@@ -5,6 +5,7 @@
 
 #include "common/Globals.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "widgets/KeyFind.h"
 #include "widgets/Toolbar.h"
@@ -22,8 +23,6 @@
 class QEvent;
 class QKeyEvent;
 class QResizeEvent;
-class QTableView;
-class QWidget;
 
 namespace widgets {
 

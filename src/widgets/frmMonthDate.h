@@ -3,14 +3,11 @@
 // goes on with a date nobody chose.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QDate>
 #include <optional>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace widgets {
 

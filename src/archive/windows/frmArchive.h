@@ -6,13 +6,11 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ControlTypes.h"
 #include "widgets/ListWindow.h"
 
 #include <QVector>
 #include <array>
-
-class QPushButton;
-class QTableView;
 
 namespace archive {
 

@@ -4,14 +4,9 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "reportout/windows/ReportCriteria.h"
-
-class QAbstractButton;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace archive {
 

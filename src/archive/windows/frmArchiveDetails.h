@@ -4,17 +4,8 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
-class QTreeWidget;
 
 namespace archive {
 

@@ -7,6 +7,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Currency.h"
+#include "platform/ui/ControlTypes.h"
 #include "posting/BillLock.h"
 #include "posting/CostPayment.h"
 
@@ -15,10 +16,6 @@
 #include <functional>
 
 class QDate;
-class QLabel;
-class QLineEdit;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace platform::ui {
 class ValidationModel;

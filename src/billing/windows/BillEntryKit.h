@@ -3,13 +3,9 @@
 // the list of warnings said before a posting.
 #pragma once
 
-#include <QString>
+#include "platform/ui/ControlTypes.h"
 
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
+#include <QString>
 
 namespace billing {
 

@@ -7,6 +7,7 @@
 
 #include "billing/windows/BillAllocation.h"
 #include "platform/runtime/Dates.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "posting/BillLock.h"
 #include "posting/BillPosting.h"
@@ -14,12 +15,6 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QString>
-
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QTreeWidget;
 
 namespace billing {
 

@@ -2,13 +2,11 @@
 // of the list's width, and the right and period check of every posting window of the client ledger.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
+
 #include <QString>
 #include <QVector>
 #include <functional>
-
-class QPushButton;
-class QTreeWidget;
-class QWidget;
 
 namespace billing {
 

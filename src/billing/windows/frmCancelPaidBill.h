@@ -5,12 +5,8 @@
 #pragma once
 
 #include "billing/windows/BillWindow.h"
+#include "platform/ui/ControlTypes.h"
 #include "posting/PaidBillCancel.h"
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace billing {
 

@@ -3,15 +3,10 @@
 // is posted or locked: the list takes no clicks and the payment buttons do nothing.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QDate>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
 
 namespace billing {
 

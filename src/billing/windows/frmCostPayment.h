@@ -7,11 +7,7 @@
 
 #include "billing/windows/BillWindow.h"
 #include "platform/runtime/Currency.h"
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "platform/ui/ControlTypes.h"
 
 namespace billing {
 

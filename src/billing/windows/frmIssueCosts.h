@@ -7,18 +7,11 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Currency.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QDate>
 #include <QVector>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace billing {
 

@@ -5,14 +5,10 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Currency.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QVector>
-
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace billing {
 

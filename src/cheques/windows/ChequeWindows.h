@@ -2,10 +2,9 @@
 // check of the request windows.
 #pragma once
 
-#include <QString>
+#include "platform/ui/ControlTypes.h"
 
-class QLabel;
-class QLineEdit;
+#include <QString>
 
 namespace cheques {
 

@@ -3,17 +3,12 @@
 #pragma once
 
 #include "platform/runtime/Currency.h"
+#include "platform/ui/ControlTypes.h"
 
 #include <QString>
 #include <functional>
 
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QVariant;
-class QWidget;
 
 namespace platform::ui {
 class Form;

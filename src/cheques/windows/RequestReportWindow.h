@@ -2,11 +2,8 @@
 // only by the user picker, OK and Cancel, and the read of the requests of one kind between two dates.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reportout/windows/CriteriaWindow.h"
-
-class QAbstractButton;
-class QLabel;
-class QLineEdit;
 
 namespace cheques {
 

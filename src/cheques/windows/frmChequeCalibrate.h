@@ -1,12 +1,8 @@
 // The practice's cheque layout settings: the offsets of the laser sheets and what a laser cheque carries.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
 
 namespace cheques {
 

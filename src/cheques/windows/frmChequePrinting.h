@@ -3,16 +3,8 @@
 #pragma once
 
 #include "cheques/ChequePrintRun.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 
 namespace cheques {
 

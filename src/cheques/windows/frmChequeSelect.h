@@ -5,12 +5,8 @@
 // file, that file is offered first.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
 
 namespace cheques {
 

@@ -2,11 +2,8 @@
 // day.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
 
 namespace cheques {
 

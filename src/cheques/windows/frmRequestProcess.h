@@ -2,17 +2,10 @@
 // first; a chosen unprocessed request is checked, adjusted and posted, and either kind can be deleted.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QDate>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 
 namespace cheques {
 

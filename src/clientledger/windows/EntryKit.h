@@ -3,13 +3,12 @@
 // box's keys, and how a posting that was not committed is told.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "posting/RowPosting.h"
 
 #include <QString>
 
-class QLineEdit;
 class QObject;
-class QWidget;
 
 namespace platform::ui {
 class Form;

@@ -4,16 +4,12 @@
 // Each window makes the controls itself, in its own order and places, then wires them here.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "posting/TransferPosting.h"
 
 #include <QString>
 #include <optional>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace clientledger {
 

@@ -7,17 +7,12 @@
 #pragma once
 
 #include "clientledger/windows/TransferWindow.h"
+#include "platform/ui/ControlTypes.h"
 #include "posting/EntryBatch.h"
 #include "posting/RowPosting.h"
 #include "posting/TransferPosting.h"
 
 #include <optional>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 
 namespace posting {
 class BatchGridModel;

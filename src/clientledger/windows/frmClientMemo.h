@@ -2,14 +2,10 @@
 // cleared for the next after each one that was posted.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QDate>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace clientledger {
 

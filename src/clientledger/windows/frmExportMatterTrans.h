@@ -3,14 +3,10 @@
 // opening as the details of the last export.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <array>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace clientledger {
 

@@ -4,13 +4,9 @@
 #pragma once
 
 #include "clientledger/windows/TransferWindow.h"
+#include "platform/ui/ControlTypes.h"
 
 #include <QDate>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace clientledger {
 

@@ -2,12 +2,10 @@
 // (frmClientDetailsClientTab.cpp, frmClientDetailsMattersTab.cpp, frmClientDetailsCodesTab.cpp).
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
+
 #include <QAnyStringView>
 #include <QString>
-
-class QLineEdit;
-class QPushButton;
-class QWidget;
 
 namespace clients {
 

@@ -7,6 +7,7 @@
 #include "common/Globals.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Currency.h"
+#include "platform/ui/ControlTypes.h"
 #include "posting/Codes.h"
 
 #include <QDate>
@@ -16,13 +17,6 @@
 #include <QVector>
 #include <functional>
 #include <optional>
-
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QWidget;
 
 namespace platform::ui {
 class Form;

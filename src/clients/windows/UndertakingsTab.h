@@ -7,18 +7,10 @@
 #pragma once
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/ControlTypes.h"
 
 #include <QObject>
 #include <QString>
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTableView;
-class QWidget;
 
 namespace platform::ui {
 class Form;

@@ -2,24 +2,13 @@
 // the ledger, bill and time views and the undertakings of the matter shown, and the client's codes.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <array>
-
-class QAbstractButton;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace clients {
 

@@ -6,17 +6,11 @@
 
 #include "common/Globals.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "widgets/PickList.h"
 
 #include <QVector>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 
 namespace clients {
 

@@ -6,16 +6,13 @@
 
 #include "common/Globals.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ControlTypes.h"
 #include "widgets/KeyFind.h"
 #include "widgets/ListWindow.h"
 #include "widgets/Toolbar.h"
 
 #include <QList>
 #include <array>
-
-class QAbstractButton;
-class QPushButton;
-class QTableView;
 
 namespace clients {
 

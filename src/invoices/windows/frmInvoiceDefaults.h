@@ -2,13 +2,8 @@
 // as one total with their detail on a page of their own, and the depth of a printed letterhead.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace invoices {
 

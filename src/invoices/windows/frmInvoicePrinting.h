@@ -3,14 +3,10 @@
 #pragma once
 
 #include "invoices/InvoiceRecords.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <array>
-
-class QGroupBox;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 
 namespace invoices {
 

@@ -3,13 +3,9 @@
 #pragma once
 
 #include "common/Globals.h"
+#include "platform/ui/ControlTypes.h"
 
 #include <QString>
-
-class QGridLayout;
-class QLineEdit;
-class QPushButton;
-class QWidget;
 
 #include <initializer_list>
 

@@ -5,18 +5,12 @@
 #pragma once
 
 #include "nominal/NominalRecords.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QVector>
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QResizeEvent;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace nominal {
 

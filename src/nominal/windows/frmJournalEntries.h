@@ -5,18 +5,12 @@
 
 #include "nominal/JournalPosting.h"
 #include "platform/runtime/Currency.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "posting/EntryBatch.h"
 
 #include <array>
 #include <optional>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTableView;
 
 namespace posting {
 class BatchGridModel;

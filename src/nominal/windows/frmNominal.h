@@ -7,16 +7,12 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
 #include "platform/runtime/Currency.h"
+#include "platform/ui/ControlTypes.h"
 #include "widgets/KeyFind.h"
 #include "widgets/ListWindow.h"
 #include "widgets/Toolbar.h"
 
 #include <QList>
-
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QTableView;
 
 namespace nominal {
 

@@ -4,19 +4,12 @@
 #pragma once
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
 
 #include <array>
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
 
 namespace nominal {
 

@@ -2,14 +2,10 @@
 // accepted date for the next memo and clears the entry once it is posted.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QDate>
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace nominal {
 

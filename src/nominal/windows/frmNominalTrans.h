@@ -2,12 +2,8 @@
 // credit column, with the account's description and balance above and the totals below. Changes nothing.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
 
 namespace nominal {
 

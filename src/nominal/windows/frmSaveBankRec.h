@@ -2,13 +2,10 @@
 // existing copy of that period is overwritten.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace nominal {
 

@@ -2,13 +2,10 @@
 // of its lines (posting/BalanceCheck.h), one warning per record that differs. Writes nothing; MANAGER's.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <array>
-
-class QCheckBox;
-class QLabel;
-class QPushButton;
 
 namespace periodend {
 

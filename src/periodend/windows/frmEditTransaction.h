@@ -3,12 +3,8 @@
 // which keeps a record of every change. MANAGER's; the manager's process code is 7 while it is open.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace periodend {
 

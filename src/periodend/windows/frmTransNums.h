@@ -2,12 +2,10 @@
 // Reads only; shows the numbers as they stood when it opened.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <array>
-
-class QLabel;
-class QPushButton;
 
 namespace periodend {
 

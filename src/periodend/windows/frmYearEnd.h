@@ -4,13 +4,10 @@
 #pragma once
 
 #include "periodend/YearEnd.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <optional>
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
 
 namespace periodend {
 

@@ -8,13 +8,12 @@
 // back, and the mouse press or access key behind it never reaches its button.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <functional>
-
-class QAbstractButton;
-class QWidget;
 
 namespace platform::ui {
 

@@ -2,12 +2,10 @@
 // whether it may take the entry. Called from the box's check, so that a "no" keeps the focus in the box.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "posting/Codes.h"
 
 #include <QString>
-
-class QLabel;
-class QLineEdit;
 
 namespace posting {
 

@@ -10,6 +10,7 @@
 
 #include "common/Globals.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "posting/Codes.h"
 #include "posting/EntryBatch.h"
@@ -21,13 +22,6 @@
 #include <QVector>
 #include <functional>
 #include <optional>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 
 namespace posting {
 

@@ -4,15 +4,12 @@
 #pragma once
 
 #include "platform/runtime/Currency.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <optional>
-
-class QFrame;
-class QLabel;
-class QPushButton;
 
 namespace posting {
 

@@ -3,20 +3,13 @@
 // of the reference kinds that the folder above hands in.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reportout/windows/ReportCriteria.h"
 #include "reportout/windows/ReportWindow.h"
 
 #include <QString>
 
 #include <initializer_list>
-
-class QAbstractButton;
-class QCheckBox;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 namespace reportout {
 

@@ -5,21 +5,12 @@
 #pragma once
 
 #include "platform/printer/Surface.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QSet>
 #include <QVector>
 #include <functional>
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
 
 namespace reportout {
 

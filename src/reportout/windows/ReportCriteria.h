@@ -4,15 +4,13 @@
 // kind is a line of the kind table in ReportCriteria.cpp.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
+
 #include <QPointer>
 #include <QString>
 #include <QVector>
 
 #include <functional>
-
-class QAbstractButton;
-class QLineEdit;
-class QWidget;
 
 namespace platform::ui {
 class Form;

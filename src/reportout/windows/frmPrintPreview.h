@@ -2,17 +2,12 @@
 // and the CSV and PDF outputs. It draws from the file alone, through an index of where each page starts.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QVector>
 #include <array>
 #include <vector>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollBar;
 
 namespace reportout {
 

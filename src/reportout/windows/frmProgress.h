@@ -2,14 +2,12 @@
 #pragma once
 
 #include "common/Progress.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Hourglass.h"
 
 #include <functional>
 #include <memory>
-
-class QLabel;
-class QProgressBar;
 
 namespace reportout {
 

@@ -4,14 +4,12 @@
 #pragma once
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/ControlTypes.h"
 #include "settings/CodeRecords.h"
 
 #include <QString>
 
 #include <functional>
-
-class QLabel;
-class QLineEdit;
 
 namespace settings {
 

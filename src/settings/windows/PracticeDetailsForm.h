@@ -6,6 +6,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "settings/SettingsRecords.h"
 
@@ -14,17 +15,6 @@
 #include <QStringList>
 
 #include <functional>
-
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QGroupBox;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
 
 namespace platform::db {
 class Connection;

@@ -1,14 +1,11 @@
 // Controls the settings windows make alike.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
+
 #include <QString>
 
 #include <initializer_list>
-
-class QHBoxLayout;
-class QLineEdit;
-class QPushButton;
-class QWidget;
 
 namespace settings {
 

@@ -2,14 +2,11 @@
 // time. One class serves the nine tables; each window edits the one table its opener gave it.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
 #include <QVector>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace settings {
 

@@ -2,15 +2,10 @@
 // logged in. The save refreshes the settings the running program holds, so they take effect at once.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "settings/windows/PracticeDetailsForm.h"
 
 #include <QString>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace settings {
 

@@ -2,11 +2,8 @@
 // multipliers that time entries use.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace platform::db {
 class Recordset;

@@ -3,13 +3,8 @@
 #pragma once
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 
 namespace settings {
 

@@ -2,13 +2,9 @@
 #pragma once
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "widgets/KeyFind.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 
 namespace settings {
 

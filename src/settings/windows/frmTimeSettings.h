@@ -2,11 +2,8 @@
 // settings on the SystemSettings row.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QCheckBox;
-class QGroupBox;
-class QPushButton;
 
 namespace settings {
 

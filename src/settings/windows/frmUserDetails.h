@@ -3,16 +3,11 @@
 // keeps its name, its rights and its row.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "settings/UserRecords.h"
 
 #include <array>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace settings {
 

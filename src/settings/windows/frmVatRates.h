@@ -1,12 +1,8 @@
 // The fifteen VAT codes of the practice: a description and a rate in per cent for each.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace settings {
 

@@ -2,16 +2,12 @@
 // folder, and the guards around them.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
 
 #include <functional>
-
-class QComboBox;
-class QListWidget;
-class QListWidgetItem;
-class QPushButton;
 
 namespace setup {
 

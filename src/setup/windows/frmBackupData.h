@@ -1,14 +1,8 @@
 // The manager's backup of the data files to a zip archive in a folder of the user's choice ("Backup").
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "setup/windows/FolderChooser.h"
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
-class QPushButton;
 
 namespace setup {
 

@@ -2,11 +2,8 @@
 // set-up shows it once, after the practice details. Both loads only add what is missing.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QCheckBox;
-class QGroupBox;
-class QPushButton;
 
 namespace setup {
 

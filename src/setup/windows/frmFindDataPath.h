@@ -6,16 +6,12 @@
 // Below the window, the folder routines that the backup and restore windows use as well.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
 
-class QComboBox;
 class QFileSystemModel;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeView;
 
 namespace setup {
 

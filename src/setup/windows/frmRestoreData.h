@@ -2,14 +2,8 @@
 // program.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "setup/windows/FolderChooser.h"
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
-class QPushButton;
 
 namespace setup {
 

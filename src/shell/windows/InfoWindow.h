@@ -1,8 +1,7 @@
 // What the shell's information windows (About, the statistics) share: their closing row.
 #pragma once
 
-class QGridLayout;
-class QPushButton;
+#include "platform/ui/ControlTypes.h"
 
 namespace platform::ui {
 class Form;

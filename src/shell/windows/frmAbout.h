@@ -1,10 +1,8 @@
 // Help > About: the program's name and version, where its data and program live, the user and computer.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QLabel;
-class QPushButton;
 
 namespace shell {
 

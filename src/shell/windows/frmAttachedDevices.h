@@ -2,11 +2,8 @@
 // from it; shown by the tasks that need the data files to themselves.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QLabel;
-class QListWidget;
-class QPushButton;
 
 namespace shell {
 

@@ -1,10 +1,8 @@
 // The exit reminder: take backups and run the balance verification; Exit goes on, Cancel stays.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QLabel;
-class QPushButton;
 
 namespace shell {
 

@@ -2,13 +2,10 @@
 // become spaces, so that one-line fields print on one line.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <array>
-
-class QCheckBox;
-class QLabel;
-class QPushButton;
 
 namespace shell {
 

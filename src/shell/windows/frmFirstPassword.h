@@ -2,11 +2,8 @@
 // data is written. Capitals and digits only, at most 10 characters, as the login takes them.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace shell {
 

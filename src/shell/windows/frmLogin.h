@@ -2,13 +2,10 @@
 // that needs the data files to itself, and the user's rights into the shared state.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QVariant>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace platform::db {
 class Recordset;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/DataConnection.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/MdiMainForm.h"
 #include "shell/SettingsFile.h"
 #include "shell/windows/TaskTable.h"
@@ -11,15 +12,6 @@
 #include <QHash>
 #include <array>
 #include <memory>
-
-class QAction;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
-class QPushButton;
-class QToolBar;
-class QToolButton;
 
 namespace posting {
 class InvoiceMakerScope;

@@ -1,11 +1,8 @@
 // Deleting, for the logged-in user, every message of the inbox or the outbox sent before a date.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace shell {
 

@@ -1,12 +1,8 @@
 // One message, opened from the inbox or the outbox, with reply, forward and delete.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace shell {
 

@@ -2,13 +2,8 @@
 // table each time the window becomes active, so that messages of other workstations appear.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QLabel;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace shell {
 

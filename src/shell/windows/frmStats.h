@@ -1,12 +1,10 @@
 // Tools > System Stats.: how many clients, matters, nominal and supplier accounts the open data file holds.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <array>
-
-class QLabel;
-class QPushButton;
 
 namespace shell {
 

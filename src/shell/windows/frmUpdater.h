@@ -4,13 +4,10 @@
 #pragma once
 
 #include "platform/http/Http.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
 #include <QByteArray>
-
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 
 namespace shell {
 

@@ -4,12 +4,10 @@
 #pragma once
 
 #include "platform/runtime/Currency.h"
+#include "platform/ui/ControlTypes.h"
 
 #include <QString>
 #include <functional>
-
-class QLabel;
-class QLineEdit;
 
 namespace suppliers {
 

@@ -3,10 +3,8 @@
 // Post_Supplier_Batch. The supplier, like the ledger mode, cannot change while the batch holds rows.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "posting/windows/BatchWindow.h"
-
-class QGroupBox;
-class QRadioButton;
 
 namespace suppliers {
 

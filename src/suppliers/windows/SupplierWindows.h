@@ -5,15 +5,11 @@
 
 #include "common/Globals.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ControlTypes.h"
 
 #include <QString>
 
 #include <functional>
-
-class QGridLayout;
-class QLineEdit;
-class QPushButton;
-class QWidget;
 
 namespace platform::ui {
 class Form;

@@ -4,17 +4,13 @@
 #pragma once
 
 #include "platform/runtime/Currency.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "suppliers/SupplierPayments.h"
 
 #include <QDate>
 
 class QAbstractTableModel;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 
 namespace suppliers {
 

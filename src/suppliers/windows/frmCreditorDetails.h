@@ -3,20 +3,11 @@
 // writes go through SupplierRecords; the window never posts and never moves a balance.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "suppliers/SupplierRecords.h"
 
 #include <QDateTime>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace suppliers {
 

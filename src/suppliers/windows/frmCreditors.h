@@ -5,16 +5,13 @@
 
 #include "common/Globals.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ControlTypes.h"
 #include "widgets/KeyFind.h"
 #include "widgets/ListWindow.h"
 #include "widgets/Toolbar.h"
 
 #include <QList>
 #include <array>
-
-class QLabel;
-class QPushButton;
-class QTableView;
 
 namespace suppliers {
 

@@ -1,11 +1,8 @@
 // The aged supplier analysis window: a reference range, the base ageing date and the detailed choice.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reportout/windows/ReportWindow.h"
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
 
 namespace suppliers {
 

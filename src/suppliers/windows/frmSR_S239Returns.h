@@ -2,11 +2,8 @@
 // limit and whether the payments are listed.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reportout/windows/ReportWindow.h"
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
 
 namespace suppliers {
 

@@ -2,13 +2,9 @@
 // their options) and OK, which lays the report out and sends it to the chooser's output.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reportout/windows/ReportWindow.h"
 #include "suppliers/SupplierReports.h"
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace suppliers {
 

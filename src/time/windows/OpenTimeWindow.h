@@ -4,18 +4,11 @@
 // closing question and the release of the lock.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "time/TimeLedger.h"
 
 #include <QDate>
-
-class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace timerec {
 

@@ -4,6 +4,7 @@
 // hold the boxes and lays the controls out itself.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "time/TimeSettings.h"
 #include "time/TimeValue.h"
 
@@ -11,13 +12,6 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
-
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
 
 namespace platform::ui {
 class Form;

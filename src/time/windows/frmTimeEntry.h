@@ -2,13 +2,11 @@
 // charged. An entry that is not posted stays on the window, and the user is told why.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "time/windows/TimeEntryFields.h"
 
 #include <memory>
-
-class QGroupBox;
-class QPushButton;
 
 namespace timerec {
 

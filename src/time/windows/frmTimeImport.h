@@ -1,10 +1,8 @@
 // The import of time from another system: a folder box and nothing behind it; Cancel closes it.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QLineEdit;
-class QPushButton;
 
 namespace timerec {
 

@@ -2,15 +2,13 @@
 // single entry posts. A recording that is not posted stays finished on the window, and the user is told.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "time/TimeRecorder.h"
 #include "time/windows/TimeEntryFields.h"
 
 #include <memory>
 
-class QGroupBox;
-class QLabel;
-class QPushButton;
 class QTimer;
 
 namespace timerec {

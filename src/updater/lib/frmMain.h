@@ -3,11 +3,8 @@
 #pragma once
 
 #include "platform/http/Http.h"
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
-
-class QLabel;
-class QProgressBar;
-class QPushButton;
 
 namespace updater {
 

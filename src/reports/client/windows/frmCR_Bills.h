@@ -4,10 +4,8 @@
 // few ordered or grouped reads, never one per matter or per bill.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reports/client/windows/ClientReportWindow.h"
-
-class QGroupBox;
-class QRadioButton;
 
 namespace clientreports {
 

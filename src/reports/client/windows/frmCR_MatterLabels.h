@@ -2,10 +2,8 @@
 // laser sheet of two labels across and seven down or on continuous stock of one across and eight a page.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reports/client/windows/ClientReportWindow.h"
-
-class QComboBox;
-class QToolButton;
 
 namespace clientreports {
 

@@ -2,11 +2,9 @@
 // date (one builder), by date opened and by status. Each is a definition on the shared list run.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reports/client/MatterLedger.h"
 #include "reports/client/windows/ClientReportWindow.h"
-
-class QComboBox;
-class QRadioButton;
 
 namespace clientreports {
 

@@ -1,10 +1,8 @@
 // The reference codes report: one of the seven code tables, two codes to a line.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reports/client/windows/ClientReportWindow.h"
-
-class QGroupBox;
-class QRadioButton;
 
 namespace clientreports {
 

@@ -2,10 +2,8 @@
 // (given within dates) or those discharged (within dates), of one direction and one type if asked.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reports/client/windows/ClientReportWindow.h"
-
-class QComboBox;
-class QRadioButton;
 
 namespace clientreports {
 

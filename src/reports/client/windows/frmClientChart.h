@@ -2,14 +2,12 @@
 // earner, each with its own choice of kind and its own print button, one printer list for both.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 #include "reports/client/ChartData.h"
 
 class QChart;
 class QChartView;
-class QComboBox;
-class QLabel;
-class QToolButton;
 
 namespace clientreports {
 

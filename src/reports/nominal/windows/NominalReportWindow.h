@@ -2,10 +2,8 @@
 // run under, and the From and To nominal code boxes.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reportout/windows/CriteriaWindow.h"
-
-class QAbstractButton;
-class QLineEdit;
 
 namespace reportout {
 class RepPrint;

@@ -6,9 +6,7 @@
 #include "reports/nominal/windows/NominalReportWindow.h"
 
 #include "platform/db/Values.h"
-
-class QRadioButton;
-class QToolButton;
+#include "platform/ui/ControlTypes.h"
 
 namespace reportout {
 class ReportColumns;

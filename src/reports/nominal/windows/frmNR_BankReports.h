@@ -3,12 +3,10 @@
 // report out through BankReports.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reports/nominal/windows/NominalReportWindow.h"
 
 #include <QVector>
-
-class QGroupBox;
-class QRadioButton;
 
 namespace nominalreports {
 

@@ -2,11 +2,8 @@
 // in summary, carried down at the end, and the balance the ledger itself holds for the account then.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reports/nominal/windows/NominalReportWindow.h"
-
-class QCheckBox;
-class QGroupBox;
-class QRadioButton;
 
 namespace nominalreports {
 

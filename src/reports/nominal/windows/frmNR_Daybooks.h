@@ -2,10 +2,8 @@
 // bank payments and receipts by office or client account, with the total of their net, VAT and gross.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reports/nominal/windows/TransSelection.h"
-
-class QComboBox;
-class QGroupBox;
 
 namespace nominalreports {
 

@@ -6,10 +6,7 @@
 #include "reports/nominal/windows/NominalReportWindow.h"
 
 #include "platform/runtime/Currency.h"
-
-class QCheckBox;
-class QGroupBox;
-class QRadioButton;
+#include "platform/ui/ControlTypes.h"
 
 namespace nominalreports {
 

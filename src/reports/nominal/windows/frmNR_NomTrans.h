@@ -5,9 +5,7 @@
 #include "reports/nominal/windows/NominalReportWindow.h"
 
 #include "platform/runtime/Currency.h"
-
-class QCheckBox;
-class QToolButton;
+#include "platform/ui/ControlTypes.h"
 
 namespace reportout {
 class ReportColumns;

@@ -2,11 +2,8 @@
 // balances, the balances closed at the end of a period, or those made up from the lines dated up to a day.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reports/nominal/windows/NominalReportWindow.h"
-
-class QGroupBox;
-class QRadioButton;
-class QToolButton;
 
 namespace nominalreports {
 

@@ -3,10 +3,8 @@
 // bounds of their matter reads.
 #pragma once
 
+#include "platform/ui/ControlTypes.h"
 #include "reports/time/windows/TimeReportWindow.h"
-
-class QGroupBox;
-class QRadioButton;
 
 namespace timereports {
 
