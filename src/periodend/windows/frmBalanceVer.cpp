@@ -88,37 +88,37 @@ template <class Findings, class Text> QString frmBalanceVer::report(const Findin
     return warnings == 0 ? QStringLiteral("Passed") : QString::number(warnings) + QStringLiteral(" Warnings");
 }
 
-void frmBalanceVer::Verify_Matter_Balances()
+template <class Faults, class Text>
+void frmBalanceVer::verifyLedger(QCheckBox *chosen, QLabel *status, const Faults &faults, const Text &text)
 {
-    if (!chkLedger[0]->isChecked()) {
-        labClientStatus->setText(QStringLiteral("Not Selected"));
+    if (!chosen->isChecked()) {
+        status->setText(QStringLiteral("Not Selected"));
         return;
     }
-    labClientStatus->setText(QStringLiteral("Checking"));
+    status->setText(QStringLiteral("Checking"));
     QApplication::processEvents();
-    labClientStatus->setText(report(posting::Matter_Balance_Faults(), posting::Matter_Fault_Text));
+    status->setText(report(faults(), text));
+}
+
+void frmBalanceVer::Verify_Matter_Balances()
+{
+    verifyLedger(
+        chkLedger[0], labClientStatus, [] { return posting::Matter_Balance_Faults(); },
+        posting::Matter_Fault_Text);
 }
 
 void frmBalanceVer::Verify_Nominal_Balances()
 {
-    if (!chkLedger[1]->isChecked()) {
-        labNominalStatus->setText(QStringLiteral("Not Selected"));
-        return;
-    }
-    labNominalStatus->setText(QStringLiteral("Checking"));
-    QApplication::processEvents();
-    labNominalStatus->setText(report(posting::Nominal_Balance_Faults(), posting::Nominal_Fault_Text));
+    verifyLedger(
+        chkLedger[1], labNominalStatus, [] { return posting::Nominal_Balance_Faults(); },
+        posting::Nominal_Fault_Text);
 }
 
 void frmBalanceVer::Verify_Supplier_Balances()
 {
-    if (!chkLedger[2]->isChecked()) {
-        labSupplierStatus->setText(QStringLiteral("Not Selected"));
-        return;
-    }
-    labSupplierStatus->setText(QStringLiteral("Checking"));
-    QApplication::processEvents();
-    labSupplierStatus->setText(report(posting::Supplier_Balance_Faults(), posting::Supplier_Fault_Text));
+    verifyLedger(
+        chkLedger[2], labSupplierStatus, [] { return posting::Supplier_Balance_Faults(); },
+        posting::Supplier_Fault_Text);
 }
 
 void frmBalanceVer::Run_Balance_Verification()
@@ -137,27 +137,26 @@ void frmBalanceVer::cmdStart_Click()
     // The check is MANAGER's wherever it was opened from.
     if (common::Refuse_Unless_Manager())
         return;
-    cmdStart->setEnabled(false);
-    cmdExit->setEnabled(false);
-    cmdCancel->setEnabled(true);
     for (QLabel *status : {labClientStatus, labNominalStatus, labSupplierStatus})
         status->clear();
-    running = true;
+    setRunning(true);
     try {
         Run_Balance_Verification();
     } catch (...) {
-        running = false;
-        cmdStart->setEnabled(true);
-        cmdExit->setEnabled(true);
-        cmdCancel->setEnabled(false);
+        setRunning(false);
         throw;
     }
-    running = false;
-    cmdStart->setEnabled(true);
-    cmdExit->setEnabled(true);
-    cmdCancel->setEnabled(false);
+    setRunning(false);
     if (cancelled)
         unload(ui::UnloadMode::Code);
+}
+
+void frmBalanceVer::setRunning(bool on)
+{
+    running = on;
+    cmdStart->setEnabled(!on);
+    cmdExit->setEnabled(!on);
+    cmdCancel->setEnabled(on);
 }
 
 void frmBalanceVer::cmdCancel_Click()

@@ -38,6 +38,11 @@ private:
     void cmdExit_Click();
     // Shows each warning, stopping after the one in hand at a Cancel; the status label's text.
     template <class Findings, class Text> QString report(const Findings &found, const Text &text);
+    // One ledger's check: "Not Selected" when its box is clear, else "Checking" until its faults are told.
+    template <class Faults, class Text>
+    void verifyLedger(QCheckBox *chosen, QLabel *status, const Faults &faults, const Text &text);
+    // Start open and the rest shut while a check runs, and the other way round after it.
+    void setRunning(bool on);
 
     bool cancelled = false;
     bool running = false;
