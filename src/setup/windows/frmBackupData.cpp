@@ -173,14 +173,9 @@ void frmBackupData::cmdBackup_Click()
     }
 
     std::optional<ui::Hourglass> busy(std::in_place);
-    const bool wasRegistered = common::DataConnection.isRegisteredAttached();
-    common::DataConnection.close();
+    const common::ClosedDataConnection closed;
     platform::os::Wait_Seconds(1);
-    const auto reopen = [&] {
-        common::Open_Data_Connection();
-        if (wasRegistered)
-            common::DataConnection.registerAttached({}, common::CurrentUser);
-    };
+    const auto reopen = [&closed] { closed.reopen(); };
 
     if (common::Other_Workstations_Attached()) {
         MsgResult go;

@@ -118,11 +118,7 @@ bool Splash::Run_First_Setup()
     if (outcome != platform::db::UnitOutcome::Committed)
         return false;
     // The reopened connection stays attached, as the start-up left it.
-    const bool wasRegistered = common::DataConnection.isRegisteredAttached();
-    common::DataConnection.close();
-    common::Open_Data_Connection();
-    if (wasRegistered)
-        common::DataConnection.registerAttached({}, common::CurrentUser);
+    common::ClosedDataConnection().reopen();
     Run_Setup_Windows(datafiles::Setup_Steps_Due(common::DataConnection));
     return true;
 }
