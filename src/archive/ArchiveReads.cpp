@@ -2,12 +2,12 @@
 
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
+#include "platform/db/Database.h"
 #include "posting/Codes.h"
 
 namespace archive {
 
-using platform::db::Connection;
-using platform::db::Recordset;
+using namespace platform::db::units;
 
 void Open_Archive_Connection(Connection &archive)
 {

@@ -3,13 +3,12 @@
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/MultiUserGuards.h"
+#include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 
 namespace archive {
 
-using platform::db::Connection;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 
 namespace {
 namespace records {

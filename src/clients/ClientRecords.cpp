@@ -3,16 +3,14 @@
 #include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "common/RecordLookups.h"
+#include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/Values.h"
 
 namespace clients {
 
-using platform::db::Connection;
-using platform::db::Params;
+using namespace platform::db::units;
 using platform::db::toDb;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
 
 namespace {
 

@@ -2,15 +2,14 @@
 
 #include "common/Globals.h"
 #include "platform/ask/Pointer.h"
+#include "platform/db/Database.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace common {
 
-using platform::db::Connection;
-using platform::db::Recordset;
-using platform::db::TransactionGuard;
+using namespace platform::db::units;
 using platform::runtime::Currency;
 
 namespace {

@@ -22,10 +22,7 @@
 
 namespace common {
 
-using platform::ask::MsgBox;
-using platform::ask::MsgButtons;
-using platform::ask::MsgIcon;
-using platform::ask::MsgResult;
+using namespace platform::ask::boxes;
 
 namespace {
 

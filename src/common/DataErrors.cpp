@@ -10,10 +10,7 @@
 
 namespace common {
 
-using platform::ask::MsgBox;
-using platform::ask::MsgButtons;
-using platform::ask::MsgIcon;
-using platform::ask::MsgResult;
+using namespace platform::ask::boxes;
 using platform::db::Choice;
 using platform::db::ErrorCategory;
 

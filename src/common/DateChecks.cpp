@@ -7,10 +7,7 @@
 
 namespace common {
 
-using platform::ask::MsgBox;
-using platform::ask::MsgButtons;
-using platform::ask::MsgIcon;
-using platform::ask::MsgResult;
+using namespace platform::ask::boxes;
 
 DateCheck Check_Date_Format(const QString &text)
 {

@@ -11,9 +11,7 @@
 
 namespace common {
 
-using platform::ask::MsgBox;
-using platform::ask::MsgButtons;
-using platform::ask::MsgIcon;
+using namespace platform::ask::boxes;
 
 namespace {
 

@@ -18,9 +18,7 @@
 
 namespace common {
 
-using platform::ask::MsgBox;
-using platform::ask::MsgButtons;
-using platform::ask::MsgIcon;
+using namespace platform::ask::boxes;
 using platform::db::Choice;
 using platform::db::Connection;
 using platform::db::DbError;

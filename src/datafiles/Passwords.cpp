@@ -8,8 +8,7 @@
 
 namespace datafiles {
 
-using platform::db::Connection;
-using platform::db::TransactionGuard;
+using namespace platform::db::units;
 
 int hashClearPasswords(Connection &conn)
 {

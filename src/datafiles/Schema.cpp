@@ -9,10 +9,9 @@
 
 namespace datafiles {
 
-using platform::db::Connection;
+using namespace platform::db::units;
 using platform::db::DbError;
 using platform::db::ErrorCategory;
-using platform::db::TransactionGuard;
 
 QVector<TableDdl> schemaOf(FileKind kind)
 {

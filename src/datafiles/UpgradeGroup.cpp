@@ -1,6 +1,7 @@
 #include "datafiles/UpgradeGroup.h"
 
 #include "datafiles/FileNames.h"
+#include "platform/db/Database.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,9 +9,8 @@
 
 namespace datafiles::detail {
 
-using platform::db::Connection;
+using namespace platform::db::units;
 using platform::db::DbError;
-using platform::db::TransactionGuard;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "invoices/InvoiceRecords.h"
 #include "platform/ask/Pointer.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/printer/Surface.h"
 #include "platform/runtime/Format.h"
@@ -10,8 +11,7 @@
 
 namespace invoices {
 
-using platform::db::Connection;
-using platform::db::Recordset;
+using namespace platform::db::units;
 using platform::runtime::Currency;
 using platform::runtime::Format;
 using reportout::AdvPrint;

@@ -1,16 +1,14 @@
 #include "invoices/InvoiceRecords.h"
 
 #include "common/DataErrors.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TransactionGuard.h"
 #include "posting/Codes.h"
 
 namespace invoices {
 
-using platform::db::Connection;
-using platform::db::Recordset;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 using platform::runtime::Currency;
 using posting::BillStatus;
 using posting::Side;

@@ -4,6 +4,7 @@
 #include "datafiles/Schema.h"
 #include "nominal/Chart.h"
 #include "platform/ask/Pointer.h"
+#include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/os/Clock.h"
 #include "posting/LedgerLines.h"
@@ -12,8 +13,7 @@
 
 namespace nominal {
 
-using platform::db::Connection;
-using platform::db::TransactionGuard;
+using namespace platform::db::units;
 using platform::runtime::Currency;
 using posting::BatchRow;
 using posting::EntryBatch;

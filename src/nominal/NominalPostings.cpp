@@ -2,6 +2,7 @@
 
 #include "common/DataErrors.h"
 #include "nominal/Chart.h"
+#include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 #include "posting/LedgerLines.h"
 #include "posting/PostingRules.h"
@@ -11,8 +12,7 @@
 
 namespace nominal {
 
-using platform::db::Connection;
-using platform::db::TransactionGuard;
+using namespace platform::db::units;
 using platform::runtime::Currency;
 using posting::LedgerLines;
 using posting::Side;

@@ -3,14 +3,12 @@
 #include "common/DataErrors.h"
 #include "datafiles/Schema.h"
 #include "nominal/Chart.h"
+#include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 
 namespace nominal {
 
-using platform::db::Connection;
-using platform::db::Params;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 
 namespace {
 

@@ -21,10 +21,7 @@
 
 namespace periodend {
 
-using platform::ask::MsgBox;
-using platform::ask::MsgButtons;
-using platform::ask::MsgIcon;
-using platform::ask::MsgResult;
+using namespace platform::ask::boxes;
 using platform::db::TransactionGuard;
 using platform::runtime::Currency;
 

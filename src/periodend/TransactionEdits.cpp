@@ -4,6 +4,7 @@
 #include "common/DataErrors.h"
 #include "common/DateChecks.h"
 #include "common/MultiUserGuards.h"
+#include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Machine.h"
@@ -11,8 +12,7 @@
 
 namespace periodend {
 
-using platform::db::Connection;
-using platform::db::TransactionGuard;
+using namespace platform::db::units;
 
 QString EditCandidate::reason() const
 {

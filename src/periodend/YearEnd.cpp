@@ -27,9 +27,7 @@
 
 namespace periodend {
 
-using platform::ask::MsgBox;
-using platform::ask::MsgButtons;
-using platform::ask::MsgIcon;
+using namespace platform::ask::boxes;
 using platform::db::TransactionGuard;
 
 namespace {

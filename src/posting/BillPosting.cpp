@@ -1,6 +1,7 @@
 #include "posting/BillPosting.h"
 
 #include "common/DataErrors.h"
+#include "platform/db/Database.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Error.h"
 #include "posting/Codes.h"
@@ -8,10 +9,7 @@
 #include "posting/TransNumber.h"
 #include "posting/Writers.h"
 
-using platform::db::Connection;
-using platform::db::Recordset;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 using platform::runtime::Round;
 
 namespace posting {

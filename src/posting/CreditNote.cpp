@@ -1,6 +1,7 @@
 #include "posting/CreditNote.h"
 
 #include "common/DataErrors.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Error.h"
 #include "posting/BillLock.h"
@@ -12,10 +13,7 @@
 
 #include <map>
 
-using platform::db::Connection;
-using platform::db::Recordset;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 
 namespace posting {
 

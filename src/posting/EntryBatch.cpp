@@ -9,10 +9,7 @@
 #include "posting/Terms.h"
 #include "posting/Writers.h"
 
-using platform::ask::MsgBox;
-using platform::ask::MsgButtons;
-using platform::ask::MsgIcon;
-using platform::ask::MsgResult;
+using namespace platform::ask::boxes;
 using platform::runtime::vbCrLf;
 
 namespace posting {

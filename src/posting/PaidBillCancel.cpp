@@ -1,6 +1,7 @@
 #include "posting/PaidBillCancel.h"
 
 #include "common/DataErrors.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Values.h"
 #include "platform/runtime/Error.h"
@@ -12,10 +13,7 @@
 
 #include <QStringList>
 
-using platform::db::Connection;
-using platform::db::Recordset;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 using platform::runtime::Format;
 
 namespace posting {

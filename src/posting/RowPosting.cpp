@@ -1,17 +1,14 @@
 #include "posting/RowPosting.h"
 
 #include "platform/ask/Ask.h"
+#include "platform/db/Database.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
 #include "posting/TransNumber.h"
 #include "posting/Writers.h"
 
-using platform::ask::MsgBox;
-using platform::ask::MsgButtons;
-using platform::ask::MsgIcon;
-using platform::ask::MsgResult;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::ask::boxes;
+using namespace platform::db::units;
 using platform::runtime::vbCrLf;
 
 namespace posting {

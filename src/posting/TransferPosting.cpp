@@ -8,10 +8,7 @@
 #include "posting/LedgerLines.h"
 #include "posting/Writers.h"
 
-using platform::ask::MsgBox;
-using platform::ask::MsgButtons;
-using platform::ask::MsgIcon;
-using platform::ask::MsgResult;
+using namespace platform::ask::boxes;
 using platform::db::TransactionGuard;
 using platform::runtime::vbCrLf;
 

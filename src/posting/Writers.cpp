@@ -1,11 +1,11 @@
 #include "posting/Writers.h"
 
+#include "platform/db/Database.h"
 #include "posting/Codes.h"
 
 #include <limits>
 
-using platform::db::Connection;
-using platform::db::Params;
+using namespace platform::db::units;
 
 namespace posting {
 

@@ -1,13 +1,12 @@
 #include "settings/CodeRecords.h"
 
 #include "common/DataErrors.h"
+#include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 
 namespace settings {
 
-using platform::db::Connection;
-using platform::db::Params;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 
 namespace {
 

@@ -1,13 +1,12 @@
 #include "settings/InterestRecords.h"
 
 #include "common/DataErrors.h"
+#include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 
 namespace settings {
 
-using platform::db::Connection;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 
 UnitOutcome saveBandAmount(Connection &conn, const QString &band, platform::runtime::Currency amount)
 {

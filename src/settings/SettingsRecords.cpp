@@ -2,15 +2,14 @@
 
 #include "common/DataErrors.h"
 #include "datafiles/InitialData.h"
+#include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/runtime/Conversions.h"
 
 namespace settings {
 
 namespace rt = platform::runtime;
-using platform::db::Connection;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 
 namespace {
 

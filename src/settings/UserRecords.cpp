@@ -2,17 +2,14 @@
 
 #include "common/DataErrors.h"
 #include "common/MultiUserGuards.h"
+#include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 
 #include <QStringList>
 
 namespace settings {
 
-using platform::db::Connection;
-using platform::db::Params;
-using platform::db::Recordset;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 
 namespace {
 

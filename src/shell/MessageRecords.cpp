@@ -1,16 +1,14 @@
 #include "shell/MessageRecords.h"
 
 #include "common/DataErrors.h"
+#include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 
 #include <QTime>
 
 namespace shell {
 
-using platform::db::Connection;
-using platform::db::Params;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 
 namespace {
 

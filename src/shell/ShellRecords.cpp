@@ -2,13 +2,12 @@
 
 #include "common/DataErrors.h"
 #include "common/MultiUserGuards.h"
+#include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 
 namespace shell {
 
-using platform::db::Connection;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 
 UnitOutcome logUserIn(Connection &conn, const QVariant &number, const QDateTime &stamp,
                       const QString &computer, const QString &newHash, bool manager)

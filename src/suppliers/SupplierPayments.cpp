@@ -1,6 +1,7 @@
 #include "suppliers/SupplierPayments.h"
 
 #include "common/DataErrors.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/Values.h"
@@ -12,9 +13,7 @@
 
 namespace suppliers {
 
-using platform::db::Connection;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 namespace FixedNominal = posting::FixedNominal;
 namespace BankBand = posting::BankBand;
 

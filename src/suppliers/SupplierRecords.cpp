@@ -1,16 +1,14 @@
 #include "suppliers/SupplierRecords.h"
 
 #include "common/DataErrors.h"
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/Values.h"
 
 namespace suppliers {
 
-using platform::db::Connection;
-using platform::db::Params;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "common/DataErrors.h"
 #include "platform/ask/Pointer.h"
+#include "platform/db/Database.h"
 #include "platform/db/TransactionGuard.h"
 #include "posting/LedgerLines.h"
 #include "posting/TransNumber.h"
@@ -11,9 +12,7 @@
 
 namespace timerec {
 
-using platform::db::Connection;
-using platform::db::TransactionGuard;
-using platform::db::UnitOutcome;
+using namespace platform::db::units;
 using posting::Side;
 using posting::TimeStatus;
 using posting::TransType;

@@ -7,9 +7,7 @@
 
 namespace widgets {
 
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
+using namespace platform::ui::boxes;
 
 void Send_Mail(const QString &address, const QString &subject)
 {

@@ -43,10 +43,7 @@ using posting::BankBand::OfficeFrom;
 using posting::BankBand::OfficeTo;
 using posting::BankBand::PettyCashFrom;
 using posting::BankBand::PettyCashTo;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
+using namespace ui::boxes;
 
 namespace {
 

@@ -51,10 +51,7 @@ using platform::runtime::Format;
 using platform::runtime::IsNumeric;
 using platform::runtime::vbCrLf;
 using posting::Side;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
+using namespace ui::boxes;
 
 namespace {
 

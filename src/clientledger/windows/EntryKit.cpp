@@ -16,10 +16,7 @@
 
 namespace clientledger {
 
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace platform::ui::boxes;
 using posting::RowOutcome;
 
 void placeTw(QWidget *control, int left, int top, int width, int height)

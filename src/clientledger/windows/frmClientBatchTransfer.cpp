@@ -40,10 +40,7 @@ namespace ui = platform::ui;
 using posting::BankKind;
 using posting::kTransferBatchSize;
 using rt::Currency;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
+using namespace ui::boxes;
 
 namespace {
 

@@ -30,10 +30,7 @@ namespace clientledger {
 
 namespace rt = platform::runtime;
 namespace ui = platform::ui;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
+using namespace ui::boxes;
 
 frmExportMatterTrans::frmExportMatterTrans(QWidget *parent) : Form(parent)
 {

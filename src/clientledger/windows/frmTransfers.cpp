@@ -39,10 +39,7 @@ namespace clientledger {
 namespace rt = platform::runtime;
 namespace ui = platform::ui;
 using posting::BankKind;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
+using namespace ui::boxes;
 
 frmTransfers::frmTransfers(QWidget *parent) : TransferWindow(parent)
 {

@@ -37,10 +37,7 @@
 namespace clients {
 
 using platform::db::Recordset;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace platform::ui::boxes;
 
 namespace {
 

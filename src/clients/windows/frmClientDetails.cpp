@@ -48,10 +48,7 @@ namespace clients {
 using common::DataConnection;
 using platform::db::UnitOutcome;
 using platform::runtime::Currency;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace platform::ui::boxes;
 
 namespace {
 

@@ -23,9 +23,7 @@
 namespace clients {
 
 using platform::db::Recordset;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
+using namespace platform::ui::boxes;
 
 RecordSearch::RecordSearch(QString select, QVector<widgets::PickListModel::Column> columns,
                            QVector<int> shares, int minWidth, int height, common::WindowPlace &place)

@@ -26,9 +26,7 @@ namespace clients {
 
 using platform::db::Recordset;
 using platform::ui::Forms;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
+using namespace platform::ui::boxes;
 
 bool openPlacedWindow(const QString &name, common::WindowPlace &place, const QString &what)
 {

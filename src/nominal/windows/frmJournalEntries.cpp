@@ -43,10 +43,7 @@ namespace nominal {
 namespace rt = platform::runtime;
 namespace ui = platform::ui;
 using platform::runtime::Currency;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
+using namespace ui::boxes;
 
 namespace {
 

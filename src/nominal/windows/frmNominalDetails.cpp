@@ -39,10 +39,7 @@
 namespace nominal {
 
 namespace rt = platform::runtime;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace platform::ui::boxes;
 
 namespace {
 

@@ -72,3 +72,12 @@ QString InputBox(const QString &prompt, const QString &title = QString(),
 void Beep();
 
 } // namespace platform::ask
+
+// A message box's names together, for a file that puts questions: `using namespace platform::ask::boxes;`.
+namespace platform::ask::boxes {
+using ask::MsgBox;
+using ask::MsgButtons;
+using ask::MsgDefault;
+using ask::MsgIcon;
+using ask::MsgResult;
+} // namespace platform::ask::boxes

@@ -8,3 +8,12 @@
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/UnitRunner.h"
 #include "platform/db/Values.h"
+
+// A writing or reading unit's names together: `using namespace platform::db::units;`.
+namespace platform::db::units {
+using db::Connection;
+using db::Params;
+using db::Recordset;
+using db::TransactionGuard;
+using db::UnitOutcome;
+} // namespace platform::db::units

@@ -24,6 +24,8 @@ using platform::ask::MsgResult;
 using platform::ask::productName;
 using platform::ask::setMessageAnswerer;
 
+namespace boxes = ask::boxes;
+
 // QMessageBox, QInputDialog and the application's beep.
 MessageAnswerer &realDialogs();
 

@@ -13,9 +13,7 @@
 namespace posting {
 
 namespace rt = platform::runtime;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
+using namespace platform::ui::boxes;
 using rt::Currency;
 
 namespace {

@@ -42,10 +42,7 @@ namespace posting {
 
 namespace rt = platform::runtime;
 namespace ui = platform::ui;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
+using namespace ui::boxes;
 
 namespace {
 

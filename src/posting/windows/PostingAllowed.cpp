@@ -10,9 +10,7 @@
 
 namespace posting {
 
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
+using namespace platform::ui::boxes;
 
 QString Year_End_Posting_Text()
 {

@@ -1,5 +1,6 @@
 #include "reports/nominal/VatReturn.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/runtime/Format.h"
 #include "posting/Codes.h"
@@ -11,8 +12,7 @@
 
 namespace nominalreports {
 
-using platform::db::Connection;
-using platform::db::Params;
+using namespace platform::db::units;
 using platform::runtime::Format;
 using posting::TransType;
 using reportout::JustifyCentre;

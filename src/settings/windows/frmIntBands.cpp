@@ -38,9 +38,7 @@ namespace ui = platform::ui;
 using platform::db::UnitOutcome;
 using platform::runtime::Currency;
 using platform::runtime::Format;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
+using namespace ui::boxes;
 
 namespace {
 

@@ -29,12 +29,8 @@
 namespace settings {
 
 namespace ui = platform::ui;
-using platform::db::Params;
-using platform::db::Recordset;
-using platform::db::UnitOutcome;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
+using namespace platform::db::units;
+using namespace ui::boxes;
 
 namespace {
 

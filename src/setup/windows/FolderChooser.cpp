@@ -13,10 +13,7 @@
 
 namespace setup {
 
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace platform::ui::boxes;
 
 void listDrives(QComboBox *drives)
 {

@@ -29,10 +29,7 @@
 namespace setup {
 
 namespace ui = platform::ui;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
+using namespace ui::boxes;
 
 namespace {
 namespace backupwindow {

@@ -32,10 +32,7 @@ namespace setup {
 
 namespace ui = platform::ui;
 using platform::runtime::vbCrLf;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
+using namespace ui::boxes;
 
 namespace {
 

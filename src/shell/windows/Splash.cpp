@@ -28,10 +28,7 @@ namespace shell {
 
 using platform::runtime::vbCrLf;
 using platform::ui::Forms;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace platform::ui::boxes;
 
 Splash::Splash()
 {

@@ -15,9 +15,7 @@
 
 namespace shell {
 
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
+using namespace platform::ui::boxes;
 
 frmFirstPassword::frmFirstPassword()
 {

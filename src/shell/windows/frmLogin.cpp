@@ -27,12 +27,8 @@
 namespace shell {
 
 namespace ui = platform::ui;
-using platform::db::Recordset;
-using platform::db::UnitOutcome;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
+using namespace platform::db::units;
+using namespace ui::boxes;
 
 namespace {
 

@@ -27,9 +27,7 @@ namespace shell {
 
 namespace ui = platform::ui;
 namespace rt = platform::runtime;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
+using namespace ui::boxes;
 
 frmMessageDelete::frmMessageDelete()
     : Form(nullptr), Label1(widgets::named<QLabel>(this, "Label1")),

@@ -24,9 +24,7 @@
 namespace shell {
 
 namespace ui = platform::ui;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
+using namespace ui::boxes;
 
 namespace {
 

@@ -6,8 +6,13 @@
 #include "suppliers/SupplierRecords.h"
 #include "suppliers/windows/SupplierWindows.h"
 
+#include "widgets/Controls.h"
+#include "widgets/KeyPress.h"
+
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace suppliers {
 
@@ -65,6 +70,64 @@ bool Keep_Entry(const QString &question)
 {
     return ui::MsgBox(question, ui::MsgButtons::vbYesNo, ui::MsgIcon::vbExclamation,
                       QStringLiteral("Warning!")) == ui::MsgResult::vbNo;
+}
+
+namespace {
+
+QPushButton *picker(QWidget *frame, const char *name, const QString &tip)
+{
+    QPushButton *button = widgets::button(frame, name, QStringLiteral("..."), tip);
+    button->setFocusPolicy(Qt::ClickFocus);
+    return button;
+}
+
+QLabel *balanceLabel(QWidget *frame, const char *name)
+{
+    QLabel *label = widgets::panelLabel(frame, name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+std::tuple<QLineEdit *, QPushButton *, QLabel *, QLabel *> Make_Supplier_Boxes(QWidget *frame,
+                                                                               const char *nameLabel)
+{
+    QLineEdit *box = widgets::lineBox(frame, "txtTrans", 6);
+    QPushButton *list = picker(frame, "cmdCreditorList", QStringLiteral("Select supplier account"));
+    makeSupplierBox(box, list);
+    return {box, list, widgets::panelLabel(frame, nameLabel), balanceLabel(frame, "labBalance")};
+}
+
+std::tuple<QLineEdit *, QPushButton *, QLabel *, QLabel *> Make_Payment_Account_Boxes(QWidget *frame)
+{
+    QLineEdit *box = widgets::lineBox(frame, "txtNomAccount", 4);
+    widgets::filterKeys(box, widgets::KeyFilter::NumberOnly);
+    QPushButton *list = picker(frame, "cmdNominalList", QStringLiteral("Select account"));
+    return {box, list, widgets::panelLabel(frame, "labAccountName"), balanceLabel(frame, "labNomBalance")};
+}
+
+std::tuple<QLineEdit *, QPushButton *, QLineEdit *, QLineEdit *> Make_Entry_Details(QWidget *frame,
+                                                                                    int detailsLength)
+{
+    QLineEdit *date = widgets::lineBox(frame, "txtTransDate", 10);
+    widgets::filterKeys(date, widgets::KeyFilter::DateOnly);
+    QPushButton *dateList = picker(frame, "cmdTransDate", QStringLiteral("Select date"));
+    return {date, dateList, widgets::lineBox(frame, "txtTransRef", 10),
+            widgets::lineBox(frame, "txtTransDetails", detailsLength)};
+}
+
+void Place_Entry_Details(QGridLayout *grid, int row, QLineEdit *date, QPushButton *dateList, QLineEdit *ref,
+                         QLineEdit *details)
+{
+    QWidget *frame = grid->parentWidget();
+    grid->addWidget(new QLabel(QStringLiteral("Date"), frame), row, 0);
+    grid->addWidget(date, row, 1);
+    grid->addWidget(dateList, row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Reference"), frame), row + 1, 0);
+    grid->addWidget(ref, row + 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Details"), frame), row + 2, 0);
+    grid->addWidget(details, row + 2, 1, 1, 3);
 }
 
 } // namespace suppliers

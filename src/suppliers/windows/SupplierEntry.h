@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <functional>
+#include <tuple>
 
 namespace suppliers {
 
@@ -22,6 +23,20 @@ bool Show_Payment_Account(QLineEdit *box, QLabel *name, QLabel *balance, const B
 // is invalid or closed.".
 bool Check_Supplier(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceShown &shown);
 bool Check_Payment_Account(QLineEdit *box, QLabel *name, QLabel *balance, const BalanceShown &shown);
+
+// The boxes the single-entry windows name alike, made on `frame` in their tab order; the pickers take no
+// tab stop.
+// The supplier's: code box (capitals and digits, six at most), picker, name (`nameLabel`) and balance.
+std::tuple<QLineEdit *, QPushButton *, QLabel *, QLabel *>
+Make_Supplier_Boxes(QWidget *frame, const char *nameLabel = "labSupplierName");
+// The bank or petty cash account's: code box (digits), picker, description and balance.
+std::tuple<QLineEdit *, QPushButton *, QLabel *, QLabel *> Make_Payment_Account_Boxes(QWidget *frame);
+// The date box (dates only) and its picker, the reference and the details.
+std::tuple<QLineEdit *, QPushButton *, QLineEdit *, QLineEdit *> Make_Entry_Details(QWidget *frame,
+                                                                                    int detailsLength = 40);
+// Those three as rows `row` to `row + 2` of `grid`, captioned Date, Reference and Details.
+void Place_Entry_Details(QGridLayout *grid, int row, QLineEdit *date, QPushButton *dateList, QLineEdit *ref,
+                         QLineEdit *details);
 
 // True when the user answers No to abandoning the entry.
 bool Keep_Entry(const QString &question);

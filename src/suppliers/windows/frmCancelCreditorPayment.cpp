@@ -41,10 +41,7 @@ namespace suppliers {
 
 namespace rt = platform::runtime;
 namespace ui = platform::ui;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
+using namespace ui::boxes;
 
 namespace {
 
@@ -67,29 +64,18 @@ frmCancelCreditorPayment::frmCancelCreditorPayment() : Form(nullptr)
     using widgets::lineBox;
     using widgets::panelLabel;
     Frame1 = widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Supplier/Bank Details"));
-    txtTrans = lineBox(Frame1, "txtTrans", 6);
-    cmdCreditorList =
-        button(Frame1, "cmdCreditorList", QStringLiteral("..."), QStringLiteral("Select supplier account"));
-    txtNomAccount = lineBox(Frame1, "txtNomAccount", 4);
-    cmdNominalList =
-        button(Frame1, "cmdNominalList", QStringLiteral("..."), QStringLiteral("Select account"));
-    labSupplierName = panelLabel(Frame1, "labSupplierName");
-    labBalance = panelLabel(Frame1, "labBalance");
-    labAccountName = panelLabel(Frame1, "labAccountName");
-    labNomBalance = panelLabel(Frame1, "labNomBalance");
+    std::tie(txtTrans, cmdCreditorList, labSupplierName, labBalance) = Make_Supplier_Boxes(Frame1);
+    std::tie(txtNomAccount, cmdNominalList, labAccountName, labNomBalance) =
+        Make_Payment_Account_Boxes(Frame1);
     Frame2 = widgets::named<QGroupBox>(this, "Frame2", QStringLiteral("Cancellation Details"));
-    txtTransDate = lineBox(Frame2, "txtTransDate", 10);
-    cmdTransDate = button(Frame2, "cmdTransDate", QStringLiteral("..."), QStringLiteral("Select date"));
-    txtTransRef = lineBox(Frame2, "txtTransRef", 10);
-    txtTransDetails = lineBox(Frame2, "txtTransDetails", kDetailsLength);
+    std::tie(txtTransDate, cmdTransDate, txtTransRef, txtTransDetails) =
+        Make_Entry_Details(Frame2, kDetailsLength);
     txtTransGross = lineBox(Frame2, "txtTransGross", 12);
     cmdUpdateLedgers = button(this, "cmdUpdateLedgers", QStringLiteral("&Update Ledgers"),
                               QStringLiteral("Update supplier and bank A/c"));
     cmdAbandon =
         button(this, "cmdAbandon", QStringLiteral("&Abandon"), QStringLiteral("Dont update and exit"));
     setWindowTitle(QStringLiteral("Cancel\\Refund Supplier Payment"));
-    labBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    labNomBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtTransGross->setAlignment(Qt::AlignRight);
 
     auto *g = new QGridLayout(Frame1);
@@ -110,13 +96,7 @@ frmCancelCreditorPayment::frmCancelCreditorPayment() : Form(nullptr)
     labSupplierName->setMinimumWidth(220);
     labBalance->setMinimumWidth(110);
     auto *d = new QGridLayout(Frame2);
-    d->addWidget(new QLabel(QStringLiteral("Date"), Frame2), 0, 0);
-    d->addWidget(txtTransDate, 0, 1);
-    d->addWidget(cmdTransDate, 0, 2);
-    d->addWidget(new QLabel(QStringLiteral("Reference"), Frame2), 1, 0);
-    d->addWidget(txtTransRef, 1, 1);
-    d->addWidget(new QLabel(QStringLiteral("Details"), Frame2), 2, 0);
-    d->addWidget(txtTransDetails, 2, 1, 1, 3);
+    Place_Entry_Details(d, 0, txtTransDate, cmdTransDate, txtTransRef, txtTransDetails);
     d->addWidget(new QLabel(QStringLiteral("Amount"), Frame2), 3, 0);
     d->addWidget(txtTransGross, 3, 1);
     d->setColumnStretch(3, 1);
@@ -125,11 +105,6 @@ frmCancelCreditorPayment::frmCancelCreditorPayment() : Form(nullptr)
     layout->addWidget(Frame2);
     layout->addLayout(widgets::buttonRow({}, {cmdUpdateLedgers, cmdAbandon}));
 
-    for (QWidget *noStop : std::initializer_list<QWidget *>{cmdCreditorList, cmdNominalList, cmdTransDate})
-        noStop->setFocusPolicy(Qt::ClickFocus);
-    makeSupplierBox(txtTrans, cmdCreditorList);
-    widgets::filterKeys(txtNomAccount, widgets::KeyFilter::NumberOnly);
-    widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
     widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
     ui::ValidationModel *model = validation();
     model->setCheck(txtTrans,

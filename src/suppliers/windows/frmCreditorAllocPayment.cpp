@@ -47,10 +47,7 @@ namespace suppliers {
 namespace rt = platform::runtime;
 namespace ui = platform::ui;
 using platform::runtime::Currency;
-using ui::MsgBox;
-using ui::MsgButtons;
-using ui::MsgIcon;
-using ui::MsgResult;
+using namespace ui::boxes;
 
 namespace {
 
@@ -145,20 +142,10 @@ frmCreditorAllocPayment::frmCreditorAllocPayment() : Form(nullptr)
     using widgets::lineBox;
     using widgets::panelLabel;
     Frame1 = widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Payment Details"));
-    txtNomAccount = lineBox(Frame1, "txtNomAccount", 4);
-    cmdNominalList =
-        button(Frame1, "cmdNominalList", QStringLiteral("..."), QStringLiteral("Select account"));
-    labAccountName = panelLabel(Frame1, "labAccountName");
-    labNomBalance = panelLabel(Frame1, "labNomBalance");
-    txtTrans = lineBox(Frame1, "txtTrans", 6);
-    cmdCreditorList =
-        button(Frame1, "cmdCreditorList", QStringLiteral("..."), QStringLiteral("Select supplier account"));
-    labDetails = panelLabel(Frame1, "labDetails");
-    labBalance = panelLabel(Frame1, "labBalance");
-    txtTransDate = lineBox(Frame1, "txtTransDate", 10);
-    cmdTransDate = button(Frame1, "cmdTransDate", QStringLiteral("..."), QStringLiteral("Select date"));
-    txtTransRef = lineBox(Frame1, "txtTransRef", 10);
-    txtTransDetails = lineBox(Frame1, "txtTransDetails", 40);
+    std::tie(txtNomAccount, cmdNominalList, labAccountName, labNomBalance) =
+        Make_Payment_Account_Boxes(Frame1);
+    std::tie(txtTrans, cmdCreditorList, labDetails, labBalance) = Make_Supplier_Boxes(Frame1, "labDetails");
+    std::tie(txtTransDate, cmdTransDate, txtTransRef, txtTransDetails) = Make_Entry_Details(Frame1);
     cmdQuickDes = button(Frame1, "cmdQuickDes", QStringLiteral("..."), QStringLiteral("Recent details list"));
     labPayee = widgets::label(Frame1, "labPayee", QStringLiteral("Payee"));
     txtPayee = lineBox(Frame1, "txtPayee", 40);
@@ -182,7 +169,7 @@ frmCreditorAllocPayment::frmCreditorAllocPayment() : Form(nullptr)
     cmdAbandon =
         button(this, "cmdAbandon", QStringLiteral("&Abandon"), QStringLiteral("Dont update ledger and exit"));
 
-    for (QLabel *amount : {labNomBalance, labBalance, labAmtAllocated, labUnallocatedAmt, labUnOs})
+    for (QLabel *amount : {labAmtAllocated, labUnallocatedAmt, labUnOs})
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLineEdit *amount : {txtTransGross, txtUnPay})
         amount->setAlignment(Qt::AlignRight);
@@ -263,12 +250,8 @@ frmCreditorAllocPayment::frmCreditorAllocPayment() : Form(nullptr)
     DataGrid1->verticalHeader()->hide();
     DataGrid1->horizontalHeader()->setStretchLastSection(true);
 
-    for (QWidget *noStop : std::initializer_list<QWidget *>{cmdNominalList, cmdCreditorList, cmdTransDate,
-                                                            cmdQuickDes, cmdPayee})
+    for (QWidget *noStop : std::initializer_list<QWidget *>{cmdQuickDes, cmdPayee})
         noStop->setFocusPolicy(Qt::ClickFocus);
-    widgets::filterKeys(txtNomAccount, widgets::KeyFilter::NumberOnly);
-    makeSupplierBox(txtTrans, cmdCreditorList);
-    widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
     widgets::filterKeys(txtTransGross, widgets::KeyFilter::CurrencyOnly);
     widgets::filterKeys(txtUnPay, widgets::KeyFilter::CurrencyOnly);
     ui::ValidationModel *model = validation();

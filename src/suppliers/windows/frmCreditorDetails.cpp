@@ -42,10 +42,7 @@
 namespace suppliers {
 
 using platform::runtime::Currency;
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace platform::ui::boxes;
 
 namespace {
 

@@ -32,10 +32,7 @@
 
 namespace suppliers {
 
-using platform::ui::MsgBox;
-using platform::ui::MsgButtons;
-using platform::ui::MsgIcon;
-using platform::ui::MsgResult;
+using namespace platform::ui::boxes;
 
 namespace {
 
@@ -44,26 +41,17 @@ const QString kMemoDate = QStringLiteral("dd/MM/yyyy");
 } // namespace
 
 frmCreditorMemo::frmCreditorMemo()
-    : Form(nullptr), Frame1(widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Memo Details"))),
-      txtTrans(widgets::lineBox(Frame1, "txtTrans", 6)),
-      cmdCreditorList(widgets::button(Frame1, "cmdCreditorList", QStringLiteral("..."),
-                                      QStringLiteral("Select supplier account"))),
-      labSupplierName(widgets::panelLabel(Frame1, "labSupplierName")),
-      labBalance(widgets::panelLabel(Frame1, "labBalance")),
-      txtTransDate(widgets::lineBox(Frame1, "txtTransDate", 10)),
-      cmdTransDate(
-          widgets::button(Frame1, "cmdTransDate", QStringLiteral("..."), QStringLiteral("Select date"))),
-      txtTransRef(widgets::lineBox(Frame1, "txtTransRef", 10)),
-      txtTransDetails(widgets::lineBox(Frame1, "txtTransDetails", 40)),
-      cmdQuickDes(widgets::button(Frame1, "cmdQuickDes", QStringLiteral("..."),
-                                  QStringLiteral("Recent details list"))),
-      cmdUpdateLedgers(widgets::button(this, "cmdUpdateLedgers", QStringLiteral("Update &Ledger"),
-                                       QStringLiteral("Update supplier ledger with memo"))),
-      cmdAbandon(widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"),
-                                 QStringLiteral("Dont update ledger and exit")))
+    : Form(nullptr), Frame1(widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Memo Details")))
 {
+    std::tie(txtTrans, cmdCreditorList, labSupplierName, labBalance) = Make_Supplier_Boxes(Frame1);
+    std::tie(txtTransDate, cmdTransDate, txtTransRef, txtTransDetails) = Make_Entry_Details(Frame1);
+    cmdQuickDes =
+        widgets::button(Frame1, "cmdQuickDes", QStringLiteral("..."), QStringLiteral("Recent details list"));
+    cmdUpdateLedgers = widgets::button(this, "cmdUpdateLedgers", QStringLiteral("Update &Ledger"),
+                                       QStringLiteral("Update supplier ledger with memo"));
+    cmdAbandon = widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"),
+                                 QStringLiteral("Dont update ledger and exit"));
     setWindowTitle(QStringLiteral("Supplier Memo"));
-    labBalance->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *grid = new QGridLayout(Frame1);
     grid->addWidget(new QLabel(QStringLiteral("Supplier"), Frame1), 0, 0);
     grid->addWidget(txtTrans, 0, 1);
@@ -71,13 +59,7 @@ frmCreditorMemo::frmCreditorMemo()
     grid->addWidget(labSupplierName, 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("Balance"), Frame1), 1, 2);
     grid->addWidget(labBalance, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Date"), Frame1), 2, 0);
-    grid->addWidget(txtTransDate, 2, 1);
-    grid->addWidget(cmdTransDate, 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Reference"), Frame1), 3, 0);
-    grid->addWidget(txtTransRef, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Details"), Frame1), 4, 0);
-    grid->addWidget(txtTransDetails, 4, 1, 1, 3);
+    Place_Entry_Details(grid, 2, txtTransDate, cmdTransDate, txtTransRef, txtTransDetails);
     grid->addWidget(cmdQuickDes, 4, 4);
     grid->setColumnStretch(3, 1);
     labSupplierName->setMinimumWidth(240);
@@ -86,11 +68,7 @@ frmCreditorMemo::frmCreditorMemo()
     layout->addWidget(Frame1);
     layout->addLayout(widgets::buttonRow({}, {cmdUpdateLedgers, cmdAbandon}));
 
-    for (QWidget *noStop : {static_cast<QWidget *>(cmdCreditorList), static_cast<QWidget *>(cmdTransDate),
-                            static_cast<QWidget *>(cmdAbandon)})
-        noStop->setFocusPolicy(Qt::ClickFocus);
-    makeSupplierBox(txtTrans, cmdCreditorList);
-    widgets::filterKeys(txtTransDate, widgets::KeyFilter::DateOnly);
+    cmdAbandon->setFocusPolicy(Qt::ClickFocus);
     platform::ui::setCausesValidation(cmdTransDate, false);
     platform::ui::setCausesValidation(cmdAbandon, false);
     validation()->setCancelButton(cmdAbandon);
