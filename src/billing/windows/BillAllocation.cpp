@@ -20,6 +20,7 @@
 namespace billing {
 
 using platform::runtime::CCur;
+using platform::runtime::CCurOrZero;
 using platform::runtime::Format;
 using platform::runtime::IsNumeric;
 using posting::Side;
@@ -44,11 +45,6 @@ qint16 billNumberOf(const QString &text)
 QString allocationMoney(Currency amount)
 {
     return Format(amount, QStringLiteral("0.00"));
-}
-
-Currency allocationValue(const QString &text)
-{
-    return IsNumeric(text) ? CCur(text) : Currency();
 }
 
 void BillAllocation::Set_Up_List()
@@ -163,7 +159,7 @@ bool BillAllocation::Read_Amount()
 
 bool BillAllocation::Over_Outstanding() const
 {
-    if (Gross <= allocationValue(c_.labBillOutstand->text().remove(QLatin1Char(','))))
+    if (Gross <= CCurOrZero(c_.labBillOutstand->text().remove(QLatin1Char(','))))
         return false;
     platform::ui::Beep();
     platform::ui::MsgBox(QStringLiteral("Amount entered is greater than the amount outstanding."),
@@ -334,7 +330,7 @@ void BillAllocation::Auto_Allocate_Payment()
         if (item->text(kAllocated) == kPaid || Unallocated <= Currency() ||
             item->checkState(0) == Qt::Checked)
             continue;
-        allocate(item, allocationValue(item->text(kOutstanding)));
+        allocate(item, CCurOrZero(item->text(kOutstanding)));
         item->setCheckState(0, Qt::Checked);
         item->setData(0, Qt::UserRole, true);
     }
@@ -348,7 +344,7 @@ void BillAllocation::lsvDisbList_ItemCheck(QTreeWidgetItem *item, int column)
     const bool ticked = item->checkState(0) == Qt::Checked;
     if (item->data(0, Qt::UserRole).toBool() == ticked)
         return;
-    const Currency owed = allocationValue(item->text(kOutstanding));
+    const Currency owed = CCurOrZero(item->text(kOutstanding));
     m_settingTicks = true;
     if (ticked) {
         if (Unallocated > Currency() && item->text(kAllocated) != kPaid) {
@@ -359,7 +355,7 @@ void BillAllocation::lsvDisbList_ItemCheck(QTreeWidgetItem *item, int column)
     } else if (owed < Currency()) {
         item->setCheckState(0, Qt::Checked); // a credit item stays in
     } else {
-        Unallocated += allocationValue(item->text(kAllocated));
+        Unallocated += CCurOrZero(item->text(kAllocated));
         item->setText(kAllocated, allocationMoney({}));
     }
     item->setData(0, Qt::UserRole, item->checkState(0) == Qt::Checked);

@@ -120,8 +120,7 @@ private:
 
 // The bill number a box holds, 0 when it holds none.
 qint16 billNumberOf(const QString &text);
-// Money as the allocation shows it ("0.00"), and the value of such a text (0 when it is none).
+// Money as the allocation shows it ("0.00").
 QString allocationMoney(Currency amount);
-Currency allocationValue(const QString &text);
 
 } // namespace billing

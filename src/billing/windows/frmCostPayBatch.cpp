@@ -42,7 +42,7 @@ const QVector<int> kBillShares = {12, 5, 10, 11, 35, 13, 13};
 // A money box is never refused: what is not a number reads 0.00.
 void formatMoneyBox(QLineEdit *box)
 {
-    box->setText(allocationMoney(allocationValue(box->text())));
+    box->setText(allocationMoney(platform::runtime::CCurOrZero(box->text())));
 }
 
 } // namespace

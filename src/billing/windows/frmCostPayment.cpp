@@ -46,6 +46,7 @@ namespace billing {
 
 namespace ui = platform::ui;
 using platform::runtime::CCur;
+using platform::runtime::CCurOrZero;
 using platform::runtime::Format;
 using platform::runtime::IsNumeric;
 using platform::runtime::vbCrLf;
@@ -346,7 +347,7 @@ bool frmCostPayment::Check_Cost_Payment()
         warnings.warn(QStringLiteral("You have not entered a payment amount."));
     if (!m_bill.Unallocated.isZero())
         warnings.warn(QStringLiteral("There is still money unallocated."));
-    if (allocationValue(txtRetAmount->text()) > m_bill.Gross)
+    if (CCurOrZero(txtRetAmount->text()) > m_bill.Gross)
         warnings.warn(QStringLiteral("Amount of retention tax is greater than the payment amount."));
     return warnings.none();
 }
@@ -369,7 +370,7 @@ void frmCostPayment::cmdUpdateLedgers_Click()
         entry.transferAccount = txtTransferAc->text();
     if (RetTax) {
         entry.retentionAccount = txtRetTax->text();
-        entry.retention = allocationValue(txtRetAmount->text());
+        entry.retention = CCurOrZero(txtRetAmount->text());
     }
     entry.items = m_bill.allocations();
     posting::CostPaymentResult result;

@@ -47,6 +47,7 @@ namespace billing {
 
 namespace ui = platform::ui;
 using platform::runtime::CCur;
+using platform::runtime::CCurOrZero;
 using platform::runtime::Format;
 using platform::runtime::IsNumeric;
 using platform::runtime::vbCrLf;
@@ -63,11 +64,6 @@ const QString kDetailsType = QStringLiteral("CLIC");
 QString money(Currency amount)
 {
     return Format(amount, kMoney);
-}
-
-Currency shownAmount(const QString &text)
-{
-    return IsNumeric(text) ? CCur(text) : Currency();
 }
 
 QLabel *figure(QWidget *parent, const char *name)
@@ -414,8 +410,8 @@ void frmIssueCosts::lsvDisbList_ItemCheck(QTreeWidgetItem *item, int column)
     if (item->data(0, Qt::UserRole).toBool() == ticked)
         return; // a change of something else than the tick
     item->setData(0, Qt::UserRole, ticked);
-    const Currency net = shownAmount(item->text(4));
-    const Currency vat = shownAmount(item->text(5));
+    const Currency net = CCurOrZero(item->text(4));
+    const Currency vat = CCurOrZero(item->text(5));
     if (ticked) {
         DisbNet += net;
         DisbVat += vat;
@@ -566,11 +562,11 @@ bool frmIssueCosts::Check_Entry()
     warnings.Valid_Date(txtTransDate, DateChecked);
     if (labDisbGross->text().isEmpty())
         labDisbGross->setText(kMoney);
-    if (shownAmount(labDisbGross->text()) < Currency())
+    if (CCurOrZero(labDisbGross->text()) < Currency())
         warnings.warn(QStringLiteral("Invalid disbursement total, cannot be negative."));
     if (labTotGross->text().isEmpty())
         labTotGross->setText(kMoney);
-    if (shownAmount(labTotGross->text()) <= Currency())
+    if (CCurOrZero(labTotGross->text()) <= Currency())
         warnings.warn(QStringLiteral("Invalid bill total, must be greater than zero."));
     return warnings.none();
 }

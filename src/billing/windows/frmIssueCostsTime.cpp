@@ -17,6 +17,7 @@
 namespace billing {
 
 using platform::runtime::CCur;
+using platform::runtime::CCurOrZero;
 using platform::runtime::Format;
 using platform::runtime::IsNumeric;
 
@@ -27,7 +28,7 @@ constexpr int kAmountColumn = 5;
 
 Currency amountOf(const QTreeWidgetItem *row)
 {
-    return IsNumeric(row->text(kAmountColumn)) ? CCur(row->text(kAmountColumn)) : Currency();
+    return CCurOrZero(row->text(kAmountColumn));
 }
 
 } // namespace

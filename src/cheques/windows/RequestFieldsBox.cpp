@@ -36,7 +36,7 @@ namespace ui = platform::ui;
 
 rt::Currency moneyIn(const QLineEdit *box)
 {
-    return rt::IsNumeric(box->text()) ? rt::CCur(box->text()) : rt::Currency();
+    return rt::CCurOrZero(box->text());
 }
 
 QString moneyText(rt::Currency amount)

@@ -73,7 +73,7 @@ QDate detailsBoxDate(const QLineEdit *box)
 
 Currency detailsBoxAmount(const QLineEdit *box)
 {
-    return platform::runtime::IsNumeric(box->text()) ? platform::runtime::CCur(box->text()) : Currency();
+    return platform::runtime::CCurOrZero(box->text());
 }
 
 QString detailsShownDate(const QDate &d)

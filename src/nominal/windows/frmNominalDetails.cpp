@@ -57,7 +57,7 @@ QString amountText(const platform::db::Recordset &row, const QString &column)
 
 rt::Currency amountOf(const QLineEdit *box)
 {
-    return rt::IsNumeric(box->text()) ? rt::CCur(box->text()) : rt::Currency();
+    return rt::CCurOrZero(box->text());
 }
 
 } // namespace

@@ -150,6 +150,11 @@ std::optional<Currency> parseCurrency(const QString &text)
     return Currency::fromRaw(detail::toTenThousandths({n->intDigits, n->fracDigits}, n->negative));
 }
 
+Currency CCurOrZero(const QString &text)
+{
+    return IsNumeric(text) ? CCur(text) : Currency();
+}
+
 Currency CCur(const QString &text)
 {
     const auto c = parseCurrency(text);

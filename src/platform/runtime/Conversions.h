@@ -18,6 +18,8 @@ bool IsNumeric(const QString &text);
 std::optional<Currency> parseCurrency(const QString &text);
 // As parseCurrency, but text that is not numeric throws TypeMismatch.
 Currency CCur(const QString &text);
+// As CCur, but zero for text that is not numeric: the amount a box or label shows.
+Currency CCurOrZero(const QString &text);
 // Half to even at four decimals of the decimal form at 15 significant digits: CCur(0.12345) is 0.1234.
 inline Currency CCur(double value)
 {

@@ -58,11 +58,6 @@ void put(QWidget *control, int left, int top, int width, int height = 315)
                          widgets::pixelsFromTwipsY(control, height));
 }
 
-Currency amountOf(const QString &text)
-{
-    return rt::IsNumeric(text) ? rt::CCur(text) : Currency();
-}
-
 QString shown(Currency amount)
 {
     return rt::Format(amount, kAmount);
@@ -746,8 +741,8 @@ bool BatchWindow::txtTransDate_Validate()
 
 void BatchWindow::workOutLabel()
 {
-    const Currency amount = amountOf(txtTransGross->text());
-    const Currency vat = amountOf(txtTransVat->text());
+    const Currency amount = rt::CCurOrZero(txtTransGross->text());
+    const Currency vat = rt::CCurOrZero(txtTransVat->text());
     labTransNet->setText(shown(GrossMode ? amount - vat : amount + vat));
 }
 
@@ -784,7 +779,7 @@ bool BatchWindow::txtVatCode_Validate()
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         return false;
     }
-    const Currency vat = Get_Vat_Rate(amountOf(txtTransGross->text()), txtVatCode->text(),
+    const Currency vat = Get_Vat_Rate(rt::CCurOrZero(txtTransGross->text()), txtVatCode->text(),
                                       chkCalculationType->isChecked() ? AmountIs::Gross : AmountIs::Net);
     txtTransVat->setText(shown(vat));
     return true;
@@ -859,7 +854,7 @@ void BatchWindow::saveEntry()
     const std::optional<QDate> date = rt::parseDate(txtTransDate->text());
     Save_Batch_Row(
         Batch, txtTrans->text(), date.value_or(QDate()), txtTransDetails->text(), txtTransRef->text(),
-        rt::CCur(EntryGross), rt::CCur(EntryNet), amountOf(txtTransVat->text()), txtVatCode->text(), 0,
+        rt::CCur(EntryGross), rt::CCur(EntryNet), rt::CCurOrZero(txtTransVat->text()), txtVatCode->text(), 0,
         txtPayee ? txtPayee->text() : QString(), txtSupplier ? txtSupplier->text() : QString(), kBatchSize);
     Quick_Description(Setup.quickCode, txtTransDetails->text());
 }
@@ -935,7 +930,7 @@ Currency BatchWindow::batchTotal()
 {
     if (txtTotal->text().isEmpty())
         txtTotal->setText(Setup.emptyTotal);
-    return amountOf(txtTotal->text());
+    return rt::CCurOrZero(txtTotal->text());
 }
 
 void BatchWindow::clearEntry()

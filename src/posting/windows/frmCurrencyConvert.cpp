@@ -33,7 +33,7 @@ const QString kZero = QStringLiteral("0.00");
 
 Currency typedAmount(const QLineEdit *box)
 {
-    return rt::IsNumeric(box->text()) ? rt::CCur(box->text()) : Currency();
+    return rt::CCurOrZero(box->text());
 }
 
 bool usable(const QLineEdit *box)

@@ -306,9 +306,7 @@ void frmFeeEarner::cmdSave_Click()
 
 bool frmFeeEarner::Save_Fee_Earner_Fields()
 {
-    auto money = [](const QLineEdit *box) {
-        return rt::IsNumeric(box->text()) ? rt::CCur(box->text()) : rt::Currency();
-    };
+    auto money = [](const QLineEdit *box) { return rt::CCurOrZero(box->text()); };
     auto multiplier = [](const QLineEdit *box) {
         return rt::IsNumeric(box->text()) ? rt::CSng(box->text()) : 0.0f;
     };

@@ -275,7 +275,7 @@ Currency frmTimeSheets::batchTotal()
 {
     if (labTotUnits->text().isEmpty())
         labTotUnits->setText(QStringLiteral("0.0"));
-    return rt::IsNumeric(labTotUnits->text()) ? rt::CCur(labTotUnits->text()) : Currency();
+    return rt::CCurOrZero(labTotUnits->text());
 }
 
 void frmTimeSheets::batchChanged()

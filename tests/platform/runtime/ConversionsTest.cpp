@@ -98,6 +98,18 @@ TEST(Conversions, IsNumericAndCCurOfText)
     });
 }
 
+TEST(Conversions, CCurOrZeroOfTextIsZeroForAnythingNotNumeric)
+{
+    testlocale::underEachLocale([] {
+        for (const auto &c : NumericCases) {
+            SCOPED_TRACE(std::string("\"") + c.text + "\"");
+            EXPECT_EQ(platform::runtime::CCurOrZero(QString::fromUtf8(c.text)).raw(), c.raw.value_or(0));
+        }
+    });
+    // Out of range is still an error, not a zero.
+    EXPECT_THROW(platform::runtime::CCurOrZero(QStringLiteral("922337203685477.5808")), OverflowError);
+}
+
 TEST(Conversions, CCurOfTextOutOfRangeIsAnError)
 {
     EXPECT_THROW(platform::runtime::CCur(QStringLiteral("922337203685477.5808")), OverflowError);
