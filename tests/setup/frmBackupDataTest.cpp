@@ -156,6 +156,30 @@ TEST_F(BackupDataTest, ABlankNameIsRefusedAndCancelWritesNothing)
     EXPECT_EQ(managerProcess(), 0);
 }
 
+// Another workstation still on the data files once ours is closed: the user is asked, and No writes nothing
+// and gives the program its data files back.
+TEST_F(BackupDataTest, DataFilesHeldElsewhereAreAskedAboutAndNoWritesNothing)
+{
+    platform::db::Connection peer;
+    peer.open(mainDataFile());
+    peer.registerAttached(QStringLiteral("PEERPC"), QStringLiteral("ANN"));
+    startInBackupFolder();
+    messages().answer(
+        MsgResult::vbNo,
+        QStringLiteral(
+            "Your Tolvane data files appear to be in use by another application.\r\n\r\nIt is "
+            "recommended that no other application is accessing the Tolvane datafiles while taking "
+            "a backup.  The best option would be close all applications accessing Tolvane (e.g "
+            "Case/Doc management) and try the backup again.\r\n\r\nDo you want to continue with "
+            "the backup?"));
+    setup::Backup_Data_Files();
+
+    EXPECT_EQ(messages().last().title, QStringLiteral("Backup Warning!"));
+    EXPECT_FALSE(QFile::exists(backupPath()));
+    ASSERT_TRUE(DataConnection.isOpen());
+    EXPECT_EQ(managerProcess(), 0);
+}
+
 // However it is reached, only MANAGER backs up: the refusal comes before the guards and the process code.
 TEST_F(BackupDataTest, OnlyTheLoggedOnManagerBacksUp)
 {

@@ -1,6 +1,7 @@
 #include "setup/windows/frmBackupData.h"
 
 #include "common/BackupArchive.h"
+#include "common/Compacting.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
@@ -171,10 +172,9 @@ void frmBackupData::cmdBackup_Click()
 
     std::optional<ui::Hourglass> busy(std::in_place);
     const common::ClosedDataConnection closed;
-    platform::os::Wait_Seconds(1);
     const auto reopen = [&closed] { closed.reopen(); };
 
-    if (common::Other_Workstations_Attached()) {
+    if (common::Data_Files_Held_Elsewhere()) {
         MsgResult go;
         {
             ui::NormalPointer normal;
