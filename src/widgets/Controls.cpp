@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <QTreeWidget>
 #include <algorithm>
 #include <functional>
 
@@ -226,6 +227,17 @@ QHBoxLayout *buttonRow(QWidget *frame, std::initializer_list<QWidget *> left,
     auto *row = new QHBoxLayout(frame);
     fillRow(row, left, right);
     return row;
+}
+
+void listHeadings(QTreeWidget *list, const QStringList &headings, std::initializer_list<int> centred,
+                  std::initializer_list<int> right)
+{
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels(headings);
+    for (int column : centred)
+        list->headerItem()->setTextAlignment(column, Qt::AlignHCenter);
+    for (int column : right)
+        list->headerItem()->setTextAlignment(column, Qt::AlignRight);
 }
 
 } // namespace widgets

@@ -7,6 +7,7 @@
 
 #include <QAnyStringView>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <initializer_list>
 #include <utility>
@@ -25,6 +26,11 @@ template <class T, class... Args> T *named(QWidget *parent, QAnyStringView name,
 // The same, added to `layout` as well (with the stretch given).
 template <class T, class... Args>
 T *namedIn(QBoxLayout *layout, int stretch, QWidget *parent, QAnyStringView name, Args &&...args);
+
+// A list of entries with no tree lines: its headings, the columns `centred` centred and `right`
+// right-aligned.
+void listHeadings(QTreeWidget *list, const QStringList &headings, std::initializer_list<int> centred,
+                  std::initializer_list<int> right);
 
 // A box that takes at most `maxLength` characters (no limit at 0), as wide as its longest value.
 QLineEdit *lineBox(QWidget *parent, QAnyStringView name, int maxLength = 0);

@@ -10,6 +10,7 @@
 #include "platform/ui/Validation.h"
 #include "posting/Codes.h"
 #include "posting/windows/AccountPanels.h"
+#include "widgets/Controls.h"
 
 #include <QColor>
 #include <QHeaderView>
@@ -50,13 +51,11 @@ QString allocationMoney(Currency amount)
 void BillAllocation::Set_Up_List()
 {
     QTreeWidget *list = c_.lsvDisbList;
-    list->setRootIsDecorated(false);
-    list->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Details"),
+    widgets::listHeadings(list,
+                          {QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Details"),
                            QStringLiteral("TT"), QStringLiteral("Gross"), QStringLiteral("Outstanding"),
-                           QStringLiteral("Allocated")});
-    for (int c = kGross; c <= kAllocated; ++c)
-        list->headerItem()->setTextAlignment(c, Qt::AlignRight);
-    list->headerItem()->setTextAlignment(3, Qt::AlignHCenter);
+                           QStringLiteral("Allocated")},
+                          {3}, {kGross, kOutstanding, kAllocated});
     list->header()->setSectionsClickable(false);
     list->setMinimumSize(640, 140);
 }

@@ -96,13 +96,12 @@ frmCostPayBatch::frmCostPayBatch()
         widgets::filterKeys(box, widgets::KeyFilter::CurrencyOnly);
         box->setAlignment(Qt::AlignRight);
     }
-    lsvBillList->setRootIsDecorated(false);
     lsvBillList->setToolTip(QStringLiteral("Click on a bill to pay it"));
-    lsvBillList->setHeaderLabels({QStringLiteral("Matter"), QStringLiteral("BN"), QStringLiteral("Date"),
-                                  QStringLiteral("Reference"), QStringLiteral("Details"),
-                                  QStringLiteral("Outstanding"), QStringLiteral("Paid")});
-    for (int c : {3, 5, 6})
-        lsvBillList->headerItem()->setTextAlignment(c, Qt::AlignRight);
+    widgets::listHeadings(lsvBillList,
+                          {QStringLiteral("Matter"), QStringLiteral("BN"), QStringLiteral("Date"),
+                           QStringLiteral("Reference"), QStringLiteral("Details"),
+                           QStringLiteral("Outstanding"), QStringLiteral("Paid")},
+                          {}, {3, 5, 6});
     lsvBillList->header()->setSectionsClickable(false);
     lsvBillList->setMinimumSize(640, 100);
 

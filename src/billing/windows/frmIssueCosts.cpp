@@ -120,12 +120,10 @@ frmIssueCosts::frmIssueCosts()
     widgets::filterKeys(txtVatCode, widgets::KeyFilter::NumberOnly);
     filterMatterKeys(txtTrans, this);
 
-    lsvDisbList->setRootIsDecorated(false);
-    lsvDisbList->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Details"),
-                                  QStringLiteral("TT"), QStringLiteral("Net"), QStringLiteral("Vat")});
-    lsvDisbList->headerItem()->setTextAlignment(3, Qt::AlignHCenter);
-    lsvDisbList->headerItem()->setTextAlignment(4, Qt::AlignRight);
-    lsvDisbList->headerItem()->setTextAlignment(5, Qt::AlignRight);
+    widgets::listHeadings(lsvDisbList,
+                          {QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Details"),
+                           QStringLiteral("TT"), QStringLiteral("Net"), QStringLiteral("Vat")},
+                          {3}, {4, 5});
     lsvDisbList->header()->setSectionsClickable(false);
     lsvDisbList->setMinimumSize(620, 150);
 

@@ -43,12 +43,10 @@ frmIssueCostsTime::frmIssueCostsTime()
       cmdCancel(widgets::button(this, "cmdCancel", QStringLiteral("Cancel")))
 {
     setWindowTitle(QStringLiteral("Bill Time"));
-    lsvTimeList->setRootIsDecorated(false);
-    lsvTimeList->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Details"),
-                                  QStringLiteral("TT"), QStringLiteral("Units"), QStringLiteral("Amount")});
-    lsvTimeList->headerItem()->setTextAlignment(3, Qt::AlignHCenter);
-    lsvTimeList->headerItem()->setTextAlignment(4, Qt::AlignRight);
-    lsvTimeList->headerItem()->setTextAlignment(5, Qt::AlignRight);
+    widgets::listHeadings(lsvTimeList,
+                          {QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Details"),
+                           QStringLiteral("TT"), QStringLiteral("Units"), QStringLiteral("Amount")},
+                          {3}, {4, 5});
     lsvTimeList->header()->setSectionsClickable(false);
     lsvTimeList->setMinimumSize(560, 220);
     labBillAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

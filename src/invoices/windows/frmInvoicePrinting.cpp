@@ -46,12 +46,11 @@ frmInvoicePrinting::frmInvoicePrinting()
     auto *frame2 = new QHBoxLayout(Frame2);
     for (QRadioButton *b : optPrintType)
         frame2->addWidget(b);
-    lsvInvoiceList->setRootIsDecorated(false);
-    lsvInvoiceList->setHeaderLabels(
-        {QStringLiteral("Matter"), QStringLiteral("Bill No."), QStringLiteral("Date"), QStringLiteral("Name"),
-         QStringLiteral("Details"), QStringLiteral("Type"), QStringLiteral("Pr.")});
-    lsvInvoiceList->headerItem()->setTextAlignment(5, Qt::AlignHCenter);
-    lsvInvoiceList->headerItem()->setTextAlignment(6, Qt::AlignHCenter);
+    widgets::listHeadings(lsvInvoiceList,
+                          {QStringLiteral("Matter"), QStringLiteral("Bill No."), QStringLiteral("Date"),
+                           QStringLiteral("Name"), QStringLiteral("Details"), QStringLiteral("Type"),
+                           QStringLiteral("Pr.")},
+                          {5, 6}, {});
     lsvInvoiceList->header()->setSectionsClickable(false);
     lsvInvoiceList->setMinimumSize(700, 230);
     auto *top = new QHBoxLayout;

@@ -133,15 +133,12 @@ DocumentSetup::DocumentSetup(DocType type)
     labMatDetails->setMinimumWidth(420);
     labBillDets->setMinimumWidth(200);
 
-    DataGrid1->setRootIsDecorated(false);
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     QStringList headings{QStringLiteral("Date"), QStringLiteral("Details"), QStringLiteral("TT"),
                          QStringLiteral("Net"), QStringLiteral("VAT")};
     if (invoice())
         headings << QStringLiteral("Ex.");
-    DataGrid1->setHeaderLabels(headings);
-    DataGrid1->headerItem()->setTextAlignment(3, Qt::AlignRight);
-    DataGrid1->headerItem()->setTextAlignment(4, Qt::AlignRight);
+    widgets::listHeadings(DataGrid1, headings, {}, {3, 4});
     DataGrid1->setMinimumSize(600, invoice() ? 110 : 60);
     DataGrid1->installEventFilter(new GridKeys(DataGrid1, this));
 

@@ -79,12 +79,10 @@ OpenTimeWindow::OpenTimeWindow(const QString &caption, const Texts &windowTexts,
     txtTransDate->setFixedWidth(digit * 11 + 12);
     txtTransRef->setFixedWidth(digit * 12 + 12);
     lsvTimeList = widgets::named<QTreeWidget>(this, "lsvTimeList");
-    lsvTimeList->setRootIsDecorated(false);
-    lsvTimeList->setHeaderLabels({QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Details"),
-                                  QStringLiteral("TT"), QStringLiteral("Units"), QStringLiteral("Amount")});
-    lsvTimeList->headerItem()->setTextAlignment(3, Qt::AlignHCenter);
-    lsvTimeList->headerItem()->setTextAlignment(4, Qt::AlignRight);
-    lsvTimeList->headerItem()->setTextAlignment(5, Qt::AlignRight);
+    widgets::listHeadings(lsvTimeList,
+                          {QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Details"),
+                           QStringLiteral("TT"), QStringLiteral("Units"), QStringLiteral("Amount")},
+                          {3}, {4, 5});
     cmdUpdateLedgers = widgets::button(this, "cmdUpdateLedgers", QStringLiteral("Update &Ledgers"));
     cmdClear = widgets::button(this, "cmdClear", QStringLiteral("&Clear"), QStringLiteral("Clear form"));
     cmdAbandon = widgets::button(this, "cmdAbandon", QStringLiteral("&Abandon"),
