@@ -31,11 +31,9 @@
 #include "widgets/frmMonthView.h"
 #include "widgets/frmNominalList.h"
 
-#include <QColor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,7 +47,6 @@ using platform::runtime::CCur;
 using platform::runtime::CCurOrZero;
 using platform::runtime::Format;
 using platform::runtime::IsNumeric;
-using platform::runtime::vbCrLf;
 using posting::Side;
 using namespace ui::boxes;
 
@@ -60,11 +57,6 @@ const QString kPaymentDetails = QStringLiteral("Cost Payment");
 const QString kPaymentDetailsType = QStringLiteral("CLCP");
 const QString kBalanceFormat = QStringLiteral("#,##0.00 Dr;#,##0.00 Cr;0.00     ");
 
-QLabel *payFigure(QWidget *parent, const char *name)
-{
-    return figureLabel(parent, name);
-}
-
 } // namespace
 
 frmCostPayment::frmCostPayment() : BillAllocationWindow(posting::BillProcess::Paying)
@@ -73,21 +65,21 @@ frmCostPayment::frmCostPayment() : BillAllocationWindow(posting::BillProcess::Pa
     txtNomAccount = widgets::lineBox(frame1, "txtNomAccount", 4);
     cmdNominalList = pickerButton(frame1, "cmdNominalList", QStringLiteral("Select office bank account"));
     labAccountName = widgets::label(frame1, "labAccountName");
-    labNomBalance = payFigure(frame1, "labNomBalance");
+    labNomBalance = figureLabel(frame1, "labNomBalance");
     Make_Bill_Boxes();
     Frame2 = widgets::named<QGroupBox>(this, "Frame2", QStringLiteral("Allocate"));
     lsvDisbList = widgets::named<QTreeWidget>(Frame2, "lsvDisbList");
-    labUnAllocated = payFigure(Frame2, "labUnAllocated");
+    labUnAllocated = figureLabel(Frame2, "labUnAllocated");
     labBalType = widgets::label(Frame2, "labBalType");
     Frame3 = widgets::named<QGroupBox>(this, "Frame3", QStringLiteral("Transfer or Retention Tax"));
     txtTransferAc = widgets::lineBox(Frame3, "txtTransferAc", 4);
     cmdTransfer = pickerButton(Frame3, "cmdTransfer", QStringLiteral("Select client bank account"));
     labTransferName = widgets::label(Frame3, "labTransferName");
-    labTransferBal = payFigure(Frame3, "labTransferBal");
+    labTransferBal = figureLabel(Frame3, "labTransferBal");
     txtRetTax = widgets::lineBox(Frame3, "txtRetTax", 4);
     cmdRetTax = pickerButton(Frame3, "cmdRetTax", QStringLiteral("Select retention tax nominal account"));
     labRetName = widgets::label(Frame3, "labRetName");
-    labRetBalance = payFigure(Frame3, "labRetBalance");
+    labRetBalance = figureLabel(Frame3, "labRetBalance");
     txtRetAmount = widgets::lineBox(Frame3, "txtRetAmount", 12);
     cmdUpdateLedgers = widgets::button(this, "cmdUpdateLedgers", QStringLiteral("Update &Ledgers"),
                                        QStringLiteral("Update ledgers with transaction"));
