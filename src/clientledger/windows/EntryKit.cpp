@@ -4,7 +4,6 @@
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 #include "posting/windows/PostingAllowed.h"
 #include "widgets/KeyPress.h"
@@ -43,14 +42,6 @@ bool Load_Client_Entry(QWidget &window)
     if (common::FontSize > 0)
         widgets::Apply_Font(window, common::FontSize, common::FontName);
     return true;
-}
-
-bool Confirm_Abandon(platform::ui::Form &window, const QString &question)
-{
-    if (window.isMdiChild() && window.parentWidget())
-        window.parentWidget()->raise();
-    return MsgBox(question, MsgButtons::vbYesNo, MsgIcon::vbExclamation, QStringLiteral("Warning!")) !=
-           MsgResult::vbNo;
 }
 
 void filterMatterKeys(QLineEdit *box, QObject *context)

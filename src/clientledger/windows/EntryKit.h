@@ -1,6 +1,6 @@
 // What the client ledger's single-entry and transfer windows share: control placement in twips, the rights
-// and period every one of them checks when it opens and before it posts, the abandon question, the matter
-// box's keys, and how a posting that was not committed is told.
+// and period every one of them checks when it opens and before it posts, the matter box's keys, and how a
+// posting that was not committed is told.
 #pragma once
 
 #include "platform/ui/ControlTypes.h"
@@ -9,10 +9,6 @@
 #include <QString>
 
 class QObject;
-
-namespace platform::ui {
-class Form;
-}
 
 namespace clientledger {
 
@@ -25,8 +21,6 @@ void noTabStop(QWidget *button);
 bool Client_Entry_Allowed();
 // The start of a load: false when the user may not post now (said); else the window takes the program's font.
 bool Load_Client_Entry(QWidget &window);
-// The question before a window with an entry closes; false when the user keeps it open.
-bool Confirm_Abandon(platform::ui::Form &window, const QString &question);
 
 // Apostrophes and double quotes are dropped, letters made capitals.
 void filterMatterKeys(QLineEdit *box, QObject *context);

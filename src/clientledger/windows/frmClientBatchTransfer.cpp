@@ -16,6 +16,7 @@
 #include "platform/ui/Validation.h"
 #include "posting/windows/AccountPanels.h"
 #include "posting/windows/BatchWindow.h"
+#include "posting/windows/PostingAllowed.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
@@ -259,7 +260,7 @@ void frmClientBatchTransfer::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 {
     if (common::QuitRequested || !posting::Batch_First_Row_Used(Batch))
         return;
-    if (!Confirm_Abandon(
+    if (posting::Keep_Entry(
             *this, QStringLiteral("Any entries in this batch will be lost. Are you sure you want to exit?")))
         cancel = true;
 }

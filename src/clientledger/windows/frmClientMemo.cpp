@@ -134,7 +134,7 @@ void frmClientMemo::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 {
     if (common::QuitRequested || txtTrans1->text().size() != 9)
         return;
-    if (!Confirm_Abandon(*this, QStringLiteral("Are you sure you want to abandon this memo?")))
+    if (posting::Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this memo?")))
         cancel = true;
 }
 

@@ -168,7 +168,7 @@ void frmTransfers::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 {
     if (common::QuitRequested || (txtTrans1->text().size() != 9 && txtTrans2->text().size() != 9))
         return;
-    if (!Confirm_Abandon(*this, QStringLiteral("Are you sure you want to abandon this transfer?")))
+    if (posting::Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this transfer?")))
         cancel = true;
 }
 

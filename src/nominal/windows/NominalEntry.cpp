@@ -4,7 +4,6 @@
 #include "nominal/NominalPostings.h"
 #include "nominal/windows/NominalWindows.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/MessageBox.h"
 #include "widgets/Layout.h"
 #include "widgets/Twips.h"
 
@@ -34,13 +33,6 @@ EntryPosted Post_Entry(const QString &what, const std::function<PostingResult()>
     if (result.unit == platform::db::UnitOutcome::Fatal)
         return EntryPosted::Fatal;
     return reportUnposted(result, what) ? EntryPosted::Posted : EntryPosted::NotPosted;
-}
-
-bool Keep_Entry(QWidget &window, const QString &question)
-{
-    window.raise();
-    return ui::MsgBox(question, ui::MsgButtons::vbYesNo, ui::MsgIcon::vbExclamation,
-                      QStringLiteral("Warning!")) != ui::MsgResult::vbYes;
 }
 
 } // namespace nominal

@@ -1,7 +1,7 @@
 // What the nominal ledger's single-entry windows (memo, office bank transfer, cancelled petty-cash payment)
-// share: the load with its rights, font and size, the posting with its busy pointer and its report, and the
-// question before an entry is abandoned. The amount box's check, the warnings and what follows every Update
-// Ledgers are every entry window's (posting/windows).
+// share: the load with its rights, font and size, and the posting with its busy pointer and its report. The
+// amount box's check, the warnings, the abandon question and what follows every Update Ledgers are every
+// entry window's (posting/windows).
 #pragma once
 
 #include <QString>
@@ -19,8 +19,5 @@ bool Load_Entry_Window(QWidget &window, int widthTwips, int heightTwips);
 enum class EntryPosted { Posted, NotPosted, Fatal };
 // Runs the posting under the busy pointer; one not posted is said (reportUnposted) as `what`.
 EntryPosted Post_Entry(const QString &what, const std::function<PostingResult()> &post);
-
-// True when the user keeps the window open rather than abandon its entry.
-bool Keep_Entry(QWidget &window, const QString &question);
 
 } // namespace nominal

@@ -242,7 +242,7 @@ void frmCancelPettyCash::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode
 {
     if (common::QuitRequested || (txtPettyCash->text().size() != 4 && txtNomAccount->text().size() != 4))
         return;
-    if (Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this?")))
+    if (posting::Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this?")))
         cancel = true;
 }
 

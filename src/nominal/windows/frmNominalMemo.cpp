@@ -155,7 +155,7 @@ void frmNominalMemo::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode)
 {
     if (common::QuitRequested || txtTrans->text().size() != 4)
         return;
-    if (Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this memo?")))
+    if (posting::Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this memo?")))
         cancel = true;
 }
 

@@ -217,7 +217,7 @@ void frmNominalTransfers::Form_QueryUnload(bool &cancel, platform::ui::UnloadMod
 {
     if (common::QuitRequested || (txtBankAccount1->text().size() != 4 && txtBankAccount2->text().size() != 4))
         return;
-    if (Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this transfer?")))
+    if (posting::Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this transfer?")))
         cancel = true;
 }
 

@@ -6,6 +6,7 @@
 #include "common/MultiUserGuards.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QMdiSubWindow>
 #include <QWidget>
 
 namespace posting {
@@ -29,6 +30,15 @@ bool Posting_Allowed(bool hasRight, const QString &periodText)
         return false;
     }
     return true;
+}
+
+bool Keep_Entry(QWidget &window, const QString &question)
+{
+    window.raise();
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(window.parentWidget()))
+        frame->raise();
+    return MsgBox(question, MsgButtons::vbYesNo, MsgIcon::vbExclamation, QStringLiteral("Warning!")) ==
+           MsgResult::vbNo;
 }
 
 void Entry_Done(QWidget *first)

@@ -1,5 +1,6 @@
 // The check every entry window makes when it opens and before it posts: the user's right to the task, then
-// that the year end is not in progress; and what follows every Update Ledgers.
+// that the year end is not in progress; the question before an entry is abandoned; and what follows every
+// Update Ledgers.
 #pragma once
 
 #include <QString>
@@ -14,6 +15,9 @@ QString Year_End_Posting_Text();
 // True when `hasRight` holds and the current period is at most 12; otherwise tells the user why (the
 // rights text, or `periodText`) and returns false.
 bool Posting_Allowed(bool hasRight, const QString &periodText = Year_End_Posting_Text());
+
+// The window brought forward and `question` asked; true when the user answers No and keeps the entry.
+bool Keep_Entry(QWidget &window, const QString &question);
 
 // After Update Ledgers, posted or not: the focus back to `first`, and the program ends when this user's
 // log-in has been taken over.

@@ -66,12 +66,6 @@ bool Check_Payment_Account(QLineEdit *box, QLabel *name, QLabel *balance, const 
     return false;
 }
 
-bool Keep_Entry(const QString &question)
-{
-    return ui::MsgBox(question, ui::MsgButtons::vbYesNo, ui::MsgIcon::vbExclamation,
-                      QStringLiteral("Warning!")) == ui::MsgResult::vbNo;
-}
-
 namespace {
 
 QPushButton *picker(QWidget *frame, const char *name, const QString &tip)

@@ -1,6 +1,7 @@
 // What the supplier ledger's single-entry windows (memo, pay and allocate, cancel or refund) share: the
-// supplier and payment account boxes shown by their codes and the abandon question; the amount box's check,
-// the warnings and what follows every Update Ledgers are every entry window's (posting/windows).
+// supplier and payment account boxes made, placed and shown by their codes; the amount box's check, the
+// warnings, the abandon question and what follows every Update Ledgers are every entry window's
+// (posting/windows).
 #pragma once
 
 #include "platform/runtime/Currency.h"
@@ -37,8 +38,5 @@ std::tuple<QLineEdit *, QPushButton *, QLineEdit *, QLineEdit *> Make_Entry_Deta
 // Those three as rows `row` to `row + 2` of `grid`, captioned Date, Reference and Details.
 void Place_Entry_Details(QGridLayout *grid, int row, QLineEdit *date, QPushButton *dateList, QLineEdit *ref,
                          QLineEdit *details);
-
-// True when the user answers No to abandoning the entry.
-bool Keep_Entry(const QString &question);
 
 } // namespace suppliers

@@ -157,8 +157,7 @@ void frmCancelCreditorPayment::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 {
     if (common::QuitRequested || (txtNomAccount->text().size() != 4 && txtTrans->text().size() != 6))
         return;
-    raise();
-    cancel = Keep_Entry(QStringLiteral("Are you sure you want to abandon this?"));
+    cancel = posting::Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this?"));
 }
 
 bool frmCancelCreditorPayment::txtTrans_Validate()

@@ -15,6 +15,7 @@
 #include "platform/ui/Validation.h"
 #include "posting/EntryBatch.h"
 #include "posting/QuickDescriptions.h"
+#include "posting/windows/PostingAllowed.h"
 #include "posting/windows/frmQuickList.h"
 #include "settings/windows/frmPayeeList.h"
 #include "suppliers/SupplierLedger.h"
@@ -317,7 +318,7 @@ void frmCreditorAllocPayment::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 {
     if (common::QuitRequested || txtTrans->text().isEmpty())
         return;
-    cancel = Keep_Entry(QStringLiteral("Are you sure you want to abandon this payment?"));
+    cancel = posting::Keep_Entry(*this, QStringLiteral("Are you sure you want to abandon this payment?"));
 }
 
 void frmCreditorAllocPayment::Form_Unload()
