@@ -161,7 +161,8 @@ TEST_F(ChequeWindowsTest, ThePrinterChoiceClosedByItsFrameIsCancel)
 // another printer, and one that went is said to have gone.
 TEST_F(ChequeWindowsTest, ThePrinterChoiceIsThePrinterNamed)
 {
-    const testsupport::FixtureQueue accounts{QStringLiteral("Accounts_Laser"), QStringLiteral("Room 1"), true};
+    const testsupport::FixtureQueue accounts{QStringLiteral("Accounts_Laser"), QStringLiteral("Room 1"),
+                                             true};
     const testsupport::FixtureQueue office{QStringLiteral("Office_Laser"), QStringLiteral("Room 2")};
     const testsupport::FixtureQueue added{QStringLiteral("Added_Laser"), QStringLiteral("Hall")};
     auto printers = testsupport::useFixturePrinters({accounts, office});
