@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -328,6 +330,19 @@ protected:
         EXPECT_NE(after.first, before.first);
         EXPECT_NE(after.second, before.second);
         expectLedgerWhole();
+        // One unit over both files: each file and its journal written, and the super-journal that commits
+        // them together.
+        QFile log(rule.log);
+        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+        QSet<QString> files;
+        for (const QByteArray &line : log.readAll().split('\n'))
+            if (const QList<QByteArray> f = line.split(' '); f.size() > 2)
+                files << QString::fromLatin1(f.at(2)).replace(QRegularExpression(QStringLiteral("-mj.*$")),
+                                                              QStringLiteral("-mj"));
+        for (const QString &file :
+             {QStringLiteral("TolLaw.db"), QStringLiteral("TolLaw.db-journal"), QStringLiteral("TArchive.db"),
+              QStringLiteral("TArchive.db-journal"), QStringLiteral("TolLaw.db-mj")})
+            EXPECT_TRUE(files.contains(file)) << file.toStdString() << " is not written";
         return callsToStopAt(rule.log);
     }
 
