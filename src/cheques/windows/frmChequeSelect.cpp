@@ -81,12 +81,9 @@ void frmChequeSelect::cmdOk_Click()
     const QVariant chosen = cboPrinters->currentData();
     if (!cmdOk->isEnabled() || !chosen.isValid())
         return;
-    if (chosen.toInt() != kCurrentPdfPrinter) {
-        const std::vector<printer::PrinterEntry> printers = printer::installedPrinters();
-        const int index = chosen.toInt();
-        if (index >= 0 && index < static_cast<int>(printers.size()))
-            printer::setCurrentPrinter(printers[static_cast<size_t>(index)].name);
-    }
+    const bool pdfFile = chosen.metaType().id() == QMetaType::Int && chosen.toInt() == kCurrentPdfPrinter;
+    if (!pdfFile && !reportout::Use_Chosen_Printer(cboPrinters))
+        return;
     if (What == PrintChoice::Documents) {
         // A printer in error keeps the choice open for another one (it stays the current printer).
         if (!reportout::Check_Printer_Ready())
