@@ -84,12 +84,10 @@ void frmChequeSelect::cmdOk_Click()
     const bool pdfFile = chosen.metaType().id() == QMetaType::Int && chosen.toInt() == kCurrentPdfPrinter;
     if (!pdfFile && !reportout::Use_Chosen_Printer(cboPrinters))
         return;
-    if (What == PrintChoice::Documents) {
-        // A printer in error keeps the choice open for another one (it stays the current printer).
-        if (!reportout::Check_Printer_Ready())
-            return;
+    // A document's choice leads to its preview, which needs no printer: one that is stopped is no bar, and
+    // printing from the preview says so if it still is.
+    if (What == PrintChoice::Documents)
         common::LastPrinterName = printer::currentPrinter().deviceName();
-    }
     CancelPrint = false;
     unload();
 }

@@ -189,6 +189,15 @@ TEST_F(ChequeWindowsTest, ThePrinterChoiceIsThePrinterNamed)
     EXPECT_FALSE(frmChequeSelect::choose(QStringLiteral("Selected Cheques"), PrintChoice::Cheques));
     modal.verifyAllUsed();
     EXPECT_EQ(platform::printer::currentPrinter().deviceName(), accounts.name);
+
+    // A document's choice opens its preview: a stopped printer does not stand in the way.
+    testsupport::FixtureQueue stopped = office;
+    stopped.stopped = true;
+    printers->setQueues({accounts, stopped});
+    chooseOffice({accounts, stopped});
+    EXPECT_TRUE(frmChequeSelect::choose(QStringLiteral("Invoice SMI001001/1"), PrintChoice::Documents));
+    modal.verifyAllUsed();
+    EXPECT_EQ(common::LastPrinterName, office.name);
 }
 
 TEST_F(ChequeWindowsTest, ARunWhosePrinterChoiceWasClosedPrintsAndMarksNothing)
