@@ -1000,7 +1000,16 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
 {
     if (common::Refuse_Unless_Manager())
         return YearEndOutcome::NotManager;
-    const int period = common::Get_Current_Period();
+    // Each read before the files are held meets another workstation's lock as a unit does: it waits, then
+    // asks.
+    const common::LockQuestionText lockedQuestion =
+        common::accountsLockedQuestion(QStringLiteral("the year end"));
+    const auto read = [&](const std::function<void()> &reading) {
+        return common::Read_Through_Lock(lockedQuestion, reading);
+    };
+    int period = 0;
+    if (!read([&] { period = common::Get_Current_Period(); }))
+        return YearEndOutcome::Cancelled;
     if (period <= 12) {
         MsgBox(QStringLiteral("You have not finished period 12.") + kYearEndCrLf +
                    QStringLiteral("You cannot run the year end until you have done so."),
@@ -1018,21 +1027,32 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
     }
     if (common::Check_No_Other_Windows(true, 1))
         return YearEndOutcome::OtherWindows;
-    if (common::Check_Other_Users_Active(common::CurrentUser))
+    bool othersActive = false;
+    if (!read([&] { othersActive = common::Check_Other_Users_Active(common::CurrentUser); }))
+        return YearEndOutcome::Cancelled;
+    if (othersActive)
         return YearEndOutcome::OtherUsers;
     if (!Check_Disk_Space(seams))
         return YearEndOutcome::NotEnoughSpace;
     // Without it the year's profit would be cleared from the income and expenditure accounts and lost.
-    if (!common::DataConnection
-             .scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {kResultAccount})
-             .isValid()) {
+    bool resultAccount = false;
+    if (!read([&] {
+            resultAccount =
+                common::DataConnection
+                    .scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {kResultAccount})
+                    .isValid();
+        }))
+        return YearEndOutcome::Cancelled;
+    if (!resultAccount) {
         MsgBox(QStringLiteral("Your chart of accounts has no account 4999 to take this year's result.") +
                    kYearEndCrLf + QStringLiteral("Add account 4999 and run the year end again."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
         return YearEndOutcome::NoResultAccount;
     }
 
-    common::ManagerProcessMark mark(common::ManagerProcess::YearEnd);
+    const common::ManagerProcessMark mark(common::ManagerProcess::YearEnd, lockedQuestion);
+    if (!mark.marked())
+        return YearEndOutcome::Cancelled;
     const std::optional<YearEndOptions> chosen = seams.askOptions ? seams.askOptions() : std::nullopt;
     if (!chosen)
         return YearEndOutcome::Cancelled;
@@ -1087,8 +1107,10 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         tellFailure(what + kYearEndCrLf + kRestoreBackup, detail);
         return YearEndOutcome::Failed;
     };
-    const bool firstYearEnd = !common::Is_Year_End_Flag_Set();
+    bool firstYearEnd = false;
     try {
+        // Held: nobody else's lock can be met from here.
+        firstYearEnd = !common::Is_Year_End_Flag_Set();
         files.commitTogether();
         Save_Last_Bank_Recs();
         snapshotTo(datafiles::kTempCopyFile);
@@ -1111,57 +1133,55 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
     QString unitError = QStringLiteral("The data files could not be updated.");
     try {
         const YearEndBar bar(seams);
-        outcome = common::DataUpdate(common::DataConnection,
-                                     common::accountsLockedQuestion(QStringLiteral("the year end")))
-                      .run([&](TransactionGuard &unit) {
-                          auto &conn = unit.connection();
-                          conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
-                          step(5);
-                          if (o.YearEndArchive) {
-                              Archive_Matters(unit, o.YearEndOBalDate);
-                          }
-                          step(6);
-                          if (o.YearEndDeleteClosed) {
-                              Delete_Closed_Matters(unit);
-                          }
-                          step(7);
-                          if (o.YearEndDeleteBankRec) {
-                              Delete_Reconciled_Entries(unit, o.YearEndRecDate);
-                          }
-                          step(8);
-                          if (o.YearEndDeleteRequests) {
-                              Delete_Cheque_Requests(unit, o.YearEndRequestDate);
-                          }
-                          step(9);
-                          if (o.YearEndZZZBalances) {
-                              Forward_System_Balances(unit, o.YearEndOBalDate);
-                          }
-                          step(10);
-                          if (o.YearEndDeleteCheques) {
-                              Delete_Printed_Cheques(unit);
-                          }
-                          step(11);
-                          Reset_Rec_Period(unit);
-                          step(12);
-                          Clear_Old_Transactions(unit, o.YearEndSupplierOBOnly);
-                          step(13);
-                          if (o.YearEndSupplierOBOnly) {
-                              Forward_Supplier_Balances(unit, o.YearEndOBalDate);
-                          } else {
-                              Delete_Allocated_Supplier_Trans(unit, o.YearEndSupplierDate);
-                          }
-                          step(14);
-                          Renumber_Transactions(unit);
-                          step(15);
-                          Delete_Saved_Bank_Recs(unit);
-                          step(16);
-                          Reset_Year_Settings(unit, o.YearEndOBalDate);
-                          step(17);
-                          conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
-                          step(18);
-                          Create_Opening_Balances(unit, o.YearEndOBalDate);
-                          step(19);
-                      });
+        outcome = common::DataUpdate(common::DataConnection, lockedQuestion).run([&](TransactionGuard &unit) {
+            auto &conn = unit.connection();
+            conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
+            step(5);
+            if (o.YearEndArchive) {
+                Archive_Matters(unit, o.YearEndOBalDate);
+            }
+            step(6);
+            if (o.YearEndDeleteClosed) {
+                Delete_Closed_Matters(unit);
+            }
+            step(7);
+            if (o.YearEndDeleteBankRec) {
+                Delete_Reconciled_Entries(unit, o.YearEndRecDate);
+            }
+            step(8);
+            if (o.YearEndDeleteRequests) {
+                Delete_Cheque_Requests(unit, o.YearEndRequestDate);
+            }
+            step(9);
+            if (o.YearEndZZZBalances) {
+                Forward_System_Balances(unit, o.YearEndOBalDate);
+            }
+            step(10);
+            if (o.YearEndDeleteCheques) {
+                Delete_Printed_Cheques(unit);
+            }
+            step(11);
+            Reset_Rec_Period(unit);
+            step(12);
+            Clear_Old_Transactions(unit, o.YearEndSupplierOBOnly);
+            step(13);
+            if (o.YearEndSupplierOBOnly) {
+                Forward_Supplier_Balances(unit, o.YearEndOBalDate);
+            } else {
+                Delete_Allocated_Supplier_Trans(unit, o.YearEndSupplierDate);
+            }
+            step(14);
+            Renumber_Transactions(unit);
+            step(15);
+            Delete_Saved_Bank_Recs(unit);
+            step(16);
+            Reset_Year_Settings(unit, o.YearEndOBalDate);
+            step(17);
+            conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
+            step(18);
+            Create_Opening_Balances(unit, o.YearEndOBalDate);
+            step(19);
+        });
     } catch (const std::exception &e) {
         unitError = yearEndErrorText(e);
     }
