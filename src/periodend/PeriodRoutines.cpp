@@ -265,17 +265,18 @@ MonthEndOutcome Run_Month_End(const MonthEndSeams &seams)
                 seams.afterStep(n);
         };
         try {
-            outcome =
-                common::DataUpdate(common::DataConnection, lockedQuestion).run([&](TransactionGuard &unit) {
-                    Save_Period_Balances(unit, period, seams.progress);
-                    step(1);
-                    Advance_Period(unit, period);
-                    step(2);
-                    Post_Reversing_Journals(unit, reverseDate);
-                    step(3);
-                    Purge_Deleted_Messages(unit);
-                    step(4);
-                });
+            outcome = common::DataUpdate(common::DataConnection,
+                                         common::accountsLockedQuestion(QStringLiteral("the month end")))
+                          .run([&](TransactionGuard &unit) {
+                              Save_Period_Balances(unit, period, seams.progress);
+                              step(1);
+                              Advance_Period(unit, period);
+                              step(2);
+                              Post_Reversing_Journals(unit, reverseDate);
+                              step(3);
+                              Purge_Deleted_Messages(unit);
+                              step(4);
+                          });
         } catch (const std::exception &e) {
             // Said only as read back: a commit that failed may have been written whole all the same.
             const int now = periodAsStored();

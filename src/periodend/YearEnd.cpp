@@ -1133,55 +1133,57 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
     QString unitError = QStringLiteral("The data files could not be updated.");
     try {
         const YearEndBar bar(seams);
-        outcome = common::DataUpdate(common::DataConnection, lockedQuestion).run([&](TransactionGuard &unit) {
-            auto &conn = unit.connection();
-            conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
-            step(5);
-            if (o.YearEndArchive) {
-                Archive_Matters(unit, o.YearEndOBalDate);
-            }
-            step(6);
-            if (o.YearEndDeleteClosed) {
-                Delete_Closed_Matters(unit);
-            }
-            step(7);
-            if (o.YearEndDeleteBankRec) {
-                Delete_Reconciled_Entries(unit, o.YearEndRecDate);
-            }
-            step(8);
-            if (o.YearEndDeleteRequests) {
-                Delete_Cheque_Requests(unit, o.YearEndRequestDate);
-            }
-            step(9);
-            if (o.YearEndZZZBalances) {
-                Forward_System_Balances(unit, o.YearEndOBalDate);
-            }
-            step(10);
-            if (o.YearEndDeleteCheques) {
-                Delete_Printed_Cheques(unit);
-            }
-            step(11);
-            Reset_Rec_Period(unit);
-            step(12);
-            Clear_Old_Transactions(unit, o.YearEndSupplierOBOnly);
-            step(13);
-            if (o.YearEndSupplierOBOnly) {
-                Forward_Supplier_Balances(unit, o.YearEndOBalDate);
-            } else {
-                Delete_Allocated_Supplier_Trans(unit, o.YearEndSupplierDate);
-            }
-            step(14);
-            Renumber_Transactions(unit);
-            step(15);
-            Delete_Saved_Bank_Recs(unit);
-            step(16);
-            Reset_Year_Settings(unit, o.YearEndOBalDate);
-            step(17);
-            conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
-            step(18);
-            Create_Opening_Balances(unit, o.YearEndOBalDate);
-            step(19);
-        });
+        outcome = common::DataUpdate(common::DataConnection,
+                                     common::accountsLockedQuestion(QStringLiteral("the year end")))
+                      .run([&](TransactionGuard &unit) {
+                          auto &conn = unit.connection();
+                          conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
+                          step(5);
+                          if (o.YearEndArchive) {
+                              Archive_Matters(unit, o.YearEndOBalDate);
+                          }
+                          step(6);
+                          if (o.YearEndDeleteClosed) {
+                              Delete_Closed_Matters(unit);
+                          }
+                          step(7);
+                          if (o.YearEndDeleteBankRec) {
+                              Delete_Reconciled_Entries(unit, o.YearEndRecDate);
+                          }
+                          step(8);
+                          if (o.YearEndDeleteRequests) {
+                              Delete_Cheque_Requests(unit, o.YearEndRequestDate);
+                          }
+                          step(9);
+                          if (o.YearEndZZZBalances) {
+                              Forward_System_Balances(unit, o.YearEndOBalDate);
+                          }
+                          step(10);
+                          if (o.YearEndDeleteCheques) {
+                              Delete_Printed_Cheques(unit);
+                          }
+                          step(11);
+                          Reset_Rec_Period(unit);
+                          step(12);
+                          Clear_Old_Transactions(unit, o.YearEndSupplierOBOnly);
+                          step(13);
+                          if (o.YearEndSupplierOBOnly) {
+                              Forward_Supplier_Balances(unit, o.YearEndOBalDate);
+                          } else {
+                              Delete_Allocated_Supplier_Trans(unit, o.YearEndSupplierDate);
+                          }
+                          step(14);
+                          Renumber_Transactions(unit);
+                          step(15);
+                          Delete_Saved_Bank_Recs(unit);
+                          step(16);
+                          Reset_Year_Settings(unit, o.YearEndOBalDate);
+                          step(17);
+                          conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
+                          step(18);
+                          Create_Opening_Balances(unit, o.YearEndOBalDate);
+                          step(19);
+                      });
     } catch (const std::exception &e) {
         unitError = yearEndErrorText(e);
     }

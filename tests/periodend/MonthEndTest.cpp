@@ -4,6 +4,7 @@
 // happened. Anyone but MANAGER is refused.
 #include "PeriodEndFixture.h"
 
+#include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
 #include "periodend/PeriodRoutines.h"
@@ -263,6 +264,27 @@ TEST_F(MonthEndTest, ALockedFileSkipsTheCompactionButKeepsTheMonthEnd)
     other.close();
 }
 
+// The shared connection opened again with short waits for a lock, and the waits put back at the end.
+class ShortWaits
+{
+public:
+    ShortWaits() : saved_(platform::db::openSettings())
+    {
+        platform::db::OpenSettings settings = saved_;
+        settings.busyWaitMs = 300;
+        settings.lockRetries = 2;
+        platform::db::setOpenSettings(settings);
+        common::DataConnection.close();
+        common::Open_Data_Connection();
+    }
+    ~ShortWaits() { platform::db::setOpenSettings(saved_); }
+    ShortWaits(const ShortWaits &) = delete;
+    ShortWaits &operator=(const ShortWaits &) = delete;
+
+private:
+    platform::db::OpenSettings saved_;
+};
+
 // Another workstation's write lock, let go of only when the lock question comes up.
 class LockedUntilAsked : public platform::ask::MessageAnswerer
 {
@@ -275,8 +297,13 @@ public:
     LockedUntilAsked(const LockedUntilAsked &) = delete;
     LockedUntilAsked &operator=(const LockedUntilAsked &) = delete;
 
-    void lock()
+    // A write lock; on the rollback journal, `readers` too keeps everybody from reading.
+    void lock(bool readers = false)
     {
+        if (readers) {
+            other_.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            return;
+        }
         other_.beginImmediate();
         other_.execute(QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName = 'ANN'"));
     }
@@ -307,13 +334,7 @@ private:
 // of, and the code is 0 afterwards. Cancel at the first question changes nothing.
 TEST_F(MonthEndTest, ALockBeforeOrAfterTheUnitIsAskedAboutAndTheCodeIsPutBack)
 {
-    platform::db::OpenSettings settings = platform::db::openSettings();
-    const platform::db::OpenSettings saved = settings;
-    settings.busyWaitMs = 300;
-    settings.lockRetries = 2;
-    platform::db::setOpenSettings(settings);
-    conn().close();
-    common::Open_Data_Connection();
+    const ShortWaits waits;
     const QString locked = QStringLiteral("Unable to update the month end, one of the accounts");
     const struct
     {
@@ -352,7 +373,25 @@ TEST_F(MonthEndTest, ALockBeforeOrAfterTheUnitIsAskedAboutAndTheCodeIsPutBack)
             EXPECT_EQ(snapshot(), before);
         }
     }
-    platform::db::setOpenSettings(saved);
+}
+
+// On the rollback journal a lock keeps the month end's first reads out: it waits, then asks, and goes on
+// with Retry once the lock is let go of.
+TEST_F(MonthEndTest, OnTheRollbackJournalALockAtItsReadsIsAskedAbout)
+{
+    useRollbackJournal();
+    const ShortWaits waits;
+    LockedUntilAsked other(mainDataFile());
+    other.lock(true);
+    messages()
+        .answer(MsgResult::vbRetry, QStringLiteral("Unable to update the month end, one of the accounts"))
+        .answer(MsgResult::vbYes, kGoOn)
+        .answer(MsgResult::vbNo, kCompact);
+    EXPECT_EQ(Run_Month_End(dated()), MonthEndOutcome::Done);
+    messages().verifyAllUsed();
+    EXPECT_EQ(other.asked, 1);
+    EXPECT_EQ(setting("CurrentPeriod"), 2);
+    EXPECT_EQ(managerProcess(), 0);
 }
 
 // A full disk met while the file is compacted after the month end is said as a full disk, with the

@@ -529,18 +529,11 @@ TEST_F(YearEndTest, AnotherProgramOnTheFileIsWaitedForASecondAtMost)
 // registered or not: it keeps the year end from starting all the same, and nothing is changed.
 TEST_F(YearEndTest, OnTheRollbackJournalAProgramWithTheFileOpenKeepsItFromStarting)
 {
-    conn().close();
-    {
-        QFile marker(common::DataPath + platform::db::journalMarkerName());
-        ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        marker.write("delete\n");
-    }
-    common::Open_Data_Connection();
+    useRollbackJournal();
     {
         platform::db::Connection archive;
         archive.open(archivePath());
     }
-    ASSERT_EQ(conn().journal(), platform::db::FolderJournal::Rollback);
     const QStringList before = wholeFile(conn());
     const QStringList archiveBefore = archiveFile();
     testsupport::SecondProcess peer(QStringLiteral("yearend-hold-file"),
