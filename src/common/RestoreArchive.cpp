@@ -670,7 +670,7 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
         if (!why.isEmpty())
             return finish(RestoreOutcome::NotValidBackup, why);
     }
-    if (const QString why = datafiles::takeBackupFiles(unpacked, databases); !why.isEmpty())
+    if (const QString why = datafiles::backupFilesFault(unpacked, databases); !why.isEmpty())
         return finish(RestoreOutcome::NotValidBackup, why);
 
     try {

@@ -4,11 +4,8 @@
 #include "datafiles/InitialData.h"
 #include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
-#include "platform/db/TransactionGuard.h"
-#include "platform/files/FileOps.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
@@ -318,56 +315,6 @@ QString fileFault(Connection &conn, FileKind kind)
     return {};
 }
 
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
-// Whether the table's one INTEGER primary key column is its row id, so the row id is copied with it.
-bool keyIsRowId(const QVector<ColumnDefinition> &columns)
-{
-    int keys = 0;
-    bool integer = false;
-    for (const ColumnDefinition &column : columns) {
-        if (column.keyPosition > 0) {
-            ++keys;
-            integer = column.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-        }
-    }
-    return keys == 1 && integer;
-}
-
-void copyRows(Connection &conn, FileKind kind)
-{
-    platform::db::TransactionGuard unit(conn);
-    QStringList tables;
-    for (const TableDdl &table : schemaOf(kind)) {
-        tables << table.name;
-        const QVector<ColumnDefinition> columns = platform::db::columnDefinitionsOf(conn, table.name);
-        QStringList names;
-        for (const ColumnDefinition &column : columns)
-            names << quoted(column.name);
-        if (!keyIsRowId(columns))
-            names.prepend(QStringLiteral("rowid"));
-        const QString list = names.join(QStringLiteral(", "));
-        conn.execute(QStringLiteral("DELETE FROM main.%1").arg(quoted(table.name)));
-        conn.execute(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM backup.%1 ORDER BY rowid")
-                         .arg(quoted(table.name), list));
-    }
-    if (conn.scalar(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE name = 'sqlite_sequence'"))
-            .isValid() &&
-        conn.scalar(QStringLiteral("SELECT 1 FROM backup.sqlite_master WHERE name = 'sqlite_sequence'"))
-            .isValid()) {
-        conn.execute(QStringLiteral("DELETE FROM main.sqlite_sequence"));
-        for (const QString &table : tables)
-            conn.execute(QStringLiteral("INSERT INTO main.sqlite_sequence (name, seq) SELECT name, seq FROM "
-                                        "backup.sqlite_sequence WHERE name = ? COLLATE NOCASE"),
-                         {table});
-    }
-    unit.commit();
-}
-
 QString reasonOf(const std::exception &e)
 {
     if (const auto *own = dynamic_cast<const platform::runtime::Error *>(&e))
@@ -377,36 +324,6 @@ QString reasonOf(const std::exception &e)
 
 } // namespace schemacheck
 } // namespace
-
-void rewriteAsOwnSchema(const QString &path, FileKind kind)
-{
-    using namespace schemacheck;
-    const QString fresh = path + QStringLiteral(".own");
-    if (QFileInfo::exists(fresh))
-        platform::files::removeFile(fresh);
-    createEmptyDataFile(fresh, kind);
-    try {
-        Connection conn;
-        conn.open(fresh);
-        // The rows as the backup holds them, in whatever order its tables come.
-        conn.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
-        conn.attach(path, QStringLiteral("backup"));
-        copyRows(conn, kind);
-        conn.detach(QStringLiteral("backup"));
-        conn.close();
-        for (const QString &side :
-             {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-            if (QFileInfo::exists(path + side))
-                platform::files::removeFile(path + side);
-        platform::files::renameReplacing(fresh, path);
-    } catch (...) {
-        QFile::remove(fresh);
-        for (const QString &side :
-             {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-            QFile::remove(fresh + side);
-        throw;
-    }
-}
 
 QString ownSchemaFault(const QString &path, FileKind kind)
 {
@@ -451,23 +368,6 @@ QString backupFilesFault(const QString &folder, const QStringList &names)
                     .arg(name, kManagerUser);
         } catch (const std::exception &e) {
             return QStringLiteral("%1 cannot be read: %2").arg(name, reasonOf(e));
-        }
-    }
-    return {};
-}
-
-QString takeBackupFiles(const QString &folder, const QStringList &names)
-{
-    using namespace schemacheck;
-    if (const QString why = backupFilesFault(folder, names); !why.isEmpty())
-        return why;
-    const QString in = QDir(folder).absolutePath() + QLatin1Char('/');
-    for (const QString &name : names) {
-        const bool archive = name.compare(kArchiveFile, Qt::CaseInsensitive) == 0;
-        try {
-            rewriteAsOwnSchema(in + name, archive ? FileKind::Archive : FileKind::Main);
-        } catch (const std::exception &e) {
-            return QStringLiteral("%1 cannot be copied into a new data file: %2").arg(name, reasonOf(e));
         }
     }
     return {};

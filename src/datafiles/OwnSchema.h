@@ -21,14 +21,4 @@ QString ownSchemaFault(const QString &path, FileKind kind);
 // sentence naming the file; empty when there is none.
 QString backupFilesFault(const QString &folder, const QStringList &names);
 
-// Puts a new file of the program's own schema in the place of the file at `path`, holding its rows
-// (their row ids too) and its AUTOINCREMENT counters; what no catalogue shows (an index's own pages,
-// the planner's statistics, free pages) stays behind. For a file of `kind` that ownSchemaFault passed.
-// Throws (DbError, or the rename's file error); the file at `path` is then as it was.
-void rewriteAsOwnSchema(const QString &path, FileKind kind);
-
-// backupFilesFault, and when there is none every one of the files rewritten as the program's own: why
-// the backup cannot be taken, empty when it is ready to be put in place.
-QString takeBackupFiles(const QString &folder, const QStringList &names);
-
 } // namespace datafiles

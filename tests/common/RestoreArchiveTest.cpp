@@ -473,68 +473,6 @@ TEST_F(RestoreArchiveTest, ABackupOfAnyOtherSchemaThanTheProgramsOwnIsRefused)
     EXPECT_TRUE(result.ok()) << result.message.toStdString();
 }
 
-// What no catalogue shows stays behind: the restored files are new files of the program's own making
-// holding the backup's rows.
-TEST_F(RestoreArchiveTest, ARestoredFileIsANewFileHoldingTheBackupsRows)
-{
-    backUp();
-    const QMap<QString, QByteArray> good = backedUpFiles();
-    const QStringList rowsBackedUp = contentOf(mainDataFile());
-    changeEverything();
-    // An index whose statement is the program's own and whose pages index another column: every read
-    // through it would miss the rows it should find.
-    const QString scratch = outputRoot() + QStringLiteral("/scratch.db");
-    const QString crafted = outputRoot() + QStringLiteral("/crafted.zip");
-    const QStringList sql = {
-        QStringLiteral("DROP INDEX Transactions_Date"),
-        QStringLiteral("CREATE INDEX Transactions_Date ON Transactions (Details)"),
-        QStringLiteral("ANALYZE"),
-        QStringLiteral("UPDATE Transactions SET rowid = rowid + 100 WHERE rowid = 1"),
-        QStringLiteral("PRAGMA writable_schema = ON"),
-        QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX Transactions_Date ON Transactions "
-                       "(\"Date\")' WHERE name = 'Transactions_Date'")};
-    const QByteArray main = changedCopy(scratch, good.value(datafiles::kMainFile), sql);
-    const QString rowIds = QStringLiteral(
-        "SELECT group_concat(line, ' ') FROM (SELECT rowid || ':' || \"Number\" || '/' || SubNumber AS line "
-        "FROM Transactions ORDER BY rowid)");
-    QString idsBackedUp;
-    const auto counts = [](platform::db::Connection &conn) {
-        const QString first = QStringLiteral("(SELECT \"Date\" FROM Transactions NOT INDEXED WHERE \"Date\" "
-                                             "IS NOT NULL ORDER BY rowid LIMIT 1)");
-        return std::pair{
-            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions NOT INDEXED WHERE \"Date\" = ") +
-                        first)
-                .toInt(),
-            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions INDEXED BY Transactions_Date WHERE "
-                                       "\"Date\" = ") +
-                        first)
-                .toInt()};
-    };
-    {
-        platform::files::writeFileReplacing(scratch, main);
-        platform::db::Connection conn;
-        conn.open(scratch);
-        const auto [scanned, indexed] = counts(conn);
-        ASSERT_GT(scanned, 0);
-        ASSERT_EQ(indexed, 0) << "the crafted index finds the rows";
-        idsBackedUp = conn.scalar(rowIds).toString();
-    }
-    platform::files::removeFile(scratch);
-    writeRawArchive(crafted, {{datafiles::kMainFile, main},
-                              {datafiles::kArchiveFile, good.value(datafiles::kArchiveFile)}});
-
-    const RestoreResult result = Restore_Backup_Archive(crafted, restoreFolder());
-    ASSERT_TRUE(result.ok()) << result.message.toStdString();
-    const auto [scanned, indexed] = counts(DataConnection);
-    EXPECT_EQ(indexed, scanned);
-    EXPECT_EQ(DataConnection.scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
-              QStringLiteral("ok"));
-    EXPECT_FALSE(DataConnection.tableExists(QStringLiteral("sqlite_stat1")));
-    EXPECT_EQ(contentOf(mainDataFile()), rowsBackedUp);
-    EXPECT_EQ(DataConnection.scalar(rowIds).toString(), idsBackedUp);
-    EXPECT_TRUE(idsBackedUp.contains(QStringLiteral(" 101:"))) << idsBackedUp.toStdString();
-}
-
 // A backup of an older program lacks what the start-up adds; it is brought up to date before it is
 // checked, and comes back whole.
 TEST_F(RestoreArchiveTest, AnOlderBackupIsBroughtUpToDateBeforeItIsChecked)
