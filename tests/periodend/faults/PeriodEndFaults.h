@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace periodendfaults {
@@ -320,19 +321,34 @@ protected:
 
     // The practice as a folder of its own: the data files in the folder's journal, closed, with a copy of
     // each put aside to start every run from.
-    void prepare(const char *journal, int period)
+    // `more`: run once the folder's journal is chosen, to make the practice's other files in it; every
+    // earlier year's file there is then kept and put back too.
+    void prepare(const char *journal, int period, const std::function<void()> &more = {})
     {
         journal_ = QString::fromLatin1(journal);
         conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"), {period});
         conn().close();
         useJournal(journal_);
+        // The practice was made in WAL: a folder marked for the rollback journal has its files turned over
+        // to it as they are opened where nobody else has them.
+        if (journal_ == QLatin1String("rollback")) {
+            QFile marker(common::DataPath + platform::db::journalMarkerName());
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            marker.write("delete\n");
+        }
         // Each file opened once: in the folder's journal from then on.
         for (const QString &file : {QString(datafiles::kMainFile), QString(datafiles::kArchiveFile)}) {
             platform::db::Connection c;
             c.open(common::DataPath + file);
         }
+        if (more)
+            more();
+        kept_ = QStringList{datafiles::kMainFile, datafiles::kArchiveFile};
+        for (const QString &file : datafiles::kEarlierYearFiles)
+            if (QFile::exists(common::DataPath + file))
+                kept_ << file;
         ASSERT_TRUE(pristine_.isValid());
-        for (const QString &file : {QString(datafiles::kMainFile), QString(datafiles::kArchiveFile)})
+        for (const QString &file : kept_)
             ASSERT_TRUE(QFile::copy(common::DataPath + file, pristine_.filePath(file)));
         before_ = files(true);
     }
@@ -342,12 +358,14 @@ protected:
         if (conn().isOpen())
             conn().close();
         QDir folder(common::DataPath);
+        // With what a stopped run left beside them: journals, working copies, a copy's temporary.
         for (const QString &name : folder.entryList(
-                 {QStringLiteral("TolLaw.db*"), QStringLiteral("TArchive.db*"), QStringLiteral("TempTL.bak"),
-                  QStringLiteral("TempME.db"), QStringLiteral("LYData*")},
-                 QDir::Files))
+                 {QStringLiteral("TolLaw.db*"), QStringLiteral("TArchive.db*"), QStringLiteral("TempTL.bak*"),
+                  QStringLiteral("TempME.db*"), QStringLiteral("LYData*"), QStringLiteral(".LYData*"),
+                  QStringLiteral(".TolLaw*")},
+                 QDir::Files | QDir::Hidden))
             ASSERT_TRUE(folder.remove(name)) << name.toStdString();
-        for (const QString &file : {QString(datafiles::kMainFile), QString(datafiles::kArchiveFile)})
+        for (const QString &file : kept_)
             ASSERT_TRUE(QFile::copy(pristine_.filePath(file), common::DataPath + file));
     }
 
@@ -551,6 +569,7 @@ protected:
 
     int killed_ = 0;
     QString journal_;
+    QStringList kept_;
     QTemporaryDir pristine_;
     Files before_;
     Files afterUnit_;
