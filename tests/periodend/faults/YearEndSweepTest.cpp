@@ -157,8 +157,9 @@ protected:
 
     // The calls of a clean run ("<n> <call> <file>") to stop at: every call but a write inside a run of
     // writes to one file (whose writes are all alike: the pages of one journal, one transaction, one
-    // checkpoint, one copy), of which the first and the last are stopped at; `writes`: the writes alone.
-    // Every call (or every write) with TOLVANE_EVERY_FAULT set.
+    // checkpoint, one copy), of which the first and the last are stopped at. `writes`, for a disk that is
+    // full from the call on: the first write of each run, and each file's last. Every call (or every write)
+    // with TOLVANE_EVERY_FAULT set.
     static QVector<int> callsToStopAt(const QString &logPath, bool writes)
     {
         QFile log(logPath);
@@ -167,9 +168,14 @@ protected:
         for (const QByteArray &line : log.readAll().split('\n'))
             if (!line.isEmpty())
                 calls << line.split(' ');
+        QHash<QByteArray, int> lastWrite;
+        for (const QList<QByteArray> &call : calls)
+            if (call.value(1) == "write")
+                lastWrite[call.value(2)] = call.value(0).toInt();
         const bool every = qEnvironmentVariableIsSet("TOLVANE_EVERY_FAULT");
         QVector<int> chosen;
         for (qsizetype i = 0; i < calls.size(); ++i) {
+            const int n = calls[i].value(0).toInt();
             const bool write = calls[i].value(1) == "write";
             const auto sameStretch = [&](qsizetype j) {
                 return j >= 0 && j < calls.size() && calls[j].value(1) == "write" &&
@@ -177,8 +183,10 @@ protected:
             };
             if (writes && !write)
                 continue;
-            if (every || !write || !sameStretch(i - 1) || !sameStretch(i + 1))
-                chosen << calls[i].value(0).toInt();
+            const bool first = !sameStretch(i - 1);
+            const bool last = writes ? lastWrite.value(calls[i].value(2)) == n : !sameStretch(i + 1);
+            if (every || !write || first || last)
+                chosen << n;
         }
         return chosen;
     }
@@ -195,7 +203,7 @@ protected:
             << clean.lines.join(QLatin1Char('|')).toStdString();
         restore();
         const QVector<int> stops = callsToStopAt(rule.log, action == faultvfs::Action::Full);
-        EXPECT_GT(stops.size(), 50);
+        EXPECT_GT(stops.size(), 20);
         rule.log.clear();
         rule.action = action;
         rule.times = 0;
