@@ -183,7 +183,14 @@ public:
         drop();
         const QFileInfo info(file);
         const QByteArray marker = QFile::encodeName(QDir(info.absolutePath()).filePath(kOpenMarker));
-        fd_ = ::open(marker.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // Made as the data files are, with the mode of its place; another account's marker is opened as it
+        // is.
+        try {
+            platform::files::makeEmptyFile(QFile::decodeName(marker));
+        } catch (const platform::files::FileError &) {
+            // A folder it cannot be made in: opened as it is, if at all.
+        }
+        fd_ = ::open(marker.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0)
             fd_ = ::open(marker.constData(), O_RDONLY | O_CLOEXEC);
         if (fd_ < 0)

@@ -331,7 +331,8 @@ TEST(DataFileModes, TheFileItsJournalsAndItsCopiesTakeTheModeOfTheirPlace)
             {
                 TransactionGuard unit(c);
                 c.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
-                QStringList beside = {file, sub + QStringLiteral("/") + journalMarkerName()};
+                QStringList beside = {file, sub + QStringLiteral("/") + journalMarkerName(),
+                                      sub + QStringLiteral("/") + openMarkerName()};
                 if (journal == Journal::Wal)
                     beside << file + QStringLiteral("-wal") << file + QStringLiteral("-shm");
                 else
