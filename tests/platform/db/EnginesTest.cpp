@@ -7,7 +7,10 @@
 #include "support/TestServer.h"
 
 #include <QTemporaryDir>
+#include <chrono>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 using namespace platform::db;
 using dbtest::errorOf;
@@ -251,6 +254,48 @@ TEST_P(DbEngineTest, WriteLockHeldByAnotherIsAWriteConflictAfterTheLockDelay)
     waiter.beginImmediate();
     EXPECT_EQ(waiter.execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1")), 1);
     waiter.commit();
+    EXPECT_EQ(counter(), 2);
+}
+
+TEST_P(DbEngineTest, AWriterThatWaitedReadsWhatTheOneBeforeItStored)
+{
+    OpenSettings patient = openSettings();
+    patient.lockRetries = 2000; // minutes: the waiter is let in by the commit, never by its lock delay
+    const dbtest::ScopedOpenSettings scoped(patient);
+    Connection holder = another();
+    holder.beginImmediate();
+    holder.execute(QStringLiteral("UPDATE Counter SET n = 1 WHERE Id = 1"));
+
+    qint64 seen = -1;
+    std::optional<DbError> failed;
+    std::thread waiter([&] {
+        try {
+            Connection c = another();
+            c.beginImmediate();
+            seen = c.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong();
+            c.execute(QStringLiteral("UPDATE Counter SET n = ? WHERE Id = 1"), {seen + 1});
+            c.commit();
+        } catch (const DbError &e) {
+            failed = e;
+        }
+    });
+    // On the server the waiter is seen waiting for the lock before the holder lets go; SQLite's wait
+    // cannot be seen, and there it makes no difference.
+    if (GetParam() == Store::Server) {
+        bool waiting = false;
+        for (int i = 0; i < 60000 && !waiting; ++i) {
+            waiting = conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                                 "AND NOT granted"))
+                          .toLongLong() == 1;
+            if (!waiting)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(waiting);
+    }
+    holder.commit();
+    waiter.join();
+    ASSERT_FALSE(failed) << failed->description().toStdString();
+    EXPECT_EQ(seen, 1);
     EXPECT_EQ(counter(), 2);
 }
 

@@ -31,8 +31,12 @@ enum : Oid {
     kPgNumeric = 1700,
 };
 
-// The office's write lock, one for each database (advisory locks are per database): "Tolvane\x01".
-constexpr const char *kTakeOfficeLock = "SELECT pg_advisory_xact_lock(6084200877297394945)";
+// The office's write lock, one for each database (advisory locks are per database): "Tolvane\x01". Held
+// by the session from just before a writing unit begins until just after it ends: a transaction's own
+// lock would be taken by a statement whose snapshot is older than the wait, so a writer that waited
+// would read what was there before the writer it waited for, and then be undone.
+constexpr const char *kTakeOfficeLock = "SELECT pg_advisory_lock(6084200877297394945)";
+constexpr const char *kReleaseOfficeLock = "SELECT pg_advisory_unlock(6084200877297394945)";
 
 QString nextServerConnectionName()
 {
@@ -267,6 +271,7 @@ public:
 
     void close() override
     {
+        officeHeld_ = false; // the server lets go of a session's locks when it ends
         if (conn_)
             PQfinish(conn_);
         conn_ = nullptr;
@@ -361,14 +366,24 @@ public:
 
     void beginWrite() override
     {
-        command("BEGIN ISOLATION LEVEL SERIALIZABLE");
+        // One writer at a time: what a unit read is still so when it writes, and writers seldom meet. The
+        // wait for it is as long as SQLite's for its write lock.
+        const QByteArray wait = QByteArray::number(lockDelay_ * lockRetries_);
+        command("SET lock_timeout = " + wait);
         try {
-            // The one wait of a writing unit, as long as SQLite's for its write lock.
-            command(QByteArray("SET LOCAL lock_timeout = ") + QByteArray::number(lockDelay_ * lockRetries_));
-            // One writer at a time: what a unit read is still so when it writes, and writers seldom meet.
             command(kTakeOfficeLock);
         } catch (...) {
+            resetLockTimeoutQuietly();
+            throw;
+        }
+        officeHeld_ = true;
+        try {
+            command("RESET lock_timeout");
+            command("BEGIN ISOLATION LEVEL SERIALIZABLE");
+            command("SET LOCAL lock_timeout = " + wait);
+        } catch (...) {
             rollbackQuietly();
+            releaseOfficeLock();
             throw;
         }
     }
@@ -380,6 +395,7 @@ public:
         // The server ends a failed unit's COMMIT as a rollback without a word: the unit did not store.
         if (conn_ && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             rollbackQuietly();
+            releaseOfficeLock();
             DbError error(ErrorCategory::Other, -1,
                           QStringLiteral("A statement of the unit failed, so nothing of it was stored."));
             error.setNativeCode(QStringLiteral("25P02"));
@@ -389,14 +405,22 @@ public:
             command("COMMIT");
         } catch (...) {
             rollbackQuietly();
+            releaseOfficeLock();
             throw;
         }
+        releaseOfficeLock();
     }
 
     void rollback() override
     {
-        if (inTransaction())
-            command("ROLLBACK");
+        try {
+            if (inTransaction())
+                command("ROLLBACK");
+        } catch (...) {
+            releaseOfficeLock();
+            throw;
+        }
+        releaseOfficeLock();
     }
 
     bool inTransaction() const override
@@ -475,6 +499,19 @@ private:
 
     void command(const QByteArray &sql) { run(QString::fromUtf8(sql), {}); }
 
+    void releaseOfficeLock()
+    {
+        if (officeHeld_ && conn_ && PQstatus(conn_) == CONNECTION_OK)
+            PQclear(PQexec(conn_, kReleaseOfficeLock));
+        officeHeld_ = false;
+    }
+
+    void resetLockTimeoutQuietly()
+    {
+        if (conn_ && PQstatus(conn_) == CONNECTION_OK)
+            PQclear(PQexec(conn_, "RESET lock_timeout"));
+    }
+
     void rollbackQuietly()
     {
         if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQstatus(conn_) == CONNECTION_OK)
@@ -486,6 +523,7 @@ private:
     QString name_ = nextServerConnectionName();
     int lockDelay_ = 0;
     int lockRetries_ = 1;
+    bool officeHeld_ = false;
 };
 
 } // namespace
