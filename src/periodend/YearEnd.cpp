@@ -297,6 +297,7 @@ void snapshotTo(const QString &fileName)
     if (platform::files::fileExists(target))
         platform::files::removeFile(target);
     try {
+        platform::files::makeEmptyFile(target);
         common::DataConnection.execute(QStringLiteral("VACUUM main INTO ?"), {target});
     } catch (...) {
         try {
@@ -324,6 +325,7 @@ void compactBeside(const QString &fileName, const YearEndSeams &seams)
     removeCopy();
     try {
         common::DataConnection.useRollbackJournal();
+        platform::files::makeEmptyFile(copy);
         common::DataConnection.execute(QStringLiteral("VACUUM main INTO ?"), {copy});
         if (seams.beforeCopyPlaced)
             seams.beforeCopyPlaced();
@@ -1000,7 +1002,16 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
 {
     if (common::Refuse_Unless_Manager())
         return YearEndOutcome::NotManager;
-    const int period = common::Get_Current_Period();
+    // Each read before the files are held meets another workstation's lock as a unit does: it waits, then
+    // asks.
+    const common::LockQuestionText lockedQuestion =
+        common::accountsLockedQuestion(QStringLiteral("the year end"));
+    const auto read = [&](const std::function<void()> &reading) {
+        return common::Read_Through_Lock(lockedQuestion, reading);
+    };
+    int period = 0;
+    if (!read([&] { period = common::Get_Current_Period(); }))
+        return YearEndOutcome::Cancelled;
     if (period <= 12) {
         MsgBox(QStringLiteral("You have not finished period 12.") + kYearEndCrLf +
                    QStringLiteral("You cannot run the year end until you have done so."),
@@ -1018,21 +1029,32 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
     }
     if (common::Check_No_Other_Windows(true, 1))
         return YearEndOutcome::OtherWindows;
-    if (common::Check_Other_Users_Active(common::CurrentUser))
+    bool othersActive = false;
+    if (!read([&] { othersActive = common::Check_Other_Users_Active(common::CurrentUser); }))
+        return YearEndOutcome::Cancelled;
+    if (othersActive)
         return YearEndOutcome::OtherUsers;
     if (!Check_Disk_Space(seams))
         return YearEndOutcome::NotEnoughSpace;
     // Without it the year's profit would be cleared from the income and expenditure accounts and lost.
-    if (!common::DataConnection
-             .scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {kResultAccount})
-             .isValid()) {
+    bool resultAccount = false;
+    if (!read([&] {
+            resultAccount =
+                common::DataConnection
+                    .scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {kResultAccount})
+                    .isValid();
+        }))
+        return YearEndOutcome::Cancelled;
+    if (!resultAccount) {
         MsgBox(QStringLiteral("Your chart of accounts has no account 4999 to take this year's result.") +
                    kYearEndCrLf + QStringLiteral("Add account 4999 and run the year end again."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
         return YearEndOutcome::NoResultAccount;
     }
 
-    common::ManagerProcessMark mark(common::ManagerProcess::YearEnd);
+    const common::ManagerProcessMark mark(common::ManagerProcess::YearEnd, lockedQuestion);
+    if (!mark.marked())
+        return YearEndOutcome::Cancelled;
     const std::optional<YearEndOptions> chosen = seams.askOptions ? seams.askOptions() : std::nullopt;
     if (!chosen)
         return YearEndOutcome::Cancelled;
@@ -1087,8 +1109,10 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         tellFailure(what + kYearEndCrLf + kRestoreBackup, detail);
         return YearEndOutcome::Failed;
     };
-    const bool firstYearEnd = !common::Is_Year_End_Flag_Set();
+    bool firstYearEnd = false;
     try {
+        // Held: nobody else's lock can be met from here.
+        firstYearEnd = !common::Is_Year_End_Flag_Set();
         files.commitTogether();
         Save_Last_Bank_Recs();
         snapshotTo(datafiles::kTempCopyFile);

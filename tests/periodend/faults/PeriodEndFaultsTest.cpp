@@ -527,8 +527,10 @@ protected:
         } else if (!r.killed) {
             EXPECT_EQ(r.said(kDone), done);
             EXPECT_EQ(r.outcome == int(YearEndOutcome::Done), done);
+            // Cancelled at a box before it began (a full disk at the manager's mark), it has changed nothing.
             EXPECT_TRUE(done || r.said(kNothingChanged) ||
-                        r.said(QStringLiteral("Restore your year end backup")))
+                        r.said(QStringLiteral("Restore your year end backup")) ||
+                        (before && r.outcome == int(YearEndOutcome::Cancelled)))
                 << "a failure that did not say what it left: "
                 << r.lines.join(QLatin1Char('|')).toStdString();
         }
@@ -670,9 +672,9 @@ TEST_F(PeriodEndFaults, AFullDiskStopsTheYearEndWhollyAndItSaysWhatItLeft)
     const int committed = commitCallOf(counting.log);
     ASSERT_GT(committed, 0) << "the unit did not commit through a super-journal";
 
-    // What the program says: the error itself, before the year end has begun; that nothing has been
-    // changed; that its backup is to be restored.
-    enum class Said { Error, NothingChanged, Restore };
+    // What the program says: that the disk is full, before the year end has begun (Cancel, and nothing
+    // was written); that nothing has been changed; that its backup is to be restored.
+    enum class Said { DiskFull, NothingChanged, Restore };
     const struct
     {
         const char *name;
@@ -681,7 +683,7 @@ TEST_F(PeriodEndFaults, AFullDiskStopsTheYearEndWhollyAndItSaysWhatItLeft)
         Said said;
     } cases[] = {
         // The manager's mark, the year end's first write.
-        {"the main file's WAL", {QStringLiteral("TolLaw.db-wal")}, 1, Said::Error},
+        {"the main file's WAL", {QStringLiteral("TolLaw.db-wal")}, 1, Said::DiskFull},
         {"the archive's journal", {QStringLiteral("TArchive.db-journal")}, 1, Said::NothingChanged},
         {"the main file's journal", {QStringLiteral("TolLaw.db-journal")}, 1, Said::NothingChanged},
         {"the super-journal", {QStringLiteral("TolLaw.db-mj*")}, 1, Said::NothingChanged},
@@ -698,9 +700,12 @@ TEST_F(PeriodEndFaults, AFullDiskStopsTheYearEndWhollyAndItSaysWhatItLeft)
         const PeerRun r = run(QStringLiteral("year"), rule);
         ASSERT_FALSE(r.killed);
         const QString said = r.lines.join(QLatin1Char('|'));
-        EXPECT_EQ(r.escaped(), c.said == Said::Error) << said.toStdString();
-        if (c.said != Said::Error) {
-            EXPECT_EQ(r.outcome, int(YearEndOutcome::Failed)) << said.toStdString();
+        EXPECT_FALSE(r.escaped()) << said.toStdString();
+        EXPECT_EQ(r.outcome,
+                  int(c.said == Said::DiskFull ? YearEndOutcome::Cancelled : YearEndOutcome::Failed))
+            << said.toStdString();
+        if (c.said == Said::DiskFull) {
+            EXPECT_TRUE(r.said(QStringLiteral(" is full.  Nothing has been damaged"))) << said.toStdString();
         }
         EXPECT_EQ(r.said(kNothingChanged), c.said == Said::NothingChanged) << said.toStdString();
         EXPECT_EQ(r.said(QStringLiteral("Restore your year end backup")), c.said == Said::Restore)
