@@ -89,7 +89,9 @@ Choice choose(const platform::db::DbError &error)
                                MsgButtons::vbRetryCancel, MsgIcon::vbCritical, kErrorTitle));
     case ErrorCategory::DuplicateKey:
         return Choice::DuplicateKey;
+    // The server undid the unit again and again beside other writers: as a lock that does not let go.
     case ErrorCategory::RecordLocked:
+    case ErrorCategory::RerunUnit:
         return Choice::WriteConflict;
     case ErrorCategory::MissingObject:
     case ErrorCategory::Other:

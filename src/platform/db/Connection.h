@@ -1,4 +1,5 @@
-// One open SQLite file. Several may be open at once under different names (main, archive, an earlier year).
+// One open data store: an SQLite file, or a database on a PostgreSQL server when the location is a
+// `postgresql://` URI. Several may be open at once under different names (main, archive, an earlier year).
 #pragma once
 
 #include "platform/db/DbError.h"
@@ -10,17 +11,20 @@
 #include <QVector>
 #include <functional>
 #include <memory>
-
-struct sqlite3_stmt;
+#include <utility>
+#include <vector>
 
 namespace platform::db {
 
+class RowSource;
+class Engine;
+
 // The current row of a statement stepped by Connection::forEachStep, read by position straight from
-// SQLite (no value is copied until asked for); valid only inside the call that hands it over.
+// the engine (no value is copied until asked for); valid only inside the call that hands it over.
 class RowView
 {
 public:
-    explicit RowView(sqlite3_stmt *statement) : st_(statement) {}
+    explicit RowView(const RowSource &source) : source_(&source) {}
     int columns() const;
     bool isNull(int column) const;
     qint64 integer(int column) const;                       // Null reads 0
@@ -30,7 +34,7 @@ public:
     QVariant value(int column) const;                       // as forEachRow hands it
 
 private:
-    sqlite3_stmt *st_;
+    const RowSource *source_;
 };
 
 // What a layer above keeps for the length of one unit on a connection and checks before the unit commits
@@ -85,8 +89,9 @@ public:
     Connection &operator=(Connection &&other);
     void swap(Connection &other) noexcept;
 
-    // Opens an existing file (never creates one unless `create` is true). Throws DbError. When another
-    // file is open, it stays open and registered until the new one has opened (and registered, where
+    // Opens an existing file (never creates one unless `create` is true), or connects to the database a
+    // `postgresql://` URI names (the server's own authentication; no password is kept). Throws DbError. When
+    // another file is open, it stays open and registered until the new one has opened (and registered, where
     // the old one was); a failed open leaves it as it was.
     void open(const QString &filePath, bool create = false);
     void close();
@@ -116,6 +121,9 @@ public:
     void commit();         // runs the unit's checks first; one that throws leaves the unit open
     void rollback();
     bool inTransaction() const;
+    // Whether a unit whose COMMIT failed is still open and may be committed again (SQLite's busy commit);
+    // on the server a failed COMMIT has ended the unit, and only running it again can store it.
+    bool commitMayBeRepeated() const;
 
     // The open unit's check of that kind, made on its first use in the unit.
     template <class Check> Check &unitCheck()
@@ -165,8 +173,9 @@ private:
     UnitCheck *findUnitCheck(const void *kind) const;
     UnitCheck &addUnitCheck(const void *kind, std::unique_ptr<UnitCheck> check);
 
-    struct Impl;
-    std::unique_ptr<Impl> d;
+    std::unique_ptr<Engine> engine_;
+    // The open unit's checks by kind, in the order they were made.
+    std::vector<std::pair<const void *, std::unique_ptr<UnitCheck>>> unitChecks_;
 };
 
 inline void swap(Connection &a, Connection &b) noexcept

@@ -1,5 +1,6 @@
-// The database layer: one SQLite file per connection, commands with positional parameters,
-// forward-only recordsets, transaction guards, the unit runner, and one error type for every failure.
+// The database layer: one SQLite file (or one database on a server) per connection, commands with
+// positional parameters, forward-only recordsets, transaction guards, the unit runner, and one error type
+// for every failure.
 #pragma once
 
 #include "platform/db/Connection.h"

@@ -1,5 +1,6 @@
 // The one error of the database layer: the category the error handler acts on, SQLite's extended result
-// code as the number (-1 when SQLite said nothing) and its text as the description.
+// code as the number (-1 when SQLite said nothing, and on the server) and its text as the description; the
+// engine's own code as text too (the server's SQLSTATE).
 #pragma once
 
 #include "platform/runtime/Error.h"
@@ -19,6 +20,8 @@ enum class ErrorCategory {
     FileReplaced,   // another file took the data file's place while it was open (a year end, a restore)
     DiskFull,       // no room left on a disk being written (SQLite FULL, or the system's ENOSPC)
     MissingObject,  // no such table or column
+    RerunUnit,      // the server undid the unit to keep writers apart (serialization failure, deadlock):
+                    // running the whole unit again stores it
     Other
 };
 
@@ -34,10 +37,14 @@ public:
     // full disk the folder whose disk has no room left (SQLite's temporary folder when that is the one).
     const QString &folder() const { return folder_; }
     void setFolder(const QString &folder) { folder_ = folder; }
+    // The engine's own code: the server's SQLSTATE ("55P03"), SQLite's number as text.
+    QString nativeCode() const { return nativeCode_.isEmpty() ? QString::number(number()) : nativeCode_; }
+    void setNativeCode(const QString &code) { nativeCode_ = code; }
 
 private:
     ErrorCategory category_;
     QString folder_;
+    QString nativeCode_;
 };
 
 // The category of an SQLite extended result code and its message; `systemErrno` is what the system said

@@ -12,6 +12,9 @@ namespace {
 
 // Silent conflict retries before the caller's question.
 constexpr int kSilentConflicts = 2;
+// Times the server may undo a unit to keep writers apart before the handler hears of it; with the office
+// lock taken first it seldom does at all.
+constexpr int kSilentReruns = 5;
 
 } // namespace
 
@@ -62,6 +65,10 @@ UnitRunner::Next UnitRunner::act(Choice choice, qint64 attemptMs, UnitOutcome &o
 
 UnitOutcome UnitRunner::run(const Body &body)
 {
+    int reruns = 0;
+    const auto rerunSilently = [&reruns](const DbError &e) {
+        return e.category() == ErrorCategory::RerunUnit && reruns++ < kSilentReruns;
+    };
     for (;;) {
         QElapsedTimer attempt;
         attempt.start();
@@ -74,6 +81,8 @@ UnitOutcome UnitRunner::run(const Body &body)
         } catch (const DbError &e) {
             // Rolled back before the handler speaks, so no message holds the write lock.
             unit.reset();
+            if (rerunSilently(e))
+                continue;
             const Next next = act(handler_.choose(e), attempt.elapsed(), outcome);
             if (next == Next::PassOn)
                 throw;
@@ -86,10 +95,16 @@ UnitOutcome UnitRunner::run(const Body &body)
                 unit->commit();
                 return UnitOutcome::Committed;
             } catch (const DbError &e) {
+                // A failed COMMIT on the server has ended the unit: it is run again, never committed again.
+                if (rerunSilently(e)) {
+                    unit.reset();
+                    break;
+                }
                 const Choice choice = handler_.choose(e);
                 // A BUSY commit keeps the unit's work in place: COMMIT again, not the whole unit.
                 const bool silent = choice == Choice::WriteConflict && conflicts_ < kSilentConflicts;
-                if (conn_.inTransaction() && (choice == Choice::Retry || silent)) {
+                if (conn_.commitMayBeRepeated() && conn_.inTransaction() &&
+                    (choice == Choice::Retry || silent)) {
                     if (silent)
                         ++conflicts_;
                     continue;

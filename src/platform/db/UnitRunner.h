@@ -49,7 +49,9 @@ public:
 
     UnitRunner(Connection &conn, DataErrorHandler &handler, LockQuestion askLocked);
 
-    // Runs `body` inside one unit until it commits or the protocol ends it; the body must not commit.
+    // Runs `body` inside one unit until it commits or the protocol ends it; the body must not commit. A unit
+    // the server undid to keep writers apart (RerunUnit) runs again from the start, silently, a few times
+    // before the handler hears of it.
     // Every path but Committed leaves the unit rolled back. Choice 3 rethrows the error unchanged, and
     // anything else the body throws goes on (rolled back) as it is.
     UnitOutcome run(const Body &body);

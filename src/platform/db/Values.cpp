@@ -11,16 +11,17 @@ using platform::runtime::Currency;
 
 namespace {
 
-// What the driver binds must be what the data files store: ISO text dates, 0/1 yes/no.
+// What an engine binds must be what the data files store: 0/1 yes/no, a rate as its Single; dates stay
+// dates (an invalid one is Null) for the engine to bind as it stores them.
 QVariant bindable(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return toDb(v.toDate());
+        return v.toDate().isValid() ? v : QVariant();
     case QMetaType::QDateTime:
-        return toDb(v.toDateTime());
+        return v.toDateTime().isValid() ? v : QVariant();
     case QMetaType::Bool:
         return toDb(v.toBool());
     case QMetaType::Float:

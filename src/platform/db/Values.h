@@ -32,14 +32,15 @@ platform::runtime::Currency currencyOf(const QVariant &stored);
 // A stored rate as the Single it was; Null reads 0.
 float singleOf(const QVariant &stored);
 
-// One bound value. Money, rates, dates and yes/no go in typed, never as the caller's own conversion.
+// One bound value. Money, rates, dates and yes/no go in typed, never as the caller's own conversion; dates
+// and moments stay dates until the engine binds them (ISO text in a file, date and timestamp on a server).
 class Param
 {
 public:
     Param(const QVariant &v);
     Param(platform::runtime::Currency c) : v_(toDb(c)) {}
-    Param(const QDate &d) : v_(toDb(d)) {}
-    Param(const QDateTime &dt) : v_(toDb(dt)) {}
+    Param(const QDate &d) : v_(d.isValid() ? QVariant(d) : QVariant()) {}
+    Param(const QDateTime &dt) : v_(dt.isValid() ? QVariant(dt) : QVariant()) {}
     Param(const QString &s) : v_(s) {}
     Param(const char *s) : v_(QString::fromUtf8(s)) {}
     Param(QLatin1String s) : v_(QString(s)) {}

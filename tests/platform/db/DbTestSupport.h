@@ -32,6 +32,8 @@ inline const char *categoryName(ErrorCategory c)
         return "DiskFull";
     case ErrorCategory::MissingObject:
         return "MissingObject";
+    case ErrorCategory::RerunUnit:
+        return "RerunUnit";
     case ErrorCategory::Other:
         return "Other";
     }

@@ -1,0 +1,78 @@
+// Inside the database layer only: what a Connection asks of the engine that keeps the data, an SQLite file
+// (sqlite/) or a PostgreSQL server (postgres/). Nothing above platform/db includes this or either engine.
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace platform::db {
+
+// The current row of a statement being stepped, read by position as the engine holds it.
+class RowSource
+{
+public:
+    virtual ~RowSource() = default;
+    virtual int columns() const = 0;
+    virtual bool isNull(int column) const = 0;
+    virtual qint64 integer(int column) const = 0;
+    virtual QString text(int column) const = 0;
+    virtual platform::runtime::Currency currency(int column) const = 0;
+    virtual QDate date(int column) const = 0;
+    virtual QVariant value(int column) const = 0;
+};
+
+class Engine
+{
+public:
+    virtual ~Engine() = default;
+
+    virtual void open(const QString &location, bool create) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual QString location() const = 0;
+    virtual int lockDelayMs() const = 0;
+    virtual QString connectionName() const = 0;
+
+    virtual int execute(const QString &sql, const Params &params) = 0;
+    virtual Recordset query(const QString &sql, const Params &params) = 0;
+    virtual void step(const QString &sql, const Params &params,
+                      const std::function<void(const RowView &row)> &row) = 0;
+
+    // A writing unit holds the office's write lock from its start; a reading unit sees one snapshot.
+    virtual void beginWrite() = 0;
+    virtual void beginRead() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+    // Whether a unit whose COMMIT failed is still open and may be committed again (SQLite's busy commit);
+    // otherwise it is over and only running it again from the start can store it.
+    virtual bool commitMayBeRepeated() const = 0;
+
+    virtual bool tableExists(const QString &table) = 0;
+    virtual bool columnExists(const QString &table, const QString &column) = 0;
+
+    // What only the SQLite files have so far; the server refuses each until it has a verb of its own.
+    virtual FolderJournal journal() const { return FolderJournal::Rollback; }
+    virtual void attach(const QString &filePath, const QString &schema);
+    virtual void detach(const QString &schema);
+    virtual void holdExclusively(int waitMs);
+    virtual void releaseHold();
+    virtual bool holdsExclusively() const { return false; }
+    virtual void useRollbackJournal();
+    virtual void useFolderJournal();
+    virtual void registerAttached(const QString &computer, const QString &user);
+    virtual bool isRegisteredAttached() const { return false; }
+    virtual QString attachedComputer() const { return {}; }
+    virtual QString attachedUser() const { return {}; }
+};
+
+// Whether a data setting names a database server (libpq's URI) rather than a file.
+bool namesServer(const QString &location);
+
+// The engine for a data setting, not yet open: a `postgresql://` URI is the server, anything else a file.
+std::unique_ptr<Engine> makeEngine(const QString &location);
+
+} // namespace platform::db

@@ -1,0 +1,588 @@
+#include "platform/db/postgres/PgEngine.h"
+
+#include "platform/db/Engine.h"
+#include "platform/db/postgres/PgErrors.h"
+
+#include <QRandomGenerator>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <libpq-fe.h>
+#include <optional>
+#include <vector>
+
+namespace platform::db {
+
+namespace {
+
+// The server's type numbers (pg_type.oid) the program binds and reads.
+enum : Oid {
+    kPgBool = 16,
+    kPgBytea = 17,
+    kPgInt8 = 20,
+    kPgInt2 = 21,
+    kPgInt4 = 23,
+    kPgText = 25,
+    kPgOid = 26,
+    kPgFloat4 = 700,
+    kPgFloat8 = 701,
+    kPgDate = 1082,
+    kPgTimestamp = 1114,
+    kPgNumeric = 1700,
+};
+
+// The office's write lock, one for each database (advisory locks are per database): "Tolvane\x01". Held
+// by the session from just before a writing unit begins until just after it ends: a transaction's own
+// lock would be taken by a statement whose snapshot is older than the wait, so a writer that waited
+// would read what was there before the writer it waited for, and then be undone.
+constexpr const char *kTakeOfficeLock = "SELECT pg_advisory_lock(6084200877297394945)";
+constexpr const char *kReleaseOfficeLock = "SELECT pg_advisory_unlock(6084200877297394945)";
+
+QString nextServerConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("tolvane-server-%1").arg(++counter);
+}
+
+DbError serverNotOpen()
+{
+    return DbError(ErrorCategory::Other, -1, QStringLiteral("The database connection is not open."));
+}
+
+DbError serverError(const QString &sqlState, const QString &text)
+{
+    DbError error(categoryOfState(sqlState), -1, text.trimmed());
+    error.setNativeCode(sqlState);
+    return error;
+}
+
+using PgResult = std::unique_ptr<PGresult, void (*)(PGresult *)>;
+
+PgResult adoptResult(PGresult *r)
+{
+    return PgResult(r, &PQclear);
+}
+
+// The values of one statement as the server takes them: each with its type, in text but for bytes.
+struct BoundValues
+{
+    std::vector<Oid> types;
+    std::vector<QByteArray> data;
+    std::vector<const char *> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+
+    explicit BoundValues(const Params &params)
+    {
+        const auto n = std::size_t(params.size());
+        types.resize(n);
+        data.resize(n);
+        values.resize(n);
+        lengths.resize(n);
+        formats.resize(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const QVariant &v = params.at(int(i));
+            if (!v.isValid() || v.isNull()) {
+                types[i] = 0; // the server takes its type from where it stands
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Bool: // yes/no is 0/1, as the files store it
+                types[i] = kPgInt8;
+                data[i] = QByteArray::number(v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                types[i] = kPgFloat8;
+                // Enough digits that the server reads back the very double (a rate's Single included).
+                data[i] = QByteArray::number(v.toDouble(), 'g', 17);
+                break;
+            case QMetaType::QDate:
+                types[i] = kPgDate;
+                data[i] = v.toDate().toString(StoredDateFormat).toLatin1();
+                break;
+            case QMetaType::QDateTime:
+                types[i] = kPgTimestamp;
+                data[i] = v.toDateTime().toString(StoredDateTimeFormat).toLatin1();
+                break;
+            case QMetaType::QByteArray:
+                types[i] = kPgBytea;
+                data[i] = v.toByteArray();
+                formats[i] = 1;
+                break;
+            default:
+                types[i] = kPgText;
+                data[i] = v.toString().toUtf8();
+                break;
+            }
+            values[i] = data[i].constData();
+            lengths[i] = int(data[i].size());
+        }
+    }
+};
+
+qint64 pgInteger(const char *text, bool *ok)
+{
+    return QByteArray::fromRawData(text, qsizetype(qstrlen(text))).toLongLong(ok);
+}
+
+// One row of a result in the server's text form.
+class PgRow final : public RowSource
+{
+public:
+    PgRow(const PGresult *result, int row) : r_(result), row_(row) {}
+
+    int columns() const override { return PQnfields(r_); }
+
+    bool isNull(int column) const override { return PQgetisnull(r_, row_, column) != 0; }
+
+    qint64 integer(int column) const override
+    {
+        if (isNull(column))
+            return 0;
+        switch (PQftype(r_, column)) {
+        case kPgBool:
+            return raw(column)[0] == 't' ? 1 : 0;
+        case kPgInt2:
+        case kPgInt4:
+        case kPgInt8:
+        case kPgOid:
+            return pgInteger(raw(column), nullptr);
+        default:
+            return value(column).toLongLong();
+        }
+    }
+
+    QString text(int column) const override
+    {
+        if (isNull(column))
+            return QString(QLatin1String("")); // as Recordset reads it
+        if (PQftype(r_, column) == kPgBool)
+            return raw(column)[0] == 't' ? QStringLiteral("1") : QStringLiteral("0");
+        return QString::fromUtf8(raw(column), PQgetlength(r_, row_, column));
+    }
+
+    platform::runtime::Currency currency(int column) const override
+    {
+        switch (PQftype(r_, column)) {
+        case kPgInt2:
+        case kPgInt4:
+        case kPgInt8:
+            if (!isNull(column))
+                return platform::runtime::Currency::fromRaw(pgInteger(raw(column), nullptr));
+            break;
+        default:
+            break;
+        }
+        return currencyOf(value(column));
+    }
+
+    QDate date(int column) const override
+    {
+        if (isNull(column))
+            return QDate();
+        return dateOfStored(text(column));
+    }
+
+    QVariant value(int column) const override
+    {
+        if (isNull(column))
+            return QVariant();
+        const char *v = raw(column);
+        switch (PQftype(r_, column)) {
+        case kPgBool:
+            return QVariant(qlonglong(v[0] == 't' ? 1 : 0));
+        case kPgInt2:
+        case kPgInt4:
+        case kPgInt8:
+        case kPgOid:
+            return QVariant(qlonglong(pgInteger(v, nullptr)));
+        case kPgFloat4:
+        case kPgFloat8:
+            return QVariant(QByteArray::fromRawData(v, qsizetype(qstrlen(v))).toDouble());
+        case kPgNumeric: {
+            // A sum of bigint is numeric: whole, it reads as the integer it is.
+            bool whole = false;
+            const qint64 n = pgInteger(v, &whole);
+            if (whole)
+                return QVariant(qlonglong(n));
+            return QVariant(QByteArray::fromRawData(v, qsizetype(qstrlen(v))).toDouble());
+        }
+        case kPgBytea: {
+            size_t length = 0;
+            unsigned char *bytes = PQunescapeBytea(reinterpret_cast<const unsigned char *>(v), &length);
+            if (!bytes)
+                return QVariant(QByteArray());
+            const QByteArray b(reinterpret_cast<const char *>(bytes), qsizetype(length));
+            PQfreemem(bytes);
+            return QVariant(b);
+        }
+        default:
+            return QVariant(QString::fromUtf8(v, PQgetlength(r_, row_, column)));
+        }
+    }
+
+private:
+    const char *raw(int column) const { return PQgetvalue(r_, row_, column); }
+
+    const PGresult *r_;
+    int row_;
+};
+
+class PgEngine final : public Engine
+{
+public:
+    ~PgEngine() override { close(); }
+
+    void open(const QString &location, bool) override
+    {
+        close();
+        const OpenSettings settings = openSettings();
+        lockDelay_ = QRandomGenerator::global()->bounded(90, 140);
+        lockRetries_ = std::max(1, settings.lockRetries);
+        const QByteArray uri = location.toUtf8();
+        // The URI first; what follows it overrides what it says of these.
+        const char *keywords[] = {"dbname", "client_encoding", "options", "application_name", nullptr};
+        const char *values[] = {uri.constData(), "UTF8", "-c DateStyle=ISO,YMD -c TimeZone=UTC", "Tolvane",
+                                nullptr};
+        PGconn *c = PQconnectdbParams(keywords, values, 1);
+        if (!c)
+            throw DbError(ErrorCategory::ConnectionLost, -1,
+                          QStringLiteral("The database server %1 could not be reached.").arg(location));
+        if (PQstatus(c) != CONNECTION_OK) {
+            const QString text = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+            PQfinish(c);
+            DbError error(
+                ErrorCategory::ConnectionLost, -1,
+                QStringLiteral("The database server %1 could not be reached: %2").arg(location, text));
+            error.setNativeCode(QStringLiteral("08001"));
+            throw error;
+        }
+        // The server's notices (a cascade, a name cut short) are no error and have no reader here.
+        PQsetNoticeProcessor(
+            c, [](void *, const char *) {}, nullptr);
+        conn_ = c;
+        location_ = location;
+    }
+
+    void close() override
+    {
+        officeHeld_ = false; // the server lets go of a session's locks when it ends
+        if (conn_)
+            PQfinish(conn_);
+        conn_ = nullptr;
+        location_.clear();
+    }
+
+    bool isOpen() const override { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+    QString location() const override { return location_; }
+    int lockDelayMs() const override { return lockDelay_; }
+    QString connectionName() const override { return name_; }
+
+    int execute(const QString &sql, const Params &params) override
+    {
+        const PgResult r = run(sql, params);
+        return QByteArray(PQcmdTuples(r.get())).toInt();
+    }
+
+    Recordset query(const QString &sql, const Params &params) override
+    {
+        const PgResult r = run(sql, params);
+        QStringList columns;
+        const int n = PQnfields(r.get());
+        columns.reserve(n);
+        for (int i = 0; i < n; ++i)
+            columns << QString::fromUtf8(PQfname(r.get(), i));
+        QVector<QVector<QVariant>> rows;
+        const int count = PQntuples(r.get());
+        rows.reserve(count);
+        for (int at = 0; at < count; ++at) {
+            const PgRow source(r.get(), at);
+            QVector<QVariant> row(n);
+            for (int i = 0; i < n; ++i)
+                row[i] = source.value(i);
+            rows.append(std::move(row));
+        }
+        return Recordset(std::move(columns), std::move(rows));
+    }
+
+    // Row by row from the server, so a read of any length holds one row at a time.
+    void step(const QString &sql, const Params &params,
+              const std::function<void(const RowView &row)> &row) override
+    {
+        if (!isOpen())
+            throw lostOrNotOpen();
+        int count = 0;
+        const QByteArray text = numberedPlaceholders(sql, count);
+        if (count != params.size())
+            throw DbError(ErrorCategory::Other, -1, QStringLiteral("Parameter count mismatch"));
+        const BoundValues bound(params);
+        if (!PQsendQueryParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
+                               bound.lengths.data(), bound.formats.data(), 0))
+            throw lostOrNotOpen();
+        PQsetSingleRowMode(conn_);
+        std::optional<DbError> failure;
+        bool stopped = false;
+        std::exception_ptr thrown;
+        // Every result is read to the end, whatever the reader did: the connection takes nothing else
+        // until then.
+        while (PGresult *next = PQgetResult(conn_)) {
+            const PgResult r = adoptResult(next);
+            const ExecStatusType status = PQresultStatus(r.get());
+            if (status == PGRES_SINGLE_TUPLE) {
+                if (stopped)
+                    continue;
+                try {
+                    const PgRow source(r.get(), 0);
+                    row(RowView(source));
+                } catch (...) {
+                    stopped = true;
+                    thrown = std::current_exception();
+                }
+            } else if (status == PGRES_TUPLES_OK) {
+                // Rows only come here when single-row mode could not be had.
+                for (int at = 0; at < PQntuples(r.get()) && !stopped; ++at) {
+                    try {
+                        const PgRow source(r.get(), at);
+                        row(RowView(source));
+                    } catch (...) {
+                        stopped = true;
+                        thrown = std::current_exception();
+                    }
+                }
+            } else if (status != PGRES_COMMAND_OK && !failure) {
+                failure = errorOf(r.get());
+            }
+        }
+        if (thrown)
+            std::rethrow_exception(thrown);
+        if (failure)
+            throw *failure;
+    }
+
+    void beginWrite() override
+    {
+        // One writer at a time: what a unit read is still so when it writes, and writers seldom meet. The
+        // wait for it is as long as SQLite's for its write lock.
+        const QByteArray wait = QByteArray::number(lockDelay_ * lockRetries_);
+        command("SET lock_timeout = " + wait);
+        try {
+            command(kTakeOfficeLock);
+        } catch (...) {
+            resetLockTimeoutQuietly();
+            throw;
+        }
+        officeHeld_ = true;
+        try {
+            command("RESET lock_timeout");
+            command("BEGIN ISOLATION LEVEL SERIALIZABLE");
+            command("SET LOCAL lock_timeout = " + wait);
+        } catch (...) {
+            rollbackQuietly();
+            releaseOfficeLock();
+            throw;
+        }
+    }
+
+    void beginRead() override { command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
+
+    void commit() override
+    {
+        // The server ends a failed unit's COMMIT as a rollback without a word: the unit did not store.
+        if (conn_ && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
+            rollbackQuietly();
+            releaseOfficeLock();
+            DbError error(ErrorCategory::Other, -1,
+                          QStringLiteral("A statement of the unit failed, so nothing of it was stored."));
+            error.setNativeCode(QStringLiteral("25P02"));
+            throw error;
+        }
+        try {
+            command("COMMIT");
+        } catch (...) {
+            rollbackQuietly();
+            releaseOfficeLock();
+            throw;
+        }
+        releaseOfficeLock();
+    }
+
+    void rollback() override
+    {
+        try {
+            if (inTransaction())
+                command("ROLLBACK");
+        } catch (...) {
+            releaseOfficeLock();
+            throw;
+        }
+        releaseOfficeLock();
+    }
+
+    bool inTransaction() const override
+    {
+        if (!conn_)
+            return false;
+        switch (PQtransactionStatus(conn_)) {
+        case PQTRANS_INTRANS:
+        case PQTRANS_INERROR:
+        case PQTRANS_ACTIVE:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool commitMayBeRepeated() const override { return false; }
+
+    bool tableExists(const QString &table) override
+    {
+        return query(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = "
+                                    "current_schema() AND lower(table_name) = lower(?)"),
+                     {table})
+                   .recordCount() > 0;
+    }
+
+    bool columnExists(const QString &table, const QString &column) override
+    {
+        return query(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = "
+                                    "current_schema() AND lower(table_name) = lower(?) AND "
+                                    "lower(column_name) = lower(?)"),
+                     {table, column})
+                   .recordCount() > 0;
+    }
+
+private:
+    DbError lostOrNotOpen() const
+    {
+        if (!conn_)
+            return serverNotOpen();
+        return serverError(QStringLiteral("08006"), QString::fromUtf8(PQerrorMessage(conn_)));
+    }
+
+    DbError errorOf(const PGresult *r) const
+    {
+        const char *state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        const char *primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+        QString text = QString::fromUtf8(primary ? primary : PQresultErrorMessage(r));
+        if (text.trimmed().isEmpty())
+            text = QString::fromUtf8(PQerrorMessage(conn_));
+        // No code of the server's: libpq itself gave up on the connection.
+        if (!state || !*state)
+            return serverError(PQstatus(conn_) == CONNECTION_BAD ? QStringLiteral("08006") : QString(), text);
+        return serverError(QString::fromLatin1(state), text);
+    }
+
+    PgResult run(const QString &sql, const Params &params)
+    {
+        if (!isOpen())
+            throw lostOrNotOpen();
+        int count = 0;
+        const QByteArray text = numberedPlaceholders(sql, count);
+        if (count != params.size())
+            throw DbError(ErrorCategory::Other, -1, QStringLiteral("Parameter count mismatch"));
+        const BoundValues bound(params);
+        PgResult r =
+            adoptResult(PQexecParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
+                                     bound.lengths.data(), bound.formats.data(), 0));
+        if (!r)
+            throw lostOrNotOpen();
+        const ExecStatusType status = PQresultStatus(r.get());
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            throw errorOf(r.get());
+        return r;
+    }
+
+    void command(const QByteArray &sql) { run(QString::fromUtf8(sql), {}); }
+
+    void releaseOfficeLock()
+    {
+        if (officeHeld_ && conn_ && PQstatus(conn_) == CONNECTION_OK)
+            PQclear(PQexec(conn_, kReleaseOfficeLock));
+        officeHeld_ = false;
+    }
+
+    void resetLockTimeoutQuietly()
+    {
+        if (conn_ && PQstatus(conn_) == CONNECTION_OK)
+            PQclear(PQexec(conn_, "RESET lock_timeout"));
+    }
+
+    void rollbackQuietly()
+    {
+        if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQstatus(conn_) == CONNECTION_OK)
+            PQclear(PQexec(conn_, "ROLLBACK"));
+    }
+
+    PGconn *conn_ = nullptr;
+    QString location_;
+    QString name_ = nextServerConnectionName();
+    int lockDelay_ = 0;
+    int lockRetries_ = 1;
+    bool officeHeld_ = false;
+};
+
+} // namespace
+
+QByteArray numberedPlaceholders(const QString &sql, int &count)
+{
+    const QByteArray in = sql.toUtf8();
+    QByteArray out;
+    out.reserve(in.size() + 16);
+    count = 0;
+    enum class In { Code, Quoted, Identifier, LineComment, BlockComment } state = In::Code;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char c = in.at(i);
+        const char next = i + 1 < in.size() ? in.at(i + 1) : '\0';
+        switch (state) {
+        case In::Code:
+            if (c == '?') {
+                out += '$';
+                out += QByteArray::number(++count);
+                continue;
+            }
+            if (c == '\'')
+                state = In::Quoted;
+            else if (c == '"')
+                state = In::Identifier;
+            else if (c == '-' && next == '-')
+                state = In::LineComment;
+            else if (c == '/' && next == '*')
+                state = In::BlockComment;
+            break;
+        case In::Quoted: // a doubled quote closes and opens again, which comes to the same
+            if (c == '\'')
+                state = In::Code;
+            break;
+        case In::Identifier:
+            if (c == '"')
+                state = In::Code;
+            break;
+        case In::LineComment:
+            if (c == '\n')
+                state = In::Code;
+            break;
+        case In::BlockComment:
+            if (c == '*' && next == '/') {
+                out += "*/";
+                ++i;
+                state = In::Code;
+                continue;
+            }
+            break;
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::unique_ptr<Engine> makePgEngine()
+{
+    return std::make_unique<PgEngine>();
+}
+
+} // namespace platform::db

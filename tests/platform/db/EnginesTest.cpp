@@ -1,0 +1,489 @@
+// The layer's promises on each engine: an SQLite file, and the test server when TOLVANE_TEST_SERVER names
+// one (the engine is in each test's name).
+#include "DbTestSupport.h"
+
+#include "platform/db/postgres/PgEngine.h"
+#include "platform/db/postgres/PgErrors.h"
+#include "support/TestServer.h"
+
+#include <QTemporaryDir>
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+using namespace platform::db;
+using dbtest::errorOf;
+using platform::runtime::Currency;
+
+namespace {
+
+enum class Store { SQLite, Server };
+
+void PrintTo(Store store, std::ostream *os)
+{
+    *os << (store == Store::SQLite ? "SQLite" : "Server");
+}
+
+std::vector<Store> everyStore()
+{
+    std::vector<Store> stores{Store::SQLite};
+    if (testsupport::haveTestServer())
+        stores.push_back(Store::Server);
+    return stores;
+}
+
+std::vector<Store> serverOnly()
+{
+    if (testsupport::haveTestServer())
+        return {Store::Server};
+    return {};
+}
+
+std::string storeName(const ::testing::TestParamInfo<Store> &info)
+{
+    return info.param == Store::SQLite ? "SQLite" : "Server";
+}
+
+// Every answer of the handler, in order; answers Cancel.
+class RecordingHandler : public DataErrorHandler
+{
+public:
+    Choice choose(const DbError &error) override
+    {
+        seen.push_back(error.category());
+        return Choice::Cancel;
+    }
+    std::vector<ErrorCategory> seen;
+};
+
+class DbEngineTest : public ::testing::TestWithParam<Store>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Store::SQLite) {
+            ASSERT_TRUE(dir.isValid());
+            location = dir.filePath(QStringLiteral("TolLaw.db"));
+            conn.open(location, true);
+        } else {
+            try {
+                location = testsupport::testServerDatabase();
+                conn.open(location);
+            } catch (const DbError &e) {
+                FAIL() << "The test server cannot be used: " << e.description().toStdString();
+            }
+            // Each test starts with nothing in the database.
+            conn.execute(QStringLiteral("DROP SCHEMA public CASCADE"));
+            conn.execute(QStringLiteral("CREATE SCHEMA public"));
+        }
+        // One DDL for both: each engine reads these types its own way.
+        conn.execute(QStringLiteral("CREATE TABLE Kinds (Id bigint PRIMARY KEY, Amount bigint, Words text, "
+                                    "Day date, Moment timestamp, Flag integer, Rate double precision, "
+                                    "Absent text)"));
+        conn.execute(QStringLiteral("CREATE TABLE Counter (Id bigint PRIMARY KEY, n bigint NOT NULL)"));
+        conn.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
+    }
+
+    Connection another()
+    {
+        Connection c;
+        c.open(location);
+        return c;
+    }
+
+    qint64 counter()
+    {
+        return conn.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong();
+    }
+
+    QTemporaryDir dir;
+    QString location;
+    Connection conn;
+};
+
+// ---- values ----
+
+TEST_P(DbEngineTest, EachKindOfValueComesBackAsItWasBound)
+{
+    const Currency amount = Currency::fromRaw(-123456789012345); // beyond 32 bits
+    const QString words = QStringLiteral("O'Brien & Sons \u2018caf\u00e9\u2019 ? 100%");
+    const QDate day(2024, 2, 29);
+    const QDateTime moment(QDate(2025, 12, 31), QTime(23, 59, 58));
+    const float rate = 0.175f;
+    conn.execute(QStringLiteral("INSERT INTO Kinds (Id, Amount, Words, Day, Moment, Flag, Rate, Absent) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {qint64(5000000000), amount, words, day, moment, true, rate, QVariant()});
+
+    Recordset rs = conn.query(QStringLiteral("SELECT Id, Amount, Words, Day, Moment, Flag, Rate, Absent "
+                                             "FROM Kinds WHERE Day = ? AND Flag = ?"),
+                              {day, true});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.integer(QStringLiteral("Id")), qint64(5000000000));
+    EXPECT_EQ(rs.currency(QStringLiteral("Amount")), amount);
+    EXPECT_EQ(rs.text(QStringLiteral("Words")), words);
+    EXPECT_EQ(rs.date(QStringLiteral("Day")), day);
+    EXPECT_EQ(rs.dateTime(QStringLiteral("Moment")), moment);
+    EXPECT_TRUE(rs.yesNo(QStringLiteral("Flag")));
+    EXPECT_EQ(rs.integer(QStringLiteral("Flag")), 1);
+    EXPECT_EQ(rs.single(QStringLiteral("Rate")), rate);
+    EXPECT_TRUE(rs.isNull(QStringLiteral("Absent")));
+    EXPECT_EQ(rs.text(QStringLiteral("Absent")), QString());
+
+    int rows = 0;
+    conn.forEachStep(QStringLiteral("SELECT Id, Amount, Words, Day, Moment, Flag, Rate, Absent FROM Kinds"),
+                     {}, [&](const RowView &row) {
+                         ++rows;
+                         ASSERT_EQ(row.columns(), 8);
+                         EXPECT_EQ(row.integer(0), qint64(5000000000));
+                         EXPECT_EQ(row.currency(1), amount);
+                         EXPECT_EQ(row.text(2), words);
+                         EXPECT_EQ(row.date(3), day);
+                         EXPECT_EQ(row.text(4), QStringLiteral("2025-12-31 23:59:58"));
+                         EXPECT_EQ(row.integer(5), 1);
+                         EXPECT_EQ(singleOf(row.value(6)), rate);
+                         EXPECT_TRUE(row.isNull(7));
+                         EXPECT_FALSE(row.value(7).isValid());
+                         EXPECT_EQ(row.date(7), QDate());
+                         EXPECT_FALSE(row.isNull(2));
+                     });
+    EXPECT_EQ(rows, 1);
+}
+
+TEST_P(DbEngineTest, NullDateAndFalseAreBoundAsNullAndZero)
+{
+    conn.execute(QStringLiteral("INSERT INTO Kinds (Id, Day, Flag) VALUES (?, ?, ?)"), {1, QDate(), false});
+    const Recordset rs =
+        conn.query(QStringLiteral("SELECT Day, Flag FROM Kinds WHERE Day IS NULL AND Flag = 0"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_FALSE(rs.yesNo(QStringLiteral("Flag")));
+}
+
+TEST_P(DbEngineTest, MoneySummedIsExactMoney)
+{
+    // Past what a double holds exactly, so a sum read through a float would show.
+    const Currency big = Currency::fromRaw(4503599627370497);
+    conn.execute(QStringLiteral("INSERT INTO Kinds (Id, Amount) VALUES (1, ?), (2, ?)"),
+                 {big, Currency::fromRaw(2)});
+    const Recordset rs = conn.query(QStringLiteral("SELECT SUM(Amount) AS Total FROM Kinds"));
+    EXPECT_EQ(rs.currency(QStringLiteral("Total")), Currency::fromRaw(4503599627370499));
+}
+
+TEST_P(DbEngineTest, QuestionMarksInQuotesAndCommentsAreNoParameters)
+{
+    const Recordset rs =
+        conn.query(QStringLiteral("SELECT '?' AS a, ? AS b, 'it''s ?' AS c /* ? */, ? AS \"d?\" -- ?\n"),
+                   {QStringLiteral("one"), QStringLiteral("two")});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text(QStringLiteral("a")), QStringLiteral("?"));
+    EXPECT_EQ(rs.text(QStringLiteral("b")), QStringLiteral("one"));
+    EXPECT_EQ(rs.text(QStringLiteral("c")), QStringLiteral("it's ?"));
+    EXPECT_EQ(rs.text(QStringLiteral("d?")), QStringLiteral("two"));
+}
+
+TEST_P(DbEngineTest, RowsChangedAreCounted)
+{
+    conn.execute(QStringLiteral("INSERT INTO Kinds (Id, Flag) VALUES (1, 0), (2, 0), (3, 1)"));
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE Kinds SET Flag = 1 WHERE Flag = ?"), {false}), 2);
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE Kinds SET Flag = 1 WHERE Flag = ?"), {false}), 0);
+}
+
+TEST_P(DbEngineTest, EveryRowIsSteppedAndAReaderThatStopsLeavesTheConnectionUsable)
+{
+    for (int i = 1; i <= 5; ++i)
+        conn.execute(QStringLiteral("INSERT INTO Kinds (Id) VALUES (?)"), {i});
+    std::vector<qint64> ids;
+    conn.forEachStep(QStringLiteral("SELECT Id FROM Kinds ORDER BY Id"), {},
+                     [&](const RowView &row) { ids.push_back(row.integer(0)); });
+    EXPECT_EQ(ids, (std::vector<qint64>{1, 2, 3, 4, 5}));
+    ids.clear();
+    EXPECT_THROW(conn.forEachRow(QStringLiteral("SELECT Id FROM Kinds ORDER BY Id"), {},
+                                 [&](const QVector<QVariant> &row) {
+                                     ids.push_back(row.at(0).toLongLong());
+                                     if (ids.size() == 2)
+                                         throw std::runtime_error("enough");
+                                 }),
+                 std::runtime_error);
+    EXPECT_EQ(ids.size(), 2u);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kinds")).toLongLong(), 5);
+}
+
+// ---- errors ----
+
+struct ErrorCase
+{
+    const char *what;
+    const char *sql;
+    ErrorCategory category;
+};
+
+TEST_P(DbEngineTest, ServerAndFileErrorsHaveTheSameCategories)
+{
+    conn.execute(QStringLiteral("INSERT INTO Kinds (Id) VALUES (7)"));
+    const ErrorCase cases[] = {
+        {"duplicate key", "INSERT INTO Kinds (Id) VALUES (7)", ErrorCategory::DuplicateKey},
+        {"missing table", "SELECT Id FROM NoSuchTable", ErrorCategory::MissingObject},
+        {"missing column", "SELECT NoSuchColumn FROM Kinds", ErrorCategory::MissingObject},
+        {"missing column written", "UPDATE Kinds SET NoSuchColumn = 1", ErrorCategory::MissingObject},
+    };
+    for (const ErrorCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto e = errorOf([&] { conn.execute(QString::fromLatin1(c.sql)); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->category(), c.category);
+        EXPECT_FALSE(e->description().isEmpty());
+    }
+}
+
+TEST_P(DbEngineTest, WriteLockHeldByAnotherIsAWriteConflictAfterTheLockDelay)
+{
+    OpenSettings quick = openSettings();
+    quick.lockRetries = 1;
+    const dbtest::ScopedOpenSettings scoped(quick);
+    Connection holder = another();
+    Connection waiter = another();
+    holder.beginImmediate();
+    holder.execute(QStringLiteral("UPDATE Counter SET n = 1 WHERE Id = 1"));
+
+    const auto e = errorOf([&] { waiter.beginImmediate(); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::RecordLocked);
+    EXPECT_FALSE(waiter.inTransaction());
+
+    holder.commit();
+    waiter.beginImmediate();
+    EXPECT_EQ(waiter.execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1")), 1);
+    waiter.commit();
+    EXPECT_EQ(counter(), 2);
+}
+
+TEST_P(DbEngineTest, AWriterThatWaitedReadsWhatTheOneBeforeItStored)
+{
+    OpenSettings patient = openSettings();
+    patient.lockRetries = 2000; // minutes: the waiter is let in by the commit, never by its lock delay
+    const dbtest::ScopedOpenSettings scoped(patient);
+    Connection holder = another();
+    holder.beginImmediate();
+    holder.execute(QStringLiteral("UPDATE Counter SET n = 1 WHERE Id = 1"));
+
+    qint64 seen = -1;
+    std::optional<DbError> failed;
+    std::thread waiter([&] {
+        try {
+            Connection c = another();
+            c.beginImmediate();
+            seen = c.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong();
+            c.execute(QStringLiteral("UPDATE Counter SET n = ? WHERE Id = 1"), {seen + 1});
+            c.commit();
+        } catch (const DbError &e) {
+            failed = e;
+        }
+    });
+    // On the server the waiter is seen waiting for the lock before the holder lets go; SQLite's wait
+    // cannot be seen, and there it makes no difference.
+    if (GetParam() == Store::Server) {
+        bool waiting = false;
+        for (int i = 0; i < 60000 && !waiting; ++i) {
+            waiting = conn.scalar(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' "
+                                                 "AND NOT granted"))
+                          .toLongLong() == 1;
+            if (!waiting)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(waiting);
+    }
+    holder.commit();
+    waiter.join();
+    ASSERT_FALSE(failed) << failed->description().toStdString();
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(counter(), 2);
+}
+
+TEST_P(DbEngineTest, ReadersDoNotWaitForTheWriter)
+{
+    Connection writer = another();
+    writer.beginImmediate();
+    writer.execute(QStringLiteral("UPDATE Counter SET n = 9 WHERE Id = 1"));
+    conn.begin();
+    EXPECT_EQ(counter(), 0);
+    conn.rollback();
+    writer.commit();
+    EXPECT_EQ(counter(), 9);
+}
+
+// ---- units ----
+
+TEST_P(DbEngineTest, ExceptionInTheBodyRollsTheUnitBack)
+{
+    RecordingHandler handler;
+    UnitRunner runner(conn, handler, {});
+    EXPECT_THROW(runner.run([](TransactionGuard &unit) {
+        unit.connection().execute(QStringLiteral("UPDATE Counter SET n = 5 WHERE Id = 1"));
+        throw std::runtime_error("stopped");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(counter(), 0);
+    EXPECT_TRUE(handler.seen.empty());
+    {
+        TransactionGuard unit(conn);
+        conn.execute(QStringLiteral("UPDATE Counter SET n = 6 WHERE Id = 1"));
+    }
+    EXPECT_EQ(counter(), 0);
+}
+
+TEST_P(DbEngineTest, RerunCategoryRunsTheUnitAgainSilentlyAFewTimes)
+{
+    RecordingHandler handler;
+    UnitRunner runner(conn, handler, {});
+    int attempts = 0;
+    EXPECT_EQ(runner.run([&](TransactionGuard &unit) {
+        unit.connection().execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1"));
+        if (++attempts < 3)
+            throw DbError(ErrorCategory::RerunUnit, -1, QStringLiteral("undone"));
+    }),
+              UnitOutcome::Committed);
+    EXPECT_EQ(attempts, 3);
+    EXPECT_EQ(counter(), 1);
+    EXPECT_TRUE(handler.seen.empty());
+
+    // Bounded: then the handler hears of it.
+    attempts = 0;
+    EXPECT_EQ(runner.run([&](TransactionGuard &) {
+        ++attempts;
+        throw DbError(ErrorCategory::RerunUnit, -1, QStringLiteral("undone"));
+    }),
+              UnitOutcome::Cancelled);
+    EXPECT_EQ(attempts, 6);
+    EXPECT_EQ(handler.seen, std::vector<ErrorCategory>{ErrorCategory::RerunUnit});
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DbEngineTest, ::testing::ValuesIn(everyStore()), storeName);
+
+// ---- what only the server does ----
+
+using DbServerTest = DbEngineTest;
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DbServerTest);
+
+TEST_P(DbServerTest, ConcurrentUpdateIsRerunUntilItStores)
+{
+    Connection other = another();
+    RecordingHandler handler;
+    UnitRunner runner(conn, handler, {});
+    int attempts = 0;
+    EXPECT_EQ(runner.run([&](TransactionGuard &unit) {
+        Connection &c = unit.connection();
+        const qint64 seen = c.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong();
+        // On the first attempt a write that takes no office lock comes in after the unit's snapshot.
+        if (++attempts == 1)
+            other.execute(QStringLiteral("UPDATE Counter SET n = n + 10 WHERE Id = 1"));
+        c.execute(QStringLiteral("UPDATE Counter SET n = ? WHERE Id = 1"), {seen + 1});
+    }),
+              UnitOutcome::Committed);
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(counter(), 11);
+    EXPECT_TRUE(handler.seen.empty());
+}
+
+TEST_P(DbServerTest, SerializationFailureAtCommitRunsTheWholeUnitAgain)
+{
+    // A check that the server runs at COMMIT and that fails the first time.
+    // A sequence, since a rollback does not undo what it counted.
+    conn.execute(QStringLiteral("CREATE SEQUENCE Commits"));
+    conn.execute(QStringLiteral("CREATE FUNCTION fail_once() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                "IF nextval('Commits') = 1 THEN RAISE EXCEPTION 'undone' USING ERRCODE = "
+                                "'40001'; END IF; RETURN NULL; END $$"));
+    conn.execute(QStringLiteral("CREATE CONSTRAINT TRIGGER at_commit AFTER UPDATE ON Counter DEFERRABLE "
+                                "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION fail_once()"));
+    RecordingHandler handler;
+    UnitRunner runner(conn, handler, {});
+    int attempts = 0;
+    EXPECT_EQ(runner.run([&](TransactionGuard &unit) {
+        ++attempts;
+        unit.connection().execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1"));
+    }),
+              UnitOutcome::Committed);
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(counter(), 1);
+    EXPECT_TRUE(handler.seen.empty());
+}
+
+TEST_P(DbServerTest, AUnitWhoseStatementFailedDoesNotCommit)
+{
+    TransactionGuard unit(conn);
+    conn.execute(QStringLiteral("UPDATE Counter SET n = 3 WHERE Id = 1"));
+    EXPECT_TRUE(errorOf([&] { conn.execute(QStringLiteral("SELECT Id FROM NoSuchTable")); }));
+    EXPECT_TRUE(errorOf([&] { unit.commit(); }));
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(counter(), 0);
+}
+
+TEST_P(DbServerTest, EndedSessionIsALostConnection)
+{
+    Connection doomed = another();
+    const qint64 pid = doomed.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+    doomed.beginImmediate();
+    doomed.execute(QStringLiteral("UPDATE Counter SET n = 4 WHERE Id = 1"));
+    ASSERT_TRUE(conn.scalar(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer), 10000)"), {pid})
+                    .toBool());
+    const auto e = errorOf([&] { doomed.execute(QStringLiteral("UPDATE Counter SET n = 5 WHERE Id = 1")); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::ConnectionLost);
+    EXPECT_EQ(counter(), 0);
+}
+
+TEST_P(DbServerTest, ServerThatCannotBeReachedIsALostConnection)
+{
+    Connection c;
+    const auto e = errorOf([&] { c.open(QStringLiteral("postgresql:///none?host=/nonexistent&port=1")); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::ConnectionLost);
+    EXPECT_TRUE(e->description().contains(QStringLiteral("/nonexistent")));
+    EXPECT_FALSE(c.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DbServerTest, ::testing::ValuesIn(serverOnly()), storeName);
+
+// ---- the server's text and codes ----
+
+TEST(DbServerText, PlaceholdersAreNumberedOutsideQuotesAndComments)
+{
+    struct Case
+    {
+        const char *sql;
+        const char *numbered;
+        int count;
+    } cases[] = {
+        {"SELECT ? + ?", "SELECT $1 + $2", 2},
+        {"SELECT '?', ?", "SELECT '?', $1", 1},
+        {"SELECT 'it''s ?', ?", "SELECT 'it''s ?', $1", 1},
+        {"SELECT \"a?\" FROM t WHERE x = ?", "SELECT \"a?\" FROM t WHERE x = $1", 1},
+        {"SELECT ? -- ?\n, ?", "SELECT $1 -- ?\n, $2", 2},
+        {"SELECT /* ? */ ?", "SELECT /* ? */ $1", 1},
+        {"SELECT 1", "SELECT 1", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        int count = -1;
+        EXPECT_EQ(numberedPlaceholders(QString::fromUtf8(c.sql), count), QByteArray(c.numbered));
+        EXPECT_EQ(count, c.count);
+    }
+}
+
+TEST(DbServerText, ServerCodesMapOntoTheCategories)
+{
+    const std::pair<const char *, ErrorCategory> cases[] = {
+        {"55P03", ErrorCategory::RecordLocked},   {"40001", ErrorCategory::RerunUnit},
+        {"40P01", ErrorCategory::RerunUnit},      {"23505", ErrorCategory::DuplicateKey},
+        {"08006", ErrorCategory::ConnectionLost}, {"08001", ErrorCategory::ConnectionLost},
+        {"57P01", ErrorCategory::ConnectionLost}, {"53100", ErrorCategory::DiskFull},
+        {"42P01", ErrorCategory::MissingObject},  {"42703", ErrorCategory::MissingObject},
+        {"23503", ErrorCategory::Other},          {"", ErrorCategory::Other},
+    };
+    for (const auto &[code, category] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(categoryOfState(QString::fromLatin1(code)), category);
+    }
+}
+
+} // namespace
