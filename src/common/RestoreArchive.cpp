@@ -403,7 +403,7 @@ MarkerState readMarker()
         marker.close();
         return committed ? MarkerState::Committed : MarkerState::Open;
     } catch (const platform::db::DbError &e) {
-        // Stopped while it was being made; any other failure may be a restore at work elsewhere.
+        // No unit ever committed into it; any other failure may be a restore at work elsewhere.
         if (e.category() == platform::db::ErrorCategory::NotADatabase)
             return MarkerState::Open;
         return MarkerState::InUse;
@@ -717,7 +717,8 @@ Placement Copy_Restored_Files(const QString &restoreFolder, const QStringList &n
             return {RestoreOutcome::Failed,
                     QStringLiteral("%1 could not be put in place yet: %2. The program puts it in place when "
                                    "it next starts. Restored so far: %3.")
-                        .arg(DataPath + name, reasonOf(e), placed.join(QStringLiteral(", ")))};
+                        .arg(DataPath + name, reasonOf(e),
+                             placed.isEmpty() ? QStringLiteral("none") : placed.join(QStringLiteral(", ")))};
         }
     }
     if (!renamed.isEmpty())
@@ -737,6 +738,11 @@ bool Complete_Interrupted_Restore()
         return false;
     for (const QString &name : datafiles::kBackupFiles) {
         const QString copy = DataPath + name + kInProgressSuffix;
+        // A copy stopped part-way is still under the name it is written under (never a whole one).
+        for (const QString &partial :
+             QDir(DataPath).entryList({QLatin1Char('.') + name + kInProgressSuffix + QStringLiteral(".*")},
+                                      QDir::Files | QDir::Hidden))
+            platform::files::removeFile(DataPath + partial);
         if (!platform::files::fileExists(copy))
             continue;
         if (state == MarkerState::Committed)

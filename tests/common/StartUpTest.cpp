@@ -558,14 +558,16 @@ TEST_F(StartUpTest, AStartUndoesARestoreStoppedBeforeItsUnitCommitted)
     const QString lastYear = dataFolder() + datafiles::kLastYearFile;
     const QString copy = lastYear + QStringLiteral(".restoring");
     const QString marker = dataFolder() + datafiles::kRestoreMarkerFile;
+    // A copy stopped while it was written is under the name it is written under.
+    const QString partial = dataFolder() + QStringLiteral(".LYDataP1.db.restoring.a1B2c3");
     for (const auto &[path, bytes] :
          {std::pair{lastYear, QByteArray("as it was")}, std::pair{copy, QByteArray("the backup's")},
-          std::pair{marker, QByteArray()}})
+          std::pair{partial, QByteArray("the back")}, std::pair{marker, QByteArray()}})
         platform::files::writeFileReplacing(path, bytes);
     startOnDataFolder();
     EXPECT_EQ(bytesOf(lastYear), QByteArray("as it was"));
-    EXPECT_FALSE(platform::files::exists(copy));
-    EXPECT_FALSE(platform::files::exists(marker));
+    for (const QString &path : {copy, partial, marker})
+        EXPECT_FALSE(platform::files::exists(path)) << path.toStdString();
 }
 
 TEST_F(StartUpTest, ASecondStartChangesNothing)
