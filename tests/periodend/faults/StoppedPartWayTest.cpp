@@ -561,10 +561,11 @@ TEST_P(RestoreStoppedTest, AFullDiskAtAnyWriteLeavesEveryFileAsItWasOrEveryOneRe
     common::Open_Data_Connection();
 }
 
-// A backup taken after a year end restored onto a folder before it on the one journal, and the reverse on
-// the other.
+// A backup taken after the first year end restored onto a folder before it on the WAL (the last year
+// renamed in as a database), and one taken before the second onto a folder after it on the rollback
+// journal (the last year written in the unit, the year before last renamed in as a placeholder).
 INSTANTIATE_TEST_SUITE_P(Journals, RestoreStoppedTest,
-                         ::testing::Values(RestoreCase{"wal", true, 2}, RestoreCase{"rollback", false, 1}),
+                         ::testing::Values(RestoreCase{"wal", true, 1}, RestoreCase{"rollback", false, 2}),
                          [](const ::testing::TestParamInfo<RestoreCase> &run) {
                              return std::string(run.param.journal) + (run.param.backupAfterYearEnd
                                                                           ? "_backupAfterYearEnd"
