@@ -361,6 +361,63 @@ void copyContent(platform::db::Connection &conn, const QString &from, const QStr
     }
 }
 
+QString markerPath()
+{
+    return DataPath + datafiles::kRestoreMarkerFile;
+}
+
+void removeWithSideFiles(const QString &path)
+{
+    // A journal left beside the old file would be played into the new one on opening.
+    for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        removeIfThere(path + side);
+    removeIfThere(path);
+}
+
+// Made before any copy is put beside its target, as an empty database, and given its table in the unit:
+// a copy there while the marker has none is undone, one there once it has is renamed in.
+void createMarker()
+{
+    removeWithSideFiles(markerPath());
+    QFile marker(markerPath());
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw platform::runtime::Error(
+            0,
+            QStringLiteral("%1 cannot be made: %2").arg(datafiles::kRestoreMarkerFile, marker.errorString()));
+    marker.close();
+}
+
+enum class MarkerState { Absent, Open, Committed, InUse };
+
+// Opening the marker plays back or drops its journal, as the super-journal of the unit decides.
+MarkerState readMarker()
+{
+    if (!platform::files::exists(markerPath()))
+        return MarkerState::Absent;
+    try {
+        platform::db::Connection marker;
+        marker.open(markerPath());
+        // A restore at work holds it from before its first copy.
+        marker.holdExclusively(1000);
+        const bool committed = marker.tableExists(QStringLiteral("Restore"));
+        marker.close();
+        return committed ? MarkerState::Committed : MarkerState::Open;
+    } catch (const platform::db::DbError &e) {
+        // No unit ever committed into it; any other failure may be a restore at work elsewhere.
+        if (e.category() == platform::db::ErrorCategory::NotADatabase)
+            return MarkerState::Open;
+        return MarkerState::InUse;
+    }
+}
+
+void putInPlace(const QString &name)
+{
+    const QString target = DataPath + name;
+    for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        removeIfThere(target + side);
+    platform::files::renameReplacing(target + kInProgressSuffix, target);
+}
+
 // The databases there that the restore writes into, on one connection of its own: the first that opens as
 // its file, the others attached. It watches them from the first look for a commit of any other connection,
 // and writes the backup into all of them as one unit, held exclusively and in the rollback journal, where
@@ -400,6 +457,20 @@ public:
         }
     }
     const QStringList &names() const { return names_; }
+    // The restore's marker, written in the same unit (the connection's own file when no database is).
+    // Attached once the databases are held, it is held with them from its first read on: a start elsewhere
+    // never takes it for a stopped restore's.
+    void addMarker(const QString &path)
+    {
+        marker_ = conn_.isOpen() ? QStringLiteral("marker") : QStringLiteral("main");
+        if (marker_ == QLatin1String("main"))
+            conn_.open(path);
+        else
+            conn_.attach(path, marker_);
+        conn_.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(marker_));
+    }
+    bool hasMarker() const { return !marker_.isEmpty(); }
+    bool isOpen() const { return conn_.isOpen(); }
     bool writes(const QString &name) const { return kept_.contains(name) && names_.contains(name); }
     // Only those of `names` are written: the others are let go of, or only held with the file they came
     // through.
@@ -445,6 +516,8 @@ public:
             for (qsizetype i = 0; i < names_.size(); ++i)
                 if (kept_.contains(names_[i]))
                     copyContent(conn_, sources[i], schemas_[i]);
+            if (!marker_.isEmpty())
+                conn_.execute(QStringLiteral("CREATE TABLE %1.Restore (Committed INTEGER)").arg(marker_));
             conn_.commit();
         } catch (...) {
             try {
@@ -452,21 +525,57 @@ public:
             } catch (const platform::db::DbError &) {
                 // Rolled back from the journals when the files are next opened.
             }
+            // What failed after the commit (the marker has its table) leaves the unit committed.
+            if (markerCommitted())
+                return;
             throw;
         }
-        // Committed: what follows only tidies up, and a file left in the rollback journal is changed over at
-        // its next opening.
         for (qsizetype i = 0; i < names_.size(); ++i)
             if (kept_.contains(names_[i]))
                 detachQuietly(sources[i]);
-        try {
-            conn_.useFolderJournal();
-        } catch (const platform::db::DbError &) {
-        }
     }
-    void close() { conn_.close(); }
+    // Once the files renamed in are in place: the marker goes while it is still held, so that no start
+    // elsewhere reads it meanwhile, and the files are let go of. What follows the commit only tidies up,
+    // and a file left in the rollback journal is changed over at its next opening.
+    void letGo()
+    {
+        if (!conn_.isOpen()) {
+            removeWithSideFiles(markerPath());
+            return;
+        }
+        if (!marker_.isEmpty()) {
+            QFile::remove(markerPath());
+            if (marker_ != QLatin1String("main"))
+                detachQuietly(marker_);
+        }
+        if (marker_ != QLatin1String("main")) {
+            try {
+                conn_.useFolderJournal();
+            } catch (const platform::db::DbError &) {
+            }
+        }
+        close();
+        removeWithSideFiles(markerPath());
+    }
+    void close()
+    {
+        conn_.close();
+        marker_.clear();
+    }
 
 private:
+    bool markerCommitted()
+    {
+        if (marker_.isEmpty())
+            return false;
+        try {
+            return conn_
+                .scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE name = 'Restore'").arg(marker_))
+                .isValid();
+        } catch (const platform::db::DbError &) {
+            return false;
+        }
+    }
     qint64 dataVersion(const QString &schema)
     {
         return conn_.scalar(QStringLiteral("PRAGMA %1.data_version").arg(schema)).toLongLong();
@@ -485,59 +594,80 @@ private:
     QStringList schemas_;
     QVector<qint64> versions_;
     QStringList kept_;
+    QString marker_;
 };
 
 // The databases are written into their files all in one unit, only while nobody else is on them and
 // nobody wrote to them since the first look; the other files are copied whole beside their targets
-// first, and renamed over them last.
+// while the files are held, and renamed over them once the unit has committed, before they are let go.
 Placement Copy_Restored_Files(const QString &restoreFolder, const QStringList &names, RestoreTargets &targets,
-                              QStringList &placed)
+                              QStringList &placed, const RestoreSeams &seams)
 {
     QStringList intoFile;
     for (const QString &name : targets.names())
         if (targets.writes(name))
             intoFile << name;
-    QStringList copies;
     QStringList renamed;
-    const auto dropCopies = [&] {
+    for (const QString &name : names)
+        if (!intoFile.contains(name))
+            renamed << name;
+    const auto step = [&] {
+        if (seams.atFileStep)
+            seams.atFileStep();
+    };
+    QStringList copies;
+    const auto dropStaged = [&] {
+        targets.close();
         for (const QString &copy : copies)
             removeIfThere(copy);
+        if (!renamed.isEmpty())
+            removeWithSideFiles(markerPath());
     };
-    try {
-        for (const QString &name : names) {
-            if (intoFile.contains(name))
-                continue;
-            const QString copy = DataPath + name + kInProgressSuffix;
-            removeIfThere(copy);
-            copies << copy;
-            renamed << name;
-            platform::files::copyFile(QDir(restoreFolder).filePath(name), copy);
+
+    const auto addMarker = [&]() -> bool {
+        try {
+            targets.addMarker(markerPath());
+            return true;
+        } catch (const platform::db::DbError &) {
+            dropStaged();
+            return false;
         }
-    } catch (const std::exception &e) {
-        dropCopies();
-        return {RestoreOutcome::Failed, QStringLiteral("The restored files could not be copied into %1: %2. ")
-                                                .arg(DataPath, reasonOf(e)) +
-                                            kNotChanged};
+    };
+    if (!renamed.isEmpty()) {
+        try {
+            step();
+            createMarker();
+        } catch (const std::exception &e) {
+            dropStaged();
+            return {RestoreOutcome::Failed,
+                    QStringLiteral("The data files could not be made ready for the restore: %1. ")
+                            .arg(reasonOf(e)) +
+                        kNotChanged};
+        }
+        // With no database there, the marker is the unit's one file.
+        if (!targets.isOpen() && !addMarker())
+            return lockedOut();
     }
 
-    if (!targets.names().isEmpty()) {
+    if (targets.isOpen()) {
         try {
             if (targets.writtenMeanwhile()) {
-                dropCopies();
+                dropStaged();
                 return lockedOut();
             }
             targets.hold();
             QStringList everyTarget;
             for (const QString &name : names)
                 everyTarget << DataPath + name;
-            if (targets.writtenMeanwhile() || othersOnThemWhileHeld(everyTarget)) {
-                targets.close();
-                dropCopies();
+            if (targets.writtenMeanwhile() ||
+                (!targets.names().isEmpty() && othersOnThemWhileHeld(everyTarget))) {
+                dropStaged();
                 return lockedOut();
             }
+            if (!renamed.isEmpty() && !targets.hasMarker() && !addMarker())
+                return lockedOut();
         } catch (const platform::db::DbError &e) {
-            targets.close();
-            dropCopies();
+            dropStaged();
             if (e.category() == platform::db::ErrorCategory::RecordLocked ||
                 e.category() == platform::db::ErrorCategory::TableLocked)
                 return lockedOut();
@@ -546,43 +676,83 @@ Placement Copy_Restored_Files(const QString &restoreFolder, const QStringList &n
                             .arg(reasonOf(e)) +
                         kNotChanged};
         }
+    }
+
+    try {
+        for (const QString &name : renamed) {
+            step();
+            const QString copy = DataPath + name + kInProgressSuffix;
+            removeIfThere(copy);
+            copies << copy;
+            platform::files::copyFile(QDir(restoreFolder).filePath(name), copy);
+        }
+    } catch (const std::exception &e) {
+        dropStaged();
+        return {RestoreOutcome::Failed, QStringLiteral("The restored files could not be copied into %1: %2. ")
+                                                .arg(DataPath, reasonOf(e)) +
+                                            kNotChanged};
+    }
+
+    if (targets.isOpen()) {
         try {
             targets.writeAll(restoreFolder);
         } catch (const std::exception &e) {
-            targets.close();
-            dropCopies();
+            dropStaged();
             return {RestoreOutcome::Failed,
                     QStringLiteral("The data files could not be restored: %1. ").arg(reasonOf(e)) +
                         kNotChanged};
         }
-        targets.close();
         placed << intoFile;
     }
 
-    const auto soFar = [&] {
-        return placed.isEmpty() ? QStringLiteral("none") : placed.join(QStringLiteral(", "));
-    };
-    for (qsizetype i = 0; i < renamed.size(); ++i) {
-        const QString target = DataPath + renamed[i];
+    // Committed: the copies go in while the files are still held, and whatever is left of them the next
+    // start puts in place.
+    for (const QString &name : renamed) {
         try {
-            // A journal left beside the old file would be played into the new one on opening.
-            for (const QString &side :
-                 {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-                removeIfThere(target + side);
-            platform::files::renameReplacing(copies[i], target);
-            placed << renamed[i];
+            step();
+            putInPlace(name);
+            placed << name;
         } catch (const std::exception &e) {
-            dropCopies();
+            targets.close();
             return {RestoreOutcome::Failed,
-                    QStringLiteral("%1 could not be put in place: %2. Restored so far: %3.")
-                        .arg(target, reasonOf(e), soFar())};
+                    QStringLiteral("%1 could not be put in place yet: %2. The program puts it in place when "
+                                   "it next starts. Restored so far: %3.")
+                        .arg(DataPath + name, reasonOf(e),
+                             placed.isEmpty() ? QStringLiteral("none") : placed.join(QStringLiteral(", ")))};
         }
     }
+    if (!renamed.isEmpty())
+        step();
+    targets.letGo();
     return {};
 }
 
 } // namespace restoreimpl
 } // namespace
+
+bool Complete_Interrupted_Restore()
+{
+    using namespace restoreimpl;
+    const MarkerState state = readMarker();
+    if (state == MarkerState::InUse)
+        return false;
+    for (const QString &name : datafiles::kBackupFiles) {
+        const QString copy = DataPath + name + kInProgressSuffix;
+        // A copy stopped part-way is still under the name it is written under (never a whole one).
+        for (const QString &partial :
+             QDir(DataPath).entryList({QLatin1Char('.') + name + kInProgressSuffix + QStringLiteral(".*")},
+                                      QDir::Files | QDir::Hidden))
+            platform::files::removeFile(DataPath + partial);
+        if (!platform::files::fileExists(copy))
+            continue;
+        if (state == MarkerState::Committed)
+            putInPlace(name);
+        else
+            platform::files::removeFile(copy);
+    }
+    removeWithSideFiles(markerPath());
+    return true;
+}
 
 QString Restore_Folder()
 {
@@ -620,6 +790,15 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     if (Data_Files_Held_Elsewhere(true))
         return finish(RestoreOutcome::Locked,
                       QStringLiteral("Another program or workstation has the data files open."));
+    // A restore stopped part-way is finished or undone before the files are looked at.
+    try {
+        if (!Complete_Interrupted_Restore())
+            return finish(RestoreOutcome::Locked,
+                          QStringLiteral("Another program or workstation has the data files open."));
+    } catch (const std::exception &e) {
+        return finish(RestoreOutcome::Failed,
+                      QStringLiteral("An earlier restore could not be finished: %1.").arg(reasonOf(e)));
+    }
     // Which data files are databases, read before any of them is opened; each is watched from here.
     QStringList databasesThere;
     for (const QString &name : datafiles::kBackupFiles)
@@ -687,7 +866,7 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
         if (targets.names().contains(name) && Is_Database_File(unpacked + name))
             intoFile << name;
     targets.keepOnly(intoFile);
-    const Placement placement = Copy_Restored_Files(restoreFolder, names, targets, result.restored);
+    const Placement placement = Copy_Restored_Files(restoreFolder, names, targets, result.restored, seams);
     return finish(placement.outcome, placement.message);
 }
 

@@ -10,9 +10,10 @@
 // themselves, all of them in one unit that commits them together or none (held exclusively, in the rollback
 // journal for the unit), never by putting another file in their place, so a program that comes in late
 // waits and then works on the restored files, and a stop or a full disk at any point leaves them all as
-// they were or all restored; what is not a database there yet (a missing file, an earlier year's
-// placeholder) is copied beside its target and renamed over it afterwards. DataConnection is closed for
-// the run.
+// they were or all restored. What is not a database on both sides (a missing file, an earlier year's
+// placeholder) is copied beside its target and renamed over it once the unit has committed, a marker file
+// written in the same unit telling the next start (or restore) whether to finish those renames or undo
+// the copies. DataConnection is closed for the run.
 #pragma once
 
 #include <QString>
@@ -50,6 +51,9 @@ struct RestoreSeams
     std::function<void()> beforeReplace;
     // The free space of a folder's disk in KB (-1 unknown); the default asks the platform.
     std::function<qint64(const QString &folder)> freeSpaceKB;
+    // Before each step on the files put in place by a rename: the marker's making, each copy, each rename,
+    // and the marker's removal.
+    std::function<void()> atFileStep;
 };
 
 // Restores `archivePath` into DataPath through `restoreFolder`. DataConnection is closed for the run and
@@ -59,6 +63,13 @@ struct RestoreSeams
 // files byte for byte as they were.
 RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &restoreFolder,
                                      const RestoreSeams &seams = {});
+
+// Finishes a restore that stopped after its unit had committed (its copies renamed over their files) or
+// undoes one that stopped before (its copies removed), so that every data file is as it was or restored;
+// nothing to do when no restore stopped. False, with nothing changed, when the restore's marker is held
+// by a restore at work elsewhere. Throws platform::runtime::Error when a copy cannot be renamed in (the
+// marker stays for the next try). Works on DataPath, with no data file open.
+bool Complete_Interrupted_Restore();
 
 // Brings a restored main file of one of the oldest generations up to where the start-up upgrade steps
 // take over: the supplier columns, Transactions.Edited, the invoice tables with one default row, the

@@ -1,5 +1,7 @@
 #include "common/StartUp.h"
 
+#include "common/RestoreArchive.h"
+
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
@@ -165,6 +167,9 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
     }
     platform::os::setDataFolder(DataPath);
 
+    // A restore stopped part-way leaves every file as it was or restored before any is opened.
+    if (!runStep([] { Complete_Interrupted_Restore(); }))
+        return false;
     if (!runStep(Open_Data_Connection))
         return false;
     // From here on every other program sees this one attached, reader or not.

@@ -563,6 +563,42 @@ TEST_F(RestoreArchiveTest, AFileThatCannotBeCopiedInReplacesNone)
     }
 }
 
+// A file renamed in is put in place after the unit has committed: one that could not be is left beside its
+// target with the restore's marker, and the next start puts it in place.
+TEST_F(RestoreArchiveTest, ACopyNotYetRenamedInIsPutInPlaceByTheNextStart)
+{
+    const auto backedUp = everyFile();
+    backUp();
+    changeEverything();
+    const QString yearBeforeLast = dataFolder() + datafiles::kYearBeforeLastFile;
+    platform::files::writeFileReplacing(yearBeforeLast, QByteArrayLiteral("changed since"));
+    const QString marker = dataFolder() + datafiles::kRestoreMarkerFile;
+
+    RestoreSeams seams;
+    // Every placeholder copied beside its target: the unit is next, then the first rename.
+    seams.atFileStep = [&] {
+        if (leftovers().size() == 3)
+            throw std::runtime_error("the rename is stopped");
+    };
+    const RestoreResult result = Restore_Backup_Archive(backupPath(), restoreFolder(), seams);
+    EXPECT_EQ(result.outcome, RestoreOutcome::Failed);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("The program puts it in place when it next starts.")))
+        << result.message.toStdString();
+    const auto halfway = everyFile();
+    for (const QString &name : {datafiles::kMainFile, datafiles::kArchiveFile, datafiles::kLastYearFile})
+        EXPECT_EQ(halfway.value(name), backedUp.value(name)) << name.toStdString();
+    EXPECT_EQ(platform::files::readFile(yearBeforeLast), QByteArrayLiteral("changed since"));
+    EXPECT_EQ(leftovers().size(), 3);
+    EXPECT_TRUE(platform::files::exists(marker));
+
+    DataConnection.close();
+    EXPECT_TRUE(Complete_Interrupted_Restore());
+    Open_Data_Connection();
+    expectFilesAre(backedUp);
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_FALSE(platform::files::exists(marker));
+}
+
 TEST_F(RestoreArchiveTest, AnOldGenerationFileGetsTheLaterTablesAndColumnsACurrentOneNothing)
 {
     const QStringList current = contentOf(mainDataFile());

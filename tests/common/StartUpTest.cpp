@@ -551,6 +551,25 @@ TEST_F(StartUpTest, MissingEarlierYearsBecomePlaceholdersAndExistingFilesStay)
     EXPECT_THROW(conn.open(dataFolder() + datafiles::kLastYearFile), platform::db::DbError);
 }
 
+// A restore killed before its unit committed leaves its marker without the commit and a copy beside a file:
+// the next start takes the copy away before anything is opened, and the file stays as it was.
+TEST_F(StartUpTest, AStartUndoesARestoreStoppedBeforeItsUnitCommitted)
+{
+    const QString lastYear = dataFolder() + datafiles::kLastYearFile;
+    const QString copy = lastYear + QStringLiteral(".restoring");
+    const QString marker = dataFolder() + datafiles::kRestoreMarkerFile;
+    // A copy stopped while it was written is under the name it is written under.
+    const QString partial = dataFolder() + QStringLiteral(".LYDataP1.db.restoring.a1B2c3");
+    for (const auto &[path, bytes] :
+         {std::pair{lastYear, QByteArray("as it was")}, std::pair{copy, QByteArray("the backup's")},
+          std::pair{partial, QByteArray("the back")}, std::pair{marker, QByteArray()}})
+        platform::files::writeFileReplacing(path, bytes);
+    startOnDataFolder();
+    EXPECT_EQ(bytesOf(lastYear), QByteArray("as it was"));
+    for (const QString &path : {copy, partial, marker})
+        EXPECT_FALSE(platform::files::exists(path)) << path.toStdString();
+}
+
 TEST_F(StartUpTest, ASecondStartChangesNothing)
 {
     // An earlier year of an older generation too: it is brought up on the first start only.

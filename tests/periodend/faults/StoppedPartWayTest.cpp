@@ -21,7 +21,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdio>
+
+#include <unistd.h>
 
 using periodendtest::PeriodEndTest;
 namespace faultvfs = testsupport::faultvfs;
@@ -243,16 +246,32 @@ TEST_F(StoppedPartWayTest, CompactDataFilesKilledAtAnyWriteLeavesBothFilesWholeW
     common::Open_Data_Connection();
 }
 
+// Where the backup and the folder it is restored onto stand against a year end: the one holds the earlier
+// years of the year end after the other's. Over the second year end the last year is a database on both
+// sides and the year before last a placeholder on one; over the first the last year is a placeholder on one.
+struct RestoreCase
+{
+    const char *journal;
+    bool backupAfterYearEnd;
+    int yearEnd;
+};
+
+// The data files of a restore, their journals, the super-journal and the restore's marker.
+const QStringList kRestoredFiles = {QStringLiteral("TolLaw.db*"), QStringLiteral("TArchive.db*"),
+                                    QStringLiteral("LYData*.db*"), QStringLiteral("TolRestore.db*")};
+
 // A restore over a practice that archived a matter since its backup, on the folder's journal of the run
-// (the WAL of a local folder, the rollback journal of a network one).
-class RestoreStoppedTest : public StoppedPartWayTest, public ::testing::WithParamInterface<const char *>
+// (the WAL of a local folder, the rollback journal of a network one), across a year end, and with the
+// folder's three years before last gone.
+class RestoreStoppedTest : public StoppedPartWayTest, public ::testing::WithParamInterface<RestoreCase>
 {
 protected:
     void SetUp() override
     {
         StoppedPartWayTest::SetUp();
         conn().close();
-        useFolderJournal(GetParam());
+        useFolderJournal(GetParam().journal);
+        earlierYears(GetParam().backupAfterYearEnd ? GetParam().yearEnd : GetParam().yearEnd - 1);
         common::Open_Data_Connection();
         backup = outputRoot() + QStringLiteral("/backup.zip");
         ASSERT_TRUE(common::Zip_Data_Files(dataFolder(), backup).ok);
@@ -269,8 +288,9 @@ protected:
                             {QStringLiteral("ABC001"), postingtest::kM2, QStringLiteral("Archived since")});
         }
         conn().close();
-        clearManagerTask(mainDataFile());
-        before = {contentOf(mainDataFile()), contentOf(archiveFile())};
+        earlierYears(GetParam().backupAfterYearEnd ? GetParam().yearEnd - 1 : GetParam().yearEnd);
+        ASSERT_TRUE(QFile::remove(dataFolder() + datafiles::kThreeYearsBeforeLastFile));
+        before = filesNow();
         expectLedgerWhole();
         keep();
     }
@@ -294,30 +314,64 @@ protected:
         }
     }
 
-    // A forked restore of the backup, stopped or failed by `rule` from when the data files are written:
-    // what comes before works on the extracted copies alone.
-    testsupport::ForkedRun restoreForked(const faultvfs::Rule &rule)
+    // The earlier years after the practice's `yearEnds`th year end (0 to 2): the years it closed, last
+    // year first, and placeholders for the others.
+    void earlierYears(int yearEnds)
+    {
+        const auto year = [&](const QString &name, int number) {
+            const QString path = dataFolder() + name;
+            QFile::remove(path);
+            datafiles::createEmptyDataFile(path, datafiles::FileKind::Main);
+            platform::db::Connection c;
+            c.open(path);
+            c.execute(QStringLiteral("INSERT INTO Users (UserName, FullName) VALUES (?, ?)"),
+                      {common::kManagerUser, QStringLiteral("Year %1").arg(number)});
+        };
+        const auto placeholder = [&](const QString &name) {
+            QFile file(dataFolder() + name);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(dataFolder().toLocal8Bit() + "\r\n");
+        };
+        for (int i = 0; i < int(datafiles::kEarlierYearFiles.size()); ++i) {
+            if (i < yearEnds)
+                year(datafiles::kEarlierYearFiles[i], yearEnds - i);
+            else
+                placeholder(datafiles::kEarlierYearFiles[i]);
+        }
+    }
+
+    // A forked restore of the backup, stopped or failed by `rule` from when the data files are written
+    // (what comes before works on the extracted copies alone), or killed at the `killAtStep`th step on the
+    // files put in place by a rename.
+    testsupport::ForkedRun restoreForked(const faultvfs::Rule &rule, int killAtStep = 0)
     {
         putBack();
         faultvfs::Rule nothing;
         nothing.names = {QStringLiteral("none")};
         return testsupport::runForked(nothing, [&] {
+            int steps = 0;
             common::RestoreSeams seams;
             seams.beforeReplace = [&] { faultvfs::arm(rule); };
+            seams.atFileStep = [&] {
+                if (++steps == killAtStep)
+                    ::kill(::getpid(), SIGKILL);
+            };
             const common::RestoreResult result =
                 common::Restore_Backup_Archive(backup, common::Restore_Folder(), seams);
             common::DataConnection.close();
             testsupport::peerSay(
                 QStringLiteral("outcome %1 %2").arg(int(result.outcome)).arg(result.message));
             testsupport::peerSay(QStringLiteral("count %1").arg(faultvfs::count()));
+            testsupport::peerSay(QStringLiteral("steps %1").arg(steps));
             return 0;
         });
     }
-    // The clean run's calls of `calls`, and the restored pair it leaves; the calls to stop at.
-    QVector<int> countRun(unsigned calls)
+    // The clean run's calls of `calls`, and the restored files it leaves; the calls to stop at, and the
+    // number of steps on the renamed files.
+    QVector<int> countRun(unsigned calls, int *fileSteps = nullptr)
     {
         faultvfs::Rule rule;
-        rule.names = kDataFiles;
+        rule.names = kRestoredFiles;
         rule.calls = calls;
         rule.log = outputRoot() + QStringLiteral("/calls.log");
         QFile::remove(rule.log);
@@ -326,12 +380,26 @@ protected:
             QStringLiteral("outcome %1").arg(int(common::RestoreOutcome::Restored))))
             << run.lines.join(QLatin1Char('|')).toStdString();
         EXPECT_GT(countSaid(run), 10);
-        after = {contentOf(mainDataFile()), contentOf(archiveFile())};
-        EXPECT_NE(after.first, before.first);
-        EXPECT_NE(after.second, before.second);
+        expectNothingLeftBeside();
+        after = filesNow();
+        // Each file a restore changes tells a half set.
+        EXPECT_NE(after.value(datafiles::kMainFile), before.value(datafiles::kMainFile));
+        EXPECT_NE(after.value(datafiles::kArchiveFile), before.value(datafiles::kArchiveFile));
+        for (int i = 0; i < int(datafiles::kEarlierYearFiles.size()); ++i) {
+            const QString &name = datafiles::kEarlierYearFiles[i];
+            if (i < GetParam().yearEnd || name == datafiles::kThreeYearsBeforeLastFile) {
+                EXPECT_NE(after.value(name), before.value(name)) << name.toStdString();
+            }
+        }
         expectLedgerWhole();
-        // One unit over both files: each file and its journal written, and the super-journal that commits
-        // them together.
+        for (const QString &line : run.lines)
+            if (line.startsWith(QStringLiteral("steps ")) && fileSteps)
+                *fileSteps = line.mid(6).toInt();
+        if (fileSteps) {
+            EXPECT_GE(*fileSteps, 8) << "the marker made and removed, three or four copies made and renamed";
+        }
+        // One unit over the databases on both sides and the marker: each file and its journal written, and
+        // the super-journal that commits them together.
         QFile log(rule.log);
         EXPECT_TRUE(log.open(QIODevice::ReadOnly));
         QSet<QString> files;
@@ -339,24 +407,57 @@ protected:
             if (const QList<QByteArray> f = line.split(' '); f.size() > 2)
                 files << QString::fromLatin1(f.at(2)).replace(QRegularExpression(QStringLiteral("-mj.*$")),
                                                               QStringLiteral("-mj"));
-        for (const QString &file :
-             {QStringLiteral("TolLaw.db"), QStringLiteral("TolLaw.db-journal"), QStringLiteral("TArchive.db"),
-              QStringLiteral("TArchive.db-journal"), QStringLiteral("TolLaw.db-mj")})
+        QStringList written = {QStringLiteral("TolLaw.db"),     QStringLiteral("TolLaw.db-journal"),
+                               QStringLiteral("TArchive.db"),   QStringLiteral("TArchive.db-journal"),
+                               QStringLiteral("TolRestore.db"), QStringLiteral("TolRestore.db-journal"),
+                               QStringLiteral("TolLaw.db-mj")};
+        if (GetParam().yearEnd > 1)
+            written << QStringLiteral("LYData.db") << QStringLiteral("LYData.db-journal");
+        for (const QString &file : written)
             EXPECT_TRUE(files.contains(file)) << file.toStdString() << " is not written";
         return callsToStopAt(rule.log);
     }
 
-    // Both files as the next program opens them: whole, and both as they were or both as the backup's.
-    // Gives "before" or "after".
-    QString pairNow()
+    // Every data file by name: its rows, a placeholder's text, or that it is missing.
+    QMap<QString, QString> filesNow()
     {
+        QMap<QString, QString> files;
         clearManagerTask(mainDataFile());
-        const std::pair<QStringList, QStringList> now = {contentOf(mainDataFile()), contentOf(archiveFile())};
-        EXPECT_TRUE(now == before || now == after)
-            << "a half pair: the main file " << (now.first == before.first ? "as it was" : "")
-            << (now.first == after.first ? "restored" : "") << ", the archive "
-            << (now.second == before.second ? "as it was" : "")
-            << (now.second == after.second ? "restored" : "");
+        for (const QString &name : datafiles::kBackupFiles) {
+            const QString path = dataFolder() + name;
+            if (!QFileInfo::exists(path)) {
+                files[name] = QStringLiteral("missing");
+            } else if (common::Is_Database_File(path)) {
+                files[name] = contentOf(path).join(QLatin1Char('\n'));
+            } else {
+                QFile file(path);
+                EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+                files[name] = QStringLiteral("text ") + QString::fromLocal8Bit(file.readAll());
+            }
+        }
+        return files;
+    }
+    void expectNothingLeftBeside()
+    {
+        EXPECT_EQ(QDir(dataFolder()).entryList({QStringLiteral("*.restoring")}, QDir::Files), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(dataFolder() + datafiles::kRestoreMarkerFile));
+    }
+
+    // Every file as the next program opens them: whole, and all as they were or all as the backup's.
+    // Gives "before" or "after".
+    QString setNow()
+    {
+        expectNothingLeftBeside();
+        const QMap<QString, QString> now = filesNow();
+        QString half;
+        for (const QString &name : datafiles::kBackupFiles) {
+            const QString &file = now.value(name);
+            half += QLatin1Char(' ') + name +
+                    (file == before.value(name)  ? QStringLiteral(" as it was")
+                     : file == after.value(name) ? QStringLiteral(" restored")
+                                                 : QStringLiteral(" neither"));
+        }
+        EXPECT_TRUE(now == before || now == after) << "a half set:" << half.toStdString();
         // The matter archived since the backup is in the one file or the other, once.
         platform::db::Connection c;
         c.open(mainDataFile());
@@ -372,42 +473,57 @@ protected:
             expectLedgerWhole();
         return now == after ? QStringLiteral("after") : QStringLiteral("before");
     }
+    // What the next start makes of a stopped restore.
+    QString setAtNextStart()
+    {
+        EXPECT_TRUE(common::Complete_Interrupted_Restore());
+        return setNow();
+    }
 
     QString backup;
-    std::pair<QStringList, QStringList> before;
-    std::pair<QStringList, QStringList> after;
+    QMap<QString, QString> before;
+    QMap<QString, QString> after;
 };
 
-// Killed at each write, sync, truncation and deletion of either file, its journals and the super-journal.
-TEST_P(RestoreStoppedTest, KilledAtAnyCallLeavesBothFilesAsTheyWereOrBothRestored)
+// Killed at each write, sync, truncation and deletion of any data file, its journals, the super-journal
+// and the marker, and at each step on the files renamed in: the next start finds every one as it was or
+// every one restored.
+TEST_P(RestoreStoppedTest, KilledAtAnyCallLeavesEveryFileAsItWasOrEveryOneRestored)
 {
     const unsigned calls = faultvfs::Write | faultvfs::Sync | faultvfs::Truncate | faultvfs::Delete;
-    const QVector<int> stops = countRun(calls);
+    int fileSteps = 0;
+    const QVector<int> stops = countRun(calls, &fileSteps);
     ASSERT_FALSE(HasFailure());
     QMap<QString, int> states;
     for (const int at : stops) {
         SCOPED_TRACE(at);
         faultvfs::Rule rule;
-        rule.names = kDataFiles;
+        rule.names = kRestoredFiles;
         rule.calls = calls;
         rule.at = at;
         rule.action = faultvfs::Action::Kill;
         const testsupport::ForkedRun run = restoreForked(rule);
         ASSERT_TRUE(run.killed) << run.lines.join(QLatin1Char('|')).toStdString();
-        states[pairNow()] += 1;
+        states[setAtNextStart()] += 1;
+    }
+    for (int step = 1; step <= fileSteps; ++step) {
+        SCOPED_TRACE(QStringLiteral("file step %1").arg(step).toStdString());
+        const testsupport::ForkedRun run = restoreForked({}, step);
+        ASSERT_TRUE(run.killed) << run.lines.join(QLatin1Char('|')).toStdString();
+        states[setAtNextStart()] += 1;
     }
     EXPECT_GT(states.value(QStringLiteral("before")), 0);
     EXPECT_GT(states.value(QStringLiteral("after")), 0);
-    std::printf("restore on %s killed at %d calls: %d as they were, %d restored\n", GetParam(),
-                int(stops.size()), states.value(QStringLiteral("before")),
+    std::printf("restore on %s killed at %d calls and %d file steps: %d as they were, %d restored\n",
+                GetParam().journal, int(stops.size()), fileSteps, states.value(QStringLiteral("before")),
                 states.value(QStringLiteral("after")));
     putBack();
     common::Open_Data_Connection();
 }
 
-// The disk full from each write of either file on: the restore fails with both files as they were and
-// says so, or it had committed and both are restored.
-TEST_P(RestoreStoppedTest, AFullDiskAtAnyWriteLeavesBothFilesAsTheyWereOrBothRestored)
+// The disk full from each write of any data file on: the restore fails with every file as it was and
+// says so, or it had committed and every one is restored; nothing is left beside them either way.
+TEST_P(RestoreStoppedTest, AFullDiskAtAnyWriteLeavesEveryFileAsItWasOrEveryOneRestored)
 {
     const QVector<int> stops = countRun(faultvfs::Write);
     ASSERT_FALSE(HasFailure());
@@ -415,7 +531,7 @@ TEST_P(RestoreStoppedTest, AFullDiskAtAnyWriteLeavesBothFilesAsTheyWereOrBothRes
     for (const int at : stops) {
         SCOPED_TRACE(at);
         faultvfs::Rule rule;
-        rule.names = kDataFiles;
+        rule.names = kRestoredFiles;
         rule.calls = faultvfs::Write;
         rule.at = at;
         rule.action = faultvfs::Action::Full;
@@ -423,7 +539,7 @@ TEST_P(RestoreStoppedTest, AFullDiskAtAnyWriteLeavesBothFilesAsTheyWereOrBothRes
         const testsupport::ForkedRun run = restoreForked(rule);
         const QString said = run.lines.join(QLatin1Char('|'));
         ASSERT_FALSE(run.killed) << said.toStdString();
-        const QString state = pairNow();
+        const QString state = setNow();
         states[state] += 1;
         const bool restored = run.lines.value(0).startsWith(
             QStringLiteral("outcome %1").arg(int(common::RestoreOutcome::Restored)));
@@ -438,16 +554,22 @@ TEST_P(RestoreStoppedTest, AFullDiskAtAnyWriteLeavesBothFilesAsTheyWereOrBothRes
         }
     }
     EXPECT_GT(states.value(QStringLiteral("before")), 0);
-    std::printf("restore on %s with a full disk from %d writes: %d as they were, %d restored\n", GetParam(),
-                int(stops.size()), states.value(QStringLiteral("before")),
+    std::printf("restore on %s with a full disk from %d writes: %d as they were, %d restored\n",
+                GetParam().journal, int(stops.size()), states.value(QStringLiteral("before")),
                 states.value(QStringLiteral("after")));
     putBack();
     common::Open_Data_Connection();
 }
 
-INSTANTIATE_TEST_SUITE_P(Journals, RestoreStoppedTest, ::testing::Values("wal", "rollback"),
-                         [](const ::testing::TestParamInfo<const char *> &journal) {
-                             return std::string(journal.param);
+// A backup taken after the first year end restored onto a folder before it on the WAL (the last year
+// renamed in as a database), and one taken before the second onto a folder after it on the rollback
+// journal (the last year written in the unit, the year before last renamed in as a placeholder).
+INSTANTIATE_TEST_SUITE_P(Journals, RestoreStoppedTest,
+                         ::testing::Values(RestoreCase{"wal", true, 1}, RestoreCase{"rollback", false, 2}),
+                         [](const ::testing::TestParamInfo<RestoreCase> &run) {
+                             return std::string(run.param.journal) + (run.param.backupAfterYearEnd
+                                                                          ? "_backupAfterYearEnd"
+                                                                          : "_backupBeforeYearEnd");
                          });
 
 // A full disk met while a file is compacted leaves it as it was and says the disk is full, never that the
