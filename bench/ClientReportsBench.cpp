@@ -164,14 +164,12 @@ void timeMatterLists(const QString &data)
     {
         const char *name;
         QString order;
-    } orders[] = {
-        {"by matter", QStringLiteral("m.\"Number\"")},
-        {"by fee earner and matter (negative balances)", QStringLiteral("m.Fee_Earner, m.\"Number\"")}};
+    } orders[] = {{"by matter", QStringLiteral("m.Number")},
+                  {"by fee earner and matter (negative balances)", QStringLiteral("m.Fee_Earner, m.Number")}};
     for (const auto &o : orders) {
         for (const auto &[lineOrder, how] :
              {std::pair{linesOrder(), "matter lines' date index"},
-              std::pair{QStringLiteral("t.\"Date\", t.\"Number\", t.SubNumber"),
-                        "transaction lines' date"}}) {
+              std::pair{QStringLiteral("t.Date, t.Number, t.SubNumber"), "transaction lines' date"}}) {
             for (const int cache : {0, kLargeCacheKiB}) {
                 qint64 rows = 0;
                 const double seconds =

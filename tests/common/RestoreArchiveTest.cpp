@@ -88,10 +88,9 @@ TEST_F(RestoreArchiveTest, BringsBackExactlyWhatWasBackedUp)
     expectFilesAre(backedUp);
 
     ASSERT_TRUE(DataConnection.isOpen());
-    EXPECT_EQ(
-        DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {1})
-            .toInt(),
-        2)
+    EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ?"), {1})
+                  .toInt(),
+              2)
         << "the shared connection reads the restored file";
     EXPECT_FALSE(platform::files::exists(restoreFolder()));
     EXPECT_TRUE(leftovers().isEmpty());
@@ -332,10 +331,9 @@ TEST_F(RestoreArchiveTest, AnOlderBackupIsBroughtUpToDateBeforeItIsChecked)
     ASSERT_TRUE(result.ok()) << result.message.toStdString();
     EXPECT_TRUE(DataConnection.columnExists(QStringLiteral("Users"), QStringLiteral("ComputerName")));
     EXPECT_TRUE(DataConnection.columnExists(QStringLiteral("Transactions"), QStringLiteral("Edited")));
-    EXPECT_EQ(
-        DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {1})
-            .toInt(),
-        2);
+    EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ?"), {1})
+                  .toInt(),
+              2);
 }
 
 TEST_F(RestoreArchiveTest, StaleFilesOfAnEarlierAttemptAreNeverRestored)
