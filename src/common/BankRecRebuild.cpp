@@ -84,10 +84,11 @@ const char *const kPlaceStatements[] = {
     "CREATE INDEX BankRecRun_Key ON BankRecRun (Grouped, PostDate, Ref, Kind, Seq)",
     "CREATE TEMPORARY TABLE BankRecJoined (Seq INTEGER PRIMARY KEY, Leader INTEGER, Existing INTEGER, "
     "Rank INTEGER)",
-    // The open items are read once each; only keys shared within the run are grouped.
+    // The open items are read once each; only keys shared within the run are grouped. The first NULL is
+    // typed, so the union's column is an integer wherever the statement runs.
     R"(INSERT INTO BankRecJoined (Seq, Leader, Existing, Rank)
 SELECT Seq, Leader, Existing, ROW_NUMBER() OVER (ORDER BY Seq) FROM (
-    SELECT w.Seq AS Seq, NULL AS Leader, MIN(b.Number) AS Existing
+    SELECT w.Seq AS Seq, CAST(NULL AS INTEGER) AS Leader, MIN(b.Number) AS Existing
     FROM BankRec b INNER JOIN BankRecRun w ON w.Grouped = 1 AND w.PostDate = b.Date AND b.Ref = w.Ref
          AND b.Type = w.Kind
     WHERE b.BankCode = :bank AND b.Reconciled = :false GROUP BY w.Seq
