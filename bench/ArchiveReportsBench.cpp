@@ -70,16 +70,16 @@ int runArchiveReportsBench(const Args &args)
                            "Partner) SELECT Reference, First_Name, Last_Name, Address1, Partner "
                            "FROM practice.Client_Details"));
         archive.execute(QStringLiteral(
-            "INSERT INTO ArchiveMatters (Reference, \"Number\", Description_Code, Description, Fee_Earner, "
-            "Start_Date, ArchiveDate) SELECT Reference, \"Number\", Description_Code, Description, "
+            "INSERT INTO ArchiveMatters (Reference, Number, Description_Code, Description, Fee_Earner, "
+            "Start_Date, ArchiveDate) SELECT Reference, Number, Description_Code, Description, "
             "Fee_Earner, "
             "Start_Date, '2026-04-05' FROM practice.Matter_Details"));
         archive.execute(QStringLiteral(
-            "INSERT INTO ArchiveTrans (Matter, \"Date\", \"Number\", Reference, Details, Type, Net, Vat, "
-            "DebitCredit) SELECT mt.MatterRef, t.\"Date\", t.\"Number\", t.Reference, t.Details, t.Type, "
+            "INSERT INTO ArchiveTrans (Matter, Date, Number, Reference, Details, Type, Net, Vat, "
+            "DebitCredit) SELECT mt.MatterRef, t.Date, t.Number, t.Reference, t.Details, t.Type, "
             "t.Net, "
             "t.Vat, mt.DebitCredit FROM practice.MatterTrans mt JOIN practice.Transactions t "
-            "ON t.\"Number\" = mt.TransLink AND t.SubNumber = mt.SubLink"));
+            "ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink"));
         archive.commit();
         archive.execute(QStringLiteral("DETACH DATABASE practice"));
     });

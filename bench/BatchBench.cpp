@@ -82,20 +82,19 @@ public:
         commit_ = prepare("COMMIT");
         increment_ = prepare("UPDATE SystemSettings SET TransNumber = TransNumber + 1, Dummy = 0");
         number_ = prepare("SELECT TransNumber - 1 FROM SystemSettings LIMIT 1");
-        exists_ = prepare("SELECT \"Number\" FROM Matter_Details WHERE \"Number\" = ? LIMIT 1");
-        trans_ = prepare("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
-                         "\"Number\", SubNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        exists_ = prepare("SELECT Number FROM Matter_Details WHERE Number = ? LIMIT 1");
+        trans_ = prepare("INSERT INTO Transactions (Date, Details, Type, Reference, VatCode, Vat, Net, "
+                         "Number, SubNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
         matterLine_ =
             prepare("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, BillStatus, "
                     "BillNumber, OutNet, OutVat, SuppCode, TransDate) "
-                    "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, t.\"Date\" FROM Matter_Details a LEFT JOIN "
-                    "Transactions t ON t.\"Number\" = ? AND t.SubNumber = ? WHERE a.\"Number\" = ?");
-        matterBalance_ =
-            prepare("UPDATE Matter_Details SET Client_Bal = Client_Bal + ? WHERE \"Number\" = ?");
+                    "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, t.Date FROM Matter_Details a LEFT JOIN "
+                    "Transactions t ON t.Number = ? AND t.SubNumber = ? WHERE a.Number = ?");
+        matterBalance_ = prepare("UPDATE Matter_Details SET Client_Bal = Client_Bal + ? WHERE Number = ?");
         nominalLine_ =
             prepare("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, Reversing, "
-                    "TransDate, TransNet, TransVat) SELECT ?, ?, ?, ?, ?, t.\"Date\", t.Net, t.Vat "
-                    "FROM Nominal a LEFT JOIN Transactions t ON t.\"Number\" = ? AND t.SubNumber = ? "
+                    "TransDate, TransNet, TransVat) SELECT ?, ?, ?, ?, ?, t.Date, t.Net, t.Vat "
+                    "FROM Nominal a LEFT JOIN Transactions t ON t.Number = ? AND t.SubNumber = ? "
                     "WHERE a.Code = ?");
         nominalBalance_ = prepare("UPDATE Nominal SET Balance = Balance + ? WHERE Code = ?");
     }
@@ -233,8 +232,8 @@ int runBatchBench(const Args &args)
     const int rounds = int(args.number(QStringLiteral("rounds"), 40));
     QStringList matters;
     for (platform::db::Recordset rs = common::DataConnection.query(
-             QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE Reference <> 'ZZZ999' "
-                            "ORDER BY \"Number\" LIMIT 300"));
+             QStringLiteral("SELECT Number FROM Matter_Details WHERE Reference <> 'ZZZ999' "
+                            "ORDER BY Number LIMIT 300"));
          !rs.eof(); rs.moveNext())
         matters << rs.text(QStringLiteral("Number"));
     if (matters.isEmpty())

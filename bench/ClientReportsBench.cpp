@@ -155,12 +155,12 @@ void timeMatterLists(const QString &data)
                 [](clientreports::frmCR_MattersDormant &) {});
         },
         {QStringLiteral(
-             "SELECT m.\"Number\", c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, "
+             "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, "
              "m.Description_Code, d.LastDate, m.Office_Bal, m.Client_Bal FROM Matter_Details m "
              "LEFT JOIN Client_Details c ON c.Reference = m.Reference INNER JOIN (SELECT "
              "MatterRef, MAX(TransDate) AS LastDate FROM MatterTrans WHERE substr(DebitCredit, 1, 1) "
              "IN ('O', 'C') GROUP BY MatterRef HAVING MAX(TransDate) < '%1') d ON d.MatterRef = "
-             "m.\"Number\" WHERE m.Status = 'O' ORDER BY m.\"Number\"")
+             "m.Number WHERE m.Status = 'O' ORDER BY m.Number")
              .arg(yearAgo)});
     // The reads below give SQLite a 256 MiB cache of its own: the reports' peak is the one before them.
     figure(QStringLiteral("peak memory of the reports, before the reads with a large cache"), peakMemoryMiB(),
@@ -176,14 +176,12 @@ void timeMatterLists(const QString &data)
     {
         const char *name;
         QString order;
-    } orders[] = {
-        {"by matter", QStringLiteral("m.\"Number\"")},
-        {"by fee earner and matter (negative balances)", QStringLiteral("m.Fee_Earner, m.\"Number\"")}};
+    } orders[] = {{"by matter", QStringLiteral("m.Number")},
+                  {"by fee earner and matter (negative balances)", QStringLiteral("m.Fee_Earner, m.Number")}};
     for (const auto &o : orders) {
         for (const auto &[lineOrder, how] :
              {std::pair{linesOrder(), "matter lines' date index"},
-              std::pair{QStringLiteral("t.\"Date\", t.\"Number\", t.SubNumber"),
-                        "transaction lines' date"}}) {
+              std::pair{QStringLiteral("t.Date, t.Number, t.SubNumber"), "transaction lines' date"}}) {
             for (const int cache : {0, kLargeCacheKiB}) {
                 qint64 rows = 0;
                 const double seconds =

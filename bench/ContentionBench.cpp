@@ -51,8 +51,8 @@ public:
 QStringList mattersOf(platform::db::Connection &conn, int limit)
 {
     QStringList matters;
-    for (platform::db::Recordset rs = conn.query(
-             QStringLiteral("SELECT \"Number\" FROM Matter_Details ORDER BY \"Number\" LIMIT ?"), {limit});
+    for (platform::db::Recordset rs =
+             conn.query(QStringLiteral("SELECT Number FROM Matter_Details ORDER BY Number LIMIT ?"), {limit});
          !rs.eof(); rs.moveNext())
         matters << rs.text(QStringLiteral("Number"));
     if (matters.isEmpty())

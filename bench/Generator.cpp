@@ -327,7 +327,7 @@ PracticeFacts generatePractice(const GenerateOptions &options)
     common::CurrentUser = common::kManagerUser;
     common::LoginOk = true;
     // Client money earns 2% a year in the first band from the start.
-    conn.execute(QStringLiteral("INSERT INTO InterestRates (\"Band\", RateDate, Rate) VALUES ('01', ?, ?)"),
+    conn.execute(QStringLiteral("INSERT INTO InterestRates (Band, RateDate, Rate) VALUES ('01', ?, ?)"),
                  {start, 0.02f});
 
     QStringList matters;
@@ -363,7 +363,7 @@ PracticeFacts generatePractice(const GenerateOptions &options)
             for (int m = 1; m <= count; ++m) {
                 const QString number = ref + QStringLiteral("%1").arg(m, 3, 10, QLatin1Char('0'));
                 matters << number;
-                conn.execute(QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Fee_Earner, "
+                conn.execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Fee_Earner, "
                                             "Description, Start_Date, Status, Office_Bal, Client_Bal, "
                                             "Time_Bal, UserName, Process) "
                                             "VALUES (?, ?, ?, ?, ?, 'O', 0, 0, 0, '', 0)"),
@@ -537,7 +537,7 @@ PracticeFacts generatePractice(const GenerateOptions &options)
     for (int c = 0; c < facts.clients; c += 20) {
         const QString number = clientReference(c) + QStringLiteral("009");
         conn.execute(
-            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Fee_Earner, Description, "
+            QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Fee_Earner, Description, "
                            "Start_Date, Status, Office_Bal, Client_Bal, Time_Bal, UserName, Process) "
                            "VALUES (?, ?, 'JMS', 'Finished matter', ?, 'A', 0, 0, 0, '', 0)"),
             {number, clientReference(c), start});
@@ -560,7 +560,7 @@ PracticeFacts generatePractice(const GenerateOptions &options)
     facts.time = generateTimeLedger(conn, matters, lastMonth, lastDay, options.seed, options.group);
     facts.bills = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Bills")).toInt();
     for (int m = 0; m < matters.size(); m += 50)
-        conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = 'A' WHERE \"Number\" = ?"),
+        conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = 'A' WHERE Number = ?"),
                      {matters.at(m)});
     facts.matters = int(matters.size()) + facts.archivable;
     if (!options.journalPath.isEmpty()) {

@@ -203,12 +203,12 @@ void appendJournal(Connection &conn, QTextStream &out, qint64 after, qint64 upTo
         QStringLiteral(
             "SELECT n.TransLink, n.SubLink, 0 AS Matter, n.NomCode, n.DebitCredit, t.Net, t.Vat, "
             "k.TransType, "
-            "t.\"Date\", t.Details FROM NominalTrans n INNER JOIN Transactions t ON t.\"Number\" = "
+            "t.Date, t.Details FROM NominalTrans n INNER JOIN Transactions t ON t.Number = "
             "n.TransLink "
             "AND t.SubNumber = n.SubLink INNER JOIN Nominal k ON k.Code = n.NomCode WHERE n.TransLink > ? "
             "AND n.TransLink <= ? "
             "UNION ALL SELECT m.TransLink, m.SubLink, 1, m.MatterRef, m.DebitCredit, t.Net, t.Vat, '', "
-            "t.\"Date\", t.Details FROM MatterTrans m INNER JOIN Transactions t ON t.\"Number\" = "
+            "t.Date, t.Details FROM MatterTrans m INNER JOIN Transactions t ON t.Number = "
             "m.TransLink "
             "AND t.SubNumber = m.SubLink WHERE m.TransLink > ? AND m.TransLink <= ? ORDER BY 1, 3, 2"),
         {after, upTo, after, upTo}, [&](const QVector<QVariant> &row) {
@@ -258,8 +258,7 @@ BillsFacts generateBills(const BillsOptions &options)
             fail("bill", matter, bill.reason);
         ++facts.bills;
         const QDate billDate =
-            conn.scalar(QStringLiteral(
-                            "SELECT \"Date\" FROM Transactions WHERE \"Number\" = ? AND SubNumber = 1"),
+            conn.scalar(QStringLiteral("SELECT Date FROM Transactions WHERE Number = ? AND SubNumber = 1"),
                         {bill.transNumber})
                 .toDate();
         const QDate later = std::min(options.last, billDate.addDays(dice.between(7, 90)));
@@ -300,7 +299,7 @@ void writeJournal(Connection &conn, QTextStream &out)
     // A slice of numbers at a time, so no sort ever holds the whole ledger.
     constexpr qint64 kSlice = 50000;
     const qint64 last =
-        conn.scalar(QStringLiteral("SELECT COALESCE(MAX(\"Number\"), 0) FROM Transactions")).toLongLong();
+        conn.scalar(QStringLiteral("SELECT COALESCE(MAX(Number), 0) FROM Transactions")).toLongLong();
     for (qint64 from = 0; from < last; from += kSlice)
         appendJournal(conn, out, from, std::min(last, from + kSlice));
 }

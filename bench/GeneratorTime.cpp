@@ -202,11 +202,11 @@ TimeFacts generateTimeLedger(platform::db::Connection &conn, const QStringList &
     };
     conn.forEachRow(
         QStringLiteral(
-            "SELECT tt.MatterRef, m.Fee_Earner, tt.TransLink, tt.SubLink, t.\"Date\", t.Details, "
+            "SELECT tt.MatterRef, m.Fee_Earner, tt.TransLink, tt.SubLink, t.Date, t.Details, "
             "t.Reference, t.Net, tt.Units, tt.FeeEarner, tt.CostAmount, tt.Multiplier, tt.ActualTime "
-            "FROM TimeTrans tt JOIN Transactions t ON t.\"Number\" = tt.TransLink AND t.SubNumber = "
-            "tt.SubLink JOIN Matter_Details m ON m.\"Number\" = tt.MatterRef "
-            "WHERE tt.Status = ? AND tt.DebitCredit = 'D' ORDER BY tt.MatterRef, t.\"Date\", "
+            "FROM TimeTrans tt JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = "
+            "tt.SubLink JOIN Matter_Details m ON m.Number = tt.MatterRef "
+            "WHERE tt.Status = ? AND tt.DebitCredit = 'D' ORDER BY tt.MatterRef, t.Date, "
             "tt.TransLink"),
         {static_cast<int>(TimeStatus::Unbilled)}, [&](const QVector<QVariant> &row) {
             const QString matter = row.at(0).toString();

@@ -143,8 +143,8 @@ int runLedgerReadsBench(const Args &args)
 
     RawReader raw(conn.filePath());
 
-    const QDate last = conn.scalar(QStringLiteral("SELECT MAX(\"Date\") FROM Transactions")).toDate();
-    const QDate firstDay = conn.scalar(QStringLiteral("SELECT MIN(\"Date\") FROM Transactions")).toDate();
+    const QDate last = conn.scalar(QStringLiteral("SELECT MAX(Date) FROM Transactions")).toDate();
+    const QDate firstDay = conn.scalar(QStringLiteral("SELECT MIN(Date) FROM Transactions")).toDate();
     const QDate middle = firstDay.addDays(firstDay.daysTo(last) / 2);
 
     // The trial balance, at the last day and in the middle.
@@ -163,12 +163,12 @@ int runLedgerReadsBench(const Args &args)
                         [&](const QVector<QVariant> &row) { codes << row.at(0).toString(); });
         const Timed before = timeBest(1, [&] {
             for (const QString &code : codes)
-                raw.rows(QStringLiteral(
-                             "SELECT SUM(CASE WHEN n.DebitCredit = 'D' THEN COALESCE(t.Net, 0) + "
-                             "COALESCE(t.Vat, 0) ELSE -(COALESCE(t.Net, 0) + COALESCE(t.Vat, 0)) END) "
-                             "FROM Transactions t INNER JOIN NominalTrans n ON t.\"Number\" = n.TransLink "
-                             "AND t.SubNumber = n.SubLink WHERE n.NomCode = ? AND t.\"Date\" <= ?"),
-                         {code, dateText(last)});
+                raw.rows(
+                    QStringLiteral("SELECT SUM(CASE WHEN n.DebitCredit = 'D' THEN COALESCE(t.Net, 0) + "
+                                   "COALESCE(t.Vat, 0) ELSE -(COALESCE(t.Net, 0) + COALESCE(t.Vat, 0)) END) "
+                                   "FROM Transactions t INNER JOIN NominalTrans n ON t.Number = n.TransLink "
+                                   "AND t.SubNumber = n.SubLink WHERE n.NomCode = ? AND t.Date <= ?"),
+                    {code, dateText(last)});
         });
         figure(QStringLiteral("trial balance at the last day as read before (a statement an account, "
                               "through the transaction lines)"),
@@ -192,10 +192,10 @@ int runLedgerReadsBench(const Args &args)
     const QDate monthStart = QDate(last.year(), last.month(), 1).addMonths(-1);
     const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
     const QString monthSql = QStringLiteral(
-        "SELECT n.TransDate, t.\"Number\", t.SubNumber, t.Type, t.Reference, t.Details, n.DebitCredit, "
+        "SELECT n.TransDate, t.Number, t.SubNumber, t.Type, t.Reference, t.Details, n.DebitCredit, "
         "CASE WHEN n.DebitCredit = 'D' THEN COALESCE(n.TransNet, 0) + COALESCE(n.TransVat, 0) "
         "ELSE -(COALESCE(n.TransNet, 0) + COALESCE(n.TransVat, 0)) END "
-        "FROM NominalTrans n INNER JOIN Transactions t ON t.\"Number\" = n.TransLink AND t.SubNumber = "
+        "FROM NominalTrans n INNER JOIN Transactions t ON t.Number = n.TransLink AND t.SubNumber = "
         "n.SubLink "
         "WHERE n.NomCode = ? AND n.TransDate >= ? AND n.TransDate <= ? ORDER BY n.TransDate, n.TransLink, "
         "n.SubLink");
@@ -248,10 +248,10 @@ int runLedgerReadsBench(const Args &args)
     qint64 matterSum = 0;
     const Timed matterOne = timeBest(runs, [&] {
         raw.rows(QStringLiteral(
-                     "SELECT t.\"Date\", t.\"Number\", CASE WHEN m.DebitCredit IN ('OD', 'CC') THEN "
+                     "SELECT t.Date, t.Number, CASE WHEN m.DebitCredit IN ('OD', 'CC') THEN "
                      "t.Net WHEN m.DebitCredit IN ('OC', 'CD') THEN -t.Net ELSE 0 END FROM MatterTrans m "
-                     "INNER JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = m.SubLink "
-                     "WHERE m.MatterRef = ? ORDER BY t.\"Date\", t.\"Number\", t.SubNumber"),
+                     "INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink "
+                     "WHERE m.MatterRef = ? ORDER BY t.Date, t.Number, t.SubNumber"),
                  {facts.busiestMatter}, &matterSum);
     });
     figure(QStringLiteral("register of %1 to its last balance (%2), one statement in SQLite")
@@ -287,12 +287,12 @@ int runLedgerReadsBench(const Args &args)
     });
     const qint64 items = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM BankRec")).toLongLong();
     const Timed rebuildRaw = timeBest(1, [&] {
-        raw.rows(QStringLiteral(
-                     "CREATE TEMPORARY TABLE RawRun AS SELECT n.TransLink, t.\"Date\", t.Reference, "
-                     "COALESCE(t.Net, 0) + COALESCE(t.Vat, 0) AS Amount FROM NominalTrans n "
-                     "INNER JOIN Transactions t ON t.\"Number\" = n.TransLink AND t.SubNumber = n.SubLink "
-                     "WHERE n.NomCode = ? AND n.TransLink > 0"),
-                 {facts.clientBank});
+        raw.rows(
+            QStringLiteral("CREATE TEMPORARY TABLE RawRun AS SELECT n.TransLink, t.Date, t.Reference, "
+                           "COALESCE(t.Net, 0) + COALESCE(t.Vat, 0) AS Amount FROM NominalTrans n "
+                           "INNER JOIN Transactions t ON t.Number = n.TransLink AND t.SubNumber = n.SubLink "
+                           "WHERE n.NomCode = ? AND n.TransLink > 0"),
+            {facts.clientBank});
         raw.rows(QStringLiteral("DROP TABLE RawRun"), {});
     });
     both(QStringLiteral("bank items of %1 rebuilt from nothing (%2 postings, %3 items)")

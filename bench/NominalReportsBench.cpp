@@ -91,16 +91,16 @@ int runNominalReportsBench(const Args &args)
                 [](frmNR_AuditTrail &w) { w.optSort[TransSelectionWindow::ByNumber]->setChecked(true); });
         },
         {QStringLiteral(
-            "SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
+            "SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
             "COALESCE(am.MatterRef, ac.CreditorRef, at.MatterRef, ''), (SELECT group_concat(x.NomCode, ' ') "
-            "FROM NominalTrans x WHERE x.TransLink = t.\"Number\" AND x.SubLink = t.SubNumber), CASE WHEN "
+            "FROM NominalTrans x WHERE x.TransLink = t.Number AND x.SubLink = t.SubNumber), CASE WHEN "
             "t.SubNumber = 1 AND t.Type IN ('CP', 'CC') THEN (SELECT SUM(v.Vat) FROM Transactions v WHERE "
-            "v.\"Number\" = t.\"Number\" AND v.SubNumber > 1) END FROM Transactions t LEFT JOIN MatterTrans "
+            "v.Number = t.Number AND v.SubNumber > 1) END FROM Transactions t LEFT JOIN MatterTrans "
             "am "
-            "ON am.TransLink = t.\"Number\" AND am.SubLink = t.SubNumber LEFT JOIN CreditorTrans ac ON "
-            "ac.TransLink = t.\"Number\" AND ac.SubLink = t.SubNumber LEFT JOIN TimeTrans at ON at.TransLink "
+            "ON am.TransLink = t.Number AND am.SubLink = t.SubNumber LEFT JOIN CreditorTrans ac ON "
+            "ac.TransLink = t.Number AND ac.SubLink = t.SubNumber LEFT JOIN TimeTrans at ON at.TransLink "
             "= "
-            "t.\"Number\" AND at.SubLink = t.SubNumber ORDER BY t.\"Number\", t.SubNumber")});
+            "t.Number AND at.SubLink = t.SubNumber ORDER BY t.Number, t.SubNumber")});
     timed(QStringLiteral("day book, bank payments, both sides"),
           [] { return timedNominalReport<frmNR_Daybooks>([](frmNR_Daybooks &) {}); });
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));

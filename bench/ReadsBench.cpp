@@ -49,10 +49,10 @@ LedgerRead readMatterLedger(const QString &matter)
 {
     LedgerRead read;
     common::DataConnection.forEachRow(
-        QStringLiteral("SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Type, t.Reference, t.Details, t.Net, "
+        QStringLiteral("SELECT t.Date, t.Number, t.SubNumber, t.Type, t.Reference, t.Details, t.Net, "
                        "t.Vat, m.DebitCredit FROM MatterTrans m JOIN Transactions t "
-                       "ON t.\"Number\" = m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef = ? "
-                       "ORDER BY t.\"Date\", t.\"Number\", t.SubNumber"),
+                       "ON t.Number = m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef = ? "
+                       "ORDER BY t.Date, t.Number, t.SubNumber"),
         {matter}, [&](const QVector<QVariant> &row) {
             const Currency amount = platform::db::currencyOf(row.at(Net));
             const posting::MatterMove m =
@@ -73,10 +73,10 @@ LedgerRead readNominalAccount(const QString &code)
             .toString();
     LedgerRead read;
     common::DataConnection.forEachRow(
-        QStringLiteral("SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Type, t.Reference, t.Details, t.Net, "
+        QStringLiteral("SELECT t.Date, t.Number, t.SubNumber, t.Type, t.Reference, t.Details, t.Net, "
                        "t.Vat, n.DebitCredit FROM NominalTrans n JOIN Transactions t "
-                       "ON t.\"Number\" = n.TransLink AND t.SubNumber = n.SubLink WHERE n.NomCode = ? "
-                       "ORDER BY t.\"Date\", t.\"Number\", t.SubNumber"),
+                       "ON t.Number = n.TransLink AND t.SubNumber = n.SubLink WHERE n.NomCode = ? "
+                       "ORDER BY t.Date, t.Number, t.SubNumber"),
         {code}, [&](const QVector<QVariant> &row) {
             Currency amount = platform::db::currencyOf(row.at(Net));
             if (kind == posting::NominalKind::Vat)
@@ -100,11 +100,11 @@ std::pair<double, double> matterStatement(const QString &file, const QString &ma
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open the practice");
     const char *sql =
-        "SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
+        "SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
         "m.DebitCredit, m.BillNumber, m.BillStatus, "
         "SUM(CASE m.DebitCredit WHEN 'OD' THEN t.Net WHEN 'OC' THEN -t.Net ELSE 0 END) OVER w, "
         "SUM(CASE m.DebitCredit WHEN 'CC' THEN t.Net WHEN 'CD' THEN -t.Net ELSE 0 END) OVER w "
-        "FROM MatterTrans m INNER JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = "
+        "FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = "
         "m.SubLink "
         "WHERE m.MatterRef = ? WINDOW w AS (ORDER BY m.TransDate, m.TransLink, m.SubLink ROWS UNBOUNDED "
         "PRECEDING) ORDER BY m.TransDate, m.TransLink, m.SubLink";

@@ -57,7 +57,7 @@ QString listed(const QSet<QString> &keys)
 
 // A matter line joined to its transaction line.
 const QString kMatterLine = QStringLiteral(
-    " FROM MatterTrans mt JOIN Transactions t ON t.\"Number\" = mt.TransLink AND t.SubNumber = mt.SubLink ");
+    " FROM MatterTrans mt JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink ");
 
 class PracticeBooks : public ::testing::Test
 {
@@ -83,13 +83,13 @@ TEST_F(PracticeBooks, EveryTransactionBalancesAndTheTrialBalanceIsNil)
         QStringLiteral("SELECT n.TransLink, SUM(CASE n.DebitCredit WHEN 'C' THEN -1 ELSE 1 END * "
                        "CASE a.TransType WHEN 'G' THEN t.Net + t.Vat WHEN 'V' THEN t.Vat ELSE t.Net END) "
                        "AS Difference FROM NominalTrans n JOIN Nominal a ON a.Code = n.NomCode "
-                       "JOIN Transactions t ON t.\"Number\" = n.TransLink AND t.SubNumber = n.SubLink "
+                       "JOIN Transactions t ON t.Number = n.TransLink AND t.SubNumber = n.SubLink "
                        "WHERE t.Type <> 'MM' GROUP BY n.TransLink HAVING Difference <> 0"));
     expectNone(
         conn, "transaction line with an amount and no nominal line",
-        QStringLiteral("SELECT t.\"Number\", t.SubNumber, t.Type, t.Net, t.Vat FROM Transactions t "
+        QStringLiteral("SELECT t.Number, t.SubNumber, t.Type, t.Net, t.Vat FROM Transactions t "
                        "WHERE t.Type <> 'MM' AND (t.Net <> 0 OR t.Vat <> 0) AND NOT EXISTS (SELECT 1 "
-                       "FROM NominalTrans n WHERE n.TransLink = t.\"Number\" AND n.SubLink = t.SubNumber)"));
+                       "FROM NominalTrans n WHERE n.TransLink = t.Number AND n.SubLink = t.SubNumber)"));
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COALESCE(SUM(Balance), 0) FROM Nominal")).toLongLong(), 0)
         << "the trial balance is not nil";
     EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM NominalTrans")).toLongLong(), 0);
@@ -123,11 +123,11 @@ TEST_F(PracticeBooks, OnlyThePaymentsInErrorTakeClientMoneyIntoDebit)
     ASSERT_FALSE(inError.isEmpty()) << "the practice has no breach for the reports to find";
 
     const QSet<QString> inDebit =
-        keysOf(conn, QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE Client_Bal < 0"));
+        keysOf(conn, QStringLiteral("SELECT Number FROM Matter_Details WHERE Client_Bal < 0"));
     EXPECT_TRUE(inError.contains(inDebit))
         << "client accounts in debit without a payment in error: " << listed(inDebit - inError).toStdString();
     expectNone(conn, "office account in credit",
-               QStringLiteral("SELECT \"Number\", Office_Bal FROM Matter_Details WHERE Office_Bal < 0"));
+               QStringLiteral("SELECT Number, Office_Bal FROM Matter_Details WHERE Office_Bal < 0"));
 
     // The report of matters having had negative balances, over all time, finds exactly those.
     QSet<QString> found;
@@ -136,8 +136,7 @@ TEST_F(PracticeBooks, OnlyThePaymentsInErrorTakeClientMoneyIntoDebit)
         QStringLiteral("SELECT ") + clientreports::matterColumns() + QStringLiteral(", ") +
             clientreports::lineColumns() +
             QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = m.Reference") +
-            clientreports::linesJoin() + QStringLiteral(" ORDER BY m.\"Number\", ") +
-            clientreports::linesOrder(),
+            clientreports::linesJoin() + QStringLiteral(" ORDER BY m.Number, ") + clientreports::linesOrder(),
         {}, true, [&](clientreports::MatterRecord &m) {
             ++matters;
             if (clientreports::frmCR_MattersNeg::Had_Negative_Balance(m.lines, QDate(100, 1, 1),
@@ -215,7 +214,7 @@ TEST_F(PracticeBooks, BillsVatWaitsInSuspenseUntilPaidOnTheCashBasis)
     EXPECT_GT(owed, 0);
     EXPECT_EQ(-suspense, owed) << "VAT suspense is not the VAT the bills still owe";
     EXPECT_GT(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM NominalTrans n JOIN Transactions t ON "
-                                         "t.\"Number\" = n.TransLink AND t.SubNumber = n.SubLink WHERE "
+                                         "t.Number = n.TransLink AND t.SubNumber = n.SubLink WHERE "
                                          "t.Type = 'CP' AND n.NomCode = ?"),
                           {Fixed::VatControl})
                   .toLongLong(),
@@ -225,32 +224,30 @@ TEST_F(PracticeBooks, BillsVatWaitsInSuspenseUntilPaidOnTheCashBasis)
 
 TEST_F(PracticeBooks, NothingPointsAtWhatIsNotThere)
 {
-    expectNone(
-        conn, "transaction line with no ledger line",
-        QStringLiteral("SELECT t.\"Number\", t.SubNumber, t.Type FROM Transactions t WHERE NOT EXISTS "
-                       "(SELECT 1 FROM NominalTrans l WHERE l.TransLink = t.\"Number\" AND l.SubLink = "
-                       "t.SubNumber) AND NOT EXISTS (SELECT 1 FROM MatterTrans l WHERE l.TransLink = "
-                       "t.\"Number\" AND l.SubLink = t.SubNumber) AND NOT EXISTS (SELECT 1 FROM "
-                       "TimeTrans l WHERE l.TransLink = t.\"Number\" AND l.SubLink = t.SubNumber) AND "
-                       "NOT EXISTS (SELECT 1 FROM CreditorTrans l WHERE l.TransLink = t.\"Number\" AND "
-                       "l.SubLink = t.SubNumber)"));
+    expectNone(conn, "transaction line with no ledger line",
+               QStringLiteral("SELECT t.Number, t.SubNumber, t.Type FROM Transactions t WHERE NOT EXISTS "
+                              "(SELECT 1 FROM NominalTrans l WHERE l.TransLink = t.Number AND l.SubLink = "
+                              "t.SubNumber) AND NOT EXISTS (SELECT 1 FROM MatterTrans l WHERE l.TransLink = "
+                              "t.Number AND l.SubLink = t.SubNumber) AND NOT EXISTS (SELECT 1 FROM "
+                              "TimeTrans l WHERE l.TransLink = t.Number AND l.SubLink = t.SubNumber) AND "
+                              "NOT EXISTS (SELECT 1 FROM CreditorTrans l WHERE l.TransLink = t.Number AND "
+                              "l.SubLink = t.SubNumber)"));
     expectNone(conn, "matter without its client",
-               QStringLiteral("SELECT m.\"Number\" FROM Matter_Details m WHERE NOT EXISTS (SELECT 1 FROM "
+               QStringLiteral("SELECT m.Number FROM Matter_Details m WHERE NOT EXISTS (SELECT 1 FROM "
                               "Client_Details c WHERE c.Reference = m.Reference)"));
-    expectNone(
-        conn, "bill without its matter or its transaction",
-        QStringLiteral("SELECT b.MatterRef, b.BillNumber FROM Bills b WHERE NOT EXISTS (SELECT 1 FROM "
-                       "Matter_Details m WHERE m.\"Number\" = b.MatterRef) OR NOT EXISTS (SELECT 1 FROM "
-                       "Transactions t WHERE t.\"Number\" = b.TransLink AND t.SubNumber = b.SubLink)"));
+    expectNone(conn, "bill without its matter or its transaction",
+               QStringLiteral("SELECT b.MatterRef, b.BillNumber FROM Bills b WHERE NOT EXISTS (SELECT 1 FROM "
+                              "Matter_Details m WHERE m.Number = b.MatterRef) OR NOT EXISTS (SELECT 1 FROM "
+                              "Transactions t WHERE t.Number = b.TransLink AND t.SubNumber = b.SubLink)"));
     expectNone(
         conn, "bill payment without its item or its payment",
         QStringLiteral("SELECT p.TransLink, p.SubLink, p.PaidTransNumber FROM BillPayments p WHERE NOT "
                        "EXISTS (SELECT 1 FROM MatterTrans mt WHERE mt.TransLink = p.TransLink AND "
                        "mt.SubLink = p.SubLink) OR NOT EXISTS (SELECT 1 FROM Transactions t WHERE "
-                       "t.\"Number\" = p.PaidTransNumber AND t.SubNumber = p.PaidTransSub)"));
+                       "t.Number = p.PaidTransNumber AND t.SubNumber = p.PaidTransSub)"));
     expectNone(conn, "undertaking without its matter",
                QStringLiteral("SELECT u.MatterRef FROM Undertakings u WHERE NOT EXISTS (SELECT 1 FROM "
-                              "Matter_Details m WHERE m.\"Number\" = u.MatterRef)"));
+                              "Matter_Details m WHERE m.Number = u.MatterRef)"));
     expectNone(conn, "time line of a fee earner that does not exist",
                QStringLiteral("SELECT tt.TransLink, tt.FeeEarner FROM TimeTrans tt WHERE tt.FeeEarner <> '' "
                               "AND NOT EXISTS (SELECT 1 FROM FeeEarners f WHERE f.Code = tt.FeeEarner)"));

@@ -87,8 +87,8 @@ QVector<ArchivedLine> archivedLines(Connection &archive, const QString &matter)
 {
     QVector<ArchivedLine> lines = matterLines<ArchivedLine>(
         archive,
-        QStringLiteral("SELECT \"Date\", \"Number\", Reference, Details, Type, Net, Vat, DebitCredit "
-                       "FROM ArchiveTrans WHERE Matter = ? ORDER BY \"Date\", \"Number\""),
+        QStringLiteral("SELECT Date, Number, Reference, Details, Type, Net, Vat, DebitCredit "
+                       "FROM ArchiveTrans WHERE Matter = ? ORDER BY Date, Number"),
         matter,
         [](const Recordset &rs, ArchivedLine &line) { line.vat = rs.currency(QStringLiteral("Vat")); });
     runBalances(lines);
@@ -99,8 +99,8 @@ QVector<ArchivedTimeLine> archivedTime(Connection &archive, const QString &matte
 {
     return matterLines<ArchivedTimeLine>(
         archive,
-        QStringLiteral("SELECT \"Date\", \"Number\", Reference, Details, Type, Units, Net, DebitCredit "
-                       "FROM ArchiveTime WHERE Matter = ? ORDER BY \"Date\", \"Number\""),
+        QStringLiteral("SELECT Date, Number, Reference, Details, Type, Units, Net, DebitCredit "
+                       "FROM ArchiveTime WHERE Matter = ? ORDER BY Date, Number"),
         matter, [](const Recordset &rs, ArchivedTimeLine &line) {
             line.units = rs.integer(QStringLiteral("Units"));
         });

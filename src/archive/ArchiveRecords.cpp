@@ -32,7 +32,7 @@ public:
 };
 
 const QString kChosenMatters = QStringLiteral(
-    "SELECT \"Number\" FROM ArchiveMatters WHERE \"Number\" >= ? AND \"Number\" <= ? AND ArchiveDate <= ?");
+    "SELECT Number FROM ArchiveMatters WHERE Number >= ? AND Number <= ? AND ArchiveDate <= ?");
 
 } // namespace records
 } // namespace
@@ -42,7 +42,7 @@ MemoSaved Save_Archived_Memo(Connection &archive, MemoOf of, const QString &key,
 {
     const QString table =
         of == MemoOf::Client ? QStringLiteral("ArchiveClients") : QStringLiteral("ArchiveMatters");
-    const QString column = of == MemoOf::Client ? QStringLiteral("Reference") : QStringLiteral("\"Number\"");
+    const QString column = of == MemoOf::Client ? QStringLiteral("Reference") : QStringLiteral("Number");
     MemoSaved saved = MemoSaved::NotSaved;
     const UnitOutcome outcome =
         common::DataUpdate(archive, common::recordLockedQuestion()).run([&](TransactionGuard &unit) {
@@ -101,7 +101,7 @@ DeletionResult Delete_Archived_Matters(Connection &archive, const ArchiveDeletio
             c.execute(QStringLiteral("DELETE FROM ArchiveTrans WHERE Matter") + in, chosen);
             // Time lines and undertakings stay: a firm's record of its undertakings outlives a cleanup.
             result.matters =
-                c.execute(QStringLiteral("DELETE FROM ArchiveMatters WHERE \"Number\"") + in, chosen);
+                c.execute(QStringLiteral("DELETE FROM ArchiveMatters WHERE Number") + in, chosen);
             bar.step();
             bar.close();
             result.clients = what.clientsWithoutMatters ? Delete_Archived_Clients(c, progress) : 0;

@@ -33,11 +33,10 @@ QVector<QueuedCheque> Load_Cheque_Queue(platform::db::Connection &conn, const QS
 {
     QVector<QueuedCheque> out;
     platform::db::Recordset r = conn.query(
-        QStringLiteral(
-            "SELECT IDNumber, Account, Payee, Reference, \"Date\", Amount, LedgerRef, TransDetails, "
-            "RequestedBy, Printed FROM Cheques WHERE Account = ?") +
+        QStringLiteral("SELECT IDNumber, Account, Payee, Reference, Date, Amount, LedgerRef, TransDetails, "
+                       "RequestedBy, Printed FROM Cheques WHERE Account = ?") +
             (unprintedOnly ? QStringLiteral(" AND Printed = 0") : QString()) +
-            QStringLiteral(" ORDER BY Reference, \"Date\""),
+            QStringLiteral(" ORDER BY Reference, Date"),
         {account});
     for (; !r.eof(); r.moveNext()) {
         QueuedCheque c;

@@ -73,9 +73,9 @@ int Write_Client_Transactions(const QString &folder, const ExportRange &range, p
     // Read over the matter lines' index (MatterRef, TransDate), a row at a time.
     conn.forEachRow(
         QStringLiteral(
-            "SELECT m.MatterRef, t.\"Date\", t.Reference, t.Details, t.Type, m.DebitCredit, t.Net "
+            "SELECT m.MatterRef, t.Date, t.Reference, t.Details, t.Type, m.DebitCredit, t.Net "
             "FROM MatterTrans m INNER JOIN Transactions t "
-            "ON t.\"Number\" = m.TransLink AND t.SubNumber = m.SubLink "
+            "ON t.Number = m.TransLink AND t.SubNumber = m.SubLink "
             "WHERE m.TransDate >= ? AND m.TransDate <= ? AND m.MatterRef >= ? AND m.MatterRef <= ? "
             "ORDER BY m.MatterRef, m.TransDate"),
         {from, to, firstMatter, lastMatter}, [&](const QVector<QVariant> &row) {

@@ -89,7 +89,7 @@ QString nextFreeReference(Connection &c, const QString &prefix, int &counter, co
 QString New_Client_Reference(Connection &c, const QString &letters)
 {
     const QVariant stored =
-        c.scalar(QStringLiteral(R"(SELECT "Number" FROM ClientRefs WHERE Initials = ?)"), {letters});
+        c.scalar(QStringLiteral(R"(SELECT Number FROM ClientRefs WHERE Initials = ?)"), {letters});
     int counter = stored.isValid() ? stored.toInt() : 0;
     // A number a client already holds is skipped and stays spent.
     const QString reference = nextFreeReference(
@@ -97,10 +97,10 @@ QString New_Client_Reference(Connection &c, const QString &letters)
     if (reference.isEmpty())
         return {};
     if (stored.isValid())
-        c.execute(QStringLiteral(R"(UPDATE ClientRefs SET "Number" = ? WHERE Initials = ?)"),
+        c.execute(QStringLiteral(R"(UPDATE ClientRefs SET Number = ? WHERE Initials = ?)"),
                   {counter, letters});
     else
-        c.execute(QStringLiteral(R"(INSERT INTO ClientRefs (Initials, "Number") VALUES (?, ?))"),
+        c.execute(QStringLiteral(R"(INSERT INTO ClientRefs (Initials, Number) VALUES (?, ?))"),
                   {letters, counter});
     return reference;
 }
@@ -110,7 +110,7 @@ QString New_Client_Reference(Connection &c, const QString &letters)
 QString Next_Matter_Number(Connection &c, const QString &clientRef, int &counter)
 {
     const QString number = nextFreeReference(
-        c, clientRef, counter, QStringLiteral(R"(SELECT 1 FROM Matter_Details WHERE "Number" = ?)"));
+        c, clientRef, counter, QStringLiteral(R"(SELECT 1 FROM Matter_Details WHERE Number = ?)"));
     if (!number.isEmpty())
         c.execute(QStringLiteral("UPDATE Client_Details SET LastMatter = ? WHERE Reference = ?"),
                   {counter, clientRef});
@@ -193,7 +193,7 @@ ClientSave addClient(Connection &conn, const ClientFields &fields, const QDateTi
         values.append(reference);
         values.append(now);
         c.execute(QStringLiteral("INSERT INTO Client_Details (") + kRecordClientColumns +
-                      QStringLiteral(", Reference, TimeStamp, LastMatter, ClientType, \"Local\", GenRef) "
+                      QStringLiteral(", Reference, TimeStamp, LastMatter, ClientType, Local, GenRef) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                      "0, '', '', '')"),
                   values);
@@ -230,7 +230,7 @@ QDateTime storedClientStamp(Connection &conn, const QString &reference)
 
 QDateTime storedMatterStamp(Connection &conn, const QString &matterNumber)
 {
-    return recordStampOf(conn, QStringLiteral(R"(SELECT TimeStamp FROM Matter_Details WHERE "Number" = ?)"),
+    return recordStampOf(conn, QStringLiteral(R"(SELECT TimeStamp FROM Matter_Details WHERE Number = ?)"),
                          matterNumber);
 }
 
@@ -265,12 +265,12 @@ UnitOutcome saveClientCodes(Connection &conn, const QString &reference, const Cl
 {
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
-        c.execute(QStringLiteral("UPDATE Client_Details SET \"Local\" = ?, GenRef = ?, ClientType = ? "
+        c.execute(QStringLiteral("UPDATE Client_Details SET Local = ?, GenRef = ?, ClientType = ? "
                                  "WHERE Reference = ?"),
                   {codes.local, codes.genRef, codes.clientType, reference});
         for (int slot = 0; slot < 10; ++slot)
             c.execute(
-                QStringLiteral(R"(UPDATE ClientsDB SET DBCode = ? WHERE CliReference = ? AND "Number" = ?)"),
+                QStringLiteral(R"(UPDATE ClientsDB SET DBCode = ? WHERE CliReference = ? AND Number = ?)"),
                 {codes.dbCodes[size_t(slot)].trimmed(), reference, slot});
     });
 }
@@ -278,7 +278,7 @@ UnitOutcome saveClientCodes(Connection &conn, const QString &reference, const Cl
 std::array<QString, 10> loadDatabaseCodes(Connection &conn, const QString &reference)
 {
     const QString sql =
-        QStringLiteral(R"(SELECT DBCode, "Number" FROM ClientsDB WHERE CliReference = ? ORDER BY "Number")");
+        QStringLiteral(R"(SELECT DBCode, Number FROM ClientsDB WHERE CliReference = ? ORDER BY Number)");
     auto rs = conn.query(sql, {reference});
     if (rs.eof()) {
         common::runRecordUnit(conn, [&](TransactionGuard &unit) {
@@ -325,7 +325,7 @@ MatterSave addMatter(Connection &conn, const QString &clientRef, const MatterFie
         values.append(number);
         values.append(now);
         c.execute(QStringLiteral("INSERT INTO Matter_Details (") + kRecordMatterColumns +
-                      QStringLiteral(R"(, Status, Reference, "Number", TimeStamp) )"
+                      QStringLiteral(R"(, Status, Reference, Number, TimeStamp) )"
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   values);
         save.counter = threeDigits(counter);
@@ -348,7 +348,7 @@ MatterSave updateMatter(Connection &conn, const QString &matterNumber, const Mat
         sql += QStringLiteral("Status = ?, ");
         values.append(fields.status);
     }
-    sql += QStringLiteral(R"(TimeStamp = ? WHERE "Number" = ?)");
+    sql += QStringLiteral(R"(TimeStamp = ? WHERE Number = ?)");
     values.append(now);
     values.append(matterNumber);
     return updateRecordRow<MatterSave>(conn, sql, values, now);
@@ -395,7 +395,7 @@ MatterDeletion deleteMatter(Connection &conn, const QString &matterNumber)
         if (deletion.lines.any() || isUndeletableMatter(matterNumber))
             return;
         deletion.deleted =
-            unit.connection().execute(QStringLiteral(R"(DELETE FROM Matter_Details WHERE "Number" = ?)"),
+            unit.connection().execute(QStringLiteral(R"(DELETE FROM Matter_Details WHERE Number = ?)"),
                                       {matterNumber}) > 0;
     });
     if (deletion.outcome != UnitOutcome::Committed)
@@ -416,7 +416,7 @@ StatusCheck Check_Matter_Status_Change(Connection &conn, int statusIndex, const 
     if (statusIndex == 0)
         return check;
     auto rs = conn.query(
-        QStringLiteral(R"(SELECT Office_Bal, Client_Bal, Time_Bal FROM Matter_Details WHERE "Number" = ?)"),
+        QStringLiteral(R"(SELECT Office_Bal, Client_Bal, Time_Bal FROM Matter_Details WHERE Number = ?)"),
         {matterNumber});
     if (rs.eof()) {
         check.rowMissing = true;

@@ -68,14 +68,14 @@ const char *const kRunStatements[] = {
     // transaction's supplier; the few with neither are named afterwards.
     R"(INSERT INTO BankRecRun (TransLink, SubLink, PostDate, Ref, Kind, Amount, Details, TransType, Grouped,
     Account)
-SELECT n.TransLink, n.SubLink, t."Date", t.Reference, CASE WHEN n.DebitCredit = 'D' THEN 'L' ELSE 'C' END,
+SELECT n.TransLink, n.SubLink, t.Date, t.Reference, CASE WHEN n.DebitCredit = 'D' THEN 'L' ELSE 'C' END,
        COALESCE(t.Net, 0) + COALESCE(t.Vat, 0), t.Details, t.Type,
        CASE WHEN COALESCE(t.Type, '') IN ('JD', 'JC', 'MM') THEN 2
-            WHEN TRIM(t.Reference) <> '' AND t."Date" IS NOT NULL THEN 1 ELSE 0 END,
+            WHEN TRIM(t.Reference) <> '' AND t.Date IS NOT NULL THEN 1 ELSE 0 END,
        COALESCE((SELECT m.MatterRef FROM MatterTrans m WHERE m.TransLink = n.TransLink AND m.SubLink = n.SubLink
                  LIMIT 1),
                 (SELECT c.CreditorRef FROM CreditorTrans c WHERE c.TransLink = n.TransLink LIMIT 1))
-FROM NominalTrans n INNER JOIN Transactions t ON t."Number" = n.TransLink AND t.SubNumber = n.SubLink
+FROM NominalTrans n INNER JOIN Transactions t ON t.Number = n.TransLink AND t.SubNumber = n.SubLink
 WHERE n.NomCode = :bank AND n.TransLink > :start
 ORDER BY n.TransLink, n.SubLink)",
 };
@@ -84,11 +84,12 @@ const char *const kPlaceStatements[] = {
     "CREATE INDEX BankRecRun_Key ON BankRecRun (Grouped, PostDate, Ref, Kind, Seq)",
     "CREATE TEMPORARY TABLE BankRecJoined (Seq INTEGER PRIMARY KEY, Leader INTEGER, Existing INTEGER, "
     "Rank INTEGER)",
-    // The open items are read once each; only keys shared within the run are grouped.
+    // The open items are read once each; only keys shared within the run are grouped. The first NULL is
+    // typed, so the union's column is an integer wherever the statement runs.
     R"(INSERT INTO BankRecJoined (Seq, Leader, Existing, Rank)
 SELECT Seq, Leader, Existing, ROW_NUMBER() OVER (ORDER BY Seq) FROM (
-    SELECT w.Seq AS Seq, NULL AS Leader, MIN(b."Number") AS Existing
-    FROM BankRec b INNER JOIN BankRecRun w ON w.Grouped = 1 AND w.PostDate = b."Date" AND b.Ref = w.Ref
+    SELECT w.Seq AS Seq, CAST(NULL AS INTEGER) AS Leader, MIN(b.Number) AS Existing
+    FROM BankRec b INNER JOIN BankRecRun w ON w.Grouped = 1 AND w.PostDate = b.Date AND b.Ref = w.Ref
          AND b.Type = w.Kind
     WHERE b.BankCode = :bank AND b.Reconciled = :false GROUP BY w.Seq
     UNION ALL
@@ -100,7 +101,7 @@ SELECT Seq, Leader, Existing, ROW_NUMBER() OVER (ORDER BY Seq) FROM (
          INNER JOIN BankRecRun w ON w.Grouped = 1 AND w.PostDate = g.PostDate AND w.Ref = g.Ref
          AND w.Kind = g.Kind AND w.Seq > g.Leader
     WHERE NOT EXISTS (SELECT 1 FROM BankRec b WHERE b.BankCode = :bank AND b.Reconciled = :false
-                      AND b."Date" = g.PostDate AND b.Ref = g.Ref AND b.Type = g.Kind)) x)",
+                      AND b.Date = g.PostDate AND b.Ref = g.Ref AND b.Type = g.Kind)) x)",
     "CREATE INDEX BankRecJoined_Existing ON BankRecJoined (Existing)",
     "CREATE TEMPORARY TABLE BankRecGroups (Leader INTEGER PRIMARY KEY, Amount INTEGER, Link INTEGER)",
 };
@@ -208,9 +209,9 @@ platform::db::UnitOutcome Rebuild_Bank_Rec(const QString &bankCode, qint32 start
                     .arg(makerLink("l")));
         conn.execute(QStringLiteral(R"(UPDATE BankRec SET Amount = COALESCE(Amount, 0) +
     (SELECT SUM(w.Amount) FROM BankRecJoined j INNER JOIN BankRecRun w ON w.Seq = j.Seq
-     WHERE j.Existing = BankRec."Number")
-WHERE "Number" IN (SELECT j.Existing FROM BankRecJoined j))"));
-        execute(QStringLiteral(R"(INSERT INTO BankRec (BankCode, Ref, Amount, Type, "Date", DetailLink)
+     WHERE j.Existing = BankRec.Number)
+WHERE Number IN (SELECT j.Existing FROM BankRecJoined j))"));
+        execute(QStringLiteral(R"(INSERT INTO BankRec (BankCode, Ref, Amount, Type, Date, DetailLink)
 SELECT :bank, w.Ref, COALESCE(g.Amount, w.Amount), w.Kind, w.PostDate, %1
 FROM BankRecRun w LEFT JOIN BankRecGroups g ON g.Leader = w.Seq
 WHERE w.Seq NOT IN (SELECT j.Seq FROM BankRecJoined j) ORDER BY w.Seq)")
@@ -223,7 +224,7 @@ WHERE w.Seq NOT IN (SELECT j.Seq FROM BankRecJoined j) ORDER BY w.Seq)")
 SELECT x.Link, SUBSTRING(x.Account, 1, 18), COALESCE(x.Details, ''), COALESCE(x.TransType, ''), x.Amount
 FROM (SELECT w.Seq, w.Account, w.Details, w.TransType, w.Amount,
              CASE WHEN j.Seq IS NULL THEN %1
-                  WHEN j.Existing IS NOT NULL THEN (SELECT b.DetailLink FROM BankRec b WHERE b."Number" = j.Existing)
+                  WHEN j.Existing IS NOT NULL THEN (SELECT b.DetailLink FROM BankRec b WHERE b.Number = j.Existing)
                   ELSE (SELECT g.Link FROM BankRecGroups g WHERE g.Leader = j.Leader) END AS Link
       FROM BankRecRun w LEFT JOIN BankRecJoined j ON j.Seq = w.Seq) x
 WHERE x.Link > 0 ORDER BY x.Seq)")

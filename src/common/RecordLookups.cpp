@@ -53,7 +53,7 @@ QString Get_Client_Name(const QString &clientRef)
 bool Is_Matter_Open(const QString &matterNumber)
 {
     const Recordset rs = DataConnection.query(
-        QStringLiteral(R"(SELECT Status FROM Matter_Details WHERE "Number" = ? LIMIT 1)"), {matterNumber});
+        QStringLiteral(R"(SELECT Status FROM Matter_Details WHERE Number = ? LIMIT 1)"), {matterNumber});
     return !rs.eof() && rs.text(QStringLiteral("Status")) == QLatin1String("O");
 }
 
@@ -188,7 +188,7 @@ void Create_ClientsDB_Rows(platform::db::TransactionGuard &unit, const QString &
 {
     for (int slot = 0; slot <= 9; ++slot)
         unit.connection().execute(
-            QStringLiteral(R"(INSERT INTO ClientsDB (CliReference, "Number", DBCode) VALUES (?, ?, ''))"),
+            QStringLiteral(R"(INSERT INTO ClientsDB (CliReference, Number, DBCode) VALUES (?, ?, ''))"),
             {clientRef, slot});
 }
 

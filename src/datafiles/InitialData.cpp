@@ -52,7 +52,7 @@ void createClientsDbRows(Connection &conn, const QString &client)
 {
     for (int slot = 0; slot <= 9; ++slot)
         conn.execute(
-            QStringLiteral(R"(INSERT INTO ClientsDB (CliReference, "Number", DBCode) VALUES (?, ?, ''))"),
+            QStringLiteral(R"(INSERT INTO ClientsDB (CliReference, Number, DBCode) VALUES (?, ?, ''))"),
             {client, slot});
 }
 
@@ -147,7 +147,7 @@ void Init_Standing_Journals(Connection &conn)
 {
     conn.execute(QStringLiteral("DELETE FROM StandingJournals"));
     for (int slot = 1; slot <= 30; ++slot)
-        conn.execute(QStringLiteral(R"(INSERT INTO StandingJournals ("Number") VALUES (?))"), {slot});
+        conn.execute(QStringLiteral(R"(INSERT INTO StandingJournals (Number) VALUES (?))"), {slot});
 }
 
 void Init_Nominal_Accounts(Connection &conn, InitProgress *progress)
@@ -177,7 +177,7 @@ void Init_System_Client(Connection &conn, const QDate &today, InitProgress *prog
     bar.step();
     createClientsDbRows(conn, kSystemClient);
     for (const SystemMatter &matter : kSystemMatters) {
-        conn.execute(QStringLiteral(R"(INSERT INTO Matter_Details ("Number", Reference, Status, Start_Date, )"
+        conn.execute(QStringLiteral(R"(INSERT INTO Matter_Details (Number, Reference, Status, Start_Date, )"
                                     R"(Description, Memo) VALUES (?, ?, 'O', ?, ?, ?))"),
                      {QString::fromLatin1(matter.number), kSystemClient, toDb(today),
                       QString::fromLatin1(matter.description), QString::fromLatin1(matter.memo)});

@@ -19,7 +19,7 @@ int hashClearPasswords(Connection &conn)
     if (!conn.inTransaction())
         unit.emplace(conn);
     platform::db::Recordset rows = conn.query(QStringLiteral(
-        R"(SELECT "Number", Password FROM Users WHERE Password IS NOT NULL AND Password <> '')"));
+        R"(SELECT Number, Password FROM Users WHERE Password IS NOT NULL AND Password <> '')"));
     int hashed = 0;
     for (; !rows.eof(); rows.moveNext()) {
         const QString stored = rows.text(QStringLiteral("Password"));
@@ -28,7 +28,7 @@ int hashClearPasswords(Connection &conn)
         const QString hash = platform::crypto::hashPassword(stored);
         if (hash.isEmpty())
             throw std::runtime_error("A password could not be hashed.");
-        conn.execute(QStringLiteral(R"(UPDATE Users SET Password = ? WHERE "Number" = ?)"),
+        conn.execute(QStringLiteral(R"(UPDATE Users SET Password = ? WHERE Number = ?)"),
                      {hash, rows.value(QStringLiteral("Number"))});
         ++hashed;
     }

@@ -31,7 +31,7 @@ QVector<TableDdl> archiveTables()
         {QStringLiteral("ArchiveMatters"),
          {QStringLiteral(R"(CREATE TABLE ArchiveMatters (
     Reference TEXT COLLATE NOCASE,
-    "Number" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    Number TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     OldReference TEXT COLLATE NOCASE,
     Description_Code TEXT COLLATE NOCASE,
     Description TEXT COLLATE NOCASE,
@@ -52,8 +52,8 @@ QVector<TableDdl> archiveTables()
         {QStringLiteral("ArchiveTrans"),
          {QStringLiteral(R"(CREATE TABLE ArchiveTrans (
     Matter TEXT COLLATE NOCASE,
-    "Date" TEXT,
-    "Number" INTEGER,
+    Date TEXT,
+    Number INTEGER,
     Reference TEXT COLLATE NOCASE,
     Details TEXT COLLATE NOCASE,
     Type TEXT COLLATE NOCASE,
@@ -61,14 +61,14 @@ QVector<TableDdl> archiveTables()
     Vat INTEGER,
     DebitCredit TEXT COLLATE NOCASE
 ))"),
-          QStringLiteral(R"(CREATE INDEX ArchiveTrans_Matter ON ArchiveTrans (Matter, "Number"))"),
-          QStringLiteral(R"(CREATE INDEX ArchiveTrans_Date ON ArchiveTrans ("Date", Matter, "Number"))")}},
+          QStringLiteral(R"(CREATE INDEX ArchiveTrans_Matter ON ArchiveTrans (Matter, Number))"),
+          QStringLiteral(R"(CREATE INDEX ArchiveTrans_Date ON ArchiveTrans (Date, Matter, Number))")}},
 
         {QStringLiteral("ArchiveTime"),
          {QStringLiteral(R"(CREATE TABLE ArchiveTime (
     Matter TEXT COLLATE NOCASE,
-    "Date" TEXT,
-    "Number" INTEGER,
+    Date TEXT,
+    Number INTEGER,
     Reference TEXT COLLATE NOCASE,
     Details TEXT COLLATE NOCASE,
     Type TEXT COLLATE NOCASE,
@@ -76,7 +76,7 @@ QVector<TableDdl> archiveTables()
     Units INTEGER,
     DebitCredit TEXT COLLATE NOCASE
 ))"),
-          QStringLiteral(R"(CREATE INDEX ArchiveTime_Matter ON ArchiveTime (Matter, "Number"))")}},
+          QStringLiteral(R"(CREATE INDEX ArchiveTime_Matter ON ArchiveTime (Matter, Number))")}},
 
         {QStringLiteral("ArchiveUndertakings"),
          {QStringLiteral(R"(CREATE TABLE ArchiveUndertakings (

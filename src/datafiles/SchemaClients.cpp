@@ -31,7 +31,7 @@ QVector<TableDdl> clientTables()
     Partner TEXT COLLATE NOCASE,
     LastMatter INTEGER DEFAULT 0,
     ClientType TEXT COLLATE NOCASE,
-    "Local" TEXT COLLATE NOCASE,
+    Local TEXT COLLATE NOCASE,
     GenRef TEXT COLLATE NOCASE,
     TimeStamp TEXT
 ))"),
@@ -40,7 +40,7 @@ QVector<TableDdl> clientTables()
 
         {QStringLiteral("Matter_Details"),
          {QStringLiteral(R"(CREATE TABLE Matter_Details (
-    "Number" TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
+    Number TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
     Reference TEXT COLLATE NOCASE,
     OldRef TEXT COLLATE NOCASE,
     Fee_Earner TEXT COLLATE NOCASE,
@@ -70,15 +70,15 @@ QVector<TableDdl> clientTables()
         {QStringLiteral("ClientsDB"),
          {QStringLiteral(R"(CREATE TABLE ClientsDB (
     CliReference TEXT COLLATE NOCASE NOT NULL,
-    "Number" INTEGER NOT NULL,
+    Number INTEGER NOT NULL,
     DBCode TEXT COLLATE NOCASE,
-    PRIMARY KEY (CliReference, "Number")
+    PRIMARY KEY (CliReference, Number)
 ))"),
           QStringLiteral("CREATE INDEX ClientsDB_Code ON ClientsDB (DBCode)")}},
 
         {QStringLiteral("ClientRefs"), {QStringLiteral(R"(CREATE TABLE ClientRefs (
     Initials TEXT COLLATE NOCASE NOT NULL PRIMARY KEY,
-    "Number" INTEGER DEFAULT 0
+    Number INTEGER DEFAULT 0
 ))")}},
 
         // IDNumber is numbered afresh after a compacting, so it may be given again.

@@ -52,18 +52,18 @@ QVector<TableDdl> nominalTables()
         // Item numbers are given afresh after a compacting.
         {QStringLiteral("BankRec"),
          {QStringLiteral(R"(CREATE TABLE BankRec (
-    "Number" INTEGER PRIMARY KEY,
+    Number INTEGER PRIMARY KEY,
     BankCode TEXT COLLATE NOCASE,
     Ref TEXT COLLATE NOCASE,
     Amount INTEGER DEFAULT 0,
     Type TEXT COLLATE NOCASE,
-    "Date" TEXT,
+    Date TEXT,
     Reconciled INTEGER DEFAULT 0,
     RecPeriod INTEGER,
     RecDate TEXT,
     DetailLink INTEGER
 ))"),
-          QStringLiteral(R"(CREATE INDEX BankRec_Bank ON BankRec (BankCode, Reconciled, "Date"))")}},
+          QStringLiteral(R"(CREATE INDEX BankRec_Bank ON BankRec (BankCode, Reconciled, Date))")}},
 
         // The item's lines are read on every click and tick of the reconciliation.
         {QStringLiteral("BankRecDetails"),
@@ -89,7 +89,7 @@ QVector<TableDdl> nominalTables()
 
         // A slot never saved must read Amount 0.
         {QStringLiteral("StandingJournals"), {QStringLiteral(R"(CREATE TABLE StandingJournals (
-    "Number" INTEGER NOT NULL PRIMARY KEY,
+    Number INTEGER NOT NULL PRIMARY KEY,
     NomCode TEXT COLLATE NOCASE,
     Details TEXT COLLATE NOCASE,
     Amount INTEGER DEFAULT 0

@@ -9,22 +9,22 @@ QVector<TableDdl> postingTables()
     return {
         {QStringLiteral("Transactions"),
          {QStringLiteral(R"(CREATE TABLE Transactions (
-    "Date" TEXT,
+    Date TEXT,
     Details TEXT COLLATE NOCASE,
     Type TEXT COLLATE NOCASE,
     Reference TEXT COLLATE NOCASE,
     VatCode TEXT COLLATE NOCASE,
     Vat INTEGER DEFAULT 0,
     Net INTEGER DEFAULT 0,
-    "Number" INTEGER NOT NULL,
+    Number INTEGER NOT NULL,
     SubNumber INTEGER NOT NULL,
     Edited INTEGER DEFAULT 0,
     TempStatus INTEGER DEFAULT 0,
-    PRIMARY KEY ("Number", SubNumber)
+    PRIMARY KEY (Number, SubNumber)
 ))"),
-          QStringLiteral(R"(CREATE INDEX Transactions_Date ON Transactions ("Date"))"),
+          QStringLiteral(R"(CREATE INDEX Transactions_Date ON Transactions (Date))"),
           // The bills reports read the cost payments and the bills' lines of a year by their type.
-          QStringLiteral(R"(CREATE INDEX Transactions_Type ON Transactions (Type, "Number"))")}},
+          QStringLiteral(R"(CREATE INDEX Transactions_Type ON Transactions (Type, Number))")}},
 
         // Who corrected a posted line's date, reference, details or supplier code, when, and what it held.
         {QStringLiteral("TransactionEdits"),
@@ -33,7 +33,7 @@ QVector<TableDdl> postingTables()
     EditedAt TEXT,
     UserName TEXT COLLATE NOCASE,
     ComputerName TEXT COLLATE NOCASE,
-    "Number" INTEGER NOT NULL,
+    Number INTEGER NOT NULL,
     SubNumber INTEGER NOT NULL,
     OldDate TEXT,
     OldReference TEXT COLLATE NOCASE,
@@ -44,8 +44,7 @@ QVector<TableDdl> postingTables()
     OldSuppCode TEXT COLLATE NOCASE,
     NewSuppCode TEXT COLLATE NOCASE
 ))"),
-          QStringLiteral(
-              R"(CREATE INDEX TransactionEdits_Number ON TransactionEdits ("Number", SubNumber))")}},
+          QStringLiteral(R"(CREATE INDEX TransactionEdits_Number ON TransactionEdits (Number, SubNumber))")}},
 
         // One line may pay a supplier from the matter (SuppCode). Each carries its transaction line's date,
         // so a matter's lines between two dates are one range of one index, already in ledger order.
@@ -145,7 +144,7 @@ QVector<TableDdl> postingTables()
          {QStringLiteral(R"(CREATE TABLE Cheques (
     IDNumber INTEGER PRIMARY KEY AUTOINCREMENT,
     Payee TEXT COLLATE NOCASE,
-    "Date" TEXT,
+    Date TEXT,
     Reference TEXT COLLATE NOCASE,
     Amount INTEGER DEFAULT 0,
     Account TEXT COLLATE NOCASE,
@@ -160,7 +159,7 @@ QVector<TableDdl> postingTables()
         {QStringLiteral("Batch_Details"), {QStringLiteral(R"(CREATE TABLE Batch_Details (
     UserName TEXT COLLATE NOCASE,
     Matter TEXT COLLATE NOCASE,
-    "Date" TEXT,
+    Date TEXT,
     Details TEXT COLLATE NOCASE,
     Reference TEXT COLLATE NOCASE,
     Gross INTEGER DEFAULT 0,

@@ -47,7 +47,7 @@ QString usersTable()
     // Password holds a salted hash and is compared in code only, so it keeps binary collation.
     // NumMessages has no default: a row made by the user records reads it as empty.
     return QStringLiteral(R"(CREATE TABLE Users (
-    "Number" INTEGER PRIMARY KEY AUTOINCREMENT,
+    Number INTEGER PRIMARY KEY AUTOINCREMENT,
     UserName TEXT COLLATE NOCASE NOT NULL UNIQUE,
     Password TEXT,
     FullName TEXT COLLATE NOCASE,
@@ -158,10 +158,10 @@ QVector<TableDdl> settingsTables()
 
         {QStringLiteral("InterestRates"), {QStringLiteral(R"(CREATE TABLE InterestRates (
     IDNumber INTEGER PRIMARY KEY AUTOINCREMENT,
-    "Band" TEXT COLLATE NOCASE,
+    Band TEXT COLLATE NOCASE,
     RateDate TEXT,
     Rate REAL,
-    UNIQUE ("Band", RateDate)
+    UNIQUE (Band, RateDate)
 ))")}},
 
         {QStringLiteral("PeriodicDetails"), {QStringLiteral(R"(CREATE TABLE PeriodicDetails (

@@ -35,7 +35,7 @@ void invoiceDocumentKeys(FileGroup &g)
               QStringLiteral("DELETE FROM InvoiceDetail WHERE HeaderLink IN (") + later + QLatin1Char(')'));
         g.run(header,
               QStringLiteral("DELETE FROM InvoiceHeader WHERE EntryLink IN (") + later + QLatin1Char(')'));
-        g.run(header, QStringLiteral("DROP INDEX IF EXISTS \"Matter\""));
+        g.run(header, QStringLiteral("DROP INDEX IF EXISTS Matter"));
         g.createIndex(header, index, indexDdl(header, index));
     }
     const QString lines = QStringLiteral("MatterTrans");

@@ -154,11 +154,11 @@ void nominalLineDates(FileGroup &g)
     const bool vat = g.addColumn(table, QStringLiteral("TransVat INTEGER"));
     if (date || net || vat)
         g.run(table, QStringLiteral(R"(UPDATE NominalTrans SET
-    TransDate = (SELECT t."Date" FROM Transactions t WHERE t."Number" = NominalTrans.TransLink
+    TransDate = (SELECT t.Date FROM Transactions t WHERE t.Number = NominalTrans.TransLink
                  AND t.SubNumber = NominalTrans.SubLink),
-    TransNet = (SELECT t.Net FROM Transactions t WHERE t."Number" = NominalTrans.TransLink
+    TransNet = (SELECT t.Net FROM Transactions t WHERE t.Number = NominalTrans.TransLink
                 AND t.SubNumber = NominalTrans.SubLink),
-    TransVat = (SELECT t.Vat FROM Transactions t WHERE t."Number" = NominalTrans.TransLink
+    TransVat = (SELECT t.Vat FROM Transactions t WHERE t.Number = NominalTrans.TransLink
                 AND t.SubNumber = NominalTrans.SubLink))"));
     g.createIndex(table, QStringLiteral("NominalTrans_Date"), tableDdl(table).statements.at(3));
 }
@@ -169,7 +169,7 @@ void matterLineDates(FileGroup &g)
     const QString table = QStringLiteral("MatterTrans");
     if (g.addColumn(table, QStringLiteral("TransDate TEXT")))
         g.run(table, QStringLiteral(R"(UPDATE MatterTrans SET
-    TransDate = (SELECT t."Date" FROM Transactions t WHERE t."Number" = MatterTrans.TransLink
+    TransDate = (SELECT t.Date FROM Transactions t WHERE t.Number = MatterTrans.TransLink
                  AND t.SubNumber = MatterTrans.SubLink))"));
     g.createIndex(table, QStringLiteral("MatterTrans_Date"), tableDdl(table).statements.at(2));
 }

@@ -71,7 +71,7 @@ bool insertHeader(Connection &conn, const QString &matter, qint16 bill, DocType 
                   const std::optional<QString> &invoiceNumber)
 {
     const Recordset matterRow =
-        conn.query(QStringLiteral("SELECT Description FROM Matter_Details WHERE \"Number\" = ?"), {matter});
+        conn.query(QStringLiteral("SELECT Description FROM Matter_Details WHERE Number = ?"), {matter});
     if (matterRow.eof())
         return false;
     const Recordset client =
@@ -109,7 +109,7 @@ UnitOutcome madeElsewhereIsMade(UnitOutcome outcome)
 }
 
 const QString kCreditLinesSql = QStringLiteral(
-    "FROM MatterTrans m JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = m.SubLink "
+    "FROM MatterTrans m JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink "
     "WHERE m.MatterRef = ? AND m.BillNumber = ? AND t.Type = ?");
 
 DocumentHeader headerOf(const Recordset &rs)
@@ -181,14 +181,14 @@ UnitOutcome Create_Invoice(const QString &matter, qint16 billNumber, const QDate
         if (!insertHeader(c, matter, billNumber, DocType::Invoice, invoiceDate, reference))
             return;
         const qint64 link = *entryLinkOf(c, matter, billNumber, DocType::Invoice);
-        Recordset lines = c.query(
-            QStringLiteral("SELECT t.Details, t.Net, t.Vat, t.Type, t.\"Date\", t.VatCode, m.DebitCredit "
-                           "FROM MatterTrans m JOIN Transactions t ON t.\"Number\" = m.TransLink AND "
-                           "t.SubNumber = m.SubLink WHERE m.MatterRef = ? AND m.BillNumber = ? AND "
-                           "m.BillStatus <> ? AND m.BillStatus <> ? "
-                           "ORDER BY t.\"Date\", t.\"Number\", t.SubNumber"),
-            {matter, billNumber, static_cast<qint16>(BillStatus::NotBillable),
-             static_cast<qint16>(BillStatus::BillVat)});
+        Recordset lines =
+            c.query(QStringLiteral("SELECT t.Details, t.Net, t.Vat, t.Type, t.Date, t.VatCode, m.DebitCredit "
+                                   "FROM MatterTrans m JOIN Transactions t ON t.Number = m.TransLink AND "
+                                   "t.SubNumber = m.SubLink WHERE m.MatterRef = ? AND m.BillNumber = ? AND "
+                                   "m.BillStatus <> ? AND m.BillStatus <> ? "
+                                   "ORDER BY t.Date, t.Number, t.SubNumber"),
+                    {matter, billNumber, static_cast<qint16>(BillStatus::NotBillable),
+                     static_cast<qint16>(BillStatus::BillVat)});
         qint16 item = kFirstBillItem;
         for (; !lines.eof(); lines.moveNext(), ++item) {
             const bool charge =
@@ -213,8 +213,8 @@ std::optional<BillSummary> Bill_Summary(const QString &matter, qint16 billNumber
 {
     const Recordset rs = conn.query(
         QStringLiteral(
-            "SELECT b.CostsNet, b.CostsVat, b.DisbNet, b.DisbVat, t.\"Date\", t.Details, t.\"Number\", "
-            "t.Reference FROM Bills b JOIN Transactions t ON t.\"Number\" = b.TransLink AND t.SubNumber = "
+            "SELECT b.CostsNet, b.CostsVat, b.DisbNet, b.DisbVat, t.Date, t.Details, t.Number, "
+            "t.Reference FROM Bills b JOIN Transactions t ON t.Number = b.TransLink AND t.SubNumber = "
             "b.SubLink WHERE b.MatterRef = ? AND b.BillNumber = ?"),
         {matter, billNumber});
     if (rs.eof())
@@ -234,10 +234,9 @@ std::optional<CreditNoteLine> Find_Credit_Note(const QString &matter, qint16 bil
     if (billNumber <= 0)
         return std::nullopt;
     const QString creditType = posting::codeText(TransType::CreditNote);
-    const Recordset line =
-        conn.query(QStringLiteral("SELECT t.\"Number\", t.\"Date\", t.Details, t.Net ") + kCreditLinesSql +
-                       QStringLiteral(" ORDER BY t.\"Number\", t.SubNumber"),
-                   {matter, billNumber, creditType});
+    const Recordset line = conn.query(QStringLiteral("SELECT t.Number, t.Date, t.Details, t.Net ") +
+                                          kCreditLinesSql + QStringLiteral(" ORDER BY t.Number, t.SubNumber"),
+                                      {matter, billNumber, creditType});
     if (line.eof())
         return std::nullopt;
     CreditNoteLine found;
@@ -247,7 +246,7 @@ std::optional<CreditNoteLine> Find_Credit_Note(const QString &matter, qint16 bil
     found.gross = line.currency(QStringLiteral("Net"));
     found.creditCount = line.recordCount();
     found.vat = platform::db::currencyOf(
-        conn.scalar(QStringLiteral("SELECT COALESCE(SUM(Vat), 0) FROM Transactions WHERE \"Number\" = ?"),
+        conn.scalar(QStringLiteral("SELECT COALESCE(SUM(Vat), 0) FROM Transactions WHERE Number = ?"),
                     {found.transNumber}));
     return found;
 }
@@ -257,7 +256,7 @@ QVector<qint16> Credit_Note_Bills(const QString &matter, Connection &conn)
     return billNumbersOf(
         conn,
         QStringLiteral(
-            "SELECT DISTINCT m.BillNumber FROM MatterTrans m JOIN Transactions t ON t.\"Number\" = "
+            "SELECT DISTINCT m.BillNumber FROM MatterTrans m JOIN Transactions t ON t.Number = "
             "m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef = ? AND m.BillNumber > 0 AND "
             "t.Type = ? ORDER BY m.BillNumber"),
         {matter, posting::codeText(TransType::CreditNote)});

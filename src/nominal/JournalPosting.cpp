@@ -29,9 +29,9 @@ qint32 Get_Opening_Trans_Number(Connection &conn)
 
 QDate Get_Opening_Trans_Date(Connection &conn)
 {
-    const platform::db::Recordset first = conn.query(
-        QStringLiteral("SELECT \"Date\" FROM Transactions WHERE \"Number\" = ? ORDER BY SubNumber"),
-        {Get_Opening_Trans_Number(conn)});
+    const platform::db::Recordset first =
+        conn.query(QStringLiteral("SELECT Date FROM Transactions WHERE Number = ? ORDER BY SubNumber"),
+                   {Get_Opening_Trans_Number(conn)});
     if (first.eof() || !first.date(QStringLiteral("Date")).isValid())
         return platform::os::today();
     return first.date(QStringLiteral("Date"));
@@ -40,7 +40,7 @@ QDate Get_Opening_Trans_Date(Connection &conn)
 int Get_Next_Sub_Number(Connection &conn, qint32 number)
 {
     const QVariant highest =
-        conn.scalar(QStringLiteral("SELECT MAX(SubNumber) FROM Transactions WHERE \"Number\" = ?"), {number});
+        conn.scalar(QStringLiteral("SELECT MAX(SubNumber) FROM Transactions WHERE Number = ?"), {number});
     return highest.isValid() ? highest.toInt() : 0;
 }
 
@@ -173,8 +173,8 @@ JournalResult Post_Journal_Batch(Connection &conn, const EntryBatch &batch, Jour
 
 bool Load_Standing_Journals(Connection &conn, EntryBatch &batch)
 {
-    const platform::db::Recordset stored = conn.query(QStringLiteral(
-        "SELECT \"Number\", NomCode, Details, Amount FROM StandingJournals ORDER BY \"Number\""));
+    const platform::db::Recordset stored = conn.query(
+        QStringLiteral("SELECT Number, NomCode, Details, Amount FROM StandingJournals ORDER BY Number"));
     if (stored.eof())
         return false;
     posting::Open_Batch(batch, kJournalLines);
@@ -217,7 +217,7 @@ StandingSave Save_Standing_Journals(Connection &conn, const EntryBatch &batch)
                 for (int n = 1; n <= kJournalLines; ++n) {
                     const BatchRow row = n <= batch.size() ? batch.row(n - 1) : BatchRow();
                     c.execute(QStringLiteral("UPDATE StandingJournals SET NomCode = ?, Details = ?, "
-                                             "Amount = ? WHERE \"Number\" = ?"),
+                                             "Amount = ? WHERE Number = ?"),
                               {row.used() ? row.Matter : QString(), row.used() ? row.Details : QString(),
                                row.used() ? row.Net : Currency(), n});
                 }

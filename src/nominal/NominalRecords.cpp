@@ -225,11 +225,11 @@ UnitOutcome updateBankRec(Connection &conn, const QString &code, bool reconcile,
             if (item.ticked) {
                 if (reconcile)
                     c.execute(QStringLiteral("UPDATE BankRec SET Reconciled = ?, RecPeriod = ?, RecDate = ? "
-                                             "WHERE \"Number\" = ?"),
+                                             "WHERE Number = ?"),
                               {true, period, today, item.number});
                 else
                     c.execute(QStringLiteral("UPDATE BankRec SET Reconciled = ?, RecPeriod = ?, RecDate = ? "
-                                             "WHERE \"Number\" = ?"),
+                                             "WHERE Number = ?"),
                               {false, 0, QVariant(), item.number});
             } else if (copy && item.date.isValid()) {
                 c.execute(

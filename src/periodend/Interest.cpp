@@ -54,8 +54,8 @@ Currency Get_Client_Balance_At(platform::db::Connection &conn, const QString &ma
     return platform::db::currencyOf(conn.scalar(
         QStringLiteral(
             "SELECT COALESCE(SUM(CASE m.DebitCredit WHEN 'CC' THEN t.Net WHEN 'CD' THEN -t.Net ELSE 0 "
-            "END), 0) FROM MatterTrans m INNER JOIN Transactions t ON t.\"Number\" = m.TransLink AND "
-            "t.SubNumber = m.SubLink WHERE m.MatterRef = ? AND t.\"Date\" < ?"),
+            "END), 0) FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND "
+            "t.SubNumber = m.SubLink WHERE m.MatterRef = ? AND t.Date < ?"),
         {matter, date}));
 }
 
@@ -65,11 +65,10 @@ Currency Calc_Matter_Interest(platform::db::Connection &conn, const QString &mat
     const QDate today = platform::os::today();
     QVector<ClientMove> moves;
     for (auto rs = conn.query(
-             QStringLiteral(
-                 "SELECT t.\"Date\", t.Net, m.DebitCredit FROM MatterTrans m INNER JOIN "
-                 "Transactions t ON m.TransLink = t.\"Number\" AND m.SubLink = t.SubNumber WHERE "
-                 "m.MatterRef = ? AND (m.DebitCredit = ? OR m.DebitCredit = ?) AND t.\"Date\" <= ? "
-                 "AND t.Type <> ? ORDER BY t.\"Date\", t.\"Number\", t.SubNumber"),
+             QStringLiteral("SELECT t.Date, t.Net, m.DebitCredit FROM MatterTrans m INNER JOIN "
+                            "Transactions t ON m.TransLink = t.Number AND m.SubLink = t.SubNumber WHERE "
+                            "m.MatterRef = ? AND (m.DebitCredit = ? OR m.DebitCredit = ?) AND t.Date <= ? "
+                            "AND t.Type <> ? ORDER BY t.Date, t.Number, t.SubNumber"),
              {matter, posting::codeText(posting::Side::ClientDebit),
               posting::codeText(posting::Side::ClientCredit), today,
               posting::codeText(posting::TransType::Memo)});
@@ -106,8 +105,7 @@ InterestTable InterestTable::load(platform::db::Connection &conn)
         table.bands_.thresholds[i] = rs.currency(QStringLiteral("Amount"));
     }
     table.readRates(
-        conn,
-        QStringLiteral("SELECT \"Band\", RateDate, Rate FROM InterestRates ORDER BY \"Band\", RateDate"), {});
+        conn, QStringLiteral("SELECT Band, RateDate, Rate FROM InterestRates ORDER BY Band, RateDate"), {});
     return table;
 }
 
@@ -115,7 +113,7 @@ InterestTable InterestTable::loadBand(platform::db::Connection &conn, const QStr
 {
     InterestTable table;
     table.readRates(conn,
-                    QStringLiteral("SELECT \"Band\", RateDate, Rate FROM InterestRates WHERE \"Band\" = ? "
+                    QStringLiteral("SELECT Band, RateDate, Rate FROM InterestRates WHERE Band = ? "
                                    "ORDER BY RateDate"),
                     {band});
     return table;

@@ -47,8 +47,8 @@ EditCandidate Load_Edit_Transaction(qint32 number, Connection &conn)
         c.refusal = EditRefusal::NotCurrentYear;
         return c;
     }
-    auto rs = conn.query(QStringLiteral("SELECT SubNumber, \"Date\", Reference, Type, Details, Net, Vat FROM "
-                                        "Transactions WHERE \"Number\" = ? ORDER BY SubNumber LIMIT 1"),
+    auto rs = conn.query(QStringLiteral("SELECT SubNumber, Date, Reference, Type, Details, Net, Vat FROM "
+                                        "Transactions WHERE Number = ? ORDER BY SubNumber LIMIT 1"),
                          {number});
     if (rs.eof()) {
         c.refusal = EditRefusal::DoesNotExist;
@@ -180,11 +180,11 @@ EditOutcome Save_Edited_Transaction(const TransactionEdit &edit, Connection &con
             if (firstOnly)
                 params.append(edit.firstLine);
             c.execute(
-                QStringLiteral("INSERT INTO TransactionEdits (EditedAt, UserName, ComputerName, \"Number\", "
+                QStringLiteral("INSERT INTO TransactionEdits (EditedAt, UserName, ComputerName, Number, "
                                "SubNumber, OldDate, OldReference, OldDetails, NewDate, NewReference, "
-                               "NewDetails, OldSuppCode, NewSuppCode) SELECT ?, ?, ?, \"Number\", SubNumber, "
-                               "\"Date\", Reference, Details, ?, ?, COALESCE(?, Details), ?, ? FROM "
-                               "Transactions WHERE \"Number\" = ? AND ") +
+                               "NewDetails, OldSuppCode, NewSuppCode) SELECT ?, ?, ?, Number, SubNumber, "
+                               "Date, Reference, Details, ?, ?, COALESCE(?, Details), ?, ? FROM "
+                               "Transactions WHERE Number = ? AND ") +
                     where,
                 params);
         };
@@ -196,9 +196,9 @@ EditOutcome Save_Edited_Transaction(const TransactionEdit &edit, Connection &con
             params.append(edit.number);
             if (firstOnly)
                 params.append(edit.firstLine);
-            c.execute(QStringLiteral("UPDATE Transactions SET \"Date\" = ?, Reference = ?, ") +
+            c.execute(QStringLiteral("UPDATE Transactions SET Date = ?, Reference = ?, ") +
                           (newDetails ? QStringLiteral("Details = ?, ") : QString()) +
-                          QStringLiteral("Edited = ? WHERE \"Number\" = ? AND ") + where,
+                          QStringLiteral("Edited = ? WHERE Number = ? AND ") + where,
                       params);
         };
         keep(rule.detailsLines, true);
@@ -214,12 +214,11 @@ EditOutcome Save_Edited_Transaction(const TransactionEdit &edit, Connection &con
         // The ledger lines carry their transaction line's date for the ledgers' reads.
         c.execute(
             QStringLiteral("UPDATE MatterTrans SET TransDate = ? WHERE TransLink = ? AND SubLink IN (SELECT "
-                           "SubNumber FROM Transactions WHERE \"Number\" = ? AND \"Date\" = ?)"),
+                           "SubNumber FROM Transactions WHERE Number = ? AND Date = ?)"),
             {date, edit.number, edit.number, date});
-        c.execute(
-            QStringLiteral("UPDATE NominalTrans SET TransDate = ? WHERE TransLink = ? AND SubLink IN "
-                           "(SELECT SubNumber FROM Transactions WHERE \"Number\" = ? AND \"Date\" = ?)"),
-            {date, edit.number, edit.number, date});
+        c.execute(QStringLiteral("UPDATE NominalTrans SET TransDate = ? WHERE TransLink = ? AND SubLink IN "
+                                 "(SELECT SubNumber FROM Transactions WHERE Number = ? AND Date = ?)"),
+                  {date, edit.number, edit.number, date});
     });
     return outcome == platform::db::UnitOutcome::Committed ? EditOutcome::Saved : EditOutcome::NotSaved;
 }

@@ -49,20 +49,20 @@ QVector<MatterFinding> Matter_Balance_Faults(platform::db::Connection &conn)
     QVector<MatterFinding> found;
     conn.forEachRow(
         QStringLiteral(
-            "SELECT d.\"Number\", d.Office_Bal, COALESCE(m.office, 0), d.Client_Bal, COALESCE(m.client, 0), "
+            "SELECT d.Number, d.Office_Bal, COALESCE(m.office, 0), d.Client_Bal, COALESCE(m.client, 0), "
             "d.Time_Bal, COALESCE(t.total, 0) FROM Matter_Details d "
             "LEFT JOIN (SELECT l.MatterRef AS matter, "
             "SUM(CASE l.DebitCredit WHEN 'OD' THEN x.Net WHEN 'OC' THEN -x.Net ELSE 0 END) AS office, "
             "SUM(CASE l.DebitCredit WHEN 'CC' THEN x.Net WHEN 'CD' THEN -x.Net ELSE 0 END) AS client "
-            "FROM MatterTrans l INNER JOIN Transactions x ON x.\"Number\" = l.TransLink AND x.SubNumber = "
-            "l.SubLink GROUP BY l.MatterRef) m ON m.matter = d.\"Number\" "
+            "FROM MatterTrans l INNER JOIN Transactions x ON x.Number = l.TransLink AND x.SubNumber = "
+            "l.SubLink GROUP BY l.MatterRef) m ON m.matter = d.Number "
             "LEFT JOIN (SELECT l.MatterRef AS matter, "
             "SUM(CASE l.DebitCredit WHEN 'D' THEN x.Net WHEN 'C' THEN -x.Net ELSE 0 END) AS total "
-            "FROM TimeTrans l INNER JOIN Transactions x ON x.\"Number\" = l.TransLink AND x.SubNumber = "
-            "l.SubLink GROUP BY l.MatterRef) t ON t.matter = d.\"Number\" "
+            "FROM TimeTrans l INNER JOIN Transactions x ON x.Number = l.TransLink AND x.SubNumber = "
+            "l.SubLink GROUP BY l.MatterRef) t ON t.matter = d.Number "
             "WHERE d.Office_Bal IS NULL OR d.Client_Bal IS NULL OR d.Time_Bal IS NULL "
             "OR d.Office_Bal <> COALESCE(m.office, 0) OR d.Client_Bal <> COALESCE(m.client, 0) "
-            "OR d.Time_Bal <> COALESCE(t.total, 0) ORDER BY d.\"Number\""),
+            "OR d.Time_Bal <> COALESCE(t.total, 0) ORDER BY d.Number"),
         {}, [&](const QVector<QVariant> &row) {
             found.push_back({row[0].toString(), difference(row[1], row[2]), difference(row[3], row[4]),
                              difference(row[5], row[6])});
@@ -77,7 +77,7 @@ QVector<AccountFinding> Nominal_Balance_Faults(platform::db::Connection &conn)
         QStringLiteral(
             "SELECT l.NomCode AS account, SUM(CASE WHEN l.DebitCredit = 'D' THEN 1 ELSE -1 END * "
             "CASE a.TransType WHEN 'V' THEN x.Vat WHEN 'G' THEN x.Net + x.Vat ELSE x.Net END) AS total "
-            "FROM NominalTrans l INNER JOIN Transactions x ON x.\"Number\" = l.TransLink AND "
+            "FROM NominalTrans l INNER JOIN Transactions x ON x.Number = l.TransLink AND "
             "x.SubNumber = l.SubLink INNER JOIN Nominal a ON a.Code = l.NomCode GROUP BY l.NomCode"));
 }
 
@@ -88,7 +88,7 @@ QVector<AccountFinding> Supplier_Balance_Faults(platform::db::Connection &conn)
         QStringLiteral(
             "SELECT l.CreditorRef AS account, SUM(CASE WHEN l.DebitCredit = 'D' THEN 1 ELSE -1 END * "
             "(x.Net + x.Vat)) AS total FROM CreditorTrans l INNER JOIN Transactions x ON "
-            "x.\"Number\" = l.TransLink AND x.SubNumber = l.SubLink GROUP BY l.CreditorRef"));
+            "x.Number = l.TransLink AND x.SubNumber = l.SubLink GROUP BY l.CreditorRef"));
 }
 
 QString Matter_Fault_Text(const MatterFinding &f)

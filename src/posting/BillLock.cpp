@@ -102,9 +102,9 @@ platform::db::Recordset Bill_Items(const QString &matter, qint16 billNumber, pla
 {
     return conn.query(
         QStringLiteral(
-            "SELECT * FROM MatterTrans m INNER JOIN Transactions t ON t.\"Number\" = m.TransLink AND "
+            "SELECT * FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND "
             "t.SubNumber = m.SubLink WHERE m.MatterRef = ? AND m.BillNumber = ? AND m.BillStatus <> ? "
-            "AND m.BillStatus <> ? ORDER BY t.\"Date\", t.\"Number\", t.SubNumber"),
+            "AND m.BillStatus <> ? ORDER BY t.Date, t.Number, t.SubNumber"),
         {matter, billNumber, static_cast<int>(BillStatus::NotBillable),
          static_cast<int>(BillStatus::BillVat)});
 }

@@ -57,7 +57,7 @@ bool Check_Overdraw_Warning(const QString &matter, Currency amount, Side side, E
     const Currency tested = amount + others;
 
     const platform::db::Recordset rs = conn.query(
-        QStringLiteral("SELECT Office_Bal, Client_Bal FROM Matter_Details WHERE \"Number\" = ? LIMIT 1"),
+        QStringLiteral("SELECT Office_Bal, Client_Bal FROM Matter_Details WHERE Number = ? LIMIT 1"),
         {matter});
     if (rs.eof())
         return true;
@@ -105,7 +105,7 @@ bool Take_Matter_Lock(const QString &matter, MatterProcess process, platform::db
 {
     for (;;) {
         const platform::db::Recordset rs = conn.query(
-            QStringLiteral("SELECT UserName, Process FROM Matter_Details WHERE \"Number\" = ? LIMIT 1"),
+            QStringLiteral("SELECT UserName, Process FROM Matter_Details WHERE Number = ? LIMIT 1"),
             {matter});
         if (rs.eof())
             return false;
@@ -121,7 +121,7 @@ bool Take_Matter_Lock(const QString &matter, MatterProcess process, platform::db
         common::DataUpdate update(conn, common::recordLockedQuestion());
         const UnitOutcome outcome = update.run([&](TransactionGuard &unit) {
             written = unit.connection().execute(
-                QStringLiteral("UPDATE Matter_Details SET UserName = ?, Process = ? WHERE \"Number\" = ? "
+                QStringLiteral("UPDATE Matter_Details SET UserName = ?, Process = ? WHERE Number = ? "
                                "AND COALESCE(UserName, '') = ? AND COALESCE(Process, 0) = ?"),
                 {common::CurrentUser, static_cast<int>(process), matter, holder, held});
         });
@@ -140,7 +140,7 @@ bool Clear_Matter_Lock(const QString &matter, platform::db::Connection &conn)
     const UnitOutcome outcome = update.run([&](TransactionGuard &unit) {
         freed = unit.connection().execute(
             QStringLiteral(
-                "UPDATE Matter_Details SET UserName = '', Process = 0 WHERE \"Number\" = ? AND UserName = ?"),
+                "UPDATE Matter_Details SET UserName = '', Process = 0 WHERE Number = ? AND UserName = ?"),
             {matter, common::CurrentUser});
     });
     return outcome == UnitOutcome::Committed && freed == 1;

@@ -39,11 +39,10 @@ SettledItem Settle_Bill_Item(TransactionGuard &unit, const QString &matter, qint
 {
     // The item as it stands now, not as it was listed.
     const Recordset rs = unit.connection().query(
-        QStringLiteral(
-            "SELECT t.Net, t.Vat, t.VatCode, t.Type, m.OutNet, m.OutVat, m.DebitCredit FROM "
-            "MatterTrans m INNER JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = "
-            "m.SubLink WHERE m.TransLink = ? AND m.SubLink = ? AND m.MatterRef = ? AND "
-            "m.BillNumber = ? AND m.BillStatus <> ? AND m.BillStatus <> ?"),
+        QStringLiteral("SELECT t.Net, t.Vat, t.VatCode, t.Type, m.OutNet, m.OutVat, m.DebitCredit FROM "
+                       "MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = "
+                       "m.SubLink WHERE m.TransLink = ? AND m.SubLink = ? AND m.MatterRef = ? AND "
+                       "m.BillNumber = ? AND m.BillStatus <> ? AND m.BillStatus <> ?"),
         {a.item.transLink, a.item.subLink, matter, billNumber, static_cast<int>(BillStatus::NotBillable),
          static_cast<int>(BillStatus::BillVat)});
     if (rs.eof())

@@ -49,8 +49,8 @@ bool cancellable(Connection &conn, const QString &matter, qint16 billNumber)
     if (billNumber < 1)
         return false;
     const Recordset rs = conn.query(
-        QStringLiteral("SELECT b.CostsNet, b.CostsVat, b.DisbNet, b.DisbVat, b.Outstanding, t.\"Number\" "
-                       "FROM Bills b INNER JOIN Transactions t ON t.\"Number\" = b.TransLink AND "
+        QStringLiteral("SELECT b.CostsNet, b.CostsVat, b.DisbNet, b.DisbVat, b.Outstanding, t.Number "
+                       "FROM Bills b INNER JOIN Transactions t ON t.Number = b.TransLink AND "
                        "t.SubNumber = b.SubLink WHERE b.MatterRef = ? AND b.BillNumber = ?"),
         {matter, billNumber});
     if (rs.eof())
@@ -127,7 +127,7 @@ Currency Cancel_Billed_Time(TransactionGuard &unit, const CreditNoteEntry &entry
     Connection &conn = unit.connection();
     const Recordset sums = conn.query(
         QStringLiteral("SELECT SUM(t.Net) AS TimeNet, SUM(tt.CostAmount) AS TimeCost, SUM(tt.Units) AS "
-                       "TimeUnits FROM TimeTrans tt INNER JOIN Transactions t ON t.\"Number\" = tt.TransLink "
+                       "TimeUnits FROM TimeTrans tt INNER JOIN Transactions t ON t.Number = tt.TransLink "
                        "AND t.SubNumber = tt.SubLink WHERE tt.MatterRef = ? AND tt.BillNumber = ?"),
         {entry.matter, static_cast<qint32>(entry.billNumber)});
     const Currency net = sums.currency(QStringLiteral("TimeNet"));

@@ -34,8 +34,8 @@ PaidBillFigures Read_Paid_Bill(const QString &matter, qint16 billNumber, Connect
     PaidBillFigures f;
     const Recordset bill = conn.query(
         QStringLiteral("SELECT b.Outstanding, b.CostsNet, b.CostsVat, b.DisbNet, b.DisbVat, b.Canceled, "
-                       "b.BillNumber, t.\"Date\", t.Details, t.Reference, t.VatCode FROM Bills b INNER JOIN "
-                       "Transactions t ON t.\"Number\" = b.TransLink AND t.SubNumber = b.SubLink WHERE "
+                       "b.BillNumber, t.Date, t.Details, t.Reference, t.VatCode FROM Bills b INNER JOIN "
+                       "Transactions t ON t.Number = b.TransLink AND t.SubNumber = b.SubLink WHERE "
                        "b.MatterRef = ? AND b.BillNumber = ?"),
         {matter, billNumber});
     if (bill.eof())
@@ -54,14 +54,13 @@ PaidBillFigures Read_Paid_Bill(const QString &matter, qint16 billNumber, Connect
 
     // Types and sides compared exactly, as stored.
     const QString lines = QStringLiteral(
-        "FROM Transactions t INNER JOIN MatterTrans m ON t.\"Number\" = m.TransLink AND t.SubNumber = "
+        "FROM Transactions t INNER JOIN MatterTrans m ON t.Number = m.TransLink AND t.SubNumber = "
         "m.SubLink WHERE m.MatterRef = ? AND m.BillNumber = ?");
     const Recordset sums = conn.query(
-        QStringLiteral(
-            "SELECT SUM(CASE WHEN t.Type = ? THEN t.Net ELSE 0 END) AS Paid, SUM(CASE WHEN t.Type "
-            "= ? THEN t.Net ELSE 0 END) AS Credited, SUM(CASE WHEN t.Type = ? AND m.DebitCredit = "
-            "? THEN t.Net ELSE 0 END) AS FromClient, MAX(CASE WHEN t.Type = ? THEN t.\"Date\" END) "
-            "AS LastPaid ") +
+        QStringLiteral("SELECT SUM(CASE WHEN t.Type = ? THEN t.Net ELSE 0 END) AS Paid, SUM(CASE WHEN t.Type "
+                       "= ? THEN t.Net ELSE 0 END) AS Credited, SUM(CASE WHEN t.Type = ? AND m.DebitCredit = "
+                       "? THEN t.Net ELSE 0 END) AS FromClient, MAX(CASE WHEN t.Type = ? THEN t.Date END) "
+                       "AS LastPaid ") +
             lines,
         {codeText(TransType::CostPayment), codeText(TransType::CreditNote),
          codeText(TransType::TransferDebit), codeText(Side::ClientDebit), codeText(TransType::CostPayment),
@@ -72,9 +71,9 @@ PaidBillFigures Read_Paid_Bill(const QString &matter, qint16 billNumber, Connect
     if (!sums.isNull(QStringLiteral("LastPaid")))
         f.lastPaymentDate = sums.date(QStringLiteral("LastPaid"));
     f.paymentVat = platform::db::currencyOf(conn.scalar(
-        QStringLiteral("SELECT SUM(bp.Vat) FROM BillPayments bp INNER JOIN Transactions t ON t.\"Number\" = "
+        QStringLiteral("SELECT SUM(bp.Vat) FROM BillPayments bp INNER JOIN Transactions t ON t.Number = "
                        "bp.PaidTransNumber AND t.SubNumber = bp.PaidTransSub INNER JOIN MatterTrans m ON "
-                       "t.\"Number\" = m.TransLink AND t.SubNumber = m.SubLink WHERE t.Type = ? AND "
+                       "t.Number = m.TransLink AND t.SubNumber = m.SubLink WHERE t.Type = ? AND "
                        "m.MatterRef = ? AND m.BillNumber = ?"),
         {codeText(TransType::CostPayment), matter, billNumber}));
     return f;

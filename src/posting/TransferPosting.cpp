@@ -175,9 +175,8 @@ bool Check_Transfer_Balances(EntryBatch &Batch, const QString &FromMatter, const
 
     const QString combined = QStringLiteral("in combination with other entries in this batch, ");
     const auto balancesOf = [&](const QString &matter) {
-        return conn.query(
-            QStringLiteral("SELECT Office_Bal,Client_Bal FROM Matter_Details WHERE \"Number\" = ?"),
-            {matter});
+        return conn.query(QStringLiteral("SELECT Office_Bal,Client_Bal FROM Matter_Details WHERE Number = ?"),
+                          {matter});
     };
     QString warning;
     if (fromKind == BankKind::Client) {

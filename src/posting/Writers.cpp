@@ -80,9 +80,9 @@ struct Ledger
     MissingAccount::Kind kind;
 };
 constexpr Ledger kNominal{"NominalTrans", "Nominal", "Code", MissingAccount::Kind::Nominal};
-constexpr Ledger kMatters{"MatterTrans", "Matter_Details", "\"Number\"", MissingAccount::Kind::Matter};
+constexpr Ledger kMatters{"MatterTrans", "Matter_Details", "Number", MissingAccount::Kind::Matter};
 constexpr Ledger kSuppliers{"CreditorTrans", "Creditors", "Reference", MissingAccount::Kind::Supplier};
-constexpr Ledger kTime{"TimeTrans", "Matter_Details", "\"Number\"", MissingAccount::Kind::Matter};
+constexpr Ledger kTime{"TimeTrans", "Matter_Details", "Number", MissingAccount::Kind::Matter};
 
 // One ledger line, written only beside its account: selected from the account's row, so no row means no
 // account (aliased a). `values` fill `columns` in order; the columns `copied` from a `join` (with its own
@@ -156,8 +156,8 @@ void Transaction::AddTrans(const QDate &TheDate, const QString &Details, const Q
                            qint16 SubNumber, posting::TransType TransType)
 {
     Conn.execute(
-        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
-                       "\"Number\", SubNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, VatCode, Vat, Net, "
+                       "Number, SubNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {TheDate, Details, codeText(TransType), Reference, VatCode, Vat, Net, TransNumber, SubNumber});
     afterWrite(QStringLiteral("Transactions"));
 }
@@ -176,8 +176,8 @@ void NominalT::AddTrans(const QString &NomCode, qint32 TransNumber, qint16 SubLi
         Conn, kNominal,
         QStringLiteral("NomCode, TransLink, SubLink, DebitCredit, Reversing, TransDate, TransNet, TransVat"),
         {NomCode, TransNumber, SubLink, codeText(Column), Reverse == Reversing::Yes}, NomCode,
-        QStringLiteral("t.\"Date\", t.Net, t.Vat"),
-        QStringLiteral("LEFT JOIN Transactions t ON t.\"Number\" = ? AND t.SubNumber = ?"),
+        QStringLiteral("t.Date, t.Net, t.Vat"),
+        QStringLiteral("LEFT JOIN Transactions t ON t.Number = ? AND t.SubNumber = ?"),
         {TransNumber, SubLink});
 }
 
@@ -210,8 +210,8 @@ void MatterT::AddTrans(const QString &Matter, qint32 TransNumber, qint16 SubLink
                               "OutVat, SuppCode, TransDate"),
                {Matter, TransNumber, SubLink, codeText(Column), static_cast<qint16>(stored), Bill.number,
                 Bill.outNet, Bill.outVat, Bill.suppCode},
-               Matter, QStringLiteral("t.\"Date\""),
-               QStringLiteral("LEFT JOIN Transactions t ON t.\"Number\" = ? AND t.SubNumber = ?"),
+               Matter, QStringLiteral("t.Date"),
+               QStringLiteral("LEFT JOIN Transactions t ON t.Number = ? AND t.SubNumber = ?"),
                {TransNumber, SubLink});
 }
 
@@ -262,7 +262,7 @@ qint64 Cheques::AddCheque(const QString &BankCode, const QString &PayeeName, con
 {
     const QVariant id = Conn.scalar(
         QStringLiteral(
-            "INSERT INTO Cheques (Payee, \"Date\", Reference, Amount, Account, LedgerRef, TransDetails, "
+            "INSERT INTO Cheques (Payee, Date, Reference, Amount, Account, LedgerRef, TransDetails, "
             "RequestedBy, Printed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0) RETURNING IDNumber"),
         {PayeeName, ChequeDate, TransRef, Amount, BankCode, LedgerRef, TransDetails, RequestedBy});
     afterWrite(QStringLiteral("Cheques"));

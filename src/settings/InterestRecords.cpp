@@ -23,7 +23,7 @@ UnitOutcome saveInterestRate(Connection &conn, const QString &band, std::optiona
         .run([&](TransactionGuard &unit) {
             if (!rateId)
                 unit.connection().execute(
-                    QStringLiteral("INSERT INTO InterestRates (\"Band\",RateDate,Rate) VALUES (?,?,?)"),
+                    QStringLiteral("INSERT INTO InterestRates (Band,RateDate,Rate) VALUES (?,?,?)"),
                     {band, date, rate});
             else
                 unit.connection().execute(

@@ -23,10 +23,9 @@ void Save_User_Fields(Connection &conn, qint32 number, const UserFields &fields,
     QStringList sets = {QStringLiteral("FullName = ?"), QStringLiteral("FECode = ?")};
     Params values = {fields.fullName, fields.feeEarner};
     // MANAGER keeps its name whatever the box says.
-    const bool manager =
-        conn.scalar(QStringLiteral("SELECT 1 FROM Users WHERE \"Number\" = ? AND UserName = ?"),
-                    {number, common::kManagerUser})
-            .isValid();
+    const bool manager = conn.scalar(QStringLiteral("SELECT 1 FROM Users WHERE Number = ? AND UserName = ?"),
+                                     {number, common::kManagerUser})
+                             .isValid();
     if (!manager) {
         sets << QStringLiteral("UserName = ?");
         values.append(fields.userName);
@@ -41,7 +40,7 @@ void Save_User_Fields(Connection &conn, qint32 number, const UserFields &fields,
     }
     values.append(number);
     conn.execute(QStringLiteral("UPDATE Users SET ") + sets.join(QStringLiteral(", ")) +
-                     QStringLiteral(" WHERE \"Number\" = ?"),
+                     QStringLiteral(" WHERE Number = ?"),
                  values);
 }
 
@@ -88,15 +87,15 @@ UserSave saveUser(Connection &conn, qint32 number, const UserFields &fields, con
                 Connection &c = unit.connection();
                 save.verdict = UserSaveVerdict::Saved;
                 save.added = 0;
-                const Recordset row = c.query(
-                    QStringLiteral("SELECT UserName, Active FROM Users WHERE \"Number\" = ?"), {number});
+                const Recordset row =
+                    c.query(QStringLiteral("SELECT UserName, Active FROM Users WHERE Number = ?"), {number});
                 if (row.eof()) {
                     if (number != 0) {
                         save.verdict = UserSaveVerdict::Gone;
                         return;
                     }
                     save.added = c.scalar(QStringLiteral("INSERT INTO Users (UserName, Active) VALUES (?, ?) "
-                                                         "RETURNING \"Number\""),
+                                                         "RETURNING Number"),
                                           {fields.userName, false})
                                      .toInt();
                     Save_User_Fields(c, save.added, fields, passwordHash);
@@ -116,7 +115,7 @@ UnitOutcome deleteUser(Connection &conn, qint32 number)
 {
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(
-            QStringLiteral("DELETE FROM Users WHERE \"Number\" = ? AND Active = ? AND UserName <> ?"),
+            QStringLiteral("DELETE FROM Users WHERE Number = ? AND Active = ? AND UserName <> ?"),
             {number, false, common::kManagerUser});
     });
 }

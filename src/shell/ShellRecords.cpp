@@ -15,11 +15,10 @@ UnitOutcome logUserIn(Connection &conn, const QVariant &number, const QDateTime 
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
         c.execute(QStringLiteral(
-                      R"(UPDATE Users SET Active = ?, TimeStamp = ?, ComputerName = ? WHERE "Number" = ?)"),
+                      R"(UPDATE Users SET Active = ?, TimeStamp = ?, ComputerName = ? WHERE Number = ?)"),
                   {true, stamp, computer, number});
         if (!newHash.isEmpty())
-            c.execute(QStringLiteral(R"(UPDATE Users SET Password = ? WHERE "Number" = ?)"),
-                      {newHash, number});
+            c.execute(QStringLiteral(R"(UPDATE Users SET Password = ? WHERE Number = ?)"), {newHash, number});
         if (manager)
             common::Set_Manager_Process(c, common::ManagerProcess::None);
     });
@@ -43,10 +42,9 @@ UnitOutcome changePassword(Connection &conn, const QString &userName, const QStr
 
 UnitOutcome repairField(Connection &conn, RepairedField field, const QString &key, const QString &text)
 {
-    const QString sql =
-        field == RepairedField::ClientAddress1
-            ? QStringLiteral("UPDATE Client_Details SET Address1 = ? WHERE Reference = ?")
-            : QStringLiteral(R"(UPDATE Matter_Details SET Description = ? WHERE "Number" = ?)");
+    const QString sql = field == RepairedField::ClientAddress1
+                            ? QStringLiteral("UPDATE Client_Details SET Address1 = ? WHERE Reference = ?")
+                            : QStringLiteral(R"(UPDATE Matter_Details SET Description = ? WHERE Number = ?)");
     return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         unit.connection().execute(sql, {text, key});
     });

@@ -12,20 +12,18 @@ SupplierLedger supplierLedger(platform::db::Connection &conn, const QString &ref
                               bool withMatter)
 {
     const QString matter =
-        withMatter ? QStringLiteral(
-                         ", (SELECT MIN(m.MatterRef) FROM MatterTrans m WHERE m.TransLink = t.\"Number\") "
-                         "AS MatterRef")
-                   : QString();
-    const QString order = grouped
-                              ? QStringLiteral(" ORDER BY t.\"Date\", t.Reference, t.\"Number\", t.SubNumber")
-                              : QStringLiteral(" ORDER BY t.\"Date\", t.\"Number\", t.SubNumber");
+        withMatter
+            ? QStringLiteral(", (SELECT MIN(m.MatterRef) FROM MatterTrans m WHERE m.TransLink = t.Number) "
+                             "AS MatterRef")
+            : QString();
+    const QString order = grouped ? QStringLiteral(" ORDER BY t.Date, t.Reference, t.Number, t.SubNumber")
+                                  : QStringLiteral(" ORDER BY t.Date, t.Number, t.SubNumber");
     auto rs = conn.query(
-        QStringLiteral("SELECT t.\"Date\", t.\"Number\", t.Reference, t.Details, t.Type, t.Net, t.Vat, "
+        QStringLiteral("SELECT t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
                        "c.DebitCredit, c.Allocated") +
             matter +
-            QStringLiteral(
-                " FROM CreditorTrans c INNER JOIN Transactions t ON t.\"Number\" = c.TransLink AND "
-                "t.SubNumber = c.SubLink WHERE c.CreditorRef = ?") +
+            QStringLiteral(" FROM CreditorTrans c INNER JOIN Transactions t ON t.Number = c.TransLink AND "
+                           "t.SubNumber = c.SubLink WHERE c.CreditorRef = ?") +
             order,
         {reference});
     SupplierLedger ledger;

@@ -89,10 +89,10 @@ bool raisesWhatIsOwed(const QString &type)
 QVector<OpenItem> Load_Unallocated(Connection &conn, const QString &supplier)
 {
     platform::db::Recordset rs = conn.query(
-        QStringLiteral("SELECT t.\"Date\", t.\"Number\", c.SubLink, t.Reference, t.Details, t.Type, t.Net, "
-                       "t.Vat, c.Allocated FROM Transactions t INNER JOIN CreditorTrans c ON t.\"Number\" = "
-                       "c.TransLink AND t.SubNumber = c.SubLink WHERE c.CreditorRef = ? ORDER BY t.\"Date\", "
-                       "t.\"Number\""),
+        QStringLiteral("SELECT t.Date, t.Number, c.SubLink, t.Reference, t.Details, t.Type, t.Net, "
+                       "t.Vat, c.Allocated FROM Transactions t INNER JOIN CreditorTrans c ON t.Number = "
+                       "c.TransLink AND t.SubNumber = c.SubLink WHERE c.CreditorRef = ? ORDER BY t.Date, "
+                       "t.Number"),
         {supplier});
     QVector<OpenItem> items;
     for (; !rs.eof(); rs.moveNext()) {
@@ -137,7 +137,7 @@ SupplierPostingResult Post_Allocation(const AllocationEntry &entry, Connection &
                         const platform::db::Recordset rs = c.query(
                             QStringLiteral(
                                 "SELECT t.Net, t.Vat, c.Allocated FROM CreditorTrans c INNER JOIN "
-                                "Transactions t ON t.\"Number\" = c.TransLink AND t.SubNumber = "
+                                "Transactions t ON t.Number = c.TransLink AND t.SubNumber = "
                                 "c.SubLink WHERE c.TransLink = ? AND c.SubLink = ? AND c.CreditorRef = "
                                 "?"),
                             {item.number, item.subNumber, entry.supplier});

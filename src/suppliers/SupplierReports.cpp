@@ -262,19 +262,19 @@ void Print_Supplier_Balances(RepPrint &rep, platform::db::Connection &conn, cons
 const QString ThirdPartyLedgerTotalsSql = QStringLiteral(
     "SELECT SUM(COALESCE(t.Net, 0) + COALESCE(t.Vat, 0)) AS Total FROM CreditorTrans ct INNER JOIN "
     "Transactions t "
-    "ON t.\"Number\" = ct.TransLink AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef = ? AND (t.Type = ? OR "
-    "t.Type = ?) AND t.\"Number\" > ? AND t.\"Date\" >= ? AND t.\"Date\" <= ?");
+    "ON t.Number = ct.TransLink AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef = ? AND (t.Type = ? OR "
+    "t.Type = ?) AND t.Number > ? AND t.Date >= ? AND t.Date <= ?");
 const QString ThirdPartyMatterTotalsSql = QStringLiteral(
     "SELECT SUM(COALESCE(t.Net, 0) + COALESCE(t.Vat, 0)) AS Total FROM MatterTrans m INNER JOIN Transactions "
     "t "
-    "ON t.\"Number\" = m.TransLink AND t.SubNumber = m.SubLink WHERE m.SuppCode = ? AND t.\"Number\" > ? AND "
-    "t.\"Date\" >= ? AND t.\"Date\" <= ?");
+    "ON t.Number = m.TransLink AND t.SubNumber = m.SubLink WHERE m.SuppCode = ? AND t.Number > ? AND "
+    "t.Date >= ? AND t.Date <= ?");
 const QString AgedOpenItemsSql =
-    QStringLiteral("SELECT ct.CreditorRef, t.\"Date\", t.Details, t.Reference, t.Net, t.Vat, ct.Allocated, "
-                   "ct.DebitCredit FROM CreditorTrans ct INNER JOIN Transactions t ON t.\"Number\" = "
+    QStringLiteral("SELECT ct.CreditorRef, t.Date, t.Details, t.Reference, t.Net, t.Vat, ct.Allocated, "
+                   "ct.DebitCredit FROM CreditorTrans ct INNER JOIN Transactions t ON t.Number = "
                    "ct.TransLink AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef >= ? AND ct.CreditorRef "
                    "<= ? AND COALESCE(ct.Allocated, 0) <> COALESCE(t.Net, 0) + COALESCE(t.Vat, 0) "
-                   "ORDER BY ct.CreditorRef, t.\"Date\", t.\"Number\", t.SubNumber");
+                   "ORDER BY ct.CreditorRef, t.Date, t.Number, t.SubNumber");
 
 Currency Sum_S239_Payments(platform::db::Connection &conn, const QString &reference, qint32 yearStart,
                            const QDate &from, const QDate &to)
@@ -347,23 +347,22 @@ void Print_S239_Payments(RepPrint &rep, platform::db::Connection &conn, const QS
         }
     };
     print(conn.query(
-              QStringLiteral("SELECT t.\"Date\", t.\"Number\", t.Reference, t.Details, t.Type, t.Net, t.Vat "
-                             "FROM CreditorTrans ct INNER JOIN Transactions t ON t.\"Number\" = ct.TransLink "
+              QStringLiteral("SELECT t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, t.Vat "
+                             "FROM CreditorTrans ct INNER JOIN Transactions t ON t.Number = ct.TransLink "
                              "AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef = ? AND (t.Type = ? OR "
-                             "t.Type = ?) AND t.\"Number\" > ? AND t.\"Date\" >= ? AND t.\"Date\" <= ? "
-                             "ORDER BY t.\"Date\", t.\"Number\""),
+                             "t.Type = ?) AND t.Number > ? AND t.Date >= ? AND t.Date <= ? "
+                             "ORDER BY t.Date, t.Number"),
               {reference, QStringLiteral("BP"), QStringLiteral("PP"), c.yearStart, from, to}),
           false, QStringLiteral("No Supplier Payments"));
     QStringList heading = Clear_Report_Row(6);
     heading[3] = QStringLiteral("Client & Office A/C Supplier Payments");
     rep.DoDetail(heading, {false, false, false, true, false, false});
-    print(conn.query(
-              QStringLiteral("SELECT t.\"Date\", t.\"Number\", t.Reference, t.Details, t.Type, t.Net, t.Vat, "
-                             "m.MatterRef FROM MatterTrans m INNER JOIN Transactions t ON t.\"Number\" = "
-                             "m.TransLink AND t.SubNumber = m.SubLink WHERE m.SuppCode = ? AND "
-                             "t.\"Number\" > ? AND t.\"Date\" >= ? AND t.\"Date\" <= ? "
-                             "ORDER BY t.\"Date\", t.\"Number\""),
-              {reference, c.yearStart, from, to}),
+    print(conn.query(QStringLiteral("SELECT t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
+                                    "m.MatterRef FROM MatterTrans m INNER JOIN Transactions t ON t.Number = "
+                                    "m.TransLink AND t.SubNumber = m.SubLink WHERE m.SuppCode = ? AND "
+                                    "t.Number > ? AND t.Date >= ? AND t.Date <= ? "
+                                    "ORDER BY t.Date, t.Number"),
+                     {reference, c.yearStart, from, to}),
           true, QStringLiteral("No Client A/C Supplier Payments"));
 }
 

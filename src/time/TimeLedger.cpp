@@ -92,11 +92,11 @@ QVector<OpenTimeEntry> Load_Open_Time_Entries(const QString &matter, Connection 
 {
     QVector<OpenTimeEntry> entries;
     platform::db::Recordset rs = conn.query(
-        QStringLiteral("SELECT t.\"Number\", t.SubNumber, t.\"Date\", t.Reference, t.Details, t.Type, t.Net, "
+        QStringLiteral("SELECT t.Number, t.SubNumber, t.Date, t.Reference, t.Details, t.Type, t.Net, "
                        "m.DebitCredit, m.Units, m.FeeEarner, m.CostAmount, m.Multiplier, m.ActualTime "
                        "FROM Transactions t INNER JOIN TimeTrans m "
-                       "ON (t.\"Number\" = m.TransLink) AND (t.SubNumber = m.SubLink) "
-                       "WHERE m.MatterRef = ? AND m.Status = ? ORDER BY t.\"Date\", t.\"Number\""),
+                       "ON (t.Number = m.TransLink) AND (t.SubNumber = m.SubLink) "
+                       "WHERE m.MatterRef = ? AND m.Status = ? ORDER BY t.Date, t.Number"),
         {matter, static_cast<int>(TimeStatus::Unbilled)});
     for (; !rs.eof(); rs.moveNext()) {
         OpenTimeEntry e;
@@ -134,7 +134,7 @@ TimeTotals Time_Totals(const QVector<OpenTimeEntry> &entries)
 QString Get_Matter_Fee_Earner(const QString &matter, Connection &conn)
 {
     const platform::db::Recordset rs =
-        conn.query(QStringLiteral("SELECT Fee_Earner FROM Matter_Details WHERE \"Number\" = ?"), {matter});
+        conn.query(QStringLiteral("SELECT Fee_Earner FROM Matter_Details WHERE Number = ?"), {matter});
     return rs.eof() ? QString() : rs.text(QStringLiteral("Fee_Earner"));
 }
 

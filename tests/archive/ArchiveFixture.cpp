@@ -43,7 +43,7 @@ void ArchiveTest::archiveMatter(const QString &number, const QVariant &feeEarner
                                 const QVariant &openedOn, const QVariant &type)
 {
     archive.execute(
-        QStringLiteral("INSERT INTO ArchiveMatters (Reference, \"Number\", Description, Fee_Earner, "
+        QStringLiteral("INSERT INTO ArchiveMatters (Reference, Number, Description, Fee_Earner, "
                        "ArchiveDate, Start_Date, Description_Code, Memo, Office_Bal, Client_Bal, Budget) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
         {number.left(6), number, QStringLiteral("Sale of ") + number, feeEarner, archived, openedOn, type,
@@ -54,7 +54,7 @@ void ArchiveTest::archiveLine(const QString &matter, const QString &date, int nu
                               qint64 cents, const QString &type, qint64 vatCents)
 {
     archive.execute(
-        QStringLiteral("INSERT INTO ArchiveTrans (Matter, \"Date\", \"Number\", Reference, Details, Type, "
+        QStringLiteral("INSERT INTO ArchiveTrans (Matter, Date, Number, Reference, Details, Type, "
                        "Net, Vat, DebitCredit) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {matter, date, number, QStringLiteral("R%1").arg(number), QStringLiteral("Line %1").arg(number), type,
          cents * 100, vatCents * 100, side});
@@ -63,11 +63,10 @@ void ArchiveTest::archiveLine(const QString &matter, const QString &date, int nu
 void ArchiveTest::archiveTime(const QString &matter, const QString &date, int number, const QString &side,
                               qint64 cents, int units)
 {
-    archive.execute(
-        QStringLiteral("INSERT INTO ArchiveTime (Matter, \"Date\", \"Number\", Reference, Details, Type, "
-                       "Net, Units, DebitCredit) VALUES (?, ?, ?, ?, ?, 'UI', ?, ?, ?)"),
-        {matter, date, number, QStringLiteral("T%1").arg(number), QStringLiteral("Time %1").arg(number),
-         cents * 100, units, side});
+    archive.execute(QStringLiteral("INSERT INTO ArchiveTime (Matter, Date, Number, Reference, Details, Type, "
+                                   "Net, Units, DebitCredit) VALUES (?, ?, ?, ?, ?, 'UI', ?, ?, ?)"),
+                    {matter, date, number, QStringLiteral("T%1").arg(number),
+                     QStringLiteral("Time %1").arg(number), cents * 100, units, side});
 }
 
 void ArchiveTest::archiveUndertaking(const QString &matter, const QVariant &given, const QVariant &discharged,

@@ -53,8 +53,7 @@ protected:
     QStringList matters()
     {
         QStringList left;
-        for (auto rs =
-                 arc().query(QStringLiteral("SELECT \"Number\" FROM ArchiveMatters ORDER BY \"Number\""));
+        for (auto rs = arc().query(QStringLiteral("SELECT Number FROM ArchiveMatters ORDER BY Number"));
              !rs.eof(); rs.moveNext())
             left << rs.text(QStringLiteral("Number"));
         return left;
@@ -175,7 +174,7 @@ TEST_F(ArchiveRecordsTest, DeletionTakesTheChosenMattersArchivedOnOrBeforeTheDat
         EXPECT_EQ(result.matters, 4 - int(c.left.size()));
         // The deleted matters take their office and client lines; every time line and undertaking stays.
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ArchiveTrans WHERE Matter NOT IN (SELECT "
-                                       "\"Number\" FROM ArchiveMatters)")),
+                                       "Number FROM ArchiveMatters)")),
                   0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ArchiveTrans")), c.left.size());
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ArchiveTime")), 4);
@@ -326,14 +325,13 @@ TEST_F(ArchiveRecordsTest, AMemoIsSavedOnlyOverTheMemoThatWasShown)
                                               QStringLiteral("new"), c.overwrite),
                   c.saved);
         if (c.stored) {
-            EXPECT_EQ(
-                arc()
-                    .scalar(c.of == MemoOf::Client
-                                ? QStringLiteral("SELECT Memo FROM ArchiveClients WHERE Reference = ?")
-                                : QStringLiteral("SELECT Memo FROM ArchiveMatters WHERE \"Number\" = ?"),
-                            {QLatin1String(c.key)})
-                    .toString(),
-                QLatin1String(c.stored));
+            EXPECT_EQ(arc()
+                          .scalar(c.of == MemoOf::Client
+                                      ? QStringLiteral("SELECT Memo FROM ArchiveClients WHERE Reference = ?")
+                                      : QStringLiteral("SELECT Memo FROM ArchiveMatters WHERE Number = ?"),
+                                  {QLatin1String(c.key)})
+                          .toString(),
+                      QLatin1String(c.stored));
         }
     }
 }

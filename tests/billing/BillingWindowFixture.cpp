@@ -25,7 +25,7 @@ void BillingWindowFixture::SetUp()
     conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference, Title, First_Name, Last_Name) VALUES "
                                 "('SMI001', 'Mr', 'John', 'Smith')"));
     conn.execute(
-        QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Fee_Earner, Description, "
+        QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Fee_Earner, Description, "
                        "Status, Office_Bal, Client_Bal, Time_Bal, BillNumber, UserName, Process) VALUES "
                        "(?, 'SMI001', 'FE1', 'Purchase of 1 High Street', 'O', 0, 0, 0, 0, '', 0)"),
         {kMatter});

@@ -178,9 +178,9 @@ TEST_F(IssueCostsTest, TheBillIsPostedWithItsOutlayVatAndTimeAndTheWindowClearsF
             .scalar(QStringLiteral("SELECT Status FROM TimeTrans WHERE TransLink = ?"), {time.transLink})
             .toInt(),
         1);
-    EXPECT_EQ(scalarText(QStringLiteral(
-                  "SELECT Reference FROM Transactions WHERE \"Number\" = 1 AND SubNumber = 1")),
-              QStringLiteral("57"));
+    EXPECT_EQ(
+        scalarText(QStringLiteral("SELECT Reference FROM Transactions WHERE Number = 1 AND SubNumber = 1")),
+        QStringLiteral("57"));
     EXPECT_EQ(invoiceCounter(), 58) << "the number went out with the bill";
     EXPECT_EQ(matterLock(), QStringLiteral("/0"));
     EXPECT_EQ(conn()

@@ -88,7 +88,7 @@ TEST_F(ChequeRequestPostingTest, AnOfficeRequestWithVatMovesTheMatterTheControls
               {r.transNumber}),
         1);
     platform::db::Recordset line = conn().query(
-        QStringLiteral("SELECT Net, Vat, Type FROM Transactions WHERE \"Number\" = ?"), {r.transNumber});
+        QStringLiteral("SELECT Net, Vat, Type FROM Transactions WHERE Number = ?"), {r.transNumber});
     EXPECT_EQ(platform::db::currencyOf(line.value(0)), cents(10000));
     EXPECT_EQ(platform::db::currencyOf(line.value(1)), cents(2000));
     EXPECT_EQ(line.value(2).toString(), QStringLiteral("BP"));
@@ -189,8 +189,8 @@ TEST_F(ChequeRequestPostingTest, ADuplicateKeyRollsBackAndSaysSo)
     // The transaction number the posting takes is in use already.
     const qint64 next = nextTransNumber();
     conn().execute(
-        QStringLiteral("CREATE UNIQUE INDEX Transactions_Unique ON Transactions (\"Number\", SubNumber)"));
-    conn().execute(QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Net, Vat) "
+        QStringLiteral("CREATE UNIQUE INDEX Transactions_Unique ON Transactions (Number, SubNumber)"));
+    conn().execute(QStringLiteral("INSERT INTO Transactions (Number, SubNumber, Date, Net, Vat) "
                                   "VALUES (?, 0, '2026-01-01', 0, 0)"),
                    {next});
     const RequestPostResult r =
@@ -204,7 +204,7 @@ TEST_F(ChequeRequestPostingTest, ADuplicateKeyRollsBackAndSaysSo)
             .scalar(QStringLiteral("SELECT CR_ProcessedBy FROM ChequeRequest WHERE CR_Ident = ?"), {ident})
             .toString(),
         QString());
-    conn().execute(QStringLiteral("DELETE FROM Transactions WHERE \"Number\" = ? AND Net = 0"), {next});
+    conn().execute(QStringLiteral("DELETE FROM Transactions WHERE Number = ? AND Net = 0"), {next});
 }
 
 // args: data file, request. Waits for "go", then posts the request as another user.

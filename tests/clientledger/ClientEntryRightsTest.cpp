@@ -88,7 +88,7 @@ TEST_F(ClientEntryRights, EachWindowChecksAgainBeforeItPosts)
         messages().answer(MsgResult::vbOK, kNoRight);
         testsupport::click(c.postButton(*w));
         messages().verifyAllUsed();
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 900000")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number < 900000")), 0);
         EXPECT_FALSE(QFile::exists(dataFolder() + QStringLiteral("ClientTransactions.txt")));
         common::UserRights.CliTrans = true;
         common::QuitRequested = true;

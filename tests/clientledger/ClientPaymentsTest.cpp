@@ -196,7 +196,7 @@ TEST_F(ClientPaymentsTest, ARowWhoseMatterHasGoneIsKeptWithItsReasonAndTheOthers
     ASSERT_TRUE(chooseAccount(w, QStringLiteral("7650")));
     insert(w, {kM1, QStringLiteral("10.00")});
     insert(w, {kM2, QStringLiteral("15.00")});
-    conn().execute(QStringLiteral("DELETE FROM Matter_Details WHERE \"Number\" = ?"), {kM1});
+    conn().execute(QStringLiteral("DELETE FROM Matter_Details WHERE Number = ?"), {kM1});
 
     messages().answer(MsgResult::vbOK, QStringLiteral("1 of 2 entries were posted."));
     messages().answer(MsgResult::vbNo, QStringLiteral("Any entries in this batch will be lost."));

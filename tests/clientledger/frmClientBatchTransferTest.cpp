@@ -132,7 +132,7 @@ TEST_F(BatchTransferWindow, ARowWhoseMatterHasGoneStaysInTheGridAndIsReported)
     insert(w, kM1, kM2, QStringLiteral("10"));
     insert(w, kM1, gone, QStringLiteral("20"));
     insert(w, kM1, kM2, QStringLiteral("30"));
-    conn().execute(QStringLiteral("DELETE FROM Matter_Details WHERE \"Number\" = ?"), {gone});
+    conn().execute(QStringLiteral("DELETE FROM Matter_Details WHERE Number = ?"), {gone});
     messages()
         .answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to update the ledgers?"))
         .answer(MsgResult::vbOK, QStringLiteral("2 of 3 entries were posted."))

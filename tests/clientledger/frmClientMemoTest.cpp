@@ -47,7 +47,7 @@ TEST_F(ClientMemoWindow, APostedMemoClearsTheWindowAndKeepsItsDate)
     w.txtTransRef->setText(QStringLiteral("M-1"));
     testsupport::click(w.cmdUpdateLedgers);
     EXPECT_EQ(memos(), 1);
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT \"Date\" FROM Transactions WHERE Type = 'MM'")).toString(),
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Date FROM Transactions WHERE Type = 'MM'")).toString(),
               QStringLiteral("2026-06-08"));
     EXPECT_EQ(officeBalance(kM1), money(20));
     EXPECT_EQ(clientBalance(kM1), money(30));

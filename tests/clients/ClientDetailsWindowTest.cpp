@@ -70,14 +70,14 @@ protected:
             {ref, first, last, lastMatter});
         for (int slot = 0; slot < 10; ++slot)
             DataConnection.execute(
-                QStringLiteral(R"(INSERT INTO ClientsDB (CliReference, "Number", DBCode) VALUES (?, ?, ?))"),
+                QStringLiteral(R"(INSERT INTO ClientsDB (CliReference, Number, DBCode) VALUES (?, ?, ?))"),
                 {ref, slot, slot == 0 ? QStringLiteral("A1") : QString()});
     }
     void addMatter(const QString &number, const QString &description, Currency office = {},
                    Currency client = {})
     {
         DataConnection.execute(
-            QStringLiteral(R"(INSERT INTO Matter_Details ("Number", Reference, Description, Fee_Earner, )"
+            QStringLiteral(R"(INSERT INTO Matter_Details (Number, Reference, Description, Fee_Earner, )"
                            "Description_Code, Status, Office_Bal, Client_Bal, TimeStamp) "
                            "VALUES (?, ?, ?, 'FE1', 'CONV', 'O', ?, ?, '2026-06-01 09:00:00')"),
             {number, number.left(6), description, office, client});
@@ -188,7 +188,7 @@ TEST_F(ClientDetailsWindowTest, AddingAClientMakesItsReferenceFromTheNames)
 TEST_F(ClientDetailsWindowTest, AFullClientCounterStopsWithAMessageAndKeepsTheNewClient)
 {
     DataConnection.execute(
-        QStringLiteral(R"(INSERT INTO ClientRefs (Initials, "Number") VALUES ('SMJ', 999))"));
+        QStringLiteral(R"(INSERT INTO ClientRefs (Initials, Number) VALUES ('SMJ', 999))"));
     frmClientDetails *w = open();
     click(w->cmdNewClient);
     w->txtFirstName->setText(QStringLiteral("Jane"));
@@ -202,7 +202,7 @@ TEST_F(ClientDetailsWindowTest, AFullClientCounterStopsWithAMessageAndKeepsTheNe
                     QStringLiteral("Smith")),
               1);
     EXPECT_EQ(
-        count(QStringLiteral(R"(SELECT "Number" FROM ClientRefs WHERE Initials = ?)"), QStringLiteral("SMJ")),
+        count(QStringLiteral(R"(SELECT Number FROM ClientRefs WHERE Initials = ?)"), QStringLiteral("SMJ")),
         999);
 
     messages().answer(MsgResult::vbNo, QStringLiteral("This new client's details have not been saved."));
@@ -300,12 +300,12 @@ TEST_F(ClientDetailsWindowTest, ANewMatterTypedAndTabbedKeepsItsCodesAndItsTyped
     click(w->cmdSaveMatter);
     EXPECT_FALSE(w->isAddingMatter());
     const QString number = QStringLiteral("SMJ001003");
-    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE "Number" = ?)"), number),
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE Number = ?)"), number),
               QStringLiteral("Purchase of 9 Oak Lane"));
     EXPECT_EQ(
-        column(QStringLiteral(R"(SELECT Description_Code FROM Matter_Details WHERE "Number" = ?)"), number),
+        column(QStringLiteral(R"(SELECT Description_Code FROM Matter_Details WHERE Number = ?)"), number),
         QStringLiteral("CONV"));
-    EXPECT_EQ(column(QStringLiteral(R"(SELECT Fee_Earner FROM Matter_Details WHERE "Number" = ?)"), number),
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Fee_Earner FROM Matter_Details WHERE Number = ?)"), number),
               QStringLiteral("FE1"));
     closeAnswering({});
 }
@@ -334,7 +334,7 @@ TEST_F(ClientDetailsWindowTest, NewMattersTakeTheClientsNextNumberUntil999)
         click(w->cmdSaveMatter);
         EXPECT_FALSE(w->isAddingMatter());
         EXPECT_EQ(w->txtMatterRef->text(), QLatin1String(c.counter));
-        EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE "Number" = ?)"),
+        EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE Number = ?)"),
                          QStringLiteral("SMJ001") + QLatin1String(c.counter)),
                   QStringLiteral("Matter ") + QLatin1String(c.counter));
         EXPECT_FALSE(w->Matter_Changed());
@@ -391,7 +391,7 @@ TEST_F(ClientDetailsWindowTest, LeavingOpenIsRefusedWhileAnUndertakingIsUndischa
               QStringLiteral("Cannot change the matter status from OPEN because :-\n\r\n\r"
                              "There are undischarged undertakings for this matter."));
     EXPECT_EQ(messages().last().title, QStringLiteral("Cannot save matter."));
-    EXPECT_EQ(column(QStringLiteral(R"(SELECT Status FROM Matter_Details WHERE "Number" = ?)"),
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Status FROM Matter_Details WHERE Number = ?)"),
                      QStringLiteral("SMJ001001")),
               QStringLiteral("O"));
     EXPECT_TRUE(w->Matter_Changed()) << "the refused edits are still unsaved";
@@ -399,7 +399,7 @@ TEST_F(ClientDetailsWindowTest, LeavingOpenIsRefusedWhileAnUndertakingIsUndischa
 
     DataConnection.execute(QStringLiteral("UPDATE Undertakings SET DischargeDate = '2026-06-01'"));
     click(w->cmdSaveMatter);
-    EXPECT_EQ(column(QStringLiteral(R"(SELECT Status FROM Matter_Details WHERE "Number" = ?)"),
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Status FROM Matter_Details WHERE Number = ?)"),
                      QStringLiteral("SMJ001001")),
               QStringLiteral("C"));
     EXPECT_FALSE(w->Matter_Changed());
@@ -449,7 +449,7 @@ TEST_F(ClientDetailsWindowTest, DeletingMatters)
                       QStringLiteral("Matter cannot be deleted as transactions have been passed on it."));
     click(w->cmdDeleteMatter);
     EXPECT_EQ(messages().last().title, QStringLiteral("Delete Matter"));
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"),
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE Number = ?)"),
                     QStringLiteral("SMJ001001")),
               1);
 
@@ -457,12 +457,12 @@ TEST_F(ClientDetailsWindowTest, DeletingMatters)
     messages().answer(MsgResult::vbNo,
                       QStringLiteral("You will not be able to re-use this reference : SMJ001002"));
     click(w->cmdDeleteMatter);
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"),
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE Number = ?)"),
                     QStringLiteral("SMJ001002")),
               1);
     messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to delete this matter?"));
     click(w->cmdDeleteMatter);
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"),
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE Number = ?)"),
                     QStringLiteral("SMJ001002")),
               0);
     EXPECT_EQ(w->txtMatterRef->text(), QStringLiteral("001"));
@@ -551,12 +551,11 @@ TEST_F(ClientDetailsWindowTest, CodesTabChecksDuplicatesSavesInOneGoAndAbandonRe
     w->txtDBCode[0]->setText(QString());
     click(w->cmdSaveCodes);
     EXPECT_EQ(w->SSTab1->currentIndex(), 0);
-    EXPECT_EQ(
-        column(QStringLiteral(R"(SELECT DBCode FROM ClientsDB WHERE CliReference = ? AND "Number" = 3)"),
-               QStringLiteral("SMJ001")),
-        QStringLiteral("B2"));
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT DBCode FROM ClientsDB WHERE CliReference = ? AND Number = 3)"),
+                     QStringLiteral("SMJ001")),
+              QStringLiteral("B2"));
     EXPECT_TRUE(
-        column(QStringLiteral(R"(SELECT DBCode FROM ClientsDB WHERE CliReference = ? AND "Number" = 0)"),
+        column(QStringLiteral(R"(SELECT DBCode FROM ClientsDB WHERE CliReference = ? AND Number = 0)"),
                QStringLiteral("SMJ001"))
             .isEmpty());
     EXPECT_EQ(column(QStringLiteral("SELECT TimeStamp FROM Client_Details WHERE Reference = ?"),
@@ -692,7 +691,7 @@ TEST_F(ClientDetailsWindowTest, DiaryAndLimitationDatesAreColouredByHowNearTheyA
     for (const Case &c : cases) {
         DataConnection.execute(
             QStringLiteral(
-                R"(UPDATE Matter_Details SET Diary_Date = ?, Limitation_Date = ? WHERE "Number" = 'SMJ001002')"),
+                R"(UPDATE Matter_Details SET Diary_Date = ?, Limitation_Date = ? WHERE Number = 'SMJ001002')"),
             {QDate(2026, 6, 15).addDays(c.days), QDate(2026, 6, 15).addDays(c.days)});
         w->txtMatterRef->setText(QStringLiteral("001"));
         w->txtMatterRef->setText(QStringLiteral("002"));
@@ -704,7 +703,7 @@ TEST_F(ClientDetailsWindowTest, DiaryAndLimitationDatesAreColouredByHowNearTheyA
         }
     }
     DataConnection.execute(
-        QStringLiteral(R"(UPDATE Matter_Details SET Diary_Date = NULL WHERE "Number" = 'SMJ001002')"));
+        QStringLiteral(R"(UPDATE Matter_Details SET Diary_Date = NULL WHERE Number = 'SMJ001002')"));
     w->txtMatterRef->setText(QStringLiteral("001"));
     w->txtMatterRef->setText(QStringLiteral("002"));
     EXPECT_TRUE(w->txtDiary->text().isEmpty());
@@ -748,17 +747,17 @@ TEST_F(ClientDetailsWindowTest, AMatterSavedElsewhereAsksBeforeItIsOverwritten)
     frmClientDetails *w = open();
     w->SSTab1->setCurrentIndex(1);
     DataConnection.execute(QStringLiteral(
-        R"(UPDATE Matter_Details SET TimeStamp = '2026-06-15 09:30:00' WHERE "Number" = 'SMJ001001')"));
+        R"(UPDATE Matter_Details SET TimeStamp = '2026-06-15 09:30:00' WHERE Number = 'SMJ001001')"));
     w->txtMatterDes->setText(QStringLiteral("Mine"));
     messages().answer(MsgResult::vbNo, QStringLiteral("This record has been update by another user."));
     click(w->cmdSaveMatter);
-    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE "Number" = ?)"),
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE Number = ?)"),
                      QStringLiteral("SMJ001001")),
               QStringLiteral("House purchase"));
     EXPECT_TRUE(w->Matter_Changed());
     messages().answer(MsgResult::vbYes, QStringLiteral("This record has been update by another user."));
     click(w->cmdSaveMatter);
-    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE "Number" = ?)"),
+    EXPECT_EQ(column(QStringLiteral(R"(SELECT Description FROM Matter_Details WHERE Number = ?)"),
                      QStringLiteral("SMJ001001")),
               QStringLiteral("Mine"));
 

@@ -77,7 +77,7 @@ protected:
     void insertMatter(const QString &number, Currency office = {}, Currency client = {}, Currency time = {})
     {
         DataConnection.execute(
-            QStringLiteral(R"(INSERT INTO Matter_Details ("Number", Reference, Status, )"
+            QStringLiteral(R"(INSERT INTO Matter_Details (Number, Reference, Status, )"
                            "Office_Bal, Client_Bal, Time_Bal) VALUES (?, ?, 'O', ?, ?, ?)"),
             {number, number.left(6), office, client, time});
     }
@@ -108,8 +108,8 @@ TEST_F(ClientRecordsTest, NewClientsCountPerLetterPartAndGetTenCodeSlots)
     EXPECT_FALSE(rs.isNull(QStringLiteral("ClientType")));
     EXPECT_EQ(rs.dateTime(QStringLiteral("TimeStamp")), now());
     EXPECT_EQ(rs.text(QStringLiteral("Last_Name")), QStringLiteral("Smith"));
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(DISTINCT "Number") FROM ClientsDB WHERE CliReference = ? )"
-                                   R"(AND "Number" BETWEEN 0 AND 9 AND DBCode = '')"),
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(DISTINCT Number) FROM ClientsDB WHERE CliReference = ? )"
+                                   R"(AND Number BETWEEN 0 AND 9 AND DBCode = '')"),
                     QStringLiteral("SMJ001")),
               10);
 }
@@ -125,7 +125,7 @@ TEST_F(ClientRecordsTest, AReferenceAlreadyHeldIsSkippedAndDeletingGivesNoNumber
 
 TEST_F(ClientRecordsTest, TheTenthAndHundredthClientAndTheStopAt999)
 {
-    DataConnection.execute(QStringLiteral(R"(INSERT INTO ClientRefs (Initials, "Number") VALUES ('ABC', 9), )"
+    DataConnection.execute(QStringLiteral(R"(INSERT INTO ClientRefs (Initials, Number) VALUES ('ABC', 9), )"
                                           R"(('ABD', 99), ('ABE', 998))"));
     EXPECT_EQ(add(QStringLiteral("Abc"), QString()), QStringLiteral("ABC010"));
     EXPECT_EQ(add(QStringLiteral("Abd"), QString()), QStringLiteral("ABD100"));
@@ -136,7 +136,7 @@ TEST_F(ClientRecordsTest, TheTenthAndHundredthClientAndTheStopAt999)
     EXPECT_NE(full.outcome, UnitOutcome::Committed);
     EXPECT_TRUE(full.reference.isEmpty());
     EXPECT_EQ(
-        count(QStringLiteral(R"(SELECT "Number" FROM ClientRefs WHERE Initials = ?)"), QStringLiteral("ABE")),
+        count(QStringLiteral(R"(SELECT Number FROM ClientRefs WHERE Initials = ?)"), QStringLiteral("ABE")),
         999);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Client_Details WHERE Reference LIKE ?"),
                     QStringLiteral("ABE%")),
@@ -158,10 +158,10 @@ TEST_F(ClientRecordsTest, MatterNumbersFollowTheClientsCounterUpTo999)
         EXPECT_EQ(s.outcome, UnitOutcome::Committed);
         EXPECT_EQ(s.counter, QLatin1String(c.counter)) << c.last;
         EXPECT_EQ(lastMatter(ref), c.last + 1);
-        EXPECT_EQ(count(QStringLiteral(
-                            R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ? AND Status = 'O')"),
-                        ref + QLatin1String(c.counter)),
-                  1);
+        EXPECT_EQ(
+            count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE Number = ? AND Status = 'O')"),
+                  ref + QLatin1String(c.counter)),
+            1);
     }
     const MatterSave full = addMatter(DataConnection, QStringLiteral("TST004"), MatterFields{}, now());
     EXPECT_TRUE(full.countersFull);
@@ -192,7 +192,7 @@ TEST_F(ClientRecordsTest, MatterFieldsAreWrittenAndAnEmptyStatusIsLeftAlone)
     const MatterSave s = updateMatter(DataConnection, QStringLiteral("TST001001"), f, now());
     EXPECT_EQ(s.outcome, UnitOutcome::Committed);
     auto rs =
-        DataConnection.query(QStringLiteral(R"(SELECT * FROM Matter_Details WHERE "Number" = 'TST001001')"));
+        DataConnection.query(QStringLiteral(R"(SELECT * FROM Matter_Details WHERE Number = 'TST001001')"));
     EXPECT_EQ(rs.text(QStringLiteral("Status")), QStringLiteral("O"));
     EXPECT_EQ(rs.currency(QStringLiteral("Budget")), Currency::fromRaw(125000));
     EXPECT_EQ(rs.currency(QStringLiteral("Office_Bal")), Currency::fromUnits(5))
@@ -296,13 +296,13 @@ TEST_F(ClientRecordsTest, DeletingAMatterProbesAgainInsideItsUnit)
     const MatterDeletion refused = deleteMatter(DataConnection, QStringLiteral("TST001001"));
     EXPECT_FALSE(refused.deleted);
     EXPECT_TRUE(refused.lines.transactions);
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"),
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE Number = ?)"),
                     QStringLiteral("TST001001")),
               1);
 
     const MatterDeletion done = deleteMatter(DataConnection, QStringLiteral("TST001002"));
     EXPECT_TRUE(done.deleted);
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE "Number" = ?)"),
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM Matter_Details WHERE Number = ?)"),
                     QStringLiteral("TST001002")),
               0);
     EXPECT_EQ(lastMatter(QStringLiteral("TST001")), 2) << "the counter is never lowered";

@@ -104,18 +104,18 @@ protected:
             "Wimbledon')");
         run("INSERT INTO InterestBands (BandNumber, Amount) VALUES ('01', 0), ('10', ?)",
             {Currency::fromRaw(99999999990000)});
-        run("INSERT INTO InterestRates (\"Band\", RateDate, Rate) VALUES ('10', '2026-12-28', 12.875)");
+        run("INSERT INTO InterestRates (Band, RateDate, Rate) VALUES ('10', '2026-12-28', 12.875)");
         run("INSERT INTO Client_Details (Reference, OldRef, First_Name, Last_Name, Address1, Home_Phone) "
             "VALUES (?, 'OLD-WWWW-99', 'Wilhelmina', 'Montgomery-Worthington', "
             "'The Old Rectory, 128 Wymondham Road', '01234 567890 ext 999')",
             {kClient});
-        run("INSERT INTO Matter_Details (\"Number\", Reference, OldRef, Description, Description_Code, "
+        run("INSERT INTO Matter_Details (Number, Reference, OldRef, Description, Description_Code, "
             "Fee_Earner, "
             "Status, Office_Bal, Client_Bal, Time_Bal) VALUES (?, ?, 'OLD-WWWW-99', ?, 'WWWWWW', 'WWW', 'O', "
             "?, ?, 0)",
             {kMatter, kClient, longText, Currency::fromRaw(-98765432100000),
              Currency::fromRaw(12345678900000)});
-        run("INSERT INTO Transactions (\"Date\", Details, Type, \"Number\", SubNumber) VALUES "
+        run("INSERT INTO Transactions (Date, Details, Type, Number, SubNumber) VALUES "
             "('2026-12-28', ?, 'BL', 888888, 0)",
             {longText});
         run("INSERT INTO Bills (MatterRef, BillNumber, Outstanding, TransLink, SubLink) VALUES (?, 32000, ?, "

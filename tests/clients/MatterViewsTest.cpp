@@ -101,16 +101,15 @@ protected:
 
     static void addMatter(const QString &number, const QString &description, const QString &status = "O")
     {
-        conn().execute(
-            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Description, Status, "
-                           "Office_Bal, Client_Bal, Time_Bal) VALUES (?, ?, ?, ?, 0, 0, 0)"),
-            {number, number.left(6), description, status});
+        conn().execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Description, Status, "
+                                      "Office_Bal, Client_Bal, Time_Bal) VALUES (?, ?, ?, ?, 0, 0, 0)"),
+                       {number, number.left(6), description, status});
     }
     static void setBalances(const QString &matter, Currency office, Currency client, Currency time = {})
     {
         conn().execute(
             QStringLiteral("UPDATE Matter_Details SET Office_Bal = ?, Client_Bal = ?, Time_Bal = ? "
-                           "WHERE \"Number\" = ?"),
+                           "WHERE Number = ?"),
             {office, client, time, matter});
     }
 
@@ -145,11 +144,10 @@ protected:
                      const QString &side, qint16 billNumber = 0, qint16 billStatus = 0, Currency vat = {},
                      const QString &matter = kMatter)
     {
-        conn().execute(
-            QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Details, Type, "
-                           "Reference, Net, Vat) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {number, sub, date, QStringLiteral("Line %1/%2").arg(number).arg(sub), type,
-             QStringLiteral("R%1").arg(number), net, vat});
+        conn().execute(QStringLiteral("INSERT INTO Transactions (Number, SubNumber, Date, Details, Type, "
+                                      "Reference, Net, Vat) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {number, sub, date, QStringLiteral("Line %1/%2").arg(number).arg(sub), type,
+                        QStringLiteral("R%1").arg(number), net, vat});
         conn().execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, "
                                       "BillNumber, BillStatus, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                        {matter, number, sub, side, billNumber, billStatus, date});
@@ -157,10 +155,9 @@ protected:
     static void timeLine(qint32 number, const QString &type, Currency net, const QString &side, int units,
                          qint16 status)
     {
-        conn().execute(
-            QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Details, Type, "
-                           "Reference, Net, Vat) VALUES (?, 0, ?, 'Time', ?, 'T', ?, 0)"),
-            {number, QDate(2026, 6, 1).addDays(number % 20), type, net});
+        conn().execute(QStringLiteral("INSERT INTO Transactions (Number, SubNumber, Date, Details, Type, "
+                                      "Reference, Net, Vat) VALUES (?, 0, ?, 'Time', ?, 'T', ?, 0)"),
+                       {number, QDate(2026, 6, 1).addDays(number % 20), type, net});
         conn().execute(
             QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink, DebitCredit, Units, "
                            "Status) VALUES (?, ?, 0, ?, ?, ?)"),
@@ -170,10 +167,9 @@ protected:
     static void bill(qint16 billNumber, qint32 number, Currency costs, Currency disb, Currency costsVat,
                      Currency disbVat, Currency outstanding, bool canceled = false)
     {
-        conn().execute(
-            QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Details, Type, "
-                           "Reference, Net, Vat) VALUES (?, 0, ?, 'Bill', 'CI', 'B', ?, ?)"),
-            {number, QDate(2026, 6, 10), costs, costsVat});
+        conn().execute(QStringLiteral("INSERT INTO Transactions (Number, SubNumber, Date, Details, Type, "
+                                      "Reference, Net, Vat) VALUES (?, 0, ?, 'Bill', 'CI', 'B', ?, ?)"),
+                       {number, QDate(2026, 6, 10), costs, costsVat});
         conn().execute(
             QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber, CostsNet, DisbNet, CostsVat, "
                            "DisbVat, Outstanding, TransLink, SubLink, Canceled) "
@@ -896,10 +892,10 @@ QStringList readAsBefore(const QString &matter, const QDate &from = {}, const QD
     QStringList rows;
     common::DataConnection.forEachRow(
         QStringLiteral(
-            R"(SELECT t."Date", t."Number", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat,
+            R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat,
        m.DebitCredit, m.BillNumber, m.BillStatus FROM MatterTrans m INNER JOIN Transactions t
-       ON t."Number" = m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef = ?
-       ORDER BY t."Date", t."Number", t.SubNumber)"),
+       ON t.Number = m.TransLink AND t.SubNumber = m.SubLink WHERE m.MatterRef = ?
+       ORDER BY t.Date, t.Number, t.SubNumber)"),
         {matter}, [&](const QVector<QVariant> &row) {
             const QDate date = QDate::fromString(row.at(0).toString(), QStringLiteral("yyyy-MM-dd"));
             if ((from.isValid() && date < from) || (to.isValid() && date > to))

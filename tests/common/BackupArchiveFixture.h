@@ -46,7 +46,7 @@ protected:
         post(common::DataConnection, 2, QStringLiteral("Search fee"), 4500000);
         platform::db::Connection archive;
         archive.open(dataFolder() + datafiles::kArchiveFile);
-        archive.execute(QStringLiteral("INSERT INTO ArchiveMatters (Reference, \"Number\", Description) "
+        archive.execute(QStringLiteral("INSERT INTO ArchiveMatters (Reference, Number, Description) "
                                        "VALUES (?, ?, ?)"),
                         {QStringLiteral("SMI001"), QStringLiteral("SMI001001"), QStringLiteral("Purchase")});
         platform::db::Connection lastYear;
@@ -66,7 +66,7 @@ protected:
     {
         for (int sub = 1; sub <= 2; ++sub)
             conn.execute(
-                QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Net, \"Number\", "
+                QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Net, Number, "
                                "SubNumber) VALUES (?, ?, ?, ?, ?, ?)"),
                 {QDate(2026, 6, 1), details, QStringLiteral("OD"), sub == 1 ? net : -net, number, sub});
         conn.execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit) "
@@ -150,7 +150,7 @@ protected:
     // A change to every data file that is a database.
     void changeEverything()
     {
-        common::DataConnection.execute(QStringLiteral("DELETE FROM Transactions WHERE \"Number\" = ?"), {1});
+        common::DataConnection.execute(QStringLiteral("DELETE FROM Transactions WHERE Number = ?"), {1});
         post(common::DataConnection, 3, QStringLiteral("After the backup"), 100000);
         platform::db::Connection archive;
         archive.open(dataFolder() + datafiles::kArchiveFile);

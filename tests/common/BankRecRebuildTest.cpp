@@ -97,7 +97,7 @@ protected:
     void post(const Posting &p)
     {
         const QVariant ref = p.ref ? QVariant(QString::fromUtf8(p.ref)) : QVariant();
-        run(R"(INSERT INTO Transactions ("Number", SubNumber, "Date", Reference, Details, Type, Net, Vat) )"
+        run(R"(INSERT INTO Transactions (Number, SubNumber, Date, Reference, Details, Type, Net, Vat) )"
             R"(VALUES (?, 0, ?, ?, ?, ?, ?, ?))",
             {p.number, QDate(2024, 5, p.day), ref, QString::fromUtf8(p.details),
              p.type ? QVariant(QString::fromUtf8(p.type)) : QVariant(), CCur(QString::fromUtf8(p.net)),
@@ -132,7 +132,7 @@ protected:
     {
         std::vector<Item> out;
         for (auto rs = db().query(QStringLiteral(R"(SELECT Type, Ref, Amount, DetailLink FROM BankRec )"
-                                                 R"(ORDER BY "Number")"));
+                                                 R"(ORDER BY Number)"));
              !rs.eof(); rs.moveNext()) {
             const qint64 link = rs.integer(QStringLiteral("DetailLink"));
             const int lines =
@@ -256,7 +256,7 @@ TEST_F(CommonBankRecRebuildTest, NothingNewWritesNothingAndShowsNoProgress)
     post({5, "B", "D", "CR", "1.00", "0", 1});
     run("UPDATE Nominal SET LastBankRec = 5 WHERE Code = '7650'");
     // on another bank account: not this account's
-    run(R"(INSERT INTO Transactions ("Number", SubNumber, "Date", Reference, Type, Net) )"
+    run(R"(INSERT INTO Transactions (Number, SubNumber, Date, Reference, Type, Net) )"
         R"(VALUES (9, 0, '2024-05-01', 'C', 'CR', 10000))");
     nominalLine(QStringLiteral("7651"), 9, 0, "D");
 
@@ -296,7 +296,7 @@ TEST_F(CommonBankRecRebuildTest, AReconciledItemTakesNoMore)
 
 TEST_F(CommonBankRecRebuildTest, AnItemWithoutDetailLinkGrowsWithoutDetailLines)
 {
-    run(R"(INSERT INTO BankRec (BankCode, Ref, Amount, Type, "Date", DetailLink) VALUES )"
+    run(R"(INSERT INTO BankRec (BankCode, Ref, Amount, Type, Date, DetailLink) VALUES )"
         R"(('7650', 'OLD0', 100000, 'L', '2024-05-01', 0), ('7650', 'OLD1', 200000, 'C', '2024-05-01', NULL))");
     post({1, "OLD0", "D", "CR", "5.00", "0", 1});
     post({2, "OLD1", "C", "CP", "6.00", "1.00", 1});
@@ -393,9 +393,9 @@ void rebuildPostingByPosting(platform::db::Connection &conn, const QString &bank
 {
     platform::db::Recordset postings = conn.query(
         QStringLiteral(
-            R"(SELECT t."Date" AS PostDate, t.Reference, t.Details, t.Net, t.Vat, t.Type, )"
+            R"(SELECT t.Date AS PostDate, t.Reference, t.Details, t.Net, t.Vat, t.Type, )"
             R"(n.DebitCredit, n.TransLink, n.SubLink FROM NominalTrans n INNER JOIN Transactions t )"
-            R"(ON n.TransLink = t."Number" AND n.SubLink = t.SubNumber WHERE n.NomCode = ? AND )"
+            R"(ON n.TransLink = t.Number AND n.SubLink = t.SubNumber WHERE n.NomCode = ? AND )"
             R"(n.TransLink > ? ORDER BY n.TransLink, n.SubLink)"),
         {bank, start});
     const auto account = [&](qint64 number, qint64 line) {
@@ -437,14 +437,14 @@ void rebuildPostingByPosting(platform::db::Connection &conn, const QString &bank
         };
         if (!ref.toString().trimmed().isEmpty()) {
             const auto open =
-                conn.query(QStringLiteral(R"(SELECT "Number", DetailLink FROM BankRec WHERE BankCode )"
-                                          R"(= ? AND "Date" = ? AND Ref = ? AND Type = ? AND )"
-                                          R"(Reconciled = ? ORDER BY "Number" LIMIT 1)"),
+                conn.query(QStringLiteral(R"(SELECT Number, DetailLink FROM BankRec WHERE BankCode )"
+                                          R"(= ? AND Date = ? AND Ref = ? AND Type = ? AND )"
+                                          R"(Reconciled = ? ORDER BY Number LIMIT 1)"),
                            {bank, date, ref, kind, false});
             if (!open.eof()) {
-                conn.execute(QStringLiteral(
-                                 R"(UPDATE BankRec SET Amount = COALESCE(Amount, 0) + ? WHERE "Number" = ?)"),
-                             {amount, open.integer(QStringLiteral("Number"))});
+                conn.execute(
+                    QStringLiteral(R"(UPDATE BankRec SET Amount = COALESCE(Amount, 0) + ? WHERE Number = ?)"),
+                    {amount, open.integer(QStringLiteral("Number"))});
                 if (open.integer(QStringLiteral("DetailLink")) > 0)
                     detail(open.integer(QStringLiteral("DetailLink")));
                 continue;
@@ -452,10 +452,9 @@ void rebuildPostingByPosting(platform::db::Connection &conn, const QString &bank
         }
         const qint64 link = conn.scalar(QStringLiteral("SELECT BankRecLink FROM Counters")).toLongLong();
         conn.execute(QStringLiteral("UPDATE Counters SET BankRecLink = BankRecLink + 1"));
-        conn.execute(
-            QStringLiteral(R"(INSERT INTO BankRec (BankCode, Ref, Amount, Type, "Date", DetailLink) )"
-                           R"(VALUES (?, ?, ?, ?, ?, ?))"),
-            {bank, ref, amount, kind, date, link});
+        conn.execute(QStringLiteral(R"(INSERT INTO BankRec (BankCode, Ref, Amount, Type, Date, DetailLink) )"
+                                    R"(VALUES (?, ?, ?, ?, ?, ?))"),
+                     {bank, ref, amount, kind, date, link});
         detail(link);
     }
 }
@@ -466,7 +465,7 @@ QStringList bankRecState(platform::db::Connection &conn)
     QStringList lines;
     for (
         const char *sql :
-        {R"(SELECT "Number", BankCode, Ref, Amount, Type, "Date", Reconciled, DetailLink FROM BankRec ORDER BY "Number")",
+        {R"(SELECT Number, BankCode, Ref, Amount, Type, Date, Reconciled, DetailLink FROM BankRec ORDER BY Number)",
          "SELECT LinkNumber, Account, Description, Type, BRamount FROM BankRecDetails ORDER BY rowid",
          "SELECT BankRecLink FROM Counters", "SELECT Code, LastBankRec FROM Nominal ORDER BY Code"})
         conn.forEachRow(QString::fromUtf8(sql), {}, [&](const QVector<QVariant> &row) {
@@ -484,7 +483,7 @@ QStringList bankRecState(platform::db::Connection &conn)
 TEST_F(CommonBankRecRebuildTest, EqualsThePostingByPostingRebuild)
 {
     // Items of an earlier version: open, one without a detail link, one ticked off.
-    run(R"(INSERT INTO BankRec (BankCode, Ref, Amount, Type, "Date", DetailLink, Reconciled) VALUES )"
+    run(R"(INSERT INTO BankRec (BankCode, Ref, Amount, Type, Date, DetailLink, Reconciled) VALUES )"
         R"(('7650', 'OLD', 100, 'L', '2024-05-02', 0, 0), ('7650', 'old', 200, 'L', '2024-05-02', 7, 0), )"
         R"(('7650', 'TICK', 300, 'C', '2024-05-03', 8, 1), ('7651', 'OLD', 400, 'L', '2024-05-02', 9, 0))");
     run("UPDATE Counters SET BankRecLink = 20");
@@ -498,7 +497,7 @@ TEST_F(CommonBankRecRebuildTest, EqualsThePostingByPostingRebuild)
     for (const Posting &p : firstRun)
         post(p);
     // Two bank lines of one transaction, accounts to name on the detail lines.
-    run(R"(INSERT INTO Transactions ("Number", SubNumber, "Date", Reference, Details, Type, Net, Vat) VALUES )"
+    run(R"(INSERT INTO Transactions (Number, SubNumber, Date, Reference, Details, Type, Net, Vat) VALUES )"
         R"((5, 1, '2024-05-02', 'OLD', 'old 2', 'CR', 50, 0))");
     nominalLine(kBank, 5, 1, "D");
     nominalLine(QStringLiteral("1000"), 5, 1, "C");
@@ -528,7 +527,7 @@ TEST_F(CommonBankRecRebuildTest, EqualsThePostingByPostingRebuild)
                                                  {18, "N", "D", "CR", "18.00", "0", 5, "no date 2"}})
         post(p);
     // Lines without a date match no item, not even each other: each makes its own.
-    run(R"(UPDATE Transactions SET "Date" = NULL WHERE "Number" IN (17, 18))");
+    run(R"(UPDATE Transactions SET Date = NULL WHERE Number IN (17, 18))");
     compare();
     EXPECT_EQ(lastBankRec(), 18);
 }

@@ -50,7 +50,7 @@ protected:
 TEST_F(CommonCounterRebuildTest, RowsKeepTheirNumbersAndNewRowsGoAbove)
 {
     db().execute(QStringLiteral(
-        R"(INSERT INTO BankRec ("Number", BankCode, Ref, Amount, Type, "Date", DetailLink) )"
+        R"(INSERT INTO BankRec (Number, BankCode, Ref, Amount, Type, Date, DetailLink) )"
         R"(VALUES (3, '7650', 'A', 10000, 'L', '2024-01-02', 1), )"
         R"((8, '7650', 'B', 20000, 'C', '2024-01-03', 2), (41, '7651', '', 5, 'L', NULL, 0))"));
     db().execute(

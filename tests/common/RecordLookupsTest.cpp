@@ -28,11 +28,11 @@ protected:
     void post(qint32 number, int sub, QDate date, const QVariant &net, const QVariant &vat,
               std::initializer_list<std::pair<const char *, const char *>> nominalLines)
     {
-        run(R"(INSERT INTO Transactions ("Number", SubNumber, "Date", Net, Vat) VALUES (?, ?, ?, ?, ?))",
+        run(R"(INSERT INTO Transactions (Number, SubNumber, Date, Net, Vat) VALUES (?, ?, ?, ?, ?))",
             {number, sub, date, net, vat});
         for (const auto &[code, dc] : nominalLines)
             run(R"(INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, TransDate, TransNet, )"
-                R"(TransVat) SELECT ?, ?, ?, ?, "Date", Net, Vat FROM Transactions WHERE "Number" = ? )"
+                R"(TransVat) SELECT ?, ?, ?, ?, Date, Net, Vat FROM Transactions WHERE Number = ? )"
                 R"(AND SubNumber = ?)",
                 {code, number, sub, dc, number, sub});
     }
@@ -58,8 +58,8 @@ protected:
         return platform::db::currencyOf(db().scalar(
             QStringLiteral(
                 R"(SELECT SUM(CASE WHEN n.DebitCredit = 'D' THEN %1 ELSE -(%1) END) FROM Transactions t )"
-                R"(INNER JOIN NominalTrans n ON t."Number" = n.TransLink AND t.SubNumber = n.SubLink )"
-                R"(WHERE n.NomCode = ? AND t."Date" <= ?)")
+                R"(INNER JOIN NominalTrans n ON t.Number = n.TransLink AND t.SubNumber = n.SubLink )"
+                R"(WHERE n.NomCode = ? AND t.Date <= ?)")
                 .arg(amount),
             {code, at}));
     }
@@ -102,7 +102,7 @@ TEST_F(CommonRecordLookupsTest, ClientNameIsTrimmedAndJoinedByOneBlank)
 
 TEST_F(CommonRecordLookupsTest, MatterBillUserAndBankAnswers)
 {
-    run(R"(INSERT INTO Matter_Details ("Number", Status) VALUES ('SMI001001', 'O'), ('SMI001002', 'C'), )"
+    run(R"(INSERT INTO Matter_Details (Number, Status) VALUES ('SMI001001', 'O'), ('SMI001002', 'C'), )"
         R"(('SMI001003', 'A'), ('SMI001004', 'o'))");
     EXPECT_TRUE(common::Is_Matter_Open(QStringLiteral("SMI001001")));
     for (const char *m : {"SMI001002", "SMI001003", "SMI001004", "NOMATTER1"})
@@ -218,7 +218,7 @@ TEST_F(CommonRecordLookupsTest, NewClientGetsTenEmptyDatabaseCodeSlots)
         unit.commit();
     }
     const auto rs = db().query(QStringLiteral(
-        R"(SELECT "Number", DBCode FROM ClientsDB WHERE CliReference = 'NEW001' ORDER BY "Number")"));
+        R"(SELECT Number, DBCode FROM ClientsDB WHERE CliReference = 'NEW001' ORDER BY Number)"));
     ASSERT_EQ(rs.recordCount(), 10);
     for (auto row = rs; !row.eof(); row.moveNext()) {
         EXPECT_EQ(row.integer(QStringLiteral("Number")), row.position());

@@ -88,10 +88,9 @@ TEST_F(RestoreArchiveTest, BringsBackExactlyWhatWasBackedUp)
     expectFilesAre(backedUp);
 
     ASSERT_TRUE(DataConnection.isOpen());
-    EXPECT_EQ(
-        DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {1})
-            .toInt(),
-        2)
+    EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ?"), {1})
+                  .toInt(),
+              2)
         << "the shared connection reads the restored file";
     EXPECT_FALSE(platform::files::exists(restoreFolder()));
     EXPECT_TRUE(leftovers().isEmpty());
@@ -348,8 +347,8 @@ TEST_F(RestoreArchiveTest, ABackupOfAnyOtherSchemaThanTheProgramsOwnIsRefused)
         QString says;
     } cases[] = {
         {"a check that refuses every posting numbered 50 or more", main,
-         rewritten(QStringLiteral("Transactions"), QStringLiteral("PRIMARY KEY (\"Number\", SubNumber)"),
-                   QStringLiteral("PRIMARY KEY (\"Number\", SubNumber), CHECK (\"Number\" < 50)")),
+         rewritten(QStringLiteral("Transactions"), QStringLiteral("PRIMARY KEY (Number, SubNumber)"),
+                   QStringLiteral("PRIMARY KEY (Number, SubNumber), CHECK (Number < 50)")),
          QStringLiteral("its table Transactions holds a check the program does not make")},
         {"a column check", main,
          rewritten(QStringLiteral("Transactions"), QStringLiteral("Net INTEGER DEFAULT 0"),
@@ -473,6 +472,52 @@ TEST_F(RestoreArchiveTest, ABackupOfAnyOtherSchemaThanTheProgramsOwnIsRefused)
     EXPECT_TRUE(result.ok()) << result.message.toStdString();
 }
 
+// A backup made before the names were written unquoted holds "Number" and "Date" quoted in its DDL: it is
+// the program's own schema all the same, and comes back.
+TEST_F(RestoreArchiveTest, ABackupWhoseDdlQuotesTheNamesComesBack)
+{
+    backUp();
+    QMap<QString, QByteArray> files = backedUpFiles();
+    changeEverything();
+    const QString scratch = outputRoot() + QStringLiteral("/scratch.db");
+    const QString crafted = outputRoot() + QStringLiteral("/crafted.zip");
+    const QString transactions = QStringLiteral("Transactions");
+    platform::files::writeFileReplacing(scratch, files.value(datafiles::kMainFile));
+    {
+        platform::db::Connection c;
+        c.open(scratch);
+        const QStringList sql =
+            rewritten(transactions, QStringLiteral("(\n    Date TEXT"),
+                      QStringLiteral("(\n    \"Date\" TEXT")) +
+            rewritten(transactions, QStringLiteral("    Number INTEGER"),
+                      QStringLiteral("    \"Number\" INTEGER")) +
+            rewritten(transactions, QStringLiteral("KEY (Number,"), QStringLiteral("KEY (\"Number\",")) +
+            rewritten(QStringLiteral("Transactions_Date"), QStringLiteral("(Date)"),
+                      QStringLiteral("(\"Date\")")) +
+            rewritten(QStringLiteral("Transactions_Type"), QStringLiteral("Number)"),
+                      QStringLiteral("\"Number\")"));
+        for (const QString &statement : sql)
+            c.execute(statement);
+        const QString ddl = c.scalar(QStringLiteral("SELECT group_concat(sql, ' ') FROM sqlite_master WHERE "
+                                                    "tbl_name = 'Transactions'"))
+                                .toString();
+        ASSERT_EQ(ddl.count(QStringLiteral("\"Number\"")), 3) << ddl.toStdString();
+        ASSERT_EQ(ddl.count(QStringLiteral("\"Date\"")), 2) << ddl.toStdString();
+    }
+    files.insert(datafiles::kMainFile, platform::files::readFile(scratch));
+    platform::files::removeFile(scratch);
+    Members members;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        members.push_back({it.key(), it.value()});
+    writeRawArchive(crafted, members);
+
+    const RestoreResult result = Restore_Backup_Archive(crafted, restoreFolder());
+    ASSERT_TRUE(result.ok()) << result.message.toStdString();
+    EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ?"), {1})
+                  .toInt(),
+              2);
+}
+
 // A backup of an older program lacks what the start-up adds; it is brought up to date before it is
 // checked, and comes back whole.
 TEST_F(RestoreArchiveTest, AnOlderBackupIsBroughtUpToDateBeforeItIsChecked)
@@ -486,10 +531,9 @@ TEST_F(RestoreArchiveTest, AnOlderBackupIsBroughtUpToDateBeforeItIsChecked)
     ASSERT_TRUE(result.ok()) << result.message.toStdString();
     EXPECT_TRUE(DataConnection.columnExists(QStringLiteral("Users"), QStringLiteral("ComputerName")));
     EXPECT_TRUE(DataConnection.columnExists(QStringLiteral("Transactions"), QStringLiteral("Edited")));
-    EXPECT_EQ(
-        DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {1})
-            .toInt(),
-        2);
+    EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ?"), {1})
+                  .toInt(),
+              2);
 }
 
 TEST_F(RestoreArchiveTest, StaleFilesOfAnEarlierAttemptAreNeverRestored)

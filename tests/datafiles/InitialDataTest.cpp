@@ -110,16 +110,16 @@ TEST_F(DataFilesInitialDataTest, VatCodesOneToTenReplaceWhatWasThereEachWithARat
 TEST_F(DataFilesInitialDataTest, PeriodsAndStandingJournalSlots)
 {
     conn.execute(
-        QStringLiteral(R"(INSERT INTO StandingJournals ("Number", NomCode, Amount) VALUES (31, '0050', 5))"));
+        QStringLiteral(R"(INSERT INTO StandingJournals (Number, NomCode, Amount) VALUES (31, '0050', 5))"));
     conn.execute(
-        QStringLiteral(R"(INSERT INTO StandingJournals ("Number", NomCode, Amount) VALUES (2, '0050', 5))"));
+        QStringLiteral(R"(INSERT INTO StandingJournals (Number, NomCode, Amount) VALUES (2, '0050', 5))"));
     initAndCommit();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PeriodicDetails")), 13);
     EXPECT_EQ(count(QStringLiteral("SELECT min(PeriodNumber) FROM PeriodicDetails")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT max(PeriodNumber) FROM PeriodicDetails")), 12);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM PeriodicDetails WHERE TransNumber = 0")), 13);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM StandingJournals")), 30);
-    EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM StandingJournals WHERE "Number" BETWEEN 1 AND 30 )"
+    EXPECT_EQ(count(QStringLiteral(R"(SELECT count(*) FROM StandingJournals WHERE Number BETWEEN 1 AND 30 )"
                                    "AND NomCode IS NULL AND Amount = 0")),
               30);
 }
@@ -180,10 +180,10 @@ TEST_F(DataFilesInitialDataTest, SystemClientWithItsFourMatters)
     EXPECT_EQ(client.text(QStringLiteral("First_Name")), QStringLiteral("**** System Accounts ****"));
     EXPECT_EQ(client.text(QStringLiteral("Last_Name")), QStringLiteral("**** System Accounts ****"));
     EXPECT_EQ(client.date(QStringLiteral("TakeOnDate")), kToday);
-    EXPECT_EQ(count(QStringLiteral(
-                  R"(SELECT count(DISTINCT "Number") FROM ClientsDB WHERE CliReference = 'ZZZ999' )"
-                  R"(AND "Number" BETWEEN 0 AND 9)")),
-              10);
+    EXPECT_EQ(
+        count(QStringLiteral(R"(SELECT count(DISTINCT Number) FROM ClientsDB WHERE CliReference = 'ZZZ999' )"
+                             R"(AND Number BETWEEN 0 AND 9)")),
+        10);
 
     struct Matter
     {
@@ -200,7 +200,7 @@ TEST_F(DataFilesInitialDataTest, SystemClientWithItsFourMatters)
          QStringLiteral("Use to transfer non-specific amounts between bank accounts of same type.\r\n"
                         "Balance should normally be zero.")},
     };
-    auto rs = conn.query(QStringLiteral(R"(SELECT * FROM Matter_Details ORDER BY "Number")"));
+    auto rs = conn.query(QStringLiteral(R"(SELECT * FROM Matter_Details ORDER BY Number)"));
     ASSERT_EQ(rs.recordCount(), 4);
     for (const Matter &m : expected) {
         EXPECT_EQ(rs.text(QStringLiteral("Number")), QLatin1String(m.number));
@@ -223,7 +223,7 @@ TEST_F(DataFilesInitialDataTest, ExistingSystemClientGetsNothingAdded)
 {
     conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference, LastMatter) VALUES ('ZZZ999', 1)"));
     conn.execute(
-        QStringLiteral(R"(INSERT INTO Matter_Details ("Number", Reference) VALUES ('ZZZ999001', 'ZZZ999'))"));
+        QStringLiteral(R"(INSERT INTO Matter_Details (Number, Reference) VALUES ('ZZZ999001', 'ZZZ999'))"));
     RecordedProgress progress;
     Init_System_Client(conn, kToday, &progress);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Matter_Details")), 1);

@@ -261,15 +261,15 @@ TEST_F(DataFilesSchemaTest, KeysRefuseDuplicatesWithoutRegardToCase)
     const Case cases[] = {
         {"INSERT INTO Client_Details (Reference) VALUES ('SMI001')",
          "INSERT INTO Client_Details (Reference) VALUES ('smi001')"},
-        {R"(INSERT INTO Matter_Details ("Number") VALUES ('SMI001001'))",
-         R"(INSERT INTO Matter_Details ("Number") VALUES ('Smi001001'))"},
+        {R"(INSERT INTO Matter_Details (Number) VALUES ('SMI001001'))",
+         R"(INSERT INTO Matter_Details (Number) VALUES ('Smi001001'))"},
         {"INSERT INTO Nominal (Code) VALUES ('7650')", "INSERT INTO Nominal (Code) VALUES ('7650')"},
         {"INSERT INTO Creditors (Reference) VALUES ('ACME01')",
          "INSERT INTO Creditors (Reference) VALUES ('acme01')"},
         {"INSERT INTO Users (UserName) VALUES ('JOHN')", "INSERT INTO Users (UserName) VALUES ('john')"},
         {"INSERT INTO MatterTypes (Code) VALUES ('CONV')", "INSERT INTO MatterTypes (Code) VALUES ('conv')"},
-        {R"(INSERT INTO Transactions ("Number", SubNumber) VALUES (7, 1))",
-         R"(INSERT INTO Transactions ("Number", SubNumber) VALUES (7, 1))"},
+        {R"(INSERT INTO Transactions (Number, SubNumber) VALUES (7, 1))",
+         R"(INSERT INTO Transactions (Number, SubNumber) VALUES (7, 1))"},
         {"INSERT INTO MatterTrans (TransLink, SubLink) VALUES (7, 1)",
          "INSERT INTO MatterTrans (TransLink, SubLink) VALUES (7, 1)"},
         {"INSERT INTO Bills (MatterRef, BillNumber) VALUES ('SMI001001', 3)",
@@ -315,9 +315,9 @@ TEST_F(DataFilesSchemaTest, NewRowsTakeTheDefaultsReadersRelyOn)
     Connection conn;
     conn.open(folder.path(kMainFile));
     conn.execute(QStringLiteral("INSERT INTO Nominal (Code) VALUES ('7700')"));
-    conn.execute(QStringLiteral(R"(INSERT INTO StandingJournals ("Number") VALUES (1))"));
+    conn.execute(QStringLiteral(R"(INSERT INTO StandingJournals (Number) VALUES (1))"));
     conn.execute(QStringLiteral("INSERT INTO Cheques (Payee) VALUES ('X')"));
-    conn.execute(QStringLiteral(R"(INSERT INTO Matter_Details ("Number") VALUES ('ABC001001'))"));
+    conn.execute(QStringLiteral(R"(INSERT INTO Matter_Details (Number) VALUES ('ABC001001'))"));
     conn.execute(QStringLiteral("INSERT INTO Users (UserName) VALUES ('CLERK')"));
     conn.execute(QStringLiteral("INSERT INTO PeriodicDetails (PeriodNumber) VALUES (3)"));
     EXPECT_EQ(one(conn, QStringLiteral("SELECT Status FROM Nominal")).toString(), QStringLiteral("O"));

@@ -2,13 +2,13 @@
 #include "DataFilesTestSupport.h"
 
 #include "datafiles/FileNames.h"
-#include "datafiles/OwnSchema.h"
 #include "datafiles/Passwords.h"
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeSteps.h"
 #include "platform/crypto/Password.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace datafiles::test {
@@ -88,6 +88,39 @@ TEST_F(DataFilesUpgradeTest, BankRecTablesWithoutTheirIndexesGetThem)
     EXPECT_EQ(schemaDump(main), fresh);
 }
 
+// Files made before the names were written unquoted keep their DDL as it was then, with "Number", "Date",
+// "Band" and "Local" quoted: the steps' statements bring them to the same generation.
+TEST_F(DataFilesUpgradeTest, FilesWhoseDdlQuotesTheNamesReachThePresentGeneration)
+{
+    static const QRegularExpression name(QStringLiteral(R"((?<![\w"])(Number|Date|Band|Local)(?![\w"]))"));
+    for (const auto &[file, kind] :
+         {std::pair{kMainFile, FileKind::Main}, std::pair{kArchiveFile, FileKind::Archive}}) {
+        const QString path = folder.path(file);
+        ASSERT_TRUE(QFile::remove(path));
+        Connection conn;
+        conn.open(path, true);
+        for (const TableDdl &table : schemaOf(kind))
+            for (QString sql : table.statements)
+                conn.execute(sql.replace(name, QStringLiteral("\"\\1\"")));
+        const char *const quoted = kind == FileKind::Main ? "Transactions" : "ArchiveTrans";
+        ASSERT_TRUE(
+            one(conn, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {QLatin1String(quoted)})
+                .toString()
+                .contains(QStringLiteral("\"Number\"")));
+    }
+    makeOldMainFile(folder.path(kMainFile));
+    makeOldArchiveFile(folder.path(kArchiveFile));
+    mainWithOldRows();
+    Connection main;
+    main.open(folder.path(kMainFile));
+    EXPECT_EQ(runUpgradeSequence(main, folder.folder()),
+              (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 15, 17, 18, 22}));
+    EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
+    Connection archive;
+    archive.open(folder.path(kArchiveFile));
+    EXPECT_EQ(schemaDump(archive), freshSchema(FileKind::Archive));
+}
+
 TEST_F(DataFilesUpgradeTest, OldestMainAndArchiveReachThePresentGeneration)
 {
     mainWithOldRows();
@@ -95,7 +128,7 @@ TEST_F(DataFilesUpgradeTest, OldestMainAndArchiveReachThePresentGeneration)
         Connection archive;
         archive.open(folder.path(kArchiveFile));
         archive.execute(QStringLiteral(
-            R"(INSERT INTO ArchiveMatters (Reference, "Number") VALUES ('OLD001', 'OLD001001'))"));
+            R"(INSERT INTO ArchiveMatters (Reference, Number) VALUES ('OLD001', 'OLD001001'))"));
         archive.execute(QStringLiteral("INSERT INTO ArchiveClients (Reference) VALUES ('OLD001')"));
     }
     Connection main;
@@ -187,7 +220,7 @@ TEST_F(DataFilesUpgradeTest, NominalLinesTakeTheirTransactionLinesDateAndAmounts
     mainWithOldRows();
     Connection main;
     main.open(folder.path(kMainFile));
-    main.execute(QStringLiteral(R"(INSERT INTO Transactions ("Date", Net, Vat, "Number", SubNumber) VALUES )"
+    main.execute(QStringLiteral(R"(INSERT INTO Transactions (Date, Net, Vat, Number, SubNumber) VALUES )"
                                 R"(('2019-03-31', 10000, 1750, 7, 0), ('2019-04-01', 5000, NULL, 7, 1))"));
     // The bank and the VAT line of one transaction line, a line of the other, and one with no transaction
     // line.
@@ -216,7 +249,7 @@ TEST_F(DataFilesUpgradeTest, MatterLinesTakeTheirTransactionLinesDate)
     mainWithOldRows();
     Connection main;
     main.open(folder.path(kMainFile));
-    main.execute(QStringLiteral(R"(INSERT INTO Transactions ("Date", Net, "Number", SubNumber) VALUES )"
+    main.execute(QStringLiteral(R"(INSERT INTO Transactions (Date, Net, Number, SubNumber) VALUES )"
                                 R"(('2019-03-31', 10000, 7, 0), (NULL, 5000, 7, 1))"));
     // Two lines of one transaction, one of a dateless line, one with no transaction line.
     main.execute(
@@ -258,31 +291,6 @@ TEST_F(DataFilesUpgradeTest, RunningTheStepsAgainChangesNothing)
     EXPECT_EQ(rowDump(main), rows);
     EXPECT_EQ(schemaDump(archive), archiveSchema);
     EXPECT_EQ(rowDump(archive), archiveRows);
-}
-
-// A restore takes only the program's own schema: what its upgrades make of the oldest files must be that.
-TEST_F(DataFilesUpgradeTest, TheOldestFilesBroughtUpToDateAreTheProgramsOwn)
-{
-    mainWithOldRows();
-    {
-        Connection main;
-        main.open(folder.path(kMainFile));
-        // Older still: what only a restore brings in.
-        for (const char *table : {"InvoiceDetail", "InvoiceHeader", "InvoiceDefaults", "Messages"})
-            main.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
-        for (const auto &[table, column] :
-             {std::pair{"Batch_Details", "SuppCode"}, std::pair{"MatterTrans", "SuppCode"},
-              std::pair{"Transactions", "Edited"}, std::pair{"Users", "NumMessages"},
-              std::pair{"SystemSettings", "OBalDate"}, std::pair{"SystemSettings", "ChequeType"}})
-            main.execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
-                             .arg(QLatin1String(table), QLatin1String(column)));
-        ASSERT_FALSE(ownSchemaFault(folder.path(kMainFile), FileKind::Main).isEmpty());
-        Upgrade_Restored_File(main);
-        runUpgradeSequence(main, folder.folder());
-    }
-    EXPECT_EQ(ownSchemaFault(folder.path(kMainFile), FileKind::Main), QString());
-    EXPECT_EQ(ownSchemaFault(folder.path(kArchiveFile), FileKind::Archive), QString());
-    EXPECT_EQ(backupFilesFault(folder.folder(), {kMainFile, kArchiveFile}), QString());
 }
 
 TEST_F(DataFilesUpgradeTest, AStepThatFailedPartWayCompletesOnTheNextStart)

@@ -20,7 +20,7 @@ void InvoiceFixture::SetUp()
         QStringLiteral("INSERT INTO Client_Details (Reference, Title, First_Name, Last_Name, Address1, "
                        "Address2) VALUES ('SMI001', 'Mr', 'John', 'Smith', '1 High Street', 'Leeds')"));
     conn.execute(
-        QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Fee_Earner, Description, Status) "
+        QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Fee_Earner, Description, Status) "
                        "VALUES (?, 'SMI001', 'FE1', 'Purchase of 1 High Street', 'O')"),
         {kMatter});
     conn.execute(QStringLiteral("DELETE FROM CompanyDetails"));
@@ -38,7 +38,7 @@ void InvoiceFixture::TearDown()
 void InvoiceFixture::addLine(qint32 number, const LedgerLine &line, int billNumber, const QString &matter)
 {
     platform::db::Connection &conn = common::DataConnection;
-    conn.execute(QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Details, Type, "
+    conn.execute(QStringLiteral("INSERT INTO Transactions (Number, SubNumber, Date, Details, Type, "
                                 "Reference, VatCode, Vat, Net) VALUES (?, 1, ?, ?, ?, 'R1', '1', ?, ?)"),
                  {number, line.date, line.details, line.type, line.vat, line.net});
     conn.execute(
@@ -52,7 +52,7 @@ void InvoiceFixture::addBill(qint32 number, int billNumber, Currency costsNet, C
 {
     platform::db::Connection &conn = common::DataConnection;
     conn.execute(
-        QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Details, Type, "
+        QStringLiteral("INSERT INTO Transactions (Number, SubNumber, Date, Details, Type, "
                        "Reference, VatCode, Vat, Net) VALUES (?, 1, ?, 'Professional charges', 'CI', ?, "
                        "'1', ?, ?), (?, 2, ?, 'VAT on Bill', 'CI', ?, '0', 0, ?)"),
         {number, date, reference, costsVat, costsNet, number, date, reference, costsVat});
@@ -71,7 +71,7 @@ void InvoiceFixture::addCreditNote(qint32 number, int billNumber, Currency gross
 {
     platform::db::Connection &conn = common::DataConnection;
     conn.execute(
-        QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Details, Type, "
+        QStringLiteral("INSERT INTO Transactions (Number, SubNumber, Date, Details, Type, "
                        "Reference, VatCode, Vat, Net) VALUES (?, 1, ?, 'Credit for overcharge', 'CC', "
                        "'CN1', '0', 0, ?)"),
         {number, date, gross});
@@ -82,7 +82,7 @@ void InvoiceFixture::addCreditNote(qint32 number, int billNumber, Currency gross
     int sub = 2;
     for (const Currency vat : vats)
         conn.execute(
-            QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Details, Type, "
+            QStringLiteral("INSERT INTO Transactions (Number, SubNumber, Date, Details, Type, "
                            "Reference, VatCode, Vat, Net) VALUES (?, ?, ?, 'Credit Note Vat', 'CC', 'CN1', "
                            "'1', ?, 0)"),
             {number, sub++, date, vat});

@@ -54,7 +54,7 @@ protected:
         for (platform::db::Recordset x = conn().query(
                  QStringLiteral(
                      "SELECT n.NomCode, n.SubLink, n.DebitCredit, n.Reversing, t.Type, t.Net, t.Vat, "
-                     "t.Reference FROM NominalTrans n JOIN Transactions t ON t.\"Number\" = "
+                     "t.Reference FROM NominalTrans n JOIN Transactions t ON t.Number = "
                      "n.TransLink AND t.SubNumber = n.SubLink WHERE n.TransLink = ? ORDER BY "
                      "n.SubLink"),
                  {number});
@@ -158,7 +158,7 @@ TEST_F(JournalPostingTest, AnAuditorJournalFollowsTheOpeningBalancesAndMovesTheC
         ASSERT_EQ(all.size(), highest + 2);
         EXPECT_EQ(all.at(highest), QStringLiteral("7100 %1 D JD 2500 0 -").arg(highest + 1));
         EXPECT_EQ(all.at(highest + 1), QStringLiteral("4999 %1 C JC 2500 0 -").arg(highest + 2));
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = 500 AND "
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = 500 AND "
                                        "Reference = 'AuditOBAL'")),
                   highest - 40 + 2);
         highest += 2;
@@ -231,7 +231,7 @@ TEST_F(JournalPostingTest, StandingJournalsAreSavedInTheirSlotsAndRefusedWithALi
 {
     conn().execute(QStringLiteral("DELETE FROM StandingJournals"));
     for (int n = 1; n <= nominal::kJournalLines; ++n)
-        conn().execute(QStringLiteral("INSERT INTO StandingJournals (\"Number\") VALUES (?)"), {n});
+        conn().execute(QStringLiteral("INSERT INTO StandingJournals (Number) VALUES (?)"), {n});
     const nominal::StandingSave saved =
         nominal::Save_Standing_Journals(conn(), journalOf({{"7100", 1200}, {"4000", -1200}}));
     ASSERT_TRUE(saved.saved());
@@ -245,7 +245,7 @@ TEST_F(JournalPostingTest, StandingJournalsAreSavedInTheirSlotsAndRefusedWithALi
 
     // A slot written with an account and no amount (an older save) loads as a line the posting refuses.
     conn().execute(
-        QStringLiteral("UPDATE StandingJournals SET NomCode = '4150', Amount = NULL WHERE \"Number\" = 3"));
+        QStringLiteral("UPDATE StandingJournals SET NomCode = '4150', Amount = NULL WHERE Number = 3"));
     ASSERT_TRUE(nominal::Load_Standing_Journals(conn(), loaded));
     EXPECT_EQ(loaded.row(2).Net, Currency());
     const nominal::StandingSave refused = nominal::Save_Standing_Journals(conn(), loaded);

@@ -38,7 +38,7 @@ protected:
                            "('1200', 'Stationery', 'N', 0), ('4999', 'Last Year', 'N', 0)"));
         conn().execute(QStringLiteral("DELETE FROM StandingJournals"));
         for (int n = 1; n <= nominal::kJournalLines; ++n)
-            conn().execute(QStringLiteral("INSERT INTO StandingJournals (\"Number\", Amount) VALUES (?, 0)"),
+            conn().execute(QStringLiteral("INSERT INTO StandingJournals (Number, Amount) VALUES (?, 0)"),
                            {n});
     }
     void TearDown() override
@@ -120,7 +120,7 @@ TEST_F(JournalWindowTest, LinesAreTotalledInTheirColumnsAndPostedAsOneJournal)
     const qint64 number = nextTransNumber();
     testsupport::click(w.cmdUpdateLedgers);
     EXPECT_FALSE(w.isLoaded());
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {number}), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ?"), {number}), 3);
     EXPECT_EQ(nominalBalance(QStringLiteral("7100")), Currency::fromRaw(1175000));
     EXPECT_EQ(nominalBalance(QStringLiteral("4000")), -money(100));
     EXPECT_EQ(nominalBalance(QStringLiteral("8200")), -Currency::fromRaw(175000));
@@ -171,7 +171,7 @@ TEST_F(JournalWindowTest, StandingJournalsLoadRefuseAThirtyFirstLineAndALineWith
     for (int n = 1; n <= nominal::kJournalLines; ++n)
         conn().execute(
             QStringLiteral("UPDATE StandingJournals SET NomCode = ?, Details = 'Monthly', Amount = ? "
-                           "WHERE \"Number\" = ?"),
+                           "WHERE Number = ?"),
             {n % 2 ? QStringLiteral("1200") : QStringLiteral("4000"), n % 2 ? money(5) : -money(5), n});
     frmJournalEntries &w = open();
     line(w, QStringLiteral("1200"), 1);
@@ -203,7 +203,7 @@ TEST_F(JournalWindowTest, StandingJournalsLoadRefuseAThirtyFirstLineAndALineWith
     EXPECT_FALSE(w.cmdInsert->isEnabled());
 
     // A slot with an account and no amount is refused when saved and when posted.
-    conn().execute(QStringLiteral("UPDATE StandingJournals SET Amount = 0 WHERE \"Number\" = 30"));
+    conn().execute(QStringLiteral("UPDATE StandingJournals SET Amount = 0 WHERE Number = 30"));
     posting::EntryBatch loaded;
     ASSERT_TRUE(nominal::Load_Standing_Journals(conn(), loaded));
     EXPECT_EQ(loaded.row(29).Matter, QStringLiteral("4000"));
@@ -249,10 +249,9 @@ TEST_F(JournalWindowTest, AnAuditorJournalTakesTheOpeningDateAndReferenceAndNoAc
     line(w, QStringLiteral("4999"), -10);
     testsupport::click(w.cmdUpdateLedgers);
     EXPECT_FALSE(w.isLoaded());
-    EXPECT_EQ(
-        count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = 700 AND SubNumber IN "
-                             "(2, 3) AND Reference = 'AuditOBAL' AND \"Date\" = '2026-04-01'")),
-        2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = 700 AND SubNumber IN "
+                                   "(2, 3) AND Reference = 'AuditOBAL' AND Date = '2026-04-01'")),
+              2);
     postingtest::expectLedgerInvariant(conn());
 }
 

@@ -36,7 +36,7 @@ protected:
         const platform::db::Recordset r = db().query(
             QStringLiteral(
                 "SELECT n.NomCode, n.SubLink, n.DebitCredit, t.Type, t.Net, t.Vat, t.VatCode "
-                "FROM NominalTrans n JOIN Transactions t ON t.\"Number\" = n.TransLink AND t.SubNumber "
+                "FROM NominalTrans n JOIN Transactions t ON t.Number = n.TransLink AND t.SubNumber "
                 "= n.SubLink WHERE n.TransLink = ? ORDER BY n.SubLink, n.NomCode"),
             {number});
         for (platform::db::Recordset x = r; !x.eof(); x.moveNext())
@@ -91,7 +91,7 @@ TEST_F(NominalPostingsTest, AMemoIsOneLineOfNoAmount)
         db(), QStringLiteral("4000"), QDate(2024, 3, 15), QStringLiteral("R"), QStringLiteral("Note"));
     ASSERT_TRUE(r.posted());
     EXPECT_EQ(lines(r.transNumber), (QStringList{"4000/1 D MM 0 0 1"}));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT \"Date\" FROM Transactions")).toString(),
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Date FROM Transactions")).toString(),
               QStringLiteral("2024-03-15"));
     EXPECT_EQ(balanceOf("4000"), money(0));
     for (const char *refused : {"7500", "7650", "7670", "9998"}) {

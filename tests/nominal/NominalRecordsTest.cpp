@@ -175,11 +175,10 @@ TEST_F(NominalRecordsTest, AnotherUsersBankRecLockStaysTheirsUnlessTheirWorkstat
 
 TEST_F(NominalRecordsTest, AnUpdateMarksTheTickedItemsAndSavesWhatIsOutstanding)
 {
-    db().execute(
-        QStringLiteral("INSERT INTO BankRec (\"Number\", BankCode, Ref, Amount, Type, \"Date\", Reconciled) "
-                       "VALUES (1, '7650', 'CHQ1', 2000000, 'C', '2026-06-01', 0), "
-                       "(2, '7650', 'LOD1', 500000, 'L', '2026-06-02', 0), "
-                       "(3, '7650', 'CHQ2', 100000, 'C', '2026-06-03', 0)"));
+    db().execute(QStringLiteral("INSERT INTO BankRec (Number, BankCode, Ref, Amount, Type, Date, Reconciled) "
+                                "VALUES (1, '7650', 'CHQ1', 2000000, 'C', '2026-06-01', 0), "
+                                "(2, '7650', 'LOD1', 500000, 'L', '2026-06-02', 0), "
+                                "(3, '7650', 'CHQ2', 100000, 'C', '2026-06-03', 0)"));
     db().execute(QStringLiteral("INSERT INTO SavedBankRec (BankCode, Ref, Amount, Type, PeriodSaved) VALUES "
                                 "('7650', 'Old', 1, 'B', 5), ('7650', 'Other', 1, 'B', 4)"));
     const auto item = [](qint64 n, int day, const char *ref, qint64 pounds, bool lodgement, bool ticked) {
@@ -223,7 +222,7 @@ TEST_F(NominalRecordsTest, AnUpdateMarksTheTickedItemsAndSavesWhatIsOutstanding)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM SavedBankRec WHERE PeriodSaved = 4")).toInt(),
               1);
     const platform::db::Recordset ticked =
-        db().query(QStringLiteral("SELECT Reconciled, RecPeriod, RecDate FROM BankRec WHERE \"Number\" = 3"));
+        db().query(QStringLiteral("SELECT Reconciled, RecPeriod, RecDate FROM BankRec WHERE Number = 3"));
     EXPECT_EQ(ticked.integer(QStringLiteral("Reconciled")), 1);
     EXPECT_EQ(ticked.integer(QStringLiteral("RecPeriod")), 5);
     EXPECT_EQ(ticked.text(QStringLiteral("RecDate")), QStringLiteral("2026-06-15"));
@@ -233,7 +232,7 @@ TEST_F(NominalRecordsTest, AnUpdateMarksTheTickedItemsAndSavesWhatIsOutstanding)
     QVector<nominal::RecItem> back = {item(3, 3, "CHQ2", 10, false, true)};
     nominal::updateBankRec(db(), QStringLiteral("7650"), false, back, 5, QDate(2026, 6, 15), std::nullopt);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM BankRec WHERE Reconciled = 1")).toInt(), 0);
-    EXPECT_FALSE(db().scalar(QStringLiteral("SELECT RecDate FROM BankRec WHERE \"Number\" = 3")).isValid());
+    EXPECT_FALSE(db().scalar(QStringLiteral("SELECT RecDate FROM BankRec WHERE Number = 3")).isValid());
 
     // Nothing listed: no window.
     ProgressRecord none;

@@ -167,7 +167,7 @@ protected:
     {
         NominalWindowTest::SetUp();
         setPeriod(5);
-        db().execute(QStringLiteral("INSERT INTO BankRec (BankCode, Ref, Amount, Type, \"Date\", Reconciled, "
+        db().execute(QStringLiteral("INSERT INTO BankRec (BankCode, Ref, Amount, Type, Date, Reconciled, "
                                     "DetailLink) VALUES ('7650', 'CHQ1', 2000000, 'C', '2026-06-01', 0, 0), "
                                     "('7650', 'LOD1', 500000, 'L', '2026-06-02', 0, 0)"));
         ASSERT_TRUE(showMain());
@@ -499,10 +499,9 @@ TEST_F(NominalWindowTest, TheTransactionsWindowShowsTheAmountOfTheAccountsKind)
 {
     db().execute(QStringLiteral("UPDATE Nominal SET TransType = 'G' WHERE Code = '7650'"));
     db().execute(QStringLiteral("UPDATE Nominal SET TransType = 'V' WHERE Code = '7660'"));
-    db().execute(
-        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, Vat, Net, \"Number\", "
-                       "SubNumber) VALUES ('2026-06-02', 'Two', 'BR', 'R2', 200000, 1000000, 2, 1), "
-                       "('2026-06-01', 'One', 'BP', 'R1', 0, 500000, 1, 1)"));
+    db().execute(QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, Vat, Net, Number, "
+                                "SubNumber) VALUES ('2026-06-02', 'Two', 'BR', 'R2', 200000, 1000000, 2, 1), "
+                                "('2026-06-01', 'One', 'BP', 'R1', 0, 500000, 1, 1)"));
     db().execute(
         QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES "
                        "('7650', 2, 1, 'D'), ('7650', 1, 1, 'C'), ('7660', 2, 1, 'D'), ('4000', 2, 1, 'C')"));
@@ -572,11 +571,10 @@ TEST_F(BankRecTest, AnUpdateRolledBackKeepsTheTickedItems)
 // goes into the hidden list; a code with no lines shows no window, and none is left afterwards.
 TEST_F(NominalWindowTest, TheTransactionsWindowFetchesUnderItsProgressWindow)
 {
-    db().execute(
-        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, Vat, Net, \"Number\", "
-                       "SubNumber) VALUES ('2026-06-01', 'One', 'BR', 'R1', 0, 100000, 1, 1), "
-                       "('2026-06-02', 'Two', 'BR', 'R2', 0, 200000, 2, 1), "
-                       "('2026-06-03', 'Three', 'BP', 'R3', 0, 300000, 3, 1)"));
+    db().execute(QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, Vat, Net, Number, "
+                                "SubNumber) VALUES ('2026-06-01', 'One', 'BR', 'R1', 0, 100000, 1, 1), "
+                                "('2026-06-02', 'Two', 'BR', 'R2', 0, 200000, 2, 1), "
+                                "('2026-06-03', 'Three', 'BP', 'R3', 0, 300000, 3, 1)"));
     db().execute(QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES "
                                 "('7650', 1, 1, 'D'), ('7650', 2, 1, 'D'), ('7650', 3, 1, 'C')"));
     ASSERT_TRUE(showMain());
@@ -614,9 +612,8 @@ TEST_F(NominalWindowTest, TheTransactionsWindowFetchesUnderItsProgressWindow)
 // a step an item listed; neither is left up.
 TEST_F(BankRecTest, TheRebuildAndTheUpdateShowTheirProgress)
 {
-    db().execute(
-        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, Vat, Net, \"Number\", "
-                       "SubNumber) VALUES ('2026-06-05', 'Receipt', 'BR', 'R9', 0, 70000, 9, 1)"));
+    db().execute(QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, Vat, Net, Number, "
+                                "SubNumber) VALUES ('2026-06-05', 'Receipt', 'BR', 'R9', 0, 70000, 9, 1)"));
     db().execute(QStringLiteral(
         "INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit) VALUES ('7650', 9, 1, 'D')"));
     ProgressWindowWatch watch;

@@ -72,13 +72,13 @@ TEST_F(BalanceCheckTest, EachPlantedMatterFaultIsFoundAndTold)
         const char *plant;
         const char *text;
     } cases[] = {
-        {"UPDATE Matter_Details SET Office_Bal = Office_Bal + 1 WHERE \"Number\" = 'ABC001001'",
+        {"UPDATE Matter_Details SET Office_Bal = Office_Bal + 1 WHERE Number = 'ABC001001'",
          "Matter: ABC001001\r\n     Office Balance: 125.00 Dr     Transactions:125.00 Dr\r\n"},
-        {"UPDATE Matter_Details SET Client_Bal = -400000 WHERE \"Number\" = 'ABC001001'",
+        {"UPDATE Matter_Details SET Client_Bal = -400000 WHERE Number = 'ABC001001'",
          "Matter: ABC001001\r\n     Client Balance: 40.00 Dr     Transactions:300.00 Cr\r\n"},
-        {"UPDATE Matter_Details SET Time_Bal = 0 WHERE \"Number\" = 'ABC001001'",
+        {"UPDATE Matter_Details SET Time_Bal = 0 WHERE Number = 'ABC001001'",
          "Matter: ABC001001\r\n   Time Balance: 0.00          Transactions:60.00 Dr\r\n"},
-        {"UPDATE Matter_Details SET Office_Bal = 50000, Time_Bal = NULL WHERE \"Number\" = 'ABC001002'",
+        {"UPDATE Matter_Details SET Office_Bal = 50000, Time_Bal = NULL WHERE Number = 'ABC001002'",
          "Matter: ABC001002\r\n     Office Balance: 5.00 Dr     Transactions:0.00     \r\n"
          "   Time Balance: (no value)     Transactions:0.00     \r\n"},
     };

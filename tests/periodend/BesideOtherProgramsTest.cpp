@@ -135,7 +135,7 @@ protected:
         ASSERT_FALSE(poster.posted().isEmpty()) << "the poster never posted";
         int missing = 0;
         for (const QString &number : poster.posted()) {
-            if (count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"),
+            if (count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ?"),
                       {number.toInt()}) == 0 ||
                 count(QStringLiteral("SELECT COUNT(*) FROM MatterTrans WHERE TransLink = ?"),
                       {number.toInt()}) == 0)

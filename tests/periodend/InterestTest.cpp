@@ -62,9 +62,8 @@ protected:
     }
     static void rate(const QString &band, const QDate &from, float value)
     {
-        conn().execute(
-            QStringLiteral("INSERT INTO InterestRates (\"Band\", RateDate, Rate) VALUES (?, ?, ?)"),
-            {band, from, value});
+        conn().execute(QStringLiteral("INSERT INTO InterestRates (Band, RateDate, Rate) VALUES (?, ?, ?)"),
+                       {band, from, value});
     }
     int number = 500;
     void clientLine(const QDate &date, qint64 units, bool receipt)
@@ -143,7 +142,7 @@ TEST_F(InterestTest, TheVatOfAClientLineEarnsNoInterest)
 {
     rate(QStringLiteral("01"), daysAgo(400), 0.025f);
     clientLine(daysAgo(30), 1000, true);
-    conn().execute(QStringLiteral("UPDATE Transactions SET Vat = ? WHERE \"Number\" = ?"),
+    conn().execute(QStringLiteral("UPDATE Transactions SET Vat = ? WHERE Number = ?"),
                    {Currency::fromUnits(200), number});
     EXPECT_EQ(Calc_Matter_Interest(conn(), matter), units4(20'534))
         << "the client balance moved by Net alone";

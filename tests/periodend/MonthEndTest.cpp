@@ -98,14 +98,13 @@ TEST_F(MonthEndTest, ClosesThePeriodStoresBalancesReversesJournalsAndPurgesMessa
     EXPECT_EQ(nominalBalance(QStringLiteral("9000")), Currency());
     EXPECT_EQ(nominalBalance(QStringLiteral("0100")), before0100);
     // One transaction in the new period, sub-numbers 1 and 2, dated as chosen, the types turned round.
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {next}), 2);
-    EXPECT_EQ(
-        conn()
-            .scalar(QStringLiteral("SELECT group_concat(Type || SubNumber || \"Date\", ',') FROM (SELECT * "
-                                   "FROM Transactions WHERE \"Number\" = ? ORDER BY SubNumber)"),
-                    {next})
-            .toString(),
-        QStringLiteral("JC12026-07-01,JD22026-07-01"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ?"), {next}), 2);
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT group_concat(Type || SubNumber || Date, ',') FROM (SELECT * "
+                                         "FROM Transactions WHERE Number = ? ORDER BY SubNumber)"),
+                          {next})
+                  .toString(),
+              QStringLiteral("JC12026-07-01,JD22026-07-01"));
     EXPECT_GT(next, jd);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans WHERE Reversing <> 0")), 0);
     EXPECT_EQ(nextTransNumber(), next + 1);

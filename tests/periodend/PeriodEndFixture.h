@@ -77,7 +77,7 @@ protected:
              {"SELECT * FROM SystemSettings", "SELECT * FROM PeriodicDetails ORDER BY PeriodNumber",
               "SELECT * FROM Nominal ORDER BY Code",
               "SELECT * FROM NominalTrans ORDER BY TransLink, SubLink, NomCode",
-              "SELECT * FROM Transactions ORDER BY \"Number\", SubNumber",
+              "SELECT * FROM Transactions ORDER BY Number, SubNumber",
               "SELECT * FROM Messages ORDER BY MessSubject"})
             conn().forEachRow(QString::fromLatin1(sql), {}, [&](const QVector<QVariant> &row) {
                 QStringList cells;

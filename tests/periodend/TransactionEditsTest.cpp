@@ -48,11 +48,11 @@ protected:
     static QString lineText(qint32 number)
     {
         return conn()
-            .scalar(QStringLiteral(
-                        "SELECT group_concat(SubNumber || ':' || \"Date\" || ':' || Reference || ':' || "
-                        "Details || ':' || Edited, ',') FROM (SELECT * FROM Transactions WHERE \"Number\" "
-                        "= ? ORDER BY SubNumber)"),
-                    {number})
+            .scalar(
+                QStringLiteral("SELECT group_concat(SubNumber || ':' || Date || ':' || Reference || ':' || "
+                               "Details || ':' || Edited, ',') FROM (SELECT * FROM Transactions WHERE Number "
+                               "= ? ORDER BY SubNumber)"),
+                {number})
             .toString();
     }
     static TransactionEdit editOf(qint32 number, const QString &type)
@@ -88,20 +88,18 @@ TEST_F(TransactionEditsTest, EachTypeRewritesItsOwnLines)
         EXPECT_EQ(Save_Edited_Transaction(editOf(number, QString::fromLatin1(c.type))), EditOutcome::Saved);
         EXPECT_EQ(lineText(number), QString::fromLatin1(c.after));
         // Every line rewritten has its record, and the lines it carries its new date.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TransactionEdits WHERE Number = ?"), {number}),
+                  count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ? AND Edited <> 0"),
+                        {number}));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MatterTrans m JOIN Transactions t ON t.Number = "
+                                       "m.TransLink AND t.SubNumber = m.SubLink WHERE m.TransLink = ? AND "
+                                       "m.TransDate <> t.Date"),
+                        {number}),
+                  0);
         EXPECT_EQ(
-            count(QStringLiteral("SELECT COUNT(*) FROM TransactionEdits WHERE \"Number\" = ?"), {number}),
-            count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ? AND Edited <> 0"),
-                  {number}));
-        EXPECT_EQ(
-            count(QStringLiteral("SELECT COUNT(*) FROM MatterTrans m JOIN Transactions t ON t.\"Number\" = "
-                                 "m.TransLink AND t.SubNumber = m.SubLink WHERE m.TransLink = ? AND "
-                                 "m.TransDate <> t.\"Date\""),
-                  {number}),
-            0);
-        EXPECT_EQ(
-            count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans n JOIN Transactions t ON t.\"Number\" = "
+            count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans n JOIN Transactions t ON t.Number = "
                                  "n.TransLink AND t.SubNumber = n.SubLink WHERE n.TransLink = ? AND "
-                                 "n.TransDate <> t.\"Date\""),
+                                 "n.TransDate <> t.Date"),
                   {number}),
             0);
     }
@@ -111,7 +109,7 @@ TEST_F(TransactionEditsTest, TheRecordKeepsWhoChangedWhatAndTheOldValues)
 {
     post(20, QStringLiteral("BP"), 1);
     EXPECT_EQ(Save_Edited_Transaction(editOf(20, QStringLiteral("BP"))), EditOutcome::Saved);
-    const auto rs = conn().query(QStringLiteral("SELECT * FROM TransactionEdits WHERE \"Number\" = 20"));
+    const auto rs = conn().query(QStringLiteral("SELECT * FROM TransactionEdits WHERE Number = 20"));
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.text(QStringLiteral("UserName")), QStringLiteral("MANAGER"));
     EXPECT_EQ(rs.text(QStringLiteral("ComputerName")), QStringLiteral("TESTPC"));

@@ -51,9 +51,8 @@ protected:
         for (const auto &[matter, status] :
              {std::pair{kArchived, "A"}, {kHasBalance, "A"}, {kClosed, "C"}, {kKept, "O"}, {kSystem, "O"}}) {
             addMatter(matter);
-            conn().execute(
-                QStringLiteral("UPDATE Matter_Details SET Status = ?, Memo = ? WHERE \"Number\" = ?"),
-                {QString::fromLatin1(status), QStringLiteral("memo of ") + matter, matter});
+            conn().execute(QStringLiteral("UPDATE Matter_Details SET Status = ?, Memo = ? WHERE Number = ?"),
+                           {QString::fromLatin1(status), QStringLiteral("memo of ") + matter, matter});
         }
         addSupplier(QStringLiteral("S1"));
         addSupplier(QStringLiteral("S2"));
@@ -88,9 +87,8 @@ protected:
             QStringLiteral("INSERT INTO ChequeRequest (CR_DateRequested, CR_ProcessedBy, CR_TransLink) "
                            "VALUES ('2026-02-01', 'ANN', 17), ('2025-12-01', 'ANN', 0), "
                            "('2025-01-01', '', 0)"));
-        conn().execute(
-            QStringLiteral("INSERT INTO TransactionEdits (\"Number\", SubNumber, OldDetails) VALUES "
-                           "(17, 1, 'before')"));
+        conn().execute(QStringLiteral("INSERT INTO TransactionEdits (Number, SubNumber, OldDetails) VALUES "
+                                      "(17, 1, 'before')"));
         // The bill paid from the client receipt stays; one paid by the journal goes with it.
         conn().execute(
             QStringLiteral("INSERT INTO BillPayments (TransLink, SubLink, PaidTransNumber, PaidTransSub, "
@@ -119,10 +117,9 @@ protected:
         conn().execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = 30, CurrentPeriod = 13"));
         conn().execute(QStringLiteral("UPDATE Nominal SET LastBankRec = 30 WHERE BankAccount <> 0"));
         conn().execute(QStringLiteral("UPDATE Nominal SET Period3 = 123, Budget3 = 7 WHERE Code = '4150'"));
-        conn().execute(
-            QStringLiteral("INSERT INTO BankRec (\"Number\", BankCode, Reconciled, \"Date\", RecPeriod, "
-                           "DetailLink) VALUES (1, '7650', 1, '2025-03-01', 4, 5), (2, '7650', 0, "
-                           "'2024-01-01', NULL, 6)"));
+        conn().execute(QStringLiteral("INSERT INTO BankRec (Number, BankCode, Reconciled, Date, RecPeriod, "
+                                      "DetailLink) VALUES (1, '7650', 1, '2025-03-01', 4, 5), (2, '7650', 0, "
+                                      "'2024-01-01', NULL, 6)"));
         conn().execute(
             QStringLiteral("INSERT INTO BankRecDetails (LinkNumber, Account) VALUES (5, 'a'), (6, 'b')"));
         conn().execute(QStringLiteral("INSERT INTO SavedBankRec (BankCode) VALUES ('7650')"));
@@ -221,22 +218,20 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
     platform::db::Connection archive;
     archive.open(archivePath());
     const auto archived = [&](const char *sql) { return rows(archive, QString::fromLatin1(sql)); };
-    EXPECT_EQ(archived("SELECT Reference, \"Number\", Memo, ArchiveDate FROM ArchiveMatters"),
+    EXPECT_EQ(archived("SELECT Reference, Number, Memo, ArchiveDate FROM ArchiveMatters"),
               QStringList{"ARC001|ARC001001|memo of ARC001001|2026-04-01"});
     EXPECT_EQ(archived("SELECT Reference, Last_Name, Memo FROM ArchiveClients"),
               QStringList{"ARC001|Archer|"});
-    EXPECT_EQ(
-        archived("SELECT Matter, \"Number\", Type, Net, DebitCredit FROM ArchiveTrans ORDER BY \"Number\""),
-        (QStringList{"ARC001001|10|BP|1000000|OD", "ARC001001|11|BR|1000000|OC"}));
-    EXPECT_EQ(
-        archived("SELECT Matter, \"Number\", Type, Units, DebitCredit FROM ArchiveTime ORDER BY \"Number\""),
-        (QStringList{"ARC001001|12|UI|5|D", "ARC001001|13|UL|5|C"}));
+    EXPECT_EQ(archived("SELECT Matter, Number, Type, Net, DebitCredit FROM ArchiveTrans ORDER BY Number"),
+              (QStringList{"ARC001001|10|BP|1000000|OD", "ARC001001|11|BR|1000000|OC"}));
+    EXPECT_EQ(archived("SELECT Matter, Number, Type, Units, DebitCredit FROM ArchiveTime ORDER BY Number"),
+              (QStringList{"ARC001001|12|UI|5|D", "ARC001001|13|UL|5|C"}));
     EXPECT_EQ(
         archived("SELECT MatterRef, DateOfUT, DischargeDate, GivenRecUT, TypeOfUT FROM ArchiveUndertakings"),
         QStringList{"ARC001001|2025-05-01|<null>||G"});
 
     // The matters left, each with its status; the archived and the closed one are gone with their history.
-    EXPECT_EQ(column(QStringLiteral("SELECT \"Number\", Status FROM Matter_Details ORDER BY \"Number\"")),
+    EXPECT_EQ(column(QStringLiteral("SELECT Number, Status FROM Matter_Details ORDER BY Number")),
               (QStringList{"ARC001002|O", "KEP001001|O", "ZZZ999001|O"}));
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM Undertakings")), QStringList{"0"});
     EXPECT_EQ(column(QStringLiteral("SELECT Reference FROM Client_Details ORDER BY Reference")),
@@ -244,8 +239,8 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
 
     // The transactions left, numbered from 1 in their old order, then the brought-forward lines.
     EXPECT_EQ(
-        column(QStringLiteral("SELECT \"Number\", SubNumber, Type, Reference, Net FROM Transactions WHERE "
-                              "Reference <> 'OBAL' ORDER BY \"Number\", SubNumber")),
+        column(QStringLiteral("SELECT Number, SubNumber, Type, Reference, Net FROM Transactions WHERE "
+                              "Reference <> 'OBAL' ORDER BY Number, SubNumber")),
         (QStringList{"1|1|BP|R14|400000", "2|1|BR|R17|3000000", "2|2|BR|R17|3000000", "3|1|CI|R18|2000000",
                      "3|2|CI|R18|2000000", "4|1|SI|R23|1200000", "5|0|BP|Bal|2500000", "6|0|UC|Bal|300000"}));
     EXPECT_EQ(
@@ -260,7 +255,7 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
     EXPECT_EQ(column(QStringLiteral(
                   "SELECT TransLink, SubLink, PaidTransNumber, PaidTransSub, Net FROM BillPayments")),
               QStringList{"3|1|2|1|1"});
-    EXPECT_EQ(column(QStringLiteral("SELECT \"Number\", OldDetails FROM TransactionEdits")),
+    EXPECT_EQ(column(QStringLiteral("SELECT Number, OldDetails FROM TransactionEdits")),
               QStringList{"2|before"});
     EXPECT_EQ(column(QStringLiteral("SELECT CR_TransLink FROM ChequeRequest ORDER BY CR_TransLink")),
               (QStringList{"0", "2"}));
@@ -274,15 +269,15 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
         column(QStringLiteral("SELECT Code, Description, PartnerType, Balance FROM Nominal WHERE Code IN "
                               "('5110', '5120') ORDER BY Code")),
         (QStringList{"5110|Partner Current Account|2|3000000", "5120|Account|0|0"}));
-    EXPECT_EQ(column(QStringLiteral(
-                  "SELECT t.SubNumber, n.NomCode, t.Type, t.Net, t.Vat, n.DebitCredit, t.\"Date\" "
-                  "FROM Transactions t INNER JOIN NominalTrans n ON n.TransLink = t.\"Number\" "
-                  "AND n.SubLink = t.SubNumber WHERE t.\"Number\" = 7 ORDER BY t.SubNumber")),
-              (QStringList{"1|4999|JD|200000|0|D|2026-04-01", "2|5110|JD|3000000|0|D|2026-04-01",
-                           "3|7501|JC|0|8000000|C|2026-04-01", "4|7650|JC|1000000|0|C|2026-04-01",
-                           "5|7700|JD|3000000|0|D|2026-04-01", "6|7800|JD|700000|0|D|2026-04-01",
-                           "7|8000|JC|3000000|0|C|2026-04-01", "8|8200|JD|0|8000000|D|2026-04-01",
-                           "9|9000|JC|700000|0|C|2026-04-01"}));
+    EXPECT_EQ(
+        column(QStringLiteral("SELECT t.SubNumber, n.NomCode, t.Type, t.Net, t.Vat, n.DebitCredit, t.Date "
+                              "FROM Transactions t INNER JOIN NominalTrans n ON n.TransLink = t.Number "
+                              "AND n.SubLink = t.SubNumber WHERE t.Number = 7 ORDER BY t.SubNumber")),
+        (QStringList{"1|4999|JD|200000|0|D|2026-04-01", "2|5110|JD|3000000|0|D|2026-04-01",
+                     "3|7501|JC|0|8000000|C|2026-04-01", "4|7650|JC|1000000|0|C|2026-04-01",
+                     "5|7700|JD|3000000|0|D|2026-04-01", "6|7800|JD|700000|0|D|2026-04-01",
+                     "7|8000|JC|3000000|0|C|2026-04-01", "8|8200|JD|0|8000000|D|2026-04-01",
+                     "9|9000|JC|700000|0|C|2026-04-01"}));
     EXPECT_EQ(column(QStringLiteral("SELECT TransNumber, YearEnd, OBalDate FROM SystemSettings")),
               QStringList{"8|1|2026-04-01"});
     EXPECT_EQ(column(QStringLiteral(
@@ -294,7 +289,7 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
     EXPECT_EQ(column(QStringLiteral("SELECT Period3, LastYear3, Budget3 FROM Nominal WHERE Code = '4150'")),
               QStringList{"0|123|7"});
     // The bank items and cheques the options chose.
-    EXPECT_EQ(column(QStringLiteral("SELECT \"Number\", RecPeriod FROM BankRec")), QStringList{"2|<null>"});
+    EXPECT_EQ(column(QStringLiteral("SELECT Number, RecPeriod FROM BankRec")), QStringList{"2|<null>"});
     EXPECT_EQ(column(QStringLiteral("SELECT LinkNumber FROM BankRecDetails")), QStringList{"6"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SavedBankRec")), QStringList{"0"});
     EXPECT_EQ(column(QStringLiteral("SELECT Payee FROM Cheques")), QStringList{"waiting"});
@@ -320,9 +315,8 @@ TEST_F(YearEndTest, NoLinkIsLeftOnTheNumberOfAnotherTransaction)
             "INSERT INTO ChequeRequest (CR_DateRequested, CR_ProcessedBy, CR_Details, CR_TransLink) "
             "VALUES ('2026-02-01', 'ANN', 'kept', 17), ('2026-02-01', 'ANN', 'journal', 3), "
             "('2026-02-01', 'ANN', 'allocated', 22)"));
-        conn().execute(
-            QStringLiteral("INSERT INTO TransactionEdits (\"Number\", SubNumber, OldDetails) VALUES "
-                           "(3, 1, 'journal'), (22, 1, 'allocated'), (18, 2, 'bill')"));
+        conn().execute(QStringLiteral("INSERT INTO TransactionEdits (Number, SubNumber, OldDetails) VALUES "
+                                      "(3, 1, 'journal'), (22, 1, 'allocated'), (18, 2, 'bill')"));
         conn().execute(QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber, TransLink, SubLink) "
                                       "VALUES (?, 2, 19, 1), (?, 3, 3, 1)"),
                        {kSystem, kKept});
@@ -335,7 +329,7 @@ TEST_F(YearEndTest, NoLinkIsLeftOnTheNumberOfAnotherTransaction)
     // number no transaction has; no row when the row went.
     const auto named = [](const QString &link) {
         return QStringLiteral("CASE WHEN %1 IS NULL THEN 'empty' ELSE COALESCE((SELECT MIN(t.Details) FROM "
-                              "Transactions t WHERE t.\"Number\" = %1), 'nothing') END")
+                              "Transactions t WHERE t.Number = %1), 'nothing') END")
             .arg(link);
     };
     struct Case
@@ -363,7 +357,7 @@ TEST_F(YearEndTest, NoLinkIsLeftOnTheNumberOfAnotherTransaction)
          {QStringLiteral("Line 22")},
          {QStringLiteral("empty")}},
         {"corrections of kept lines",
-         QStringLiteral("SELECT OldDetails, ") + named(QStringLiteral("TransactionEdits.\"Number\"")) +
+         QStringLiteral("SELECT OldDetails, ") + named(QStringLiteral("TransactionEdits.Number")) +
              QStringLiteral(" FROM TransactionEdits WHERE OldDetails IN ('before', 'bill') ORDER BY "
                             "OldDetails"),
          {QStringLiteral("before|Line 17"), QStringLiteral("bill|Line 18")},
@@ -403,7 +397,7 @@ TEST_F(YearEndTest, NoLinkIsLeftOnTheNumberOfAnotherTransaction)
         EXPECT_EQ(column(c.sql), c.after);
     }
     // The numbers moved: the bill's transaction took the number the journal had.
-    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT Details FROM Transactions WHERE \"Number\" = 3")),
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT Details FROM Transactions WHERE Number = 3")),
               QStringList{QStringLiteral("Line 18")});
 }
 
@@ -602,7 +596,7 @@ TEST_F(YearEndTest, AMissingArchiveFileStopsItBeforeAnyChange)
     noArchive.YearEndArchive = false;
     messages().answer(MsgResult::vbOK, kDone);
     EXPECT_EQ(Run_Year_End(seamsWith(noArchive)), YearEndOutcome::Done);
-    EXPECT_EQ(column(QStringLiteral("SELECT Status FROM Matter_Details WHERE \"Number\" = 'ARC001001'")),
+    EXPECT_EQ(column(QStringLiteral("SELECT Status FROM Matter_Details WHERE Number = 'ARC001001'")),
               QStringList{"A"});
 }
 
@@ -623,7 +617,7 @@ TEST_F(YearEndTest, ARunAgainOnTheRestoredMainFileDoesNotArchiveTwice)
     messages().answer(MsgResult::vbOK, kDone);
     ASSERT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
     EXPECT_EQ(archiveFile(), archiveAfterOne);
-    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE \"Number\" = 'ARC001001'")),
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Number = 'ARC001001'")),
               QStringList{"0"});
 }
 
@@ -706,7 +700,7 @@ TEST_F(YearEndTest, RenumberingClosesTheGapsAndMovesTheLinks)
         conn().execute(QStringLiteral("UPDATE Nominal SET LastBankRec = 30 WHERE BankAccount <> 0"));
         for (const auto &[number, sub] : c.lines) {
             conn().execute(
-                QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, Type, Net, Vat) VALUES "
+                QStringLiteral("INSERT INTO Transactions (Number, SubNumber, Type, Net, Vat) VALUES "
                                "(?, ?, 'BP', 0, 0)"),
                 {number, sub});
             conn().execute(
@@ -719,11 +713,11 @@ TEST_F(YearEndTest, RenumberingClosesTheGapsAndMovesTheLinks)
             Renumber_Transactions(unit);
             unit.commit();
         }
-        EXPECT_EQ(column(QStringLiteral(
-                      "SELECT t.\"Number\", t.SubNumber, m.TransLink FROM Transactions t LEFT JOIN "
-                      "MatterTrans m ON m.TransLink = t.\"Number\" AND m.SubLink = t.SubNumber "
-                      "ORDER BY t.\"Number\", t.SubNumber")),
-                  c.after);
+        EXPECT_EQ(
+            column(QStringLiteral("SELECT t.Number, t.SubNumber, m.TransLink FROM Transactions t LEFT JOIN "
+                                  "MatterTrans m ON m.TransLink = t.Number AND m.SubLink = t.SubNumber "
+                                  "ORDER BY t.Number, t.SubNumber")),
+            c.after);
         EXPECT_EQ(column(QStringLiteral("SELECT TransNumber FROM SystemSettings")), QStringList{c.next});
         EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT LastBankRec FROM Nominal WHERE BankAccount <> 0")),
                   QStringList{c.next});

@@ -31,8 +31,8 @@ inline void addVatRate(platform::db::Connection &conn, int code, double rate)
 inline qint32 nextFixtureNumber(platform::db::Connection &conn)
 {
     return static_cast<qint32>(
-        conn.scalar(QStringLiteral("SELECT COALESCE(MAX(\"Number\"), 800000) + 1 FROM Transactions WHERE "
-                                   "\"Number\" > 800000 AND \"Number\" < 900000"))
+        conn.scalar(QStringLiteral("SELECT COALESCE(MAX(Number), 800000) + 1 FROM Transactions WHERE "
+                                   "Number > 800000 AND Number < 900000"))
             .toLongLong());
 }
 

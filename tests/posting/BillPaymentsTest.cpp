@@ -23,16 +23,14 @@ protected:
     }
     static void lockMatter(const QString &user, int process)
     {
-        conn().execute(
-            QStringLiteral("UPDATE Matter_Details SET UserName = ?, Process = ? WHERE \"Number\" = ?"),
-            {user, process, kM});
+        conn().execute(QStringLiteral("UPDATE Matter_Details SET UserName = ?, Process = ? WHERE Number = ?"),
+                       {user, process, kM});
     }
     static QString lockHolder()
     {
         return conn()
-            .scalar(
-                QStringLiteral("SELECT UserName || '/' || Process FROM Matter_Details WHERE \"Number\" = ?"),
-                {kM})
+            .scalar(QStringLiteral("SELECT UserName || '/' || Process FROM Matter_Details WHERE Number = ?"),
+                    {kM})
             .toString();
     }
 };

@@ -81,7 +81,7 @@ TEST_F(BillPostingTest, TheWorkedExamplePostsCostsVatAndTimeAndMarksItsItems)
     // The transaction: costs, VAT on the bill, time billed.
     const auto line = [](int sub, const QString &column) {
         return value(
-            QStringLiteral("SELECT %1 FROM Transactions WHERE \"Number\" = 1 AND SubNumber = ?").arg(column),
+            QStringLiteral("SELECT %1 FROM Transactions WHERE Number = 1 AND SubNumber = ?").arg(column),
             {sub});
     };
     EXPECT_EQ(line(1, QStringLiteral("Type")).toString(), QStringLiteral("CI"));
@@ -196,7 +196,7 @@ TEST_F(BillPostingTest, TheShapeOfTheTransactionFollowsWhatTheBillCarries)
         ASSERT_TRUE(r.committed()) << r.reason.toStdString();
         QVector<int> lines;
         platform::db::Recordset rs = conn().query(
-            QStringLiteral("SELECT SubNumber FROM Transactions WHERE \"Number\" = ? ORDER BY SubNumber"),
+            QStringLiteral("SELECT SubNumber FROM Transactions WHERE Number = ? ORDER BY SubNumber"),
             {r.transNumber});
         for (; !rs.eof(); rs.moveNext())
             lines << static_cast<int>(rs.integer(QStringLiteral("SubNumber")));
@@ -249,7 +249,7 @@ TEST_F(BillPostingTest, ItemsBilledOrChangedMeanwhileRollTheBillBack)
     const Case cases[] = {
         {"outlay billed meanwhile",
          "UPDATE MatterTrans SET BillStatus = 1, BillNumber = 7 WHERE TransLink = ?"},
-        {"outlay amount changed", "UPDATE Transactions SET Net = Net + 100 WHERE \"Number\" = ?"},
+        {"outlay amount changed", "UPDATE Transactions SET Net = Net + 100 WHERE Number = ?"},
         {"time billed meanwhile", "UPDATE TimeTrans SET Status = 1 WHERE TransLink = ? + 1"},
     };
     const BillEntry e = workedExample();
@@ -264,7 +264,7 @@ TEST_F(BillPostingTest, ItemsBilledOrChangedMeanwhileRollTheBillBack)
         EXPECT_TRUE(r.reason.contains(QStringLiteral("have changed since they were listed")))
             << r.reason.toStdString();
         EXPECT_EQ(billCount(), 0);
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 800000")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number < 800000")), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COALESCE(BillNumber, 0) FROM Matter_Details")), 0);
         EXPECT_EQ(nextTransNumber(), 1) << "the number goes back with the unit";
         EXPECT_EQ(officeBalance(kBillMatter), office);
@@ -275,7 +275,7 @@ TEST_F(BillPostingTest, ItemsBilledOrChangedMeanwhileRollTheBillBack)
         conn().execute(
             QStringLiteral("UPDATE MatterTrans SET BillStatus = 0, BillNumber = 0 WHERE TransLink = ?"),
             {outlay.transLink});
-        conn().execute(QStringLiteral("UPDATE Transactions SET Net = ? WHERE \"Number\" = ?"),
+        conn().execute(QStringLiteral("UPDATE Transactions SET Net = ? WHERE Number = ?"),
                        {cents(5000), outlay.transLink});
         conn().execute(QStringLiteral("UPDATE TimeTrans SET Status = 0 WHERE TransLink = ?"),
                        {time.transLink});
@@ -512,8 +512,7 @@ TEST_F(CostPaymentTest, TwoPartPaymentsSplitByTheItemsNetShareAndClearItExactly)
     EXPECT_EQ(nominalBalance(QStringLiteral("7650")), cents(5000));
     EXPECT_EQ(nominalBalance(QStringLiteral("7500")), cents(6750));
     EXPECT_EQ(
-        count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {first.transNumber}),
-        1)
+        count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ?"), {first.transNumber}), 1)
         << "invoice basis: no VAT lines";
     EXPECT_EQ(
         count(QStringLiteral("SELECT BillStatus FROM MatterTrans WHERE TransLink = ?"), {first.transNumber}),
@@ -548,7 +547,7 @@ TEST_F(CostPaymentTest, OnTheCashBasisTheVatPaidMovesFromSuspenseToControl)
     const Currency control = nominalBalance(QStringLiteral("8200"));
     const CostPaymentResult r = Post_Cost_Payment(p);
     ASSERT_TRUE(r.committed()) << r.reason.toStdString();
-    EXPECT_EQ(money4(QStringLiteral("SELECT Vat FROM Transactions WHERE \"Number\" = ? AND SubNumber = 3 AND "
+    EXPECT_EQ(money4(QStringLiteral("SELECT Vat FROM Transactions WHERE Number = ? AND SubNumber = 3 AND "
                                     "Details = 'Cost Payment Vat' AND VatCode = '1'"),
                      {r.transNumber}),
               Currency::fromRaw(74468));
@@ -594,11 +593,10 @@ TEST_F(CostPaymentTest, APaymentOutOfClientMoneyOrLessRetentionTaxHasItsSecondLi
     EXPECT_EQ(nominalBalance(QStringLiteral("0100")), cents(500));
     EXPECT_EQ(nominalBalance(QStringLiteral("7650")), cents(5000 + 6750 - 500))
         << "each payment comes into the office bank; the transfer line takes it from the client bank";
-    EXPECT_EQ(
-        count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ? AND SubNumber = 2 AND "
-                             "Type = 'BR' AND Details = 'ABC001001 (1) Ret. Tax'"),
-              {kept.transNumber}),
-        1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ? AND SubNumber = 2 AND "
+                                   "Type = 'BR' AND Details = 'ABC001001 (1) Ret. Tax'"),
+                    {kept.transNumber}),
+              1);
 }
 
 TEST_F(CostPaymentTest, AnItemPaidMeanwhileRollsThePaymentBack)
@@ -682,7 +680,7 @@ TEST_F(BillPostingTest, ARetriedBillIsWrittenOnce)
     EXPECT_EQ(r.timeUnits, 3);
     EXPECT_EQ(billCount(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT BillNumber FROM Matter_Details")), 1);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 800000")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number < 800000")), 3);
 }
 
 // VAT paid under a code outside 1 to 15 still gets its line, so the two VAT balances move only by lines.
@@ -690,10 +688,10 @@ TEST_F(CostPaymentTest, CashBasisVatOfAnotherCodeHasALineOfItsOwn)
 {
     common::SystemVatType = QStringLiteral("C");
     conn().execute(
-        QStringLiteral("UPDATE Transactions SET VatCode = '0' WHERE \"Number\" = 1 AND SubNumber = 1"));
+        QStringLiteral("UPDATE Transactions SET VatCode = '0' WHERE Number = 1 AND SubNumber = 1"));
     const CostPaymentResult r = Post_Cost_Payment(payment(5000));
     ASSERT_TRUE(r.committed()) << r.reason.toStdString();
-    EXPECT_EQ(money4(QStringLiteral("SELECT Vat FROM Transactions WHERE \"Number\" = ? AND SubNumber = 18"),
+    EXPECT_EQ(money4(QStringLiteral("SELECT Vat FROM Transactions WHERE Number = ? AND SubNumber = 18"),
                      {r.transNumber}),
               Currency::fromRaw(74468));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans WHERE TransLink = ? AND NomCode IN "

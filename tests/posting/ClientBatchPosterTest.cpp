@@ -61,13 +61,12 @@ TEST_F(ClientBatchPosterTest, EachUsedRowBecomesOneTransactionAndLeavesTheBatch)
     EXPECT_FALSE(result.stopped);
     EXPECT_EQ(batch.size(), 26) << "the three rows and the first free row go";
     EXPECT_EQ(batch.usedRows(), 0);
-    EXPECT_EQ(count(QStringLiteral(
-                  "SELECT COUNT(*) FROM Transactions WHERE SubNumber = 0 AND \"Number\" < 900000")),
-              3);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 900000")), 3);
     EXPECT_EQ(
-        conn().scalar(QStringLiteral("SELECT Reference FROM Transactions WHERE \"Number\" = 2")).toString(),
-        QStringLiteral("REF2"));
+        count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE SubNumber = 0 AND Number < 900000")),
+        3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number < 900000")), 3);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Reference FROM Transactions WHERE Number = 2")).toString(),
+              QStringLiteral("REF2"));
 }
 
 TEST_F(ClientBatchPosterTest, TheWorkedExamplesMoveTheirBalances)
@@ -115,8 +114,8 @@ TEST_F(ClientBatchPosterTest, TheWorkedExamplesMoveTheirBalances)
         const platform::db::Recordset line = conn().query(
             QStringLiteral(
                 "SELECT t.Type, t.Net, t.Vat, t.SubNumber, m.DebitCredit, m.BillStatus FROM Transactions t "
-                "JOIN MatterTrans m ON m.TransLink = t.\"Number\" AND m.SubLink = t.SubNumber "
-                "WHERE t.\"Number\" = ?"),
+                "JOIN MatterTrans m ON m.TransLink = t.Number AND m.SubLink = t.SubNumber "
+                "WHERE t.Number = ?"),
             {number});
         ASSERT_EQ(line.recordCount(), 1);
         EXPECT_EQ(line.text(QStringLiteral("Type")), c.type);
@@ -219,7 +218,7 @@ TEST_F(ClientBatchPosterTest, CancelAtTheTableLockStopsTheRunAndKeepsTheRestButQ
     EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::StoppedAtLock);
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(references(batch), (QStringList{"REF2", "REF3", "REF4", "REF5"}));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 900000")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number < 900000")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT Amount FROM Cheques")), 10 * Currency::Scale)
         << "the one cheque is for the committed row";
     EXPECT_FALSE(conn().inTransaction());
@@ -350,7 +349,7 @@ TEST_F(ClientBatchPosterTest, ACrashInTheMiddleOfARowLeavesNothingOfThatRow)
 
     conn().close();
     common::Open_Data_Connection();
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 900000")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number < 900000")), 1);
     for (const char *table : {"MatterTrans", "NominalTrans"})
         EXPECT_EQ(linesOf(table, 2), 0) << table << " kept lines of the row that was cut";
     EXPECT_EQ(linesOf("NominalTrans", 1), 3);

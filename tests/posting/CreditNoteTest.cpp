@@ -77,12 +77,12 @@ protected:
     }
     static Currency lineNet(qint32 trans, int sub)
     {
-        return money4(QStringLiteral("SELECT Net FROM Transactions WHERE \"Number\" = ? AND SubNumber = ?"),
+        return money4(QStringLiteral("SELECT Net FROM Transactions WHERE Number = ? AND SubNumber = ?"),
                       {trans, sub});
     }
     static qint64 lines(qint32 trans)
     {
-        return count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ?"), {trans});
+        return count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ?"), {trans});
     }
 };
 
@@ -114,7 +114,7 @@ TEST_F(CreditNoteTest, TwoCreditsOfSixtySplitByTheItemsShareAndClearIt)
     EXPECT_EQ(lineNet(first.transNumber, 1), cents(12000));
     EXPECT_EQ(lineNet(first.transNumber, 2), cents(5000));
     EXPECT_EQ(lineNet(first.transNumber, 3), cents(5000));
-    EXPECT_EQ(money4(QStringLiteral("SELECT Vat FROM Transactions WHERE \"Number\" = ? AND SubNumber = 4 AND "
+    EXPECT_EQ(money4(QStringLiteral("SELECT Vat FROM Transactions WHERE Number = ? AND SubNumber = 4 AND "
                                     "Details = 'Credit Note Vat'"),
                      {first.transNumber}),
               cents(2000));
@@ -165,15 +165,14 @@ TEST_F(CreditNoteTest, CancellingAWhollyUnpaidBillReversesItAndFreesItsItems)
     EXPECT_EQ(r.billNumber, -1);
     EXPECT_EQ(lineNet(r.transNumber, 1), cents(61000));
     EXPECT_EQ(lines(r.transNumber), 5) << "lines 1, 3, VAT of codes 1 and 11, and the time";
-    EXPECT_EQ(
-        count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ? AND SubNumber = 2"),
-              {r.transNumber}),
-        0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ? AND SubNumber = 2"),
+                    {r.transNumber}),
+              0);
     EXPECT_EQ(lineNet(r.transNumber, 3), cents(50000));
-    EXPECT_EQ(money4(QStringLiteral("SELECT Vat FROM Transactions WHERE \"Number\" = ? AND SubNumber = 14"),
+    EXPECT_EQ(money4(QStringLiteral("SELECT Vat FROM Transactions WHERE Number = ? AND SubNumber = 14"),
                      {r.transNumber}),
               cents(10000));
-    EXPECT_EQ(money4(QStringLiteral("SELECT Vat FROM Transactions WHERE \"Number\" = ? AND SubNumber = 4"),
+    EXPECT_EQ(money4(QStringLiteral("SELECT Vat FROM Transactions WHERE Number = ? AND SubNumber = 4"),
                      {r.transNumber}),
               cents(1000));
     EXPECT_EQ(nominalBalance(QStringLiteral("8200")), vat8200 + cents(11000));
@@ -197,7 +196,7 @@ TEST_F(CreditNoteTest, CancellingAWhollyUnpaidBillReversesItAndFreesItsItems)
     EXPECT_EQ(count(QStringLiteral("SELECT Status * 100 + BillNumber FROM TimeTrans WHERE TransLink = ?"),
                     {time.transLink}),
               0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ? AND SubNumber = ? "
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ? AND SubNumber = ? "
                                    "AND Type = 'UD' AND Details = 'Costs Canceled' AND Net = ?"),
                     {r.transNumber, kCreditTimeLine, cents(7500)}),
               1);
@@ -261,7 +260,7 @@ TEST_F(CreditNoteTest, OnTheCashBasisTheVatGoesToSuspenseUnderEveryCode)
     const CreditNoteResult r = Post_Credit_Note(note(1, {{{bill.transNumber, 1}, cents(6000)}}));
     ASSERT_TRUE(r.committed()) << r.reason.toStdString();
     EXPECT_EQ(nominalBalance(QStringLiteral("7501")), suspense + cents(1000));
-    EXPECT_EQ(money4(QStringLiteral("SELECT Vat FROM Transactions WHERE \"Number\" = ? AND SubNumber = ?"),
+    EXPECT_EQ(money4(QStringLiteral("SELECT Vat FROM Transactions WHERE Number = ? AND SubNumber = ?"),
                      {r.transNumber, kCreditOtherVatLine}),
               cents(1000));
 }
@@ -341,7 +340,7 @@ TEST_F(PaidBillCancelTest, ThePaymentsAreRefundedAndTheClientMoneyReceivedBack)
     ASSERT_TRUE(r.committed()) << r.reason.toStdString();
     const auto line = [&](int sub) {
         const platform::db::Recordset rs = conn().query(
-            QStringLiteral("SELECT Type, Net, Vat FROM Transactions WHERE \"Number\" = ? AND SubNumber = ?"),
+            QStringLiteral("SELECT Type, Net, Vat FROM Transactions WHERE Number = ? AND SubNumber = ?"),
             {r.transNumber, sub});
         return rs.text(QStringLiteral("Type")) + QStringLiteral(" ") +
                platform::runtime::CStr(rs.currency(QStringLiteral("Net"))) + QStringLiteral(" ") +

@@ -30,11 +30,11 @@ protected:
                 "SELECT (SELECT COUNT(*) || '/' || SUM(Outstanding) || '/' || SUM(CostsNet) FROM Bills) || ' "
                 "' "
                 "|| (SELECT COUNT(*) || '/' || SUM(Net) FROM Transactions) || ' ' || (SELECT "
-                "GROUP_CONCAT(Budget) FROM (SELECT Budget FROM Matter_Details ORDER BY \"Number\")) || ' ' "
+                "GROUP_CONCAT(Budget) FROM (SELECT Budget FROM Matter_Details ORDER BY Number)) || ' ' "
                 "|| "
                 "(SELECT COUNT(*) || '/' || SUM(tt.TransLink * (tt.Status + 1) + tt.Units) || '/' || "
                 "SUM(t.Net) "
-                "FROM TimeTrans tt JOIN Transactions t ON t.\"Number\" = tt.TransLink AND t.SubNumber = "
+                "FROM TimeTrans tt JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = "
                 "tt.SubLink)"))
             .toString();
     }
@@ -70,7 +70,7 @@ TEST_F(GeneratedPracticeTest, ClosedTimeIsMatchedByItsCreditOnTheSameMatterAndTh
         EXPECT_EQ(
             count(QStringLiteral(
                       "SELECT COUNT(*) FROM (SELECT tt.MatterRef FROM TimeTrans tt JOIN Transactions t "
-                      "ON t.\"Number\" = tt.TransLink AND t.SubNumber = tt.SubLink WHERE tt.Status = %1 "
+                      "ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink WHERE tt.Status = %1 "
                       "GROUP BY tt.MatterRef HAVING SUM(CASE tt.DebitCredit WHEN 'D' THEN t.Net ELSE "
                       "-t.Net END) <> 0 OR SUM(CASE tt.DebitCredit WHEN 'D' THEN tt.Units ELSE -tt.Units "
                       "END) <> 0 OR SUM(CASE tt.DebitCredit WHEN 'D' THEN tt.CostAmount ELSE "
@@ -83,7 +83,7 @@ TEST_F(GeneratedPracticeTest, ClosedTimeIsMatchedByItsCreditOnTheSameMatterAndTh
     }
     // Moved time arrives open on another matter, once for each entry moved.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TimeTrans WHERE Status = 7 AND DebitCredit = 'D'")),
-              count(QStringLiteral("SELECT COUNT(*) FROM TimeTrans tt JOIN Transactions t ON t.\"Number\" = "
+              count(QStringLiteral("SELECT COUNT(*) FROM TimeTrans tt JOIN Transactions t ON t.Number = "
                                    "tt.TransLink AND t.SubNumber = tt.SubLink WHERE t.Type = 'UD' AND "
                                    "tt.Status = 0")));
     EXPECT_EQ(count(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = '7503'")),
@@ -114,8 +114,8 @@ TEST_F(GeneratedPracticeTest, ItsBillsArePaidCreditedAndCancelledAsTheEnginePost
                          "Outstanding < CostsNet + CostsVat + DisbNet + DisbVat"},
         {"unpaid", "SELECT COUNT(*) FROM Bills WHERE Outstanding = CostsNet + CostsVat + DisbNet + DisbVat"},
         {"cancelled", "SELECT COUNT(*) FROM Bills WHERE BillNumber < 0"},
-        {"credit notes", "SELECT COUNT(DISTINCT \"Number\") FROM Transactions WHERE Type = 'CC'"},
-        {"cost payments", "SELECT COUNT(DISTINCT \"Number\") FROM Transactions WHERE Type = 'CP'"},
+        {"credit notes", "SELECT COUNT(DISTINCT Number) FROM Transactions WHERE Type = 'CC'"},
+        {"cost payments", "SELECT COUNT(DISTINCT Number) FROM Transactions WHERE Type = 'CP'"},
         {"bills with outlays", "SELECT COUNT(*) FROM Bills WHERE DisbNet > 0"},
         {"time billed", "SELECT COUNT(*) FROM TimeTrans WHERE Status = 1"},
         {"matters with a type", "SELECT COUNT(*) FROM Matter_Details WHERE Description_Code <> ''"},
@@ -131,7 +131,7 @@ TEST_F(GeneratedPracticeTest, ItsBillsArePaidCreditedAndCancelledAsTheEnginePost
               "COALESCE(SUM(m.OutNet + m.OutVat), 0) FROM MatterTrans m WHERE m.MatterRef = b.MatterRef "
               "AND m.BillNumber = b.BillNumber AND m.BillStatus IN (1, 5))"),
         0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM MatterTrans m JOIN Matter_Details d ON d.\"Number\" = m.MatterRef "
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MatterTrans m JOIN Matter_Details d ON d.Number = m.MatterRef "
                     "WHERE m.BillNumber > COALESCE(d.BillNumber, 0)"),
               0);
     postingtest::expectLedgerInvariant(common::DataConnection);

@@ -19,7 +19,7 @@ void expectNoRows(platform::db::Connection &conn, const char *what, const QStrin
 }
 
 const QString kLine = QStringLiteral(
-    " JOIN Transactions t ON t.\"Number\" = l.TransLink AND t.SubNumber = l.SubLink AND t.Type <> 'MM' ");
+    " JOIN Transactions t ON t.Number = l.TransLink AND t.SubNumber = l.SubLink AND t.Type <> 'MM' ");
 
 } // namespace
 
@@ -27,21 +27,21 @@ void expectLedgerInvariant(platform::db::Connection &conn)
 {
     expectNoRows(
         conn, "matter balance differs from its lines",
-        QStringLiteral("SELECT m.\"Number\", m.Office_Bal, m.Client_Bal, m.Time_Bal, o.lines AS OfficeLines, "
+        QStringLiteral("SELECT m.Number, m.Office_Bal, m.Client_Bal, m.Time_Bal, o.lines AS OfficeLines, "
                        "c.lines AS ClientLines, tm.lines AS TimeLines FROM Matter_Details m "
                        "LEFT JOIN (SELECT l.MatterRef AS ref, SUM(CASE l.DebitCredit WHEN 'OD' THEN t.Net "
                        "WHEN 'OC' THEN -t.Net ELSE 0 END) AS lines FROM MatterTrans l") +
             kLine +
             QStringLiteral(
-                "GROUP BY l.MatterRef) o ON o.ref = m.\"Number\" "
+                "GROUP BY l.MatterRef) o ON o.ref = m.Number "
                 "LEFT JOIN (SELECT l.MatterRef AS ref, SUM(CASE l.DebitCredit WHEN 'CC' THEN t.Net "
                 "WHEN 'CD' THEN -t.Net ELSE 0 END) AS lines FROM MatterTrans l") +
             kLine +
-            QStringLiteral("GROUP BY l.MatterRef) c ON c.ref = m.\"Number\" "
+            QStringLiteral("GROUP BY l.MatterRef) c ON c.ref = m.Number "
                            "LEFT JOIN (SELECT l.MatterRef AS ref, SUM(CASE l.DebitCredit WHEN 'D' THEN t.Net "
                            "WHEN 'C' THEN -t.Net ELSE 0 END) AS lines FROM TimeTrans l") +
             kLine +
-            QStringLiteral("GROUP BY l.MatterRef) tm ON tm.ref = m.\"Number\" "
+            QStringLiteral("GROUP BY l.MatterRef) tm ON tm.ref = m.Number "
                            "WHERE COALESCE(m.Office_Bal, 0) <> COALESCE(o.lines, 0) "
                            "OR COALESCE(m.Client_Bal, 0) <> COALESCE(c.lines, 0) "
                            "OR COALESCE(m.Time_Bal, 0) <> COALESCE(tm.lines, 0)"));
@@ -66,14 +66,13 @@ void expectLedgerInvariant(platform::db::Connection &conn)
     expectNoRows(
         conn, "nominal line's date or amounts differ from its transaction line",
         QStringLiteral("SELECT l.NomCode, l.TransLink, l.SubLink, l.TransDate, l.TransNet, l.TransVat "
-                       "FROM NominalTrans l JOIN Transactions t ON t.\"Number\" = l.TransLink AND "
-                       "t.SubNumber = l.SubLink WHERE l.TransDate IS NOT t.\"Date\" OR "
+                       "FROM NominalTrans l JOIN Transactions t ON t.Number = l.TransLink AND "
+                       "t.SubNumber = l.SubLink WHERE l.TransDate IS NOT t.Date OR "
                        "l.TransNet IS NOT t.Net OR l.TransVat IS NOT t.Vat"));
-    expectNoRows(
-        conn, "matter line's date differs from its transaction line",
-        QStringLiteral("SELECT l.MatterRef, l.TransLink, l.SubLink, l.TransDate FROM MatterTrans l "
-                       "JOIN Transactions t ON t.\"Number\" = l.TransLink AND t.SubNumber = l.SubLink "
-                       "WHERE l.TransDate IS NOT t.\"Date\""));
+    expectNoRows(conn, "matter line's date differs from its transaction line",
+                 QStringLiteral("SELECT l.MatterRef, l.TransLink, l.SubLink, l.TransDate FROM MatterTrans l "
+                                "JOIN Transactions t ON t.Number = l.TransLink AND t.SubNumber = l.SubLink "
+                                "WHERE l.TransDate IS NOT t.Date"));
 
     struct Ledger
     {
@@ -82,16 +81,16 @@ void expectLedgerInvariant(platform::db::Connection &conn)
         const char *accounts;
         const char *key;
     };
-    const Ledger ledgers[] = {{"MatterTrans", "MatterRef", "Matter_Details", "\"Number\""},
+    const Ledger ledgers[] = {{"MatterTrans", "MatterRef", "Matter_Details", "Number"},
                               {"NominalTrans", "NomCode", "Nominal", "Code"},
                               {"CreditorTrans", "CreditorRef", "Creditors", "Reference"},
-                              {"TimeTrans", "MatterRef", "Matter_Details", "\"Number\""}};
+                              {"TimeTrans", "MatterRef", "Matter_Details", "Number"}};
     for (const Ledger &l : ledgers) {
         const QString table = QString::fromLatin1(l.table);
         expectNoRows(
             conn, "ledger line without its transaction line",
             QStringLiteral("SELECT '%1' AS Ledger, l.TransLink, l.SubLink FROM %1 l WHERE NOT EXISTS "
-                           "(SELECT 1 FROM Transactions t WHERE t.\"Number\" = l.TransLink AND "
+                           "(SELECT 1 FROM Transactions t WHERE t.Number = l.TransLink AND "
                            "t.SubNumber = l.SubLink)")
                 .arg(table));
         expectNoRows(

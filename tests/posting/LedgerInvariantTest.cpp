@@ -78,8 +78,8 @@ TEST_F(LedgerInvariantTest, EachBreakIsFoundAndNamed)
          "ledger line without its transaction line"},
         {"line of a gone account",
          QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, TransDate) "
-                        "SELECT 'ABC999999', \"Number\", SubNumber, 'OD', \"Date\" FROM Transactions WHERE "
-                        "\"Number\" = 2"),
+                        "SELECT 'ABC999999', Number, SubNumber, 'OD', Date FROM Transactions WHERE "
+                        "Number = 2"),
          "ledger line of an account that does not exist"},
     };
     for (const Case &c : cases) {

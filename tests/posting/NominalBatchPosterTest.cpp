@@ -66,8 +66,7 @@ TEST_F(NominalBatchPosterTest, TheWorkedExamplesMoveTheirBalances)
             EXPECT_EQ(nominalBalance(QStringLiteral("8200")) - vat, money(c.vatMove));
         }
         const platform::db::Recordset line = conn().query(
-            QStringLiteral("SELECT Type, Net, Vat, SubNumber FROM Transactions WHERE \"Number\" = ?"),
-            {number});
+            QStringLiteral("SELECT Type, Net, Vat, SubNumber FROM Transactions WHERE Number = ?"), {number});
         ASSERT_EQ(line.recordCount(), 1);
         EXPECT_EQ(line.text(QStringLiteral("Type")), c.type);
         EXPECT_EQ(line.currency(QStringLiteral("Net")), money(c.lineNet));

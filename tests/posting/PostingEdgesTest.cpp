@@ -236,7 +236,7 @@ TEST_F(PostingEdgesTest, TimeBeyondTheRangeIsRefusedAndTheTimeBalanceStaysReadab
                         QStringLiteral("T2"), 23, 1, 6, money(10), {}, 1);
     EXPECT_EQ(over.outcome, RowOutcome::StoppedByError);
     EXPECT_EQ(over.errorNumber, platform::runtime::OverflowError::Number);
-    EXPECT_EQ(balance(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE \"Number\" = ?"), kM1),
+    EXPECT_EQ(balance(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE Number = ?"), kM1),
               kMax - money(5));
 }
 

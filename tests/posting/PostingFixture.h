@@ -148,7 +148,7 @@ protected:
     static void addMatter(const QString &number, Currency office = {}, Currency client = {})
     {
         conn().execute(
-            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Status, Office_Bal, "
+            QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Status, Office_Bal, "
                            "Client_Bal, Time_Bal, UserName, Process) VALUES (?, ?, 'O', 0, 0, 0, '', 0)"),
             {number, number.left(6)});
         // Opening balances come as posted lines, so the invariant holds from the start.
@@ -170,11 +170,11 @@ protected:
     }
     static Currency officeBalance(const QString &matter)
     {
-        return balance(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), matter);
+        return balance(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE Number = ?"), matter);
     }
     static Currency clientBalance(const QString &matter)
     {
-        return balance(QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE \"Number\" = ?"), matter);
+        return balance(QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE Number = ?"), matter);
     }
     static qint64 count(const QString &sql, const platform::db::Params &params = {})
     {
@@ -191,8 +191,8 @@ private:
     {
         platform::db::TransactionGuard unit(conn());
         const qint32 number = static_cast<qint32>(
-            count(QStringLiteral("SELECT COALESCE(MAX(\"Number\"), 900000) + 1 FROM Transactions "
-                                 "WHERE \"Number\" > 900000")));
+            count(QStringLiteral("SELECT COALESCE(MAX(Number), 900000) + 1 FROM Transactions "
+                                 "WHERE Number > 900000")));
         using posting::BillStatus;
         using posting::Side;
         using posting::TransType;

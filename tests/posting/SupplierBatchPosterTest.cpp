@@ -41,7 +41,7 @@ protected:
     }
     static qint64 transactions()
     {
-        return count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 900000"));
+        return count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number < 900000"));
     }
 };
 
@@ -100,8 +100,8 @@ TEST_F(SupplierBatchPosterTest, TheWorkedExamplesMoveTheirBalances)
         const platform::db::Recordset line = conn().query(
             QStringLiteral(
                 "SELECT t.Type, t.Net, t.Vat, t.SubNumber, s.CreditorRef, s.DebitCredit, s.Allocated "
-                "FROM Transactions t JOIN CreditorTrans s ON s.TransLink = t.\"Number\" "
-                "WHERE t.\"Number\" = ?"),
+                "FROM Transactions t JOIN CreditorTrans s ON s.TransLink = t.Number "
+                "WHERE t.Number = ?"),
             {number});
         ASSERT_EQ(line.recordCount(), 1);
         EXPECT_EQ(line.text(QStringLiteral("Type")), c.type);

@@ -52,11 +52,11 @@ protected:
     }
     static Currency timeBalance(const QString &matter)
     {
-        return balance(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE \"Number\" = ?"), matter);
+        return balance(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE Number = ?"), matter);
     }
     static qint64 transactions()
     {
-        return count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 900000"));
+        return count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number < 900000"));
     }
     static BatchResult postSheet(TimeSheet &batch, int minutesPerUnit = 6)
     {
@@ -84,10 +84,9 @@ TEST_F(TimePostingTest, TheTimeExampleOnASheetAndAsOneEntry)
             EXPECT_EQ(result.transNumber, number);
         }
         const platform::db::Recordset t = conn().query(
-            QStringLiteral(
-                "SELECT t.\"Date\", t.Type, t.Net, t.Vat, t.VatCode, t.SubNumber, t.Details, "
-                "t.Reference, l.* FROM Transactions t JOIN TimeTrans l ON l.TransLink = t.\"Number\" "
-                "WHERE t.\"Number\" = ?"),
+            QStringLiteral("SELECT t.Date, t.Type, t.Net, t.Vat, t.VatCode, t.SubNumber, t.Details, "
+                           "t.Reference, l.* FROM Transactions t JOIN TimeTrans l ON l.TransLink = t.Number "
+                           "WHERE t.Number = ?"),
             {number});
         ASSERT_EQ(t.recordCount(), 1);
         EXPECT_EQ(t.date(QStringLiteral("Date")), QDate(2026, 6, 1));
@@ -138,9 +137,8 @@ TEST_F(TimePostingTest, ASheetPostsInOrderAndABlankRowEndsIt)
     }
     EXPECT_EQ(batch.usedRows(), 0);
     EXPECT_EQ(batch.size(), kBatchSize - 4);
-    EXPECT_EQ(
-        conn().scalar(QStringLiteral("SELECT Reference FROM Transactions WHERE \"Number\" = 2")).toString(),
-        QStringLiteral("T2"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT Reference FROM Transactions WHERE Number = 2")).toString(),
+              QStringLiteral("T2"));
     EXPECT_EQ(timeBalance(kM1), money(40));
 }
 

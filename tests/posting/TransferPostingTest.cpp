@@ -39,7 +39,7 @@ protected:
     static qint64 rowsOf(const char *table, qint64 number)
     {
         const QString key =
-            QByteArray(table) == "Transactions" ? QStringLiteral("\"Number\"") : QStringLiteral("TransLink");
+            QByteArray(table) == "Transactions" ? QStringLiteral("Number") : QStringLiteral("TransLink");
         return count(
             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(QString::fromLatin1(table), key),
             {number});
@@ -82,8 +82,8 @@ TEST_P(TransferKinds, PostTwoLinesAndMoveEachSideByTheAmount)
     EXPECT_EQ(r.transNumber, 1);
 
     const platform::db::Recordset lines = conn().query(QStringLiteral(
-        "SELECT Type, SubNumber, Net, Vat, VatCode, Reference, Details, \"Date\" FROM Transactions "
-        "WHERE \"Number\" = 1 ORDER BY SubNumber"));
+        "SELECT Type, SubNumber, Net, Vat, VatCode, Reference, Details, Date FROM Transactions "
+        "WHERE Number = 1 ORDER BY SubNumber"));
     ASSERT_EQ(lines.recordCount(), 2);
     const QStringList types{QStringLiteral("TD"), QStringLiteral("TC")};
     platform::db::Recordset rs = lines;
@@ -163,7 +163,7 @@ TEST_F(TransferPostingTest, AFailureOnTheSecondLineRollsTheWholeTransferBack)
             Post_Transfer(transfer(QStringLiteral("7700"), kM1, QStringLiteral("7700"), kM2, money(10)));
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_FALSE(conn().inTransaction());
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 900000")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number < 900000")), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans")), 0);
         EXPECT_EQ(clientBalance(kM1), money(500));
         EXPECT_EQ(nominalBalance(QStringLiteral("7700")), Currency());
@@ -192,7 +192,7 @@ TEST_F(TransferPostingTest, AMatterGoneBeforeTheTransferIsPostedWritesNothing)
                                                QStringLiteral("ZZZ000001"), money(10)));
     EXPECT_EQ(r.outcome, RowOutcome::MissingAccount);
     EXPECT_EQ(clientBalance(kM1), money(500));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 900000")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number < 900000")), 0);
 }
 
 TEST_F(TransferPostingTest, AMemoWritesOneNotBillableOfficeLineAndMovesNothing)
@@ -201,7 +201,7 @@ TEST_F(TransferPostingTest, AMemoWritesOneNotBillableOfficeLineAndMovesNothing)
         Post_Client_Memo({kM1, QDate(2026, 6, 8), QStringLiteral("R1"), QStringLiteral("Memo")});
     ASSERT_TRUE(r.posted());
     const platform::db::Recordset t =
-        conn().query(QStringLiteral("SELECT * FROM Transactions WHERE \"Number\" = ?"), {r.transNumber});
+        conn().query(QStringLiteral("SELECT * FROM Transactions WHERE Number = ?"), {r.transNumber});
     ASSERT_EQ(t.recordCount(), 1);
     EXPECT_EQ(t.text(QStringLiteral("Type")), QStringLiteral("MM"));
     EXPECT_EQ(t.integer(QStringLiteral("SubNumber")), 1);
@@ -257,11 +257,11 @@ TEST_F(TransferPostingTest, ABatchPostsEachRowAsATransactionOfItsOwnInOrder)
     EXPECT_EQ(nominalBalance(QStringLiteral("8000")), money(150));
     EXPECT_EQ(nominalBalance(QStringLiteral("7650")), money(150));
     EXPECT_EQ(nominalBalance(QStringLiteral("7500")), -money(150));
-    EXPECT_EQ(conn()
-                  .scalar(QStringLiteral(
-                      "SELECT Reference FROM Transactions WHERE \"Number\" = 2 AND SubNumber = 2"))
-                  .toString(),
-              QStringLiteral("B1"));
+    EXPECT_EQ(
+        conn()
+            .scalar(QStringLiteral("SELECT Reference FROM Transactions WHERE Number = 2 AND SubNumber = 2"))
+            .toString(),
+        QStringLiteral("B1"));
 }
 
 TEST_F(TransferPostingTest, ABatchRowWhoseMatterHasGoneIsKeptAndReported)
@@ -269,7 +269,7 @@ TEST_F(TransferPostingTest, ABatchRowWhoseMatterHasGoneIsKeptAndReported)
     const QString gone = QStringLiteral("ABC001003");
     addMatter(gone);
     EntryBatch batch = transferBatch({{kM1, kM2}, {kM1, gone}, {kM2, kM1}}, {10, 20, 30});
-    conn().execute(QStringLiteral("DELETE FROM Matter_Details WHERE \"Number\" = ?"), {gone});
+    conn().execute(QStringLiteral("DELETE FROM Matter_Details WHERE Number = ?"), {gone});
     const BatchResult result = Post_Batch_Transfers(
         batch,
         {QStringLiteral("7700"), QStringLiteral("7700"), QDate(2026, 6, 12), QStringLiteral("B1"), {}});
@@ -296,7 +296,7 @@ TEST_F(TransferPostingTest, ABatchRowThatFailsIsRolledBackKeptAndStopsTheRun)
     EXPECT_EQ(result.rows.last().outcome, RowOutcome::StoppedAtLock);
     EXPECT_EQ(batch.usedRows(), 2);
     EXPECT_EQ(clientBalance(kM2), money(500 + 10));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" < 900000")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number < 900000")), 2);
 }
 
 class TransferBalanceWarning : public PostingTest

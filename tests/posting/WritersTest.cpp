@@ -33,9 +33,9 @@ TEST_F(WritersTest, EachSideMovesItsOwnBalanceByTheAmount)
         QString key;
         qint64 change;
     };
-    const QString office = QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?");
-    const QString client = QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE \"Number\" = ?");
-    const QString time = QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE \"Number\" = ?");
+    const QString office = QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE Number = ?");
+    const QString client = QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE Number = ?");
+    const QString time = QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE Number = ?");
     const QString nominal = QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?");
     const QString supplier = QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?");
     const QString m = QStringLiteral("ABC001001");
@@ -79,12 +79,12 @@ TEST_F(WritersTest, ABalanceMovePastTheRangeThrowsOverflowAndMovesNothing)
         QString read;
         QString setTo; // sets the balance: value, key
     };
-    const Account office{QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
-                         QStringLiteral("UPDATE Matter_Details SET Office_Bal = ? WHERE \"Number\" = ?")};
-    const Account client{QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE \"Number\" = ?"),
-                         QStringLiteral("UPDATE Matter_Details SET Client_Bal = ? WHERE \"Number\" = ?")};
-    const Account time{QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE \"Number\" = ?"),
-                       QStringLiteral("UPDATE Matter_Details SET Time_Bal = ? WHERE \"Number\" = ?")};
+    const Account office{QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE Number = ?"),
+                         QStringLiteral("UPDATE Matter_Details SET Office_Bal = ? WHERE Number = ?")};
+    const Account client{QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE Number = ?"),
+                         QStringLiteral("UPDATE Matter_Details SET Client_Bal = ? WHERE Number = ?")};
+    const Account time{QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE Number = ?"),
+                       QStringLiteral("UPDATE Matter_Details SET Time_Bal = ? WHERE Number = ?")};
     const Account nominal{QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"),
                           QStringLiteral("UPDATE Nominal SET Balance = ? WHERE Code = ?")};
     const Account supplier{QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?"),
@@ -162,7 +162,7 @@ TEST_F(WritersTest, LedgerLinesMoveEachBalanceByWhatItsLineSays)
     EXPECT_EQ(balance(QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?"),
                       QStringLiteral("SUP001")),
               money(-120));
-    EXPECT_EQ(balance(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+    EXPECT_EQ(balance(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE Number = ?"),
                       QStringLiteral("ABC001001")),
               money(100));
 }

@@ -33,7 +33,7 @@ protected:
         for (Connection *c : {&DataConnection, &other}) {
             datafiles::Init_Interest_Bands(*c);
             datafiles::Init_System_Settings(*c);
-            c->execute(QStringLiteral("INSERT INTO InterestRates (\"Band\",RateDate,Rate) VALUES (?,?,?)"),
+            c->execute(QStringLiteral("INSERT INTO InterestRates (Band,RateDate,Rate) VALUES (?,?,?)"),
                        {QStringLiteral("01"), QDate(2026, 1, 1), 0.04f});
             c->execute(QStringLiteral("INSERT INTO Payees (Name) VALUES (?)"), {QStringLiteral("Old Payee")});
         }

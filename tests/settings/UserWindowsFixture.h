@@ -70,7 +70,7 @@ protected:
         return common::DataConnection
             .scalar(
                 QStringLiteral("INSERT INTO Users (UserName, FullName, Password, Active) VALUES (?, ?, ?, ?) "
-                               "RETURNING \"Number\""),
+                               "RETURNING Number"),
                 {name, name + QStringLiteral(" Full"), platform::crypto::hashPassword(password), active})
             .toInt();
     }

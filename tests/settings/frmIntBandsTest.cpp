@@ -67,7 +67,7 @@ protected:
     platform::db::Recordset rates()
     {
         return common::DataConnection.query(
-            QStringLiteral("SELECT * FROM InterestRates ORDER BY \"Band\", RateDate"));
+            QStringLiteral("SELECT * FROM InterestRates ORDER BY Band, RateDate"));
     }
     QString cell(int row, int column) { return w->dgdRates->model()->index(row, column).data().toString(); }
 

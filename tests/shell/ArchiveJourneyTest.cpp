@@ -42,13 +42,13 @@ protected:
             QStringLiteral("INSERT INTO ArchiveClients (Reference, First_Name, Last_Name, Address1) "
                            "VALUES ('SMI001', 'Bob', 'Smith', '1 High St')"));
         archive.execute(
-            QStringLiteral("INSERT INTO ArchiveMatters (Reference, \"Number\", Description, ArchiveDate) "
+            QStringLiteral("INSERT INTO ArchiveMatters (Reference, Number, Description, ArchiveDate) "
                            "VALUES ('SMI001', 'SMI001003', 'Sale of 1 High St', '2025-04-05')"));
         const char *sides[] = {"OD", "OC", "CC", "CD"};
         const qint64 cents[] = {10000, 4000, 50000, 20000};
         for (int i = 0; i < 4; ++i)
             archive.execute(
-                QStringLiteral("INSERT INTO ArchiveTrans (Matter, \"Date\", \"Number\", Reference, Details, "
+                QStringLiteral("INSERT INTO ArchiveTrans (Matter, Date, Number, Reference, Details, "
                                "Type, Net, Vat, DebitCredit) VALUES ('SMI001003', ?, ?, 'R', 'Line', 'BR', "
                                "?, 0, ?)"),
                 {QDate(2025, 1, 10 + i), i + 1, cents[i] * 100, QLatin1String(sides[i])});

@@ -38,10 +38,10 @@ protected:
                                "VALUES (?, ?, 'G', ?, ?)"),
                 {QString::fromLatin1(a.code), QString::fromLatin1(a.description), a.cents * 100, a.bank});
         db.execute(QStringLiteral("DELETE FROM Matter_Details"));
-        db.execute(QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Client_Bal) VALUES "
+        db.execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Client_Bal) VALUES "
                                   "('000001001', '000001', 6000000), ('000002001', '000002', 4000000)"));
         db.execute(QStringLiteral(
-            "INSERT INTO Transactions (\"Date\", Details, Type, Reference, Net, Vat, \"Number\", "
+            "INSERT INTO Transactions (Date, Details, Type, Reference, Net, Vat, Number, "
             "SubNumber) VALUES ('2026-05-01', 'VAT paid over', 'BP', 'HMRC', 0, 12500000, 1, 1)"));
         db.execute(
             QStringLiteral("INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, TransDate) "

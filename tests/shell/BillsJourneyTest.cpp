@@ -46,10 +46,9 @@ protected:
                                     "VALUES ('0051', 'Fee Adjustments', 'N', 0)"));
         conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) VALUES "
                                     "('JON001', 'Mary', 'Jones')"));
-        conn.execute(
-            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Fee_Earner, Description, "
-                           "Status) VALUES (?, 'JON001', 'FE1', 'Sale of 2 Mill Lane', 'O')"),
-            {kBilledMatter});
+        conn.execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Fee_Earner, Description, "
+                                    "Status) VALUES (?, 'JON001', 'FE1', 'Sale of 2 Mill Lane', 'O')"),
+                     {kBilledMatter});
         outlay = billtest::addOutlay(conn, kBilledMatter, QDate(2026, 6, 10), cents(12000), cents(2400),
                                      QStringLiteral("Land Registry fee"));
         startAsManager();
@@ -126,26 +125,25 @@ TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule
                            "AND BillNumber = 1"),
             {outlay.transLink}),
         cents(14400));
-    EXPECT_EQ(
-        storedAmount(QStringLiteral("SELECT Net FROM Transactions WHERE \"Number\" = ? AND SubNumber = 2"),
-                     {billLine}),
-        cents(5900))
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Net FROM Transactions WHERE Number = ? AND SubNumber = 2"),
+                           {billLine}),
+              cents(5900))
         << "the VAT on the bill: the fees' and the outlay's";
 
     // The matter and the nominal ledger.
-    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE Number = ?"),
                            {kBilledMatter}),
               cents(12000 + 20000 + 5900));
     EXPECT_EQ(nominalBalance("7500"), cents(12000 + 20000 + 5900));
     EXPECT_EQ(nominalBalance("0050"), -cents(20000));
     EXPECT_EQ(nominalBalance("8200"), cents(2400) - cents(5900));
     EXPECT_EQ(nominalBalance("7650"), -cents(14400));
-    EXPECT_EQ(common::DataConnection
-                  .scalar(QStringLiteral(
-                              "SELECT UserName || '/' || Process FROM Matter_Details WHERE \"Number\" = ?"),
-                          {kBilledMatter})
-                  .toString(),
-              QStringLiteral("/0"));
+    EXPECT_EQ(
+        common::DataConnection
+            .scalar(QStringLiteral("SELECT UserName || '/' || Process FROM Matter_Details WHERE Number = ?"),
+                    {kBilledMatter})
+            .toString(),
+        QStringLiteral("/0"));
     postingtest::expectLedgerInvariant(common::DataConnection);
     EXPECT_TRUE(w->txtTrans->text().isEmpty()) << "ready for the next bill";
 
@@ -168,7 +166,7 @@ TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule
     EXPECT_EQ(pay->lsvDisbList->topLevelItem(1)->text(6), QStringLiteral("56.00"));
     click(pay->cmdUpdateLedgers);
     EXPECT_EQ(storedAmount(QStringLiteral("SELECT Outstanding FROM Bills")), cents(17900));
-    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE Number = ?"),
                            {kBilledMatter}),
               cents(37900 - 20000));
     EXPECT_EQ(nominalBalance("7650"), -cents(14400) + cents(20000));
@@ -182,7 +180,7 @@ TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule
 
     // 60.00 of what is left of the costs is credited through Credit Note.
     const Currency office = storedAmount(
-        QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"), {kBilledMatter});
+        QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE Number = ?"), {kBilledMatter});
     const Currency costs = nominalBalance("0050");
     click(module->cmdCreditNote);
     auto *credit = Forms::find<billing::frmCreditNote>();
@@ -201,12 +199,12 @@ TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule
     click(credit->cmdUpdateLedgers);
     EXPECT_EQ(storedAmount(QStringLiteral("SELECT Outstanding FROM Bills WHERE BillNumber = 1")),
               cents(17900 - 6000));
-    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE Number = ?"),
                            {kBilledMatter}),
               office - cents(6000));
     EXPECT_EQ(nominalBalance("0050"),
               costs + storedAmount(QStringLiteral("SELECT SUM(Net) FROM BillPayments WHERE "
-                                                  "PaidTransNumber = (SELECT MAX(\"Number\") FROM "
+                                                  "PaidTransNumber = (SELECT MAX(Number) FROM "
                                                   "Transactions WHERE Type = 'CC')")));
     EXPECT_EQ(lockOf(1), QStringLiteral("/0"));
     postingtest::expectLedgerInvariant(common::DataConnection);
@@ -231,7 +229,7 @@ TEST_F(BillsJourneyTest, ABillWithFeesVatAndAnOutlayIsIssuedFromTheClientsModule
               -2);
     EXPECT_EQ(lockOf(-2), QStringLiteral("/0"));
     EXPECT_EQ(nominalBalance("0050"), beforeSecond) << "the fees are reversed";
-    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE Number = ?"),
                            {kBilledMatter}),
               office - cents(6000));
     postingtest::expectLedgerInvariant(common::DataConnection);

@@ -330,10 +330,9 @@ protected:
                                  "'Undertaking to pay')"));
         c.execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) VALUES "
                                  "('SMI001', 'Jo', 'Smith')"));
-        c.execute(
-            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Fee_Earner, Description, "
-                           "Status, Office_Bal, Client_Bal, Time_Bal) VALUES ('SMI001001', 'SMI001', "
-                           "'FE1', 'Purchase of 4 High Street', 'O', 0, 0, 0)"));
+        c.execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Fee_Earner, Description, "
+                                 "Status, Office_Bal, Client_Bal, Time_Bal) VALUES ('SMI001001', 'SMI001', "
+                                 "'FE1', 'Purchase of 4 High Street', 'O', 0, 0, 0)"));
         setPeriod(6);
         c.execute(QStringLiteral("UPDATE SystemSettings SET CurrentMonth = 6"));
         logIn(QStringLiteral("ANN"), allRights());

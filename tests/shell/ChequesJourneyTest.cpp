@@ -60,11 +60,10 @@ protected:
                                                        : QStringLiteral("Client Bank")});
         conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) VALUES "
                                     "('SMI001', 'Jo', 'Smith')"));
-        conn.execute(
-            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Fee_Earner, Description, "
-                           "Status, Office_Bal, Client_Bal, Time_Bal) VALUES (?, 'SMI001', 'FE1', "
-                           "'Purchase of 4 High Street', 'O', 0, 0, 0)"),
-            {kChequeMatter});
+        conn.execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Fee_Earner, Description, "
+                                    "Status, Office_Bal, Client_Bal, Time_Bal) VALUES (?, 'SMI001', 'FE1', "
+                                    "'Purchase of 4 High Street', 'O', 0, 0, 0)"),
+                     {kChequeMatter});
         common::ChequePrintingOn = true;
         startAsManager();
     }
@@ -167,13 +166,13 @@ TEST_F(ChequesJourneyTest, ARequestRaisedOnAMatterIsProcessedAndItsChequePrinted
         processFirst(process);
         messages().verifyAllUsed();
     }
-    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE Number = ?"),
                            {kChequeMatter}),
               chequeCents(10000));
     EXPECT_EQ(nominalBalance("7500"), chequeCents(10000));
     EXPECT_EQ(nominalBalance("8200"), chequeCents(2000));
     EXPECT_EQ(nominalBalance("7650"), officeBank - chequeCents(12000));
-    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+    EXPECT_EQ(storedAmount(QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE Number = ?"),
                            {kChequeMatter}),
               -chequeCents(25000));
     EXPECT_EQ(nominalBalance("8000"), clientControl + chequeCents(25000));

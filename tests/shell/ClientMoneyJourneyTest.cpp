@@ -35,7 +35,7 @@ protected:
                                                       "Last_Name) VALUES ('JON001', 'Ann', 'Jones')"));
         common::DataConnection.execute(
             QStringLiteral(
-                "INSERT INTO Matter_Details (\"Number\", Reference, Description, Status, Office_Bal, "
+                "INSERT INTO Matter_Details (Number, Reference, Description, Status, Office_Bal, "
                 "Client_Bal, Time_Bal, UserName, Process) VALUES (?, 'JON001', 'Sale', 'O', 0, 0, 0, "
                 "'', 0)"),
             {kMatter});
@@ -74,7 +74,7 @@ TEST_F(ClientMoneyJourneyTest, MoneyReceivedIntoAMattersClientAccountIsPaidOutOf
     ASSERT_TRUE(receipts);
     postOne(receipts, QStringLiteral("7700"), QStringLiteral("500.00"));
     EXPECT_FALSE(Forms::isLoaded<clientledger::frmClientReceipts>());
-    EXPECT_EQ(read("SELECT Client_Bal FROM Matter_Details WHERE \"Number\" = ?", kMatter), money(500));
+    EXPECT_EQ(read("SELECT Client_Bal FROM Matter_Details WHERE Number = ?", kMatter), money(500));
     EXPECT_EQ(read("SELECT Balance FROM Nominal WHERE Code = ?", QStringLiteral("7700")), money(500));
     EXPECT_EQ(read("SELECT Balance FROM Nominal WHERE Code = ?", QStringLiteral("8000")), -money(500));
     postingtest::expectLedgerInvariant(common::DataConnection);
@@ -83,7 +83,7 @@ TEST_F(ClientMoneyJourneyTest, MoneyReceivedIntoAMattersClientAccountIsPaidOutOf
     ASSERT_TRUE(payments);
     postOne(payments, QStringLiteral("7700"), QStringLiteral("200.00"));
     EXPECT_FALSE(Forms::isLoaded<clientledger::frmClientPayments>());
-    EXPECT_EQ(read("SELECT Client_Bal FROM Matter_Details WHERE \"Number\" = ?", kMatter), money(300));
+    EXPECT_EQ(read("SELECT Client_Bal FROM Matter_Details WHERE Number = ?", kMatter), money(300));
     EXPECT_EQ(read("SELECT Balance FROM Nominal WHERE Code = ?", QStringLiteral("7700")), money(300));
     EXPECT_EQ(read("SELECT Balance FROM Nominal WHERE Code = ?", QStringLiteral("8000")), -money(300));
     EXPECT_EQ(common::DataConnection

@@ -53,7 +53,7 @@ protected:
         const QStringList matters = [] {
             QStringList out;
             for (auto rs = common::DataConnection.query(
-                     QStringLiteral("SELECT \"Number\" FROM Matter_Details ORDER BY \"Number\" LIMIT 40"));
+                     QStringLiteral("SELECT Number FROM Matter_Details ORDER BY Number LIMIT 40"));
                  !rs.eof(); rs.moveNext())
                 out << rs.text(QStringLiteral("Number"));
             return out;
@@ -69,7 +69,7 @@ protected:
         ASSERT_FALSE(feeEarner.isEmpty());
         billedClient = common::DataConnection
                            .scalar(QStringLiteral("SELECT m.Reference FROM Bills b JOIN Matter_Details m ON "
-                                                  "m.\"Number\" = b.MatterRef GROUP BY m.Reference ORDER BY "
+                                                  "m.Number = b.MatterRef GROUP BY m.Reference ORDER BY "
                                                   "COUNT(*) DESC, m.Reference LIMIT 1"))
                            .toString();
         ASSERT_FALSE(billedClient.isEmpty());

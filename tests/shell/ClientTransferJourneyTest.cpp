@@ -35,7 +35,7 @@ protected:
                                                       "Last_Name) VALUES ('JON001', 'Ann', 'Jones')"));
         for (const QString &matter : {kFrom, kTo})
             common::DataConnection.execute(
-                QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Description, Status, "
+                QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Description, Status, "
                                "Office_Bal, Client_Bal, Time_Bal, UserName, Process) VALUES (?, 'JON001', "
                                "'Sale', 'O', 0, 0, 0, '', 0)"),
                 {matter});
@@ -55,7 +55,7 @@ protected:
     }
     static Currency clientOf(const QString &matter)
     {
-        return read("SELECT Client_Bal FROM Matter_Details WHERE \"Number\" = ?", matter);
+        return read("SELECT Client_Bal FROM Matter_Details WHERE Number = ?", matter);
     }
     static int linesOf(const QString &matter)
     {
@@ -107,13 +107,13 @@ TEST_F(ClientTransferJourneyTest, ClientMoneyMovesBetweenMattersAndAMemoIsNoted)
     EXPECT_EQ(linesOf(kTo), 2);
     EXPECT_EQ(common::DataConnection
                   .scalar(QStringLiteral("SELECT t.Details FROM MatterTrans m INNER JOIN Transactions t ON "
-                                         "t.\"Number\" = m.TransLink AND t.SubNumber = m.SubLink WHERE "
+                                         "t.Number = m.TransLink AND t.SubNumber = m.SubLink WHERE "
                                          "m.MatterRef = ? AND m.DebitCredit = 'OD'"),
                           {kTo})
                   .toString(),
               QStringLiteral("Client told of the transfer"));
     EXPECT_EQ(clientOf(kTo), money(120));
-    EXPECT_EQ(read("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?", kTo), Currency());
+    EXPECT_EQ(read("SELECT Office_Bal FROM Matter_Details WHERE Number = ?", kTo), Currency());
     postingtest::expectLedgerInvariant(common::DataConnection);
     testsupport::click(memo->cmdAbandon);
     EXPECT_FALSE(Forms::isLoaded<clientledger::frmClientMemo>());

@@ -229,17 +229,16 @@ TEST_F(ClientsJourneyTest, AddsAClientTwoMattersCodesAndAnUndertakingFromTheModu
     EXPECT_EQ(text(QStringLiteral("SELECT Last_Name FROM Client_Details WHERE Reference = ?"), kClient),
               QStringLiteral("O'Brien-Kelly"));
     EXPECT_EQ(
-        text(QStringLiteral(R"(SELECT "Number" FROM ClientRefs WHERE Initials = ?)"), QStringLiteral("OBA")),
+        text(QStringLiteral(R"(SELECT Number FROM ClientRefs WHERE Initials = ?)"), QStringLiteral("OBA")),
         QStringLiteral("1"));
     EXPECT_EQ(text(QStringLiteral("SELECT LastMatter FROM Client_Details WHERE Reference = ?"), kClient),
               QStringLiteral("2"));
 
     // Both matters, numbered in turn, open, under the client shown.
-    EXPECT_EQ(
-        text(QStringLiteral("SELECT group_concat(\"Number\" || ':' || Status || ':' || Fee_Earner, ',') "
-                            "FROM (SELECT * FROM Matter_Details WHERE Reference = ? ORDER BY \"Number\")"),
-             kClient),
-        QStringLiteral("OBA001001:O:FE1,OBA001002:O:FE1"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Number || ':' || Status || ':' || Fee_Earner, ',') "
+                                  "FROM (SELECT * FROM Matter_Details WHERE Reference = ? ORDER BY Number)"),
+                   kClient),
+              QStringLiteral("OBA001001:O:FE1,OBA001002:O:FE1"));
     ASSERT_EQ(w->lsvMatterList->topLevelItemCount(), 2);
     EXPECT_EQ(w->lsvMatterList->topLevelItem(1)->text(1), QStringLiteral("Will and estate"));
     EXPECT_FALSE(w->cmdDelete->isEnabled()) << "a client with matters cannot be deleted";
@@ -247,12 +246,11 @@ TEST_F(ClientsJourneyTest, AddsAClientTwoMattersCodesAndAnUndertakingFromTheModu
     // The codes, stored in the client's ten slots.
     EXPECT_EQ(text(QStringLiteral("SELECT ClientType FROM Client_Details WHERE Reference = ?"), kClient),
               QStringLiteral("PRV"));
-    EXPECT_EQ(
-        text(QStringLiteral(
-                 "SELECT group_concat(\"Number\" || '=' || DBCode, ',') FROM "
-                 "(SELECT * FROM ClientsDB WHERE CliReference = ? AND DBCode <> '' ORDER BY \"Number\")"),
-             kClient),
-        QStringLiteral("0=A1,3=B2"));
+    EXPECT_EQ(text(QStringLiteral(
+                       "SELECT group_concat(Number || '=' || DBCode, ',') FROM "
+                       "(SELECT * FROM ClientsDB WHERE CliReference = ? AND DBCode <> '' ORDER BY Number)"),
+                   kClient),
+              QStringLiteral("0=A1,3=B2"));
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM ClientsDB WHERE CliReference = ?"), kClient),
               QStringLiteral("10"));
     chooseTab(w, frmClientDetails::CodesTab);
@@ -453,7 +451,7 @@ TEST_F(ClientsJourneyTest, CalcInterestShowsWhatTheClientMoneyHasEarned)
     postReceipts({{kFirstMatter, 500}, {kFirstMatter, 250}});
     // A new practice's first band holds every balance above nothing; it earns 5% from New Year.
     common::DataConnection.execute(
-        QStringLiteral("INSERT INTO InterestRates (\"Band\", RateDate, Rate) VALUES ('01', ?, ?)"),
+        QStringLiteral("INSERT INTO InterestRates (Band, RateDate, Rate) VALUES ('01', ?, ?)"),
         {QDate(2026, 1, 1), 0.05f});
 
     w = pressRecord(Forms::find<frmClients>());

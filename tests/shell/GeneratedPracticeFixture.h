@@ -45,10 +45,10 @@ inline GeneratedPractice &generatedPractice()
             db.execute(QStringLiteral("INSERT INTO GeneralCodes (Code, Description) VALUES (?, ?)"),
                        {QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')),
                         QStringLiteral("General code %1").arg(i)});
-        db.execute(QStringLiteral("INSERT INTO ClientsDB (CliReference, \"Number\", DBCode) SELECT "
+        db.execute(QStringLiteral("INSERT INTO ClientsDB (CliReference, Number, DBCode) SELECT "
                                   "Reference, 1, 'VIP' FROM Client_Details WHERE rowid % 10 = 0"));
         db.execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, GivenRecUT, "
-                                  "TypeOfUT) SELECT \"Number\", '2020-02-03', 'To redeem the mortgage', 'G', "
+                                  "TypeOfUT) SELECT Number, '2020-02-03', 'To redeem the mortgage', 'G', "
                                   "'' FROM Matter_Details WHERE rowid % 5 = 0"));
         db.close();
         p.file = QDir(options.dataFolder).filePath(datafiles::kMainFile);

@@ -64,7 +64,7 @@ protected:
     {
         common::DataConnection.execute(
             QStringLiteral(
-                R"(INSERT INTO Matter_Details ("Number", Reference, Office_Bal, Client_Bal, Time_Bal,
+                R"(INSERT INTO Matter_Details (Number, Reference, Office_Bal, Client_Bal, Time_Bal,
                               Description) VALUES (?, ?, ?, ?, ?, ?))"),
             {number, client, office, clientBal, time, description});
     }

@@ -51,10 +51,9 @@ protected:
                                     "VALUES ('7650', 'Office Bank', 'G', 1)"));
         conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference, Title, First_Name, Last_Name, "
                                     "Address1) VALUES ('JON001', 'Mrs', 'Mary', 'Jones', '4 Mill Lane')"));
-        conn.execute(
-            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Fee_Earner, Description, "
-                           "Status) VALUES (?, 'JON001', 'FE1', 'Sale of 2 Mill Lane', 'O')"),
-            {kInvoicedMatter});
+        conn.execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Fee_Earner, Description, "
+                                    "Status) VALUES (?, 'JON001', 'FE1', 'Sale of 2 Mill Lane', 'O')"),
+                     {kInvoicedMatter});
         billtest::addOutlay(conn, kInvoicedMatter, QDate(2026, 6, 10), cents(12000), cents(2400),
                             QStringLiteral("Land Registry fee"));
         printerFile = tempFile(QStringLiteral("office-printer.pdf"));

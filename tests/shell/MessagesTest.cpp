@@ -320,7 +320,7 @@ TEST_F(MessagesTest, TheMatterListPutsTheChosenMatterNumberInPlaceOfTheSubject)
                        "VALUES ('SMI001', 'Bob', 'Smith')"));
     for (const char *number : {"SMI001001", "SMI001002"})
         common::DataConnection.execute(
-            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Description, Status) "
+            QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Description, Status) "
                            "VALUES (?, 'SMI001', 'Sale', 'O')"),
             {QString::fromLatin1(number)});
     modals().next(QStringLiteral("frmMessageSend"), [](Form &f) {

@@ -44,7 +44,7 @@ protected:
             "('7650', 'Office Bank', 'G', 1, 1200000), ('4000', 'Fees Received', 'N', 0, -1200000), "
             "('7660', 'Deposit Account', 'G', 1, 0), ('7800', 'Petty Cash', 'G', 0, 0)"));
         common::DataConnection.execute(QStringLiteral(
-            "INSERT INTO Transactions (\"Date\", Details, Type, Reference, Vat, Net, \"Number\", SubNumber) "
+            "INSERT INTO Transactions (Date, Details, Type, Reference, Vat, Net, Number, SubNumber) "
             "VALUES ('2026-06-10', 'Fees', 'BR', 'R1', 0, 1200000, 1, 1)"));
         common::DataConnection.execute(QStringLiteral(
             "INSERT INTO NominalTrans (NomCode, TransLink, SubLink, DebitCredit, TransDate, TransNet, "

@@ -89,12 +89,11 @@ TEST_F(PeriodEndJourneyTest, AMonthEndThenABalanceVerificationFromTheMainWindow)
         << main->windowTitle().toStdString();
     EXPECT_EQ(money(QStringLiteral("SELECT Period1 FROM Nominal WHERE Code = '4000'")), income);
     EXPECT_EQ(money(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = '4000'")), Currency());
-    EXPECT_EQ(
-        common::DataConnection
-            .scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = 51 AND \"Date\" = "
-                                   "'2026-05-01'"))
-            .toInt(),
-        2);
+    EXPECT_EQ(common::DataConnection
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = 51 AND Date = "
+                                         "'2026-05-01'"))
+                  .toInt(),
+              2);
     EXPECT_EQ(
         common::DataConnection
             .scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {common::kManagerUser})

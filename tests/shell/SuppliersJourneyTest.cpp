@@ -80,7 +80,7 @@ protected:
         conn.execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) VALUES "
                                     "('SMI001', 'Jo', 'Smith')"));
         conn.execute(
-            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Fee_Earner, Description, "
+            QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Fee_Earner, Description, "
                            "Status, Office_Bal, Client_Bal, Time_Bal) VALUES ('SMI001001', 'SMI001', 'FE1', "
                            "'Purchase of 4 High Street', 'O', 0, 0, 0)"));
         conn.execute(QStringLiteral("INSERT INTO CreditorTypes (Code, Description) VALUES ('SE', "
@@ -281,7 +281,7 @@ TEST_F(SuppliersJourneyTest, InvoicedToAMatterAndAnAccountPaidWithAllocationAndR
     EXPECT_EQ(nominalBalance("9000"), pounds(-120));
     EXPECT_EQ(nominalBalance("8200"), pounds(20));
     EXPECT_EQ(nominalBalance("7500"), pounds(100));
-    EXPECT_EQ(stored(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+    EXPECT_EQ(stored(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE Number = ?"),
                      QStringLiteral("SMI001001")),
               pounds(100));
     postingtest::expectLedgerInvariant(common::DataConnection);
@@ -320,7 +320,7 @@ TEST_F(SuppliersJourneyTest, InvoicedToAMatterAndAnAccountPaidWithAllocationAndR
     EXPECT_EQ(nominalBalance("9000"), pounds(-120));
     EXPECT_EQ(common::DataConnection
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM CreditorTrans c JOIN Transactions t ON "
-                                         "t.\"Number\" = c.TransLink AND t.SubNumber = c.SubLink WHERE "
+                                         "t.Number = c.TransLink AND t.SubNumber = c.SubLink WHERE "
                                          "c.Allocated = t.Net + t.Vat AND t.Type IN ('SI', 'BP')"))
                   .toInt(),
               2)
@@ -407,7 +407,7 @@ TEST_F(SuppliersJourneyTest, AddedCreditedPaidCancelledRefundedAndReported)
     postRow<suppliers::frmCreditorInvoice>(ledger->cmdInvoices, false, QStringLiteral("SMI001001"),
                                            QStringLiteral("120"), QStringLiteral("20.00"));
     EXPECT_EQ(supplier(), pounds(-120));
-    EXPECT_EQ(stored(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE \"Number\" = ?"),
+    EXPECT_EQ(stored(QStringLiteral("SELECT Office_Bal FROM Matter_Details WHERE Number = ?"),
                      QStringLiteral("SMI001001")),
               pounds(100));
     postingtest::expectLedgerInvariant(common::DataConnection);
@@ -425,7 +425,7 @@ TEST_F(SuppliersJourneyTest, AddedCreditedPaidCancelledRefundedAndReported)
     EXPECT_EQ(nominalBalance("8200"), pounds(30));
     EXPECT_EQ(common::DataConnection
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM CreditorTrans c JOIN Transactions t ON "
-                                         "t.\"Number\" = c.TransLink AND t.SubNumber = c.SubLink WHERE "
+                                         "t.Number = c.TransLink AND t.SubNumber = c.SubLink WHERE "
                                          "t.Type = 'SC' AND c.DebitCredit = 'D' AND t.Net = ?"),
                           {pounds(50)})
                   .toInt(),
@@ -470,7 +470,7 @@ TEST_F(SuppliersJourneyTest, AddedCreditedPaidCancelledRefundedAndReported)
     EXPECT_EQ(nominalBalance("9000"), pounds(30));
     EXPECT_EQ(common::DataConnection
                   .scalar(QStringLiteral("SELECT COUNT(*) FROM CreditorTrans c JOIN Transactions t ON "
-                                         "t.\"Number\" = c.TransLink AND t.SubNumber = c.SubLink WHERE "
+                                         "t.Number = c.TransLink AND t.SubNumber = c.SubLink WHERE "
                                          "c.Allocated = t.Net + t.Vat"))
                   .toInt(),
               4)

@@ -45,7 +45,7 @@ protected:
                   {Currency::fromUnits(40), Currency::fromUnits(120)});
         c.execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name) VALUES "
                                  "('OBA001', 'Olive', 'Bashir')"));
-        c.execute(QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Description, Status, "
+        c.execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Description, Status, "
                                  "Fee_Earner, Office_Bal, Client_Bal, Time_Bal, UserName, Process) VALUES "
                                  "(?, 'OBA001', 'Lease', 'O', 'JS', 0, 0, 0, '', 0)"),
                   {kJourneyMatter});
@@ -70,13 +70,13 @@ protected:
         const Currency lines =
             money(QStringLiteral(
                       "SELECT COALESCE(SUM(CASE WHEN l.DebitCredit = 'D' THEN t.Net ELSE -t.Net END), 0) "
-                      "FROM TimeTrans l JOIN Transactions t ON t.\"Number\" = l.TransLink AND t.SubNumber "
+                      "FROM TimeTrans l JOIN Transactions t ON t.Number = l.TransLink AND t.SubNumber "
                       "= l.SubLink WHERE l.MatterRef = ?"),
                   {kJourneyMatter});
         EXPECT_EQ(lines, expected);
-        EXPECT_EQ(money(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE \"Number\" = ?"),
-                        {kJourneyMatter}),
-                  expected);
+        EXPECT_EQ(
+            money(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE Number = ?"), {kJourneyMatter}),
+            expected);
         EXPECT_EQ(money(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = '7503'")), expected);
         EXPECT_EQ(money(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = '7504'")), -expected);
     }

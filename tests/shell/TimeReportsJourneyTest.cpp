@@ -28,11 +28,10 @@ protected:
                                   "'Jane Smith', 'P', 'CO')"));
         db.execute(QStringLiteral("INSERT INTO Client_Details (Reference, First_Name, Last_Name, Partner) "
                                   "VALUES ('OBA001', 'Olive', 'Bashir', 'JS')"));
-        db.execute(
-            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Fee_Earner, Description, "
-                           "Status, Office_Bal, Client_Bal, Time_Bal, Budget, Start_Date) VALUES "
-                           "('OBA001001', 'OBA001', 'JS', 'Lease', 'O', 1000000, 300000, 750000, 0, "
-                           "'2026-01-05')"));
+        db.execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Fee_Earner, Description, "
+                                  "Status, Office_Bal, Client_Bal, Time_Bal, Budget, Start_Date) VALUES "
+                                  "('OBA001001', 'OBA001', 'JS', 'Lease', 'O', 1000000, 300000, 750000, 0, "
+                                  "'2026-01-05')"));
         const struct
         {
             int number;
@@ -41,10 +40,9 @@ protected:
             qint64 cents;
         } lines[] = {{1, "2026-02-01", "UI", "D", 10, 5000}, {2, "2026-02-02", "UI", "D", 5, 2500}};
         for (const auto &l : lines) {
-            db.execute(
-                QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, Net, Vat, "
-                               "\"Number\", SubNumber) VALUES (?, 'Drafting', ?, 'T', ?, 0, ?, 1)"),
-                {QString::fromLatin1(l.date), QString::fromLatin1(l.type), l.cents * 100, l.number});
+            db.execute(QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, Net, Vat, "
+                                      "Number, SubNumber) VALUES (?, 'Drafting', ?, 'T', ?, 0, ?, 1)"),
+                       {QString::fromLatin1(l.date), QString::fromLatin1(l.type), l.cents * 100, l.number});
             db.execute(
                 QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink, DebitCredit, Units, "
                                "WeekNumber, FeeEarner, Status, CostAmount) VALUES ('OBA001001', ?, 1, ?, "

@@ -121,12 +121,10 @@ TEST_F(TimeReportsPracticeJourneyTest, EveryReportPreviewsAndWritesItsPdfAndCsvW
 {
     ASSERT_EQ(chooser->lstRepList->count(), 10);
     const QString first =
-        common::DataConnection.scalar(QStringLiteral("SELECT MIN(\"Number\") FROM Matter_Details"))
-            .toString();
+        common::DataConnection.scalar(QStringLiteral("SELECT MIN(Number) FROM Matter_Details")).toString();
     const QString fortieth =
         common::DataConnection
-            .scalar(
-                QStringLiteral("SELECT \"Number\" FROM Matter_Details ORDER BY \"Number\" LIMIT 1 OFFSET 39"))
+            .scalar(QStringLiteral("SELECT Number FROM Matter_Details ORDER BY Number LIMIT 1 OFFSET 39"))
             .toString();
     // A user's choices: a few matters' ledger, the busiest matter's analysis, one fee earner's time sheets,
     // write-offs and work in progress; the rest as the window opens.
@@ -225,7 +223,7 @@ TEST_F(TimeReportsPracticeJourneyTest, TheTimeLedgerOfEveryMatterEqualsItsBalanc
     Currency printed;
     int lines = 0, moved = 0;
     for (auto rs =
-             common::DataConnection.query(QStringLiteral("SELECT \"Number\", Time_Bal FROM Matter_Details"));
+             common::DataConnection.query(QStringLiteral("SELECT Number, Time_Bal FROM Matter_Details"));
          !rs.eof(); rs.moveNext()) {
         const QString number = rs.text(QStringLiteral("Number"));
         const Currency stored = rs.currency(QStringLiteral("Time_Bal"));
@@ -240,7 +238,7 @@ TEST_F(TimeReportsPracticeJourneyTest, TheTimeLedgerOfEveryMatterEqualsItsBalanc
     EXPECT_EQ(printed, control);
     EXPECT_EQ(lines, common::DataConnection
                          .scalar(QStringLiteral("SELECT COUNT(*) FROM TimeTrans tt JOIN Transactions t ON "
-                                                "t.\"Number\" = tt.TransLink AND t.SubNumber = tt.SubLink "
+                                                "t.Number = tt.TransLink AND t.SubNumber = tt.SubLink "
                                                 "WHERE t.Type <> 'MM'"))
                          .toInt());
 }

@@ -56,7 +56,7 @@ protected:
                                    "BillNumber, TransDate) VALUES (?, ?, 1, ?, ?, '2026-05-02')"),
                     {QString::fromLatin1(l.matter), l.number, QString::fromLatin1(l.side), l.bill});
         }
-        db.execute(QStringLiteral("INSERT INTO BankRec (BankCode, Ref, Amount, Type, \"Date\", Reconciled) "
+        db.execute(QStringLiteral("INSERT INTO BankRec (BankCode, Ref, Amount, Type, Date, Reconciled) "
                                   "VALUES ('7650', 'CHQ100', 500000, 'C', '2026-05-03', 0)"));
         logIn(QStringLiteral("MANAGER"), allRights());
         common::Load_System_Settings();

@@ -46,7 +46,7 @@ protected:
                                  "('7655', 'Office Current', 'G', 1)"));
         for (const auto &[matter, status] : {std::pair{kFinished, "A"}, {kLive, "O"}})
             c.execute(
-                QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Status, Office_Bal, "
+                QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Status, Office_Bal, "
                                "Client_Bal, Time_Bal, UserName, Process) VALUES (?, ?, ?, 0, 0, 0, '', 0)"),
                 {matter, matter.left(6), QString::fromLatin1(status)});
         // The finished matter's costs billed and paid; the live matter's bill still owed; fees on 4000
@@ -117,10 +117,10 @@ TEST_F(YearEndJourneyTest, TheLastMonthEndThenTheYearEndFromTheMainWindow)
         platform::db::Connection last;
         last.open(common::DataPath + datafiles::kLastYearFile);
         EXPECT_EQ(last.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")).toInt(), 13);
-        EXPECT_EQ(last.scalar(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE \"Number\" = ?"),
-                              {kFinished})
-                      .toInt(),
-                  1);
+        EXPECT_EQ(
+            last.scalar(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Number = ?"), {kFinished})
+                .toInt(),
+            1);
         platform::db::Connection archive;
         archive.open(common::DataPath + datafiles::kArchiveFile);
         EXPECT_EQ(
@@ -129,17 +129,16 @@ TEST_F(YearEndJourneyTest, TheLastMonthEndThenTheYearEndFromTheMainWindow)
             2);
     }
     // The live bill is transaction 1 now; the year's fees went to 4999, carried by the opening journal.
-    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE \"Number\" = 'ARC001001'")),
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Number = 'ARC001001'")),
               QStringLiteral("0"));
     EXPECT_EQ(text(QStringLiteral("SELECT TransLink FROM MatterTrans WHERE MatterRef = 'LIV001001'")),
               QStringLiteral("1"));
     EXPECT_EQ(platform::db::currencyOf(common::DataConnection.scalar(
                   QStringLiteral("SELECT Balance FROM Nominal WHERE Code = '4999'"))),
               -Currency::fromUnits(500));
-    EXPECT_EQ(
-        text(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Reference = 'OBAL' AND \"Number\" = "
-                            "(SELECT TransNumber FROM PeriodicDetails WHERE PeriodNumber = 0)")),
-        text(QStringLiteral("SELECT COUNT(*) FROM Nominal WHERE Code >= '4999' AND Balance <> 0")));
+    EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Reference = 'OBAL' AND Number = "
+                                  "(SELECT TransNumber FROM PeriodicDetails WHERE PeriodNumber = 0)")),
+              text(QStringLiteral("SELECT COUNT(*) FROM Nominal WHERE Code >= '4999' AND Balance <> 0")));
 
     expectBalanceVerificationPasses();
 }

@@ -254,7 +254,7 @@ TEST(AgeBucketTest, EdgesOfTheBuckets)
 
 TEST_F(SupplierFiguresTest, AgedAnalysisAgesOpenItemsEmptyValuesCountingAsZero)
 {
-    db().execute(QStringLiteral("UPDATE Transactions SET Vat = NULL WHERE \"Number\" = 13"));
+    db().execute(QStringLiteral("UPDATE Transactions SET Vat = NULL WHERE Number = 13"));
     const auto aged =
         suppliers::agedSuppliers(common::DataConnection, QString(), QString(), QDate(2026, 6, 15));
     EXPECT_EQ(aged.suppliersInRange, 4);

@@ -55,11 +55,10 @@ protected:
     void line(int number, const char *ref, const QDate &date, const char *type, const char *reference,
               double net, double vat, const char *side, double allocated)
     {
-        db().execute(
-            QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Type, Reference, "
-                           "Details, Net, Vat) VALUES (?, 0, ?, ?, ?, ?, ?, ?)"),
-            {number, date, QLatin1String(type), QLatin1String(reference),
-             QStringLiteral("Line %1").arg(number), money(net), money(vat)});
+        db().execute(QStringLiteral("INSERT INTO Transactions (Number, SubNumber, Date, Type, Reference, "
+                                    "Details, Net, Vat) VALUES (?, 0, ?, ?, ?, ?, ?, ?)"),
+                     {number, date, QLatin1String(type), QLatin1String(reference),
+                      QStringLiteral("Line %1").arg(number), money(net), money(vat)});
         db().execute(
             QStringLiteral("INSERT INTO CreditorTrans (CreditorRef, TransLink, SubLink, DebitCredit, "
                            "Allocated) VALUES (?, ?, 0, ?, ?)"),
@@ -68,10 +67,9 @@ protected:
     }
     void matterLine(int number, const QDate &date, const char *supplierRef, double net)
     {
-        db().execute(
-            QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Type, Reference, "
-                           "Details, Net, Vat) VALUES (?, 0, ?, 'CP', 'MP', ?, ?, 0)"),
-            {number, date, QStringLiteral("Matter payment %1").arg(number), money(net)});
+        db().execute(QStringLiteral("INSERT INTO Transactions (Number, SubNumber, Date, Type, Reference, "
+                                    "Details, Net, Vat) VALUES (?, 0, ?, 'CP', 'MP', ?, ?, 0)"),
+                     {number, date, QStringLiteral("Matter payment %1").arg(number), money(net)});
         db().execute(
             QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, SuppCode, "
                            "TransDate) VALUES ('ABC001001', ?, 0, 'D', ?, ?)"),

@@ -35,10 +35,9 @@ protected:
         db().execute(
             QStringLiteral("INSERT INTO CreditorTrans (CreditorRef, TransLink, SubLink, DebitCredit, "
                            "Allocated) VALUES ('MEM001', 1, 0, 'C', 0)"));
-        db().execute(
-            QStringLiteral("INSERT INTO Transactions (\"Number\", SubNumber, \"Date\", Type, Net, Vat) "
-                           "VALUES (1, 0, '2026-06-01', 'SI', ?, 0)"),
-            {money(12.5)});
+        db().execute(QStringLiteral("INSERT INTO Transactions (Number, SubNumber, Date, Type, Net, Vat) "
+                                    "VALUES (1, 0, '2026-06-01', 'SI', ?, 0)"),
+                     {money(12.5)});
     }
     void TearDown() override
     {
@@ -71,16 +70,15 @@ TEST_F(SupplierMemoTest, AMemoIsOneLineWithoutAmountAndTheWindowClearsForTheNext
 
     EXPECT_EQ(
         count("SELECT COUNT(*) FROM Transactions WHERE Type = 'MM' AND VatCode = '1' AND Net = 0 AND Vat = 0 "
-              "AND SubNumber = 1 AND Reference = 'PHONE' AND Details = 'Disputed invoice' AND \"Date\" = "
+              "AND SubNumber = 1 AND Reference = 'PHONE' AND Details = 'Disputed invoice' AND Date = "
               "'2026-06-10'"),
         1);
-    EXPECT_EQ(
-        count("SELECT COUNT(*) FROM CreditorTrans c JOIN Transactions t ON t.\"Number\" = c.TransLink AND "
-              "t.SubNumber = c.SubLink WHERE c.CreditorRef = 'MEM001' AND c.DebitCredit = 'D' AND "
-              "c.Allocated = 0 AND c.SubLink = 1 AND t.Type = 'MM'"),
-        1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM CreditorTrans c JOIN Transactions t ON t.Number = c.TransLink AND "
+                    "t.SubNumber = c.SubLink WHERE c.CreditorRef = 'MEM001' AND c.DebitCredit = 'D' AND "
+                    "c.Allocated = 0 AND c.SubLink = 1 AND t.Type = 'MM'"),
+              1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM NominalTrans"), 0);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE Type = 'MM' AND \"Number\" = 100"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE Type = 'MM' AND Number = 100"), 1);
     EXPECT_EQ(suppliers::loadSupplier(common::DataConnection, QStringLiteral("MEM001"))->balance,
               money(-12.5));
     postingtest::expectLedgerInvariant(common::DataConnection);

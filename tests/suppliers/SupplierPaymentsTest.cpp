@@ -185,7 +185,7 @@ TEST_F(SupplierPaymentsTest, APaymentAllocatesItsInvoiceAndLeavesTheRestOpenOnIt
     EXPECT_EQ(supplierBalance(kSupplier), money(50));
     EXPECT_EQ(nominalBalance(QStringLiteral("9000")), money(50));
     EXPECT_EQ(nominalBalance(QStringLiteral("7650")), money(-150));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE \"Number\" = ? AND Type = 'BP' "
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ? AND Type = 'BP' "
                                    "AND VatCode = '0' AND SubNumber = 0"),
                     {r.transNumber}),
               1);

@@ -43,7 +43,7 @@ protected:
                                           "VALUES (?, 'Time', 'N', 0)"),
                            {QLatin1String(code)});
         for (const QString &m : {kFromMatter, kToMatter})
-            conn().execute(QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Status, "
+            conn().execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Status, "
                                           "Fee_Earner, Office_Bal, Client_Bal, Time_Bal, UserName, Process) "
                                           "VALUES (?, 'ABC001', 'O', 'JS', 0, 0, 0, '', 0)"),
                            {m});
@@ -61,7 +61,7 @@ protected:
     }
     static Currency timeBal(const QString &matter)
     {
-        return money(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE \"Number\" = ?"), matter);
+        return money(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE Number = ?"), matter);
     }
     static Currency nominal(const QString &code)
     {
@@ -72,7 +72,7 @@ protected:
     {
         return money(
             QStringLiteral("SELECT COALESCE(SUM(CASE WHEN l.DebitCredit = 'D' THEN t.Net ELSE -t.Net "
-                           "END), 0) FROM TimeTrans l JOIN Transactions t ON t.\"Number\" = "
+                           "END), 0) FROM TimeTrans l JOIN Transactions t ON t.Number = "
                            "l.TransLink AND t.SubNumber = l.SubLink WHERE l.MatterRef = ?"),
             matter);
     }
@@ -135,8 +135,8 @@ TEST_F(TimeLedgerTest, ATransferMovesEachEntryAndCreditsTheFromMatterWithTheStor
     EXPECT_EQ(timeBal(kToMatter), raw(1666667)) << "the entries' own four-decimal amounts";
     EXPECT_EQ(timeBal(kFromMatter), raw(500000)) << "credited with the same total, not the two-decimal text";
     const platform::db::Recordset copy = conn().query(
-        QStringLiteral("SELECT t.Type, t.Details, t.\"Date\", l.* FROM Transactions t JOIN TimeTrans l ON "
-                       "l.TransLink = t.\"Number\" WHERE t.\"Number\" = ?"),
+        QStringLiteral("SELECT t.Type, t.Details, t.Date, l.* FROM Transactions t JOIN TimeTrans l ON "
+                       "l.TransLink = t.Number WHERE t.Number = ?"),
         {next + 1});
     EXPECT_EQ(copy.text(QStringLiteral("Type")), QStringLiteral("UD"));
     EXPECT_EQ(copy.text(QStringLiteral("MatterRef")), kToMatter);
@@ -146,7 +146,7 @@ TEST_F(TimeLedgerTest, ATransferMovesEachEntryAndCreditsTheFromMatterWithTheStor
     EXPECT_EQ(copy.date(QStringLiteral("Date")), QDate(2026, 6, 1));
     const platform::db::Recordset closing = conn().query(
         QStringLiteral("SELECT t.Type, t.Net, l.* FROM Transactions t JOIN TimeTrans l ON l.TransLink = "
-                       "t.\"Number\" WHERE t.\"Number\" = ?"),
+                       "t.Number WHERE t.Number = ?"),
         {next + 2});
     EXPECT_EQ(closing.text(QStringLiteral("Type")), QStringLiteral("UC"));
     EXPECT_EQ(closing.text(QStringLiteral("DebitCredit")), QStringLiteral("C"));
@@ -173,7 +173,7 @@ TEST_F(TimeLedgerTest, AWriteOffIsOneCreditInTheMattersFeeEarnersName)
     EXPECT_EQ(timeBal(kFromMatter), Currency());
     const platform::db::Recordset wo = conn().query(
         QStringLiteral("SELECT t.Type, t.Net, l.* FROM Transactions t JOIN TimeTrans l ON l.TransLink = "
-                       "t.\"Number\" WHERE t.\"Number\" = ?"),
+                       "t.Number WHERE t.Number = ?"),
         {next});
     EXPECT_EQ(wo.text(QStringLiteral("Type")), QStringLiteral("UL"));
     EXPECT_EQ(wo.currency(QStringLiteral("Net")), Currency::fromUnits(100));
@@ -248,7 +248,7 @@ TEST_F(TimeLedgerTest, AMemoIsOneLineThatMovesNothing)
     ASSERT_TRUE(r.posted());
     const platform::db::Recordset m = conn().query(
         QStringLiteral("SELECT t.Type, t.VatCode, t.Net, t.Vat, t.Reference, l.* FROM Transactions t JOIN "
-                       "TimeTrans l ON l.TransLink = t.\"Number\" WHERE t.\"Number\" = ?"),
+                       "TimeTrans l ON l.TransLink = t.Number WHERE t.Number = ?"),
         {r.numbers.at(0)});
     EXPECT_EQ(m.text(QStringLiteral("Type")), QStringLiteral("MM"));
     EXPECT_EQ(m.text(QStringLiteral("VatCode")), QStringLiteral("1"));

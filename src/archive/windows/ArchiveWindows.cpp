@@ -42,8 +42,7 @@ bool isArchivedClient(platform::db::Connection &archive, const QString &referenc
 
 bool isArchivedMatter(platform::db::Connection &archive, const QString &number)
 {
-    return !archive
-                .query(QStringLiteral("SELECT \"Number\" FROM ArchiveMatters WHERE \"Number\" = ?"), {number})
+    return !archive.query(QStringLiteral("SELECT Number FROM ArchiveMatters WHERE Number = ?"), {number})
                 .eof();
 }
 

@@ -47,9 +47,9 @@ int frmAR_AuditTrail::Print_Archived_Audit_Trail()
     const QDate from = reportout::boxDate(txtDate[0]->text());
     const QDate to = reportout::boxDate(txtDate[1]->text());
     if (from.isValid())
-        where.add(QStringLiteral("\"Date\" >= ?"), {from});
+        where.add(QStringLiteral("Date >= ?"), {from});
     if (to.isValid())
-        where.add(QStringLiteral("\"Date\" <= ?"), {to});
+        where.add(QStringLiteral("Date <= ?"), {to});
     ReportColumns c;
     Set_Report_Columns(rep, c);
     const int count =
@@ -62,9 +62,9 @@ int frmAR_AuditTrail::Print_Archived_Audit_Trail()
         const QString client = QStringLiteral("Client");
         const QString office = QStringLiteral("Office");
         m_archive.forEachStep(
-            QStringLiteral("SELECT \"Date\", Matter, Reference, Details, Type, Net, Vat, DebitCredit FROM "
+            QStringLiteral("SELECT Date, Matter, Reference, Details, Type, Net, Vat, DebitCredit FROM "
                            "ArchiveTrans") +
-                where.where() + QStringLiteral(" ORDER BY \"Date\", Matter, \"Number\""),
+                where.where() + QStringLiteral(" ORDER BY Date, Matter, Number"),
             where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();
                 const Currency stored = Currency::fromRaw(row.integer(Net));

@@ -86,15 +86,15 @@ int frmAR_Clients::Print_Archived_Clients()
             "SELECT c.Reference, c.Title, c.First_Name, c.Last_Name, c.Address1, c.Address2, c.Address3, "
             "c.Address4, c.Partner, c.GenRef, c.Home_Phone, c.TakeOnDate");
         if (matters)
-            sql += QStringLiteral(
-                ", m.\"Number\", m.Description_Code, m.Description, m.Fee_Earner, m.Start_Date, "
-                "m.Budget, m.LimitDate, m.Undertaking, m.ArchiveDate");
+            sql +=
+                QStringLiteral(", m.Number, m.Description_Code, m.Description, m.Fee_Earner, m.Start_Date, "
+                               "m.Budget, m.LimitDate, m.Undertaking, m.ArchiveDate");
         sql += QStringLiteral(" FROM ArchiveClients c");
         if (matters)
             sql += QStringLiteral(" LEFT JOIN ArchiveMatters m ON m.Reference = c.Reference");
         sql += where.where() + QStringLiteral(" ORDER BY c.Reference");
         if (matters)
-            sql += QStringLiteral(", m.\"Number\"");
+            sql += QStringLiteral(", m.Number");
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
         QString current;
         const auto endClient = [&] {

@@ -120,7 +120,7 @@ int frmAR_Matters::Print_Archived_Matters()
 
     // A matter without an archive date is never left out by the dates.
     reportout::SqlConditions where;
-    where.between(QStringLiteral("m.\"Number\""), txtMatterRef[0]->text(),
+    where.between(QStringLiteral("m.Number"), txtMatterRef[0]->text(),
                   reportout::matterTo(txtMatterRef[1]->text()));
     if (from.isValid())
         where.add(QStringLiteral("(m.ArchiveDate IS NULL OR m.ArchiveDate >= ?)"), {from});
@@ -135,23 +135,22 @@ int frmAR_Matters::Print_Archived_Matters()
             .scalar(QStringLiteral("SELECT COUNT(*) FROM ArchiveMatters m") + where.where(), where.params())
             .toInt();
     if (count > 0) {
-        QString sql = QStringLiteral("SELECT m.\"Number\", m.Description, m.Description_Code, m.Fee_Earner, "
+        QString sql = QStringLiteral("SELECT m.Number, m.Description, m.Description_Code, m.Fee_Earner, "
                                      "m.ArchiveDate, m.Start_Date, "
                                      "m.LimitDate, m.Budget, m.Undertaking, c.First_Name, c.Last_Name");
         if (trans || time)
-            sql +=
-                QStringLiteral(", t.Matter, t.\"Date\", t.\"Number\", t.Reference, t.Details, t.Type, t.Net, "
-                               "t.DebitCredit, ") +
-                (time ? QStringLiteral("t.Units") : QStringLiteral("NULL"));
+            sql += QStringLiteral(", t.Matter, t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, "
+                                  "t.DebitCredit, ") +
+                   (time ? QStringLiteral("t.Units") : QStringLiteral("NULL"));
         sql +=
             QStringLiteral(" FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference = m.Reference");
         if (trans || time)
             sql += (trans ? QStringLiteral(" LEFT JOIN ArchiveTrans t")
                           : QStringLiteral(" LEFT JOIN ArchiveTime t")) +
-                   QStringLiteral(" ON t.Matter = m.\"Number\"");
-        sql += where.where() + QStringLiteral(" ORDER BY m.\"Number\"");
+                   QStringLiteral(" ON t.Matter = m.Number");
+        sql += where.where() + QStringLiteral(" ORDER BY m.Number");
         if (trans || time)
-            sql += QStringLiteral(", t.\"Date\", t.\"Number\"");
+            sql += QStringLiteral(", t.Date, t.Number");
 
         // The columns by position: the matter's, read on its first row, then one of its lines (none: nulls).
         enum Column {

@@ -81,9 +81,9 @@ int frmAR_MattersByFE::Print_Archived_Matters_By_FE()
         bool anyCode = false;
         m_archive.forEachStep(
             QStringLiteral(
-                "SELECT m.\"Number\", c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.ArchiveDate "
+                "SELECT m.Number, c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, m.ArchiveDate "
                 "FROM ArchiveMatters m LEFT JOIN ArchiveClients c ON c.Reference = m.Reference") +
-                where.where() + QStringLiteral(" ORDER BY m.Fee_Earner, m.\"Number\""),
+                where.where() + QStringLiteral(" ORDER BY m.Fee_Earner, m.Number"),
             where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();
                 const QString rowCode = row.text(FeeEarner);

@@ -85,10 +85,9 @@ int frmAR_MattersDate::Print_Archived_Matters_By_Date()
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
         enum Column { Opened, Number, First, Last, Type, Description, FeeEarner, ArchiveDate };
         m_archive.forEachStep(
-            QStringLiteral(
-                "SELECT m.Start_Date, m.\"Number\", c.First_Name, c.Last_Name, m.Description_Code, "
-                "m.Description, m.Fee_Earner, m.ArchiveDate") +
-                from_ + where.where() + QStringLiteral(" ORDER BY m.Start_Date, m.\"Number\""),
+            QStringLiteral("SELECT m.Start_Date, m.Number, c.First_Name, c.Last_Name, m.Description_Code, "
+                           "m.Description, m.Fee_Earner, m.ArchiveDate") +
+                from_ + where.where() + QStringLiteral(" ORDER BY m.Start_Date, m.Number"),
             where.params(), [&](const platform::db::RowView &row) {
                 reportout::Step_Progress();
                 ++listed;

@@ -106,8 +106,8 @@ int frmAR_Undertakings::Print_Archived_Undertakings()
         m_archive.forEachRow(
             QStringLiteral(
                 "SELECT u.MatterRef, u.DateOfUT, u.DetailsOfUT, u.DischargeDate, u.GivenRecUT, u.TypeOfUT, "
-                "m.\"Number\", m.Description, m.Fee_Earner, c.Reference, c.First_Name, c.Last_Name "
-                "FROM ArchiveUndertakings u LEFT JOIN ArchiveMatters m ON m.\"Number\" = u.MatterRef "
+                "m.Number, m.Description, m.Fee_Earner, c.Reference, c.First_Name, c.Last_Name "
+                "FROM ArchiveUndertakings u LEFT JOIN ArchiveMatters m ON m.Number = u.MatterRef "
                 "LEFT JOIN ArchiveClients c ON c.Reference = m.Reference") +
                 where.where() + QStringLiteral(" ORDER BY u.MatterRef, u.DateOfUT"),
             where.params(), [&](const QVector<QVariant> &r) {

@@ -23,8 +23,8 @@ bool frmArchMatterList::Form_Load()
     if (!ArchConnection)
         return false;
     const QString client = PickTarget2 ? PickTarget2->text() : QString();
-    bindRows(ArchConnection->query(QStringLiteral("SELECT \"Number\",Description FROM ArchiveMatters "
-                                                  "WHERE Reference = ? ORDER BY \"Number\""),
+    bindRows(ArchConnection->query(QStringLiteral("SELECT Number,Description FROM ArchiveMatters "
+                                                  "WHERE Reference = ? ORDER BY Number"),
                                    {client}),
              {{QStringLiteral("Reference"), QStringLiteral("Number"), 1230, {}, false},
               {QStringLiteral("Description"), QStringLiteral("Description"), 3000, {}, false}});

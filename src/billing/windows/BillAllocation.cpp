@@ -239,10 +239,9 @@ bool BillAllocation::Show_Bill_Details(const QString &matter, const QString &bil
     if (bill != CurrentBill)
         Unlock_Bill();
     const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral(
-            "SELECT b.Outstanding, t.\"Date\", t.Details FROM Bills b INNER JOIN Transactions t ON "
-            "t.\"Number\" = b.TransLink AND t.SubNumber = b.SubLink WHERE b.MatterRef = ? AND "
-            "b.BillNumber = ?"),
+        QStringLiteral("SELECT b.Outstanding, t.Date, t.Details FROM Bills b INNER JOIN Transactions t ON "
+                       "t.Number = b.TransLink AND t.SubNumber = b.SubLink WHERE b.MatterRef = ? AND "
+                       "b.BillNumber = ?"),
         {matter, billNumberOf(bill)});
     if (rs.eof())
         return true;

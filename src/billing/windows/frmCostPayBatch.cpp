@@ -290,9 +290,9 @@ void frmCostPayBatch::Load_Outstanding_Bills()
     for (QWidget *w : std::initializer_list<QWidget *>{Frame2, Frame3, Frame4, Frame5})
         w->setEnabled(true);
     const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral("SELECT b.MatterRef, b.Outstanding, b.BillNumber, t.\"Date\", t.Reference, t.Details "
-                       "FROM Bills b INNER JOIN Transactions t ON b.TransLink = t.\"Number\" AND b.SubLink = "
-                       "t.SubNumber WHERE t.\"Date\" >= ? AND t.\"Date\" <= ? AND b.Outstanding > 0 ORDER BY "
+        QStringLiteral("SELECT b.MatterRef, b.Outstanding, b.BillNumber, t.Date, t.Reference, t.Details "
+                       "FROM Bills b INNER JOIN Transactions t ON b.TransLink = t.Number AND b.SubLink = "
+                       "t.SubNumber WHERE t.Date >= ? AND t.Date <= ? AND b.Outstanding > 0 ORDER BY "
                        "b.MatterRef"),
         {platform::runtime::parseDate(txtDate_0->text()).value_or(QDate()),
          platform::runtime::parseDate(txtDate_1->text()).value_or(QDate())});

@@ -301,7 +301,7 @@ bool frmRequestCheque::Check_Client_Balance()
     if (RequestType == kOfficeCheque)
         return true;
     platform::db::Recordset r = common::DataConnection.query(
-        QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE \"Number\" = ?"), {LedgerReference});
+        QStringLiteral("SELECT Client_Bal FROM Matter_Details WHERE Number = ?"), {LedgerReference});
     if (r.eof())
         return true;
     const rt::Currency balance = platform::db::currencyOf(r.value(0));

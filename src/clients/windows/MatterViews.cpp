@@ -259,7 +259,7 @@ void placeBalance(QTreeWidget *list, float unit, int at, QLabel *caption, QLabel
 }
 
 const QString SqlMatterBalances = QStringLiteral(
-    R"(SELECT Description, Office_Bal, Client_Bal, Time_Bal FROM Matter_Details WHERE "Number" = ?)");
+    R"(SELECT Description, Office_Bal, Client_Bal, Time_Bal FROM Matter_Details WHERE Number = ?)");
 
 // A line of the ledger statements, by position, read as the record set reads its columns.
 MatterLedgerLine lineOf(const QVector<QVariant> &row)
@@ -352,22 +352,22 @@ using namespace matterviews;
 
 // The matter line carries its transaction line's date: the date index gives the lines in ledger order.
 const QString MatterLedgerSql = QStringLiteral(
-    R"(SELECT t."Date", t."Number", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
+    R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
        m.BillNumber, m.BillStatus AS Status, 0 AS Units
-FROM MatterTrans m INNER JOIN Transactions t ON t."Number" = m.TransLink AND t.SubNumber = m.SubLink
+FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
 WHERE m.MatterRef = ? ORDER BY m.TransDate, m.TransLink, m.SubLink)");
 
 const QString MatterLedgerRangeSql = QStringLiteral(
-    R"(SELECT t."Date", t."Number", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
+    R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
        m.BillNumber, m.BillStatus AS Status, 0 AS Units
-FROM MatterTrans m INNER JOIN Transactions t ON t."Number" = m.TransLink AND t.SubNumber = m.SubLink
+FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
 WHERE m.MatterRef = ? AND m.TransDate >= ? AND m.TransDate <= ? ORDER BY m.TransDate, m.TransLink, m.SubLink)");
 
 const QString MatterTimeSql = QStringLiteral(
-    R"(SELECT t."Date", t."Number", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
+    R"(SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.DebitCredit,
        m.BillNumber, m.Status, m.Units
-FROM TimeTrans m INNER JOIN Transactions t ON t."Number" = m.TransLink AND t.SubNumber = m.SubLink
-WHERE m.MatterRef = ? ORDER BY t."Date", t."Number", t.SubNumber)");
+FROM TimeTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
+WHERE m.MatterRef = ? ORDER BY t.Date, t.Number, t.SubNumber)");
 
 QVector<MatterLedgerLine> Read_Matter_Ledger(const QString &matter, platform::db::Connection &conn)
 {
@@ -846,9 +846,9 @@ void MatterViews::Load_Matter_Bills(bool allBills)
     }
     const QString sql =
         QStringLiteral(
-            R"(SELECT b.BillNumber, t."Date", b.CostsNet, b.DisbNet, b.CostsVat, b.DisbVat, b.Outstanding,
+            R"(SELECT b.BillNumber, t.Date, b.CostsNet, b.DisbNet, b.CostsVat, b.DisbVat, b.Outstanding,
                   b.Canceled
-           FROM Bills b INNER JOIN Transactions t ON b.TransLink = t."Number" AND b.SubLink = t.SubNumber
+           FROM Bills b INNER JOIN Transactions t ON b.TransLink = t.Number AND b.SubLink = t.SubNumber
            WHERE b.MatterRef = ?)") +
         (allBills ? QString() : QStringLiteral(" AND b.Outstanding > 0")) +
         QStringLiteral(" ORDER BY b.BillNumber");
@@ -883,9 +883,9 @@ void MatterViews::Load_Bill_Transactions(int whichBill)
     Label18_3->setText(QStringLiteral("Details of bill number: ") + QString::number(whichBill));
     platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral(
-            R"(SELECT t."Date", t.Reference, t.Details, t.Type, t.Net, t.Vat, m.BillStatus, m.DebitCredit
-           FROM MatterTrans m INNER JOIN Transactions t ON t."Number" = m.TransLink AND t.SubNumber = m.SubLink
-           WHERE m.MatterRef = ? AND m.BillNumber = ? ORDER BY t."Date", t."Number", t.SubNumber)"),
+            R"(SELECT t.Date, t.Reference, t.Details, t.Type, t.Net, t.Vat, m.BillStatus, m.DebitCredit
+           FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink
+           WHERE m.MatterRef = ? AND m.BillNumber = ? ORDER BY t.Date, t.Number, t.SubNumber)"),
         {labTransMatRef_1->text(), whichBill});
     HiddenWhileFilling hidden(lsvBillDets);
     lsvBillDets->clear();

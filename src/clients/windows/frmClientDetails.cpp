@@ -57,7 +57,7 @@ const QString kDetailsOverwrite =
     QStringLiteral("This record has been update by another user.  Do you want to overwrite there changes.");
 const QString kDetailsDateFormat = QStringLiteral("dd/MM/yyyy");
 // The columns the matter list may be ordered by, in column order.
-const QStringList kMatterListOrder = {QStringLiteral("\"Number\""), QStringLiteral("Description"),
+const QStringList kMatterListOrder = {QStringLiteral("Number"),     QStringLiteral("Description"),
                                       QStringLiteral("Fee_Earner"), QStringLiteral("Status"),
                                       QStringLiteral("Office_Bal"), QStringLiteral("Client_Bal")};
 const QStringList kMatterListFields = {QStringLiteral("Number"),     QStringLiteral("Description"),
@@ -509,7 +509,7 @@ bool frmClientDetails::checkClientReference(bool)
 QString frmClientDetails::Check_Client_Matters(const QString &reference)
 {
     auto numbers = DataConnection.query(
-        QStringLiteral(R"(SELECT "Number" FROM Matter_Details WHERE Reference = ? ORDER BY "Number")"),
+        QStringLiteral(R"(SELECT Number FROM Matter_Details WHERE Reference = ? ORDER BY Number)"),
         {reference});
     cmdDelete->setEnabled(numbers.eof() && !AddingClient);
     return numbers.eof() ? QString() : numbers.text(QStringLiteral("Number")).mid(6, 3);
@@ -766,7 +766,7 @@ void frmClientDetails::openClientList(QLineEdit *box, int order)
 void frmClientDetails::showFirstMatter()
 {
     auto rs = DataConnection.query(
-        QStringLiteral(R"(SELECT "Number" FROM Matter_Details WHERE Reference = ? ORDER BY "Number")"),
+        QStringLiteral(R"(SELECT Number FROM Matter_Details WHERE Reference = ? ORDER BY Number)"),
         {txtCliRef1->text()});
     if (rs.eof())
         Clear_Matter_Fields();
@@ -796,7 +796,7 @@ bool frmClientDetails::lookUpMatter(bool)
     const QString number = txtCliRef1->text() + txtMatterRef->text();
     const bool exists =
         !DataConnection
-             .query(QStringLiteral(R"(SELECT "Number" FROM Matter_Details WHERE "Number" = ?)"), {number})
+             .query(QStringLiteral(R"(SELECT Number FROM Matter_Details WHERE Number = ?)"), {number})
              .eof();
     if (!exists) {
         Clear_Matter_Fields();
@@ -814,7 +814,7 @@ bool frmClientDetails::lookUpMatter(bool)
 void frmClientDetails::Load_Matter_Fields(const QString &number)
 {
     auto rs =
-        DataConnection.query(QStringLiteral(R"(SELECT * FROM Matter_Details WHERE "Number" = ?)"), {number});
+        DataConnection.query(QStringLiteral(R"(SELECT * FROM Matter_Details WHERE Number = ?)"), {number});
     if (rs.eof())
         return;
     txtOldMatRef->setText(rs.text(QStringLiteral("OldRef")));
@@ -1317,7 +1317,7 @@ void frmClientDetails::cmdAbanCodes_Click()
 {
     // What was typed is thrown away: the boxes show the stored codes again.
     auto rs = DataConnection.query(
-        QStringLiteral("SELECT ClientType, \"Local\", GenRef FROM Client_Details WHERE Reference = ?"),
+        QStringLiteral("SELECT ClientType, Local, GenRef FROM Client_Details WHERE Reference = ?"),
         {txtCliRef->text()});
     if (!rs.eof()) {
         txtClientType->setText(rs.text(QStringLiteral("ClientType")));

@@ -38,9 +38,9 @@ LineTotals Load_Account_Lines(QTreeWidget *list, const QString &code, const QStr
     LineTotals totals;
     const platform::db::Recordset rows = common::DataConnection.query(
         QStringLiteral(
-            "SELECT t.\"Date\", t.\"Number\", t.Reference, t.Details, t.Type, t.Net, t.Vat, "
-            "n.DebitCredit FROM Transactions t INNER JOIN NominalTrans n ON t.\"Number\" = n.TransLink "
-            "AND t.SubNumber = n.SubLink WHERE n.NomCode = ? ORDER BY t.\"Date\", t.\"Number\", "
+            "SELECT t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
+            "n.DebitCredit FROM Transactions t INNER JOIN NominalTrans n ON t.Number = n.TransLink "
+            "AND t.SubNumber = n.SubLink WHERE n.NomCode = ? ORDER BY t.Date, t.Number, "
             "t.SubNumber"),
         {code});
     const QString blank = QStringLiteral(" ");

@@ -319,7 +319,7 @@ void frmBankRec::Load_Bank_Rec_Items()
     const bool undo = m_loadedMode == kUndo;
     const platform::db::Recordset rows = common::DataConnection.query(
         QStringLiteral(
-            "SELECT * FROM BankRec WHERE BankCode = ? AND Reconciled = ? ORDER BY \"Date\",Ref,\"Number\""),
+            "SELECT * FROM BankRec WHERE BankCode = ? AND Reconciled = ? ORDER BY Date,Ref,Number"),
         {txtBankAccount->text(), undo});
     lsvBankRec->headerItem()->setText(4, undo ? QStringLiteral("Period Ticked") : QString());
     lsvBankRec->headerItem()->setText(5, undo ? QStringLiteral("Date Ticked") : QString());

@@ -104,7 +104,7 @@ bool Show_Matter_Info(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLa
     platform::db::Connection &conn = common::DataConnection;
     const platform::db::Recordset matter = conn.query(
         QStringLiteral(R"(SELECT Reference, Description, Undertaking, Status, Office_Bal, Client_Bal, Time_Bal
-                          FROM Matter_Details WHERE "Number" = ?)"),
+                          FROM Matter_Details WHERE Number = ?)"),
         {number});
     if (matter.eof())
         return false;

@@ -156,8 +156,8 @@ ChartSlots readChart(ChartKind kind)
             QStringLiteral("SELECT ") + code +
                 QStringLiteral(
                     ", SUM(b.DisbNet + b.CostsNet + b.DisbVat + b.CostsVat) FROM Bills b JOIN Transactions t "
-                    "ON b.TransLink = t.\"Number\" AND b.SubLink = t.SubNumber JOIN Matter_Details m ON "
-                    "m.\"Number\" = b.MatterRef WHERE t.\"Number\" > ? AND (b.Canceled = 0 OR b.Canceled IS "
+                    "ON b.TransLink = t.Number AND b.SubLink = t.SubNumber JOIN Matter_Details m ON "
+                    "m.Number = b.MatterRef WHERE t.Number > ? AND (b.Canceled = 0 OR b.Canceled IS "
                     "NULL) AND b.BillNumber >= 0 GROUP BY ") +
                 code,
             {yearStart}, false);
@@ -166,9 +166,9 @@ ChartSlots readChart(ChartKind kind)
         common::DataConnection.forEachRow(
             QStringLiteral("SELECT ") + code +
                 QStringLiteral(
-                    ", t.\"Number\" FROM MatterTrans mt JOIN Transactions t ON mt.TransLink = t.\"Number\" "
-                    "AND mt.SubLink = t.SubNumber JOIN Matter_Details m ON m.\"Number\" = mt.MatterRef "
-                    "WHERE t.Type = ? AND t.\"Number\" > ? AND mt.BillNumber > 0"),
+                    ", t.Number FROM MatterTrans mt JOIN Transactions t ON mt.TransLink = t.Number "
+                    "AND mt.SubLink = t.SubNumber JOIN Matter_Details m ON m.Number = mt.MatterRef "
+                    "WHERE t.Type = ? AND t.Number > ? AND mt.BillNumber > 0"),
             {posting::codeText(TransType::CreditNote), yearStart}, [&](const QVector<QVariant> &row) {
                 table.store(row[0].isNull() ? QString() : row[0].toString(),
                             Currency() - noteAmounts.value(row[1].toLongLong()).total());
@@ -183,9 +183,9 @@ ChartSlots readChart(ChartKind kind)
             QStringLiteral("SELECT ") + code +
                 QStringLiteral(
                     ", SUM(t.Net + t.Vat) FROM MatterTrans mt JOIN Transactions t ON mt.TransLink = "
-                    "t.\"Number\" AND mt.SubLink = t.SubNumber JOIN Matter_Details m ON m.\"Number\" = "
+                    "t.Number AND mt.SubLink = t.SubNumber JOIN Matter_Details m ON m.Number = "
                     "mt.MatterRef LEFT JOIN Bills b ON b.MatterRef = mt.MatterRef AND b.BillNumber = "
-                    "mt.BillNumber WHERE t.Type = ? AND t.\"Number\" > ? AND (b.Canceled IS NULL OR "
+                    "mt.BillNumber WHERE t.Type = ? AND t.Number > ? AND (b.Canceled IS NULL OR "
                     "b.Canceled = 0) GROUP BY ") +
                 code,
             {posting::codeText(TransType::CostPayment), yearStart}, false);

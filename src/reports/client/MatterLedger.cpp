@@ -134,7 +134,7 @@ void MatterReplay::apply(const MatterLine &line)
 QString matterColumns()
 {
     return QStringLiteral(
-        "m.\"Number\", m.Reference, m.OldRef, m.Fee_Earner, m.Description_Code, m.Description, "
+        "m.Number, m.Reference, m.OldRef, m.Fee_Earner, m.Description_Code, m.Description, "
         "m.Status, m.Memo, c.First_Name, c.Last_Name, m.Start_Date, m.Diary_Date, "
         "m.Limitation_Date, m.TransValue, m.LoanValue, m.SettleValue, m.Budget, m.Office_Bal, "
         "m.Client_Bal, m.Undertaking");
@@ -142,15 +142,15 @@ QString matterColumns()
 
 QString lineColumns()
 {
-    return QStringLiteral("t.\"Date\", t.\"Number\", t.SubNumber, t.Reference, t.Details, t.Type, "
+    return QStringLiteral("t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, "
                           "mt.DebitCredit, mt.BillNumber, mt.BillStatus, t.Net");
 }
 
 QString linesJoin()
 {
     return QStringLiteral(
-        " LEFT JOIN MatterTrans mt ON mt.MatterRef = m.\"Number\""
-        " LEFT JOIN Transactions t ON t.\"Number\" = mt.TransLink AND t.SubNumber = mt.SubLink");
+        " LEFT JOIN MatterTrans mt ON mt.MatterRef = m.Number"
+        " LEFT JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink");
 }
 
 QString linesOrder()
@@ -219,7 +219,7 @@ QString clientColumns()
 {
     QStringList cols;
     for (const QString &f : ledger::clientFields())
-        cols << QStringLiteral("c.\"") + f + QLatin1Char('"');
+        cols << QStringLiteral("c.") + f;
     return cols.join(QStringLiteral(", "));
 }
 

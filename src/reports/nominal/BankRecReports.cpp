@@ -237,10 +237,10 @@ QVector<BankStatement> bankStatements(Connection &conn, const QString &fromText,
             list.push_back(s);
         });
     conn.forEachRow(
-        QStringLiteral("SELECT r.BankCode, r.\"Date\", r.Ref, r.Amount, r.Type FROM BankRec r "
+        QStringLiteral("SELECT r.BankCode, r.Date, r.Ref, r.Amount, r.Type FROM BankRec r "
                        "INNER JOIN Nominal n ON n.Code = r.BankCode "
                        "WHERE n.Code >= ? AND n.Code <= ? AND n.BankAccount = 1 AND r.Reconciled = 0 "
-                       "ORDER BY r.BankCode, r.Type, r.\"Date\", r.\"Number\""),
+                       "ORDER BY r.BankCode, r.Type, r.Date, r.Number"),
         {from, to}, [&](const QVector<QVariant> &r) {
             const auto found = at.constFind(r.at(0).toString().toUpper());
             if (found == at.constEnd())
@@ -291,23 +291,22 @@ ReconciledList reconciledItems(Connection &conn, const ReconciledCriteria &c)
     platform::db::Param to = 0;
     switch (c.by) {
     case ReconciledBy::DateEntered:
-        condition = QStringLiteral("\"Date\" >= ? AND \"Date\" <= ? ORDER BY \"Date\", \"Number\"");
+        condition = QStringLiteral("Date >= ? AND Date <= ? ORDER BY Date, Number");
         from = reportout::dateFrom(c.fromText);
         to = reportout::dateTo(c.toText);
         break;
     case ReconciledBy::DateReconciled:
-        condition = QStringLiteral("RecDate >= ? AND RecDate <= ? ORDER BY RecDate, \"Number\"");
+        condition = QStringLiteral("RecDate >= ? AND RecDate <= ? ORDER BY RecDate, Number");
         from = reportout::dateFrom(c.fromText);
         to = reportout::dateTo(c.toText);
         break;
     case ReconciledBy::PeriodReconciled:
-        condition =
-            QStringLiteral("RecPeriod >= ? AND RecPeriod <= ? ORDER BY RecPeriod, RecDate, \"Number\"");
+        condition = QStringLiteral("RecPeriod >= ? AND RecPeriod <= ? ORDER BY RecPeriod, RecDate, Number");
         from = platform::runtime::IsNumeric(c.fromText) ? c.fromText.trimmed().toInt() : 1;
         to = platform::runtime::IsNumeric(c.toText) ? c.toText.trimmed().toInt() : 12;
         break;
     }
-    conn.forEachRow(QStringLiteral("SELECT \"Date\", Ref, Amount, Type, RecPeriod, RecDate FROM BankRec "
+    conn.forEachRow(QStringLiteral("SELECT Date, Ref, Amount, Type, RecPeriod, RecDate FROM BankRec "
                                    "WHERE BankCode = ? AND Reconciled = 1 AND ") +
                         condition,
                     {list.code, from, to}, [&list](const QVector<QVariant> &r) {

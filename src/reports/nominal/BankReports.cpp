@@ -70,7 +70,7 @@ BalancingStatement clientBalancing(platform::db::Connection &conn, const Balanci
         s.clientTotal = conn.query(QStringLiteral(R"(SELECT SUM(CASE WHEN mt.DebitCredit = 'CC' THEN t.Net
                 ELSE -t.Net END) AS Total
 FROM MatterTrans mt
-JOIN Transactions t ON t."Number" = mt.TransLink AND t.SubNumber = mt.SubLink
+JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink
 WHERE mt.TransLink < )") + below + QStringLiteral(" AND mt.DebitCredit IN ('CC', 'CD')"),
                                    {criteria.period})
                             .currency(QStringLiteral("Total"));
@@ -79,7 +79,7 @@ WHERE mt.TransLink < )") + below + QStringLiteral(" AND mt.DebitCredit IN ('CC',
                 R"(SELECT nt.NomCode, SUM(CASE WHEN nt.DebitCredit = 'D' THEN t.Net ELSE -t.Net END)
                 AS Balance
 FROM NominalTrans nt
-JOIN Transactions t ON t."Number" = nt.TransLink AND t.SubNumber = nt.SubLink
+JOIN Transactions t ON t.Number = nt.TransLink AND t.SubNumber = nt.SubLink
 WHERE ((nt.NomCode >= ? AND nt.NomCode <= ?) OR nt.NomCode = ?) AND nt.DebitCredit IN ('D', 'C')
   AND nt.TransLink < )") +
                 below + QStringLiteral(" GROUP BY nt.NomCode"),
@@ -183,20 +183,20 @@ QVector<HighValueLine> highValueLines(platform::db::Connection &conn, int count)
     // The ledger of a line: the matter of its transaction, else the supplier, else the other nominal
     // account, each the first by sub-number.
     platform::db::Recordset rs =
-        conn.query(QStringLiteral(R"(SELECT t."Date", t."Number", t.Reference,
+        conn.query(QStringLiteral(R"(SELECT t.Date, t.Number, t.Reference,
     t.Details, t.Type, nt.NomCode, t.Net + t.Vat AS Amount,
-    COALESCE(NULLIF((SELECT m.MatterRef FROM MatterTrans m WHERE m.TransLink = t."Number"
+    COALESCE(NULLIF((SELECT m.MatterRef FROM MatterTrans m WHERE m.TransLink = t.Number
                      ORDER BY m.SubLink LIMIT 1), ''),
-             NULLIF((SELECT c.CreditorRef FROM CreditorTrans c WHERE c.TransLink = t."Number"
+             NULLIF((SELECT c.CreditorRef FROM CreditorTrans c WHERE c.TransLink = t.Number
                      ORDER BY c.SubLink LIMIT 1), ''),
-             (SELECT o.NomCode FROM NominalTrans o WHERE o.TransLink = t."Number" AND o.NomCode <> nt.NomCode
+             (SELECT o.NomCode FROM NominalTrans o WHERE o.TransLink = t.Number AND o.NomCode <> nt.NomCode
               ORDER BY o.SubLink, o.NomCode LIMIT 1),
              '') AS Ledger
 FROM NominalTrans nt
-JOIN Transactions t ON t."Number" = nt.TransLink AND t.SubNumber = nt.SubLink
+JOIN Transactions t ON t.Number = nt.TransLink AND t.SubNumber = nt.SubLink
 WHERE nt.NomCode >= ? AND nt.NomCode <= ? AND NOT (nt.NomCode >= ? AND nt.NomCode <= ?)
   AND t.Type NOT IN ('JD', 'JC')
-ORDER BY t.Net + t.Vat DESC, t."Date", t."Number", t.SubNumber, nt.NomCode
+ORDER BY t.Net + t.Vat DESC, t.Date, t.Number, t.SubNumber, nt.NomCode
 LIMIT ?)"),
                    {FirstBank, LastBank, QStringLiteral("7800"), QStringLiteral("7810"), count});
     QVector<HighValueLine> lines;
@@ -335,11 +335,11 @@ VatPayments vatPayments(platform::db::Connection &conn)
 {
     VatPayments v;
     platform::db::Recordset rs =
-        conn.query(QStringLiteral(R"(SELECT t.Type, t."Date", t."Number", t.Details, t.Vat
+        conn.query(QStringLiteral(R"(SELECT t.Type, t.Date, t.Number, t.Details, t.Vat
 FROM NominalTrans nt
-JOIN Transactions t ON t."Number" = nt.TransLink AND t.SubNumber = nt.SubLink
+JOIN Transactions t ON t.Number = nt.TransLink AND t.SubNumber = nt.SubLink
 WHERE nt.NomCode = '8200' AND t.Net = 0 AND t.Vat > 0 AND t.Type IN ('BP', 'BR')
-ORDER BY t."Date", t."Number", t.SubNumber)"));
+ORDER BY t.Date, t.Number, t.SubNumber)"));
     for (; !rs.eof(); rs.moveNext()) {
         VatPayment p{rs.date(QStringLiteral("Date")), rs.integer(QStringLiteral("Number")),
                      rs.text(QStringLiteral("Details")), rs.currency(QStringLiteral("Vat"))};

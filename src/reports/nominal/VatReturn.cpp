@@ -100,14 +100,14 @@ QString Get_Trans_Nominals(const QString &transaction)
 
 // The matter of a transaction: that of its lowest line with a matter line.
 const QString Get_Trans_Matter = QStringLiteral(
-    "(SELECT MIN(m1.MatterRef) FROM MatterTrans m1 WHERE m1.TransLink = t.\"Number\" AND "
-    "m1.SubLink = (SELECT MIN(m2.SubLink) FROM MatterTrans m2 WHERE m2.TransLink = t.\"Number\"))");
+    "(SELECT MIN(m1.MatterRef) FROM MatterTrans m1 WHERE m1.TransLink = t.Number AND "
+    "m1.SubLink = (SELECT MIN(m2.SubLink) FROM MatterTrans m2 WHERE m2.TransLink = t.Number))");
 // Whether a line is the office's: not when its matter line is on the client side.
 const QString Is_Office_Line = QStringLiteral("CASE WHEN mt.DebitCredit LIKE 'C%' THEN 0 ELSE 1 END");
 // The supplier of a transaction: that of its lowest line with a supplier line.
 const QString Get_Trans_Supplier = QStringLiteral(
-    "(SELECT MIN(c1.CreditorRef) FROM CreditorTrans c1 WHERE c1.TransLink = t.\"Number\" AND "
-    "c1.SubLink = (SELECT MIN(c2.SubLink) FROM CreditorTrans c2 WHERE c2.TransLink = t.\"Number\"))");
+    "(SELECT MIN(c1.CreditorRef) FROM CreditorTrans c1 WHERE c1.TransLink = t.Number AND "
+    "c1.SubLink = (SELECT MIN(c2.SubLink) FROM CreditorTrans c2 WHERE c2.TransLink = t.Number))");
 
 // Streams rows whose first `keys` columns name one line and whose last column is a nominal code of its
 // transaction (Null when none is left): one call a line, with its codes joined by " / " in the order read.
@@ -422,11 +422,11 @@ QHash<BillKey, QVector<BilledLine>> VatRun::readBilledLines() const
             "SELECT b.MatterRef, b.BillNumber, m.TransLink, m.SubLink, m.DebitCredit, t.Type, "
             "t.VatCode, t.Net, t.Vat, n.NomCode FROM "
             "(SELECT DISTINCT mb.MatterRef, mb.BillNumber FROM Transactions bt INNER JOIN MatterTrans mb "
-            "ON mb.TransLink = bt.\"Number\" AND mb.SubLink = bt.SubNumber "
-            "WHERE bt.Type = ? AND bt.\"Number\" >= ? AND bt.\"Number\" < ? AND bt.SubNumber = 1 "
+            "ON mb.TransLink = bt.Number AND mb.SubLink = bt.SubNumber "
+            "WHERE bt.Type = ? AND bt.Number >= ? AND bt.Number < ? AND bt.SubNumber = 1 "
             "AND mb.BillNumber >= 0) b "
             "INNER JOIN MatterTrans m ON m.MatterRef = b.MatterRef AND m.BillNumber = b.BillNumber "
-            "INNER JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = m.SubLink") +
+            "INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink") +
         Get_Trans_Nominals(QStringLiteral("m.TransLink")) +
         QStringLiteral(" WHERE t.Type NOT IN (?, ?, ?) AND m.DebitCredit <> ? "
                        "ORDER BY b.MatterRef, b.BillNumber, m.TransLink, m.SubLink, n.SubLink");
@@ -453,9 +453,9 @@ QHash<PaidKey, QVector<SettledPart>> VatRun::readSettledParts(TransType type) co
 {
     // The parts of bill lines that the lines of this type in the range settled.
     const QString settling =
-        QStringLiteral("Transactions p INNER JOIN BillPayments bp ON bp.PaidTransNumber = p.\"Number\" AND "
+        QStringLiteral("Transactions p INNER JOIN BillPayments bp ON bp.PaidTransNumber = p.Number AND "
                        "bp.PaidTransSub = p.SubNumber");
-    const QString inRange = QStringLiteral(" WHERE p.Type = ? AND p.\"Number\" >= ? AND p.\"Number\" < ?");
+    const QString inRange = QStringLiteral(" WHERE p.Type = ? AND p.Number >= ? AND p.Number < ?");
     using namespace posting::FixedNominal;
     // The bill lines' nominal codes first, a transaction at a time.
     QHash<qint64, QString> nominals;
@@ -473,11 +473,11 @@ QHash<PaidKey, QVector<SettledPart>> VatRun::readSettledParts(TransType type) co
         });
     QHash<PaidKey, QVector<SettledPart>> parts;
     conn_.forEachRow(
-        QStringLiteral("SELECT bp.PaidTransNumber, bp.PaidTransSub, bp.Net, bp.Vat, t.\"Number\", t.Type, "
+        QStringLiteral("SELECT bp.PaidTransNumber, bp.PaidTransSub, bp.Net, bp.Vat, t.Number, t.Type, "
                        "t.VatCode FROM ") +
             settling +
             QStringLiteral(
-                " INNER JOIN Transactions t ON bp.TransLink = t.\"Number\" AND bp.SubLink = t.SubNumber") +
+                " INNER JOIN Transactions t ON bp.TransLink = t.Number AND bp.SubLink = t.SubNumber") +
             inRange +
             QStringLiteral(" ORDER BY bp.PaidTransNumber, bp.PaidTransSub, bp.TransLink, bp.SubLink"),
         {typeText(type), c_.startTrans, c_.endTrans}, [&parts, &nominals](const QVector<QVariant> &r) {
@@ -496,9 +496,9 @@ QHash<PaidKey, QVector<SettledPart>> VatRun::readSettledParts(TransType type) co
 void VatRun::Print_Costs_Section(TransType type)
 {
     const QString from =
-        QStringLiteral(" FROM Transactions t INNER JOIN MatterTrans mt ON t.\"Number\" = mt.TransLink AND "
+        QStringLiteral(" FROM Transactions t INNER JOIN MatterTrans mt ON t.Number = mt.TransLink AND "
                        "t.SubNumber = mt.SubLink");
-    const QString where = QStringLiteral(" WHERE t.Type = ? AND t.\"Number\" >= ? AND t.\"Number\" < ?");
+    const QString where = QStringLiteral(" WHERE t.Type = ? AND t.Number >= ? AND t.Number < ?");
     const Params params{typeText(type), c_.startTrans, c_.endTrans};
     const int count = conn_.scalar(QStringLiteral("SELECT COUNT(*)") + from + where, params).toInt();
     if (count == 0)
@@ -517,48 +517,47 @@ void VatRun::Print_Costs_Section(TransType type)
         bold_[0] = false;
         rep_.Skip_Y(0.2F);
     }
-    forEachLine(
-        conn_,
-        QStringLiteral("SELECT t.\"Number\", t.SubNumber, t.Type, t.VatCode, t.Net, t.Vat, mt.MatterRef, "
-                       "mt.BillNumber, n.NomCode") +
-            from + Get_Trans_Nominals(QStringLiteral("t.\"Number\"")) + where +
-            QStringLiteral(" ORDER BY CAST(t.VatCode AS INTEGER), t.\"Number\", t.SubNumber, n.SubLink"),
-        params, 2, [&](const QVector<QVariant> &r, const QString &nominals) {
-            step();
-            const qint64 number = r.at(0).toLongLong();
-            const qint64 sub = r.at(1).toLongLong();
-            if (invoiceBasis() && sub != 1)
-                return;
-            const qint64 billNumber = r.at(7).toLongLong();
-            if (billNumber < 0)
-                return;
-            const QString vatCode = r.at(3).toString();
-            const Money net = cash(r.at(4));
-            const Money vat = cash(r.at(5));
-            cols_[0] = r.at(6).toString();
-            cols_[1] = QString::number(number);
-            cols_[2] = r.at(2).toString();
-            cols_[3] = nominals;
-            cols_[4] = vatCode;
-            if (type == TransType::CostsIssued) {
-                cols_[5] = money(net);
-                cols_[6] = money(vat);
-                addCharged(vatCell(vatCode), 0, net, vat);
-            } else {
-                cols_[4].clear();
-                cols_[5].clear();
-                cols_[6].clear();
-            }
-            cols_[7] = money(type == TransType::CreditNote ? -(net + vat) : net + vat);
-            if (!c_.summaryOnly)
-                detail();
-            if (type == TransType::CostsIssued)
-                Print_Bill_Disbursements({r.at(6).toString().toUpper(), billNumber});
-            else
-                Print_Payment_Breakdown({number, sub}, type == TransType::CostPayment);
-            if (!c_.summaryOnly)
-                rep_.Skip_Y(0.2F);
-        });
+    forEachLine(conn_,
+                QStringLiteral("SELECT t.Number, t.SubNumber, t.Type, t.VatCode, t.Net, t.Vat, mt.MatterRef, "
+                               "mt.BillNumber, n.NomCode") +
+                    from + Get_Trans_Nominals(QStringLiteral("t.Number")) + where +
+                    QStringLiteral(" ORDER BY CAST(t.VatCode AS INTEGER), t.Number, t.SubNumber, n.SubLink"),
+                params, 2, [&](const QVector<QVariant> &r, const QString &nominals) {
+                    step();
+                    const qint64 number = r.at(0).toLongLong();
+                    const qint64 sub = r.at(1).toLongLong();
+                    if (invoiceBasis() && sub != 1)
+                        return;
+                    const qint64 billNumber = r.at(7).toLongLong();
+                    if (billNumber < 0)
+                        return;
+                    const QString vatCode = r.at(3).toString();
+                    const Money net = cash(r.at(4));
+                    const Money vat = cash(r.at(5));
+                    cols_[0] = r.at(6).toString();
+                    cols_[1] = QString::number(number);
+                    cols_[2] = r.at(2).toString();
+                    cols_[3] = nominals;
+                    cols_[4] = vatCode;
+                    if (type == TransType::CostsIssued) {
+                        cols_[5] = money(net);
+                        cols_[6] = money(vat);
+                        addCharged(vatCell(vatCode), 0, net, vat);
+                    } else {
+                        cols_[4].clear();
+                        cols_[5].clear();
+                        cols_[6].clear();
+                    }
+                    cols_[7] = money(type == TransType::CreditNote ? -(net + vat) : net + vat);
+                    if (!c_.summaryOnly)
+                        detail();
+                    if (type == TransType::CostsIssued)
+                        Print_Bill_Disbursements({r.at(6).toString().toUpper(), billNumber});
+                    else
+                        Print_Payment_Breakdown({number, sub}, type == TransType::CostPayment);
+                    if (!c_.summaryOnly)
+                        rep_.Skip_Y(0.2F);
+                });
     closeProgress();
 }
 
@@ -657,7 +656,7 @@ void VatRun::Print_Section(const Section &s)
     params.append(c_.endTrans);
     params.append(QStringLiteral("0"));
     const QString where = QStringLiteral(" WHERE ") + types +
-                          QStringLiteral(" AND t.\"Number\" >= ? AND t.\"Number\" < ? AND t.VatCode > ?");
+                          QStringLiteral(" AND t.Number >= ? AND t.Number < ? AND t.VatCode > ?");
     const int count =
         conn_.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions t") + where, params).toInt();
     if (count > 0) {
@@ -665,19 +664,19 @@ void VatRun::Print_Section(const Section &s)
         bool first = true;
         QString current;
         Money subNet, subVat;
-        const QString order =
-            s.types.size() == 2 ? QStringLiteral(" ORDER BY t.Type, CAST(t.VatCode AS INTEGER), t.\"Number\"")
-                                : QStringLiteral(" ORDER BY CAST(t.VatCode AS INTEGER), t.\"Number\"");
+        const QString order = s.types.size() == 2
+                                  ? QStringLiteral(" ORDER BY t.Type, CAST(t.VatCode AS INTEGER), t.Number")
+                                  : QStringLiteral(" ORDER BY CAST(t.VatCode AS INTEGER), t.Number");
         // The supplier section names no nominal codes: its last column stands empty.
         const QString sql =
-            QStringLiteral("SELECT t.\"Number\", t.SubNumber, t.Type, t.VatCode, t.Net, t.Vat, "
+            QStringLiteral("SELECT t.Number, t.SubNumber, t.Type, t.VatCode, t.Net, t.Vat, "
                            "") +
             Is_Office_Line + QStringLiteral(", ") + Get_Trans_Matter + QStringLiteral(", ") +
             (s.supplier ? Get_Trans_Supplier : QStringLiteral("NULL")) +
             (s.supplier ? QStringLiteral(", NULL") : QStringLiteral(", n.NomCode")) +
-            QStringLiteral(" FROM Transactions t LEFT JOIN MatterTrans mt ON mt.TransLink = t.\"Number\" AND "
+            QStringLiteral(" FROM Transactions t LEFT JOIN MatterTrans mt ON mt.TransLink = t.Number AND "
                            "mt.SubLink = t.SubNumber") +
-            (s.supplier ? QString() : Get_Trans_Nominals(QStringLiteral("t.\"Number\""))) + where + order +
+            (s.supplier ? QString() : Get_Trans_Nominals(QStringLiteral("t.Number"))) + where + order +
             (s.supplier ? QStringLiteral(", t.SubNumber") : QStringLiteral(", t.SubNumber, n.SubLink"));
         forEachLine(conn_, sql, params, 2, [&](const QVector<QVariant> &r, const QString &nominals) {
             step();

@@ -175,7 +175,7 @@ void frmIntBands::Load_Interest_Rates(const QString &band)
 {
     QAbstractItemModel *old = dgdRates->model();
     m_rates = common::DataConnection.query(
-        QStringLiteral("SELECT * FROM InterestRates WHERE \"Band\" = ? ORDER BY RateDate"), {band});
+        QStringLiteral("SELECT * FROM InterestRates WHERE Band = ? ORDER BY RateDate"), {band});
     const auto shownDate = [](const QVariant &v) {
         return QDate::fromString(v.toString(), platform::db::StoredDateFormat)
             .toString(QStringLiteral("dd/MM/yyyy"));
@@ -331,9 +331,8 @@ void frmIntBands::saveRate(bool inserting)
         // A new rate has no number yet, so no row is passed over.
         const qint64 self = inserting ? qint64(-1) : m_rateId;
         if (common::DataConnection
-                .scalar(QStringLiteral(
-                            "SELECT \"Band\" FROM InterestRates WHERE \"Band\" = ? AND RateDate= ? AND "
-                            "IDNumber <> ?"),
+                .scalar(QStringLiteral("SELECT Band FROM InterestRates WHERE Band = ? AND RateDate= ? AND "
+                                       "IDNumber <> ?"),
                         {m_band, date, self})
                 .isValid()) {
             interestInfo(duplicate, QStringLiteral("Interest Rates"));

@@ -212,7 +212,7 @@ void frmUserDetails::Clear_User_Fields()
 void frmUserDetails::Load_User()
 {
     const Recordset row =
-        common::DataConnection.query(QStringLiteral("SELECT * FROM Users WHERE \"Number\" = ?"), {m_number});
+        common::DataConnection.query(QStringLiteral("SELECT * FROM Users WHERE Number = ?"), {m_number});
     if (row.eof()) {
         Clear_User_Fields();
         return;
@@ -252,8 +252,7 @@ bool frmUserDetails::Name_Okay()
         return false;
     }
     const QVariant other = common::DataConnection.scalar(
-        QStringLiteral("SELECT \"Number\" FROM Users WHERE UserName = ? And \"Number\" <> ?"),
-        {name, m_number});
+        QStringLiteral("SELECT Number FROM Users WHERE UserName = ? And Number <> ?"), {name, m_number});
     if (other.isValid()) {
         labInfo->setText(QStringLiteral("Username already in use"));
         return false;
@@ -319,7 +318,7 @@ void frmUserDetails::cmdDelete_Click()
         return;
     }
     const Recordset row = common::DataConnection.query(
-        QStringLiteral("SELECT UserName, Active FROM Users WHERE \"Number\" = ?"), {m_number});
+        QStringLiteral("SELECT UserName, Active FROM Users WHERE Number = ?"), {m_number});
     if (!row.eof() && isManagerName(row.text(QStringLiteral("UserName")))) {
         userWarning(QStringLiteral("The MANAGER user cannot be deleted."));
     } else if (!row.eof() && row.yesNo(QStringLiteral("Active"))) {

@@ -90,7 +90,7 @@ frmStats::Counts frmStats::countRecords()
     c.totalClients = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Client_Details")).toLongLong();
     // Matters of no client are not counted; a balance without a value is not a zero balance.
     const platform::db::Recordset m = db.query(QStringLiteral(
-        R"(SELECT COUNT(DISTINCT c.Reference) AS Clients, COUNT(m."Number") AS Matters,
+        R"(SELECT COUNT(DISTINCT c.Reference) AS Clients, COUNT(m.Number) AS Matters,
                   COALESCE(SUM(CASE WHEN m.Office_Bal = 0 AND m.Client_Bal = 0 AND m.Time_Bal = 0
                                     THEN 1 ELSE 0 END), 0) AS NoBalances
            FROM Matter_Details m INNER JOIN Client_Details c ON c.Reference = m.Reference)"));

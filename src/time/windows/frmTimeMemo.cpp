@@ -149,8 +149,7 @@ bool frmTimeMemo::Check_Entry()
 {
     QStringList lines;
     if (common::DataConnection
-            .query(QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE \"Number\" = ?"),
-                   {txtTrans1->text()})
+            .query(QStringLiteral("SELECT Number FROM Matter_Details WHERE Number = ?"), {txtTrans1->text()})
             .eof())
         lines << QStringLiteral("     You have not entered a valid ") + common::MatterTerm +
                      QStringLiteral(" Reference.");

@@ -242,7 +242,7 @@ protected:
             conn().execute(QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES (?, ?)"),
                            {client, QStringLiteral("Client ") + client});
             addMatter(matter);
-            conn().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'A' WHERE \"Number\" = ?"),
+            conn().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'A' WHERE Number = ?"),
                            {matter});
             post(++number, d, TransType::BankPayment, 100 + i).matter(matter, Side::OfficeDebit);
             post(number, d, TransType::BankPayment, 100 + i, 0, 2)
@@ -259,8 +259,7 @@ protected:
         }
         // A closed matter at nothing, and three live ones with client money and a bill of costs.
         addMatter(QStringLiteral("CLO001001"));
-        conn().execute(
-            QStringLiteral("UPDATE Matter_Details SET Status = 'C' WHERE \"Number\" = 'CLO001001'"));
+        conn().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'C' WHERE Number = 'CLO001001'"));
         post(++number, d, TransType::BankPayment, 25).matter(QStringLiteral("CLO001001"), Side::OfficeDebit);
         post(++number, d, TransType::BankReceipt, 25).matter(QStringLiteral("CLO001001"), Side::OfficeCredit);
         for (int i = 1; i <= 3; ++i) {

@@ -75,7 +75,7 @@ protected:
         platform::db::Connection archive;
         archive.open(archiveFile());
         for (int i = 0; i < 20; ++i)
-            archive.execute(QStringLiteral("INSERT INTO ArchiveMatters (Reference, \"Number\", Description) "
+            archive.execute(QStringLiteral("INSERT INTO ArchiveMatters (Reference, Number, Description) "
                                            "VALUES (?, ?, ?)"),
                             {QStringLiteral("OLD%1").arg(i, 3, 10, QLatin1Char('0')),
                              QStringLiteral("OLD%1001").arg(i, 3, 10, QLatin1Char('0')),
@@ -279,11 +279,11 @@ protected:
         // archive of different states hold it twice or not at all.
         for (int i = 0; i < 5; ++i)
             journal(QStringLiteral("0100"), true, 900 + i, false);
-        conn().execute(QStringLiteral("DELETE FROM Matter_Details WHERE \"Number\" = ?"), {postingtest::kM2});
+        conn().execute(QStringLiteral("DELETE FROM Matter_Details WHERE Number = ?"), {postingtest::kM2});
         {
             platform::db::Connection archive;
             archive.open(archiveFile());
-            archive.execute(QStringLiteral("INSERT INTO ArchiveMatters (Reference, \"Number\", Description) "
+            archive.execute(QStringLiteral("INSERT INTO ArchiveMatters (Reference, Number, Description) "
                                            "VALUES (?, ?, ?)"),
                             {QStringLiteral("ABC001"), postingtest::kM2, QStringLiteral("Archived since")});
         }
@@ -462,12 +462,11 @@ protected:
         platform::db::Connection c;
         c.open(mainDataFile());
         c.attach(archiveFile(), QStringLiteral("arch"));
-        EXPECT_EQ(
-            c.scalar(QStringLiteral("SELECT (SELECT count(*) FROM Matter_Details WHERE \"Number\" = ?) + "
-                                    "(SELECT count(*) FROM arch.ArchiveMatters WHERE \"Number\" = ?)"),
-                     {postingtest::kM2, postingtest::kM2})
-                .toInt(),
-            1);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT (SELECT count(*) FROM Matter_Details WHERE Number = ?) + "
+                                          "(SELECT count(*) FROM arch.ArchiveMatters WHERE Number = ?)"),
+                           {postingtest::kM2, postingtest::kM2})
+                      .toInt(),
+                  1);
         c.close();
         if (now == after)
             expectLedgerWhole();

@@ -143,16 +143,14 @@ TEST_F(PeriodEndWindowsTest, EditingATransactionShowsItsReasonAndKeepsTheChange)
     keepPicture(w, QStringLiteral("frmEditTransaction.png"));
     messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to update this transaction"));
     w->cmdUpdate->click();
-    EXPECT_EQ(
-        conn()
-            .scalar(QStringLiteral("SELECT \"Date\" || Reference || Details || Edited FROM Transactions "
-                                   "WHERE \"Number\" = 60"))
-            .toString(),
-        QStringLiteral("2026-06-02MC2Search fee (corrected)1"));
-    EXPECT_EQ(
-        count(QStringLiteral("SELECT COUNT(*) FROM TransactionEdits WHERE \"Number\" = 60 AND OldDetails = "
-                             "'Search fee' AND UserName = 'MANAGER'")),
-        1);
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT Date || Reference || Details || Edited FROM Transactions "
+                                         "WHERE Number = 60"))
+                  .toString(),
+              QStringLiteral("2026-06-02MC2Search fee (corrected)1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TransactionEdits WHERE Number = 60 AND OldDetails = "
+                                   "'Search fee' AND UserName = 'MANAGER'")),
+              1);
     EXPECT_TRUE(w->txtTransNumber->isEnabled());
     w->txtTransDate->clear();
     messages().answer(MsgResult::vbOK, QStringLiteral("You must enter a valid date"));
@@ -178,9 +176,9 @@ TEST_F(PeriodEndWindowsTest, TheMonthEndAsksTheReversalDateInItsOwnWindow)
         .answer(MsgResult::vbYes, QStringLiteral("Current period is 1."))
         .answer(MsgResult::vbNo, QStringLiteral("You are now in period 2"));
     EXPECT_EQ(Run_Month_End(seams), MonthEndOutcome::Done);
-    EXPECT_EQ(count(QStringLiteral(
-                  "SELECT COUNT(*) FROM Transactions WHERE \"Date\" = '2026-07-01' AND Type = 'JC'")),
-              1);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Date = '2026-07-01' AND Type = 'JC'")),
+        1);
 }
 
 } // namespace

@@ -62,7 +62,7 @@ protected:
                    qint64 clientBal, qint64 time, bool undertaking = false)
     {
         exec(
-            R"(INSERT INTO Matter_Details ("Number", Reference, Description, Status, Office_Bal, Client_Bal, Time_Bal,
+            R"(INSERT INTO Matter_Details (Number, Reference, Description, Status, Office_Bal, Client_Bal, Time_Bal,
                 Undertaking) VALUES (?, ?, ?, ?, ?, ?, ?, ?))",
             {number, client, QStringLiteral("Purchase of house"), status, Currency::fromRaw(office),
              Currency::fromRaw(clientBal), Currency::fromRaw(time), undertaking});

@@ -38,7 +38,7 @@ protected:
     // One transaction line of `number`, with the ledger lines given as (table, account, side).
     void line(int number, int sub, const QString &type)
     {
-        exec(R"(INSERT INTO Transactions ("Number", SubNumber, "Date", Details, Type, Reference, Net)
+        exec(R"(INSERT INTO Transactions (Number, SubNumber, Date, Details, Type, Reference, Net)
                 VALUES (?, ?, ?, 'x', ?, 'r', 100))",
              {number, sub, QDate(2026, 6, 1), type});
     }

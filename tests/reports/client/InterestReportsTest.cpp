@@ -47,7 +47,7 @@ protected:
     }
     void rate(const char *band, const char *date, float value)
     {
-        db().execute(QStringLiteral("INSERT INTO InterestRates (\"Band\", RateDate, Rate) VALUES (?, ?, ?)"),
+        db().execute(QStringLiteral("INSERT INTO InterestRates (Band, RateDate, Rate) VALUES (?, ?, ?)"),
                      {QString::fromLatin1(band), QString::fromLatin1(date), value});
     }
     // The detail rows of the one-matter report: capital, date, days, rate, interest, cumulative.
@@ -130,7 +130,7 @@ TEST_F(InterestReportsTest, TheOpeningBalanceAndTheMovesCountAClientLineAlike)
     // 1,000.00 with 200.00 of VAT on the line: the client balance holds 1,000.00 however it is reached.
     addMatter(QStringLiteral("BBB001003"), QStringLiteral("BBB001"), {}, {}, 0, 100000);
     addLine(QStringLiteral("BBB001003"), 10, QStringLiteral("2026-05-01"), QStringLiteral("CC"), 100000);
-    db().execute(QStringLiteral("UPDATE Transactions SET Vat = 2000000 WHERE \"Number\" = 10"));
+    db().execute(QStringLiteral("UPDATE Transactions SET Vat = 2000000 WHERE Number = 10"));
     account(QStringLiteral("BBB001003"), QString(), QStringLiteral("11/05/2026"));
     ASSERT_EQ(spanRows().size(), 1);
     EXPECT_EQ(spanRows().at(0).at(0), QStringLiteral("1000.00")) << "a move within the range";

@@ -189,9 +189,9 @@ TEST_F(MatterListsTest, TheDiaryLimitationAndPartnerListsDifferOnlyAsTheirTableS
 {
     db().execute(
         QStringLiteral("UPDATE Matter_Details SET Diary_Date = '2026-03-01', Limitation_Date = "
-                       "'2027-03-01', Budget = 1500000, Undertaking = 1 WHERE \"Number\" = 'AAA001001'"));
+                       "'2027-03-01', Budget = 1500000, Undertaking = 1 WHERE Number = 'AAA001001'"));
     db().execute(QStringLiteral("UPDATE Matter_Details SET Diary_Date = '2026-04-01', Limitation_Date = "
-                                "'2027-04-01', Reference = 'ZZZ999' WHERE \"Number\" = 'BBB001001'"));
+                                "'2027-04-01', Reference = 'ZZZ999' WHERE Number = 'BBB001001'"));
     struct Case
     {
         const char *window;
@@ -252,7 +252,7 @@ TEST_F(MatterListsTest, TheDiaryLimitationAndPartnerListsDifferOnlyAsTheirTableS
 TEST_F(MatterListsTest, ByDateOpenedCountsTheMattersAndSumsTheirBudgets)
 {
     db().execute(QStringLiteral("UPDATE Matter_Details SET Start_Date = '2026-02-10', Budget = 1000000 "
-                                "WHERE \"Number\" IN ('AAA001001', 'BBB001003')"));
+                                "WHERE Number IN ('AAA001001', 'BBB001003')"));
     run<frmCR_MattersDate>([](frmCR_MattersDate &w) {
         w.txtDate[0]->setText(QStringLiteral("10/02/2026"));
         w.txtDate[1]->setText(QStringLiteral("10/02/2026"));
@@ -269,7 +269,7 @@ TEST_F(MatterListsTest, ByDateOpenedCountsTheMattersAndSumsTheirBudgets)
 
 TEST_F(MatterListsTest, ByStatusZeroBalancesOnlyIsForOpenMattersAndTheLedgerFollowsEachLine)
 {
-    db().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'C' WHERE \"Number\" = 'BBB001001'"));
+    db().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'C' WHERE Number = 'BBB001001'"));
     run<frmCR_MatterStatus>([](frmCR_MatterStatus &w) { click(w.chkZeroBalances); });
     EXPECT_EQ(listed(), (QStringList{"AAA001002"}));
     addLine(QStringLiteral("BBB001001"), 1, QStringLiteral("2026-01-10"), QStringLiteral("OC"), 5000);
@@ -381,7 +381,7 @@ TEST_F(MatterListsTest, DormantMattersAreTheOpenOnesWithoutALineSinceTheDateOnTh
     addLine(QStringLiteral("AAA001002"), 3, QStringLiteral("2025-06-15"), QStringLiteral("CC"), 1000);
     addLine(QStringLiteral("BBB001001"), 4, QStringLiteral("2025-06-14"), QStringLiteral("OD"), 1000);
     addLine(QStringLiteral("BBB001003"), 5, QStringLiteral("2024-01-01"), QStringLiteral("CC"), 1000);
-    db().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'C' WHERE \"Number\" = 'BBB001003'"));
+    db().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'C' WHERE Number = 'BBB001003'"));
     struct Case
     {
         bool office, client;
@@ -587,14 +587,14 @@ TEST_F(MatterListsTest, ByValueListsTheChosenValueLargestFirstWithItsAverage)
     for (const auto &v : values)
         db().execute(
             QStringLiteral("UPDATE Matter_Details SET TransValue = ?, LoanValue = ?, SettleValue = 0 "
-                           "WHERE \"Number\" = ?"),
+                           "WHERE Number = ?"),
             {v.property * 10000, v.loan * 10000, QString::fromLatin1(v.number)});
     run<frmCR_MattersValue>([](frmCR_MattersValue &) {});
     EXPECT_EQ(listed(), (QStringList{"AAA001002", "BBB001001", "AAA001001", "BBB001002"}));
     EXPECT_EQ(totalOf(QStringLiteral("4 Matters")),
               (QStringList{"Total:", "", "", "540.00", "0.00", "0.00"}));
     EXPECT_EQ(totalOf(QStringLiteral("Average:")), (QStringList{"", "", "135.00", "", ""}));
-    db().execute(QStringLiteral("UPDATE Matter_Details SET TransValue = 0 WHERE \"Number\" = 'BBB001002'"));
+    db().execute(QStringLiteral("UPDATE Matter_Details SET TransValue = 0 WHERE Number = 'BBB001002'"));
     run<frmCR_MattersValue>([](frmCR_MattersValue &) {});
     EXPECT_EQ(totalOf(QStringLiteral("Average:")), (QStringList{"", "", "183.33", "", ""}));
     run<frmCR_MattersValue>([](frmCR_MattersValue &w) { click(w.optLoan); });

@@ -39,7 +39,7 @@ protected:
               qint64 cents, bool reconciled = false, const QVariant &period = {},
               const QVariant &recDate = {})
     {
-        db().execute(QStringLiteral("INSERT INTO BankRec (\"Number\", BankCode, Ref, Amount, Type, \"Date\", "
+        db().execute(QStringLiteral("INSERT INTO BankRec (Number, BankCode, Ref, Amount, Type, Date, "
                                     "Reconciled, RecPeriod, RecDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {number, bank, ref, cents * 100, type, date, reconciled ? 1 : 0, period, recDate});
     }

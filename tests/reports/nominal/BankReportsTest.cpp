@@ -20,10 +20,9 @@ protected:
     // A transaction line; amounts in hundredths.
     void line(int number, int sub, const QString &type, const QString &, qint64 netCents, qint64 vatCents)
     {
-        db().execute(
-            QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, Net, Vat, "
-                           "\"Number\", SubNumber) VALUES ('2026-03-01', 'Line', ?, 'R', ?, ?, ?, ?)"),
-            {type, netCents * 100, vatCents * 100, number, sub});
+        db().execute(QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, Net, Vat, "
+                                    "Number, SubNumber) VALUES ('2026-03-01', 'Line', ?, 'R', ?, ?, ?, ?)"),
+                     {type, netCents * 100, vatCents * 100, number, sub});
     }
     void matterLine(int number, int sub, const QString &matter, const QString &side)
     {
@@ -80,12 +79,12 @@ protected:
     void matter(const QString &number, qint64 clientCents)
     {
         db().execute(
-            QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Client_Bal) VALUES (?, ?, ?)"),
+            QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Client_Bal) VALUES (?, ?, ?)"),
             {number, number.left(6), clientCents * 100});
     }
     void dated(int number, const QString &date, const QString &details)
     {
-        db().execute(QStringLiteral("UPDATE Transactions SET \"Date\" = ?, Details = ? WHERE \"Number\" = ?"),
+        db().execute(QStringLiteral("UPDATE Transactions SET Date = ?, Details = ? WHERE Number = ?"),
                      {date, details.isNull() ? QVariant() : QVariant(details), number});
     }
     void periodEnd(int period, int transNumber)

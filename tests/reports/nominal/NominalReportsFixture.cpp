@@ -47,8 +47,8 @@ void NominalReportsTest::post(int number, const QString &date, const QString &ty
                               qint64 vatCents, std::initializer_list<Leg> legs, int sub,
                               const QString &reference, const QString &vatCode)
 {
-    db().execute(QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Net, "
-                                "Vat, \"Number\", SubNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    db().execute(QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, VatCode, Net, "
+                                "Vat, Number, SubNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {date, QStringLiteral("Line %1").arg(number), type,
                   reference.isEmpty() ? QStringLiteral("R%1").arg(number) : reference, vatCode,
                   netCents * 100, vatCents * 100, number, sub});

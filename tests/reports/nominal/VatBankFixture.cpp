@@ -31,8 +31,8 @@ void VatBankTest::line(int number, int sub, const QString &type, const QString &
                        qint64 vatCents)
 {
     db().execute(
-        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Net, "
-                       "Vat, \"Number\", SubNumber) VALUES ('2026-03-01', 'Line', ?, 'R', ?, ?, ?, ?, ?)"),
+        QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, VatCode, Net, "
+                       "Vat, Number, SubNumber) VALUES ('2026-03-01', 'Line', ?, 'R', ?, ?, ?, ?, ?)"),
         {type, vatCode.isNull() ? QVariant() : QVariant(vatCode), netCents * 100, vatCents * 100, number,
          sub});
 }

@@ -48,7 +48,7 @@ void TimeReportsTest::addClient(const QString &ref, const QString &first, const 
 void TimeReportsTest::addMatter(const QString &number, const QString &client, const QVariant &feeEarner,
                                 qint64 officeCents, qint64 clientCents, qint64 timeCents, qint64 budgetCents)
 {
-    db().execute(QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Fee_Earner, Description, "
+    db().execute(QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Fee_Earner, Description, "
                                 "Status, Office_Bal, Client_Bal, Time_Bal, Budget, Start_Date) "
                                 "VALUES (?, ?, ?, ?, 'O', ?, ?, ?, ?, '2024-01-05')"),
                  {number, client, feeEarner, QStringLiteral("Work ") + number, officeCents * 100,
@@ -57,8 +57,8 @@ void TimeReportsTest::addMatter(const QString &number, const QString &client, co
 
 void TimeReportsTest::addTime(const TimeLine &l)
 {
-    db().execute(QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, Net, Vat, "
-                                "\"Number\", SubNumber) VALUES (?, ?, ?, ?, ?, 0, ?, 1)"),
+    db().execute(QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, Net, Vat, "
+                                "Number, SubNumber) VALUES (?, ?, ?, ?, ?, 0, ?, 1)"),
                  {l.date, QStringLiteral("Time %1").arg(l.number), l.type,
                   QStringLiteral("T%1").arg(l.number), l.netCents * 100, l.number});
     db().execute(QStringLiteral("INSERT INTO TimeTrans (MatterRef, TransLink, SubLink, DebitCredit, Units, "
@@ -71,8 +71,8 @@ void TimeReportsTest::addTime(const TimeLine &l)
 void TimeReportsTest::addLine(const QString &matter, int number, const QString &date, const QString &type,
                               const QString &side, qint64 netCents, int billStatus)
 {
-    db().execute(QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, Net, Vat, "
-                                "\"Number\", SubNumber) VALUES (?, ?, ?, ?, ?, 0, ?, 1)"),
+    db().execute(QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, Net, Vat, "
+                                "Number, SubNumber) VALUES (?, ?, ?, ?, ?, 0, ?, 1)"),
                  {date, QStringLiteral("Line %1").arg(number), type, QStringLiteral("R%1").arg(number),
                   netCents * 100, number});
     db().execute(

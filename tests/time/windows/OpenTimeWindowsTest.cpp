@@ -41,7 +41,7 @@ protected:
     static QString lockOf(const QString &matter)
     {
         const platform::db::Recordset r = common::DataConnection.query(
-            QStringLiteral("SELECT UserName, Process FROM Matter_Details WHERE \"Number\" = ?"), {matter});
+            QStringLiteral("SELECT UserName, Process FROM Matter_Details WHERE Number = ?"), {matter});
         return r.text(QStringLiteral("UserName")) + QLatin1Char('/') + r.text(QStringLiteral("Process"));
     }
 };
@@ -98,7 +98,7 @@ TEST_F(OpenTimeWindowsTest, AMatterWithoutOpenTimeOrHeldByAnotherIsNotTaken)
 
     chargeTime(kMatterA, {1000});
     common::DataConnection.execute(
-        QStringLiteral("UPDATE Matter_Details SET UserName = 'BOB', Process = 1 WHERE \"Number\" = ?"),
+        QStringLiteral("UPDATE Matter_Details SET UserName = 'BOB', Process = 1 WHERE Number = ?"),
         {kMatterA});
     messages().answer(MsgResult::vbNo, QStringLiteral("is currently issuing a bill"));
     typeText(matter, kMatterA);
@@ -230,10 +230,9 @@ TEST_F(OpenTimeWindowsTest, AMemoPostsANoteThatMovesNoBalance)
     ASSERT_TRUE(focusTo(w->txtTransRef));
     typeText(w->txtTransRef, QStringLiteral("M1"));
     click(w->cmdUpdateLedgers);
-    EXPECT_EQ(
-        scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions t JOIN TimeTrans l ON l.TransLink = "
-                              "t.\"Number\" WHERE t.Type = 'MM' AND l.Status = 2 AND t.Reference = 'M1'")),
-        1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions t JOIN TimeTrans l ON l.TransLink = "
+                                    "t.Number WHERE t.Type = 'MM' AND l.Status = 2 AND t.Reference = 'M1'")),
+              1);
     EXPECT_EQ(timeBalance(kMatterA), Currency::fromUnits(10));
     EXPECT_TRUE(w->txtTrans1->text().isEmpty());
     EXPECT_EQ(focused(), w->txtTrans1);

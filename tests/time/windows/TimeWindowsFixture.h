@@ -59,7 +59,7 @@ protected:
             {timewindows::kMatterA, "O"}, {timewindows::kMatterB, "O"}, {timewindows::kClosedMatter, "C"}};
         for (const auto &m : matters)
             c.execute(
-                QStringLiteral("INSERT INTO Matter_Details (\"Number\", Reference, Description, Status, "
+                QStringLiteral("INSERT INTO Matter_Details (Number, Reference, Description, Status, "
                                "Fee_Earner, Office_Bal, Client_Bal, Time_Bal, UserName, Process) VALUES "
                                "(?, 'ABC001', 'Purchase', ?, 'JS', 0, 0, 0, '', 0)"),
                 {m.number, QLatin1String(m.status)});
@@ -92,7 +92,7 @@ protected:
     static platform::runtime::Currency timeBalance(const QString &matter)
     {
         return platform::db::currencyOf(common::DataConnection.scalar(
-            QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE \"Number\" = ?"), {matter}));
+            QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE Number = ?"), {matter}));
     }
     static qint64 scalar(const QString &sql, const platform::db::Params &params = {})
     {

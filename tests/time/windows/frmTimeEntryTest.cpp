@@ -58,7 +58,7 @@ TEST_F(TimeEntryTest, AnEntryIsValuedPostedAndTheWindowReadyForTheNext)
 
     const platform::db::Recordset t = common::DataConnection.query(QStringLiteral(
         "SELECT t.Type, t.Net, t.Reference, t.Details, l.* FROM Transactions t JOIN TimeTrans l "
-        "ON l.TransLink = t.\"Number\""));
+        "ON l.TransLink = t.Number"));
     ASSERT_EQ(t.recordCount(), 1);
     EXPECT_EQ(t.text(QStringLiteral("Type")), QStringLiteral("UI"));
     EXPECT_EQ(t.currency(QStringLiteral("Net")), Currency::fromUnits(540));

@@ -97,8 +97,8 @@ protected:
     {
         platform::db::Recordset r = common::DataConnection.query(
             QStringLiteral("SELECT l.Units, t.Net, l.ActualTime, l.Multiplier, l.FeeEarner, l.CostAmount "
-                           "FROM TimeTrans l JOIN Transactions t ON t.\"Number\" = l.TransLink WHERE "
-                           "l.MatterRef = ? AND t.Type = 'UI' ORDER BY t.\"Number\""),
+                           "FROM TimeTrans l JOIN Transactions t ON t.Number = l.TransLink WHERE "
+                           "l.MatterRef = ? AND t.Type = 'UI' ORDER BY t.Number"),
             {matter});
         QStringList lines;
         for (; !r.eof(); r.moveNext())

@@ -106,11 +106,11 @@ QHash<QString, QVector<BillLine>> readBillLines(qint32 yearStart, const QDate &f
 {
     QHash<QString, QVector<BillLine>> lines;
     common::DataConnection.forEachStep(
-        QStringLiteral("SELECT b.MatterRef, t.\"Date\", t.Details, b.DisbNet, b.CostsNet, b.DisbVat, "
+        QStringLiteral("SELECT b.MatterRef, t.Date, t.Details, b.DisbNet, b.CostsNet, b.DisbVat, "
                        "b.CostsVat, b.Outstanding FROM Bills b JOIN Transactions t ON b.TransLink = "
-                       "t.\"Number\" AND b.SubLink = t.SubNumber WHERE t.\"Number\" > ? AND t.\"Date\" >= ? "
-                       "AND t.\"Date\" <= ? AND b.BillNumber >= 0 AND (b.Canceled = 0 OR b.Canceled IS "
-                       "NULL) ORDER BY t.\"Date\", t.\"Number\""),
+                       "t.Number AND b.SubLink = t.SubNumber WHERE t.Number > ? AND t.Date >= ? "
+                       "AND t.Date <= ? AND b.BillNumber >= 0 AND (b.Canceled = 0 OR b.Canceled IS "
+                       "NULL) ORDER BY t.Date, t.Number"),
         {yearStart, from, to}, [&lines](const platform::db::RowView &row) {
             BillLine line;
             line.date = row.date(1);
@@ -127,10 +127,10 @@ QHash<QString, QVector<BillLine>> readBillLines(qint32 yearStart, const QDate &f
     const QHash<qint64, CreditNotePrice> prices = creditNotePrices(yearStart);
     QHash<QString, QVector<BillLine>> notes;
     common::DataConnection.forEachStep(
-        QStringLiteral("SELECT mt.MatterRef, t.\"Date\", t.Details, t.\"Number\" FROM MatterTrans mt JOIN "
-                       "Transactions t ON mt.TransLink = t.\"Number\" AND mt.SubLink = t.SubNumber WHERE "
-                       "t.Type = ? AND t.\"Number\" > ? AND t.\"Date\" >= ? AND t.\"Date\" <= ? AND "
-                       "mt.BillNumber > 0 ORDER BY t.\"Date\", t.\"Number\""),
+        QStringLiteral("SELECT mt.MatterRef, t.Date, t.Details, t.Number FROM MatterTrans mt JOIN "
+                       "Transactions t ON mt.TransLink = t.Number AND mt.SubLink = t.SubNumber WHERE "
+                       "t.Type = ? AND t.Number > ? AND t.Date >= ? AND t.Date <= ? AND "
+                       "mt.BillNumber > 0 ORDER BY t.Date, t.Number"),
         {posting::codeText(posting::TransType::CreditNote), yearStart, from, to},
         [&](const platform::db::RowView &row) {
             const CreditNotePrice price = prices.value(row.integer(3));
@@ -368,12 +368,12 @@ int frmCR_BillsFeeEarner::Build_Report()
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
         const QString order = g.keyColumn +
                               (subTotals ? QStringLiteral(", COALESCE(m.Description_Code, '')") : QString()) +
-                              QStringLiteral(", m.\"Number\"");
+                              QStringLiteral(", m.Number");
         const QString billText = QStringLiteral("Bill");
         const QString noteText = QStringLiteral("C.N.");
         common::DataConnection.forEachStep(
             QStringLiteral("SELECT ") + g.keyColumn +
-                QStringLiteral(", m.\"Number\", COALESCE(m.Description_Code, ''), c.Reference, c.First_Name, "
+                QStringLiteral(", m.Number, COALESCE(m.Description_Code, ''), c.Reference, c.First_Name, "
                                "c.Last_Name") +
                 matters + QStringLiteral(" ORDER BY ") + order,
             where.params(), [&](const platform::db::RowView &row) {

@@ -137,13 +137,13 @@ int frmCR_Outstanding::Build_Report()
     rep.DoColumnHeader();
 
     reportout::SqlConditions where;
-    where.between(QStringLiteral("t.\"Date\""), from, to)
+    where.between(QStringLiteral("t.Date"), from, to)
         .add(QStringLiteral("b.Outstanding > 0"))
         .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
     const QString joins = QStringLiteral(
-        " FROM Bills b JOIN Transactions t ON t.\"Number\" = b.TransLink AND t.SubNumber = b.SubLink LEFT "
+        " FROM Bills b JOIN Transactions t ON t.Number = b.TransLink AND t.SubNumber = b.SubLink LEFT "
         "JOIN "
-        "Matter_Details m ON m.\"Number\" = b.MatterRef LEFT JOIN Client_Details c ON c.Reference = "
+        "Matter_Details m ON m.Number = b.MatterRef LEFT JOIN Client_Details c ON c.Reference = "
         "m.Reference");
     const int count = common::DataConnection
                           .scalar(QStringLiteral("SELECT COUNT(*)") + joins + where.where(), where.params())
@@ -152,10 +152,10 @@ int frmCR_Outstanding::Build_Report()
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
         common::DataConnection.forEachRow(
-            QStringLiteral("SELECT t.\"Date\", t.Details, b.MatterRef, b.BillNumber, b.CostsNet, b.CostsVat, "
+            QStringLiteral("SELECT t.Date, t.Details, b.MatterRef, b.BillNumber, b.CostsNet, b.CostsVat, "
                            "b.DisbNet, b.DisbVat, b.Outstanding, m.Fee_Earner, m.Description, c.Reference, "
                            "c.First_Name, c.Last_Name") +
-                joins + where.where() + QStringLiteral(" ORDER BY t.\"Date\", b.MatterRef, b.BillNumber"),
+                joins + where.where() + QStringLiteral(" ORDER BY t.Date, b.MatterRef, b.BillNumber"),
             where.params(), [&](const QVector<QVariant> &row) {
                 using platform::db::currencyOf;
                 reportout::Step_Progress();
@@ -240,12 +240,12 @@ int frmCR_Statements::Build_Report()
     where
         .between(QStringLiteral("c.Reference"), txtCliRef[0]->text(),
                  reportout::clientTo(txtCliRef[1]->text()))
-        .between(QStringLiteral("t.\"Date\""), from, to)
+        .between(QStringLiteral("t.Date"), from, to)
         .add(QStringLiteral("b.Outstanding > 0"));
     const QString joins = QStringLiteral(
         " FROM Client_Details c JOIN Matter_Details m ON m.Reference = c.Reference JOIN Bills b ON "
         "b.MatterRef = "
-        "m.\"Number\" JOIN Transactions t ON t.\"Number\" = b.TransLink AND t.SubNumber = b.SubLink");
+        "m.Number JOIN Transactions t ON t.Number = b.TransLink AND t.SubNumber = b.SubLink");
     const int count =
         common::DataConnection
             .scalar(QStringLiteral("SELECT COUNT(DISTINCT c.Reference)") + joins + where.where(),
@@ -285,10 +285,10 @@ int frmCR_Statements::Build_Report()
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
         common::DataConnection.forEachRow(
             QStringLiteral("SELECT c.Reference, c.Title, c.First_Name, c.Last_Name, c.Address1, c.Address2, "
-                           "c.Address3, c.Address4, t.\"Date\", b.MatterRef, t.Reference, m.Description, "
+                           "c.Address3, c.Address4, t.Date, b.MatterRef, t.Reference, m.Description, "
                            "b.CostsNet, b.CostsVat, b.DisbNet, b.DisbVat, b.Outstanding") +
                 joins + where.where() +
-                QStringLiteral(" ORDER BY c.Reference, t.\"Date\", t.\"Number\", t.SubNumber"),
+                QStringLiteral(" ORDER BY c.Reference, t.Date, t.Number, t.SubNumber"),
             where.params(), [&](const QVector<QVariant> &row) {
                 using platform::db::currencyOf;
                 if (row[0].toString() != client) {
@@ -440,13 +440,13 @@ int frmCR_Unbilled::Build_Report()
 
     reportout::SqlConditions where;
     where
-        .between(QStringLiteral("m.\"Number\""), txtMatterRef[0]->text(),
+        .between(QStringLiteral("m.Number"), txtMatterRef[0]->text(),
                  reportout::matterTo(txtMatterRef[1]->text()))
         .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text())
         .add(QStringLiteral("mt.BillStatus = 0"));
     const QString joins = QStringLiteral(
-        " FROM MatterTrans mt JOIN Matter_Details m ON m.\"Number\" = mt.MatterRef JOIN Transactions t ON "
-        "t.\"Number\" = mt.TransLink AND t.SubNumber = mt.SubLink");
+        " FROM MatterTrans mt JOIN Matter_Details m ON m.Number = mt.MatterRef JOIN Transactions t ON "
+        "t.Number = mt.TransLink AND t.SubNumber = mt.SubLink");
     const int count = common::DataConnection
                           .scalar(QStringLiteral("SELECT COUNT(*)") + joins + where.where(), where.params())
                           .toInt();
@@ -476,12 +476,11 @@ int frmCR_Unbilled::Build_Report()
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
         bool first = true;
         common::DataConnection.forEachRow(
-            QStringLiteral("SELECT m.\"Number\", m.Office_Bal, mt.DebitCredit, COALESCE(m.Fee_Earner, ''), "
-                           "t.\"Date\", t.Details, t.Type, t.Net, t.Vat, t.VatCode") +
+            QStringLiteral("SELECT m.Number, m.Office_Bal, mt.DebitCredit, COALESCE(m.Fee_Earner, ''), "
+                           "t.Date, t.Details, t.Type, t.Net, t.Vat, t.VatCode") +
                 joins + where.where() +
-                QStringLiteral(
-                    " ORDER BY COALESCE(m.Fee_Earner, ''), m.\"Number\", t.\"Date\", t.\"Number\", "
-                    "t.SubNumber"),
+                QStringLiteral(" ORDER BY COALESCE(m.Fee_Earner, ''), m.Number, t.Date, t.Number, "
+                               "t.SubNumber"),
             where.params(), [&](const QVector<QVariant> &row) {
                 using platform::db::currencyOf;
                 reportout::Step_Progress();

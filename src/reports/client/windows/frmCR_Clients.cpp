@@ -99,7 +99,7 @@ int frmCR_Clients::Build_Report()
                  reportout::clientTo(txtCliRef[1]->text()))
         .equals(QStringLiteral("c.Partner"), txtPartner->text())
         .equals(QStringLiteral("c.ClientType"), txtClientType->text())
-        .equals(QStringLiteral("c.\"Local\""), txtLocality->text())
+        .equals(QStringLiteral("c.Local"), txtLocality->text())
         .equals(QStringLiteral("c.GenRef"), txtGeneralRef->text());
     const QString will = cboWillMade->currentText();
     if (will != QLatin1String("Ignore"))
@@ -180,7 +180,7 @@ void frmCR_Clients::Print_Client_Details(reportout::RepPrint &rep, const QString
         sql += linesJoin();
     sql += where + QStringLiteral(" ORDER BY c.Reference");
     if (matters)
-        sql += QStringLiteral(", m.\"Number\"");
+        sql += QStringLiteral(", m.Number");
     if (lines)
         sql += QStringLiteral(", ") + linesOrder();
 

@@ -140,12 +140,11 @@ int frmCR_CostPaymentsFE::Build_Report()
     const QString cp = posting::codeText(posting::TransType::CostPayment);
     QHash<QString, QVector<Payment>> payments;
     common::DataConnection.forEachRow(
-        QStringLiteral(
-            "SELECT mt.MatterRef, t.\"Date\", t.Details, t.Reference, t.Net, t.Vat, mt.BillNumber, "
-            "t.\"Number\", b.Canceled FROM MatterTrans mt JOIN Transactions t ON mt.TransLink = "
-            "t.\"Number\" AND mt.SubLink = t.SubNumber LEFT JOIN Bills b ON b.MatterRef = "
-            "mt.MatterRef AND b.BillNumber = mt.BillNumber WHERE t.Type = ? AND t.\"Date\" >= ? "
-            "AND t.\"Date\" <= ? ORDER BY t.\"Date\", t.\"Number\""),
+        QStringLiteral("SELECT mt.MatterRef, t.Date, t.Details, t.Reference, t.Net, t.Vat, mt.BillNumber, "
+                       "t.Number, b.Canceled FROM MatterTrans mt JOIN Transactions t ON mt.TransLink = "
+                       "t.Number AND mt.SubLink = t.SubNumber LEFT JOIN Bills b ON b.MatterRef = "
+                       "mt.MatterRef AND b.BillNumber = mt.BillNumber WHERE t.Type = ? AND t.Date >= ? "
+                       "AND t.Date <= ? ORDER BY t.Date, t.Number"),
         {cp, from, to}, [&](const QVector<QVariant> &row) {
             if (excludeCanceled && row[8].toInt() != 0)
                 return;
@@ -165,9 +164,9 @@ int frmCR_CostPaymentsFE::Build_Report()
             QStringLiteral(
                 "SELECT bp.PaidTransNumber, SUM(CASE WHEN l.Type = ? THEN bp.Net ELSE 0 END), "
                 "SUM(CASE WHEN l.Type = ? THEN 0 ELSE bp.Net END), SUM(bp.Vat) FROM BillPayments bp "
-                "LEFT JOIN Transactions l ON l.\"Number\" = bp.TransLink AND l.SubNumber = bp.SubLink "
-                "WHERE bp.PaidTransNumber IN (SELECT p.\"Number\" FROM Transactions p WHERE p.Type = ? "
-                "AND p.\"Date\" >= ? AND p.\"Date\" <= ?) GROUP BY bp.PaidTransNumber"),
+                "LEFT JOIN Transactions l ON l.Number = bp.TransLink AND l.SubNumber = bp.SubLink "
+                "WHERE bp.PaidTransNumber IN (SELECT p.Number FROM Transactions p WHERE p.Type = ? "
+                "AND p.Date >= ? AND p.Date <= ?) GROUP BY bp.PaidTransNumber"),
             {ci, ci, cp, from, to}, [&splits](const QVector<QVariant> &row) {
                 using platform::db::currencyOf;
                 splits.insert(row[0].toLongLong(),
@@ -201,8 +200,8 @@ int frmCR_CostPaymentsFE::Build_Report()
         bool first = true;
         common::DataConnection.forEachRow(
             QStringLiteral("SELECT COALESCE(") + keyColumn +
-                QStringLiteral(", ''), m.\"Number\", m.Description, m.Budget") + matters +
-                QStringLiteral(" ORDER BY COALESCE(") + keyColumn + QStringLiteral(", ''), m.\"Number\""),
+                QStringLiteral(", ''), m.Number, m.Description, m.Budget") + matters +
+                QStringLiteral(" ORDER BY COALESCE(") + keyColumn + QStringLiteral(", ''), m.Number"),
             where.params(), [&](const QVector<QVariant> &row) {
                 reportout::Step_Progress();
                 const QString key = row[0].toString();

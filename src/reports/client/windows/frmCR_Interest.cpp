@@ -107,11 +107,11 @@ int frmCR_InterestAccount::Build_Report()
 
     QVector<periodend::ClientMove> moves;
     reportout::SqlConditions where;
-    where.equals(QStringLiteral("m.\"Number\""), matter);
+    where.equals(QStringLiteral("m.Number"), matter);
     forEachMatter(QStringLiteral("SELECT ") + matterColumns() + QStringLiteral(", ") + lineColumns() +
                       QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = "
                                      "m.Reference") +
-                      linesJoin() + where.where() + QStringLiteral(" ORDER BY m.\"Number\", ") + linesOrder(),
+                      linesJoin() + where.where() + QStringLiteral(" ORDER BY m.Number, ") + linesOrder(),
                   where.params(), true, [&](MatterRecord &m) { moves = clientMovesOf(m.lines); });
     const std::vector<periodend::InterestSpan> spans = Client_Interest_Spans(moves, from, to, table);
     Currency cumulative;
@@ -187,7 +187,7 @@ int frmCR_InterestClient::Build_Report()
     list.columns.right({4, 5, 6});
     list.where.between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),
                        reportout::clientTo(txtCliRef[1]->text()));
-    list.order = QStringLiteral("m.\"Number\"");
+    list.order = QStringLiteral("m.Number");
     list.withLines = true;
     auto earned = std::make_shared<Currency>();
     list.prepare = [=](MatterRecord &m) { *earned = Calc_Client_Interest_Span(m, from, to, *table); };

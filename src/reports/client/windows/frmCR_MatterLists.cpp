@@ -203,7 +203,7 @@ int frmCR_MattersByRef::Build_Report()
     const int moneyColumns = officeOnly ? 1 : withInterest ? 3 : 2;
     list.where.between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),
                        reportout::clientTo(txtCliRef[1]->text()));
-    list.order = QStringLiteral("m.\"Number\"");
+    list.order = QStringLiteral("m.Number");
     auto earned = std::make_shared<Currency>();
     if (withInterest) {
         list.withLines = true;
@@ -300,7 +300,7 @@ void printCodeGroups(reportout::RepPrint &rep, const CodeGroups &g)
     if (!to.isEmpty())
         list.where.add(g.column + QStringLiteral(" <= ?"), {to});
     list.where.equals(QStringLiteral("m.Reference"), g.client->text());
-    list.order = g.column + QStringLiteral(", m.\"Number\"");
+    list.order = g.column + QStringLiteral(", m.Number");
     const bool zero = g.zero;
     const bool typeFirst = g.typeFirst;
     list.skip = [zero](const MatterRecord &m) { return !zero && bothZero(m); };
@@ -415,7 +415,7 @@ int frmCR_MattersValue::Build_Report()
     list.where.add(column + QStringLiteral(" <> 0"))
         .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
     lists::datesBetween(list, QStringLiteral("m.Start_Date"), txtDate);
-    list.order = column + QStringLiteral(" DESC, m.\"Number\"");
+    list.order = column + QStringLiteral(" DESC, m.Number");
     const QString m0 = MatterTerm.left(1) + QLatin1Char('T');
     list.columns =
         lists::layout({0, 11, 25, 10, 6, 6, 14, 14, 14},
@@ -499,7 +499,7 @@ int frmCR_MattersNeg::Build_Report()
                            QStringLiteral(": ") + txtFeeEarner->text());
     MatterList list;
     list.where.equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
-    list.order = QStringLiteral("m.Fee_Earner, m.\"Number\"");
+    list.order = QStringLiteral("m.Fee_Earner, m.Number");
     list.withLines = true;
     list.columns = lists::layout({0, 11, 24, 30, 8},
                                  {QStringLiteral("Reference"), QStringLiteral("Client Name"),
@@ -578,7 +578,7 @@ int frmCR_MattersDiary::Build_Report()
         if (!to.isEmpty())
             list.where.add(QStringLiteral("c.Partner <= ?"), {to});
         list.extra = {QStringLiteral("c.Partner")};
-        list.order = QStringLiteral("c.Partner, m.\"Number\"");
+        list.order = QStringLiteral("c.Partner, m.Number");
         lists::balanceColumns(list);
         list.skip = [zero](const MatterRecord &m) { return !zero && lists::bothZero(m); };
         list.key = [](const MatterRecord &m) { return m.extra.value(0).toString(); };
@@ -603,7 +603,7 @@ int frmCR_MattersDiary::Build_Report()
     // Empty date boxes set no bound: matters without a date are listed too, first in their group.
     lists::datesBetween(list, dateColumn, txtDate);
     list.where.equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
-    list.order = QStringLiteral("m.Fee_Earner, ") + dateColumn + QStringLiteral(", m.\"Number\"");
+    list.order = QStringLiteral("m.Fee_Earner, ") + dateColumn + QStringLiteral(", m.Number");
     list.key = [](const MatterRecord &m) { return m.feeEarner; };
     const auto under = [](const MatterRecord &m) {
         return m.undertaking ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -716,7 +716,7 @@ int frmCR_MattersDate::Build_Report()
     list.where.equals(QStringLiteral("c.Partner"), txtPartner->text().trimmed())
         .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed())
         .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
-    list.order = QStringLiteral("m.Start_Date, m.\"Number\"");
+    list.order = QStringLiteral("m.Start_Date, m.Number");
     list.columns = lists::layout(
         {0, 11, 12, 24, 6, 27, 7, 12},
         {QStringLiteral("Date Opened"), lists::matterRef(), QStringLiteral("Client Name"),
@@ -787,7 +787,7 @@ int frmCR_MatterStatus::Build_Report()
     MatterList list;
     list.where.equals(QStringLiteral("m.Status"), QString::fromLatin1(codes[at]))
         .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed());
-    list.order = QStringLiteral("m.\"Number\"");
+    list.order = QStringLiteral("m.Number");
     list.withLines = lines;
     lists::balanceColumns(list);
     list.skip = [zeroOnly](const MatterRecord &m) { return zeroOnly && !lists::bothZero(m); };
@@ -902,9 +902,9 @@ int frmCR_MattersPeriod::Build_Report()
     printCriteria(rep, QStringLiteral("From Reference: ") + txtMatterRef[0]->text() +
                            QStringLiteral("     To Reference: ") + txtMatterRef[1]->text() + bound);
     MatterList list;
-    list.where.between(QStringLiteral("m.\"Number\""), txtMatterRef[0]->text(),
+    list.where.between(QStringLiteral("m.Number"), txtMatterRef[0]->text(),
                        reportout::matterTo(txtMatterRef[1]->text()));
-    list.order = QStringLiteral("m.\"Number\"");
+    list.order = QStringLiteral("m.Number");
     list.withLines = true;
     list.totalWhenNone = false;
     lists::balanceColumns(list);

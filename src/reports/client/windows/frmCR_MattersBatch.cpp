@@ -90,8 +90,8 @@ bool frmCR_MattersBatch::txtMatterRef_Validate(int i)
         return true;
     }
     const platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral("SELECT m.\"Number\", m.Description, c.First_Name, c.Last_Name FROM Matter_Details m "
-                       "JOIN Client_Details c ON c.Reference = m.Reference WHERE m.\"Number\" = ?"),
+        QStringLiteral("SELECT m.Number, m.Description, c.First_Name, c.Last_Name FROM Matter_Details m "
+                       "JOIN Client_Details c ON c.Reference = m.Reference WHERE m.Number = ?"),
         {text});
     if (rs.eof())
         return refuseMatter(i);
@@ -144,8 +144,8 @@ int frmCR_MattersBatch::Build_Report()
     forEachMatter(
         QStringLiteral("SELECT ") + matterColumns() + QStringLiteral(", ") + lineColumns() +
             QStringLiteral(" FROM Matter_Details m JOIN Client_Details c ON c.Reference = m.Reference") +
-            linesJoin() + QStringLiteral(" WHERE m.\"Number\" IN (") + marks.join(u',') +
-            QStringLiteral(") ORDER BY m.\"Number\", ") + linesOrder(),
+            linesJoin() + QStringLiteral(" WHERE m.Number IN (") + marks.join(u',') +
+            QStringLiteral(") ORDER BY m.Number, ") + linesOrder(),
         params, true, [&matters](MatterRecord &m) { matters.insert(m.number, std::move(m)); });
 
     reportout::ReportColumns block = matterBlockLayout();

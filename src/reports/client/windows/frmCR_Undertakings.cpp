@@ -123,8 +123,8 @@ int frmCR_Undertakings::Build_Report()
     platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral(
             "SELECT u.MatterRef, u.DateOfUT, u.DetailsOfUT, u.DischargeDate, u.GivenRecUT, u.TypeOfUT, "
-            "m.\"Number\" AS Found, m.Description, m.Fee_Earner FROM Undertakings u "
-            "LEFT JOIN Matter_Details m ON m.\"Number\" = u.MatterRef") +
+            "m.Number AS Found, m.Description, m.Fee_Earner FROM Undertakings u "
+            "LEFT JOIN Matter_Details m ON m.Number = u.MatterRef") +
             where.where() + QStringLiteral(" ORDER BY ") + order,
         where.params());
     DescriptionCache types(QStringLiteral("UndertakingTypes"));

@@ -137,31 +137,31 @@ TransSelection TransSelectionWindow::selection() const
     const QString to = QStringLiteral("     To: ");
     switch (selectBy()) {
     case ByDate:
-        s.where = QStringLiteral("t.\"Date\" >= ? AND t.\"Date\" <= ?");
+        s.where = QStringLiteral("t.Date >= ? AND t.Date <= ?");
         s.params = {reportout::dateFrom(txtDate[0]->text()), reportout::dateTo(txtDate[1]->text())};
-        s.order = QStringLiteral("t.\"Date\", t.\"Number\", t.SubNumber");
+        s.order = QStringLiteral("t.Date, t.Number, t.SubNumber");
         s.criteria = QStringLiteral("From Date: ") + txtDate[0]->text() + to + txtDate[1]->text();
         s.byDate = true;
         break;
     case ByNumber:
-        s.where = QStringLiteral("t.\"Number\" >= ? AND t.\"Number\" <= ?");
+        s.where = QStringLiteral("t.Number >= ? AND t.Number <= ?");
         s.params = {selecting::numberIn(txtTrans[0], 0), selecting::numberIn(txtTrans[1], 99999999)};
-        s.order = QStringLiteral("t.\"Number\", t.SubNumber");
+        s.order = QStringLiteral("t.Number, t.SubNumber");
         s.criteria = QStringLiteral("From Trans. Number: ") + txtTrans[0]->text() + to + txtTrans[1]->text();
         break;
     case ByPeriod: {
         const TransRange range =
             periodRange(txtPeriod[0]->text().toInt(), txtPeriod[1]->text().toInt(), YearStart::AfterOpening);
-        s.where = QStringLiteral("t.\"Number\" >= ? AND t.\"Number\" < ?");
+        s.where = QStringLiteral("t.Number >= ? AND t.Number < ?");
         s.params = {range.from, range.to};
-        s.order = QStringLiteral("t.\"Number\", t.SubNumber");
+        s.order = QStringLiteral("t.Number, t.SubNumber");
         s.criteria = QStringLiteral("From Period: ") + txtPeriod[0]->text() + to + txtPeriod[1]->text();
         break;
     }
     case ByReference:
         s.where = QStringLiteral("t.Reference = ?");
         s.params = {txtTransRef->text()};
-        s.order = QStringLiteral("t.\"Date\", t.\"Number\", t.SubNumber");
+        s.order = QStringLiteral("t.Date, t.Number, t.SubNumber");
         s.criteria = QStringLiteral("For Transaction Reference: ") + txtTransRef->text();
         break;
     }

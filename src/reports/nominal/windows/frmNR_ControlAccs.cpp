@@ -207,7 +207,7 @@ int frmNR_ControlAccs::Build_Report()
     const QString amount = lineAmountSql(QStringLiteral("k.TransType"), QStringLiteral("t.Net"),
                                          QStringLiteral("t.Vat"), QStringLiteral("n.DebitCredit"));
     const QString joins = QStringLiteral(" FROM NominalTrans n INNER JOIN Transactions t ON n.TransLink = "
-                                         "t.\"Number\" AND n.SubLink = t.SubNumber"
+                                         "t.Number AND n.SubLink = t.SubNumber"
                                          " INNER JOIN Nominal k ON k.Code = n.NomCode WHERE n.NomCode = ?");
     const Currency opening = common::DataConnection
                                  .query(QStringLiteral("SELECT SUM(%1) AS Amount").arg(amount) + joins +
@@ -230,10 +230,10 @@ int frmNR_ControlAccs::Build_Report()
     if (kind != control::ByType)
         openingLine();
 
-    const QString order = kind == control::ByType ? QStringLiteral("t.Type, t.\"Number\", t.SubNumber")
+    const QString order = kind == control::ByType ? QStringLiteral("t.Type, t.Number, t.SubNumber")
                           : kind == control::ByEntry
-                              ? QStringLiteral("t.\"Date\", t.Reference, t.\"Number\", t.SubNumber")
-                              : QStringLiteral("t.Type, t.\"Number\"");
+                              ? QStringLiteral("t.Date, t.Reference, t.Number, t.SubNumber")
+                              : QStringLiteral("t.Type, t.Number");
     const qint64 count =
         common::DataConnection
             .query(QStringLiteral("SELECT COUNT(*) AS n FROM NominalTrans n WHERE n.NomCode = ? AND "
@@ -257,17 +257,16 @@ int frmNR_ControlAccs::Build_Report()
         reportout::Show_Progress(QStringLiteral("Creating Report"), static_cast<qint32>(count));
         const QString sql =
             QStringLiteral(
-                "SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Reference, t.Details, t.Type, "
+                "SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, "
                 "n.DebitCredit, %1 AS Amount, CASE WHEN COALESCE(mt.MatterRef, '') <> '' THEN mt.MatterRef "
                 "WHEN COALESCE(tt.MatterRef, '') <> '' THEN tt.MatterRef ELSE (SELECT m.MatterRef FROM "
-                "MatterTrans m WHERE m.TransLink = t.\"Number\" AND m.SubLink = (SELECT MIN(f.SubLink) FROM "
-                "MatterTrans f WHERE f.TransLink = t.\"Number\")) END AS Matter")
+                "MatterTrans m WHERE m.TransLink = t.Number AND m.SubLink = (SELECT MIN(f.SubLink) FROM "
+                "MatterTrans f WHERE f.TransLink = t.Number)) END AS Matter")
                 .arg(amount) +
             joins.left(joins.indexOf(QStringLiteral(" WHERE"))) +
-            QStringLiteral(
-                " LEFT JOIN MatterTrans mt ON mt.TransLink = t.\"Number\" AND mt.SubLink = t.SubNumber"
-                " LEFT JOIN TimeTrans tt ON tt.TransLink = t.\"Number\" AND tt.SubLink = t.SubNumber"
-                " WHERE n.NomCode = ? AND n.TransLink >= ? AND n.TransLink < ? ORDER BY ") +
+            QStringLiteral(" LEFT JOIN MatterTrans mt ON mt.TransLink = t.Number AND mt.SubLink = t.SubNumber"
+                           " LEFT JOIN TimeTrans tt ON tt.TransLink = t.Number AND tt.SubLink = t.SubNumber"
+                           " WHERE n.NomCode = ? AND n.TransLink >= ? AND n.TransLink < ? ORDER BY ") +
             order;
         // By entry, a line is printed once the next shows whether its entry ends with it.
         struct Pending

@@ -164,49 +164,48 @@ int frmNR_Daybooks::Build_Report()
         banks.insert(rs.text(QStringLiteral("Code")));
 
     // Every look-up of a line joined into the one statement; a nominal line's "first" code is its lowest.
-    const QString line = QStringLiteral("x.TransLink = t.\"Number\" AND x.SubLink = t.SubNumber");
+    const QString line = QStringLiteral("x.TransLink = t.Number AND x.SubLink = t.SubNumber");
     const QString vatControl = QStringLiteral("8200");
     const auto [bankFrom, bankTo] = daybooks::bankRange(side == 0 ? 3 : side);
     const QString firstOf = QStringLiteral("(SELECT MIN(x.NomCode) FROM NominalTrans x WHERE ") + line;
     const QString tdLine =
-        QStringLiteral("(SELECT MIN(d.SubNumber) FROM Transactions d WHERE d.\"Number\" = t.\"Number\" "
+        QStringLiteral("(SELECT MIN(d.SubNumber) FROM Transactions d WHERE d.Number = t.Number "
                        "AND d.Type = ?)");
     const QString sql =
-        QStringLiteral(
-            "SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
-            "am.TransLink AS HasMatter, am.MatterRef AS Matter, am.DebitCredit AS MatterSide, "
-            "ac.TransLink AS HasSupplier, ac.CreditorRef AS Supplier, ") +
+        QStringLiteral("SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
+                       "am.TransLink AS HasMatter, am.MatterRef AS Matter, am.DebitCredit AS MatterSide, "
+                       "ac.TransLink AS HasSupplier, ac.CreditorRef AS Supplier, ") +
         firstOf + QStringLiteral(") AS NomAny, ") + firstOf +
         QStringLiteral(" AND x.NomCode <> ? AND x.NomCode <> ?) AS NomSupplier, ") + firstOf +
         QStringLiteral(" AND x.NomCode >= ? AND x.NomCode <= ?) AS NomBank, ") + firstOf +
         QStringLiteral(" AND x.NomCode <> ?) AS Other1, ") + firstOf +
         QStringLiteral(
             " AND x.NomCode <> ? AND x.NomCode > (SELECT MIN(y.NomCode) FROM NominalTrans y WHERE "
-            "y.TransLink = t.\"Number\" AND y.SubLink = t.SubNumber AND y.NomCode <> ?)) AS Other2, "
-            "CASE WHEN t.Type IN (?, ?, ?) THEN (SELECT SUM(v.Vat) FROM Transactions v WHERE v.\"Number\" "
-            "= t.\"Number\" AND v.SubNumber > 1) END AS LaterVat, "
+            "y.TransLink = t.Number AND y.SubLink = t.SubNumber AND y.NomCode <> ?)) AS Other2, "
+            "CASE WHEN t.Type IN (?, ?, ?) THEN (SELECT SUM(v.Vat) FROM Transactions v WHERE v.Number "
+            "= t.Number AND v.SubNumber > 1) END AS LaterVat, "
             "CASE WHEN t.Type IN (?, ?) THEN (SELECT m.MatterRef FROM MatterTrans m WHERE m.TransLink = "
-            "t.\"Number\" AND m.SubLink = (SELECT MIN(f.SubLink) FROM MatterTrans f WHERE f.TransLink = "
-            "t.\"Number\")) END AS TransMatter, "
+            "t.Number AND m.SubLink = (SELECT MIN(f.SubLink) FROM MatterTrans f WHERE f.TransLink = "
+            "t.Number)) END AS TransMatter, "
             "CASE WHEN t.Type = ? THEN ") +
         tdLine +
         QStringLiteral(
             " END AS TdSub, CASE WHEN t.Type = ? THEN (SELECT MIN(x.NomCode) FROM NominalTrans x WHERE "
-            "x.TransLink = t.\"Number\" AND x.SubLink = ") +
+            "x.TransLink = t.Number AND x.SubLink = ") +
         tdLine +
         QStringLiteral(
             " AND x.NomCode >= ? AND x.NomCode <= ?) END AS TdNom, CASE WHEN t.Type = ? THEN (SELECT "
-            "m.DebitCredit FROM MatterTrans m WHERE m.TransLink = t.\"Number\" AND m.SubLink = ") +
+            "m.DebitCredit FROM MatterTrans m WHERE m.TransLink = t.Number AND m.SubLink = ") +
         tdLine +
         QStringLiteral(
             ") END AS TdMatterSide, CASE WHEN t.Type = ? THEN (SELECT r.Net FROM Transactions r WHERE "
-            "r.\"Number\" = t.\"Number\" AND r.SubNumber = (SELECT MIN(b.SubNumber) FROM Transactions b "
-            "WHERE b.\"Number\" = t.\"Number\" AND b.Type = ?)) END AS Retention, "
-            "CASE WHEN t.Type = ? THEN (SELECT COUNT(*) FROM Transactions b WHERE b.\"Number\" = "
-            "t.\"Number\" AND b.Type = ?) END AS Retentions"
+            "r.Number = t.Number AND r.SubNumber = (SELECT MIN(b.SubNumber) FROM Transactions b "
+            "WHERE b.Number = t.Number AND b.Type = ?)) END AS Retention, "
+            "CASE WHEN t.Type = ? THEN (SELECT COUNT(*) FROM Transactions b WHERE b.Number = "
+            "t.Number AND b.Type = ?) END AS Retentions"
             " FROM Transactions t"
-            " LEFT JOIN MatterTrans am ON am.TransLink = t.\"Number\" AND am.SubLink = t.SubNumber"
-            " LEFT JOIN CreditorTrans ac ON ac.TransLink = t.\"Number\" AND ac.SubLink = t.SubNumber"
+            " LEFT JOIN MatterTrans am ON am.TransLink = t.Number AND am.SubLink = t.SubNumber"
+            " LEFT JOIN CreditorTrans ac ON ac.TransLink = t.Number AND ac.SubLink = t.SubNumber"
             " WHERE ") +
         s.where + QStringLiteral(" AND t.Type LIKE ? ORDER BY ") + s.order;
     const QString cp = codeText(TransType::CostPayment);

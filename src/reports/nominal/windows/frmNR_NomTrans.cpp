@@ -232,7 +232,7 @@ void frmNR_NomTrans::Print_Account_Transactions(reportout::RepPrint &rep, const 
     const QString signedAmount = lineAmountSql(QStringLiteral("k.TransType"), QStringLiteral("t.Net"),
                                                QStringLiteral("t.Vat"), QStringLiteral("n.DebitCredit"));
     const QString joins = QStringLiteral(" FROM NominalTrans n INNER JOIN Transactions t ON n.TransLink = "
-                                         "t.\"Number\" AND n.SubLink = t.SubNumber"
+                                         "t.Number AND n.SubLink = t.SubNumber"
                                          " INNER JOIN Nominal k ON k.Code = n.NomCode");
     Currency broughtForward;
     qint64 before = 0;
@@ -241,26 +241,26 @@ void frmNR_NomTrans::Print_Account_Transactions(reportout::RepPrint &rep, const 
         const platform::db::Recordset rs = common::DataConnection.query(
             QStringLiteral("SELECT COUNT(*) AS Lines, SUM(CASE WHEN t.Type = ? THEN 0 ELSE %1 END) AS Amount")
                     .arg(signedAmount) +
-                joins + QStringLiteral(" WHERE n.NomCode = ? AND t.\"Date\" <= ?"),
+                joins + QStringLiteral(" WHERE n.NomCode = ? AND t.Date <= ?"),
             {posting::codeText(posting::TransType::Memo), code, cutOff});
         before = rs.integer(QStringLiteral("Lines"));
         broughtForward = rs.currency(QStringLiteral("Amount"));
     }
     QString sql =
-        QStringLiteral("SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Reference, t.Details, t.VatCode, "
+        QStringLiteral("SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.VatCode, "
                        "t.Type, n.DebitCredit, %1 AS Amount, CASE WHEN COALESCE(mt.MatterRef, '') <> '' "
                        "THEN mt.MatterRef ELSE COALESCE(tt.MatterRef, '') END AS Matter")
             .arg(amount) +
         joins +
-        QStringLiteral(" LEFT JOIN MatterTrans mt ON mt.TransLink = t.\"Number\" AND mt.SubLink = t.SubNumber"
-                       " LEFT JOIN TimeTrans tt ON tt.TransLink = t.\"Number\" AND tt.SubLink = t.SubNumber"
+        QStringLiteral(" LEFT JOIN MatterTrans mt ON mt.TransLink = t.Number AND mt.SubLink = t.SubNumber"
+                       " LEFT JOIN TimeTrans tt ON tt.TransLink = t.Number AND tt.SubLink = t.SubNumber"
                        " WHERE n.NomCode = ?");
     platform::db::Params params = {code};
     if (cutOff.isValid()) {
-        sql += QStringLiteral(" AND t.\"Date\" > ?");
+        sql += QStringLiteral(" AND t.Date > ?");
         params.append(cutOff);
     }
-    sql += QStringLiteral(" ORDER BY t.\"Date\", t.\"Number\", t.SubNumber");
+    sql += QStringLiteral(" ORDER BY t.Date, t.Number, t.SubNumber");
 
     Currency running = broughtForward;
     Currency debits, credits;
@@ -284,7 +284,7 @@ void frmNR_NomTrans::Print_Account_Transactions(reportout::RepPrint &rep, const 
     const bool later =
         !common::DataConnection
              .query(QStringLiteral("SELECT 1 AS Found") + joins + QStringLiteral(" WHERE n.NomCode = ?") +
-                        (cutOff.isValid() ? QStringLiteral(" AND t.\"Date\" > ? LIMIT 1")
+                        (cutOff.isValid() ? QStringLiteral(" AND t.Date > ? LIMIT 1")
                                           : QStringLiteral(" LIMIT 1")),
                     params)
              .eof();

@@ -60,21 +60,21 @@ int frmTR_BillingPerform::Build_Report()
     // one grouped read; a matter without a bill does not come back.
     const QString group = groupColumn();
     const QString sql = QStringLiteral("SELECT ") + group +
-                        QStringLiteral(R"(, m."Number", c.First_Name, c.Last_Name, m.Budget,
+                        QStringLiteral(R"(, m.Number, c.First_Name, c.Last_Name, m.Budget,
        b.Bills, b.LastBill, b.Billed, b.MonthBilled, u.TimeBilled, u.MonthTime
 FROM Client_Details c JOIN Matter_Details m ON c.Reference = m.Reference
-JOIN (SELECT mt.MatterRef, COUNT(*) AS Bills, MAX(t."Date") AS LastBill, SUM(t.Net) AS Billed,
-             SUM(CASE WHEN t."Number" >= ? THEN t.Net ELSE 0 END) AS MonthBilled
-      FROM MatterTrans mt JOIN Transactions t ON t."Number" = mt.TransLink AND t.SubNumber = mt.SubLink
+JOIN (SELECT mt.MatterRef, COUNT(*) AS Bills, MAX(t.Date) AS LastBill, SUM(t.Net) AS Billed,
+             SUM(CASE WHEN t.Number >= ? THEN t.Net ELSE 0 END) AS MonthBilled
+      FROM MatterTrans mt JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink
       WHERE t.Type = 'CI' AND mt.BillStatus = ?
-      GROUP BY mt.MatterRef) b ON b.MatterRef = m."Number"
+      GROUP BY mt.MatterRef) b ON b.MatterRef = m.Number
 LEFT JOIN (SELECT tt.MatterRef, SUM(t.Net) AS TimeBilled,
-                  SUM(CASE WHEN t."Number" >= ? THEN t.Net ELSE 0 END) AS MonthTime
-           FROM TimeTrans tt JOIN Transactions t ON t."Number" = tt.TransLink AND t.SubNumber = tt.SubLink
+                  SUM(CASE WHEN t.Number >= ? THEN t.Net ELSE 0 END) AS MonthTime
+           FROM TimeTrans tt JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink
            WHERE t.Type = 'UB'
-           GROUP BY tt.MatterRef) u ON u.MatterRef = m."Number"
+           GROUP BY tt.MatterRef) u ON u.MatterRef = m.Number
 WHERE )") + group + QStringLiteral(" >= ? AND ") +
-                        group + QStringLiteral(" <= ?\nORDER BY ") + group + QStringLiteral(", m.\"Number\"");
+                        group + QStringLiteral(" <= ?\nORDER BY ") + group + QStringLiteral(", m.Number");
     const platform::db::Params range = bounds();
     platform::db::Recordset rs =
         common::DataConnection.query(sql, {periodStart, 5, periodStart, range.at(0), range.at(1)});

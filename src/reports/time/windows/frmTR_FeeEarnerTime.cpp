@@ -30,16 +30,16 @@ enum Col { Code, Name, Date, Week, TransNo, Matter, Details, Units, Multi, Cost,
 // Every fee earner of the range with their lines (none: nulls), in one ordered read.
 QString feeEarnerLinesRead(bool writeOffs, bool byWeek)
 {
-    const QString range = writeOffs ? QStringLiteral(R"(t."Date" >= ? AND t."Date" <= ? AND t.Type = ?)")
+    const QString range = writeOffs ? QStringLiteral(R"(t.Date >= ? AND t.Date <= ? AND t.Type = ?)")
                           : byWeek  ? QStringLiteral("tt.WeekNumber >= ? AND tt.WeekNumber <= ?")
-                                    : QStringLiteral(R"(t."Date" >= ? AND t."Date" <= ?)");
-    const QString order = byWeek ? QStringLiteral(R"(tt.WeekNumber, t."Date", t."Number")")
-                                 : QStringLiteral(R"(t."Date", t."Number", t.SubNumber)");
-    return QStringLiteral(R"(SELECT f.Code, f.Description, t."Date", tt.WeekNumber, t."Number", tt.MatterRef,
+                                    : QStringLiteral(R"(t.Date >= ? AND t.Date <= ?)");
+    const QString order = byWeek ? QStringLiteral(R"(tt.WeekNumber, t.Date, t.Number)")
+                                 : QStringLiteral(R"(t.Date, t.Number, t.SubNumber)");
+    return QStringLiteral(R"(SELECT f.Code, f.Description, t.Date, tt.WeekNumber, t.Number, tt.MatterRef,
        t.Details, tt.Units, tt.Multiplier, tt.CostAmount, t.Net
 FROM FeeEarners f
 JOIN TimeTrans tt ON tt.FeeEarner = f.Code
-JOIN Transactions t ON t."Number" = tt.TransLink AND t.SubNumber = tt.SubLink
+JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink
 WHERE )") + range +
            QStringLiteral(" AND f.Code >= ? AND f.Code <= ?\nORDER BY f.Code, ") + order;
 }

@@ -34,10 +34,10 @@ int frmTR_LastTimeInput::Build_Report()
 
     // Every time line under the code counts, whatever its type, side or status.
     platform::db::Recordset rs = common::DataConnection.query(
-        QStringLiteral(R"(SELECT f.Code, f.Description, f.Grade, f.Dept, MAX(t."Date") AS LastDate
+        QStringLiteral(R"(SELECT f.Code, f.Description, f.Grade, f.Dept, MAX(t.Date) AS LastDate
 FROM FeeEarners f
 LEFT JOIN TimeTrans tt ON tt.FeeEarner = f.Code
-LEFT JOIN Transactions t ON t."Number" = tt.TransLink AND t.SubNumber = tt.SubLink
+LEFT JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink
 WHERE f.Code >= ? AND f.Code <= ?
 GROUP BY f.Code, f.Description, f.Grade, f.Dept
 ORDER BY f.Code)"),

@@ -49,11 +49,11 @@ int frmTR_MattersByRef::Build_Report()
     const bool zeros = chkZeroBal->isChecked();
     platform::db::Recordset rs = common::DataConnection.query(
         QStringLiteral(
-            R"(SELECT m."Number", m.Description, m.Fee_Earner, m.Office_Bal, m.Client_Bal, m.Time_Bal,
+            R"(SELECT m.Number, m.Description, m.Fee_Earner, m.Office_Bal, m.Client_Bal, m.Time_Bal,
        c.First_Name, c.Last_Name
 FROM Matter_Details m JOIN Client_Details c ON c.Reference = m.Reference
 WHERE m.Reference >= ? AND m.Reference <= ?
-ORDER BY m."Number")"),
+ORDER BY m.Number)"),
         {txtCliRef[0]->text(), reportout::clientTo(txtCliRef[1]->text())});
     Currency office;
     Currency time;

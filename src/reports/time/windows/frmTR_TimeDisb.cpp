@@ -41,7 +41,7 @@ int frmTR_TimeDisb::Build_Report()
     reportout::RepPrint rep;
     openTimeReport(rep);
     const QVariant description = common::DataConnection.scalar(
-        QStringLiteral("SELECT Description FROM Matter_Details WHERE \"Number\" = ?"), {matter});
+        QStringLiteral("SELECT Description FROM Matter_Details WHERE Number = ?"), {matter});
     reportout::printBoldLine(rep, QStringLiteral("For: ") + matter + u' ' + textOf(description));
 
     reportout::ReportColumns cols{0, 7, 11, 10, 10, 25, 8, 5, 11, 11};
@@ -57,10 +57,10 @@ int frmTR_TimeDisb::Build_Report()
     Currency section;
     Currency matterTotal;
     platform::db::Recordset office = common::DataConnection.query(
-        QStringLiteral(R"(SELECT t."Number", t."Date", t.Reference, t.Details, t.Type, t.Net, mt.DebitCredit
-FROM MatterTrans mt JOIN Transactions t ON t."Number" = mt.TransLink AND t.SubNumber = mt.SubLink
+        QStringLiteral(R"(SELECT t.Number, t.Date, t.Reference, t.Details, t.Type, t.Net, mt.DebitCredit
+FROM MatterTrans mt JOIN Transactions t ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink
 WHERE mt.MatterRef = ? AND mt.BillStatus = 0 AND mt.DebitCredit IN ('OD', 'OC')
-ORDER BY t."Date", t."Number", t.SubNumber)"),
+ORDER BY t.Date, t.Number, t.SubNumber)"),
         {matter});
     if (office.recordCount() > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), office.recordCount());
@@ -88,11 +88,11 @@ ORDER BY t."Date", t."Number", t.SubNumber)"),
     platform::db::Recordset time =
         common::DataConnection.query(
             QStringLiteral(
-                R"(SELECT tt.FeeEarner, t."Number", t."Date", t.Reference, t.Details, tt.Units, t.Type, t.Net
-FROM TimeTrans tt JOIN Transactions t ON t."Number" = tt.TransLink AND t.SubNumber = tt.SubLink
+                R"(SELECT tt.FeeEarner, t.Number, t.Date, t.Reference, t.Details, tt.Units, t.Type, t.Net
+FROM TimeTrans tt JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink
 WHERE tt.MatterRef = ? AND tt.Status = 0
-ORDER BY )") + (byEarner ? QStringLiteral(R"(tt.FeeEarner, t."Date", t."Number")")
-                         : QStringLiteral(R"(t."Date", t."Number", t.SubNumber)")),
+ORDER BY )") + (byEarner ? QStringLiteral(R"(tt.FeeEarner, t.Date, t.Number)")
+                         : QStringLiteral(R"(t.Date, t.Number, t.SubNumber)")),
             {matter});
     if (time.recordCount() > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), time.recordCount());

@@ -42,14 +42,14 @@ enum Col {
 };
 
 const QString kLedgerRead = QStringLiteral(
-    R"(SELECT m."Number", m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, c.First_Name, c.Last_Name,
-       t."Date", t."Number", t.Reference, t.Details, t.Type, t.Net, tt.Units, tt.Status, tt.DebitCredit
+    R"(SELECT m.Number, m.Description, m.Office_Bal, m.Client_Bal, m.Time_Bal, c.First_Name, c.Last_Name,
+       t.Date, t.Number, t.Reference, t.Details, t.Type, t.Net, tt.Units, tt.Status, tt.DebitCredit
 FROM Matter_Details m
 JOIN Client_Details c ON c.Reference = m.Reference
-LEFT JOIN TimeTrans tt ON tt.MatterRef = m."Number"
-LEFT JOIN Transactions t ON t."Number" = tt.TransLink AND t.SubNumber = tt.SubLink
-WHERE m."Number" >= ? AND m."Number" <= ?
-ORDER BY m."Number", t."Date", t."Number", t.SubNumber)");
+LEFT JOIN TimeTrans tt ON tt.MatterRef = m.Number
+LEFT JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink
+WHERE m.Number >= ? AND m.Number <= ?
+ORDER BY m.Number, t.Date, t.Number, t.SubNumber)");
 
 } // namespace ledger
 } // namespace
@@ -113,8 +113,8 @@ int frmTR_TimeLedger::Build_Report()
     const int matters =
         common::DataConnection
             .scalar(QStringLiteral("SELECT COUNT(*) FROM Matter_Details m JOIN Client_Details c "
-                                   "ON c.Reference = m.Reference WHERE m.\"Number\" >= ? AND "
-                                   "m.\"Number\" <= ?"),
+                                   "ON c.Reference = m.Reference WHERE m.Number >= ? AND "
+                                   "m.Number <= ?"),
                     {from, to})
             .toInt();
     if (matters > 0)

@@ -118,7 +118,7 @@ int frmTR_TimeUtil::Build_Report()
     const qint32 yearStart = common::Get_Period_Start_Trans(0);
     const QString group = byGrade ? QStringLiteral("f.Grade") : QStringLiteral("f.Dept");
     const QString chosen = byGrade ? txtGrade->text() : txtDepartment->text();
-    const QString month = QStringLiteral("t.\"Number\" >= ?");
+    const QString month = QStringLiteral("t.Number >= ?");
     // Charged: not on a matter of the practice's own client.
     const auto charged = [](const QString &value) {
         return QStringLiteral("CASE WHEN tt.MatterRef LIKE 'ZZZ999%' THEN 0 ELSE ") + value +
@@ -138,8 +138,8 @@ int frmTR_TimeUtil::Build_Report()
             charged(QStringLiteral("tt.Units")) + QStringLiteral(") AS YearUnitsCharged, SUM(") +
             charged(QStringLiteral("t.Net")) + QStringLiteral(R"() AS YearCharged
 FROM FeeEarners f
-LEFT JOIN (TimeTrans tt JOIN Transactions t ON t."Number" = tt.TransLink AND t.SubNumber = tt.SubLink)
-  ON tt.FeeEarner = f.Code AND t.Type = 'UI' AND t."Number" > ?
+LEFT JOIN (TimeTrans tt JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink)
+  ON tt.FeeEarner = f.Code AND t.Type = 'UI' AND t.Number > ?
 WHERE )") + group +
             QStringLiteral(" LIKE ? AND f.Code >= ? AND f.Code <= ?\nGROUP BY f.Code, f.Description, ") +
             group + QStringLiteral("\nORDER BY ") + group + QStringLiteral(", f.Code"),
