@@ -1,6 +1,8 @@
 #include "platform/ui/ScreenArea.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -47,6 +49,66 @@ void keepOnScreen(QWidget &window)
     const QPoint at = keptInside(outer, area);
     if (at != outer.topLeft())
         window.move(at);
+}
+
+namespace {
+
+// Watches the program's events while one window settles: its moves and sizes, and the first key or button
+// the user presses in it, which ends the watch.
+class OnScreenKeeper : public QObject
+{
+public:
+    static constexpr const char *kName = "onScreenKeeper";
+    explicit OnScreenKeeper(QWidget &window) : QObject(&window), m_window(&window)
+    {
+        setObjectName(QLatin1String(kName));
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (watched == m_window && m_window->isVisible())
+                keepOnScreen(*m_window);
+            break;
+        case QEvent::Hide:
+            if (watched == m_window)
+                end();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->window() == m_window)
+                end();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void end()
+    {
+        qApp->removeEventFilter(this);
+        setObjectName(QString());
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_window;
+};
+
+} // namespace
+
+void keepOnScreenOnceShown(QWidget &window)
+{
+    keepOnScreen(window);
+    if (!qApp || !window.isVisible() ||
+        window.findChild<QObject *>(QLatin1String(OnScreenKeeper::kName), Qt::FindDirectChildrenOnly))
+        return;
+    new OnScreenKeeper(window);
 }
 
 ScreenAreaScope::ScreenAreaScope(const QRect &area) : m_previous(g_area)
