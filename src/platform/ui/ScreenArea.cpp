@@ -32,6 +32,26 @@ QPoint keptInside(const QRect &frame, const QRect &area)
             within(frame.y(), frame.height(), area.y(), area.height())};
 }
 
+namespace {
+
+void moveOnScreen(QWidget &window, const QRect &area, const QSize &frame)
+{
+    const QRect outer(window.frameGeometry().topLeft(), window.size() + frame);
+    const QPoint at = keptInside(outer, area);
+    if (at != outer.topLeft())
+        window.move(at);
+}
+
+// Moves it only: a size the program gave it after it was shown is its to keep.
+void moveOnScreen(QWidget &window)
+{
+    const QRect area = screenArea(&window);
+    if (!area.isEmpty())
+        moveOnScreen(window, area, window.frameGeometry().size() - window.size());
+}
+
+} // namespace
+
 void keepOnScreen(QWidget &window)
 {
     const QRect area = screenArea(&window);
@@ -45,10 +65,7 @@ void keepOnScreen(QWidget &window)
                           .boundedTo(room)
                           .expandedTo(window.minimumSizeHint())
                           .expandedTo(window.minimumSize()));
-    const QRect outer(window.frameGeometry().topLeft(), window.size() + frame);
-    const QPoint at = keptInside(outer, area);
-    if (at != outer.topLeft())
-        window.move(at);
+    moveOnScreen(window, area, frame);
 }
 
 namespace {
@@ -72,7 +89,7 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
             if (watched == m_window && m_window->isVisible())
-                keepOnScreen(*m_window);
+                moveOnScreen(*m_window);
             break;
         case QEvent::Hide:
             if (watched == m_window)
