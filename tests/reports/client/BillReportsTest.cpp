@@ -4,9 +4,11 @@
 
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/ScreenArea.h"
 #include "reportout/windows/frmPrintPreview.h"
 #include "reports/client/BillFigures.h"
 #include "reports/client/windows/frmCR_Bills.h"
+#include "support/WholeValues.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>
@@ -559,6 +561,78 @@ TEST_F(AgedReportsTest, EveryReportOpensItsPreviewUnderItsCaption)
 }
 
 // ---- one client's bills, and the clients billed most
+
+// The bill reports over the widest matter numbers and amounts of a practice: every one printed whole, none
+// running into its neighbour, in each layout.
+class WidestValuesTest : public BillReportsTest
+{
+protected:
+    void SetUp() override
+    {
+        BillReportsTest::SetUp();
+        addClient(QStringLiteral("SMA001"), QStringLiteral("Sam"), QStringLiteral("Small"));
+        addClient(QStringLiteral("WWW000"), QStringLiteral("Wanda"), QStringLiteral("Wide"));
+        addMatter(QStringLiteral("SMA001001"), QStringLiteral("SMA001"), QStringLiteral("FE1"), {}, 100);
+        addMatter(kWide, QStringLiteral("WWW000"), QStringLiteral("FE2"), {}, 100);
+        bill(QStringLiteral("SMA001001"), 1, 101, QStringLiteral("2026-06-01"), 100, 20, 0, 0, 120);
+        bill(kWide, 99999, 102, QStringLiteral("2026-05-01"), 777777, 155555, 55555, 11111, 999998);
+        addLine(kWide, 301, QStringLiteral("2026-05-02"), QStringLiteral("OD"), 99999900,
+                QStringLiteral("PY"));
+        addLine(QStringLiteral("SMA001001"), 302, QStringLiteral("2026-03-02"), QStringLiteral("OD"),
+                -99999900, QStringLiteral("PY"));
+    }
+    const QString kWide = QStringLiteral("WWW000001");
+    const QStringList values = {QStringLiteral("SMA001001"), kWide, QStringLiteral("99999")};
+};
+
+TEST_F(WidestValuesTest, BillReportsPrintEveryMatterAndAmountWhole)
+{
+    for (const bool aged : {true, false}) {
+        for (int details = 0; details < 3; ++details) {
+            run<frmCR_Outstanding>([&](frmCR_Outstanding &w) {
+                w.optAgeing[aged ? 0 : 1]->setChecked(true);
+                w.optDetails[details]->setChecked(true);
+            });
+            EXPECT_EQ(rowsWith(QStringLiteral("SMA001001")), 1) << aged << details;
+            EXPECT_EQ(rowsWith(kWide), 1) << aged << details;
+            EXPECT_EQ(testsupport::cutValues(values), QStringList()) << "outstanding " << aged << details;
+        }
+        run<frmCR_Unbilled>([&](frmCR_Unbilled &w) { w.optAgeing[aged ? 0 : 1]->setChecked(true); });
+        EXPECT_EQ(testsupport::cutValues(values), QStringList()) << "unbilled " << aged;
+    }
+    run<frmCR_Statements>([](frmCR_Statements &) {});
+    EXPECT_EQ(testsupport::cutValues(values), QStringList()) << "statements";
+}
+
+// At 100% the preview shows the whole width of the page, portrait or landscape, on a screen of 1280 x 900.
+TEST_F(WidestValuesTest, ThePreviewAtItsFullSizeShowsTheWholeWidthOfThePage)
+{
+    const platform::ui::ScreenAreaScope screen(QRect(0, 0, 1280, 900));
+    common::PreviewZoom = 3;
+    for (const bool aged : {true, false}) {
+        auto *w = Forms::instance<frmCR_Outstanding>();
+        w->PrintType = reportout::PrintToPreview;
+        modals().next(QStringLiteral("frmCR_Outstanding"), [aged](Form &f) {
+            static_cast<frmCR_Outstanding &>(f).optAgeing[aged ? 0 : 1]->setChecked(true);
+            click(f.findChild<QPushButton *>(QStringLiteral("cmdOk")));
+        });
+        w->exec();
+        modals().verifyAllUsed();
+        auto *preview = Forms::find<reportout::frmPrintPreview>();
+        ASSERT_TRUE(preview && preview->isVisible());
+        QCoreApplication::processEvents();
+        const auto *view = preview->findChild<QWidget *>(QStringLiteral("Picture1"));
+        const auto *page = preview->findChild<QWidget *>(QStringLiteral("Picture2"));
+        ASSERT_TRUE(view && page);
+        EXPECT_LE(page->geometry().right(), view->width()) << (aged ? "landscape" : "portrait");
+        EXPECT_TRUE(QRect(0, 0, 1280, 900).contains(preview->frameGeometry()));
+        if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
+            preview->grab().save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR"))
+                                     .filePath(aged ? QStringLiteral("outstanding-aged-100.png")
+                                                    : QStringLiteral("outstanding-100.png")));
+        preview->unload();
+    }
+}
 
 class ClientBillsTest : public BillReportsTest
 {
