@@ -257,10 +257,13 @@ TEST_F(SupplierPaymentsTest, AnAllocationOverWhatIsOpenIsRefusedWhateverItsSign)
     messages().verifyAllUsed();
 }
 
-// The largest invoice of a practice, paid in full: the payment stands whole in the grid beside its details.
+// The largest invoice of a practice, paid in full: the payment stands whole in the grid beside long details.
 TEST_F(SupplierPaymentsTest, ThePaymentColumnShowsTheLargestPaymentWhole)
 {
-    invoice(833333, 166666);
+    const qint32 inv = invoice(833333, 166666);
+    conn().execute(
+        QStringLiteral("UPDATE Transactions SET Details = ? WHERE \"Number\" = ?"),
+        {QStringLiteral("Stationery, toner and archive boxes for the conveyancing department"), inv});
     auto *w = Forms::instance<suppliers::frmCreditorAllocPayment>();
     ASSERT_TRUE(w->showModeless());
     ASSERT_TRUE(testsupport::showActive(w));
