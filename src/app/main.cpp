@@ -1,6 +1,7 @@
 // Tolvane: the accounts program.
 #include "common/Globals.h"
 #include "common/StartUp.h"
+#include "platform/files/FileOps.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/printer/Fonts.h"
 #include "platform/ui/ErrorGuard.h"
@@ -26,6 +27,8 @@ void closeDataFiles()
 
 int main(int argc, char **argv)
 {
+    // Whatever library makes a file from here on, other accounts of this computer get no access to it.
+    platform::files::closeToOtherAccounts();
     platform::ui::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
     // Every window, the child windows included, shows the program's own icon rather than the toolkit's.

@@ -13,6 +13,7 @@ namespace {
 // Portrait, millimetres, Arial 10.
 void Setup_Cheque_Printer(Printer &printer)
 {
+    printer.setJobTitle(QStringLiteral("Cheques"));
     printer.setOrientation(platform::printer::Portrait);
     printer.setScaleMode(platform::printer::ScaleMode::Millimetres);
     printer.setFontName(QStringLiteral("Arial"));

@@ -4,6 +4,7 @@
 #include "platform/db/Values.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileError.h"
+#include "platform/files/FileOps.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -58,6 +59,7 @@ int Write_Client_Transactions(const QString &folder, const ExportRange &range, p
 {
     const QString path = pathIn(folder, ExportFileName);
     removeOld(path);
+    platform::files::makeEmptyFile(path);
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw FileError(FileErrorKind::Other, path, out.errorString());

@@ -8,8 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace common {
 
@@ -66,6 +70,54 @@ QString testArchive(const QString &archive, const QStringList &names, const QStr
     return {};
 }
 
+const QString kStagingPrefix = QStringLiteral(".TolvaneBackup-");
+
+// A run's staging folder, held locked for as long as the run lasts: the lock goes with its process, so a
+// staging folder that nobody holds is what a killed run left.
+class StagingLock
+{
+public:
+    explicit StagingLock(const QString &folder)
+        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~StagingLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    StagingLock(const StagingLock &) = delete;
+    StagingLock &operator=(const StagingLock &) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// What killed runs left in the backup folder: their staging folders, with the copies of the data files,
+// and the partial archives that runs of earlier versions wrote beside the target. A run still going
+// holds its staging folder and keeps it.
+void removeLeftovers(const QString &folder)
+{
+    static const QRegularExpression partial(QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.partial$"));
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (entry.isDir() && !entry.isSymLink() && name.startsWith(kStagingPrefix)) {
+            const StagingLock lock(entry.absoluteFilePath());
+            if (lock.held())
+                QDir(entry.absoluteFilePath()).removeRecursively();
+        } else if (entry.isFile() && !entry.isSymLink() && partial.match(name).hasMatch()) {
+            QFile::remove(entry.absoluteFilePath());
+        }
+    }
+}
+
 } // namespace backupimpl
 } // namespace
 
@@ -108,16 +160,17 @@ BackupResult Zip_Data_Files(const QString &dataFolder, const QString &archivePat
     if (!platform::files::folderExists(folder))
         return fail(QStringLiteral("The folder %1 does not exist.").arg(folder));
 
+    removeLeftovers(folder);
     // Beside the target, so the copies need no room elsewhere and the final rename stays on one disk.
-    QTemporaryDir staging(QDir(folder).filePath(QStringLiteral(".TolvaneBackup-XXXXXX")));
+    QTemporaryDir staging(QDir(folder).filePath(kStagingPrefix + QStringLiteral("XXXXXX")));
     if (!staging.isValid())
+        return fail(QStringLiteral("Cannot write into the folder %1.").arg(folder));
+    const StagingLock running(staging.path());
+    if (!running.held())
         return fail(QStringLiteral("Cannot write into the folder %1.").arg(folder));
     const QString copies = QDir(staging.path()).filePath(QStringLiteral("copies"));
     const QString check = QDir(staging.path()).filePath(QStringLiteral("check"));
-    const QString partial =
-        QDir(folder).filePath(QStringLiteral(".%1.%2.partial")
-                                  .arg(target.fileName())
-                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+    const QString partial = QDir(staging.path()).filePath(QStringLiteral("archive.partial"));
     const auto removePartial = [&] { QFile::remove(partial); };
 
     try {
@@ -135,6 +188,7 @@ BackupResult Zip_Data_Files(const QString &dataFolder, const QString &archivePat
             if (Is_Database_File(source)) {
                 platform::db::Connection conn;
                 conn.open(source);
+                platform::files::makeEmptyFile(copy);
                 conn.execute(QStringLiteral("VACUUM INTO ?"), {copy});
                 conn.close();
             } else {

@@ -1,8 +1,8 @@
 // The backup of the data folder to one zip archive. Each data file is copied through the database layer
-// (VACUUM INTO on a connection of its own, so what still sits in the WAL is included), the copies are
-// written into an archive beside the target, the archive is read back and compared with the copies, and
-// only then is it renamed over the target. Whatever fails, an older archive of the same name is left
-// whole and nothing of the run remains.
+// (VACUUM INTO on a connection of its own, so what still sits in the WAL is included) into a hidden
+// folder beside the target, the copies are written into an archive there, the archive is read back and
+// compared with the copies, and only then is it renamed over the target. Whatever fails, an older archive
+// of the same name is left whole and nothing of the run remains; what a killed run left, the next removes.
 #pragma once
 
 #include <QDate>

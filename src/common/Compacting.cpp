@@ -154,6 +154,7 @@ void Compact_To_File(const QString &fileName)
         removeIfThere(target);
         platform::db::Connection source;
         source.open(DataPath + datafiles::kMainFile);
+        platform::files::makeEmptyFile(target);
         source.execute(QStringLiteral("VACUUM INTO ?"), {target});
         source.close();
     } catch (...) {

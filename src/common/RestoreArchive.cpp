@@ -12,7 +12,6 @@
 #include "datafiles/UpgradeSteps.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Connection.h"
-#include "platform/db/LiveFile.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
@@ -21,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <memory>
@@ -266,13 +266,236 @@ Placement lockedOut()
                 kNotChanged};
 }
 
-// The databases are written into their files under their write locks, all held before the first page is
-// written, and only while nobody else is on them and nobody wrote to them since the first look; the
-// other files are copied whole beside their targets first, and renamed over them last.
-Placement Copy_Restored_Files(const QString &restoreFolder, const QStringList &names,
-                              const QStringList &intoFile, QStringList &placed,
-                              std::vector<std::unique_ptr<platform::db::ChangeWatch>> &watches)
+QString quoted(const QString &name)
 {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+// A schema object's statement as SQLite keeps it (its first words in capitals, no schema named), made to
+// create it under `schema`.
+QString createdIn(const QString &sql, const QString &schema)
+{
+    static const QRegularExpression head(
+        QStringLiteral(
+            R"(^CREATE\s+(?:TABLE|UNIQUE\s+INDEX|INDEX|VIEW|TRIGGER)\s+(?:IF\s+NOT\s+EXISTS\s+)?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = head.match(sql);
+    if (!match.hasMatch())
+        throw platform::db::DbError(
+            platform::db::ErrorCategory::Other, 0,
+            QStringLiteral("the statement \"%1\" cannot be restored").arg(sql.left(80)));
+    return sql.left(match.capturedEnd()) + quoted(schema) + QLatin1Char('.') + sql.mid(match.capturedEnd());
+}
+
+// The whole content of the database attached as `from` put into the one under `into`, inside the open
+// unit: every table, index and view of the target dropped and those of the backup made again with their
+// rows in their order, the AUTOINCREMENT counters and the file's own numbers.
+void copyContent(platform::db::Connection &conn, const QString &from, const QString &into)
+{
+    const QString src = quoted(from) + QLatin1Char('.');
+    const QString dst = quoted(into) + QLatin1Char('.');
+    const QString ours = QStringLiteral(" WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    QStringList drops;
+    for (auto rs =
+             conn.query(QStringLiteral("SELECT type, name FROM %1sqlite_master%2 AND type IN ('trigger', "
+                                       "'view', 'table') ORDER BY CASE type WHEN 'table' THEN 1 ELSE 0 END")
+                            .arg(dst, ours));
+         !rs.eof(); rs.moveNext())
+        drops << QStringLiteral("DROP %1 %2%3")
+                     .arg(rs.text(QStringLiteral("type")).toUpper(), dst,
+                          quoted(rs.text(QStringLiteral("name"))));
+    for (const QString &drop : drops)
+        conn.execute(drop);
+
+    struct Object
+    {
+        QString type, name, sql;
+    };
+    std::vector<Object> objects;
+    for (auto rs =
+             conn.query(QStringLiteral("SELECT type, name, sql FROM %1sqlite_master%2 AND sql IS NOT NULL "
+                                       "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 WHEN "
+                                       "'view' THEN 2 ELSE 3 END, rowid")
+                            .arg(src, ours));
+         !rs.eof(); rs.moveNext())
+        objects.push_back({rs.text(QStringLiteral("type")), rs.text(QStringLiteral("name")),
+                           rs.text(QStringLiteral("sql"))});
+    // Indexes once the rows are in: each is built in one go.
+    for (const Object &object : objects)
+        if (object.type == QLatin1String("table"))
+            conn.execute(createdIn(object.sql, into));
+    for (const Object &object : objects) {
+        if (object.type != QLatin1String("table"))
+            continue;
+        QStringList columns;
+        for (auto rs = conn.query(
+                 QStringLiteral("SELECT name FROM pragma_table_xinfo(?) WHERE schema = ? AND hidden = 0 "
+                                "ORDER BY cid"),
+                 {object.name, from});
+             !rs.eof(); rs.moveNext())
+            columns << quoted(rs.text(QStringLiteral("name")));
+        const bool rowid = conn.scalar(QStringLiteral("SELECT wr FROM pragma_table_list(?) WHERE schema = ?"),
+                                       {object.name, from})
+                               .toInt() == 0;
+        const QString list = columns.join(QStringLiteral(", "));
+        conn.execute(QStringLiteral("INSERT INTO %1%2 (%3) SELECT %3 FROM %4%2%5")
+                         .arg(dst, quoted(object.name), list, src,
+                              rowid ? QStringLiteral(" ORDER BY _rowid_") : QString()));
+    }
+    for (const Object &object : objects)
+        if (object.type != QLatin1String("table"))
+            conn.execute(createdIn(object.sql, into));
+
+    const QString sequences = QStringLiteral("SELECT 1 FROM %1sqlite_master WHERE name = 'sqlite_sequence'");
+    if (conn.scalar(sequences.arg(dst)).isValid())
+        conn.execute(QStringLiteral("DELETE FROM %1sqlite_sequence").arg(dst));
+    if (conn.scalar(sequences.arg(src)).isValid())
+        conn.execute(QStringLiteral("INSERT INTO %1sqlite_sequence (name, seq) SELECT name, seq FROM "
+                                    "%2sqlite_sequence")
+                         .arg(dst, src));
+    for (const QString &pragma : {QStringLiteral("user_version"), QStringLiteral("application_id")}) {
+        const qint64 value = conn.scalar(QStringLiteral("PRAGMA %1%2").arg(src, pragma)).toLongLong();
+        conn.scalar(QStringLiteral("PRAGMA %1%2 = %3").arg(dst, pragma).arg(value));
+    }
+}
+
+// The databases there that the restore writes into, on one connection of its own: the first that opens as
+// its file, the others attached. It watches them from the first look for a commit of any other connection,
+// and writes the backup into all of them as one unit, held exclusively and in the rollback journal, where
+// SQLite commits a unit over several files through a super-journal: a stop or a full disk at any point
+// leaves every one as it was or every one restored, as the year end's files are.
+class RestoreTargets
+{
+public:
+    // Those of `names` that open; any other is replaced by a rename.
+    void open(const QStringList &names)
+    {
+        for (const QString &name : names) {
+            const bool first = !conn_.isOpen();
+            const QString schema = first ? QStringLiteral("main")
+                                         : QStringLiteral("target") + QChar(char16_t(u'a' + names_.size()));
+            try {
+                if (first)
+                    conn_.open(DataPath + name);
+                else
+                    conn_.attach(DataPath + name, schema);
+            } catch (const platform::db::DbError &) {
+                // Unusable as it is (what a restore is for).
+                continue;
+            }
+            try {
+                conn_.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
+                versions_ << dataVersion(schema);
+            } catch (const platform::db::DbError &) {
+                if (first)
+                    conn_.close();
+                else
+                    detachQuietly(schema);
+                continue;
+            }
+            names_ << name;
+            schemas_ << schema;
+        }
+    }
+    const QStringList &names() const { return names_; }
+    bool writes(const QString &name) const { return kept_.contains(name) && names_.contains(name); }
+    // Only those of `names` are written: the others are let go of, or only held with the file they came
+    // through.
+    void keepOnly(const QStringList &names)
+    {
+        for (qsizetype i = names_.size() - 1; i >= 0; --i) {
+            if (names.contains(names_[i]) || schemas_[i] == QLatin1String("main"))
+                continue;
+            detachQuietly(schemas_[i]);
+            names_.removeAt(i);
+            schemas_.removeAt(i);
+            versions_.removeAt(i);
+        }
+        kept_ = names;
+    }
+    bool writtenMeanwhile()
+    {
+        for (qsizetype i = 0; i < schemas_.size(); ++i)
+            if (dataVersion(schemas_[i]) != versions_[i])
+                return true;
+        return false;
+    }
+    // Nobody else on any of them from here (one letting go of them is given a second). Throws DbError
+    // (RecordLocked when another connection still has one open).
+    void hold() { conn_.holdExclusively(1000); }
+
+    // The files as extracted into `folder` written into their targets, all or none; throws DbError.
+    void writeAll(const QString &folder)
+    {
+        conn_.useRollbackJournal();
+        // Every page the old content frees would be zeroed, and so written twice more, to the journal and
+        // back; and the old tables go without the look at their references.
+        conn_.scalar(QStringLiteral("PRAGMA secure_delete = 0"));
+        conn_.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        QStringList sources;
+        for (qsizetype i = 0; i < names_.size(); ++i) {
+            sources << QStringLiteral("restored") + QChar(char16_t(u'a' + i));
+            if (kept_.contains(names_[i]))
+                conn_.attach(QDir(folder).filePath(names_[i]), sources.last());
+        }
+        conn_.beginImmediate();
+        try {
+            for (qsizetype i = 0; i < names_.size(); ++i)
+                if (kept_.contains(names_[i]))
+                    copyContent(conn_, sources[i], schemas_[i]);
+            conn_.commit();
+        } catch (...) {
+            try {
+                conn_.rollback();
+            } catch (const platform::db::DbError &) {
+                // Rolled back from the journals when the files are next opened.
+            }
+            throw;
+        }
+        // Committed: what follows only tidies up, and a file left in the rollback journal is changed over at
+        // its next opening.
+        for (qsizetype i = 0; i < names_.size(); ++i)
+            if (kept_.contains(names_[i]))
+                detachQuietly(sources[i]);
+        try {
+            conn_.useFolderJournal();
+        } catch (const platform::db::DbError &) {
+        }
+    }
+    void close() { conn_.close(); }
+
+private:
+    qint64 dataVersion(const QString &schema)
+    {
+        return conn_.scalar(QStringLiteral("PRAGMA %1.data_version").arg(schema)).toLongLong();
+    }
+    void detachQuietly(const QString &schema)
+    {
+        try {
+            conn_.detach(schema);
+        } catch (const platform::db::DbError &) {
+            // Let go of with the connection.
+        }
+    }
+
+    platform::db::Connection conn_;
+    QStringList names_;
+    QStringList schemas_;
+    QVector<qint64> versions_;
+    QStringList kept_;
+};
+
+// The databases are written into their files all in one unit, only while nobody else is on them and
+// nobody wrote to them since the first look; the other files are copied whole beside their targets
+// first, and renamed over them last.
+Placement Copy_Restored_Files(const QString &restoreFolder, const QStringList &names, RestoreTargets &targets,
+                              QStringList &placed)
+{
+    QStringList intoFile;
+    for (const QString &name : targets.names())
+        if (targets.writes(name))
+            intoFile << name;
     QStringList copies;
     QStringList renamed;
     const auto dropCopies = [&] {
@@ -296,70 +519,48 @@ Placement Copy_Restored_Files(const QString &restoreFolder, const QStringList &n
                                             kNotChanged};
     }
 
-    std::vector<std::unique_ptr<platform::db::ContentCopy>> writes;
-    QStringList targets;
-    try {
-        for (const QString &name : intoFile) {
-            const QString restored = QDir(restoreFolder).filePath(name);
-            const QString target = DataPath + name;
-            const int pageSize = platform::db::pageSizeOf(target);
-            if (platform::db::pageSizeOf(restored) != pageSize)
-                platform::db::withPageSize(restored, pageSize);
-            writes.push_back(std::make_unique<platform::db::ContentCopy>(restored, target));
-            targets << target;
-        }
-        // Under the rollback journal a held file cannot be read: written to since the first look is asked
-        // before; under the WAL it is asked again once all are held.
-        const auto writtenMeanwhile = [&] {
-            for (const auto &watch : watches)
-                if (watch->changed())
-                    return true;
-            return false;
-        };
-        if (writtenMeanwhile()) {
+    if (!targets.names().isEmpty()) {
+        try {
+            if (targets.writtenMeanwhile()) {
+                dropCopies();
+                return lockedOut();
+            }
+            targets.hold();
+            QStringList everyTarget;
+            for (const QString &name : names)
+                everyTarget << DataPath + name;
+            if (targets.writtenMeanwhile() || othersOnThemWhileHeld(everyTarget)) {
+                targets.close();
+                dropCopies();
+                return lockedOut();
+            }
+        } catch (const platform::db::DbError &e) {
+            targets.close();
             dropCopies();
-            return lockedOut();
+            if (e.category() == platform::db::ErrorCategory::RecordLocked ||
+                e.category() == platform::db::ErrorCategory::TableLocked)
+                return lockedOut();
+            return {RestoreOutcome::Failed,
+                    QStringLiteral("The data files could not be made ready for the restore: %1. ")
+                            .arg(reasonOf(e)) +
+                        kNotChanged};
         }
-        bool readable = true;
-        for (const auto &write : writes) {
-            write->hold();
-            readable = readable && write->othersReadWhileHeld();
-        }
-        QStringList everyTarget;
-        for (const QString &name : names)
-            everyTarget << DataPath + name;
-        if ((readable && writtenMeanwhile()) || othersOnThemWhileHeld(everyTarget)) {
-            writes.clear();
+        try {
+            targets.writeAll(restoreFolder);
+        } catch (const std::exception &e) {
+            targets.close();
             dropCopies();
-            return lockedOut();
+            return {RestoreOutcome::Failed,
+                    QStringLiteral("The data files could not be restored: %1. ").arg(reasonOf(e)) +
+                        kNotChanged};
         }
-    } catch (const platform::db::DbError &e) {
-        writes.clear();
-        dropCopies();
-        if (e.category() == platform::db::ErrorCategory::RecordLocked)
-            return lockedOut();
-        return {
-            RestoreOutcome::Failed,
-            QStringLiteral("The data files could not be made ready for the restore: %1. ").arg(reasonOf(e)) +
-                kNotChanged};
+        targets.close();
+        placed << intoFile;
     }
 
     const auto soFar = [&] {
         return placed.isEmpty() ? QStringLiteral("none") : placed.join(QStringLiteral(", "));
     };
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-        try {
-            writes[i]->complete();
-            placed << intoFile[qsizetype(i)];
-        } catch (const std::exception &e) {
-            writes.clear();
-            dropCopies();
-            return {RestoreOutcome::Failed,
-                    QStringLiteral("%1 could not be put in place: %2. Restored so far: %3.")
-                        .arg(targets[qsizetype(i)], reasonOf(e), soFar())};
-        }
-    }
-    watches.clear();
     for (qsizetype i = 0; i < renamed.size(); ++i) {
         const QString target = DataPath + renamed[i];
         try {
@@ -393,14 +594,21 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     using namespace restoreimpl;
     RestoreResult result;
     const ClosedDataConnection closed;
-    std::vector<std::unique_ptr<platform::db::ChangeWatch>> *watching = nullptr;
+    RestoreTargets targets;
     const auto finish = [&](RestoreOutcome outcome, const QString &why) {
-        if (watching)
-            watching->clear();
+        targets.close();
         Remove_Temp_Folder(restoreFolder);
         result.outcome = outcome;
         result.message = why;
-        closed.reopen();
+        try {
+            closed.reopen();
+        } catch (const std::exception &e) {
+            // Whatever the files are left as stands (a full disk can refuse the opening after the restore);
+            // the program's next opening tries again.
+            result.message +=
+                (why.isEmpty() ? QString() : QStringLiteral(" ")) +
+                QStringLiteral("%1 could not be opened again: %2.").arg(datafiles::kMainFile, reasonOf(e));
+        }
         return result;
     };
 
@@ -416,17 +624,7 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     for (const QString &name : datafiles::kBackupFiles)
         if (platform::files::fileExists(DataPath + name) && Is_Database_File(DataPath + name))
             databasesThere << name;
-    std::vector<std::unique_ptr<platform::db::ChangeWatch>> watches;
-    QStringList watched;
-    for (const QString &name : databasesThere) {
-        try {
-            watches.push_back(std::make_unique<platform::db::ChangeWatch>(DataPath + name));
-            watched << name;
-        } catch (const platform::db::DbError &) {
-            // Unusable as it is (what a restore is for): it is replaced by a rename, not written into.
-        }
-    }
-    watching = &watches;
+    targets.open(databasesThere);
 
     const platform::zip::ZipListing listing = platform::zip::listEntries(archivePath);
     if (!listing.result.ok())
@@ -483,10 +681,10 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     // placeholder on either side, a file too damaged to open.
     QStringList intoFile;
     for (const QString &name : names)
-        if (watched.contains(name) && Is_Database_File(unpacked + name))
+        if (targets.names().contains(name) && Is_Database_File(unpacked + name))
             intoFile << name;
-    const Placement placement = Copy_Restored_Files(restoreFolder, names, intoFile, result.restored, watches);
-    watches.clear();
+    targets.keepOnly(intoFile);
+    const Placement placement = Copy_Restored_Files(restoreFolder, names, targets, result.restored);
     return finish(placement.outcome, placement.message);
 }
 

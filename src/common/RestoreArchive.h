@@ -5,11 +5,13 @@
 // every upgrade of the start-up) and checked again for every table and column the program reads, all
 // before anything is replaced. Nobody else may have the data files open: that is looked at before
 // anything is done and again once every data file's write lock is held, and a file written by anyone
-// meanwhile refuses it too. A database is then restored by writing the backup's content into the file
-// itself under that lock, never by putting another file in its place, so a program that comes in late
-// waits and then works on the restored file; what is not a database there yet (a missing file, an
-// earlier year's placeholder) is copied beside its target and renamed over it. DataConnection is closed
-// for the run.
+// meanwhile refuses it too. The databases are then restored by writing the backup's content into the files
+// themselves, all of them in one unit that commits them together or none (held exclusively, in the rollback
+// journal for the unit), never by putting another file in their place, so a program that comes in late
+// waits and then works on the restored files, and a stop or a full disk at any point leaves them all as
+// they were or all restored; what is not a database there yet (a missing file, an earlier year's
+// placeholder) is copied beside its target and renamed over it afterwards. DataConnection is closed for
+// the run.
 #pragma once
 
 #include <QString>
@@ -36,7 +38,7 @@ enum class RestoreOutcome {
 struct RestoreResult
 {
     RestoreOutcome outcome = RestoreOutcome::Failed;
-    QString message;      // the reason; empty when restored
+    QString message;      // the reason; when restored, empty unless the main file did not open again
     QStringList restored; // the bare names put in place, in order
     bool ok() const { return outcome == RestoreOutcome::Restored; }
 };
@@ -50,9 +52,10 @@ struct RestoreSeams
 };
 
 // Restores `archivePath` into DataPath through `restoreFolder`. DataConnection is closed for the run and
-// opened again at its end when it was open, whatever the outcome. On success the MANAGER row shows no
-// task and no login, and the restored files have had every upgrade of the start-up. The restore folder
-// is gone afterwards. Any outcome but Restored leaves the data files byte for byte as they were.
+// opened again at its end when it was open, whatever the outcome (left closed, and said in the message, when
+// that fails). On success the MANAGER row shows no task and no login, and the restored files have had every
+// upgrade of the start-up. The restore folder is gone afterwards. Any outcome but Restored leaves the data
+// files byte for byte as they were.
 RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &restoreFolder,
                                      const RestoreSeams &seams = {});
 

@@ -3,6 +3,7 @@
 
 #include "datafiles/SchemaAreas.h"
 #include "platform/db/Database.h"
+#include "platform/files/FileOps.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -66,6 +67,8 @@ void createEmptyDataFile(const QString &path, FileKind kind)
     if (QFileInfo::exists(path))
         throw DbError(ErrorCategory::Other, -1, QStringLiteral("The file %1 exists already.").arg(path));
     try {
+        // A data file, wherever the data folder is still to be chosen: the office's accounts share it.
+        platform::files::makeEmptyFile(path, platform::files::Access::Office);
         Connection conn;
         conn.open(path, true);
         TransactionGuard unit(conn);

@@ -297,6 +297,7 @@ void snapshotTo(const QString &fileName)
     if (platform::files::fileExists(target))
         platform::files::removeFile(target);
     try {
+        platform::files::makeEmptyFile(target);
         common::DataConnection.execute(QStringLiteral("VACUUM main INTO ?"), {target});
     } catch (...) {
         try {
@@ -324,6 +325,7 @@ void compactBeside(const QString &fileName, const YearEndSeams &seams)
     removeCopy();
     try {
         common::DataConnection.useRollbackJournal();
+        platform::files::makeEmptyFile(copy);
         common::DataConnection.execute(QStringLiteral("VACUUM main INTO ?"), {copy});
         if (seams.beforeCopyPlaced)
             seams.beforeCopyPlaced();

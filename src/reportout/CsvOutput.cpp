@@ -4,6 +4,7 @@
 #include "platform/ask/Pointer.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileError.h"
+#include "platform/files/FileOps.h"
 #include "reportout/OutputFolders.h"
 #include "reportout/PrintFile.h"
 #include "reportout/PrintOutputReader.h"
@@ -63,6 +64,7 @@ void writeCsvFile(const QString &printFile, const QString &csvPath)
         throw files::FileError(QFile::exists(csvPath) ? files::FileErrorKind::AccessDenied
                                                       : files::FileErrorKind::Other,
                                csvPath, out.errorString());
+    out.setPermissions(files::permissionsOf(files::accessOf(csvPath)));
     QStringList row;
     int previous = 0;
     QString line;

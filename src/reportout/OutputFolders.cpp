@@ -18,8 +18,14 @@ namespace outputfolders {
 bool makeFolders(const QStringList &folders)
 {
     try {
-        for (const QString &folder : folders)
+        for (const QString &folder : folders) {
             files::makeFolder(folder);
+            // One an earlier version made open to every account is closed again, where it is ours to close.
+            try {
+                files::setAccess(folder, files::accessOf(folder));
+            } catch (const files::FileError &) {
+            }
+        }
     } catch (const files::FileError &) {
         return false;
     }

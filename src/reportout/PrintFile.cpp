@@ -285,6 +285,7 @@ PrintFileWriter::PrintFileWriter(const QString &path) : path_(path)
     platform::files::makeFolder(QFileInfo(path).absolutePath());
     if (platform::files::fileExists(path))
         platform::files::removeFile(path);
+    platform::files::makeEmptyFile(path);
     file_ = std::make_unique<QFile>(path);
     errno = 0;
     if (!file_->open(QIODevice::WriteOnly | QIODevice::Truncate)) {

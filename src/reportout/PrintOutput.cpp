@@ -54,7 +54,7 @@ void replayToPrinter(const QString &printFile, printer::Printer &device, int fir
     }
 }
 
-bool Print_Report_File(int firstPage, int lastPage, const QString &printFile)
+bool Print_Report_File(int firstPage, int lastPage, const QString &printFile, const QString &title)
 {
     ask::Hourglass busy;
     // Opening the file is checked first: that failure belongs to the caller.
@@ -62,6 +62,7 @@ bool Print_Report_File(int firstPage, int lastPage, const QString &printFile)
         PrintOutputReader probe(printFile);
     }
     try {
+        printer::currentPrinter().setJobTitle(title);
         replayToPrinter(printFile, printer::currentPrinter(), firstPage, lastPage);
     } catch (const std::exception &) {
         ask::NormalPointer normal;

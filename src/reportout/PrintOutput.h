@@ -15,8 +15,8 @@ namespace reportout {
 void replayToPrinter(const QString &printFile, platform::printer::Printer &printer, int firstPage,
                      int lastPage);
 
-// One printed copy on the current printer. A file that cannot be opened goes to the caller; any other
-// failure is told to the user. True when the copy was printed.
-bool Print_Report_File(int firstPage, int lastPage, const QString &printFile);
+// One printed copy on the current printer, queued under `title`. A file that cannot be opened goes to the
+// caller; any other failure is told to the user. True when the copy was printed.
+bool Print_Report_File(int firstPage, int lastPage, const QString &printFile, const QString &title);
 
 } // namespace reportout

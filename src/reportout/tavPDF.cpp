@@ -3,6 +3,7 @@
 
 #include "platform/ask/Ask.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 
 #include <QDateTime>
@@ -250,6 +251,11 @@ void tavPDF::PDFFileName(const QString &str_FileName)
     }
     OutPath = QFileInfo(str_FileName).absoluteFilePath();
     OutStream.setFileName(OutPath);
+    try {
+        platform::files::prepareToWrite(OutPath);
+    } catch (const platform::files::FileError &) {
+        // The open below says why.
+    }
     if (OutStream.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     const QFileInfo file(OutPath);

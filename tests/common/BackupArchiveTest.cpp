@@ -9,7 +9,11 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace common;
 
@@ -170,6 +174,64 @@ TEST_F(BackupArchiveTest, ReplacesAnOlderBackupOfTheSameNameOnlyWithAWholeOne)
     const BackupResult result = Zip_Data_Files(dataFolder(), backupPath());
     ASSERT_TRUE(result.ok) << result.message.toStdString();
     EXPECT_EQ(namesIn(backupPath()).size(), 6);
+}
+
+// A killed run leaves its staging folder (with copies of the data files) and, from earlier versions, a
+// partial archive; the next run removes them, but not a staging folder a run still holds, nor anything of
+// the user's.
+TEST_F(BackupArchiveTest, TheNextRunRemovesWhatAKilledRunLeft)
+{
+    const QDir folder(backupFolder());
+    const auto plant = [&](const QString &name) {
+        ASSERT_TRUE(folder.mkpath(QFileInfo(folder.filePath(name)).path()));
+        platform::files::writeFileReplacing(folder.filePath(name), "left");
+    };
+    plant(QStringLiteral(".TolvaneBackup-a1B2c3/copies/TolLaw.db"));
+    plant(QStringLiteral(".TolvaneBackup-a1B2c3/check/TolArch.db"));
+    plant(QStringLiteral(".TolvaneBackup-Zz9Yy8/archive.partial"));
+    plant(QStringLiteral(".Tolvane Backup 14-06-2026.zip.0badf00d.partial"));
+    plant(QStringLiteral(".TolvaneBackup-running/copies/TolLaw.db"));
+    const QStringList kept = {QStringLiteral(".TolvaneBackup-running"),
+                              QStringLiteral(".TolvaneBackup-notes"),
+                              QStringLiteral(".hidden"),
+                              QStringLiteral("Old.zip"),
+                              QStringLiteral("notes.partial"),
+                              QStringLiteral("x.zip.0badf00d.partial")};
+    plant(QStringLiteral(".TolvaneBackup-notes"));
+    plant(QStringLiteral(".hidden/mine.txt"));
+    plant(QStringLiteral("Old.zip"));
+    plant(QStringLiteral("notes.partial"));
+    plant(QStringLiteral("x.zip.0badf00d.partial"));
+
+    // A run still going holds its staging folder locked.
+    const int running = ::open(QFile::encodeName(folder.filePath(".TolvaneBackup-running")).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
+    const BackupResult result = Zip_Data_Files(dataFolder(), backupPath());
+    ::close(running);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+
+    QStringList expected = kept;
+    expected << QFileInfo(backupPath()).fileName();
+    expected.sort();
+    QStringList listed = folderListing();
+    listed.sort();
+    EXPECT_EQ(listed, expected);
+    EXPECT_TRUE(platform::files::fileExists(folder.filePath(".TolvaneBackup-running/copies/TolLaw.db")));
+    EXPECT_TRUE(platform::files::fileExists(folder.filePath(".hidden/mine.txt")));
+}
+
+// Under the usual umask 022 the archive gives other accounts nothing: only its owner may open it.
+TEST_F(BackupArchiveTest, TheArchiveIsItsOwnersAlone)
+{
+    const mode_t before = ::umask(022);
+    const BackupResult result = Zip_Data_Files(dataFolder(), backupPath());
+    ::umask(before);
+    ASSERT_TRUE(result.ok) << result.message.toStdString();
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(backupPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 } // namespace

@@ -211,6 +211,10 @@ public:
         for (const QFileInfo &file : QDir(dataFolder).entryInfoList(QDir::Files))
             ::chmod(QFile::encodeName(file.absoluteFilePath()).constData(), asFolder ? 0644 : 0666);
         ::chmod(QFile::encodeName(path).constData(), asFolder ? 0755 : 0644);
+        // Nobody stands in for the account whose settings these are, which only that account may read.
+        const QString config = platform::os::configFolder();
+        ::chmod(QFile::encodeName(config).constData(), 0755);
+        ::chmod(QFile::encodeName(QDir(config).filePath(datafiles::kDataPathFile)).constData(), 0644);
         if (::seteuid(nobody->pw_uid) != 0) {
             ADD_FAILURE() << "cannot act as nobody";
             return;

@@ -22,6 +22,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace testsupport;
 using setup::frmFindDataPath;
 
@@ -116,6 +118,8 @@ TEST_F(FindDataPathTest, FolderRoutines)
 TEST_F(FindDataPathTest, ANewUserIsOfferedTheDefaultFolderAndGetsDataFilesThere)
 {
     ASSERT_FALSE(QFileInfo::exists(offered()));
+    // The usual umask would leave what is made open to every account.
+    const mode_t umaskBefore = ::umask(022);
     modals().next(QStringLiteral("frmFindDataPath"), [this](Form &f) {
         frmFindDataPath &w = window(f);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolvane Law Data Path"));
@@ -130,6 +134,7 @@ TEST_F(FindDataPathTest, ANewUserIsOfferedTheDefaultFolderAndGetsDataFilesThere)
         click(w.cmdOk);
     });
     EXPECT_TRUE(frmFindDataPath::choose());
+    ::umask(umaskBefore);
     EXPECT_EQ(messages().last().text, QStringLiteral("No Tolvane Law data files in this directory.\r\n\r\n"
                                                      "Do you want to start new data files here?"));
     EXPECT_EQ(messages().last().buttons, MsgButtons::vbYesNo);
@@ -141,6 +146,23 @@ TEST_F(FindDataPathTest, ANewUserIsOfferedTheDefaultFolderAndGetsDataFilesThere)
         EXPECT_NO_THROW(conn.open(offered() + file)) << file.toStdString();
     }
     EXPECT_FALSE(QFile::exists(dsnFile()));
+
+    // The office's accounts share the data folder through its group; the settings are the user's alone.
+    const struct
+    {
+        QString path;
+        mode_t mode;
+    } modes[] = {
+        {offered(), 0770},
+        {offered() + datafiles::kMainFile, 0660},
+        {offered() + datafiles::kArchiveFile, 0660},
+        {dataPathFile(), 0600},
+    };
+    for (const auto &m : modes) {
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(m.path).constData(), &st), 0) << m.path.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, m.mode) << m.path.toStdString();
+    }
 }
 
 TEST_F(FindDataPathTest, RefusedFoldersLeaveEverythingAsItWas)

@@ -8,6 +8,11 @@
 #include "shell/SettingsFile.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <utility>
 
 using namespace shelltest;
 using shell::DisplaySettings;
@@ -113,6 +118,21 @@ TEST_F(SettingsFileTest, ANewUserGetsTheDefaultsWrittenToHisOwnFile)
     EXPECT_TRUE(m.menuEntry(QStringLiteral("mnuViewSegoe"))->isChecked());
     EXPECT_FALSE(m.menuEntry(QStringLiteral("mnuViewAriel"))->isChecked());
     EXPECT_EQ(m.visibleToolbar(), 1);
+}
+
+// Under the usual umask 022 the settings and their folder are the user's alone.
+TEST_F(SettingsFileTest, TheFileAndItsFolderAreTheUsersAlone)
+{
+    ASSERT_TRUE(QDir(configFolder()).removeRecursively());
+    const mode_t before = ::umask(022);
+    const bool saved = shell::saveSettingsFile(DisplaySettings{}, QStringLiteral("P"));
+    ::umask(before);
+    ASSERT_TRUE(saved);
+    for (const auto &[path, mode] : {std::pair{configFolder(), 0700u}, std::pair{userFile(), 0600u}}) {
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        EXPECT_EQ(st.st_mode & 0777, mode) << path.toStdString();
+    }
 }
 
 TEST_F(SettingsFileTest, TheProgramFoldersCopyIsReadButNeverWritten)

@@ -15,6 +15,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OneShotTimer.h"
+#include "support/FixturePrinters.h"
 #include "support/MessageScript.h"
 #include "support/WidgetDriver.h"
 
@@ -69,6 +70,8 @@ void resetProcessState()
     platform::desktop::setProgramStarter({});
     platform::db::setAttachedTiming({});
     platform::db::setOpenSettings({});
+    // Whatever printers the machine has, a test sees only those it was given.
+    useFixturePrinters();
     platform::printer::setCurrentPrinter(QString());
     platform::crypto::setPasswordLimits(platform::crypto::interactivePasswordLimits());
 }

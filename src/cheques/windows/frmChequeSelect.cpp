@@ -81,18 +81,13 @@ void frmChequeSelect::cmdOk_Click()
     const QVariant chosen = cboPrinters->currentData();
     if (!cmdOk->isEnabled() || !chosen.isValid())
         return;
-    if (chosen.toInt() != kCurrentPdfPrinter) {
-        const std::vector<printer::PrinterEntry> printers = printer::installedPrinters();
-        const int index = chosen.toInt();
-        if (index >= 0 && index < static_cast<int>(printers.size()))
-            printer::setCurrentPrinter(printers[static_cast<size_t>(index)].name);
-    }
-    if (What == PrintChoice::Documents) {
-        // A printer in error keeps the choice open for another one (it stays the current printer).
-        if (!reportout::Check_Printer_Ready())
-            return;
+    const bool pdfFile = chosen.metaType().id() == QMetaType::Int && chosen.toInt() == kCurrentPdfPrinter;
+    if (!pdfFile && !reportout::Use_Chosen_Printer(cboPrinters))
+        return;
+    // A document's choice leads to its preview, which needs no printer: one that is stopped is no bar, and
+    // printing from the preview says so if it still is.
+    if (What == PrintChoice::Documents)
         common::LastPrinterName = printer::currentPrinter().deviceName();
-    }
     CancelPrint = false;
     unload();
 }

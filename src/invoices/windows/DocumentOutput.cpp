@@ -46,7 +46,7 @@ SendResult Send_Documents(const QVector<qint64> &entryLinks, DocumentOutput outp
         return result;
     switch (output) {
     case DocumentOutput::Printer:
-        result.sent = reportout::Print_Report_File(0, 0);
+        result.sent = reportout::Print_Report_File(0, 0, title);
         break;
     case DocumentOutput::Preview:
         reportout::Open_Preview(result.layout.pages, title, false);

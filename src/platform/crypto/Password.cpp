@@ -1,6 +1,10 @@
 #include "platform/crypto/Password.h"
 
+#include <QRegularExpression>
+
 #include <sodium.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <cstring>
@@ -73,6 +77,27 @@ bool equalInConstantTime(const SecretBytes &a, const SecretBytes &b)
     return same;
 }
 
+// A hash sets its own cost, so one planted in a user row could make every check of it take seconds and
+// a great deal of memory. None costlier than what this program makes is checked at all: its limits in
+// force, or the default ones where those are lower (hashes made before they were lowered).
+bool costWithinOwn(const QByteArray &text)
+{
+    static const QRegularExpression params(
+        QStringLiteral("^\\$argon2id?\\$v=\\d+\\$m=(\\d{1,12}),t=(\\d{1,12}),p=(\\d{1,3})\\$"));
+    const QRegularExpressionMatch m = params.match(QString::fromLatin1(text));
+    if (!m.hasMatch())
+        return false;
+    const unsigned long long memKiB = m.captured(1).toULongLong();
+    const unsigned long long ops = m.captured(2).toULongLong();
+    const unsigned long long lanes = m.captured(3).toULongLong();
+    const PasswordLimits now = passwordLimits();
+    const unsigned long long maxOps =
+        std::max<unsigned long long>(now.opsLimit, crypto_pwhash_OPSLIMIT_INTERACTIVE);
+    const unsigned long long maxMem =
+        std::max<unsigned long long>(now.memLimit, crypto_pwhash_MEMLIMIT_INTERACTIVE);
+    return lanes == 1 && ops <= maxOps && memKiB <= maxMem / 1024;
+}
+
 } // namespace
 
 PasswordLimits interactivePasswordLimits()
@@ -133,6 +158,8 @@ bool verifyPassword(const QString &stored, const QString &typed)
     const SecretBytes secret(typed);
     if (isPasswordHash(stored)) {
         const QByteArray text = hashText(stored);
+        if (!costWithinOwn(text))
+            return false;
         return crypto_pwhash_str_verify(text.constData(), secret.data(), secret.size()) == 0;
     }
     if (secret.isEmpty())

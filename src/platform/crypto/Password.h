@@ -29,7 +29,8 @@ bool setPasswordLimits(const PasswordLimits &limits);
 // never store that.
 QString hashPassword(const QString &clear);
 
-// True when `typed` is the password that `stored` holds. A stored hash is checked by libsodium;
+// True when `typed` is the password that `stored` holds. A stored hash is checked by libsodium, unless
+// its cost is above the limits in force and the default ones: then it is refused without the work;
 // anything else is legacy clear text, compared in constant time, and never matches when either side
 // is empty (an empty stored value admits nobody).
 bool verifyPassword(const QString &stored, const QString &typed);

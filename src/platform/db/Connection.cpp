@@ -2,6 +2,7 @@
 
 #include "platform/db/AttachedComputers.h"
 #include "platform/files/Disks.h"
+#include "platform/files/FileOps.h"
 #include "platform/os/Machine.h"
 
 #include <QDir>
@@ -110,6 +111,7 @@ FolderJournal writeMarker(const QString &folder, FolderJournal j)
         QFile f(temporary);
         if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return j;
+        f.setPermissions(platform::files::permissionsOf(platform::files::accessOf(temporary)));
         f.write(journalWord(j).toLatin1() + '\n');
         f.flush();
         f.close();
@@ -458,6 +460,9 @@ struct Connection::Impl
             throw DbError(ErrorCategory::FileMissing, SQLITE_CANTOPEN,
                           QStringLiteral("The data file %1 is not a file.").arg(filePath));
 
+        // Made here so that SQLite finds it with the mode of its place, which its journals then take.
+        if (create && !info.exists())
+            platform::files::makeEmptyFile(info.absoluteFilePath());
         const OpenSettings settings = settingsRef();
         path = info.absoluteFilePath();
         lockDelay = QRandomGenerator::global()->bounded(90, 140);

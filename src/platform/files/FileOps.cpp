@@ -1,5 +1,7 @@
 #include "platform/files/FileOps.h"
 
+#include "platform/os/Folders.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,11 +58,19 @@ void writeAll(int fd, const char *data, qint64 size, const QString &path)
     }
 }
 
-mode_t defaultMode()
+mode_t fileMode(Access access)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return access == Access::Office ? 0660 : 0600;
+}
+
+mode_t folderMode(Access access)
+{
+    return access == Access::Office ? 0770 : 0700;
+}
+
+QString cleanAbsolute(const QString &path)
+{
+    return QDir::cleanPath(QDir(path).absolutePath());
 }
 
 // A temporary file beside "target", written by "fill" and then renamed over the target.
@@ -74,10 +84,8 @@ template <typename Fill> void replaceVia(const QString &target, Fill fill)
         throw FileError::fromErrno(errno, QStringLiteral("Cannot create a file in"), info.absolutePath());
     const QString temp = QFile::decodeName(pattern);
     try {
-        struct stat old;
-        const mode_t mode =
-            ::stat(native(target).constData(), &old) == 0 ? (old.st_mode & 07777) : defaultMode();
-        ::fchmod(fd.get(), mode);
+        if (::fchmod(fd.get(), fileMode(accessOf(target))) != 0)
+            throw FileError::fromErrno(errno, QStringLiteral("Cannot write"), target);
         fill(fd.get(), temp);
         if (::fsync(fd.get()) != 0)
             throw FileError::fromErrno(errno, QStringLiteral("Cannot write"), target);
@@ -92,6 +100,31 @@ template <typename Fill> void replaceVia(const QString &target, Fill fill)
 }
 
 } // namespace
+
+Access accessOf(const QString &path)
+{
+    const QString data = platform::os::dataFolder(); // ends in "/"
+    if (data.isEmpty() || path.isEmpty())
+        return Access::Owner;
+    const QString clean = cleanAbsolute(path) + QLatin1Char('/');
+    return clean.startsWith(data) ? Access::Office : Access::Owner;
+}
+
+void setAccess(const QString &path, Access access)
+{
+    struct stat st;
+    if (::stat(native(path).constData(), &st) != 0)
+        throw FileError::fromErrno(errno, QStringLiteral("Cannot open"), path);
+    const mode_t mode = S_ISDIR(st.st_mode) ? folderMode(access) : fileMode(access);
+    if (::chmod(native(path).constData(), mode) != 0)
+        throw FileError::fromErrno(errno, QStringLiteral("Cannot set who may open"), path);
+}
+
+void closeToOtherAccounts()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask | 0007);
+}
 
 bool exists(const QString &path)
 {
@@ -126,17 +159,61 @@ QString joinPath(const QString &folder, const QString &name)
 
 void makeFolder(const QString &path)
 {
-    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    makeFolder(path, accessOf(path));
+}
+
+void makeFolder(const QString &path, Access access)
+{
+    const QString clean = cleanAbsolute(path);
     if (folderExists(clean))
         return;
+    // The parents a shared folder needs must let the office's accounts through to it.
     const QString parent = QFileInfo(clean).absolutePath();
     if (parent != clean)
-        makeFolder(parent);
-    if (::mkdir(native(clean).constData(), 0777) != 0) {
+        makeFolder(parent, access == Access::Office ? Access::Office : accessOf(parent));
+    if (::mkdir(native(clean).constData(), folderMode(access)) != 0) {
         const int error = errno;
         if (!(error == EEXIST && folderExists(clean)))
             throw FileError::fromErrno(error, QStringLiteral("Cannot make the folder"), clean);
+        return;
     }
+    // The umask may have taken bits the office's group needs.
+    if (::chmod(native(clean).constData(), folderMode(access)) != 0)
+        throw FileError::fromErrno(errno, QStringLiteral("Cannot set who may open"), clean);
+}
+
+void makeEmptyFile(const QString &path)
+{
+    makeEmptyFile(path, accessOf(path));
+}
+
+void makeEmptyFile(const QString &path, Access access)
+{
+    Fd fd(::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, fileMode(access)));
+    if (fd.get() < 0) {
+        if (errno == EEXIST)
+            return;
+        throw FileError::fromErrno(errno, QStringLiteral("Cannot create"), path);
+    }
+    if (::fchmod(fd.get(), fileMode(access)) != 0)
+        throw FileError::fromErrno(errno, QStringLiteral("Cannot set who may open"), path);
+}
+
+void prepareToWrite(const QString &path)
+{
+    if (exists(path))
+        setAccess(path, accessOf(path));
+    else
+        makeEmptyFile(path);
+}
+
+QFileDevice::Permissions permissionsOf(Access access)
+{
+    QFileDevice::Permissions p =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    if (access == Access::Office)
+        p |= QFileDevice::ReadGroup | QFileDevice::WriteGroup;
+    return p;
 }
 
 QByteArray readFile(const QString &path)

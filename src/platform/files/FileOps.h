@@ -5,6 +5,7 @@
 #include "platform/files/FileError.h"
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 namespace platform::files {
@@ -16,10 +17,36 @@ bool folderExists(const QString &path);
 // Folder and name joined with exactly one "/".
 QString joinPath(const QString &folder, const QString &name);
 
-// Makes the folder and any missing parents; nothing when it exists.
+// Who may open what the program makes. The data folder and what is in it belong to the office's accounts
+// on this computer, who share it through its group; everything else belongs to its owner alone. Other
+// accounts get no access to either, whatever the umask.
+enum class Access {
+    Owner,  // files 0600, folders 0700
+    Office, // files 0660, folders 0770
+};
+// Office for the data folder and what lies in it, Owner for everything else.
+Access accessOf(const QString &path);
+// Gives a file or folder the program made the mode of `access`.
+void setAccess(const QString &path, Access access);
+// Before any file or folder is made: whichever library makes it, other accounts get no access.
+void closeToOtherAccounts();
+
+// Makes the folder and any missing parents, each with the mode of its place (or of `access`); nothing
+// when it exists.
 void makeFolder(const QString &path);
+void makeFolder(const QString &path, Access access);
+// An empty file with the mode of its place (or of `access`), for another library to fill (a database
+// SQLite makes, the target of a copy of one, whose journals take its mode); nothing when it exists.
+void makeEmptyFile(const QString &path);
+void makeEmptyFile(const QString &path, Access access);
+// Before another library writes `path` in place: made empty with the mode of its place when missing,
+// else given that mode before anything new is in it.
+void prepareToWrite(const QString &path);
+// The mode of `access` as Qt spells it, for a file Qt makes itself (a QSaveFile's temporary).
+QFileDevice::Permissions permissionsOf(Access access);
 
 QByteArray readFile(const QString &path);
+// New files and their replacements get the mode of their place.
 // Writes a temporary in the same folder, flushes it to disk and renames it over "path".
 void writeFileReplacing(const QString &path, const QByteArray &bytes);
 

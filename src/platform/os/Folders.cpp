@@ -1,10 +1,13 @@
 #include "platform/os/Folders.h"
 
+#include "platform/os/Machine.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::os {
@@ -84,10 +87,12 @@ QString lockFolder()
 {
     if (!overrides().lock.isEmpty())
         return overrides().lock;
-    const QString runLock = QStringLiteral("/run/lock");
-    if (::access(QFile::encodeName(runLock).constData(), W_OK | X_OK) == 0)
-        return runLock;
-    return cleanFolder(QDir::tempPath());
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    if (runtime.startsWith('/') && ::lstat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == ::getuid() && (st.st_mode & 0022) == 0)
+        return cleanFolder(QFile::decodeName(runtime));
+    return userFolder() + QStringLiteral("/run-") + computerName();
 }
 
 void setProgramFolder(const QString &path)

@@ -19,7 +19,9 @@ QString dataFolder();
 QString defaultDataFolder();
 // Root of the CSV and PDF output (default ~/Tolvane).
 QString outputRoot();
-// Folder of the single-copy lock: /run/lock when writable, else the temporary folder.
+// Folder of the single-copy lock, where no other account can write: the user's runtime folder
+// ($XDG_RUNTIME_DIR) when it is a folder of the user's that only the user may write, else
+// userFolder() + "/run-" + the computer name (kept apart per computer, as a home folder may be shared).
 QString lockFolder();
 
 void setProgramFolder(const QString &path);

@@ -10,9 +10,26 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform::os {
+namespace {
+
+// The lock's folder and its missing parents, open to this user alone.
+void makeOwnFolder(const QString &folder)
+{
+    const QString clean = QDir::cleanPath(folder);
+    if (QFileInfo(clean).isDir())
+        return;
+    const QString parent = QFileInfo(clean).absolutePath();
+    if (parent != clean)
+        makeOwnFolder(parent);
+    if (::mkdir(QFile::encodeName(clean).constData(), 0700) == 0)
+        ::chmod(QFile::encodeName(clean).constData(), 0700);
+}
+
+} // namespace
 
 QString lockFilePath()
 {
@@ -29,7 +46,7 @@ bool SingleInstance::tryAcquire()
 {
     if (isHeld())
         return true;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makeOwnFolder(QFileInfo(path).absolutePath());
     auto candidate = std::make_unique<QLockFile>(path);
     // Never stale by age: only a holder that no longer runs gives its lock up.
     candidate->setStaleLockTime(0);

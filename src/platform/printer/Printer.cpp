@@ -28,6 +28,40 @@ PrinterError printerError()
     return PrinterError(ErrPrinter, QStringLiteral("Printer error"));
 }
 
+// The machine's printers, as Qt's print support (CUPS) lists them.
+class MachinePrintSystem : public PrintSystem
+{
+public:
+    std::vector<PrinterEntry> printers() const override
+    {
+        std::vector<PrinterEntry> entries;
+        const QList<QPrinterInfo> infos = QPrinterInfo::availablePrinters();
+        for (const QPrinterInfo &info : infos) {
+            PrinterEntry e;
+            e.name = info.printerName();
+            e.port = portOf(info);
+            e.isDefault = info.isDefault();
+            e.inError = info.state() == QPrinter::Error;
+            entries.push_back(e);
+        }
+        return entries;
+    }
+
+    std::unique_ptr<QPrinter> open(const QString &name) const override
+    {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        if (info.isNull())
+            return nullptr;
+        return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+};
+
+std::shared_ptr<const PrintSystem> &printSystem()
+{
+    static std::shared_ptr<const PrintSystem> system = std::make_shared<MachinePrintSystem>();
+    return system;
+}
+
 std::unique_ptr<Printer> &current()
 {
     static std::unique_ptr<Printer> printer;
@@ -50,12 +84,8 @@ std::unique_ptr<QPrinter> makeDevice(Printer::Kind kind, const QString &deviceNa
     switch (kind) {
     case Printer::Kind::None:
         return nullptr;
-    case Printer::Kind::System: {
-        const QPrinterInfo info = QPrinterInfo::printerInfo(deviceName);
-        if (info.isNull())
-            return nullptr;
-        return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    }
+    case Printer::Kind::System:
+        return printSystem()->open(deviceName);
     case Printer::Kind::Pdf: {
         auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
         device->setOutputFormat(QPrinter::PdfFormat);
@@ -85,19 +115,22 @@ std::vector<PrinterEntry> ordered(std::vector<PrinterEntry> entries)
     return entries;
 }
 
+void setPrintSystem(std::shared_ptr<const PrintSystem> system)
+{
+    printSystem() = system ? std::move(system) : std::make_shared<MachinePrintSystem>();
+}
+
 std::vector<PrinterEntry> installedPrinters()
 {
-    std::vector<PrinterEntry> entries;
-    const QList<QPrinterInfo> infos = QPrinterInfo::availablePrinters();
-    for (const QPrinterInfo &info : infos) {
-        PrinterEntry e;
-        e.name = info.printerName();
-        e.port = portOf(info);
-        e.isDefault = info.isDefault();
-        e.inError = info.state() == QPrinter::Error;
-        entries.push_back(e);
-    }
-    return ordered(std::move(entries));
+    return ordered(printSystem()->printers());
+}
+
+std::optional<PrinterEntry> installedPrinter(const QString &name)
+{
+    for (const PrinterEntry &e : installedPrinters())
+        if (e.name == name)
+            return e;
+    return std::nullopt;
 }
 
 int choosePrinter(const std::vector<PrinterEntry> &entries, const QString &name)
@@ -166,7 +199,8 @@ QString Printer::port() const
     case Kind::System:
         break;
     }
-    return portOf(QPrinterInfo::printerInfo(deviceName_));
+    const std::optional<PrinterEntry> entry = installedPrinter(deviceName_);
+    return entry ? entry->port : QString();
 }
 
 bool Printer::isReady() const
@@ -180,8 +214,8 @@ bool Printer::isReady() const
         break;
     }
     // Asked afresh each time: a printer can be removed or fail while the program runs.
-    const QPrinterInfo info = QPrinterInfo::printerInfo(deviceName_);
-    return !info.isNull() && device_ && device_->isValid() && info.state() != QPrinter::Error;
+    const std::optional<PrinterEntry> entry = installedPrinter(deviceName_);
+    return entry && !entry->inError && device_ && device_->isValid();
 }
 
 void Printer::checkReady() const
@@ -232,6 +266,7 @@ void Printer::startJob(const QPageLayout &layout)
     device_->setPageLayout(layout);
     // Copies are jobs of their own, never the print system's copy count.
     device_->setCopyCount(1);
+    device_->setDocName(jobTitle_);
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(device_.get()))
         throw printerError();
@@ -390,6 +425,14 @@ void setCurrentPrinter(const QString &deviceName)
     const std::vector<PrinterEntry> entries = installedPrinters();
     const int chosen = choosePrinter(entries, deviceName);
     install(chosen < 0 ? Printer::none() : Printer::system(entries[static_cast<std::size_t>(chosen)].name));
+}
+
+bool useNamedPrinter(const QString &deviceName)
+{
+    if (!installedPrinter(deviceName))
+        return false;
+    install(Printer::system(deviceName));
+    return true;
 }
 
 void setCurrentPdfPrinter(const QString &filePath)

@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -34,8 +35,26 @@ QString listText(const PrinterEntry &entry);
 // The list in its stable order: by name (case-insensitive, then exact), numbered from 0.
 std::vector<PrinterEntry> ordered(std::vector<PrinterEntry> entries);
 
+// Where the printers come from: the machine's print system, or the stand-in a test puts in its place, so
+// that a test sees only the printers it was given.
+class PrintSystem
+{
+public:
+    virtual ~PrintSystem() = default;
+    // Every printer, in no set order.
+    virtual std::vector<PrinterEntry> printers() const = 0;
+    // A device printing to the printer named exactly `name`; null when there is no such printer.
+    virtual std::unique_ptr<QPrinter> open(const QString &name) const = 0;
+};
+
+// Null puts the machine's print system back.
+void setPrintSystem(std::shared_ptr<const PrintSystem> system);
+
 // The system's printers, ordered. Empty when there are none (or no print system at all).
 std::vector<PrinterEntry> installedPrinters();
+
+// The printer named exactly `name`, asked afresh; none when it has gone.
+std::optional<PrinterEntry> installedPrinter(const QString &name);
 
 // The index of the printer named exactly `name`; unknown: the default one, else the first; -1 for an empty
 // list.
@@ -67,6 +86,9 @@ public:
     void setScaleMode(ScaleMode mode) override;
     // Takes effect on the next page begun.
     void setOrientation(int orientation) override;
+
+    // The title the print queue shows for the jobs from the next document on.
+    void setJobTitle(const QString &title) { jobTitle_ = title; }
 
     int copies() const { return copies_; }
     void setCopies(int copies); // PrinterError 380 below 1; applies from the next document
@@ -115,6 +137,7 @@ private:
     std::unique_ptr<QPainter> painter_;
     double deviceScaleX_ = 1.0;
     double deviceScaleY_ = 1.0;
+    QString jobTitle_;
     int copies_ = 1;
     int documentCopies_ = 1; // copies_ when the document began
     int page_ = 0;
@@ -125,6 +148,9 @@ private:
 Printer &currentPrinter();
 // Unknown name: the default printer, else the first; no printer: the "No Printer Installed" one.
 void setCurrentPrinter(const QString &deviceName);
+// The printer named exactly `deviceName`, never another: false, and the current printer kept, when it has
+// gone.
+bool useNamedPrinter(const QString &deviceName);
 // Prints to a PDF file instead (tests, and printing to PDF).
 void setCurrentPdfPrinter(const QString &filePath);
 

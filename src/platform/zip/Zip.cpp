@@ -1,5 +1,7 @@
 #include "platform/zip/Zip.h"
 
+#include "platform/files/FileOps.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -211,6 +213,12 @@ ZipResult writeArchive(const QString &archivePath, const QVector<ZipItem> &items
         return failure(kind, QStringLiteral("Cannot write archive %1: %2").arg(archivePath, why));
     }
 
+    try {
+        platform::files::setAccess(temporary, platform::files::accessOf(archivePath));
+    } catch (const platform::files::FileError &e) {
+        QFile::remove(temporary);
+        return failure(ZipError::WriteFailure, e.description());
+    }
     // std::filesystem::rename replaces an existing file in one step, where QFile::rename refuses.
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(temporary).toStdString(),
@@ -282,7 +290,9 @@ ZipExtraction extractEntries(const QString &archivePath, const QStringList &name
             folded.insert(stored.toLower(), static_cast<zip_uint64_t>(i));
     }
 
-    if (!QDir().mkpath(folder)) {
+    try {
+        platform::files::makeFolder(folder);
+    } catch (const platform::files::FileError &) {
         extraction.result =
             failure(ZipError::WriteFailure, QStringLiteral("Cannot create folder %1").arg(folder));
         return extraction;
@@ -319,6 +329,12 @@ ZipExtraction extractEntries(const QString &archivePath, const QStringList &name
             extraction.result =
                 failure(ZipError::WriteFailure,
                         QStringLiteral("Cannot write %1: %2").arg(out.fileName(), out.errorString()));
+            return extraction;
+        }
+        try {
+            platform::files::setAccess(out.fileName(), platform::files::accessOf(folder));
+        } catch (const platform::files::FileError &e) {
+            extraction.result = failure(ZipError::WriteFailure, e.description());
             return extraction;
         }
         extraction.extracted.push_back(name);

@@ -126,6 +126,8 @@ frmDrillDown::frmDrillDown() : Form(nullptr)
         r.value->setObjectName(QLatin1String(r.valueName));
         r.value->setMinimumWidth(240);
         r.value->setWordWrap(true);
+        // What users typed, never markup: a reference must not hide text or load a picture.
+        r.value->setTextFormat(Qt::PlainText);
         grid->addWidget(r.caption, row, 0);
         grid->addWidget(r.value, row, 1);
         ++row;

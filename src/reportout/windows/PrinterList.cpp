@@ -23,7 +23,7 @@ void fillPrinterList(QComboBox *box, const std::vector<printer::PrinterEntry> &p
     int chosen = -1;
     int current = -1;
     for (const printer::PrinterEntry &entry : printers) {
-        box->addItem(printer::listText(entry), entry.index);
+        box->addItem(printer::listText(entry), entry.name);
         if (chosen < 0 && entry.name == lastName)
             chosen = box->count() - 1;
         if (current < 0 && entry.name == currentName)
@@ -37,6 +37,20 @@ void Fill_Printer_List(QComboBox *box)
 {
     fillPrinterList(box, printer::installedPrinters(), common::LastPrinterName,
                     printer::currentPrinter().deviceName());
+}
+
+bool Use_Chosen_Printer(QComboBox *box)
+{
+    const QString name = box->currentData().toString();
+    if (printer::useNamedPrinter(name))
+        return true;
+    ui::MsgBox(QStringLiteral("The printer ") + name +
+                   QStringLiteral(" is no longer available.\r\nChoose another printer."),
+               ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Printer Error"));
+    box->removeItem(box->currentIndex());
+    if (box->count() == 0)
+        fillPrinterList(box, {}, QString(), QString());
+    return false;
 }
 
 bool Check_Printer_Ready()

@@ -10,7 +10,7 @@ class QComboBox;
 
 namespace reportout {
 
-// Adds one row per printer ("name  On  port", item data its index) and selects the one named `lastName`,
+// Adds one row per printer ("name  On  port", item data its name) and selects the one named `lastName`,
 // else the one named `currentName`, else the first. None: the one row "No Printer Installed", and the box
 // is disabled.
 void fillPrinterList(QComboBox *box, const std::vector<platform::printer::PrinterEntry> &printers,
@@ -18,6 +18,10 @@ void fillPrinterList(QComboBox *box, const std::vector<platform::printer::Printe
 
 // The installed printers, LastPrinterName and the current printer.
 void Fill_Printer_List(QComboBox *box);
+
+// Makes the printer chosen in the box (by its name) the current printer. One that has gone since the list
+// was filled is said to have gone and leaves the list: false, and nothing else is chosen in its place.
+bool Use_Chosen_Printer(QComboBox *box);
 
 // True when the current printer can be used; otherwise the "Printer Error" message and false.
 bool Check_Printer_Ready();

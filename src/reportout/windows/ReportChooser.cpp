@@ -239,17 +239,16 @@ void ReportChooser::cmdStartRep_Click()
         return;
     const bool printing = optPrintType[Print]->isChecked();
     if (!noPrinter()) {
-        const std::vector<printer::PrinterEntry> printers = printer::installedPrinters();
-        const int index = cboPrinters->currentData().toInt();
-        if (index >= 0 && index < static_cast<int>(printers.size()))
-            printer::setCurrentPrinter(printers[static_cast<std::size_t>(index)].name);
-    }
-    if (!noPrinter() || printing) {
-        if (!Check_Printer_Ready()) {
+        if (!Use_Chosen_Printer(cboPrinters)) {
             cboPrinters->setFocus(Qt::OtherFocusReason);
             return;
         }
         common::LastPrinterName = printer::currentPrinter().deviceName();
+    }
+    // Only printing needs the printer: the preview and the files are laid out on its page whatever its state.
+    if (printing && !Check_Printer_Ready()) {
+        cboPrinters->setFocus(Qt::OtherFocusReason);
+        return;
     }
     const int position = lstRepList->currentRow();
     if (position < 0 || position >= table.entries.size() || !table.entries[position].window)
@@ -272,10 +271,6 @@ bool ReportChooser::prepareRecordReport(int position, ReportWindow &window)
 {
     if (position >= 0 && position < lstRepList->count())
         lstRepList->setCurrentRow(position);
-    if (!noPrinter() && !Check_Printer_Ready()) {
-        setFocus(Qt::OtherFocusReason);
-        return false;
-    }
     window.PrintType = PrintToPreview;
     window.Orientation = printer::Portrait;
     window.RepCopies = 1;

@@ -10,9 +10,9 @@
 
 namespace reportout {
 
-bool Print_Report_File(int firstPage, int lastPage)
+bool Print_Report_File(int firstPage, int lastPage, const QString &title)
 {
-    return reportout::Print_Report_File(firstPage, lastPage, printFilePath());
+    return reportout::Print_Report_File(firstPage, lastPage, printFilePath(), title);
 }
 
 void CreateCSVReport(const QString &title)

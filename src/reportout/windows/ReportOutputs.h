@@ -7,7 +7,7 @@
 namespace reportout {
 
 // The printer and PDF outputs say whether the output was made.
-bool Print_Report_File(int firstPage, int lastPage);
+bool Print_Report_File(int firstPage, int lastPage, const QString &title);
 void CreateCSVReport(const QString &title);
 bool CreatePDFReport(const QString &title);
 

@@ -104,7 +104,7 @@ void Send_Report(int printType, int copies, const QString &title, int maxPage, b
     switch (printType) {
     case PrintToPrinter:
         for (int copy = 0; copy < std::max(copies, 1); ++copy)
-            Print_Report_File(0, 0);
+            Print_Report_File(0, 0, title);
         break;
     case PrintToPreview:
         Open_Preview(maxPage, title, allowCsv);

@@ -343,11 +343,12 @@ void frmPrintPreview::Picture2_Click()
 void frmPrintPreview::cmdPrint_Click()
 {
     if (MaxPage < 2) {
-        Print_Report_File(0, 0);
+        Print_Report_File(0, 0, ReportName);
         return;
     }
     frmPrintPages *pages = ui::Forms::instance<frmPrintPages>();
     pages->ToPage = MaxPage;
+    pages->ReportName = ReportName;
     pages->exec();
 }
 
@@ -470,7 +471,7 @@ void frmPrintPages::cmdOK_Click()
 {
     const int from = txtPage_0->text().toInt();
     const int to = txtPage_1->text().toInt();
-    Print_Report_File(from, to);
+    Print_Report_File(from, to, ReportName);
     unload();
 }
 

@@ -127,6 +127,7 @@ public:
     frmPrintPages();
 
     qint16 ToPage = 1;
+    QString ReportName; // the print job's title
 
     QLabel *lblFrom;
     QLineEdit *txtPage_0;

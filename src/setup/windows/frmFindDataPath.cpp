@@ -309,7 +309,8 @@ void frmFindDataPath::cmdCancel_Click()
 bool frmFindDataPath::makeDataFiles(const QString &folder)
 {
     try {
-        platform::files::makeFolder(folder);
+        // Not the data folder yet by name, but the office's accounts share it from the start.
+        platform::files::makeFolder(folder, platform::files::Access::Office);
         if (!platform::files::exists(folder + datafiles::kMainFile))
             datafiles::createEmptyDataFile(folder + datafiles::kMainFile, datafiles::FileKind::Main);
         if (!platform::files::exists(folder + datafiles::kArchiveFile))

@@ -17,6 +17,7 @@
 #include "posting/Writers.h"
 #include "reportout/PrintFile.h"
 #include "reportout/windows/frmProgress.h"
+#include "support/FixturePrinters.h"
 #include "support/ProgressWindowWatch.h"
 #include "support/WidgetDriver.h"
 
@@ -154,6 +155,49 @@ TEST_F(ChequeWindowsTest, ThePrinterChoiceClosedByItsFrameIsCancel)
         EXPECT_EQ(platform::printer::currentPrinter().kind(), platform::printer::Printer::Kind::Pdf);
         EXPECT_EQ(common::LastPrinterName.isEmpty(), !c.remembered);
     }
+}
+
+// The choice is the printer's name: the list changing while the window is open never sends the cheques to
+// another printer, and one that went is said to have gone.
+TEST_F(ChequeWindowsTest, ThePrinterChoiceIsThePrinterNamed)
+{
+    const testsupport::FixtureQueue accounts{QStringLiteral("Accounts_Laser"), QStringLiteral("Room 1"),
+                                             true};
+    const testsupport::FixtureQueue office{QStringLiteral("Office_Laser"), QStringLiteral("Room 2")};
+    const testsupport::FixtureQueue added{QStringLiteral("Added_Laser"), QStringLiteral("Hall")};
+    auto printers = testsupport::useFixturePrinters({accounts, office});
+    platform::printer::setCurrentPrinter(QString());
+    testsupport::ModalScript modal;
+    const auto chooseOffice = [&](std::vector<testsupport::FixtureQueue> meanwhile) {
+        modal.next(QStringLiteral("frmChequeSelect"), [&, meanwhile](platform::ui::Form &form) {
+            auto &chooser = static_cast<frmChequeSelect &>(form);
+            chooser.cboPrinters->setCurrentIndex(chooser.cboPrinters->findData(office.name));
+            printers->setQueues(meanwhile);
+            click(chooser.cmdOk);
+            if (chooser.isVisible())
+                click(chooser.cmdCancel);
+        });
+    };
+    chooseOffice({added, accounts, office});
+    EXPECT_TRUE(frmChequeSelect::choose(QStringLiteral("Selected Cheques"), PrintChoice::Cheques));
+    EXPECT_EQ(platform::printer::currentPrinter().deviceName(), office.name);
+
+    platform::printer::setCurrentPrinter(accounts.name);
+    printers->setQueues({accounts, office});
+    messages().answer(MsgResult::vbOK, QStringLiteral("The printer Office_Laser is no longer available."));
+    chooseOffice({accounts, added});
+    EXPECT_FALSE(frmChequeSelect::choose(QStringLiteral("Selected Cheques"), PrintChoice::Cheques));
+    modal.verifyAllUsed();
+    EXPECT_EQ(platform::printer::currentPrinter().deviceName(), accounts.name);
+
+    // A document's choice opens its preview: a stopped printer does not stand in the way.
+    testsupport::FixtureQueue stopped = office;
+    stopped.stopped = true;
+    printers->setQueues({accounts, stopped});
+    chooseOffice({accounts, stopped});
+    EXPECT_TRUE(frmChequeSelect::choose(QStringLiteral("Invoice SMI001001/1"), PrintChoice::Documents));
+    modal.verifyAllUsed();
+    EXPECT_EQ(common::LastPrinterName, office.name);
 }
 
 TEST_F(ChequeWindowsTest, ARunWhosePrinterChoiceWasClosedPrintsAndMarksNothing)

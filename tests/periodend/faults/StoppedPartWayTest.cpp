@@ -1,5 +1,5 @@
 // Compact Data Files and the restore stopped by kill -9 at each write and sync of the data files in turn,
-// and the compaction meeting a full disk. Each run is a copy of the test forked for it, on the same small
+// and both meeting a full disk. Each run is a copy of the test forked for it, on the same small
 // practice. Afterwards both files open and are whole, the ledger adds up, and each file is as it was or as
 // the routine made it, never between; a full disk is told as one.
 #include "PeriodEndFixture.h"
@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -241,47 +243,65 @@ TEST_F(StoppedPartWayTest, CompactDataFilesKilledAtAnyWriteLeavesBothFilesWholeW
     common::Open_Data_Connection();
 }
 
-// Each file comes back whole as the backup's or stays whole as it was: never a file between the two.
-TEST_F(StoppedPartWayTest, ARestoreKilledAtAnyWriteLeavesEachFileAsItWasOrAsTheBackups)
+// A restore over a practice that archived a matter since its backup, on the folder's journal of the run
+// (the WAL of a local folder, the rollback journal of a network one).
+class RestoreStoppedTest : public StoppedPartWayTest, public ::testing::WithParamInterface<const char *>
 {
-    const QString backup = outputRoot() + QStringLiteral("/backup.zip");
-    ASSERT_TRUE(common::Zip_Data_Files(dataFolder(), backup).ok);
-    // After the backup: more postings and an archived matter less.
-    for (int i = 0; i < 5; ++i)
-        journal(QStringLiteral("0100"), true, 900 + i, false);
+protected:
+    void SetUp() override
     {
-        platform::db::Connection archive;
-        archive.open(archiveFile());
-        archive.execute(QStringLiteral("DELETE FROM ArchiveMatters WHERE Reference = 'OLD001'"));
+        StoppedPartWayTest::SetUp();
+        conn().close();
+        useFolderJournal(GetParam());
+        common::Open_Data_Connection();
+        backup = outputRoot() + QStringLiteral("/backup.zip");
+        ASSERT_TRUE(common::Zip_Data_Files(dataFolder(), backup).ok);
+        // After the backup: more postings, and a matter moved into the archive, so that a main file and an
+        // archive of different states hold it twice or not at all.
+        for (int i = 0; i < 5; ++i)
+            journal(QStringLiteral("0100"), true, 900 + i, false);
+        conn().execute(QStringLiteral("DELETE FROM Matter_Details WHERE \"Number\" = ?"), {postingtest::kM2});
+        {
+            platform::db::Connection archive;
+            archive.open(archiveFile());
+            archive.execute(QStringLiteral("INSERT INTO ArchiveMatters (Reference, \"Number\", Description) "
+                                           "VALUES (?, ?, ?)"),
+                            {QStringLiteral("ABC001"), postingtest::kM2, QStringLiteral("Archived since")});
+        }
+        conn().close();
+        clearManagerTask(mainDataFile());
+        before = {contentOf(mainDataFile()), contentOf(archiveFile())};
+        expectLedgerWhole();
+        keep();
     }
-    conn().close();
-    clearManagerTask(mainDataFile());
-    const QStringList mainBefore = contentOf(mainDataFile());
-    const QStringList archiveBefore = contentOf(archiveFile());
-    expectLedgerWhole();
-    keep();
 
-    faultvfs::Rule rule;
-    rule.names = kDataFiles;
-    rule.calls = faultvfs::Write | faultvfs::Sync | faultvfs::Truncate;
-    rule.log = outputRoot() + QStringLiteral("/calls.log");
-    faultvfs::Rule nothing;
-    nothing.names = {QStringLiteral("none")};
-    QVector<int> stops = {0};
-    int calls = 0;
-    int killed = 0;
-    QStringList mainAfter;
-    QStringList archiveAfter;
-    QMap<QString, int> states;
-    for (qsizetype i = 0; i < stops.size(); ++i) {
-        const int at = stops[i];
-        SCOPED_TRACE(at);
+    // The data files put in the folder's journal, which the folder is marked with from then on.
+    void useFolderJournal(const QString &word)
+    {
+        platform::db::OpenSettings settings = platform::db::openSettings();
+        settings.journal = word == QLatin1String("rollback") ? platform::db::OpenSettings::Journal::Rollback
+                                                             : platform::db::OpenSettings::Journal::Wal;
+        platform::db::setOpenSettings(settings);
+        QFile marker(dataFolder() + platform::db::journalMarkerName());
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        marker.write(word == QLatin1String("rollback") ? "delete" : "wal");
+        marker.close();
+        for (const QString &file : {mainDataFile(), archiveFile()}) {
+            platform::db::Connection c;
+            c.open(file);
+            ASSERT_EQ(c.journal() == platform::db::FolderJournal::Rollback,
+                      word == QLatin1String("rollback"));
+        }
+    }
+
+    // A forked restore of the backup, stopped or failed by `rule` from when the data files are written:
+    // what comes before works on the extracted copies alone.
+    testsupport::ForkedRun restoreForked(const faultvfs::Rule &rule)
+    {
         putBack();
-        rule.action = at == 0 ? faultvfs::Action::Count : faultvfs::Action::Kill;
-        rule.at = at;
-        // Counted from the moment the data files are written: what comes before works on the extracted
-        // copies alone.
-        const testsupport::ForkedRun run = testsupport::runForked(nothing, [&] {
+        faultvfs::Rule nothing;
+        nothing.names = {QStringLiteral("none")};
+        return testsupport::runForked(nothing, [&] {
             common::RestoreSeams seams;
             seams.beforeReplace = [&] { faultvfs::arm(rule); };
             const common::RestoreResult result =
@@ -292,38 +312,143 @@ TEST_F(StoppedPartWayTest, ARestoreKilledAtAnyWriteLeavesEachFileAsItWasOrAsTheB
             testsupport::peerSay(QStringLiteral("count %1").arg(faultvfs::count()));
             return 0;
         });
-        if (at == 0) {
-            ASSERT_TRUE(run.lines.value(0).startsWith(
-                QStringLiteral("outcome %1").arg(int(common::RestoreOutcome::Restored))))
-                << run.lines.join(QLatin1Char('|')).toStdString();
-            calls = countSaid(run);
-            ASSERT_GT(calls, 10);
-            stops << callsToStopAt(rule.log);
-            rule.log.clear();
-            mainAfter = contentOf(mainDataFile());
-            archiveAfter = contentOf(archiveFile());
-            ASSERT_NE(mainAfter, mainBefore);
-            ASSERT_NE(archiveAfter, archiveBefore);
-            expectLedgerWhole();
-            continue;
-        }
-        ASSERT_TRUE(run.killed) << run.lines.join(QLatin1Char('|')).toStdString();
-        ++killed;
-        clearManagerTask(mainDataFile());
-        const QStringList mainNow = contentOf(mainDataFile());
-        const QStringList archiveNow = contentOf(archiveFile());
-        EXPECT_TRUE(mainNow == mainBefore || mainNow == mainAfter) << "the main file is between the two";
-        EXPECT_TRUE(archiveNow == archiveBefore || archiveNow == archiveAfter)
-            << "the archive is between the two";
-        // Each as one of two states whose ledger adds up.
-        states[QStringLiteral("%1 %2").arg(mainNow == mainAfter).arg(archiveNow == archiveAfter)] += 1;
     }
-    for (auto it = states.cbegin(); it != states.cend(); ++it)
-        std::printf("restore killed: main, archive restored %s: %d runs\n", qPrintable(it.key()), it.value());
-    std::printf("restore: killed at %d of its %d calls\n", killed, calls);
+    // The clean run's calls of `calls`, and the restored pair it leaves; the calls to stop at.
+    QVector<int> countRun(unsigned calls)
+    {
+        faultvfs::Rule rule;
+        rule.names = kDataFiles;
+        rule.calls = calls;
+        rule.log = outputRoot() + QStringLiteral("/calls.log");
+        QFile::remove(rule.log);
+        const testsupport::ForkedRun run = restoreForked(rule);
+        EXPECT_TRUE(run.lines.value(0).startsWith(
+            QStringLiteral("outcome %1").arg(int(common::RestoreOutcome::Restored))))
+            << run.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_GT(countSaid(run), 10);
+        after = {contentOf(mainDataFile()), contentOf(archiveFile())};
+        EXPECT_NE(after.first, before.first);
+        EXPECT_NE(after.second, before.second);
+        expectLedgerWhole();
+        // One unit over both files: each file and its journal written, and the super-journal that commits
+        // them together.
+        QFile log(rule.log);
+        EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+        QSet<QString> files;
+        for (const QByteArray &line : log.readAll().split('\n'))
+            if (const QList<QByteArray> f = line.split(' '); f.size() > 2)
+                files << QString::fromLatin1(f.at(2)).replace(QRegularExpression(QStringLiteral("-mj.*$")),
+                                                              QStringLiteral("-mj"));
+        for (const QString &file :
+             {QStringLiteral("TolLaw.db"), QStringLiteral("TolLaw.db-journal"), QStringLiteral("TArchive.db"),
+              QStringLiteral("TArchive.db-journal"), QStringLiteral("TolLaw.db-mj")})
+            EXPECT_TRUE(files.contains(file)) << file.toStdString() << " is not written";
+        return callsToStopAt(rule.log);
+    }
+
+    // Both files as the next program opens them: whole, and both as they were or both as the backup's.
+    // Gives "before" or "after".
+    QString pairNow()
+    {
+        clearManagerTask(mainDataFile());
+        const std::pair<QStringList, QStringList> now = {contentOf(mainDataFile()), contentOf(archiveFile())};
+        EXPECT_TRUE(now == before || now == after)
+            << "a half pair: the main file " << (now.first == before.first ? "as it was" : "")
+            << (now.first == after.first ? "restored" : "") << ", the archive "
+            << (now.second == before.second ? "as it was" : "")
+            << (now.second == after.second ? "restored" : "");
+        // The matter archived since the backup is in the one file or the other, once.
+        platform::db::Connection c;
+        c.open(mainDataFile());
+        c.attach(archiveFile(), QStringLiteral("arch"));
+        EXPECT_EQ(
+            c.scalar(QStringLiteral("SELECT (SELECT count(*) FROM Matter_Details WHERE \"Number\" = ?) + "
+                                    "(SELECT count(*) FROM arch.ArchiveMatters WHERE \"Number\" = ?)"),
+                     {postingtest::kM2, postingtest::kM2})
+                .toInt(),
+            1);
+        c.close();
+        if (now == after)
+            expectLedgerWhole();
+        return now == after ? QStringLiteral("after") : QStringLiteral("before");
+    }
+
+    QString backup;
+    std::pair<QStringList, QStringList> before;
+    std::pair<QStringList, QStringList> after;
+};
+
+// Killed at each write, sync, truncation and deletion of either file, its journals and the super-journal.
+TEST_P(RestoreStoppedTest, KilledAtAnyCallLeavesBothFilesAsTheyWereOrBothRestored)
+{
+    const unsigned calls = faultvfs::Write | faultvfs::Sync | faultvfs::Truncate | faultvfs::Delete;
+    const QVector<int> stops = countRun(calls);
+    ASSERT_FALSE(HasFailure());
+    QMap<QString, int> states;
+    for (const int at : stops) {
+        SCOPED_TRACE(at);
+        faultvfs::Rule rule;
+        rule.names = kDataFiles;
+        rule.calls = calls;
+        rule.at = at;
+        rule.action = faultvfs::Action::Kill;
+        const testsupport::ForkedRun run = restoreForked(rule);
+        ASSERT_TRUE(run.killed) << run.lines.join(QLatin1Char('|')).toStdString();
+        states[pairNow()] += 1;
+    }
+    EXPECT_GT(states.value(QStringLiteral("before")), 0);
+    EXPECT_GT(states.value(QStringLiteral("after")), 0);
+    std::printf("restore on %s killed at %d calls: %d as they were, %d restored\n", GetParam(),
+                int(stops.size()), states.value(QStringLiteral("before")),
+                states.value(QStringLiteral("after")));
     putBack();
     common::Open_Data_Connection();
 }
+
+// The disk full from each write of either file on: the restore fails with both files as they were and
+// says so, or it had committed and both are restored.
+TEST_P(RestoreStoppedTest, AFullDiskAtAnyWriteLeavesBothFilesAsTheyWereOrBothRestored)
+{
+    const QVector<int> stops = countRun(faultvfs::Write);
+    ASSERT_FALSE(HasFailure());
+    QMap<QString, int> states;
+    for (const int at : stops) {
+        SCOPED_TRACE(at);
+        faultvfs::Rule rule;
+        rule.names = kDataFiles;
+        rule.calls = faultvfs::Write;
+        rule.at = at;
+        rule.action = faultvfs::Action::Full;
+        rule.times = 0;
+        const testsupport::ForkedRun run = restoreForked(rule);
+        const QString said = run.lines.join(QLatin1Char('|'));
+        ASSERT_FALSE(run.killed) << said.toStdString();
+        const QString state = pairNow();
+        states[state] += 1;
+        const bool restored = run.lines.value(0).startsWith(
+            QStringLiteral("outcome %1").arg(int(common::RestoreOutcome::Restored)));
+        EXPECT_EQ(restored, state == QLatin1String("after")) << said.toStdString();
+        if (!restored) {
+            EXPECT_TRUE(run.lines.value(0).startsWith(
+                QStringLiteral("outcome %1").arg(int(common::RestoreOutcome::Failed))))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("is full"))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("Your data files have not been changed.")))
+                << said.toStdString();
+        }
+    }
+    EXPECT_GT(states.value(QStringLiteral("before")), 0);
+    std::printf("restore on %s with a full disk from %d writes: %d as they were, %d restored\n", GetParam(),
+                int(stops.size()), states.value(QStringLiteral("before")),
+                states.value(QStringLiteral("after")));
+    putBack();
+    common::Open_Data_Connection();
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, RestoreStoppedTest, ::testing::Values("wal", "rollback"),
+                         [](const ::testing::TestParamInfo<const char *> &journal) {
+                             return std::string(journal.param);
+                         });
 
 // A full disk met while a file is compacted leaves it as it was and says the disk is full, never that the
 // connection was lost.

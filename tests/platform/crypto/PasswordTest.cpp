@@ -4,6 +4,8 @@
 
 #include <sodium.h>
 
+#include <string>
+
 using namespace platform::crypto;
 
 namespace {
@@ -129,6 +131,40 @@ TEST_F(PasswordTest, RehashFollowsTheLimitsInForce)
 
     const QString strong = hashPassword(QStringLiteral("PW"));
     EXPECT_FALSE(passwordNeedsRehash(strong));
+}
+
+// A hash planted with a cost above the program's own is refused unchecked: each planted one here holds
+// the password typed, so only the refusal makes the check fail. Raising the limits to its cost lets it
+// verify again.
+TEST_F(PasswordTest, HashCostlierThanTheProgramsOwnIsRefusedUnchecked)
+{
+    const PasswordLimits own = interactivePasswordLimits();
+    const PasswordLimits costlier[] = {
+        {own.opsLimit + 1, crypto_pwhash_MEMLIMIT_MIN},
+        {crypto_pwhash_OPSLIMIT_MIN, own.memLimit + 1024},
+    };
+    for (const PasswordLimits &cost : costlier) {
+        SCOPED_TRACE(std::to_string(cost.opsLimit) + " passes, " + std::to_string(cost.memLimit) + " bytes");
+        ASSERT_TRUE(setPasswordLimits(cost));
+        const QString planted = hashPassword(QStringLiteral("PW"));
+        ASSERT_FALSE(planted.isEmpty());
+        ASSERT_TRUE(setPasswordLimits(minimumPasswordLimits()));
+        EXPECT_TRUE(isPasswordHash(planted));
+        EXPECT_FALSE(verifyPassword(planted, QStringLiteral("PW")));
+        ASSERT_TRUE(setPasswordLimits(own));
+        EXPECT_FALSE(verifyPassword(planted, QStringLiteral("PW"))) << "the default limits do not admit it";
+        ASSERT_TRUE(setPasswordLimits(cost));
+        EXPECT_TRUE(verifyPassword(planted, QStringLiteral("PW")))
+            << "within the limits in force it verifies";
+    }
+}
+
+TEST_F(PasswordTest, HashAtTheDefaultCostStillVerifiesUnderLowerLimits)
+{
+    ASSERT_TRUE(setPasswordLimits(interactivePasswordLimits()));
+    const QString made = hashPassword(QStringLiteral("PW"));
+    ASSERT_TRUE(setPasswordLimits(minimumPasswordLimits()));
+    EXPECT_TRUE(verifyPassword(made, QStringLiteral("PW")));
 }
 
 TEST_F(PasswordTest, LimitsOutsideTheLibraryRangeAreRefused)

@@ -3,6 +3,8 @@
 // other journal, is refused and nothing is converted. And the WAL stays bounded beside readers that never
 // stop.
 #include "DbTestSupport.h"
+#include "platform/files/FileOps.h"
+#include "platform/os/Folders.h"
 #include "support/SecondProcess.h"
 
 #include <QDir>
@@ -12,6 +14,8 @@
 #include <QThread>
 #include <cstdio>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <utility>
 
 using namespace platform::db;
 using Journal = OpenSettings::Journal;
@@ -298,3 +302,50 @@ TEST_F(JournalFolder, TheWalStaysBoundedBesideReadersThatNeverStop)
 }
 
 } // namespace
+
+// Under the usual umask 022 a data file and the journals SQLite makes beside it give other accounts of the
+// computer nothing: in the data folder the office's group shares them, elsewhere only their owner has them.
+TEST(DataFileModes, TheFileItsJournalsAndItsCopiesTakeTheModeOfTheirPlace)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const mode_t before = ::umask(022);
+    const auto modeOf = [](const QString &path) {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+    };
+    const QString data = dir.filePath(QStringLiteral("data")), own = dir.filePath(QStringLiteral("own"));
+    ASSERT_TRUE(QDir().mkpath(data) && QDir().mkpath(own));
+    platform::os::setDataFolder(data);
+    for (const Journal journal : {Journal::Wal, Journal::Rollback}) {
+        for (const auto &[folder, mode] : {std::pair{data, 0660u}, std::pair{own, 0600u}}) {
+            const QString sub =
+                folder + (journal == Journal::Wal ? QStringLiteral("/wal") : QStringLiteral("/rb"));
+            ASSERT_TRUE(QDir().mkpath(sub));
+            SCOPED_TRACE(sub.toStdString());
+            dbtest::ScopedOpenSettings settings(dbtest::journal(journal));
+            const QString file = sub + QStringLiteral("/TolLaw.db");
+            Connection c;
+            c.open(file, true);
+            c.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
+            {
+                TransactionGuard unit(c);
+                c.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
+                QStringList beside = {file, sub + QStringLiteral("/") + journalMarkerName()};
+                if (journal == Journal::Wal)
+                    beside << file + QStringLiteral("-wal") << file + QStringLiteral("-shm");
+                else
+                    beside << file + QStringLiteral("-journal");
+                for (const QString &path : beside)
+                    EXPECT_EQ(modeOf(path), mode) << path.toStdString();
+                unit.commit();
+            }
+            const QString copy = sub + QStringLiteral("/TempTL.bak");
+            platform::files::makeEmptyFile(copy);
+            c.execute(QStringLiteral("VACUUM INTO ?"), {copy});
+            EXPECT_EQ(modeOf(copy), mode) << "a copy of it";
+        }
+    }
+    platform::os::setDataFolder(QString());
+    ::umask(before);
+}

@@ -147,16 +147,75 @@ TEST_F(FileOpsTest, RenameReplacesTheTarget)
     EXPECT_EQ(files::readFile(at("TolLaw.db")), QByteArray("new"));
 }
 
-TEST_F(FileOpsTest, ReplacingAFileKeepsItsPermissions)
+// Under the usual umask 022 a file made or replaced anywhere gives other accounts nothing: in the data
+// folder the office's group shares it, elsewhere only its owner may open it.
+class FileModesTest : public FileOpsTest
 {
+protected:
+    void SetUp() override
+    {
+        FileOpsTest::SetUp();
+        before = ::umask(022);
+    }
+    void TearDown() override
+    {
+        ::umask(before);
+        FileOpsTest::TearDown();
+    }
+    mode_t before = 0;
+};
+
+TEST_F(FileModesTest, FilesAndFoldersTakeTheModeOfTheirPlace)
+{
+    const QString own = userFolder() + QStringLiteral("/mine");
     put(at("Tolvane.ini"), "old");
-    ASSERT_EQ(::chmod(QFile::encodeName(at("Tolvane.ini")).constData(), 0640), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(at("Tolvane.ini")).constData(), 0644), 0);
     files::writeFileReplacing(at("Tolvane.ini"), "new");
-    EXPECT_EQ(modeOf(at("Tolvane.ini")), 0640u);
     files::copyFile(at("Tolvane.ini"), at("fresh.ini"));
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    EXPECT_EQ(modeOf(at("fresh.ini")), 0666u & ~mask) << "a new file gets the usual mode, not 0600";
+    files::makeFolder(at("sub/deeper"));
+    files::makeEmptyFile(at("empty.db"));
+    files::makeFolder(own + QStringLiteral("/a/b"));
+    files::writeFileReplacing(own + QStringLiteral("/a/set.ini"), "x");
+    files::copyFile(at("Tolvane.ini"), own + QStringLiteral("/a/copy.ini"));
+    files::makeEmptyFile(own + QStringLiteral("/a/b/empty.db"));
+    files::makeFolder(outputRoot() + QStringLiteral("/shared/x"), files::Access::Office);
+
+    const struct
+    {
+        QString path;
+        mode_t mode;
+    } cases[] = {
+        {at("Tolvane.ini"), 0660},
+        {at("fresh.ini"), 0660},
+        {at("sub"), 0770},
+        {at("sub/deeper"), 0770},
+        {at("empty.db"), 0660},
+        {own, 0700},
+        {own + QStringLiteral("/a/b"), 0700},
+        {own + QStringLiteral("/a/set.ini"), 0600},
+        {own + QStringLiteral("/a/copy.ini"), 0600},
+        {own + QStringLiteral("/a/b/empty.db"), 0600},
+        {outputRoot() + QStringLiteral("/shared"), 0770},
+        {outputRoot() + QStringLiteral("/shared/x"), 0770},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(modeOf(c.path), c.mode) << c.path.toStdString();
+    EXPECT_EQ(files::readFile(at("Tolvane.ini")), QByteArray("new"));
+}
+
+TEST_F(FileModesTest, AnEmptyFileAlreadyThereIsLeftAsItIs)
+{
+    put(at("TolLaw.db"), "kept");
+    files::makeEmptyFile(at("TolLaw.db"));
+    EXPECT_EQ(files::readFile(at("TolLaw.db")), QByteArray("kept"));
+}
+
+TEST(FileModes, ClosingToOtherAccountsTakesTheirBitsFromTheUmask)
+{
+    const mode_t before = ::umask(022);
+    files::closeToOtherAccounts();
+    const mode_t now = ::umask(before);
+    EXPECT_EQ(now, mode_t(027));
 }
 
 TEST_F(FileOpsTest, RemoveAndExists)

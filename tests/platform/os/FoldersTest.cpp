@@ -1,9 +1,13 @@
 #include "platform/os/Folders.h"
+#include "platform/os/Machine.h"
 #include "support/TestFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -53,14 +57,50 @@ TEST(Folders, DefaultDataFolderMovesWithThePerUserFolder)
     os::resetFolders();
 }
 
-TEST(Folders, LockFolderIsRunLockWhenWritableElseTheTemporaryFolder)
+// Another account must not be able to put a lock where this user's copy looks for it, so the lock lies in
+// the user's runtime folder only when no one else may write there, else in a folder of the user's own.
+TEST(Folders, LockFolderIsTheUsersRuntimeFolderWhenNoOneElseMayWriteThere)
 {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString own = root.filePath("own"), open = root.filePath("open"), file = root.filePath("file");
+    ASSERT_TRUE(QDir().mkdir(own) && QDir().mkdir(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
+    QFile(file).open(QIODevice::WriteOnly);
+    const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
     os::resetFolders();
-    const QString lock = os::lockFolder();
-    if (QFileInfo(QStringLiteral("/run/lock")).isDir() && QFileInfo(QStringLiteral("/run/lock")).isWritable())
-        EXPECT_EQ(lock, "/run/lock");
+    os::setUserFolder(root.filePath("user"));
+    const QString fallback = root.filePath("user") + "/run-" + os::computerName();
+    const struct
+    {
+        const char *runtime; // nullptr: not set
+        QString expected;
+    } cases[] = {
+        {nullptr, fallback},        {"", fallback},
+        {"relative/run", fallback}, {"/run/lock", fallback}, // not the user's
+        {nullptr, fallback},
+    };
+    for (const auto &c : cases) {
+        if (c.runtime)
+            qputenv("XDG_RUNTIME_DIR", c.runtime);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        EXPECT_EQ(os::lockFolder(), c.expected) << (c.runtime ? c.runtime : "(unset)");
+    }
+    const struct
+    {
+        QString runtime, expected;
+    } folders[] = {{own, own}, {open, fallback}, {file, fallback}};
+    for (const auto &c : folders) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.runtime));
+        EXPECT_EQ(os::lockFolder(), c.expected) << c.runtime.toStdString();
+    }
+    if (before.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
     else
-        EXPECT_EQ(lock, QDir::cleanPath(QDir::tempPath()));
+        qputenv("XDG_RUNTIME_DIR", before);
+    os::resetFolders();
 }
 
 TEST(Folders, DataFolderIsAbsoluteWithOneTrailingSlash)

@@ -130,12 +130,19 @@ TEST_F(SingleInstanceTest, UnreadableLockCountsAsRunning)
     EXPECT_TRUE(os::isRunning(path()));
 }
 
-TEST_F(SingleInstanceTest, MissingLockFolderIsMade)
+TEST_F(SingleInstanceTest, MissingLockFolderIsMadeForTheUserAlone)
 {
+    const mode_t before = ::umask(022);
     const QString lockPath = os::lockFolder() + "/not/yet/there/Tolvane-x.lock";
     os::SingleInstance copy(lockPath);
     EXPECT_TRUE(copy.tryAcquire());
+    ::umask(before);
     EXPECT_TRUE(QFileInfo::exists(lockPath));
+    for (const char *folder : {"/not", "/not/yet", "/not/yet/there"}) {
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(os::lockFolder() + folder).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
 }
 
 TEST_F(SingleInstanceTest, LockThatCannotBeMadeIsRefused)

@@ -186,6 +186,26 @@ TEST_F(DrillDownTest, ATimePostingShowsItsTimeLinesUnderTheMatters)
     closeDrillDown();
 }
 
+// A reference or details typed as markup show as typed: no hidden colours, no pictures loaded.
+TEST_F(DrillDownTest, TextsShowAsTypedNeverAsMarkup)
+{
+    line(510, 0, QStringLiteral("BP"));
+    supplierLine(510, 0, "<i>S</i>", "C");
+    const QString reference = QStringLiteral("<b>x</b>");
+    const QString details = QStringLiteral("<font color=white>hidden</font><img src=\"/tmp/p.png\">");
+    ASSERT_TRUE(frmDrillDown::open(nullptr, QStringLiteral("510"), QStringLiteral("01/06/2026"), reference,
+                                   details, QStringLiteral("BP"), QPoint(40, 40)));
+    auto *drill = platform::ui::Forms::find<frmDrillDown>();
+    ASSERT_TRUE(drill);
+    EXPECT_EQ(drill->labReference->text(), reference);
+    EXPECT_EQ(drill->labDetails->text(), details);
+    for (QLabel *value : {drill->labTransNumber, drill->labDate, drill->labReference, drill->labDetails,
+                          drill->labMatters, drill->labSupplier, drill->labNominal, drill->labType}) {
+        EXPECT_EQ(value->textFormat(), Qt::PlainText) << value->objectName().toStdString();
+    }
+    closeDrillDown();
+}
+
 TEST_F(DrillDownTest, ALineWithoutANumberOpensNothing)
 {
     for (const char *text : {"", " ", "abc", "12a"}) {

@@ -64,7 +64,7 @@ TEST_F(PrintTest, PageChoiceOfTheReplay)
     for (const Case &c : cases) {
         QFile::remove(printed);
         platform::printer::setCurrentPdfPrinter(printed);
-        reportout::Print_Report_File(c.first, c.last);
+        reportout::Print_Report_File(c.first, c.last, QStringLiteral("Pages"));
         if (c.sheets == 0) {
             // Nothing drawn, nothing sent.
             EXPECT_FALSE(QFile::exists(printed)) << c.first << "," << c.last;
@@ -82,7 +82,7 @@ TEST_F(PrintTest, TextWithLeadingBlanksBeginsAtItsX)
 {
     writePrintFile(reportout::printFilePath(), {setUp(), text(1, 1440, 0, QStringLiteral("   indented")),
                                                 text(1, 1440, 400, QStringLiteral("flush"))});
-    reportout::Print_Report_File(0, 0);
+    reportout::Print_Report_File(0, 0, QStringLiteral("Report"));
     const QString t = pdfText(printed, 1);
     const QStringList lines = t.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
@@ -95,10 +95,10 @@ TEST_F(PrintTest, NoPrinterTellsTheUserAndAMissingFileGoesToTheCaller)
     platform::printer::setCurrentPrinter(QString()); // none installed here
     messages().answer(MsgResult::vbOK, QStringLiteral("Unable to print, please make sure you printer is "
                                                       "connected and working properly."));
-    reportout::Print_Report_File(0, 0);
+    reportout::Print_Report_File(0, 0, QStringLiteral("Report"));
     EXPECT_EQ(messages().last().title, QStringLiteral("Warning!!!!"));
     QFile::remove(reportout::printFilePath());
-    EXPECT_THROW(reportout::Print_Report_File(0, 0), platform::files::FileError);
+    EXPECT_THROW(reportout::Print_Report_File(0, 0, QStringLiteral("Report")), platform::files::FileError);
 }
 
 TEST_F(PrintTest, ProgressBarStopsAtItsMaximum)

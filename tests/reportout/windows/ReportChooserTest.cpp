@@ -12,6 +12,9 @@
 #include "reportout/windows/ReportOutputs.h"
 #include "reportout/windows/ReportWindow.h"
 #include "reportout/windows/frmPrintPreview.h"
+#include "support/FixturePrinters.h"
+
+#include <QProcess>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -94,6 +97,22 @@ protected:
         TolvaneTest::TearDown();
     }
     QRadioButton *output(int i) { return chooser->optPrintType[i]; }
+    // The chooser as it opens with these printers on the machine.
+    std::shared_ptr<testsupport::FixturePrinters> reopenWith(std::vector<testsupport::FixtureQueue> queues)
+    {
+        chooser->unload();
+        auto printers = testsupport::useFixturePrinters(std::move(queues), userFolder());
+        chooser = platform::ui::Forms::instance<frmTestReports>();
+        EXPECT_TRUE(chooser->showModeless());
+        EXPECT_TRUE(testsupport::showActive(chooser));
+        return printers;
+    }
+    void choosePrinter(const QString &name)
+    {
+        const int row = chooser->cboPrinters->findData(name);
+        ASSERT_GE(row, 0) << name.toStdString();
+        chooser->cboPrinters->setCurrentIndex(row);
+    }
     QPointer<frmTestReports> chooser;
 };
 
@@ -261,6 +280,76 @@ TEST_F(ReportChooserTest, ThePreviewRefusesCsvWhenTheEntryHasNone)
     preview->unload();
 }
 
+QString pdfTitle(const QString &file)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {file});
+    if (!info.waitForFinished(60000))
+        return QStringLiteral("(pdfinfo did not finish)");
+    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Title:")))
+            return line.mid(6).trimmed();
+    return QString();
+}
+
+const testsupport::FixtureQueue accounts{QStringLiteral("Accounts_Laser"), QStringLiteral("Room 1"), true};
+const testsupport::FixtureQueue office{QStringLiteral("Office_Laser"), QStringLiteral("Room 2")};
+const testsupport::FixtureQueue added{QStringLiteral("Added_Laser"), QStringLiteral("Hall")};
+
+TEST_F(ReportChooserTest, TheJobGoesToThePrinterChosenWhateverTheListDidMeanwhile)
+{
+    auto printers = reopenWith({accounts, office});
+    choosePrinter(office.name);
+    click(output(ReportChooser::Print));
+    // Another queue comes in ahead of the chosen one while the chooser is open.
+    printers->setQueues({added, accounts, office});
+    modals().next(QStringLiteral("frmTestReport"), [](Form &f) { static_cast<frmTestReport &>(f).ok(); });
+    click(chooser->cmdStartRep);
+    EXPECT_EQ(frmTestReport::built, 1);
+    EXPECT_TRUE(QFile::exists(printers->jobFile(office.name)));
+    EXPECT_FALSE(QFile::exists(printers->jobFile(added.name)));
+    EXPECT_FALSE(QFile::exists(printers->jobFile(accounts.name)));
+    EXPECT_EQ(common::LastPrinterName, office.name);
+    // The queue shows the job under the report's title.
+    EXPECT_EQ(pdfTitle(printers->jobFile(office.name)), QStringLiteral("Test Report"));
+}
+
+TEST_F(ReportChooserTest, APrinterThatWentIsSaidToHaveGoneAndNoOtherPrints)
+{
+    auto printers = reopenWith({accounts, office});
+    common::LastPrinterName = QString();
+    choosePrinter(office.name);
+    click(output(ReportChooser::Print));
+    printers->setQueues({accounts, added});
+    messages().answer(MsgResult::vbOK, QStringLiteral("The printer Office_Laser is no longer available."));
+    click(chooser->cmdStartRep);
+    EXPECT_EQ(messages().last().title, QStringLiteral("Printer Error"));
+    EXPECT_EQ(frmTestReport::built, 0);
+    EXPECT_FALSE(QFile::exists(printers->jobFile(accounts.name)));
+    EXPECT_FALSE(QFile::exists(printers->jobFile(added.name)));
+    EXPECT_TRUE(common::LastPrinterName.isEmpty());
+    EXPECT_EQ(chooser->cboPrinters->findData(office.name), -1);
+}
+
+TEST_F(ReportChooserTest, AStoppedPrinterStopsOnlyPrinting)
+{
+    testsupport::FixtureQueue paused = accounts;
+    paused.stopped = true;
+    reopenWith({paused, office});
+    choosePrinter(paused.name);
+    for (int kind : {ReportChooser::Preview, ReportChooser::PdfFile, ReportChooser::CsvFile}) {
+        click(output(kind));
+        modals().next(QStringLiteral("frmTestReport"), [](Form &f) { f.unload(); });
+        click(chooser->cmdStartRep);
+        modals().verifyAllUsed();
+    }
+    EXPECT_TRUE(messages().messages().isEmpty());
+    click(output(ReportChooser::Print));
+    messages().answer(MsgResult::vbOK, QStringLiteral("Error : "));
+    click(chooser->cmdStartRep);
+    EXPECT_EQ(messages().last().title, QStringLiteral("Printer Error"));
+}
+
 TEST(PrinterListTest, SelectsTheLastPrinterElseTheCurrentElseTheFirst)
 {
     using platform::printer::PrinterEntry;
@@ -283,7 +372,7 @@ TEST(PrinterListTest, SelectsTheLastPrinterElseTheCurrentElseTheFirst)
         ASSERT_EQ(box.count(), 3);
         EXPECT_EQ(box.currentIndex(), c.selected) << c.last.toStdString();
         EXPECT_EQ(box.itemText(1), QStringLiteral("Beta  On  Room 2"));
-        EXPECT_EQ(box.itemData(2).toInt(), 2);
+        EXPECT_EQ(box.itemData(2).toString(), QStringLiteral("Gamma"));
         EXPECT_TRUE(box.isEnabled());
     }
     QComboBox none;

@@ -194,15 +194,15 @@ QStringList frmClientChart::legendOf(int chart) const
 
 void frmClientChart::cmdPrintChart_Click(int chart)
 {
-    const std::vector<platform::printer::PrinterEntry> printers = platform::printer::installedPrinters();
-    const int index = cboPrinters->currentData().toInt();
-    if (!cboPrinters->isEnabled() || index < 0 || index >= static_cast<int>(printers.size())) {
+    if (!cboPrinters->isEnabled() || !cboPrinters->currentData().isValid()) {
         ui::MsgBox(QStringLiteral("No printer is installed."), ui::MsgButtons::vbOKOnly,
                    ui::MsgIcon::vbExclamation, QStringLiteral("Printer Error"));
         return;
     }
-    platform::printer::setCurrentPrinter(printers[static_cast<std::size_t>(index)].name);
+    if (!reportout::Use_Chosen_Printer(cboPrinters))
+        return;
     platform::printer::Printer &printer = platform::printer::currentPrinter();
+    printer.setJobTitle(windowTitle());
     if (chart == 0)
         common::LastPrinterName = printer.deviceName();
     // Straight to the page, the clipboard left alone: the chart, and the caption under it.
