@@ -31,12 +31,19 @@ inline QStringList cutValues(const QStringList &values)
     platform::printer::MeasuringSurface surface(platform::printer::measuringPage());
     surface.setScaleMode(platform::printer::ScaleMode::Twips);
     std::map<std::pair<int, int>, std::vector<reportout::PrintRecord>> lines;
+    int printable = 0;
     for (const reportout::PrintRecord &r : reportout::readPrintFile()) {
-        if (r.kind == reportout::KindSetup)
+        if (r.kind == reportout::KindSetup) {
             surface.setFontName(r.text);
+            printable = r.printableWidth();
+        }
         if (r.kind != reportout::KindText || r.text.trimmed().isEmpty())
             continue;
         lines[{r.page, r.y}].push_back(r);
+        surface.setFontSize(r.fontSize);
+        surface.setFontBold(r.bold);
+        if (printable > 0 && r.x + surface.textWidth(r.text) > printable + 1)
+            faults << QStringLiteral("\"%1\" runs off the page").arg(r.text) + page(r);
         const QString text = r.text.trimmed();
         for (const QString &v : values)
             for (qsizetype m = v.size() - 1; m >= 3 && !text.contains(v); --m)

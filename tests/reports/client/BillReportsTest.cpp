@@ -612,6 +612,8 @@ TEST_F(WidestValuesTest, ThePreviewAtItsFullSizeShowsTheWholeWidthOfThePage)
     for (const bool aged : {true, false}) {
         auto *w = Forms::instance<frmCR_Outstanding>();
         w->PrintType = reportout::PrintToPreview;
+        // As the chooser passes the orientation chosen.
+        w->Orientation = aged ? platform::printer::Landscape : platform::printer::Portrait;
         modals().next(QStringLiteral("frmCR_Outstanding"), [aged](Form &f) {
             static_cast<frmCR_Outstanding &>(f).optAgeing[aged ? 0 : 1]->setChecked(true);
             click(f.findChild<QPushButton *>(QStringLiteral("cmdOk")));

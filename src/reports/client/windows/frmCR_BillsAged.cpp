@@ -111,8 +111,6 @@ int frmCR_Outstanding::Build_Report()
     const int details = optDetails[1]->isChecked() ? 1 : optDetails[2]->isChecked() ? 2 : 0;
 
     reportout::RepPrint rep;
-    // Six amounts, the matter and the bill number whole leave no room for details across a portrait page.
-    Orientation = isAged ? platform::printer::Landscape : platform::printer::Portrait;
     openReport(rep, Heading(), isAged ? QStringLiteral(" Aged") : QString());
     reportout::printBoldLine(rep, QStringLiteral("Issued From Date: ") + txtDate[0]->text() +
                                       QStringLiteral("     To Date: ") + txtDate[1]->text() +
