@@ -12,6 +12,7 @@
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Locale.h"
 #include "platform/os/Machine.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/runtime/Text.h"
@@ -109,8 +110,23 @@ bool runStep(const std::function<void()> &step)
     }
 }
 
+// Where the regional settings are set on this system, for the refusal's message.
+QString regionalSettingHint()
+{
+#ifdef Q_OS_LINUX
+    return vbCrLf + vbCrLf +
+           QStringLiteral("On Linux, start it with LANG=en_GB.UTF-8 (or LANG=en_IE.UTF-8) set, and LC_ALL "
+                          "the same when it is set; scripts/run sets it.");
+#else
+    return QString();
+#endif
+}
+
 bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &windows)
 {
+    // First of all: a newcomer must not choose a folder, nor have files made, only to be refused after.
+    if (!Check_Regional_Settings())
+        return false;
     if (!singleCopy.tryAcquire()) {
         MsgBox(QStringLiteral("You already have a copy of ") + platform::ask::productName() +
                    QStringLiteral(" running."),
@@ -174,6 +190,36 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
 }
 
 } // namespace
+
+bool Check_Regional_Settings()
+{
+    const platform::os::LocaleFacts facts = platform::os::localeFacts();
+    // One refusal: a locale that is wrong in both (C, POSIX) is told of its country, the first to set.
+    if (facts.countryCode != QStringLiteral("353") && facts.countryCode != QStringLiteral("44")) {
+        // A locale with no country (C, POSIX) has no code to show: the title names the locale instead.
+        const QString found = !facts.countryCode.isEmpty() ? facts.countryCode
+                              : facts.name.isEmpty()       ? QStringLiteral("none")
+                                                           : QStringLiteral("none (") + facts.name + u')';
+        MsgBox(
+            QStringLiteral("Unable to start ") + platform::ask::productName() +
+                QStringLiteral(".  Incorrect country code set in regional settings.") + vbCrLf + vbCrLf +
+                QStringLiteral("This should be set to either English(Ireland) or English(United Kingdom)") +
+                regionalSettingHint(),
+            MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error, Country Code = ") + found);
+        return false;
+    }
+    const QString dayFirst = QStringLiteral("DD");
+    if (facts.shortDateFormat.left(2).toUpper() != dayFirst ||
+        facts.longDateFormat.left(2).toUpper() != dayFirst) {
+        MsgBox(QStringLiteral("Unable to start ") + platform::ask::productName() +
+                   QStringLiteral(".  Incorrect date formats set in regional settings.") + vbCrLf + vbCrLf +
+                   QStringLiteral("Date formats should be set to dd/mm/yy and dd/mm/yyyy.") +
+                   regionalSettingHint(),
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!!"));
+        return false;
+    }
+    return true;
+}
 
 bool Main(platform::os::SingleInstance &singleCopy, const StartUpWindows &windows)
 {

@@ -35,16 +35,23 @@ PostingResult postNominal(Connection &conn, const common::LockQuestionText &ques
                           const std::function<void(Connection &, qint32)> &write)
 {
     PostingResult result;
-    result.unit = common::DataUpdate(conn, question).run([&](TransactionGuard &unit) {
-        Connection &c = unit.connection();
-        result.transNumber = 0;
-        result.refused = !allowed(c);
-        if (result.refused)
-            return;
-        const qint32 number = posting::Take_Trans_Number(unit);
-        write(c, number);
-        result.transNumber = number;
-    });
+    try {
+        result.unit = common::DataUpdate(conn, question).run([&](TransactionGuard &unit) {
+            Connection &c = unit.connection();
+            result.transNumber = 0;
+            result.refused = !allowed(c);
+            if (result.refused)
+                return;
+            const qint32 number = posting::Take_Trans_Number(unit);
+            write(c, number);
+            result.transNumber = number;
+        });
+    } catch (const platform::runtime::Error &e) {
+        // Rolled back: the refusal goes back to the window, which says it in its own words.
+        result.unit = platform::db::UnitOutcome::Cancelled;
+        result.refused = true;
+        result.reason = e.description();
+    }
     if (!result.posted())
         result.transNumber = 0;
     return result;

@@ -17,6 +17,7 @@ struct PostingResult
     platform::db::UnitOutcome unit = platform::db::UnitOutcome::Committed;
     qint32 transNumber = 0; // 0 when nothing was posted
     bool refused = false;   // an account no longer fit for the entry when the unit ran: nothing written
+    QString reason;         // an error the unit was rolled back by (a balance out of range, ...), if any
     bool posted() const { return unit == platform::db::UnitOutcome::Committed && !refused; }
 };
 

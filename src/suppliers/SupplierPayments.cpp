@@ -58,6 +58,15 @@ SupplierPostingResult resultOf(UnitOutcome outcome, const QString &refusal, qint
     return result;
 }
 
+// An error the unit was rolled back by (a balance out of range, ...): refused, its reason for the window.
+SupplierPostingResult rolledBackBy(const platform::runtime::Error &e)
+{
+    SupplierPostingResult result;
+    result.outcome = SupplierPostingOutcome::Refused;
+    result.reason = e.description();
+    return result;
+}
+
 } // namespace
 
 PaymentAccount paymentAccountOf(const QString &code)
@@ -110,68 +119,76 @@ SupplierPostingResult Post_Allocation(const AllocationEntry &entry, Connection &
 {
     QString refusal;
     qint32 number = 0;
-    const UnitOutcome outcome =
-        common::DataUpdate(conn, common::ledgerLockedQuestion(QStringLiteral("payment")))
-            .run([&](TransactionGuard &unit) {
-                Connection &c = unit.connection();
-                refusal = supplierRefusal(c, entry.supplier);
-                if (refusal.isEmpty() && entry.amount > Currency())
-                    refusal = accountRefusal(c, entry.account);
-                // Each item read again: another workstation may have allocated it meanwhile.
-                for (const OpenItem &item : entry.items) {
+    UnitOutcome outcome = UnitOutcome::Cancelled;
+    try {
+        outcome =
+            common::DataUpdate(conn, common::ledgerLockedQuestion(QStringLiteral("payment")))
+                .run([&](TransactionGuard &unit) {
+                    Connection &c = unit.connection();
+                    refusal = supplierRefusal(c, entry.supplier);
+                    if (refusal.isEmpty() && entry.amount > Currency())
+                        refusal = accountRefusal(c, entry.account);
+                    // Each item read again: another workstation may have allocated it meanwhile.
+                    for (const OpenItem &item : entry.items) {
+                        if (!refusal.isEmpty())
+                            return;
+                        if (item.payment.isZero())
+                            continue;
+                        const platform::db::Recordset rs = c.query(
+                            QStringLiteral(
+                                "SELECT t.Net, t.Vat, c.Allocated FROM CreditorTrans c INNER JOIN "
+                                "Transactions t ON t.\"Number\" = c.TransLink AND t.SubNumber = "
+                                "c.SubLink WHERE c.TransLink = ? AND c.SubLink = ? AND c.CreditorRef = "
+                                "?"),
+                            {item.number, item.subNumber, entry.supplier});
+                        if (rs.eof()) {
+                            refusal = QStringLiteral("Transaction %1 is no longer on the supplier's account.")
+                                          .arg(item.number);
+                            return;
+                        }
+                        const Currency open = rs.currency(QStringLiteral("Net")) +
+                                              rs.currency(QStringLiteral("Vat")) -
+                                              rs.currency(QStringLiteral("Allocated"));
+                        if (absolute(item.payment) > absolute(open))
+                            refusal =
+                                QStringLiteral("Transaction %1 has only %2 outstanding.")
+                                    .arg(item.number)
+                                    .arg(platform::runtime::Format(absolute(open), QStringLiteral("0.00")));
+                    }
                     if (!refusal.isEmpty())
                         return;
-                    if (item.payment.isZero())
-                        continue;
-                    const platform::db::Recordset rs =
-                        c.query(QStringLiteral(
-                                    "SELECT t.Net, t.Vat, c.Allocated FROM CreditorTrans c INNER JOIN "
-                                    "Transactions t ON t.\"Number\" = c.TransLink AND t.SubNumber = "
-                                    "c.SubLink WHERE c.TransLink = ? AND c.SubLink = ? AND c.CreditorRef = "
-                                    "?"),
-                                {item.number, item.subNumber, entry.supplier});
-                    if (rs.eof()) {
-                        refusal = QStringLiteral("Transaction %1 is no longer on the supplier's account.")
-                                      .arg(item.number);
+                    for (const OpenItem &item : entry.items)
+                        if (!item.payment.isZero())
+                            c.execute(
+                                QStringLiteral("UPDATE CreditorTrans SET Allocated = COALESCE(Allocated, "
+                                               "0) + ? WHERE TransLink = ? AND SubLink = ? AND "
+                                               "CreditorRef = ?"),
+                                {absolute(item.payment), item.number, item.subNumber, entry.supplier});
+                    if (entry.amount <= Currency())
                         return;
-                    }
-                    const Currency open = rs.currency(QStringLiteral("Net")) +
-                                          rs.currency(QStringLiteral("Vat")) -
-                                          rs.currency(QStringLiteral("Allocated"));
-                    if (absolute(item.payment) > absolute(open))
-                        refusal = QStringLiteral("Transaction %1 has only %2 outstanding.")
-                                      .arg(item.number)
-                                      .arg(platform::runtime::Format(absolute(open), QStringLiteral("0.00")));
-                }
-                if (!refusal.isEmpty())
-                    return;
-                for (const OpenItem &item : entry.items)
-                    if (!item.payment.isZero())
-                        c.execute(QStringLiteral("UPDATE CreditorTrans SET Allocated = COALESCE(Allocated, "
-                                                 "0) + ? WHERE TransLink = ? AND SubLink = ? AND "
-                                                 "CreditorRef = ?"),
-                                  {absolute(item.payment), item.number, item.subNumber, entry.supplier});
-                if (entry.amount <= Currency())
-                    return;
-                number = posting::Take_Trans_Number(unit);
-                const bool petty = paymentAccountOf(entry.account) == PaymentAccount::PettyCash;
-                posting::LedgerLines lines(c, posting::TransLine{entry.date,
-                                                                 entry.details,
-                                                                 entry.reference,
-                                                                 QStringLiteral("0"),
-                                                                 {},
-                                                                 entry.amount,
-                                                                 number,
-                                                                 0,
-                                                                 petty ? posting::TransType::PettyCashPayment
-                                                                       : posting::TransType::BankPayment});
-                lines.nominal(FixedNominal::SuppliersControl, posting::Side::Debit);
-                lines.creditor(entry.supplier, posting::Side::Debit, entry.allocated);
-                lines.nominal(entry.account, posting::Side::Credit);
-                if (entry.cheque && !entry.payee.trimmed().isEmpty())
-                    posting::Cheques(c).AddCheque(entry.account, entry.payee, entry.reference, entry.date,
-                                                  entry.amount, entry.supplier, entry.details, QString());
-            });
+                    number = posting::Take_Trans_Number(unit);
+                    const bool petty = paymentAccountOf(entry.account) == PaymentAccount::PettyCash;
+                    posting::LedgerLines lines(c,
+                                               posting::TransLine{entry.date,
+                                                                  entry.details,
+                                                                  entry.reference,
+                                                                  QStringLiteral("0"),
+                                                                  {},
+                                                                  entry.amount,
+                                                                  number,
+                                                                  0,
+                                                                  petty ? posting::TransType::PettyCashPayment
+                                                                        : posting::TransType::BankPayment});
+                    lines.nominal(FixedNominal::SuppliersControl, posting::Side::Debit);
+                    lines.creditor(entry.supplier, posting::Side::Debit, entry.allocated);
+                    lines.nominal(entry.account, posting::Side::Credit);
+                    if (entry.cheque && !entry.payee.trimmed().isEmpty())
+                        posting::Cheques(c).AddCheque(entry.account, entry.payee, entry.reference, entry.date,
+                                                      entry.amount, entry.supplier, entry.details, QString());
+                });
+    } catch (const platform::runtime::Error &e) {
+        return rolledBackBy(e);
+    }
     return resultOf(outcome, refusal, number);
 }
 
@@ -179,33 +196,38 @@ SupplierPostingResult Post_Cancellation(const CancellationEntry &entry, Connecti
 {
     QString refusal;
     qint32 number = 0;
-    const UnitOutcome outcome =
-        common::DataUpdate(conn, {QStringLiteral("Unable to update, the ledger to be updated is locked by "
-                                                 "another user."),
-                                  QStringLiteral("Data Access Warning.")})
-            .run([&](TransactionGuard &unit) {
-                Connection &c = unit.connection();
-                refusal = supplierRefusal(c, entry.supplier);
-                if (refusal.isEmpty())
-                    refusal = accountRefusal(c, entry.account);
-                if (refusal.isEmpty() && entry.amount <= Currency())
-                    refusal = QStringLiteral("Invalid amount, must be greater than zero.");
-                if (!refusal.isEmpty())
-                    return;
-                number = posting::Take_Trans_Number(unit);
-                posting::LedgerLines lines(c, posting::TransLine{entry.date,
-                                                                 entry.details,
-                                                                 entry.reference,
-                                                                 QStringLiteral("0"),
-                                                                 {},
-                                                                 entry.amount,
-                                                                 number,
-                                                                 1,
-                                                                 posting::TransType::BankReceipt});
-                lines.creditor(entry.supplier, posting::Side::Credit);
-                lines.nominal(FixedNominal::SuppliersControl, posting::Side::Credit);
-                lines.nominal(entry.account, posting::Side::Debit);
-            });
+    UnitOutcome outcome = UnitOutcome::Cancelled;
+    try {
+        outcome = common::DataUpdate(
+                      conn, {QStringLiteral("Unable to update, the ledger to be updated is locked by "
+                                            "another user."),
+                             QStringLiteral("Data Access Warning.")})
+                      .run([&](TransactionGuard &unit) {
+                          Connection &c = unit.connection();
+                          refusal = supplierRefusal(c, entry.supplier);
+                          if (refusal.isEmpty())
+                              refusal = accountRefusal(c, entry.account);
+                          if (refusal.isEmpty() && entry.amount <= Currency())
+                              refusal = QStringLiteral("Invalid amount, must be greater than zero.");
+                          if (!refusal.isEmpty())
+                              return;
+                          number = posting::Take_Trans_Number(unit);
+                          posting::LedgerLines lines(c, posting::TransLine{entry.date,
+                                                                           entry.details,
+                                                                           entry.reference,
+                                                                           QStringLiteral("0"),
+                                                                           {},
+                                                                           entry.amount,
+                                                                           number,
+                                                                           1,
+                                                                           posting::TransType::BankReceipt});
+                          lines.creditor(entry.supplier, posting::Side::Credit);
+                          lines.nominal(FixedNominal::SuppliersControl, posting::Side::Credit);
+                          lines.nominal(entry.account, posting::Side::Debit);
+                      });
+    } catch (const platform::runtime::Error &e) {
+        return rolledBackBy(e);
+    }
     return resultOf(outcome, refusal, number);
 }
 

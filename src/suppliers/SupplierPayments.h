@@ -51,7 +51,7 @@ struct AllocationEntry
 
 enum class SupplierPostingOutcome {
     Posted,
-    Refused, // a check inside the unit failed (reason): nothing written
+    Refused, // a check inside the unit failed, or an error rolled it back (reason): nothing written
     Stopped, // Cancel at a lock question or a duplicate key: rolled back
     Fatal    // the data files are lost; the program is ending
 };
@@ -69,7 +69,8 @@ struct SupplierPostingResult
 // supplier line born allocated by `allocated`, the "9000" and bank lines and the cheque. The supplier and
 // the account (open, a bank or petty cash) are checked again inside the unit. A write conflict is retried
 // twice, then "Unable to update payment, the ledger to be updated is locked by another user." asks. An
-// error nobody handles goes on to the caller, nothing written.
+// error that rolls the unit back (a balance out of range, one nobody handles) is returned as Refused with
+// its reason, nothing written.
 SupplierPostingResult Post_Allocation(const AllocationEntry &entry,
                                       platform::db::Connection &conn = common::DataConnection);
 

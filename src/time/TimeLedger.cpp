@@ -75,6 +75,11 @@ TimeLedgerResult runTimeUnit(Connection &conn, const QString &what,
         result.outcome = UnitOutcome::Cancelled;
         result.refusal = QStringLiteral("There is no account ") + missing.account() + QStringLiteral(".");
         return result;
+    } catch (const platform::runtime::Error &e) {
+        // Rolled back by an error (a balance out of range, ...): the window says it with its own message.
+        result.outcome = UnitOutcome::Cancelled;
+        result.refusal = e.description();
+        return result;
     }
     if (result.outcome == UnitOutcome::Committed)
         result.numbers = numbers;

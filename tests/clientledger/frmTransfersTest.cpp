@@ -5,6 +5,10 @@
 
 #include "clientledger/windows/frmTransfers.h"
 
+#include "common/Globals.h"
+#include "posting/BillFixture.h"
+#include "posting/BillPosting.h"
+
 using namespace cltranstest;
 using clientledger::frmTransfers;
 using platform::ui::MsgResult;
@@ -77,6 +81,31 @@ TEST_F(TransfersWindow, ClientToOfficeAsksOnceAboutTheClientAccountAndPosts)
     EXPECT_EQ(w.txtTransDetails->text(), QStringLiteral("Bank Transfer"));
     EXPECT_EQ(w.txtTransGross->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w.Frame1->title(), QStringLiteral("From"));
+}
+
+// Client money moved to office on a matter with a bill outstanding pays no bill: the transfer posts, the
+// bill stays outstanding, and the window says once that Pay Cost pays a bill from client money.
+TEST_F(TransfersWindow, ClientToOfficeOnAMatterWithABillOutstandingSaysPayCostPaysIt)
+{
+    common::SystemVatType = QStringLiteral("I");
+    addMatter(kM1, {}, money(1350));
+    const posting::BillResult bill = posting::Post_Bill(
+        billtest::feesBillEntry(kM1, QDate(2026, 6, 2), QStringLiteral("B001"), money(1125), money(225)));
+    ASSERT_TRUE(bill.committed()) << bill.reason.toStdString();
+    frmTransfers &w = openWindow<frmTransfers>();
+    fill(w, QStringLiteral("1350"), QStringLiteral("7700"), QStringLiteral("7650"), kM1);
+    messages().answer(MsgResult::vbOK, QStringLiteral("This matter has outstanding bills: to pay a bill from "
+                                                      "client money use Pay Cost."));
+    testsupport::click(w.cmdUpdateLedgers);
+    messages().verifyAllUsed();
+    EXPECT_EQ(messages().messages().size(), 1) << "said once";
+    EXPECT_EQ(transfers(), 1);
+    EXPECT_EQ(clientBalance(kM1), Currency());
+    EXPECT_EQ(officeBalance(kM1), Currency());
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM Bills WHERE MatterRef = ? AND Outstanding > 0"), {kM1}), 1)
+        << "a transfer pays no bill";
+    EXPECT_EQ(w.txtTrans1->text(), QString()) << "cleared as after any posting";
 }
 
 TEST_F(TransfersWindow, NoToTheOverdrawQuestionPostsNothing)

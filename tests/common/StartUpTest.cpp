@@ -1,5 +1,5 @@
-// The start-up's first stage: one copy per workstation, the data folder, the probes and upgrade steps in
-// their order, the earlier-year files, and the hashing of clear passwords.
+// The start-up's first stage: the regional settings, one copy per workstation, the data folder, the probes
+// and upgrade steps in their order, the earlier-year files, and the hashing of clear passwords.
 #include "common/StartUp.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
@@ -9,6 +9,7 @@
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Locale.h"
 #include "platform/os/Machine.h"
 #include "platform/os/SingleInstance.h"
 #include "support/SecondProcess.h"
@@ -82,6 +83,9 @@ protected:
         TolvaneTest::SetUp();
         platform::crypto::setPasswordLimits(platform::crypto::minimumPasswordLimits());
         datafiles::createEmptyDataFile(dataFolder() + datafiles::kArchiveFile, datafiles::FileKind::Archive);
+        platform::os::setLocaleFacts({QLocale::UnitedKingdom, QStringLiteral("44"),
+                                      QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd MMMM yyyy"),
+                                      QStringLiteral("en_GB.UTF-8")});
     }
 
     QString dataPathFile() const { return configFolder() + QStringLiteral("/") + datafiles::kDataPathFile; }
@@ -112,6 +116,84 @@ protected:
     int chooserShown = 0;
     int splashShown = 0;
 };
+
+TEST_F(StartUpTest, RegionalSettings)
+{
+    struct Case
+    {
+        const char *code, *shortFormat, *longFormat;
+        bool passes;
+        const char *title; // of the one refusal; nullptr: none
+    };
+    const Case cases[] = {
+        {"353", "dd/MM/yyyy", "dd MMMM yyyy", true, nullptr},
+        {"44", "dd/MM/yyyy", "dddd, d MMMM yyyy", true, nullptr},
+        {"44", "d/M/yyyy", "dd MMMM yyyy", false, "Error!!!!!"},
+        {"1", "M/d/yy", "dddd, MMMM d, yyyy", false, "Error, Country Code = 1"},
+        {"1", "dd/MM/yyyy", "dd MMMM yyyy", false, "Error, Country Code = 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code + std::string(" ") + c.shortFormat);
+        platform::os::LocaleFacts facts;
+        facts.countryCode = QString::fromLatin1(c.code);
+        facts.shortDateFormat = QString::fromLatin1(c.shortFormat);
+        facts.longDateFormat = QString::fromLatin1(c.longFormat);
+        platform::os::setLocaleFacts(facts);
+        messages().clearRecord();
+        if (c.title)
+            messages().answer(MsgResult::vbOK);
+        EXPECT_EQ(Check_Regional_Settings(), c.passes);
+        ASSERT_EQ(messages().messages().size(), c.title ? 1 : 0) << "one refusal at most";
+        if (c.title) {
+            EXPECT_EQ(messages().last().title, QLatin1String(c.title));
+            EXPECT_EQ(messages().last().icon, MsgIcon::vbCritical);
+        }
+    }
+    // The formats this platform gives British and Irish users pass as they stand.
+    for (const QLocale::Territory territory : {QLocale::UnitedKingdom, QLocale::Ireland}) {
+        const QLocale locale(QLocale::English, territory);
+        platform::os::LocaleFacts facts;
+        facts.territory = territory;
+        facts.countryCode = platform::os::countryCodeOf(territory);
+        facts.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
+        facts.longDateFormat = locale.dateFormat(QLocale::LongFormat);
+        platform::os::setLocaleFacts(facts);
+        EXPECT_TRUE(Check_Regional_Settings()) << facts.longDateFormat.toStdString();
+    }
+}
+
+// The machine's default locale has no country: a newcomer is told so once, with what was found and what
+// to set, before the data-folder question and before any file is made.
+TEST_F(StartUpTest, UnderTheCLocaleTheStartIsRefusedOnceBeforeAnythingIsAskedOrWritten)
+{
+    ASSERT_FALSE(QFile::exists(dataPathFile()));
+    const auto listing = [this] {
+        QStringList files;
+        for (const QFileInfo &f : QDir(dataFolder()).entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
+            files << f.fileName() + QLatin1Char(' ') + QString::number(f.size()) + QLatin1Char(' ') +
+                         f.lastModified().toString(Qt::ISODateWithMs);
+        return files;
+    };
+    const QStringList before = listing();
+    platform::os::LocaleFacts c;
+    c.territory = QLocale::c().territory();
+    c.countryCode = platform::os::countryCodeOf(c.territory);
+    c.shortDateFormat = QLocale::c().dateFormat(QLocale::ShortFormat);
+    c.longDateFormat = QLocale::c().dateFormat(QLocale::LongFormat);
+    c.name = QStringLiteral("C.UTF-8");
+    platform::os::setLocaleFacts(c);
+    messages().answer(MsgResult::vbOK, QStringLiteral("Incorrect country code"));
+    EXPECT_FALSE(start());
+    messages().verifyAllUsed();
+    ASSERT_EQ(messages().messages().size(), 1) << "one refusal, not a second for the dates";
+    EXPECT_EQ(messages().last().title, QStringLiteral("Error, Country Code = none (C.UTF-8)"));
+    EXPECT_TRUE(messages().last().text.contains(QStringLiteral("LANG=en_GB.UTF-8")));
+    EXPECT_EQ(chooserShown, 0) << "the data folder is not asked for";
+    EXPECT_EQ(splashShown, 0);
+    EXPECT_FALSE(QFile::exists(dataPathFile()));
+    EXPECT_FALSE(DataConnection.isOpen());
+    EXPECT_EQ(listing(), before) << "no data file made or changed";
+}
 
 TEST_F(StartUpTest, ASecondCopyIsRefusedBeforeTheDataPathIsRead)
 {

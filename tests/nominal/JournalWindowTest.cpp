@@ -127,6 +127,29 @@ TEST_F(JournalWindowTest, LinesAreTotalledInTheirColumnsAndPostedAsOneJournal)
     postingtest::expectLedgerInvariant(conn());
 }
 
+// A bank account is refused as its last digit is typed, said once: leaving the box again keeps it without
+// another word, and a code the journal takes goes on to the amount.
+TEST_F(JournalWindowTest, ABankAccountIsRefusedAsItIsTypedAndSaidOnce)
+{
+    frmJournalEntries &w = open();
+    ASSERT_TRUE(testsupport::focusTo(w.txtTrans));
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("This type of transaction cannot be posted to account 7650"));
+    testsupport::typeText(w.txtTrans, QStringLiteral("7650"));
+    messages().verifyAllUsed();
+    EXPECT_FALSE(testsupport::focusTo(w.txtDebit));
+    EXPECT_FALSE(testsupport::focusTo(w.txtTransDetails));
+    EXPECT_EQ(messages().messages().size(), 1) << "said once, as it was typed";
+    EXPECT_EQ(testsupport::focused(), w.txtTrans);
+    testsupport::clearText(w.txtTrans);
+    testsupport::typeText(w.txtTrans, QStringLiteral("7100"));
+    ASSERT_TRUE(testsupport::focusTo(w.txtDebit));
+    testsupport::typeText(w.txtDebit, QStringLiteral("25"));
+    ASSERT_TRUE(testsupport::focusTo(w.txtCredit));
+    EXPECT_EQ(w.txtDebit->text(), QStringLiteral("25.00"));
+    EXPECT_EQ(messages().messages().size(), 1);
+}
+
 TEST_F(JournalWindowTest, ARefusedPostingKeepsEveryLineInTheWindow)
 {
     frmJournalEntries &w = open();

@@ -33,15 +33,17 @@ protected:
             QStringLiteral("INSERT INTO Nominal (Code, Description, TransType, BankAccount) VALUES "
                            "('1200', 'Stationery', 'N', 0), ('7805', 'Petty Cash 2', 'G', 0)"));
     }
-    // Whether the line account may be left, answering the refusal it shows on typing and on leaving.
+    // Whether the line account may be left, answering the refusal it shows once, on typing.
     bool lineTaken(posting::BatchWindow &w, const QString &code, bool refused)
     {
         if (refused)
-            messages().answer(MsgResult::vbOK, kRefusedLine).answer(MsgResult::vbOK, kRefusedLine);
+            messages().answer(MsgResult::vbOK, kRefusedLine);
         w.validation()->setFocusTo(w.txtTrans);
         w.txtTrans->setText(code);
-        const bool taken = w.validation()->setFocusTo(w.txtTransDate);
         messages().verifyAllUsed();
+        messages().clearRecord();
+        const bool taken = w.validation()->setFocusTo(w.txtTransDate);
+        EXPECT_TRUE(messages().messages().isEmpty()) << "said once, not again on leaving";
         w.txtTrans->clear();
         return taken;
     }

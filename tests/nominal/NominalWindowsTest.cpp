@@ -2,6 +2,7 @@
 // buttons) and the bank reconciliation (the statement sum as items are ticked, the update with its saved
 // copy, another user's lock).
 #include "nominal/windows/frmBankRec.h"
+#include "nominal/windows/frmCancelPettyCash.h"
 #include "nominal/windows/frmNominal.h"
 #include "nominal/windows/frmNominalDetails.h"
 #include "nominal/windows/frmNominalTrans.h"
@@ -208,6 +209,51 @@ TEST_F(BankRecTest, TickingTakesAnItemOutOfTheStatementSum)
     EXPECT_EQ(nominal::bankRecLockHolder(db(), QStringLiteral("7650")), QString());
 }
 
+// The account's items show as soon as it is accepted, for the mode the box shows; another mode picked shows
+// its own. Nothing is held or ticked until the mode is left chosen, so closing before asks nothing.
+TEST_F(BankRecTest, TheItemsOfTheShownModeAppearWithTheAccount)
+{
+    ASSERT_TRUE(focusTo(w->txtBankAccount));
+    typeText(w->txtBankAccount, QStringLiteral("7650"));
+    ASSERT_TRUE(focusTo(w->cboRecType));
+    EXPECT_EQ(w->cboRecType->currentText(), QStringLiteral("Reconcile"));
+    ASSERT_EQ(w->lsvBankRec->topLevelItemCount(), 2);
+    EXPECT_EQ(w->lsvBankRec->topLevelItem(0)->text(1), QStringLiteral("CHQ1"));
+    EXPECT_EQ(sums(), (QStringList{"500.00", "200.00", "50.00", "650.00"}));
+    EXPECT_TRUE(w->cboRecType->isEnabled()) << "the mode may still be changed";
+    EXPECT_FALSE(w->lockHeld());
+    w->lsvBankRec->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(w->lsvBankRec->topLevelItem(0)->checkState(0), Qt::Unchecked) << "no tick before the mode";
+
+    w->cboRecType->setCurrentIndex(1);
+    ASSERT_EQ(w->lsvBankRec->topLevelItemCount(), 1);
+    EXPECT_EQ(w->lsvBankRec->topLevelItem(0)->text(0), QStringLiteral("No Entries"));
+    w->cboRecType->setCurrentIndex(0);
+    EXPECT_EQ(w->lsvBankRec->topLevelItemCount(), 2);
+
+    ASSERT_TRUE(focusTo(w->txtTransRef));
+    EXPECT_FALSE(w->cboRecType->isEnabled());
+    EXPECT_TRUE(w->lockHeld());
+    EXPECT_EQ(w->lsvBankRec->topLevelItemCount(), 2);
+    messages().answer(MsgResult::vbYes, QStringLiteral("will not be updated"));
+    w->unload();
+    EXPECT_FALSE(w->isLoaded());
+}
+
+TEST_F(BankRecTest, AnAccountShownButNotYetHeldClosesWithoutAQuestion)
+{
+    ASSERT_TRUE(focusTo(w->txtBankAccount));
+    typeText(w->txtBankAccount, QStringLiteral("7650"));
+    ASSERT_TRUE(focusTo(w->cboRecType));
+    ASSERT_EQ(w->lsvBankRec->topLevelItemCount(), 2);
+    clearText(w->txtBankAccount);
+    EXPECT_EQ(w->lsvBankRec->topLevelItemCount(), 0) << "the items go with the account";
+    typeText(w->txtBankAccount, QStringLiteral("7650"));
+    w->unload();
+    EXPECT_FALSE(w->isLoaded());
+    EXPECT_TRUE(messages().messages().isEmpty());
+}
+
 TEST_F(BankRecTest, TheUpdateReconcilesTheTickedAndSavesTheOutstanding)
 {
     addAccount("7670", "Third Bank", 0, true);
@@ -314,6 +360,70 @@ TEST_F(NominalWindowTest, AnOfficeTransferIsCheckedPostedAndCleared)
     EXPECT_EQ(w->txtBankAccount2->text(), QStringLiteral("7660")) << "not cleared as if posted";
     messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to abandon this transfer?"));
     EXPECT_TRUE(w->unload());
+}
+
+// A posting its unit refuses by an error (here a balance that would go past the money range) comes back to
+// the window, which says so in its own words with the reason; nothing is written and the entry is kept.
+TEST_F(NominalWindowTest, ATransferOrPettyCashCancelRolledBackByAnErrorIsSaidByTheWindow)
+{
+    setPeriod(6);
+    addAccount("7800", "Petty Cash", 100);
+    ASSERT_TRUE(showMain());
+    const struct
+    {
+        const char *what;
+        const char *debited; // the account whose balance cannot take the amount
+    } cases[] = {{"transfer", "7660"}, {"cancellation", "7650"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(QStringLiteral("UPDATE Nominal SET Balance = ? WHERE Code = ?"),
+                     {platform::runtime::Currency::max(), QLatin1String(c.debited)});
+        QLineEdit *kept = nullptr;
+        QPushButton *update = nullptr;
+        platform::ui::Form *w = nullptr;
+        if (QLatin1String(c.what) == QLatin1String("transfer")) {
+            auto *t = showChild<nominal::frmNominalTransfers>();
+            ASSERT_TRUE(focusTo(t->txtBankAccount1));
+            typeText(t->txtBankAccount1, QStringLiteral("7650"));
+            ASSERT_TRUE(focusTo(t->txtBankAccount2));
+            typeText(t->txtBankAccount2, QStringLiteral("7660"));
+            ASSERT_TRUE(focusTo(t->txtTransGross));
+            clearText(t->txtTransGross);
+            typeText(t->txtTransGross, QStringLiteral("5"));
+            w = t;
+            kept = t->txtBankAccount2;
+            update = t->cmdUpdateLedgers;
+        } else {
+            auto *p = showChild<nominal::frmCancelPettyCash>();
+            ASSERT_TRUE(focusTo(p->txtPettyCash));
+            typeText(p->txtPettyCash, QStringLiteral("7800"));
+            ASSERT_TRUE(focusTo(p->txtNomAccount));
+            typeText(p->txtNomAccount, QStringLiteral("7650"));
+            ASSERT_TRUE(focusTo(p->txtPettyCashGross));
+            clearText(p->txtPettyCashGross);
+            typeText(p->txtPettyCashGross, QStringLiteral("5"));
+            w = p;
+            kept = p->txtNomAccount;
+            update = p->cmdUpdateLedgers;
+        }
+        messages().clearRecord();
+        messages().answer(MsgResult::vbOK, QStringLiteral("The ") + QLatin1String(c.what) +
+                                               QStringLiteral(" has not been posted."));
+        click(update);
+        messages().verifyAllUsed();
+        ASSERT_EQ(messages().messages().size(), 1);
+        EXPECT_TRUE(messages().last().text.endsWith(QStringLiteral("Overflow")))
+            << messages().last().text.toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions")).toInt(), 0);
+        EXPECT_EQ(db().query(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"),
+                             {QLatin1String(c.debited)})
+                      .currency(QStringLiteral("Balance")),
+                  platform::runtime::Currency::max());
+        EXPECT_EQ(kept->text(), QLatin1String(c.debited)) << "the entry is kept";
+        messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to abandon this"));
+        EXPECT_TRUE(w->unload());
+        messages().verifyAllUsed();
+    }
 }
 
 // The record window labels an account by its band, shows a control account's limits, hides the

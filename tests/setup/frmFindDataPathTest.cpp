@@ -9,6 +9,7 @@
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
+#include "platform/os/Locale.h"
 #include "platform/os/SingleInstance.h"
 #include "support/TestFolders.h"
 #include "support/WidgetDriver.h"
@@ -319,6 +320,8 @@ TEST_F(FindDataPathTest, TheFolderTreeOpensOnTheFolderInThePathBox)
 // there and opened, the splash shown.
 TEST_F(FindDataPathTest, ANewUserStartsOnTheOfferedFolder)
 {
+    platform::os::setLocaleFacts({QLocale::UnitedKingdom, QStringLiteral("44"), QStringLiteral("dd/MM/yyyy"),
+                                  QStringLiteral("dd MMMM yyyy"), QStringLiteral("en_GB.UTF-8")});
     modals().next(QStringLiteral("frmFindDataPath"), [this](Form &f) {
         messages().answer(MsgResult::vbYes, QStringLiteral("data files in this directory"));
         click(window(f).cmdOk);

@@ -73,6 +73,23 @@ TEST_F(ExitTest, TheReminderSetsCancelExitAndItsCloseBoxKeepsTheLastAnswer)
     }
 }
 
+TEST_F(ExitTest, ReturnAtTheReminderExits)
+{
+    shell::frmMain &m = showMain();
+    m.CancelExit = true;
+    modals().next(QStringLiteral("frmBackup"), [](platform::ui::Form &f) {
+        auto &w = static_cast<shell::frmBackup &>(f);
+        ASSERT_EQ(testsupport::focused(), w.cmdOkay);
+        testsupport::pressEnter();
+        EXPECT_FALSE(w.isLoaded()) << "Return closed the reminder";
+        if (w.isLoaded())
+            w.close();
+    });
+    platform::ui::Forms::instance<shell::frmBackup>()->exec();
+    modals().verifyAllUsed();
+    EXPECT_FALSE(m.CancelExit);
+}
+
 TEST_F(ExitTest, RefusedWhileAnEarlierYearIsOpen)
 {
     shell::frmMain &m = showMain();

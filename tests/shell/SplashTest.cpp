@@ -1,5 +1,5 @@
-// The start-up after the splash window: the first-run set-up of a new practice, the regional check, the
-// login and the opening checks.
+// The start-up after the splash window: the first-run set-up of a new practice, the login and the opening
+// checks.
 #include "ShellFixture.h"
 
 #include "common/MultiUserGuards.h"
@@ -21,7 +21,6 @@
 #include <QPushButton>
 
 using namespace shelltest;
-using platform::os::LocaleFacts;
 using namespace testsupport;
 
 namespace {
@@ -61,75 +60,6 @@ protected:
         });
     }
 };
-
-TEST_F(SplashTest, RegionalSettings)
-{
-    struct Case
-    {
-        const char *code, *shortFormat, *longFormat;
-        bool passes;
-        int messages;
-    };
-    const Case cases[] = {
-        {"353", "dd/MM/yyyy", "dd MMMM yyyy", true, 0}, {"44", "dd/MM/yyyy", "dddd, d MMMM yyyy", true, 0},
-        {"44", "d/M/yyyy", "dd MMMM yyyy", false, 1},   {"1", "M/d/yy", "dddd, MMMM d, yyyy", false, 2},
-        {"1", "dd/MM/yyyy", "dd MMMM yyyy", false, 1},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.code + std::string(" ") + c.shortFormat);
-        LocaleFacts facts;
-        facts.countryCode = QString::fromLatin1(c.code);
-        facts.shortDateFormat = QString::fromLatin1(c.shortFormat);
-        facts.longDateFormat = QString::fromLatin1(c.longFormat);
-        platform::os::setLocaleFacts(facts);
-        messages().clearRecord();
-        for (int i = 0; i < c.messages; ++i)
-            messages().answer(MsgResult::vbOK);
-        EXPECT_EQ(shell::Check_Regional_Settings(), c.passes);
-        ASSERT_EQ(messages().messages().size(), c.messages);
-        if (c.messages == 2) {
-            EXPECT_EQ(messages().messages()[0].title, QStringLiteral("Error, Country Code = 1"));
-        }
-        if (c.messages > 0) {
-            EXPECT_EQ(messages().last().icon, MsgIcon::vbCritical);
-        }
-    }
-    // The formats this platform gives British and Irish users pass as they stand.
-    for (const QLocale::Territory territory : {QLocale::UnitedKingdom, QLocale::Ireland}) {
-        const QLocale locale(QLocale::English, territory);
-        LocaleFacts facts;
-        facts.territory = territory;
-        facts.countryCode = platform::os::countryCodeOf(territory);
-        facts.shortDateFormat = locale.dateFormat(QLocale::ShortFormat);
-        facts.longDateFormat = locale.dateFormat(QLocale::LongFormat);
-        platform::os::setLocaleFacts(facts);
-        EXPECT_TRUE(shell::Check_Regional_Settings()) << facts.longDateFormat.toStdString();
-    }
-}
-
-// The machine's default locale has no country: a newcomer is told so, with what was found and what to set,
-// before any set-up window, and the data file stays new.
-TEST_F(SplashTest, ANewPracticeUnderTheCLocaleIsRefusedBeforeTheSetUp)
-{
-    ASSERT_TRUE(shell::isNewDataFile());
-    LocaleFacts c;
-    c.territory = QLocale::c().territory();
-    c.countryCode = platform::os::countryCodeOf(c.territory);
-    c.shortDateFormat = QLocale::c().dateFormat(QLocale::ShortFormat);
-    c.longDateFormat = QLocale::c().dateFormat(QLocale::LongFormat);
-    c.name = QStringLiteral("C.UTF-8");
-    platform::os::setLocaleFacts(c);
-    messages().answer(MsgResult::vbOK, QStringLiteral("Incorrect country code"));
-    messages().answer(MsgResult::vbOK, QStringLiteral("Incorrect date formats"));
-    EXPECT_FALSE(splash().runSequence());
-    ASSERT_EQ(messages().messages().size(), 2);
-    EXPECT_EQ(messages().messages()[0].title, QStringLiteral("Error, Country Code = none (C.UTF-8)"));
-    for (const auto &said : messages().messages())
-        EXPECT_TRUE(said.text.contains(QStringLiteral("LANG=en_GB.UTF-8"))) << said.text.toStdString();
-    messages().verifyAllUsed();
-    common::Open_Data_Connection();
-    EXPECT_TRUE(shell::isNewDataFile());
-}
 
 TEST_F(SplashTest, ANewPracticeAsksTheManagersPasswordTwiceAndStoresOnlyItsHash)
 {
@@ -326,20 +256,6 @@ TEST_F(SplashTest, AnAbandonedLoginEndsWithoutTheExitSteps)
     EXPECT_FALSE(splash().runSequence());
     EXPECT_FALSE(platform::ui::Forms::isLoaded<shell::frmMain>());
     EXPECT_EQ(platform::files::readLines(file), lines);
-}
-
-TEST_F(SplashTest, AWrongRegionalSettingEndsTheProgram)
-{
-    setUpPractice();
-    LocaleFacts us;
-    us.countryCode = QStringLiteral("1");
-    us.shortDateFormat = QStringLiteral("dd/MM/yyyy");
-    us.longDateFormat = QStringLiteral("dd MMMM yyyy");
-    platform::os::setLocaleFacts(us);
-    common::LoginOk = true;
-    messages().answer(MsgResult::vbOK, QStringLiteral("Incorrect country code"));
-    EXPECT_FALSE(splash().runSequence());
-    EXPECT_FALSE(platform::ui::Forms::isLoaded<shell::frmMain>());
 }
 
 TEST_F(SplashTest, AnUnfinishedYearEndWarnsAndLeavesToolsDisabled)

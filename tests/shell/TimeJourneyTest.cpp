@@ -122,7 +122,6 @@ TEST_F(TimeJourneyTest, AnEntryIsPostedAndWrittenOffFromTheTimeModule)
         entry->grab().save(shots.filePath(QStringLiteral("frmTimeEntry.png")));
     click(entry->cmdUpdateLedgers);
     expectTimeAgrees(Currency::fromUnits(540));
-    messages().answer(MsgResult::vbYes, QStringLiteral("abandon this time entry"));
     click(entry->cmdAbandon);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(Forms::isLoaded<timerec::frmTimeEntry>());

@@ -380,6 +380,58 @@ TEST_F(SupplierPaymentsTest, ACancellationCreditsTheSupplierAndDebitsTheBank)
     EXPECT_EQ(items.at(0).outstanding, money(100)) << "a BR line counts as owed";
 }
 
+// A payment or a refund its unit refuses by an error (a bank balance that would go past the money range)
+// comes back to the window, which says it has not been posted, with the reason; nothing is written and the
+// entry stays.
+TEST_F(SupplierPaymentsTest, APaymentOrRefundRolledBackByAnErrorIsSaidByTheWindow)
+{
+    const qint32 inv = invoice(100, 20);
+    conn().execute(QStringLiteral("UPDATE Nominal SET Balance = ? WHERE Code = '7650'"), {Currency::min()});
+    conn().execute(QStringLiteral("UPDATE Nominal SET Balance = ? WHERE Code = '7800'"), {Currency::max()});
+    const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM Transactions"));
+    const auto expectSaid = [&](const QString &notPosted) {
+        messages().verifyAllUsed();
+        ASSERT_EQ(messages().messages().size(), 1);
+        EXPECT_EQ(messages().last().text, notPosted + QStringLiteral("\r\n\r\nOverflow"));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions")), before);
+        messages().clearRecord();
+    };
+
+    auto *pay = Forms::instance<suppliers::frmCreditorAllocPayment>();
+    ASSERT_TRUE(pay->showModeless());
+    ASSERT_TRUE(testsupport::showActive(pay));
+    pay->txtNomAccount->setText(QStringLiteral("7650"));
+    pay->txtTrans->setText(kSupplier);
+    ASSERT_TRUE(pay->validation()->setFocusTo(pay->txtTransGross));
+    pay->txtTransGross->setText(QStringLiteral("120"));
+    ASSERT_TRUE(pay->validation()->setFocusTo(pay->txtTransRef));
+    pay->openLine(0);
+    click(pay->cmdPayFull);
+    click(pay->cmdUpdate);
+    messages().clearRecord();
+    messages().answer(MsgResult::vbOK, QStringLiteral("The payment has not been posted."));
+    click(pay->cmdUpdateLedgers);
+    expectSaid(QStringLiteral("The payment has not been posted."));
+    EXPECT_EQ(pay->txtTrans->text(), kSupplier) << "the entry stays";
+    EXPECT_EQ(platform::db::currencyOf(allocatedOf(inv)), Currency()) << "rolled back whole";
+
+    auto *refund = Forms::instance<suppliers::frmCancelCreditorPayment>();
+    ASSERT_TRUE(refund->showModeless());
+    ASSERT_TRUE(testsupport::showActive(refund));
+    refund->txtTrans->setText(kSupplier);
+    refund->txtNomAccount->setText(QStringLiteral("7800"));
+    ASSERT_TRUE(refund->validation()->setFocusTo(refund->txtTransGross));
+    refund->txtTransGross->setText(QStringLiteral("100"));
+    ASSERT_TRUE(refund->validation()->setFocusTo(refund->txtTransRef));
+    messages().answer(MsgResult::vbOK, QStringLiteral("The cancellation has not been posted."));
+    click(refund->cmdUpdateLedgers);
+    expectSaid(QStringLiteral("The cancellation has not been posted."));
+    EXPECT_EQ(refund->txtTrans->text(), kSupplier) << "the entry stays";
+    EXPECT_EQ(supplierBalance(kSupplier), money(-120)) << "the invoice only";
+    // The banks had no lines: back to the balance their lines make.
+    conn().execute(QStringLiteral("UPDATE Nominal SET Balance = 0 WHERE Code IN ('7650', '7800')"));
+}
+
 TEST_F(SupplierPaymentsTest, TheInvoiceBatchFixesItsSupplierWhileItHoldsRows)
 {
     conn().execute(QStringLiteral("DELETE FROM Vat_Rates"));

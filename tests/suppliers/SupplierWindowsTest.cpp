@@ -82,6 +82,28 @@ TEST_F(SupplierWindowsTest, AddingRefusesATakenReferenceAndAsksBeforeDroppingThe
     EXPECT_TRUE(w->unload());
 }
 
+// A reference short of its 6 characters keeps the focus and says so once, so that the name typed next
+// does not run on into the reference box.
+TEST_F(SupplierWindowsTest, AnIncompleteReferenceIsSaidOnceAndKeepsTheFocus)
+{
+    frmCreditorDetails *w = openRecord(QString());
+    ASSERT_TRUE(showActive(w));
+    ASSERT_TRUE(focusTo(w->txtReference));
+    typeText(w->txtReference, QStringLiteral("kstat"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("Invalid Reference Code"));
+    EXPECT_FALSE(focusTo(w->txtName));
+    messages().verifyAllUsed();
+    EXPECT_FALSE(focusTo(w->txtName)) << "left again: refused without another word";
+    EXPECT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(focused(), w->txtReference);
+    typeText(w->txtReference, QStringLiteral("1"));
+    ASSERT_TRUE(focusTo(w->txtName));
+    EXPECT_EQ(w->txtReference->text(), QStringLiteral("KSTAT1"));
+    EXPECT_EQ(messages().messages().size(), 1);
+    messages().answer(MsgResult::vbYes, kUnsaved);
+    EXPECT_TRUE(w->unload());
+}
+
 TEST_F(SupplierWindowsTest, AShownSupplierLoadsAndAChangeOfItsNominalAloneIsAskedAbout)
 {
     frmCreditorDetails *w = openRecord(QStringLiteral("AAA001"));

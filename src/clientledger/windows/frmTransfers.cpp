@@ -1,6 +1,7 @@
 #include "clientledger/windows/frmTransfers.h"
 
 #include "clientledger/windows/EntryKit.h"
+#include "clients/ClientRecords.h"
 #include "clients/windows/frmMatterList.h"
 #include "common/DataConnection.h"
 #include "common/DateChecks.h"
@@ -262,6 +263,13 @@ void frmTransfers::cmdUpdateLedgers_Click()
                                                          posting::Side::OfficeCredit, nullptr, 0));
         // Only a committed transfer clears the window; one that was not is said and stays as typed.
         if (go && Post_Transfer()) {
+            // Client money moved to office pays no bill: a bill is paid from client money by Pay Cost.
+            if (from == BankKind::Client && to == BankKind::Office &&
+                clients::Has_Outstanding_Bill(common::DataConnection, txtTrans2->text()))
+                MsgBox(QStringLiteral("This ") + common::MatterTerm.toLower() +
+                           QStringLiteral(
+                               " has outstanding bills: to pay a bill from client money use Pay Cost."),
+                       MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Transfers"));
             posting::Quick_Description(QStringLiteral("CLTR"), txtTransDetails->text());
             Clear_Transfer();
         }

@@ -62,7 +62,12 @@ bool reportUnposted(const PostingResult &result, const QString &what)
 {
     if (result.posted())
         return true;
-    if (result.refused || result.unit == platform::db::UnitOutcome::DuplicateKey)
+    if (!result.reason.isEmpty())
+        platform::ui::MsgBox(QStringLiteral("The ") + what + QStringLiteral(" has not been posted.\r\n\r\n") +
+                                 result.reason,
+                             platform::ui::MsgButtons::vbOKOnly, platform::ui::MsgIcon::vbExclamation,
+                             QStringLiteral("Warning!"));
+    else if (result.refused || result.unit == platform::db::UnitOutcome::DuplicateKey)
         platform::ui::MsgBox(
             QStringLiteral("The ") + what +
                 QStringLiteral(" has not been posted: one of its accounts has changed since it "

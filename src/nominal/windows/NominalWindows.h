@@ -30,7 +30,8 @@ bool nominalPostingAllowed();
 // Whether a Nominal row has the code.
 bool nominalCodeExists(const QString &code);
 // After a single-entry posting that was not committed: a posting refused inside its unit (an account that
-// no longer fits) or stopped by a duplicate key is said, since nothing else says it; a Cancel the user chose
+// no longer fits, or an error that rolled it back, with its reason) or stopped by a duplicate key is said,
+// since nothing else says it; a Cancel the user chose
 // or a program that is ending says nothing more. True when it was posted.
 bool reportUnposted(const PostingResult &result, const QString &what);
 

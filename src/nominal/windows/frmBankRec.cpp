@@ -145,7 +145,9 @@ frmBankRec::frmBankRec() : Form(nullptr)
     auto *checks = platform::ui::ValidationModel::of(this);
     checks->attachPicker(txtBankAccount, cmdBankList);
     checks->setCheck(txtBankAccount, [this] {
-        if (txtBankAccount_Validate())
+        const bool accepted = txtBankAccount_Validate();
+        Show_Mode_Items();
+        if (accepted)
             return true;
         // A lock held by another user has been asked about; a code not on file or not a bank is said here.
         if (!m_found)
@@ -158,7 +160,11 @@ frmBankRec::frmBankRec() : Form(nullptr)
     checks->setCheck(cboRecType, [this] { return cboRecType_Validate(); });
     platform::ui::setCausesValidation(cmdAbandon, false);
     widgets::filterKeys(txtBankAccount, widgets::KeyFilter::NumberOnly);
-    platform::ui::onChange(txtBankAccount, this, [this] { txtBankAccount_Validate(); });
+    platform::ui::onChange(txtBankAccount, this, [this] {
+        txtBankAccount_Validate();
+        Show_Mode_Items();
+    });
+    on(cboRecType, &QComboBox::currentIndexChanged, [this] { Show_Mode_Items(); });
     on(checks, &platform::ui::ValidationModel::lostFocus, [this](QWidget *control) {
         if (control == txtBankAccount && m_accepted && cboRecType->isEnabled())
             cboRecType->setFocus(Qt::OtherFocusReason);
@@ -255,6 +261,24 @@ bool frmBankRec::cboRecType_Validate()
     cboRecType->setEnabled(false);
     Frame2->setEnabled(false);
     return true;
+}
+
+void frmBankRec::Show_Mode_Items()
+{
+    if (!cboRecType->isEnabled())
+        return;
+    if (m_accepted) {
+        Load_Bank_Rec_Items();
+        return;
+    }
+    lsvBankRec->clear();
+    lsvBankDetails->clear();
+    m_items.clear();
+    m_outCheques = Currency();
+    m_outLodges = Currency();
+    Label3->setText(QStringLiteral("Details:-"));
+    for (QLabel *l : {labOutCheque, labOutLodge, labStatBalance})
+        l->setText(QStringLiteral("0.00"));
 }
 
 bool frmBankRec::Set_Bank_Rec_Lock(const QString &code, const QString &user, int process)
@@ -365,6 +389,13 @@ void frmBankRec::lsvBankRec_ItemCheck(QTreeWidgetItem *item)
     const bool ticked = item->checkState(0) == Qt::Checked;
     if (ticked == item->data(0, kTickedRole).toBool())
         return;
+    // Items are ticked only once the mode is chosen and the account held.
+    if (cboRecType->isEnabled()) {
+        m_loading = true;
+        item->setCheckState(0, ticked ? Qt::Unchecked : Qt::Checked);
+        m_loading = false;
+        return;
+    }
     item->setData(0, kTickedRole, ticked);
     Item &it = m_items[item->data(0, kItemIndex).toInt()];
     it.rec.ticked = ticked;
@@ -427,7 +458,7 @@ void frmBankRec::cmdFind_Click()
 
 void frmBankRec::cmdUpdate_Click()
 {
-    if (lsvBankRec->topLevelItemCount() == 0)
+    if (lsvBankRec->topLevelItemCount() == 0 || cboRecType->isEnabled())
         return;
     if (!nominalPostingAllowed())
         return;
@@ -510,7 +541,8 @@ void frmBankRec::Clear_Bank_Rec()
 
 void frmBankRec::Form_QueryUnload(bool &cancel, platform::ui::UnloadMode)
 {
-    if (common::QuitRequested || lsvBankRec->topLevelItemCount() == 0)
+    // Items shown before the mode is chosen are only on view: nothing is held or ticked yet.
+    if (common::QuitRequested || lsvBankRec->topLevelItemCount() == 0 || cboRecType->isEnabled())
         return;
     raise();
     if (MsgBox(QStringLiteral("The bank reconciliation will not be updated. Are you sure you want to exit?"),

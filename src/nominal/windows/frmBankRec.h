@@ -50,6 +50,9 @@ private:
     bool txtBankAccount_Validate();
     bool cboRecType_Validate();
     void Load_Bank_Rec_Items();
+    // While the mode is still to be chosen, the accepted account's items of the mode the box shows, or
+    // none without an account.
+    void Show_Mode_Items();
     void Calc_Rec_Totals();
     void Layout_Bank_Rec_Lists();
     void Load_Bank_Rec_Details(qint64 link);

@@ -59,6 +59,21 @@ void markTold(QLineEdit *box)
     box->setProperty(ToldFor, box->text());
 }
 
+// What a panel last said of the code the box holds, for the entry it was said for.
+const char *const ToldWhat = "tolvanePanelToldWhat";
+
+// A panel's message, said once for the code the box holds: looked up again on leaving or by Save, the code
+// is refused without a word until the box changes.
+void tellOnce(QLineEdit *box, TransType transType, const QString &message)
+{
+    const QString what = QString::number(static_cast<int>(transType)) + QLatin1Char('|') + message;
+    if (box->property(ToldFor).toString() == box->text() && box->property(ToldWhat).toString() == what)
+        return;
+    MsgBox(message, MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
+    markTold(box);
+    box->setProperty(ToldWhat, what);
+}
+
 bool bothBalances(const QLabel *secondLabel)
 {
     const QString caption = secondLabel->text();
@@ -144,17 +159,15 @@ bool Show_Nominal_Info(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *
     if (account.eof())
         return false;
     if (account.text(QStringLiteral("Status")) != QLatin1String("O")) {
-        MsgBox(QStringLiteral("Nominal account ") + code + QStringLiteral(" is closed."),
-               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
-        markTold(nominalBox);
+        tellOnce(nominalBox, transType,
+                 QStringLiteral("Nominal account ") + code + QStringLiteral(" is closed."));
         return false;
     }
     descriptionLabel->setText(account.text(QStringLiteral("Description")));
     balanceLabel->setText(rt::Format(account.currency(QStringLiteral("Balance")), DebitFormat));
     if (!Posting_Allowed(code, account.yesNo(QStringLiteral("BankAccount")), transType)) {
-        MsgBox(QStringLiteral("This type of transaction cannot be posted to account ") + code,
-               MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Warning !!!"));
-        markTold(nominalBox);
+        tellOnce(nominalBox, transType,
+                 QStringLiteral("This type of transaction cannot be posted to account ") + code);
         return false;
     }
     return true;

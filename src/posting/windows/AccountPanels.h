@@ -17,7 +17,8 @@ bool Show_Matter_Info(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLa
                       const QString &separator);
 
 // A yes when the box is empty, or holds an open account that takes `transType` typed in directly. Its
-// messages (closed, or not for this type) are said as often as the box is looked up, as on every change.
+// messages (closed, or not for this type) are said once for the code the box holds: the look-up on every
+// change says it as the code is completed, leaving the box again refuses it without a word.
 bool Show_Nominal_Info(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *balanceLabel,
                        TransType transType);
 

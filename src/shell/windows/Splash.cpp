@@ -8,7 +8,6 @@
 #include "datafiles/InitialData.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/os/Clock.h"
-#include "platform/os/Locale.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Text.h"
 #include "platform/ui/Hourglass.h"
@@ -131,59 +130,6 @@ void Splash::Run_Setup_Windows(int due)
     common::Set_Manager_Process(common::ManagerProcess::None);
 }
 
-namespace {
-
-// Where the regional settings are set on this system, for the refusals' messages.
-QString regionalSettingHint()
-{
-#ifdef Q_OS_LINUX
-    return vbCrLf + vbCrLf +
-           QStringLiteral("On Linux, start it with LANG=en_GB.UTF-8 (or LANG=en_IE.UTF-8) set, and LC_ALL "
-                          "the same when it is set; scripts/run sets it.");
-#else
-    return QString();
-#endif
-}
-
-} // namespace
-
-bool Check_Regional_Settings()
-{
-    const platform::os::LocaleFacts facts = platform::os::localeFacts();
-    bool passed = true;
-    // A refusal's box must not open behind the splash window.
-    const auto hideSplash = [] {
-        if (Splash *splash = Forms::find<Splash>())
-            splash->hide();
-    };
-    if (facts.countryCode != QStringLiteral("353") && facts.countryCode != QStringLiteral("44")) {
-        hideSplash();
-        // A locale with no country (C, POSIX) has no code to show: the title names the locale instead.
-        const QString found = !facts.countryCode.isEmpty() ? facts.countryCode
-                              : facts.name.isEmpty()       ? QStringLiteral("none")
-                                                           : QStringLiteral("none (") + facts.name + u')';
-        MsgBox(
-            QStringLiteral("Unable to start ") + platform::ui::productName() +
-                QStringLiteral(".  Incorrect country code set in regional settings.") + vbCrLf + vbCrLf +
-                QStringLiteral("This should be set to either English(Ireland) or English(United Kingdom)") +
-                regionalSettingHint(),
-            MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error, Country Code = ") + found);
-        passed = false;
-    }
-    const QString dayFirst = QStringLiteral("DD");
-    if (facts.shortDateFormat.left(2).toUpper() != dayFirst ||
-        facts.longDateFormat.left(2).toUpper() != dayFirst) {
-        hideSplash();
-        MsgBox(QStringLiteral("Unable to start ") + platform::ui::productName() +
-                   QStringLiteral(".  Incorrect date formats set in regional settings.") + vbCrLf + vbCrLf +
-                   QStringLiteral("Date formats should be set to dd/mm/yy and dd/mm/yyyy.") +
-                   regionalSettingHint(),
-               MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Error!!!!!"));
-        return false;
-    }
-    return passed;
-}
-
 bool Splash::runSequence()
 {
     if (m_ran)
@@ -200,9 +146,6 @@ bool Splash::runSequence()
 
     main->resize(1024, 720);
     if (!main->showModeless())
-        return endNow();
-    // Before the set-up: a newcomer must not answer every set-up window only to be refused at the end.
-    if (!Check_Regional_Settings())
         return endNow();
     if (!Run_First_Setup())
         return endNow();

@@ -1,6 +1,6 @@
 // The splash window and the second stage of the start-up: 3000 ms after it shows, its timer brings up
-// the main window, sets up a new practice, checks the regional settings, reads the practice settings,
-// runs the login and ends with the opening checks.
+// the main window, sets up a new practice, reads the practice settings, runs the login and ends with the
+// opening checks.
 #pragma once
 
 #include "platform/ui/Form.h"
@@ -38,8 +38,6 @@ private:
     bool m_ran = false;
 };
 
-// True when the regional settings are acceptable, after their messages when not.
-bool Check_Regional_Settings();
 // A main data file without its settings row holds no practice yet.
 bool isNewDataFile();
 

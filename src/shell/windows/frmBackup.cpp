@@ -45,6 +45,8 @@ frmBackup::frmBackup()
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
     setMinimumWidth(420);
+    // Return answers the reminder as Exit does.
+    cmdOkay->setDefault(true);
 
     on(cmdOkay, &QPushButton::clicked, &frmBackup::cmdOkay_Click);
     on(cmdCancel, &QPushButton::clicked, &frmBackup::cmdCancel_Click);

@@ -229,7 +229,15 @@ frmCreditorDetails::frmCreditorDetails() : Form(nullptr), SSTab1(widgets::named<
     platform::ui::setCausesValidation(cmdAbandon, false);
     platform::ui::setCausesValidation(cmdNewCreditor, false);
     platform::ui::ValidationModel *model = validation();
-    model->setCheck(txtReference, [this] { return txtReference_Validate(); });
+    model->setCheck(txtReference, [this] {
+        if (txtReference_Validate())
+            return true;
+        // A refusal shown in labInfo has been said; an incomplete reference is said once here, so the next
+        // typing does not land in the box unnoticed.
+        if (labInfo->text().isEmpty())
+            posting::Refuse_Once(txtReference, QStringLiteral("Invalid Reference Code"));
+        return false;
+    });
     model->setCheck(txtName, [this] { return Name_Okay(); });
     model->setCheck(txtType, [this] { return txtType_Validate(); });
     model->setCheck(txtNominal, [this] { return txtNominal_Validate(); });

@@ -125,7 +125,10 @@ void frmTimeEntry::cmdAbandon_Click()
 
 void frmTimeEntry::Form_QueryUnload(bool &cancel, ui::UnloadMode)
 {
-    if (common::QuitRequested || !FeeEarnerLocked)
+    // After a posting the window is cleared for the next entry: only one being typed is asked about.
+    const TimeEntryFields &f = *fields;
+    if (common::QuitRequested || !FeeEarnerLocked ||
+        (f.txtTrans->text().isEmpty() && f.txtUnits->text().isEmpty()))
         return;
     if (ui::MsgBox(QStringLiteral("Are you sure you want to abandon this time entry?"),
                    ui::MsgButtons::vbYesNo, ui::MsgIcon::vbQuestion,

@@ -151,6 +151,36 @@ TEST_F(OpenTimeWindowsTest, AWriteOffThatIsNotPostedKeepsTheWindowAsItWas)
     w->unload();
 }
 
+// A write-off its unit refuses by an error (a balance that would go past the money range) comes back to the
+// window, which says nothing has been posted, with the reason; the ticks and the lock stay.
+TEST_F(OpenTimeWindowsTest, AWriteOffRolledBackByAnErrorIsSaidByTheWindow)
+{
+    chargeTime(kMatterA, {1000, 2000});
+    const QVariant suspense = common::DataConnection.scalar(
+        QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"), {posting::FixedNominal::TimeSuspense});
+    common::DataConnection.execute(QStringLiteral("UPDATE Nominal SET Balance = ? WHERE Code = ?"),
+                                   {Currency::max(), posting::FixedNominal::TimeSuspense});
+    auto *w = openChild<timerec::frmTimeWriteOff>();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(focusTo(w->txtTrans1));
+    typeText(w->txtTrans1, kMatterA);
+    click(w->cmdSelectAll);
+    messages().clearRecord();
+    messages().answer(MsgResult::vbOK, QStringLiteral("Nothing has been posted."));
+    click(w->cmdUpdateLedgers);
+    messages().verifyAllUsed();
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_EQ(messages().last().text, QStringLiteral("Nothing has been posted.\r\n\r\nOverflow"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Type = 'UL'")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TimeTrans WHERE Status = 6")), 0);
+    EXPECT_EQ(w->labWOAmount->text(), QStringLiteral("30.00")) << "the ticks stay";
+    EXPECT_EQ(lockOf(kMatterA), QStringLiteral("ANN/2")) << "and so does the lock";
+    common::DataConnection.execute(QStringLiteral("UPDATE Nominal SET Balance = ? WHERE Code = ?"),
+                                   {suspense, posting::FixedNominal::TimeSuspense});
+    messages().answer(MsgResult::vbYes);
+    w->unload();
+}
+
 TEST_F(OpenTimeWindowsTest, ATransferMovesTheTickedEntriesToTheOtherMatter)
 {
     chargeTime(kMatterA, {10000, 25050});

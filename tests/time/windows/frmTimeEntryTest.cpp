@@ -79,12 +79,30 @@ TEST_F(TimeEntryTest, AnEntryIsValuedPostedAndTheWindowReadyForTheNext)
     EXPECT_EQ(focused(), box(w, "txtTrans"));
     EXPECT_FALSE(box(w, "txtFeeEarner")->isEnabled()) << "still locked after a posting";
 
+    // The next entry begun is asked about before it is abandoned.
+    enter(w, "txtTrans", kMatterA);
     messages().answer(MsgResult::vbNo, QStringLiteral("Are you sure you want to abandon this time entry?"));
     click(control<QPushButton>(w, QStringLiteral("cmdAbandon")));
     EXPECT_TRUE(w->isLoaded());
     messages().answer(MsgResult::vbYes, QStringLiteral("abandon this time entry"));
     click(control<QPushButton>(w, QStringLiteral("cmdAbandon")));
     EXPECT_FALSE(platform::ui::Forms::isLoaded<frmTimeEntry>());
+}
+
+// With every entry posted nothing is pending: the window closes at the first click, asking nothing.
+TEST_F(TimeEntryTest, AfterAPostingTheWindowClosesWithoutAQuestion)
+{
+    frmTimeEntry *w = openChild<frmTimeEntry>();
+    ASSERT_TRUE(w);
+    enter(w, "txtTrans", kMatterA);
+    enter(w, "txtUnits", QStringLiteral("2"));
+    ASSERT_TRUE(focusTo(control<QPushButton>(w, QStringLiteral("cmdUpdateLedgers"))));
+    click(control<QPushButton>(w, QStringLiteral("cmdUpdateLedgers")));
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TimeTrans")), 1);
+    ASSERT_TRUE(w->FeeEarnerLocked);
+    click(control<QPushButton>(w, QStringLiteral("cmdAbandon")));
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<frmTimeEntry>());
+    EXPECT_TRUE(messages().messages().isEmpty());
 }
 
 TEST_F(TimeEntryTest, TheBoxesRefuseWhatTheyMayNotTake)
@@ -114,7 +132,6 @@ TEST_F(TimeEntryTest, TheBoxesRefuseWhatTheyMayNotTake)
     messages().answer(MsgResult::vbOK, QStringLiteral("not open"));
     enter(w, "txtTrans", kClosedMatter);
     EXPECT_TRUE(box(w, "txtTrans")->text().isEmpty());
-    messages().answer(MsgResult::vbYes);
     w->unload();
 }
 
@@ -207,7 +224,6 @@ TEST_F(TimeEntrySettingsTest, BoxesThePracticeLeavesOutKeepTheirDefaults)
     click(control<QPushButton>(w, QStringLiteral("cmdUpdateLedgers")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT WeekNumber FROM TimeTrans")), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT Multiplier FROM TimeTrans")), 1);
-    messages().answer(MsgResult::vbYes);
     w->unload();
 }
 
