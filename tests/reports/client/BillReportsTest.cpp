@@ -8,6 +8,9 @@
 #include "reportout/windows/frmPrintPreview.h"
 #include "reports/client/BillFigures.h"
 #include "reports/client/windows/frmCR_Bills.h"
+#include "reports/client/windows/frmCR_MatterLists.h"
+#include "reports/client/windows/frmCR_MatterStat.h"
+#include "reports/client/windows/frmCR_Matters.h"
 #include "support/WholeValues.h"
 #include "support/WidgetDriver.h"
 
@@ -573,22 +576,29 @@ protected:
         addClient(QStringLiteral("SMA001"), QStringLiteral("Sam"), QStringLiteral("Small"));
         addClient(QStringLiteral("WWW000"), QStringLiteral("Wanda"), QStringLiteral("Wide"));
         addMatter(QStringLiteral("SMA001001"), QStringLiteral("SMA001"), QStringLiteral("FE1"), {}, 100);
-        addMatter(kWide, QStringLiteral("WWW000"), QStringLiteral("FE2"), {}, 100);
+        // The widest fee earner and matter type codes, on the widest matter.
+        db().execute(
+            QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('WWWWWW', 'Wide Earner')"));
+        db().execute(
+            QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('WWWWWW', 'Wide Type')"));
+        addMatter(kWide, QStringLiteral("WWW000"), kWideCode, kWideCode, 100);
         bill(QStringLiteral("SMA001001"), 1, 101, QStringLiteral("2026-06-01"), 100, 20, 0, 0, 120);
         bill(kWide, 99999, 102, QStringLiteral("2026-05-01"), 777777, 155555, 55555, 11111, 999998);
         addLine(kWide, 301, QStringLiteral("2026-05-02"), QStringLiteral("OD"), 99999900,
                 QStringLiteral("PY"));
         addLine(QStringLiteral("SMA001001"), 302, QStringLiteral("2026-03-02"), QStringLiteral("OD"),
                 -99999900, QStringLiteral("PY"));
+        addLine(kWide, 888888, QStringLiteral("2026-05-03"), QStringLiteral("CC"), -99999900,
+                QStringLiteral("BR"));
+        costPayment(kWide, 99999, 888887, QStringLiteral("2026-05-04"), 99999900);
     }
-    const QString kWide = QStringLiteral("WWW000001");
-    const QStringList values = {QStringLiteral("SMA001001"), kWide, QStringLiteral("99999")};
-};
-
-TEST_F(WidestValuesTest, BillReportsPrintEveryMatterAndAmountWhole)
-{
-    for (const bool aged : {true, false}) {
+    // Six amounts beside the codes take a landscape page, as the chooser passes it.
+    template <class W> void landscape() { Forms::instance<W>()->Orientation = platform::printer::Landscape; }
+    void outstanding(bool aged)
+    {
         for (int details = 0; details < 3; ++details) {
+            if (aged)
+                landscape<frmCR_Outstanding>();
             run<frmCR_Outstanding>([&](frmCR_Outstanding &w) {
                 w.optAgeing[aged ? 0 : 1]->setChecked(true);
                 w.optDetails[details]->setChecked(true);
@@ -597,11 +607,92 @@ TEST_F(WidestValuesTest, BillReportsPrintEveryMatterAndAmountWhole)
             EXPECT_EQ(rowsWith(kWide), 1) << aged << details;
             EXPECT_EQ(testsupport::cutValues(values), QStringList()) << "outstanding " << aged << details;
         }
-        run<frmCR_Unbilled>([&](frmCR_Unbilled &w) { w.optAgeing[aged ? 0 : 1]->setChecked(true); });
-        EXPECT_EQ(testsupport::cutValues(values), QStringList()) << "unbilled " << aged;
     }
-    run<frmCR_Statements>([](frmCR_Statements &) {});
-    EXPECT_EQ(testsupport::cutValues(values), QStringList()) << "statements";
+    static inline const QString kWide = QStringLiteral("WWW000001");
+    static inline const QString kWideCode = QStringLiteral("WWWWWW");
+    static inline const QString kNumber = QStringLiteral("888888");
+    static inline const QString kPaid = QStringLiteral("999999");
+    // A client's reference reads as the start of its matters' numbers: where it prints alone, the matters
+    // are left out of the check.
+    const QStringList values = {QStringLiteral("SMA001001"), kWide, QStringLiteral("99999"), kWideCode,
+                                kNumber};
+    const QStringList clientValues = {QStringLiteral("WWW000"), QStringLiteral("99999"), kWideCode, kNumber};
+};
+
+// Each report over the widest values, in each of its layouts: the report, what it was run with, and a value
+// it must print (so an empty report cannot pass).
+TEST_F(WidestValuesTest, EveryReportPrintsEveryCodeAndAmountWhole)
+{
+    using Run = std::function<void()>;
+    const struct
+    {
+        std::string report;
+        Run run;
+        QString shown;
+        bool client = false; // prints a client's reference alone
+    } reports[] = {
+        {"outstanding aged", [this] { outstanding(true); }, kWide},
+        {"outstanding", [this] { outstanding(false); }, kWide},
+        {"unbilled aged",
+         [this] {
+             landscape<frmCR_Unbilled>();
+             run<frmCR_Unbilled>([](auto &w) { w.optAgeing[0]->setChecked(true); });
+         },
+         kWide},
+        {"unbilled", [this] { run<frmCR_Unbilled>([](auto &w) { w.optAgeing[1]->setChecked(true); }); },
+         kWide},
+        {"statements", [this] { run<frmCR_Statements>([](auto &) {}); }, QStringLiteral("Wide")},
+        {"bills by fee earner", [this] { run<frmCR_BillsFeeEarner>([](auto &) {}); }, kWide},
+        {"bills by fee earner with names",
+         [this] { run<frmCR_BillsFeeEarner>([](auto &w) { w.chkClientName->setChecked(true); }); }, kWide},
+        {"bills by matter type, summary",
+         [this] { run<frmCR_BillsMatType>([](auto &w) { w.chkSummary->setChecked(true); }); }, kWideCode},
+        {"bills to client",
+         [this] {
+             run<frmCR_BillsToClient>([](auto &w) {
+                 w.txtCliRef->setText(QStringLiteral("WWW000"));
+                 w.chkExcludeCanceled->setChecked(false);
+             });
+         },
+         kWide, true},
+        {"top billed clients", [this] { run<frmCR_TopBilledClients>([](auto &) {}); },
+         QStringLiteral("WWW000"), true},
+        {"cost payments", [this] { run<frmCR_CostPaymentsFE>([](auto &) {}); }, kPaid},
+        {"cost payments with budget",
+         [this] { run<frmCR_CostPaymentsFE>([](auto &w) { w.chkBudget->setChecked(true); }); }, kPaid},
+        {"cost payments broken down",
+         [this] { run<frmCR_CostPaymentsFE>([](auto &w) { w.chkBreakdown->setChecked(true); }); }, kPaid},
+        {"matter details",
+         [this] { run<frmCR_Matters>([](auto &w) { w.chkShowBalance->setChecked(false); }); }, kNumber},
+        {"matter statements", [this] { run<frmCR_MatterStat>([](auto &) {}); }, kNumber},
+        {"matters by reference", [this] { run<frmCR_MattersByRef>([](auto &) {}); }, kWide},
+        {"matters by fee earner", [this] { run<frmCR_MattersByFE>([](auto &) {}); }, kWide},
+        {"matters by matter type", [this] { run<frmCR_MattersByMT>([](auto &) {}); }, kWide},
+        {"negative balances", [this] { run<frmCR_MattersNeg>([](auto &) {}); }, kWide},
+        {"matters by value",
+         [this] {
+             db().execute(QStringLiteral("UPDATE Matter_Details SET TransValue = -9999999900"));
+             run<frmCR_MattersValue>([](auto &) {});
+         },
+         kWide},
+        {"matters by diary date", [this] { run<frmCR_MattersDiary>([](auto &) {}); }, kWide},
+        {"matters by limitation date", [this] { run<frmCR_MattersLimit>([](auto &) {}); }, kWide},
+        {"matters by date opened", [this] { run<frmCR_MattersDate>([](auto &) {}); }, kWide},
+        {"matters by status", [this] { run<frmCR_MatterStatus>([](auto &) {}); }, kWide},
+        {"dormant matters",
+         [this] {
+             run<frmCR_MattersDormant>([](auto &w) { w.txtDate->setText(QStringLiteral("01/12/2026")); });
+         },
+         kWide},
+    };
+    for (const auto &r : reports) {
+        r.run();
+        const QVector<PrintedRow> rows = printed();
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const PrintedRow &p) {
+            return p.cells.join(u'|').contains(r.shown);
+        })) << r.report;
+        EXPECT_EQ(testsupport::cutValues(r.client ? clientValues : values), QStringList()) << r.report;
+    }
 }
 
 // At 100% the preview shows the whole width of the page, portrait or landscape, on a screen of 1280 x 900.

@@ -135,7 +135,8 @@ int frmCR_Outstanding::Build_Report()
     }
     layout.whole({0}, reportout::WidestDate)
         .whole({1}, reportout::WidestMatter)
-        .whole({2}, QStringLiteral("00000"));
+        .whole({2}, WidestBill)
+        .whole({4}, WidestCode);
     layout.setUp(rep);
     rep.DoColumnHeader();
 
@@ -439,7 +440,7 @@ int frmCR_Unbilled::Build_Report()
         layout.right({5});
         layout.amounts({4, 6, 7});
     }
-    layout.whole({0}, reportout::WidestMatter);
+    layout.whole({0}, reportout::WidestMatter).whole({isAged ? 4 : 3}, WidestCode);
     if (isAged)
         layout.whole({1}, reportout::WidestDate);
     layout.setUp(rep);
