@@ -8,6 +8,7 @@
 #include "reportout/windows/frmPrintPreview.h"
 #include "reports/client/BillFigures.h"
 #include "reports/client/windows/frmCR_Bills.h"
+#include "reports/client/windows/frmCR_Clients.h"
 #include "reports/client/windows/frmCR_MatterLists.h"
 #include "reports/client/windows/frmCR_MatterStat.h"
 #include "reports/client/windows/frmCR_Matters.h"
@@ -665,6 +666,14 @@ TEST_F(WidestValuesTest, EveryReportPrintsEveryCodeAndAmountWhole)
         {"matter details",
          [this] { run<frmCR_Matters>([](auto &w) { w.chkShowBalance->setChecked(false); }); }, kNumber},
         {"matter statements", [this] { run<frmCR_MatterStat>([](auto &) {}); }, kNumber},
+        {"clients",
+         [this] {
+             db().execute(
+                 QStringLiteral("UPDATE Client_Details SET Partner = 'WWWWWW', ClientType = 'WWWWWW', "
+                                "Local = 'WWWWWW', GenRef = 'WWWWWW' WHERE Reference = 'WWW000'"));
+             run<frmCR_Clients>([](auto &) {});
+         },
+         kWideCode, true},
         {"matters by reference", [this] { run<frmCR_MattersByRef>([](auto &) {}); }, kWide},
         {"matters by fee earner", [this] { run<frmCR_MattersByFE>([](auto &) {}); }, kWide},
         {"matters by matter type", [this] { run<frmCR_MattersByMT>([](auto &) {}); }, kWide},
