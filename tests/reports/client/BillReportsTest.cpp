@@ -9,9 +9,12 @@
 #include "reports/client/BillFigures.h"
 #include "reports/client/windows/frmCR_Bills.h"
 #include "reports/client/windows/frmCR_Clients.h"
+#include "reports/client/windows/frmCR_ClientsDB.h"
 #include "reports/client/windows/frmCR_MatterLists.h"
 #include "reports/client/windows/frmCR_MatterStat.h"
 #include "reports/client/windows/frmCR_Matters.h"
+#include "reports/client/windows/frmCR_NamesAddresses.h"
+#include "reports/client/windows/frmCR_RefCodes.h"
 #include "support/WholeValues.h"
 #include "support/WidgetDriver.h"
 
@@ -617,7 +620,9 @@ protected:
     // are left out of the check.
     const QStringList values = {QStringLiteral("SMA001001"), kWide, QStringLiteral("99999"), kWideCode,
                                 kNumber};
-    const QStringList clientValues = {QStringLiteral("WWW000"), QStringLiteral("99999"), kWideCode, kNumber};
+    static inline const QString kPostCode = QStringLiteral("WW99 9WW");
+    const QStringList clientValues = {QStringLiteral("WWW000"), QStringLiteral("99999"), kWideCode, kNumber,
+                                      kPostCode};
 };
 
 // Each report over the widest values, in each of its layouts: the report, what it was run with, and a value
@@ -674,6 +679,15 @@ TEST_F(WidestValuesTest, EveryReportPrintsEveryCodeAndAmountWhole)
              run<frmCR_Clients>([](auto &) {});
          },
          kWideCode, true},
+        // After "clients": its codes on the wide client.
+        {"clients by database codes", [this] { run<frmCR_ClientsDB>([](auto &) {}); }, kWideCode, true},
+        {"names and addresses",
+         [this] {
+             db().execute(QStringLiteral("UPDATE Client_Details SET PostCode = 'WW99 9WW'"));
+             run<frmCR_NamesAddresses>([](auto &) {});
+         },
+         kPostCode, true},
+        {"fee earner codes", [this] { run<frmCR_RefCodes>([](auto &) {}); }, kWideCode},
         {"matters by reference", [this] { run<frmCR_MattersByRef>([](auto &) {}); }, kWide},
         {"matters by fee earner", [this] { run<frmCR_MattersByFE>([](auto &) {}); }, kWide},
         {"matters by matter type", [this] { run<frmCR_MattersByMT>([](auto &) {}); }, kWide},
