@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 #include <vector>
 
 namespace reportout::layout {
@@ -36,12 +38,16 @@ double Grid::placed(int k, double leftMargin, float unit, double width) const
 
 namespace {
 
-// "05/01/202" or "1,234.5" would print a different date or sum than the one held.
+// "05/01/202", "1,234.5" or "SMA00100" would print a different date, sum or matter than the one held.
 bool cuttingWouldMisstate(const QString &text)
 {
     static const QRegularExpression date(QStringLiteral(R"(^\s*\d{1,2}/\d{1,2}/\d{2,4}\s*$)"));
-    return readsAsNumber(text) || date.match(text).hasMatch();
+    static const QRegularExpression code(QStringLiteral(R"(^\s*\S*\d\S*\s*$)"));
+    return readsAsNumber(text) || date.match(text).hasMatch() || code.match(text).hasMatch();
 }
+
+// A description keeps this many shares however much its neighbours need.
+constexpr qint16 LeastDescription = 6;
 
 } // namespace
 
@@ -78,6 +84,40 @@ QString fitText(const platform::printer::Surface &surface, const QString &text, 
         ++m;
     fitted = widthOf(m);
     return m == length ? text : text.left(m);
+}
+
+QList<qint16> widenedForValues(const platform::printer::Surface &surface, float unit, QList<qint16> widths,
+                               const QStringList &widest, const QList<qint16> &justify)
+{
+    if (!(unit > 0))
+        return widths;
+    const int columns = static_cast<int>(std::min(widest.size(), widths.size() - 1));
+    int wanted = 0;
+    for (int k = 0; k < columns; ++k) {
+        if (widest.at(k).isEmpty())
+            continue;
+        // The two shares every column leaves empty at its right end come on top.
+        const auto need = static_cast<qint16>(std::ceil(surface.textWidth(widest.at(k)) / unit) + 2);
+        if (widths.at(k + 1) < need) {
+            wanted += need - widths.at(k + 1);
+            widths[k + 1] = need;
+        }
+    }
+    const auto gives = [&](int k) {
+        return widest.at(k).isEmpty() && !(k < justify.size() && justify.at(k) == JustifyRight) &&
+               widths.at(k + 1) > LeastDescription;
+    };
+    while (wanted > 0) {
+        int donor = -1;
+        for (int k = 0; k < columns; ++k)
+            if (gives(k) && (donor < 0 || widths.at(k + 1) > widths.at(donor + 1)))
+                donor = k;
+        if (donor < 0)
+            break;
+        --widths[donor + 1];
+        --wanted;
+    }
+    return widths;
 }
 
 bool readsAsNumber(const QString &text)

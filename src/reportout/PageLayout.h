@@ -50,11 +50,18 @@ struct Grid
 
 // The longest beginning of `text` that is no wider than `width` in the surface's font, found from an
 // estimate; a text that fits, or any text when width is not above 0, comes back whole. When not even one
-// character fits after a too-wide estimate, the text stays whole. A figure or a date is never cut: cut, it
-// would read as another figure or date.
+// character fits after a too-wide estimate, the text stays whole. A figure, a date or a code (one word
+// holding a digit, as a matter number) is never cut: cut, it would read as another.
 // `fittedWidth`, when given, is set to the width of what comes back.
 QString fitText(const platform::printer::Surface &surface, const QString &text, double width,
                 double *fittedWidth = nullptr);
+
+// The widths of a grid (the indent, then the share of each column) with every column that is given its
+// widest value (in `widest`, by column) as wide as that value in the surface's font, which is then never
+// cut; the shares come from the columns given none that are not right-aligned (the descriptions), widest
+// first, down to a few each. `unit` is the width of one share.
+QList<qint16> widenedForValues(const platform::printer::Surface &surface, float unit, QList<qint16> widths,
+                               const QStringList &widest, const QList<qint16> &justify);
 
 // Digits with an optional sign, decimal point, thousands separators and currency sign.
 bool readsAsNumber(const QString &text);

@@ -131,6 +131,22 @@ void RepPrint::Setup_Columns(const QStringList &ColumnNames, const QList<qint16>
     }
 }
 
+QList<qint16> RepPrint::Widened_For(const QList<qint16> &Size, const QStringList &Widest,
+                                    const QList<qint16> &Justify) const
+{
+    if (!PrintObj || !(run_.unit > 0))
+        return Size;
+    auto &s = surface();
+    const double points = s.fontSize();
+    const bool bold = s.fontBold();
+    s.setFontSize(RowPoints);
+    s.setFontBold(false);
+    QList<qint16> widths = layout::widenedForValues(s, run_.unit, Size, Widest, Justify);
+    s.setFontSize(points);
+    s.setFontBold(bold);
+    return widths;
+}
+
 void RepPrint::DoColumnHeader()
 {
     auto &s = surface();

@@ -45,6 +45,10 @@ public:
     // LayoutError otherwise.
     void Setup_Columns(const QStringList &ColumnNames, const QList<qint16> &Size,
                        const QList<qint16> &Justify, qint16 NumCols);
+    // `Size` with the columns given a widest value (by column in `Widest`) as wide as that is in the report's
+    // font, the descriptions giving the room; unchanged before the report has started.
+    QList<qint16> Widened_For(const QList<qint16> &Size, const QStringList &Widest,
+                              const QList<qint16> &Justify) const;
     void DoPageNumber();
     void Skip_Y(float Distance);
     qint32 Get_CurrentY() const;

@@ -9,6 +9,7 @@ ReportColumns::ReportColumns(std::initializer_list<qint16> sizes) : widths(sizes
     names = QStringList(n);
     justify = QList<qint16>(n, JustifyLeft);
     bold = QList<bool>(n, false);
+    widest = QStringList(n);
 }
 
 ReportColumns &ReportColumns::headings(const QStringList &list)
@@ -32,6 +33,22 @@ ReportColumns &ReportColumns::boldAt(std::initializer_list<int> columns)
     return *this;
 }
 
+ReportColumns &ReportColumns::whole(std::initializer_list<int> columns, const QString &widestValue)
+{
+    for (int c : columns)
+        widest[c] = widestValue;
+    return *this;
+}
+
+ReportColumns &ReportColumns::amounts(std::initializer_list<int> columns)
+{
+    for (int c : columns) {
+        justify[c] = JustifyRight;
+        widest[c] = WidestAmount;
+    }
+    return *this;
+}
+
 void ReportColumns::clear()
 {
     for (QString &t : texts)
@@ -40,7 +57,7 @@ void ReportColumns::clear()
 
 void ReportColumns::setUp(RepPrint &rep) const
 {
-    rep.Setup_Columns(names, widths, justify, static_cast<qint16>(count()));
+    rep.Setup_Columns(names, rep.Widened_For(widths, widest, justify), justify, static_cast<qint16>(count()));
 }
 
 void ReportColumns::print(RepPrint &rep)

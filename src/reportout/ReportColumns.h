@@ -13,6 +13,13 @@
 
 namespace reportout {
 
+// The widest values of the practice as the reports print them, kept whole: a matter number, a client
+// reference, an amount and a date.
+inline const QString WidestMatter = QStringLiteral("WWW000000");
+inline const QString WidestClient = QStringLiteral("WWW000");
+inline const QString WidestAmount = QStringLiteral("-999,999.99");
+inline const QString WidestDate = QStringLiteral("00/00/0000");
+
 class ReportColumns
 {
 public:
@@ -25,15 +32,21 @@ public:
     QList<qint16> widths;
     QList<qint16> justify;
     QList<bool> bold;
+    // By column, the widest value it prints: the column is made as wide as that takes, from the
+    // descriptions, when the layout is set up. Empty: a text that may be cut.
+    QStringList widest;
 
     int count() const { return static_cast<int>(texts.size()); }
     ReportColumns &headings(const QStringList &list);
     ReportColumns &right(std::initializer_list<int> columns);
     ReportColumns &boldAt(std::initializer_list<int> columns);
+    ReportColumns &whole(std::initializer_list<int> columns, const QString &widestValue);
+    // Right-aligned amounts, each column as wide as the widest amount.
+    ReportColumns &amounts(std::initializer_list<int> columns);
     // Empties every text, keeping the layout.
     void clear();
 
-    // Setup_Columns with the headings.
+    // Setup_Columns with the headings, the columns of whole values widened for them.
     void setUp(RepPrint &rep) const;
     // One row of the texts in the bold flags; the texts are left as printed (cut to their columns).
     void print(RepPrint &rep);

@@ -2,10 +2,12 @@
 // size it starts at (on a 1280 x 900 screen) and in main windows that fill screens of 1280 x 900 and 1024 x
 // 768. A child window lies wholly inside the main window's area, the main window growing for it where the
 // screen has room; a window of its own lies wholly on the screen and, shown modally, cannot be sized by the
-// user; in both, every button and box is inside, a picker opened under any box stands on the screen beside
-// it, every box is wide enough for its longest value and no caption is cut, at the usual font and at the
-// large one, whether a layout places them or the window's twips. At the starting size and on the small
-// screen at the large font a picture of each window is kept in TOLVANE_SHOTS when it names a folder.
+// user, also once a window manager has framed it and so pushed it down, and so do the dialogs that windows
+// open from their buttons; in both, every button and box is inside, a picker opened under any box stands on
+// the screen beside it, every box is wide enough for its longest value and no caption is cut, at the usual
+// font and at the large one, whether a layout places them or the window's twips. At the starting size and on
+// the small screen at the large font a picture of each window is kept in TOLVANE_SHOTS when it names a
+// folder.
 #include "ShellFixture.h"
 
 #include "billing/windows/frmCostPayment.h"
@@ -91,6 +93,9 @@ const ScreenCase kScreens[] = {
     {"Screen1024x768", QRect(0, 0, 1024, 768), QSize(), 8, false},
     {"Screen1024x768LargeFont", QRect(0, 0, 1024, 768), QSize(), 10, true},
 };
+
+// The title bar a window manager adds above a window.
+constexpr int kTitleBar = 24;
 
 // A name as long as the ledgers hold, for the panels that show names.
 const QString kLongName = QStringLiteral("Office Bank Current Account - Main Branch");
@@ -253,6 +258,10 @@ protected:
     {
         const QString name = form.formName();
         ++modalsSeen;
+        seen.append(name);
+        // As a window manager frames a window once it is shown, pushing it down by the title bar.
+        form.move(form.pos() + QPoint(0, kTitleBar));
+        QCoreApplication::processEvents();
         expectInside(form.frameGeometry(), screen, name);
         expectControlsInside(&form, screen, name);
         EXPECT_EQ(form.minimumSize(), form.maximumSize())
@@ -313,6 +322,7 @@ protected:
     QString current;
     std::optional<QString> shotFolder;
     int modalsSeen = 0;
+    QStringList seen;
 };
 
 TEST_P(WindowPlacementTest, EveryWindowOpensInside)
@@ -394,6 +404,44 @@ TEST_P(WindowPlacementTest, TheBillPickerOpensBesideTheBillBox)
     }
     picker->unload();
     closeEverything();
+}
+
+// The dialogs that windows open from their buttons, placed by the opener beside the button.
+struct ButtonCase
+{
+    const char *window;
+    const char *button;
+    const char *dialog;
+};
+
+const ButtonCase kDialogButtons[] = {
+    {"frmIssueCosts", "cmdBillTime", "frmIssueCostsTime"},
+    {"frmMessages", "cmdIBSend", "frmMessageSend"},
+    {"frmMessages", "cmdIBDelete", "frmMessageDelete"},
+};
+
+TEST_P(WindowPlacementTest, TheDialogsWindowsOpenFromTheirButtonsStandOnTheScreen)
+{
+    const ScreenCase &c = GetParam();
+    screen = c.screen;
+    const platform::ui::ScreenAreaScope onScreen(c.screen);
+    AnyBox answers;
+    anyBox = &answers;
+    for (const ButtonCase &b : kDialogButtons) {
+        SCOPED_TRACE(std::string(b.window) + "." + b.button);
+        placeMain(c);
+        opening(QStringLiteral("frmClients"), shell::OpenKind::Child);
+        opening(QString::fromLatin1(b.window), shell::OpenKind::Child);
+        Form *window = Forms::find(QString::fromLatin1(b.window));
+        ASSERT_TRUE(window && window->isMdiChild());
+        auto *button = window->findChild<QAbstractButton *>(QString::fromLatin1(b.button));
+        ASSERT_NE(button, nullptr);
+        current = QString::fromLatin1(b.dialog);
+        seen.clear();
+        button->click();
+        EXPECT_TRUE(seen.contains(current)) << b.dialog << " was not shown";
+        closeEverything();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowPlacementTest, ::testing::ValuesIn(kScreens),

@@ -17,9 +17,11 @@
 #include "suppliers/windows/frmCreditorInvoice.h"
 #include "suppliers/windows/frmCreditorPayments.h"
 #include "support/WidgetDriver.h"
+#include "widgets/ColumnFit.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -252,6 +254,40 @@ TEST_F(SupplierPaymentsTest, AnAllocationOverWhatIsOpenIsRefusedWhateverItsSign)
     messages().answer(MsgResult::vbOK,
                       QStringLiteral("Payment cannot be greater than the outstanding amount."));
     EXPECT_FALSE(w->validation()->setFocusTo(w->txtTransGross));
+    messages().verifyAllUsed();
+}
+
+// The largest invoice of a practice, paid in full: the payment stands whole in the grid beside long details.
+TEST_F(SupplierPaymentsTest, ThePaymentColumnShowsTheLargestPaymentWhole)
+{
+    const qint32 inv = invoice(833333, 166666);
+    conn().execute(
+        QStringLiteral("UPDATE Transactions SET Details = ? WHERE \"Number\" = ?"),
+        {QStringLiteral("Stationery, toner and archive boxes for the conveyancing department"), inv});
+    auto *w = Forms::instance<suppliers::frmCreditorAllocPayment>();
+    ASSERT_TRUE(w->showModeless());
+    ASSERT_TRUE(testsupport::showActive(w));
+    w->txtNomAccount->setText(QStringLiteral("7650"));
+    w->txtTrans->setText(kSupplier);
+    ASSERT_EQ(w->openItems().size(), 1);
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtTransGross));
+    w->txtTransGross->setText(QStringLiteral("999999"));
+    ASSERT_TRUE(w->validation()->setFocusTo(w->txtTransRef));
+    w->openLine(0);
+    click(w->cmdPayFull);
+    click(w->cmdUpdate);
+    QCoreApplication::processEvents();
+    const QTableView &grid = *w->DataGrid1;
+    const QHeaderView &header = *grid.horizontalHeader();
+    constexpr int payment = 6;
+    EXPECT_EQ(grid.model()->index(0, payment).data().toString(), QStringLiteral("999999.00"));
+    EXPECT_GE(header.sectionSize(payment), widgets::Column_Text_Width(grid, payment));
+    EXPECT_LE(header.sectionViewportPosition(payment) + header.sectionSize(payment), grid.viewport()->width())
+        << "the payment column runs out of sight";
+    if (const QString dir = qEnvironmentVariable("TOLVANE_SHOTS_DIR"); !dir.isEmpty())
+        w->grab().save(dir + QStringLiteral("/supplier-pay-allocate-largest.png"));
+    messages().answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to abandon this payment?"));
+    click(w->cmdAbandon);
     messages().verifyAllUsed();
 }
 

@@ -80,7 +80,8 @@ int frmRR_ProcRequests::Build_Report()
                    QStringLiteral("Requested By"), QStringLiteral("Ledger"), QStringLiteral("Bank"),
                    QStringLiteral("Type"), QStringLiteral("Reference"), QStringLiteral("Details"),
                    QStringLiteral("Amount")});
-    list.right({6, 8});
+    list.right({6});
+    list.amounts({8}).whole({0}, reportout::WidestDate).whole({3}, reportout::WidestMatter);
     list.justify[5] = reportout::JustifyCentre;
     reportout::ReportColumns page{0, 15, 79};
     page.headings({QStringLiteral("Cheque Request"), QString()});

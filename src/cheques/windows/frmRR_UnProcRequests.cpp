@@ -36,7 +36,8 @@ int frmRR_UnProcRequests::Build_Report()
     list.headings({QStringLiteral("Date Req."), QStringLiteral("Requested By"), QStringLiteral("Ledger"),
                    QStringLiteral("Bank"), QStringLiteral("Type"), QStringLiteral("Notes"),
                    QStringLiteral("Reference"), QStringLiteral("Details"), QStringLiteral("Amount")});
-    list.right({6, 8});
+    list.right({6});
+    list.amounts({8}).whole({0}, reportout::WidestDate).whole({2}, reportout::WidestMatter);
     list.justify[4] = reportout::JustifyCentre;
     list.setUp(rep);
     rep.DoColumnHeader();

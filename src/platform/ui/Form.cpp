@@ -242,9 +242,9 @@ bool Form::showModeless()
     if (own)
         centre(this);
     show();
-    // Its frame is known once it is on screen.
+    // Its frame is known once it is on screen, and only once the window manager has framed it.
     if (own)
-        keepOnScreen(*this);
+        keepOnScreenOnceShown(*this);
     raise();
     activateWindow();
     if (opening && !isMdiChild())
@@ -279,7 +279,7 @@ int Form::runModal()
     }
     show();
     if (isWindow())
-        keepOnScreen(*this);
+        keepOnScreenOnceShown(*this);
     activateWindow();
     Form_Activate();
 

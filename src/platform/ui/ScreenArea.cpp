@@ -1,6 +1,8 @@
 #include "platform/ui/ScreenArea.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -30,6 +32,26 @@ QPoint keptInside(const QRect &frame, const QRect &area)
             within(frame.y(), frame.height(), area.y(), area.height())};
 }
 
+namespace {
+
+void moveOnScreen(QWidget &window, const QRect &area, const QSize &frame)
+{
+    const QRect outer(window.frameGeometry().topLeft(), window.size() + frame);
+    const QPoint at = keptInside(outer, area);
+    if (at != outer.topLeft())
+        window.move(at);
+}
+
+// Moves it only: a size the program gave it after it was shown is its to keep.
+void moveOnScreen(QWidget &window)
+{
+    const QRect area = screenArea(&window);
+    if (!area.isEmpty())
+        moveOnScreen(window, area, window.frameGeometry().size() - window.size());
+}
+
+} // namespace
+
 void keepOnScreen(QWidget &window)
 {
     const QRect area = screenArea(&window);
@@ -43,10 +65,67 @@ void keepOnScreen(QWidget &window)
                           .boundedTo(room)
                           .expandedTo(window.minimumSizeHint())
                           .expandedTo(window.minimumSize()));
-    const QRect outer(window.frameGeometry().topLeft(), window.size() + frame);
-    const QPoint at = keptInside(outer, area);
-    if (at != outer.topLeft())
-        window.move(at);
+    moveOnScreen(window, area, frame);
+}
+
+namespace {
+
+// Watches the program's events while one window settles: its moves and sizes, and the first key or button
+// the user presses in it, which ends the watch.
+class OnScreenKeeper : public QObject
+{
+public:
+    static constexpr const char *kName = "onScreenKeeper";
+    explicit OnScreenKeeper(QWidget &window) : QObject(&window), m_window(&window)
+    {
+        setObjectName(QLatin1String(kName));
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (watched == m_window && m_window->isVisible())
+                moveOnScreen(*m_window);
+            break;
+        case QEvent::Hide:
+            if (watched == m_window)
+                end();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->window() == m_window)
+                end();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void end()
+    {
+        qApp->removeEventFilter(this);
+        setObjectName(QString());
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_window;
+};
+
+} // namespace
+
+void keepOnScreenOnceShown(QWidget &window)
+{
+    keepOnScreen(window);
+    if (!qApp || !window.isVisible() ||
+        window.findChild<QObject *>(QLatin1String(OnScreenKeeper::kName), Qt::FindDirectChildrenOnly))
+        return;
+    new OnScreenKeeper(window);
 }
 
 ScreenAreaScope::ScreenAreaScope(const QRect &area) : m_previous(g_area)

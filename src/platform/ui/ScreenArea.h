@@ -22,6 +22,11 @@ QPoint keptInside(const QRect &frame, const QRect &area);
 // where its minimum allows.
 void keepOnScreen(QWidget &window);
 
+// keepOnScreen now, and whenever the shown window moves or is sized until the user first presses a key or a
+// button in it, moves it back wholly onto the screen: a window manager frames a window only once it is
+// shown, pushing it down by its title bar, and a layout may still grow it then.
+void keepOnScreenOnceShown(QWidget &window);
+
 // Tests: the screen is `area` for as long as it lives.
 class ScreenAreaScope
 {

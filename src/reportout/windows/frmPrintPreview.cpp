@@ -4,6 +4,7 @@
 #include "platform/printer/Fonts.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/ScreenArea.h"
 #include "platform/ui/Validation.h"
 #include "reportout/PrintFile.h"
 #include "reportout/PrintOutputReader.h"
@@ -207,6 +208,7 @@ bool frmPrintPreview::Form_Load()
     m_page = 1;
     Show_Preview_Page(0);
     Show_Preview_Page(1);
+    fitPageWidth();
     return true;
 }
 
@@ -310,6 +312,24 @@ void frmPrintPreview::cboZoom_Click(int index)
         return;
     m_zoom = zoomFactors[static_cast<std::size_t>(index)];
     showPage(m_page);
+    fitPageWidth();
+}
+
+void frmPrintPreview::fitPageWidth()
+{
+    if (isMaximized() || isMinimized())
+        return;
+    const int page = widgets::pixelsFromTwipsX(
+                         this, preview::kPageInset + static_cast<int>(std::lround(Picture2->widthTwips()))) +
+                     VScroll1->sizeHint().width();
+    const QRect area = ui::screenArea(this);
+    const int room = area.isEmpty() ? page : area.width() - (frameGeometry().width() - width());
+    const int wanted = std::max(width(), std::min(page, room));
+    if (wanted == width())
+        return;
+    resize(wanted, height());
+    if (isVisible())
+        ui::keepOnScreen(*this);
 }
 
 void frmPrintPreview::Picture2_Click()

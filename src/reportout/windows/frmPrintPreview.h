@@ -99,6 +99,8 @@ private:
     void buildIndex();
     void showPage(int page);
     void layoutWindow();
+    // Wide enough for the whole width of the page at its zoom, as far as the screen allows.
+    void fitPageWidth();
     void placePicture();
     void cmdFirstPage_Click();
     void cmdPrevPage_Click();

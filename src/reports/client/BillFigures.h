@@ -18,6 +18,11 @@ namespace clientreports {
 
 using platform::runtime::Currency;
 
+// The widest code a report groups by (a fee earner, a matter type or a client type: six letters), and a bill
+// number, kept whole.
+inline const QString WidestCode = QStringLiteral("WWWWWW");
+inline const QString WidestBill = QStringLiteral("00000");
+
 // The four age bands, both ends included: 0 to 30 days, 31 to 60, 61 to 90, over 90. An item dated after
 // the base date counts as the youngest.
 int ageBand(const QDate &base, const QDate &date);

@@ -18,6 +18,10 @@ QString money(Currency value)
     return reportout::moneyText(value);
 }
 
+// A transaction number and a reference (a cheque's number, a bill's), kept whole.
+const QString WidestNumber = QStringLiteral("000000");
+const QString WidestReference = QStringLiteral("0000000");
+
 reportout::ReportColumns archivedListingLayout(bool running)
 {
     if (running) {
@@ -26,14 +30,14 @@ reportout::ReportColumns archivedListingLayout(bool running)
                     QStringLiteral("TT"), QStringLiteral("Office Dr"), QStringLiteral("Office Cr"),
                     QStringLiteral("Balance"), QStringLiteral("Client Dr"), QStringLiteral("Client Cr"),
                     QStringLiteral("Balance")});
-        c.right({4, 5, 6, 7, 8, 9});
+        c.amounts({4, 5, 6, 7, 8, 9}).whole({0}, reportout::WidestDate);
         return c;
     }
     ReportColumns c{1, 10, 11, 29, 4, 11, 11, 11, 11};
     c.headings({QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Description"),
                 QStringLiteral("TT"), QStringLiteral("Office Dr"), QStringLiteral("Office Cr"),
                 QStringLiteral("Client Dr"), QStringLiteral("Client Cr")});
-    c.right({4, 5, 6, 7});
+    c.amounts({4, 5, 6, 7}).whole({0}, reportout::WidestDate);
     return c;
 }
 
@@ -45,6 +49,7 @@ reportout::ReportColumns listingLayout(bool running)
                     QStringLiteral("Description"), QStringLiteral("TT"), QStringLiteral("Bl"),
                     QStringLiteral("Office Dr"), QStringLiteral("Office Cr"), QStringLiteral("Balance"),
                     QStringLiteral("Client Dr"), QStringLiteral("Client Cr"), QStringLiteral("Balance")});
+        // Six amounts across a portrait page leave the details no room to give: kept as they were.
         c.right({1, 2, 6, 7, 8, 9, 10, 11});
         return c;
     }
@@ -53,7 +58,11 @@ reportout::ReportColumns listingLayout(bool running)
                 QStringLiteral("Description"), QStringLiteral("TT"), QStringLiteral("Bl"),
                 QStringLiteral("Office Dr"), QStringLiteral("Office Cr"), QStringLiteral("Client Dr"),
                 QStringLiteral("Client Cr")});
-    c.right({1, 2, 6, 7, 8, 9});
+    c.right({2});
+    c.amounts({6, 7, 8, 9})
+        .whole({0}, reportout::WidestDate)
+        .whole({1}, WidestNumber)
+        .whole({2}, WidestReference);
     return c;
 }
 

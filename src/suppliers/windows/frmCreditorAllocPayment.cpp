@@ -249,7 +249,8 @@ frmCreditorAllocPayment::frmCreditorAllocPayment() : Form(nullptr)
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1->verticalHeader()->hide();
-    DataGrid1->horizontalHeader()->setStretchLastSection(true);
+    // The details take what the figures leave: the payment, last, is never pushed out of sight.
+    DataGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
 
     for (QWidget *noStop : std::initializer_list<QWidget *>{cmdQuickDes, cmdPayee})
         noStop->setFocusPolicy(Qt::ClickFocus);

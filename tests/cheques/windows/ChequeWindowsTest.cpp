@@ -19,6 +19,7 @@
 #include "reportout/windows/frmProgress.h"
 #include "support/FixturePrinters.h"
 #include "support/ProgressWindowWatch.h"
+#include "support/WholeValues.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>
@@ -435,6 +436,22 @@ TEST_F(RequestReportsTest, TheProcessedReportShowsWhatWasRequestedWhateverWasPos
     EXPECT_TRUE(shown.contains(QStringLiteral("Fee")));
     EXPECT_FALSE(shown.contains(QStringLiteral("12.34")));
     EXPECT_FALSE(shown.contains(QStringLiteral("7650")));
+}
+
+// A request on the widest matter for the widest amount: both lists print the ledger, the date and the amount
+// whole, none running into its neighbour.
+TEST_F(RequestReportsTest, BothListsPrintTheWidestMatterAndAmountWhole)
+{
+    const QString wide = QStringLiteral("WWW000001");
+    conn().execute(QStringLiteral("UPDATE ChequeRequest SET CR_Account = ?, CR_Gross = -9999999900, "
+                                  "CR_BankAc = '7650', CR_Reference = '0000000' WHERE CR_Ident IN (1, 3)"),
+                   {wide});
+    run<frmRR_ProcRequests>([](frmRR_ProcRequests &) {});
+    EXPECT_TRUE(texts().contains(wide));
+    EXPECT_EQ(testsupport::cutValues({wide}), QStringList()) << "processed";
+    run<frmRR_UnProcRequests>([](frmRR_UnProcRequests &) {});
+    EXPECT_TRUE(texts().contains(wide));
+    EXPECT_EQ(testsupport::cutValues({wide}), QStringList()) << "unprocessed";
 }
 
 TEST_F(RequestReportsTest, TheProcessedReportNeedsACheckedType)

@@ -4,9 +4,18 @@
 
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/ScreenArea.h"
 #include "reportout/windows/frmPrintPreview.h"
 #include "reports/client/BillFigures.h"
 #include "reports/client/windows/frmCR_Bills.h"
+#include "reports/client/windows/frmCR_Clients.h"
+#include "reports/client/windows/frmCR_ClientsDB.h"
+#include "reports/client/windows/frmCR_MatterLists.h"
+#include "reports/client/windows/frmCR_MatterStat.h"
+#include "reports/client/windows/frmCR_Matters.h"
+#include "reports/client/windows/frmCR_NamesAddresses.h"
+#include "reports/client/windows/frmCR_RefCodes.h"
+#include "support/WholeValues.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>
@@ -559,6 +568,187 @@ TEST_F(AgedReportsTest, EveryReportOpensItsPreviewUnderItsCaption)
 }
 
 // ---- one client's bills, and the clients billed most
+
+// The bill reports over the widest matter numbers and amounts of a practice: every one printed whole, none
+// running into its neighbour, in each layout.
+class WidestValuesTest : public BillReportsTest
+{
+protected:
+    void SetUp() override
+    {
+        BillReportsTest::SetUp();
+        addClient(QStringLiteral("SMA001"), QStringLiteral("Sam"), QStringLiteral("Small"));
+        addClient(QStringLiteral("WWW000"), QStringLiteral("Wanda"), QStringLiteral("Wide"));
+        addMatter(QStringLiteral("SMA001001"), QStringLiteral("SMA001"), QStringLiteral("FE1"), {}, 100);
+        // The widest fee earner and matter type codes, on the widest matter.
+        db().execute(
+            QStringLiteral("INSERT INTO FeeEarners (Code, Description) VALUES ('WWWWWW', 'Wide Earner')"));
+        db().execute(
+            QStringLiteral("INSERT INTO MatterTypes (Code, Description) VALUES ('WWWWWW', 'Wide Type')"));
+        addMatter(kWide, QStringLiteral("WWW000"), kWideCode, kWideCode, 100);
+        bill(QStringLiteral("SMA001001"), 1, 101, QStringLiteral("2026-06-01"), 100, 20, 0, 0, 120);
+        bill(kWide, 99999, 102, QStringLiteral("2026-05-01"), 777777, 155555, 55555, 11111, 999998);
+        addLine(kWide, 301, QStringLiteral("2026-05-02"), QStringLiteral("OD"), 99999900,
+                QStringLiteral("PY"));
+        addLine(QStringLiteral("SMA001001"), 302, QStringLiteral("2026-03-02"), QStringLiteral("OD"),
+                -99999900, QStringLiteral("PY"));
+        addLine(kWide, 888888, QStringLiteral("2026-05-03"), QStringLiteral("CC"), -99999900,
+                QStringLiteral("BR"));
+        costPayment(kWide, 99999, 888887, QStringLiteral("2026-05-04"), 99999900);
+    }
+    // Six amounts beside the codes take a landscape page, as the chooser passes it.
+    template <class W> void landscape() { Forms::instance<W>()->Orientation = platform::printer::Landscape; }
+    void outstanding(bool aged)
+    {
+        for (int details = 0; details < 3; ++details) {
+            if (aged)
+                landscape<frmCR_Outstanding>();
+            run<frmCR_Outstanding>([&](frmCR_Outstanding &w) {
+                w.optAgeing[aged ? 0 : 1]->setChecked(true);
+                w.optDetails[details]->setChecked(true);
+            });
+            EXPECT_EQ(rowsWith(QStringLiteral("SMA001001")), 1) << aged << details;
+            EXPECT_EQ(rowsWith(kWide), 1) << aged << details;
+            EXPECT_EQ(testsupport::cutValues(values), QStringList()) << "outstanding " << aged << details;
+        }
+    }
+    static inline const QString kWide = QStringLiteral("WWW000001");
+    static inline const QString kWideCode = QStringLiteral("WWWWWW");
+    static inline const QString kNumber = QStringLiteral("888888");
+    static inline const QString kPaid = QStringLiteral("999999");
+    // A client's reference reads as the start of its matters' numbers: where it prints alone, the matters
+    // are left out of the check.
+    const QStringList values = {QStringLiteral("SMA001001"), kWide, QStringLiteral("99999"), kWideCode,
+                                kNumber};
+    static inline const QString kPostCode = QStringLiteral("WW99 9WW");
+    const QStringList clientValues = {QStringLiteral("WWW000"), QStringLiteral("99999"), kWideCode, kNumber,
+                                      kPostCode};
+};
+
+// Each report over the widest values, in each of its layouts: the report, what it was run with, and a value
+// it must print (so an empty report cannot pass).
+TEST_F(WidestValuesTest, EveryReportPrintsEveryCodeAndAmountWhole)
+{
+    using Run = std::function<void()>;
+    const struct
+    {
+        std::string report;
+        Run run;
+        QString shown;
+        bool client = false; // prints a client's reference alone
+    } reports[] = {
+        {"outstanding aged", [this] { outstanding(true); }, kWide},
+        {"outstanding", [this] { outstanding(false); }, kWide},
+        {"unbilled aged",
+         [this] {
+             landscape<frmCR_Unbilled>();
+             run<frmCR_Unbilled>([](auto &w) { w.optAgeing[0]->setChecked(true); });
+         },
+         kWide},
+        {"unbilled", [this] { run<frmCR_Unbilled>([](auto &w) { w.optAgeing[1]->setChecked(true); }); },
+         kWide},
+        {"statements", [this] { run<frmCR_Statements>([](auto &) {}); }, QStringLiteral("Wide")},
+        {"bills by fee earner", [this] { run<frmCR_BillsFeeEarner>([](auto &) {}); }, kWide},
+        {"bills by fee earner with names",
+         [this] { run<frmCR_BillsFeeEarner>([](auto &w) { w.chkClientName->setChecked(true); }); }, kWide},
+        {"bills by matter type, summary",
+         [this] { run<frmCR_BillsMatType>([](auto &w) { w.chkSummary->setChecked(true); }); }, kWideCode},
+        {"bills to client",
+         [this] {
+             run<frmCR_BillsToClient>([](auto &w) {
+                 w.txtCliRef->setText(QStringLiteral("WWW000"));
+                 w.chkExcludeCanceled->setChecked(false);
+             });
+         },
+         kWide, true},
+        {"top billed clients", [this] { run<frmCR_TopBilledClients>([](auto &) {}); },
+         QStringLiteral("WWW000"), true},
+        {"cost payments", [this] { run<frmCR_CostPaymentsFE>([](auto &) {}); }, kPaid},
+        {"cost payments with budget",
+         [this] { run<frmCR_CostPaymentsFE>([](auto &w) { w.chkBudget->setChecked(true); }); }, kPaid},
+        {"cost payments broken down",
+         [this] { run<frmCR_CostPaymentsFE>([](auto &w) { w.chkBreakdown->setChecked(true); }); }, kPaid},
+        {"matter details",
+         [this] { run<frmCR_Matters>([](auto &w) { w.chkShowBalance->setChecked(false); }); }, kNumber},
+        {"matter statements", [this] { run<frmCR_MatterStat>([](auto &) {}); }, kNumber},
+        {"clients",
+         [this] {
+             db().execute(
+                 QStringLiteral("UPDATE Client_Details SET Partner = 'WWWWWW', ClientType = 'WWWWWW', "
+                                "Local = 'WWWWWW', GenRef = 'WWWWWW' WHERE Reference = 'WWW000'"));
+             run<frmCR_Clients>([](auto &) {});
+         },
+         kWideCode, true},
+        // After "clients": its codes on the wide client.
+        {"clients by database codes", [this] { run<frmCR_ClientsDB>([](auto &) {}); }, kWideCode, true},
+        {"names and addresses",
+         [this] {
+             db().execute(QStringLiteral("UPDATE Client_Details SET PostCode = 'WW99 9WW'"));
+             run<frmCR_NamesAddresses>([](auto &) {});
+         },
+         kPostCode, true},
+        {"fee earner codes", [this] { run<frmCR_RefCodes>([](auto &) {}); }, kWideCode},
+        {"matters by reference", [this] { run<frmCR_MattersByRef>([](auto &) {}); }, kWide},
+        {"matters by fee earner", [this] { run<frmCR_MattersByFE>([](auto &) {}); }, kWide},
+        {"matters by matter type", [this] { run<frmCR_MattersByMT>([](auto &) {}); }, kWide},
+        {"negative balances", [this] { run<frmCR_MattersNeg>([](auto &) {}); }, kWide},
+        {"matters by value",
+         [this] {
+             db().execute(QStringLiteral("UPDATE Matter_Details SET TransValue = -9999999900"));
+             run<frmCR_MattersValue>([](auto &) {});
+         },
+         kWide},
+        {"matters by diary date", [this] { run<frmCR_MattersDiary>([](auto &) {}); }, kWide},
+        {"matters by limitation date", [this] { run<frmCR_MattersLimit>([](auto &) {}); }, kWide},
+        {"matters by date opened", [this] { run<frmCR_MattersDate>([](auto &) {}); }, kWide},
+        {"matters by status", [this] { run<frmCR_MatterStatus>([](auto &) {}); }, kWide},
+        {"dormant matters",
+         [this] {
+             run<frmCR_MattersDormant>([](auto &w) { w.txtDate->setText(QStringLiteral("01/12/2026")); });
+         },
+         kWide},
+    };
+    for (const auto &r : reports) {
+        r.run();
+        const QVector<PrintedRow> rows = printed();
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const PrintedRow &p) {
+            return p.cells.join(u'|').contains(r.shown);
+        })) << r.report;
+        EXPECT_EQ(testsupport::cutValues(r.client ? clientValues : values), QStringList()) << r.report;
+    }
+}
+
+// At 100% the preview shows the whole width of the page, portrait or landscape, on a screen of 1280 x 900.
+TEST_F(WidestValuesTest, ThePreviewAtItsFullSizeShowsTheWholeWidthOfThePage)
+{
+    const platform::ui::ScreenAreaScope screen(QRect(0, 0, 1280, 900));
+    common::PreviewZoom = 3;
+    for (const bool aged : {true, false}) {
+        auto *w = Forms::instance<frmCR_Outstanding>();
+        w->PrintType = reportout::PrintToPreview;
+        // As the chooser passes the orientation chosen.
+        w->Orientation = aged ? platform::printer::Landscape : platform::printer::Portrait;
+        modals().next(QStringLiteral("frmCR_Outstanding"), [aged](Form &f) {
+            static_cast<frmCR_Outstanding &>(f).optAgeing[aged ? 0 : 1]->setChecked(true);
+            click(f.findChild<QPushButton *>(QStringLiteral("cmdOk")));
+        });
+        w->exec();
+        modals().verifyAllUsed();
+        auto *preview = Forms::find<reportout::frmPrintPreview>();
+        ASSERT_TRUE(preview && preview->isVisible());
+        QCoreApplication::processEvents();
+        const auto *view = preview->findChild<QWidget *>(QStringLiteral("Picture1"));
+        const auto *page = preview->findChild<QWidget *>(QStringLiteral("Picture2"));
+        ASSERT_TRUE(view && page);
+        EXPECT_LE(page->geometry().right(), view->width()) << (aged ? "landscape" : "portrait");
+        EXPECT_TRUE(QRect(0, 0, 1280, 900).contains(preview->frameGeometry()));
+        if (qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
+            preview->grab().save(QDir(qEnvironmentVariable("TOLVANE_SHOT_DIR"))
+                                     .filePath(aged ? QStringLiteral("outstanding-aged-100.png")
+                                                    : QStringLiteral("outstanding-100.png")));
+        preview->unload();
+    }
+}
 
 class ClientBillsTest : public BillReportsTest
 {

@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "reports/time/windows/frmTR_MattersByRef.h"
 #include "reports/time/windows/frmTR_TimeLedger.h"
+#include "support/WholeValues.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -123,6 +124,25 @@ TEST_F(TimeLedgerTest, AnOpeningDateSumsTheLinesUpToItIntoOneLine)
         rowWith(QStringLiteral("From Reference: BBB001001     To Reference: BBB001001     Opening Balance "
                                "Date: 01/04/2024"))
             .cells.size() == 1);
+}
+
+// The widest matter number, a long client name and the largest amounts of a practice, each printed whole.
+TEST_F(TimeLedgerTest, TheWidestNumbersNamesAndAmountsPrintWhole)
+{
+    const QString first = QStringLiteral("Bartholomew-Maximilian");
+    const QString last = QStringLiteral("Featherstonehaugh-Cholmondeley");
+    const QString m = QStringLiteral("WWW000001");
+    addClient(QStringLiteral("WWW000"), first, last);
+    addMatter(m, QStringLiteral("WWW000"), QStringLiteral("AB"), -99999999, 99999999, 99999999);
+    addTime({m, 987654, QStringLiteral("2024-06-10"), QStringLiteral("UI"), QStringLiteral("D"),
+             QStringLiteral("AB"), 9999, 99999999, 0});
+    addTime({m, 987653, QStringLiteral("2024-06-11"), QStringLiteral("UC"), QStringLiteral("C"),
+             QStringLiteral("AB"), 9999, 99999999, 0});
+    run<frmTR_TimeLedger>(
+        [](frmTR_TimeLedger &w) { w.txtMatterRef[1]->setText(QStringLiteral("WWW999999")); });
+    EXPECT_EQ(rowsWith(QStringLiteral("Client Name: ") + first + u' ' + last), 1);
+    EXPECT_EQ(rowsWith(QStringLiteral("999999.99")), 2);
+    EXPECT_EQ(testsupport::cutValues({m, first + u' ' + last, QStringLiteral("987654")}), QStringList());
 }
 
 TEST_F(TimeLedgerTest, MattersByReferenceListTheirBalancesAndLeaveOutTheZeroOnes)

@@ -263,12 +263,16 @@ int frmCR_BillsFeeEarner::Build_Report()
                     names ? QStringLiteral("Client Name") : QStringLiteral("Details"), g.heading,
                     QStringLiteral("Type"), QStringLiteral("Outlay"), QStringLiteral("Profit Cost"),
                     QStringLiteral("VAT"), QStringLiteral("Total"), QStringLiteral("Outstand.")});
-    lines.right({5, 6, 7, 8, 9});
+    lines.amounts({5, 6, 7, 8, 9})
+        .whole({0}, reportout::WidestMatter)
+        .whole({1}, reportout::WidestDate)
+        .whole({3}, WidestCode);
     ReportColumns types{0, 7, 23, 9, 10, 10, 10, 10, 10, 10};
     types.headings({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Num. Bills"),
                     QStringLiteral("Outlay"), QStringLiteral("PCost Act."), QStringLiteral("PCost Avg."),
                     QStringLiteral("VAT"), QStringLiteral("Total"), QStringLiteral("Outstand.")});
-    types.right({2, 3, 4, 6, 7, 8});
+    types.right({2});
+    types.amounts({3, 4, 5, 6, 7, 8}).whole({0}, WidestCode);
     ReportColumns &layout = summary ? types : lines;
     layout.setUp(rep);
     rep.DoColumnHeader();
@@ -452,12 +456,13 @@ int frmCR_BillsFeeEarner::Build_Report()
 
     if (allCodes) {
         rep.DoPageNumber();
-        ReportColumns page{0, 7, 24, 11, 8, 11, 8, 11, 8};
+        // The code widens into the room the name keeps.
+        ReportColumns page{0, 7, 28, 11, 8, 11, 8, 11, 8};
         page.headings({QStringLiteral("Code"),
                        byType ? QStringLiteral("Description") : QStringLiteral("Name"),
                        QStringLiteral("Outlay"), QStringLiteral("%"), QStringLiteral("Profit Cost"),
                        QStringLiteral("%"), QStringLiteral("Net Total"), QStringLiteral("%")});
-        page.right({2, 4, 6});
+        page.amounts({2, 4, 6}).whole({0}, WidestCode);
         for (int i : {3, 5, 7})
             page.justify[i] = reportout::JustifyCentre;
         page.setUp(rep);

@@ -126,13 +126,17 @@ int frmCR_Outstanding::Build_Report()
     if (isAged) {
         layout.headings(first + QStringList{QStringLiteral("Total"), QStringLiteral("Outstand.")} +
                         ageBandHeadings(QStringLiteral("90+ days")));
-        layout.right({5, 6, 7, 8, 9, 10});
+        layout.amounts({5, 6, 7, 8, 9, 10});
     } else {
         layout.headings(first + QStringList{QStringLiteral("Outlay"), QStringLiteral("Profit Cost"),
                                             QStringLiteral("VAT"), QStringLiteral("Total"),
                                             QStringLiteral("Outstand.")});
-        layout.right({5, 6, 7, 8, 9});
+        layout.amounts({5, 6, 7, 8, 9});
     }
+    layout.whole({0}, reportout::WidestDate)
+        .whole({1}, reportout::WidestMatter)
+        .whole({2}, WidestBill)
+        .whole({4}, WidestCode);
     layout.setUp(rep);
     rep.DoColumnHeader();
 
@@ -259,10 +263,10 @@ int frmCR_Statements::Build_Report()
     ReportColumns bills{7, 10, 16, 28, 11, 10, 11};
     bills.headings({QStringLiteral("Date"), QStringLiteral("Reference"), QStringLiteral("Details"),
                     QStringLiteral("Amount"), QStringLiteral("Paid"), QStringLiteral("Outstanding")});
-    bills.right({3, 4, 5});
+    bills.amounts({3, 4, 5}).whole({0}, reportout::WidestDate);
     ReportColumns bands{7, 11, 11, 11, 11, 39};
     bands.headings(ageBandHeadings(QStringLiteral("90+ Days")) + QStringList{QString()});
-    bands.right({0, 1, 2, 3, 4});
+    bands.amounts({0, 1, 2, 3, 4});
     bands.boldAt({4});
 
     QString client;
@@ -427,14 +431,18 @@ int frmCR_Unbilled::Build_Report()
         layout.headings(QStringList{ref, QStringLiteral("Date"), QStringLiteral("Details"),
                                     QStringLiteral("TT"), QStringLiteral("FE"), QStringLiteral("Amount")} +
                         ageBandHeadings(QStringLiteral("90+ days")));
-        layout.right({5, 6, 7, 8, 9});
+        layout.amounts({5, 6, 7, 8, 9});
     } else {
         layout = ReportColumns{0, 12, 38, 4, 8, 10, 6, 10, 10};
         layout.headings({ref, QStringLiteral("Details"), QStringLiteral("TT"), QStringLiteral("FE"),
                          QStringLiteral("Net"), QStringLiteral("VC"), QStringLiteral("VAT"),
                          QStringLiteral("Gross")});
-        layout.right({4, 5, 6, 7});
+        layout.right({5});
+        layout.amounts({4, 6, 7});
     }
+    layout.whole({0}, reportout::WidestMatter).whole({isAged ? 4 : 3}, WidestCode);
+    if (isAged)
+        layout.whole({1}, reportout::WidestDate);
     layout.setUp(rep);
     rep.DoColumnHeader();
 

@@ -7,6 +7,7 @@
 #include "reportout/ReportBounds.h"
 #include "reportout/ReportColumns.h"
 #include "reportout/windows/frmProgress.h"
+#include "reports/client/BillFigures.h"
 #include "reports/client/MatterPrint.h"
 #include "reports/client/windows/MatterList.h"
 #include "reports/client/windows/frmCR_Bills.h"
@@ -121,7 +122,11 @@ int frmCR_BillsToClient::Build_Report()
                     QStringLiteral("Details"), QStringLiteral("FE"), QStringLiteral("Outlay"),
                     QStringLiteral("Profit Cost"), QStringLiteral("VAT"), QStringLiteral("Total"),
                     QStringLiteral("Outstand.")});
-    bills.right({5, 6, 7, 8, 9});
+    bills.amounts({5, 6, 7, 8, 9})
+        .whole({0}, reportout::WidestMatter)
+        .whole({1}, reportout::WidestDate)
+        .whole({2}, WidestBill)
+        .whole({4}, WidestCode);
     std::array<Currency, 5> totals{};
     if (matters > 0) {
         bills.setUp(rep);
@@ -282,7 +287,7 @@ int frmCR_TopBilledClients::Build_Report()
     layout.headings({QString(), QStringLiteral("Client Ref."), QStringLiteral("Name"),
                      QStringLiteral("Bills"), QStringLiteral("Costs"), QStringLiteral("Outlay"),
                      QStringLiteral("VAT"), QStringLiteral("Gross")});
-    layout.right({4, 5, 6, 7});
+    layout.amounts({4, 5, 6, 7}).whole({1}, reportout::WidestClient);
     layout.justify[3] = reportout::JustifyCentre;
     layout.boldAt({byFees ? 4 : 7});
     layout.setUp(rep);

@@ -5,6 +5,7 @@
 #include "platform/runtime/Conversions.h"
 #include "reportout/ReportBounds.h"
 #include "reportout/windows/frmProgress.h"
+#include "reports/client/BillFigures.h"
 #include "reports/client/MatterPrint.h"
 
 #include <QAbstractButton>
@@ -137,6 +138,7 @@ void frmCR_Clients::Print_Client_List_Line(reportout::RepPrint &rep, const QStri
     c.headings({QStringLiteral("Reference"), QStringLiteral("Client Name"), QStringLiteral("Home Phone"),
                 QStringLiteral("Will"), common::PartnerTerm.left(1) + QStringLiteral("C"),
                 QStringLiteral("CT"), QStringLiteral("LC"), QStringLiteral("GC")});
+    c.whole({0}, reportout::WidestClient).whole({4, 5, 6, 7}, WidestCode);
     c.setUp(rep);
     rep.DoColumnHeader();
     if (count == 0)

@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "platform/ui/Validation.h"
 #include "reportout/windows/frmProgress.h"
+#include "reports/client/BillFigures.h"
 #include "reports/client/MatterLedger.h"
 #include "reports/client/MatterPrint.h"
 #include "widgets/CodeBox.h"
@@ -109,6 +110,7 @@ int frmCR_ClientsDB::Build_Report()
         list.headings({QStringLiteral("Reference"), QStringLiteral("Client Name/Address"),
                        QStringLiteral("Home Phone"), QStringLiteral("Will"), QStringLiteral("PC"),
                        QStringLiteral("LC"), QStringLiteral("GC")});
+        list.whole({0}, reportout::WidestClient).whole({4, 5, 6}, WidestCode);
         // The fourth column has no width of its own: its text prints whole.
         ReportColumns person{0, 13, 31, 17, 0};
         person.boldAt({0, 2});

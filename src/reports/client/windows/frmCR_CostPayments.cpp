@@ -6,6 +6,7 @@
 #include "reportout/ReportBounds.h"
 #include "reportout/ReportColumns.h"
 #include "reportout/windows/frmProgress.h"
+#include "reports/client/BillFigures.h"
 #include "reports/client/MatterPrint.h"
 #include "reports/client/windows/MatterList.h"
 #include "reports/client/windows/frmCR_Bills.h"
@@ -114,19 +115,24 @@ int frmCR_CostPaymentsFE::Build_Report()
         layout = ReportColumns{0, 10, 10, 8, 15, 6, 7, 11, 11, 11, 11};
         layout.headings(common + QStringList{QStringLiteral("Costs"), QStringLiteral("Outlay"),
                                              QStringLiteral("Vat"), QStringLiteral("Total")});
-        layout.right({6, 7, 8, 9});
+        layout.amounts({6, 7, 8, 9});
         amountColumns = 4;
     } else if (budget) {
         layout = ReportColumns{0, 20, 9, 8, 17, 7, 7, 11, 11, 11};
         layout.headings(common + QStringList{QStringLiteral("Amt. Received"), QStringLiteral("Budget"),
                                              QStringLiteral("Difference")});
-        layout.right({6, 7, 8});
+        layout.amounts({6, 7, 8});
         amountColumns = 3;
     } else {
         layout = ReportColumns{0, 30, 10, 8, 25, 7, 7, 12};
         layout.headings(common + QStringList{QStringLiteral("Amt. Received")});
-        layout.right({6});
+        layout.amounts({6});
     }
+    // The matter's number starts its column: the description after it gives way.
+    layout.whole({0}, reportout::WidestMatter)
+        .whole({1}, reportout::WidestDate)
+        .whole({4}, WidestBill)
+        .whole({5}, WidestCode);
     layout.setUp(rep);
     rep.DoColumnHeader();
 

@@ -7,6 +7,7 @@
 #include "reportout/ReportBounds.h"
 #include "reportout/ReportColumns.h"
 #include "reportout/windows/frmProgress.h"
+#include "reports/client/BillFigures.h"
 #include "reports/client/windows/MatterList.h"
 
 #include <QAbstractButton>
@@ -101,7 +102,8 @@ int frmCR_InterestAccount::Build_Report()
     columns.headings({QStringLiteral("Capital"), QStringLiteral("Date"), QStringLiteral("Days"),
                       QStringLiteral("Rate"), QStringLiteral("Current Interest"),
                       QStringLiteral("Cumulative Interest")});
-    columns.right({0, 2, 3, 4, 5});
+    columns.right({2, 3});
+    columns.amounts({0, 4, 5}).whole({1}, reportout::WidestDate);
     columns.setUp(rep);
     rep.DoColumnHeader();
 
@@ -184,7 +186,7 @@ int frmCR_InterestClient::Build_Report()
                            QStringLiteral("Description"), QStringLiteral("FE"),
                            QStringLiteral("Office Balance"), QStringLiteral("Client Balance"),
                            QStringLiteral("Interest")});
-    list.columns.right({4, 5, 6});
+    list.columns.amounts({4, 5, 6}).whole({0}, reportout::WidestMatter).whole({3}, WidestCode);
     list.where.between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),
                        reportout::clientTo(txtCliRef[1]->text()));
     list.order = QStringLiteral("m.Number");

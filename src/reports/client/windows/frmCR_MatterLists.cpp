@@ -7,6 +7,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "reports/client/BillFigures.h"
 #include "reports/client/MatterPrint.h"
 #include "reports/client/windows/MatterList.h"
 #include "reports/client/windows/frmCR_Interest.h"
@@ -38,12 +39,15 @@ QString yesNo(bool on)
     return on ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
+// `amounts` right-aligned and whole, and each of `whole` as wide as its widest value.
 ReportColumns layout(std::initializer_list<qint16> widths, const QStringList &headings,
-                     std::initializer_list<int> right)
+                     std::initializer_list<int> amounts, std::initializer_list<std::pair<int, QString>> whole)
 {
     ReportColumns c(widths);
     c.headings(headings);
-    c.right(right);
+    c.amounts(amounts);
+    for (const auto &[column, widest] : whole)
+        c.whole({column}, widest);
     return c;
 }
 
@@ -69,7 +73,7 @@ void balanceColumns(MatterList &list)
         layout({0, 12, 24, 28, 7, 14, 14},
                {matterRef(), QStringLiteral("Client Name"), QStringLiteral("Description"),
                 QStringLiteral("FE"), QStringLiteral("Office Balance"), QStringLiteral("Client Balance")},
-               {4, 5});
+               {4, 5}, {{0, reportout::WidestMatter}, {3, WidestCode}});
     list.detail = [](const MatterRecord &m) {
         return QStringList{m.number,    clientName(m),        m.description,
                            m.feeEarner, amountText(m.office), amountText(m.client)};
@@ -195,11 +199,14 @@ int frmCR_MattersByRef::Build_Report()
         QStringLiteral("FE"),      QStringLiteral("Office Balance"), QStringLiteral("Client Balance"),
         QStringLiteral("Interest")};
     if (officeOnly)
-        list.columns = lists::layout({0, 12, 24, 28, 7, 14}, headings.mid(0, 5), {4});
+        list.columns = lists::layout({0, 12, 24, 28, 7, 14}, headings.mid(0, 5), {4},
+                                     {{0, reportout::WidestMatter}, {3, WidestCode}});
     else if (withInterest)
-        list.columns = lists::layout({0, 12, 20, 22, 7, 13, 13, 13}, headings, {4, 5, 6});
+        list.columns = lists::layout({0, 12, 20, 22, 7, 13, 13, 13}, headings, {4, 5, 6},
+                                     {{0, reportout::WidestMatter}, {3, WidestCode}});
     else
-        list.columns = lists::layout({0, 12, 24, 28, 7, 14, 14}, headings.mid(0, 6), {4, 5});
+        list.columns = lists::layout({0, 12, 24, 28, 7, 14, 14}, headings.mid(0, 6), {4, 5},
+                                     {{0, reportout::WidestMatter}, {3, WidestCode}});
     const int moneyColumns = officeOnly ? 1 : withInterest ? 3 : 2;
     list.where.between(QStringLiteral("m.Reference"), txtCliRef[0]->text(),
                        reportout::clientTo(txtCliRef[1]->text()));
@@ -291,7 +298,7 @@ void printCodeGroups(reportout::RepPrint &rep, const CodeGroups &g)
                           {matterRef(), QStringLiteral("Client Name"), QStringLiteral("Description"),
                            g.typeFirst ? mt : fe, g.typeFirst ? fe : mt, QStringLiteral("Office Balance"),
                            QStringLiteral("Client Balance")},
-                          {5, 6});
+                          {5, 6}, {{0, reportout::WidestMatter}, {3, WidestCode}, {4, WidestCode}});
     const QString from = g.boxes[0]->text().trimmed();
     const QString to = g.boxes[1]->text().trimmed();
     // Empty boxes set no bound: matters without a code are listed in a group of their own.
@@ -422,7 +429,7 @@ int frmCR_MattersValue::Build_Report()
                       {QStringLiteral("Reference"), QStringLiteral("Description"), QStringLiteral("Opened"),
                        m0, QStringLiteral("FE"), QStringLiteral("Property Value"),
                        QStringLiteral("Loan Value"), QStringLiteral("Settlement Value")},
-                      {5, 6, 7});
+                      {5, 6, 7}, {{0, reportout::WidestMatter}, {2, reportout::WidestDate}, {4, WidestCode}});
     const auto value = [](const std::optional<Currency> &v) {
         return v ? platform::runtime::Format(*v, QStringLiteral("#,##0.00")) : QString();
     };
@@ -504,7 +511,7 @@ int frmCR_MattersNeg::Build_Report()
     list.columns = lists::layout({0, 11, 24, 30, 8},
                                  {QStringLiteral("Reference"), QStringLiteral("Client Name"),
                                   MatterTerm + QStringLiteral(" Details"), QStringLiteral("FE")},
-                                 {});
+                                 {}, {{0, reportout::WidestMatter}, {3, WidestCode}});
     list.skip = [from, to](const MatterRecord &m) { return !Had_Negative_Balance(m.lines, from, to); };
     // A gap, not a total, between the fee earners.
     auto printedAny = std::make_shared<bool>(false);
@@ -609,11 +616,11 @@ int frmCR_MattersDiary::Build_Report()
         return m.undertaking ? QStringLiteral("Yes") : QStringLiteral("No");
     };
     if (diary) {
-        list.columns = lists::layout({0, 10, 12, 28, 7, 6, 11, 12, 14},
-                                     {QStringLiteral("Diary Date"), ref, QStringLiteral("Description"),
-                                      QStringLiteral("FE"), QStringLiteral("Under."),
-                                      QStringLiteral("Budget"), office, client},
-                                     {5, 6, 7});
+        list.columns = lists::layout(
+            {0, 10, 12, 28, 7, 6, 11, 12, 14},
+            {QStringLiteral("Diary Date"), ref, QStringLiteral("Description"), QStringLiteral("FE"),
+             QStringLiteral("Under."), QStringLiteral("Budget"), office, client},
+            {5, 6, 7}, {{0, reportout::WidestDate}, {1, reportout::WidestMatter}, {3, WidestCode}});
         list.detail = [under](const MatterRecord &m) {
             return QStringList{dateText(m.diary),
                                m.number,
@@ -649,10 +656,11 @@ int frmCR_MattersDiary::Build_Report()
         };
     } else {
         list.extra = {QStringLiteral("c.Reference")};
-        list.columns = lists::layout({0, 10, 12, 37, 7, 7, 13, 13},
-                                     {QStringLiteral("Lim. Date"), ref, QStringLiteral("Client/Description"),
-                                      QStringLiteral("FE"), QStringLiteral("Under."), office, client},
-                                     {5, 6});
+        list.columns = lists::layout(
+            {0, 10, 12, 37, 7, 7, 13, 13},
+            {QStringLiteral("Lim. Date"), ref, QStringLiteral("Client/Description"), QStringLiteral("FE"),
+             QStringLiteral("Under."), office, client},
+            {5, 6}, {{0, reportout::WidestDate}, {1, reportout::WidestMatter}, {3, WidestCode}});
         list.detail = [under](const MatterRecord &m) {
             const QString name = m.extra.value(0).isNull() ? QStringLiteral("Unknown Client") : clientName(m);
             return QStringList{dateText(m.limitation),
@@ -721,7 +729,7 @@ int frmCR_MattersDate::Build_Report()
         {0, 11, 12, 24, 6, 27, 7, 12},
         {QStringLiteral("Date Opened"), lists::matterRef(), QStringLiteral("Client Name"),
          QStringLiteral("MT"), QStringLiteral("Description"), QStringLiteral("FE"), QStringLiteral("Budget")},
-        {6});
+        {6}, {{0, reportout::WidestDate}, {1, reportout::WidestMatter}, {3, WidestCode}, {5, WidestCode}});
     list.detail = [](const MatterRecord &m) {
         return QStringList{dateText(m.start), m.number,    clientName(m),      m.code,
                            m.description,     m.feeEarner, moneyText(m.budget)};
@@ -1008,14 +1016,15 @@ int frmCR_MattersDormant::Build_Report()
                        : accounts == 2 ? QStringLiteral("m.Office_Bal <> 0")
                                        : QStringLiteral("(m.Office_Bal <> 0 OR m.Client_Bal <> 0)"));
     list.order = QStringLiteral("m.\"Number\"");
-    list.columns = lists::layout({0, 11, 16, 20, 8, 8, 14, 11, 11},
-                                 {lists::matterRef(), QStringLiteral("Client Name"),
-                                  QStringLiteral("Description"), QStringLiteral("FE"), QStringLiteral("Type"),
-                                  accounts == 1   ? QStringLiteral("Last Client Tran.")
-                                  : accounts == 2 ? QStringLiteral("Last Office Tran.")
-                                                  : QStringLiteral("Last Transaction"),
-                                  QStringLiteral("Office Bal."), QStringLiteral("Client Bal.")},
-                                 {6, 7});
+    list.columns = lists::layout(
+        {0, 11, 16, 20, 8, 8, 14, 11, 11},
+        {lists::matterRef(), QStringLiteral("Client Name"), QStringLiteral("Description"),
+         QStringLiteral("FE"), QStringLiteral("Type"),
+         accounts == 1   ? QStringLiteral("Last Client Tran.")
+         : accounts == 2 ? QStringLiteral("Last Office Tran.")
+                         : QStringLiteral("Last Transaction"),
+         QStringLiteral("Office Bal."), QStringLiteral("Client Bal.")},
+        {6, 7}, {{0, reportout::WidestMatter}, {3, WidestCode}, {4, WidestCode}, {5, reportout::WidestDate}});
     // The last line before the date on the accounts asked for and whether any falls on or after it, of
     // every matter at once from the matter lines' own dates; no date when a line falls on or after the
     // date, or there is none before it.

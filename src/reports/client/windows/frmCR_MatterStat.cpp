@@ -139,7 +139,8 @@ int frmCR_MatterStat::Build_Report()
     lines.headings({QStringLiteral("Date"), QStringLiteral("Num."), QStringLiteral("Reference"),
                     QStringLiteral("Description"), QStringLiteral("Paid Out"), QStringLiteral("Received In"),
                     QString(), QStringLiteral("Paid Out"), QStringLiteral("Received In")});
-    lines.right({1, 2, 4, 5, 6, 7, 8});
+    lines.right({2, 6});
+    lines.amounts({4, 5, 7, 8}).whole({0}, reportout::WidestDate).whole({1}, QStringLiteral("000000"));
 
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);

@@ -28,6 +28,7 @@ int frmCR_NamesAddresses::Build_Report()
     c.headings({QStringLiteral("Ref."), QStringLiteral("Name"), QStringLiteral("Address1"),
                 QStringLiteral("Address2"), QStringLiteral("Address3"), QStringLiteral("Address4"),
                 QStringLiteral("Post Code")});
+    c.whole({0}, reportout::WidestClient).whole({6}, QStringLiteral("WW99 9WW"));
     c.setUp(rep);
     rep.DoColumnHeader();
 

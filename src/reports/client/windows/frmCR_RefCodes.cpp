@@ -3,6 +3,7 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "reportout/windows/frmProgress.h"
+#include "reports/client/BillFigures.h"
 #include "widgets/Controls.h"
 
 #include <QGridLayout>
@@ -85,6 +86,7 @@ int frmCR_RefCodes::Build_Report()
     reportout::ReportColumns c{0, 6, 43, 6, 43};
     c.headings({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Code"),
                 QStringLiteral("Description")});
+    c.whole({0, 2}, WidestCode);
     c.setUp(rep);
     rep.DoColumnHeader();
     platform::db::Recordset rs =

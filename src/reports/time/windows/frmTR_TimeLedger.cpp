@@ -107,7 +107,8 @@ int frmTR_TimeLedger::Build_Report()
     lines.headings({QStringLiteral("Date"), QStringLiteral("Num."), QStringLiteral("Ref."),
                     QStringLiteral("Description"), QStringLiteral("TT"), QStringLiteral("Units"),
                     QStringLiteral("Bl"), QStringLiteral("Time Dr"), QStringLiteral("Time Cr")});
-    lines.right({1, 5, 7, 8});
+    lines.right({1, 5});
+    lines.amounts({7, 8}).whole({1}, QStringLiteral("000000"));
     heading.setUp(rep);
 
     const int matters =
@@ -154,7 +155,10 @@ int frmTR_TimeLedger::Build_Report()
                 endMatter();
             current = number;
             reportout::Step_Progress();
-            heading.print(rep, {QStringLiteral("Client Name: ") + clientName(r.text(First), r.text(Last))});
+            // Across the page: a name cut would read as another client's.
+            reportout::printBoldLine(rep, QStringLiteral("Client Name: ") +
+                                              clientName(r.text(First), r.text(Last)));
+            heading.setUp(rep);
             heading.print(
                 rep, {MatterTerm + QStringLiteral(": ") + number + u' ' + r.text(Description),
                       QStringLiteral("Office: ") + sidedBalance(r.currency(Office), Sides::DebitPositive),
