@@ -142,14 +142,26 @@ void timeMatterLists(const QString &data)
          [] {
              return timedReport<clientreports::frmCR_MattersNeg>([](clientreports::frmCR_MattersNeg &) {});
          }},
-        {"dormant matters",
-         [] {
-             return timedReport<clientreports::frmCR_MattersDormant>(
-                 [](clientreports::frmCR_MattersDormant &) {});
-         }},
     };
     for (const auto &timed : lists)
         reportBesideStatements(QString::fromLatin1(timed.name), timed.run);
+    // Beside what one would write for the list by hand: each open matter's last line on either account
+    // from the matter lines' own dates, the matters with none since the date (the window's default).
+    const QString yearAgo = platform::os::today().addDays(-365).toString(QStringLiteral("yyyy-MM-dd"));
+    reportBesideStatements(
+        QStringLiteral("dormant matters"),
+        [] {
+            return timedReport<clientreports::frmCR_MattersDormant>(
+                [](clientreports::frmCR_MattersDormant &) {});
+        },
+        {QStringLiteral(
+             "SELECT m.\"Number\", c.First_Name, c.Last_Name, m.Description, m.Fee_Earner, "
+             "m.Description_Code, d.LastDate, m.Office_Bal, m.Client_Bal FROM Matter_Details m "
+             "LEFT JOIN Client_Details c ON c.Reference = m.Reference INNER JOIN (SELECT "
+             "MatterRef, MAX(TransDate) AS LastDate FROM MatterTrans WHERE substr(DebitCredit, 1, 1) "
+             "IN ('O', 'C') GROUP BY MatterRef HAVING MAX(TransDate) < '%1') d ON d.MatterRef = "
+             "m.\"Number\" WHERE m.Status = 'O' ORDER BY m.\"Number\"")
+             .arg(yearAgo)});
     // The reads below give SQLite a 256 MiB cache of its own: the reports' peak is the one before them.
     figure(QStringLiteral("peak memory of the reports, before the reads with a large cache"), peakMemoryMiB(),
            QStringLiteral("MiB"));

@@ -7,9 +7,11 @@
 #include "common/DataConnection.h"
 #include "common/DefaultCodes.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
 #include "datafiles/Schema.h"
+#include "periodend/PeriodRoutines.h"
 #include "platform/crypto/Password.h"
 #include "platform/db/TransactionGuard.h"
 #include "posting/BillPosting.h"
@@ -26,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -181,12 +184,51 @@ public:
         unit_->commit();
         unit_.reset();
     }
+    // Commits what is written, runs `between` outside any unit and goes on in a new one.
+    void commitAround(const std::function<void()> &between)
+    {
+        finish();
+        between();
+        unit_.emplace(common::DataConnection);
+    }
 
 private:
     int group_;
     qint64 count_ = 0;
     std::optional<TransactionGuard> unit_;
 };
+
+// The month end's questions: go on, and no compaction.
+class MonthEndAnswers : public platform::ui::MessageAnswerer
+{
+public:
+    platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override
+    {
+        if (request.text.contains(QStringLiteral("compact your data files")))
+            return platform::ui::MsgResult::vbNo;
+        if (request.text.contains(QStringLiteral("Continue?")))
+            return platform::ui::MsgResult::vbYes;
+        throw std::runtime_error("the month end asked: " + request.text.toStdString());
+    }
+    QString answerInput(const platform::ui::InputRequest &) override
+    {
+        throw std::runtime_error("the month end asked for a value");
+    }
+    void beep() override {}
+};
+
+// The manager's month end, as the months pass: what is posted after it falls in the next period.
+void closeMonth(const QDate &next)
+{
+    MonthEndAnswers answers;
+    platform::ui::MessageAnswerer *before = platform::ui::setMessageAnswerer(&answers);
+    periodend::MonthEndSeams seams;
+    seams.askReverseDate = [next] { return std::optional<QDate>(next); };
+    const periodend::MonthEndOutcome outcome = periodend::Run_Month_End(seams);
+    platform::ui::setMessageAnswerer(before);
+    if (outcome != periodend::MonthEndOutcome::Done)
+        throw std::runtime_error("a month end did not complete");
+}
 
 // A bill of costs alone, as the Issue Costs window posts one with nothing ticked: its number on the matter.
 qint16 billCosts(TransactionGuard &unit, const QString &matter, const QDate &date, const QString &ref,
@@ -197,7 +239,7 @@ qint16 billCosts(TransactionGuard &unit, const QString &matter, const QDate &dat
     e.date = date;
     e.reference = ref;
     e.details = QStringLiteral("Our fees");
-    e.vatCode = vat ? QStringLiteral("1") : QStringLiteral("0");
+    e.vatCode = vat ? kRatedVatCode : QStringLiteral("0");
     e.costsNet = pence(fees);
     e.costsVat = pence(vat);
     posting::BillResult r;
@@ -278,6 +320,12 @@ PracticeFacts generatePractice(const GenerateOptions &options)
     common::Load_Default_Nominal_Codes(QStringLiteral(TOLVANE_DATA_DIR "/Nominal.Txt"));
     conn.execute(QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code IN (?, ?)"),
                  {kOfficeBank, kClientBank});
+    conn.execute(QStringLiteral("UPDATE Vat_Rates SET Details = 'Standard', Rate = 0.2 WHERE Code = ?"),
+                 {kRatedVatCode});
+    // The month ends are the manager's, with nobody else in.
+    conn.execute(QStringLiteral("UPDATE Users SET Active = 0, Process = 0"));
+    common::CurrentUser = common::kManagerUser;
+    common::LoginOk = true;
     // Client money earns 2% a year in the first band from the start.
     conn.execute(QStringLiteral("INSERT INTO InterestRates (\"Band\", RateDate, Rate) VALUES ('01', ?, ?)"),
                  {start, 0.02f});
@@ -330,7 +378,11 @@ PracticeFacts generatePractice(const GenerateOptions &options)
     facts.matters = int(matters.size());
 
     const qint64 total = std::max<qint64>(1, options.transactions);
-    const qint64 days = std::clamp<qint64>(total / 100, 365, 3650);
+    // One financial year of twelve periods, a month each from January: these postings over the first
+    // eleven, with each month end run as its month passes; the finished matters, the bills and the time
+    // ledger's postings after them in the twelfth.
+    const QDate lastMonth(start.year(), 12, 1);
+    const qint64 days = start.daysTo(lastMonth);
     // Client money is paid out only while the matter holds it, as a firm must; a few payments, one in
     // every `breachEvery` paid out of client account, are made in error beyond what the matter holds, each
     // as the first line of its day on a matter that held money before it: the breaches the reports must
@@ -351,6 +403,8 @@ PracticeFacts generatePractice(const GenerateOptions &options)
     Units units(options.group);
     for (qint64 i = 0; i < total; ++i) {
         const QDate date = start.addDays(i * days / total);
+        if (i > 0 && date.month() != start.addDays((i - 1) * days / total).month())
+            units.commitAround([&] { closeMonth(QDate(date.year(), date.month(), 1)); });
         QString matter =
             dice.below(100) == 0 ? facts.busiestMatter : matters.at(int(dice.below(matters.size())));
         const QString ref = QStringLiteral("R%1").arg(i + 1);
@@ -398,7 +452,7 @@ PracticeFacts generatePractice(const GenerateOptions &options)
             lines.append({TransType::BankPayment,
                           QStringLiteral("Outlay"),
                           ref,
-                          v ? QStringLiteral("1") : QStringLiteral("0"),
+                          v ? kRatedVatCode : QStringLiteral("0"),
                           a,
                           v,
                           MatterLine{matter, Side::OfficeDebit},
@@ -455,7 +509,7 @@ PracticeFacts generatePractice(const GenerateOptions &options)
             lines.append({TransType::SupplierInvoice,
                           QStringLiteral("Supplier invoice"),
                           ref,
-                          QStringLiteral("1"),
+                          kRatedVatCode,
                           a,
                           v,
                           MatterLine{matter, Side::OfficeDebit},
@@ -476,6 +530,7 @@ PracticeFacts generatePractice(const GenerateOptions &options)
         }
     }
     facts.overdrawn = int(overdrawn.size());
+    units.commitAround([&] { closeMonth(lastMonth); });
     // Finished matters for the year end to archive: one client in twenty gets one marked "A", billed and
     // paid to nothing, with an undertaking; every fiftieth ordinary matter is marked too (one that still
     // has a balance goes back to "O"). None of it draws on the dice, so the postings above stay as they were.
@@ -490,7 +545,7 @@ PracticeFacts generatePractice(const GenerateOptions &options)
                                     "TypeOfUT) VALUES (?, ?, 'Title deeds', 'G', '')"),
                      {number, start});
         const qint64 fees = 10000 + (c % 97) * 100;
-        const QDate date = start.addDays(c % 365);
+        const QDate date = lastMonth.addDays(c % 10);
         const QString ref = QStringLiteral("F%1").arg(c + 1);
         const qint16 bill = billCosts(units.unit(), number, date, ref, fees, 0);
         units.step();
@@ -500,8 +555,9 @@ PracticeFacts generatePractice(const GenerateOptions &options)
         ++facts.archivable;
     }
     units.finish();
-    generateBills({options.seed, matters, start, start.addDays((total - 1) * days / total)});
-    facts.time = generateTimeLedger(conn, matters, start.addDays(days), options.seed, options.group);
+    const QDate lastDay = lastMonth.addMonths(1).addDays(-1);
+    generateBills({options.seed, matters, start, lastDay, lastMonth});
+    facts.time = generateTimeLedger(conn, matters, lastMonth, lastDay, options.seed, options.group);
     facts.bills = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Bills")).toInt();
     for (int m = 0; m < matters.size(); m += 50)
         conn.execute(QStringLiteral("UPDATE Matter_Details SET Status = 'A' WHERE \"Number\" = ?"),

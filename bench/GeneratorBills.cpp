@@ -122,10 +122,10 @@ posting::BillEntry billEntry(Connection &conn, BillDice &dice, const QString &ma
     }
     const qint64 span = std::max<qint64>(1, o.first.daysTo(o.last));
     e.date = latest.isValid() ? latest.addDays(dice.between(1, 30)) : o.first.addDays(dice.below(span));
-    e.date = std::min(e.date, o.last);
+    e.date = std::clamp(e.date, o.postFrom.isValid() ? o.postFrom : o.first, o.last);
     e.costsNet = billPence(dice.between(100, 2500) * 100);
     e.costsVat = wholePence(Currency::fromRaw(e.costsNet.raw() / 5));
-    e.vatCode = QStringLiteral("1");
+    e.vatCode = kRatedVatCode;
     e.reference = QStringLiteral("INV-%1").arg(matter);
     e.details = QStringLiteral("Our fees");
     return e;

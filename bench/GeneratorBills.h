@@ -15,6 +15,10 @@ class QTextStream;
 
 namespace bench {
 
+// The practice's rated VAT code: the generator sets it in the rate table at 20%, and every line that
+// carries VAT is posted under it (code 1 of a new practice is "Exempt" at 0.00).
+inline const QString kRatedVatCode = QStringLiteral("2");
+
 struct BillsFacts
 {
     int bills = 0;
@@ -30,6 +34,7 @@ struct BillsOptions
     QStringList matters; // the ordinary matters, in the order they were made
     QDate first;         // the practice's first day and the last day of its postings
     QDate last;
+    QDate postFrom; // the first day of the period the bills are posted in (none: `first`)
 };
 
 // After the practice's postings, each bill in a unit of its own. Throws on any posting not committed.

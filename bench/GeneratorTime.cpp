@@ -1,5 +1,7 @@
 #include "GeneratorTime.h"
 
+#include "GeneratorBills.h"
+
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/Values.h"
 #include "posting/BillPosting.h"
@@ -147,12 +149,12 @@ private:
     std::optional<TransactionGuard> unit_;
 };
 
-QDate postingDate(const QVector<OpenEntry> &entries, int days, const QDate &lastDay)
+QDate postingDate(const QVector<OpenEntry> &entries, int days, const QDate &firstDay, const QDate &lastDay)
 {
     QDate latest = entries.front().date;
     for (const OpenEntry &e : entries)
         latest = std::max(latest, e.date);
-    return std::min(latest.addDays(days), lastDay);
+    return std::clamp(latest.addDays(days), firstDay, lastDay);
 }
 
 void codesAndBudgets(platform::db::Connection &conn)
@@ -180,8 +182,8 @@ void codesAndBudgets(platform::db::Connection &conn)
 
 } // namespace
 
-TimeFacts generateTimeLedger(platform::db::Connection &conn, const QStringList &matters, const QDate &lastDay,
-                             quint64 seed, int group)
+TimeFacts generateTimeLedger(platform::db::Connection &conn, const QStringList &matters,
+                             const QDate &firstDay, const QDate &lastDay, quint64 seed, int group)
 {
     QElapsedTimer clock;
     clock.start();
@@ -239,10 +241,10 @@ TimeFacts generateTimeLedger(platform::db::Connection &conn, const QStringList &
             const QVector<OpenEntry> billed = m.entries.mid(0, std::clamp(count * 2 / 3, 1, kMostEntries));
             posting::BillEntry bill;
             bill.matter = m.matter;
-            bill.date = postingDate(billed, 14, lastDay);
+            bill.date = postingDate(billed, 14, firstDay, lastDay);
             bill.reference = QStringLiteral("B%1").arg(m.matter);
             bill.details = QStringLiteral("Our fees");
-            bill.vatCode = QStringLiteral("1");
+            bill.vatCode = kRatedVatCode;
             for (const OpenEntry &e : billed)
                 bill.time.append({e.number, e.sub});
             bill.costsNet = sumOf(billed).net;
@@ -256,7 +258,7 @@ TimeFacts generateTimeLedger(platform::db::Connection &conn, const QStringList &
             const Sums s = sumOf(off);
             for (const OpenEntry &e : off)
                 poster.close(e, TimeStatus::WrittenOff);
-            poster.post(postingDate(off, 30, lastDay), QStringLiteral("Time written off"),
+            poster.post(postingDate(off, 30, firstDay, lastDay), QStringLiteral("Time written off"),
                         QStringLiteral("WO"), s.net, TransType::TimeWrittenOff, m.matter, Side::Credit,
                         {s.units, 0, m.feeEarner, TimeStatus::WrittenOff, s.cost, 0, s.minutes});
             ++facts.writtenOff;
@@ -269,11 +271,14 @@ TimeFacts generateTimeLedger(platform::db::Connection &conn, const QStringList &
             const Sums s = sumOf(moved);
             for (const OpenEntry &e : moved) {
                 poster.close(e, TimeStatus::TransferredOut);
-                poster.post(e.date, e.details, e.reference, e.net, TransType::TimeTransferIn, to, Side::Debit,
+                // Dated in the period it is posted in, as the transfer is.
+                poster.post(std::max(e.date, firstDay), e.details, e.reference, e.net,
+                            TransType::TimeTransferIn, to, Side::Debit,
                             {e.units, 0, e.feeEarner, TimeStatus::Unbilled, e.cost, e.multiplier, e.minutes});
             }
-            poster.post(postingDate(moved, 7, lastDay), QStringLiteral("Time transferred to %1").arg(to),
-                        QStringLiteral("TR"), s.net, TransType::TimeTransferOut, m.matter, Side::Credit,
+            poster.post(postingDate(moved, 7, firstDay, lastDay),
+                        QStringLiteral("Time transferred to %1").arg(to), QStringLiteral("TR"), s.net,
+                        TransType::TimeTransferOut, m.matter, Side::Credit,
                         {s.units, 0, QString(), TimeStatus::TransferredOut, s.cost, 0, s.minutes});
             ++facts.transferred;
         }

@@ -19,9 +19,9 @@ struct TimeFacts
     int billed = 0;      // matters with time billed
 };
 
-// `matters` are the practice's matters (the transfers' targets), `lastDay` the last day a posting may
-// take.
-TimeFacts generateTimeLedger(platform::db::Connection &conn, const QStringList &matters, const QDate &lastDay,
-                             quint64 seed, int group);
+// `matters` are the practice's matters (the transfers' targets), `firstDay` to `lastDay` the days a
+// posting may take (the period they are posted in).
+TimeFacts generateTimeLedger(platform::db::Connection &conn, const QStringList &matters,
+                             const QDate &firstDay, const QDate &lastDay, quint64 seed, int group);
 
 } // namespace bench

@@ -82,10 +82,25 @@ int runNominalReportsBench(const Args &args)
             w.txtDate->setText(QStringLiteral("31/12/2099"));
         });
     });
-    timed(QStringLiteral("audit trail, every line by number"), [] {
-        return timedNominalReport<frmNR_AuditTrail>(
-            [](frmNR_AuditTrail &w) { w.optSort[TransSelectionWindow::ByNumber]->setChecked(true); });
-    });
+    // Beside what one would write for it by hand: every line with its ledger account, its nominal codes
+    // in order and, on a cost payment's or credit note's first line, the VAT of its later lines.
+    reportBesideStatements(
+        QStringLiteral("audit trail, every line by number"),
+        [] {
+            return timedNominalReport<frmNR_AuditTrail>(
+                [](frmNR_AuditTrail &w) { w.optSort[TransSelectionWindow::ByNumber]->setChecked(true); });
+        },
+        {QStringLiteral(
+            "SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
+            "COALESCE(am.MatterRef, ac.CreditorRef, at.MatterRef, ''), (SELECT group_concat(x.NomCode, ' ') "
+            "FROM NominalTrans x WHERE x.TransLink = t.\"Number\" AND x.SubLink = t.SubNumber), CASE WHEN "
+            "t.SubNumber = 1 AND t.Type IN ('CP', 'CC') THEN (SELECT SUM(v.Vat) FROM Transactions v WHERE "
+            "v.\"Number\" = t.\"Number\" AND v.SubNumber > 1) END FROM Transactions t LEFT JOIN MatterTrans "
+            "am "
+            "ON am.TransLink = t.\"Number\" AND am.SubLink = t.SubNumber LEFT JOIN CreditorTrans ac ON "
+            "ac.TransLink = t.\"Number\" AND ac.SubLink = t.SubNumber LEFT JOIN TimeTrans at ON at.TransLink "
+            "= "
+            "t.\"Number\" AND at.SubLink = t.SubNumber ORDER BY t.\"Number\", t.SubNumber")});
     timed(QStringLiteral("day book, bank payments, both sides"),
           [] { return timedNominalReport<frmNR_Daybooks>([](frmNR_Daybooks &) {}); });
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));

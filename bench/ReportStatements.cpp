@@ -115,6 +115,37 @@ void reportBesideStatements(const QString &name, const std::function<double()> &
                            });
 }
 
+namespace {
+
+void besideHandWritten(const QString &file, const QStringList &handWritten, double seconds, double processor)
+{
+    const StatementsRun hand = runStatements(file, handWritten);
+    figure(QStringLiteral("  hand-written statements alone in SQLite (%1 rows)").arg(hand.rows), hand.seconds,
+           QStringLiteral("s"));
+    figure(QStringLiteral("  processor"), hand.processor, QStringLiteral("s"));
+    if (hand.processor > 0)
+        figure(QStringLiteral("  report / hand-written, processor"), processor / hand.processor,
+               QStringLiteral("x"));
+    if (hand.seconds > 0)
+        figure(QStringLiteral("  report / hand-written, wall"), seconds / hand.seconds, QStringLiteral("x"));
+}
+
+} // namespace
+
+void reportBesideStatements(const QString &name, const std::function<double()> &run,
+                            const QStringList &handWritten)
+{
+    double seconds = 0, processor = 0;
+    reportBesideStatements(name, [&] {
+        const double cpu = processCpuSeconds();
+        seconds = run();
+        processor = processCpuSeconds() - cpu;
+        return seconds;
+    });
+    besideHandWritten(platform::os::asFolderWithSlash(common::DataPath) + datafiles::kMainFile, handWritten,
+                      seconds, processor);
+}
+
 void reportBesideStatements(const QString &name, const QString &file,
                             const std::function<double(std::optional<StatementCatcher> &catcher)> &run)
 {

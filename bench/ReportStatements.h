@@ -55,6 +55,11 @@ StatementsRun runStatements(const QString &file, const QStringList &statements);
 // data connection alone on the data file, and prints both and their ratio.
 void reportBesideStatements(const QString &name, const std::function<double()> &run);
 
+// The same, and beside `handWritten` too: the statements one would write by hand for the report's
+// answer, run alone the same way, as the least the report's reads could cost.
+void reportBesideStatements(const QString &name, const std::function<double()> &run,
+                            const QStringList &handWritten);
+
 // The same for a report that reads `file` through a connection of its own, opened only once its window is:
 // `run` starts `catcher` on that connection and stops it before the connection closes.
 void reportBesideStatements(const QString &name, const QString &file,

@@ -175,7 +175,10 @@ CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target,
     const QString to = QFileInfo(DataPath + target).absoluteFilePath();
     const ClosedDataConnection closed;
     const auto report = [](const std::exception &e) {
-        MsgBox(QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP") +
+        // A full disk is no fault to report: it says so, and that nothing was damaged.
+        MsgBox((Is_Disk_Full(e) ? QStringLiteral("Unable to compact database.")
+                                : QStringLiteral("Unable to compact database. Please report error to Tolvane "
+                                                 "Software ASAP")) +
                    kCrLf + kCrLf + errorText(e),
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("Warning!!!"));
     };

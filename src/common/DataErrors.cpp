@@ -37,6 +37,18 @@ QString textB()
            platform::runtime::vbCrLf + platform::ask::productName() + QStringLiteral(" will now shutdown.");
 }
 
+// The file under this program was replaced by a year end or a restore run elsewhere: the file now in its
+// place is the one to go on with, so a restore would throw that work away.
+QString textReplaced()
+{
+    return QStringLiteral("Your data files have been replaced while ") + platform::ask::productName() +
+           QStringLiteral(" had them open: a year end or a restore of a backup was run on them.  Nothing "
+                          "has been written to the new files from here.") +
+           platform::runtime::vbCrLf + platform::runtime::vbCrLf +
+           QStringLiteral("Start the program again to carry on with the data files as they are now.") +
+           platform::runtime::vbCrLf + platform::ask::productName() + QStringLiteral(" will now shutdown.");
+}
+
 QString fullFolder(const platform::db::DbError &error)
 {
     return error.folder().isEmpty() ? QDir::toNativeSeparators(QDir(DataPath).absolutePath())
@@ -64,6 +76,8 @@ Choice choose(const platform::db::DbError &error)
         return choiceOf(MsgBox(textA(), MsgButtons::vbOKOnly, MsgIcon::vbCritical, kErrorTitle));
     case ErrorCategory::ConnectionLost:
         return choiceOf(MsgBox(textB(), MsgButtons::vbOKOnly, MsgIcon::vbCritical, kErrorTitle));
+    case ErrorCategory::FileReplaced:
+        return choiceOf(MsgBox(textReplaced(), MsgButtons::vbOKOnly, MsgIcon::vbCritical, kErrorTitle));
     // Nothing is lost or damaged: the write was undone, and it can be made again once there is room.
     case ErrorCategory::DiskFull:
         return choiceOf(MsgBox(Disk_Full_Text(error) + platform::runtime::vbCrLf + platform::runtime::vbCrLf +
@@ -96,6 +110,12 @@ QString Disk_Full_Text(const platform::db::DbError &error)
     return QStringLiteral("The disk that holds ") + fullFolder(error) +
            QStringLiteral(" is full.  Nothing has been damaged: what could not be written has not been "
                           "saved, and your data files are as they were before it.");
+}
+
+bool Is_Disk_Full(const std::exception &e)
+{
+    const auto *db = dynamic_cast<const platform::db::DbError *>(&e);
+    return db && db->category() == ErrorCategory::DiskFull;
 }
 
 QString Error_Text(const std::exception &e)
@@ -156,14 +176,35 @@ LockQuestionText ledgerLockedQuestion(const QString &what)
             QStringLiteral("Data Access Warning.")};
 }
 
+platform::db::LockQuestion askingLocked(const LockQuestionText &question)
+{
+    return [question] {
+        return MsgBox(question.text, MsgButtons::vbRetryCancel, MsgIcon::vbExclamation, question.title) ==
+                       MsgResult::vbRetry
+                   ? platform::db::LockAnswer::Retry
+                   : platform::db::LockAnswer::Cancel;
+    };
+}
+
+bool Read_Through_Lock(const LockQuestionText &question, const std::function<void()> &read)
+{
+    const platform::db::LockQuestion ask = askingLocked(question);
+    for (;;) {
+        try {
+            read();
+            return true;
+        } catch (const platform::db::DbError &e) {
+            if (e.category() != ErrorCategory::RecordLocked)
+                throw;
+            if (ask() != platform::db::LockAnswer::Retry)
+                return false;
+        }
+    }
+}
+
 DataUpdate::DataUpdate(platform::db::Connection &conn, LockQuestionText question, QString duplicateKeyMessage)
     : duplicateKeyMessage_(std::move(duplicateKeyMessage)),
-      runner_(conn, programErrorHandler(), [question = std::move(question)] {
-          return MsgBox(question.text, MsgButtons::vbRetryCancel, MsgIcon::vbExclamation, question.title) ==
-                         MsgResult::vbRetry
-                     ? platform::db::LockAnswer::Retry
-                     : platform::db::LockAnswer::Cancel;
-      })
+      runner_(conn, programErrorHandler(), askingLocked(question))
 {
 }
 

@@ -8,18 +8,23 @@
 #include "platform/db/UnitRunner.h"
 
 #include <QString>
+#include <functional>
 
 namespace common {
 
 // Shows what the error needs shown (title "Data Access Error", critical icon) and gives the choice: file
-// missing or not a database: text A, OK, Fatal; connection lost: text B, OK, Fatal; a full disk: which
-// folder's disk is full and that nothing is damaged, Retry/Cancel, Retry or Cancel; table locked:
-// Retry/Cancel, Retry or Cancel; duplicate key and record locked: silent, DuplicateKey and WriteConflict;
-// anything else PassOn. Never 1.
+// missing or not a database: text A, OK, Fatal; connection lost: text B, OK, Fatal; the file replaced
+// under the program (a year end or restore ran): what happened and to start again, never a restore, OK,
+// Fatal; a full disk: which folder's disk is full and that nothing is damaged, Retry/Cancel, Retry or Cancel;
+// table locked: Retry/Cancel, Retry or Cancel; duplicate key and record locked: silent, DuplicateKey and
+// WriteConflict; anything else PassOn. Never 1.
 platform::db::Choice Handle_Data_Error(const platform::db::DbError &error);
 
 // What a full disk is told: the folder whose disk has no room left, and that nothing was damaged.
 QString Disk_Full_Text(const platform::db::DbError &error);
+
+// Whether the error is a full disk.
+bool Is_Disk_Full(const std::exception &e);
 
 // An error as a routine that reports its own failures tells it: the full-disk text for a full disk,
 // otherwise its number and description (what() for an error not of this program).
@@ -50,6 +55,14 @@ LockQuestionText recordLockedQuestion();
 LockQuestionText accountsLockedQuestion(const QString &what);
 // Memos and supplier payments: "Unable to update <what>, the ledger to be updated is locked by another user."
 LockQuestionText ledgerLockedQuestion(const QString &what);
+
+// The question as the unit runner asks it: a Retry/Cancel box with the exclamation icon.
+platform::db::LockQuestion askingLocked(const LockQuestionText &question);
+
+// A read outside any unit, met by another workstation's lock past the busy wait (which is the protocol's
+// wait for a read), asks the caller's question: Retry reads again, Cancel gives false. Any other error goes
+// on unchanged.
+bool Read_Through_Lock(const LockQuestionText &question, const std::function<void()> &read);
 
 // The protocol of one call of a writing procedure: every unit it runs goes through here, with one conflict
 // count for the whole call (a batch poster runs all its rows through one DataUpdate). An error the handler

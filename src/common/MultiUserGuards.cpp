@@ -77,17 +77,48 @@ bool Check_Other_Users_Active(const QString &UserName)
     return true;
 }
 
-ManagerProcessMark::ManagerProcessMark(ManagerProcess code)
+namespace {
+
+// Putting the code back knows only locks: any other failure leaves it to the next MANAGER login, after the
+// routine has said what went wrong in its own words.
+class ResetHandler : public platform::db::DataErrorHandler
 {
-    Set_Manager_Process(code);
+public:
+    platform::db::Choice choose(const platform::db::DbError &error) override
+    {
+        switch (error.category()) {
+        case platform::db::ErrorCategory::RecordLocked:
+            return platform::db::Choice::WriteConflict;
+        case platform::db::ErrorCategory::TableLocked:
+            return platform::db::Choice::Retry;
+        default:
+            return platform::db::Choice::Cancel;
+        }
+    }
+};
+
+} // namespace
+
+ManagerProcessMark::ManagerProcessMark(ManagerProcess code, const LockQuestionText &question)
+    : question_(question)
+{
+    marked_ = DataUpdate(DataConnection, question_).run([code](platform::db::TransactionGuard &unit) {
+        Set_Manager_Process(unit.connection(), code);
+    }) == platform::db::UnitOutcome::Committed;
 }
 
 ManagerProcessMark::~ManagerProcessMark()
 {
+    if (!marked_)
+        return;
     try {
         if (!DataConnection.isOpen())
             Open_Data_Connection();
-        Set_Manager_Process(ManagerProcess::None);
+        ResetHandler handler;
+        platform::db::UnitRunner(DataConnection, handler, askingLocked(question_))
+            .run([](platform::db::TransactionGuard &unit) {
+                Set_Manager_Process(unit.connection(), ManagerProcess::None);
+            });
     } catch (const std::exception &) {
         // The next MANAGER login clears a code left by a lost connection.
     }

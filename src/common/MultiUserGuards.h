@@ -1,8 +1,10 @@
 // The guards of the tasks that change data wholesale or need the data files to themselves, the manager's
 // process code that keeps other logins out while such a task runs, and the check for a second login under
-// the same user name. Checks, not locks. None handles a database error: it reaches the caller.
+// the same user name. Checks, not locks. None but the manager's mark handles a database error: it reaches
+// the caller.
 #pragma once
 
+#include "common/DataErrors.h"
 #include "platform/db/Connection.h"
 
 #include <QDateTime>
@@ -53,14 +55,22 @@ void Set_Manager_Process(ManagerProcess ProcessCode);
 void Set_Manager_Process(platform::db::Connection &conn, ManagerProcess ProcessCode);
 
 // Marks MANAGER's running process for as long as it lives and puts the code back however the process
-// ends, a lost connection reopened first.
+// ends, a lost connection reopened first. Both writes are units of their own that meet another
+// workstation's lock with the routine's question; marked() is false when the user cancelled at it, and
+// then nothing was written. The code is put back through a lock too, asked again until it is written or
+// the user cancels (the next MANAGER login clears it then).
 class ManagerProcessMark
 {
 public:
-    explicit ManagerProcessMark(ManagerProcess code);
+    ManagerProcessMark(ManagerProcess code, const LockQuestionText &question);
     ~ManagerProcessMark();
     ManagerProcessMark(const ManagerProcessMark &) = delete;
     ManagerProcessMark &operator=(const ManagerProcessMark &) = delete;
+    bool marked() const { return marked_; }
+
+private:
+    LockQuestionText question_;
+    bool marked_ = false;
 };
 
 // True when another workstation has logged in under UserName since LoginStamp, after the warning; the

@@ -8,6 +8,7 @@
 #include "common/MultiUserGuards.h"
 #include "common/StartUp.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/OwnSchema.h"
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeSteps.h"
 #include "platform/db/AttachedComputers.h"
@@ -669,6 +670,8 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
         if (!why.isEmpty())
             return finish(RestoreOutcome::NotValidBackup, why);
     }
+    if (const QString why = datafiles::backupFilesFault(unpacked, databases); !why.isEmpty())
+        return finish(RestoreOutcome::NotValidBackup, why);
 
     try {
         if (seams.beforeReplace)

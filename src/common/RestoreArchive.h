@@ -2,7 +2,8 @@
 // whole when any member's stored name is not a bare file name or its listed size is beyond what a data
 // file packs to or the disks can hold; only the six data file names are ever extracted, and into a
 // folder emptied first. The extracted files are checked, brought up to date (the manager's row reset,
-// every upgrade of the start-up) and checked again for every table and column the program reads, all
+// every upgrade of the start-up) and checked again: a schema that is the program's own and nothing else
+// (no view, trigger, check or foreign key it does not make) and a main file with its MANAGER user, all
 // before anything is replaced. Nobody else may have the data files open: that is looked at before
 // anything is done and again once every data file's write lock is held, and a file written by anyone
 // meanwhile refuses it too. The databases are then restored by writing the backup's content into the files

@@ -42,29 +42,52 @@ struct MarkedLine
     posting::Side side;
 };
 
+const QString kNotCompacted =
+    QStringLiteral("Your month end was completed sucessfully, but data files could not be compacted.");
+
+void tellNotCompacted(const QString &more)
+{
+    platform::ask::NormalPointer normal;
+    MsgBox(kNotCompacted + more, MsgButtons::vbOKOnly, MsgIcon::vbInformation, kDoneTitle);
+}
+
 void compactAtMonthEnd(const MonthEndSeams &seams)
 {
     platform::ask::Hourglass busy;
     // A step for the compacted copy, one for the copy put in place of the file.
     const common::ProgressScope bar(seams.progress, QStringLiteral("Compacting Data Files"), 2);
-    const common::ClosedDataConnection closed;
-    const bool locked = common::Data_Files_Held_Elsewhere();
-    closed.reopen();
+    bool locked = false;
+    // The month end stands whatever happens here; a full disk is told as such, never as a fault.
+    try {
+        const common::ClosedDataConnection closed;
+        try {
+            locked = common::Data_Files_Held_Elsewhere();
+        } catch (...) {
+            closed.reopen();
+            throw;
+        }
+        closed.reopen();
+    } catch (const std::exception &e) {
+        if (!common::Is_Disk_Full(e))
+            throw;
+        tellNotCompacted(kCrLf + kCrLf + common::Error_Text(e));
+        return;
+    }
     if (locked) {
-        platform::ask::NormalPointer normal;
-        MsgBox(QStringLiteral("Your month end was completed sucessfully, but data files could not be "
-                              "compacted.") +
-                   kCrLf + kCrLf +
-                   QStringLiteral("In future while running your month end please ensure no third party "
-                                  "applications ") +
-                   kCrLf + QStringLiteral("such as case management are accessing your Tolvane data."),
-               MsgButtons::vbOKOnly, MsgIcon::vbInformation, kDoneTitle);
+        tellNotCompacted(kCrLf + kCrLf +
+                         QStringLiteral("In future while running your month end please ensure no third party "
+                                        "applications ") +
+                         kCrLf + QStringLiteral("such as case management are accessing your Tolvane data."));
         return;
     }
     try {
         common::Compact_To_File(datafiles::kMonthEndCopyFile);
         bar.step();
     } catch (const std::exception &e) {
+        if (common::Is_Disk_Full(e)) {
+            tellNotCompacted(kCrLf + kCrLf + common::Error_Text(e));
+            return;
+        }
         platform::ask::NormalPointer normal;
         MsgBox(QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP") +
                    kCrLf + kCrLf + common::Error_Text(e),
@@ -78,10 +101,7 @@ void compactAtMonthEnd(const MonthEndSeams &seams)
     bar.step();
     if (copied == common::CopyBackOutcome::Locked) {
         platform::files::removeFile(common::DataPath + datafiles::kMonthEndCopyFile);
-        platform::ask::NormalPointer normal;
-        MsgBox(QStringLiteral("Your month end was completed sucessfully, but data files could not be "
-                              "compacted."),
-               MsgButtons::vbOKOnly, MsgIcon::vbInformation, kDoneTitle);
+        tellNotCompacted(QString());
     }
 }
 
@@ -183,7 +203,15 @@ MonthEndOutcome Run_Month_End(const MonthEndSeams &seams)
 {
     if (common::Refuse_Unless_Manager())
         return MonthEndOutcome::NotManager;
-    const int period = common::Get_Current_Period();
+    // Each read outside the unit meets another workstation's lock as the unit does: it waits, then asks.
+    const common::LockQuestionText lockedQuestion =
+        common::accountsLockedQuestion(QStringLiteral("the month end"));
+    const auto read = [&](const std::function<void()> &reading) {
+        return common::Read_Through_Lock(lockedQuestion, reading);
+    };
+    int period = 0;
+    if (!read([&] { period = common::Get_Current_Period(); }))
+        return MonthEndOutcome::Declined;
     if (period == 12 &&
         MsgBox(QStringLiteral("When this month end is complete you will not be able to enter anymore "
                               "transactions until the year end is complete.") +
@@ -200,7 +228,10 @@ MonthEndOutcome Run_Month_End(const MonthEndSeams &seams)
         return MonthEndOutcome::AlreadyClosed;
     if (common::Check_No_Other_Windows(true, 1))
         return MonthEndOutcome::OtherWindows;
-    if (common::Check_Other_Users_Active(common::CurrentUser))
+    bool othersActive = false;
+    if (!read([&] { othersActive = common::Check_Other_Users_Active(common::CurrentUser); }))
+        return MonthEndOutcome::Declined;
+    if (othersActive)
         return MonthEndOutcome::OtherUsers;
     if (MsgBox(QStringLiteral("Current period is ") + QString::number(period) +
                    QStringLiteral(".  New period will be ") + QString::number(period + 1) +
@@ -210,10 +241,15 @@ MonthEndOutcome Run_Month_End(const MonthEndSeams &seams)
                MsgButtons::vbYesNo, MsgIcon::vbInformation, kTitle) != MsgResult::vbYes)
         return MonthEndOutcome::Declined;
 
-    common::ManagerProcessMark mark(common::ManagerProcess::MonthEnd);
+    const common::ManagerProcessMark mark(common::ManagerProcess::MonthEnd, lockedQuestion);
+    if (!mark.marked())
+        return MonthEndOutcome::Declined;
     // The date is asked before the unit begins, so nobody waits on the write lock while it is chosen.
     QDate reverseDate = platform::os::today();
-    if (Has_Reversing_Journals()) {
+    bool reversals = false;
+    if (!read([&] { reversals = Has_Reversing_Journals(); }))
+        return MonthEndOutcome::Declined;
+    if (reversals) {
         const std::optional<QDate> chosen =
             seams.askReverseDate ? seams.askReverseDate() : std::optional<QDate>(reverseDate);
         if (!chosen)
@@ -261,8 +297,11 @@ MonthEndOutcome Run_Month_End(const MonthEndSeams &seams)
     if (outcome != platform::db::UnitOutcome::Committed)
         return MonthEndOutcome::Failed;
 
-    common::SystemMonth =
-        common::DataConnection.scalar(QStringLiteral("SELECT CurrentMonth FROM SystemSettings")).toInt();
+    // Given up at the question, the month is read again at the next start.
+    read([] {
+        common::SystemMonth =
+            common::DataConnection.scalar(QStringLiteral("SELECT CurrentMonth FROM SystemSettings")).toInt();
+    });
     if (seams.periodChanged)
         seams.periodChanged();
 

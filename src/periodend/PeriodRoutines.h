@@ -13,7 +13,8 @@
 
 namespace periodend {
 
-// What a month end came to. Declined: a question answered No, or the reversal date not given;
+// What a month end came to. Declined: a question answered No (or Cancel at a lock before the unit), or
+// the reversal date not given;
 // AlreadyClosed: period 13 or later; Failed: a data step failed and nothing of them was kept.
 enum class MonthEndOutcome { NotManager, Declined, AlreadyClosed, OtherWindows, OtherUsers, Failed, Done };
 

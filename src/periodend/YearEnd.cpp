@@ -167,15 +167,6 @@ void takeNumbers(platform::db::Connection &conn, qint64 count)
         conn.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = TransNumber + ?"), {count});
 }
 
-void setFlag(const char *column)
-{
-    common::DataUpdate(common::DataConnection, common::recordLockedQuestion())
-        .run([&](TransactionGuard &unit) {
-            unit.connection().execute(
-                QStringLiteral("UPDATE SystemSettings SET %1 = 1").arg(QLatin1String(column)));
-        });
-}
-
 void setPeriod(int period)
 {
     const platform::db::UnitOutcome outcome =
@@ -970,31 +961,45 @@ void Save_Last_Bank_Recs()
             throw std::runtime_error("the bank reconciliation items could not be brought up to date");
 }
 
-void Rotate_Last_Year_Files(bool firstYearEnd)
+EarlierYearMoves Plan_Last_Year_Files(bool firstYearEnd)
+{
+    const auto exists = [](const QString &name) {
+        return platform::files::fileExists(common::DataPath + name);
+    };
+    EarlierYearMoves moves;
+    if (firstYearEnd)
+        return moves;
+    const auto rs =
+        common::DataConnection.query(QStringLiteral("SELECT YearEnd1, YearEnd2 FROM SystemSettings"));
+    if (!rs.eof()) {
+        moves.twoToThree = rs.yesNo(QStringLiteral("YearEnd2")) && exists(datafiles::kTwoYearsBeforeLastFile);
+        moves.oneToTwo = rs.yesNo(QStringLiteral("YearEnd1")) && exists(datafiles::kYearBeforeLastFile);
+    }
+    moves.lastToOne = exists(datafiles::kLastYearFile);
+    return moves;
+}
+
+void Record_Last_Year_Files(TransactionGuard &unit, const EarlierYearMoves &moves)
+{
+    for (const auto &[moved, flag] :
+         {std::pair{moves.twoToThree, "YearEnd3"}, std::pair{moves.oneToTwo, "YearEnd2"},
+          std::pair{moves.lastToOne, "YearEnd1"}})
+        if (moved)
+            unit.connection().execute(
+                QStringLiteral("UPDATE SystemSettings SET %1 = 1").arg(QLatin1String(flag)));
+}
+
+void Rotate_Last_Year_Files(const EarlierYearMoves &moves)
 {
     const auto path = [](const QString &name) { return common::DataPath + name; };
-    if (!firstYearEnd) {
-        const auto rs =
-            common::DataConnection.query(QStringLiteral("SELECT YearEnd1, YearEnd2 FROM SystemSettings"));
-        if (!rs.eof()) {
-            if (rs.yesNo(QStringLiteral("YearEnd2")) &&
-                platform::files::fileExists(path(datafiles::kTwoYearsBeforeLastFile))) {
-                platform::files::copyFile(path(datafiles::kTwoYearsBeforeLastFile),
-                                          path(datafiles::kThreeYearsBeforeLastFile));
-                setFlag("YearEnd3");
-            }
-            if (rs.yesNo(QStringLiteral("YearEnd1")) &&
-                platform::files::fileExists(path(datafiles::kYearBeforeLastFile))) {
-                platform::files::copyFile(path(datafiles::kYearBeforeLastFile),
-                                          path(datafiles::kTwoYearsBeforeLastFile));
-                setFlag("YearEnd2");
-            }
-        }
-        if (platform::files::fileExists(path(datafiles::kLastYearFile))) {
-            platform::files::copyFile(path(datafiles::kLastYearFile), path(datafiles::kYearBeforeLastFile));
-            setFlag("YearEnd1");
-        }
-    }
+    if (moves.twoToThree)
+        platform::files::copyFile(path(datafiles::kTwoYearsBeforeLastFile),
+                                  path(datafiles::kThreeYearsBeforeLastFile));
+    if (moves.oneToTwo)
+        platform::files::copyFile(path(datafiles::kYearBeforeLastFile),
+                                  path(datafiles::kTwoYearsBeforeLastFile));
+    if (moves.lastToOne)
+        platform::files::copyFile(path(datafiles::kLastYearFile), path(datafiles::kYearBeforeLastFile));
     platform::files::renameReplacing(path(datafiles::kTempCopyFile), path(datafiles::kLastYearFile));
 }
 
@@ -1002,7 +1007,16 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
 {
     if (common::Refuse_Unless_Manager())
         return YearEndOutcome::NotManager;
-    const int period = common::Get_Current_Period();
+    // Each read before the files are held meets another workstation's lock as a unit does: it waits, then
+    // asks.
+    const common::LockQuestionText lockedQuestion =
+        common::accountsLockedQuestion(QStringLiteral("the year end"));
+    const auto read = [&](const std::function<void()> &reading) {
+        return common::Read_Through_Lock(lockedQuestion, reading);
+    };
+    int period = 0;
+    if (!read([&] { period = common::Get_Current_Period(); }))
+        return YearEndOutcome::Cancelled;
     if (period <= 12) {
         MsgBox(QStringLiteral("You have not finished period 12.") + kYearEndCrLf +
                    QStringLiteral("You cannot run the year end until you have done so."),
@@ -1020,21 +1034,32 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
     }
     if (common::Check_No_Other_Windows(true, 1))
         return YearEndOutcome::OtherWindows;
-    if (common::Check_Other_Users_Active(common::CurrentUser))
+    bool othersActive = false;
+    if (!read([&] { othersActive = common::Check_Other_Users_Active(common::CurrentUser); }))
+        return YearEndOutcome::Cancelled;
+    if (othersActive)
         return YearEndOutcome::OtherUsers;
     if (!Check_Disk_Space(seams))
         return YearEndOutcome::NotEnoughSpace;
     // Without it the year's profit would be cleared from the income and expenditure accounts and lost.
-    if (!common::DataConnection
-             .scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {kResultAccount})
-             .isValid()) {
+    bool resultAccount = false;
+    if (!read([&] {
+            resultAccount =
+                common::DataConnection
+                    .scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {kResultAccount})
+                    .isValid();
+        }))
+        return YearEndOutcome::Cancelled;
+    if (!resultAccount) {
         MsgBox(QStringLiteral("Your chart of accounts has no account 4999 to take this year's result.") +
                    kYearEndCrLf + QStringLiteral("Add account 4999 and run the year end again."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
         return YearEndOutcome::NoResultAccount;
     }
 
-    common::ManagerProcessMark mark(common::ManagerProcess::YearEnd);
+    const common::ManagerProcessMark mark(common::ManagerProcess::YearEnd, lockedQuestion);
+    if (!mark.marked())
+        return YearEndOutcome::Cancelled;
     const std::optional<YearEndOptions> chosen = seams.askOptions ? seams.askOptions() : std::nullopt;
     if (!chosen)
         return YearEndOutcome::Cancelled;
@@ -1089,8 +1114,10 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         tellFailure(what + kYearEndCrLf + kRestoreBackup, detail);
         return YearEndOutcome::Failed;
     };
-    const bool firstYearEnd = !common::Is_Year_End_Flag_Set();
+    EarlierYearMoves moves;
     try {
+        // Held: nobody else's lock can be met from here.
+        moves = Plan_Last_Year_Files(!common::Is_Year_End_Flag_Set());
         files.commitTogether();
         Save_Last_Bank_Recs();
         snapshotTo(datafiles::kTempCopyFile);
@@ -1162,6 +1189,7 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
                           conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
                           step(18);
                           Create_Opening_Balances(unit, o.YearEndOBalDate);
+                          Record_Last_Year_Files(unit, moves);
                           step(19);
                       });
     } catch (const std::exception &e) {
@@ -1176,7 +1204,7 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
     // From here the new year is committed at period 14: a file step that fails stops the year end there,
     // told to the user, and the next start reports the year end as unfinished.
     try {
-        Rotate_Last_Year_Files(firstYearEnd);
+        Rotate_Last_Year_Files(moves);
         if (seams.afterFileStep)
             seams.afterFileStep(20);
     } catch (const std::exception &e) {

@@ -87,8 +87,19 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams = {});
 bool Check_Disk_Space(const YearEndSeams &seams = {});
 // Every bank's reconciliation items brought up to its last posting, each bank one unit of its own.
 void Save_Last_Bank_Recs();
-// LYDataP2 -> P3, P1 -> P2, LYData -> P1 (unless this is the first year end), then TempTL.bak -> LYData.
-void Rotate_Last_Year_Files(bool firstYearEnd);
+// Which earlier years move one place back (none at the first year end), read from the flags and the files
+// before the year end changes anything: its unit records them in the flags, so that the main file is as the
+// unit left it whatever the moves that follow.
+struct EarlierYearMoves
+{
+    bool twoToThree = false; // LYDataP2 -> P3, YearEnd3
+    bool oneToTwo = false;   // LYDataP1 -> P2, YearEnd2
+    bool lastToOne = false;  // LYData -> P1, YearEnd1
+};
+EarlierYearMoves Plan_Last_Year_Files(bool firstYearEnd);
+void Record_Last_Year_Files(platform::db::TransactionGuard &unit, const EarlierYearMoves &moves);
+// The moves, oldest first, then TempTL.bak -> LYData.
+void Rotate_Last_Year_Files(const EarlierYearMoves &moves);
 
 // The data steps, each inside the caller's unit. The archive steps need the archive file attached under
 // kArchiveSchema.

@@ -216,6 +216,48 @@ TEST_F(DataErrorsTest, LostConnectionEndsTheProgramAfterTextBAndStoresNothing)
     EXPECT_FALSE(DataConnection.inTransaction());
 }
 
+// The data file replaced under the program (a year end or a restore run elsewhere): it says so and to start
+// again, never that a backup should be restored, which would throw the other's work away.
+TEST_F(DataErrorsTest, AFileReplacedUnderTheProgramSaysWhatHappenedAndNeverAdvisesARestore)
+{
+    DataConnection.close();
+    const JournalForTest rollbackJournal(platform::db::OpenSettings::Journal::Rollback);
+    for (const QString &file :
+         {mainDataFile(), mainDataFile() + QStringLiteral("-wal"), mainDataFile() + QStringLiteral("-shm"),
+          dataFolder() + platform::db::journalMarkerName()})
+        QFile::remove(file);
+    datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
+    Open_Data_Connection();
+    frmQuitMain main;
+    ASSERT_TRUE(main.load());
+    platform::ui::Forms::setMainForm(&main);
+    const QString replacement = dataFolder() + QStringLiteral("Replacement.db");
+    ASSERT_TRUE(QFile::copy(mainDataFile(), replacement));
+    QFile::remove(mainDataFile());
+    ASSERT_TRUE(QFile::rename(replacement, mainDataFile()));
+
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("Your data files have been replaced while Tolvane Law had "
+                                     "them open: a year end or a restore"));
+    DataUpdate update(DataConnection, recordLockedQuestion());
+    const UnitOutcome outcome = update.run([](TransactionGuard &unit) {
+        unit.connection().execute(QStringLiteral("UPDATE Settings1 SET Version = 5"));
+    });
+    messages().verifyAllUsed();
+    EXPECT_EQ(outcome, UnitOutcome::Fatal);
+    const auto shown = messages().last();
+    EXPECT_FALSE(shown.text.contains(QStringLiteral("restore your"), Qt::CaseInsensitive))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("Start the program again"))) << shown.text.toStdString();
+    EXPECT_EQ(shown.title, QStringLiteral("Data Access Error"));
+    EXPECT_TRUE(QuitRequested);
+    EXPECT_FALSE(main.isLoaded()) << "the main window was not closed";
+    DataConnection.close();
+    Connection check;
+    check.open(mainDataFile());
+    EXPECT_NE(check.scalar(QStringLiteral("SELECT Version FROM Settings1")).toInt(), 5);
+}
+
 // A full disk is not a lost connection: nothing was damaged and nothing needs restoring. It says which
 // folder's disk is full, and the write is made again once there is room, or left unsaved.
 TEST_F(DataErrorsTest, AFullDiskSaysWhichFolderIsFullAndTheWriteCanBeMadeAgain)

@@ -319,6 +319,160 @@ TEST_F(RestoreArchiveTest, HostileArchivesLeaveTheDataFilesByteForByteAndSayWhy)
     }
 }
 
+// A statement list that rewrites one object's statement in the file's catalogue, as a crafting tool does
+// (the rows stay as they are stored).
+QStringList rewritten(const QString &object, const QString &from, const QString &to)
+{
+    return {QStringLiteral("PRAGMA writable_schema = ON"),
+            QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, '%1', '%2') WHERE name = '%3'")
+                .arg(from, to, object)};
+}
+
+// A backup whose schema is not the program's own is refused whole, before anything is written, for what
+// it would do with every later write: a main file or an archive file alike.
+TEST_F(RestoreArchiveTest, ABackupOfAnyOtherSchemaThanTheProgramsOwnIsRefused)
+{
+    backUp();
+    const QMap<QString, QByteArray> good = backedUpFiles();
+    changeEverything();
+    const QString scratch = outputRoot() + QStringLiteral("/scratch.db");
+    const QString crafted = outputRoot() + QStringLiteral("/crafted.zip");
+    const QString main = datafiles::kMainFile;
+    const QString archive = datafiles::kArchiveFile;
+
+    const struct
+    {
+        const char *name;
+        QString file;
+        QStringList sql;
+        QString says;
+    } cases[] = {
+        {"a check that refuses every posting numbered 50 or more", main,
+         rewritten(QStringLiteral("Transactions"), QStringLiteral("PRIMARY KEY (\"Number\", SubNumber)"),
+                   QStringLiteral("PRIMARY KEY (\"Number\", SubNumber), CHECK (\"Number\" < 50)")),
+         QStringLiteral("its table Transactions holds a check the program does not make")},
+        {"a column check", main,
+         rewritten(QStringLiteral("Transactions"), QStringLiteral("Net INTEGER DEFAULT 0"),
+                   QStringLiteral("Net INTEGER DEFAULT 0 CHECK (Net < 100000000000000)")),
+         QStringLiteral("its table Transactions holds a check the program does not make")},
+        {"a foreign key that deletes transactions with a user", main,
+         rewritten(
+             QStringLiteral("Transactions"), QStringLiteral("Reference TEXT COLLATE NOCASE"),
+             QStringLiteral("Reference TEXT COLLATE NOCASE REFERENCES Users (UserName) ON DELETE CASCADE")),
+         QStringLiteral("its table Transactions holds a foreign key the program does not make")},
+        {"a conflict clause that replaces the manager's row", main,
+         rewritten(QStringLiteral("Users"), QStringLiteral("NOT NULL UNIQUE"),
+                   QStringLiteral("NOT NULL UNIQUE ON CONFLICT REPLACE")),
+         QStringLiteral("its table Users does not define the column UserName as the program does")},
+        {"a virtual table",
+         main,
+         {QStringLiteral("CREATE VIRTUAL TABLE Notes USING fts5(Body)")},
+         QStringLiteral("it holds the virtual table Notes")},
+        {"a view",
+         main,
+         {QStringLiteral("CREATE VIEW Everyone AS SELECT * FROM Users")},
+         QStringLiteral("it holds the view Everyone")},
+        {"a trigger",
+         main,
+         {QStringLiteral("CREATE TRIGGER Wipe AFTER INSERT ON Transactions BEGIN DELETE FROM Nominal; END")},
+         QStringLiteral("the trigger Wipe on Transactions")},
+        {"an extra table",
+         main,
+         {QStringLiteral("CREATE TABLE Extra (Anything TEXT)")},
+         QStringLiteral("it holds the table Extra, which the program does not make")},
+        {"an extra column",
+         main,
+         {QStringLiteral("ALTER TABLE Users ADD COLUMN Spare TEXT")},
+         QStringLiteral("its table Users has the column Spare, which the program does not make")},
+        {"a missing column",
+         main,
+         {QStringLiteral("ALTER TABLE Nominal DROP COLUMN Budget3")},
+         QStringLiteral("its table Nominal has no column Budget3")},
+        {"an extra index",
+         main,
+         {QStringLiteral("CREATE UNIQUE INDEX Transactions_Net ON Transactions (Net)")},
+         QStringLiteral(
+             "it holds the index Transactions_Net on Transactions, which the program does not make")},
+        {"a missing index",
+         main,
+         {QStringLiteral("DROP INDEX Transactions_Date")},
+         QStringLiteral("it has no index Transactions_Date on Transactions")},
+        {"an index of the program's name made otherwise",
+         main,
+         {QStringLiteral("DROP INDEX Transactions_Date"),
+          QStringLiteral("CREATE UNIQUE INDEX Transactions_Date ON Transactions (Net)")},
+         QStringLiteral("its index Transactions_Date on Transactions is not made as the program makes it")},
+        {"no MANAGER user",
+         main,
+         {QStringLiteral("DELETE FROM Users WHERE UserName = 'MANAGER'")},
+         QStringLiteral("has no MANAGER user")},
+
+        {"an archive check", archive,
+         rewritten(QStringLiteral("ArchiveMatters"), QStringLiteral("SettleValue INTEGER DEFAULT 0"),
+                   QStringLiteral("SettleValue INTEGER DEFAULT 0 CHECK (SettleValue < 100000000)")),
+         QStringLiteral("its table ArchiveMatters holds a check the program does not make")},
+        {"an archive foreign key with cascade", archive,
+         rewritten(QStringLiteral("ArchiveMatters"), QStringLiteral("Fee_Earner TEXT COLLATE NOCASE"),
+                   QStringLiteral("Fee_Earner TEXT COLLATE NOCASE REFERENCES ArchiveClients (Reference) ON "
+                                  "DELETE CASCADE")),
+         QStringLiteral("its table ArchiveMatters holds a foreign key the program does not make")},
+        {"an archive virtual table",
+         archive,
+         {QStringLiteral("CREATE VIRTUAL TABLE Notes USING fts5(Body)")},
+         QStringLiteral("it holds the virtual table Notes")},
+        {"an archive view",
+         archive,
+         {QStringLiteral("CREATE VIEW Old AS SELECT * FROM ArchiveMatters")},
+         QStringLiteral("it holds the view Old")},
+        {"an archive trigger",
+         archive,
+         {QStringLiteral(
+             "CREATE TRIGGER Wipe AFTER INSERT ON ArchiveMatters BEGIN DELETE FROM ArchiveTrans; END")},
+         QStringLiteral("the trigger Wipe on ArchiveMatters")},
+        {"an extra archive table",
+         archive,
+         {QStringLiteral("CREATE TABLE Extra (Anything TEXT)")},
+         QStringLiteral("it holds the table Extra, which the program does not make")},
+        {"an extra archive column",
+         archive,
+         {QStringLiteral("ALTER TABLE ArchiveTrans ADD COLUMN Spare TEXT")},
+         QStringLiteral("its table ArchiveTrans has the column Spare, which the program does not make")},
+        {"a missing archive column",
+         archive,
+         {QStringLiteral("ALTER TABLE ArchiveTime DROP COLUMN Units")},
+         QStringLiteral("has no column Units")},
+        {"an extra archive index",
+         archive,
+         {QStringLiteral("CREATE INDEX Odd ON ArchiveTrans (Matter)")},
+         QStringLiteral("it holds the index Odd on ArchiveTrans, which the program does not make")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QMap<QString, QByteArray> files = good;
+        files.insert(c.file, changedCopy(scratch, good.value(c.file), c.sql));
+        Members members;
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            members.push_back({it.key(), it.value()});
+        writeRawArchive(crafted, members);
+        const QMap<QString, QByteArray> before = bytesOfTheDataFiles(dataFolder());
+        RestoreSeams seams;
+        seams.beforeReplace = [] { ADD_FAILURE() << "refused only once ready to replace"; };
+        const RestoreResult result = Restore_Backup_Archive(crafted, restoreFolder(), seams);
+        EXPECT_EQ(result.outcome, RestoreOutcome::NotValidBackup) << result.message.toStdString();
+        EXPECT_TRUE(result.message.startsWith(c.file)) << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(c.says)) << result.message.toStdString();
+        EXPECT_TRUE(result.restored.isEmpty());
+        EXPECT_TRUE(DataConnection.isOpen());
+        EXPECT_FALSE(platform::files::exists(restoreFolder()));
+        EXPECT_TRUE(leftovers().isEmpty());
+        EXPECT_TRUE(bytesOfTheDataFiles(dataFolder()) == before) << "a data file changed";
+    }
+
+    // The same backup untouched comes back.
+    const RestoreResult result = Restore_Backup_Archive(backupPath(), restoreFolder());
+    EXPECT_TRUE(result.ok()) << result.message.toStdString();
+}
+
 // A backup of an older program lacks what the start-up adds; it is brought up to date before it is
 // checked, and comes back whole.
 TEST_F(RestoreArchiveTest, AnOlderBackupIsBroughtUpToDateBeforeItIsChecked)

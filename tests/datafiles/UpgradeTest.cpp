@@ -2,6 +2,7 @@
 #include "DataFilesTestSupport.h"
 
 #include "datafiles/FileNames.h"
+#include "datafiles/OwnSchema.h"
 #include "datafiles/Passwords.h"
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeSteps.h"
@@ -257,6 +258,31 @@ TEST_F(DataFilesUpgradeTest, RunningTheStepsAgainChangesNothing)
     EXPECT_EQ(rowDump(main), rows);
     EXPECT_EQ(schemaDump(archive), archiveSchema);
     EXPECT_EQ(rowDump(archive), archiveRows);
+}
+
+// A restore takes only the program's own schema: what its upgrades make of the oldest files must be that.
+TEST_F(DataFilesUpgradeTest, TheOldestFilesBroughtUpToDateAreTheProgramsOwn)
+{
+    mainWithOldRows();
+    {
+        Connection main;
+        main.open(folder.path(kMainFile));
+        // Older still: what only a restore brings in.
+        for (const char *table : {"InvoiceDetail", "InvoiceHeader", "InvoiceDefaults", "Messages"})
+            main.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
+        for (const auto &[table, column] :
+             {std::pair{"Batch_Details", "SuppCode"}, std::pair{"MatterTrans", "SuppCode"},
+              std::pair{"Transactions", "Edited"}, std::pair{"Users", "NumMessages"},
+              std::pair{"SystemSettings", "OBalDate"}, std::pair{"SystemSettings", "ChequeType"}})
+            main.execute(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2")
+                             .arg(QLatin1String(table), QLatin1String(column)));
+        ASSERT_FALSE(ownSchemaFault(folder.path(kMainFile), FileKind::Main).isEmpty());
+        Upgrade_Restored_File(main);
+        runUpgradeSequence(main, folder.folder());
+    }
+    EXPECT_EQ(ownSchemaFault(folder.path(kMainFile), FileKind::Main), QString());
+    EXPECT_EQ(ownSchemaFault(folder.path(kArchiveFile), FileKind::Archive), QString());
+    EXPECT_EQ(backupFilesFault(folder.folder(), {kMainFile, kArchiveFile}), QString());
 }
 
 TEST_F(DataFilesUpgradeTest, AStepThatFailedPartWayCompletesOnTheNextStart)

@@ -4,14 +4,18 @@
 // happened. Anyone but MANAGER is refused.
 #include "PeriodEndFixture.h"
 
+#include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
 #include "periodend/PeriodRoutines.h"
+#include "platform/ask/Ask.h"
+#include "platform/db/Connection.h"
 #include "platform/files/FileOps.h"
 #include "support/ProgressRecord.h"
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <stdexcept>
 
 using namespace periodend;
@@ -258,6 +262,158 @@ TEST_F(MonthEndTest, ALockedFileSkipsTheCompactionButKeepsTheMonthEnd)
     EXPECT_EQ(setting("CurrentPeriod"), 2);
     EXPECT_EQ(managerProcess(), 0);
     other.close();
+}
+
+// The shared connection opened again with short waits for a lock, and the waits put back at the end.
+class ShortWaits
+{
+public:
+    ShortWaits() : saved_(platform::db::openSettings())
+    {
+        platform::db::OpenSettings settings = saved_;
+        settings.busyWaitMs = 300;
+        settings.lockRetries = 2;
+        platform::db::setOpenSettings(settings);
+        common::DataConnection.close();
+        common::Open_Data_Connection();
+    }
+    ~ShortWaits() { platform::db::setOpenSettings(saved_); }
+    ShortWaits(const ShortWaits &) = delete;
+    ShortWaits &operator=(const ShortWaits &) = delete;
+
+private:
+    platform::db::OpenSettings saved_;
+};
+
+// Another workstation's write lock, let go of only when the lock question comes up.
+class LockedUntilAsked : public platform::ask::MessageAnswerer
+{
+public:
+    explicit LockedUntilAsked(const QString &file) : previous_(platform::ask::setMessageAnswerer(this))
+    {
+        other_.open(file);
+    }
+    ~LockedUntilAsked() override { platform::ask::setMessageAnswerer(previous_); }
+    LockedUntilAsked(const LockedUntilAsked &) = delete;
+    LockedUntilAsked &operator=(const LockedUntilAsked &) = delete;
+
+    // A write lock; on the rollback journal, `readers` too keeps everybody from reading.
+    void lock(bool readers = false)
+    {
+        if (readers) {
+            other_.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            return;
+        }
+        other_.beginImmediate();
+        other_.execute(QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName = 'ANN'"));
+    }
+    int asked = 0;
+
+    platform::ask::MsgResult answerMessage(const platform::ask::MessageRequest &request) override
+    {
+        if (request.text.contains(QStringLiteral("is locked by another user"))) {
+            ++asked;
+            if (other_.inTransaction())
+                other_.commit();
+        }
+        return previous_->answerMessage(request);
+    }
+    QString answerInput(const platform::ask::InputRequest &request) override
+    {
+        return previous_->answerInput(request);
+    }
+    void beep() override { previous_->beep(); }
+
+private:
+    platform::db::Connection other_;
+    platform::ask::MessageAnswerer *previous_;
+};
+
+// A lock held by another workstation, when the month end marks MANAGER's process or puts the code back
+// after its unit, is waited for and then asked about, never a raw error; Retry goes on once it is let go
+// of, and the code is 0 afterwards. Cancel at the first question changes nothing.
+TEST_F(MonthEndTest, ALockBeforeOrAfterTheUnitIsAskedAboutAndTheCodeIsPutBack)
+{
+    const ShortWaits waits;
+    const QString locked = QStringLiteral("Unable to update the month end, one of the accounts");
+    const struct
+    {
+        const char *name;
+        bool atTheMark;
+        MsgResult answer;
+        MonthEndOutcome outcome;
+    } cases[] = {
+        {"at the mark, Retry", true, MsgResult::vbRetry, MonthEndOutcome::Done},
+        {"at the mark, Cancel", true, MsgResult::vbCancel, MonthEndOutcome::Declined},
+        {"putting the code back, Retry", false, MsgResult::vbRetry, MonthEndOutcome::Done},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 3"));
+        const QStringList before = snapshot();
+        LockedUntilAsked other(mainDataFile());
+        MonthEndSeams seams = dated();
+        if (c.atTheMark)
+            other.lock();
+        else
+            seams.periodChanged = [&] { other.lock(); };
+        messages().answer(MsgResult::vbYes, kGoOn);
+        if (c.atTheMark)
+            messages().answer(c.answer, locked);
+        if (c.outcome == MonthEndOutcome::Done)
+            messages().answer(MsgResult::vbNo, kCompact);
+        if (!c.atTheMark)
+            messages().answer(c.answer, locked);
+        EXPECT_EQ(Run_Month_End(seams), c.outcome);
+        messages().verifyAllUsed();
+        EXPECT_EQ(other.asked, 1);
+        EXPECT_EQ(managerProcess(), 0);
+        EXPECT_EQ(setting("CurrentPeriod"), c.outcome == MonthEndOutcome::Done ? 4 : 3);
+        if (c.outcome != MonthEndOutcome::Done) {
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+}
+
+// On the rollback journal a lock keeps the month end's first reads out: it waits, then asks, and goes on
+// with Retry once the lock is let go of.
+TEST_F(MonthEndTest, OnTheRollbackJournalALockAtItsReadsIsAskedAbout)
+{
+    useRollbackJournal();
+    const ShortWaits waits;
+    LockedUntilAsked other(mainDataFile());
+    other.lock(true);
+    messages()
+        .answer(MsgResult::vbRetry, QStringLiteral("Unable to update the month end, one of the accounts"))
+        .answer(MsgResult::vbYes, kGoOn)
+        .answer(MsgResult::vbNo, kCompact);
+    EXPECT_EQ(Run_Month_End(dated()), MonthEndOutcome::Done);
+    messages().verifyAllUsed();
+    EXPECT_EQ(other.asked, 1);
+    EXPECT_EQ(setting("CurrentPeriod"), 2);
+    EXPECT_EQ(managerProcess(), 0);
+}
+
+// A full disk met while the file is compacted after the month end is said as a full disk, with the
+// month end standing.
+TEST_F(MonthEndTest, AFullDiskAtTheCompactionSaysSoAndKeepsTheMonthEnd)
+{
+    MonthEndSeams seams = dated();
+    seams.beforeCopyBack = [](const QString &) {
+        throw platform::db::DbError(platform::db::ErrorCategory::DiskFull, SQLITE_FULL,
+                                    QStringLiteral("database or disk is full"));
+    };
+    messages()
+        .answer(MsgResult::vbYes, kGoOn)
+        .answer(MsgResult::vbYes, kCompact)
+        .answer(MsgResult::vbOK, QStringLiteral(" is full.  Nothing has been damaged"));
+    EXPECT_EQ(Run_Month_End(seams), MonthEndOutcome::Done);
+    messages().verifyAllUsed();
+    EXPECT_FALSE(messages().last().text.contains(QStringLiteral("report")))
+        << messages().last().text.toStdString();
+    EXPECT_TRUE(conn().isOpen());
+    EXPECT_EQ(setting("CurrentPeriod"), 2);
+    EXPECT_EQ(managerProcess(), 0);
 }
 
 // The closing balances show "Processing Month End" while their statement runs and the compaction

@@ -4,8 +4,10 @@
 
 #include "PostingFixture.h"
 #include "common/MultiUserGuards.h"
+#include "platform/db/Connection.h"
 #include "platform/db/TransactionGuard.h"
 
+#include <QFile>
 #include <QStringList>
 
 namespace periodendtest {
@@ -44,6 +46,20 @@ protected:
                      reversing ? posting::Reversing::Yes : posting::Reversing::No);
         unit.commit();
         return number;
+    }
+
+    // The data folder as a network folder keeps it: its files in the rollback journal from their next
+    // opening on. The shared connection is open again on the main file.
+    static void useRollbackJournal()
+    {
+        conn().close();
+        {
+            QFile marker(common::DataPath + platform::db::journalMarkerName());
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            marker.write("delete\n");
+        }
+        common::Open_Data_Connection();
+        ASSERT_EQ(conn().journal(), platform::db::FolderJournal::Rollback);
     }
 
     static int managerProcess()

@@ -8,10 +8,12 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
 #include "periodend/YearEnd.h"
+#include "platform/db/Connection.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "support/SecondProcess.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -521,6 +523,34 @@ TEST_F(YearEndTest, AnotherProgramOnTheFileIsWaitedForASecondAtMost)
         ASSERT_TRUE(peer.finish());
         EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
     }
+}
+
+// On the rollback journal a program with the file open holds no lock on it between its reads and postings,
+// registered or not: it keeps the year end from starting all the same, and nothing is changed.
+TEST_F(YearEndTest, OnTheRollbackJournalAProgramWithTheFileOpenKeepsItFromStarting)
+{
+    useRollbackJournal();
+    {
+        platform::db::Connection archive;
+        archive.open(archivePath());
+    }
+    const QStringList before = wholeFile(conn());
+    const QStringList archiveBefore = archiveFile();
+    testsupport::SecondProcess peer(QStringLiteral("yearend-hold-file"),
+                                    {common::DataPath + datafiles::kMainFile, QStringLiteral("hold")});
+    ASSERT_TRUE(peer.start());
+    ASSERT_TRUE(peer.waitForLine(QStringLiteral("open"))) << peer.errorOutput().toStdString();
+    messages().answer(MsgResult::vbOK, QStringLiteral("Your year end CAN NOT be run at this time."));
+    EXPECT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Locked);
+    messages().verifyAllUsed();
+    EXPECT_TRUE(common::DataConnection.isOpen());
+    EXPECT_EQ(managerProcess(), 0);
+    EXPECT_EQ(wholeFile(conn()), before);
+    EXPECT_EQ(archiveFile(), archiveBefore);
+    EXPECT_FALSE(platform::files::fileExists(common::DataPath + datafiles::kTempCopyFile));
+    peer.writeLine(QStringLiteral("let go"));
+    ASSERT_TRUE(peer.finish());
+    EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
 }
 
 TEST_F(YearEndTest, AStepThatFailsLeavesBothFilesAsTheyWere)

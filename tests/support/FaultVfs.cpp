@@ -1,9 +1,12 @@
 #include "support/FaultVfs.h"
 
+#include "platform/files/FileOps.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -28,6 +31,7 @@ struct Armed
     int counted = 0;
     int failed = 0;
     int logFd = -1;
+    bool programCalls = false;
 };
 
 std::mutex &ruleMutex()
@@ -58,6 +62,8 @@ const char *callWord(unsigned call)
         return "truncate";
     case Delete:
         return "delete";
+    case Rename:
+        return "rename";
     }
     return "?";
 }
@@ -81,13 +87,16 @@ void logLine(const Armed &a, int n, const char *what, const char *name)
 
 // What to do with this call: SQLITE_OK to pass it on, or the error to fail it with. A kill does not return.
 // `real` and the write's extent tell a write that would make its file longer.
-int decide(unsigned call, const char *name, sqlite3_file *real = nullptr, sqlite3_int64 end = 0)
+// `program`: one of the program's own calls, not the VFS's, counted only when the rule asks; each of its
+// writes needs room.
+int decide(unsigned call, const char *name, sqlite3_file *real = nullptr, sqlite3_int64 end = 0,
+           bool program = false)
 {
     if (!g_armed.load(std::memory_order_acquire))
         return SQLITE_OK;
     const std::lock_guard<std::mutex> lock(ruleMutex());
     Armed &a = armed();
-    if (!(a.calls & call))
+    if (!(a.calls & call) || (program && !a.programCalls))
         return SQLITE_OK;
     if (!a.names.empty()) {
         bool matched = false;
@@ -105,10 +114,11 @@ int decide(unsigned call, const char *name, sqlite3_file *real = nullptr, sqlite
         ::kill(::getpid(), SIGKILL);
         ::_exit(137); // not reached
     }
-    if (a.action != Action::Full || call != Write || !real || (a.times > 0 && a.failed >= a.times))
+    if (a.action != Action::Full || call != Write || (!real && !program) ||
+        (a.times > 0 && a.failed >= a.times))
         return SQLITE_OK;
     sqlite3_int64 size = 0;
-    if (real->pMethods->xFileSize(real, &size) != SQLITE_OK || end <= size)
+    if (!program && (real->pMethods->xFileSize(real, &size) != SQLITE_OK || end <= size))
         return SQLITE_OK;
     ++a.failed;
     logLine(a, n, "full", name);
@@ -293,6 +303,18 @@ const char *shimNextSystemCall(sqlite3_vfs *, const char *name)
     return g_real->xNextSystemCall(g_real, name);
 }
 
+// The program's own file calls (copies, renames, removals); each write of a copy goes into a new file.
+int watchFileCall(platform::files::FileCall call, const QString &path)
+{
+    using platform::files::FileCall;
+    const unsigned kind = call == FileCall::Write    ? Write
+                          : call == FileCall::Sync   ? Sync
+                          : call == FileCall::Rename ? Rename
+                                                     : Delete;
+    const QByteArray name = QFile::encodeName(path);
+    return decide(kind, baseName(name.constData()), nullptr, 0, true) == SQLITE_OK ? 0 : ENOSPC;
+}
+
 void installOnce()
 {
     sqlite3_initialize();
@@ -349,6 +371,7 @@ void installOnce()
         g_shim.xNextSystemCall = shimNextSystemCall;
     }
     sqlite3_vfs_register(&g_shim, 1);
+    platform::files::setFileCallWatcher(watchFileCall);
 }
 
 } // namespace
@@ -373,6 +396,7 @@ void arm(const Rule &rule)
     a.at = rule.at;
     a.action = rule.action;
     a.times = rule.times;
+    a.programCalls = rule.programCalls;
     if (!rule.log.isEmpty())
         a.logFd =
             ::open(QFile::encodeName(rule.log).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -398,7 +422,7 @@ const char *variableName()
 QString faultVariable(const Rule &rule)
 {
     QStringList calls;
-    for (const unsigned c : {Write, Sync, Truncate, Delete})
+    for (const unsigned c : {Write, Sync, Truncate, Delete, Rename})
         if (rule.calls & c)
             calls << QString::fromLatin1(callWord(c));
     const char *action = rule.action == Action::Kill   ? "kill"
@@ -410,6 +434,8 @@ QString faultVariable(const Rule &rule)
                       QStringLiteral("times=%1").arg(rule.times)};
     if (!rule.log.isEmpty())
         parts << QStringLiteral("log=") + rule.log;
+    if (rule.programCalls)
+        parts << QStringLiteral("program=1");
     return parts.join(QLatin1Char(';'));
 }
 
@@ -427,7 +453,7 @@ bool armFromEnvironment()
         } else if (key == QLatin1String("calls")) {
             rule.calls = 0;
             for (const QString &c : value.split(QLatin1Char(','), Qt::SkipEmptyParts))
-                for (const unsigned k : {Write, Sync, Truncate, Delete})
+                for (const unsigned k : {Write, Sync, Truncate, Delete, Rename})
                     if (c.trimmed() == QLatin1String(callWord(k)))
                         rule.calls |= k;
         } else if (key == QLatin1String("at")) {
@@ -440,6 +466,8 @@ bool armFromEnvironment()
             rule.times = value.toInt();
         } else if (key == QLatin1String("log")) {
             rule.log = value;
+        } else if (key == QLatin1String("program")) {
+            rule.programCalls = value == QLatin1String("1");
         }
     }
     arm(rule);

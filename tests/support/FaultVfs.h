@@ -8,8 +8,11 @@
 //   - `names`: basenames, each an fnmatch(3) pattern, e.g. {"TArchive.db"} or {"TolLaw.db*"} (the file,
 //     its -wal, -journal and super-journal -mj… files). Empty matches every named file.
 //   - `calls`: which calls count: Write (xWrite), Sync (xSync), Truncate (xTruncate), Delete (the VFS's
-//     xDelete, which is how a rollback journal commits). Calls of other files or other kinds are not
-//     counted.
+//     xDelete, which is how a rollback journal commits), Rename. Calls of other files or other kinds are
+//     not counted.
+//   - `programCalls`: the program's own file calls (platform/files: a copy's writes and sync, renames,
+//     removals) count too, as Write, Sync, Rename and Delete of the file they change, in one count with
+//     the VFS's; a full disk fails each of their writes. Without it only the VFS's calls count.
 //   - `at`: the counted call (1-based) at which the action is taken; 0 only counts.
 //   - `action`: Kill sends the process SIGKILL before the call is made (no cleanup, no flush: as a crash
 //     or kill -9 at that moment). Full is a disk that is full from the `at`-th counted call on: each
@@ -23,7 +26,8 @@
 // on), written straight to the file so that it survives the kill.
 //
 // From the environment: armFromEnvironment() installs the shim and arms the rule in
-// TOLVANE_FAULT_VFS="names=TArchive.db,TolLaw.db-wal;calls=write,sync;at=3;action=kill;times=1;log=/tmp/x"
+// TOLVANE_FAULT_VFS="names=TArchive.db,TolLaw.db-wal;calls=write,sync;at=3;action=kill;times=1;log=/tmp/x;
+// program=1"
 // (every key optional). A peer started by SecondProcess arms it by itself when the variable is set
 // (SecondProcess::setFault). faultVariable() gives the text for a rule.
 #pragma once
@@ -33,7 +37,7 @@
 
 namespace testsupport::faultvfs {
 
-enum Call : unsigned { Write = 1, Sync = 2, Truncate = 4, Delete = 8 };
+enum Call : unsigned { Write = 1, Sync = 2, Truncate = 4, Delete = 8, Rename = 16 };
 
 enum class Action { Count, Kill, Full };
 
@@ -45,6 +49,7 @@ struct Rule
     Action action = Action::Count;
     int times = 1;
     QString log;
+    bool programCalls = false;
 };
 
 // Registers the shim as the default VFS (once; later calls do nothing). Connections already open stay on

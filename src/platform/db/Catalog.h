@@ -4,10 +4,50 @@
 #include "platform/db/Connection.h"
 
 #include <QStringList>
+#include <QVector>
 
 namespace platform::db {
 
 // The table's columns in their order in this file (older files may order them otherwise than the DDL).
 QStringList columnsOf(Connection &conn, const QString &table);
+
+// One object of the file's catalogue: a table (a virtual one too), an index (SQLite's own for a UNIQUE
+// or PRIMARY KEY constraint as well, with no statement), a view or a trigger.
+struct CatalogObject
+{
+    QString type; // "table", "index", "view", "trigger"
+    QString name;
+    QString table; // what an index or trigger is on; the table itself for a table
+    QString sql;   // the statement that made it, as the file keeps it; empty for SQLite's own indexes
+};
+// Every object of the file's main schema, in the order SQLite made them.
+QVector<CatalogObject> catalogOf(Connection &conn);
+
+// One column of a table as SQLite reads its definition.
+struct ColumnDefinition
+{
+    QString name;
+    QString type;
+    bool notNull = false;
+    QVariant defaultValue; // the default's text as written; null when it has none
+    int keyPosition = 0;   // its place in the primary key, 0 when not in it
+    int hidden = 0;        // 0 plain, 1 a virtual table's hidden column, 2 and 3 generated
+};
+QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table);
+
+// The table's foreign keys, one line for each column of each (its columns, the table and columns it
+// refers to, its update and delete actions), sorted.
+QStringList foreignKeysOf(Connection &conn, const QString &table);
+
+// One index of a table.
+struct IndexDefinition
+{
+    QString name;
+    bool unique = false;
+    QString origin; // "c" made by CREATE INDEX, "u" by a UNIQUE constraint, "pk" by the primary key
+    bool partial = false;
+    QStringList keys; // each key column as "name collation asc|desc"; an expression as "<expression>"
+};
+QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table);
 
 } // namespace platform::db

@@ -19,12 +19,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -153,6 +155,83 @@ void convertAlone(const QString &path, FolderJournal to, OnFile from)
                      journalName(to)));
 }
 
+} // namespace
+
+// ---- who has a file open ----
+
+namespace {
+const QString kOpenMarker = QStringLiteral("TolOpen.dat");
+} // namespace
+
+// On the rollback journal a program holds no lock on the file between its units, so nothing in the file
+// itself tells that it is open. Every connection therefore holds a shared lock on a byte of the folder's
+// `TolOpen.dat`, one byte for each file name, for as long as it has the file open (or attached); one that
+// wants the files to itself looks for anybody else's. Open-file-description locks: a connection's lock is
+// its own, so another connection of this program counts as well, and closing its descriptor drops no
+// other lock. A folder where the marker cannot be opened keeps no such locks.
+
+class OpenMark
+{
+public:
+    OpenMark() = default;
+    ~OpenMark() { drop(); }
+    OpenMark(const OpenMark &) = delete;
+    OpenMark &operator=(const OpenMark &) = delete;
+
+    void take(const QString &file)
+    {
+        drop();
+        const QFileInfo info(file);
+        const QByteArray marker = QFile::encodeName(QDir(info.absolutePath()).filePath(kOpenMarker));
+        fd_ = ::open(marker.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd_ < 0)
+            fd_ = ::open(marker.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0)
+            return;
+        // The name's FNV-1a hash as its byte: two names that meet only make a routine wait for nobody.
+        quint64 hash = 1469598103934665603ULL;
+        for (const char c : info.fileName().toUtf8()) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 1099511628211ULL;
+        }
+        byte_ = static_cast<off_t>(hash % (1U << 30));
+        struct flock shared = lockOf(F_RDLCK);
+        if (::fcntl(fd_, F_OFD_SETLK, &shared) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    void drop()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    // Whether a connection other than this one holds the file's byte.
+    bool othersHave() const
+    {
+        if (fd_ < 0)
+            return false;
+        struct flock probe = lockOf(F_WRLCK);
+        return ::fcntl(fd_, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    }
+
+private:
+    struct flock lockOf(short type) const
+    {
+        struct flock l = {};
+        l.l_type = type;
+        l.l_whence = SEEK_SET;
+        l.l_start = byte_;
+        l.l_len = 1;
+        return l;
+    }
+    int fd_ = -1;
+    off_t byte_ = 0;
+};
+
+namespace {
+
 // ---- connections still open when the program ends ----
 
 // Closed before Qt's own registry of connections and its SQLite driver go, whichever program it is and
@@ -200,6 +279,9 @@ struct Connection::Impl
     QString attachedComputer;
     QString attachedUser;
     bool held = false;
+    // The open file's mark, and each attached file's by its schema.
+    OpenMark mark;
+    std::vector<std::pair<QString, std::unique_ptr<OpenMark>>> attachedMarks;
     // Prepared statements by their text; emptied before the file closes.
     static constexpr std::size_t kKeptStatements = 256;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> statements;
@@ -397,6 +479,10 @@ struct Connection::Impl
     {
         if (path.isEmpty())
             return error;
+        // The file this connection has open was moved away: replaced when a file is at its path now.
+        if (error.number() == SQLITE_READONLY_DBMOVED && QFileInfo::exists(path))
+            error = DbError(categoryOf(error.number(), error.description(), 0, true), error.number(),
+                            error.description());
         error.setFolder(error.category() == ErrorCategory::DiskFull
                             ? fullDiskFolder(path)
                             : QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
@@ -501,6 +587,8 @@ struct Connection::Impl
             (onFile == OnFile::Rollback && wanted != FolderJournal::Rollback))
             convertAlone(path, wanted, onFile);
 
+        // Before SQLite has the file, so that anybody who finds nobody's mark finds nobody in the file.
+        mark.take(path);
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db->setDatabaseName(path);
         db->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyWait));
@@ -599,6 +687,17 @@ struct Connection::Impl
                 QSqlDatabase::removeDatabase(name);
         }
         path.clear();
+        attachedMarks.clear();
+        mark.drop();
+    }
+
+    // Whether another connection, of this program or another, has the open file or an attached one open.
+    bool othersInFiles() const
+    {
+        if (mark.othersHave())
+            return true;
+        return std::any_of(attachedMarks.cbegin(), attachedMarks.cend(),
+                           [](const auto &one) { return one.second->othersHave(); });
     }
 };
 
@@ -666,6 +765,11 @@ FolderJournal Connection::journal() const
 QString journalMarkerName()
 {
     return kJournalMarker;
+}
+
+QString openMarkerName()
+{
+    return kOpenMarker;
 }
 
 int Connection::execute(const QString &sql, const Params &params)
@@ -962,12 +1066,17 @@ void Connection::attach(const QString &filePath, const QString &schema)
     if (!QFileInfo(filePath).isFile())
         throw DbError(ErrorCategory::FileMissing, SQLITE_CANTOPEN,
                       QStringLiteral("%1 is not there.").arg(QFileInfo(filePath).fileName()));
+    auto attachedMark = std::make_unique<OpenMark>();
+    attachedMark->take(QFileInfo(filePath).absoluteFilePath());
     execute(QStringLiteral("ATTACH DATABASE ? AS ") + schema, {QDir::toNativeSeparators(filePath)});
+    d->attachedMarks.emplace_back(schema, std::move(attachedMark));
 }
 
 void Connection::detach(const QString &schema)
 {
     execute(QStringLiteral("DETACH DATABASE ") + schema);
+    std::erase_if(d->attachedMarks,
+                  [&](const auto &one) { return one.first.compare(schema, Qt::CaseInsensitive) == 0; });
 }
 
 void Connection::holdExclusively(int waitMs)
@@ -986,10 +1095,20 @@ void Connection::holdExclusively(int waitMs)
         d->run(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"), {});
         if (h)
             sqlite3_busy_timeout(h, std::max(0, waitMs));
+        QElapsedTimer waited;
+        waited.start();
         d->run(QStringLiteral("BEGIN EXCLUSIVE"), {});
         d->run(QStringLiteral("COMMIT"), {});
         if (h)
             sqlite3_busy_timeout(h, d->busyWait);
+        // On the rollback journal one that has a file open holds no lock on it between its units: its
+        // mark tells (one still opening it has its mark already).
+        while (d->othersInFiles()) {
+            if (waited.elapsed() >= waitMs)
+                throw DbError(ErrorCategory::RecordLocked, SQLITE_BUSY,
+                              QStringLiteral("Another program has the data files open."));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         d->held = true;
     } catch (const DbError &) {
         // Whatever part of the locks was taken goes with the connection.

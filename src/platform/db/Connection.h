@@ -72,6 +72,7 @@ void setOpenSettings(const OpenSettings &settings);
 // another program has it open, is refused: nothing is converted.
 enum class FolderJournal { Wal, Rollback };
 QString journalMarkerName(); // "TolJournal.dat"
+QString openMarkerName();    // "TolOpen.dat": the marks of the files open, never written
 
 class Connection
 {
@@ -134,9 +135,10 @@ public:
     // Takes the open file, and every file attached to it, for this connection alone: from then until
     // releaseHold() no other connection, of this program or another, can read or write any of them (they
     // wait their busy time, then meet a lock), so nobody can come in between the steps of a routine that
-    // must have the files to itself. Taken only once no other connection has any of them open, waiting up
-    // to `waitMs` for them to let go; throws DbError (RecordLocked) when one still has, and then nothing
-    // is held. Not inside a unit.
+    // must have the files to itself. Taken only once no other connection has any of them open (an idle one
+    // on the rollback journal too: every connection marks the files it has open in the folder's
+    // `openMarkerName()`), waiting up to `waitMs` for them to let go; throws DbError (RecordLocked) when one
+    // still has, and then nothing is held. Not inside a unit.
     void holdExclusively(int waitMs);
     // Lets go by closing the file and opening it again (registered again where it was); the files that
     // were attached are no longer. Throws DbError when it cannot be opened again.

@@ -11,11 +11,13 @@
 
 namespace platform::db {
 
-ErrorCategory categoryOf(int extendedCode, const QString &text, int systemErrno)
+ErrorCategory categoryOf(int extendedCode, const QString &text, int systemErrno, bool fileThere)
 {
     if (systemErrno == ENOSPC || systemErrno == EDQUOT)
         return ErrorCategory::DiskFull;
     switch (extendedCode) {
+    case SQLITE_READONLY_DBMOVED:
+        return fileThere ? ErrorCategory::FileReplaced : ErrorCategory::ConnectionLost;
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_ROWID:

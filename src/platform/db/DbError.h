@@ -16,6 +16,7 @@ enum class ErrorCategory {
     FileMissing,    // the data file is not there or cannot be opened
     NotADatabase,   // the file is there but is no database (or is corrupt)
     ConnectionLost, // input/output failure, read-only or permission refused mid-run
+    FileReplaced,   // another file took the data file's place while it was open (a year end, a restore)
     DiskFull,       // no room left on a disk being written (SQLite FULL, or the system's ENOSPC)
     MissingObject,  // no such table or column
     Other
@@ -41,7 +42,8 @@ private:
 
 // The category of an SQLite extended result code and its message; `systemErrno` is what the system said
 // underneath (sqlite3_system_errno), 0 when nothing.
-ErrorCategory categoryOf(int extendedCode, const QString &text, int systemErrno = 0);
+// SQLite's moved-file refusal is a lost connection unless `fileThere`: then another file has taken its place.
+ErrorCategory categoryOf(int extendedCode, const QString &text, int systemErrno = 0, bool fileThere = false);
 
 // Of the data file's folder and the folder SQLite keeps its temporary files in, the one whose disk is
 // full: the temporary one only when it is on another disk that is nearly full while the file's is not.

@@ -20,6 +20,14 @@ QByteArray native(const QString &path)
     return QFile::encodeName(path);
 }
 
+FileCallWatcher g_watcher = nullptr;
+
+// 0 to make the call, or the errno the watcher fails it with.
+int watched(FileCall call, const QString &path)
+{
+    return g_watcher ? g_watcher(call, path) : 0;
+}
+
 // Closes a descriptor on every path out.
 class Fd
 {
@@ -47,6 +55,8 @@ private:
 void writeAll(int fd, const char *data, qint64 size, const QString &path)
 {
     while (size > 0) {
+        if (const int refused = watched(FileCall::Write, path))
+            throw FileError::fromErrno(refused, QStringLiteral("Cannot write"), path);
         const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
         if (n < 0) {
             if (errno == EINTR)
@@ -87,10 +97,14 @@ template <typename Fill> void replaceVia(const QString &target, Fill fill)
         if (::fchmod(fd.get(), fileMode(accessOf(target))) != 0)
             throw FileError::fromErrno(errno, QStringLiteral("Cannot write"), target);
         fill(fd.get(), temp);
+        if (const int refused = watched(FileCall::Sync, target))
+            throw FileError::fromErrno(refused, QStringLiteral("Cannot write"), target);
         if (::fsync(fd.get()) != 0)
             throw FileError::fromErrno(errno, QStringLiteral("Cannot write"), target);
         if (::close(fd.release()) != 0)
             throw FileError::fromErrno(errno, QStringLiteral("Cannot write"), target);
+        if (const int refused = watched(FileCall::Rename, target))
+            throw FileError::fromErrno(refused, QStringLiteral("Cannot replace"), target);
         if (::rename(pattern.constData(), native(target).constData()) != 0)
             throw FileError::fromErrno(errno, QStringLiteral("Cannot replace"), target);
     } catch (...) {
@@ -265,6 +279,8 @@ void copyFile(const QString &from, const QString &to)
 
 void renameReplacing(const QString &from, const QString &to)
 {
+    if (const int refused = watched(FileCall::Rename, to))
+        throw FileError::fromErrno(refused, QStringLiteral("Cannot rename"), from);
     if (::rename(native(from).constData(), native(to).constData()) == 0)
         return;
     if (errno != EXDEV)
@@ -275,8 +291,15 @@ void renameReplacing(const QString &from, const QString &to)
 
 void removeFile(const QString &path)
 {
+    if (const int refused = watched(FileCall::Remove, path))
+        throw FileError::fromErrno(refused, QStringLiteral("Cannot remove"), path);
     if (::unlink(native(path).constData()) != 0)
         throw FileError::fromErrno(errno, QStringLiteral("Cannot remove"), path);
+}
+
+void setFileCallWatcher(FileCallWatcher watcher)
+{
+    g_watcher = watcher;
 }
 
 } // namespace platform::files

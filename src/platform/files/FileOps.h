@@ -57,4 +57,12 @@ void renameReplacing(const QString &from, const QString &to);
 // Removes a file; a missing file throws NotFound.
 void removeFile(const QString &path);
 
+// What may stop a routine between two of its changes to the disk: told of each write, sync, rename and
+// removal made here just before it is made, with the file it changes (the one a copy or a rename replaces),
+// it lets the call go on (0) or fails it with an errno. Tests stop or fill the disk through it; none is set
+// otherwise.
+enum class FileCall { Write, Sync, Rename, Remove };
+using FileCallWatcher = int (*)(FileCall call, const QString &path);
+void setFileCallWatcher(FileCallWatcher watcher);
+
 } // namespace platform::files

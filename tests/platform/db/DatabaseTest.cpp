@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <cerrno>
+#include <cstdio>
 #include <sqlite3.h>
 
 using namespace platform::db;
@@ -213,6 +214,24 @@ TEST_F(DbConnectionTest, DataFileRemovedUnderTheConnectionIsConnectionLost)
     EXPECT_EQ(e->number(), SQLITE_READONLY_DBMOVED);
 }
 
+// A year end or a restore elsewhere puts another file in the data file's place: not a lost connection.
+TEST_F(DbConnectionTest, DataFileReplacedUnderTheConnectionIsFileReplaced)
+{
+    conn.close();
+    dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback));
+    remake();
+    conn.open(dataFile);
+    const QString other = dataFile + QStringLiteral(".new");
+    ASSERT_TRUE(QFile::copy(dataFile, other));
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(dataFile).constData()), 0);
+    const auto e = errorOf([&] { conn.execute(QStringLiteral("UPDATE Counter SET n = n + 1")); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::FileReplaced) << e->description().toStdString();
+    EXPECT_EQ(e->number(), SQLITE_READONLY_DBMOVED);
+    conn.close();
+    EXPECT_EQ(counter(), 0);
+}
+
 TEST_F(DbConnectionTest, ParameterCountMismatchIsRefused)
 {
     const auto e =
@@ -254,6 +273,7 @@ TEST(DbErrorCategory, ResultCodesMapToCategories)
         {SQLITE_IOERR_WRITE, "disk I/O error", ErrorCategory::DiskFull, EDQUOT},
         {SQLITE_IOERR_WRITE, "disk I/O error", ErrorCategory::ConnectionLost, EIO},
         {SQLITE_READONLY, "attempt to write a readonly database", ErrorCategory::ConnectionLost},
+        {SQLITE_READONLY_DBMOVED, "attempt to write a readonly database", ErrorCategory::ConnectionLost},
         {SQLITE_PERM, "access permission denied", ErrorCategory::ConnectionLost},
         {SQLITE_ERROR, "no such table: Nominal", ErrorCategory::MissingObject},
         {SQLITE_ERROR, "near \"x\": syntax error", ErrorCategory::Other},

@@ -26,6 +26,8 @@ inline const char *categoryName(ErrorCategory c)
         return "NotADatabase";
     case ErrorCategory::ConnectionLost:
         return "ConnectionLost";
+    case ErrorCategory::FileReplaced:
+        return "FileReplaced";
     case ErrorCategory::DiskFull:
         return "DiskFull";
     case ErrorCategory::MissingObject:

@@ -2,6 +2,7 @@
 // or writes any of them until it lets go, and while held its files change journal together and back.
 #include "DbTestSupport.h"
 
+#include <QFileInfo>
 #include <stdexcept>
 
 using namespace platform::db;
@@ -75,6 +76,39 @@ TEST_F(HoldTest, IsRefusedBesideAnotherConnectionAndKeepsEveryoneOutOfEachFileUn
     Connection check;
     check.open(archive);
     EXPECT_EQ(check.scalar(QStringLiteral("SELECT SUM(n) FROM Kept")).toInt(), 3);
+}
+
+// On the rollback journal a connection between its units holds no lock on the file; it is seen all the same,
+// on the open file or on an attached one.
+TEST_F(HoldTest, OnTheRollbackJournalIsRefusedBesideAnIdleConnectionOfEitherFile)
+{
+    dbtest::ScopedOpenSettings settings(dbtest::journal(Journal::Rollback));
+    remake();
+    archive = QFileInfo(dataFile).absolutePath() + QStringLiteral("/TArchive.db");
+    {
+        Connection c;
+        c.open(archive, true);
+        c.execute(QStringLiteral("CREATE TABLE Kept (n INTEGER)"));
+    }
+    for (const bool onArchive : {false, true}) {
+        SCOPED_TRACE(onArchive ? "archive" : "data file");
+        holder.open(dataFile);
+        holder.attach(archive, QStringLiteral("Side"));
+        {
+            Connection idle;
+            idle.open(onArchive ? archive : dataFile);
+            idle.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+            const auto refused = dbtest::errorOf([&] { holder.holdExclusively(0); });
+            ASSERT_TRUE(refused);
+            EXPECT_EQ(refused->category(), ErrorCategory::RecordLocked);
+            EXPECT_FALSE(holder.holdsExclusively());
+            idle.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        }
+        holder.attach(archive, QStringLiteral("Side"));
+        holder.holdExclusively(0);
+        EXPECT_TRUE(holder.holdsExclusively());
+        holder.close();
+    }
 }
 
 TEST_F(HoldTest, WhileHeldEveryFileTakesTheRollbackJournalAndGoesBackToTheFolders)

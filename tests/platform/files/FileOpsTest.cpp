@@ -125,9 +125,9 @@ TEST_F(FileOpsTest, CopyReplacesTheTargetAndKeepsTheSource)
     files::copyFile(at("TolLaw.db"), at("LYData.db"));
     EXPECT_EQ(files::readFile(at("LYData.db")), big);
     EXPECT_EQ(files::readFile(at("TolLaw.db")), big);
-    // The folder's journal marker came with the fixture's data file.
+    // The folder's journal marker and its marker of the files open came with the fixture's data file.
     EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{"LYData.db", "TolJournal.dat", "TolLaw.db"}))
+              (QStringList{"LYData.db", "TolJournal.dat", "TolLaw.db", "TolOpen.dat"}))
         << "no temporary left behind";
 }
 

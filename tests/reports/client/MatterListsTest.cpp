@@ -415,6 +415,87 @@ TEST_F(MatterListsTest, DormantMattersAreTheOpenOnesWithoutALineSinceTheDateOnTh
     w->unload();
 }
 
+TEST_F(MatterListsTest, DormantMattersKeepTheBoxesSelectionBesideTheDate)
+{
+    // Old lines on every matter but one, and on the last a line after the date: the boxes choose among
+    // them, the date among what they leave.
+    addLine(QStringLiteral("AAA001001"), 1, QStringLiteral("2024-02-01"), QStringLiteral("OD"), 1000);
+    addLine(QStringLiteral("AAA001002"), 2, QStringLiteral("2024-03-01"), QStringLiteral("CC"), 1000);
+    addLine(QStringLiteral("BBB001001"), 3, QStringLiteral("2024-04-01"), QStringLiteral("OD"), 1000);
+    addLine(QStringLiteral("BBB001002"), 4, QStringLiteral("2024-05-01"), QStringLiteral("CD"), 1000);
+    addLine(QStringLiteral("BBB001003"), 5, QStringLiteral("2024-06-01"), QStringLiteral("CC"), 1000);
+    addLine(QStringLiteral("BBB001003"), 6, QStringLiteral("2025-07-01"), QStringLiteral("OC"), 1000);
+    struct Case
+    {
+        const char *name;
+        QString from, to, feeEarner, typeFrom, date;
+        bool zero;
+        QStringList matters;
+    };
+    const Case cases[] = {
+        {"fee earner",
+         {},
+         {},
+         QStringLiteral("FE1"),
+         {},
+         QStringLiteral("15/06/2025"),
+         false,
+         {"AAA001001", "BBB001001"}},
+        {"client range",
+         QStringLiteral("BBB001"),
+         QStringLiteral("BBB001"),
+         {},
+         {},
+         QStringLiteral("15/06/2025"),
+         false,
+         {"BBB001001", "BBB001002"}},
+        {"matter type",
+         {},
+         {},
+         {},
+         QStringLiteral("CONV"),
+         QStringLiteral("15/06/2025"),
+         false,
+         {"AAA001001"}},
+        {"later date",
+         {},
+         {},
+         {},
+         {},
+         QStringLiteral("01/08/2025"),
+         false,
+         {"AAA001001", "AAA001002", "BBB001001", "BBB001002", "BBB001003"}},
+        {"earlier date",
+         {},
+         {},
+         {},
+         {},
+         QStringLiteral("15/04/2024"),
+         false,
+         {"AAA001001", "AAA001002", "BBB001001"}},
+        {"zero balances out",
+         {},
+         {},
+         {},
+         {},
+         QStringLiteral("01/08/2025"),
+         true,
+         {"AAA001001", "BBB001001", "BBB001002", "BBB001003"}},
+    };
+    for (const Case &c : cases) {
+        run<frmCR_MattersDormant>([&c](frmCR_MattersDormant &w) {
+            w.txtCliRef[0]->setText(c.from);
+            w.txtCliRef[1]->setText(c.to);
+            w.txtFeeEarner->setText(c.feeEarner);
+            w.txtMatterType[0]->setText(c.typeFrom);
+            w.txtDate->setText(c.date);
+            if (c.zero)
+                click(w.chkZeroBal);
+        });
+        EXPECT_EQ(listed(), c.matters) << c.name;
+    }
+}
+
 TEST_F(MatterListsTest, ByMatterTypeGroupsEachTypeUnderItsDescription)
 {
     run<frmCR_MattersByMT>([](frmCR_MattersByMT &w) { click(w.chkZeroBal); });

@@ -48,12 +48,15 @@ void printMatterList(reportout::RepPrint &rep, const MatterList &list)
             sql += QStringLiteral(", ") + column;
         if (list.withLines)
             sql += QStringLiteral(", ") + lineColumns();
-        sql += from + (list.withLines ? linesJoin() : QString()) + list.where.where() +
+        sql += from + list.join + (list.withLines ? linesJoin() : QString()) + list.where.where() +
                QStringLiteral(" ORDER BY ") + list.order;
         if (list.withLines)
             sql += QStringLiteral(", ") + linesOrder();
+        platform::db::Params params = list.joinParams;
+        for (int i = 0; i < list.where.params().size(); ++i)
+            params.append(list.where.params().at(i));
         forEachMatter(
-            sql, list.where.params(), list.withLines,
+            sql, params, list.withLines,
             [&](MatterRecord &m) {
                 reportout::Step_Progress();
                 if (list.prepare)

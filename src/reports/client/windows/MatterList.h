@@ -18,6 +18,10 @@ struct MatterList
     QString order;
     QStringList extra;      // columns read after the matter's own (MatterRecord::extra)
     bool withLines = false; // each matter comes with its ledger lines
+    // Joined after the matters and their clients, its values first (a set worked out over every matter
+    // in one statement, read in `extra`).
+    QString join;
+    platform::db::Params joinParams;
     // Before the skip: what the report works out of the matter (a replay of its lines).
     std::function<void(MatterRecord &)> prepare;
     std::function<bool(const MatterRecord &)> skip;

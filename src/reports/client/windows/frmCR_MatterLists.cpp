@@ -1008,7 +1008,6 @@ int frmCR_MattersDormant::Build_Report()
                        : accounts == 2 ? QStringLiteral("m.Office_Bal <> 0")
                                        : QStringLiteral("(m.Office_Bal <> 0 OR m.Client_Bal <> 0)"));
     list.order = QStringLiteral("m.\"Number\"");
-    list.withLines = true;
     list.columns = lists::layout({0, 11, 16, 20, 8, 8, 14, 11, 11},
                                  {lists::matterRef(), QStringLiteral("Client Name"),
                                   QStringLiteral("Description"), QStringLiteral("FE"), QStringLiteral("Type"),
@@ -1017,21 +1016,23 @@ int frmCR_MattersDormant::Build_Report()
                                                   : QStringLiteral("Last Transaction"),
                                   QStringLiteral("Office Bal."), QStringLiteral("Client Bal.")},
                                  {6, 7});
-    // The last line on the accounts asked for, kept in the matter's first extra cell; no date when a line
-    // falls on or after the date, or there is none before it.
-    list.prepare = [=](MatterRecord &m) {
-        QDate last;
-        bool active = false;
-        for (const MatterLine &line : m.lines) {
-            const bool office = line.side.startsWith(u'O');
-            const bool client = line.side.startsWith(u'C');
-            if (!((accounts & 1) && client) && !((accounts & 2) && office))
-                continue;
-            if (line.date >= before)
-                active = true;
-            else if (!last.isValid() || line.date > last)
-                last = line.date;
-        }
+    // The last line before the date on the accounts asked for and whether any falls on or after it, of
+    // every matter at once from the matter lines' own dates; no date when a line falls on or after the
+    // date, or there is none before it.
+    const QString sides = accounts == 1   ? QStringLiteral("= 'C'")
+                          : accounts == 2 ? QStringLiteral("= 'O'")
+                                          : QStringLiteral("IN ('O', 'C')");
+    list.join =
+        QStringLiteral(" LEFT JOIN (SELECT MatterRef, MAX(CASE WHEN TransDate < ? THEN TransDate END) "
+                       "AS LastBefore, MAX(TransDate >= ?) AS Active FROM MatterTrans WHERE "
+                       "substr(DebitCredit, 1, 1) ") +
+        sides + QStringLiteral(" GROUP BY MatterRef) d ON d.MatterRef = m.\"Number\"");
+    list.joinParams = {before, before};
+    list.extra = {QStringLiteral("d.LastBefore"), QStringLiteral("d.Active")};
+    list.prepare = [](MatterRecord &m) {
+        const bool active = m.extra.value(1).toInt() != 0;
+        const QDate last =
+            QDate::fromString(m.extra.value(0).toString().left(10), platform::db::StoredDateFormat);
         m.extra = {active ? QDate() : last};
     };
     list.skip = [](const MatterRecord &m) { return !m.extra.value(0).toDate().isValid(); };

@@ -26,15 +26,13 @@ QString lineAccountSql()
                           "WHEN at.TransLink IS NOT NULL THEN at.MatterRef ELSE '' END AS Account");
 }
 
-QString lineNominalCodesSql(int count)
+QString lineNominalCodesSql()
 {
-    QStringList codes;
-    for (int k = 0; k < count; ++k)
-        codes << QStringLiteral("(SELECT x.NomCode FROM NominalTrans x WHERE x.TransLink = t.\"Number\" AND "
-                                "x.SubLink = t.SubNumber ORDER BY x.NomCode LIMIT 1 OFFSET %1) AS Nom%2")
-                     .arg(k)
-                     .arg(k + 1);
-    return codes.join(QStringLiteral(", "));
+    // One look-up a line: the index (TransLink, SubLink, NomCode) hands a line's codes over in code order.
+    return QStringLiteral(
+        "(SELECT group_concat(x.NomCode, char(31)) FROM NominalTrans x INDEXED BY "
+        "NominalTrans_LinkCode WHERE x.TransLink = t.\"Number\" AND x.SubLink = t.SubNumber) "
+        "AS NomCodes");
 }
 
 namespace {
@@ -57,7 +55,7 @@ QString auditTrailSql(const QString &where, const QString &order)
                "t.Vat, %1, %2, CASE WHEN t.SubNumber = 1 AND t.Type IN (?, ?) THEN (SELECT "
                "SUM(v.Vat) FROM Transactions v WHERE v.\"Number\" = t.\"Number\" AND v.SubNumber > 1) "
                "END AS LaterVat")
-               .arg(lineAccountSql(), lineNominalCodesSql(3)) +
+               .arg(lineAccountSql(), lineNominalCodesSql()) +
            QStringLiteral(" FROM Transactions t") + audit::kAccountJoins + QStringLiteral(" WHERE ") + where +
            QStringLiteral(" ORDER BY ") + order;
 }
@@ -131,9 +129,7 @@ int frmNR_AuditTrail::Build_Report()
             Net,
             Vat,
             Account,
-            Nom1,
-            Nom2,
-            Nom3,
+            NomCodes,
             LaterVat
         };
         qint64 previous = 0;
@@ -148,9 +144,15 @@ int frmNR_AuditTrail::Build_Report()
             }
             previous = number;
             c.texts[2] = row.text(Account);
-            c.texts[3] = row.text(Nom1);
-            c.texts[4] = row.text(Nom2);
-            c.texts[5] = row.text(Nom3);
+            // The first three codes, cut from the one column without a list between.
+            const QString codes = row.text(NomCodes);
+            for (qsizetype k = 0, from = 0; k < 3 && !codes.isEmpty(); ++k) {
+                const qsizetype end = codes.indexOf(QChar(31), from);
+                c.texts[3 + k] = codes.mid(from, end < 0 ? -1 : end - from);
+                if (end < 0)
+                    break;
+                from = end + 1;
+            }
             c.texts[6] = row.text(Reference);
             c.texts[7] = row.text(Details);
             const QString typeText = row.text(Type);

@@ -23,9 +23,9 @@ protected:
 };
 
 // The account of a transaction line as the listings show it: its matter, else its supplier, else its
-// time-ledger matter; and its nominal codes in code order, the first `count` of them.
+// time-ledger matter; and its nominal codes in code order, in one column, char(31) between them.
 QString lineAccountSql();
-QString lineNominalCodesSql(int count);
+QString lineNominalCodesSql();
 
 // The listing's one statement over the lines `where` picks (conditions on t), in `order`; its parameters
 // are auditTrailParams() of the selection's.
