@@ -11,6 +11,7 @@
 #include "archive/windows/frmAR_Undertakings.h"
 #include "archive/windows/frmArchiveReports.h"
 #include "common/Globals.h"
+#include "support/WholeValues.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>
@@ -205,6 +206,49 @@ TEST_F(ArchiveReportsTest, TheUndertakingsListThoseWithoutDatesAndTheirLostMatte
     });
     EXPECT_EQ(rowsWith(QStringLiteral("Undertaking: Deeds")), 1);
     EXPECT_EQ(rowsWith(QStringLiteral("Undertaking: Keys")), 0);
+}
+
+// The widest matter and the largest amounts of a practice, each printed whole in every column report (the
+// matter's own lines print in the client reports' layout, left to those).
+TEST_F(ArchiveReportsTest, TheWidestMatterAndAmountsPrintWhole)
+{
+    const QString m = QStringLiteral("WWW000001");
+    archiveClient(QStringLiteral("WWW000"), QStringLiteral("Bartholomew-Maximilian"),
+                  QStringLiteral("Featherstonehaugh-Cholmondeley"), QStringLiteral("FE1"));
+    archiveMatter(m, QStringLiteral("FE2"), QStringLiteral("2025-12-25"), QStringLiteral("2024-12-28"),
+                  QStringLiteral("CONV"));
+    archiveLine(m, QStringLiteral("2024-12-30"), 99999999, QStringLiteral("OD"), 99999999,
+                QStringLiteral("CI"), 99999999);
+    archiveLine(m, QStringLiteral("2024-12-31"), 99999998, QStringLiteral("CC"), 99999999);
+    archiveTime(m, QStringLiteral("2024-12-30"), 99999997, QStringLiteral("D"), 99999999, 9998);
+    archiveTime(m, QStringLiteral("2024-12-31"), 99999996, QStringLiteral("C"), 99999999, 9998);
+    const auto matter = [&m](archive::frmAR_Matters &w) {
+        w.txtMatterRef[0]->setText(m);
+        w.txtMatterRef[1]->setText(m);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> run;
+    } reports[] = {
+        {"audit trail", [this] { run<archive::frmAR_AuditTrail>(); }},
+        {"matter time",
+         [&, this] {
+             run<archive::frmAR_Matters>([&](archive::frmAR_Matters &w) {
+                 matter(w);
+                 testsupport::click(w.chkIncTime);
+             });
+         }},
+        {"matters by fee earner", [this] { run<archive::frmAR_MattersByFE>(); }},
+        {"matters by date", [this] { run<archive::frmAR_MattersDate>(); }},
+    };
+    for (const auto &r : reports) {
+        SCOPED_TRACE(r.name);
+        r.run();
+        EXPECT_GT(rowsWith(m), 0);
+        EXPECT_EQ(testsupport::cutValues({m, QStringLiteral("99999999"), QStringLiteral("99999997")}),
+                  QStringList());
+    }
 }
 
 TEST_F(ArchiveReportsTest, TheChooserOffersNoCsvForTheFirstTwo)

@@ -27,7 +27,11 @@ void frmAR_AuditTrail::Set_Report_Columns(reportout::RepPrint &rep, ReportColumn
     c.headings({QStringLiteral("Date"), QStringLiteral("Matter"), QStringLiteral("Reference"),
                 QStringLiteral("Details"), QStringLiteral("TT"), QStringLiteral("Account"),
                 QStringLiteral("Net"), QStringLiteral("Vat"), QStringLiteral("Gross")});
-    c.right({6, 7, 8});
+    // A transaction reference is a code: cut, or run into the details, it would read as another.
+    c.amounts({6, 7, 8})
+        .whole({0}, reportout::WidestDate)
+        .whole({1}, reportout::WidestMatter)
+        .whole({2}, QStringLiteral("WWW0000000"));
     c.setUp(rep);
     rep.DoColumnHeader();
 }

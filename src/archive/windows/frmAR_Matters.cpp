@@ -33,7 +33,8 @@ void frmAR_Matters::Print_Archived_Matter_Time(reportout::RepPrint &rep, const Q
     c.headings({QStringLiteral("Date"), QStringLiteral("Ref."), QStringLiteral("Description"),
                 QStringLiteral("TT"), QStringLiteral("Units"), QStringLiteral("Time Dr"),
                 QStringLiteral("Time Cr")});
-    c.right({4, 5, 6});
+    c.right({4});
+    c.amounts({5, 6}).whole({0}, reportout::WidestDate).whole({1}, QStringLiteral("WWW0000000"));
     c.setUp(rep);
     rep.DoColumnHeader();
     if (lines.isEmpty()) {

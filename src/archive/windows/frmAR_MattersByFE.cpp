@@ -66,6 +66,7 @@ int frmAR_MattersByFE::Print_Archived_Matters_By_FE()
     ReportColumns c{0, 11, 26, 27, 23, 12};
     c.headings({common::MatterTerm + QStringLiteral(" Ref."), QStringLiteral("Client Name"),
                 QStringLiteral("Description"), QStringLiteral("FE"), QStringLiteral("Archive Date")});
+    c.whole({0}, reportout::WidestMatter).whole({4}, reportout::WidestDate);
     c.setUp(rep);
     rep.DoColumnHeader();
     const int count =

@@ -74,6 +74,7 @@ int frmAR_MattersDate::Print_Archived_Matters_By_Date()
     c.headings({QStringLiteral("Date Opened"), common::MatterTerm + QStringLiteral(" Ref."),
                 QStringLiteral("Client Name"), common::MatterTerm.left(1) + QStringLiteral("T"),
                 QStringLiteral("Description"), QStringLiteral("FE"), QStringLiteral("Arch. Date")});
+    c.whole({0, 6}, reportout::WidestDate).whole({1}, reportout::WidestMatter);
     c.setUp(rep);
     rep.DoColumnHeader();
     const QString from_ =

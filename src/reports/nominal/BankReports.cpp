@@ -140,7 +140,7 @@ void Print_Balancing_Statement(reportout::RepPrint &rep, const BalancingStatemen
                      (criteria.excludeZeroClosed ? QStringLiteral("Y") : QStringLiteral("N")));
 
     reportout::ReportColumns cols{0, 40, 14, 14};
-    cols.right({1, 2});
+    cols.amounts({1, 2});
     cols.setUp(rep);
     rep.DoColumnHeader();
     auto line = [&](bool bold, const QStringList &cells) {
@@ -216,7 +216,12 @@ void Print_High_Value(reportout::RepPrint &rep, const QVector<HighValueLine> &li
                    QStringLiteral("Ref."), QStringLiteral("Details"), QStringLiteral("TT"),
                    QStringLiteral("Bank"), QStringLiteral("Ledger"), QStringLiteral("Amount")});
     cols.justify[5] = reportout::JustifyCentre;
-    cols.right({8});
+    cols.amounts({8})
+        .whole({1}, reportout::WidestDate)
+        .whole({2}, QStringLiteral("00000000"))
+        .whole({3}, QStringLiteral("WWW0000000"))
+        .whole({6}, QStringLiteral("0000"))
+        .whole({7}, reportout::WidestMatter);
     cols.setUp(rep);
     rep.DoColumnHeader();
     int position = 0;
@@ -357,7 +362,7 @@ void Print_Vat_Payments(reportout::RepPrint &rep, const VatPayments &lines, bool
     reportout::ReportColumns cols{0, 10, 10, 40, 9, 15};
     cols.headings({QStringLiteral("Date"), QStringLiteral("Number"), QStringLiteral("Details"),
                    QStringLiteral("Type"), QStringLiteral("Amount")});
-    cols.right({4});
+    cols.amounts({4}).whole({0}, reportout::WidestDate).whole({1}, QStringLiteral("00000000"));
     cols.setUp(rep);
     rep.DoColumnHeader();
     auto list = [&](const QVector<VatPayment> &payments, const QString &type, const QString &totalLabel) {

@@ -41,6 +41,14 @@ private:
     ReportRight right_;
 };
 
+// The widest nominal code, transaction number and transaction reference as the reports print them, kept
+// whole.
+inline const QString WidestCode = QStringLiteral("0000");
+inline const QString WidestNumber = QStringLiteral("00000000");
+inline const QString WidestReference = QStringLiteral("WWW0000000");
+// A debit or a credit prints without its sign.
+inline const QString WidestSide = QStringLiteral("999,999.99");
+
 // The bound of a code box: its text when it holds a whole code, else the widest.
 QString codeFrom(const QString &text, const QString &widest = QStringLiteral("0000"));
 QString codeTo(const QString &text, const QString &widest = QStringLiteral("9999"));

@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace nominalreports {
 
 namespace ui = platform::ui;
@@ -89,9 +91,19 @@ Layout layoutOf(int kind, bool withMatter)
         l.columns = {0, 50, 11, 11};
         l.columns.headings({QStringLiteral("Details"), QStringLiteral("Debit"), QStringLiteral("Credit")});
     }
-    for (int c : {l.number, l.reference, l.amount, l.debit, l.credit})
+    for (int c : {l.number, l.reference})
         if (c >= 0)
             l.columns.justify[c] = reportout::JustifyRight;
+    for (int c : {l.amount, l.debit, l.credit})
+        if (c >= 0)
+            l.columns.amounts({c});
+    const std::pair<int, QString> whole[] = {{l.number, WidestNumber},
+                                             {l.date, reportout::WidestDate},
+                                             {l.matter, reportout::WidestMatter},
+                                             {l.reference, WidestReference}};
+    for (const auto &[c, widest] : whole)
+        if (c >= 0)
+            l.columns.whole({c}, widest);
     return l;
 }
 

@@ -28,6 +28,7 @@ int frmNR_NomNames::Build_Report()
     reportout::ReportColumns c{0, 6, 43, 6, 43};
     c.headings({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Code"),
                 QStringLiteral("Description")});
+    c.whole({0, 2}, WidestCode);
     c.setUp(rep);
     rep.DoColumnHeader();
     platform::db::Recordset rs = common::DataConnection.query(

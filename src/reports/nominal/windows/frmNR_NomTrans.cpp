@@ -47,8 +47,12 @@ Layout transactionLayout(const QString &code, bool withMatter, bool running)
                             QStringLiteral("VC"), QStringLiteral("Debit"), QStringLiteral("Credit"),
                             QStringLiteral("Balance")});
         l.columns.right({1, 2, 5, 6, 7});
+        l.columns.whole({6, 7}, WidestSide)
+            .whole({0}, reportout::WidestDate)
+            .whole({1}, WidestNumber)
+            .whole({2}, WidestReference);
         if (running)
-            l.columns.right({8});
+            l.columns.amounts({8});
         return l;
     }
     l.columns = running ? reportout::ReportColumns{0, 10, 8, 10, 10, 18, 5, 4, 11, 11, 12}
@@ -58,8 +62,13 @@ Layout transactionLayout(const QString &code, bool withMatter, bool running)
          QStringLiteral("Reference"), QStringLiteral("Trans. Details for: ") + code, QStringLiteral("TT"),
          QStringLiteral("VC"), QStringLiteral("Debit"), QStringLiteral("Credit"), QStringLiteral("Balance")});
     l.columns.right({1, 3, 6, 7, 8});
+    l.columns.whole({7, 8}, WidestSide)
+        .whole({0}, reportout::WidestDate)
+        .whole({1}, WidestNumber)
+        .whole({2}, reportout::WidestMatter)
+        .whole({3}, WidestReference);
     if (running)
-        l.columns.right({9});
+        l.columns.amounts({9});
     l.matter = 2;
     l.details = 4;
     l.debit = 7;
@@ -156,7 +165,7 @@ int frmNR_NomTrans::Build_Report()
     reportout::ReportColumns account{0, 6, 67, 13, 13};
     account.headings({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Debit"),
                       QStringLiteral("Credit")});
-    account.right({2, 3});
+    account.amounts({2, 3}).whole({0}, WidestCode);
     account.setUp(rep);
     rep.DoColumnHeader();
 

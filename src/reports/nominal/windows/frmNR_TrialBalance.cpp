@@ -195,7 +195,7 @@ int frmNR_TrialBalance::Build_Report()
     reportout::ReportColumns c{0, 6, 41, 13, 13, 13, 13};
     c.headings({QStringLiteral("Code"), QStringLiteral("Description"), QStringLiteral("Debit"),
                 QStringLiteral("Credit"), QStringLiteral("Debit"), QStringLiteral("Credit")});
-    c.right({2, 3, 4, 5});
+    c.amounts({2, 3, 4, 5}).whole({0}, WidestCode);
     c.setUp(rep);
     rep.DoColumnHeader();
 

@@ -70,12 +70,20 @@ int FeeEarnerTimeWindow::Build_Report()
         cols.headings({QStringLiteral("Date"), QStringLiteral("Trans Num."), common::MatterTerm,
                        QStringLiteral("Details"), QStringLiteral("Units"), QStringLiteral("Cost"),
                        QStringLiteral("Charge")});
-        cols.right({1, 4, 5, 6});
+        cols.right({1, 4});
+        cols.amounts({5, 6})
+            .whole({0}, reportout::WidestDate)
+            .whole({1}, QStringLiteral("000000"))
+            .whole({2}, reportout::WidestMatter);
     } else {
         cols.headings({QStringLiteral("Date"), QStringLiteral("Week"), QStringLiteral("Trans Num."),
                        common::MatterTerm, QStringLiteral("Details"), QStringLiteral("Units"),
                        QStringLiteral("Multi."), QStringLiteral("Cost"), QStringLiteral("Charge")});
-        cols.right({1, 2, 5, 7, 8});
+        cols.right({1, 2, 5});
+        cols.amounts({7, 8})
+            .whole({0}, reportout::WidestDate)
+            .whole({2}, QStringLiteral("000000"))
+            .whole({3}, reportout::WidestMatter);
         cols.justify[6] = reportout::JustifyCentre;
     }
     const QString sectionHeading =

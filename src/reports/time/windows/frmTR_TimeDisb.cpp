@@ -49,7 +49,8 @@ int frmTR_TimeDisb::Build_Report()
                    QStringLiteral("Ref."), QStringLiteral("Details"), QStringLiteral("Units"),
                    QStringLiteral("TT"), QStringLiteral("Amount"), QStringLiteral("Sub-Tot.")});
     cols.justify[0] = cols.justify[6] = reportout::JustifyCentre;
-    cols.right({1, 5, 7, 8});
+    cols.right({1, 5});
+    cols.amounts({7, 8}).whole({1}, QStringLiteral("000000")).whole({2}, reportout::WidestDate);
     cols.boldAt({8});
     cols.setUp(rep);
     rep.DoColumnHeader();

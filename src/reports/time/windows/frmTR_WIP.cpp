@@ -115,7 +115,7 @@ int frmTR_WIP::Build_Report()
                    QStringLiteral("FE"), QStringLiteral("Budget"), QStringLiteral("Office Bal."),
                    QStringLiteral("Time Bal."), QStringLiteral("WC Gross"), QStringLiteral("Client Bal"),
                    QStringLiteral("WC Net")});
-    cols.right({3, 4, 5, 6, 7, 8});
+    cols.amounts({3, 4, 5, 6, 7, 8}).whole({0}, reportout::WidestMatter);
     const QString level =
         partner ? QStringLiteral("client ") + PartnerTerm.toLower() : FeeEarnerTerm.toLower();
 
@@ -209,7 +209,8 @@ int frmTR_WorkingCap::Build_Report()
         {QStringLiteral("Code"), byPartner() ? QStringLiteral("Client ") + PartnerTerm : FeeEarnerTerm,
          MatterTerm + QStringLiteral("s"), QStringLiteral("Office Bal."), QStringLiteral("Time Bal."),
          QStringLiteral("Gross"), QStringLiteral("Client Bal."), QStringLiteral("Net")});
-    cols.right({2, 3, 4, 5, 6, 7});
+    cols.right({2});
+    cols.amounts({3, 4, 5, 6, 7});
     cols.setUp(rep);
     rep.DoColumnHeader();
 
