@@ -149,7 +149,7 @@ void Post_Reversing_Journals(TransactionGuard &unit, const QDate &date)
     std::vector<MarkedLine> lines;
     for (auto rs = conn.query(QStringLiteral(
              "SELECT n.NomCode, t.Details, t.Reference, t.Net, t.Vat, t.Type FROM NominalTrans n INNER JOIN "
-             "Transactions t ON n.TransLink = t.\"Number\" AND n.SubLink = t.SubNumber WHERE n.Reversing = 1 "
+             "Transactions t ON n.TransLink = t.Number AND n.SubLink = t.SubNumber WHERE n.Reversing = 1 "
              "ORDER BY n.TransLink, n.SubLink"));
          !rs.eof(); rs.moveNext()) {
         const std::optional<posting::TransType> type = posting::transTypeOf(rs.text(QStringLiteral("Type")));

@@ -37,7 +37,7 @@ const QString kYearEndTitle = QStringLiteral("Year End");
 const QString kResultAccount = QStringLiteral("4999");
 
 // A finished matter of the given status: all three balances exactly 0.
-const QString kFinishedMatters = QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE Status = ? AND "
+const QString kFinishedMatters = QStringLiteral("SELECT Number FROM Matter_Details WHERE Status = ? AND "
                                                 "Office_Bal = 0 AND Client_Bal = 0 AND Time_Bal = 0");
 
 // The data files for the year end alone: the archive attached to DataConnection when it is wanted, and both
@@ -366,7 +366,7 @@ void Archive_Client(TransactionGuard &unit)
                            "c.Address1, c.Address2, c.Address3, c.Address4, c.Home_Phone, c.TakeOnDate, "
                            "COALESCE(c.Memo, ''), c.Partner, c.GenRef, c.TaxNumber, c.PostCode FROM "
                            "Client_Details c WHERE c.Reference IN (SELECT m.Reference FROM Matter_Details m "
-                           "WHERE m.\"Number\" IN (") +
+                           "WHERE m.Number IN (") +
             kFinishedMatters + QStringLiteral(")) AND NOT EXISTS (SELECT 1 FROM ") +
             archived("ArchiveClients") + QStringLiteral(" a WHERE a.Reference = c.Reference)"),
         {QStringLiteral("A")});
@@ -385,21 +385,21 @@ void Archive_Matters(TransactionGuard &unit, const QDate &archiveDate)
     // written again, nor are its lines.
     const QString fresh = QStringLiteral(" IN (") + kFinishedMatters +
                           QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM ") + archived("ArchiveMatters") +
-                          QStringLiteral(" x WHERE x.\"Number\" = ");
+                          QStringLiteral(" x WHERE x.Number = ");
     conn.execute(QStringLiteral("INSERT INTO ") + archived("ArchiveTrans") +
-                     QStringLiteral(" (Matter, \"Date\", \"Number\", Reference, Details, Type, Net, Vat, "
-                                    "DebitCredit) SELECT m.MatterRef, t.\"Date\", t.\"Number\", t.Reference, "
+                     QStringLiteral(" (Matter, Date, Number, Reference, Details, Type, Net, Vat, "
+                                    "DebitCredit) SELECT m.MatterRef, t.Date, t.Number, t.Reference, "
                                     "t.Details, t.Type, t.Net, t.Vat, m.DebitCredit FROM MatterTrans m INNER "
-                                    "JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = "
+                                    "JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = "
                                     "m.SubLink WHERE m.MatterRef") +
                      fresh + QStringLiteral("m.MatterRef) ORDER BY m.MatterRef, m.TransLink, m.SubLink"),
                  {a});
     YearEndBar::step();
     conn.execute(QStringLiteral("INSERT INTO ") + archived("ArchiveTime") +
-                     QStringLiteral(" (Matter, \"Date\", \"Number\", Reference, Details, Type, Net, Units, "
-                                    "DebitCredit) SELECT m.MatterRef, t.\"Date\", t.\"Number\", t.Reference, "
+                     QStringLiteral(" (Matter, Date, Number, Reference, Details, Type, Net, Units, "
+                                    "DebitCredit) SELECT m.MatterRef, t.Date, t.Number, t.Reference, "
                                     "t.Details, t.Type, t.Net, m.Units, m.DebitCredit FROM TimeTrans m INNER "
-                                    "JOIN Transactions t ON t.\"Number\" = m.TransLink AND t.SubNumber = "
+                                    "JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = "
                                     "m.SubLink WHERE m.MatterRef") +
                      fresh + QStringLiteral("m.MatterRef) ORDER BY m.MatterRef, m.TransLink, m.SubLink"),
                  {a});
@@ -413,17 +413,16 @@ void Archive_Matters(TransactionGuard &unit, const QDate &archiveDate)
             fresh + QStringLiteral("u.MatterRef) ORDER BY u.MatterRef, u.IDNumber"),
         {a});
     YearEndBar::step();
-    conn.execute(
-        QStringLiteral("INSERT INTO ") + archived("ArchiveMatters") +
-            QStringLiteral(" (Reference, \"Number\", OldReference, Description_Code, Description, "
-                           "Fee_Earner, Start_Date, Memo, Office_Bal, Client_Bal, Time_Bal, "
-                           "Undertaking, ArchiveDate, LimitDate, Budget) SELECT m.Reference, "
-                           "m.\"Number\", m.OldRef, m.Description_Code, m.Description, m.Fee_Earner, "
-                           "m.Start_Date, COALESCE(m.Memo, ''), m.Office_Bal, m.Client_Bal, "
-                           "m.Time_Bal, m.Undertaking, ?, m.Limitation_Date, m.Budget FROM "
-                           "Matter_Details m WHERE m.\"Number\"") +
-            fresh + QStringLiteral("m.\"Number\")"),
-        {platform::db::toDb(archiveDate), a});
+    conn.execute(QStringLiteral("INSERT INTO ") + archived("ArchiveMatters") +
+                     QStringLiteral(" (Reference, Number, OldReference, Description_Code, Description, "
+                                    "Fee_Earner, Start_Date, Memo, Office_Bal, Client_Bal, Time_Bal, "
+                                    "Undertaking, ArchiveDate, LimitDate, Budget) SELECT m.Reference, "
+                                    "m.Number, m.OldRef, m.Description_Code, m.Description, m.Fee_Earner, "
+                                    "m.Start_Date, COALESCE(m.Memo, ''), m.Office_Bal, m.Client_Bal, "
+                                    "m.Time_Bal, m.Undertaking, ?, m.Limitation_Date, m.Budget FROM "
+                                    "Matter_Details m WHERE m.Number") +
+                     fresh + QStringLiteral("m.Number)"),
+                 {platform::db::toDb(archiveDate), a});
     YearEndBar::step();
     Delete_Matter_History(unit, a);
     conn.execute(QStringLiteral("DELETE FROM Matter_Details WHERE Status = ? AND Office_Bal = 0 AND "
@@ -462,10 +461,10 @@ void Delete_Reconciled_Entries(TransactionGuard &unit, const QDate &onOrBefore)
     const QVariant date = platform::db::toDb(onOrBefore);
     YearEndBar::show("Deleting Reconciled Entries", 2);
     conn.execute(QStringLiteral("DELETE FROM BankRecDetails WHERE LinkNumber IN (SELECT DetailLink FROM "
-                                "BankRec WHERE Reconciled <> 0 AND \"Date\" <= ?)"),
+                                "BankRec WHERE Reconciled <> 0 AND Date <= ?)"),
                  {date});
     YearEndBar::step();
-    conn.execute(QStringLiteral("DELETE FROM BankRec WHERE Reconciled <> 0 AND \"Date\" <= ?"), {date});
+    conn.execute(QStringLiteral("DELETE FROM BankRec WHERE Reconciled <> 0 AND Date <= ?"), {date});
     YearEndBar::step();
     YearEndBar::close();
 }
@@ -501,7 +500,7 @@ void Forward_System_Balances(TransactionGuard &unit, const QDate &openingDate)
 {
     auto &conn = unit.connection();
     const QString zzz = QStringLiteral("ZZZ999");
-    const QString matters = QStringLiteral("SELECT \"Number\" FROM Matter_Details WHERE Reference = ?");
+    const QString matters = QStringLiteral("SELECT Number FROM Matter_Details WHERE Reference = ?");
     YearEndBar::show("Processing ZZZ999 Accounts", 5);
     conn.execute(QStringLiteral("DELETE FROM MatterTrans WHERE MatterRef IN (") + matters + QLatin1Char(')'),
                  {zzz});
@@ -513,18 +512,18 @@ void Forward_System_Balances(TransactionGuard &unit, const QDate &openingDate)
     // own transaction, numbered on from the next free number in that order.
     const qint64 base = nextNumber(conn);
     const QString lines = QStringLiteral(
-        "SELECT b.\"Number\" AS Matter, b.Kind, b.Amount, ? + ROW_NUMBER() OVER (ORDER BY "
-        "b.\"Number\", b.Kind) - 1 AS NewNumber FROM (SELECT \"Number\", 1 AS Kind, Office_Bal "
+        "SELECT b.Number AS Matter, b.Kind, b.Amount, ? + ROW_NUMBER() OVER (ORDER BY "
+        "b.Number, b.Kind) - 1 AS NewNumber FROM (SELECT Number, 1 AS Kind, Office_Bal "
         "AS Amount FROM Matter_Details WHERE Reference = ? AND Office_Bal <> 0 UNION ALL SELECT "
-        "\"Number\", 2, Client_Bal FROM Matter_Details WHERE Reference = ? AND Client_Bal <> 0 "
-        "UNION ALL SELECT \"Number\", 3, Time_Bal FROM Matter_Details WHERE Reference = ? AND "
+        "Number, 2, Client_Bal FROM Matter_Details WHERE Reference = ? AND Client_Bal <> 0 "
+        "UNION ALL SELECT Number, 3, Time_Bal FROM Matter_Details WHERE Reference = ? AND "
         "Time_Bal <> 0) b");
     const QVariant date = platform::db::toDb(openingDate);
     const platform::db::Params dated = {date, base, zzz, zzz, zzz};
     const int added = conn.execute(
         QStringLiteral(
-            "INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
-            "\"Number\", SubNumber) SELECT ?, 'Balance Brought Forward', CASE WHEN l.Kind = 1 THEN "
+            "INSERT INTO Transactions (Date, Details, Type, Reference, VatCode, Vat, Net, "
+            "Number, SubNumber) SELECT ?, 'Balance Brought Forward', CASE WHEN l.Kind = 1 THEN "
             "CASE WHEN l.Amount > 0 THEN 'BP' ELSE 'BR' END WHEN l.Kind = 2 THEN CASE WHEN l.Amount "
             "> 0 THEN 'BR' ELSE 'BP' END ELSE CASE WHEN l.Amount > 0 THEN 'UD' ELSE 'UC' END END, "
             "'Bal', '0', 0, ABS(l.Amount), l.NewNumber, 0 FROM (") +
@@ -564,8 +563,8 @@ void Forward_Supplier_Balances(TransactionGuard &unit, const QDate &openingDate)
         QStringLiteral("SELECT Reference, Balance, ? + ROW_NUMBER() OVER (ORDER BY Reference) "
                        "- 1 AS NewNumber FROM Creditors WHERE Balance <> 0");
     const int added = conn.execute(
-        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
-                       "\"Number\", SubNumber) SELECT ?, 'Balance Brought Forward', CASE WHEN l.Balance > 0 "
+        QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, VatCode, Vat, Net, "
+                       "Number, SubNumber) SELECT ?, 'Balance Brought Forward', CASE WHEN l.Balance > 0 "
                        "THEN 'SC' ELSE 'SI' END, 'Bal', '0', 0, ABS(l.Balance), l.NewNumber, 0 FROM (") +
             lines + QStringLiteral(") l"),
         {platform::db::toDb(openingDate), base});
@@ -594,8 +593,8 @@ void Delete_Allocated_Supplier_Trans(TransactionGuard &unit, const QDate &onOrBe
         QStringLiteral("INSERT INTO YearEndAllocated (CreditorRef, TransLink, SubLink, Amount) SELECT "
                        "c.CreditorRef, c.TransLink, c.SubLink, CASE WHEN c.DebitCredit = 'D' THEN "
                        "t.Net + t.Vat ELSE -(t.Net + t.Vat) END FROM CreditorTrans c INNER JOIN "
-                       "Transactions t ON t.\"Number\" = c.TransLink AND t.SubNumber = c.SubLink WHERE "
-                       "c.CreditorRef IN (SELECT Reference FROM Creditors) AND t.\"Date\" <= ? AND "
+                       "Transactions t ON t.Number = c.TransLink AND t.SubNumber = c.SubLink WHERE "
+                       "c.CreditorRef IN (SELECT Reference FROM Creditors) AND t.Date <= ? AND "
                        "t.Net + t.Vat = c.Allocated"),
         {date});
     YearEndBar::step();
@@ -606,9 +605,9 @@ void Delete_Allocated_Supplier_Trans(TransactionGuard &unit, const QDate &onOrBe
     // A supplier invoice posted to a matter keeps its row for the matter's line.
     conn.execute(
         QStringLiteral("DELETE FROM Transactions WHERE EXISTS (SELECT 1 FROM YearEndAllocated a WHERE "
-                       "a.TransLink = Transactions.\"Number\" AND a.SubLink = Transactions.SubNumber) "
+                       "a.TransLink = Transactions.Number AND a.SubLink = Transactions.SubNumber) "
                        "AND NOT EXISTS (SELECT 1 FROM MatterTrans m WHERE m.TransLink = "
-                       "Transactions.\"Number\" AND m.SubLink = Transactions.SubNumber)"));
+                       "Transactions.Number AND m.SubLink = Transactions.SubNumber)"));
     YearEndBar::step();
     const qint64 base = nextNumber(conn);
     const QString lines =
@@ -617,8 +616,8 @@ void Delete_Allocated_Supplier_Trans(TransactionGuard &unit, const QDate &onOrBe
                        "AS Amount FROM YearEndAllocated GROUP BY CreditorRef) n WHERE n.Amount "
                        "<> 0");
     const int added = conn.execute(
-        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
-                       "\"Number\", SubNumber) SELECT ?, 'Allocated balance forward', CASE WHEN l.Amount > 0 "
+        QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, VatCode, Vat, Net, "
+                       "Number, SubNumber) SELECT ?, 'Allocated balance forward', CASE WHEN l.Amount > 0 "
                        "THEN 'SC' ELSE 'SI' END, 'Alloc.Bal', '0', 0, ABS(l.Amount), l.NewNumber, 0 FROM (") +
             lines + QStringLiteral(") l"),
         {date, base});
@@ -651,19 +650,18 @@ void Clear_Old_Transactions(TransactionGuard &unit, bool supplierOpeningOnly)
     // What stays: every line of a transaction with a client-ledger line, the lines a time line uses and,
     // unless every supplier line is about to be brought forward, the lines a supplier line uses. The rest
     // are deleted in one statement, without marking the rows kept.
-    QString keep =
-        QStringLiteral("\"Number\" NOT IN (SELECT TransLink FROM MatterTrans) AND NOT EXISTS "
-                       "(SELECT 1 FROM TimeTrans l WHERE l.TransLink = Transactions.\"Number\" AND "
-                       "l.SubLink = Transactions.SubNumber)");
+    QString keep = QStringLiteral("Number NOT IN (SELECT TransLink FROM MatterTrans) AND NOT EXISTS "
+                                  "(SELECT 1 FROM TimeTrans l WHERE l.TransLink = Transactions.Number AND "
+                                  "l.SubLink = Transactions.SubNumber)");
     if (!supplierOpeningOnly)
         keep += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM CreditorTrans l WHERE l.TransLink = "
-                               "Transactions.\"Number\" AND l.SubLink = Transactions.SubNumber)");
+                               "Transactions.Number AND l.SubLink = Transactions.SubNumber)");
     conn.execute(QStringLiteral("DELETE FROM Transactions WHERE ") + keep);
     YearEndBar::step();
     // Payments whose paying line is gone.
     conn.execute(
         QStringLiteral("DELETE FROM BillPayments WHERE NOT EXISTS (SELECT 1 FROM Transactions t WHERE "
-                       "t.\"Number\" = BillPayments.PaidTransNumber AND t.SubNumber = "
+                       "t.Number = BillPayments.PaidTransNumber AND t.SubNumber = "
                        "BillPayments.PaidTransSub)"));
     YearEndBar::step();
     YearEndBar::close();
@@ -678,7 +676,7 @@ struct TransLinkColumn
     const char *line; // set where the number and this line are unique: the table is written afresh
 };
 
-constexpr TransLinkColumn kTransLinks[] = {{"Transactions", "\"Number\"", "SubNumber"},
+constexpr TransLinkColumn kTransLinks[] = {{"Transactions", "Number", "SubNumber"},
                                            {"MatterTrans", "TransLink", "SubLink"},
                                            {"TimeTrans", "TransLink", "SubLink"},
                                            {"CreditorTrans", "TransLink", "SubLink"},
@@ -687,7 +685,7 @@ constexpr TransLinkColumn kTransLinks[] = {{"Transactions", "\"Number\"", "SubNu
                                            {"BillPayments", "PaidTransNumber", nullptr},
                                            {"CreditorTrans", "PayTrans", nullptr},
                                            {"ChequeRequest", "CR_TransLink", nullptr},
-                                           {"TransactionEdits", "\"Number\"", nullptr}};
+                                           {"TransactionEdits", "Number", nullptr}};
 
 constexpr int kBrokenLinkStatements = 5;
 
@@ -728,7 +726,7 @@ void writeAfresh(platform::db::Connection &conn, const TransLinkColumn &link)
         indexes << rs.text(QStringLiteral("sql"));
     }
     for (const QString &name : std::as_const(names))
-        conn.execute(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+        conn.execute(QStringLiteral("DROP INDEX %1").arg(name));
     QStringList columns;
     QStringList values;
     for (const QString &name : platform::db::columnsOf(conn, table)) {
@@ -772,14 +770,14 @@ void Renumber_Trans_Links(TransactionGuard &unit)
 void Clear_Broken_Links(TransactionGuard &unit)
 {
     auto &conn = unit.connection();
-    const QString line = QStringLiteral("SELECT 1 FROM Transactions t WHERE t.\"Number\" = %1 AND "
+    const QString line = QStringLiteral("SELECT 1 FROM Transactions t WHERE t.Number = %1 AND "
                                         "t.SubNumber = %2");
-    const QString number = QStringLiteral("SELECT 1 FROM Transactions t WHERE t.\"Number\" = %1");
+    const QString number = QStringLiteral("SELECT 1 FROM Transactions t WHERE t.Number = %1");
     // A correction of a line that is gone belongs with the line, in last year's file.
-    conn.execute(QStringLiteral("DELETE FROM TransactionEdits WHERE NOT EXISTS (") +
-                 line.arg(QStringLiteral("TransactionEdits.\"Number\""),
-                          QStringLiteral("TransactionEdits.SubNumber")) +
-                 QLatin1Char(')'));
+    conn.execute(
+        QStringLiteral("DELETE FROM TransactionEdits WHERE NOT EXISTS (") +
+        line.arg(QStringLiteral("TransactionEdits.Number"), QStringLiteral("TransactionEdits.SubNumber")) +
+        QLatin1Char(')'));
     YearEndBar::step();
     // A payment is of a bill line by a paying line; without either it pays nothing.
     conn.execute(QStringLiteral("DELETE FROM BillPayments WHERE NOT EXISTS (") +
@@ -821,8 +819,8 @@ void Renumber_Transactions(TransactionGuard &unit)
     conn.execute(
         QStringLiteral("CREATE TEMPORARY TABLE YearEndKept (NewNumber INTEGER PRIMARY KEY, OldNumber "
                        "INTEGER NOT NULL)"));
-    conn.execute(QStringLiteral("INSERT INTO YearEndKept (OldNumber) SELECT DISTINCT \"Number\" FROM "
-                                "Transactions ORDER BY \"Number\""));
+    conn.execute(QStringLiteral("INSERT INTO YearEndKept (OldNumber) SELECT DISTINCT Number FROM "
+                                "Transactions ORDER BY Number"));
     conn.execute(
         QStringLiteral("CREATE TEMPORARY TABLE YearEndNumbers (OldNumber INTEGER NOT NULL PRIMARY KEY, "
                        "NewNumber INTEGER NOT NULL)"));
@@ -833,7 +831,7 @@ void Renumber_Transactions(TransactionGuard &unit)
     YearEndBar::step();
     Renumber_Trans_Links(unit);
     conn.execute(QStringLiteral("DROP TABLE YearEndNumbers"));
-    conn.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = (SELECT MAX(\"Number\") FROM "
+    conn.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = (SELECT MAX(Number) FROM "
                                 "Transactions) + 1"));
     conn.execute(
         QStringLiteral("UPDATE Nominal SET LastBankRec = (SELECT TransNumber FROM SystemSettings) WHERE "
@@ -906,8 +904,8 @@ void Create_Opening_Balances(TransactionGuard &unit, const QDate &openingDate)
                        "Line FROM Nominal WHERE Code >= ? AND Balance <> 0");
     const QVariant date = platform::db::toDb(openingDate);
     conn.execute(
-        QStringLiteral("INSERT INTO Transactions (\"Date\", Details, Type, Reference, VatCode, Vat, Net, "
-                       "\"Number\", SubNumber) SELECT ?, 'Opening Balance', CASE WHEN l.Balance > 0 THEN "
+        QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, VatCode, Vat, Net, "
+                       "Number, SubNumber) SELECT ?, 'Opening Balance', CASE WHEN l.Balance > 0 THEN "
                        "'JD' ELSE 'JC' END, 'OBAL', '', CASE WHEN l.TransType = 'V' THEN ABS(l.Balance) "
                        "ELSE 0 END, CASE WHEN l.TransType = 'V' THEN 0 ELSE ABS(l.Balance) END, ?, "
                        "l.Line FROM (") +

@@ -197,7 +197,8 @@ public:
         drop();
         const QFileInfo info(file);
         const QByteArray marker = QFile::encodeName(QDir(info.absolutePath()).filePath(kOpenMarker));
-        // Made as the data files are, with the mode of its place; another account's marker is opened as it is.
+        // Made as the data files are, with the mode of its place; another account's marker is opened as it
+        // is.
         try {
             platform::files::makeEmptyFile(QFile::decodeName(marker));
         } catch (const platform::files::FileError &) {

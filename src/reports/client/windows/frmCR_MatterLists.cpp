@@ -1015,7 +1015,7 @@ int frmCR_MattersDormant::Build_Report()
         list.where.add(accounts == 1   ? QStringLiteral("m.Client_Bal <> 0")
                        : accounts == 2 ? QStringLiteral("m.Office_Bal <> 0")
                                        : QStringLiteral("(m.Office_Bal <> 0 OR m.Client_Bal <> 0)"));
-    list.order = QStringLiteral("m.\"Number\"");
+    list.order = QStringLiteral("m.Number");
     list.columns = lists::layout(
         {0, 11, 16, 20, 8, 8, 14, 11, 11},
         {lists::matterRef(), QStringLiteral("Client Name"), QStringLiteral("Description"),
@@ -1035,7 +1035,7 @@ int frmCR_MattersDormant::Build_Report()
         QStringLiteral(" LEFT JOIN (SELECT MatterRef, MAX(CASE WHEN TransDate < ? THEN TransDate END) "
                        "AS LastBefore, MAX(TransDate >= ?) AS Active FROM MatterTrans WHERE "
                        "substr(DebitCredit, 1, 1) ") +
-        sides + QStringLiteral(" GROUP BY MatterRef) d ON d.MatterRef = m.\"Number\"");
+        sides + QStringLiteral(" GROUP BY MatterRef) d ON d.MatterRef = m.Number");
     list.joinParams = {before, before};
     list.extra = {QStringLiteral("d.LastBefore"), QStringLiteral("d.Active")};
     list.prepare = [](MatterRecord &m) {

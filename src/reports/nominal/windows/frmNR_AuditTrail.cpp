@@ -29,10 +29,9 @@ QString lineAccountSql()
 QString lineNominalCodesSql()
 {
     // One look-up a line: the index (TransLink, SubLink, NomCode) hands a line's codes over in code order.
-    return QStringLiteral(
-        "(SELECT group_concat(x.NomCode, char(31)) FROM NominalTrans x INDEXED BY "
-        "NominalTrans_LinkCode WHERE x.TransLink = t.\"Number\" AND x.SubLink = t.SubNumber) "
-        "AS NomCodes");
+    return QStringLiteral("(SELECT group_concat(x.NomCode, char(31)) FROM NominalTrans x INDEXED BY "
+                          "NominalTrans_LinkCode WHERE x.TransLink = t.Number AND x.SubLink = t.SubNumber) "
+                          "AS NomCodes");
 }
 
 namespace {
@@ -40,9 +39,9 @@ namespace audit {
 
 // The joins of lineAccountSql().
 const QString kAccountJoins =
-    QStringLiteral(" LEFT JOIN MatterTrans am ON am.TransLink = t.\"Number\" AND am.SubLink = t.SubNumber"
-                   " LEFT JOIN CreditorTrans ac ON ac.TransLink = t.\"Number\" AND ac.SubLink = t.SubNumber"
-                   " LEFT JOIN TimeTrans at ON at.TransLink = t.\"Number\" AND at.SubLink = t.SubNumber");
+    QStringLiteral(" LEFT JOIN MatterTrans am ON am.TransLink = t.Number AND am.SubLink = t.SubNumber"
+                   " LEFT JOIN CreditorTrans ac ON ac.TransLink = t.Number AND ac.SubLink = t.SubNumber"
+                   " LEFT JOIN TimeTrans at ON at.TransLink = t.Number AND at.SubLink = t.SubNumber");
 
 } // namespace audit
 } // namespace
@@ -50,11 +49,10 @@ const QString kAccountJoins =
 QString auditTrailSql(const QString &where, const QString &order)
 {
     // A cost payment's or credit note's first line is shown without the VAT its later lines carry.
-    return QStringLiteral(
-               "SELECT t.\"Date\", t.\"Number\", t.SubNumber, t.Reference, t.Details, t.Type, t.Net, "
-               "t.Vat, %1, %2, CASE WHEN t.SubNumber = 1 AND t.Type IN (?, ?) THEN (SELECT "
-               "SUM(v.Vat) FROM Transactions v WHERE v.\"Number\" = t.\"Number\" AND v.SubNumber > 1) "
-               "END AS LaterVat")
+    return QStringLiteral("SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, "
+                          "t.Vat, %1, %2, CASE WHEN t.SubNumber = 1 AND t.Type IN (?, ?) THEN (SELECT "
+                          "SUM(v.Vat) FROM Transactions v WHERE v.Number = t.Number AND v.SubNumber > 1) "
+                          "END AS LaterVat")
                .arg(lineAccountSql(), lineNominalCodesSql()) +
            QStringLiteral(" FROM Transactions t") + audit::kAccountJoins + QStringLiteral(" WHERE ") + where +
            QStringLiteral(" ORDER BY ") + order;
