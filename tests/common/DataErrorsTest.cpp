@@ -83,6 +83,18 @@ protected:
 class DataErrorsTest : public DataConnectionFixture
 {
 protected:
+    // A network share's folder, whose files use the rollback journal: the data file made afresh there
+    // (the journal chosen by the caller's JournalForTest).
+    void openAfreshOnTheRollbackJournal()
+    {
+        DataConnection.close();
+        for (const QString &file :
+             {mainDataFile(), mainDataFile() + QStringLiteral("-wal"),
+              mainDataFile() + QStringLiteral("-shm"), dataFolder() + platform::db::journalMarkerName()})
+            QFile::remove(file);
+        datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
+        Open_Data_Connection();
+    }
     template <typename F> DbError errorOf(F &&f)
     {
         try {
@@ -191,15 +203,8 @@ TEST_F(DataErrorsTest, EachKindOfErrorGivesItsChoiceAndItsMessage)
 
 TEST_F(DataErrorsTest, LostConnectionEndsTheProgramAfterTextBAndStoresNothing)
 {
-    // A network share's folder, whose files use the rollback journal: the data file made afresh there.
-    DataConnection.close();
     const JournalForTest rollbackJournal(platform::db::OpenSettings::Journal::Rollback);
-    for (const QString &file :
-         {mainDataFile(), mainDataFile() + QStringLiteral("-wal"), mainDataFile() + QStringLiteral("-shm"),
-          dataFolder() + platform::db::journalMarkerName()})
-        QFile::remove(file);
-    datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
-    Open_Data_Connection();
+    openAfreshOnTheRollbackJournal();
     frmQuitMain main;
     ASSERT_TRUE(main.load());
     platform::ui::Forms::setMainForm(&main);
@@ -220,14 +225,8 @@ TEST_F(DataErrorsTest, LostConnectionEndsTheProgramAfterTextBAndStoresNothing)
 // again, never that a backup should be restored, which would throw the other's work away.
 TEST_F(DataErrorsTest, AFileReplacedUnderTheProgramSaysWhatHappenedAndNeverAdvisesARestore)
 {
-    DataConnection.close();
     const JournalForTest rollbackJournal(platform::db::OpenSettings::Journal::Rollback);
-    for (const QString &file :
-         {mainDataFile(), mainDataFile() + QStringLiteral("-wal"), mainDataFile() + QStringLiteral("-shm"),
-          dataFolder() + platform::db::journalMarkerName()})
-        QFile::remove(file);
-    datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
-    Open_Data_Connection();
+    openAfreshOnTheRollbackJournal();
     frmQuitMain main;
     ASSERT_TRUE(main.load());
     platform::ui::Forms::setMainForm(&main);

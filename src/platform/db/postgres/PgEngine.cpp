@@ -314,12 +314,8 @@ public:
     void step(const QString &sql, const Params &params,
               const std::function<void(const RowView &row)> &row) override
     {
-        if (!isOpen())
-            throw lostOrNotOpen();
         int count = 0;
-        const QByteArray text = numberedPlaceholders(sql, count);
-        if (count != params.size())
-            throw DbError(ErrorCategory::Other, -1, QStringLiteral("Parameter count mismatch"));
+        const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params);
         if (!PQsendQueryParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
                                bound.lengths.data(), bound.formats.data(), 0))
@@ -477,14 +473,21 @@ private:
         return serverError(QString::fromLatin1(state), text);
     }
 
-    PgResult run(const QString &sql, const Params &params)
+    // The statement as the server numbers its placeholders, on an open connection, with a value for each.
+    QByteArray statementText(const QString &sql, const Params &params, int &count)
     {
         if (!isOpen())
             throw lostOrNotOpen();
-        int count = 0;
-        const QByteArray text = numberedPlaceholders(sql, count);
+        QByteArray text = numberedPlaceholders(sql, count);
         if (count != params.size())
             throw DbError(ErrorCategory::Other, -1, QStringLiteral("Parameter count mismatch"));
+        return text;
+    }
+
+    PgResult run(const QString &sql, const Params &params)
+    {
+        int count = 0;
+        const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params);
         PgResult r =
             adoptResult(PQexecParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
