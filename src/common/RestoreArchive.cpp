@@ -13,6 +13,7 @@
 #include "datafiles/UpgradeSteps.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LiveFile.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStorageInfo>
 
 #include <memory>
@@ -267,100 +267,6 @@ Placement lockedOut()
                 kNotChanged};
 }
 
-QString quoted(const QString &name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
-// A schema object's statement as SQLite keeps it (its first words in capitals, no schema named), made to
-// create it under `schema`.
-QString createdIn(const QString &sql, const QString &schema)
-{
-    static const QRegularExpression head(
-        QStringLiteral(
-            R"(^CREATE\s+(?:TABLE|UNIQUE\s+INDEX|INDEX|VIEW|TRIGGER)\s+(?:IF\s+NOT\s+EXISTS\s+)?)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = head.match(sql);
-    if (!match.hasMatch())
-        throw platform::db::DbError(
-            platform::db::ErrorCategory::Other, 0,
-            QStringLiteral("the statement \"%1\" cannot be restored").arg(sql.left(80)));
-    return sql.left(match.capturedEnd()) + quoted(schema) + QLatin1Char('.') + sql.mid(match.capturedEnd());
-}
-
-// The whole content of the database attached as `from` put into the one under `into`, inside the open
-// unit: every table, index and view of the target dropped and those of the backup made again with their
-// rows in their order, the AUTOINCREMENT counters and the file's own numbers.
-void copyContent(platform::db::Connection &conn, const QString &from, const QString &into)
-{
-    const QString src = quoted(from) + QLatin1Char('.');
-    const QString dst = quoted(into) + QLatin1Char('.');
-    const QString ours = QStringLiteral(" WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-    QStringList drops;
-    for (auto rs =
-             conn.query(QStringLiteral("SELECT type, name FROM %1sqlite_master%2 AND type IN ('trigger', "
-                                       "'view', 'table') ORDER BY CASE type WHEN 'table' THEN 1 ELSE 0 END")
-                            .arg(dst, ours));
-         !rs.eof(); rs.moveNext())
-        drops << QStringLiteral("DROP %1 %2%3")
-                     .arg(rs.text(QStringLiteral("type")).toUpper(), dst,
-                          quoted(rs.text(QStringLiteral("name"))));
-    for (const QString &drop : drops)
-        conn.execute(drop);
-
-    struct Object
-    {
-        QString type, name, sql;
-    };
-    std::vector<Object> objects;
-    for (auto rs =
-             conn.query(QStringLiteral("SELECT type, name, sql FROM %1sqlite_master%2 AND sql IS NOT NULL "
-                                       "ORDER BY CASE type WHEN 'table' THEN 0 WHEN 'index' THEN 1 WHEN "
-                                       "'view' THEN 2 ELSE 3 END, rowid")
-                            .arg(src, ours));
-         !rs.eof(); rs.moveNext())
-        objects.push_back({rs.text(QStringLiteral("type")), rs.text(QStringLiteral("name")),
-                           rs.text(QStringLiteral("sql"))});
-    // Indexes once the rows are in: each is built in one go.
-    for (const Object &object : objects)
-        if (object.type == QLatin1String("table"))
-            conn.execute(createdIn(object.sql, into));
-    for (const Object &object : objects) {
-        if (object.type != QLatin1String("table"))
-            continue;
-        QStringList columns;
-        for (auto rs = conn.query(
-                 QStringLiteral("SELECT name FROM pragma_table_xinfo(?) WHERE schema = ? AND hidden = 0 "
-                                "ORDER BY cid"),
-                 {object.name, from});
-             !rs.eof(); rs.moveNext())
-            columns << quoted(rs.text(QStringLiteral("name")));
-        const bool rowid = conn.scalar(QStringLiteral("SELECT wr FROM pragma_table_list(?) WHERE schema = ?"),
-                                       {object.name, from})
-                               .toInt() == 0;
-        const QString list = columns.join(QStringLiteral(", "));
-        conn.execute(QStringLiteral("INSERT INTO %1%2 (%3) SELECT %3 FROM %4%2%5")
-                         .arg(dst, quoted(object.name), list, src,
-                              rowid ? QStringLiteral(" ORDER BY _rowid_") : QString()));
-    }
-    for (const Object &object : objects)
-        if (object.type != QLatin1String("table"))
-            conn.execute(createdIn(object.sql, into));
-
-    const QString sequences = QStringLiteral("SELECT 1 FROM %1sqlite_master WHERE name = 'sqlite_sequence'");
-    if (conn.scalar(sequences.arg(dst)).isValid())
-        conn.execute(QStringLiteral("DELETE FROM %1sqlite_sequence").arg(dst));
-    if (conn.scalar(sequences.arg(src)).isValid())
-        conn.execute(QStringLiteral("INSERT INTO %1sqlite_sequence (name, seq) SELECT name, seq FROM "
-                                    "%2sqlite_sequence")
-                         .arg(dst, src));
-    for (const QString &pragma : {QStringLiteral("user_version"), QStringLiteral("application_id")}) {
-        const qint64 value = conn.scalar(QStringLiteral("PRAGMA %1%2").arg(src, pragma)).toLongLong();
-        conn.scalar(QStringLiteral("PRAGMA %1%2 = %3").arg(dst, pragma).arg(value));
-    }
-}
-
 QString markerPath()
 {
     return DataPath + datafiles::kRestoreMarkerFile;
@@ -515,7 +421,7 @@ public:
         try {
             for (qsizetype i = 0; i < names_.size(); ++i)
                 if (kept_.contains(names_[i]))
-                    copyContent(conn_, sources[i], schemas_[i]);
+                    platform::db::replaceContent(conn_, sources[i], schemas_[i]);
             if (!marker_.isEmpty())
                 conn_.execute(QStringLiteral("CREATE TABLE %1.Restore (Committed INTEGER)").arg(marker_));
             conn_.commit();

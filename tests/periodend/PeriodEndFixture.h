@@ -4,6 +4,7 @@
 
 #include "PostingFixture.h"
 #include "common/MultiUserGuards.h"
+#include "periodend/YearEnd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TransactionGuard.h"
 
@@ -13,6 +14,20 @@
 namespace periodendtest {
 
 using platform::runtime::Currency;
+
+// The year end's options of the tests: closed matters deleted, zero balances of ZZZ kept, the new year's
+// opening date and the cut-off dates of what it clears.
+inline periodend::YearEndOptions yearEndOptions()
+{
+    periodend::YearEndOptions o;
+    o.YearEndDeleteClosed = true;
+    o.YearEndZZZBalances = true;
+    o.YearEndOBalDate = QDate(2026, 4, 1);
+    o.YearEndRecDate = QDate(2025, 4, 1);
+    o.YearEndRequestDate = QDate(2026, 1, 1);
+    o.YearEndSupplierDate = QDate(2025, 10, 1);
+    return o;
+}
 
 class PeriodEndTest : public postingtest::PostingTest
 {

@@ -138,17 +138,7 @@ protected:
                                              money(vat), money(net), number, sub, type});
     }
 
-    static YearEndOptions options()
-    {
-        YearEndOptions o;
-        o.YearEndDeleteClosed = true;
-        o.YearEndZZZBalances = true;
-        o.YearEndOBalDate = QDate(2026, 4, 1);
-        o.YearEndRecDate = QDate(2025, 4, 1);
-        o.YearEndRequestDate = QDate(2026, 1, 1);
-        o.YearEndSupplierDate = QDate(2025, 10, 1);
-        return o;
-    }
+    static YearEndOptions options() { return periodendtest::yearEndOptions(); }
     static YearEndSeams seamsWith(const YearEndOptions &o)
     {
         YearEndSeams s;

@@ -59,4 +59,10 @@ int pageSizeOf(const QString &file);
 // Rewrites a file nobody else has open with another page size (left in the rollback journal); throws DbError.
 void withPageSize(const QString &file, int pageSize);
 
+// The whole content of the database attached to `conn` as `from` put into the one attached as `into`, inside
+// the open unit, so it commits with whatever else the unit writes: every table, index and view of the target
+// dropped and those of the source made again with their rows in their order, the AUTOINCREMENT counters and
+// the file's own numbers (user_version, application_id). Throws DbError.
+void replaceContent(Connection &conn, const QString &from, const QString &into);
+
 } // namespace platform::db

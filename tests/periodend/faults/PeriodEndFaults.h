@@ -44,17 +44,7 @@ inline const QString kLiveMatter = QStringLiteral("KEP001001");
 inline const QStringList kDataFiles = {QStringLiteral("TolLaw.db*"), QStringLiteral("TArchive.db*")};
 inline constexpr const char *kStopBeforePlaced = "TOLVANE_YEAR_END_STOP_BEFORE_PLACED";
 
-inline YearEndOptions yearEndOptions()
-{
-    YearEndOptions o;
-    o.YearEndDeleteClosed = true;
-    o.YearEndZZZBalances = true;
-    o.YearEndOBalDate = QDate(2026, 4, 1);
-    o.YearEndRecDate = QDate(2025, 4, 1);
-    o.YearEndRequestDate = QDate(2026, 1, 1);
-    o.YearEndSupplierDate = QDate(2025, 10, 1);
-    return o;
-}
+using periodendtest::yearEndOptions;
 
 inline YearEndSeams yearEndSeams()
 {
