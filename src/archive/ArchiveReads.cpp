@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "platform/db/Database.h"
 #include "posting/Codes.h"
 
@@ -11,7 +12,7 @@ using namespace platform::db::units;
 
 void Open_Archive_Connection(Connection &archive)
 {
-    archive.open(common::DataPath + datafiles::kArchiveFile);
+    archive.open(datafiles::fileAt(common::DataPath, datafiles::kArchiveFile));
 }
 
 qint64 archiveVersion(Connection &archive)

@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "platform/ask/Ask.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -18,7 +19,7 @@ YearMenusHook setYearMenusHook(YearMenusHook hook)
 
 void Open_Data_Connection()
 {
-    DataConnection.open(DataPath + datafiles::kMainFile);
+    DataConnection.open(datafiles::fileAt(DataPath, datafiles::kMainFile));
 }
 
 ClosedDataConnection::ClosedDataConnection() : wasRegistered_(DataConnection.isRegisteredAttached())

@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
+#include "datafiles/Locations.h"
 #include "platform/ask/Ask.h"
 #include "platform/ask/Session.h"
 #include "platform/db/AttachedComputers.h"
@@ -17,7 +18,7 @@ namespace {
 
 QString mainDataFile()
 {
-    return DataPath + datafiles::kMainFile;
+    return datafiles::fileAt(DataPath, datafiles::kMainFile);
 }
 
 } // namespace

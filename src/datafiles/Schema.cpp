@@ -5,9 +5,6 @@
 #include "platform/db/Database.h"
 #include "platform/files/FileOps.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 namespace datafiles {
 
 using namespace platform::db::units;
@@ -64,11 +61,12 @@ void addSingleRows(Connection &conn)
 
 void createEmptyDataFile(const QString &path, FileKind kind)
 {
-    if (QFileInfo::exists(path))
+    if (platform::db::dataFileExists(path))
         throw DbError(ErrorCategory::Other, -1, QStringLiteral("The file %1 exists already.").arg(path));
     try {
         // A data file, wherever the data folder is still to be chosen: the office's accounts share it.
-        platform::files::makeEmptyFile(path, platform::files::Access::Office);
+        if (!platform::db::namesServer(path))
+            platform::files::makeEmptyFile(path, platform::files::Access::Office);
         Connection conn;
         conn.open(path, true);
         TransactionGuard unit(conn);
@@ -79,7 +77,11 @@ void createEmptyDataFile(const QString &path, FileKind kind)
             addSingleRows(conn);
         unit.commit();
     } catch (const DbError &) {
-        QFile::remove(path);
+        try {
+            platform::db::removeDataFile(path);
+        } catch (const DbError &) {
+            // What made it fail is what the caller needs to hear.
+        }
         throw;
     }
 }

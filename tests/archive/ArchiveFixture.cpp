@@ -12,7 +12,7 @@ namespace archivetest {
 void ArchiveTest::SetUp()
 {
     ClientReportsTest::SetUp();
-    common::DataPath = dataFolder();
+    common::DataPath = dataPlace();
     common::UserRights.Archive = true;
     if (!QFile::exists(archiveFile()))
         datafiles::createEmptyDataFile(archiveFile(), datafiles::FileKind::Archive);

@@ -12,7 +12,7 @@ namespace billingtest {
 void BillingWindowFixture::SetUp()
 {
     TolvaneTest::SetUp();
-    common::DataPath = dataFolder();
+    common::DataPath = dataPlace();
     common::Open_Data_Connection();
     common::FontName = QStringLiteral("Sans Serif");
     common::FontSize = 8;

@@ -79,7 +79,7 @@ protected:
     void SetUp() override
     {
         TolvaneTest::SetUp();
-        common::DataPath = dataFolder();
+        common::DataPath = dataPlace();
         common::Open_Data_Connection();
         common::CurrentUser = QStringLiteral("ANN");
         common::BaseCurrency = 1;

@@ -11,7 +11,7 @@ protected:
     void SetUp() override
     {
         TolvaneTest::SetUp();
-        common::DataPath = dataFolder();
+        common::DataPath = dataPlace();
         common::Open_Data_Connection();
     }
 

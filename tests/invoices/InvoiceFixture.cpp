@@ -9,7 +9,7 @@ namespace invoicetest {
 void InvoiceFixture::SetUp()
 {
     TolvaneTest::SetUp();
-    common::DataPath = dataFolder();
+    common::DataPath = dataPlace();
     common::Open_Data_Connection();
     common::FontName = QStringLiteral("Sans Serif");
     common::FontSize = 8;

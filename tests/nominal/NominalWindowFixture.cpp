@@ -8,7 +8,7 @@ namespace nominaltest {
 void NominalWindowFixture::SetUp()
 {
     TolvaneTest::SetUp();
-    common::DataPath = dataFolder();
+    common::DataPath = dataPlace();
     common::DataConnection.open(mainDataFile());
     common::FontName = QStringLiteral("Sans Serif");
     common::FontSize = 8;

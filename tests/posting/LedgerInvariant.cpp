@@ -67,12 +67,12 @@ void expectLedgerInvariant(platform::db::Connection &conn)
         conn, "nominal line's date or amounts differ from its transaction line",
         QStringLiteral("SELECT l.NomCode, l.TransLink, l.SubLink, l.TransDate, l.TransNet, l.TransVat "
                        "FROM NominalTrans l JOIN Transactions t ON t.Number = l.TransLink AND "
-                       "t.SubNumber = l.SubLink WHERE l.TransDate IS NOT t.Date OR "
-                       "l.TransNet IS NOT t.Net OR l.TransVat IS NOT t.Vat"));
+                       "t.SubNumber = l.SubLink WHERE l.TransDate IS DISTINCT FROM t.Date OR "
+                       "l.TransNet IS DISTINCT FROM t.Net OR l.TransVat IS DISTINCT FROM t.Vat"));
     expectNoRows(conn, "matter line's date differs from its transaction line",
                  QStringLiteral("SELECT l.MatterRef, l.TransLink, l.SubLink, l.TransDate FROM MatterTrans l "
                                 "JOIN Transactions t ON t.Number = l.TransLink AND t.SubNumber = l.SubLink "
-                                "WHERE l.TransDate IS NOT t.Date"));
+                                "WHERE l.TransDate IS DISTINCT FROM t.Date"));
 
     struct Ledger
     {

@@ -145,7 +145,7 @@ TEST_F(InfoWindowsTest, AttachedComputersAreListedWithTheirLastUserButNotThisOne
 {
     common::CurrentUser = common::kManagerUser;
     common::LoginOk = true;
-    common::DataPath = dataFolder();
+    common::DataPath = dataPlace();
     // No register at all.
     common::DataConnection.close();
     QFile::remove(platform::db::attachedFileFor(mainDataFile()));

@@ -14,7 +14,7 @@ protected:
     {
         TolvaneTest::SetUp();
         platform::crypto::setPasswordLimits(platform::crypto::minimumPasswordLimits());
-        common::DataPath = dataFolder();
+        common::DataPath = dataPlace();
         common::Open_Data_Connection();
     }
 

@@ -120,7 +120,7 @@ protected:
         gb.shortDateFormat = QStringLiteral("dd/MM/yyyy");
         gb.longDateFormat = QStringLiteral("dd MMMM yyyy");
         platform::os::setLocaleFacts(gb);
-        common::DataPath = dataFolder();
+        common::DataPath = dataPlace();
         common::UserSettingsFolder = configFolder();
         common::VersionText = QStringLiteral("v1.0.0");
         common::Open_Data_Connection();

@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 #include "support/MessageScript.h"
 #include "support/ProcessState.h"
+#include "support/TestServer.h"
 #include "support/WidgetDriver.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,7 @@ QByteArray fixtureOfThisProcess()
         {"lock", os::lockFolder()},
         {"clock", testClock().toString(Qt::ISODateWithMs)},
         {"computer", os::computerName()},
+        {"serverDatabase", onServerLeg() ? testServerDatabase() : QString()},
     };
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
@@ -73,6 +75,7 @@ void takeOverFixture(const QByteArray &json)
     if (clock.isValid())
         pinTestClock(clock);
     os::setComputerName(o.value("computer").toString());
+    adoptTestServerDatabase(o.value("serverDatabase").toString());
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Machine.h"
 #include "support/ProcessState.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 
@@ -55,6 +57,8 @@ void TolvaneTest::SetUp()
         return chooserAnswers.isEmpty() ? QString() : chooserAnswers.takeFirst();
     });
 
+    if (onServerLeg())
+        clearServerPractice();
     datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
 }
 
@@ -96,9 +100,19 @@ QString TolvaneTest::tempFile(const QString &name) const
     return root.filePath(name);
 }
 
+QString TolvaneTest::dataPlace() const
+{
+    return testDataPlace();
+}
+
+QString TolvaneTest::dataFile(const QString &name) const
+{
+    return datafiles::fileAt(dataPlace(), name);
+}
+
 QString TolvaneTest::mainDataFile() const
 {
-    return platform::os::dataFolder() + datafiles::kMainFile;
+    return dataFile(datafiles::kMainFile);
 }
 
 platform::db::Connection &TolvaneTest::db()

@@ -57,6 +57,10 @@ protected:
     // user, the name without a login, another spelling), answering the one refusal it must give.
     void asEachNonManager(const std::function<void()> &attempt);
 
+    // Where this test's practice keeps its data files, as the data setting names it: the data folder, or
+    // on the server leg the test database on the server (each file a schema there); a data file there.
+    QString dataPlace() const;
+    QString dataFile(const QString &name) const;
     // The main data file made for this test (every table, no rows but a new file's own), and a
     // connection to it opened on first use.
     QString mainDataFile() const;

@@ -2,6 +2,7 @@
 // leaves an event handler), offscreen unless told otherwise.
 #include "support/ProcessState.h"
 #include "support/SecondProcess.h"
+#include "support/TestServer.h"
 
 #include "platform/ui/ErrorGuard.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char **argv)
     if (const auto peerResult = testsupport::runPeerIfAsked(argc, argv))
         return *peerResult;
     ::testing::InitGoogleTest(&argc, argv);
+    if (testsupport::onServerLeg() && !testsupport::haveTestServer())
+        return testsupport::kNoServerExitCode;
     // For plain TEST()s too: no box waits for a user, no setting outlives its test.
     testsupport::installBetweenTests();
     return RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 #include "support/TestServer.h"
 
 #include "platform/db/Connection.h"
+#include "platform/os/Folders.h"
 
 #include <QCoreApplication>
 #include <memory>
@@ -39,6 +40,12 @@ struct MadeDatabase
     }
 };
 
+QString &adoptedDatabase()
+{
+    static QString address;
+    return address;
+}
+
 } // namespace
 
 QString testServerAddress()
@@ -46,13 +53,40 @@ QString testServerAddress()
     return qEnvironmentVariable("TOLVANE_TEST_SERVER");
 }
 
+bool onServerLeg()
+{
+    return qEnvironmentVariable("TOLVANE_TEST_LEG") == QLatin1String("server");
+}
+
+void clearServerPractice()
+{
+    static std::unique_ptr<platform::db::Connection> admin;
+    if (!admin) {
+        admin = std::make_unique<platform::db::Connection>();
+        admin->open(testServerDatabase());
+    }
+    admin->execute(QStringLiteral("DROP SCHEMA IF EXISTS main, archive, ly, lyp1, lyp2, lyp3 CASCADE"));
+}
+
 bool haveTestServer()
 {
     return !testServerAddress().isEmpty();
 }
 
+void adoptTestServerDatabase(const QString &address)
+{
+    adoptedDatabase() = address;
+}
+
+QString testDataPlace()
+{
+    return onServerLeg() ? testServerDatabase() : platform::os::dataFolder();
+}
+
 QString testServerDatabase()
 {
+    if (!adoptedDatabase().isEmpty())
+        return adoptedDatabase();
     static std::unique_ptr<MadeDatabase> made;
     if (!made) {
         const QString address = testServerAddress();

@@ -16,4 +16,19 @@ bool haveTestServer();
 // platform::db::DbError when the server cannot be reached.
 QString testServerDatabase();
 
+// The server leg: a test program registered again with TOLVANE_TEST_LEG=server runs every test on the
+// server, each test's practice the schemas of testServerDatabase(). Read here and nowhere else.
+bool onServerLeg();
+// Exit code of a server-leg run with no server to run on: ctest counts it as skipped.
+constexpr int kNoServerExitCode = 77;
+
+// Where the running test's practice keeps its data files (the data setting): the data folder, or on the
+// server leg the test database. In a second process, its parent's.
+QString testDataPlace();
+// For a second process: the parent's test database, taken over rather than made (and never dropped here).
+void adoptTestServerDatabase(const QString &address);
+
+// Every data file of the practice on the test database removed, so that a test starts with none.
+void clearServerPractice();
+
 } // namespace testsupport

@@ -78,6 +78,17 @@ enum class FolderJournal { Wal, Rollback };
 QString journalMarkerName(); // "TolJournal.dat"
 QString openMarkerName();    // "TolOpen.dat": the marks of the files open, never written
 
+// Whether a data setting names a database server (libpq's URI, `postgresql://…`) rather than a folder.
+bool namesServer(const QString &location);
+// Where one data file of a practice on a server lies: the server's URI and the file's schema, as
+// Connection::open takes it.
+QString serverFileLocation(const QString &server, const QString &schema);
+// Whether a data file is there: the file, or on a server a schema of that name. Throws DbError when the
+// server cannot be reached.
+bool dataFileExists(const QString &location);
+// Removes a data file whole: the file, or on a server its schema with everything in it. Throws DbError.
+void removeDataFile(const QString &location);
+
 class Connection
 {
 public:

@@ -69,9 +69,6 @@ public:
     virtual QString attachedUser() const { return {}; }
 };
 
-// Whether a data setting names a database server (libpq's URI) rather than a file.
-bool namesServer(const QString &location);
-
 // The engine for a data setting, not yet open: a `postgresql://` URI is the server, anything else a file.
 std::unique_ptr<Engine> makeEngine(const QString &location);
 

@@ -3,6 +3,9 @@
 #include "platform/db/postgres/PgEngine.h"
 #include "platform/db/sqlite/SqliteEngine.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace platform::db {
 
 bool namesServer(const QString &location)
@@ -11,9 +14,52 @@ bool namesServer(const QString &location)
            location.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
+QString serverFileLocation(const QString &server, const QString &schema)
+{
+    const qsizetype mark = server.lastIndexOf(u'#');
+    return (mark < 0 ? server : server.left(mark)) + u'#' + schema;
+}
+
 std::unique_ptr<Engine> makeEngine(const QString &location)
 {
     return namesServer(location) ? makePgEngine() : makeSqliteEngine();
+}
+
+namespace {
+
+// The server's own database of a location, with no schema chosen.
+QString serverOf(const QString &location)
+{
+    return serverPlaceOf(location).server;
+}
+
+} // namespace
+
+bool dataFileExists(const QString &location)
+{
+    if (!namesServer(location))
+        return QFileInfo::exists(location);
+    Connection server;
+    server.open(serverOf(location));
+    return server
+        .scalar(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"),
+                {serverPlaceOf(location).schema})
+        .isValid();
+}
+
+void removeDataFile(const QString &location)
+{
+    if (!namesServer(location)) {
+        if (QFileInfo::exists(location) && !QFile::remove(location))
+            throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 could not be removed.").arg(location));
+        return;
+    }
+    const QString schema = serverPlaceOf(location).schema;
+    if (schema.isEmpty())
+        throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 names no data file.").arg(location));
+    Connection server;
+    server.open(serverOf(location));
+    server.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
 }
 
 } // namespace platform::db

@@ -3,6 +3,7 @@
 #include "common/DataConnection.h"
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/windows/EntryRights.h"
@@ -145,7 +146,7 @@ namespace {
 QString Get_First_Archive_Client()
 {
     platform::db::Connection archive;
-    archive.open(common::DataPath + datafiles::kArchiveFile);
+    archive.open(datafiles::fileAt(common::DataPath, datafiles::kArchiveFile));
     const platform::db::Recordset rs =
         archive.query(QStringLiteral("SELECT Reference FROM ArchiveClients LIMIT 1"));
     return rs.eof() ? QString() : rs.text(QStringLiteral("Reference"));

@@ -77,9 +77,9 @@ protected:
             conn.execute(QStringLiteral("DROP SCHEMA public CASCADE"));
             conn.execute(QStringLiteral("CREATE SCHEMA public"));
         }
-        // One DDL for both: each engine reads these types its own way.
+        // One DDL for both, as the data files have it: dates are ISO text.
         conn.execute(QStringLiteral("CREATE TABLE Kinds (Id bigint PRIMARY KEY, Amount bigint, Words text, "
-                                    "Day date, Moment timestamp, Flag integer, Rate double precision, "
+                                    "Day text, Moment text, Flag integer, Rate double precision, "
                                     "Absent text)"));
         conn.execute(QStringLiteral("CREATE TABLE Counter (Id bigint PRIMARY KEY, n bigint NOT NULL)"));
         conn.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
@@ -443,6 +443,107 @@ TEST_P(DbServerTest, ServerThatCannotBeReachedIsALostConnection)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbServerTest, ::testing::ValuesIn(serverOnly()), storeName);
+
+// ---- a data file's own DDL: its keys, integers and case-blind codes ----
+
+// A data file of the program's DDL form, on each engine: a file, or on the server a schema of its own.
+class DbDataFileTest : public ::testing::TestWithParam<Store>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Store::SQLite) {
+            ASSERT_TRUE(dir.isValid());
+            location = dir.filePath(QStringLiteral("TolLaw.db"));
+        } else {
+            location = serverFileLocation(testsupport::testServerDatabase(), QStringLiteral("codes"));
+            removeDataFile(location);
+        }
+        ASSERT_FALSE(dataFileExists(location));
+        conn.open(location, true);
+        EXPECT_TRUE(dataFileExists(location));
+        conn.execute(QStringLiteral("CREATE TABLE Codes (Code TEXT COLLATE NOCASE NOT NULL PRIMARY KEY, "
+                                    "Seq INTEGER, Rate REAL)"));
+        conn.execute(QStringLiteral(
+            "CREATE TABLE Notes (Id INTEGER PRIMARY KEY AUTOINCREMENT, Words TEXT COLLATE NOCASE)"));
+    }
+
+    QStringList codes(const QString &sql, const Params &params = {})
+    {
+        QStringList out;
+        conn.forEachStep(sql, params, [&](const RowView &row) { out << row.text(0); });
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString location;
+    Connection conn;
+};
+
+TEST_P(DbDataFileTest, CodesCompareSortAndSelectAsTheFilesDo)
+{
+    // ASCII letters folded, then byte order: punctuation, digits and accents as they fall.
+    const QStringList stored = {QStringLiteral("zeta"),       QStringLiteral("A-B"), QStringLiteral("ab2"),
+                                QStringLiteral("\u00e9mile"), QStringLiteral("a b"), QStringLiteral("AB10"),
+                                QStringLiteral("Zed"),        QStringLiteral("a_b"), QStringLiteral("Ab1"),
+                                QStringLiteral("\u00c9mile")};
+    for (int i = 0; i < stored.size(); ++i)
+        conn.execute(QStringLiteral("INSERT INTO Codes (Code, Seq, Rate) VALUES (?, ?, ?)"),
+                     {stored.at(i), qint64(i) << 40, 17.5});
+    EXPECT_EQ(codes(QStringLiteral("SELECT Code FROM Codes ORDER BY Code")),
+              (QStringList{QStringLiteral("a b"), QStringLiteral("A-B"), QStringLiteral("a_b"),
+                           QStringLiteral("Ab1"), QStringLiteral("AB10"), QStringLiteral("ab2"),
+                           QStringLiteral("Zed"), QStringLiteral("zeta"), QStringLiteral("\u00c9mile"),
+                           QStringLiteral("\u00e9mile")}));
+    const struct
+    {
+        const char *what;
+        QString sql;
+        Params params;
+        QStringList found;
+    } cases[] = {
+        {"a bound code in another case",
+         QStringLiteral("SELECT Code FROM Codes WHERE Code = ?"),
+         {QStringLiteral("aB2")},
+         {QStringLiteral("ab2")}},
+        {"only ASCII letters fold",
+         QStringLiteral("SELECT Code FROM Codes WHERE Code = ?"),
+         {QStringLiteral("\u00c9MILE")},
+         {QStringLiteral("\u00c9mile")}},
+        {"a From/To range",
+         QStringLiteral("SELECT Code FROM Codes WHERE Code >= ? AND Code <= ? ORDER BY Code"),
+         {QStringLiteral("a-b"), QStringLiteral("AB10")},
+         {QStringLiteral("A-B"), QStringLiteral("a_b"), QStringLiteral("Ab1"), QStringLiteral("AB10")}},
+        {"a search with a wildcard",
+         QStringLiteral("SELECT Code FROM Codes WHERE lower(Code) LIKE lower(?) "
+                        "ORDER BY Code"),
+         {QStringLiteral("A_B")},
+         {QStringLiteral("a b"), QStringLiteral("A-B"), QStringLiteral("a_b")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(codes(c.sql, c.params), c.found);
+    }
+    const auto duplicate = errorOf([&] {
+        conn.execute(QStringLiteral("INSERT INTO Codes (Code) VALUES (?)"), {QStringLiteral("ZETA")});
+    });
+    ASSERT_TRUE(duplicate);
+    EXPECT_EQ(duplicate->category(), ErrorCategory::DuplicateKey);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT max(Seq) FROM Codes")).toLongLong(), qint64(9) << 40);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Rate FROM Codes WHERE Code = 'A B'")).toDouble(), 17.5);
+}
+
+TEST_P(DbDataFileTest, AnAutoNumberedKeyTakesTheNextNumberAndReportsIt)
+{
+    for (int i = 1; i <= 3; ++i) {
+        const Recordset rs = conn.query(QStringLiteral("INSERT INTO Notes (Words) VALUES (?) RETURNING Id"),
+                                        {QStringLiteral("note %1").arg(i)});
+        ASSERT_EQ(rs.recordCount(), 1);
+        EXPECT_EQ(rs.integer(QStringLiteral("Id")), i);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DbDataFileTest, ::testing::ValuesIn(everyStore()), storeName);
 
 // ---- the server's text and codes ----
 

@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         TolvaneTest::SetUp();
-        common::DataPath = dataFolder();
+        common::DataPath = dataPlace();
         common::Open_Data_Connection();
         platform::db::Connection &c = common::DataConnection;
         datafiles::Init_System_Settings(c);

@@ -2,8 +2,10 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/postgres/PgErrors.h"
+#include "platform/os/Machine.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -72,7 +74,9 @@ struct BoundValues
     std::vector<int> lengths;
     std::vector<int> formats;
 
-    explicit BoundValues(const Params &params)
+    // `textType`: what a text (or a date, kept as text) is bound as: the database's case-blind text where
+    // it has one, so a value compared with a case-blind column is compared as SQLite's NOCASE compares.
+    BoundValues(const Params &params, Oid textType)
     {
         const auto n = std::size_t(params.size());
         types.resize(n);
@@ -101,12 +105,12 @@ struct BoundValues
                 // Enough digits that the server reads back the very double (a rate's Single included).
                 data[i] = QByteArray::number(v.toDouble(), 'g', 17);
                 break;
-            case QMetaType::QDate:
-                types[i] = kPgDate;
+            case QMetaType::QDate: // the files keep dates as text
+                types[i] = textType;
                 data[i] = v.toDate().toString(StoredDateFormat).toLatin1();
                 break;
             case QMetaType::QDateTime:
-                types[i] = kPgTimestamp;
+                types[i] = textType;
                 data[i] = v.toDateTime().toString(StoredDateTimeFormat).toLatin1();
                 break;
             case QMetaType::QByteArray:
@@ -115,7 +119,7 @@ struct BoundValues
                 formats[i] = 1;
                 break;
             default:
-                types[i] = kPgText;
+                types[i] = textType;
                 data[i] = v.toString().toUtf8();
                 break;
             }
@@ -238,27 +242,31 @@ class PgEngine final : public Engine
 public:
     ~PgEngine() override { close(); }
 
-    void open(const QString &location, bool) override
+    void open(const QString &location, bool create) override
     {
         close();
         const OpenSettings settings = openSettings();
         lockDelay_ = QRandomGenerator::global()->bounded(90, 140);
         lockRetries_ = std::max(1, settings.lockRetries);
-        const QByteArray uri = location.toUtf8();
+        const ServerPlace place = serverPlaceOf(location);
+        const QByteArray uri = place.server.toUtf8();
+        // The file's schema first, then where the case-blind text type lives.
+        QByteArray options = "-c DateStyle=ISO,YMD -c TimeZone=UTC";
+        if (!place.schema.isEmpty())
+            options += " -c search_path=" + place.schema.toUtf8() + ",public";
         // The URI first; what follows it overrides what it says of these.
         const char *keywords[] = {"dbname", "client_encoding", "options", "application_name", nullptr};
-        const char *values[] = {uri.constData(), "UTF8", "-c DateStyle=ISO,YMD -c TimeZone=UTC", "Tolvane",
-                                nullptr};
+        const char *values[] = {uri.constData(), "UTF8", options.constData(), "Tolvane", nullptr};
         PGconn *c = PQconnectdbParams(keywords, values, 1);
         if (!c)
             throw DbError(ErrorCategory::ConnectionLost, -1,
-                          QStringLiteral("The database server %1 could not be reached.").arg(location));
+                          QStringLiteral("The database server %1 could not be reached.").arg(place.server));
         if (PQstatus(c) != CONNECTION_OK) {
             const QString text = QString::fromUtf8(PQerrorMessage(c)).trimmed();
             PQfinish(c);
             DbError error(
                 ErrorCategory::ConnectionLost, -1,
-                QStringLiteral("The database server %1 could not be reached: %2").arg(location, text));
+                QStringLiteral("The database server %1 could not be reached: %2").arg(place.server, text));
             error.setNativeCode(QStringLiteral("08001"));
             throw error;
         }
@@ -267,6 +275,20 @@ public:
             c, [](void *, const char *) {}, nullptr);
         conn_ = c;
         location_ = location;
+        schema_ = place.schema;
+        try {
+            if (create && !schema_.isEmpty()) {
+                command("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public");
+                command("CREATE SCHEMA IF NOT EXISTS " + schema_.toUtf8());
+            }
+            textType_ = caseBlindTextType();
+            if (!schema_.isEmpty() && !schemaThere())
+                throw DbError(ErrorCategory::FileMissing, -1,
+                              QStringLiteral("The database %1 holds no %2 data.").arg(place.server, schema_));
+        } catch (...) {
+            close();
+            throw;
+        }
     }
 
     void close() override
@@ -276,6 +298,9 @@ public:
             PQfinish(conn_);
         conn_ = nullptr;
         location_.clear();
+        schema_.clear();
+        textType_ = kPgText;
+        registered_ = false;
     }
 
     bool isOpen() const override { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -316,7 +341,7 @@ public:
     {
         int count = 0;
         const QByteArray text = statementText(sql, params, count);
-        const BoundValues bound(params);
+        const BoundValues bound(params, textType_);
         if (!PQsendQueryParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
                                bound.lengths.data(), bound.formats.data(), 0))
             throw lostOrNotOpen();
@@ -452,6 +477,19 @@ public:
                    .recordCount() > 0;
     }
 
+    // The server's own list of sessions says who is attached: application_name carries computer and user.
+    void registerAttached(const QString &computer, const QString &user) override
+    {
+        computer_ = computer.isEmpty() ? platform::os::computerName() : computer;
+        user_ = user;
+        run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
+            {QStringLiteral("Tolvane %1 %2").arg(computer_, user_).left(63)});
+        registered_ = true;
+    }
+    bool isRegisteredAttached() const override { return registered_; }
+    QString attachedComputer() const override { return computer_; }
+    QString attachedUser() const override { return user_; }
+
 private:
     DbError lostOrNotOpen() const
     {
@@ -478,7 +516,7 @@ private:
     {
         if (!isOpen())
             throw lostOrNotOpen();
-        QByteArray text = numberedPlaceholders(sql, count);
+        QByteArray text = numberedPlaceholders(serverDdl(sql), count);
         if (count != params.size())
             throw DbError(ErrorCategory::Other, -1, QStringLiteral("Parameter count mismatch"));
         return text;
@@ -488,7 +526,7 @@ private:
     {
         int count = 0;
         const QByteArray text = statementText(sql, params, count);
-        const BoundValues bound(params);
+        const BoundValues bound(params, textType_);
         PgResult r =
             adoptResult(PQexecParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
                                      bound.lengths.data(), bound.formats.data(), 0));
@@ -521,8 +559,28 @@ private:
             PQclear(PQexec(conn_, "ROLLBACK"));
     }
 
+    // The case-blind text type of the database (citext), or plain text where it has none.
+    Oid caseBlindTextType()
+    {
+        const PgResult r = run(QStringLiteral("SELECT to_regtype('public.citext')::oid"), {});
+        if (PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0))
+            return Oid(QByteArray(PQgetvalue(r.get(), 0, 0)).toUInt());
+        return kPgText;
+    }
+
+    bool schemaThere()
+    {
+        const PgResult r = run(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {schema_});
+        return PQntuples(r.get()) == 1;
+    }
+
     PGconn *conn_ = nullptr;
     QString location_;
+    QString schema_;
+    Oid textType_ = kPgText;
+    bool registered_ = false;
+    QString computer_;
+    QString user_;
     QString name_ = nextServerConnectionName();
     int lockDelay_ = 0;
     int lockRetries_ = 1;
@@ -530,6 +588,55 @@ private:
 };
 
 } // namespace
+
+ServerPlace serverPlaceOf(const QString &location)
+{
+    const qsizetype mark = location.lastIndexOf(u'#');
+    if (mark < 0)
+        return {location, {}};
+    const QString schema = location.mid(mark + 1);
+    static const QRegularExpression plain(QStringLiteral("^[a-z][a-z0-9_]{0,30}$"));
+    if (!plain.match(schema).hasMatch())
+        throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 names no data file.").arg(location));
+    return {location.left(mark), schema};
+}
+
+QString serverDdl(const QString &sql)
+{
+    // Most statements are no DDL: a look at the first word spares them the patterns.
+    const QStringView head = QStringView(sql).trimmed().left(6);
+    if (head.compare(u"CREATE", Qt::CaseInsensitive) != 0 &&
+        head.compare(u"ALTER ", Qt::CaseInsensitive) != 0)
+        return sql;
+    static const QRegularExpression table(
+        QStringLiteral("^\\s*(CREATE\\s+(TEMP\\s+|TEMPORARY\\s+)?TABLE|ALTER\\s+TABLE)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (!table.match(sql).hasMatch())
+        return sql;
+    // A table's columns: the files' integers are 64-bit, their reals doubles, and a case-blind text
+    // compares and sorts as NOCASE does (ASCII folded, then byte order, in a database of the C collation).
+    struct Word
+    {
+        QRegularExpression from;
+        QString to;
+    };
+    static const Word words[] = {
+        {QRegularExpression(QStringLiteral("\\bINTEGER\\s+PRIMARY\\s+KEY\\s+AUTOINCREMENT\\b"),
+                            QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")},
+        {QRegularExpression(QStringLiteral("\\bTEXT\\s+COLLATE\\s+NOCASE\\b"),
+                            QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("citext")},
+        {QRegularExpression(QStringLiteral("\\bINTEGER\\b"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("bigint")},
+        {QRegularExpression(QStringLiteral("\\bREAL\\b"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("double precision")},
+    };
+    QString out = sql;
+    for (const Word &w : words)
+        out.replace(w.from, w.to);
+    return out;
+}
 
 QByteArray numberedPlaceholders(const QString &sql, int &count)
 {

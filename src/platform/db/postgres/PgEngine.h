@@ -11,6 +11,20 @@ class Engine;
 
 std::unique_ptr<Engine> makePgEngine();
 
+// A location on a server: libpq's URI and the schema of the data file after `#` (none for the database
+// itself). Throws DbError when what follows `#` is no schema's name.
+struct ServerPlace
+{
+    QString server;
+    QString schema;
+};
+ServerPlace serverPlaceOf(const QString &location);
+
+// A statement that makes or changes a table as the server takes it: the files' INTEGER is bigint there,
+// REAL double precision, an AUTOINCREMENT key an identity and a NOCASE text the case-blind citext.
+// Anything else is given back as it is.
+QString serverDdl(const QString &sql);
+
 // The statement with each `?` outside quotes and comments numbered as the server's `$1`, `$2` …;
 // `count` is how many there were.
 QByteArray numberedPlaceholders(const QString &sql, int &count);

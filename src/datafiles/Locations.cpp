@@ -1,0 +1,37 @@
+#include "datafiles/Locations.h"
+
+#include "datafiles/FileNames.h"
+#include "platform/db/Connection.h"
+
+namespace datafiles {
+
+QString schemaOfFile(const QString &fileName)
+{
+    static const struct
+    {
+        const QString &file;
+        const char *schema;
+    } schemas[] = {{kMainFile, "main"},
+                   {kArchiveFile, "archive"},
+                   {kLastYearFile, "ly"},
+                   {kYearBeforeLastFile, "lyp1"},
+                   {kTwoYearsBeforeLastFile, "lyp2"},
+                   {kThreeYearsBeforeLastFile, "lyp3"}};
+    for (const auto &s : schemas)
+        if (s.file.compare(fileName, Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(s.schema);
+    return {};
+}
+
+QString fileAt(const QString &dataPlace, const QString &fileName)
+{
+    if (!platform::db::namesServer(dataPlace))
+        return dataPlace + fileName;
+    const QString schema = schemaOfFile(fileName);
+    if (schema.isEmpty())
+        throw platform::db::DbError(platform::db::ErrorCategory::Other, -1,
+                                    QStringLiteral("%1 is not kept on a database server.").arg(fileName));
+    return platform::db::serverFileLocation(dataPlace, schema);
+}
+
+} // namespace datafiles
