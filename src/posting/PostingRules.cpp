@@ -56,15 +56,24 @@ Currency Vat_Of(Currency amount, float rate, AmountIs amountIs)
 Currency Get_Vat_Rate(platform::db::Connection &conn, Currency amount, const QString &vatCode,
                       AmountIs amountIs)
 {
+    // The code column is a number, bound as one; a code that is no number has no rate.
+    bool number = false;
+    const qint64 code = vatCode.trimmed().toLongLong(&number);
+    if (!number)
+        return Vat_Of(amount, 0.0f, amountIs);
     const platform::db::Recordset rate =
-        conn.query(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = ?"), {vatCode});
+        conn.query(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = ?"), {code});
     return Vat_Of(amount, rate.eof() ? 0.0f : rate.single(QStringLiteral("Rate")), amountIs);
 }
 
 bool Vat_Code_Has_Rate(const QString &vatCode)
 {
+    bool number = false;
+    const qint64 code = vatCode.trimmed().toLongLong(&number);
+    if (!number)
+        return false;
     const platform::db::Recordset rate =
-        common::DataConnection.query(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = ?"), {vatCode});
+        common::DataConnection.query(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = ?"), {code});
     return !rate.eof() && !rate.value(QStringLiteral("Rate")).isNull();
 }
 
