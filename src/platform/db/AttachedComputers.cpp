@@ -1,6 +1,7 @@
 #include "platform/db/AttachedComputers.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/postgres/PgEngine.h"
 #include "platform/os/Machine.h"
 
 #include <QCoreApplication>
@@ -170,6 +171,8 @@ QString attachedFileFor(const QString &dataFile)
 
 QStringList attachedComputers(const QString &dataFile)
 {
+    if (namesServer(dataFile))
+        return serverAttachedComputers(dataFile);
     QStringList names;
     for (const Row &r : retryLocked([&] { return liveRows(dataFile); }))
         names << r.computer;

@@ -613,6 +613,21 @@ ServerPlace serverPlaceOf(const QString &location)
     return {location.left(mark), schema};
 }
 
+QStringList serverAttachedComputers(const QString &location)
+{
+    Connection c;
+    c.open(location);
+    QStringList names;
+    // registerAttached names a session "Tolvane <computer> <user>".
+    for (Recordset rs =
+             c.query(QStringLiteral("SELECT application_name AS a FROM pg_stat_activity WHERE datname = "
+                                    "current_database() AND application_name LIKE 'Tolvane %' "
+                                    "ORDER BY application_name"));
+         !rs.eof(); rs.moveNext())
+        names << rs.text(QStringLiteral("a")).section(u' ', 1, 1);
+    return names;
+}
+
 QString serverDdl(const QString &sql)
 {
     // Most statements are no DDL: a look at the first word spares them the patterns.
