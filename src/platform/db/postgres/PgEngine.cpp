@@ -1,6 +1,7 @@
 #include "platform/db/postgres/PgEngine.h"
 
 #include "platform/db/Engine.h"
+#include "platform/db/postgres/PgAttached.h"
 #include "platform/db/postgres/PgErrors.h"
 #include "platform/os/Machine.h"
 
@@ -495,7 +496,7 @@ public:
         computer_ = computer.isEmpty() ? platform::os::computerName() : computer;
         user_ = user;
         run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
-            {QStringLiteral("Tolvane %1 %2").arg(computer_, user_).left(63)});
+            {attachedSessionName(computer_, user_)});
         registered_ = true;
     }
     bool isRegisteredAttached() const override { return registered_; }
@@ -611,21 +612,6 @@ ServerPlace serverPlaceOf(const QString &location)
     if (!plain.match(schema).hasMatch())
         throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 names no data file.").arg(location));
     return {location.left(mark), schema};
-}
-
-QStringList serverAttachedComputers(const QString &location)
-{
-    Connection c;
-    c.open(location);
-    QStringList names;
-    // registerAttached names a session "Tolvane <computer> <user>".
-    for (Recordset rs =
-             c.query(QStringLiteral("SELECT application_name AS a FROM pg_stat_activity WHERE datname = "
-                                    "current_database() AND application_name LIKE 'Tolvane %' "
-                                    "ORDER BY application_name"));
-         !rs.eof(); rs.moveNext())
-        names << rs.text(QStringLiteral("a")).section(u' ', 1, 1);
-    return names;
 }
 
 QString serverDdl(const QString &sql)

@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <memory>
 
 namespace platform::db {
@@ -25,10 +24,6 @@ ServerPlace serverPlaceOf(const QString &location);
 // REAL double precision, an AUTOINCREMENT key an identity and a NOCASE text the case-blind citext.
 // Anything else is given back as it is.
 QString serverDdl(const QString &sql);
-
-// The computers of the sessions registered as attached to the server's database of the location, from
-// the server's own list of sessions. Throws DbError.
-QStringList serverAttachedComputers(const QString &location);
 
 // The statement with each `?` outside quotes and comments numbered as the server's `$1`, `$2` …;
 // `count` is how many there were.
