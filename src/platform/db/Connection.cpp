@@ -2,6 +2,7 @@
 
 #include "platform/db/Engine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform::db {
