@@ -1182,7 +1182,9 @@ void frmClientDetails::Fill_Matter_List(int sortColumn, bool ascending, const QS
 {
     auto rs = DataConnection.query(
         QStringLiteral("SELECT * FROM Matter_Details WHERE Reference = ? ORDER BY ") +
-            kMatterListOrder.at(sortColumn - 1) + (ascending ? QString() : QStringLiteral(" DESC")),
+            kMatterListOrder.at(sortColumn - 1) +
+            (ascending ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" DESC NULLS LAST")) +
+            QStringLiteral(", Number"),
         {txtCliRef1->text()});
     lsvMatterList->clear();
     Currency office, client;
