@@ -596,7 +596,8 @@ bool frmClientDetails::OldRef_Okay()
     if (old.isEmpty())
         return true;
     auto rs = DataConnection.query(
-        QStringLiteral("SELECT OldRef, Reference FROM Client_Details WHERE OldRef = ?"), {old});
+        QStringLiteral("SELECT OldRef, Reference FROM Client_Details WHERE OldRef = ? ORDER BY Reference"),
+        {old});
     if (rs.eof())
         return true;
     if (!AddingClient &&
