@@ -53,18 +53,29 @@ Currency Vat_Of(Currency amount, float rate, AmountIs amountIs)
     return amount * double(rate);
 }
 
+namespace {
+
+// The row of a VAT code as typed; none for a text that is no number (the codes are integers).
+platform::db::Recordset vatRateRow(platform::db::Connection &conn, const QString &vatCode)
+{
+    bool number = false;
+    const qint64 code = vatCode.trimmed().toLongLong(&number);
+    return conn.query(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = ?"),
+                      {number ? QVariant(code) : QVariant()});
+}
+
+} // namespace
+
 Currency Get_Vat_Rate(platform::db::Connection &conn, Currency amount, const QString &vatCode,
                       AmountIs amountIs)
 {
-    const platform::db::Recordset rate =
-        conn.query(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = ?"), {vatCode});
+    const platform::db::Recordset rate = vatRateRow(conn, vatCode);
     return Vat_Of(amount, rate.eof() ? 0.0f : rate.single(QStringLiteral("Rate")), amountIs);
 }
 
 bool Vat_Code_Has_Rate(const QString &vatCode)
 {
-    const platform::db::Recordset rate =
-        common::DataConnection.query(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = ?"), {vatCode});
+    const platform::db::Recordset rate = vatRateRow(common::DataConnection, vatCode);
     return !rate.eof() && !rate.value(QStringLiteral("Rate")).isNull();
 }
 
