@@ -90,12 +90,17 @@ TEST_F(InvoiceRecordsTest, NoDocumentForAMatterWithoutItsClient)
 TEST_F(InvoiceRecordsTest, HeaderAndItemsAreWrittenTogetherOrNotAtAll)
 {
     addBill(500, 1, pence(10000), pence(2000));
-    common::DataConnection.execute(
-        QStringLiteral("CREATE TEMP TRIGGER items_fail BEFORE INSERT ON InvoiceDetail BEGIN SELECT "
-                       "RAISE(ABORT, 'disk full'); END"));
+    // For one attempt the items go to a table that refuses every row.
+    platform::db::Connection &conn = common::DataConnection;
+    conn.execute(QStringLiteral("ALTER TABLE InvoiceDetail RENAME TO InvoiceDetailKept"));
+    conn.execute(
+        QStringLiteral("CREATE TABLE InvoiceDetail (Details TEXT, NetAmount INTEGER, VatAmount INTEGER, "
+                       "TransType TEXT, TransDate TEXT, Exclude INTEGER, VatCode INTEGER, "
+                       "ItemNumber INTEGER CHECK (ItemNumber IS NULL), HeaderLink INTEGER)"));
     EXPECT_THROW(Create_Invoice(kMatter, 1, QDate(2026, 6, 1), QStringLiteral("INV1")),
                  platform::db::DbError);
-    common::DataConnection.execute(QStringLiteral("DROP TRIGGER items_fail"));
+    conn.execute(QStringLiteral("DROP TABLE InvoiceDetail"));
+    conn.execute(QStringLiteral("ALTER TABLE InvoiceDetailKept RENAME TO InvoiceDetail"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM InvoiceHeader"), 0);
     Create_Invoice(kMatter, 1, QDate(2026, 6, 1), QStringLiteral("INV1"));
     EXPECT_EQ(invoiceOf(1).items.size(), 1) << "made whole the next time";
