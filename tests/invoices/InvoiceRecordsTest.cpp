@@ -6,6 +6,7 @@
 #include "datafiles/UpgradeSteps.h"
 #include "invoices/InvoiceLayout.h"
 #include "invoices/InvoiceRecords.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/printer/Surface.h"
@@ -31,6 +32,14 @@ protected:
     static qint64 count(const char *sql)
     {
         return common::DataConnection.scalar(QString::fromLatin1(sql)).toLongLong();
+    }
+    static bool hasIndex(const char *table, const char *index)
+    {
+        for (const platform::db::IndexDefinition &i :
+             platform::db::indexesOf(common::DataConnection, QString::fromLatin1(table)))
+            if (i.name.compare(QLatin1String(index), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
     }
     // The texts of the laid-out file, in order.
     static QStringList laidOutTexts(const QVector<qint64> &links)
@@ -150,10 +159,9 @@ TEST_F(InvoiceRecordsTest, TheUpgradeKeepsTheFirstOfDocumentsStoredTwice)
     ASSERT_EQ(invoiceOf(1).items.size(), 1);
     EXPECT_EQ(invoiceOf(1).items[0].details, QStringLiteral("First"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM InvoiceDetail"), 2) << "the copies' items went with them";
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('InvoiceHeader_Document', "
-                    "'MatterTrans_Bill')"),
-              2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Matter'"), 0);
+    EXPECT_TRUE(hasIndex("InvoiceHeader", "InvoiceHeader_Document"));
+    EXPECT_TRUE(hasIndex("MatterTrans", "MatterTrans_Bill"));
+    EXPECT_FALSE(hasIndex("InvoiceHeader", "Matter"));
 }
 
 TEST_F(InvoiceRecordsTest, ANewFreeTextItemTakesTheNextNumberOfItsBand)
