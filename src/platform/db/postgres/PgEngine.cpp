@@ -2,6 +2,7 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/postgres/PgErrors.h"
+#include "platform/db/postgres/PgOffice.h"
 #include "platform/os/Machine.h"
 
 #include <QRandomGenerator>
@@ -285,6 +286,8 @@ public:
             if (!schema_.isEmpty() && !schemaThere())
                 throw DbError(ErrorCategory::FileMissing, -1,
                               QStringLiteral("The database %1 holds no %2 data.").arg(place.server, schema_));
+            if (!schema_.isEmpty())
+                holdPracticeShared(place.server, settings.busyWaitMs);
         } catch (...) {
             close();
             throw;
@@ -539,6 +542,29 @@ private:
     }
 
     void command(const QByteArray &sql) { run(QString::fromUtf8(sql), {}); }
+
+    // The practice's lock, shared with every other program for the connection's life: a wholesale task
+    // that has it exclusively keeps a program from opening until it is done, waited for as long as a lock.
+    void holdPracticeShared(const QString &server, int waitMs)
+    {
+        const QByteArray key(kPracticeLockKey);
+        const PgResult r =
+            run(QStringLiteral("SELECT pg_try_advisory_lock_shared(%1)").arg(QLatin1String(key)), {});
+        if (PQgetvalue(r.get(), 0, 0)[0] == 't')
+            return;
+        command("SET lock_timeout = " + QByteArray::number(std::max(1, waitMs)));
+        try {
+            command("SELECT pg_advisory_lock_shared(" + key + ")");
+        } catch (const DbError &e) {
+            resetLockTimeoutQuietly();
+            if (e.category() != ErrorCategory::RecordLocked)
+                throw;
+            throw DbError(
+                ErrorCategory::RecordLocked, -1,
+                QStringLiteral("The data on %1 is in use by a task that needs it alone.").arg(server));
+        }
+        command("RESET lock_timeout");
+    }
 
     void releaseOfficeLock()
     {
