@@ -1,5 +1,6 @@
 #include "platform/db/Office.h"
 
+#include "platform/db/AttachedComputers.h"
 #include "platform/db/LiveFile.h"
 #include "platform/db/postgres/PgOffice.h"
 #include "platform/db/sqlite/SqliteOffice.h"
@@ -27,6 +28,21 @@ QString folderOf(const QString &location)
     if (namesServer(location))
         return {};
     return QFileInfo(QFileInfo(location).absoluteFilePath()).absolutePath();
+}
+
+bool dataHeldElsewhere(const QString &mainLocation, const QString &archiveLocation)
+{
+    if (namesServer(mainLocation))
+        return pgDataHeldElsewhere(mainLocation);
+    return otherWorkstationAttached(QFileInfo(mainLocation).absoluteFilePath()) ||
+           (!archiveLocation.isEmpty() && fileHeldByAnotherProcess(archiveLocation));
+}
+
+bool integrityHolds(Connection &conn)
+{
+    if (namesServer(conn.filePath()))
+        return conn.isOpen();
+    return conn.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
 }
 
 void compactDataFile(const QString &location)

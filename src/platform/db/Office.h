@@ -92,6 +92,15 @@ protected:
 // which keeps no file of the program's beside it.
 QString folderOf(const QString &location);
 
+// Whether another program or workstation has the data at `mainLocation` (or, when not empty, the archive at
+// `archiveLocation`) open, this program's own connections closed: in a folder a workstation registered or
+// a process holding the file, on a server any other session holding the practice's lock.
+bool dataHeldElsewhere(const QString &mainLocation, const QString &archiveLocation = {});
+
+// Whether the data `conn` is open on is whole after a task: in a folder SQLite's check of the file's pages
+// and indexes finds nothing; a server keeps its own pages whole.
+bool integrityHolds(Connection &conn);
+
 // The main or archive file at `location` compacted where it is, by a connection of its own: in a folder
 // every free page taken out (VACUUM), on a server its tables vacuumed and their statistics renewed
 // (VACUUM (ANALYZE)). Throws DbError; the file is as it was then.

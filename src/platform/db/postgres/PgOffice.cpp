@@ -228,6 +228,19 @@ void compactPgDataFile(const QString &location)
     c.close();
 }
 
+// Taken and let go of at once by a connection of its own: every other session on the practice holds it
+// shared.
+bool pgDataHeldElsewhere(const QString &mainLocation)
+{
+    Connection c;
+    c.open(mainLocation);
+    PgOffice office(c);
+    const bool free = office.take(QString(), 0);
+    office.letGo();
+    c.close();
+    return !free;
+}
+
 // The new rows read out first into a temporary table of the unit, the table emptied and filled again from
 // it: a key that moves is never met by one not yet moved.
 void rewritePgTable(Connection &conn, const QString &table,
