@@ -572,6 +572,47 @@ TEST_F(YearEndTest, AnotherProgramOnTheFileIsWaitedForASecondAtMost)
     }
 }
 
+// args: data file. Opens it with a short wait for locks and reads it: "read", or "refused" when it could
+// not (a lock, or in a folder a file held in another journal), whether at the opening or at the read.
+const bool yearEndLateComerRegistered =
+    testsupport::registerPeer(QStringLiteral("yearend-late-comer"), [](const QStringList &args) {
+        platform::db::OpenSettings settings = platform::db::openSettings();
+        settings.busyWaitMs = 200;
+        platform::db::setOpenSettings(settings);
+        try {
+            platform::db::Connection c;
+            c.open(args.value(0));
+            c.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"));
+            testsupport::peerSay(QStringLiteral("read"));
+        } catch (const platform::db::DbError &) {
+            testsupport::peerSay(QStringLiteral("refused"));
+        }
+        return 0;
+    });
+
+// A program that starts while the year end runs its steps cannot read the data before the year end is
+// done; after it, it reads the new year.
+TEST_F(YearEndTest, AProgramThatStartsDuringTheYearEndIsKeptOutUntilItIsDone)
+{
+    QStringList said;
+    const auto lateComer = [&] {
+        testsupport::SecondProcess peer(QStringLiteral("yearend-late-comer"),
+                                        {dataFileAt(datafiles::kMainFile)});
+        ASSERT_TRUE(peer.start());
+        said << peer.readLine(60000);
+        ASSERT_TRUE(peer.finish());
+    };
+    YearEndSeams seams = seamsWith(options());
+    seams.afterStep = [&](int step) {
+        if (step == 5 || step == 19)
+            lateComer();
+    };
+    messages().answer(MsgResult::vbOK, kDone);
+    EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Done);
+    lateComer();
+    EXPECT_EQ(said, (QStringList{"refused", "refused", "read"}));
+}
+
 // On the rollback journal a program with the file open holds no lock on it between its reads and postings,
 // registered or not: it keeps the year end from starting all the same, and nothing is changed.
 TEST_F(YearEndTest, OnTheRollbackJournalAProgramWithTheFileOpenKeepsItFromStarting)
