@@ -325,6 +325,19 @@ TEST_F(YearEndTest, EachYearEndKeepsTheClosedYearAndMovesTheEarlierYearsBack)
         }
         YearEndOptions o = options();
         o.YearEndOBalDate = QDate::fromString(openings.at(year), Qt::ISODate);
+        if (year == 2) {
+            // One that fails at its last step moves no earlier year.
+            const QStringList before = present();
+            YearEndSeams failing = seamsWith(o);
+            failing.afterStep = [](int step) {
+                if (step == 19)
+                    throw std::runtime_error("planted failure");
+            };
+            messages().answer(MsgResult::vbOK, kNothingChanged);
+            EXPECT_EQ(Run_Year_End(failing), YearEndOutcome::Failed);
+            EXPECT_EQ(present(), before);
+            EXPECT_EQ(common::Get_Current_Period(), 13);
+        }
         messages().answer(MsgResult::vbOK, kDone);
         ASSERT_EQ(Run_Year_End(seamsWith(o)), YearEndOutcome::Done);
         messages().verifyAllUsed();
@@ -344,6 +357,11 @@ TEST_F(YearEndTest, EachYearEndKeepsTheClosedYearAndMovesTheEarlierYearsBack)
         last.execute(QStringLiteral("UPDATE Matter_Details SET Memo = 'kept' WHERE Number = ?"), {kKept}), 1);
     last.execute(
         QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('LAT001', 'Later')"));
+    // Its own numbering goes on after the rows it kept.
+    last.execute(QStringLiteral("INSERT INTO ChequeRequest (CR_DateRequested, CR_ProcessedBy, CR_TransLink) "
+                                "VALUES ('2026-03-01', '', 0)"));
+    EXPECT_EQ(rows(last, QStringLiteral("SELECT COUNT(DISTINCT CR_Ident) FROM ChequeRequest")),
+              QStringList{"3"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM Client_Details WHERE Reference = 'LAT001'")),
               QStringList{"0"});
 }
