@@ -208,6 +208,26 @@ TEST_P(DbEngineTest, EveryRowIsSteppedAndAReaderThatStopsLeavesTheConnectionUsab
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kinds")).toLongLong(), 5);
 }
 
+TEST_P(DbEngineTest, StatementsRunWhileSteppingLeaveTheStepEveryRow)
+{
+    for (int i = 1; i <= 5; ++i)
+        conn.execute(QStringLiteral("INSERT INTO Kinds (Id) VALUES (?)"), {i});
+    // A reader that looks something up per row (a code's description) and one that steps a second read.
+    std::vector<qint64> ids, inner;
+    conn.forEachStep(QStringLiteral("SELECT Id FROM Kinds ORDER BY Id"), {}, [&](const RowView &row) {
+        ids.push_back(row.integer(0));
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kinds WHERE Id <= ?"), {row.integer(0)})
+                      .toLongLong(),
+                  row.integer(0));
+        if (row.integer(0) == 2)
+            conn.forEachStep(QStringLiteral("SELECT Id FROM Kinds WHERE Id > 3 ORDER BY Id"), {},
+                             [&](const RowView &r) { inner.push_back(r.integer(0)); });
+    });
+    EXPECT_EQ(ids, (std::vector<qint64>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(inner, (std::vector<qint64>{4, 5}));
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kinds")).toLongLong(), 5);
+}
+
 // ---- errors ----
 
 struct ErrorCase

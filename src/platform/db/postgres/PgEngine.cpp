@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <exception>
 #include <libpq-fe.h>
 #include <optional>
@@ -294,6 +295,7 @@ public:
     void close() override
     {
         officeHeld_ = false; // the server lets go of a session's locks when it ends
+        streaming_ = nullptr;
         if (conn_)
             PQfinish(conn_);
         conn_ = nullptr;
@@ -342,17 +344,38 @@ public:
         int count = 0;
         const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params, textType_);
+        takeRestOfRead();
         if (!PQsendQueryParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
                                bound.lengths.data(), bound.formats.data(), 0))
             throw lostOrNotOpen();
         PQsetSingleRowMode(conn_);
+        // What a statement the reader runs meanwhile takes off the connection before it goes.
+        std::deque<PgResult> early;
+        streaming_ = &early;
+        struct Done
+        {
+            std::deque<PgResult> **streaming;
+            std::deque<PgResult> *own;
+            ~Done()
+            {
+                if (*streaming == own)
+                    *streaming = nullptr;
+            }
+        } done{&streaming_, &early};
+        const auto nextResult = [&]() -> PgResult {
+            if (!early.empty()) {
+                PgResult r = std::move(early.front());
+                early.pop_front();
+                return r;
+            }
+            return adoptResult(streaming_ == &early ? PQgetResult(conn_) : nullptr);
+        };
         std::optional<DbError> failure;
         bool stopped = false;
         std::exception_ptr thrown;
         // Every result is read to the end, whatever the reader did: the connection takes nothing else
         // until then.
-        while (PGresult *next = PQgetResult(conn_)) {
-            const PgResult r = adoptResult(next);
+        while (PgResult r = nextResult()) {
             const ExecStatusType status = PQresultStatus(r.get());
             if (status == PGRES_SINGLE_TUPLE) {
                 if (stopped)
@@ -522,11 +545,23 @@ private:
         return text;
     }
 
+    // A read still stepping gets the rest of its rows now, kept for it: the connection runs one statement at
+    // a time, and a statement sent before the rows were taken would throw them away.
+    void takeRestOfRead()
+    {
+        if (!streaming_)
+            return;
+        while (PGresult *next = PQgetResult(conn_))
+            streaming_->push_back(adoptResult(next));
+        streaming_ = nullptr;
+    }
+
     PgResult run(const QString &sql, const Params &params)
     {
         int count = 0;
         const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params, textType_);
+        takeRestOfRead();
         PgResult r =
             adoptResult(PQexecParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
                                      bound.lengths.data(), bound.formats.data(), 0));
@@ -542,21 +577,27 @@ private:
 
     void releaseOfficeLock()
     {
-        if (officeHeld_ && conn_ && PQstatus(conn_) == CONNECTION_OK)
+        if (officeHeld_ && conn_ && PQstatus(conn_) == CONNECTION_OK) {
+            takeRestOfRead();
             PQclear(PQexec(conn_, kReleaseOfficeLock));
+        }
         officeHeld_ = false;
     }
 
     void resetLockTimeoutQuietly()
     {
-        if (conn_ && PQstatus(conn_) == CONNECTION_OK)
+        if (conn_ && PQstatus(conn_) == CONNECTION_OK) {
+            takeRestOfRead();
             PQclear(PQexec(conn_, "RESET lock_timeout"));
+        }
     }
 
     void rollbackQuietly()
     {
-        if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQstatus(conn_) == CONNECTION_OK)
+        if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQstatus(conn_) == CONNECTION_OK) {
+            takeRestOfRead();
             PQclear(PQexec(conn_, "ROLLBACK"));
+        }
     }
 
     // The case-blind text type of the database (citext), or plain text where it has none.
@@ -585,6 +626,7 @@ private:
     int lockDelay_ = 0;
     int lockRetries_ = 1;
     bool officeHeld_ = false;
+    std::deque<PgResult> *streaming_ = nullptr; // the rows of the read now stepping, kept for it
 };
 
 } // namespace
