@@ -266,7 +266,7 @@ SavedReconciliation savedReconciliation(platform::db::Connection &conn, const QS
     platform::db::Recordset items = conn.query(
         QStringLiteral(
             "SELECT Type, TDate, Ref, Amount FROM SavedBankRec WHERE BankCode = ? AND PeriodSaved = ? "
-            "AND Type IN ('C', 'L') ORDER BY Type, TDate, Ref"),
+            "AND Type IN ('C', 'L') ORDER BY Type, TDate, Ref, Amount"),
         {bank, period});
     for (; !items.eof(); items.moveNext()) {
         SavedItem item{items.date(QStringLiteral("TDate")), items.text(QStringLiteral("Ref")),

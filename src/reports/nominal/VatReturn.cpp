@@ -434,7 +434,7 @@ QHash<BillKey, QVector<BilledLine>> VatRun::readBilledLines() const
             "INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink") +
         Get_Trans_Nominals(QStringLiteral("m.TransLink")) +
         QStringLiteral(" WHERE t.Type NOT IN (?, ?, ?) AND m.DebitCredit <> ? "
-                       "ORDER BY b.MatterRef, b.BillNumber, m.TransLink, m.SubLink, n.SubLink");
+                       "ORDER BY b.MatterRef, b.BillNumber, m.TransLink, m.SubLink, n.SubLink, n.NomCode");
     QHash<BillKey, QVector<BilledLine>> lines;
     forEachLine(conn_, sql,
                 {typeText(TransType::CostsIssued), c_.startTrans, c_.endTrans,
@@ -468,7 +468,7 @@ QHash<PaidKey, QVector<SettledPart>> VatRun::readSettledParts(TransType type) co
         QStringLiteral("SELECT n.TransLink, n.NomCode FROM NominalTrans n WHERE n.TransLink IN "
                        "(SELECT bp.TransLink FROM ") +
             settling + inRange +
-            QStringLiteral(") AND n.NomCode NOT IN (?, ?, ?, ?) ORDER BY n.TransLink, n.SubLink"),
+            QStringLiteral(") AND n.NomCode NOT IN (?, ?, ?, ?) ORDER BY n.TransLink, n.SubLink, n.NomCode"),
         {typeText(type), c_.startTrans, c_.endTrans, VatControl, OfficeControl, ClientControl, VatSuspense},
         [&nominals](const QVector<QVariant> &r) {
             QString &codes = nominals[r.at(0).toLongLong()];
@@ -484,7 +484,8 @@ QHash<PaidKey, QVector<SettledPart>> VatRun::readSettledParts(TransType type) co
             QStringLiteral(
                 " INNER JOIN Transactions t ON bp.TransLink = t.Number AND bp.SubLink = t.SubNumber") +
             inRange +
-            QStringLiteral(" ORDER BY bp.PaidTransNumber, bp.PaidTransSub, bp.TransLink, bp.SubLink"),
+            QStringLiteral(" ORDER BY bp.PaidTransNumber, bp.PaidTransSub, bp.TransLink, bp.SubLink, bp.Net, "
+                           "bp.Vat"),
         {typeText(type), c_.startTrans, c_.endTrans}, [&parts, &nominals](const QVector<QVariant> &r) {
             SettledPart s;
             s.net = cash(r.at(2));
@@ -527,7 +528,7 @@ void VatRun::Print_Costs_Section(TransType type)
                                "mt.BillNumber, n.NomCode") +
                     from + Get_Trans_Nominals(QStringLiteral("t.Number")) + where +
                     QStringLiteral(" ORDER BY ") + Vat_Code_Number +
-                    QStringLiteral(", t.Number, t.SubNumber, n.SubLink"),
+                    QStringLiteral(", t.Number, t.SubNumber, n.SubLink, n.NomCode"),
                 params, 2, [&](const QVector<QVariant> &r, const QString &nominals) {
                     step();
                     const qint64 number = r.at(0).toLongLong();
@@ -684,7 +685,8 @@ void VatRun::Print_Section(const Section &s)
             QStringLiteral(" FROM Transactions t LEFT JOIN MatterTrans mt ON mt.TransLink = t.Number AND "
                            "mt.SubLink = t.SubNumber") +
             (s.supplier ? QString() : Get_Trans_Nominals(QStringLiteral("t.Number"))) + where + order +
-            (s.supplier ? QStringLiteral(", t.SubNumber") : QStringLiteral(", t.SubNumber, n.SubLink"));
+            (s.supplier ? QStringLiteral(", t.SubNumber")
+                        : QStringLiteral(", t.SubNumber, n.SubLink, n.NomCode"));
         forEachLine(conn_, sql, params, 2, [&](const QVector<QVariant> &r, const QString &nominals) {
             step();
             const QString vatCode = r.at(3).toString();
