@@ -202,12 +202,11 @@ protected:
         addMatter(QStringLiteral("SMI001001"), QStringLiteral("SMI001"), QStringLiteral("FE1"));
         db().execute(
             QStringLiteral("INSERT INTO UndertakingTypes (Code, Description) VALUES ('KEYS', 'Keys')"));
-        db().execute(
-            QStringLiteral("INSERT INTO Undertakings (IDNumber, MatterRef, DateOfUT, DetailsOfUT, "
-                           "DischargeDate, GivenRecUT, TypeOfUT) VALUES "
-                           "(1, 'SMI001001', '2026-02-01', 'Hold the keys', NULL, 'G', 'KEYS'), "
-                           "(2, 'SMI001001', '2026-01-01', 'Redeem the loan', '2026-03-01', 'R', ''), "
-                           "(3, 'XYZ001001', '2026-01-15', 'Pay the fee', NULL, 'X', 'KEYS')"));
+        db().execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, "
+                                    "DischargeDate, GivenRecUT, TypeOfUT) VALUES "
+                                    "('SMI001001', '2026-02-01', 'Hold the keys', NULL, 'G', 'KEYS'), "
+                                    "('SMI001001', '2026-01-01', 'Redeem the loan', '2026-03-01', 'R', ''), "
+                                    "('XYZ001001', '2026-01-15', 'Pay the fee', NULL, 'X', 'KEYS')"));
     }
 };
 
