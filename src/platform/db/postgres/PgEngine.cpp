@@ -501,6 +501,18 @@ public:
                    .recordCount() > 0;
     }
 
+    // The server keeps no count of a schema's commits: the rows themselves say. Every row a unit writes
+    // carries that unit's new transaction number (xmin), so an insert, update or delete moves the count or
+    // the sum of the numbers.
+    QString changeMark(const QString &table) override
+    {
+        const Recordset mark =
+            query(QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(xmin::text::bigint), 0) AS s FROM %1")
+                      .arg(table),
+                  {});
+        return mark.text(QStringLiteral("n")) + u' ' + mark.text(QStringLiteral("s"));
+    }
+
     // The server's own list of sessions says who is attached: application_name carries computer and user.
     void registerAttached(const QString &computer, const QString &user) override
     {
