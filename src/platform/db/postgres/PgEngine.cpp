@@ -504,6 +504,14 @@ public:
                    .recordCount() > 0;
     }
 
+    bool indexExists(const QString &index) override
+    {
+        return query(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                    "lower(indexname) = lower(?)"),
+                     {index})
+                   .recordCount() > 0;
+    }
+
     bool columnExists(const QString &table, const QString &column) override
     {
         return query(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = "
