@@ -4,6 +4,7 @@
 #include "platform/ask/Ask.h"
 #include "platform/ask/Pointer.h"
 #include "platform/ask/Session.h"
+#include "platform/db/Connection.h"
 #include "platform/runtime/Text.h"
 
 #include <QDir>
@@ -51,8 +52,11 @@ QString textReplaced()
 
 QString fullFolder(const platform::db::DbError &error)
 {
-    return error.folder().isEmpty() ? QDir::toNativeSeparators(QDir(DataPath).absolutePath())
-                                    : error.folder();
+    if (!error.folder().isEmpty())
+        return error.folder();
+    // The server's own disk: its address is all there is to name.
+    return platform::db::namesServer(DataPath) ? DataPath
+                                               : QDir::toNativeSeparators(QDir(DataPath).absolutePath());
 }
 
 // OK or Abort ends the program; Cancel cancels; Retry and anything else retries.

@@ -6,10 +6,12 @@
 #include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "datafiles/UpgradeSteps.h"
 #include "platform/ask/Ask.h"
 #include "platform/ask/Errors.h"
 #include "platform/ask/Pointer.h"
+#include "platform/db/Connection.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
@@ -18,6 +20,9 @@
 #include "platform/os/Machine.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/runtime/Text.h"
+
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace common {
 
@@ -44,7 +49,7 @@ void probe(Connection &conn, const char *table, const char *column)
 void archiveProbe(const QString &folder)
 {
     Connection archive;
-    archive.open(folder + datafiles::kArchiveFile);
+    archive.open(datafiles::fileAt(folder, datafiles::kArchiveFile));
     probe(archive, "ArchiveMatters", "Description_Code");
 }
 
@@ -145,7 +150,8 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
                    QStringLiteral("Error!!!!"));
             return false;
         }
-        if (!platform::files::folderExists(DataPath)) {
+        const bool onServer = platform::db::namesServer(DataPath);
+        if (!onServer && !platform::files::folderExists(DataPath)) {
             MsgBox(
                 QStringLiteral("Unable to find the specified data folder :-") + vbCrLf + vbCrLf + DataPath +
                     vbCrLf + vbCrLf +
@@ -156,7 +162,7 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
         }
         // Nothing has opened the files yet: a folder this user cannot write is said as such, before a
         // write fails and looks like a lost connection, and another folder can be chosen.
-        const QString problem = Data_Folder_Problem(DataPath);
+        const QString problem = onServer ? Data_Server_Problem(DataPath) : Data_Folder_Problem(DataPath);
         if (problem.isEmpty())
             break;
         const platform::ask::NormalPointer normal;
@@ -165,10 +171,13 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
                        ? Read_Data_Path(windows.chooseDataFolder)
                        : QString();
     }
-    platform::os::setDataFolder(DataPath);
+    const bool onServer = platform::db::namesServer(DataPath);
+    if (!onServer)
+        platform::os::setDataFolder(DataPath);
 
-    // A restore stopped part-way leaves every file as it was or restored before any is opened.
-    if (!runStep([] { Complete_Interrupted_Restore(); }))
+    // A restore stopped part-way leaves every file as it was or restored before any is opened. On a
+    // server a restore is one transaction: there is nothing to finish.
+    if (!onServer && !runStep([] { Complete_Interrupted_Restore(); }))
         return false;
     if (!runStep(Open_Data_Connection))
         return false;
@@ -248,8 +257,11 @@ QString Read_Data_Path(const std::function<bool()> &chooseDataFolder)
     const QStringList lines = platform::files::readLines(file);
     if (lines.isEmpty())
         return QString();
+    const QString first = lines.first().trimmed();
+    if (first.isEmpty() || platform::db::namesServer(first))
+        return first;
     // Data file names are appended to the folder as it stands, so it must end in the separator.
-    return platform::os::asFolderWithSlash(lines.first().trimmed());
+    return platform::os::asFolderWithSlash(first);
 }
 
 bool Upgrade_Data_Files(QList<int> *stepsRun)
@@ -372,8 +384,85 @@ QString Data_Folder_Problem(const QString &folder)
     return QString();
 }
 
+namespace {
+
+QString serverProblem(const QString &server, const QString &what, const QString &advice,
+                      const QString &detail = {})
+{
+    return QStringLiteral("The database server") + vbCrLf + vbCrLf + server + vbCrLf + vbCrLf + what +
+           vbCrLf + vbCrLf + advice +
+           (detail.isEmpty() ? QString() : vbCrLf + vbCrLf + QStringLiteral("The server said: ") + detail) +
+           vbCrLf + vbCrLf + QStringLiteral("Your data files have not been changed.");
+}
+
+// What the connection's failure says, without the layer's own opening words.
+QString serverWords(const DbError &error)
+{
+    const QString text = error.description();
+    const qsizetype colon = text.indexOf(QLatin1String(": "));
+    return colon < 0 ? text : text.mid(colon + 2);
+}
+
+} // namespace
+
+bool Server_Address_Has_Password(const QString &address)
+{
+    const QUrl url(address);
+    return !url.password().isEmpty() || QUrlQuery(url).hasQueryItem(QStringLiteral("password"));
+}
+
+QString Data_Server_Problem(const QString &server)
+{
+    if (Server_Address_Has_Password(server))
+        return serverProblem(server, QStringLiteral("is given with a password in its address."),
+                             platform::ask::productName() +
+                                 QStringLiteral(" keeps no password: take it out of the address and put it "
+                                                "in your PostgreSQL password file (.pgpass)."));
+    const QString mainSchema = datafiles::schemaOfFile(datafiles::kMainFile);
+    QStringList schemas;
+    try {
+        schemas = platform::db::serverSchemasWithTables(server);
+    } catch (const DbError &error) {
+        const QString state = error.nativeCode();
+        if (state == QLatin1String("3D000"))
+            return serverProblem(server, QStringLiteral("has no database of the name this address gives."),
+                                 QStringLiteral("Check the database name at the end of the address, or ask "
+                                                "whoever looks after the server to make the database."),
+                                 serverWords(error));
+        if (state.startsWith(QLatin1String("28")))
+            return serverProblem(server, QStringLiteral("refused the login."),
+                                 QStringLiteral("Check the user name in the address, and that the server "
+                                                "lets this user in; a password goes in your PostgreSQL "
+                                                "password file (.pgpass)."),
+                                 serverWords(error));
+        return serverProblem(server, QStringLiteral("could not be reached."),
+                             QStringLiteral("Check that the server is running and that this computer is "
+                                            "connected to the network."),
+                             serverWords(error));
+    }
+    const auto otherProgram = [&server] {
+        return serverProblem(server,
+                             QStringLiteral("holds the data of another program, not ") +
+                                 platform::ask::productName() + QStringLiteral(" data files."),
+                             QStringLiteral("Give the address of the practice's own database, or of a new, "
+                                            "empty one."));
+    };
+    // A database with tables but none of ours is another program's; an empty one is a new practice's.
+    if (!schemas.contains(mainSchema))
+        return schemas.isEmpty() ? QString() : otherProgram();
+    Connection main;
+    main.open(datafiles::fileAt(server, datafiles::kMainFile));
+    for (const char *table : {"Settings1", "SystemSettings", "Users"})
+        if (!main.tableExists(QLatin1String(table)))
+            return otherProgram();
+    return QString();
+}
+
 void Create_Earlier_Year_Files()
 {
+    // On a server an earlier year that is not there is a schema that is not there: nothing stands for it.
+    if (platform::db::namesServer(DataPath))
+        return;
     for (const QString &file : datafiles::kEarlierYearFiles) {
         const QString path = DataPath + file;
         if (!platform::files::exists(path))

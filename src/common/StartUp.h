@@ -39,13 +39,21 @@ bool Check_Regional_Settings();
 bool Main(platform::os::SingleInstance &singleCopy, const StartUpWindows &windows);
 
 // The data folder named on the first line of DataPath.Dat in the config folder, as a folder ending in
-// "/". When the file is missing the data-folder window is asked first; "" when the file is empty or the
-// window was cancelled.
+// "/", or the server's address (`postgresql://…`) as it stands. When the file is missing the data-folder
+// window is asked first; "" when the file is empty or the window was cancelled.
 QString Read_Data_Path(const std::function<bool()> &chooseDataFolder);
 
 // Why this user cannot use the data folder: the folder, or one of the data files in it, cannot be
 // written (the message names it, the user and its owner); "" when all can be written.
 QString Data_Folder_Problem(const QString &folder);
+
+// Why this workstation cannot use the practice on the server named by `server` (libpq's URI): the address
+// carries a password, the server cannot be reached, it has no such database, it refuses the login, or the
+// database holds another program's tables. The message names the server and that nothing was changed;
+// "" when the practice can be used, or the database is empty (the data-folder window makes one there).
+QString Data_Server_Problem(const QString &server);
+// Whether a server's address carries a password, which the program never keeps.
+bool Server_Address_Has_Password(const QString &address);
 
 // Probes DataConnection's file generation by generation and runs the upgrade step of each generation it
 // lacks, in the fixed order (step 6 always, step 16 before the last probe). False after the message that
@@ -60,7 +68,7 @@ void Upgrade_Data_File_Steps(platform::db::Connection &main, const QString &fold
                              QList<int> *stepsRun = nullptr);
 
 // Every missing earlier-year file becomes a copy of DataPath.Dat (a placeholder that opens as no
-// database); files that exist are left as they are.
+// database); files that exist are left as they are. Nothing on a server: a missing schema stands for it.
 void Create_Earlier_Year_Files();
 
 // "v" and the program's major, minor and revision numbers: "v1.0.0".

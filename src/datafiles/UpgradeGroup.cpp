@@ -1,6 +1,7 @@
 #include "datafiles/UpgradeGroup.h"
 
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
@@ -60,12 +61,7 @@ void FileGroup::createIndex(const QString &table, const QString &index, const QS
 {
     if (!present(table))
         return;
-    const bool there = conn_
-                           .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND "
-                                                  "name = ? COLLATE NOCASE"),
-                                   {index})
-                           .isValid();
-    if (!there)
+    if (!conn_.indexExists(index))
         conn_.execute(createSql);
 }
 
@@ -102,11 +98,18 @@ bool runGroup(Connection &conn, FailureRule rule, const GroupBody &body)
     }
 }
 
+QString fileIn(const QString &dataPlace, const QString &fileName)
+{
+    return platform::db::namesServer(dataPlace) ? fileAt(dataPlace, fileName)
+                                                : QDir(dataPlace).filePath(fileName);
+}
+
 bool runGroupOnFile(const QString &path, bool onlyWhenPresent, FailureRule rule, const GroupBody &body)
 {
-    if (onlyWhenPresent && !QFileInfo(path).isFile())
-        return false;
     try {
+        if (onlyWhenPresent && (platform::db::namesServer(path) ? !platform::db::dataFileExists(path)
+                                                                : !QFileInfo(path).isFile()))
+            return false;
         Connection conn;
         conn.open(path);
         const bool completed = runGroup(conn, rule, body);
@@ -122,7 +125,7 @@ void onMainAndEarlierYears(platform::db::Connection &main, const QString &folder
 {
     runGroup(main, FailureRule::StopAtFirstFailure, body);
     for (const QString &file : earlier)
-        runGroupOnFile(QDir(folder).filePath(file), true, FailureRule::StopAtFirstFailure, body);
+        runGroupOnFile(fileIn(folder, file), true, FailureRule::StopAtFirstFailure, body);
 }
 
 void onMainAndThreeEarlierYears(platform::db::Connection &main, const QString &folder, const GroupBody &body)

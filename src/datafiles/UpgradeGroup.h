@@ -52,9 +52,12 @@ using GroupBody = std::function<void(FileGroup &)>;
 // that transaction and lets errors through; otherwise it is its own unit. True when it ran to its end.
 bool runGroup(platform::db::Connection &conn, FailureRule rule, const GroupBody &body);
 
+// A data file of the data place (a folder, ending in "/" or not, or a server), as runGroupOnFile takes it.
+QString fileIn(const QString &dataPlace, const QString &fileName);
+
 // Opens the file, runs the group, closes the file. `onlyWhenPresent`: an earlier-year file is opened
-// only when a file of that name exists. A file that will not open (a placeholder, a missing archive)
-// ends the group at once. True when it ran to its end.
+// only when a file of that name exists (on a server, its schema). A file that will not open (a placeholder, a
+// missing archive) ends the group at once. True when it ran to its end.
 bool runGroupOnFile(const QString &path, bool onlyWhenPresent, FailureRule rule, const GroupBody &body);
 
 // The main file, then the earlier-year files named that are present, each in its own group.

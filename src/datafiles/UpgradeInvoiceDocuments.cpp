@@ -21,12 +21,7 @@ void invoiceDocumentKeys(FileGroup &g)
 {
     const QString header = QStringLiteral("InvoiceHeader");
     const QString index = QStringLiteral("InvoiceHeader_Document");
-    if (g.connection().tableExists(header) &&
-        !g.connection()
-             .scalar(QStringLiteral(
-                         "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
-                     {index})
-             .isValid()) {
+    if (g.connection().tableExists(header) && !g.connection().indexExists(index)) {
         const QString later = QStringLiteral(
             "SELECT h.EntryLink FROM InvoiceHeader h WHERE EXISTS (SELECT 1 FROM InvoiceHeader f "
             "WHERE f.Matter = h.Matter AND f.BillNumber = h.BillNumber AND f.DocType = h.DocType "

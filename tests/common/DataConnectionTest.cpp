@@ -5,6 +5,7 @@
 #include "platform/db/TransactionGuard.h"
 #include "platform/os/Folders.h"
 #include "support/SecondProcess.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,7 +22,7 @@ const int kOurCode = versionCode(kProgramVersion);
 // A program that opens the shared connection and ends without closing it, as any program may.
 const bool leftOpenRegistered =
     testsupport::registerPeer(QStringLiteral("common-left-open"), [](const QStringList &) {
-        DataPath = platform::os::dataFolder();
+        DataPath = testsupport::testDataPlace();
         Open_Data_Connection();
         DataConnection.scalar(QStringLiteral("SELECT Version FROM Settings1"));
         testsupport::peerSay(QStringLiteral("open"));

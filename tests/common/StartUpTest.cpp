@@ -14,6 +14,7 @@
 #include "platform/os/SingleInstance.h"
 #include "support/SecondProcess.h"
 #include "support/TestFolders.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,7 +83,7 @@ protected:
     {
         TolvaneTest::SetUp();
         platform::crypto::setPasswordLimits(platform::crypto::minimumPasswordLimits());
-        datafiles::createEmptyDataFile(dataFolder() + datafiles::kArchiveFile, datafiles::FileKind::Archive);
+        datafiles::createEmptyDataFile(dataFile(datafiles::kArchiveFile), datafiles::FileKind::Archive);
         platform::os::setLocaleFacts({QLocale::UnitedKingdom, QStringLiteral("44"),
                                       QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd MMMM yyyy"),
                                       QStringLiteral("en_GB.UTF-8")});
@@ -100,7 +101,7 @@ protected:
         const StartUpWindows windows{[this, chooserAccepts] {
                                          ++chooserShown;
                                          if (chooserAccepts)
-                                             writeDataPath({dataFolder()});
+                                             writeDataPath({dataPlace()});
                                          return chooserAccepts;
                                      },
                                      [this] { ++splashShown; }};
@@ -109,7 +110,7 @@ protected:
 
     void startOnDataFolder()
     {
-        writeDataPath({dataFolder()});
+        writeDataPath({dataPlace()});
         ASSERT_TRUE(start());
     }
 
@@ -258,9 +259,10 @@ TEST_F(StartUpTest, AFolderChosenInTheWindowIsUsedInTheSameStart)
     EXPECT_TRUE(start(true));
     EXPECT_EQ(chooserShown, 1);
     EXPECT_EQ(splashShown, 1);
-    EXPECT_EQ(DataPath, dataFolder());
+    EXPECT_EQ(DataPath, dataPlace());
     EXPECT_EQ(platform::os::dataFolder(), dataFolder());
-    EXPECT_EQ(DataConnection.filePath(), QFileInfo(mainDataFile()).absoluteFilePath());
+    EXPECT_EQ(DataConnection.filePath(),
+              testsupport::onServerLeg() ? mainDataFile() : QFileInfo(mainDataFile()).absoluteFilePath());
     EXPECT_EQ(UserSettingsFolder, userFolder());
     EXPECT_TRUE(InCurrentYear);
     EXPECT_FALSE(QuitRequested);
@@ -604,7 +606,7 @@ TEST_F(StartUpTest, ASecondStartChangesNothing)
 
 TEST_F(StartUpTest, NoClearPasswordIsLeftAfterAStart)
 {
-    const QString lastYear = dataFolder() + datafiles::kLastYearFile;
+    const QString lastYear = dataFile(datafiles::kLastYearFile);
     datafiles::createEmptyDataFile(lastYear, datafiles::FileKind::Main);
     for (const QString &file : {mainDataFile(), lastYear}) {
         Connection conn;
@@ -632,8 +634,8 @@ TEST_F(StartUpTest, NoClearPasswordIsLeftAfterAStart)
 TEST_F(StartUpTest, EarlierYearFilesGainTheColumnsTheProgramReadsAndKeepTheirValues)
 {
     // Year files made before the steps that the upgrade of earlier years leaves out.
-    const QStringList older = {dataFolder() + datafiles::kTwoYearsBeforeLastFile,
-                               dataFolder() + datafiles::kThreeYearsBeforeLastFile};
+    const QStringList older = {dataFile(datafiles::kTwoYearsBeforeLastFile),
+                               dataFile(datafiles::kThreeYearsBeforeLastFile)};
     for (const QString &file : older) {
         datafiles::createEmptyDataFile(file, datafiles::FileKind::Main);
         Connection conn;

@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/StartUp.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "platform/db/Database.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileOps.h"
@@ -12,6 +13,7 @@
 #include "platform/os/Locale.h"
 #include "platform/os/SingleInstance.h"
 #include "support/TestFolders.h"
+#include "support/TestServer.h"
 #include "support/WidgetDriver.h"
 
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -339,6 +342,86 @@ TEST_F(FindDataPathTest, ANewUserStartsOnTheOfferedFolder)
               5);
     for (const QString &file : datafiles::kEarlierYearFiles)
         EXPECT_TRUE(QFile::exists(offered() + file)) << file.toStdString();
+}
+
+// A server's address typed in the path box: a server that cannot be used is refused with its reason and
+// nothing is written; an empty database gets the practice's data files when asked, and the address is the
+// data setting as typed (the link file, which names a folder's file, is left alone).
+TEST_F(FindDataPathTest, AServerAddressIsTakenAndAnEmptyDatabaseGetsThePracticeWhenAsked)
+{
+    if (!haveTestServer())
+        GTEST_SKIP() << "no test server (scripts/with-test-server)";
+    clearServerPractice();
+    const QString server = testServerDatabase();
+    QString noDatabase = server;
+    noDatabase.replace(QRegularExpression(QStringLiteral("^(postgresql://[^/?]*)/[^?]*")),
+                       QStringLiteral("\\1/tolvane_no_such_database"));
+    const QStringList dsn = {QStringLiteral("[ODBC]"), QStringLiteral("DBQ=/old/TolLaw.db")};
+    platform::files::writeLines(dsnFile(), dsn);
+    const QString mainFile = datafiles::fileAt(server, datafiles::kMainFile);
+    const QString archiveFile = datafiles::fileAt(server, datafiles::kArchiveFile);
+
+    modals().next(QStringLiteral("frmFindDataPath"), [&](Form &f) {
+        frmFindDataPath &w = window(f);
+        const struct
+        {
+            QString typed;
+            QString said;
+            MsgResult answer;
+        } refused[] = {
+            {noDatabase,
+             QStringLiteral("The database server\r\n\r\n") + noDatabase +
+                 QStringLiteral("\r\n\r\nhas no database of the name this address gives."),
+             MsgResult::vbOK},
+            {server,
+             QStringLiteral("No Tolvane Law data files in this database.\r\n\r\nDo you want to start new "
+                            "data files here?"),
+             MsgResult::vbNo},
+        };
+        for (const auto &c : refused) {
+            SCOPED_TRACE(c.typed.toStdString());
+            clearText(w.txtPath);
+            typeText(w.txtPath, c.typed);
+            messages().answer(c.answer, c.said);
+            click(w.cmdOk);
+            EXPECT_TRUE(messages().last().text.startsWith(c.said)) << messages().last().text.toStdString();
+            EXPECT_EQ(messages().last().title, QStringLiteral("Warning."));
+            EXPECT_TRUE(w.isLoaded());
+            EXPECT_TRUE(w.CancelForm);
+            EXPECT_EQ(focused(), w.txtPath);
+            EXPECT_FALSE(QFile::exists(dataPathFile()));
+            EXPECT_FALSE(platform::db::dataFileExists(mainFile));
+        }
+        // Pasted, with blanks around it.
+        w.txtPath->setText(QStringLiteral("  ") + server + QStringLiteral(" "));
+        messages().answer(MsgResult::vbYes, QStringLiteral("No Tolvane Law data files in this database."));
+        click(w.cmdOk);
+    });
+    EXPECT_TRUE(frmFindDataPath::choose());
+    EXPECT_EQ(platform::files::readLines(dataPathFile()), QStringList{server});
+    EXPECT_EQ(platform::files::readLines(dsnFile()), dsn);
+    for (const QString &file : {mainFile, archiveFile}) {
+        platform::db::Connection conn;
+        EXPECT_NO_THROW(conn.open(file)) << file.toStdString();
+    }
+    {
+        platform::db::Connection conn;
+        conn.open(mainFile);
+        EXPECT_TRUE(conn.tableExists(QStringLiteral("Settings1")));
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Counters")).toInt(), 1);
+    }
+
+    // A database that holds the practice is taken without a question.
+    QFile::remove(dataPathFile());
+    modals().next(QStringLiteral("frmFindDataPath"), [&](Form &f) {
+        frmFindDataPath &w = window(f);
+        w.txtPath->setText(server);
+        click(w.cmdOk);
+    });
+    messages().clearRecord();
+    EXPECT_TRUE(frmFindDataPath::choose());
+    EXPECT_TRUE(messages().messages().isEmpty());
+    EXPECT_EQ(platform::files::readLines(dataPathFile()), QStringList{server});
 }
 
 } // namespace

@@ -96,7 +96,7 @@ TEST_F(InfoWindowsTest, AboutNamesTheVersionThePlacesTheUserAndTheComputer)
         EXPECT_EQ(w.lblTitle->text(), QStringLiteral("Tolvane Law"));
         EXPECT_EQ(w.lblVersion->text(), QStringLiteral("Version 1.0.0"));
         EXPECT_EQ(w.lblDescription->text(), QStringLiteral("Solicitors Management Accounting System"));
-        EXPECT_EQ(w.labDataPath->text(), QStringLiteral("Data path: ") + dataFolder());
+        EXPECT_EQ(w.labDataPath->text(), QStringLiteral("Data path: ") + dataPlace());
         EXPECT_EQ(w.labAppPath->text(), QStringLiteral("Application path: ") + platform::os::programFolder());
         EXPECT_EQ(w.labUserName->text(), QStringLiteral("User name: ANN"));
         EXPECT_EQ(w.labComputerName->text(), QStringLiteral("Computer name: TESTPC"));

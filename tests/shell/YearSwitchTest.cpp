@@ -31,7 +31,7 @@ protected:
     // An earlier-year file whose year is closed at `period`.
     void makeYear(const QString &name, int period)
     {
-        const QString path = dataFolder() + name;
+        const QString path = dataFile(name);
         datafiles::createEmptyDataFile(path, datafiles::FileKind::Main);
         platform::db::Connection year;
         year.open(path);
@@ -47,7 +47,15 @@ protected:
         platform::files::writeFileReplacing(dataFolder() + name, QByteArrayLiteral("/data/\r\n"));
     }
 
-    QString openFile() const { return QFileInfo(common::DataConnection.filePath()).fileName(); }
+    // The data file the shared connection has open, by its name (on a server, by its schema).
+    QString openFile() const
+    {
+        const QString at = common::DataConnection.filePath();
+        for (const QString &name : {datafiles::kMainFile, datafiles::kLastYearFile})
+            if (at == dataFile(name) || QFileInfo(at).fileName() == name)
+                return name;
+        return at;
+    }
     bool enabled(shell::frmMain &m, const char *entry)
     {
         return m.menuEntry(QString::fromLatin1(entry))->isEnabled();
@@ -92,6 +100,7 @@ TEST_F(YearSwitchTest, AnOpenYearOrAMissingFileIsRefused)
     EXPECT_TRUE(common::InCurrentYear);
     EXPECT_EQ(openFile(), datafiles::kMainFile);
 
+    // Not there at all: on a server, where nothing stands in for a year not closed, every such year.
     messages().answer(MsgResult::vbOK, QStringLiteral("No data for last year's -3y accounts."));
     m.chooseMenuEntry(QStringLiteral("mnuYearBeforeLast2"));
     EXPECT_TRUE(common::InCurrentYear);

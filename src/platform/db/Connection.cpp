@@ -315,6 +315,13 @@ bool Connection::tableExists(const QString &table)
     return engine_->tableExists(table);
 }
 
+bool Connection::indexExists(const QString &index)
+{
+    if (!engine_)
+        throw connectionNotOpen();
+    return engine_->indexExists(index);
+}
+
 bool Connection::columnExists(const QString &table, const QString &column)
 {
     if (!engine_)

@@ -7,6 +7,7 @@
 #include "platform/db/Values.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -86,6 +87,9 @@ QString serverFileLocation(const QString &server, const QString &schema);
 // Whether a data file is there: the file, or on a server a schema of that name. Throws DbError when the
 // server cannot be reached.
 bool dataFileExists(const QString &location);
+// The schemas of a server's database that hold tables (another program's among them), in name order;
+// none for a folder. Throws DbError when the server cannot be reached.
+QStringList serverSchemasWithTables(const QString &server);
 // Removes a data file whole: the file, or on a server its schema with everything in it. Throws DbError.
 void removeDataFile(const QString &location);
 
@@ -175,6 +179,8 @@ public:
     // committed a change to them since: two marks differ once another connection has (on a file, a change
     // to any table of the file moves it). Compare marks only; they mean nothing else. Throws DbError.
     QString changeMark(const QString &table);
+    // Whether the open file (on a server, its schema) has an index of that name (case folded).
+    bool indexExists(const QString &index);
 
     // Registers this workstation as attached to the open file until close(); for the main data file only.
     // An empty computer name means this computer's name (platform::os). Throws DbError.

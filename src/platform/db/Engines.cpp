@@ -47,6 +47,21 @@ bool dataFileExists(const QString &location)
         .isValid();
 }
 
+QStringList serverSchemasWithTables(const QString &server)
+{
+    if (!namesServer(server))
+        return {};
+    Connection conn;
+    conn.open(serverOf(server));
+    QStringList schemas;
+    conn.forEachRow(
+        QStringLiteral("SELECT DISTINCT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                       "c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname "
+                       "NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema' ORDER BY 1"),
+        {}, [&schemas](const QVector<QVariant> &row) { schemas << row.at(0).toString(); });
+    return schemas;
+}
+
 void removeDataFile(const QString &location)
 {
     if (!namesServer(location)) {

@@ -1,8 +1,11 @@
 #include "setup/windows/frmFindDataPath.h"
 
 #include "common/Globals.h"
+#include "common/StartUp.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
+#include "platform/db/Connection.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
@@ -92,6 +95,10 @@ frmFindDataPath::frmFindDataPath()
     lblDrives->setBuddy(drvDrives);
     lblDirs->setBuddy(dirDirs);
     lblPath->setBuddy(txtPath);
+    txtPath->setPlaceholderText(
+        QStringLiteral("A folder, or a database server: postgresql://server/database"));
+    txtPath->setToolTip(QStringLiteral("A data folder, or the address of the practice's database on a "
+                                       "PostgreSQL server: postgresql://server[:port]/database"));
 
     folders->setOption(QFileSystemModel::DontWatchForChanges);
     folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
@@ -266,6 +273,10 @@ void frmFindDataPath::cmdBrowse_Click()
 
 void frmFindDataPath::cmdOk_Click()
 {
+    if (platform::db::namesServer(txtPath->text().trimmed())) {
+        chooseServer(txtPath->text().trimmed());
+        return;
+    }
     const QString folder = Validate_Folder(txtPath->text().trimmed(), true);
     if (folder.isEmpty()) {
         txtPath->setFocus(Qt::OtherFocusReason);
@@ -301,6 +312,44 @@ void frmFindDataPath::cmdOk_Click()
     done(FolderChosen);
 }
 
+void frmFindDataPath::chooseServer(const QString &server)
+{
+    const auto refuse = [this](const QString &text) {
+        MsgBox(text, MsgButtons::vbOKOnly, MsgIcon::vbExclamation, kFolderWarningTitle);
+        txtPath->setFocus(Qt::OtherFocusReason);
+    };
+    try {
+        if (const QString problem = common::Data_Server_Problem(server); !problem.isEmpty()) {
+            refuse(problem);
+            return;
+        }
+        if (!platform::db::dataFileExists(datafiles::fileAt(server, datafiles::kMainFile))) {
+            const MsgResult answer = MsgBox(
+                QStringLiteral("No ") + ui::productName() + QStringLiteral(" data files in this database.") +
+                    vbCrLf + vbCrLf + QStringLiteral("Do you want to start new data files here?"),
+                MsgButtons::vbYesNo, MsgIcon::vbQuestion, kFolderWarningTitle);
+            if (answer != MsgResult::vbYes || !makeDataFiles(server)) {
+                txtPath->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    } catch (const platform::db::DbError &error) {
+        refuse(QStringLiteral("Unable to use the database server ") + server + vbCrLf + vbCrLf +
+               error.description());
+        return;
+    }
+    try {
+        // Outside tools reach a server by its own address: the link file names a folder's file only.
+        Write_Data_Path_File(server);
+    } catch (const platform::files::FileError &error) {
+        MsgBox(QStringLiteral("Unable to save the data folder.") + vbCrLf + vbCrLf + error.description(),
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, kFolderWarningTitle);
+        return;
+    }
+    CancelForm = false;
+    done(FolderChosen);
+}
+
 void frmFindDataPath::cmdCancel_Click()
 {
     unload(ui::UnloadMode::Code);
@@ -310,11 +359,14 @@ bool frmFindDataPath::makeDataFiles(const QString &folder)
 {
     try {
         // Not the data folder yet by name, but the office's accounts share it from the start.
-        platform::files::makeFolder(folder, platform::files::Access::Office);
-        if (!platform::files::exists(folder + datafiles::kMainFile))
-            datafiles::createEmptyDataFile(folder + datafiles::kMainFile, datafiles::FileKind::Main);
-        if (!platform::files::exists(folder + datafiles::kArchiveFile))
-            datafiles::createEmptyDataFile(folder + datafiles::kArchiveFile, datafiles::FileKind::Archive);
+        if (!platform::db::namesServer(folder))
+            platform::files::makeFolder(folder, platform::files::Access::Office);
+        for (const auto &[name, kind] : {std::pair{datafiles::kMainFile, datafiles::FileKind::Main},
+                                         std::pair{datafiles::kArchiveFile, datafiles::FileKind::Archive}}) {
+            const QString file = datafiles::fileAt(folder, name);
+            if (!platform::db::dataFileExists(file))
+                datafiles::createEmptyDataFile(file, kind);
+        }
         return true;
     } catch (const platform::runtime::Error &error) {
         MsgBox(QStringLiteral("Unable to make the data files in ") + folder + vbCrLf + vbCrLf +

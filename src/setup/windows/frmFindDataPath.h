@@ -1,5 +1,6 @@
 // Where the practice's data files lie: asked at start-up when DataPath.Dat is missing. The user picks a
-// mount point and a folder, types a path or browses; "&Okay" checks the folder, wants the main data file
+// mount point and a folder, types a path or browses, or types (pastes) the address of a database server,
+// `postgresql://server[:port]/database`; "&Okay" checks the folder, wants the main data file
 // in it (or, asked, makes new data files there), writes DataPath.Dat and brings "Tolvane Link.DSN" up to
 // date, both in the config folder. Drives are mount points and a network share is a mounted folder.
 //
@@ -60,7 +61,11 @@ private:
     void scrollToShownFolder();
     // The drive list on the mount point of `path`, without running its handler.
     void showDriveOf(const QString &path);
-    // Makes the folder and empty data files in it; false after saying why it could not.
+    // "&Okay" on a server's address: refused with the reason when it cannot be used, the practice made
+    // there (asked) when its database is empty.
+    void chooseServer(const QString &server);
+    // Makes the folder and empty data files in it (on a server, their schemas); false after saying why it
+    // could not.
     bool makeDataFiles(const QString &folder);
 
     QFileSystemModel *folders;

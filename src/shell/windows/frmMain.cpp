@@ -6,6 +6,7 @@
 #include "common/DataConnection.h"
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/files/FileOps.h"
@@ -644,8 +645,10 @@ void frmMain::openEarlierYear(int back)
     if (common::Check_No_Other_Windows(true, 1))
         return;
     const EarlierYear &year = earlierYears()[static_cast<size_t>(back - 1)];
-    const QString path = common::DataPath + year.file;
-    if (!platform::files::fileExists(path)) {
+    const QString path = datafiles::fileAt(common::DataPath, year.file);
+    // On a server no placeholder stands for a year that is not there: its schema is simply missing.
+    if (platform::db::namesServer(path) ? !platform::db::dataFileExists(path)
+                                        : !platform::files::fileExists(path)) {
         MsgBox(year.missing, MsgButtons::vbOKOnly, MsgIcon::vbExclamation);
         return;
     }

@@ -55,6 +55,38 @@ DbError serverNotOpen()
     return DbError(ErrorCategory::Other, -1, QStringLiteral("The database connection is not open."));
 }
 
+// Why a connection was not made, as the server's SQLSTATE would say (libpq keeps it to itself at the
+// opening): no server answered (08001) or none took connections (57P03), a password is wanted and none
+// was given (28P01), the login was refused (28000), or the login is good but the database is not there
+// (3D000: the same login is taken by the server's own database).
+QString refusalState(const char *const *keywords, const char *const *values, bool needsPassword)
+{
+    if (needsPassword)
+        return QStringLiteral("28P01");
+    switch (PQpingParams(keywords, values, 1)) {
+    case PQPING_OK:
+        break;
+    case PQPING_REJECT:
+        return QStringLiteral("57P03");
+    default:
+        return QStringLiteral("08001");
+    }
+    std::vector<const char *> k, v;
+    for (int i = 0; keywords[i]; ++i) {
+        k.push_back(keywords[i]);
+        v.push_back(values[i]);
+    }
+    // A later dbname overrides the one the URI names, and keeps the rest of it.
+    k.push_back("dbname");
+    v.push_back("postgres");
+    k.push_back(nullptr);
+    v.push_back(nullptr);
+    PGconn *probe = PQconnectdbParams(k.data(), v.data(), 1);
+    const bool loginGood = probe && PQstatus(probe) == CONNECTION_OK;
+    PQfinish(probe);
+    return loginGood ? QStringLiteral("3D000") : QStringLiteral("28000");
+}
+
 DbError serverError(const QString &sqlState, const QString &text)
 {
     DbError error(categoryOfState(sqlState), -1, text.trimmed());
@@ -267,11 +299,15 @@ public:
                           QStringLiteral("The database server %1 could not be reached.").arg(place.server));
         if (PQstatus(c) != CONNECTION_OK) {
             const QString text = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+            const bool needsPassword = PQconnectionNeedsPassword(c) != 0;
             PQfinish(c);
-            DbError error(
-                ErrorCategory::ConnectionLost, -1,
-                QStringLiteral("The database server %1 could not be reached: %2").arg(place.server, text));
-            error.setNativeCode(QStringLiteral("08001"));
+            const QString state = refusalState(keywords, values, needsPassword);
+            DbError error(ErrorCategory::ConnectionLost, -1,
+                          (state == QLatin1String("08001")
+                               ? QStringLiteral("The database server %1 could not be reached: %2")
+                               : QStringLiteral("The database server %1 refused the connection: %2"))
+                              .arg(place.server, text));
+            error.setNativeCode(state);
             throw error;
         }
         // The server's notices (a cascade, a name cut short) are no error and have no reader here.
@@ -484,6 +520,14 @@ public:
         return query(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = "
                                     "current_schema() AND lower(table_name) = lower(?)"),
                      {table})
+                   .recordCount() > 0;
+    }
+
+    bool indexExists(const QString &index) override
+    {
+        return query(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                    "lower(indexname) = lower(?)"),
+                     {index})
                    .recordCount() > 0;
     }
 

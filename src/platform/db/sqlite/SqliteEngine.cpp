@@ -992,6 +992,15 @@ public:
             .isValid();
     }
 
+    bool indexExists(const QString &index) override
+    {
+        return scalarOf(
+                   QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE "
+                                  "NOCASE"),
+                   {index})
+            .isValid();
+    }
+
     bool columnExists(const QString &table, const QString &column) override
     {
         return scalarOf(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
