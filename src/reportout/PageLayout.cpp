@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 #include <vector>
@@ -87,7 +88,8 @@ QString fitText(const platform::printer::Surface &surface, const QString &text, 
 }
 
 QList<qint16> widenedForValues(const platform::printer::Surface &surface, float unit, QList<qint16> widths,
-                               const QStringList &widest, const QList<qint16> &justify)
+                               const QStringList &widest, const QList<qint16> &justify,
+                               const QList<qint16> &least)
 {
     if (!(unit > 0))
         return widths;
@@ -103,9 +105,14 @@ QList<qint16> widenedForValues(const platform::printer::Surface &surface, float 
             widths[k + 1] = need;
         }
     }
+    // Room the page has to spare goes first.
+    int shares = 0;
+    for (const qint16 w : widths)
+        shares += w;
+    wanted = std::min(wanted, std::max(0, shares - 100));
     const auto gives = [&](int k) {
         return widest.at(k).isEmpty() && !(k < justify.size() && justify.at(k) == JustifyRight) &&
-               widths.at(k + 1) > LeastDescription;
+               widths.at(k + 1) > std::max(LeastDescription, least.value(k));
     };
     while (wanted > 0) {
         int donor = -1;

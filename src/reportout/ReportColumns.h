@@ -35,6 +35,8 @@ public:
     // By column, the widest value it prints: the column is made as wide as that takes, from the
     // descriptions, when the layout is set up. Empty: a text that may be cut.
     QStringList widest;
+    // By column, a text a description keeps room for when it gives room to the others.
+    QStringList kept;
 
     int count() const { return static_cast<int>(texts.size()); }
     ReportColumns &headings(const QStringList &list);
@@ -43,6 +45,7 @@ public:
     ReportColumns &whole(std::initializer_list<int> columns, const QString &widestValue);
     // Right-aligned amounts, each column as wide as the widest amount.
     ReportColumns &amounts(std::initializer_list<int> columns);
+    ReportColumns &keeping(int column, const QString &text);
     // Empties every text, keeping the layout.
     void clear();
 

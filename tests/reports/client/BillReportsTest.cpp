@@ -600,17 +600,21 @@ protected:
     template <class W> void landscape() { Forms::instance<W>()->Orientation = platform::printer::Landscape; }
     void outstanding(bool aged)
     {
-        for (int details = 0; details < 3; ++details) {
-            if (aged)
-                landscape<frmCR_Outstanding>();
-            run<frmCR_Outstanding>([&](frmCR_Outstanding &w) {
-                w.optAgeing[aged ? 0 : 1]->setChecked(true);
-                w.optDetails[details]->setChecked(true);
-            });
-            EXPECT_EQ(rowsWith(QStringLiteral("SMA001001")), 1) << aged << details;
-            EXPECT_EQ(rowsWith(kWide), 1) << aged << details;
-            EXPECT_EQ(testsupport::cutValues(values), QStringList()) << "outstanding " << aged << details;
-        }
+        for (const bool across : {false, true})
+            for (int details = 0; details < 3; ++details) {
+                if (across)
+                    landscape<frmCR_Outstanding>();
+                run<frmCR_Outstanding>([&](frmCR_Outstanding &w) {
+                    w.optAgeing[aged ? 0 : 1]->setChecked(true);
+                    w.optDetails[details]->setChecked(true);
+                });
+                EXPECT_EQ(rowsWith(QStringLiteral("SMA001001")), 1) << aged << across << details;
+                EXPECT_EQ(rowsWith(kWide), 1) << aged << across << details;
+                EXPECT_EQ(testsupport::cutValues(values), QStringList())
+                    << "outstanding " << aged << across << details;
+                testsupport::savePrintedPages(
+                    QStringLiteral("outstanding-%1-%2-%3").arg(aged).arg(across).arg(details));
+            }
     }
     static inline const QString kWide = QStringLiteral("WWW000001");
     static inline const QString kWideCode = QStringLiteral("WWWWWW");
@@ -670,6 +674,8 @@ TEST_F(WidestValuesTest, EveryReportPrintsEveryCodeAndAmountWhole)
          [this] { run<frmCR_CostPaymentsFE>([](auto &w) { w.chkBreakdown->setChecked(true); }); }, kPaid},
         {"matter details",
          [this] { run<frmCR_Matters>([](auto &w) { w.chkShowBalance->setChecked(false); }); }, kNumber},
+        {"matter details with running balances",
+         [this] { run<frmCR_Matters>([](auto &w) { w.chkShowBalance->setChecked(true); }); }, kNumber},
         {"matter statements", [this] { run<frmCR_MatterStat>([](auto &) {}); }, kNumber},
         {"clients",
          [this] {
@@ -715,6 +721,7 @@ TEST_F(WidestValuesTest, EveryReportPrintsEveryCodeAndAmountWhole)
             return p.cells.join(u'|').contains(r.shown);
         })) << r.report;
         EXPECT_EQ(testsupport::cutValues(r.client ? clientValues : values), QStringList()) << r.report;
+        testsupport::savePrintedPages(QString::fromStdString(r.report));
     }
 }
 
