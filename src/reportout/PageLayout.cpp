@@ -227,9 +227,21 @@ void PageRun::totalRow(platform::printer::MeasuringSurface &surface, double left
     surface.setFontBold(true);
     const double y = surface.currentY();
     for (int k = 0; k < grid.count; ++k) {
-        const QString &text = cells.at(k);
+        QString text = cells.at(k);
         if (empty_ == EmptyCells::Left && text.isEmpty())
             continue;
+        // A label runs on over the empty cells after it, and is cut where it would print over the next text.
+        if (!grid.right(k) && !grid.centred(k)) {
+            int next = k + 1;
+            while (next < grid.count && cells.at(next).isEmpty())
+                ++next;
+            if (next < grid.count) {
+                const double room = grid.placed(next, leftMargin, unit, surface.textWidth(cells.at(next))) -
+                                    grid.start(k, leftMargin, unit);
+                if (surface.textWidth(text) > room)
+                    text = fitText(surface, text, room);
+            }
+        }
         const double start = grid.start(k, leftMargin, unit);
         const double area = grid.textArea(k, unit);
         const bool figure = grid.right(k) && readsAsNumber(text);

@@ -108,7 +108,8 @@ public:
     // cut to its column, in `cells` too; the line is ended.
     void detailRow(platform::printer::MeasuringSurface &surface, double leftMargin, QStringList &cells,
                    const QList<bool> &bold);
-    // A bold total row: right-aligned figures ruled above and, with `ruleBelow`, below; two lines in all.
+    // A bold total row: right-aligned figures ruled above and, with `ruleBelow`, below; two lines in all. A
+    // left-aligned text runs on over the empty cells after it, cut where it would print over the next text.
     void totalRow(platform::printer::MeasuringSurface &surface, double leftMargin, const QStringList &cells,
                   bool ruleBelow);
 

@@ -14,11 +14,13 @@
 namespace reportout {
 
 // The widest values of the practice as the reports print them, kept whole: a matter number, a client
-// reference, an amount and a date.
+// reference, an amount, a date and a code.
 inline const QString WidestMatter = QStringLiteral("WWW000000");
 inline const QString WidestClient = QStringLiteral("WWW000");
 inline const QString WidestAmount = QStringLiteral("-999,999.99");
 inline const QString WidestDate = QStringLiteral("00/00/0000");
+// A fee earner's, a matter type's or another code of the practice's lists.
+inline const QString WidestListCode = QStringLiteral("WWWWWW");
 
 class ReportColumns
 {
