@@ -10,15 +10,18 @@
 #include "reports/client/windows/frmCR_Bills.h"
 #include "reports/client/windows/frmCR_Clients.h"
 #include "reports/client/windows/frmCR_ClientsDB.h"
+#include "reports/client/windows/frmCR_MatterLabels.h"
 #include "reports/client/windows/frmCR_MatterLists.h"
 #include "reports/client/windows/frmCR_MatterStat.h"
 #include "reports/client/windows/frmCR_Matters.h"
 #include "reports/client/windows/frmCR_NamesAddresses.h"
 #include "reports/client/windows/frmCR_RefCodes.h"
+#include "reports/client/windows/frmCR_Undertakings.h"
 #include "support/WholeValues.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
@@ -708,6 +711,27 @@ TEST_F(WidestValuesTest, EveryReportPrintsEveryCodeAndAmountWhole)
         {"matters by limitation date", [this] { run<frmCR_MattersLimit>([](auto &) {}); }, kWide},
         {"matters by date opened", [this] { run<frmCR_MattersDate>([](auto &) {}); }, kWide},
         {"matters by status", [this] { run<frmCR_MatterStatus>([](auto &) {}); }, kWide},
+        {"undertakings",
+         [this] {
+             db().execute(QStringLiteral("INSERT INTO UndertakingTypes (Code, Description) VALUES "
+                                         "('WWWWWW', 'Wide Keys')"));
+             db().execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, "
+                                         "DischargeDate, GivenRecUT, TypeOfUT) VALUES (?, '2026-02-01', "
+                                         "'Hold the keys', '2026-03-01', 'G', 'WWWWWW')"),
+                          {kWide});
+             run<clientreports::frmCR_Undertakings>([](auto &) {});
+         },
+         kWide},
+        {"matter labels, one across",
+         [this] {
+             run<clientreports::frmCR_MatterLabels>([](auto &w) { w.cboLabelType->setCurrentIndex(0); });
+         },
+         kWide},
+        {"matter labels, two across",
+         [this] {
+             run<clientreports::frmCR_MatterLabels>([](auto &w) { w.cboLabelType->setCurrentIndex(1); });
+         },
+         kWide},
         {"dormant matters",
          [this] {
              run<frmCR_MattersDormant>([](auto &w) { w.txtDate->setText(QStringLiteral("01/12/2026")); });

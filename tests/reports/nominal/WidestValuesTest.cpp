@@ -10,6 +10,7 @@
 #include "reports/nominal/windows/frmNR_NomNames.h"
 #include "reports/nominal/windows/frmNR_NomTrans.h"
 #include "reports/nominal/windows/frmNR_TrialBalance.h"
+#include "reports/nominal/windows/frmNR_VatReturn.h"
 #include "support/WholeValues.h"
 
 #include <QCheckBox>
@@ -128,6 +129,11 @@ TEST_F(WidestValuesTest, NominalAndBankReportsPrintEveryNumberCodeAndAmountWhole
              build(n);
          }},
         {QStringLiteral("account names"), [this] { build(open<frmNR_NomNames>()); }},
+        {QStringLiteral("vat return"),
+         [this] {
+             db().execute(QStringLiteral("UPDATE Transactions SET VatCode = '1'"));
+             build(open<frmNR_VatReturn>());
+         }},
         {QStringLiteral("financial statement"), [this] { finStatement(false); }},
         {QStringLiteral("financial statement, accounts"), [this] { finStatement(true); }},
         {QStringLiteral("bank balances"), [this] { build(open<frmNR_Balancing>()); }},
