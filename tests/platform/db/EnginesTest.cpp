@@ -2,6 +2,7 @@
 // one (the engine is in each test's name).
 #include "DbTestSupport.h"
 
+#include "platform/db/AttachedComputers.h"
 #include "platform/db/postgres/PgEngine.h"
 #include "platform/db/postgres/PgErrors.h"
 #include "support/TestServer.h"
@@ -186,6 +187,43 @@ TEST_P(DbEngineTest, RowsChangedAreCounted)
     conn.execute(QStringLiteral("INSERT INTO Kinds (Id, Flag) VALUES (1, 0), (2, 0), (3, 1)"));
     EXPECT_EQ(conn.execute(QStringLiteral("UPDATE Kinds SET Flag = 1 WHERE Flag = ?"), {false}), 2);
     EXPECT_EQ(conn.execute(QStringLiteral("UPDATE Kinds SET Flag = 1 WHERE Flag = ?"), {false}), 0);
+}
+
+// A reader that keeps rows asks the change mark whether to read them again: every kind of change another
+// connection commits moves it, a read, a unit rolled back or nothing at all does not.
+TEST_P(DbEngineTest, TheChangeMarkMovesWithEachChangeAnotherConnectionCommits)
+{
+    conn.execute(QStringLiteral("INSERT INTO Kinds (Id, Flag) VALUES (1, 0), (2, 0)"));
+    Connection other = another();
+    const struct
+    {
+        const char *name;
+        QStringList statements;
+        bool commit, moves;
+    } steps[] = {
+        {"a read", {"SELECT COUNT(*) FROM Kinds"}, true, false},
+        {"an insert", {"INSERT INTO Kinds (Id, Flag) VALUES (3, 0)"}, true, true},
+        {"an update", {"UPDATE Kinds SET Flag = 1 WHERE Id = 1"}, true, true},
+        {"a delete", {"DELETE FROM Kinds WHERE Id = 2"}, true, true},
+        {"a delete and an insert of as many",
+         {"DELETE FROM Kinds WHERE Id = 3", "INSERT INTO Kinds (Id, Flag) VALUES (4, 0)"},
+         true,
+         true},
+        {"a unit rolled back", {"DELETE FROM Kinds"}, false, false},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        const QString before = conn.changeMark(QStringLiteral("Kinds"));
+        other.beginImmediate();
+        for (const QString &sql : step.statements)
+            other.execute(sql);
+        if (step.commit)
+            other.commit();
+        else
+            other.rollback();
+        EXPECT_EQ(conn.changeMark(QStringLiteral("Kinds")) != before, step.moves);
+    }
+    EXPECT_THROW(conn.changeMark(QStringLiteral("Kinds; DROP TABLE Kinds")), std::invalid_argument);
 }
 
 TEST_P(DbEngineTest, EveryRowIsSteppedAndAReaderThatStopsLeavesTheConnectionUsable)
@@ -440,6 +478,30 @@ TEST_P(DbServerTest, ServerThatCannotBeReachedIsALostConnection)
     EXPECT_EQ(e->category(), ErrorCategory::ConnectionLost);
     EXPECT_TRUE(e->description().contains(QStringLiteral("/nonexistent")));
     EXPECT_FALSE(c.isOpen());
+}
+
+TEST_P(DbServerTest, TheAttachedAreTheProgramsConnectedNow)
+{
+    const QString practice = serverFileLocation(location, QStringLiteral("main"));
+    removeDataFile(practice);
+    Connection first;
+    first.open(practice, true);
+    first.registerAttached(QStringLiteral("PC1"), QStringLiteral("ANN"));
+    {
+        Connection second;
+        second.open(practice);
+        second.registerAttached(QStringLiteral("PC2"), QStringLiteral("BOB"));
+        Connection unregistered;
+        unregistered.open(practice);
+        EXPECT_EQ(attachedComputers(practice), (QStringList{QStringLiteral("PC1"), QStringLiteral("PC2")}));
+        // This program under another name counts as another workstation, as on the files.
+        EXPECT_EQ(otherAttachedComputers(practice, QStringLiteral("PC1")),
+                  QStringList{QStringLiteral("PC2")});
+        EXPECT_TRUE(otherWorkstationAttached(practice, QStringLiteral("PC1")));
+    }
+    // A connection that has gone is no longer attached, whatever it did not say on its way.
+    EXPECT_EQ(attachedComputers(practice), QStringList{QStringLiteral("PC1")});
+    EXPECT_FALSE(otherWorkstationAttached(practice, QStringLiteral("PC1")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbServerTest, ::testing::ValuesIn(serverOnly()), storeName);
