@@ -246,6 +246,27 @@ TEST_P(DbEngineTest, EveryRowIsSteppedAndAReaderThatStopsLeavesTheConnectionUsab
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kinds")).toLongLong(), 5);
 }
 
+TEST_P(DbEngineTest, StatementsBetweenTheRowsOfAReadLoseNoneOfItsRows)
+{
+    for (int i = 1; i <= 5; ++i)
+        conn.execute(QStringLiteral("INSERT INTO Kinds (Id, Amount) VALUES (?, ?)"), {i, i * 10});
+    std::vector<qint64> outer;
+    std::vector<qint64> inner;
+    conn.forEachStep(QStringLiteral("SELECT Id FROM Kinds ORDER BY Id"), {}, [&](const RowView &row) {
+        const qint64 id = row.integer(0);
+        outer.push_back(id);
+        // A look-up, a write and a read of its own, each between two rows of the outer read.
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Amount FROM Kinds WHERE Id = ?"), {id}).toLongLong(),
+                  id * 10);
+        conn.execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1"));
+        conn.forEachStep(QStringLiteral("SELECT Id FROM Kinds WHERE Id >= ? ORDER BY Id"), {id},
+                         [&](const RowView &r) { inner.push_back(r.integer(0)); });
+    });
+    EXPECT_EQ(outer, (std::vector<qint64>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(inner.size(), 15u);
+    EXPECT_EQ(counter(), 5);
+}
+
 // ---- errors ----
 
 struct ErrorCase
