@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 #include <vector>
@@ -87,7 +88,8 @@ QString fitText(const platform::printer::Surface &surface, const QString &text, 
 }
 
 QList<qint16> widenedForValues(const platform::printer::Surface &surface, float unit, QList<qint16> widths,
-                               const QStringList &widest, const QList<qint16> &justify)
+                               const QStringList &widest, const QList<qint16> &justify,
+                               const QList<qint16> &least)
 {
     if (!(unit > 0))
         return widths;
@@ -103,9 +105,14 @@ QList<qint16> widenedForValues(const platform::printer::Surface &surface, float 
             widths[k + 1] = need;
         }
     }
+    // Room the page has to spare goes first.
+    int shares = 0;
+    for (const qint16 w : widths)
+        shares += w;
+    wanted = std::min(wanted, std::max(0, shares - 100));
     const auto gives = [&](int k) {
         return widest.at(k).isEmpty() && !(k < justify.size() && justify.at(k) == JustifyRight) &&
-               widths.at(k + 1) > LeastDescription;
+               widths.at(k + 1) > std::max(LeastDescription, least.value(k));
     };
     while (wanted > 0) {
         int donor = -1;
@@ -220,9 +227,21 @@ void PageRun::totalRow(platform::printer::MeasuringSurface &surface, double left
     surface.setFontBold(true);
     const double y = surface.currentY();
     for (int k = 0; k < grid.count; ++k) {
-        const QString &text = cells.at(k);
+        QString text = cells.at(k);
         if (empty_ == EmptyCells::Left && text.isEmpty())
             continue;
+        // A label runs on over the empty cells after it, and is cut where it would print over the next text.
+        if (!grid.right(k) && !grid.centred(k)) {
+            int next = k + 1;
+            while (next < grid.count && cells.at(next).isEmpty())
+                ++next;
+            if (next < grid.count) {
+                const double room = grid.placed(next, leftMargin, unit, surface.textWidth(cells.at(next))) -
+                                    grid.start(k, leftMargin, unit);
+                if (surface.textWidth(text) > room)
+                    text = fitText(surface, text, room);
+            }
+        }
         const double start = grid.start(k, leftMargin, unit);
         const double area = grid.textArea(k, unit);
         const bool figure = grid.right(k) && readsAsNumber(text);

@@ -58,10 +58,12 @@ QString fitText(const platform::printer::Surface &surface, const QString &text, 
 
 // The widths of a grid (the indent, then the share of each column) with every column that is given its
 // widest value (in `widest`, by column) as wide as that value in the surface's font, which is then never
-// cut; the shares come from the columns given none that are not right-aligned (the descriptions), widest
-// first, down to a few each. `unit` is the width of one share.
+// cut; the shares come from the room the page has to spare (of 100), then from the columns given none that
+// are not right-aligned (the descriptions), widest first, down to a few each or to their shares in `least`
+// (by column). `unit` is the width of one share.
 QList<qint16> widenedForValues(const platform::printer::Surface &surface, float unit, QList<qint16> widths,
-                               const QStringList &widest, const QList<qint16> &justify);
+                               const QStringList &widest, const QList<qint16> &justify,
+                               const QList<qint16> &least = {});
 
 // Digits with an optional sign, decimal point, thousands separators and currency sign.
 bool readsAsNumber(const QString &text);
@@ -106,7 +108,8 @@ public:
     // cut to its column, in `cells` too; the line is ended.
     void detailRow(platform::printer::MeasuringSurface &surface, double leftMargin, QStringList &cells,
                    const QList<bool> &bold);
-    // A bold total row: right-aligned figures ruled above and, with `ruleBelow`, below; two lines in all.
+    // A bold total row: right-aligned figures ruled above and, with `ruleBelow`, below; two lines in all. A
+    // left-aligned text runs on over the empty cells after it, cut where it would print over the next text.
     void totalRow(platform::printer::MeasuringSurface &surface, double leftMargin, const QStringList &cells,
                   bool ruleBelow);
 

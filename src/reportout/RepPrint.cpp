@@ -4,11 +4,16 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Currency.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace reportout {
 
 namespace {
 
 constexpr double RowPoints = 8;
+// The smallest font a layout's rows shrink to for their whole values.
+constexpr double LeastRowPoints = 6;
 // Heading texts on the right start this far from the right edge of the printable area.
 constexpr double HeadingRight = 2000;
 constexpr int SeparatorLength = 103;
@@ -16,7 +21,8 @@ constexpr int SeparatorLength = 103;
 } // namespace
 
 RepPrint::RepPrint()
-    : run_(MarkCsv, layout::PageRun::EmptyCells::Written, QStringLiteral("The report has not been started."))
+    : rowPoints_(RowPoints),
+      run_(MarkCsv, layout::PageRun::EmptyCells::Written, QStringLiteral("The report has not been started."))
 {
 }
 
@@ -122,6 +128,7 @@ void RepPrint::Setup_Columns(const QStringList &ColumnNames, const QList<qint16>
     if (NumCols < 0 || NumCols > MaxColumns || Size.size() <= NumCols || ColumnNames.size() < NumCols ||
         Justify.size() < NumCols)
         throw LayoutError();
+    rowPoints_ = RowPoints;
     layout::Grid &grid = run_.grid;
     grid.count = NumCols;
     for (int i = 0; i <= MaxColumns; ++i) {
@@ -131,26 +138,49 @@ void RepPrint::Setup_Columns(const QStringList &ColumnNames, const QList<qint16>
     }
 }
 
-QList<qint16> RepPrint::Widened_For(const QList<qint16> &Size, const QStringList &Widest,
-                                    const QList<qint16> &Justify) const
+void RepPrint::Setup_Whole_Columns(const QStringList &ColumnNames, const QList<qint16> &Size,
+                                   const QStringList &Widest, const QList<qint16> &Justify, qint16 NumCols,
+                                   const QStringList &Kept)
 {
-    if (!PrintObj || !(run_.unit > 0))
-        return Size;
+    if (!PrintObj || !(run_.unit > 0)) {
+        Setup_Columns(ColumnNames, Size, Justify, NumCols);
+        return;
+    }
     auto &s = surface();
     const double points = s.fontSize();
     const bool bold = s.fontBold();
-    s.setFontSize(RowPoints);
     s.setFontBold(false);
-    QList<qint16> widths = layout::widenedForValues(s, run_.unit, Size, Widest, Justify);
+    QList<qint16> widths;
+    double rows = RowPoints;
+    for (;; --rows) {
+        s.setFontSize(rows);
+        // A description keeps the room of its heading, which is printed whole over it, and of its text kept.
+        QList<qint16> least(NumCols, 0);
+        for (int k = 0; k < NumCols && k + 1 < Size.size(); ++k) {
+            s.setFontBold(true);
+            double need = s.textWidth(ColumnNames.value(k));
+            s.setFontBold(false);
+            need = std::max(need, s.textWidth(Kept.value(k)));
+            least[k] = static_cast<qint16>(std::min<double>(Size.at(k + 1), std::ceil(need / run_.unit) + 2));
+        }
+        widths = layout::widenedForValues(s, run_.unit, Size, Widest, Justify, least);
+        int shares = 0;
+        for (int i = 0; i <= NumCols && i < widths.size(); ++i)
+            shares += widths.at(i);
+        // The last column's two empty shares may lie past the edge.
+        if (shares <= 102 || rows <= LeastRowPoints)
+            break;
+    }
     s.setFontSize(points);
     s.setFontBold(bold);
-    return widths;
+    Setup_Columns(ColumnNames, widths, Justify, NumCols);
+    rowPoints_ = rows;
 }
 
 void RepPrint::DoColumnHeader()
 {
     auto &s = surface();
-    s.setFontSize(RowPoints);
+    s.setFontSize(rowPoints_);
     s.setFontBold(true);
     if (passesBottom(2 * s.textHeight()))
         newPage(false);
@@ -176,7 +206,7 @@ void RepPrint::DoDetail(QStringList &ColDetail, const QList<bool> &ColBold)
     run_.requireRow(ColDetail.size());
     run_.requireRow(ColBold.size());
     auto &s = surface();
-    s.setFontSize(RowPoints);
+    s.setFontSize(rowPoints_);
     if (passesBottom(s.textHeight()))
         newPage(true);
     run_.detailRow(s, LeftMargin, ColDetail, ColBold);
@@ -186,7 +216,7 @@ void RepPrint::doTotalRow(const QStringList &ColDetail, bool ruleBelow)
 {
     run_.requireRow(ColDetail.size());
     auto &s = surface();
-    s.setFontSize(RowPoints);
+    s.setFontSize(rowPoints_);
     if (passesBottom(2 * s.textHeight()))
         newPage(true);
     run_.totalRow(s, LeftMargin, ColDetail, ruleBelow);
@@ -205,7 +235,7 @@ void RepPrint::DoSubTotal(const QStringList &ColDetail)
 void RepPrint::DoLineBreak()
 {
     auto &s = surface();
-    s.setFontSize(RowPoints);
+    s.setFontSize(rowPoints_);
     if (passesBottom(2 * s.textHeight())) {
         newPage(true);
         return;

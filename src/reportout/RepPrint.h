@@ -45,10 +45,14 @@ public:
     // LayoutError otherwise.
     void Setup_Columns(const QStringList &ColumnNames, const QList<qint16> &Size,
                        const QList<qint16> &Justify, qint16 NumCols);
-    // `Size` with the columns given a widest value (by column in `Widest`) as wide as that is in the report's
-    // font, the descriptions giving the room; unchanged before the report has started.
-    QList<qint16> Widened_For(const QList<qint16> &Size, const QStringList &Widest,
-                              const QList<qint16> &Justify) const;
+    // Setup_Columns with the columns given a widest value (by column in `Widest`) as wide as that is in the
+    // rows' font, the descriptions giving the room down to the width of their headings and of their texts
+    // in `Kept` (by column). When even so the values cannot all be whole across the page, the rows of this
+    // layout print in the largest smaller font that lets them (not below 6 points). Before the report has
+    // started, Setup_Columns as given.
+    void Setup_Whole_Columns(const QStringList &ColumnNames, const QList<qint16> &Size,
+                             const QStringList &Widest, const QList<qint16> &Justify, qint16 NumCols,
+                             const QStringList &Kept = {});
     void DoPageNumber();
     void Skip_Y(float Distance);
     qint32 Get_CurrentY() const;
@@ -62,6 +66,7 @@ private:
     void doTotalRow(const QStringList &ColDetail, bool ruleBelow);
 
     QStringList headings_ = QStringList(MaxColumns + 1);
+    double rowPoints_; // of the layout set up last
     layout::PageRun run_;
 };
 

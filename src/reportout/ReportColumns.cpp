@@ -10,6 +10,7 @@ ReportColumns::ReportColumns(std::initializer_list<qint16> sizes) : widths(sizes
     justify = QList<qint16>(n, JustifyLeft);
     bold = QList<bool>(n, false);
     widest = QStringList(n);
+    kept = QStringList(n);
 }
 
 ReportColumns &ReportColumns::headings(const QStringList &list)
@@ -49,6 +50,12 @@ ReportColumns &ReportColumns::amounts(std::initializer_list<int> columns)
     return *this;
 }
 
+ReportColumns &ReportColumns::keeping(int column, const QString &text)
+{
+    kept[column] = text;
+    return *this;
+}
+
 void ReportColumns::clear()
 {
     for (QString &t : texts)
@@ -57,7 +64,7 @@ void ReportColumns::clear()
 
 void ReportColumns::setUp(RepPrint &rep) const
 {
-    rep.Setup_Columns(names, rep.Widened_For(widths, widest, justify), justify, static_cast<qint16>(count()));
+    rep.Setup_Whole_Columns(names, widths, widest, justify, static_cast<qint16>(count()), kept);
 }
 
 void ReportColumns::print(RepPrint &rep)

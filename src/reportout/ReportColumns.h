@@ -14,11 +14,13 @@
 namespace reportout {
 
 // The widest values of the practice as the reports print them, kept whole: a matter number, a client
-// reference, an amount and a date.
+// reference, an amount, a date and a code.
 inline const QString WidestMatter = QStringLiteral("WWW000000");
 inline const QString WidestClient = QStringLiteral("WWW000");
 inline const QString WidestAmount = QStringLiteral("-999,999.99");
 inline const QString WidestDate = QStringLiteral("00/00/0000");
+// A fee earner's, a matter type's or another code of the practice's lists.
+inline const QString WidestListCode = QStringLiteral("WWWWWW");
 
 class ReportColumns
 {
@@ -35,6 +37,8 @@ public:
     // By column, the widest value it prints: the column is made as wide as that takes, from the
     // descriptions, when the layout is set up. Empty: a text that may be cut.
     QStringList widest;
+    // By column, a text a description keeps room for when it gives room to the others.
+    QStringList kept;
 
     int count() const { return static_cast<int>(texts.size()); }
     ReportColumns &headings(const QStringList &list);
@@ -43,6 +47,7 @@ public:
     ReportColumns &whole(std::initializer_list<int> columns, const QString &widestValue);
     // Right-aligned amounts, each column as wide as the widest amount.
     ReportColumns &amounts(std::initializer_list<int> columns);
+    ReportColumns &keeping(int column, const QString &text);
     // Empties every text, keeping the layout.
     void clear();
 

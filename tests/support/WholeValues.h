@@ -8,6 +8,10 @@
 #include "platform/runtime/Conversions.h"
 #include "reportout/PrintFile.h"
 
+#include <QDir>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QStringList>
 
@@ -42,7 +46,7 @@ inline QStringList cutValues(const QStringList &values)
         lines[{r.page, r.y}].push_back(r);
         surface.setFontSize(r.fontSize);
         surface.setFontBold(r.bold);
-        if (printable > 0 && r.x + surface.textWidth(r.text) > printable + 1)
+        if (r.x < -1 || (printable > 0 && r.x + surface.textWidth(r.text) > printable + 1))
             faults << QStringLiteral("\"%1\" runs off the page").arg(r.text) + page(r);
         const QString text = r.text.trimmed();
         for (const QString &v : values)
@@ -70,6 +74,56 @@ inline QStringList cutValues(const QStringList &values)
         }
     }
     return faults;
+}
+
+// Each page of the print-command file just written drawn as it prints (texts in the report's font over white
+// cells, lines) down to its last line, to `<stem>-<page>.png` in the folder TOLVANE_SHOT_DIR names; nothing
+// when it names none.
+inline void savePrintedPages(const QString &stem)
+{
+    if (!qEnvironmentVariableIsSet("TOLVANE_SHOT_DIR"))
+        return;
+    const QDir dir(qEnvironmentVariable("TOLVANE_SHOT_DIR"));
+    constexpr double scale = 0.1; // pixels a twip: 144 an inch
+    QString fontName;
+    int width = 0;
+    std::map<int, std::vector<reportout::PrintRecord>> pages;
+    for (const reportout::PrintRecord &r : reportout::readPrintFile()) {
+        if (r.kind == reportout::KindSetup) {
+            fontName = r.text.trimmed();
+            width = r.printableWidth();
+        } else if (r.kind == reportout::KindText || r.kind == reportout::KindLine) {
+            pages[r.page].push_back(r);
+        }
+    }
+    for (const auto &[page, records] : pages) {
+        int bottom = 0;
+        for (const reportout::PrintRecord &r : records)
+            bottom = std::max(bottom, r.y + std::max(r.dy, 300));
+        QImage image(static_cast<int>(width * scale) + 1, static_cast<int>(bottom * scale) + 1,
+                     QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        for (const reportout::PrintRecord &r : records) {
+            if (r.kind == reportout::KindLine) {
+                painter.setPen(QPen(Qt::black, 0));
+                painter.drawLine(QLineF(r.x, r.y, r.x + r.dx, r.y + r.dy));
+                continue;
+            }
+            QFont font(fontName);
+            font.setPixelSize(std::max(1, static_cast<int>(r.fontSize * 20)));
+            font.setBold(r.bold);
+            painter.setFont(font);
+            const QRectF cell(r.x, r.y, painter.fontMetrics().horizontalAdvance(r.text),
+                              painter.fontMetrics().height());
+            painter.fillRect(cell, Qt::white);
+            painter.setPen(Qt::black);
+            painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop, r.text);
+        }
+        painter.end();
+        image.save(dir.filePath(QStringLiteral("%1-%2.png").arg(stem).arg(page)));
+    }
 }
 
 } // namespace testsupport

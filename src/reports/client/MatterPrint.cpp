@@ -44,13 +44,17 @@ reportout::ReportColumns archivedListingLayout(bool running)
 reportout::ReportColumns listingLayout(bool running)
 {
     if (running) {
-        ReportColumns c{1, 8, 6, 5, 14, 4, 3, 9, 9, 11, 9, 9, 11};
+        ReportColumns c{1, 8, 6, 5, 14, 4, 3, 9, 9, 10, 9, 9, 10};
         c.headings({QStringLiteral("Date"), QStringLiteral("Num."), QStringLiteral("Ref."),
                     QStringLiteral("Description"), QStringLiteral("TT"), QStringLiteral("Bl"),
                     QStringLiteral("Office Dr"), QStringLiteral("Office Cr"), QStringLiteral("Balance"),
                     QStringLiteral("Client Dr"), QStringLiteral("Client Cr"), QStringLiteral("Balance")});
-        // Six amounts across a portrait page leave the details no room to give: kept as they were.
-        c.right({1, 2, 6, 7, 8, 9, 10, 11});
+        c.right({1, 2});
+        c.amounts({6, 7, 8, 9, 10, 11})
+            .whole({0}, QStringLiteral("00/00/00"))
+            .whole({1}, WidestNumber)
+            .whole({2}, WidestReference)
+            .keeping(3, QStringLiteral("Balance at 00/00/00"));
         return c;
     }
     ReportColumns c{1, 10, 8, 9, 24, 4, 3, 10, 10, 10, 10};
@@ -62,7 +66,8 @@ reportout::ReportColumns listingLayout(bool running)
     c.amounts({6, 7, 8, 9})
         .whole({0}, reportout::WidestDate)
         .whole({1}, WidestNumber)
-        .whole({2}, WidestReference);
+        .whole({2}, WidestReference)
+        .keeping(3, QStringLiteral("Balance at 00/00/0000"));
     return c;
 }
 

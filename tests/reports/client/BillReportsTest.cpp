@@ -10,15 +10,18 @@
 #include "reports/client/windows/frmCR_Bills.h"
 #include "reports/client/windows/frmCR_Clients.h"
 #include "reports/client/windows/frmCR_ClientsDB.h"
+#include "reports/client/windows/frmCR_MatterLabels.h"
 #include "reports/client/windows/frmCR_MatterLists.h"
 #include "reports/client/windows/frmCR_MatterStat.h"
 #include "reports/client/windows/frmCR_Matters.h"
 #include "reports/client/windows/frmCR_NamesAddresses.h"
 #include "reports/client/windows/frmCR_RefCodes.h"
+#include "reports/client/windows/frmCR_Undertakings.h"
 #include "support/WholeValues.h"
 #include "support/WidgetDriver.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
@@ -600,17 +603,21 @@ protected:
     template <class W> void landscape() { Forms::instance<W>()->Orientation = platform::printer::Landscape; }
     void outstanding(bool aged)
     {
-        for (int details = 0; details < 3; ++details) {
-            if (aged)
-                landscape<frmCR_Outstanding>();
-            run<frmCR_Outstanding>([&](frmCR_Outstanding &w) {
-                w.optAgeing[aged ? 0 : 1]->setChecked(true);
-                w.optDetails[details]->setChecked(true);
-            });
-            EXPECT_EQ(rowsWith(QStringLiteral("SMA001001")), 1) << aged << details;
-            EXPECT_EQ(rowsWith(kWide), 1) << aged << details;
-            EXPECT_EQ(testsupport::cutValues(values), QStringList()) << "outstanding " << aged << details;
-        }
+        for (const bool across : {false, true})
+            for (int details = 0; details < 3; ++details) {
+                if (across)
+                    landscape<frmCR_Outstanding>();
+                run<frmCR_Outstanding>([&](frmCR_Outstanding &w) {
+                    w.optAgeing[aged ? 0 : 1]->setChecked(true);
+                    w.optDetails[details]->setChecked(true);
+                });
+                EXPECT_EQ(rowsWith(QStringLiteral("SMA001001")), 1) << aged << across << details;
+                EXPECT_EQ(rowsWith(kWide), 1) << aged << across << details;
+                EXPECT_EQ(testsupport::cutValues(values), QStringList())
+                    << "outstanding " << aged << across << details;
+                testsupport::savePrintedPages(
+                    QStringLiteral("outstanding-%1-%2-%3").arg(aged).arg(across).arg(details));
+            }
     }
     static inline const QString kWide = QStringLiteral("WWW000001");
     static inline const QString kWideCode = QStringLiteral("WWWWWW");
@@ -670,6 +677,8 @@ TEST_F(WidestValuesTest, EveryReportPrintsEveryCodeAndAmountWhole)
          [this] { run<frmCR_CostPaymentsFE>([](auto &w) { w.chkBreakdown->setChecked(true); }); }, kPaid},
         {"matter details",
          [this] { run<frmCR_Matters>([](auto &w) { w.chkShowBalance->setChecked(false); }); }, kNumber},
+        {"matter details with running balances",
+         [this] { run<frmCR_Matters>([](auto &w) { w.chkShowBalance->setChecked(true); }); }, kNumber},
         {"matter statements", [this] { run<frmCR_MatterStat>([](auto &) {}); }, kNumber},
         {"clients",
          [this] {
@@ -702,6 +711,27 @@ TEST_F(WidestValuesTest, EveryReportPrintsEveryCodeAndAmountWhole)
         {"matters by limitation date", [this] { run<frmCR_MattersLimit>([](auto &) {}); }, kWide},
         {"matters by date opened", [this] { run<frmCR_MattersDate>([](auto &) {}); }, kWide},
         {"matters by status", [this] { run<frmCR_MatterStatus>([](auto &) {}); }, kWide},
+        {"undertakings",
+         [this] {
+             db().execute(QStringLiteral("INSERT INTO UndertakingTypes (Code, Description) VALUES "
+                                         "('WWWWWW', 'Wide Keys')"));
+             db().execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, "
+                                         "DischargeDate, GivenRecUT, TypeOfUT) VALUES (?, '2026-02-01', "
+                                         "'Hold the keys', '2026-03-01', 'G', 'WWWWWW')"),
+                          {kWide});
+             run<clientreports::frmCR_Undertakings>([](auto &) {});
+         },
+         kWide},
+        {"matter labels, one across",
+         [this] {
+             run<clientreports::frmCR_MatterLabels>([](auto &w) { w.cboLabelType->setCurrentIndex(0); });
+         },
+         kWide},
+        {"matter labels, two across",
+         [this] {
+             run<clientreports::frmCR_MatterLabels>([](auto &w) { w.cboLabelType->setCurrentIndex(1); });
+         },
+         kWide},
         {"dormant matters",
          [this] {
              run<frmCR_MattersDormant>([](auto &w) { w.txtDate->setText(QStringLiteral("01/12/2026")); });
@@ -715,6 +745,7 @@ TEST_F(WidestValuesTest, EveryReportPrintsEveryCodeAndAmountWhole)
             return p.cells.join(u'|').contains(r.shown);
         })) << r.report;
         EXPECT_EQ(testsupport::cutValues(r.client ? clientValues : values), QStringList()) << r.report;
+        testsupport::savePrintedPages(QString::fromStdString(r.report));
     }
 }
 

@@ -2,14 +2,19 @@
 // practice: each printed whole, none running into its neighbour, in each layout.
 #include "NominalReportsFixture.h"
 
+#include "reports/nominal/windows/frmNR_AuditTrail.h"
 #include "reports/nominal/windows/frmNR_BankReports.h"
 #include "reports/nominal/windows/frmNR_ControlAccs.h"
+#include "reports/nominal/windows/frmNR_Daybooks.h"
+#include "reports/nominal/windows/frmNR_FinStatement.h"
 #include "reports/nominal/windows/frmNR_NomNames.h"
 #include "reports/nominal/windows/frmNR_NomTrans.h"
 #include "reports/nominal/windows/frmNR_TrialBalance.h"
+#include "reports/nominal/windows/frmNR_VatReturn.h"
 #include "support/WholeValues.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -71,6 +76,20 @@ protected:
                            "(?, ?, 1, ?)"),
             {ref, number, side});
     }
+    // Each figure of the two income and expense accounts the largest amount, this year, budgeted and last
+    // year's.
+    void finStatement(bool accounts)
+    {
+        QStringList set;
+        for (int p = 1; p <= 12; ++p)
+            for (const char *column : {"Period", "Budget", "LastYear"})
+                set << QStringLiteral("%1%2 = -9999999900").arg(QLatin1String(column)).arg(p);
+        db().execute(QStringLiteral("UPDATE Nominal SET ") + set.join(QStringLiteral(", ")) +
+                     QStringLiteral(" WHERE Code IN ('0050', '2000')"));
+        auto &f = open<frmNR_FinStatement>();
+        f.chkIncNomBalances->setChecked(accounts);
+        build(f);
+    }
     template <class W> W &open()
     {
         auto *window = Forms::instance<W>();
@@ -110,11 +129,40 @@ TEST_F(WidestValuesTest, NominalAndBankReportsPrintEveryNumberCodeAndAmountWhole
              build(n);
          }},
         {QStringLiteral("account names"), [this] { build(open<frmNR_NomNames>()); }},
+        {QStringLiteral("vat return"),
+         [this] {
+             db().execute(QStringLiteral("UPDATE Transactions SET VatCode = '1'"));
+             build(open<frmNR_VatReturn>());
+         }},
+        {QStringLiteral("financial statement"), [this] { finStatement(false); }},
+        {QStringLiteral("financial statement, accounts"), [this] { finStatement(true); }},
         {QStringLiteral("bank balances"), [this] { build(open<frmNR_Balancing>()); }},
         {QStringLiteral("high value"), [this] { build(open<frmNR_HighValue>()); }},
         {QStringLiteral("bank register"), [this] { build(open<frmNR_BankRegister>()); }},
         {QStringLiteral("vat payments"), [this] { build(open<frmNR_VATPayments>()); }},
     };
+    // Bank payments, bank receipts and miscellaneous charges, by date and by number.
+    for (const int book : {0, 1, 9})
+        for (const int by : {0, 1})
+            cases.push_back({QStringLiteral("day book %1, by %2").arg(book).arg(by), [=, this] {
+                                 auto &d = open<frmNR_Daybooks>();
+                                 d.cboTransType->setCurrentIndex(book);
+                                 d.optSort[by]->setChecked(true);
+                                 d.txtTrans[0]->setText(QStringLiteral("1"));
+                                 d.txtTrans[1]->setText(kNumber);
+                                 build(d);
+                             }});
+    for (const int display : {0, 1})
+        for (const int by : {0, 1})
+            cases.push_back(
+                {QStringLiteral("audit trail, display %1, by %2").arg(display).arg(by), [=, this] {
+                     auto &a = open<frmNR_AuditTrail>();
+                     a.optDisplayType[display]->setChecked(true);
+                     a.optSort[by]->setChecked(true);
+                     a.txtTrans[0]->setText(QStringLiteral("1"));
+                     a.txtTrans[1]->setText(kNumber);
+                     build(a);
+                 }});
     for (int kind = 0; kind < 3; ++kind)
         for (const bool matter : {false, true})
             cases.push_back(
@@ -146,12 +194,8 @@ TEST_F(WidestValuesTest, NominalAndBankReportsPrintEveryNumberCodeAndAmountWhole
                        c.contains(QStringLiteral("7650"));
             });
         })) << "the report lists the widest values";
-        // The heading "Trans. Details for: <code>" is printed whole over its narrowed column there (headings
-        // are never fitted), so the codes are left out of that one layout's check.
-        EXPECT_EQ(testsupport::cutValues(k.name.endsWith(QStringLiteral("matters, running balance"))
-                                             ? values.mid(0, 3) + values.mid(6)
-                                             : values),
-                  QStringList());
+        EXPECT_EQ(testsupport::cutValues(values), QStringList());
+        testsupport::savePrintedPages(QStringLiteral("nominal ") + k.name);
         if (w)
             w->unload();
     }

@@ -128,8 +128,9 @@ int frmCR_MatterLabels::Build_Report()
     openReport(rep, {false, false, false});
     ReportColumns split =
         stock.across == 2 ? ReportColumns{0, 24, 24, 4, 24, 24} : ReportColumns{0, 24, 24, 52};
+    // The captions whole ("Tax Num:" takes 9).
     ReportColumns caption =
-        stock.across == 2 ? ReportColumns{0, 8, 40, 4, 8, 40} : ReportColumns{0, 8, 40, 52};
+        stock.across == 2 ? ReportColumns{0, 9, 39, 4, 9, 39} : ReportColumns{0, 9, 39, 52};
     const int count = rs.recordCount();
     if (count > 0) {
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);

@@ -177,6 +177,7 @@ void TransSelectionWindow::leadingColumns(reportout::ReportColumns &c) const
     c.widths[2] = byDate ? 8 : 9;
     c.justify[0] = byDate ? reportout::JustifyLeft : reportout::JustifyRight;
     c.justify[1] = byDate ? reportout::JustifyRight : reportout::JustifyLeft;
+    c.whole({byDate ? 0 : 1}, reportout::WidestDate).whole({byDate ? 1 : 0}, WidestNumber);
 }
 
 } // namespace nominalreports

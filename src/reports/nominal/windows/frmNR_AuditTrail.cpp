@@ -108,7 +108,11 @@ int frmNR_AuditTrail::Build_Report()
                 QStringLiteral("Details"), QStringLiteral("TT"),
                 netAndVat ? QStringLiteral("Net") : QStringLiteral("Vat"),
                 netAndVat ? QStringLiteral("Vat") : QStringLiteral("Gross")});
-    c.right({6, 9, 10});
+    c.right({6});
+    c.amounts({9, 10})
+        .whole({2}, reportout::WidestMatter)
+        .whole({3, 4, 5}, WidestCode)
+        .whole({6}, WidestReference);
     leadingColumns(c);
     c.setUp(rep);
     rep.DoColumnHeader();

@@ -152,7 +152,12 @@ int frmNR_Daybooks::Build_Report()
     c.headings({QString(), QString(), QStringLiteral("Account"), QStringLiteral("Nom."),
                 QStringLiteral("Reference"), QStringLiteral("Details"), QStringLiteral("TT"),
                 QStringLiteral("Net"), QStringLiteral("Vat"), QStringLiteral("Gross")});
-    c.right({4, 7, 8, 9});
+    c.right({4});
+    c.amounts({7, 8, 9})
+        .whole({2}, reportout::WidestMatter)
+        .whole({3}, WidestCode)
+        .whole({4}, WidestReference)
+        .keeping(5, QStringLiteral("Retention Tax: ") + WidestSide);
     leadingColumns(c);
     c.setUp(rep);
     rep.DoColumnHeader();

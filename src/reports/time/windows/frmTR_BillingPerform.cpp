@@ -49,7 +49,11 @@ int frmTR_BillingPerform::Build_Report()
                    QStringLiteral("Bills"), QStringLiteral("Actual Time"), QStringLiteral("Actual Bills"),
                    QStringLiteral("Profit/Loss"), QStringLiteral("%"), QStringLiteral("Budget"),
                    QStringLiteral("Sur./Def.")});
-    cols.right({3, 4, 5, 6, 7, 8, 9});
+    cols.right({3, 7});
+    cols.amounts({4, 5, 6, 8, 9})
+        .whole({0}, reportout::WidestMatter)
+        .whole({2}, reportout::WidestDate)
+        .whole({3}, QStringLiteral("00000"));
     cols.setUp(rep);
     rep.DoColumnHeader();
 
@@ -137,7 +141,8 @@ WHERE )") + group + QStringLiteral(" >= ? AND ") +
         budgetCols.headings({QStringLiteral("Code"), who, QStringLiteral("Actual Bills"), QString(),
                              QStringLiteral("Actual Bills"), QStringLiteral("Budget"),
                              QStringLiteral("Surplus/Def.")});
-        budgetCols.right({2, 3, 4, 5, 6});
+        budgetCols.right({3});
+        budgetCols.amounts({2, 4, 5, 6}).whole({0}, reportout::WidestListCode);
         budgetCols.setUp(rep);
         rep.DoColumnHeader();
         billing::GroupSums all;
@@ -172,7 +177,8 @@ WHERE )") + group + QStringLiteral(" >= ? AND ") +
                            QStringLiteral("Act. Bills"), QStringLiteral("Actual"), QStringLiteral("%"),
                            QStringLiteral("Act. Time"), QStringLiteral("Act. Bills"),
                            QStringLiteral("Actual"), QStringLiteral("%")});
-        timeCols.right({2, 3, 4, 5, 6, 7, 8, 9});
+        timeCols.right({5, 9});
+        timeCols.amounts({2, 3, 4, 6, 7, 8}).whole({0}, reportout::WidestListCode);
         timeCols.setUp(rep);
         rep.DoColumnHeader();
         const auto timeCells = [](const QString &code, const QString &name, const billing::GroupSums &g) {

@@ -42,7 +42,7 @@ int frmTR_MattersByRef::Build_Report()
     cols.headings({MatterTerm + QStringLiteral(" Ref."), QStringLiteral("Client Name"),
                    QStringLiteral("Description"), QStringLiteral("FE"), QStringLiteral("Office Bal."),
                    QStringLiteral("Time Bal."), QStringLiteral("Client Bal.")});
-    cols.amounts({4, 5, 6}).whole({0}, reportout::WidestMatter);
+    cols.amounts({4, 5, 6}).whole({0}, reportout::WidestMatter).whole({3}, reportout::WidestListCode);
     cols.setUp(rep);
     rep.DoColumnHeader();
 
