@@ -4,6 +4,7 @@
 #include "common/Globals.h"
 #include "common/StartUp.h"
 #include "datafiles/FileNames.h"
+#include "platform/db/Connection.h"
 #include "platform/os/Folders.h"
 
 #include <QDir>
@@ -121,7 +122,8 @@ QString pointFoldersAt(const QString &root, const QString &dataFolder)
     os::setOutputRoot(base.filePath(QStringLiteral("output")));
     os::setLockFolder(base.filePath(QStringLiteral("lock")));
     os::setProgramFolder(base.filePath(QStringLiteral("program")));
-    const QString folder = os::asFolderWithSlash(dataFolder);
+    const QString folder =
+        platform::db::namesServer(dataFolder) ? dataFolder : os::asFolderWithSlash(dataFolder);
     QFile pathFile(QDir(os::configFolder()).filePath(datafiles::kDataPathFile));
     if (pathFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         QTextStream out(&pathFile);
@@ -132,8 +134,12 @@ QString pointFoldersAt(const QString &root, const QString &dataFolder)
 
 void openPractice(const QString &dataFolder)
 {
-    common::DataPath = platform::os::asFolderWithSlash(dataFolder);
-    platform::os::setDataFolder(common::DataPath);
+    if (platform::db::namesServer(dataFolder)) {
+        common::DataPath = dataFolder;
+    } else {
+        common::DataPath = platform::os::asFolderWithSlash(dataFolder);
+        platform::os::setDataFolder(common::DataPath);
+    }
     common::Open_Data_Connection();
     // A practice kept from an older build is brought up to date as the program's start-up would.
     QList<int> steps;

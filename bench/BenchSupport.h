@@ -52,10 +52,12 @@ void figure(const QString &name, double value, const QString &unit);
 void ratio(const QString &name, double value, const QString &target);
 
 // Points the system's folders (config, user, output, lock) under `root` and writes DataPath.Dat naming
-// `dataFolder`, so the program's own start-up finds the practice. Returns the data folder with "/".
+// `dataFolder`, so the program's own start-up finds the practice. Returns the data folder with "/" (a
+// server's address as it is).
 QString pointFoldersAt(const QString &root, const QString &dataFolder);
 
-// The shared connection on the practice's main file, DataPath set and the practice's settings loaded.
+// The shared connection on the practice's main file (in a folder or on a server), DataPath set and the
+// practice's settings loaded.
 void openPractice(const QString &dataFolder);
 
 } // namespace bench

@@ -10,6 +10,7 @@
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/InitialData.h"
+#include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "periodend/PeriodRoutines.h"
 #include "platform/crypto/Password.h"
@@ -294,14 +295,19 @@ PracticeFacts generatePractice(const GenerateOptions &options)
     PracticeFacts facts = practiceShape(options.transactions);
     Dice dice(options.seed);
 
-    QDir().mkpath(options.dataFolder);
-    const QString folder = QDir(options.dataFolder).absolutePath() + QLatin1Char('/');
-    datafiles::createEmptyDataFile(folder + datafiles::kMainFile, datafiles::FileKind::Main);
-    datafiles::createEmptyDataFile(folder + datafiles::kArchiveFile, datafiles::FileKind::Archive);
-    openPractice(folder);
+    const bool onServer = platform::db::namesServer(options.dataFolder);
+    if (!onServer)
+        QDir().mkpath(options.dataFolder);
+    const QString place =
+        onServer ? options.dataFolder : QDir(options.dataFolder).absolutePath() + QLatin1Char('/');
+    datafiles::createEmptyDataFile(datafiles::fileAt(place, datafiles::kMainFile), datafiles::FileKind::Main);
+    datafiles::createEmptyDataFile(datafiles::fileAt(place, datafiles::kArchiveFile),
+                                   datafiles::FileKind::Archive);
+    openPractice(place);
     platform::db::Connection &conn = common::DataConnection;
     // Nothing here needs to survive a power cut: the file is made again from the seed.
-    conn.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    if (!onServer)
+        conn.execute(QStringLiteral("PRAGMA synchronous = OFF"));
 
     const QDate start(2016, 1, 4);
     {
@@ -321,7 +327,7 @@ PracticeFacts generatePractice(const GenerateOptions &options)
     conn.execute(QStringLiteral("UPDATE Nominal SET BankAccount = 1 WHERE Code IN (?, ?)"),
                  {kOfficeBank, kClientBank});
     conn.execute(QStringLiteral("UPDATE Vat_Rates SET Details = 'Standard', Rate = 0.2 WHERE Code = ?"),
-                 {kRatedVatCode});
+                 {kRatedVatCode.toInt()});
     // The month ends are the manager's, with nobody else in.
     conn.execute(QStringLiteral("UPDATE Users SET Active = 0, Process = 0"));
     common::CurrentUser = common::kManagerUser;
@@ -571,8 +577,10 @@ PracticeFacts generatePractice(const GenerateOptions &options)
         writeJournal(conn, journal);
         journal.flush();
     }
-    conn.execute(QStringLiteral("PRAGMA synchronous = FULL"));
-    conn.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    if (!onServer) {
+        conn.execute(QStringLiteral("PRAGMA synchronous = FULL"));
+        conn.execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
     return facts;
 }
 

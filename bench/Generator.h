@@ -14,7 +14,9 @@ namespace bench {
 
 struct GenerateOptions
 {
-    QString dataFolder; // made when missing; must not hold a main data file yet
+    // A folder, made when missing, or a server's address (`postgresql://…`, the files as schemas); must
+    // not hold a main data file yet.
+    QString dataFolder;
     qint64 transactions = 1000;
     quint64 seed = 1;
     int group = 5000;    // postings per database transaction

@@ -1,6 +1,7 @@
 #include "GeneratorBills.h"
 
 #include "common/Globals.h"
+#include "datafiles/InitialData.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/Values.h"
 #include "platform/runtime/Conversions.h"
@@ -78,6 +79,26 @@ void fail(const char *what, const QString &matter, const QString &reason)
 }
 
 // Matter and client types, values and budgets: one unit of statements over every row.
+} // namespace
+
+QString mattersInOrderMade()
+{
+    return QStringLiteral(
+               "(SELECT Number AS made, ROW_NUMBER() OVER (ORDER BY CASE WHEN Reference = '%1' THEN 0 "
+               "WHEN Description = 'Finished matter' THEN 2 ELSE 1 END, Number) AS n FROM "
+               "Matter_Details) o")
+        .arg(datafiles::kSystemClient);
+}
+
+QString clientsInOrderMade()
+{
+    return QStringLiteral("(SELECT Reference AS made, ROW_NUMBER() OVER (ORDER BY CASE WHEN Reference = '%1' "
+                          "THEN 0 ELSE 1 END, Reference) AS n FROM Client_Details) o")
+        .arg(datafiles::kSystemClient);
+}
+
+namespace {
+
 void addCodesAndValues(Connection &conn)
 {
     platform::db::TransactionGuard unit(conn);
@@ -85,15 +106,20 @@ void addCodesAndValues(Connection &conn)
         "INSERT INTO MatterTypes (Code, Description) VALUES ('CONV', 'Conveyancing'), ('PROB', 'Probate'), "
         "('LIT', 'Litigation'), ('EMP', 'Employment'), ('FAM', 'Family'), ('WILL', 'Wills'), "
         "('COM', 'Commercial')"));
-    conn.execute(QStringLiteral(
-        "UPDATE Matter_Details SET Description_Code = CASE rowid % 3 WHEN 0 THEN 'CONV' WHEN 1 THEN 'PROB' "
-        "ELSE 'LIT' END, TransValue = CASE rowid % 4 WHEN 0 THEN rowid * 1000000 ELSE 0 END, "
-        "Budget = CASE rowid % 5 WHEN 0 THEN (rowid % 20 + 1) * 2500000 ELSE 0 END"));
+    conn.execute(
+        QStringLiteral(
+            "UPDATE Matter_Details SET Description_Code = CASE o.n % 3 WHEN 0 THEN 'CONV' WHEN 1 THEN "
+            "'PROB' ELSE 'LIT' END, TransValue = CASE o.n % 4 WHEN 0 THEN o.n * 1000000 ELSE 0 END, "
+            "Budget = CASE o.n % 5 WHEN 0 THEN (o.n % 20 + 1) * 2500000 ELSE 0 END FROM %1 WHERE "
+            "o.made = Matter_Details.Number")
+            .arg(mattersInOrderMade()));
     conn.execute(QStringLiteral("INSERT INTO ClientTypes (Code, Description) VALUES ('IND', 'Individual'), "
                                 "('COM', 'Company'), ('CHA', 'Charity')"));
     // One client in four has no type.
-    conn.execute(QStringLiteral("UPDATE Client_Details SET ClientType = CASE rowid % 4 WHEN 0 THEN 'IND' "
-                                "WHEN 1 THEN 'COM' WHEN 2 THEN 'CHA' END"));
+    conn.execute(QStringLiteral("UPDATE Client_Details SET ClientType = CASE o.n % 4 WHEN 0 THEN 'IND' "
+                                "WHEN 1 THEN 'COM' WHEN 2 THEN 'CHA' END FROM %1 WHERE o.made = "
+                                "Client_Details.Reference")
+                     .arg(clientsInOrderMade()));
     unit.commit();
 }
 

@@ -19,6 +19,12 @@ namespace bench {
 // carries VAT is posted under it (code 1 of a new practice is "Exempt" at 0.00).
 inline const QString kRatedVatCode = QStringLiteral("2");
 
+// Each matter's place from 1 in the order the practice was made (the system client's first, the finished
+// matters last), as `n` beside `made`, its number: "FROM <this> WHERE o.made = Matter_Details.Number" in
+// an UPDATE. The same for the clients by their reference.
+QString mattersInOrderMade();
+QString clientsInOrderMade();
+
 struct BillsFacts
 {
     int bills = 0;

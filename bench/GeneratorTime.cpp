@@ -175,8 +175,9 @@ void codesAndBudgets(platform::db::Connection &conn)
                      {QString::fromLatin1(grades[i % std::size(grades)]),
                       QString::fromLatin1(departments[i % std::size(departments)]), codes.at(i)});
     // Two matters in three have a budget of 500.00 to 10,000.00.
-    conn.execute(QStringLiteral("UPDATE Matter_Details SET Budget = (rowid % 20 + 1) * 5000000 "
-                                "WHERE rowid % 3 <> 0"));
+    conn.execute(QStringLiteral("UPDATE Matter_Details SET Budget = (o.n % 20 + 1) * 5000000 FROM %1 WHERE "
+                                "o.made = Matter_Details.Number AND o.n % 3 <> 0")
+                     .arg(mattersInOrderMade()));
     unit.commit();
 }
 

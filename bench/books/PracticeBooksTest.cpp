@@ -3,11 +3,13 @@
 // no client account is in debit but the few payments in error that the breach report must find, every bill
 // has its row and its outstanding amount is what was billed less what was paid and credited, the VAT of
 // bills waits in suspense until they are paid on the cash basis, and nothing points at what is not there.
-// Run on the practice named by TOLVANE_BOOKS_DATA (run-bench runs it after making one); read only.
+// Run on the practice named by TOLVANE_BOOKS_DATA, a folder or a server's address (run-bench and
+// run-bench-server run it after making one); read only.
 #include "posting/LedgerInvariant.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "platform/db/Connection.h"
 #include "platform/os/Folders.h"
 #include "posting/BalanceCheck.h"
 #include "posting/Codes.h"
@@ -64,10 +66,10 @@ class PracticeBooks : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString folder = qEnvironmentVariable("TOLVANE_BOOKS_DATA");
-        if (folder.isEmpty())
+        const QString place = qEnvironmentVariable("TOLVANE_BOOKS_DATA");
+        if (place.isEmpty())
             GTEST_SKIP() << "TOLVANE_BOOKS_DATA names no practice";
-        common::DataPath = platform::os::asFolderWithSlash(folder);
+        common::DataPath = platform::db::namesServer(place) ? place : platform::os::asFolderWithSlash(place);
         common::Open_Data_Connection();
         common::Load_System_Settings();
     }
@@ -80,11 +82,11 @@ TEST_F(PracticeBooks, EveryTransactionBalancesAndTheTrialBalanceIsNil)
 {
     expectNone(
         conn, "transaction whose nominal lines do not balance",
-        QStringLiteral("SELECT n.TransLink, SUM(CASE n.DebitCredit WHEN 'C' THEN -1 ELSE 1 END * "
-                       "CASE a.TransType WHEN 'G' THEN t.Net + t.Vat WHEN 'V' THEN t.Vat ELSE t.Net END) "
-                       "AS Difference FROM NominalTrans n JOIN Nominal a ON a.Code = n.NomCode "
-                       "JOIN Transactions t ON t.Number = n.TransLink AND t.SubNumber = n.SubLink "
-                       "WHERE t.Type <> 'MM' GROUP BY n.TransLink HAVING Difference <> 0"));
+        QStringLiteral("SELECT n.TransLink, %1 AS Difference FROM NominalTrans n JOIN Nominal a ON a.Code = "
+                       "n.NomCode JOIN Transactions t ON t.Number = n.TransLink AND t.SubNumber = n.SubLink "
+                       "WHERE t.Type <> 'MM' GROUP BY n.TransLink HAVING %1 <> 0")
+            .arg(QStringLiteral("SUM(CASE n.DebitCredit WHEN 'C' THEN -1 ELSE 1 END * CASE a.TransType WHEN "
+                                "'G' THEN t.Net + t.Vat WHEN 'V' THEN t.Vat ELSE t.Net END)")));
     expectNone(
         conn, "transaction line with an amount and no nominal line",
         QStringLiteral("SELECT t.Number, t.SubNumber, t.Type, t.Net, t.Vat FROM Transactions t "
