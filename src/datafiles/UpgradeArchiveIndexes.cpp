@@ -14,7 +14,7 @@ void Upgrade_Archive_Trans_Date_Index(platform::db::Connection &, const QString 
     const QString table = QStringLiteral("ArchiveTrans");
     const QString index = QStringLiteral("ArchiveTrans_Date");
     const QString create = indexDdl(table, index);
-    detail::runGroupOnFile(QDir(dataFolder).filePath(kArchiveFile), true,
+    detail::runGroupOnFile(detail::dataFileIn(dataFolder, kArchiveFile), true,
                            detail::FailureRule::StopAtFirstFailure,
                            [&](detail::FileGroup &g) { g.createIndex(table, index, create); });
 }

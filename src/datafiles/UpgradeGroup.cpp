@@ -1,10 +1,11 @@
 #include "datafiles/UpgradeGroup.h"
 
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/Database.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <optional>
 
 namespace datafiles::detail {
@@ -60,12 +61,7 @@ void FileGroup::createIndex(const QString &table, const QString &index, const QS
 {
     if (!present(table))
         return;
-    const bool there = conn_
-                           .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND "
-                                                  "name = ? COLLATE NOCASE"),
-                                   {index})
-                           .isValid();
-    if (!there)
+    if (!platform::db::indexExists(conn_, index))
         conn_.execute(createSql);
 }
 
@@ -76,6 +72,13 @@ bool FileGroup::run(const QString &table, const QString &sql, const QVector<QVar
         return false;
     conn_.execute(sql, params);
     return true;
+}
+
+QString dataFileIn(const QString &place, const QString &fileName)
+{
+    if (platform::db::namesServer(place))
+        return fileAt(place, fileName);
+    return QDir(place).filePath(fileName);
 }
 
 bool runGroup(Connection &conn, FailureRule rule, const GroupBody &body)
@@ -104,9 +107,9 @@ bool runGroup(Connection &conn, FailureRule rule, const GroupBody &body)
 
 bool runGroupOnFile(const QString &path, bool onlyWhenPresent, FailureRule rule, const GroupBody &body)
 {
-    if (onlyWhenPresent && !QFileInfo(path).isFile())
-        return false;
     try {
+        if (onlyWhenPresent && !platform::db::dataFileExists(path))
+            return false;
         Connection conn;
         conn.open(path);
         const bool completed = runGroup(conn, rule, body);
@@ -122,7 +125,7 @@ void onMainAndEarlierYears(platform::db::Connection &main, const QString &folder
 {
     runGroup(main, FailureRule::StopAtFirstFailure, body);
     for (const QString &file : earlier)
-        runGroupOnFile(QDir(folder).filePath(file), true, FailureRule::StopAtFirstFailure, body);
+        runGroupOnFile(dataFileIn(folder, file), true, FailureRule::StopAtFirstFailure, body);
 }
 
 void onMainAndThreeEarlierYears(platform::db::Connection &main, const QString &folder, const GroupBody &body)

@@ -48,6 +48,10 @@ private:
 
 using GroupBody = std::function<void(FileGroup &)>;
 
+// Where the data file `fileName` of the data place `place` lies: in a folder (with or without its final
+// "/"), the file there; on a server, its schema.
+QString dataFileIn(const QString &place, const QString &fileName);
+
 // Runs a group on an open connection (the main file). Inside a transaction of the caller's it uses
 // that transaction and lets errors through; otherwise it is its own unit. True when it ran to its end.
 bool runGroup(platform::db::Connection &conn, FailureRule rule, const GroupBody &body);

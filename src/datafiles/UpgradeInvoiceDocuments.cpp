@@ -5,6 +5,7 @@
 #include "datafiles/SchemaAreas.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
+#include "platform/db/Catalog.h"
 
 #include <QDir>
 
@@ -21,12 +22,7 @@ void invoiceDocumentKeys(FileGroup &g)
 {
     const QString header = QStringLiteral("InvoiceHeader");
     const QString index = QStringLiteral("InvoiceHeader_Document");
-    if (g.connection().tableExists(header) &&
-        !g.connection()
-             .scalar(QStringLiteral(
-                         "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"),
-                     {index})
-             .isValid()) {
+    if (g.connection().tableExists(header) && !platform::db::indexExists(g.connection(), index)) {
         const QString later = QStringLiteral(
             "SELECT h.EntryLink FROM InvoiceHeader h WHERE EXISTS (SELECT 1 FROM InvoiceHeader f "
             "WHERE f.Matter = h.Matter AND f.BillNumber = h.BillNumber AND f.DocType = h.DocType "

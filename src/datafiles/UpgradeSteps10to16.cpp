@@ -212,7 +212,7 @@ void Upgrade_Bank_Details(Connection &main, const QString &dataFolder)
         bankSettingsColumns(g);
     });
     for (const QString &file : {kLastYearFile, kYearBeforeLastFile})
-        runGroupOnFile(QDir(dataFolder).filePath(file), true, FailureRule::StopAtFirstFailure,
+        runGroupOnFile(detail::dataFileIn(dataFolder, file), true, FailureRule::StopAtFirstFailure,
                        [](FileGroup &g) { nominalBankDetails(g, false); });
 }
 
@@ -228,7 +228,7 @@ void Upgrade_Saved_Bank_Rec(Connection &main, const QString &dataFolder)
 
 void Upgrade_Client_Types(Connection &main, const QString &dataFolder)
 {
-    runGroupOnFile(QDir(dataFolder).filePath(kArchiveFile), false, FailureRule::StopAtFirstFailure,
+    runGroupOnFile(detail::dataFileIn(dataFolder, kArchiveFile), false, FailureRule::StopAtFirstFailure,
                    [](FileGroup &g) { undertakingMarks(g, QStringLiteral("ArchiveUndertakings")); });
     detail::onMainAndThreeEarlierYears(main, dataFolder, clientTypes);
 }
@@ -305,10 +305,10 @@ namespace {
 void onEachEarlierYearFile(const QString &dataFolder, const std::function<void(Connection &)> &run)
 {
     for (const QString &file : kEarlierYearFiles) {
-        const QString path = QDir(dataFolder).filePath(file);
-        if (!QFileInfo(path).isFile())
-            continue;
+        const QString path = detail::dataFileIn(dataFolder, file);
         try {
+            if (!platform::db::dataFileExists(path))
+                continue;
             Connection conn;
             conn.open(path);
             run(conn);

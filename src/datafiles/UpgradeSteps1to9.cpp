@@ -19,7 +19,7 @@ namespace {
 
 QString inFolder(const QString &folder, const QString &file)
 {
-    return QDir(folder).filePath(file);
+    return detail::dataFileIn(folder, file);
 }
 
 // The window codes that had quick descriptions when the table came in; each gets ten free slots.

@@ -164,20 +164,22 @@ TEST_F(DataFilesUpgradeTest, OldestMainAndArchiveReachThePresentGeneration)
     EXPECT_EQ(one(main, QStringLiteral("SELECT InvoiceNumber FROM Counters")).toInt(), 0);
     EXPECT_EQ(one(main, QStringLiteral("SELECT BankRecLink FROM Counters")).toInt(), 1);
     EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM Settings1")).toInt(), 1);
-    EXPECT_EQ(one(main, QStringLiteral("SELECT ChequeLedger || ExChequeRef || CheckMonth || Version || "
-                                       "CostsVat || SupplierVat FROM Settings1"))
-                  .toString(),
-              QStringLiteral("001011"));
+    EXPECT_EQ(
+        one(main, QStringLiteral("SELECT CAST(ChequeLedger AS TEXT) || CAST(ExChequeRef AS TEXT) || "
+                                 "CAST(CheckMonth AS TEXT) || CAST(Version AS TEXT) || CAST(CostsVat AS "
+                                 "TEXT) || CAST(SupplierVat AS TEXT) FROM Settings1"))
+            .toString(),
+        QStringLiteral("001011"));
     EXPECT_EQ(one(main, QStringLiteral("SELECT Allocated FROM CreditorTrans")).toInt(), 0);
     EXPECT_FALSE(one(main, QStringLiteral("SELECT Allocated FROM CreditorTrans")).isNull());
     EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM Nominal WHERE Status = 'O'")).toInt(), 10);
     EXPECT_EQ(one(main, QStringLiteral("SELECT ClientType FROM Client_Details")).toString(),
               QStringLiteral("NS"));
-    EXPECT_EQ(
-        one(main, QStringLiteral(
-                      "SELECT group_concat(Code, ',') FROM (SELECT Code FROM ClientTypes ORDER BY rowid)"))
-            .toString(),
-        QStringLiteral("NS,PV,CO,CH"));
+    QStringList clientTypes;
+    main.forEachRow(QStringLiteral("SELECT Code FROM ClientTypes ORDER BY Code"), {},
+                    [&](const QVector<QVariant> &row) { clientTypes << row.at(0).toString(); });
+    EXPECT_EQ(clientTypes, (QStringList{QStringLiteral("CH"), QStringLiteral("CO"), QStringLiteral("NS"),
+                                        QStringLiteral("PV")}));
     EXPECT_EQ(
         one(main, QStringLiteral("SELECT Description FROM UndertakingTypes WHERE Code = 'NS'")).toString(),
         QStringLiteral("Not Specified"));
@@ -424,13 +426,13 @@ TEST_F(DataFilesUpgradeTest, EarlierYearFilesGetOnlyTheStepsThatConcernThem)
 
 TEST_F(DataFilesUpgradeTest, MissingArchiveLeavesTheMainFileUpToDate)
 {
-    ASSERT_TRUE(QFile::remove(folder.path(kArchiveFile)));
+    platform::db::removeDataFile(folder.path(kArchiveFile));
     mainWithOldRows();
     Connection main;
     main.open(folder.path(kMainFile));
     runUpgradeSequence(main, folder.folder());
     EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
-    EXPECT_FALSE(QFile::exists(folder.path(kArchiveFile)));
+    EXPECT_FALSE(platform::db::dataFileExists(folder.path(kArchiveFile)));
     // Its probe keeps failing; the step runs again and changes nothing.
     const QStringList rows = rowDump(main);
     EXPECT_EQ(runUpgradeSequence(main, folder.folder()), (QList<int>{6, 7, 16}));
@@ -527,9 +529,7 @@ TEST_F(DataFilesUpgradeTest, QuickDescriptionsAlreadyFiledGetNoFreeSlots)
     main.execute(QStringLiteral("INSERT INTO QuickDes VALUES (1, 'Fees', 'CLPY')"));
     Upgrade_Cheque_Requests(main, folder.folder());
     EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM QuickDes")).toInt(), 1);
-    EXPECT_TRUE(
-        one(main, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'QDType'"))
-            .isValid());
+    EXPECT_TRUE(platform::db::indexExists(main, QStringLiteral("QDType")));
 }
 
 } // namespace
