@@ -18,6 +18,7 @@
 #include "platform/db/TransactionGuard.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
+#include "platform/zip/Zip.h"
 #include "support/TestServer.h"
 
 #include <QCoreApplication>
@@ -303,6 +304,48 @@ TEST_F(BackupArchiveServerTest, APracticeMovesFromTheServerIntoAFolderAndOntoAno
                           {QStringLiteral("Fourth")})
                   .toLongLong(),
               4);
+    DataConnection.close();
+}
+
+// The schemas are replaced in one unit of the server's: a backup whose rows the server refuses part-way
+// (a ledger amount that is no number, which an SQLite file can hold) leaves every schema as it was, the
+// earlier year the backup lacks as well.
+TEST_F(BackupArchiveServerTest, ARestoreTheServerRefusesPartWayChangesNoSchema)
+{
+    const ServerDatabase practice(QStringLiteral("refused"));
+    ASSERT_NO_FATAL_FAILURE(makePracticeOn(practice.place()));
+    const BackupResult backup = Zip_Data_Files(practice.place(), backupPath(QStringLiteral("whole.zip")));
+    ASSERT_TRUE(backup.ok) << backup.message.toStdString();
+    const QString unpacked = tempFile(QStringLiteral("unpacked"));
+    platform::files::makeFolder(unpacked);
+    const QStringList names{datafiles::kMainFile, datafiles::kArchiveFile};
+    ASSERT_TRUE(
+        platform::zip::extractEntries(backupPath(QStringLiteral("whole.zip")), names, unpacked).result.ok());
+    {
+        Connection main;
+        main.open(unpacked + QLatin1Char('/') + datafiles::kMainFile);
+        ASSERT_EQ(main.execute(QStringLiteral("UPDATE Transactions SET Net = 'many' WHERE Number = 2 AND "
+                                              "SubNumber = 2")),
+                  1);
+    }
+    QVector<platform::zip::ZipItem> items;
+    for (const QString &name : names)
+        items.push_back({unpacked + QLatin1Char('/') + name, name});
+    ASSERT_TRUE(platform::zip::writeArchive(backupPath(QStringLiteral("refused.zip")), items).ok());
+    // A change since the backup, which the failed restore must not undo.
+    DataConnection.execute(QStringLiteral("UPDATE Client_Details SET Last_Name = ? WHERE Reference = ?"),
+                           {QStringLiteral("Smyth"), QStringLiteral("SMI-001")});
+    const QStringList before = everySchemaOf(practice.place());
+
+    DataConnection.close();
+    const RestoreResult refused =
+        Restore_Backup_Archive(backupPath(QStringLiteral("refused.zip")), Restore_Folder());
+    EXPECT_EQ(refused.outcome, RestoreOutcome::Failed);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("Your data files have not been changed.")))
+        << refused.message.toStdString();
+    EXPECT_TRUE(refused.restored.isEmpty());
+    EXPECT_EQ(everySchemaOf(practice.place()), before);
+    EXPECT_TRUE(DataConnection.isOpen());
     DataConnection.close();
 }
 
