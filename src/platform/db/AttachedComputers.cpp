@@ -1,6 +1,7 @@
 #include "platform/db/AttachedComputers.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/postgres/PgAttached.h"
 #include "platform/os/Machine.h"
 
 #include <QCoreApplication>
@@ -171,6 +172,11 @@ QString attachedFileFor(const QString &dataFile)
 QStringList attachedComputers(const QString &dataFile)
 {
     QStringList names;
+    if (namesServer(dataFile)) {
+        for (const ServerAttachment &a : serverAttachments(dataFile))
+            names << a.computer;
+        return names;
+    }
     for (const Row &r : retryLocked([&] { return liveRows(dataFile); }))
         names << r.computer;
     return names;
@@ -180,6 +186,12 @@ QStringList otherAttachedComputers(const QString &dataFile, const QString &thisC
 {
     const QString me = thisComputer.isEmpty() ? platform::os::computerName() : thisComputer;
     QStringList names;
+    if (namesServer(dataFile)) {
+        for (const ServerAttachment &a : serverAttachments(dataFile))
+            if (!a.ours || !platform::os::sameComputer(a.computer, me))
+                names << a.computer;
+        return names;
+    }
     for (const Row &r : retryLocked([&] { return liveRows(dataFile); }))
         if (!r.ours || !platform::os::sameComputer(r.computer, me))
             names << r.computer;
@@ -217,7 +229,8 @@ bool otherWorkstationAttached(const QString &dataFile, const QString &thisComput
     try {
         if (!otherAttachedComputers(dataFile, thisComputer).isEmpty())
             return true;
-        if (!QFileInfo::exists(dataFile))
+        // On a server every program is a session of its own, registered or not: the list above is whole.
+        if (namesServer(dataFile) || !QFileInfo::exists(dataFile))
             return false;
         if (fileHeldByAnotherProcess(dataFile))
             return true;

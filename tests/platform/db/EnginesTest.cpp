@@ -2,6 +2,7 @@
 // one (the engine is in each test's name).
 #include "DbTestSupport.h"
 
+#include "platform/db/AttachedComputers.h"
 #include "platform/db/postgres/PgEngine.h"
 #include "platform/db/postgres/PgErrors.h"
 #include "support/TestServer.h"
@@ -440,6 +441,30 @@ TEST_P(DbServerTest, ServerThatCannotBeReachedIsALostConnection)
     EXPECT_EQ(e->category(), ErrorCategory::ConnectionLost);
     EXPECT_TRUE(e->description().contains(QStringLiteral("/nonexistent")));
     EXPECT_FALSE(c.isOpen());
+}
+
+TEST_P(DbServerTest, TheAttachedAreTheProgramsConnectedNow)
+{
+    const QString practice = serverFileLocation(location, QStringLiteral("main"));
+    removeDataFile(practice);
+    Connection first;
+    first.open(practice, true);
+    first.registerAttached(QStringLiteral("PC1"), QStringLiteral("ANN"));
+    {
+        Connection second;
+        second.open(practice);
+        second.registerAttached(QStringLiteral("PC2"), QStringLiteral("BOB"));
+        Connection unregistered;
+        unregistered.open(practice);
+        EXPECT_EQ(attachedComputers(practice), (QStringList{QStringLiteral("PC1"), QStringLiteral("PC2")}));
+        // This program under another name counts as another workstation, as on the files.
+        EXPECT_EQ(otherAttachedComputers(practice, QStringLiteral("PC1")),
+                  QStringList{QStringLiteral("PC2")});
+        EXPECT_TRUE(otherWorkstationAttached(practice, QStringLiteral("PC1")));
+    }
+    // A connection that has gone is no longer attached, whatever it did not say on its way.
+    EXPECT_EQ(attachedComputers(practice), QStringList{QStringLiteral("PC1")});
+    EXPECT_FALSE(otherWorkstationAttached(practice, QStringLiteral("PC1")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbServerTest, ::testing::ValuesIn(serverOnly()), storeName);

@@ -1,6 +1,7 @@
 #include "platform/db/postgres/PgEngine.h"
 
 #include "platform/db/Engine.h"
+#include "platform/db/postgres/PgAttached.h"
 #include "platform/db/postgres/PgErrors.h"
 #include "platform/os/Machine.h"
 
@@ -483,7 +484,7 @@ public:
         computer_ = computer.isEmpty() ? platform::os::computerName() : computer;
         user_ = user;
         run(QStringLiteral("SELECT set_config('application_name', ?, false)"),
-            {QStringLiteral("Tolvane %1 %2").arg(computer_, user_).left(63)});
+            {attachedSessionName(computer_, user_)});
         registered_ = true;
     }
     bool isRegisteredAttached() const override { return registered_; }

@@ -1,0 +1,46 @@
+#include "platform/db/postgres/PgAttached.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/postgres/PgEngine.h"
+
+#include <QCoreApplication>
+
+namespace platform::db {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("Tolvane|");
+
+} // namespace
+
+QString attachedSessionName(const QString &computer, const QString &user)
+{
+    QString name =
+        kPrefix + QString::number(QCoreApplication::applicationPid()) + u'|' + computer + u'|' + user;
+    // The server keeps printable ASCII only and cuts the rest.
+    for (QChar &c : name)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            c = u'?';
+    return name.left(63);
+}
+
+QList<ServerAttachment> serverAttachments(const QString &location)
+{
+    Connection server;
+    server.open(serverPlaceOf(location).server);
+    const QString me = kPrefix + QString::number(QCoreApplication::applicationPid()) + u'|';
+    QList<ServerAttachment> found;
+    server.forEachStep(QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE datname = "
+                                      "current_database() AND application_name LIKE 'Tolvane|%' "
+                                      "ORDER BY backend_start, pid"),
+                       {}, [&](const RowView &row) {
+                           const QString name = row.text(0);
+                           const QStringList parts = name.split(u'|');
+                           if (parts.size() < 3)
+                               return;
+                           found.append({parts.at(2), name.startsWith(me)});
+                       });
+    return found;
+}
+
+} // namespace platform::db
