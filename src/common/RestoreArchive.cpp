@@ -655,6 +655,11 @@ Placement Replace_Server_Schemas(const QString &unpacked, const QStringList &nam
         files.push_back({target, unpacked + name, ddl});
     }
     try {
+        // Schemas replaced under another program would be lost to it, with whatever it wrote after.
+        if (!platform::db::otherAttachedComputers(datafiles::fileAt(DataPath, datafiles::kMainFile))
+                 .isEmpty())
+            return {RestoreOutcome::Locked,
+                    QStringLiteral("Another program or workstation has the data files open. ") + kNotChanged};
         platform::db::replaceContents(files, gone);
     } catch (const platform::db::DbError &e) {
         if (e.category() == platform::db::ErrorCategory::RecordLocked ||

@@ -309,8 +309,8 @@ TEST_F(BackupArchiveServerTest, APracticeMovesFromTheServerIntoAFolderAndOntoAno
 
 // The schemas are replaced in one unit of the server's: a backup whose rows the server refuses part-way
 // (a ledger amount that is no number, which an SQLite file can hold) leaves every schema as it was, the
-// earlier year the backup lacks as well.
-TEST_F(BackupArchiveServerTest, ARestoreTheServerRefusesPartWayChangesNoSchema)
+// earlier year the backup lacks as well; and none is replaced while another workstation is on them.
+TEST_F(BackupArchiveServerTest, ARestoreTheServerRefusesPartWayOrWithOthersOnItChangesNoSchema)
 {
     const ServerDatabase practice(QStringLiteral("refused"));
     ASSERT_NO_FATAL_FAILURE(makePracticeOn(practice.place()));
@@ -338,6 +338,16 @@ TEST_F(BackupArchiveServerTest, ARestoreTheServerRefusesPartWayChangesNoSchema)
     const QStringList before = everySchemaOf(practice.place());
 
     DataConnection.close();
+    {
+        // Nor while another workstation is on the practice, even with a backup the server takes.
+        Connection other;
+        other.open(datafiles::fileAt(practice.place(), datafiles::kMainFile));
+        other.registerAttached(QStringLiteral("OTHERPC"), QStringLiteral("ANN"));
+        const RestoreResult locked =
+            Restore_Backup_Archive(backupPath(QStringLiteral("whole.zip")), Restore_Folder());
+        EXPECT_EQ(locked.outcome, RestoreOutcome::Locked) << locked.message.toStdString();
+        EXPECT_EQ(everySchemaOf(practice.place()), before);
+    }
     const RestoreResult refused =
         Restore_Backup_Archive(backupPath(QStringLiteral("refused.zip")), Restore_Folder());
     EXPECT_EQ(refused.outcome, RestoreOutcome::Failed);
