@@ -36,7 +36,7 @@ QVector<QueuedCheque> Load_Cheque_Queue(platform::db::Connection &conn, const QS
         QStringLiteral("SELECT IDNumber, Account, Payee, Reference, Date, Amount, LedgerRef, TransDetails, "
                        "RequestedBy, Printed FROM Cheques WHERE Account = ?") +
             (unprintedOnly ? QStringLiteral(" AND Printed = 0") : QString()) +
-            QStringLiteral(" ORDER BY Reference, Date"),
+            QStringLiteral(" ORDER BY Reference, Date, IDNumber"),
         {account});
     for (; !r.eof(); r.moveNext()) {
         QueuedCheque c;

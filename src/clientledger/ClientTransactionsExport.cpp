@@ -5,6 +5,7 @@
 #include "platform/files/AnsiText.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileOps.h"
+#include "platform/os/Folders.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -57,6 +58,7 @@ QString Export_Line(const ExportedLine &l)
 
 int Write_Client_Transactions(const QString &folder, const ExportRange &range, platform::db::Connection &conn)
 {
+    platform::files::makeFolder(folder);
     const QString path = pathIn(folder, ExportFileName);
     removeOld(path);
     platform::files::makeEmptyFile(path);
@@ -77,7 +79,7 @@ int Write_Client_Transactions(const QString &folder, const ExportRange &range, p
             "FROM MatterTrans m INNER JOIN Transactions t "
             "ON t.Number = m.TransLink AND t.SubNumber = m.SubLink "
             "WHERE m.TransDate >= ? AND m.TransDate <= ? AND m.MatterRef >= ? AND m.MatterRef <= ? "
-            "ORDER BY m.MatterRef, m.TransDate"),
+            "ORDER BY m.MatterRef, m.TransDate, m.TransLink, m.SubLink"),
         {from, to, firstMatter, lastMatter}, [&](const QVector<QVariant> &row) {
             const ExportedLine line{row.at(0).toString(),
                                     QDate::fromString(row.at(1).toString(), platform::db::StoredDateFormat),
@@ -100,6 +102,13 @@ int Write_Client_Transactions(const QString &folder, const ExportRange &range, p
     removeOld(params);
     platform::files::writeLines(params, {range.matterFrom, range.matterTo, range.dateFrom, range.dateTo});
     return written;
+}
+
+QString Export_Folder(const QString &dataPlace)
+{
+    if (!platform::db::namesServer(dataPlace))
+        return dataPlace;
+    return platform::os::outputRoot() + QLatin1Char('/');
 }
 
 std::optional<QStringList> Read_Export_Params(const QString &folder)

@@ -45,10 +45,14 @@ struct ExportRange
 };
 
 // Writes ClientTransactions.txt (Windows-1252, CR LF; rows read one at a time, none held) and then
-// ExportParam.txt into `folder`. Throws FileError when a file cannot be replaced or written, DbError when the
-// selection fails; the number of lines written otherwise.
+// ExportParam.txt into `folder` (made when missing). Throws FileError when a file cannot be replaced or
+// written, DbError when the selection fails; the number of lines written otherwise.
 int Write_Client_Transactions(const QString &folder, const ExportRange &range,
                               platform::db::Connection &conn);
+
+// The folder of the two files for the data setting: the data folder itself; with the data on a server,
+// which has no folder, the output root of the CSV and PDF files.
+QString Export_Folder(const QString &dataPlace);
 
 // The four lines of ExportParam.txt in `folder`, missing lines empty; none at all when there is no file.
 std::optional<QStringList> Read_Export_Params(const QString &folder);

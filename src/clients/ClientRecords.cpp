@@ -446,9 +446,13 @@ UndertakingChange saveUndertaking(Connection &conn, const QString &matterNumber,
     UndertakingChange change;
     change.outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         if (!id) {
+            // The number above the highest, as the files give a row of theirs; a server numbers nothing
+            // by itself here. The unit holds the office's write lock, so no other writer takes it.
             unit.connection().execute(
-                QStringLiteral("INSERT INTO Undertakings (MatterRef,DateOfUT,DetailsOfUT,"
-                               "DischargeDate,GivenRecUT,TypeOfUT) VALUES (?,?,?,?,?,?)"),
+                QStringLiteral(
+                    "INSERT INTO Undertakings (IDNumber,MatterRef,DateOfUT,DetailsOfUT,"
+                    "DischargeDate,GivenRecUT,TypeOfUT) VALUES ((SELECT COALESCE(MAX(IDNumber), 0) "
+                    "+ 1 FROM Undertakings),?,?,?,?,?,?)"),
                 {matterNumber, f.given, f.details, f.discharged, f.givenRec, f.type});
             change.rowMissing = false;
         } else {

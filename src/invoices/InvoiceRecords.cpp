@@ -404,7 +404,7 @@ QVector<DocumentHeader> List_Documents(bool unprintedOnly, Connection &conn)
     Recordset rs =
         conn.query(QStringLiteral("SELECT *, ") + kNoNumber + QStringLiteral(" FROM InvoiceHeader ") +
                    (unprintedOnly ? QStringLiteral("WHERE Printed = 0 ") : QString()) +
-                   QStringLiteral("ORDER BY InvoiceDate"));
+                   QStringLiteral("ORDER BY InvoiceDate, EntryLink"));
     QVector<DocumentHeader> out;
     for (; !rs.eof(); rs.moveNext())
         out << headerOf(rs);

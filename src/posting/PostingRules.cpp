@@ -53,18 +53,31 @@ Currency Vat_Of(Currency amount, float rate, AmountIs amountIs)
     return amount * double(rate);
 }
 
+namespace {
+
+// The code's row of Vat_Rates. Codes are numbers there, bound as one (a server compares no text with them);
+// a text that is no number names none.
+platform::db::Recordset vatRateRow(platform::db::Connection &conn, const QString &vatCode)
+{
+    bool isNumber = false;
+    const qint64 code = vatCode.trimmed().toLongLong(&isNumber);
+    if (!isNumber)
+        return {};
+    return conn.query(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = ?"), {code});
+}
+
+} // namespace
+
 Currency Get_Vat_Rate(platform::db::Connection &conn, Currency amount, const QString &vatCode,
                       AmountIs amountIs)
 {
-    const platform::db::Recordset rate =
-        conn.query(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = ?"), {vatCode});
+    const platform::db::Recordset rate = vatRateRow(conn, vatCode);
     return Vat_Of(amount, rate.eof() ? 0.0f : rate.single(QStringLiteral("Rate")), amountIs);
 }
 
 bool Vat_Code_Has_Rate(const QString &vatCode)
 {
-    const platform::db::Recordset rate =
-        common::DataConnection.query(QStringLiteral("SELECT Rate FROM Vat_Rates WHERE Code = ?"), {vatCode});
+    const platform::db::Recordset rate = vatRateRow(common::DataConnection, vatCode);
     return !rate.eof() && !rate.value(QStringLiteral("Rate")).isNull();
 }
 

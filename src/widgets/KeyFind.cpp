@@ -173,8 +173,12 @@ void KeyFind::NarrowList(const QString &strSearch, const QString &strField, int 
 
     ListQuery query = *cmdQueryCmd;
     query.commandText = withoutTrailingJoin(strSearch) + QStringLiteral(" ORDER BY ") + quotedName(field);
+    // Nulls first, as the data files sort them (a server sorts them last).
     if (!strSecondSort.isEmpty())
-        query.commandText += QStringLiteral(", ") + quotedName(columnOf(*rstSearchSet, strSecondSort));
+        query.commandText += QStringLiteral(", ") + quotedName(columnOf(*rstSearchSet, strSecondSort)) +
+                             QStringLiteral(" NULLS FIRST");
+    if (!keyColumn.isEmpty())
+        query.commandText += QStringLiteral(", ") + quotedName(columnOf(*rstSearchSet, keyColumn));
     query.prefixColumn = field;
     query.prefix = typed;
     if (!FromParam.isEmpty()) {

@@ -51,6 +51,9 @@ public:
     QAbstractItemView *dgdGridList = nullptr;
     // After NarrowList has put new rows into rstSearchSet, so the owner can show them.
     std::function<void()> rowsChanged;
+    // A unique column of the rows, last in NarrowList's order so that rows alike in its sort columns come
+    // in one order on every engine. Empty: none.
+    QString keyColumn;
 
     // strSearch is a column of the rows and ">=", such as "Number >= "; on return it also holds the typed
     // character in apostrophes ("Number >= 'K'"). Moves to the first row whose column is at or after

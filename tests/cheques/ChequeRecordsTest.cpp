@@ -109,14 +109,16 @@ TEST_F(ChequeRecordsTest, BulkDeleteTakesTheKindsAskedForRequestedBeforeTheDay)
 
 TEST_F(ChequeRecordsTest, BulkDeleteIsOneUnit)
 {
-    raiseOn(QDate(2026, 5, 1));
+    const qint64 unprocessed = raiseOn(QDate(2026, 5, 1));
     markProcessed(raiseOn(QDate(2026, 5, 1)));
-    // The second statement fails: the first one's deletions are rolled back with it.
-    conn().execute(QStringLiteral("CREATE TRIGGER NoUnprocessedDelete BEFORE DELETE ON ChequeRequest "
-                                  "WHEN OLD.CR_ProcessedBy = '' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    // The second statement fails, as a row of another table still refers to the unprocessed request: the
+    // first one's deletions are rolled back with it.
+    conn().execute(
+        QStringLiteral("CREATE TABLE RequestHeld (Ident INTEGER REFERENCES ChequeRequest (CR_Ident))"));
+    conn().execute(QStringLiteral("INSERT INTO RequestHeld (Ident) VALUES (?)"), {unprocessed});
     EXPECT_ANY_THROW(Delete_Requests(conn(), QDate(2026, 6, 1), true, true));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ChequeRequest")), 2);
-    conn().execute(QStringLiteral("DROP TRIGGER NoUnprocessedDelete"));
+    conn().execute(QStringLiteral("DROP TABLE RequestHeld"));
 }
 
 TEST_F(ChequeRecordsTest, SettingsKeepTheirRangesAndTheFormat)

@@ -89,7 +89,7 @@ TEST_F(ClientEntryRights, EachWindowChecksAgainBeforeItPosts)
         testsupport::click(c.postButton(*w));
         messages().verifyAllUsed();
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number < 900000")), 0);
-        EXPECT_FALSE(QFile::exists(dataFolder() + QStringLiteral("ClientTransactions.txt")));
+        EXPECT_FALSE(QFile::exists(clientledger::Export_Folder(dataPlace()) + clientledger::ExportFileName));
         common::UserRights.CliTrans = true;
         common::QuitRequested = true;
         w->unload();

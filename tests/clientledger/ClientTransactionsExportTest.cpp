@@ -80,9 +80,20 @@ protected:
             posting::Post_Client_Memo({kM1, QDate(2024, 3, 1), QString(), QStringLiteral("Fee \u20ac5")})
                 .posted());
     }
+    // Where the window writes: the data folder, or the output root with the data on a server.
+    QString windowFolder() const { return clientledger::Export_Folder(dataPlace()); }
     QString exported() const { return dataFolder() + QStringLiteral("ClientTransactions.txt"); }
     QString params() const { return dataFolder() + QStringLiteral("ExportParam.txt"); }
+    QString windowExported() const { return windowFolder() + QStringLiteral("ClientTransactions.txt"); }
+    QString windowParams() const { return windowFolder() + QStringLiteral("ExportParam.txt"); }
 };
+
+TEST_F(ClientTransactionsExport, ItsFolderIsTheDataFolderOrWithTheDataOnAServerTheOutputRoot)
+{
+    EXPECT_EQ(clientledger::Export_Folder(dataFolder()), dataFolder());
+    EXPECT_EQ(clientledger::Export_Folder(QStringLiteral("postgresql://office/practice")),
+              outputRoot() + QLatin1Char('/'));
+}
 
 TEST_F(ClientTransactionsExport, WritesEveryLineByMatterAndDateAndTheRanges)
 {
@@ -125,13 +136,13 @@ TEST_F(ClientTransactionsExport, TheWindowShowsTheLastExportAndWritesOnConfirmat
         messages()
             .answer(MsgResult::vbYes,
                     QStringLiteral("Are you sure you want to export with the specified parameters?"))
-            .answer(MsgResult::vbOK, QStringLiteral("Your exported transaction file is located at:-\n\n") +
-                                         dataFolder() + QStringLiteral("ClientTransactions.txt"));
+            .answer(MsgResult::vbOK,
+                    QStringLiteral("Your exported transaction file is located at:-\n\n") + windowExported());
         testsupport::click(w.cmdOk);
         messages().verifyAllUsed();
         EXPECT_FALSE(w.isLoaded());
     }
-    EXPECT_EQ(fileBytes(exported()).count("\r\n"), 2);
+    EXPECT_EQ(fileBytes(windowExported()).count("\r\n"), 2);
     frmExportMatterTrans &again = openWindow<frmExportMatterTrans>();
     EXPECT_EQ(again.labPrevMatterFrom->text(), kM1);
     EXPECT_EQ(again.labPrevMatterTo->text(), kM1);
@@ -167,7 +178,7 @@ TEST_F(ClientTransactionsExport, TheBoxesRefuseAPartialMatterAndRangesOutOfOrder
 TEST_F(ClientTransactionsExport, AFileThatCannotBeWrittenIsSaidAndTheWindowStays)
 {
     // A folder where the file should be: it can be neither deleted nor written.
-    ASSERT_TRUE(QDir(dataFolder()).mkpath(QStringLiteral("ClientTransactions.txt/x")));
+    ASSERT_TRUE(QDir(windowFolder()).mkpath(QStringLiteral("ClientTransactions.txt/x")));
     frmExportMatterTrans &w = openWindow<frmExportMatterTrans>();
     messages()
         .answer(MsgResult::vbYes, QStringLiteral("Are you sure you want to export"))
@@ -175,12 +186,13 @@ TEST_F(ClientTransactionsExport, AFileThatCannotBeWrittenIsSaidAndTheWindowStays
     testsupport::click(w.cmdOk);
     messages().verifyAllUsed();
     EXPECT_TRUE(w.isLoaded());
-    EXPECT_FALSE(QFile::exists(params())) << "the ranges were kept though nothing was exported";
+    EXPECT_FALSE(QFile::exists(windowParams())) << "the ranges were kept though nothing was exported";
 }
 
 TEST_F(ClientTransactionsExport, AShortParamFileShowsItsMissingLinesAsBlank)
 {
-    QFile file(params());
+    ASSERT_TRUE(QDir().mkpath(windowFolder()));
+    QFile file(windowParams());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("ABC001001\r\n");
     file.close();

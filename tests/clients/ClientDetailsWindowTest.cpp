@@ -94,6 +94,23 @@ protected:
         return DataConnection.scalar(sql, {key}).toString();
     }
     int count(const QString &sql, const QString &key) { return DataConnection.scalar(sql, {key}).toInt(); }
+    // Every row the window may write, column for column, so that any write shows.
+    static QStringList everyClientRow()
+    {
+        QStringList rows;
+        for (const char *read : {"SELECT * FROM Client_Details ORDER BY Reference",
+                                 "SELECT * FROM Matter_Details ORDER BY Number",
+                                 "SELECT * FROM ClientsDB ORDER BY CliReference, Number",
+                                 "SELECT * FROM ClientRefs ORDER BY Initials"}) {
+            for (auto rs = DataConnection.query(QLatin1String(read)); !rs.eof(); rs.moveNext()) {
+                QStringList values;
+                for (int i = 0; i < int(rs.columns().size()); ++i)
+                    values << (rs.value(i).isNull() ? QStringLiteral("<null>") : rs.value(i).toString());
+                rows << values.join(QLatin1Char('|'));
+            }
+        }
+        return rows;
+    }
     // The window closes; every question it asks is answered as given.
     void closeAnswering(std::initializer_list<MsgResult> answers)
     {
@@ -377,8 +394,8 @@ TEST_F(ClientDetailsWindowTest, ANewMatterIsFiledUnderTheClientShownNotTheLaunch
 
 TEST_F(ClientDetailsWindowTest, LeavingOpenIsRefusedWhileAnUndertakingIsUndischargedAndTheEditsStay)
 {
-    DataConnection.execute(
-        QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT) VALUES ('SMJ001001', '2026-01-01')"));
+    DataConnection.execute(QStringLiteral(
+        "INSERT INTO Undertakings (IDNumber, MatterRef, DateOfUT) VALUES (1, 'SMJ001001', '2026-01-01')"));
     frmClientDetails *w = open();
     w->SSTab1->setCurrentIndex(1);
     ASSERT_TRUE(w->cboStatus->isEnabled());
@@ -621,12 +638,12 @@ TEST_F(ClientDetailsWindowTest, TheHandlersThatWriteCheckTheUpdateRightAndTheYea
         w->txtFirstName->setText(QStringLiteral("Typed"));
         w->txtMatterDes->setText(QStringLiteral("Typed matter"));
         w->txtDBCode[1]->setText(QStringLiteral("B2"));
-        const qint64 before = DataConnection.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+        const QStringList before = everyClientRow();
         for (QPushButton *b : {w->cmdSave, w->cmdDelete, w->cmdNewClient, w->cmdSaveMatter,
                                w->cmdDeleteMatter, w->cmdNewMatter, w->cmdSaveCodes}) {
             SCOPED_TRACE(b->objectName().toStdString());
             b->click();
-            EXPECT_EQ(DataConnection.scalar(QStringLiteral("SELECT total_changes()")).toLongLong(), before);
+            EXPECT_EQ(everyClientRow(), before);
             EXPECT_FALSE(w->isAddingClient());
             EXPECT_FALSE(w->isAddingMatter());
         }

@@ -83,9 +83,11 @@ protected:
     }
     void insertUndertaking(const QString &matter, const QVariant &discharged)
     {
-        DataConnection.execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DischargeDate) "
-                                              "VALUES (?, '2026-01-01', ?)"),
-                               {matter, discharged});
+        DataConnection.execute(
+            QStringLiteral(
+                "INSERT INTO Undertakings (IDNumber, MatterRef, DateOfUT, DischargeDate) "
+                "VALUES ((SELECT COALESCE(MAX(IDNumber), 0) + 1 FROM Undertakings), ?, '2026-01-01', ?)"),
+            {matter, discharged});
     }
     int count(const QString &sql, const QString &key) { return DataConnection.scalar(sql, {key}).toInt(); }
     int lastMatter(const QString &ref)

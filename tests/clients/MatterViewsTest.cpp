@@ -7,7 +7,6 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
-#include "platform/os/Folders.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Form.h"
@@ -18,6 +17,7 @@
 #include "posting/windows/frmDrillDown.h"
 #include "support/SecondProcess.h"
 #include "support/TestFolders.h"
+#include "support/TestServer.h"
 #include "support/WidgetDriver.h"
 
 #include <QElapsedTimer>
@@ -878,6 +878,10 @@ TEST_F(MatterViewsTest, OneMattersLedgerIsReadThroughTheMatterIndex)
             EXPECT_FALSE(text.contains("TEMP B-TREE"));
         }
     }
+}
+
+TEST_F(MatterViewsTest, OneMattersLedgerHoldsOnlyItsOwnLines)
+{
     // Only the matter's own lines, by a bound value: a quote in the number is just a character.
     clientReceipt(10);
     post(posting::TransType::BankReceipt, "8000", "7700", {{kOther, 20}});
@@ -999,7 +1003,7 @@ TEST_F(MatterViewsTest, TheTabsAsTheUserSeesThem)
 // args: matter, batches. Another workstation posting client receipts to one matter flat out.
 const bool matterPosterRegistered =
     testsupport::registerPeer(QStringLiteral("clients-matter-poster"), [](const QStringList &args) {
-        common::DataPath = platform::os::dataFolder();
+        common::DataPath = testsupport::testDataPlace();
         common::Open_Data_Connection();
         common::CurrentUser = QStringLiteral("BOB");
         testsupport::peerSay(QStringLiteral("ready"));

@@ -46,19 +46,31 @@ TEST(SearchStatement, EveryFilledFieldIsOneBoundTestJoinedByAnd)
     } cases[] = {
         {{{"First_Name", "Ann"}, {"Last_Name", ""}, {"TaxNumber", "AB1"}},
          false,
-         "SELECT Reference FROM Client_Details WHERE First_Name LIKE ? AND TaxNumber LIKE ?",
+         "SELECT Reference FROM Client_Details WHERE lower(First_Name) LIKE lower(?) ESCAPE '\\' AND "
+         "lower(TaxNumber) LIKE lower(?) ESCAPE '\\' ORDER BY Reference",
          {"%Ann%", "%AB1%"}},
         {{{"First_Name", ""}, {"Last_Name", "O'Neil"}},
          true,
-         "SELECT Reference FROM Client_Details WHERE Last_Name = ?",
+         "SELECT Reference FROM Client_Details WHERE Last_Name = ? ORDER BY Reference",
          {"O'Neil"}},
-        {{{"Address1", "  "}}, false, "SELECT Reference FROM Client_Details WHERE Address1 LIKE ?", {"%  %"}},
+        {{{"Address1", "  "}},
+         false,
+         "SELECT Reference FROM Client_Details WHERE lower(Address1) LIKE lower(?) ESCAPE '\\' ORDER BY "
+         "Reference",
+         {"%  %"}},
+        // A backslash is a character like any other, on the server too.
+        {{{"Address1", "a\\_b"}},
+         false,
+         "SELECT Reference FROM Client_Details WHERE lower(Address1) LIKE lower(?) ESCAPE '\\' ORDER BY "
+         "Reference",
+         {"%a\\\\_b%"}},
         {{{"First_Name", ""}, {"Last_Name", ""}}, false, "", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);
         platform::db::Params values{QStringLiteral("left over")};
-        EXPECT_EQ(RecordSearch::searchSql(select, c.fields, c.exact, values), QLatin1String(c.sql));
+        EXPECT_EQ(RecordSearch::searchSql(select, c.fields, c.exact, QStringLiteral("Reference"), values),
+                  QLatin1String(c.sql));
         QStringList bound;
         for (int i = 0; i < values.size(); ++i)
             bound << values.at(i).toString();

@@ -92,8 +92,10 @@ protected:
                 const QVariant &discharged = QVariant())
     {
         db().execute(
-            QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, DischargeDate, "
-                           "GivenRecUT, TypeOfUT) VALUES (?, ?, ?, ?, ?, '')"),
+            QStringLiteral(
+                "INSERT INTO Undertakings (IDNumber, MatterRef, DateOfUT, DetailsOfUT, DischargeDate, "
+                "GivenRecUT, TypeOfUT) VALUES ((SELECT COALESCE(MAX(IDNumber), 0) + 1 FROM Undertakings), ?, "
+                "?, ?, ?, ?, '')"),
             {Matter, date, details, discharged, givenRec});
     }
     // Types an entry into the open details, as a user does.

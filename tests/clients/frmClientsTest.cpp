@@ -133,12 +133,13 @@ TEST_F(ClientsWindowTest, EachHeadingKeepsItsOwnDirection)
     } clicks[] = {
         {0, " ORDER BY Reference", "Reference >", "ABB001"}, // starts ascending
         {0, " ORDER BY Reference DESC", "Reference <", "SMI002"},
-        {1, " ORDER BY Last_Name, First_Name", "Last Name >", "ABB001"},
-        {2, " ORDER BY First_Name, Last_Name", "First Name >", "SMI002"},
-        {1, " ORDER BY Last_Name DESC ,First_Name", "Last Name <", "SMI002"}, // Al before Bob Smith
-        {4, " ORDER BY Home_Phone", "Phone >", "SMI001"},
-        {3, " ORDER BY Address1", "Address >", "JON001"},
-        {3, " ORDER BY Address1 DESC", "Address <", "ABB001"},
+        {1, " ORDER BY Last_Name NULLS FIRST, First_Name NULLS FIRST, Reference", "Last Name >", "ABB001"},
+        {2, " ORDER BY First_Name NULLS FIRST, Last_Name NULLS FIRST, Reference", "First Name >", "SMI002"},
+        {1, " ORDER BY Last_Name DESC NULLS LAST, First_Name NULLS FIRST, Reference", "Last Name <",
+         "SMI002"}, // Al before Bob Smith
+        {4, " ORDER BY Home_Phone NULLS FIRST, Reference", "Phone >", "SMI001"},
+        {3, " ORDER BY Address1 NULLS FIRST, Reference", "Address >", "JON001"},
+        {3, " ORDER BY Address1 DESC NULLS LAST, Reference", "Address <", "ABB001"},
     };
     for (const auto &c : clicks) {
         SCOPED_TRACE(c.order);
@@ -156,7 +157,8 @@ TEST_F(ClientsWindowTest, EachHeadingKeepsItsOwnDirection)
     EXPECT_EQ(w->SearchColumn, 3);
     EXPECT_EQ(headings(w).first(), QStringLiteral("Reference >"));
     clickHeading(w, 1);
-    EXPECT_EQ(w->commandText(), frmClients::BaseSql + " ORDER BY Last_Name, First_Name");
+    EXPECT_EQ(w->commandText(),
+              frmClients::BaseSql + " ORDER BY Last_Name NULLS FIRST, First_Name NULLS FIRST, Reference");
 }
 
 TEST_F(ClientsWindowTest, AKeyNarrowsTheLastClickedColumnToOneStartingCharacter)

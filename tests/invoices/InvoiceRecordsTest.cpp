@@ -6,6 +6,7 @@
 #include "datafiles/UpgradeSteps.h"
 #include "invoices/InvoiceLayout.h"
 #include "invoices/InvoiceRecords.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/printer/Surface.h"
@@ -31,6 +32,14 @@ protected:
     static qint64 count(const char *sql)
     {
         return common::DataConnection.scalar(QString::fromLatin1(sql)).toLongLong();
+    }
+    static bool hasIndex(const char *table, const char *index)
+    {
+        for (const platform::db::IndexDefinition &i :
+             platform::db::indexesOf(common::DataConnection, QString::fromLatin1(table)))
+            if (i.name.compare(QLatin1String(index), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
     }
     // The texts of the laid-out file, in order.
     static QStringList laidOutTexts(const QVector<qint64> &links)
@@ -90,12 +99,17 @@ TEST_F(InvoiceRecordsTest, NoDocumentForAMatterWithoutItsClient)
 TEST_F(InvoiceRecordsTest, HeaderAndItemsAreWrittenTogetherOrNotAtAll)
 {
     addBill(500, 1, pence(10000), pence(2000));
-    common::DataConnection.execute(
-        QStringLiteral("CREATE TEMP TRIGGER items_fail BEFORE INSERT ON InvoiceDetail BEGIN SELECT "
-                       "RAISE(ABORT, 'disk full'); END"));
+    // For one attempt the items go to a table that refuses every row.
+    platform::db::Connection &conn = common::DataConnection;
+    conn.execute(QStringLiteral("ALTER TABLE InvoiceDetail RENAME TO InvoiceDetailKept"));
+    conn.execute(
+        QStringLiteral("CREATE TABLE InvoiceDetail (Details TEXT, NetAmount INTEGER, VatAmount INTEGER, "
+                       "TransType TEXT, TransDate TEXT, Exclude INTEGER, VatCode INTEGER, "
+                       "ItemNumber INTEGER CHECK (ItemNumber IS NULL), HeaderLink INTEGER)"));
     EXPECT_THROW(Create_Invoice(kMatter, 1, QDate(2026, 6, 1), QStringLiteral("INV1")),
                  platform::db::DbError);
-    common::DataConnection.execute(QStringLiteral("DROP TRIGGER items_fail"));
+    conn.execute(QStringLiteral("DROP TABLE InvoiceDetail"));
+    conn.execute(QStringLiteral("ALTER TABLE InvoiceDetailKept RENAME TO InvoiceDetail"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM InvoiceHeader"), 0);
     Create_Invoice(kMatter, 1, QDate(2026, 6, 1), QStringLiteral("INV1"));
     EXPECT_EQ(invoiceOf(1).items.size(), 1) << "made whole the next time";
@@ -145,10 +159,9 @@ TEST_F(InvoiceRecordsTest, TheUpgradeKeepsTheFirstOfDocumentsStoredTwice)
     ASSERT_EQ(invoiceOf(1).items.size(), 1);
     EXPECT_EQ(invoiceOf(1).items[0].details, QStringLiteral("First"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM InvoiceDetail"), 2) << "the copies' items went with them";
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('InvoiceHeader_Document', "
-                    "'MatterTrans_Bill')"),
-              2);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Matter'"), 0);
+    EXPECT_TRUE(hasIndex("InvoiceHeader", "InvoiceHeader_Document"));
+    EXPECT_TRUE(hasIndex("MatterTrans", "MatterTrans_Bill"));
+    EXPECT_FALSE(hasIndex("InvoiceHeader", "Matter"));
 }
 
 TEST_F(InvoiceRecordsTest, ANewFreeTextItemTakesTheNextNumberOfItsBand)

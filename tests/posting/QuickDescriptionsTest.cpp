@@ -145,11 +145,13 @@ TEST_F(QuickDescriptionsTest, TwelveInARowKeepTheLastTen)
 
 TEST_F(QuickDescriptionsTest, AFailureIsNotReportedAndChangesNothing)
 {
+    // A table that refuses the move of the others (slot 2 into slot 1), after slot 1 has already been
+    // renumbered.
+    common::DataConnection.execute(QStringLiteral("DROP TABLE QuickDes"));
+    common::DataConnection.execute(
+        QStringLiteral("CREATE TABLE QuickDes (QDNumber INTEGER CHECK (QDNumber <> 1 OR QDDescription <> "
+                       "'Desc 2'), QDDescription TEXT COLLATE NOCASE, QDType TEXT COLLATE NOCASE)"));
     giveSlots(QStringLiteral("CLME"), numbered(10));
-    // A trigger that fails the move of the stored, after slot 1 has already been renumbered.
-    common::DataConnection.execute(QStringLiteral(
-        "CREATE TRIGGER NoMove BEFORE UPDATE OF QDNumber ON QuickDes WHEN NEW.QDNumber < OLD.QDNumber "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_NO_THROW(Quick_Description(QStringLiteral("CLME"), QStringLiteral("Desc 11")));
     EXPECT_EQ(slotsOf(QStringLiteral("CLME")), numbered(10)) << "the half-done move is rolled back";
     EXPECT_FALSE(common::DataConnection.inTransaction());

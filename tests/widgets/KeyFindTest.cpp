@@ -229,7 +229,14 @@ TEST_F(NarrowListTest, SortsOnTheFieldThenTheSecondSort)
 {
     narrow(QStringLiteral("last_name"), 'm', QStringLiteral("First_Name"));
     EXPECT_EQ(column(rows, QStringLiteral("Reference")), (QStringList{"s100", "T300", "S200"}));
-    EXPECT_EQ(query.commandText, clientList + QStringLiteral(" ORDER BY \"Last_Name\", \"First_Name\""));
+    EXPECT_EQ(query.commandText,
+              clientList + QStringLiteral(" ORDER BY \"Last_Name\", \"First_Name\" NULLS FIRST"));
+    // The rows' key, when the list names one, settles what the sort columns leave tied.
+    find.keyColumn = QStringLiteral("reference");
+    narrow(QStringLiteral("Last_Name"), 'm', QStringLiteral("First_Name"));
+    EXPECT_EQ(query.commandText, clientList + QStringLiteral(" ORDER BY \"Last_Name\", \"First_Name\" NULLS "
+                                                             "FIRST, \"Reference\""));
+    EXPECT_EQ(column(rows, QStringLiteral("Reference")), (QStringList{"s100", "T300", "S200"}));
 }
 
 TEST_F(NarrowListTest, RefusedKeyLeavesRowsAndQueryAlone)

@@ -127,7 +127,7 @@ bool frmExportMatterTrans::Form_Load()
 
     std::optional<QStringList> last;
     try {
-        last = Read_Export_Params(common::DataPath);
+        last = Read_Export_Params(Export_Folder(common::DataPath));
     } catch (const rt::Error &) {
         last = QStringList{{}, {}, {}, {}};
     }
@@ -193,7 +193,7 @@ bool frmExportMatterTrans::Write_Client_Transactions()
     const ui::Hourglass busy;
     try {
         clientledger::Write_Client_Transactions(
-            common::DataPath,
+            Export_Folder(common::DataPath),
             {txtMatterRef[0]->text(), txtMatterRef[1]->text(), txtDate[0]->text(), txtDate[1]->text()},
             common::DataConnection);
         return true;
@@ -216,7 +216,7 @@ void frmExportMatterTrans::cmdOk_Click()
     if (!Write_Client_Transactions())
         return;
     MsgBox(QStringLiteral("Your exported transaction file is located at:-") + QStringLiteral("\n\n") +
-               common::DataPath + ExportFileName,
+               Export_Folder(common::DataPath) + ExportFileName,
            MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Report"));
     unload(ui::UnloadMode::Code);
 }

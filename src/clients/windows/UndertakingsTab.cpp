@@ -272,10 +272,9 @@ void UndertakingsTab::Refresh_Undertaking_List(const QString &MatterRef)
 {
     m_rows = MatterRef.isEmpty()
                  ? Recordset()
-                 : common::DataConnection.query(
-                       QStringLiteral(
-                           "SELECT * FROM Undertakings WHERE MatterRef = ? ORDER BY DateOfUT, IDNumber"),
-                       {MatterRef});
+                 : common::DataConnection.query(QStringLiteral("SELECT * FROM Undertakings WHERE MatterRef = "
+                                                               "? ORDER BY DateOfUT NULLS FIRST, IDNumber"),
+                                                {MatterRef});
     QAbstractItemModel *old = dtgUndertakings->model();
     dtgUndertakings->setModel(new widgets::PickListModel(
         m_rows,

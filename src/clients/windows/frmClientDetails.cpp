@@ -596,7 +596,8 @@ bool frmClientDetails::OldRef_Okay()
     if (old.isEmpty())
         return true;
     auto rs = DataConnection.query(
-        QStringLiteral("SELECT OldRef, Reference FROM Client_Details WHERE OldRef = ?"), {old});
+        QStringLiteral("SELECT OldRef, Reference FROM Client_Details WHERE OldRef = ? ORDER BY Reference"),
+        {old});
     if (rs.eof())
         return true;
     if (!AddingClient &&
@@ -1182,7 +1183,9 @@ void frmClientDetails::Fill_Matter_List(int sortColumn, bool ascending, const QS
 {
     auto rs = DataConnection.query(
         QStringLiteral("SELECT * FROM Matter_Details WHERE Reference = ? ORDER BY ") +
-            kMatterListOrder.at(sortColumn - 1) + (ascending ? QString() : QStringLiteral(" DESC")),
+            kMatterListOrder.at(sortColumn - 1) +
+            (ascending ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" DESC NULLS LAST")) +
+            QStringLiteral(", Number"),
         {txtCliRef1->text()});
     lsvMatterList->clear();
     Currency office, client;

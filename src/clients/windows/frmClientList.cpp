@@ -38,10 +38,13 @@ bool frmClientList::Form_Load()
     platform::ui::Hourglass wait;
     const int order = ClientListOrder;
     m_sortField = sortFieldOf(order);
-    // Clients of one last name run by first name, as the name index holds them.
+    // Clients of one last name run by first name, as the name index holds them; the reference settles
+    // the rest.
     QStringList sortOrder{m_sortField};
     if (order == 3)
         sortOrder << QStringLiteral("First_Name");
+    if (order != 1)
+        sortOrder << QStringLiteral("Reference");
     const PagedRows::Column first =
         order == 2 ? PagedRows::Column{QStringLiteral("Old Ref."), QStringLiteral("OldRef"), 975}
                    : PagedRows::Column{QStringLiteral("Reference"), QStringLiteral("Reference"), 975};

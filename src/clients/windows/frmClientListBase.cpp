@@ -23,6 +23,9 @@ PagedRows::PagedRows(platform::db::Connection &conn, QString table, QStringList 
     : QAbstractTableModel(parent), m_conn(conn), m_table(std::move(table)), m_fields(std::move(fields)),
       m_order(std::move(order)), m_columns(std::move(columns))
 {
+    // Nulls first, as the data files sort them: firstAtOrAfter counts on them standing before every text.
+    for (const QString &column : std::as_const(m_order))
+        m_orderBy << column + QStringLiteral(" NULLS FIRST");
     m_count = int(m_conn.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + m_table).toLongLong());
 }
 
@@ -48,7 +51,7 @@ const QVector<QVariant> *PagedRows::rowAt(int row) const
         platform::db::Recordset rs =
             m_conn.query(QStringLiteral("SELECT ") + m_fields.join(QLatin1Char(',')) +
                              QStringLiteral(" FROM ") + m_table + QStringLiteral(" ORDER BY ") +
-                             m_order.join(QLatin1Char(',')) + QStringLiteral(" LIMIT ? OFFSET ?"),
+                             m_orderBy.join(QLatin1Char(',')) + QStringLiteral(" LIMIT ? OFFSET ?"),
                          {PageSize, page * PageSize});
         QVector<QVector<QVariant>> rows;
         rows.reserve(rs.recordCount());

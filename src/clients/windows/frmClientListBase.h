@@ -26,8 +26,8 @@ public:
         QString field;
         int width = 0; // twips
     };
-    // `fields` are read, `order` sorts (its first column is the key that positions the list), `columns` are
-    // shown.
+    // `fields` are read, `order` sorts (its first column is the key that positions the list, its last a
+    // unique key, so that a page ends where the next begins), `columns` are shown.
     PagedRows(platform::db::Connection &conn, QString table, QStringList fields, QStringList order,
               QVector<Column> columns, QObject *parent);
 
@@ -52,6 +52,7 @@ private:
     QString m_table;
     QStringList m_fields;
     QStringList m_order;
+    QStringList m_orderBy;
     QVector<Column> m_columns;
     int m_count = 0;
     // The pages read so far, by number; dropped all together when too many are kept.

@@ -25,12 +25,12 @@ namespace clients {
 using platform::db::Recordset;
 using namespace platform::ui::boxes;
 
-RecordSearch::RecordSearch(QString select, QVector<widgets::PickListModel::Column> columns,
+RecordSearch::RecordSearch(QString select, QString order, QVector<widgets::PickListModel::Column> columns,
                            QVector<int> shares, int minWidth, int height, common::WindowPlace &place)
     : Form(nullptr), Frame1(widgets::named<QGroupBox>(this, "Frame1", QStringLiteral("Search Parameters"))),
       chkExactMatch(nullptr), cmdSearch(nullptr), DataGrid1(nullptr), m_select(std::move(select)),
-      m_columns(std::move(columns)), m_shares(std::move(shares)), m_minWidth(minWidth), m_height(height),
-      m_place(place)
+      m_order(std::move(order)), m_columns(std::move(columns)), m_shares(std::move(shares)),
+      m_minWidth(minWidth), m_height(height), m_place(place)
 {
 }
 
@@ -72,22 +72,30 @@ void RecordSearch::addButtonsAndGrid(QRect exactTwips, QRect searchTwips, QRect 
 }
 
 QString RecordSearch::searchSql(const QString &select, const QVector<Field> &fields, bool exact,
-                                platform::db::Params &values)
+                                const QString &order, platform::db::Params &values)
 {
-    const QString op = exact ? QStringLiteral("=") : QStringLiteral("LIKE");
     QString condition;
     values = {};
     for (const Field &field : fields) {
         // Blanks are a search too: only an empty box is left out.
         if (field.text.isEmpty())
             continue;
-        condition += (condition.isEmpty() ? QString() : QStringLiteral("AND ")) + field.column +
-                     QLatin1Char(' ') + op + QStringLiteral(" ? ");
-        values.append(exact ? field.text : QLatin1Char('%') + field.text + QLatin1Char('%'));
+        condition += condition.isEmpty() ? QString() : QStringLiteral("AND ");
+        if (exact) {
+            condition += field.column + QStringLiteral(" = ? ");
+            values.append(field.text);
+            continue;
+        }
+        // Folded on both sides, as the files' LIKE folds; a typed "%" or "_" stays a wildcard, a backslash
+        // is itself (the server would take it for an escape).
+        condition += QStringLiteral("lower(") + field.column + QStringLiteral(") LIKE lower(?) ESCAPE '\\' ");
+        QString pattern = field.text;
+        pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        values.append(QLatin1Char('%') + pattern + QLatin1Char('%'));
     }
     if (condition.isEmpty())
         return {};
-    return select + QStringLiteral(" WHERE ") + condition.trimmed();
+    return select + QStringLiteral(" WHERE ") + condition + QStringLiteral("ORDER BY ") + order;
 }
 
 bool RecordSearch::Form_Load()
@@ -132,7 +140,7 @@ void RecordSearch::cmdSearch_Click()
     for (const Box &b : m_boxes)
         fields.append({b.column, b.box->text()});
     platform::db::Params values;
-    const QString sql = searchSql(m_select, fields, chkExactMatch->isChecked(), values);
+    const QString sql = searchSql(m_select, fields, chkExactMatch->isChecked(), m_order, values);
     if (sql.isEmpty()) {
         platform::ui::Beep();
         return;
@@ -182,6 +190,7 @@ frmClientSearch::frmClientSearch()
     : RecordSearch(
           QStringLiteral(
               "SELECT Reference,Last_Name,First_Name,Address1,Home_Phone,TaxNumber FROM Client_Details"),
+          QStringLiteral("Reference"),
           {{QStringLiteral("Reference"), QStringLiteral("Reference"), 1140, {}},
            {QStringLiteral("Last Name"), QStringLiteral("Last_Name"), 2085, {}},
            {QStringLiteral("First Name"), QStringLiteral("First_Name"), 1610, {}},

@@ -27,15 +27,15 @@ public:
     const platform::db::Recordset &results() const { return m_results; }
 
     // The statement of a search: the fields' columns, in the window's order, each tested against one
-    // value, joined by AND; empty when no field is filled. The values go into `values`, as typed ("%"
-    // either side unless exact).
+    // value, joined by AND, the rows in `order` (a unique key); empty when no field is filled. The values
+    // go into `values`, as typed ("%" either side unless exact).
     struct Field
     {
         QString column;
         QString text;
     };
     static QString searchSql(const QString &select, const QVector<Field> &fields, bool exact,
-                             platform::db::Params &values);
+                             const QString &order, platform::db::Params &values);
 
 protected:
     struct Box
@@ -43,8 +43,8 @@ protected:
         QLineEdit *box;
         QString column;
     };
-    RecordSearch(QString select, QVector<widgets::PickListModel::Column> columns, QVector<int> shares,
-                 int minWidth, int height, common::WindowPlace &place);
+    RecordSearch(QString select, QString order, QVector<widgets::PickListModel::Column> columns,
+                 QVector<int> shares, int minWidth, int height, common::WindowPlace &place);
 
     // A search box with its label, in twips within Frame1.
     QLineEdit *addBox(const char *name, const QString &caption, const QString &column, int maxLength,
@@ -75,6 +75,7 @@ protected:
 
 private:
     QString m_select;
+    QString m_order;
     QVector<widgets::PickListModel::Column> m_columns;
     QVector<int> m_shares;
     int m_minWidth;

@@ -240,21 +240,27 @@ const QString frmClients::BaseSql =
 
 QString frmClients::orderClause(int column, bool descending)
 {
+    // Nulls lead upwards and trail downwards, as the files sort them; clients alike in the sorted column
+    // stay in reference order.
+    const QString up = QStringLiteral(" NULLS FIRST");
+    const QString down = QStringLiteral(" DESC NULLS LAST");
+    const QString key = QStringLiteral(", Reference");
     switch (column) {
     case 0:
         return descending ? QStringLiteral(" ORDER BY Reference DESC")
                           : QStringLiteral(" ORDER BY Reference");
     case 1:
-        return descending ? QStringLiteral(" ORDER BY Last_Name DESC ,First_Name")
-                          : QStringLiteral(" ORDER BY Last_Name, First_Name");
+        return descending
+                   ? QStringLiteral(" ORDER BY Last_Name") + down + QStringLiteral(", First_Name") + up + key
+                   : QStringLiteral(" ORDER BY Last_Name") + up + QStringLiteral(", First_Name") + up + key;
     case 2:
-        return descending ? QStringLiteral(" ORDER BY First_Name DESC ,Last_Name")
-                          : QStringLiteral(" ORDER BY First_Name, Last_Name");
+        return descending
+                   ? QStringLiteral(" ORDER BY First_Name") + down + QStringLiteral(", Last_Name") + up + key
+                   : QStringLiteral(" ORDER BY First_Name") + up + QStringLiteral(", Last_Name") + up + key;
     case 3:
-        return descending ? QStringLiteral(" ORDER BY Address1 DESC") : QStringLiteral(" ORDER BY Address1");
+        return QStringLiteral(" ORDER BY Address1") + (descending ? down : up) + key;
     case 4:
-        return descending ? QStringLiteral(" ORDER BY Home_Phone DESC")
-                          : QStringLiteral(" ORDER BY Home_Phone");
+        return QStringLiteral(" ORDER BY Home_Phone") + (descending ? down : up) + key;
     default:
         throw platform::runtime::InvalidProcedureCall();
     }
@@ -322,6 +328,7 @@ bool frmClients::Form_Load()
     common::CurrentClientRef.clear();
     SearchColumn = 0;
     narrowInGrid();
+    m_keyFind.keyColumn = QStringLiteral("Reference");
     resetHeadings();
     return true;
 }

@@ -59,7 +59,7 @@ bool frmQuickList::Form_Load()
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
     rstDescriptions = common::DataConnection.query(
         QStringLiteral("SELECT QDDescription FROM QuickDes WHERE QDType = ? AND QDDescription <> ? "
-                       "ORDER BY QDDescription"),
+                       "ORDER BY QDDescription, QDNumber"),
         {TypeCode, QStringLiteral("")});
     model->clear();
     model->setHorizontalHeaderLabels({QStringLiteral("Description")});
