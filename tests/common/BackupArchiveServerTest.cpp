@@ -201,6 +201,16 @@ protected:
                            "?, ?)"),
             {QStringLiteral("7650"), 1135000, QStringLiteral("R"), QDate(2026, 6, 3)});
 
+        // More matter lines than go in one statement of the copy.
+        {
+            platform::db::TransactionGuard unit(DataConnection);
+            for (int link = 100; link < 550; ++link)
+                DataConnection.execute(
+                    QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, "
+                                   "DebitCredit, OutNet) VALUES (?, ?, ?, ?, ?)"),
+                    {QStringLiteral("SMI001001"), link, 1, QStringLiteral("D"), qint64(link) * 10007});
+            unit.commit();
+        }
         Connection archive;
         archive.open(datafiles::fileAt(place, datafiles::kArchiveFile));
         archive.execute(

@@ -35,19 +35,40 @@ QString placeholders(qsizetype n)
 }
 
 // Each table's rows from one connection into another, in the columns the target has, as the engines
-// read them (integers as integers, so money and counters are exact; doubles as the very double).
+// read them (integers as integers, so money and counters are exact; doubles as the very double). Many rows
+// go in one statement: a server is a round trip away.
 void copyRows(Connection &from, const QString &fromTable, Connection &into, const QString &intoTable,
               const QStringList &columns)
 {
     const QString list = columns.join(QStringLiteral(", "));
-    const QString insert =
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(intoTable, list, placeholders(columns.size()));
-    QVector<QVariant> values(columns.size());
-    from.forEachStep(QStringLiteral("SELECT %1 FROM %2").arg(list, fromTable), {}, [&](const RowView &row) {
-        for (int i = 0; i < int(values.size()); ++i)
-            values[i] = row.value(i);
-        into.execute(insert, Params(values));
-    });
+    const int perRow = int(columns.size());
+    const int batch = std::max(1, 2000 / std::max(1, perRow));
+    const QString row = QLatin1Char('(') + placeholders(perRow) + QLatin1Char(')');
+    const auto insertOf = [&](int rows) {
+        QStringList all;
+        for (int i = 0; i < rows; ++i)
+            all << row;
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(intoTable, list, all.join(QStringLiteral(", ")));
+    };
+    const QString full = insertOf(batch);
+    QVector<QVariant> values;
+    values.reserve(batch * perRow);
+    const auto flush = [&] {
+        if (values.isEmpty())
+            return;
+        const int rows = int(values.size()) / perRow;
+        into.execute(rows == batch ? full : insertOf(rows), Params(values));
+        values.clear();
+    };
+    from.forEachStep(QStringLiteral("SELECT %1 FROM %2").arg(list, fromTable), {},
+                     [&](const RowView &source) {
+                         for (int i = 0; i < perRow; ++i)
+                             values.append(source.value(i));
+                         if (values.size() == batch * perRow)
+                             flush();
+                     });
+    flush();
 }
 
 struct Identity
