@@ -201,6 +201,17 @@ protected:
                            "?, ?)"),
             {QStringLiteral("7650"), 1135000, QStringLiteral("R"), QDate(2026, 6, 3)});
 
+        // An invoice document with its items, which refer to it.
+        DataConnection.execute(
+            QStringLiteral("INSERT INTO InvoiceHeader (Matter, BillNumber, DocType, Name) "
+                           "VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("SMI001001"), 1, QStringLiteral("I"), QStringLiteral("Smith")});
+        const QVariant header = DataConnection.scalar(QStringLiteral("SELECT EntryLink FROM InvoiceHeader"));
+        for (int item = 1; item <= 2; ++item)
+            DataConnection.execute(
+                QStringLiteral("INSERT INTO InvoiceDetail (HeaderLink, ItemNumber, Details, "
+                               "NetAmount) VALUES (?, ?, ?, ?)"),
+                {header, item, QStringLiteral("Professional fees"), 500000 * item});
         // More matter lines than go in one statement of the copy.
         {
             platform::db::TransactionGuard unit(DataConnection);

@@ -9,6 +9,8 @@
 namespace platform::db::sqlitecontent {
 void exportFiles(const QVector<SnapshotFile> &files);
 void replaceFiles(const QVector<ReplacementFile> &files);
+// The file's tables in the order they were made, so that a table comes after those it refers to.
+QStringList tablesInMadeOrder(Connection &file);
 // The last number given of each numbered key of an SQLite file's tables, by table name folded to lower case.
 QHash<QString, qint64> countersOf(Connection &file);
 // Raises the counter of a table's numbered key to `value` where the file keeps one for it.

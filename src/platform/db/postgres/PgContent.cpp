@@ -5,6 +5,7 @@
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/postgres/PgEngine.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace platform::db::pgcontent {
@@ -71,6 +72,27 @@ void copyRows(Connection &from, const QString &fromTable, Connection &into, cons
     flush();
 }
 
+// The tables in the order the DDL makes them, so that a table's rows come after those of the tables it
+// refers to; any the DDL does not make, last.
+QStringList inOrderMade(QStringList tables, const QStringList &ddl)
+{
+    static const QRegularExpression made(
+        QStringLiteral(R"(^\s*CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?(\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList ordered;
+    for (const QString &sql : ddl) {
+        const QRegularExpressionMatch match = made.match(sql);
+        if (!match.hasMatch())
+            continue;
+        for (qsizetype i = 0; i < tables.size(); ++i)
+            if (tables.at(i).compare(match.captured(1), Qt::CaseInsensitive) == 0) {
+                ordered << tables.takeAt(i);
+                break;
+            }
+    }
+    return ordered + tables;
+}
+
 struct Identity
 {
     QString table;
@@ -112,7 +134,7 @@ void exportSchemas(const QVector<SnapshotFile> &files,
         copy.open(file.target);
         TransactionGuard unit(copy);
         // The rows are the schema's alone, whatever rows a new file comes with.
-        for (const QString &table : tablesOf(copy)) {
+        for (const QString &table : sqlitecontent::tablesInMadeOrder(copy)) {
             copy.execute(QStringLiteral("DELETE FROM %1").arg(table));
             copyRows(server, schema + QLatin1Char('.') + table, copy, table, columnsOf(copy, table));
         }
@@ -151,7 +173,7 @@ void replaceSchemas(const QVector<ReplacementFile> &files, const QStringList &re
             server.execute(sql);
         Connection source;
         source.open(file.source);
-        for (const QString &table : tablesOf(source))
+        for (const QString &table : inOrderMade(tablesOf(source), file.ddl))
             copyRows(source, table, server, schema + QLatin1Char('.') + table, columnsOf(source, table));
         const QHash<QString, qint64> counters = sqlitecontent::countersOf(source);
         source.close();

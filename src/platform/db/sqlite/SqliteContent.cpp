@@ -54,6 +54,15 @@ void replaceFiles(const QVector<ReplacementFile> &files)
     conn.close();
 }
 
+QStringList tablesInMadeOrder(Connection &file)
+{
+    QStringList tables;
+    file.forEachRow(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                   "'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"),
+                    {}, [&](const QVector<QVariant> &row) { tables << row.at(0).toString(); });
+    return tables;
+}
+
 QHash<QString, qint64> countersOf(Connection &file)
 {
     QHash<QString, qint64> counters;
