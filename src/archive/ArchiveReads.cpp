@@ -15,9 +15,9 @@ void Open_Archive_Connection(Connection &archive)
     archive.open(datafiles::fileAt(common::DataPath, datafiles::kArchiveFile));
 }
 
-qint64 archiveVersion(Connection &archive)
+QString archiveVersion(Connection &archive)
 {
-    return archive.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    return archive.changeMark(QStringLiteral("ArchiveClients"));
 }
 
 void runBalances(QVector<ArchivedLine> &lines)
@@ -110,10 +110,13 @@ QVector<ArchivedTimeLine> archivedTime(Connection &archive, const QString &matte
 QVector<ArchivedUndertaking> archivedUndertakings(Connection &archive, const QString &matter)
 {
     QVector<ArchivedUndertaking> rows;
-    for (Recordset rs =
-             archive.query(QStringLiteral("SELECT DateOfUT, DischargeDate, DetailsOfUT, GivenRecUT, TypeOfUT "
-                                          "FROM ArchiveUndertakings WHERE MatterRef = ? ORDER BY DateOfUT"),
-                           {matter});
+    // An undertaking has no key: all its columns order it, those without a date first.
+    for (Recordset rs = archive.query(
+             QStringLiteral("SELECT DateOfUT, DischargeDate, DetailsOfUT, GivenRecUT, TypeOfUT "
+                            "FROM ArchiveUndertakings WHERE MatterRef = ? ORDER BY DateOfUT NULLS "
+                            "FIRST, DischargeDate NULLS FIRST, DetailsOfUT NULLS FIRST, "
+                            "GivenRecUT NULLS FIRST, TypeOfUT NULLS FIRST"),
+             {matter});
          !rs.eof(); rs.moveNext())
         rows.push_back({rs.date(QStringLiteral("DateOfUT")), rs.date(QStringLiteral("DischargeDate")),
                         rs.text(QStringLiteral("DetailsOfUT")), rs.text(QStringLiteral("GivenRecUT")),

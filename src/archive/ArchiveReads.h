@@ -20,8 +20,8 @@ using platform::runtime::Currency;
 // Throws DbError (the file missing or unusable).
 void Open_Archive_Connection(platform::db::Connection &archive);
 
-// A value that changes whenever another connection has changed the file since the last call on this one.
-qint64 archiveVersion(platform::db::Connection &archive);
+// A value that changes whenever another connection has changed the archived clients since the last call.
+QString archiveVersion(platform::db::Connection &archive);
 
 struct ArchivedLine
 {

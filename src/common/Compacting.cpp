@@ -6,11 +6,13 @@
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "platform/ask/Ask.h"
 #include "platform/ask/Pointer.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/LiveFile.h"
+#include "platform/db/Office.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
@@ -42,9 +44,24 @@ QString errorText(const std::exception &e)
 
 bool heldNow(bool archiveToo)
 {
-    return platform::db::otherWorkstationAttached(
-               QFileInfo(DataPath + datafiles::kMainFile).absoluteFilePath()) ||
-           (archiveToo && platform::db::fileHeldByAnotherProcess(DataPath + datafiles::kArchiveFile));
+    return platform::db::dataHeldElsewhere(datafiles::fileAt(DataPath, datafiles::kMainFile),
+                                           archiveToo ? datafiles::fileAt(DataPath, datafiles::kArchiveFile)
+                                                      : QString());
+}
+
+// The main file's folder; empty on a server, which keeps no copy beside its data and whose compaction
+// needs no room of this computer's.
+QString dataFolder()
+{
+    return platform::db::folderOf(datafiles::fileAt(DataPath, datafiles::kMainFile));
+}
+
+// The files' own numbering (their row ids) is what a compaction may renumber; a server's counters are
+// its identities, which no vacuum touches.
+void rebuildCounterColumns()
+{
+    if (!dataFolder().isEmpty())
+        Rebuild_Counter_Columns();
 }
 
 } // namespace
@@ -76,9 +93,10 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
                QStringLiteral("Compact Data Files")) != MsgResult::vbYes)
         return CompactOutcome::Declined;
 
-    const QString mainFile = QFileInfo(DataPath + datafiles::kMainFile).absoluteFilePath();
-    const QString folder = QFileInfo(mainFile).absolutePath();
-    const bool onNetwork = seams.onNetwork ? seams.onNetwork(folder) : platform::files::isOnNetwork(folder);
+    const QString mainFile = datafiles::fileAt(DataPath, datafiles::kMainFile);
+    const QString folder = dataFolder();
+    const bool onNetwork = folder.isEmpty() ||
+                           (seams.onNetwork ? seams.onNetwork(folder) : platform::files::isOnNetwork(folder));
     if (!onNetwork) {
         const qint64 freeKB =
             seams.freeSpaceKB ? seams.freeSpaceKB(folder) : platform::files::freeSpaceKB(folder);
@@ -124,12 +142,14 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
     // earlier programs made is no longer needed.
     QString current;
     try {
-        removeIfThere(DataPath + datafiles::kTempCopyFile);
+        if (!folder.isEmpty())
+            removeIfThere(DataPath + datafiles::kTempCopyFile);
         for (const QString &name : {datafiles::kMainFile, datafiles::kArchiveFile}) {
             current = name;
+            const QString file = datafiles::fileAt(DataPath, name);
             if (seams.beforeReplace)
-                seams.beforeReplace(DataPath + name);
-            platform::db::compactInPlace(DataPath + name);
+                seams.beforeReplace(file);
+            platform::db::compactDataFile(file);
         }
     } catch (const std::exception &e) {
         closed.reopen();
@@ -141,13 +161,15 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
         return CompactOutcome::Failed;
     }
     closed.reopen();
-    Rebuild_Counter_Columns();
+    rebuildCounterColumns();
     Set_Manager_Process(ManagerProcess::None);
     return CompactOutcome::Compacted;
 }
 
 void Compact_To_File(const QString &fileName)
 {
+    if (dataFolder().isEmpty())
+        return;
     const ClosedDataConnection closed;
     const QString target = DataPath + fileName;
     try {
@@ -171,8 +193,10 @@ void Compact_To_File(const QString &fileName)
 
 CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target, const CompactingSeams &seams)
 {
-    const QString from = DataPath + source;
-    const QString to = QFileInfo(DataPath + target).absoluteFilePath();
+    const bool inFolder = !dataFolder().isEmpty();
+    const QString from = inFolder ? DataPath + source : QString();
+    const QString to =
+        inFolder ? QFileInfo(DataPath + target).absoluteFilePath() : datafiles::fileAt(DataPath, target);
     const ClosedDataConnection closed;
     const auto report = [](const std::exception &e) {
         // A full disk is no fault to report: it says so, and that nothing was damaged.
@@ -185,12 +209,12 @@ CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target,
     // The copy shows the file compacts and what it holds; putting it over the file would lose whatever
     // was committed to the file since, so the file itself is compacted, where it is.
     try {
-        if (!platform::files::fileExists(from))
+        if (inFolder && !platform::files::fileExists(from))
             throw platform::db::DbError(platform::db::ErrorCategory::FileMissing, -1,
                                         QStringLiteral("%1 is not there.").arg(source));
         if (seams.beforeReplace)
             seams.beforeReplace(to);
-        platform::db::compactInPlace(to);
+        platform::db::compactDataFile(to);
     } catch (const platform::db::DbError &e) {
         const bool locked = e.category() == platform::db::ErrorCategory::RecordLocked;
         try {
@@ -212,13 +236,14 @@ CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target,
         return CopyBackOutcome::Failed;
     }
     try {
-        removeIfThere(from);
+        if (inFolder)
+            removeIfThere(from);
     } catch (const std::exception &e) {
         report(e); // the copy is left over; the next compaction deletes it first
     }
     try {
         closed.reopen();
-        Rebuild_Counter_Columns();
+        rebuildCounterColumns();
     } catch (const std::exception &e) {
         report(e);
         return CopyBackOutcome::Failed;

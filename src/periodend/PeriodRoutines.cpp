@@ -100,7 +100,9 @@ void compactAtMonthEnd(const MonthEndSeams &seams)
         common::Copy_Back_Database(datafiles::kMonthEndCopyFile, datafiles::kMainFile, copyBack);
     bar.step();
     if (copied == common::CopyBackOutcome::Locked) {
-        platform::files::removeFile(common::DataPath + datafiles::kMonthEndCopyFile);
+        // The copy the compaction checked (a folder's only).
+        if (platform::files::fileExists(common::DataPath + datafiles::kMonthEndCopyFile))
+            platform::files::removeFile(common::DataPath + datafiles::kMonthEndCopyFile);
         tellNotCompacted(QString());
     }
 }

@@ -8,13 +8,13 @@
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "periodend/PeriodRoutines.h"
 #include "platform/ask/Ask.h"
 #include "platform/ask/Pointer.h"
-#include "platform/db/AttachedComputers.h"
-#include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Office.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
@@ -40,120 +40,9 @@ const QString kResultAccount = QStringLiteral("4999");
 const QString kFinishedMatters = QStringLiteral("SELECT Number FROM Matter_Details WHERE Status = ? AND "
                                                 "Office_Bal = 0 AND Client_Bal = 0 AND Time_Bal = 0");
 
-// The data files for the year end alone: the archive attached to DataConnection when it is wanted, and both
-// held for this program from the look for other programs until the new year is open again, so nobody opens,
-// reads or posts in between (they wait, then meet a lock). While the data steps run both are in the rollback
-// journal, where SQLite commits a unit over two files through a super-journal: both or neither, even when
-// the program is killed or the disk fills at the commit.
-class HeldFiles
-{
-public:
-    HeldFiles() = default;
-    ~HeldFiles()
-    {
-        try {
-            letGo();
-        } catch (const std::exception &) {
-            // The manager's mark opens the connection again, or the program's next opening does.
-        }
-    }
-    HeldFiles(const HeldFiles &) = delete;
-    HeldFiles &operator=(const HeldFiles &) = delete;
-
-    // Attaches the archive when it is wanted (throws when it is not there) and takes the files; false when
-    // another program or workstation still has one of them, and then nothing is held or attached.
-    bool take(bool archive)
-    {
-        if (archive) {
-            common::DataConnection.attach(common::DataPath + datafiles::kArchiveFile, kArchiveSchema);
-            attached_ = true;
-        }
-        try {
-            // One that is letting go of the files is given a second.
-            common::DataConnection.holdExclusively(1000);
-        } catch (const platform::db::DbError &e) {
-            attached_ = false; // the connection was opened again without it
-            if (e.category() == platform::db::ErrorCategory::RecordLocked ||
-                e.category() == platform::db::ErrorCategory::TableLocked)
-                return false;
-            throw;
-        }
-        // A workstation still registered may have let go of the file only for a moment.
-        if (!platform::db::otherAttachedComputers(common::DataConnection.filePath()).isEmpty()) {
-            letGo();
-            return false;
-        }
-        return true;
-    }
-    // What the unit frees (every nominal line, the renumbered tables' old pages) the compaction after it
-    // takes out of the file: zeroed first, as SQLite may be built to do, each freed page would be written
-    // twice more, to the journal and back.
-    void commitTogether()
-    {
-        common::DataConnection.useRollbackJournal();
-        secureDelete_ = common::DataConnection.scalar(QStringLiteral("PRAGMA secure_delete")).toInt();
-        common::DataConnection.scalar(QStringLiteral("PRAGMA secure_delete = 0"));
-    }
-    // Back in the folder's journal and the archive let go of, once the unit is over. A file that does not
-    // change back is changed over at its next opening.
-    void endUnit()
-    {
-        if (!common::DataConnection.holdsExclusively())
-            return;
-        try {
-            common::DataConnection.useFolderJournal();
-        } catch (const platform::db::DbError &) {
-        }
-        if (secureDelete_ > 0) {
-            try {
-                common::DataConnection.scalar(QStringLiteral("PRAGMA secure_delete = %1").arg(secureDelete_));
-            } catch (const platform::db::DbError &) {
-                // The connection's next opening starts from SQLite's own setting.
-            }
-        }
-        secureDelete_ = -1;
-        if (attached_) {
-            attached_ = false;
-            try {
-                common::DataConnection.detach(kArchiveSchema);
-            } catch (const platform::db::DbError &) {
-                // Let go of with the hold.
-            }
-        }
-    }
-    // The main file was put in place of the one the connection holds: that one is only closed (its
-    // journal's name is the new file's now, so nothing more is written through it) and the new one taken.
-    // False when another program came in between; the new year is then finished beside it.
-    bool takeReplaced()
-    {
-        attached_ = false;
-        secureDelete_ = -1;
-        common::DataConnection.releaseHold();
-        try {
-            common::DataConnection.holdExclusively(1000);
-        } catch (const platform::db::DbError &e) {
-            if (e.category() == platform::db::ErrorCategory::RecordLocked ||
-                e.category() == platform::db::ErrorCategory::TableLocked)
-                return false;
-            throw;
-        }
-        return true;
-    }
-    void letGo()
-    {
-        endUnit();
-        attached_ = false;
-        common::DataConnection.releaseHold();
-    }
-
-private:
-    bool attached_ = false;
-    int secureDelete_ = -1;
-};
-
 QString archived(const char *table)
 {
-    return kArchiveSchema + QLatin1Char('.') + QLatin1String(table);
+    return platform::db::kOfficeArchiveSchema + QLatin1Char('.') + QLatin1String(table);
 }
 
 qint64 nextNumber(platform::db::Connection &conn)
@@ -235,10 +124,10 @@ private:
 // from then until the end.
 enum class LeftBehind { Nothing, Unfinished, Unknown };
 
-LeftBehind whatWasLeft(bool archive)
+LeftBehind whatWasLeft(bool archive, const platform::db::Office *office)
 {
     try {
-        if (archive && common::DataConnection.holdsExclusively())
+        if (archive && office && office->holds())
             common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM ") +
                                           archived("ArchiveMatters"));
         switch (common::DataConnection.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"))
@@ -277,57 +166,6 @@ void tellWhatWasLeft(LeftBehind left, const QString &nothingChanged, const QStri
                 kYearEndCrLf + kRestoreBackup,
             detail);
         break;
-    }
-}
-
-// The closed year as it stands, compacted into `fileName` of the data folder by the connection that holds
-// it; a copy left there by an earlier run goes first.
-void snapshotTo(const QString &fileName)
-{
-    const QString target = common::DataPath + fileName;
-    if (platform::files::fileExists(target))
-        platform::files::removeFile(target);
-    try {
-        platform::files::makeEmptyFile(target);
-        common::DataConnection.execute(QStringLiteral("VACUUM main INTO ?"), {target});
-    } catch (...) {
-        try {
-            if (platform::files::fileExists(target))
-                platform::files::removeFile(target);
-        } catch (const std::exception &) {
-            // Deleted by the next run before it copies.
-        }
-        throw;
-    }
-}
-
-// The new year compacted into `fileName` beside the main file by the connection that holds it, then put in
-// the file's place: one write of the compacted pages, where a VACUUM builds them in a temporary file and
-// writes them all again through the journal. The file goes into the rollback journal first, so that no
-// WAL of the old file is left beside the new one; a stop before the rename leaves the file as the unit
-// committed it, after it the compacted one, and a failure the old file with the copy deleted.
-void compactBeside(const QString &fileName, const YearEndSeams &seams)
-{
-    const QString copy = common::DataPath + fileName;
-    const auto removeCopy = [&] {
-        if (platform::files::fileExists(copy))
-            platform::files::removeFile(copy);
-    };
-    removeCopy();
-    try {
-        common::DataConnection.useRollbackJournal();
-        platform::files::makeEmptyFile(copy);
-        common::DataConnection.execute(QStringLiteral("VACUUM main INTO ?"), {copy});
-        if (seams.beforeCopyPlaced)
-            seams.beforeCopyPlaced();
-        platform::files::renameReplacing(copy, common::DataPath + datafiles::kMainFile);
-    } catch (...) {
-        try {
-            removeCopy();
-        } catch (const std::exception &) {
-            // Deleted by the next run before it copies.
-        }
-        throw;
     }
 }
 
@@ -699,52 +537,22 @@ QString movedTo(const QString &table, const QString &column)
 
 // The table's rows, renumbered, written back in number order. Moved in place, every row's entry would
 // move twice in the unique index (through the negative numbers, so no row meets one not yet moved) and
-// once in every other index holding the number, a row at a time. Instead the table is put aside under
-// another name and made again from its own definition, filled from the old one in number order (so the
-// unique index grows at its end), the old one dropped and each of its other indexes made again in one
-// sort. Nothing is copied twice: no temporary copy, no emptying. The definition and the indexes are the
-// file's own, so an older file keeps its order of columns and whatever indexes it has.
+// once in every other index holding the number, a row at a time; written afresh, the unique index grows
+// at its end and the others are made in one sort each.
 void writeAfresh(platform::db::Connection &conn, const TransLinkColumn &link)
 {
-    const QString table = QLatin1String(link.table);
     const QString column = QLatin1String(link.column);
     const QString bare = QString(column).remove(QLatin1Char('"'));
-    const QString aside = QStringLiteral("YearEndRenumbered");
-    const QString definition =
-        conn.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"),
-                    {table})
-            .toString();
-    if (definition.isEmpty())
-        throw std::runtime_error("a table of the transactions is missing");
-    QStringList names;
-    QStringList indexes;
-    for (auto rs = conn.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND "
-                                             "tbl_name = ? AND sql IS NOT NULL ORDER BY name"),
-                              {table});
-         !rs.eof(); rs.moveNext()) {
-        names << rs.text(QStringLiteral("name"));
-        indexes << rs.text(QStringLiteral("sql"));
-    }
-    for (const QString &name : std::as_const(names))
-        conn.execute(QStringLiteral("DROP INDEX %1").arg(name));
-    QStringList columns;
-    QStringList values;
-    for (const QString &name : platform::db::columnsOf(conn, table)) {
-        const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
-        columns << quoted;
-        values << (name.compare(bare, Qt::CaseInsensitive) == 0
+    platform::db::rewriteTable(
+        conn, QLatin1String(link.table),
+        [&](const QString &name) {
+            const QString quoted = QLatin1Char('"') + name + QLatin1Char('"');
+            return name.compare(bare, Qt::CaseInsensitive) == 0
                        ? QStringLiteral("COALESCE(n.NewNumber, x.%1)").arg(quoted)
-                       : QStringLiteral("x.") + quoted);
-    }
-    conn.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, aside));
-    conn.execute(definition);
-    conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 x LEFT JOIN YearEndNumbers n ON "
-                                "n.OldNumber = x.%5 ORDER BY x.%5, x.%6")
-                     .arg(table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')), aside, column,
-                          QLatin1String(link.line)));
-    conn.execute(QStringLiteral("DROP TABLE ") + aside);
-    for (const QString &index : std::as_const(indexes))
-        conn.execute(index);
+                       : QStringLiteral("x.") + quoted;
+        },
+        QStringLiteral("LEFT JOIN YearEndNumbers n ON n.OldNumber = x.%1").arg(column),
+        QStringLiteral("x.%1, x.%2").arg(column, QLatin1String(link.line)));
 }
 
 } // namespace
@@ -929,8 +737,11 @@ void Create_Opening_Balances(TransactionGuard &unit, const QDate &openingDate)
 
 bool Check_Disk_Space(const YearEndSeams &seams)
 {
-    const QString mainFile = QFileInfo(common::DataPath + datafiles::kMainFile).absoluteFilePath();
-    const QString folder = QFileInfo(mainFile).absolutePath();
+    const QString mainFile = datafiles::fileAt(common::DataPath, datafiles::kMainFile);
+    const QString folder = platform::db::folderOf(mainFile);
+    // A server keeps the closed year in its own database.
+    if (folder.isEmpty())
+        return true;
     if (seams.onNetwork ? seams.onNetwork(folder) : platform::files::isOnNetwork(folder))
         return true;
     const qint64 freeKB =
@@ -962,7 +773,7 @@ void Save_Last_Bank_Recs()
 EarlierYearMoves Plan_Last_Year_Files(bool firstYearEnd)
 {
     const auto exists = [](const QString &name) {
-        return platform::files::fileExists(common::DataPath + name);
+        return platform::db::dataFileExists(datafiles::fileAt(common::DataPath, name));
     };
     EarlierYearMoves moves;
     if (firstYearEnd)
@@ -987,18 +798,17 @@ void Record_Last_Year_Files(TransactionGuard &unit, const EarlierYearMoves &move
                 QStringLiteral("UPDATE SystemSettings SET %1 = 1").arg(QLatin1String(flag)));
 }
 
-void Rotate_Last_Year_Files(const EarlierYearMoves &moves)
+QVector<platform::db::EarlierYears::Move> Last_Year_Moves(const EarlierYearMoves &moves)
 {
-    const auto path = [](const QString &name) { return common::DataPath + name; };
+    const auto at = [](const QString &name) { return datafiles::fileAt(common::DataPath, name); };
+    QVector<platform::db::EarlierYears::Move> out;
     if (moves.twoToThree)
-        platform::files::copyFile(path(datafiles::kTwoYearsBeforeLastFile),
-                                  path(datafiles::kThreeYearsBeforeLastFile));
+        out.push_back({at(datafiles::kTwoYearsBeforeLastFile), at(datafiles::kThreeYearsBeforeLastFile)});
     if (moves.oneToTwo)
-        platform::files::copyFile(path(datafiles::kYearBeforeLastFile),
-                                  path(datafiles::kTwoYearsBeforeLastFile));
+        out.push_back({at(datafiles::kYearBeforeLastFile), at(datafiles::kTwoYearsBeforeLastFile)});
     if (moves.lastToOne)
-        platform::files::copyFile(path(datafiles::kLastYearFile), path(datafiles::kYearBeforeLastFile));
-    platform::files::renameReplacing(path(datafiles::kTempCopyFile), path(datafiles::kLastYearFile));
+        out.push_back({at(datafiles::kLastYearFile), at(datafiles::kYearBeforeLastFile)});
+    return out;
 }
 
 YearEndOutcome Run_Year_End(const YearEndSeams &seams)
@@ -1067,17 +877,18 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         (!o.YearEndSupplierOBOnly && !o.YearEndSupplierDate.isValid()))
         return YearEndOutcome::Cancelled;
 
-    HeldFiles files;
-    bool taken = false;
+    const QString archiveAt =
+        o.YearEndArchive ? datafiles::fileAt(common::DataPath, datafiles::kArchiveFile) : QString();
+    std::unique_ptr<platform::db::Office> office;
     try {
-        taken = files.take(o.YearEndArchive);
+        // One that is letting go of the data is given a second.
+        office = platform::db::Office::take(common::DataConnection, archiveAt, 1000);
     } catch (const std::exception &e) {
-        files.letGo();
         tellFailure(QStringLiteral("The year end could not be started and nothing has been changed."),
                     yearEndErrorText(e));
         return YearEndOutcome::Failed;
     }
-    if (!taken) {
+    if (!office) {
         MsgBox(
             QStringLiteral("Your year end CAN NOT be run at this time.") + kYearEndCrLf + kYearEndCrLf +
                 QStringLiteral("Your Tolvane data files are being locked by another application.") +
@@ -1092,11 +903,11 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
     }
 
     std::optional<platform::ask::Hourglass> busy(std::in_place);
-    // Every message comes once the files are let go of, so that nobody waits on them while it is up.
+    // Every message comes once the data is let go of, so that nobody waits on it while it is up.
     const auto letGo = [&] {
         busy.reset();
         try {
-            files.letGo();
+            office->letGo();
         } catch (const std::exception &) {
             // Opened again by the manager's mark, or told by the program's next use of the files.
         }
@@ -1112,23 +923,26 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         tellFailure(what + kYearEndCrLf + kRestoreBackup, detail);
         return YearEndOutcome::Failed;
     };
+    // The closed year becomes last year's data: it must not say that a year end is running in it.
+    const auto years = platform::db::EarlierYears::of(
+        common::DataConnection, datafiles::fileAt(common::DataPath, datafiles::kLastYearFile),
+        datafiles::kTempCopyFile, [](platform::db::Connection &copy) {
+            common::Set_Manager_Process(copy, common::ManagerProcess::None);
+        });
     EarlierYearMoves moves;
     try {
         // Held: nobody else's lock can be met from here.
         moves = Plan_Last_Year_Files(!common::Is_Year_End_Flag_Set());
-        files.commitTogether();
+        office->commitTogether();
         Save_Last_Bank_Recs();
-        snapshotTo(datafiles::kTempCopyFile);
-        // The copy becomes last year's file: it must not say that a year end is running in it.
-        platform::db::Connection snapshot;
-        snapshot.open(common::DataPath + datafiles::kTempCopyFile);
-        common::Set_Manager_Process(snapshot, common::ManagerProcess::None);
-        snapshot.close();
+        years->beforeUnit();
     } catch (const std::exception &e) {
-        return fail(whatWasLeft(false),
+        return fail(whatWasLeft(false, office.get()),
                     QStringLiteral("The year end could not be started and nothing has been changed."),
                     yearEndErrorText(e));
     }
+    // Where the earlier years move inside the unit, the unit opens the new year too: nothing follows it.
+    const int periodAtCommit = years->insideUnit() ? 1 : 14;
 
     const auto step = [&](int n) {
         if (seams.afterStep)
@@ -1142,6 +956,7 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
                                      common::accountsLockedQuestion(QStringLiteral("the year end")))
                       .run([&](TransactionGuard &unit) {
                           auto &conn = unit.connection();
+                          years->inUnit(Last_Year_Moves(moves));
                           conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
                           step(5);
                           if (o.YearEndArchive) {
@@ -1188,45 +1003,50 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
                           step(18);
                           Create_Opening_Balances(unit, o.YearEndOBalDate);
                           Record_Last_Year_Files(unit, moves);
+                          if (periodAtCommit != 14)
+                              conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"),
+                                           {periodAtCommit});
                           step(19);
                       });
     } catch (const std::exception &e) {
         unitError = yearEndErrorText(e);
     }
     if (outcome != platform::db::UnitOutcome::Committed)
-        return fail(whatWasLeft(o.YearEndArchive),
+        return fail(whatWasLeft(o.YearEndArchive, office.get()),
                     QStringLiteral("The year end could not be completed and nothing has been changed."),
                     unitError);
-    files.endUnit();
+    office->endUnit();
 
-    // From here the new year is committed at period 14: a file step that fails stops the year end there,
-    // told to the user, and the next start reports the year end as unfinished.
-    try {
-        Rotate_Last_Year_Files(moves);
+    if (!years->insideUnit()) {
+        // From here the new year is committed at period 14: a file step that fails stops the year end
+        // there, told to the user, and the next start reports the year end as unfinished.
+        try {
+            years->afterCommit(Last_Year_Moves(moves));
+            if (seams.afterFileStep)
+                seams.afterFileStep(20);
+        } catch (const std::exception &e) {
+            return failAfterUnit(QStringLiteral("The year end could not keep last year's data file."),
+                                 yearEndErrorText(e));
+        }
+        // Nobody else has the file open: the compacted copy can take its place. One that comes in at the
+        // moment the connection takes the new file meets period 14 and the manager's mark, as after a
+        // stop.
+        try {
+            office->replaceMainByCompacted(datafiles::kTempCopyFile, seams.beforeCopyPlaced);
+            common::Rebuild_Counter_Columns();
+        } catch (const std::exception &e) {
+            return failAfterUnit(
+                QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
+                yearEndErrorText(e));
+        }
         if (seams.afterFileStep)
-            seams.afterFileStep(20);
-    } catch (const std::exception &e) {
-        return failAfterUnit(QStringLiteral("The year end could not keep last year's data file."),
-                             yearEndErrorText(e));
-    }
-    // Nobody else has the file open: the compacted copy can take its place. One that comes in at the
-    // moment the connection takes the new file meets period 14 and the manager's mark, as after a stop.
-    try {
-        compactBeside(datafiles::kTempCopyFile, seams);
-        files.takeReplaced();
-        common::Rebuild_Counter_Columns();
-    } catch (const std::exception &e) {
-        return failAfterUnit(
-            QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
-            yearEndErrorText(e));
-    }
-    if (seams.afterFileStep)
-        seams.afterFileStep(21);
-    try {
-        setPeriod(1);
-    } catch (const std::exception &e) {
-        return failAfterUnit(QStringLiteral("The year end could not open the new year."),
-                             yearEndErrorText(e));
+            seams.afterFileStep(21);
+        try {
+            setPeriod(1);
+        } catch (const std::exception &e) {
+            return failAfterUnit(QStringLiteral("The year end could not open the new year."),
+                                 yearEndErrorText(e));
+        }
     }
     letGo();
     common::OpeningBalanceDate = o.YearEndOBalDate;

@@ -2,15 +2,17 @@
 // file, archives and deletes what the practice chose, carries balances forward, clears and renumbers the
 // transactions left, posts the opening balances and opens period 1.
 //
-// From its look for other programs until the new year is open again the year end holds the data files for
-// itself alone (nobody else can open, read or post in between). Every data step runs inside one unit on
-// DataConnection with the archive file attached, both files in the rollback journal for it, so a failure,
-// a kill or a full disk leaves the main and archive files both as they were or both as after the unit (the
-// closed year's snapshot TempTL.bak still beside them), and the user is told which, as read back;
-// "Year End Completed Successfully." follows only a year end that went all the way. Each step is
-// set-based: one statement (or a fixed few) over the whole ledger.
+// From its look for other programs until the new year is open again the year end has the data for itself
+// alone (platform::db::Office: nobody else can open, read or post in between). Every data step runs inside
+// one unit on DataConnection that writes the main data and the archive together, so a failure, a kill or a
+// full disk leaves both as they were or both as after the unit, and the user is told which, as read back;
+// "Year End Completed Successfully." follows only a year end that went all the way. In a data folder the
+// closed year's snapshot TempTL.bak is made before the unit and becomes last year's file after it; on a
+// server the earlier years move and the snapshot is made inside the unit, which opens the new year too.
+// Each step is set-based: one statement (or a fixed few) over the whole ledger.
 #pragma once
 
+#include "platform/db/Office.h"
 #include "platform/db/TransactionGuard.h"
 
 #include <QDate>
@@ -35,9 +37,6 @@ struct YearEndOptions
     QDate YearEndRequestDate;
     QDate YearEndSupplierDate; // null with YearEndSupplierOBOnly
 };
-
-// The name under which the archive file is attached during the data steps.
-inline const QString kArchiveSchema = QStringLiteral("YearEndArchive");
 
 // NoResultAccount: the chart has no "4999" to take the year's result; nothing was changed.
 // Unfinished: an earlier year end stopped at period 14; refused until the backup is restored.
@@ -98,11 +97,11 @@ struct EarlierYearMoves
 };
 EarlierYearMoves Plan_Last_Year_Files(bool firstYearEnd);
 void Record_Last_Year_Files(platform::db::TransactionGuard &unit, const EarlierYearMoves &moves);
-// The moves, oldest first, then TempTL.bak -> LYData.
-void Rotate_Last_Year_Files(const EarlierYearMoves &moves);
+// The moves as the data files' locations, oldest first.
+QVector<platform::db::EarlierYears::Move> Last_Year_Moves(const EarlierYearMoves &moves);
 
-// The data steps, each inside the caller's unit. The archive steps need the archive file attached under
-// kArchiveSchema.
+// The data steps, each inside the caller's unit. The archive steps read and write the archive as
+// platform::db::kOfficeArchiveSchema.
 void Archive_Matters(platform::db::TransactionGuard &unit, const QDate &archiveDate);
 void Archive_Client(platform::db::TransactionGuard &unit);
 // The history of every matter of `status` whose three balances are 0; their Matter_Details rows stay.

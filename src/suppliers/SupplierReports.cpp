@@ -351,7 +351,7 @@ void Print_S239_Payments(RepPrint &rep, platform::db::Connection &conn, const QS
                              "FROM CreditorTrans ct INNER JOIN Transactions t ON t.Number = ct.TransLink "
                              "AND t.SubNumber = ct.SubLink WHERE ct.CreditorRef = ? AND (t.Type = ? OR "
                              "t.Type = ?) AND t.Number > ? AND t.Date >= ? AND t.Date <= ? "
-                             "ORDER BY t.Date, t.Number"),
+                             "ORDER BY t.Date, t.Number, t.SubNumber"),
               {reference, QStringLiteral("BP"), QStringLiteral("PP"), c.yearStart, from, to}),
           false, QStringLiteral("No Supplier Payments"));
     QStringList heading = Clear_Report_Row(6);
@@ -361,7 +361,7 @@ void Print_S239_Payments(RepPrint &rep, platform::db::Connection &conn, const QS
                                     "m.MatterRef FROM MatterTrans m INNER JOIN Transactions t ON t.Number = "
                                     "m.TransLink AND t.SubNumber = m.SubLink WHERE m.SuppCode = ? AND "
                                     "t.Number > ? AND t.Date >= ? AND t.Date <= ? "
-                                    "ORDER BY t.Date, t.Number"),
+                                    "ORDER BY t.Date, t.Number, t.SubNumber"),
                      {reference, c.yearStart, from, to}),
           true, QStringLiteral("No Client A/C Supplier Payments"));
 }

@@ -96,7 +96,7 @@ QVector<OpenTimeEntry> Load_Open_Time_Entries(const QString &matter, Connection 
                        "m.DebitCredit, m.Units, m.FeeEarner, m.CostAmount, m.Multiplier, m.ActualTime "
                        "FROM Transactions t INNER JOIN TimeTrans m "
                        "ON (t.Number = m.TransLink) AND (t.SubNumber = m.SubLink) "
-                       "WHERE m.MatterRef = ? AND m.Status = ? ORDER BY t.Date, t.Number"),
+                       "WHERE m.MatterRef = ? AND m.Status = ? ORDER BY t.Date, t.Number, t.SubNumber"),
         {matter, static_cast<int>(TimeStatus::Unbilled)});
     for (; !rs.eof(); rs.moveNext()) {
         OpenTimeEntry e;

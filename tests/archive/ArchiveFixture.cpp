@@ -3,8 +3,8 @@
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
+#include "platform/db/Database.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace archivetest {
@@ -14,7 +14,7 @@ void ArchiveTest::SetUp()
     ClientReportsTest::SetUp();
     common::DataPath = dataPlace();
     common::UserRights.Archive = true;
-    if (!QFile::exists(archiveFile()))
+    if (!platform::db::dataFileExists(archiveFile()))
         datafiles::createEmptyDataFile(archiveFile(), datafiles::FileKind::Archive);
     archive.open(archiveFile());
 }
@@ -27,7 +27,7 @@ void ArchiveTest::TearDown()
 
 QString ArchiveTest::archiveFile() const
 {
-    return dataFolder() + datafiles::kArchiveFile;
+    return dataFile(datafiles::kArchiveFile);
 }
 
 void ArchiveTest::archiveClient(const QString &ref, const QString &first, const QString &last,
@@ -84,20 +84,23 @@ int ArchiveTest::count(const QString &sql)
     return archive.scalar(sql).toInt();
 }
 
+// A copy of every table beside it, on the fixture's own connection, so that it serves a file and a schema.
 void ArchiveTest::snapshotArchive()
 {
-    archive.close();
-    QFile::remove(tempFile(QStringLiteral("archive.copy")));
-    ASSERT_TRUE(QFile::copy(archiveFile(), tempFile(QStringLiteral("archive.copy"))));
-    archive.open(archiveFile());
+    for (const datafiles::TableDdl &table : datafiles::schemaOf(datafiles::FileKind::Archive)) {
+        archive.execute(QStringLiteral("DROP TABLE IF EXISTS Kept%1").arg(table.name));
+        archive.execute(QStringLiteral("CREATE TEMPORARY TABLE Kept%1 AS SELECT * FROM %1").arg(table.name));
+    }
 }
 
 void ArchiveTest::restoreArchive()
 {
-    archive.close();
-    QFile::remove(archiveFile());
-    ASSERT_TRUE(QFile::copy(tempFile(QStringLiteral("archive.copy")), archiveFile()));
-    archive.open(archiveFile());
+    platform::db::TransactionGuard unit(archive);
+    for (const datafiles::TableDdl &table : datafiles::schemaOf(datafiles::FileKind::Archive)) {
+        archive.execute(QStringLiteral("DELETE FROM %1").arg(table.name));
+        archive.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM Kept%1").arg(table.name));
+    }
+    unit.commit();
 }
 
 void ArchiveTest::logInManager()

@@ -240,8 +240,8 @@ TEST_F(ArchiveRecordsTest, TheDeletionShowsItsProgressWhileThereIsSomethingToChe
 // archive as it was, and MANAGER's process is cleared again.
 TEST_F(ArchiveRecordsTest, AFailureHalfWayLeavesTheArchiveAsItWas)
 {
-    arc().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON ArchiveMatters "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    // The clients' step, the last, finds no table: the matters and their lines are gone by then.
+    arc().execute(QStringLiteral("ALTER TABLE ArchiveClients RENAME TO ArchiveClientsAway"));
     ArchiveDeletion what;
     what.archivedBefore = QDate(2030, 1, 1);
     what.clientsWithoutMatters = true;
@@ -253,6 +253,7 @@ TEST_F(ArchiveRecordsTest, AFailureHalfWayLeavesTheArchiveAsItWas)
     } catch (const platform::db::DbError &) {
         failed = true;
     }
+    arc().execute(QStringLiteral("ALTER TABLE ArchiveClientsAway RENAME TO ArchiveClients"));
     EXPECT_TRUE(failed);
     EXPECT_EQ(matters().size(), 4);
     EXPECT_EQ(clients().size(), 3);

@@ -554,11 +554,11 @@ TEST_F(BankRecTest, AnUpdateRolledBackKeepsTheTickedItems)
     w->lsvBankRec->topLevelItem(0)->setCheckState(0, Qt::Checked);
     platform::db::Connection other;
     other.open(mainDataFile());
-    other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    other.beginImmediate();
     messages().answer(MsgResult::vbNo, QStringLiteral("Do you want to save a copy"));
     messages().answer(MsgResult::vbCancel, QStringLiteral("Unable to update record, record locked."));
     click(w->cmdUpdate);
-    other.execute(QStringLiteral("ROLLBACK"));
+    other.rollback();
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM BankRec WHERE Reconciled = 1")).toInt(), 0);
     EXPECT_EQ(w->lsvBankRec->topLevelItemCount(), 2);
     EXPECT_EQ(w->lsvBankRec->topLevelItem(0)->checkState(0), Qt::Checked);

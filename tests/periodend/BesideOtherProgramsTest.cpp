@@ -10,6 +10,7 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
 #include "periodend/PeriodRoutines.h"
+#include "platform/db/Office.h"
 #include "platform/files/FileOps.h"
 #include "posting/ClientBatchPoster.h"
 #include "support/SecondProcess.h"
@@ -109,7 +110,7 @@ protected:
     void SetUp() override
     {
         PeriodEndTest::SetUp();
-        datafiles::createEmptyDataFile(dataFolder() + datafiles::kArchiveFile, datafiles::FileKind::Archive);
+        datafiles::createEmptyDataFile(dataFile(datafiles::kArchiveFile), datafiles::FileKind::Archive);
         addMatter(kM1);
         addMatter(kM2);
         // Room for a compaction to give back.
@@ -142,7 +143,7 @@ protected:
                 ++missing;
         }
         EXPECT_EQ(missing, 0) << "of " << poster.posted().size() << " rows told posted";
-        EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_TRUE(platform::db::integrityHolds(conn()));
         postingtest::expectLedgerInvariant(conn());
     }
 };
@@ -154,7 +155,7 @@ TEST_F(BesideOtherProgramsTest, CompactDataFilesLosesNoRowOfAProgramThatCameInAf
         Poster poster(mainDataFile(), stay);
         common::CompactingSeams seams = plentyOfSpace();
         seams.beforeReplace = [&](const QString &file) {
-            if (QFileInfo(file).fileName() != datafiles::kMainFile)
+            if (file != dataFile(datafiles::kMainFile))
                 return;
             poster.start();
             poster.post();

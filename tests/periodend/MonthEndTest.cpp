@@ -10,6 +10,7 @@
 #include "periodend/PeriodRoutines.h"
 #include "platform/ask/Ask.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Office.h"
 #include "platform/files/FileOps.h"
 #include "support/ProgressRecord.h"
 
@@ -31,6 +32,13 @@ const QString kCompact = QStringLiteral("Do you want to compact your data files(
 class MonthEndTest : public PeriodEndTest
 {
 protected:
+    // The first column of each row, joined by commas.
+    static QString joined(const QString &sql, const platform::db::Params &params = {})
+    {
+        QStringList cells;
+        conn().forEachRow(sql, params, [&](const QVector<QVariant> &row) { cells << row.at(0).toString(); });
+        return cells.join(QLatin1Char(','));
+    }
     static qint64 periodRow(int period)
     {
         return count(QStringLiteral("SELECT TransNumber FROM PeriodicDetails WHERE PeriodNumber = ?"),
@@ -99,21 +107,16 @@ TEST_F(MonthEndTest, ClosesThePeriodStoresBalancesReversesJournalsAndPurgesMessa
     EXPECT_EQ(nominalBalance(QStringLiteral("0100")), before0100);
     // One transaction in the new period, sub-numbers 1 and 2, dated as chosen, the types turned round.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Number = ?"), {next}), 2);
-    EXPECT_EQ(conn()
-                  .scalar(QStringLiteral("SELECT group_concat(Type || SubNumber || Date, ',') FROM (SELECT * "
-                                         "FROM Transactions WHERE Number = ? ORDER BY SubNumber)"),
-                          {next})
-                  .toString(),
-              QStringLiteral("JC12026-07-01,JD22026-07-01"));
+    EXPECT_EQ(
+        joined(QStringLiteral("SELECT Type || SubNumber || Date FROM Transactions WHERE Number = ? ORDER "
+                              "BY SubNumber"),
+               {next}),
+        QStringLiteral("JC12026-07-01,JD22026-07-01"));
     EXPECT_GT(next, jd);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans WHERE Reversing <> 0")), 0);
     EXPECT_EQ(nextTransNumber(), next + 1);
-    EXPECT_EQ(
-        conn()
-            .scalar(QStringLiteral("SELECT group_concat(MessSubject, ',') FROM (SELECT MessSubject FROM "
-                                   "Messages ORDER BY MessSubject)"))
-            .toString(),
-        QStringLiteral("receiver only,sender only"));
+    EXPECT_EQ(joined(QStringLiteral("SELECT MessSubject FROM Messages ORDER BY MessSubject")),
+              QStringLiteral("receiver only,sender only"));
     EXPECT_EQ(managerProcess(), 0);
 }
 
@@ -243,7 +246,7 @@ TEST_F(MonthEndTest, CompactingThroughTheCopyKeepsTheNewPeriodAndReopens)
     EXPECT_FALSE(platform::files::fileExists(dataFolder() + datafiles::kMonthEndCopyFile));
     EXPECT_EQ(setting("CurrentPeriod"), 2);
     EXPECT_EQ(periodBalance(QStringLiteral("0100"), 1), money(75));
-    EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    EXPECT_TRUE(platform::db::integrityHolds(conn()));
     EXPECT_EQ(managerProcess(), 0);
 }
 
@@ -470,8 +473,12 @@ TEST_F(MonthEndTest, TheBalancesAndTheCompactionShowTheirProgressAsTheyGo)
             expected << QStringLiteral("0 copy gone") << QStringLiteral("1 copy there")
                      << QStringLiteral("2 copy gone");
         EXPECT_EQ(seen, expected);
-        if (c.emptyChart)
+        if (c.emptyChart) {
+            // The chart back, without the second settings row that comes with it (the month end left
+            // the practice's own at period 4).
             postingtest::addPracticeAccounts(conn());
+            conn().execute(QStringLiteral("DELETE FROM SystemSettings WHERE CurrentPeriod = 1"));
+        }
     }
 }
 

@@ -47,13 +47,12 @@ protected:
     }
     static QString lineText(qint32 number)
     {
-        return conn()
-            .scalar(
-                QStringLiteral("SELECT group_concat(SubNumber || ':' || Date || ':' || Reference || ':' || "
-                               "Details || ':' || Edited, ',') FROM (SELECT * FROM Transactions WHERE Number "
-                               "= ? ORDER BY SubNumber)"),
-                {number})
-            .toString();
+        QStringList lines;
+        conn().forEachRow(
+            QStringLiteral("SELECT SubNumber || ':' || Date || ':' || Reference || ':' || Details || "
+                           "':' || Edited FROM Transactions WHERE Number = ? ORDER BY SubNumber"),
+            {number}, [&](const QVector<QVariant> &row) { lines << row.at(0).toString(); });
+        return lines.join(QLatin1Char(','));
     }
     static TransactionEdit editOf(qint32 number, const QString &type)
     {

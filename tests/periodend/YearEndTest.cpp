@@ -6,6 +6,7 @@
 
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "periodend/YearEnd.h"
 #include "platform/db/Connection.h"
@@ -128,7 +129,8 @@ protected:
         unit.commit();
     }
 
-    static QString archivePath() { return common::DataPath + datafiles::kArchiveFile; }
+    static QString archivePath() { return dataFileAt(datafiles::kArchiveFile); }
+    static QString dataFileAt(const QString &name) { return datafiles::fileAt(common::DataPath, name); }
 
     static posting::LedgerLines post(qint32 number, const QDate &date, TransType type, qint64 net,
                                      qint64 vat = 0, qint16 sub = 1)
@@ -159,14 +161,13 @@ protected:
         return out;
     }
     // Every row of every table of the file, table by table.
-    static QStringList wholeFile(platform::db::Connection &c)
+    static QStringList wholeFile(platform::db::Connection &c,
+                                 datafiles::FileKind kind = datafiles::FileKind::Main)
     {
         QStringList out;
-        for (const QString &table :
-             rows(c, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                    "ORDER BY name")))
-            for (const QString &row : rows(c, QStringLiteral("SELECT * FROM \"%1\"").arg(table)))
-                out << table + QStringLiteral(": ") + row;
+        for (const datafiles::TableDdl &table : datafiles::schemaOf(kind))
+            for (const QString &row : rows(c, QStringLiteral("SELECT * FROM %1").arg(table.name)))
+                out << table.name + QStringLiteral(": ") + row;
         out.sort();
         return out;
     }
@@ -174,7 +175,18 @@ protected:
     {
         platform::db::Connection archive;
         archive.open(archivePath());
-        return wholeFile(archive);
+        return wholeFile(archive, datafiles::FileKind::Archive);
+    }
+    // What a year end keeps of the closed year in an earlier-year file: its period, the opening date it
+    // began on, its matters and the manager's process code.
+    static QString closedYearIn(const QString &fileName)
+    {
+        platform::db::Connection earlier;
+        earlier.open(dataFileAt(fileName));
+        return rows(earlier,
+                    QStringLiteral("SELECT s.CurrentPeriod, COALESCE(s.OBalDate, ''), (SELECT COUNT(*) FROM "
+                                   "Matter_Details), (SELECT MAX(Process) FROM Users) FROM SystemSettings s"))
+            .join(QLatin1Char(';'));
     }
     static QStringList column(const QString &sql) { return rows(conn(), sql); }
 };
@@ -186,23 +198,8 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
 
     EXPECT_EQ(common::Get_Current_Period(), 1);
     EXPECT_EQ(managerProcess(), 0);
-    EXPECT_FALSE(platform::files::fileExists(common::DataPath + datafiles::kTempCopyFile));
-    // The new year compacted, in the journal of its folder's other files.
-    EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
-    {
-        platform::db::Connection archive;
-        archive.open(archivePath());
-        EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
-                  archive.scalar(QStringLiteral("PRAGMA journal_mode")).toString());
-    }
     // Last year's file is the closed year as it stood, at period 13.
-    {
-        platform::db::Connection last;
-        last.open(common::DataPath + datafiles::kLastYearFile);
-        EXPECT_EQ(last.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")).toInt(), 13);
-        EXPECT_EQ(last.scalar(QStringLiteral("SELECT COUNT(*) FROM Matter_Details")).toInt(), 5);
-        EXPECT_EQ(last.scalar(QStringLiteral("SELECT MAX(Process) FROM Users")).toInt(), 0);
-    }
+    EXPECT_EQ(closedYearIn(datafiles::kLastYearFile), QStringLiteral("13||5|0"));
 
     // The archive: the finished matter, its client once, its lines, time and undertaking.
     platform::db::Connection archive;
@@ -283,6 +280,90 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
     EXPECT_EQ(column(QStringLiteral("SELECT LinkNumber FROM BankRecDetails")), QStringList{"6"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SavedBankRec")), QStringList{"0"});
     EXPECT_EQ(column(QStringLiteral("SELECT Payee FROM Cheques")), QStringList{"waiting"});
+}
+
+// In a data folder the new year is compacted, in the journal of its folder's other files, and the closed
+// year's copy has become last year's file.
+TEST_F(YearEndTest, InAFolderTheNewYearIsCompactedInTheFoldersJournal)
+{
+    messages().answer(MsgResult::vbOK, kDone);
+    EXPECT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
+    EXPECT_FALSE(platform::files::fileExists(common::DataPath + datafiles::kTempCopyFile));
+    EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA freelist_count")).toInt(), 0);
+    platform::db::Connection archive;
+    archive.open(archivePath());
+    EXPECT_EQ(conn().scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+              archive.scalar(QStringLiteral("PRAGMA journal_mode")).toString());
+}
+
+// Year after year the closed year becomes last year's data and the earlier years move one place back,
+// each keeping the year it held; each year end starts from a practice that has posted its twelve months.
+TEST_F(YearEndTest, EachYearEndKeepsTheClosedYearAndMovesTheEarlierYearsBack)
+{
+    const QStringList earlier = {datafiles::kLastYearFile, datafiles::kYearBeforeLastFile,
+                                 datafiles::kTwoYearsBeforeLastFile, datafiles::kThreeYearsBeforeLastFile};
+    const auto present = [&] {
+        QStringList out;
+        for (const QString &name : earlier)
+            out << (platform::db::dataFileExists(dataFileAt(name)) ? closedYearIn(name)
+                                                                   : QStringLiteral("-"));
+        return out;
+    };
+    const QStringList openings = {"2026-04-01", "2027-04-01", "2028-04-01"};
+    for (int year = 0; year < openings.size(); ++year) {
+        SCOPED_TRACE(year);
+        if (year > 0) {
+            // The new year's months posted and closed; a matter taken on.
+            platform::db::TransactionGuard unit(conn());
+            post(100, QDate(2026, 5, 1), TransType::JournalDebit, 10)
+                .nominal(QStringLiteral("7800"), Side::Debit);
+            post(100, QDate(2026, 5, 1), TransType::JournalCredit, 10, 0, 2)
+                .nominal(QStringLiteral("9000"), Side::Credit);
+            unit.commit();
+            addMatter(QStringLiteral("NEW00%1001").arg(year));
+            conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 13"));
+        }
+        YearEndOptions o = options();
+        o.YearEndOBalDate = QDate::fromString(openings.at(year), Qt::ISODate);
+        if (year == 2) {
+            // One that fails at its last step moves no earlier year.
+            const QStringList before = present();
+            YearEndSeams failing = seamsWith(o);
+            failing.afterStep = [](int step) {
+                if (step == 19)
+                    throw std::runtime_error("planted failure");
+            };
+            messages().answer(MsgResult::vbOK, kNothingChanged);
+            EXPECT_EQ(Run_Year_End(failing), YearEndOutcome::Failed);
+            EXPECT_EQ(present(), before);
+            EXPECT_EQ(common::Get_Current_Period(), 13);
+        }
+        messages().answer(MsgResult::vbOK, kDone);
+        ASSERT_EQ(Run_Year_End(seamsWith(o)), YearEndOutcome::Done);
+        messages().verifyAllUsed();
+        EXPECT_EQ(common::Get_Current_Period(), 1);
+        EXPECT_EQ(column(QStringLiteral("SELECT OBalDate FROM SystemSettings")),
+                  QStringList{openings.at(year)});
+    }
+    // The third closed year (four matters: the first year end archived one, deleted another, and each
+    // later year took one on) last year's; the two before it one and two places back.
+    EXPECT_EQ(present(), (QStringList{"13|2027-04-01|5|0", "13|2026-04-01|4|0", "13||5|0", "-"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT YearEnd1, YearEnd2, YearEnd3 FROM SystemSettings")),
+              QStringList{"1|1|0"});
+    // Last year's data is a practice of its own: it takes postings beside the main data.
+    platform::db::Connection last;
+    last.open(dataFileAt(datafiles::kLastYearFile));
+    EXPECT_EQ(
+        last.execute(QStringLiteral("UPDATE Matter_Details SET Memo = 'kept' WHERE Number = ?"), {kKept}), 1);
+    last.execute(
+        QStringLiteral("INSERT INTO Client_Details (Reference, Last_Name) VALUES ('LAT001', 'Later')"));
+    // Its own numbering goes on after the rows it kept.
+    last.execute(QStringLiteral("INSERT INTO ChequeRequest (CR_DateRequested, CR_ProcessedBy, CR_TransLink) "
+                                "VALUES ('2026-03-01', '', 0)"));
+    EXPECT_EQ(rows(last, QStringLiteral("SELECT COUNT(DISTINCT CR_Ident) FROM ChequeRequest")),
+              QStringList{"3"});
+    EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM Client_Details WHERE Reference = 'LAT001'")),
+              QStringList{"0"});
 }
 
 // Every link to a transaction either follows its transaction to its new number or, where the
@@ -492,7 +573,7 @@ TEST_F(YearEndTest, AnotherProgramOnTheFileIsWaitedForASecondAtMost)
         SCOPED_TRACE(c.name);
         const QStringList before = wholeFile(conn());
         testsupport::SecondProcess peer(QStringLiteral("yearend-hold-file"),
-                                        {common::DataPath + datafiles::kMainFile, c.holds});
+                                        {dataFileAt(datafiles::kMainFile), c.holds});
         ASSERT_TRUE(peer.start());
         ASSERT_TRUE(peer.waitForLine(QStringLiteral("open"))) << peer.errorOutput().toStdString();
         messages().answer(MsgResult::vbOK, c.message);
@@ -507,6 +588,47 @@ TEST_F(YearEndTest, AnotherProgramOnTheFileIsWaitedForASecondAtMost)
         ASSERT_TRUE(peer.finish());
         EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
     }
+}
+
+// args: data file. Opens it with a short wait for locks and reads it: "read", or "refused" when it could
+// not (a lock, or in a folder a file held in another journal), whether at the opening or at the read.
+const bool yearEndLateComerRegistered =
+    testsupport::registerPeer(QStringLiteral("yearend-late-comer"), [](const QStringList &args) {
+        platform::db::OpenSettings settings = platform::db::openSettings();
+        settings.busyWaitMs = 200;
+        platform::db::setOpenSettings(settings);
+        try {
+            platform::db::Connection c;
+            c.open(args.value(0));
+            c.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"));
+            testsupport::peerSay(QStringLiteral("read"));
+        } catch (const platform::db::DbError &) {
+            testsupport::peerSay(QStringLiteral("refused"));
+        }
+        return 0;
+    });
+
+// A program that starts while the year end runs its steps cannot read the data before the year end is
+// done; after it, it reads the new year.
+TEST_F(YearEndTest, AProgramThatStartsDuringTheYearEndIsKeptOutUntilItIsDone)
+{
+    QStringList said;
+    const auto lateComer = [&] {
+        testsupport::SecondProcess peer(QStringLiteral("yearend-late-comer"),
+                                        {dataFileAt(datafiles::kMainFile)});
+        ASSERT_TRUE(peer.start());
+        said << peer.readLine(60000);
+        ASSERT_TRUE(peer.finish());
+    };
+    YearEndSeams seams = seamsWith(options());
+    seams.afterStep = [&](int step) {
+        if (step == 5 || step == 19)
+            lateComer();
+    };
+    messages().answer(MsgResult::vbOK, kDone);
+    EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Done);
+    lateComer();
+    EXPECT_EQ(said, (QStringList{"refused", "refused", "read"}));
 }
 
 // On the rollback journal a program with the file open holds no lock on it between its reads and postings,
@@ -553,6 +675,24 @@ TEST_F(YearEndTest, AStepThatFailsLeavesBothFilesAsTheyWere)
         messages().verifyAllUsed();
         EXPECT_EQ(wholeFile(conn()), mainBefore);
         EXPECT_EQ(archiveFile(), archiveBefore);
+        EXPECT_FALSE(platform::db::dataFileExists(dataFileAt(datafiles::kLastYearFile)));
+    }
+}
+
+// In a data folder the closed year's copy made before the unit is kept beside the files, whatever step
+// failed; the next run makes it again.
+TEST_F(YearEndTest, InAFolderAStepThatFailsKeepsTheClosedYearsCopy)
+{
+    for (int failAt : {5, 12, 19}) {
+        SCOPED_TRACE(failAt);
+        YearEndSeams seams = seamsWith(options());
+        seams.afterStep = [failAt](int step) {
+            if (step == failAt)
+                throw std::runtime_error("planted failure");
+        };
+        messages().answer(MsgResult::vbOK, kNothingChanged);
+        EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+        messages().verifyAllUsed();
         EXPECT_TRUE(platform::files::fileExists(common::DataPath + datafiles::kTempCopyFile));
         EXPECT_FALSE(platform::files::fileExists(common::DataPath + datafiles::kLastYearFile));
     }
@@ -575,12 +715,12 @@ TEST_F(YearEndTest, AFileStepThatFailsIsToldAndTheYearStaysUnfinished)
 
 TEST_F(YearEndTest, AMissingArchiveFileStopsItBeforeAnyChange)
 {
-    platform::files::removeFile(archivePath());
+    platform::db::removeDataFile(archivePath());
     const QStringList before = wholeFile(conn());
     messages().answer(MsgResult::vbOK, kNothingChanged);
     EXPECT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Failed);
     EXPECT_EQ(wholeFile(conn()), before);
-    EXPECT_FALSE(platform::files::fileExists(archivePath()));
+    EXPECT_FALSE(platform::db::dataFileExists(archivePath()));
     // Without archiving the archive file is not needed.
     YearEndOptions noArchive = options();
     noArchive.YearEndArchive = false;
@@ -639,8 +779,9 @@ TEST_F(YearEndTest, RefusalsChangeNothing)
         EXPECT_EQ(wholeFile(conn()), before);
         conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 13"));
         conn().execute(QStringLiteral("UPDATE Users SET Active = 0"));
-        conn().execute(QStringLiteral("INSERT OR IGNORE INTO Nominal (Code, Description, TransType) VALUES "
-                                      "('4999', 'Account', 'N')"));
+        conn().execute(QStringLiteral("INSERT INTO Nominal (Code, Description, TransType) SELECT '4999', "
+                                      "'Account', 'N' WHERE NOT EXISTS (SELECT 1 FROM Nominal WHERE Code = "
+                                      "'4999')"));
     }
     // A cancel in the options window: nothing changed, the process code back at 0.
     const QStringList before = wholeFile(conn());

@@ -262,7 +262,7 @@ TEST_F(SupplierPaymentsTest, ThePaymentColumnShowsTheLargestPaymentWhole)
 {
     const qint32 inv = invoice(833333, 166666);
     conn().execute(
-        QStringLiteral("UPDATE Transactions SET Details = ? WHERE \"Number\" = ?"),
+        QStringLiteral("UPDATE Transactions SET Details = ? WHERE Number = ?"),
         {QStringLiteral("Stationery, toner and archive boxes for the conveyancing department"), inv});
     auto *w = Forms::instance<suppliers::frmCreditorAllocPayment>();
     ASSERT_TRUE(w->showModeless());

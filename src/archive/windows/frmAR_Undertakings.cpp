@@ -103,31 +103,38 @@ int frmAR_Undertakings::Print_Archived_Undertakings()
             return name;
         };
         reportout::Show_Progress(QStringLiteral("Creating Report"), count);
+        // An undertaking has no key: all its columns order it, those without a date first. The rows are
+        // read whole before the lost matters' clients are looked up on the same connection.
+        QVector<QVector<QVariant>> rows;
         m_archive.forEachRow(
             QStringLiteral(
                 "SELECT u.MatterRef, u.DateOfUT, u.DetailsOfUT, u.DischargeDate, u.GivenRecUT, u.TypeOfUT, "
                 "m.Number, m.Description, m.Fee_Earner, c.Reference, c.First_Name, c.Last_Name "
                 "FROM ArchiveUndertakings u LEFT JOIN ArchiveMatters m ON m.Number = u.MatterRef "
                 "LEFT JOIN ArchiveClients c ON c.Reference = m.Reference") +
-                where.where() + QStringLiteral(" ORDER BY u.MatterRef, u.DateOfUT"),
-            where.params(), [&](const QVector<QVariant> &r) {
-                reportout::Step_Progress();
-                const QString matter = r[0].toString();
-                const bool found = !r[6].isNull();
-                clientreports::UndertakingBlock u;
-                u.matter = matter;
-                u.matterDescription = found ? r[7].toString() : QStringLiteral("Unknown Matter");
-                u.clientName = !r[9].isNull() ? nameOf(r[10], r[11]) : clientOf(matter.left(6));
-                u.givenReceived = r[4].toString();
-                u.type = r[5].toString();
-                u.typeDescription = types.of(u.type);
-                u.details = r[2].toString();
-                u.given = dateOf(r[1]);
-                u.discharged = dateOf(r[3]);
-                u.feeEarner = found ? r[8].toString() : QString();
-                u.feeEarnerDescription = feeEarners.of(u.feeEarner);
-                clientreports::printUndertakingBlock(rep, u, QStringLiteral("UT Date: "));
-            });
+                where.where() +
+                QStringLiteral(" ORDER BY u.MatterRef, u.DateOfUT NULLS FIRST, "
+                               "u.DischargeDate NULLS FIRST, u.DetailsOfUT NULLS FIRST, "
+                               "u.GivenRecUT NULLS FIRST, u.TypeOfUT NULLS FIRST"),
+            where.params(), [&rows](const QVector<QVariant> &r) { rows << r; });
+        for (const QVector<QVariant> &r : rows) {
+            reportout::Step_Progress();
+            const QString matter = r[0].toString();
+            const bool found = !r[6].isNull();
+            clientreports::UndertakingBlock u;
+            u.matter = matter;
+            u.matterDescription = found ? r[7].toString() : QStringLiteral("Unknown Matter");
+            u.clientName = !r[9].isNull() ? nameOf(r[10], r[11]) : clientOf(matter.left(6));
+            u.givenReceived = r[4].toString();
+            u.type = r[5].toString();
+            u.typeDescription = types.of(u.type);
+            u.details = r[2].toString();
+            u.given = dateOf(r[1]);
+            u.discharged = dateOf(r[3]);
+            u.feeEarner = found ? r[8].toString() : QString();
+            u.feeEarnerDescription = feeEarners.of(u.feeEarner);
+            clientreports::printUndertakingBlock(rep, u, QStringLiteral("UT Date: "));
+        }
     }
     rep.EndPrint();
     reportout::Close_Progress();

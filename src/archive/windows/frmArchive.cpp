@@ -146,7 +146,7 @@ void frmArchive::placeControls()
 
 void frmArchive::readIfChanged()
 {
-    const qint64 version = archiveVersion(m_archive);
+    const QString version = archiveVersion(m_archive);
     if (version == m_version && m_reads > 0)
         return;
     m_all = m_archive.query(QStringLiteral(

@@ -57,7 +57,7 @@ private:
 
     platform::db::Connection m_archive;
     platform::db::Recordset m_all;
-    qint64 m_version = -1;
+    QString m_version;
     int m_reads = 0;
     ArchiveGridModel *m_model;
     std::array<bool, 4> m_ascending{};

@@ -306,12 +306,14 @@ void frmNominal::DataGrid1_HeadClick(int column)
         break;
     case 2:
         SortBalance = !SortBalance;
-        order = SortBalance ? QStringLiteral(" ORDER BY Balance") : QStringLiteral(" ORDER BY Balance DESC");
+        order = SortBalance ? QStringLiteral(" ORDER BY Balance, Code")
+                            : QStringLiteral(" ORDER BY Balance DESC, Code");
         caption = SortBalance ? QStringLiteral("Debit >") : QStringLiteral("Debit <");
         break;
     default:
         SortBalance = !SortBalance;
-        order = SortBalance ? QStringLiteral(" ORDER BY Balance DESC") : QStringLiteral(" ORDER BY Balance");
+        order = SortBalance ? QStringLiteral(" ORDER BY Balance DESC, Code")
+                            : QStringLiteral(" ORDER BY Balance, Code");
         caption = SortBalance ? QStringLiteral("Credit >") : QStringLiteral("Credit <");
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/db/Engine.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform::db {
@@ -319,6 +320,17 @@ bool Connection::columnExists(const QString &table, const QString &column)
     if (!engine_)
         throw connectionNotOpen();
     return engine_->columnExists(table, column);
+}
+
+QString Connection::changeMark(const QString &table)
+{
+    if (!engine_)
+        throw connectionNotOpen();
+    if (table.isEmpty() || std::any_of(table.cbegin(), table.cend(), [](QChar c) {
+            return !(c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_'));
+        }))
+        throw std::invalid_argument("changeMark: the table name must be letters, digits and _ only");
+    return engine_->changeMark(table);
 }
 
 void Connection::registerAttached(const QString &computer, const QString &user)

@@ -171,6 +171,10 @@ public:
 
     bool tableExists(const QString &table);
     bool columnExists(const QString &table, const QString &column);
+    // A mark of the table's committed content, for a reader that keeps rows to ask whether anyone has
+    // committed a change to them since: two marks differ once another connection has (on a file, a change
+    // to any table of the file moves it). Compare marks only; they mean nothing else. Throws DbError.
+    QString changeMark(const QString &table);
 
     // Registers this workstation as attached to the open file until close(); for the main data file only.
     // An empty computer name means this computer's name (platform::os). Throws DbError.

@@ -53,6 +53,7 @@ public:
 
     virtual bool tableExists(const QString &table) = 0;
     virtual bool columnExists(const QString &table, const QString &column) = 0;
+    virtual QString changeMark(const QString &table) = 0;
 
     // What only the SQLite files have so far; the server refuses each until it has a verb of its own.
     virtual FolderJournal journal() const { return FolderJournal::Rollback; }

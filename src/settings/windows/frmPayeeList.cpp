@@ -22,8 +22,9 @@ int frmPayeeList::startRow(const Recordset &rows, const QString &boxText)
 
 bool frmPayeeList::Form_Load()
 {
-    bindKeyedRows(common::DataConnection.query(QStringLiteral("SELECT Name FROM Payees ORDER BY Name")),
-                  {{QStringLiteral("Payee Name"), QStringLiteral("Name"), 4100, {}}});
+    bindKeyedRows(
+        common::DataConnection.query(QStringLiteral("SELECT Name FROM Payees ORDER BY Name, PayeeID")),
+        {{QStringLiteral("Payee Name"), QStringLiteral("Name"), 4100, {}}});
     return true;
 }
 

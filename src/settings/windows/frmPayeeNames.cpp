@@ -110,7 +110,7 @@ void frmPayeeNames::Form_Unload()
 void frmPayeeNames::Refresh_Payees()
 {
     QAbstractItemModel *old = dgdPayees->model();
-    m_rows = common::DataConnection.query(QStringLiteral("SELECT * FROM Payees ORDER BY Name"));
+    m_rows = common::DataConnection.query(QStringLiteral("SELECT * FROM Payees ORDER BY Name, PayeeID"));
     auto *model = new widgets::PickListModel(
         m_rows, {{QStringLiteral("Payee Name"), QStringLiteral("Name"), 4500, {}}}, this);
     dgdPayees->setModel(model);

@@ -246,9 +246,9 @@ void frmCreditors::DataGrid1_HeadClick(int column)
     resetHeadings();
     bool &ascending = SortAscending.at(size_t(column));
     ascending = !ascending;
-    widgets::restartListQuery(m_query, BaseSql + QStringLiteral(" ORDER BY ") +
-                                           QLatin1String(kFields[column]) +
-                                           (ascending ? QString() : QStringLiteral(" DESC")));
+    widgets::restartListQuery(
+        m_query, BaseSql + QStringLiteral(" ORDER BY ") + QLatin1String(kFields[column]) +
+                     (ascending ? QString() : QStringLiteral(" DESC")) + QStringLiteral(", Reference"));
     m_model->setHeading(column, QLatin1String(kHeadings[column]) +
                                     (ascending ? QStringLiteral(" >") : QStringLiteral(" <")));
     requery();

@@ -189,6 +189,43 @@ TEST_P(DbEngineTest, RowsChangedAreCounted)
     EXPECT_EQ(conn.execute(QStringLiteral("UPDATE Kinds SET Flag = 1 WHERE Flag = ?"), {false}), 0);
 }
 
+// A reader that keeps rows asks the change mark whether to read them again: every kind of change another
+// connection commits moves it, a read, a unit rolled back or nothing at all does not.
+TEST_P(DbEngineTest, TheChangeMarkMovesWithEachChangeAnotherConnectionCommits)
+{
+    conn.execute(QStringLiteral("INSERT INTO Kinds (Id, Flag) VALUES (1, 0), (2, 0)"));
+    Connection other = another();
+    const struct
+    {
+        const char *name;
+        QStringList statements;
+        bool commit, moves;
+    } steps[] = {
+        {"a read", {"SELECT COUNT(*) FROM Kinds"}, true, false},
+        {"an insert", {"INSERT INTO Kinds (Id, Flag) VALUES (3, 0)"}, true, true},
+        {"an update", {"UPDATE Kinds SET Flag = 1 WHERE Id = 1"}, true, true},
+        {"a delete", {"DELETE FROM Kinds WHERE Id = 2"}, true, true},
+        {"a delete and an insert of as many",
+         {"DELETE FROM Kinds WHERE Id = 3", "INSERT INTO Kinds (Id, Flag) VALUES (4, 0)"},
+         true,
+         true},
+        {"a unit rolled back", {"DELETE FROM Kinds"}, false, false},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        const QString before = conn.changeMark(QStringLiteral("Kinds"));
+        other.beginImmediate();
+        for (const QString &sql : step.statements)
+            other.execute(sql);
+        if (step.commit)
+            other.commit();
+        else
+            other.rollback();
+        EXPECT_EQ(conn.changeMark(QStringLiteral("Kinds")) != before, step.moves);
+    }
+    EXPECT_THROW(conn.changeMark(QStringLiteral("Kinds; DROP TABLE Kinds")), std::invalid_argument);
+}
+
 TEST_P(DbEngineTest, EveryRowIsSteppedAndAReaderThatStopsLeavesTheConnectionUsable)
 {
     for (int i = 1; i <= 5; ++i)
@@ -207,6 +244,27 @@ TEST_P(DbEngineTest, EveryRowIsSteppedAndAReaderThatStopsLeavesTheConnectionUsab
                  std::runtime_error);
     EXPECT_EQ(ids.size(), 2u);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kinds")).toLongLong(), 5);
+}
+
+TEST_P(DbEngineTest, StatementsBetweenTheRowsOfAReadLoseNoneOfItsRows)
+{
+    for (int i = 1; i <= 5; ++i)
+        conn.execute(QStringLiteral("INSERT INTO Kinds (Id, Amount) VALUES (?, ?)"), {i, i * 10});
+    std::vector<qint64> outer;
+    std::vector<qint64> inner;
+    conn.forEachStep(QStringLiteral("SELECT Id FROM Kinds ORDER BY Id"), {}, [&](const RowView &row) {
+        const qint64 id = row.integer(0);
+        outer.push_back(id);
+        // A look-up, a write and a read of its own, each between two rows of the outer read.
+        EXPECT_EQ(conn.scalar(QStringLiteral("SELECT Amount FROM Kinds WHERE Id = ?"), {id}).toLongLong(),
+                  id * 10);
+        conn.execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1"));
+        conn.forEachStep(QStringLiteral("SELECT Id FROM Kinds WHERE Id >= ? ORDER BY Id"), {id},
+                         [&](const RowView &r) { inner.push_back(r.integer(0)); });
+    });
+    EXPECT_EQ(outer, (std::vector<qint64>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(inner.size(), 15u);
+    EXPECT_EQ(counter(), 5);
 }
 
 // ---- errors ----

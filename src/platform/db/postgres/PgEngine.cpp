@@ -3,12 +3,15 @@
 #include "platform/db/Engine.h"
 #include "platform/db/postgres/PgAttached.h"
 #include "platform/db/postgres/PgErrors.h"
+#include "platform/db/postgres/PgOffice.h"
 #include "platform/os/Machine.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <exception>
 #include <libpq-fe.h>
 #include <optional>
@@ -286,6 +289,8 @@ public:
             if (!schema_.isEmpty() && !schemaThere())
                 throw DbError(ErrorCategory::FileMissing, -1,
                               QStringLiteral("The database %1 holds no %2 data.").arg(place.server, schema_));
+            if (!schema_.isEmpty())
+                holdPracticeShared(place.server, settings.busyWaitMs);
         } catch (...) {
             close();
             throw;
@@ -343,17 +348,30 @@ public:
         int count = 0;
         const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params, textType_);
+        fetchOpenReads();
         if (!PQsendQueryParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
                                bound.lengths.data(), bound.formats.data(), 0))
             throw lostOrNotOpen();
         PQsetSingleRowMode(conn_);
+        OpenRead self;
+        openReads_.push_back(&self);
+        const auto forget = qScopeGuard([&] { std::erase(openReads_, &self); });
+        const auto next = [&] {
+            if (!self.fetched) {
+                return adoptResult(PQgetResult(conn_));
+            }
+            if (self.rest.empty())
+                return adoptResult(nullptr);
+            PgResult r = std::move(self.rest.front());
+            self.rest.pop_front();
+            return r;
+        };
         std::optional<DbError> failure;
         bool stopped = false;
         std::exception_ptr thrown;
         // Every result is read to the end, whatever the reader did: the connection takes nothing else
         // until then.
-        while (PGresult *next = PQgetResult(conn_)) {
-            const PgResult r = adoptResult(next);
+        while (const PgResult r = next()) {
             const ExecStatusType status = PQresultStatus(r.get());
             if (status == PGRES_SINGLE_TUPLE) {
                 if (stopped)
@@ -478,6 +496,18 @@ public:
                    .recordCount() > 0;
     }
 
+    // The server keeps no count of a schema's commits: the rows themselves say. Every row a unit writes
+    // carries that unit's new transaction number (xmin), so an insert, update or delete moves the count or
+    // the sum of the numbers.
+    QString changeMark(const QString &table) override
+    {
+        const Recordset mark =
+            query(QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(xmin::text::bigint), 0) AS s FROM %1")
+                      .arg(table),
+                  {});
+        return mark.text(QStringLiteral("n")) + u' ' + mark.text(QStringLiteral("s"));
+    }
+
     // The server's own list of sessions says who is attached: application_name carries computer and user.
     void registerAttached(const QString &computer, const QString &user) override
     {
@@ -528,6 +558,7 @@ private:
         int count = 0;
         const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params, textType_);
+        fetchOpenReads();
         PgResult r =
             adoptResult(PQexecParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
                                      bound.lengths.data(), bound.formats.data(), 0));
@@ -541,23 +572,65 @@ private:
 
     void command(const QByteArray &sql) { run(QString::fromUtf8(sql), {}); }
 
+    // A statement run while a read is being stepped (a look-up between its rows) needs the connection,
+    // which goes on sending the read's rows until its end: they are fetched first and handed over from
+    // memory, so the read loses none. Only the newest read can still be arriving.
+    void fetchOpenReads()
+    {
+        if (openReads_.empty() || openReads_.back()->fetched || !conn_)
+            return;
+        OpenRead &read = *openReads_.back();
+        while (PGresult *next = PQgetResult(conn_))
+            read.rest.push_back(adoptResult(next));
+        read.fetched = true;
+    }
+
+    // The practice's lock, shared with every other program for the connection's life: a wholesale task
+    // that has it exclusively keeps a program from opening until it is done, waited for as long as a lock.
+    void holdPracticeShared(const QString &server, int waitMs)
+    {
+        const QByteArray key(kPracticeLockKey);
+        const PgResult r =
+            run(QStringLiteral("SELECT pg_try_advisory_lock_shared(%1)").arg(QLatin1String(key)), {});
+        if (PQgetvalue(r.get(), 0, 0)[0] == 't')
+            return;
+        command("SET lock_timeout = " + QByteArray::number(std::max(1, waitMs)));
+        try {
+            command("SELECT pg_advisory_lock_shared(" + key + ")");
+        } catch (const DbError &e) {
+            resetLockTimeoutQuietly();
+            if (e.category() != ErrorCategory::RecordLocked)
+                throw;
+            throw DbError(
+                ErrorCategory::RecordLocked, -1,
+                QStringLiteral("The data on %1 is in use by a task that needs it alone.").arg(server));
+        }
+        command("RESET lock_timeout");
+    }
+
     void releaseOfficeLock()
     {
-        if (officeHeld_ && conn_ && PQstatus(conn_) == CONNECTION_OK)
+        if (officeHeld_ && conn_ && PQstatus(conn_) == CONNECTION_OK) {
+            fetchOpenReads();
             PQclear(PQexec(conn_, kReleaseOfficeLock));
+        }
         officeHeld_ = false;
     }
 
     void resetLockTimeoutQuietly()
     {
-        if (conn_ && PQstatus(conn_) == CONNECTION_OK)
+        if (conn_ && PQstatus(conn_) == CONNECTION_OK) {
+            fetchOpenReads();
             PQclear(PQexec(conn_, "RESET lock_timeout"));
+        }
     }
 
     void rollbackQuietly()
     {
-        if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQstatus(conn_) == CONNECTION_OK)
+        if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQstatus(conn_) == CONNECTION_OK) {
+            fetchOpenReads();
             PQclear(PQexec(conn_, "ROLLBACK"));
+        }
     }
 
     // The case-blind text type of the database (citext), or plain text where it has none.
@@ -575,7 +648,15 @@ private:
         return PQntuples(r.get()) == 1;
     }
 
+    struct OpenRead
+    {
+        bool fetched = false;
+        std::deque<PgResult> rest;
+    };
+
     PGconn *conn_ = nullptr;
+    // The reads being stepped, oldest first.
+    std::vector<OpenRead *> openReads_;
     QString location_;
     QString schema_;
     Oid textType_ = kPgText;
@@ -624,6 +705,10 @@ QString serverDdl(const QString &sql)
     static const Word words[] = {
         // SQLite numbers a row whose INTEGER PRIMARY KEY is not given, AUTOINCREMENT or not.
         {QRegularExpression(QStringLiteral("\\bINTEGER\\s+PRIMARY\\s+KEY(\\s+AUTOINCREMENT)?\\b"),
+                            QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")},
+        // SQLite numbers a row it is given none for by such a key, AUTOINCREMENT or not.
+        {QRegularExpression(QStringLiteral("\\bINTEGER\\s+PRIMARY\\s+KEY\\b"),
                             QRegularExpression::CaseInsensitiveOption),
          QStringLiteral("bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")},
         {QRegularExpression(QStringLiteral("\\bTEXT\\s+COLLATE\\s+NOCASE\\b"),

@@ -999,6 +999,12 @@ public:
             .isValid();
     }
 
+    // SQLite counts the commits of other connections to the file.
+    QString changeMark(const QString &) override
+    {
+        return scalarOf(QStringLiteral("PRAGMA data_version"), {}).toString();
+    }
+
     void attach(const QString &filePath, const QString &schema) override
     {
         if (schema.isEmpty() || std::any_of(schema.cbegin(), schema.cend(),

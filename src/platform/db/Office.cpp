@@ -1,0 +1,66 @@
+#include "platform/db/Office.h"
+
+#include "platform/db/AttachedComputers.h"
+#include "platform/db/LiveFile.h"
+#include "platform/db/postgres/PgOffice.h"
+#include "platform/db/sqlite/SqliteOffice.h"
+
+#include <QFileInfo>
+
+namespace platform::db {
+
+std::unique_ptr<Office> Office::take(Connection &conn, const QString &archiveLocation, int waitMs)
+{
+    return namesServer(conn.filePath()) ? takePgOffice(conn, archiveLocation, waitMs)
+                                        : takeSqliteOffice(conn, archiveLocation, waitMs);
+}
+
+std::unique_ptr<EarlierYears> EarlierYears::of(Connection &conn, const QString &lastYear,
+                                               const QString &copyName,
+                                               std::function<void(Connection &)> settle)
+{
+    return namesServer(conn.filePath()) ? pgEarlierYears(conn, lastYear, std::move(settle))
+                                        : sqliteEarlierYears(conn, lastYear, copyName, std::move(settle));
+}
+
+QString folderOf(const QString &location)
+{
+    if (namesServer(location))
+        return {};
+    return QFileInfo(QFileInfo(location).absoluteFilePath()).absolutePath();
+}
+
+bool dataHeldElsewhere(const QString &mainLocation, const QString &archiveLocation)
+{
+    if (namesServer(mainLocation))
+        return pgDataHeldElsewhere(mainLocation);
+    return otherWorkstationAttached(QFileInfo(mainLocation).absoluteFilePath()) ||
+           (!archiveLocation.isEmpty() && fileHeldByAnotherProcess(archiveLocation));
+}
+
+bool integrityHolds(Connection &conn)
+{
+    if (namesServer(conn.filePath()))
+        return conn.isOpen();
+    return conn.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+}
+
+void compactDataFile(const QString &location)
+{
+    if (namesServer(location))
+        compactPgDataFile(location);
+    else
+        compactInPlace(location);
+}
+
+void rewriteTable(Connection &conn, const QString &table,
+                  const std::function<QString(const QString &)> &valueOf, const QString &joins,
+                  const QString &orderBy)
+{
+    if (namesServer(conn.filePath()))
+        rewritePgTable(conn, table, valueOf, joins, orderBy);
+    else
+        rewriteSqliteTable(conn, table, valueOf, joins, orderBy);
+}
+
+} // namespace platform::db

@@ -1,0 +1,116 @@
+// What a wholesale task (the year end, a compaction) needs of the data that only each engine can give: the
+// practice to itself, every file of its unit committed together, the earlier years moved one place back
+// and the main file kept as last year's. In a data folder these are the files (attach, exclusive hold,
+// rollback journal, file copies); on a server the schemas of one database (a session lock, one
+// transaction, ALTER SCHEMA).
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+namespace platform::db {
+
+// The name under which a task's unit reads and writes the archive: `archive.ArchiveMatters`.
+inline const QString kOfficeArchiveSchema = QStringLiteral("archive");
+
+// The office to one task alone, for the object's lifetime. In a folder: the archive attached when asked and
+// the files held exclusively by the connection (other programs wait, then meet a lock); on a server: the
+// practice's lock taken exclusively, which every program holds shared from its opening, so that one that
+// opens meanwhile is refused.
+class Office
+{
+public:
+    virtual ~Office() = default;
+    Office(const Office &) = delete;
+    Office &operator=(const Office &) = delete;
+
+    // Takes it for `conn` (open on the main file, outside a unit), with the archive at `archiveLocation`
+    // read as kOfficeArchiveSchema when that is not empty (DbError FileMissing when it is not there). Null
+    // when another program or workstation still has the data, waited for `waitMs`; then nothing is held.
+    static std::unique_ptr<Office> take(Connection &conn, const QString &archiveLocation, int waitMs);
+
+    virtual bool holds() const = 0;
+    // Every file the unit writes committed together or none (the rollback journal in a folder), and back
+    // once the unit is over; the archive is let go of with the latter. Throw DbError.
+    virtual void commitTogether() = 0;
+    virtual void endUnit() = 0;
+    // The main file compacted into the file `copyName` beside it, then put in its place and taken again
+    // (folder only: a server keeps no file to shrink). `beforePlaced` runs between. False when another
+    // program came in between; the task then finishes beside it.
+    virtual bool replaceMainByCompacted(const QString &copyName,
+                                        const std::function<void()> &beforePlaced) = 0;
+    // Lets go; what cannot be closed is let go of at the connection's next opening.
+    virtual void letGo() = 0;
+
+protected:
+    Office() = default;
+};
+
+// The earlier years of a practice at a year end: the main file kept as last year's and the years before it
+// moved one place back. In a folder the closed year is copied out before the unit and the files are moved
+// after its commit; on a server the moves and the copy are part of the unit, so nothing follows its commit.
+class EarlierYears
+{
+public:
+    // One place back: `from` takes the place of `to` (the locations of data files), oldest first.
+    struct Move
+    {
+        QString from;
+        QString to;
+    };
+
+    virtual ~EarlierYears() = default;
+    EarlierYears(const EarlierYears &) = delete;
+    EarlierYears &operator=(const EarlierYears &) = delete;
+
+    // For `conn`, open on the main file; `lastYear` the location of last year's file, `copyName` the file
+    // beside the main file where a folder keeps the closed year until its commit. `settle` is run on the copy
+    // before it is last year's (in a folder on a connection of its own, on a server on `conn` inside the
+    // unit).
+    static std::unique_ptr<EarlierYears> of(Connection &conn, const QString &lastYear,
+                                            const QString &copyName,
+                                            std::function<void(Connection &)> settle);
+
+    // Whether the moves and the copy are made inside the unit, so that nothing is left after its commit.
+    virtual bool insideUnit() const = 0;
+    // Before the unit: in a folder the closed year copied out. Throws; leaves no copy then.
+    virtual void beforeUnit() = 0;
+    // In the unit, before its first change of the main file: on a server the moves and the copy.
+    virtual void inUnit(const QVector<Move> &moves) = 0;
+    // After the commit: in a folder the moves, then the copy in last year's place.
+    virtual void afterCommit(const QVector<Move> &moves) = 0;
+
+protected:
+    EarlierYears() = default;
+};
+
+// The folder the data file at `location` lies in, where a task's copies of it take room: empty on a server,
+// which keeps no file of the program's beside it.
+QString folderOf(const QString &location);
+
+// Whether another program or workstation has the data at `mainLocation` (or, when not empty, the archive at
+// `archiveLocation`) open, this program's own connections closed: in a folder a workstation registered or
+// a process holding the file, on a server any other session holding the practice's lock.
+bool dataHeldElsewhere(const QString &mainLocation, const QString &archiveLocation = {});
+
+// Whether the data `conn` is open on is whole after a task: in a folder SQLite's check of the file's pages
+// and indexes finds nothing; a server keeps its own pages whole.
+bool integrityHolds(Connection &conn);
+
+// The main or archive file at `location` compacted where it is, by a connection of its own: in a folder
+// every free page taken out (VACUUM), on a server its tables vacuumed and their statistics renewed
+// (VACUUM (ANALYZE)). Throws DbError; the file is as it was then.
+void compactDataFile(const QString &location);
+
+// Every row of `table` replaced by the rows the old ones give, written in `orderBy`'s order, in the
+// caller's unit: `valueOf` gives each column's value (by its name in the file) as an expression over the
+// old row `x` and whatever `joins` brings in. The table keeps its definition and indexes.
+void rewriteTable(Connection &conn, const QString &table,
+                  const std::function<QString(const QString &)> &valueOf, const QString &joins,
+                  const QString &orderBy);
+
+} // namespace platform::db

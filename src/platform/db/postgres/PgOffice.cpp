@@ -1,0 +1,273 @@
+// On a server: the practice's lock taken exclusively (every connection to a data file holds it shared), and
+// the earlier years' schemas renamed and the main schema copied inside the year end's own transaction.
+#include "platform/db/postgres/PgOffice.h"
+
+#include "platform/db/postgres/PgEngine.h"
+#include "platform/os/Clock.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <stdexcept>
+
+namespace platform::db {
+
+namespace {
+
+QString pgQuotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+QString officeSchemaOf(const QString &location)
+{
+    const QString schema = serverPlaceOf(location).schema;
+    if (schema.isEmpty())
+        throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 names no data file.").arg(location));
+    return schema;
+}
+
+bool officeSchemaThere(Connection &conn, const QString &schema)
+{
+    return conn.scalar(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = CAST(? AS text)"), {schema})
+        .isValid();
+}
+
+class PgOffice final : public Office
+{
+public:
+    explicit PgOffice(Connection &conn) : conn_(conn) {}
+    ~PgOffice() override
+    {
+        try {
+            letGo();
+        } catch (const std::exception &) {
+            // The server lets go of it with the session.
+        }
+    }
+
+    bool take(const QString &archiveLocation, int waitMs)
+    {
+        if (!archiveLocation.isEmpty()) {
+            // Read where it lies: the schema of that name in this database.
+            if (officeSchemaOf(archiveLocation) != kOfficeArchiveSchema)
+                throw std::logic_error("the archive is read under its own schema's name");
+            if (!officeSchemaThere(conn_, kOfficeArchiveSchema))
+                throw DbError(ErrorCategory::FileMissing, -1,
+                              QStringLiteral("The database holds no %1 data.").arg(kOfficeArchiveSchema));
+        }
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            if (conn_
+                    .scalar(QStringLiteral("SELECT pg_try_advisory_lock(%1)")
+                                .arg(QLatin1String(kPracticeLockKey)))
+                    .toBool()) {
+                held_ = true;
+                return true;
+            }
+            if (waited.elapsed() >= waitMs)
+                return false;
+            platform::os::Wait_Seconds(0.05f);
+        }
+    }
+
+    bool holds() const override { return held_; }
+    // One transaction over every schema commits them together already.
+    void commitTogether() override {}
+    void endUnit() override {}
+    bool replaceMainByCompacted(const QString &, const std::function<void()> &) override { return true; }
+
+    void letGo() override
+    {
+        if (!held_)
+            return;
+        held_ = false;
+        if (conn_.isOpen())
+            conn_.scalar(
+                QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(QLatin1String(kPracticeLockKey)));
+    }
+
+private:
+    Connection &conn_;
+    bool held_ = false;
+};
+
+// Each table of `from` made again in `to` as it is defined there (columns, defaults, checks, keys, indexes
+// under their own names, identity counters going on from where they were) and filled with its rows.
+void copySchema(Connection &conn, const QString &from, const QString &to)
+{
+    QStringList tables;
+    conn.forEachRow(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                                   "c.relnamespace WHERE n.nspname = CAST(? AS text) AND c.relkind = 'r' "
+                                   "ORDER BY c.relname"),
+                    {from}, [&](const QVector<QVariant> &row) { tables << row.at(0).toString(); });
+    const QString source = pgQuotedName(from) + QLatin1Char('.');
+    const QString target = pgQuotedName(to) + QLatin1Char('.');
+    for (const QString &table : std::as_const(tables)) {
+        const QString old = source + pgQuotedName(table);
+        const QString made = target + pgQuotedName(table);
+        conn.execute(
+            QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL EXCLUDING INDEXES)").arg(made, old));
+        conn.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(made, old));
+        QStringList keys;
+        conn.forEachRow(QStringLiteral("SELECT conname, pg_get_constraintdef(oid) FROM pg_constraint WHERE "
+                                       "conrelid = to_regclass(CAST(? AS text)) AND contype IN ('p', 'u') "
+                                       "ORDER BY conname"),
+                        {old}, [&](const QVector<QVariant> &row) {
+                            keys << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
+                                        .arg(made, pgQuotedName(row.at(0).toString()), row.at(1).toString());
+                        });
+        QStringList indexes;
+        conn.forEachRow(
+            QStringLiteral("SELECT pg_get_indexdef(i.indexrelid) FROM pg_index i WHERE i.indrelid = "
+                           "to_regclass(CAST(? AS text)) AND NOT EXISTS (SELECT 1 FROM "
+                           "pg_constraint k WHERE k.conindid = i.indexrelid) ORDER BY "
+                           "i.indexrelid"),
+            {old}, [&](const QVector<QVariant> &row) {
+                // "CREATE INDEX name ON schema.table USING …": the same in the other schema.
+                QString sql = row.at(0).toString();
+                const QString on = QStringLiteral(" ON ");
+                const qsizetype at = sql.indexOf(on);
+                const qsizetype dot = at < 0 ? -1 : sql.indexOf(QLatin1Char('.'), at + on.size());
+                if (dot < 0)
+                    throw DbError(ErrorCategory::Other, -1,
+                                  QStringLiteral("An index of %1 could not be read.").arg(old));
+                sql.replace(at + on.size(), dot - at - on.size(), pgQuotedName(to));
+                indexes << sql;
+            });
+        for (const QString &sql : std::as_const(keys) + indexes)
+            conn.execute(sql);
+        QStringList counters;
+        conn.forEachRow(
+            QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                           "CAST(? AS text) AND table_name = CAST(? AS text) AND is_identity = "
+                           "'YES'"),
+            {from, table}, [&](const QVector<QVariant> &row) { counters << row.at(0).toString(); });
+        for (const QString &column : std::as_const(counters))
+            conn.scalar(
+                QStringLiteral("SELECT setval(pg_get_serial_sequence(CAST(? AS text), CAST(? AS text)), "
+                               "COALESCE(MAX(%1), 0) + 1, false) FROM %2")
+                    .arg(pgQuotedName(column), made),
+                {made, column});
+    }
+}
+
+class PgEarlierYears final : public EarlierYears
+{
+public:
+    PgEarlierYears(Connection &conn, QString lastYear, std::function<void(Connection &)> settle)
+        : conn_(conn), lastYear_(std::move(lastYear)), settle_(std::move(settle))
+    {
+    }
+
+    bool insideUnit() const override { return true; }
+    void beforeUnit() override {}
+
+    void inUnit(const QVector<Move> &moves) override
+    {
+        if (!conn_.inTransaction())
+            throw std::logic_error("the earlier years move inside the unit");
+        for (const Move &m : moves) {
+            conn_.execute(
+                QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(pgQuotedName(officeSchemaOf(m.to))));
+            conn_.execute(QStringLiteral("ALTER SCHEMA %1 RENAME TO %2")
+                              .arg(pgQuotedName(officeSchemaOf(m.from)), pgQuotedName(officeSchemaOf(m.to))));
+        }
+        const QString last = officeSchemaOf(lastYear_);
+        conn_.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(pgQuotedName(last)));
+        conn_.execute(QStringLiteral("CREATE SCHEMA %1").arg(pgQuotedName(last)));
+        copySchema(conn_, officeSchemaOf(conn_.filePath()), last);
+        if (settle_) {
+            // The copy's own tables first for the unit's while, then the main file's again.
+            const QString path =
+                conn_.scalar(QStringLiteral("SELECT current_setting('search_path')")).toString();
+            conn_.scalar(QStringLiteral("SELECT set_config('search_path', CAST(? AS text), true)"),
+                         {pgQuotedName(last) + QStringLiteral(",public")});
+            settle_(conn_);
+            conn_.scalar(QStringLiteral("SELECT set_config('search_path', CAST(? AS text), true)"), {path});
+        }
+    }
+
+    void afterCommit(const QVector<Move> &) override {}
+
+private:
+    Connection &conn_;
+    QString lastYear_;
+    std::function<void(Connection &)> settle_;
+};
+
+} // namespace
+
+std::unique_ptr<Office> takePgOffice(Connection &conn, const QString &archiveLocation, int waitMs)
+{
+    auto office = std::make_unique<PgOffice>(conn);
+    if (!office->take(archiveLocation, waitMs))
+        return nullptr;
+    return office;
+}
+
+std::unique_ptr<EarlierYears> pgEarlierYears(Connection &conn, const QString &lastYear,
+                                             std::function<void(Connection &)> settle)
+{
+    return std::make_unique<PgEarlierYears>(conn, lastYear, std::move(settle));
+}
+
+void compactPgDataFile(const QString &location)
+{
+    Connection c;
+    c.open(location);
+    QStringList tables;
+    c.forEachRow(
+        QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE n.nspname = current_schema() AND c.relkind = 'r' ORDER BY c.relname"),
+        {}, [&](const QVector<QVariant> &row) { tables << pgQuotedName(row.at(0).toString()); });
+    // Outside a transaction, as VACUUM must be.
+    if (!tables.isEmpty())
+        c.execute(QStringLiteral("VACUUM (ANALYZE) ") + tables.join(QStringLiteral(", ")));
+    c.close();
+}
+
+// Taken and let go of at once by a connection of its own: every other session on the practice holds it
+// shared.
+bool pgDataHeldElsewhere(const QString &mainLocation)
+{
+    Connection c;
+    c.open(mainLocation);
+    PgOffice office(c);
+    const bool free = office.take(QString(), 0);
+    office.letGo();
+    c.close();
+    return !free;
+}
+
+// The new rows read out first into a temporary table of the unit, the table emptied and filled again from
+// it: a key that moves is never met by one not yet moved.
+void rewritePgTable(Connection &conn, const QString &table,
+                    const std::function<QString(const QString &)> &valueOf, const QString &joins,
+                    const QString &orderBy)
+{
+    QStringList columns;
+    QStringList values;
+    conn.forEachRow(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                   "current_schema() AND lower(table_name) = lower(CAST(? AS text)) ORDER BY "
+                                   "ordinal_position"),
+                    {table}, [&](const QVector<QVariant> &row) {
+                        const QString name = row.at(0).toString();
+                        columns << pgQuotedName(name);
+                        values << valueOf(name);
+                    });
+    if (columns.isEmpty())
+        throw DbError(ErrorCategory::MissingObject, -1,
+                      QStringLiteral("The table %1 is missing.").arg(table));
+    const QString aside = QStringLiteral("tolvane_rewritten");
+    conn.execute(
+        QStringLiteral("CREATE TEMPORARY TABLE %1 ON COMMIT DROP AS SELECT %2 FROM %3 x %4 ORDER BY %5")
+            .arg(aside, values.join(QLatin1Char(',')), table, joins, orderBy));
+    conn.execute(QStringLiteral("DELETE FROM ") + table);
+    conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM %3")
+                     .arg(table, columns.join(QLatin1Char(',')), aside));
+    conn.execute(QStringLiteral("DROP TABLE ") + aside);
+}
+
+} // namespace platform::db
