@@ -730,10 +730,18 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     // Files of an earlier attempt must never be taken for this archive's.
     Remove_Temp_Folder(restoreFolder);
 
-    // Files replaced under another program would be lost to it, with whatever it wrote after.
-    if (Data_Files_Held_Elsewhere(true))
-        return finish(RestoreOutcome::Locked,
-                      QStringLiteral("Another program or workstation has the data files open."));
+    // Files replaced under another program would be lost to it, with whatever it wrote after. Where there is
+    // no main file yet (a new server database), nobody can have it.
+    try {
+        if (platform::db::dataFileExists(datafiles::fileAt(DataPath, datafiles::kMainFile)) &&
+            Data_Files_Held_Elsewhere(true))
+            return finish(RestoreOutcome::Locked,
+                          QStringLiteral("Another program or workstation has the data files open."));
+    } catch (const platform::db::DbError &e) {
+        return finish(RestoreOutcome::Failed,
+                      QStringLiteral("The data files cannot be reached: %1. ").arg(reasonOf(e)) +
+                          kNotChanged);
+    }
     // A restore stopped part-way is finished or undone before the files are looked at.
     try {
         if (!Complete_Interrupted_Restore())
