@@ -196,7 +196,7 @@ FROM NominalTrans nt
 JOIN Transactions t ON t.Number = nt.TransLink AND t.SubNumber = nt.SubLink
 WHERE nt.NomCode >= ? AND nt.NomCode <= ? AND NOT (nt.NomCode >= ? AND nt.NomCode <= ?)
   AND t.Type NOT IN ('JD', 'JC')
-ORDER BY t.Net + t.Vat DESC, t.Date, t.Number, t.SubNumber, nt.NomCode
+ORDER BY t.Net + t.Vat DESC NULLS LAST, t.Date, t.Number, t.SubNumber, nt.NomCode
 LIMIT ?)"),
                    {FirstBank, LastBank, QStringLiteral("7800"), QStringLiteral("7810"), count});
     QVector<HighValueLine> lines;
@@ -252,7 +252,7 @@ SavedReconciliation savedReconciliation(platform::db::Connection &conn, const QS
     r.period = period;
     platform::db::Recordset head = conn.query(
         QStringLiteral("SELECT Amount, TDate FROM SavedBankRec WHERE BankCode = ? AND Type = 'B' AND "
-                       "PeriodSaved = ? ORDER BY TDate DESC, Amount"),
+                       "PeriodSaved = ? ORDER BY TDate DESC NULLS LAST, Amount"),
         {bank, period});
     if (!head.eof()) {
         r.balance = head.currency(QStringLiteral("Amount"));
@@ -266,7 +266,7 @@ SavedReconciliation savedReconciliation(platform::db::Connection &conn, const QS
     platform::db::Recordset items = conn.query(
         QStringLiteral(
             "SELECT Type, TDate, Ref, Amount FROM SavedBankRec WHERE BankCode = ? AND PeriodSaved = ? "
-            "AND Type IN ('C', 'L') ORDER BY Type, TDate, Ref"),
+            "AND Type IN ('C', 'L') ORDER BY Type, TDate, Ref, Amount"),
         {bank, period});
     for (; !items.eof(); items.moveNext()) {
         SavedItem item{items.date(QStringLiteral("TDate")), items.text(QStringLiteral("Ref")),

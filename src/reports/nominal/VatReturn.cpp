@@ -102,6 +102,11 @@ QString Get_Trans_Nominals(const QString &transaction)
 const QString Get_Trans_Matter = QStringLiteral(
     "(SELECT MIN(m1.MatterRef) FROM MatterTrans m1 WHERE m1.TransLink = t.Number AND "
     "m1.SubLink = (SELECT MIN(m2.SubLink) FROM MatterTrans m2 WHERE m2.TransLink = t.Number))");
+// A line's VAT code as a number, for the order of the sections: a code of digits alone is its value, any
+// other (none, a letter, a sign) counts as 0, as its cell counts it with code 0 or the other codes.
+const QString Vat_Code_Number = QStringLiteral(
+    "CASE WHEN LTRIM(TRIM(t.VatCode), '0123456789') = '' AND LENGTH(TRIM(t.VatCode)) BETWEEN 1 "
+    "AND 9 THEN CAST(TRIM(t.VatCode) AS INTEGER) ELSE 0 END");
 // Whether a line is the office's: not when its matter line is on the client side.
 const QString Is_Office_Line = QStringLiteral("CASE WHEN mt.DebitCredit LIKE 'C%' THEN 0 ELSE 1 END");
 // The supplier of a transaction: that of its lowest line with a supplier line.
@@ -429,7 +434,7 @@ QHash<BillKey, QVector<BilledLine>> VatRun::readBilledLines() const
             "INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = m.SubLink") +
         Get_Trans_Nominals(QStringLiteral("m.TransLink")) +
         QStringLiteral(" WHERE t.Type NOT IN (?, ?, ?) AND m.DebitCredit <> ? "
-                       "ORDER BY b.MatterRef, b.BillNumber, m.TransLink, m.SubLink, n.SubLink");
+                       "ORDER BY b.MatterRef, b.BillNumber, m.TransLink, m.SubLink, n.SubLink, n.NomCode");
     QHash<BillKey, QVector<BilledLine>> lines;
     forEachLine(conn_, sql,
                 {typeText(TransType::CostsIssued), c_.startTrans, c_.endTrans,
@@ -463,7 +468,7 @@ QHash<PaidKey, QVector<SettledPart>> VatRun::readSettledParts(TransType type) co
         QStringLiteral("SELECT n.TransLink, n.NomCode FROM NominalTrans n WHERE n.TransLink IN "
                        "(SELECT bp.TransLink FROM ") +
             settling + inRange +
-            QStringLiteral(") AND n.NomCode NOT IN (?, ?, ?, ?) ORDER BY n.TransLink, n.SubLink"),
+            QStringLiteral(") AND n.NomCode NOT IN (?, ?, ?, ?) ORDER BY n.TransLink, n.SubLink, n.NomCode"),
         {typeText(type), c_.startTrans, c_.endTrans, VatControl, OfficeControl, ClientControl, VatSuspense},
         [&nominals](const QVector<QVariant> &r) {
             QString &codes = nominals[r.at(0).toLongLong()];
@@ -479,7 +484,8 @@ QHash<PaidKey, QVector<SettledPart>> VatRun::readSettledParts(TransType type) co
             QStringLiteral(
                 " INNER JOIN Transactions t ON bp.TransLink = t.Number AND bp.SubLink = t.SubNumber") +
             inRange +
-            QStringLiteral(" ORDER BY bp.PaidTransNumber, bp.PaidTransSub, bp.TransLink, bp.SubLink"),
+            QStringLiteral(" ORDER BY bp.PaidTransNumber, bp.PaidTransSub, bp.TransLink, bp.SubLink, bp.Net, "
+                           "bp.Vat"),
         {typeText(type), c_.startTrans, c_.endTrans}, [&parts, &nominals](const QVector<QVariant> &r) {
             SettledPart s;
             s.net = cash(r.at(2));
@@ -521,7 +527,8 @@ void VatRun::Print_Costs_Section(TransType type)
                 QStringLiteral("SELECT t.Number, t.SubNumber, t.Type, t.VatCode, t.Net, t.Vat, mt.MatterRef, "
                                "mt.BillNumber, n.NomCode") +
                     from + Get_Trans_Nominals(QStringLiteral("t.Number")) + where +
-                    QStringLiteral(" ORDER BY CAST(t.VatCode AS INTEGER), t.Number, t.SubNumber, n.SubLink"),
+                    QStringLiteral(" ORDER BY ") + Vat_Code_Number +
+                    QStringLiteral(", t.Number, t.SubNumber, n.SubLink, n.NomCode"),
                 params, 2, [&](const QVector<QVariant> &r, const QString &nominals) {
                     step();
                     const qint64 number = r.at(0).toLongLong();
@@ -664,9 +671,10 @@ void VatRun::Print_Section(const Section &s)
         bool first = true;
         QString current;
         Money subNet, subVat;
-        const QString order = s.types.size() == 2
-                                  ? QStringLiteral(" ORDER BY t.Type, CAST(t.VatCode AS INTEGER), t.Number")
-                                  : QStringLiteral(" ORDER BY CAST(t.VatCode AS INTEGER), t.Number");
+        const QString order =
+            s.types.size() == 2
+                ? QStringLiteral(" ORDER BY t.Type, ") + Vat_Code_Number + QStringLiteral(", t.Number")
+                : QStringLiteral(" ORDER BY ") + Vat_Code_Number + QStringLiteral(", t.Number");
         // The supplier section names no nominal codes: its last column stands empty.
         const QString sql =
             QStringLiteral("SELECT t.Number, t.SubNumber, t.Type, t.VatCode, t.Net, t.Vat, "
@@ -677,7 +685,8 @@ void VatRun::Print_Section(const Section &s)
             QStringLiteral(" FROM Transactions t LEFT JOIN MatterTrans mt ON mt.TransLink = t.Number AND "
                            "mt.SubLink = t.SubNumber") +
             (s.supplier ? QString() : Get_Trans_Nominals(QStringLiteral("t.Number"))) + where + order +
-            (s.supplier ? QStringLiteral(", t.SubNumber") : QStringLiteral(", t.SubNumber, n.SubLink"));
+            (s.supplier ? QStringLiteral(", t.SubNumber")
+                        : QStringLiteral(", t.SubNumber, n.SubLink, n.NomCode"));
         forEachLine(conn_, sql, params, 2, [&](const QVector<QVariant> &r, const QString &nominals) {
             step();
             const QString vatCode = r.at(3).toString();

@@ -112,8 +112,8 @@ protected:
     {
         addLine(matter, trans, date, QStringLiteral("OC"), amount, QStringLiteral("CP"), billNumber, 2);
         for (const Allocation &a : paid) {
-            db().execute(QStringLiteral("INSERT OR IGNORE INTO Transactions (Date, Type, Net, Vat, Number, "
-                                        "SubNumber) VALUES (?, ?, 0, 0, ?, 1)"),
+            db().execute(QStringLiteral("INSERT INTO Transactions (Date, Type, Net, Vat, Number, "
+                                        "SubNumber) VALUES (?, ?, 0, 0, ?, 1) ON CONFLICT DO NOTHING"),
                          {date, QString::fromLatin1(a.type), a.trans});
             db().execute(QStringLiteral("INSERT INTO BillPayments (TransLink, SubLink, PaidTransNumber, "
                                         "PaidTransSub, Net, Vat) VALUES (?, 1, ?, 1, ?, ?)"),

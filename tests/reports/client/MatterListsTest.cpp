@@ -160,6 +160,46 @@ TEST_F(MatterListsTest, ByReferenceSubTotalsFollowEachClientAndTheRangeBoundsThe
     EXPECT_EQ(listed(), (QStringList{"BBB001001", "BBB001002", "BBB001003"}));
 }
 
+TEST_F(MatterListsTest, ByReferenceCodesOfEveryKindSortAndRangeCaseBlindInByteOrder)
+{
+    // Space, dash and underscore before the letters, digits before them all, an accent after; case is
+    // folded for the order and the bounds alike, whichever engine holds the data.
+    const QStringList clients = {QStringLiteral("abc001"),      QStringLiteral("A-B001"),
+                                 QStringLiteral("\u00C4bc001"), QStringLiteral("1AB001"),
+                                 QStringLiteral("a_b001"),      QStringLiteral("ABD001"),
+                                 QStringLiteral("a b001")};
+    for (const QString &ref : clients) {
+        addClient(ref, QStringLiteral("Kim"), QStringLiteral("Code"));
+        addMatter(ref + QStringLiteral("001"), ref);
+    }
+    const auto ours = [&] {
+        QStringList out;
+        for (const PrintedRow &r : printed())
+            for (const QString &c : r.cells)
+                if (c.size() == 9 && clients.contains(c.left(6)))
+                    out << c.left(6);
+        return out;
+    };
+    const struct
+    {
+        const char *from, *to;
+        QStringList listed;
+    } cases[] = {
+        {"", "\u00C4ZZZZZ", {"1AB001", "a b001", "A-B001", "a_b001", "abc001", "ABD001", "\u00C4bc001"}},
+        {"A", "ABC001", {"a b001", "A-B001", "a_b001", "abc001"}},
+        {"a-b001", "abd001", {"A-B001", "a_b001", "abc001", "ABD001"}},
+        {"0", "9ZZZZZ", {"1AB001"}},
+    };
+    for (const auto &c : cases) {
+        run<frmCR_MattersByRef>([&c](frmCR_MattersByRef &w) {
+            w.txtCliRef[0]->setText(QString::fromUtf8(c.from));
+            w.txtCliRef[1]->setText(QString::fromUtf8(c.to));
+            click(w.chkZeroBal);
+        });
+        EXPECT_EQ(ours(), c.listed) << c.from << " to " << c.to;
+    }
+}
+
 TEST_F(MatterListsTest, ByFeeEarnerGroupsWithNamedTotalsAndEmptyBoxesListEveryMatter)
 {
     run<frmCR_MattersByFE>([](frmCR_MattersByFE &w) { click(w.chkZeroBal); });

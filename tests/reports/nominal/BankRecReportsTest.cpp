@@ -30,10 +30,11 @@ protected:
     void account(const QString &code, const QString &description, int bank, qint64 balanceCents,
                  const QString &status = QStringLiteral("O"))
     {
-        db().execute(
-            QStringLiteral("INSERT OR REPLACE INTO Nominal (Code, Description, Balance, BankAccount, "
-                           "Status, TransType) VALUES (?, ?, ?, ?, ?, 'G')"),
-            {code, description, balanceCents * 100, bank, status});
+        // The account's row as a new one, in place of what the initial data made.
+        db().execute(QStringLiteral("DELETE FROM Nominal WHERE Code = ?"), {code});
+        db().execute(QStringLiteral("INSERT INTO Nominal (Code, Description, Balance, BankAccount, "
+                                    "Status, TransType) VALUES (?, ?, ?, ?, ?, 'G')"),
+                     {code, description, balanceCents * 100, bank, status});
     }
     void item(int number, const QString &bank, const QString &type, const QString &date, const QString &ref,
               qint64 cents, bool reconciled = false, const QVariant &period = {},

@@ -71,10 +71,11 @@ protected:
     void bank(const QString &code, const QString &description, int flag, qint64 balanceCents,
               const QString &status = QStringLiteral("O"))
     {
-        db().execute(
-            QStringLiteral("INSERT OR REPLACE INTO Nominal (Code, Description, Balance, BankAccount, "
-                           "Status, TransType) VALUES (?, ?, ?, ?, ?, 'G')"),
-            {code, description, balanceCents * 100, flag, status});
+        // The account's row as a new one, in place of what the initial data made.
+        db().execute(QStringLiteral("DELETE FROM Nominal WHERE Code = ?"), {code});
+        db().execute(QStringLiteral("INSERT INTO Nominal (Code, Description, Balance, BankAccount, "
+                                    "Status, TransType) VALUES (?, ?, ?, ?, ?, 'G')"),
+                     {code, description, balanceCents * 100, flag, status});
     }
     void matter(const QString &number, qint64 clientCents)
     {

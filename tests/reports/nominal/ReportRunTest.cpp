@@ -93,7 +93,7 @@ TEST_F(ReportRunTest, TheLineAmountIsTheSameInCodeAndInSql)
         EXPECT_EQ(inCode.raw(), k.expected * 100);
         const platform::db::Recordset rs = common::DataConnection.query(
             QStringLiteral(
-                "SELECT %1 AS Amount, %2 AS Plain FROM (SELECT ? AS Kind, ? AS Side, ? AS Net, ? AS Vat)")
+                "SELECT %1 AS Amount, %2 AS Plain FROM (SELECT ? AS Kind, ? AS Side, ? AS Net, ? AS Vat) v")
                 .arg(nominalreports::lineAmountSql(QStringLiteral("Kind"), QStringLiteral("Net"),
                                                    QStringLiteral("Vat"), QStringLiteral("Side")),
                      nominalreports::lineAmountSql(QStringLiteral("Kind"), QStringLiteral("Net"),

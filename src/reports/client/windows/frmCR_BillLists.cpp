@@ -110,7 +110,7 @@ QHash<QString, QVector<BillLine>> readBillLines(qint32 yearStart, const QDate &f
                        "b.CostsVat, b.Outstanding FROM Bills b JOIN Transactions t ON b.TransLink = "
                        "t.Number AND b.SubLink = t.SubNumber WHERE t.Number > ? AND t.Date >= ? "
                        "AND t.Date <= ? AND b.BillNumber >= 0 AND (b.Canceled = 0 OR b.Canceled IS "
-                       "NULL) ORDER BY t.Date, t.Number"),
+                       "NULL) ORDER BY t.Date, t.Number, t.SubNumber"),
         {yearStart, from, to}, [&lines](const platform::db::RowView &row) {
             BillLine line;
             line.date = row.date(1);
@@ -130,7 +130,7 @@ QHash<QString, QVector<BillLine>> readBillLines(qint32 yearStart, const QDate &f
         QStringLiteral("SELECT mt.MatterRef, t.Date, t.Details, t.Number FROM MatterTrans mt JOIN "
                        "Transactions t ON mt.TransLink = t.Number AND mt.SubLink = t.SubNumber WHERE "
                        "t.Type = ? AND t.Number > ? AND t.Date >= ? AND t.Date <= ? AND "
-                       "mt.BillNumber > 0 ORDER BY t.Date, t.Number"),
+                       "mt.BillNumber > 0 ORDER BY t.Date, t.Number, t.SubNumber"),
         {posting::codeText(posting::TransType::CreditNote), yearStart, from, to},
         [&](const platform::db::RowView &row) {
             const CreditNotePrice price = prices.value(row.integer(3));

@@ -139,7 +139,7 @@ int frmCR_BillsToClient::Build_Report()
                 "Bills b ON b.MatterRef = m.Number JOIN Transactions t ON t.Number = "
                 "b.TransLink AND t.SubNumber = b.SubLink WHERE m.Reference = ?") +
                 (outstandingOnly ? QStringLiteral(" AND b.Outstanding > 0") : QString()) +
-                QStringLiteral(" ORDER BY m.Number, t.Date, t.Number"),
+                QStringLiteral(" ORDER BY m.Number, t.Date, t.Number, b.BillNumber"),
             {reference}, [&](const QVector<QVariant> &row) {
                 using platform::db::currencyOf;
                 if (row[0].toString() != matter) {
@@ -232,7 +232,8 @@ int frmCR_TopBilledClients::Build_Report()
     common::DataConnection.forEachRow(
         QStringLiteral("SELECT b.MatterRef, b.BillNumber, b.Canceled, b.CostsNet, b.DisbNet, b.CostsVat, "
                        "b.DisbVat FROM Bills b JOIN Transactions t ON t.Number = b.TransLink AND "
-                       "t.SubNumber = b.SubLink WHERE t.Date >= ? AND t.Date <= ? ORDER BY b.MatterRef"),
+                       "t.SubNumber = b.SubLink WHERE t.Date >= ? AND t.Date <= ? ORDER BY b.MatterRef, "
+                       "b.BillNumber"),
         {reportout::dateFrom(txtDate[0]->text()), reportout::dateTo(txtDate[1]->text())},
         [&](const QVector<QVariant> &row) {
             using platform::db::currencyOf;

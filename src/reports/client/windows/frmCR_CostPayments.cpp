@@ -150,7 +150,7 @@ int frmCR_CostPaymentsFE::Build_Report()
                        "t.Number, b.Canceled FROM MatterTrans mt JOIN Transactions t ON mt.TransLink = "
                        "t.Number AND mt.SubLink = t.SubNumber LEFT JOIN Bills b ON b.MatterRef = "
                        "mt.MatterRef AND b.BillNumber = mt.BillNumber WHERE t.Type = ? AND t.Date >= ? "
-                       "AND t.Date <= ? ORDER BY t.Date, t.Number"),
+                       "AND t.Date <= ? ORDER BY t.Date, t.Number, t.SubNumber"),
         {cp, from, to}, [&](const QVector<QVariant> &row) {
             if (excludeCanceled && row[8].toInt() != 0)
                 return;

@@ -307,7 +307,7 @@ void printCodeGroups(reportout::RepPrint &rep, const CodeGroups &g)
     if (!to.isEmpty())
         list.where.add(g.column + QStringLiteral(" <= ?"), {to});
     list.where.equals(QStringLiteral("m.Reference"), g.client->text());
-    list.order = g.column + QStringLiteral(", m.Number");
+    list.order = g.column + QStringLiteral(" NULLS FIRST, m.Number");
     const bool zero = g.zero;
     const bool typeFirst = g.typeFirst;
     list.skip = [zero](const MatterRecord &m) { return !zero && bothZero(m); };
@@ -506,7 +506,7 @@ int frmCR_MattersNeg::Build_Report()
                            QStringLiteral(": ") + txtFeeEarner->text());
     MatterList list;
     list.where.equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
-    list.order = QStringLiteral("m.Fee_Earner, m.Number");
+    list.order = QStringLiteral("m.Fee_Earner NULLS FIRST, m.Number");
     list.withLines = true;
     list.columns = lists::layout({0, 11, 24, 30, 8},
                                  {QStringLiteral("Reference"), QStringLiteral("Client Name"),
@@ -585,7 +585,7 @@ int frmCR_MattersDiary::Build_Report()
         if (!to.isEmpty())
             list.where.add(QStringLiteral("c.Partner <= ?"), {to});
         list.extra = {QStringLiteral("c.Partner")};
-        list.order = QStringLiteral("c.Partner, m.Number");
+        list.order = QStringLiteral("c.Partner NULLS FIRST, m.Number");
         lists::balanceColumns(list);
         list.skip = [zero](const MatterRecord &m) { return !zero && lists::bothZero(m); };
         list.key = [](const MatterRecord &m) { return m.extra.value(0).toString(); };
@@ -610,7 +610,8 @@ int frmCR_MattersDiary::Build_Report()
     // Empty date boxes set no bound: matters without a date are listed too, first in their group.
     lists::datesBetween(list, dateColumn, txtDate);
     list.where.equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text());
-    list.order = QStringLiteral("m.Fee_Earner, ") + dateColumn + QStringLiteral(", m.Number");
+    list.order =
+        QStringLiteral("m.Fee_Earner NULLS FIRST, ") + dateColumn + QStringLiteral(" NULLS FIRST, m.Number");
     list.key = [](const MatterRecord &m) { return m.feeEarner; };
     const auto under = [](const MatterRecord &m) {
         return m.undertaking ? QStringLiteral("Yes") : QStringLiteral("No");
@@ -724,7 +725,7 @@ int frmCR_MattersDate::Build_Report()
     list.where.equals(QStringLiteral("c.Partner"), txtPartner->text().trimmed())
         .equals(QStringLiteral("m.Fee_Earner"), txtFeeEarner->text().trimmed())
         .equals(QStringLiteral("m.Description_Code"), txtMatterType->text().trimmed());
-    list.order = QStringLiteral("m.Start_Date, m.Number");
+    list.order = QStringLiteral("m.Start_Date NULLS FIRST, m.Number");
     list.columns = lists::layout(
         {0, 11, 12, 24, 6, 27, 7, 12},
         {QStringLiteral("Date Opened"), lists::matterRef(), QStringLiteral("Client Name"),
@@ -1032,9 +1033,10 @@ int frmCR_MattersDormant::Build_Report()
                           : accounts == 2 ? QStringLiteral("= 'O'")
                                           : QStringLiteral("IN ('O', 'C')");
     list.join =
-        QStringLiteral(" LEFT JOIN (SELECT MatterRef, MAX(CASE WHEN TransDate < ? THEN TransDate END) "
-                       "AS LastBefore, MAX(TransDate >= ?) AS Active FROM MatterTrans WHERE "
-                       "substr(DebitCredit, 1, 1) ") +
+        QStringLiteral(
+            " LEFT JOIN (SELECT MatterRef, MAX(CASE WHEN TransDate < ? THEN TransDate END) "
+            "AS LastBefore, MAX(CASE WHEN TransDate >= ? THEN 1 ELSE 0 END) AS Active FROM MatterTrans WHERE "
+            "substr(DebitCredit, 1, 1) ") +
         sides + QStringLiteral(" GROUP BY MatterRef) d ON d.MatterRef = m.Number");
     list.joinParams = {before, before};
     list.extra = {QStringLiteral("d.LastBefore"), QStringLiteral("d.Active")};

@@ -125,7 +125,7 @@ int frmCR_Undertakings::Build_Report()
             "SELECT u.MatterRef, u.DateOfUT, u.DetailsOfUT, u.DischargeDate, u.GivenRecUT, u.TypeOfUT, "
             "m.Number AS Found, m.Description, m.Fee_Earner FROM Undertakings u "
             "LEFT JOIN Matter_Details m ON m.Number = u.MatterRef") +
-            where.where() + QStringLiteral(" ORDER BY ") + order,
+            where.where() + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", u.IDNumber"),
         where.params());
     DescriptionCache types(QStringLiteral("UndertakingTypes"));
     DescriptionCache feeEarners(QStringLiteral("FeeEarners"));

@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace nominalreports {
@@ -28,10 +29,14 @@ QString lineAccountSql()
 
 QString lineNominalCodesSql()
 {
-    // One look-up a line: the index (TransLink, SubLink, NomCode) hands a line's codes over in code order.
-    return QStringLiteral("(SELECT group_concat(x.NomCode, char(31)) FROM NominalTrans x INDEXED BY "
-                          "NominalTrans_LinkCode WHERE x.TransLink = t.Number AND x.SubLink = t.SubNumber) "
-                          "AS NomCodes");
+    // Each a seek on the index (TransLink, SubLink, NomCode), which holds a line's codes in code order.
+    QStringList codes;
+    for (int k = 0; k < 3; ++k)
+        codes << QStringLiteral("(SELECT x.NomCode FROM NominalTrans x WHERE x.TransLink = t.Number AND "
+                                "x.SubLink = t.SubNumber ORDER BY x.NomCode LIMIT 1 OFFSET %1) AS Nom%2")
+                     .arg(k)
+                     .arg(k + 1);
+    return codes.join(QStringLiteral(", "));
 }
 
 namespace {
@@ -127,7 +132,9 @@ int frmNR_AuditTrail::Build_Report()
             Net,
             Vat,
             Account,
-            NomCodes,
+            Nom1,
+            Nom2,
+            Nom3,
             LaterVat
         };
         qint64 previous = 0;
@@ -142,15 +149,8 @@ int frmNR_AuditTrail::Build_Report()
             }
             previous = number;
             c.texts[2] = row.text(Account);
-            // The first three codes, cut from the one column without a list between.
-            const QString codes = row.text(NomCodes);
-            for (qsizetype k = 0, from = 0; k < 3 && !codes.isEmpty(); ++k) {
-                const qsizetype end = codes.indexOf(QChar(31), from);
-                c.texts[3 + k] = codes.mid(from, end < 0 ? -1 : end - from);
-                if (end < 0)
-                    break;
-                from = end + 1;
-            }
+            for (int k = 0; k < 3; ++k)
+                c.texts[3 + k] = row.text(Nom1 + k);
             c.texts[6] = row.text(Reference);
             c.texts[7] = row.text(Details);
             const QString typeText = row.text(Type);

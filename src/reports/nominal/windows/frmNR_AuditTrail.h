@@ -23,7 +23,7 @@ protected:
 };
 
 // The account of a transaction line as the listings show it: its matter, else its supplier, else its
-// time-ledger matter; and its nominal codes in code order, in one column, char(31) between them.
+// time-ledger matter; and its first three nominal codes in code order, a column each (Nom1 to Nom3).
 QString lineAccountSql();
 QString lineNominalCodesSql();
 

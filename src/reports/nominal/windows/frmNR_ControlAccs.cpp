@@ -242,10 +242,11 @@ int frmNR_ControlAccs::Build_Report()
     if (kind != control::ByType)
         openingLine();
 
-    const QString order = kind == control::ByType ? QStringLiteral("t.Type, t.Number, t.SubNumber")
+    const QString order = kind == control::ByType
+                              ? QStringLiteral("t.Type, t.Number, t.SubNumber, n.DebitCredit")
                           : kind == control::ByEntry
-                              ? QStringLiteral("t.Date, t.Reference, t.Number, t.SubNumber")
-                              : QStringLiteral("t.Type, t.Number");
+                              ? QStringLiteral("t.Date, t.Reference, t.Number, t.SubNumber, n.DebitCredit")
+                              : QStringLiteral("t.Type, t.Number, t.SubNumber, n.DebitCredit");
     const qint64 count =
         common::DataConnection
             .query(QStringLiteral("SELECT COUNT(*) AS n FROM NominalTrans n WHERE n.NomCode = ? AND "

@@ -269,7 +269,7 @@ void frmNR_NomTrans::Print_Account_Transactions(reportout::RepPrint &rep, const 
         sql += QStringLiteral(" AND t.Date > ?");
         params.append(cutOff);
     }
-    sql += QStringLiteral(" ORDER BY t.Date, t.Number, t.SubNumber");
+    sql += QStringLiteral(" ORDER BY t.Date, t.Number, t.SubNumber, n.DebitCredit");
 
     Currency running = broughtForward;
     Currency debits, credits;

@@ -33,7 +33,7 @@ QString feeEarnerLinesRead(bool writeOffs, bool byWeek)
     const QString range = writeOffs ? QStringLiteral(R"(t.Date >= ? AND t.Date <= ? AND t.Type = ?)")
                           : byWeek  ? QStringLiteral("tt.WeekNumber >= ? AND tt.WeekNumber <= ?")
                                     : QStringLiteral(R"(t.Date >= ? AND t.Date <= ?)");
-    const QString order = byWeek ? QStringLiteral(R"(tt.WeekNumber, t.Date, t.Number)")
+    const QString order = byWeek ? QStringLiteral(R"(tt.WeekNumber, t.Date, t.Number, t.SubNumber)")
                                  : QStringLiteral(R"(t.Date, t.Number, t.SubNumber)");
     return QStringLiteral(R"(SELECT f.Code, f.Description, t.Date, tt.WeekNumber, t.Number, tt.MatterRef,
        t.Details, tt.Units, tt.Multiplier, tt.CostAmount, t.Net

@@ -92,7 +92,7 @@ ORDER BY t.Date, t.Number, t.SubNumber)"),
                 R"(SELECT tt.FeeEarner, t.Number, t.Date, t.Reference, t.Details, tt.Units, t.Type, t.Net
 FROM TimeTrans tt JOIN Transactions t ON t.Number = tt.TransLink AND t.SubNumber = tt.SubLink
 WHERE tt.MatterRef = ? AND tt.Status = 0
-ORDER BY )") + (byEarner ? QStringLiteral(R"(tt.FeeEarner, t.Date, t.Number)")
+ORDER BY )") + (byEarner ? QStringLiteral(R"(tt.FeeEarner NULLS FIRST, t.Date, t.Number, t.SubNumber)")
                          : QStringLiteral(R"(t.Date, t.Number, t.SubNumber)")),
             {matter});
     if (time.recordCount() > 0) {
