@@ -5,7 +5,6 @@
 #include "platform/db/postgres/PgOffice.h"
 #include "platform/db/sqlite/SqliteOffice.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace platform::db {
@@ -52,17 +51,6 @@ void compactDataFile(const QString &location)
         compactPgDataFile(location);
     else
         compactInPlace(location);
-}
-
-void copyDataFile(const QString &from, const QString &to)
-{
-    if (namesServer(from) || namesServer(to)) {
-        copyPgDataFile(from, to);
-        return;
-    }
-    if (QFileInfo::exists(to) || !QFile::copy(from, to))
-        throw DbError(ErrorCategory::Other, -1,
-                      QStringLiteral("%1 could not be copied to %2.").arg(from, to));
 }
 
 void rewriteTable(Connection &conn, const QString &table,

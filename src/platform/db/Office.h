@@ -106,11 +106,6 @@ bool integrityHolds(Connection &conn);
 // (VACUUM (ANALYZE)). Throws DbError; the file is as it was then.
 void compactDataFile(const QString &location);
 
-// The data file at `from`, which nobody has open, copied whole to `to`, where none is: in a folder the file
-// copied, on a server its schema made again under the other's name in the same database (tables, keys,
-// indexes, counters and rows). Throws DbError; nothing is made at `to` then.
-void copyDataFile(const QString &from, const QString &to);
-
 // Every row of `table` replaced by the rows the old ones give, written in `orderBy`'s order, in the
 // caller's unit: `valueOf` gives each column's value (by its name in the file) as an expression over the
 // old row `x` and whatever `joins` brings in. The table keeps its definition and indexes.

@@ -2,7 +2,6 @@
 // the earlier years' schemas renamed and the main schema copied inside the year end's own transaction.
 #include "platform/db/postgres/PgOffice.h"
 
-#include "platform/db/TransactionGuard.h"
 #include "platform/db/postgres/PgEngine.h"
 #include "platform/os/Clock.h"
 
@@ -227,21 +226,6 @@ void compactPgDataFile(const QString &location)
     if (!tables.isEmpty())
         c.execute(QStringLiteral("VACUUM (ANALYZE) ") + tables.join(QStringLiteral(", ")));
     c.close();
-}
-
-void copyPgDataFile(const QString &from, const QString &to)
-{
-    const ServerPlace source = serverPlaceOf(from);
-    const ServerPlace target = serverPlaceOf(to);
-    if (!namesServer(from) || !namesServer(to) || source.server != target.server)
-        throw DbError(ErrorCategory::Other, -1,
-                      QStringLiteral("%1 and %2 are not of one database.").arg(from, to));
-    Connection c;
-    c.open(from);
-    TransactionGuard unit(c);
-    c.execute(QStringLiteral("CREATE SCHEMA %1").arg(pgQuotedName(officeSchemaOf(to))));
-    copySchema(c, officeSchemaOf(from), officeSchemaOf(to));
-    unit.commit();
 }
 
 // Taken and let go of at once by a connection of its own: every other session on the practice holds it

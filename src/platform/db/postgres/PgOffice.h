@@ -13,7 +13,6 @@ std::unique_ptr<Office> takePgOffice(Connection &conn, const QString &archiveLoc
 std::unique_ptr<EarlierYears> pgEarlierYears(Connection &conn, const QString &lastYear,
                                              std::function<void(Connection &)> settle);
 void compactPgDataFile(const QString &location);
-void copyPgDataFile(const QString &from, const QString &to);
 bool pgDataHeldElsewhere(const QString &mainLocation);
 void rewritePgTable(Connection &conn, const QString &table,
                     const std::function<QString(const QString &)> &valueOf, const QString &joins,
