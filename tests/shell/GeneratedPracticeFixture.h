@@ -1,15 +1,19 @@
 // A shell test over a practice of the benchmarks' generator (about 20,000 postings, with the codes the
 // generator leaves out and the reports read), made once a test program and copied into each test's data
-// folder; MANAGER logged in and the main window shown. The output's own boxes are answered; any other box
-// fails the test.
+// folder (on the server leg, into the test's main schema); MANAGER logged in and the main window shown. The
+// output's own boxes are answered; any other box fails the test.
 #pragma once
 
 #include "Generator.h"
+#include "GeneratorBills.h"
 #include "ShellFixture.h"
 
 #include "datafiles/FileNames.h"
+#include "datafiles/Schema.h"
+#include "platform/db/DataContent.h"
 #include "platform/os/Folders.h"
 #include "reportout/PrintFile.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,11 +49,14 @@ inline GeneratedPractice &generatedPractice()
             db.execute(QStringLiteral("INSERT INTO GeneralCodes (Code, Description) VALUES (?, ?)"),
                        {QStringLiteral("G%1").arg(i, 2, 10, QLatin1Char('0')),
                         QStringLiteral("General code %1").arg(i)});
-        db.execute(QStringLiteral("INSERT INTO ClientsDB (CliReference, Number, DBCode) SELECT "
-                                  "Reference, 1, 'VIP' FROM Client_Details WHERE rowid % 10 = 0"));
+        db.execute(
+            QStringLiteral("INSERT INTO ClientsDB (CliReference, Number, DBCode) SELECT o.made, 1, 'VIP' "
+                           "FROM %1 WHERE o.n % 10 = 0")
+                .arg(bench::clientsInOrderMade()));
         db.execute(QStringLiteral("INSERT INTO Undertakings (MatterRef, DateOfUT, DetailsOfUT, GivenRecUT, "
-                                  "TypeOfUT) SELECT Number, '2020-02-03', 'To redeem the mortgage', 'G', "
-                                  "'' FROM Matter_Details WHERE rowid % 5 = 0"));
+                                  "TypeOfUT) SELECT o.made, '2020-02-03', 'To redeem the mortgage', 'G', '' "
+                                  "FROM %1 WHERE o.n % 5 = 0")
+                       .arg(bench::mattersInOrderMade()));
         db.close();
         p.file = QDir(options.dataFolder).filePath(datafiles::kMainFile);
         return p;
@@ -102,9 +109,18 @@ protected:
         GeneratedPractice &practice = generatedPractice();
         platform::os::setDataFolder(ours);
         ASSERT_TRUE(QFile::exists(practice.file)) << practice.file.toStdString();
-        QFile::remove(mainDataFile());
-        ASSERT_TRUE(QFile::copy(practice.file, mainDataFile()));
-        common::DataPath = ours;
+        if (testsupport::onServerLeg()) {
+            // Made in a folder, where it takes a fraction of the time, and put on the server as a restore
+            // puts a backup's files there.
+            QStringList ddl;
+            for (const datafiles::TableDdl &table : datafiles::schemaOf(datafiles::FileKind::Main))
+                ddl << table.statements;
+            platform::db::replaceContents({{mainDataFile(), practice.file, ddl}});
+        } else {
+            QFile::remove(mainDataFile());
+            ASSERT_TRUE(QFile::copy(practice.file, mainDataFile()));
+        }
+        common::DataPath = dataPlace();
         common::Open_Data_Connection();
         logIn(QStringLiteral("MANAGER"), allRights());
         showMain();
