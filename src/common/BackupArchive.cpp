@@ -1,13 +1,17 @@
 #include "common/BackupArchive.h"
 
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
+#include "datafiles/Schema.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DataContent.h"
 #include "platform/files/FileOps.h"
 #include "platform/zip/Zip.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -176,28 +180,32 @@ BackupResult Zip_Data_Files(const QString &dataFolder, const QString &archivePat
     try {
         platform::files::makeFolder(copies);
         QVector<platform::zip::ZipItem> items;
+        QVector<platform::db::SnapshotFile> databases;
+        QHash<QString, datafiles::FileKind> kinds;
         for (const QString &name : datafiles::kBackupFiles) {
-            const QString source = dataFolder + name;
+            const QString source = datafiles::fileAt(dataFolder, name);
             const bool required = name == datafiles::kMainFile || name == datafiles::kArchiveFile;
-            if (!platform::files::fileExists(source)) {
+            if (!platform::db::dataFileExists(source)) {
                 if (required)
                     return fail(QStringLiteral("The data file %1 is missing.").arg(source));
                 continue;
             }
             const QString copy = QDir(copies).filePath(name);
-            if (Is_Database_File(source)) {
-                platform::db::Connection conn;
-                conn.open(source);
-                platform::files::makeEmptyFile(copy);
-                conn.execute(QStringLiteral("VACUUM INTO ?"), {copy});
-                conn.close();
-            } else {
+            if (platform::files::fileExists(source) && !Is_Database_File(source)) {
                 // A placeholder: plain text, no database, nothing held back in a WAL.
                 platform::files::copyFile(source, copy);
+            } else {
+                databases.push_back({source, copy});
+                kinds.insert(copy, name == datafiles::kArchiveFile ? datafiles::FileKind::Archive
+                                                                   : datafiles::FileKind::Main);
             }
             items.push_back({copy, name});
             result.archived << name;
         }
+        // The copies of the files are of the program's own schema, whatever keeps the data.
+        platform::db::exportSnapshot(databases, [&](const platform::db::SnapshotFile &file) {
+            datafiles::createEmptyDataFile(file.target, kinds.value(file.target));
+        });
 
         if (seams.beforeArchive)
             seams.beforeArchive();

@@ -1,6 +1,7 @@
-// The backup of the data folder to one zip archive. Each data file is copied through the database layer
-// (VACUUM INTO on a connection of its own, so what still sits in the WAL is included) into a hidden
-// folder beside the target, the copies are written into an archive there, the archive is read back and
+// The backup of the practice's data to one zip archive of SQLite files. Each data file is copied through
+// the database layer (in a folder VACUUM INTO on a connection of its own, so what still sits in the WAL is
+// included; on a server every schema read in one snapshot into a file of the program's own schema) into a
+// hidden folder beside the target, the copies are written into an archive there, the archive is read back and
 // compared with the copies, and only then is it renamed over the target. Whatever fails, an older archive
 // of the same name is left whole and nothing of the run remains; what a killed run left, the next removes.
 #pragma once
@@ -37,9 +38,9 @@ struct BackupResult
     QStringList archived; // the bare names written, in order
 };
 
-// Backs up the data files of `dataFolder` (ending in "/") into `archivePath`. The main and archive files
-// must be there; an earlier-year file that is missing is left out, and a placeholder is stored as it is.
-// DataConnection may stay open: nothing here reads through it.
+// Backs up the data files of `dataFolder` (a folder ending in "/", or a server) into `archivePath`. The main
+// and archive files must be there; an earlier-year file that is missing is left out, and a placeholder is
+// stored as it is. DataConnection may stay open: nothing here reads through it.
 BackupResult Zip_Data_Files(const QString &dataFolder, const QString &archivePath,
                             const BackupSeams &seams = {});
 

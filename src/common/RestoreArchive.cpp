@@ -8,11 +8,13 @@
 #include "common/MultiUserGuards.h"
 #include "common/StartUp.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "datafiles/OwnSchema.h"
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeSteps.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DataContent.h"
 #include "platform/db/LiveFile.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
@@ -633,6 +635,42 @@ Placement Copy_Restored_Files(const QString &restoreFolder, const QStringList &n
     return {};
 }
 
+// On a server every schema of the practice is replaced in one unit of the server's: there is nothing to
+// rename and nothing for a next start to finish. The practice is then what the backup holds: an earlier
+// year the backup has no database of goes.
+Placement Replace_Server_Schemas(const QString &unpacked, const QStringList &names)
+{
+    QVector<platform::db::ReplacementFile> files;
+    QStringList gone;
+    for (const QString &name : datafiles::kBackupFiles) {
+        const QString target = datafiles::fileAt(DataPath, name);
+        if (!names.contains(name) || !Is_Database_File(unpacked + name)) {
+            gone << target;
+            continue;
+        }
+        QStringList ddl;
+        for (const datafiles::TableDdl &table : datafiles::schemaOf(
+                 name == datafiles::kArchiveFile ? datafiles::FileKind::Archive : datafiles::FileKind::Main))
+            ddl << table.statements;
+        files.push_back({target, unpacked + name, ddl});
+    }
+    try {
+        // Schemas replaced under another program would be lost to it, with whatever it wrote after.
+        if (!platform::db::otherAttachedComputers(datafiles::fileAt(DataPath, datafiles::kMainFile))
+                 .isEmpty())
+            return {RestoreOutcome::Locked,
+                    QStringLiteral("Another program or workstation has the data files open. ") + kNotChanged};
+        platform::db::replaceContents(files, gone);
+    } catch (const platform::db::DbError &e) {
+        if (e.category() == platform::db::ErrorCategory::RecordLocked ||
+            e.category() == platform::db::ErrorCategory::TableLocked)
+            return lockedOut();
+        return {RestoreOutcome::Failed,
+                QStringLiteral("The data files could not be restored: %1. ").arg(reasonOf(e)) + kNotChanged};
+    }
+    return {};
+}
+
 } // namespace restoreimpl
 } // namespace
 
@@ -692,10 +730,18 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     // Files of an earlier attempt must never be taken for this archive's.
     Remove_Temp_Folder(restoreFolder);
 
-    // Files replaced under another program would be lost to it, with whatever it wrote after.
-    if (Data_Files_Held_Elsewhere(true))
-        return finish(RestoreOutcome::Locked,
-                      QStringLiteral("Another program or workstation has the data files open."));
+    // Files replaced under another program would be lost to it, with whatever it wrote after. Where there is
+    // no main file yet (a new server database), nobody can have it.
+    try {
+        if (platform::db::dataFileExists(datafiles::fileAt(DataPath, datafiles::kMainFile)) &&
+            Data_Files_Held_Elsewhere(true))
+            return finish(RestoreOutcome::Locked,
+                          QStringLiteral("Another program or workstation has the data files open."));
+    } catch (const platform::db::DbError &e) {
+        return finish(RestoreOutcome::Failed,
+                      QStringLiteral("The data files cannot be reached: %1. ").arg(reasonOf(e)) +
+                          kNotChanged);
+    }
     // A restore stopped part-way is finished or undone before the files are looked at.
     try {
         if (!Complete_Interrupted_Restore())
@@ -763,6 +809,12 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
             seams.beforeReplace();
     } catch (const std::exception &e) {
         return finish(RestoreOutcome::Failed, reasonOf(e));
+    }
+    if (platform::db::namesServer(DataPath)) {
+        const Placement placement = Replace_Server_Schemas(unpacked, names);
+        if (placement.outcome == RestoreOutcome::Restored)
+            result.restored = names;
+        return finish(placement.outcome, placement.message);
     }
     // A restored database goes into the database there (whose kind was read before it was opened);
     // anything else takes its file's place by a rename: a file not there yet, an earlier year's

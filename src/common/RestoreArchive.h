@@ -13,7 +13,9 @@
 // they were or all restored. What is not a database on both sides (a missing file, an earlier year's
 // placeholder) is copied beside its target and renamed over it once the unit has committed, a marker file
 // written in the same unit telling the next start (or restore) whether to finish those renames or undo
-// the copies. DataConnection is closed for the run.
+// the copies. On a server the checked files replace every schema of the practice in one unit of the
+// server's instead (an earlier year the backup holds no database of is removed), so a practice moves
+// between a folder and a server by its backup. DataConnection is closed for the run.
 #pragma once
 
 #include <QString>

@@ -2,6 +2,7 @@
 // from it.
 #include "datafiles/Schema.h"
 
+#include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>
@@ -26,12 +27,7 @@ QVector<TableColumns> readColumns(FileKind kind)
     conn.open(path);
     QVector<TableColumns> tables;
     for (const TableDdl &table : schemaOf(kind)) {
-        TableColumns entry{table.name, {}};
-        for (auto rs = conn.query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
-                                  {table.name});
-             !rs.eof(); rs.moveNext())
-            entry.columns << rs.text(QStringLiteral("name"));
-        tables << entry;
+        tables << TableColumns{table.name, platform::db::columnsOf(conn, table.name)};
     }
     conn.close();
     return tables;

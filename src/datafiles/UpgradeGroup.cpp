@@ -5,7 +5,6 @@
 #include "platform/db/Database.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <optional>
 
 namespace datafiles::detail {

@@ -5,6 +5,7 @@
 #include "datafiles/SchemaAreas.h"
 #include "datafiles/UpgradeGroup.h"
 #include "datafiles/UpgradeSteps.h"
+#include "platform/db/Catalog.h"
 
 #include <QDir>
 

@@ -1,40 +1,26 @@
 #include "DataFilesTestSupport.h"
 
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeSteps.h"
 #include "platform/crypto/Password.h"
 
+#include "support/TestServer.h"
+
+#include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace datafiles::test {
 
 using platform::db::Connection;
 
-QStringList columnsOf(Connection &conn, const QString &table)
-{
-    QStringList names;
-    auto rs = conn.query(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
-    for (; !rs.eof(); rs.moveNext())
-        names << rs.text(QStringLiteral("name"));
-    return names;
-}
-
 QVariant one(Connection &conn, const QString &sql, const QVector<QVariant> &params)
 {
     return conn.scalar(sql, params);
-}
-
-QStringList tablesOf(Connection &conn)
-{
-    QStringList names;
-    auto rs =
-        conn.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                  "'sqlite_%' ORDER BY name"));
-    for (; !rs.eof(); rs.moveNext())
-        names << rs.text(QStringLiteral("name"));
-    return names;
 }
 
 namespace {
@@ -51,25 +37,17 @@ QStringList schemaDump(Connection &conn)
     QStringList lines;
     for (const QString &table : tablesOf(conn)) {
         lines << QStringLiteral("table %1").arg(table);
-        auto cols = conn.query(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM "
-                                              "pragma_table_info(?)"),
-                               {table});
-        for (; !cols.eof(); cols.moveNext())
+        for (const platform::db::ColumnDefinition &c : platform::db::columnDefinitionsOf(conn, table))
             lines << QStringLiteral("column %1.%2 %3 notnull=%4 default=%5 pk=%6")
-                         .arg(table, cols.text(QStringLiteral("name")), cols.text(QStringLiteral("type")),
-                              render(cols.value(QStringLiteral("notnull"))),
-                              render(cols.value(QStringLiteral("dflt_value"))),
-                              render(cols.value(QStringLiteral("pk"))));
-        auto idx = conn.query(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?)"), {table});
-        for (; !idx.eof(); idx.moveNext()) {
+                         .arg(table, c.name, c.type, QString::number(int(c.notNull)), render(c.defaultValue),
+                              QString::number(c.keyPosition));
+        for (const platform::db::IndexDefinition &index : platform::db::indexesOf(conn, table)) {
             QStringList keyCols;
-            auto info = conn.query(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
-                                   {idx.text(QStringLiteral("name"))});
-            for (; !info.eof(); info.moveNext())
-                keyCols << info.text(QStringLiteral("name"));
+            for (const QString &key : index.keys)
+                keyCols << key.section(QLatin1Char(' '), 0, 0);
             lines << QStringLiteral("index %1 on %2 (%3) unique=%4")
-                         .arg(idx.text(QStringLiteral("name")), table, keyCols.join(QLatin1Char(',')),
-                              render(idx.value(QStringLiteral("unique"))));
+                         .arg(index.name, table, keyCols.join(QLatin1Char(',')),
+                              QString::number(int(index.unique)));
         }
     }
     lines.sort();
@@ -80,7 +58,12 @@ QStringList rowDump(Connection &conn)
 {
     QStringList lines;
     for (const QString &table : tablesOf(conn)) {
-        auto rs = conn.query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
+        // In the order of every column: the engines keep no order of their own that both share.
+        QStringList positions;
+        for (qsizetype i = 1; i <= columnsOf(conn, table).size(); ++i)
+            positions << QString::number(i);
+        auto rs = conn.query(
+            QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, positions.join(QLatin1Char(','))));
         for (; !rs.eof(); rs.moveNext()) {
             QStringList values;
             for (int i = 0; i < rs.columns().size(); ++i)
@@ -181,7 +164,7 @@ bool archiveHas(const QString &folder, const char *table, const char *column)
 {
     try {
         Connection archive;
-        archive.open(QDir(folder).filePath(kArchiveFile));
+        archive.open(fileIn(folder, kArchiveFile));
         return archive.columnExists(QLatin1String(table), QLatin1String(column));
     } catch (const platform::db::DbError &) {
         return false;
@@ -230,17 +213,105 @@ void runEveryStep(Connection &main, const QString &dataFolder)
     Hash_Clear_Passwords(main, dataFolder);
 }
 
+QString fileIn(const QString &place, const QString &file)
+{
+    if (platform::db::namesServer(place))
+        return fileAt(place, file);
+    return QDir(place).filePath(file);
+}
+
+namespace {
+
+// The test process's second database on the server, made on first use and dropped when the process ends.
+QString secondServerDatabase()
+{
+    struct Made
+    {
+        QString address;
+        QString name;
+        ~Made()
+        {
+            try {
+                Connection admin;
+                admin.open(address);
+                admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+            } catch (...) {
+                // The cluster goes with the test run anyway.
+            }
+        }
+    };
+    static std::unique_ptr<Made> made;
+    const QString own = testsupport::testServerDatabase();
+    if (!made) {
+        auto second = std::make_unique<Made>();
+        second->address = testsupport::testServerAddress();
+        second->name = QStringLiteral("tolvane_test_%1_b").arg(QCoreApplication::applicationPid());
+        Connection admin;
+        admin.open(second->address);
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(second->name));
+        admin.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' "
+                                     "LC_CTYPE 'C'")
+                          .arg(second->name));
+        made = std::move(second);
+    }
+    // The test's own with its database's name put in the path.
+    const qsizetype queryAt = own.indexOf(u'?');
+    const qsizetype nameAt = own.lastIndexOf(u'/', queryAt < 0 ? own.size() - 1 : queryAt) + 1;
+    return own.left(nameAt) + made->name + (queryAt < 0 ? QString() : own.mid(queryAt));
+}
+
+int &foldersAlive()
+{
+    static int alive = 0;
+    return alive;
+}
+
+void emptyDatabase(const QString &database)
+{
+    Connection conn;
+    conn.open(database);
+    QStringList schemas;
+    conn.forEachRow(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname NOT LIKE 'pg\\_%' AND "
+                                   "nspname NOT IN ('public', 'information_schema')"),
+                    {}, [&](const QVector<QVariant> &row) { schemas << row.at(0).toString(); });
+    for (const QString &schema : schemas)
+        conn.execute(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(schema));
+}
+
+} // namespace
+
 DataFolder::DataFolder()
 {
     platform::crypto::setPasswordLimits(platform::crypto::minimumPasswordLimits());
     EXPECT_TRUE(dir_.isValid());
+    if (testsupport::onServerLeg()) {
+        server_ = foldersAlive() == 0 ? testsupport::testServerDatabase() : secondServerDatabase();
+        emptyDatabase(server_);
+    }
+    ++foldersAlive();
     createEmptyDataFile(path(kMainFile), FileKind::Main);
     createEmptyDataFile(path(kArchiveFile), FileKind::Archive);
 }
 
+DataFolder::~DataFolder()
+{
+    --foldersAlive();
+}
+
 QString DataFolder::path(const QString &file) const
 {
-    return QDir(dir_.path()).filePath(file);
+    if (server_.isEmpty())
+        return QDir(dir_.path()).filePath(file);
+    if (!schemaOfFile(file).isEmpty())
+        return fileAt(server_, file);
+    QString schema = QStringLiteral("x_") + file.section(QLatin1Char('.'), 0, 0).toLower();
+    schema.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    return platform::db::serverFileLocation(server_, schema);
+}
+
+QString DataFolder::folder() const
+{
+    return server_.isEmpty() ? dir_.path() : server_;
 }
 
 } // namespace datafiles::test

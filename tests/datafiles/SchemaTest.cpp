@@ -118,7 +118,16 @@ const Expected kArchiveTables[] = {
     {"ArchiveUndertakings", "MatterRef DateOfUT DetailsOfUT DischargeDate GivenRecUT TypeOfUT"},
 };
 
-// Every expected column is there and nothing else but the named extras.
+QStringList folded(QStringList names)
+{
+    for (QString &name : names)
+        name = name.toLower();
+    names.sort();
+    return names;
+}
+
+// Every expected column is there and nothing else but the named extras (names case-blind: the server
+// keeps them folded).
 template <std::size_t N>
 void expectTables(Connection &conn, const Expected (&expected)[N], const QStringList &extraColumnsOf = {})
 {
@@ -129,16 +138,15 @@ void expectTables(Connection &conn, const Expected (&expected)[N], const QString
         const QStringList want = QString::fromLatin1(e.columns).split(QLatin1Char(' '));
         QStringList have = columnsOf(conn, table);
         for (const QString &column : want)
-            EXPECT_TRUE(have.contains(column))
+            EXPECT_TRUE(have.contains(column, Qt::CaseInsensitive))
                 << "missing " << table.toStdString() << "." << column.toStdString();
         if (!extraColumnsOf.contains(table)) {
             for (const QString &column : have)
-                EXPECT_TRUE(want.contains(column))
+                EXPECT_TRUE(want.contains(column, Qt::CaseInsensitive))
                     << "unexpected " << table.toStdString() << "." << column.toStdString();
         }
     }
-    expectedNames.sort();
-    EXPECT_EQ(tablesOf(conn), expectedNames);
+    EXPECT_EQ(folded(tablesOf(conn)), folded(expectedNames));
 }
 
 class DataFilesSchemaTest : public ::testing::Test
@@ -182,7 +190,7 @@ TEST_F(DataFilesSchemaTest, LedgerLinesHaveTheIndexesTheirReadsUse)
     };
     const QStringList dump = schemaDump(conn);
     for (const char *line : expected)
-        EXPECT_TRUE(dump.contains(QLatin1String(line))) << line;
+        EXPECT_TRUE(dump.contains(QLatin1String(line), Qt::CaseInsensitive)) << line;
 }
 
 TEST_F(DataFilesSchemaTest, ArchiveAndUpdateFilesHoldTheirTables)
@@ -193,13 +201,13 @@ TEST_F(DataFilesSchemaTest, ArchiveAndUpdateFilesHoldTheirTables)
     const QStringList archiveIndexes = schemaDump(archive);
     for (const char *line : {"index ArchiveTrans_Matter on ArchiveTrans (Matter,Number) unique=0",
                              "index ArchiveTrans_Date on ArchiveTrans (Date,Matter,Number) unique=0"})
-        EXPECT_TRUE(archiveIndexes.contains(QLatin1String(line))) << line;
+        EXPECT_TRUE(archiveIndexes.contains(QLatin1String(line), Qt::CaseInsensitive)) << line;
 
     const QString update = folder.path(kUpdateFile);
     createEmptyDataFile(update, FileKind::Update);
     Connection conn;
     conn.open(update);
-    EXPECT_EQ(tablesOf(conn), QStringList{QStringLiteral("MainParam")});
+    EXPECT_EQ(folded(tablesOf(conn)), folded({QStringLiteral("MainParam")}));
     EXPECT_TRUE(conn.columnExists(QStringLiteral("MainParam"), QStringLiteral("CliParameter")));
 }
 
@@ -219,9 +227,9 @@ TEST_F(DataFilesSchemaTest, NominalPeriodColumnsStandAtTheirPositions)
                           {NominalPeriod::LastYear, 1, 27}, {NominalPeriod::LastYear, 12, 38}};
     for (const Case &c : cases) {
         EXPECT_EQ(periodColumnPosition(c.kind, c.period), c.position);
-        EXPECT_EQ(columns.at(c.position), periodColumn(c.kind, c.period)) << c.position;
+        EXPECT_EQ(columns.at(c.position).toLower(), periodColumn(c.kind, c.period).toLower()) << c.position;
     }
-    EXPECT_EQ(columns.at(39), QStringLiteral("TransType"));
+    EXPECT_EQ(columns.at(39).toLower(), QStringLiteral("transtype"));
     EXPECT_TRUE(periodColumn(NominalPeriod::Actual, 0).isEmpty());
     EXPECT_TRUE(periodColumn(NominalPeriod::Budget, 13).isEmpty());
     EXPECT_EQ(periodColumnPosition(NominalPeriod::LastYear, 13), -1);

@@ -55,6 +55,84 @@ protected:
         addOldRows(conn);
     }
 
+    // What the steps leave in earlier-year files made from an old main file with its rows: last year and
+    // the year two before it (the year before last is none).
+    void expectEarlierYearsUpgraded()
+    {
+        struct Case
+        {
+            const QString &file;
+            const char *table;
+            const char *column;
+            bool present;
+        };
+        const Case cases[] = {
+            {kLastYearFile, "ChequeRequest", "CR_Ident", true},     // 1
+            {kLastYearFile, "QuickDes", "QDType", true},            // 1
+            {kLastYearFile, "SystemSettings", "ChequeVert", false}, // 2: main only
+            {kLastYearFile, "Counters", "InvoiceNumber", true},     // 3
+            {kLastYearFile, "Users", "FECode", true},               // 3
+            {kLastYearFile, "SystemSettings", "TimeRef", false},    // 4: main only
+            {kLastYearFile, "Cheques", "LedgerRef", false},         // 5: main only
+            {kLastYearFile, "Settings1", "ChequeLedger", true},     // 5
+            {kLastYearFile, "Settings1", "CostsVat", false},        // 6: main only
+            {kLastYearFile, "CreditorTrans", "Allocated", true},    // 6
+            {kLastYearFile, "Undertakings", "DateOfUT", true},      // 7
+            {kLastYearFile, "Client_Details", "PostCode", true},    // 9
+            {kLastYearFile, "Nominal", "Status", true},             // 10
+            {kLastYearFile, "Settings1", "DefaultOffice", false},   // 10: main only
+            {kLastYearFile, "Cheques", "TransDetails", false},      // 10: main only
+            {kLastYearFile, "Users", "CliCharts", true},            // 11
+            {kLastYearFile, "SavedBankRec", "Type", true},          // 12
+            {kLastYearFile, "UndertakingTypes", "Code", true},      // 13
+            {kLastYearFile, "BankRecDetails", "BRamount", true},    // 14
+            {kLastYearFile, "Nominal", "BankAccount", true},        // 15
+            {kLastYearFile, "NominalTrans", "TransDate", true},     // 17
+            {kLastYearFile, "MatterTrans", "TransDate", true},      // 18
+            {kTwoYearsBeforeLastFile, "ChequeRequest", "CR_Ident", false},
+            {kTwoYearsBeforeLastFile, "Settings1", "ChequeLedger", false},
+            {kTwoYearsBeforeLastFile, "Client_Details", "TaxNumber", false},
+            {kTwoYearsBeforeLastFile, "Nominal", "Status", false},
+            {kTwoYearsBeforeLastFile, "Users", "CliCharts", false},
+            {kTwoYearsBeforeLastFile, "SavedBankRec", "Type", true},
+            {kTwoYearsBeforeLastFile, "Client_Details", "ClientType", true},
+            {kTwoYearsBeforeLastFile, "ClientTypes", "Code", true},
+            // No undertakings table there: step 13 ends its group at it.
+            {kTwoYearsBeforeLastFile, "UndertakingTypes", "Code", false},
+            {kTwoYearsBeforeLastFile, "Users", "ComputerName", true},
+            // No counters table there: step 14 ends its group at it.
+            {kTwoYearsBeforeLastFile, "BankRec", "DetailLink", false},
+            {kTwoYearsBeforeLastFile, "BankRecDetails", "BRamount", false},
+            {kTwoYearsBeforeLastFile, "Nominal", "BankAccount", true},
+            {kTwoYearsBeforeLastFile, "NominalTrans", "TransVat", true},
+            {kTwoYearsBeforeLastFile, "MatterTrans", "TransDate", true},
+        };
+        for (const Case &c : cases) {
+            Connection conn;
+            conn.open(folder.path(c.file));
+            EXPECT_EQ(conn.columnExists(QLatin1String(c.table), QLatin1String(c.column)), c.present)
+                << c.file.toStdString() << " " << c.table << "." << c.column;
+        }
+
+        Connection lastYear;
+        lastYear.open(folder.path(kLastYearFile));
+        // Rights of cheque requests are given in the main file only; the charts right in both.
+        EXPECT_EQ(one(lastYear, QStringLiteral("SELECT RequestCheque FROM Users WHERE UserName = 'MANAGER'"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(
+            one(lastYear, QStringLiteral("SELECT CliCharts FROM Users WHERE UserName = 'MANAGER'")).toInt(),
+            1);
+        EXPECT_EQ(one(lastYear, QStringLiteral("SELECT count(*) FROM Nominal WHERE Status = 'O'")).toInt(),
+                  10);
+        // Its Status carries no default for accounts added later.
+        lastYear.execute(QStringLiteral("INSERT INTO Nominal (Code) VALUES ('1234')"));
+        EXPECT_TRUE(one(lastYear, QStringLiteral("SELECT Status FROM Nominal WHERE Code = '1234'")).isNull());
+        EXPECT_EQ(one(lastYear, QStringLiteral("SELECT count(*) FROM QuickDes")).toInt(), 190);
+        // The VAT codes are the main file's business.
+        EXPECT_EQ(one(lastYear, QStringLiteral("SELECT count(*) FROM Vat_Rates")).toInt(), 1);
+    }
+
     // A second data folder's files of the present generation, for comparison.
     QStringList freshSchema(FileKind kind)
     {
@@ -164,20 +242,22 @@ TEST_F(DataFilesUpgradeTest, OldestMainAndArchiveReachThePresentGeneration)
     EXPECT_EQ(one(main, QStringLiteral("SELECT InvoiceNumber FROM Counters")).toInt(), 0);
     EXPECT_EQ(one(main, QStringLiteral("SELECT BankRecLink FROM Counters")).toInt(), 1);
     EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM Settings1")).toInt(), 1);
-    EXPECT_EQ(one(main, QStringLiteral("SELECT ChequeLedger || ExChequeRef || CheckMonth || Version || "
-                                       "CostsVat || SupplierVat FROM Settings1"))
-                  .toString(),
-              QStringLiteral("001011"));
+    EXPECT_EQ(
+        one(main, QStringLiteral("SELECT CAST(ChequeLedger AS TEXT) || CAST(ExChequeRef AS TEXT) || "
+                                 "CAST(CheckMonth AS TEXT) || CAST(Version AS TEXT) || CAST(CostsVat AS "
+                                 "TEXT) || CAST(SupplierVat AS TEXT) FROM Settings1"))
+            .toString(),
+        QStringLiteral("001011"));
     EXPECT_EQ(one(main, QStringLiteral("SELECT Allocated FROM CreditorTrans")).toInt(), 0);
     EXPECT_FALSE(one(main, QStringLiteral("SELECT Allocated FROM CreditorTrans")).isNull());
     EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM Nominal WHERE Status = 'O'")).toInt(), 10);
     EXPECT_EQ(one(main, QStringLiteral("SELECT ClientType FROM Client_Details")).toString(),
               QStringLiteral("NS"));
-    EXPECT_EQ(
-        one(main, QStringLiteral(
-                      "SELECT group_concat(Code, ',') FROM (SELECT Code FROM ClientTypes ORDER BY rowid)"))
-            .toString(),
-        QStringLiteral("NS,PV,CO,CH"));
+    QStringList clientTypes;
+    main.forEachRow(QStringLiteral("SELECT Code FROM ClientTypes ORDER BY Code"), {},
+                    [&](const QVector<QVariant> &row) { clientTypes << row.at(0).toString(); });
+    EXPECT_EQ(clientTypes, (QStringList{QStringLiteral("CH"), QStringLiteral("CO"), QStringLiteral("NS"),
+                                        QStringLiteral("PV")}));
     EXPECT_EQ(
         one(main, QStringLiteral("SELECT Description FROM UndertakingTypes WHERE Code = 'NS'")).toString(),
         QStringLiteral("Not Specified"));
@@ -350,87 +430,48 @@ TEST_F(DataFilesUpgradeTest, EarlierYearFilesGetOnlyTheStepsThatConcernThem)
     EXPECT_TRUE(platform::crypto::isPasswordHash(
         one(p3, QStringLiteral("SELECT Password FROM Users WHERE UserName = 'MANAGER'")).toString()));
 
-    struct Case
-    {
-        const QString &file;
-        const char *table;
-        const char *column;
-        bool present;
-    };
-    const Case cases[] = {
-        {kLastYearFile, "ChequeRequest", "CR_Ident", true},     // 1
-        {kLastYearFile, "QuickDes", "QDType", true},            // 1
-        {kLastYearFile, "SystemSettings", "ChequeVert", false}, // 2: main only
-        {kLastYearFile, "Counters", "InvoiceNumber", true},     // 3
-        {kLastYearFile, "Users", "FECode", true},               // 3
-        {kLastYearFile, "SystemSettings", "TimeRef", false},    // 4: main only
-        {kLastYearFile, "Cheques", "LedgerRef", false},         // 5: main only
-        {kLastYearFile, "Settings1", "ChequeLedger", true},     // 5
-        {kLastYearFile, "Settings1", "CostsVat", false},        // 6: main only
-        {kLastYearFile, "CreditorTrans", "Allocated", true},    // 6
-        {kLastYearFile, "Undertakings", "DateOfUT", true},      // 7
-        {kLastYearFile, "Client_Details", "PostCode", true},    // 9
-        {kLastYearFile, "Nominal", "Status", true},             // 10
-        {kLastYearFile, "Settings1", "DefaultOffice", false},   // 10: main only
-        {kLastYearFile, "Cheques", "TransDetails", false},      // 10: main only
-        {kLastYearFile, "Users", "CliCharts", true},            // 11
-        {kLastYearFile, "SavedBankRec", "Type", true},          // 12
-        {kLastYearFile, "UndertakingTypes", "Code", true},      // 13
-        {kLastYearFile, "BankRecDetails", "BRamount", true},    // 14
-        {kLastYearFile, "Nominal", "BankAccount", true},        // 15
-        {kLastYearFile, "NominalTrans", "TransDate", true},     // 17
-        {kLastYearFile, "MatterTrans", "TransDate", true},      // 18
-        {kTwoYearsBeforeLastFile, "ChequeRequest", "CR_Ident", false},
-        {kTwoYearsBeforeLastFile, "Settings1", "ChequeLedger", false},
-        {kTwoYearsBeforeLastFile, "Client_Details", "TaxNumber", false},
-        {kTwoYearsBeforeLastFile, "Nominal", "Status", false},
-        {kTwoYearsBeforeLastFile, "Users", "CliCharts", false},
-        {kTwoYearsBeforeLastFile, "SavedBankRec", "Type", true},
-        {kTwoYearsBeforeLastFile, "Client_Details", "ClientType", true},
-        {kTwoYearsBeforeLastFile, "ClientTypes", "Code", true},
-        // No undertakings table there: step 13 ends its group at it.
-        {kTwoYearsBeforeLastFile, "UndertakingTypes", "Code", false},
-        {kTwoYearsBeforeLastFile, "Users", "ComputerName", true},
-        // No counters table there: step 14 ends its group at it.
-        {kTwoYearsBeforeLastFile, "BankRec", "DetailLink", false},
-        {kTwoYearsBeforeLastFile, "BankRecDetails", "BRamount", false},
-        {kTwoYearsBeforeLastFile, "Nominal", "BankAccount", true},
-        {kTwoYearsBeforeLastFile, "NominalTrans", "TransVat", true},
-        {kTwoYearsBeforeLastFile, "MatterTrans", "TransDate", true},
-    };
-    for (const Case &c : cases) {
-        Connection conn;
-        conn.open(folder.path(c.file));
-        EXPECT_EQ(conn.columnExists(QLatin1String(c.table), QLatin1String(c.column)), c.present)
-            << c.file.toStdString() << " " << c.table << "." << c.column;
-    }
+    expectEarlierYearsUpgraded();
+}
 
-    Connection lastYear;
-    lastYear.open(folder.path(kLastYearFile));
-    // Rights of cheque requests are given in the main file only; the charts right in both.
-    EXPECT_EQ(
-        one(lastYear, QStringLiteral("SELECT RequestCheque FROM Users WHERE UserName = 'MANAGER'")).toInt(),
-        0);
-    EXPECT_EQ(one(lastYear, QStringLiteral("SELECT CliCharts FROM Users WHERE UserName = 'MANAGER'")).toInt(),
-              1);
-    EXPECT_EQ(one(lastYear, QStringLiteral("SELECT count(*) FROM Nominal WHERE Status = 'O'")).toInt(), 10);
-    // Its Status carries no default for accounts added later.
-    lastYear.execute(QStringLiteral("INSERT INTO Nominal (Code) VALUES ('1234')"));
-    EXPECT_TRUE(one(lastYear, QStringLiteral("SELECT Status FROM Nominal WHERE Code = '1234'")).isNull());
-    EXPECT_EQ(one(lastYear, QStringLiteral("SELECT count(*) FROM QuickDes")).toInt(), 190);
-    // The VAT codes are the main file's business.
-    EXPECT_EQ(one(lastYear, QStringLiteral("SELECT count(*) FROM Vat_Rates")).toInt(), 1);
+// The same on earlier years made as old main files in their own right (schemas on the server): the year
+// before last never made.
+TEST_F(DataFilesUpgradeTest, EarlierYearsOfEitherEngineGetOnlyTheStepsThatConcernThem)
+{
+    mainWithOldRows();
+    for (const QString &file : {kLastYearFile, kTwoYearsBeforeLastFile, kThreeYearsBeforeLastFile}) {
+        createEmptyDataFile(folder.path(file), FileKind::Main);
+        makeOldMainFile(folder.path(file));
+        Connection year;
+        year.open(folder.path(file));
+        addOldRows(year);
+    }
+    QStringList untouchedSchema;
+    {
+        Connection p3;
+        p3.open(folder.path(kThreeYearsBeforeLastFile));
+        untouchedSchema = schemaDump(p3);
+    }
+    Connection main;
+    main.open(folder.path(kMainFile));
+    runUpgradeSequence(main, folder.folder());
+    EXPECT_FALSE(platform::db::dataFileExists(folder.path(kYearBeforeLastFile)));
+    Connection p3;
+    p3.open(folder.path(kThreeYearsBeforeLastFile));
+    EXPECT_EQ(schemaDump(p3), untouchedSchema);
+    EXPECT_TRUE(platform::crypto::isPasswordHash(
+        one(p3, QStringLiteral("SELECT Password FROM Users WHERE UserName = 'MANAGER'")).toString()));
+    expectEarlierYearsUpgraded();
 }
 
 TEST_F(DataFilesUpgradeTest, MissingArchiveLeavesTheMainFileUpToDate)
 {
-    ASSERT_TRUE(QFile::remove(folder.path(kArchiveFile)));
+    platform::db::removeDataFile(folder.path(kArchiveFile));
     mainWithOldRows();
     Connection main;
     main.open(folder.path(kMainFile));
     runUpgradeSequence(main, folder.folder());
     EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
-    EXPECT_FALSE(QFile::exists(folder.path(kArchiveFile)));
+    EXPECT_FALSE(platform::db::dataFileExists(folder.path(kArchiveFile)));
     // Its probe keeps failing; the step runs again and changes nothing.
     const QStringList rows = rowDump(main);
     EXPECT_EQ(runUpgradeSequence(main, folder.folder()), (QList<int>{6, 7, 16}));
@@ -527,9 +568,7 @@ TEST_F(DataFilesUpgradeTest, QuickDescriptionsAlreadyFiledGetNoFreeSlots)
     main.execute(QStringLiteral("INSERT INTO QuickDes VALUES (1, 'Fees', 'CLPY')"));
     Upgrade_Cheque_Requests(main, folder.folder());
     EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM QuickDes")).toInt(), 1);
-    EXPECT_TRUE(
-        one(main, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'QDType'"))
-            .isValid());
+    EXPECT_TRUE(main.indexExists(QStringLiteral("QDType")));
 }
 
 } // namespace

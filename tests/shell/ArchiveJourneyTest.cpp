@@ -34,8 +34,8 @@ protected:
     {
         ShellTest::SetUp();
         setUpPractice();
-        const QString file = dataFolder() + datafiles::kArchiveFile;
-        QFile::remove(file);
+        const QString file = dataFile(datafiles::kArchiveFile);
+        platform::db::removeDataFile(file);
         datafiles::createEmptyDataFile(file, datafiles::FileKind::Archive);
         archive.open(file);
         archive.execute(

@@ -179,6 +179,14 @@ protected:
     {
         return common::DataConnection.scalar(sql, {key}).toString();
     }
+    // The first column of every row `sql` reads, joined by commas.
+    static QString joined(const QString &sql, const QString &key)
+    {
+        QStringList values;
+        common::DataConnection.forEachRow(sql, {key},
+                                          [&](const QVector<QVariant> &row) { values << row[0].toString(); });
+        return values.join(QLatin1Char(','));
+    }
 
     static QStringList row(QTreeWidget *list, int index)
     {
@@ -235,9 +243,9 @@ TEST_F(ClientsJourneyTest, AddsAClientTwoMattersCodesAndAnUndertakingFromTheModu
               QStringLiteral("2"));
 
     // Both matters, numbered in turn, open, under the client shown.
-    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Number || ':' || Status || ':' || Fee_Earner, ',') "
-                                  "FROM (SELECT * FROM Matter_Details WHERE Reference = ? ORDER BY Number)"),
-                   kClient),
+    EXPECT_EQ(joined(QStringLiteral("SELECT Number || ':' || Status || ':' || Fee_Earner FROM Matter_Details "
+                                    "WHERE Reference = ? ORDER BY Number"),
+                     kClient),
               QStringLiteral("OBA001001:O:FE1,OBA001002:O:FE1"));
     ASSERT_EQ(w->lsvMatterList->topLevelItemCount(), 2);
     EXPECT_EQ(w->lsvMatterList->topLevelItem(1)->text(1), QStringLiteral("Will and estate"));
@@ -246,11 +254,11 @@ TEST_F(ClientsJourneyTest, AddsAClientTwoMattersCodesAndAnUndertakingFromTheModu
     // The codes, stored in the client's ten slots.
     EXPECT_EQ(text(QStringLiteral("SELECT ClientType FROM Client_Details WHERE Reference = ?"), kClient),
               QStringLiteral("PRV"));
-    EXPECT_EQ(text(QStringLiteral(
-                       "SELECT group_concat(Number || '=' || DBCode, ',') FROM "
-                       "(SELECT * FROM ClientsDB WHERE CliReference = ? AND DBCode <> '' ORDER BY Number)"),
-                   kClient),
-              QStringLiteral("0=A1,3=B2"));
+    EXPECT_EQ(
+        joined(QStringLiteral("SELECT Number || '=' || DBCode FROM ClientsDB WHERE CliReference = ? AND "
+                              "DBCode <> '' ORDER BY Number"),
+               kClient),
+        QStringLiteral("0=A1,3=B2"));
     EXPECT_EQ(text(QStringLiteral("SELECT COUNT(*) FROM ClientsDB WHERE CliReference = ?"), kClient),
               QStringLiteral("10"));
     chooseTab(w, frmClientDetails::CodesTab);

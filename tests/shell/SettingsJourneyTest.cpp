@@ -586,10 +586,10 @@ TEST_F(SettingsJourneyTest, PayeeNamesAreAddedTrimmedAndRenamedFromTheList)
     shot(w, QStringLiteral("frmPayeeNames"));
     typeInto(w->txtDescription, QStringLiteral("Acme Limited"));
     click(w->cmdSave);
-    EXPECT_EQ(
-        value(QStringLiteral("SELECT group_concat(Name, '|') FROM (SELECT Name FROM Payees ORDER BY Name)"))
-            .toString(),
-        QStringLiteral("Acme Limited|Brown & Co"));
+    QStringList names;
+    common::DataConnection.forEachRow(QStringLiteral("SELECT Name FROM Payees ORDER BY Name"), {},
+                                      [&](const QVector<QVariant> &row) { names << row[0].toString(); });
+    EXPECT_EQ(names.join(QLatin1Char('|')), QStringLiteral("Acme Limited|Brown & Co"));
     click(w->cmdAbandon);
 }
 

@@ -31,8 +31,9 @@ protected:
         db.execute(QStringLiteral("DELETE FROM VAT_Rates WHERE Code = 1"));
         db.execute(
             QStringLiteral("INSERT INTO VAT_Rates (Code, Details, Rate) VALUES (1, 'Standard', 0.23)"));
-        db.execute(QStringLiteral("INSERT OR REPLACE INTO Nominal (Code, Description, Balance, BankAccount, "
-                                  "TransType) VALUES ('7650', 'Office Bank', 15000000, 1, 'G')"));
+        db.execute(QStringLiteral("DELETE FROM Nominal WHERE Code = '7650'"));
+        db.execute(QStringLiteral("INSERT INTO Nominal (Code, Description, Balance, BankAccount, TransType) "
+                                  "VALUES ('7650', 'Office Bank', 15000000, 1, 'G')"));
         const struct
         {
             int number;

@@ -8,7 +8,6 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Schema.h"
 #include "periodend/windows/frmYearEnd.h"
-#include "platform/files/FileOps.h"
 #include "posting/LedgerInvariant.h"
 #include "posting/LedgerLines.h"
 
@@ -34,8 +33,8 @@ protected:
         ShellTest::SetUp();
         setUpPractice();
         platform::db::Connection &c = common::DataConnection;
-        const QString archive = common::DataPath + datafiles::kArchiveFile;
-        if (!platform::files::fileExists(archive))
+        const QString archive = dataFile(datafiles::kArchiveFile);
+        if (!platform::db::dataFileExists(archive))
             datafiles::createEmptyDataFile(archive, datafiles::FileKind::Archive);
         c.execute(QStringLiteral("UPDATE Users SET Process = 0"));
         c.execute(QStringLiteral(
@@ -115,14 +114,14 @@ TEST_F(YearEndJourneyTest, TheLastMonthEndThenTheYearEndFromTheMainWindow)
     // Last year's file is the closed year; the archive holds the finished matter.
     {
         platform::db::Connection last;
-        last.open(common::DataPath + datafiles::kLastYearFile);
+        last.open(dataFile(datafiles::kLastYearFile));
         EXPECT_EQ(last.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")).toInt(), 13);
         EXPECT_EQ(
             last.scalar(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Number = ?"), {kFinished})
                 .toInt(),
             1);
         platform::db::Connection archive;
-        archive.open(common::DataPath + datafiles::kArchiveFile);
+        archive.open(dataFile(datafiles::kArchiveFile));
         EXPECT_EQ(
             archive.scalar(QStringLiteral("SELECT COUNT(*) FROM ArchiveTrans WHERE Matter = ?"), {kFinished})
                 .toInt(),

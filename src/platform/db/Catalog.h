@@ -1,4 +1,6 @@
-// What the open file itself holds of a table, read from SQLite's own catalogue.
+// What the open data file itself holds of its tables: SQLite's own catalogue in a file, the server's
+// catalogue for a schema there. Names come back as the engine keeps them (lower case on the server, where
+// unquoted names fold), so callers compare them case-blind.
 #pragma once
 
 #include "platform/db/Connection.h"
@@ -8,11 +10,15 @@
 
 namespace platform::db {
 
+// The file's own tables (never the engine's), sorted case-blind.
+QStringList tablesOf(Connection &conn);
+
 // The table's columns in their order in this file (older files may order them otherwise than the DDL).
 QStringList columnsOf(Connection &conn, const QString &table);
 
 // One object of the file's catalogue: a table (a virtual one too), an index (SQLite's own for a UNIQUE
-// or PRIMARY KEY constraint as well, with no statement), a view or a trigger.
+// or PRIMARY KEY constraint as well, with no statement), a view or a trigger. SQLite files only (the
+// backup's own-schema check reads the files of a zip).
 struct CatalogObject
 {
     QString type; // "table", "index", "view", "trigger"
@@ -23,7 +29,7 @@ struct CatalogObject
 // Every object of the file's main schema, in the order SQLite made them.
 QVector<CatalogObject> catalogOf(Connection &conn);
 
-// One column of a table as SQLite reads its definition.
+// One column of a table as the engine reads its definition.
 struct ColumnDefinition
 {
     QString name;
@@ -36,7 +42,7 @@ struct ColumnDefinition
 QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table);
 
 // The table's foreign keys, one line for each column of each (its columns, the table and columns it
-// refers to, its update and delete actions), sorted.
+// refers to, its update and delete actions), sorted. SQLite files only.
 QStringList foreignKeysOf(Connection &conn, const QString &table);
 
 // One index of a table.

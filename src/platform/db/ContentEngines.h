@@ -1,0 +1,24 @@
+// Inside the database layer only: each engine's part of DataContent, chosen by DataContent.cpp.
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/DataContent.h"
+
+#include <QHash>
+
+namespace platform::db::sqlitecontent {
+void exportFiles(const QVector<SnapshotFile> &files);
+void replaceFiles(const QVector<ReplacementFile> &files);
+// The file's tables in the order they were made, so that a table comes after those it refers to.
+QStringList tablesInMadeOrder(Connection &file);
+// The last number given of each numbered key of an SQLite file's tables, by table name folded to lower case.
+QHash<QString, qint64> countersOf(Connection &file);
+// Raises the counter of a table's numbered key to `value` where the file keeps one for it.
+void raiseCounter(Connection &file, const QString &table, qint64 value);
+} // namespace platform::db::sqlitecontent
+
+namespace platform::db::pgcontent {
+void exportSchemas(const QVector<SnapshotFile> &files,
+                   const std::function<void(const SnapshotFile &file)> &makeEmpty);
+void replaceSchemas(const QVector<ReplacementFile> &files, const QStringList &remove);
+} // namespace platform::db::pgcontent

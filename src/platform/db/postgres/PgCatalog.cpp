@@ -1,0 +1,82 @@
+// The catalogue of a schema on the server: pg_catalog, for the schema the connection opened (the first
+// of its search path).
+#include "platform/db/CatalogEngines.h"
+
+namespace platform::db::pgcatalog {
+
+namespace {
+
+// The table's own row of pg_class in the open schema; names there are folded to lower case.
+const QString kTableOfSchema = QStringLiteral(
+    "JOIN pg_class t ON t.oid = a.attrelid JOIN pg_namespace n ON n.oid = t.relnamespace "
+    "WHERE n.nspname = current_schema() AND t.relname = lower(CAST(? AS TEXT)) AND a.attnum > 0 AND NOT "
+    "a.attisdropped");
+
+} // namespace
+
+QStringList tablesOf(Connection &conn)
+{
+    QStringList tables;
+    conn.forEachRow(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                                   "c.relnamespace WHERE n.nspname = current_schema() AND c.relkind IN "
+                                   "('r', 'p') ORDER BY c.relname"),
+                    {}, [&](const QVector<QVariant> &row) { tables << row.at(0).toString(); });
+    return tables;
+}
+
+QStringList columnsOf(Connection &conn, const QString &table)
+{
+    QStringList columns;
+    conn.forEachRow(QStringLiteral("SELECT a.attname FROM pg_attribute a ") + kTableOfSchema +
+                        QStringLiteral(" ORDER BY a.attnum"),
+                    {table}, [&](const QVector<QVariant> &row) { columns << row.at(0).toString(); });
+    return columns;
+}
+
+QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table)
+{
+    QVector<ColumnDefinition> columns;
+    conn.forEachRow(
+        QStringLiteral(
+            "SELECT a.attname, format_type(a.atttypid, a.atttypmod) || CASE WHEN a.attidentity <> '' THEN "
+            "' identity' ELSE '' END, a.attnotnull, pg_get_expr(d.adbin, d.adrelid), "
+            "COALESCE(array_position(p.conkey, a.attnum), 0) FROM pg_attribute a LEFT JOIN pg_attrdef d ON "
+            "d.adrelid = a.attrelid AND d.adnum = a.attnum LEFT JOIN pg_constraint p ON p.conrelid = "
+            "a.attrelid AND p.contype = 'p' ") +
+            kTableOfSchema + QStringLiteral(" ORDER BY a.attnum"),
+        {table}, [&](const QVector<QVariant> &row) {
+            columns.push_back({row.at(0).toString(), row.at(1).toString(), row.at(2).toLongLong() != 0,
+                               row.at(3), int(row.at(4).toLongLong()), 0});
+        });
+    return columns;
+}
+
+QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table)
+{
+    QVector<IndexDefinition> indexes;
+    conn.forEachRow(
+        QStringLiteral(
+            "SELECT i.relname, x.indisunique, CASE WHEN x.indisprimary THEN 'pk' WHEN EXISTS (SELECT 1 FROM "
+            "pg_constraint k WHERE k.conindid = x.indexrelid) THEN 'u' ELSE 'c' END, x.indpred IS NOT NULL, "
+            "CASE WHEN x.indkey[s.k - 1] = 0 THEN '<expression>' ELSE pg_get_indexdef(x.indexrelid, s.k, "
+            "true) || CASE WHEN ty.typname = 'citext' THEN ' NOCASE' ELSE ' BINARY' END || CASE WHEN "
+            "(x.indoption[s.k - 1] & 1) = 1 THEN ' desc' ELSE ' asc' END END FROM pg_index x JOIN pg_class i "
+            "ON i.oid = x.indexrelid JOIN pg_class t ON t.oid = x.indrelid JOIN pg_namespace n ON n.oid = "
+            "t.relnamespace CROSS JOIN LATERAL generate_series(1, x.indnkeyatts) AS s(k) LEFT JOIN "
+            "pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = x.indkey[s.k - 1] LEFT JOIN pg_type ty "
+            "ON ty.oid = a.atttypid WHERE n.nspname = current_schema() AND t.relname = lower(CAST(? AS "
+            "TEXT)) ORDER BY i.relname, s.k"),
+        {table}, [&](const QVector<QVariant> &row) {
+            const QString name = row.at(0).toString();
+            if (indexes.isEmpty() || indexes.last().name != name)
+                indexes.push_back({name,
+                                   row.at(1).toLongLong() != 0,
+                                   row.at(2).toString(),
+                                   row.at(3).toLongLong() != 0,
+                                   {}});
+            indexes.last().keys << row.at(4).toString();
+        });
+    return indexes;
+}
+
+} // namespace platform::db::pgcatalog
