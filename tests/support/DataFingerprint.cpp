@@ -1,5 +1,7 @@
 #include "support/DataFingerprint.h"
 
+#include "platform/db/Catalog.h"
+
 #include <QSet>
 
 namespace testsupport {
@@ -7,17 +9,11 @@ namespace testsupport {
 QStringList dataFingerprint(platform::db::Connection &conn)
 {
     const bool server = platform::db::namesServer(conn.filePath());
-    QStringList tables;
-    conn.forEachRow(server ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE "
-                                            "table_schema = current_schema() AND table_type = 'BASE TABLE'")
-                           : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
-                                            "NOT LIKE 'sqlite%'"),
-                    {}, [&](const QVector<QVariant> &row) { tables << row.at(0).toString(); });
     QStringList lines;
     if (!server)
         lines << QStringLiteral("changes|") +
                      conn.scalar(QStringLiteral("SELECT total_changes()")).toString();
-    for (const QString &table : std::as_const(tables)) {
+    for (const QString &table : platform::db::tablesOf(conn)) {
         const QString quoted = QLatin1Char('"') + table + QLatin1Char('"');
         const QString sql = server ? QStringLiteral("SELECT CAST(xmin AS text), t.* FROM %1 t").arg(quoted)
                                    : QStringLiteral("SELECT * FROM %1").arg(quoted);
