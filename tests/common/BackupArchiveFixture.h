@@ -79,6 +79,23 @@ protected:
     }
 
     // Every object and every row of a database, rows sorted; a file that is no database by its bytes.
+    // Every row of a table, each value with its type, sorted.
+    static QStringList sortedRows(platform::db::Connection &conn, const QString &from, const QString &table)
+    {
+        QStringList rows;
+        for (auto rs = conn.query(QStringLiteral("SELECT * FROM %1").arg(from)); !rs.eof(); rs.moveNext()) {
+            QStringList values;
+            for (int i = 0; i < rs.columns().size(); ++i) {
+                const QVariant v = rs.value(i);
+                values << (v.isNull() ? QStringLiteral("<null>")
+                                      : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString());
+            }
+            rows << table + QStringLiteral(" | ") + values.join(QStringLiteral(" | "));
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
     static QStringList contentOf(const QString &file)
     {
         if (!platform::files::fileExists(file))
@@ -101,22 +118,8 @@ protected:
                  QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
              !rs.eof(); rs.moveNext())
             tables << rs.text(QStringLiteral("name"));
-        for (const QString &table : tables) {
-            QStringList rows;
-            for (auto rs = conn.query(QStringLiteral("SELECT * FROM \"%1\"").arg(table)); !rs.eof();
-                 rs.moveNext()) {
-                QStringList values;
-                for (int i = 0; i < rs.columns().size(); ++i) {
-                    const QVariant v = rs.value(i);
-                    values << (v.isNull()
-                                   ? QStringLiteral("<null>")
-                                   : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString());
-                }
-                rows << table + QStringLiteral(" | ") + values.join(QStringLiteral(" | "));
-            }
-            std::sort(rows.begin(), rows.end());
-            out << rows;
-        }
+        for (const QString &table : tables)
+            out << sortedRows(conn, QStringLiteral("\"%1\"").arg(table), table);
         return out;
     }
 
@@ -154,20 +157,7 @@ protected:
                 out << table + QStringLiteral(" index %1 %2 %3")
                                    .arg(index.name, QString::number(int(index.unique)),
                                         index.keys.join(QLatin1Char(',')));
-            QStringList rows;
-            for (auto rs = conn.query(QStringLiteral("SELECT * FROM %1").arg(table)); !rs.eof();
-                 rs.moveNext()) {
-                QStringList values;
-                for (int i = 0; i < rs.columns().size(); ++i) {
-                    const QVariant v = rs.value(i);
-                    values << (v.isNull()
-                                   ? QStringLiteral("<null>")
-                                   : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString());
-                }
-                rows << table + QStringLiteral(" | ") + values.join(QStringLiteral(" | "));
-            }
-            std::sort(rows.begin(), rows.end());
-            out << rows;
+            out << sortedRows(conn, table, table);
         }
         return out;
     }
