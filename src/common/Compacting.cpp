@@ -56,14 +56,6 @@ QString dataFolder()
     return platform::db::folderOf(datafiles::fileAt(DataPath, datafiles::kMainFile));
 }
 
-// The files' own numbering (their row ids) is what a compaction may renumber; a server's counters are
-// its identities, which no vacuum touches.
-void rebuildCounterColumns()
-{
-    if (!dataFolder().isEmpty())
-        Rebuild_Counter_Columns();
-}
-
 } // namespace
 
 bool Data_Files_Held_Elsewhere(bool archiveToo)
@@ -161,7 +153,7 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
         return CompactOutcome::Failed;
     }
     closed.reopen();
-    rebuildCounterColumns();
+    Rebuild_Counter_Columns();
     Set_Manager_Process(ManagerProcess::None);
     return CompactOutcome::Compacted;
 }
@@ -243,7 +235,7 @@ CopyBackOutcome Copy_Back_Database(const QString &source, const QString &target,
     }
     try {
         closed.reopen();
-        rebuildCounterColumns();
+        Rebuild_Counter_Columns();
     } catch (const std::exception &e) {
         report(e);
         return CopyBackOutcome::Failed;

@@ -1047,6 +1047,15 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
             return failAfterUnit(QStringLiteral("The year end could not open the new year."),
                                  yearEndErrorText(e));
         }
+    } else {
+        // Nothing to compact on a server; its counters still go on above every row the unit kept.
+        try {
+            common::Rebuild_Counter_Columns();
+        } catch (const std::exception &e) {
+            return failAfterUnit(
+                QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
+                yearEndErrorText(e));
+        }
     }
     letGo();
     common::OpeningBalanceDate = o.YearEndOBalDate;

@@ -1,5 +1,6 @@
-// A practice with postings in all six data files (two earlier years as placeholders), and the means to
-// compare every table of every file before and after.
+// A practice with postings in its main, archive and last year's data files (in a folder the three earlier
+// years as placeholders), and the means to compare every table of every file before and after: a folder's
+// files by their catalogue and bytes, or the practice wherever it is kept through the database.
 #pragma once
 
 #include "DataConnectionFixture.h"
@@ -12,6 +13,7 @@
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeSteps.h"
 #include "platform/crypto/Password.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/files/FileOps.h"
@@ -28,8 +30,10 @@ protected:
     void SetUp() override
     {
         DataConnectionFixture::SetUp();
-        datafiles::createEmptyDataFile(dataFolder() + datafiles::kArchiveFile, datafiles::FileKind::Archive);
-        datafiles::createEmptyDataFile(dataFolder() + datafiles::kLastYearFile, datafiles::FileKind::Main);
+        datafiles::createEmptyDataFile(dataFile(datafiles::kArchiveFile), datafiles::FileKind::Archive);
+        datafiles::createEmptyDataFile(dataFile(datafiles::kLastYearFile), datafiles::FileKind::Main);
+        // In a folder an earlier year without data is a placeholder. On a server a schema that is not
+        // there stands for the year, and this folder is then none of the practice's.
         for (const QString &name : {datafiles::kYearBeforeLastFile, datafiles::kTwoYearsBeforeLastFile,
                                     datafiles::kThreeYearsBeforeLastFile})
             platform::files::writeFileReplacing(dataFolder() + name, (dataFolder() + "\r\n").toUtf8());
@@ -45,12 +49,12 @@ protected:
         post(common::DataConnection, 1, QStringLiteral("Fees on account"), 125000000);
         post(common::DataConnection, 2, QStringLiteral("Search fee"), 4500000);
         platform::db::Connection archive;
-        archive.open(dataFolder() + datafiles::kArchiveFile);
+        archive.open(dataFile(datafiles::kArchiveFile));
         archive.execute(QStringLiteral("INSERT INTO ArchiveMatters (Reference, Number, Description) "
                                        "VALUES (?, ?, ?)"),
                         {QStringLiteral("SMI001"), QStringLiteral("SMI001001"), QStringLiteral("Purchase")});
         platform::db::Connection lastYear;
-        lastYear.open(dataFolder() + datafiles::kLastYearFile);
+        lastYear.open(dataFile(datafiles::kLastYearFile));
         post(lastYear, 7, QStringLiteral("Last year's fee"), 9990000);
     }
 
@@ -58,7 +62,7 @@ protected:
     void asStartedByTheProgram()
     {
         ASSERT_TRUE(common::Upgrade_Data_Files());
-        datafiles::Upgrade_Earlier_Year_Files(dataFolder());
+        datafiles::Upgrade_Earlier_Year_Files(dataPlace());
     }
 
     // One transaction of two lines with its matter line.
@@ -75,6 +79,23 @@ protected:
     }
 
     // Every object and every row of a database, rows sorted; a file that is no database by its bytes.
+    // Every row of a table, each value with its type, sorted.
+    static QStringList sortedRows(platform::db::Connection &conn, const QString &from, const QString &table)
+    {
+        QStringList rows;
+        for (auto rs = conn.query(QStringLiteral("SELECT * FROM %1").arg(from)); !rs.eof(); rs.moveNext()) {
+            QStringList values;
+            for (int i = 0; i < rs.columns().size(); ++i) {
+                const QVariant v = rs.value(i);
+                values << (v.isNull() ? QStringLiteral("<null>")
+                                      : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString());
+            }
+            rows << table + QStringLiteral(" | ") + values.join(QStringLiteral(" | "));
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
     static QStringList contentOf(const QString &file)
     {
         if (!platform::files::fileExists(file))
@@ -97,22 +118,8 @@ protected:
                  QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
              !rs.eof(); rs.moveNext())
             tables << rs.text(QStringLiteral("name"));
-        for (const QString &table : tables) {
-            QStringList rows;
-            for (auto rs = conn.query(QStringLiteral("SELECT * FROM \"%1\"").arg(table)); !rs.eof();
-                 rs.moveNext()) {
-                QStringList values;
-                for (int i = 0; i < rs.columns().size(); ++i) {
-                    const QVariant v = rs.value(i);
-                    values << (v.isNull()
-                                   ? QStringLiteral("<null>")
-                                   : QString::fromLatin1(v.typeName()) + QLatin1Char(':') + v.toString());
-                }
-                rows << table + QStringLiteral(" | ") + values.join(QStringLiteral(" | "));
-            }
-            std::sort(rows.begin(), rows.end());
-            out << rows;
-        }
+        for (const QString &table : tables)
+            out << sortedRows(conn, QStringLiteral("\"%1\"").arg(table), table);
         return out;
     }
 
@@ -127,7 +134,62 @@ protected:
     // Every file as it was, naming only the lines that differ.
     void expectFilesAre(const QMap<QString, QStringList> &expected) const
     {
-        const QMap<QString, QStringList> actual = everyFile();
+        expectSame(expected, everyFile());
+    }
+
+    // A data file as the database layer reads it, in a folder or on a server: every table with its
+    // columns, indexes and rows (sorted); a placeholder by its bytes.
+    static QStringList dataFileContent(const QString &location)
+    {
+        if (!platform::db::dataFileExists(location))
+            return {QStringLiteral("missing")};
+        if (platform::files::fileExists(location) && !common::Is_Database_File(location))
+            return contentOf(location);
+        platform::db::Connection conn;
+        conn.open(location);
+        QStringList out;
+        for (const QString &table : platform::db::tablesOf(conn)) {
+            for (const platform::db::ColumnDefinition &c : platform::db::columnDefinitionsOf(conn, table))
+                out << table + QStringLiteral(" column %1 %2 %3 %4 %5")
+                                   .arg(c.name, c.type, QString::number(int(c.notNull)),
+                                        c.defaultValue.toString(), QString::number(c.keyPosition));
+            for (const platform::db::IndexDefinition &index : platform::db::indexesOf(conn, table))
+                out << table + QStringLiteral(" index %1 %2 %3")
+                                   .arg(index.name, QString::number(int(index.unique)),
+                                        index.keys.join(QLatin1Char(',')));
+            out << sortedRows(conn, table, table);
+        }
+        return out;
+    }
+
+    // The practice's data files where it keeps them (dataFile()), read table by table.
+    QMap<QString, QStringList> everyDataFile() const
+    {
+        QMap<QString, QStringList> all;
+        for (const QString &name : datafiles::kBackupFiles)
+            all.insert(name, dataFileContent(dataFile(name)));
+        return all;
+    }
+
+    void expectDataFilesAre(const QMap<QString, QStringList> &expected) const
+    {
+        expectSame(expected, everyDataFile());
+    }
+
+    // The names of the data files the practice has, in the backup's order.
+    QStringList dataFilesThere() const
+    {
+        QStringList there;
+        for (const QString &name : datafiles::kBackupFiles)
+            if (platform::db::dataFileExists(dataFile(name)))
+                there << name;
+        return there;
+    }
+
+    // Naming only the lines that differ.
+    static void expectSame(const QMap<QString, QStringList> &expected,
+                           const QMap<QString, QStringList> &actual)
+    {
         for (const QString &name : datafiles::kBackupFiles) {
             const QStringList want = expected.value(name);
             const QStringList got = actual.value(name);
@@ -153,11 +215,11 @@ protected:
         common::DataConnection.execute(QStringLiteral("DELETE FROM Transactions WHERE Number = ?"), {1});
         post(common::DataConnection, 3, QStringLiteral("After the backup"), 100000);
         platform::db::Connection archive;
-        archive.open(dataFolder() + datafiles::kArchiveFile);
+        archive.open(dataFile(datafiles::kArchiveFile));
         archive.execute(QStringLiteral("UPDATE ArchiveMatters SET Description = ?"),
                         {QStringLiteral("Changed")});
         platform::db::Connection lastYear;
-        lastYear.open(dataFolder() + datafiles::kLastYearFile);
+        lastYear.open(dataFile(datafiles::kLastYearFile));
         lastYear.execute(QStringLiteral("DELETE FROM Transactions"));
     }
 

@@ -56,17 +56,7 @@ public:
     ServerDatabase &operator=(const ServerDatabase &) = delete;
 
     // The data setting that names it: the test server's address with this database in its path.
-    QString place() const
-    {
-        const QString server = testsupport::testServerAddress();
-        const qsizetype scheme = server.indexOf(QLatin1String("://"));
-        const qsizetype queryAt = server.indexOf(u'?', scheme + 3);
-        const qsizetype pathAt = server.indexOf(u'/', scheme + 3);
-        const qsizetype hostEnd = pathAt >= 0 && (queryAt < 0 || pathAt < queryAt) ? pathAt
-                                  : queryAt >= 0                                   ? queryAt
-                                                                                   : server.size();
-        return server.left(hostEnd) + u'/' + name_ + (queryAt >= 0 ? server.mid(queryAt) : QString());
-    }
+    QString place() const { return testsupport::testServerAddressOf(name_); }
 
 private:
     static Connection &admin()

@@ -3,6 +3,7 @@
 #include "common/BankRecRebuild.h"
 #include "common/Globals.h"
 #include "platform/runtime/Conversions.h"
+#include "support/RefusedWrite.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -360,8 +361,8 @@ TEST_F(CommonBankRecRebuildTest, AFailurePartWayStoresNothingAndTheNextRunIsWhol
     post({2, "A", "D", "CR", "2.00", "0", 1}); // merged: the item's amount has moved when the failure comes
     post({3, "B", "C", "CP", "3.00", "0", 1, "refused"});
     post({4, "C", "D", "CR", "4.00", "0", 1});
-    run("CREATE TRIGGER RefuseOne BEFORE INSERT ON BankRecDetails WHEN NEW.Description = 'refused' "
-        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+    testsupport::RefusedWrite refused(db(), QStringLiteral("BankRecDetails"), QStringLiteral("INSERT"),
+                                      QStringLiteral("NEW.Description = 'refused'"));
 
     const auto nothingStored = [this] {
         EXPECT_EQ(rows("BankRec"), 0);
@@ -380,7 +381,7 @@ TEST_F(CommonBankRecRebuildTest, AFailurePartWayStoresNothingAndTheNextRunIsWhol
     EXPECT_THROW(rebuild(passOn), DbError);
     nothingStored();
 
-    run("DROP TRIGGER RefuseOne");
+    refused.lift();
     ASSERT_EQ(rebuild(), UnitOutcome::Committed);
     EXPECT_EQ(items(), (std::vector<Item>{item("L", "A", "3.00", 1, 2), item("C", "B", "3.00", 2, 1),
                                           item("L", "C", "4.00", 3, 1)}));
@@ -459,14 +460,17 @@ void rebuildPostingByPosting(platform::db::Connection &conn, const QString &bank
     }
 }
 
-// Everything a rebuild writes, as lines.
+// Everything a rebuild writes, as lines; the items by their place in the numbering, as a server's numbers
+// taken by a unit that was undone are not given again.
 QStringList bankRecState(platform::db::Connection &conn)
 {
     QStringList lines;
     for (
         const char *sql :
-        {R"(SELECT Number, BankCode, Ref, Amount, Type, Date, Reconciled, DetailLink FROM BankRec ORDER BY Number)",
-         "SELECT LinkNumber, Account, Description, Type, BRamount FROM BankRecDetails ORDER BY rowid",
+        {R"(SELECT ROW_NUMBER() OVER (ORDER BY Number), BankCode, Ref, Amount, Type, Date, Reconciled, DetailLink )"
+         R"(FROM BankRec ORDER BY Number)",
+         "SELECT LinkNumber, Account, Description, Type, BRamount FROM BankRecDetails ORDER BY LinkNumber, "
+         "Account, Description, Type, BRamount",
          "SELECT BankRecLink FROM Counters", "SELECT Code, LastBankRec FROM Nominal ORDER BY Code"})
         conn.forEachRow(QString::fromUtf8(sql), {}, [&](const QVector<QVariant> &row) {
             QStringList cells;

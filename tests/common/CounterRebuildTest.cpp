@@ -1,6 +1,7 @@
-// The numbered columns after a compacted copy: every row keeps its number and new rows go above them.
+// The numbered columns after a compaction: every row keeps its number and new rows go above them.
 #include "common/CounterRebuild.h"
 #include "common/Globals.h"
+#include "platform/db/Office.h"
 #include "support/TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,10 @@ const Counted kCounted[] = {
 class CommonCounterRebuildTest : public TolvaneTest
 {
 protected:
-    QString compactedCopy()
-    {
-        const QString copy = dataFolder() + QStringLiteral("Compacted.db");
-        db().execute(QStringLiteral("VACUUM INTO ?"), {copy});
-        return copy;
-    }
     // Every row of the table, every column, in number order.
     static QVector<QVariantList> rowsOf(platform::db::Connection &conn, const Counted &c)
     {
-        auto rs = conn.query(QStringLiteral(R"(SELECT * FROM %1 ORDER BY "%2")").arg(c.table, c.column));
+        auto rs = conn.query(QStringLiteral(R"(SELECT * FROM %1 ORDER BY %2)").arg(c.table, c.column));
         QVector<QVariantList> rows;
         for (; !rs.eof(); rs.moveNext()) {
             QVariantList row;
@@ -62,26 +57,30 @@ TEST_F(CommonCounterRebuildTest, RowsKeepTheirNumbersAndNewRowsGoAbove)
     // the highest row gone before the copy: numbers still start above every row left
     db().execute(QStringLiteral("DELETE FROM Undertakings WHERE IDNumber = 12"));
 
-    common::DataConnection.open(compactedCopy());
+    QVector<QVector<QVariantList>> before;
+    for (const Counted &c : kCounted)
+        before << rowsOf(db(), c);
+    // The rows were written with their numbers, as a copy or a restore writes them.
+    platform::db::compactDataFile(mainDataFile());
+    common::DataConnection.open(mainDataFile());
     common::Rebuild_Counter_Columns();
 
-    for (const Counted &c : kCounted) {
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const Counted &c = kCounted[i];
         SCOPED_TRACE(c.table);
-        const auto before = rowsOf(db(), c);
-        EXPECT_EQ(rowsOf(common::DataConnection, c), before);
+        EXPECT_EQ(rowsOf(common::DataConnection, c), before[i]);
         const qint64 highest =
-            common::DataConnection
-                .scalar(QStringLiteral(R"(SELECT MAX("%1") FROM %2)").arg(c.column, c.table))
+            common::DataConnection.scalar(QStringLiteral(R"(SELECT MAX(%1) FROM %2)").arg(c.column, c.table))
                 .toLongLong();
         common::DataConnection.execute(QString::fromUtf8(c.insertNew));
         const auto rs = common::DataConnection.query(
-            QStringLiteral(R"(SELECT "%1" AS Id FROM %2 ORDER BY "%1")").arg(c.column, c.table));
-        ASSERT_EQ(rs.recordCount(), before.size() + 1);
+            QStringLiteral(R"(SELECT %1 AS Id FROM %2 ORDER BY %1)").arg(c.column, c.table));
+        ASSERT_EQ(rs.recordCount(), before[i].size() + 1);
         auto newest = rs;
         newest.moveLast();
         EXPECT_GT(newest.integer(QStringLiteral("Id")), highest);
         EXPECT_EQ(common::DataConnection
-                      .scalar(QStringLiteral(R"(SELECT COUNT(DISTINCT "%1") FROM %2)").arg(c.column, c.table))
+                      .scalar(QStringLiteral(R"(SELECT COUNT(DISTINCT %1) FROM %2)").arg(c.column, c.table))
                       .toInt(),
                   rs.recordCount());
     }

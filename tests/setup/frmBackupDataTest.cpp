@@ -61,7 +61,11 @@ TEST_F(BackupDataTest, WritesTheArchiveWithTheManagersTaskMarkedAndClearsItAfter
 
     EXPECT_EQ(messages().last().icon, MsgIcon::vbInformation);
     EXPECT_EQ(messages().last().title, QStringLiteral("Tolvane Law"));
-    EXPECT_EQ(platform::zip::listEntries(backupPath()).entries.size(), 6);
+    QStringList stored;
+    for (const auto &entry : platform::zip::listEntries(backupPath()).entries)
+        stored << entry.name;
+    EXPECT_EQ(stored, dataFilesThere());
+    EXPECT_GE(stored.size(), 3);
     ASSERT_TRUE(DataConnection.isOpen());
     EXPECT_EQ(managerProcess(), 0);
     const QString out = outputRoot() + QStringLiteral("/out");

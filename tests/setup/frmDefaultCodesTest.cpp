@@ -5,6 +5,7 @@
 #include "datafiles/InitialData.h"
 #include "platform/files/AnsiText.h"
 #include "setup/windows/frmDefaultCodes.h"
+#include "support/RefusedWrite.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -160,16 +161,15 @@ TEST_F(DefaultCodesWindowTest, ALoadThatFailsKeepsNothingAndTheStepStaysDue)
     DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET SetupDue = ?"),
                            {int(datafiles::kSetupDefaultCodes)});
     const int nominalBefore = count(QStringLiteral("Nominal"));
-    DataConnection.execute(
-        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON MatterTypes WHEN NEW.Code = 'PROB' "
-                       "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
-    messages().answer(testsupport::MsgResult::vbOK, QStringLiteral("refused by the test"));
+    testsupport::RefusedWrite refused(DataConnection, QStringLiteral("MatterTypes"), QStringLiteral("INSERT"),
+                                      QStringLiteral("NEW.Code = 'PROB'"));
+    messages().answer(testsupport::MsgResult::vbOK, testsupport::kRefusedByTheTest);
     run(true, true);
     EXPECT_EQ(count(QStringLiteral("Nominal")), nominalBefore);
     EXPECT_EQ(count(QStringLiteral("MatterTypes")), 1);
     EXPECT_EQ(datafiles::Setup_Steps_Due(DataConnection), datafiles::kSetupDefaultCodes);
 
-    DataConnection.execute(QStringLiteral("DROP TRIGGER refuse"));
+    refused.lift();
     run(true, true);
     EXPECT_EQ(count(QStringLiteral("Nominal")), nominalBefore + 5);
     EXPECT_EQ(count(QStringLiteral("MatterTypes")), 2);

@@ -5,6 +5,7 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/ui/MessageBox.h"
 #include "setup/windows/frmInitCompany.h"
+#include "support/RefusedWrite.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -289,9 +290,9 @@ namespace {
 TEST_F(InitCompanyTest, TheSetUpMarkIsClearedOnlyWithTheSavedDetails)
 {
     ASSERT_EQ(datafiles::Setup_Steps_Due(DataConnection), datafiles::kSetupAllSteps);
-    DataConnection.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF VatType ON SystemSettings "
-                                          "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
-    messages().answer(MsgResult::vbOK, QStringLiteral("refused by the test"));
+    testsupport::RefusedWrite refused(DataConnection, QStringLiteral("SystemSettings"),
+                                      QStringLiteral("UPDATE OF VatType"));
+    messages().answer(MsgResult::vbOK, testsupport::kRefusedByTheTest);
     run([](frmInitCompany &w) {
         typeInto(w.txtName, QStringLiteral("Smith & Co"));
         click(w.cmdSave);
@@ -299,7 +300,7 @@ TEST_F(InitCompanyTest, TheSetUpMarkIsClearedOnlyWithTheSavedDetails)
     EXPECT_EQ(company().text(QStringLiteral("CompanyName")), QString());
     EXPECT_EQ(datafiles::Setup_Steps_Due(DataConnection), datafiles::kSetupAllSteps);
 
-    DataConnection.execute(QStringLiteral("DROP TRIGGER refuse"));
+    refused.lift();
     run([](frmInitCompany &w) {
         typeInto(w.txtName, QStringLiteral("Smith & Co"));
         click(w.cmdSave);

@@ -37,7 +37,7 @@ protected:
         CurrentUser = kManagerUser;
         LoginOk = true;
     }
-    void backUp() { ASSERT_TRUE(Zip_Data_Files(dataFolder(), backupPath()).ok); }
+    void backUp() { ASSERT_TRUE(Zip_Data_Files(dataPlace(), backupPath()).ok); }
     static void clickItem(QListWidget *list, const QString &text)
     {
         const auto found = list->findItems(text, Qt::MatchExactly);
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(RestoreDataTest, TheChosenBackupComesBackAndTheProgramEnds)
 {
-    const auto backedUp = everyFile();
+    const auto backedUp = everyDataFile();
     backUp();
     changeEverything();
 
@@ -76,34 +76,34 @@ TEST_F(RestoreDataTest, TheChosenBackupComesBackAndTheProgramEnds)
 
     EXPECT_EQ(messages().last().title, QStringLiteral("Shutdown"));
     EXPECT_TRUE(QuitRequested);
-    expectFilesAre(backedUp);
+    expectDataFilesAre(backedUp);
 }
 
 TEST_F(RestoreDataTest, RefusalsKeepTheDataFilesAndTheProgram)
 {
     backUp();
     changeEverything();
-    const auto current = everyFile();
+    const auto current = everyDataFile();
     const QString notABackup = backupFolder() + QStringLiteral("/notes.zip");
     platform::files::writeFileReplacing(notABackup, "PK not a zip");
     const QString missing = backupFolder() + QStringLiteral("/gone.zip");
     // A backup whose main file carries a trigger: refused, and the window says so.
     const QString triggered = backupFolder() + QStringLiteral("/triggered.zip");
     {
-        const QString scratch = outputRoot() + QStringLiteral("/") + datafiles::kMainFile;
-        DataConnection.close();
-        platform::files::copyFile(mainDataFile(), scratch);
-        Open_Data_Connection();
+        const QString scratch = outputRoot() + QStringLiteral("/triggered");
+        const QStringList names{datafiles::kMainFile, datafiles::kArchiveFile};
+        platform::files::makeFolder(scratch);
+        ASSERT_TRUE(platform::zip::extractEntries(backupPath(), names, scratch).result.ok());
         {
             platform::db::Connection c;
-            c.open(scratch);
+            c.open(scratch + QLatin1Char('/') + datafiles::kMainFile);
             c.execute(QStringLiteral(
                 "CREATE TRIGGER Wipe AFTER UPDATE ON Users BEGIN DELETE FROM Transactions; END"));
         }
-        ASSERT_TRUE(platform::zip::writeArchive(
-                        triggered, {{scratch, datafiles::kMainFile},
-                                    {dataFolder() + datafiles::kArchiveFile, datafiles::kArchiveFile}})
-                        .ok());
+        QVector<platform::zip::ZipItem> items;
+        for (const QString &name : names)
+            items.push_back({scratch + QLatin1Char('/') + name, name});
+        ASSERT_TRUE(platform::zip::writeArchive(triggered, items).ok());
     }
 
     const struct
@@ -165,7 +165,7 @@ TEST_F(RestoreDataTest, RefusalsKeepTheDataFilesAndTheProgram)
         setup::Restore_Data_Files();
         messages().verifyAllUsed();
         EXPECT_FALSE(QuitRequested);
-        expectFilesAre(current);
+        expectDataFilesAre(current);
         EXPECT_TRUE(DataConnection.isOpen());
     }
 }
@@ -192,7 +192,7 @@ TEST_F(RestoreDataTest, AnotherProgramOnTheFilesRefusesItAndShowsTheAttachedComp
 {
     backUp();
     changeEverything();
-    const auto current = everyFile();
+    const auto current = everyDataFile();
     testsupport::SecondProcess holder(QStringLiteral("setup-restore-holder"), {mainDataFile()});
     ASSERT_TRUE(holder.start());
     ASSERT_TRUE(holder.waitForLine(QStringLiteral("ready"))) << holder.errorOutput().toStdString();
@@ -227,7 +227,7 @@ TEST_F(RestoreDataTest, AnotherProgramOnTheFilesRefusesItAndShowsTheAttachedComp
     holder.writeLine(QStringLiteral("go"));
     ASSERT_TRUE(holder.finish());
     EXPECT_EQ(holder.exitCode(), 0) << holder.errorOutput().toStdString();
-    expectFilesAre(current);
+    expectDataFilesAre(current);
 }
 
 TEST_F(RestoreDataTest, NoToTheMenusQuestionShowsNoWindow)
@@ -247,7 +247,7 @@ TEST_F(RestoreDataTest, NoToTheMenusQuestionShowsNoWindow)
 TEST_F(RestoreDataTest, OnlyTheLoggedOnManagerRestores)
 {
     backUp();
-    const auto current = everyFile();
+    const auto current = everyDataFile();
     asEachNonManager([&] {
         setup::Restore_Data_Files();
         EXPECT_EQ(messages().messages().size(), 1);
@@ -256,7 +256,7 @@ TEST_F(RestoreDataTest, OnlyTheLoggedOnManagerRestores)
                       .scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = ?"), {kManagerUser})
                       .toInt(),
                   0);
-        expectFilesAre(current);
+        expectDataFilesAre(current);
         messages().clearRecord();
     });
 }

@@ -10,6 +10,7 @@
 #include "shell/windows/frmAttachedDevices.h"
 #include "shell/windows/frmCheckFields.h"
 #include "shell/windows/frmStats.h"
+#include "support/RefusedWrite.h"
 #include "support/SecondProcess.h"
 
 #include <QCheckBox>
@@ -155,7 +156,30 @@ TEST_F(InfoWindowsTest, AttachedComputersAreListedWithTheirLastUserButNotThisOne
     common::DataConnection.execute(
         QStringLiteral("INSERT INTO Users (UserName, ComputerName) VALUES ('ANN', 'FRONTDESK')"));
     common::DataConnection.registerAttached(QStringLiteral("TESTPC"), QStringLiteral("BOB"));
-    EXPECT_EQ(attachedLines(), QStringList{});
+    EXPECT_EQ(attachedLines(), QStringList{QStringLiteral("None")});
+
+    platform::db::Connection front;
+    front.open(mainDataFile());
+    front.registerAttached(QStringLiteral("FRONTDESK"), QStringLiteral("ANN"));
+    platform::db::Connection back;
+    back.open(mainDataFile());
+    back.registerAttached(QStringLiteral("BACKROOM"), QStringLiteral("CAL"));
+    EXPECT_EQ(attachedLines(),
+              (QStringList{QStringLiteral("FRONTDESK / ANN"), QStringLiteral("BACKROOM / Not known")}));
+}
+
+// Who the register names, a data folder's side file or a server's sessions: "None" while nobody else is
+// attached, then every other program.
+TEST_F(InfoWindowsTest, NoneWhileNobodyElseIsAttachedThenEveryOtherProgram)
+{
+    common::CurrentUser = common::kManagerUser;
+    common::LoginOk = true;
+    common::DataPath = dataPlace();
+    common::Open_Data_Connection();
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO Users (UserName, ComputerName) VALUES ('ANN', 'FRONTDESK')"));
+    common::DataConnection.registerAttached(QStringLiteral("TESTPC"), QStringLiteral("BOB"));
+    EXPECT_EQ(attachedLines(), QStringList{QStringLiteral("None")});
 
     platform::db::Connection front;
     front.open(mainDataFile());
@@ -198,25 +222,23 @@ TEST_F(InfoWindowsTest, CheckFieldsTurnsLineBreaksIntoSpacesAndWritesOnlyWhatCha
     addClient(QStringLiteral("B001"), QStringLiteral("No breaks"));
     addClient(QStringLiteral("C001"));
     addMatter(QStringLiteral("A001001"), QStringLiteral("A001"), 0, 0, 0, QStringLiteral("Sale\nof house"));
-    // Counted changes: a row written with the same text would still count here.
-    common::DataConnection.execute(QStringLiteral("CREATE TEMP TABLE Writes (N INTEGER)"));
-    common::DataConnection.execute(QStringLiteral("CREATE TEMP TRIGGER CountWrites AFTER UPDATE ON "
-                                                  "Client_Details BEGIN INSERT INTO Writes VALUES (1); END"));
-
+    // The clients that must not be written are refused, so a row written with the same text fails too.
     const struct
     {
         bool clients;
         bool matters;
         const char *clientStatus;
         const char *matterStatus;
-        int writes;
+        const char *refusedWhen; // over the client's old row; every client when empty
     } cases[] = {
-        {false, true, "", "Finished. 1", 0},
-        {true, true, "Finished. 3", "Finished. 1", 1},
-        {true, false, "Finished. 3", "", 1}, // nothing left to change
+        {false, true, "", "Finished. 1", ""},
+        {true, true, "Finished. 3", "Finished. 1", "OLD.Reference <> 'A001'"},
+        {true, false, "Finished. 3", "", ""}, // nothing left to change
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.clientStatus);
+        const testsupport::RefusedWrite refused(common::DataConnection, QStringLiteral("Client_Details"),
+                                                QStringLiteral("UPDATE"), QString::fromLatin1(c.refusedWhen));
         modals().next(QStringLiteral("frmCheckFields"), [&c](Form &f) {
             auto &w = static_cast<shell::frmCheckFields &>(f);
             EXPECT_EQ(w.windowTitle(), QStringLiteral("Check Fields"));
@@ -230,8 +252,6 @@ TEST_F(InfoWindowsTest, CheckFieldsTurnsLineBreaksIntoSpacesAndWritesOnlyWhatCha
             click(w.cmdExit);
         });
         Forms::instance<shell::frmCheckFields>()->exec();
-        EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Writes")).toInt(),
-                  c.writes);
     }
     EXPECT_EQ(common::DataConnection
                   .scalar(QStringLiteral("SELECT Address1 FROM Client_Details WHERE Reference = 'A001'"))

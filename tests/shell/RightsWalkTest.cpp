@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "shell/windows/EntryRights.h"
 #include "shell/windows/TaskTable.h"
+#include "support/DataFingerprint.h"
 #include "widgets/WindowLinks.h"
 
 #include <QAction>
@@ -181,7 +182,7 @@ protected:
         common::DataConnection.execute(QStringLiteral("UPDATE Users SET Process = 0"));
         setPeriod(5);
         // One archived client, so that the archive's Record task has one to open.
-        const QString archive = dataFolder() + datafiles::kArchiveFile;
+        const QString archive = dataFile(datafiles::kArchiveFile);
         datafiles::createEmptyDataFile(archive, datafiles::FileKind::Archive);
         platform::db::Connection archived;
         archived.open(archive);
@@ -224,10 +225,8 @@ protected:
         return out;
     }
 
-    qint64 changes()
-    {
-        return common::DataConnection.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
-    }
+    // What the data file holds, written again or not.
+    static QStringList changes() { return testsupport::dataFingerprint(common::DataConnection); }
 
     int managerProcess()
     {
@@ -240,7 +239,7 @@ protected:
     // open.
     template <class Run> void expectRefused(const Run &run)
     {
-        const qint64 before = changes();
+        const QStringList before = changes();
         const size_t urls = openedUrls().size();
         ran.clear();
         messages().clearRecord();
@@ -253,7 +252,7 @@ protected:
         EXPECT_EQ(messages().last().title, QStringLiteral("Warning !!!"));
         EXPECT_EQ(ran, QStringList());
         EXPECT_EQ(openedUrls().size(), urls);
-        EXPECT_EQ(changes(), before);
+        EXPECT_EQ(testsupport::fingerprintChanges(before, changes()), QStringList());
         EXPECT_EQ(managerProcess(), 0);
         EXPECT_EQ(platform::ui::Forms::count(), 1);
     }
@@ -304,12 +303,12 @@ TEST_F(RightsWalkTest, AUserWithoutRightsIsRefusedEveryEntryWhateverItsEnabledSt
             ASSERT_FALSE(m.isTaskGreyed(task));
             logIn(QStringLiteral("ANN"), Rights{});
             const int beeps = messages().beeps();
-            const qint64 before = changes();
+            const QStringList before = changes();
             ran.clear();
             choose(m, task);
             EXPECT_EQ(messages().beeps(), beeps + 1);
             EXPECT_EQ(ran, QStringList());
-            EXPECT_EQ(changes(), before);
+            EXPECT_EQ(testsupport::fingerprintChanges(before, changes()), QStringList());
             EXPECT_TRUE(m.lsvSubmenu->selectedItems().isEmpty());
         }
     }

@@ -10,6 +10,7 @@
 #include "platform/ask/Ask.h"
 #include "shell/windows/EntryRights.h"
 #include "shell/windows/WindowCatalogue.h"
+#include "support/DataFingerprint.h"
 #include "widgets/WindowLinks.h"
 
 #include <QAbstractButton>
@@ -175,19 +176,17 @@ protected:
         }
     }
 
-    qint64 changes()
-    {
-        return common::DataConnection.scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
-    }
+    // What the data file holds, written again or not.
+    static QStringList changes() { return testsupport::dataFingerprint(common::DataConnection); }
 
     // Runs one step, which must leave the data files as they were.
     template <class Step> void writesNothing(const Step &step)
     {
         const QMap<QString, QByteArray> before = dataFiles();
-        const qint64 changesBefore = changes();
+        const QStringList changesBefore = changes();
         step();
         EXPECT_EQ(changedFiles(before, dataFiles()), QStringList());
-        EXPECT_EQ(changes(), changesBefore);
+        EXPECT_EQ(testsupport::fingerprintChanges(changesBefore, changes()), QStringList());
     }
 
     // The data files at rest, as another program would find them.

@@ -68,6 +68,11 @@ void clearServerPractice()
     admin->execute(QStringLiteral("DROP SCHEMA IF EXISTS main, archive, ly, lyp1, lyp2, lyp3 CASCADE"));
 }
 
+QString testServerAddressOf(const QString &database)
+{
+    return withDatabase(testServerAddress(), database);
+}
+
 bool haveTestServer()
 {
     return !testServerAddress().isEmpty();

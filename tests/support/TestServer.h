@@ -10,6 +10,8 @@ namespace testsupport {
 // The server's address as the variable gives it; empty when it is not set. Read here and nowhere else.
 QString testServerAddress();
 bool haveTestServer();
+// The test server's address with `database` in its path.
+QString testServerAddressOf(const QString &database);
 
 // A database of this test process alone on that server, made at the first call (afresh, from the
 // server's empty template) and dropped when the process ends; the address that opens it. Throws

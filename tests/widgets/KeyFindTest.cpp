@@ -12,6 +12,12 @@
 
 namespace {
 
+// A statement as both engines take it: the server spells the names of a list's columns in lower case.
+QString folded(const QString &sql)
+{
+    return sql.toLower();
+}
+
 using platform::db::Recordset;
 using platform::runtime::Currency;
 using platform::runtime::InvalidProcedureCall;
@@ -215,7 +221,7 @@ TEST_F(NarrowListTest, KeepsTheRowsWhoseColumnBeginsWithTheKeyInItsOrder)
 {
     narrow(QStringLiteral("Reference"), 's');
     EXPECT_EQ(column(rows, QStringLiteral("Reference")), (QStringList{"s100", "S200", "ST10"}));
-    EXPECT_EQ(query.commandText, clientList + QStringLiteral(" ORDER BY \"Reference\""));
+    EXPECT_EQ(folded(query.commandText), folded(clientList + QStringLiteral(" ORDER BY \"Reference\"")));
     EXPECT_EQ(find.lastSearch(), QStringLiteral("S%"));
     EXPECT_EQ(rebinds, 1);
 
@@ -229,13 +235,14 @@ TEST_F(NarrowListTest, SortsOnTheFieldThenTheSecondSort)
 {
     narrow(QStringLiteral("last_name"), 'm', QStringLiteral("First_Name"));
     EXPECT_EQ(column(rows, QStringLiteral("Reference")), (QStringList{"s100", "T300", "S200"}));
-    EXPECT_EQ(query.commandText,
-              clientList + QStringLiteral(" ORDER BY \"Last_Name\", \"First_Name\" NULLS FIRST"));
+    EXPECT_EQ(folded(query.commandText),
+              folded(clientList + QStringLiteral(" ORDER BY \"Last_Name\", \"First_Name\" NULLS FIRST")));
     // The rows' key, when the list names one, settles what the sort columns leave tied.
     find.keyColumn = QStringLiteral("reference");
     narrow(QStringLiteral("Last_Name"), 'm', QStringLiteral("First_Name"));
-    EXPECT_EQ(query.commandText, clientList + QStringLiteral(" ORDER BY \"Last_Name\", \"First_Name\" NULLS "
-                                                             "FIRST, \"Reference\""));
+    EXPECT_EQ(folded(query.commandText),
+              folded(clientList + QStringLiteral(" ORDER BY \"Last_Name\", \"First_Name\" NULLS "
+                                                 "FIRST, \"Reference\"")));
     EXPECT_EQ(column(rows, QStringLiteral("Reference")), (QStringList{"s100", "T300", "S200"}));
 }
 
@@ -249,7 +256,7 @@ TEST_F(NarrowListTest, RefusedKeyLeavesRowsAndQueryAlone)
     }
     narrow(QStringLiteral("Reference"), widgets::KeyBackspace);
     EXPECT_EQ(rows.recordCount(), 7);
-    EXPECT_EQ(query.commandText, clientList + QStringLiteral(" ORDER BY Reference"));
+    EXPECT_EQ(folded(query.commandText), folded(clientList + QStringLiteral(" ORDER BY Reference")));
     EXPECT_EQ(rebinds, 0);
 }
 
@@ -274,7 +281,7 @@ TEST_F(NarrowListTest, FieldsMustBeColumnsOfTheList)
                                  QStringLiteral("First_Name; DROP TABLE Client_Details"), QString(),
                                  QVariant()),
                  InvalidProcedureCall);
-    EXPECT_EQ(query.commandText, clientList + QStringLiteral(" ORDER BY Reference"));
+    EXPECT_EQ(folded(query.commandText), folded(clientList + QStringLiteral(" ORDER BY Reference")));
     EXPECT_EQ(rows.recordCount(), 7);
     EXPECT_TRUE(db().tableExists(QStringLiteral("Client_Details")));
 }
@@ -302,7 +309,7 @@ protected:
         query.commandText = listSql + QStringLiteral(" ORDER BY Code");
         query.params = {QStringLiteral("2000"), QStringLiteral("2999")};
         query.shownText = [](const Recordset &r, int c) {
-            return r.columns().at(c) == QLatin1String("Balance")
+            return r.columns().at(c).compare(QLatin1String("Balance"), Qt::CaseInsensitive) == 0
                        ? platform::runtime::Format(Currency::fromRaw(r.value(c).toLongLong()),
                                                    QStringLiteral("#,##0.00"))
                        : r.value(c).toString();
@@ -325,7 +332,7 @@ TEST_F(RangedListTest, RangeIsFilledAgainFromTheTwoValues)
     find.NarrowList(listSql + QStringLiteral(" AND "), QStringLiteral("Code"), key, QString(),
                     QStringLiteral("1000"), QStringLiteral("1500"));
     EXPECT_EQ(column(rows, QStringLiteral("Code")), (QStringList{"1000", "1100"}));
-    EXPECT_EQ(query.commandText, listSql + QStringLiteral(" ORDER BY \"Code\""));
+    EXPECT_EQ(folded(query.commandText), folded(listSql + QStringLiteral(" ORDER BY \"Code\"")));
 
     // No values given: the range stands as it was.
     key = 'b';

@@ -53,6 +53,14 @@ void compactDataFile(const QString &location)
         compactInPlace(location);
 }
 
+void keepOwnNumbering(Connection &conn, const QString &table, const QString &column)
+{
+    if (namesServer(conn.filePath()))
+        keepPgOwnNumbering(conn, table, column);
+    else
+        keepSqliteOwnNumbering(conn, table, column);
+}
+
 void rewriteTable(Connection &conn, const QString &table,
                   const std::function<QString(const QString &)> &valueOf, const QString &joins,
                   const QString &orderBy)

@@ -106,6 +106,13 @@ bool integrityHolds(Connection &conn);
 // (VACUUM (ANALYZE)). Throws DbError; the file is as it was then.
 void compactDataFile(const QString &location);
 
+// `column` checked to be `table`'s own numbering, and its next number kept above every row: the table's
+// only key column, which the engine numbers when a row is given none (SQLite's INTEGER key, its row id; a
+// server's identity). SQLite numbers above the highest row itself; a server's counter is moved on past the
+// highest row when rows were written with their numbers (a copy, a restore). Throws DbError: MissingObject
+// for a missing table, Other when the column is not such a key.
+void keepOwnNumbering(Connection &conn, const QString &table, const QString &column);
+
 // Every row of `table` replaced by the rows the old ones give, written in `orderBy`'s order, in the
 // caller's unit: `valueOf` gives each column's value (by its name in the file) as an expression over the
 // old row `x` and whatever `joins` brings in. The table keeps its definition and indexes.

@@ -300,16 +300,7 @@ void frmFindDataPath::cmdOk_Click()
             return;
         }
     }
-    try {
-        Write_Data_Path_File(folder);
-        Update_Link_DSN(folder);
-    } catch (const platform::files::FileError &error) {
-        MsgBox(QStringLiteral("Unable to save the data folder.") + vbCrLf + vbCrLf + error.description(),
-               MsgButtons::vbOKOnly, MsgIcon::vbCritical, kFolderWarningTitle);
-        return;
-    }
-    CancelForm = false;
-    done(FolderChosen);
+    keepChoice(folder);
 }
 
 void frmFindDataPath::chooseServer(const QString &server)
@@ -338,9 +329,16 @@ void frmFindDataPath::chooseServer(const QString &server)
                error.description());
         return;
     }
+    keepChoice(server);
+}
+
+void frmFindDataPath::keepChoice(const QString &place)
+{
     try {
+        Write_Data_Path_File(place);
         // Outside tools reach a server by its own address: the link file names a folder's file only.
-        Write_Data_Path_File(server);
+        if (!platform::db::namesServer(place))
+            Update_Link_DSN(place);
     } catch (const platform::files::FileError &error) {
         MsgBox(QStringLiteral("Unable to save the data folder.") + vbCrLf + vbCrLf + error.description(),
                MsgButtons::vbOKOnly, MsgIcon::vbCritical, kFolderWarningTitle);

@@ -64,6 +64,8 @@ private:
     // "&Okay" on a server's address: refused with the reason when it cannot be used, the practice made
     // there (asked) when its database is empty.
     void chooseServer(const QString &server);
+    // Writes the place chosen to DataPath.Dat (and the link file, for a folder) and ends the window.
+    void keepChoice(const QString &place);
     // Makes the folder and empty data files in it (on a server, their schemas); false after saying why it
     // could not.
     bool makeDataFiles(const QString &folder);

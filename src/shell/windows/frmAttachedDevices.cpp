@@ -3,13 +3,13 @@
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Validation.h"
 #include "widgets/Controls.h"
 #include "widgets/Layout.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -61,15 +61,14 @@ bool frmAttachedDevices::Form_Load()
     if (common::Refuse_Unless_Manager())
         return false;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    // The platform's register of attachments stands in for the engine's lock file; its names are exact,
-    // so nothing is cut from them.
-    const QString dataFile = common::DataPath + datafiles::kMainFile;
-    if (!QFileInfo::exists(platform::db::attachedFileFor(dataFile))) {
+    // The register of attachments (a data folder's side file, a server's sessions) stands in for the
+    // engine's lock file; its names are exact, so nothing is cut from them. Another program on this
+    // machine is listed too, under this machine's name: only our own is left out.
+    const QStringList others =
+        platform::db::otherAttachedComputers(datafiles::fileAt(common::DataPath, datafiles::kMainFile));
+    if (others.isEmpty())
         lstAttached->addItem(QStringLiteral("None"));
-        return true;
-    }
-    // Another program on this machine is listed too, under this machine's name: only our own is left out.
-    for (const QString &computer : platform::db::otherAttachedComputers(dataFile))
+    for (const QString &computer : others)
         lstAttached->addItem(computer.trimmed() + QStringLiteral(" / ") + Find_Computer_User(computer));
     return true;
 }

@@ -270,4 +270,42 @@ void rewritePgTable(Connection &conn, const QString &table,
     conn.execute(QStringLiteral("DROP TABLE ") + aside);
 }
 
+// The column is the table's only key column and an identity; its counter is never moved back, so a
+// number a deleted row had is not given again.
+void keepPgOwnNumbering(Connection &conn, const QString &table, const QString &column)
+{
+    if (!conn.tableExists(table))
+        throw DbError(ErrorCategory::MissingObject, -1, QStringLiteral("no such table: %1").arg(table));
+    int keyColumns = 0;
+    QString key;
+    conn.forEachRow(
+        QStringLiteral("SELECT a.attname, CASE WHEN a.attidentity IN ('a', 'd') THEN 1 ELSE 0 "
+                       "END FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND "
+                       "a.attnum = ANY (i.indkey) WHERE i.indrelid = to_regclass(CAST(? AS text)) "
+                       "AND i.indisprimary"),
+        {table}, [&](const QVector<QVariant> &row) {
+            ++keyColumns;
+            if (row.at(0).toString().compare(column, Qt::CaseInsensitive) == 0 && row.at(1).toInt() == 1)
+                key = row.at(0).toString();
+        });
+    if (keyColumns != 1 || key.isEmpty())
+        throw DbError(ErrorCategory::Other, -1,
+                      QStringLiteral("%1.%2 is not the table's own numbering").arg(table, column));
+    const QString counter =
+        conn.scalar(QStringLiteral("SELECT pg_get_serial_sequence(CAST(? AS text), CAST(? AS text))"),
+                    {table, key})
+            .toString();
+    const qint64 next =
+        conn.scalar(
+                QStringLiteral("SELECT CASE WHEN is_called THEN last_value + 1 ELSE last_value END FROM ") +
+                counter)
+            .toLongLong();
+    const qint64 highest =
+        conn.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(pgQuotedName(key), table))
+            .toLongLong();
+    if (highest >= next)
+        conn.scalar(QStringLiteral("SELECT setval(CAST(CAST(? AS text) AS regclass), ?, false)"),
+                    {counter, highest + 1});
+}
+
 } // namespace platform::db

@@ -17,5 +17,6 @@ bool pgDataHeldElsewhere(const QString &mainLocation);
 void rewritePgTable(Connection &conn, const QString &table,
                     const std::function<QString(const QString &)> &valueOf, const QString &joins,
                     const QString &orderBy);
+void keepPgOwnNumbering(Connection &conn, const QString &table, const QString &column);
 
 } // namespace platform::db

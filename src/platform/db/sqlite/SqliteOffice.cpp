@@ -6,6 +6,7 @@
 #include "platform/db/sqlite/SqliteOffice.h"
 
 #include "platform/db/AttachedComputers.h"
+#include "platform/db/Catalog.h"
 #include "platform/files/FileOps.h"
 
 #include <QDir>
@@ -282,6 +283,27 @@ void rewriteSqliteTable(Connection &conn, const QString &table,
     conn.execute(QStringLiteral("DROP TABLE ") + aside);
     for (const QString &index : std::as_const(indexes))
         conn.execute(index);
+}
+
+// The column is the table's only key column, declared INTEGER: SQLite's row id itself, numbered above the
+// highest row.
+void keepSqliteOwnNumbering(Connection &conn, const QString &table, const QString &column)
+{
+    const QVector<ColumnDefinition> columns = columnDefinitionsOf(conn, table);
+    if (columns.isEmpty())
+        throw DbError(ErrorCategory::MissingObject, -1, QStringLiteral("no such table: %1").arg(table));
+    int keyColumns = 0;
+    bool isKey = false;
+    for (const ColumnDefinition &c : columns) {
+        if (c.keyPosition == 0)
+            continue;
+        ++keyColumns;
+        isKey = c.name.compare(column, Qt::CaseInsensitive) == 0 &&
+                c.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    }
+    if (keyColumns != 1 || !isKey)
+        throw DbError(ErrorCategory::Other, -1,
+                      QStringLiteral("%1.%2 is not the table's own numbering").arg(table, column));
 }
 
 } // namespace platform::db

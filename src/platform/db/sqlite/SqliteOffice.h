@@ -12,5 +12,6 @@ std::unique_ptr<EarlierYears> sqliteEarlierYears(Connection &conn, const QString
 void rewriteSqliteTable(Connection &conn, const QString &table,
                         const std::function<QString(const QString &)> &valueOf, const QString &joins,
                         const QString &orderBy);
+void keepSqliteOwnNumbering(Connection &conn, const QString &table, const QString &column);
 
 } // namespace platform::db
