@@ -55,6 +55,16 @@ protected:
         addOldRows(conn);
     }
 
+    // The oldest year keeps its schema as it was; only its clear-text password is gone.
+    void expectOldestYearOnlyLosesItsClearPassword(const QStringList &untouchedSchema)
+    {
+        Connection p3;
+        p3.open(folder.path(kThreeYearsBeforeLastFile));
+        EXPECT_EQ(schemaDump(p3), untouchedSchema);
+        EXPECT_TRUE(platform::crypto::isPasswordHash(
+            one(p3, QStringLiteral("SELECT Password FROM Users WHERE UserName = 'MANAGER'")).toString()));
+    }
+
     // What the steps leave in earlier-year files made from an old main file with its rows: last year and
     // the year two before it (the year before last is none).
     void expectEarlierYearsUpgraded()
@@ -423,12 +433,7 @@ TEST_F(DataFilesUpgradeTest, EarlierYearFilesGetOnlyTheStepsThatConcernThem)
     runUpgradeSequence(main, folder.folder());
 
     EXPECT_EQ(fileBytes(folder.path(kYearBeforeLastFile)), placeholderBytes);
-    Connection p3;
-    p3.open(folder.path(kThreeYearsBeforeLastFile));
-    // Only the clear-text password is gone from the oldest year.
-    EXPECT_EQ(schemaDump(p3), untouchedSchema);
-    EXPECT_TRUE(platform::crypto::isPasswordHash(
-        one(p3, QStringLiteral("SELECT Password FROM Users WHERE UserName = 'MANAGER'")).toString()));
+    expectOldestYearOnlyLosesItsClearPassword(untouchedSchema);
 
     expectEarlierYearsUpgraded();
 }
@@ -455,11 +460,7 @@ TEST_F(DataFilesUpgradeTest, EarlierYearsOfEitherEngineGetOnlyTheStepsThatConcer
     main.open(folder.path(kMainFile));
     runUpgradeSequence(main, folder.folder());
     EXPECT_FALSE(platform::db::dataFileExists(folder.path(kYearBeforeLastFile)));
-    Connection p3;
-    p3.open(folder.path(kThreeYearsBeforeLastFile));
-    EXPECT_EQ(schemaDump(p3), untouchedSchema);
-    EXPECT_TRUE(platform::crypto::isPasswordHash(
-        one(p3, QStringLiteral("SELECT Password FROM Users WHERE UserName = 'MANAGER'")).toString()));
+    expectOldestYearOnlyLosesItsClearPassword(untouchedSchema);
     expectEarlierYearsUpgraded();
 }
 

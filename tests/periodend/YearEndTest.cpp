@@ -148,6 +148,16 @@ protected:
         s.onNetwork = [](const QString &) { return true; };
         return s;
     }
+    // The same, with a failure planted after step `failAt` of the year end's unit.
+    static YearEndSeams failingAfter(const YearEndOptions &o, int failAt)
+    {
+        YearEndSeams s = seamsWith(o);
+        s.afterStep = [failAt](int step) {
+            if (step == failAt)
+                throw std::runtime_error("planted failure");
+        };
+        return s;
+    }
 
     static QStringList rows(platform::db::Connection &c, const QString &sql)
     {
@@ -328,11 +338,7 @@ TEST_F(YearEndTest, EachYearEndKeepsTheClosedYearAndMovesTheEarlierYearsBack)
         if (year == 2) {
             // One that fails at its last step moves no earlier year.
             const QStringList before = present();
-            YearEndSeams failing = seamsWith(o);
-            failing.afterStep = [](int step) {
-                if (step == 19)
-                    throw std::runtime_error("planted failure");
-            };
+            const YearEndSeams failing = failingAfter(o, 19);
             messages().answer(MsgResult::vbOK, kNothingChanged);
             EXPECT_EQ(Run_Year_End(failing), YearEndOutcome::Failed);
             EXPECT_EQ(present(), before);
@@ -665,13 +671,8 @@ TEST_F(YearEndTest, AStepThatFailsLeavesBothFilesAsTheyWere)
     const QStringList archiveBefore = archiveFile();
     for (int failAt = 5; failAt <= 19; ++failAt) {
         SCOPED_TRACE(failAt);
-        YearEndSeams seams = seamsWith(options());
-        seams.afterStep = [failAt](int step) {
-            if (step == failAt)
-                throw std::runtime_error("planted failure");
-        };
         messages().answer(MsgResult::vbOK, kNothingChanged);
-        EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+        EXPECT_EQ(Run_Year_End(failingAfter(options(), failAt)), YearEndOutcome::Failed);
         messages().verifyAllUsed();
         EXPECT_EQ(wholeFile(conn()), mainBefore);
         EXPECT_EQ(archiveFile(), archiveBefore);
@@ -685,13 +686,8 @@ TEST_F(YearEndTest, InAFolderAStepThatFailsKeepsTheClosedYearsCopy)
 {
     for (int failAt : {5, 12, 19}) {
         SCOPED_TRACE(failAt);
-        YearEndSeams seams = seamsWith(options());
-        seams.afterStep = [failAt](int step) {
-            if (step == failAt)
-                throw std::runtime_error("planted failure");
-        };
         messages().answer(MsgResult::vbOK, kNothingChanged);
-        EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+        EXPECT_EQ(Run_Year_End(failingAfter(options(), failAt)), YearEndOutcome::Failed);
         messages().verifyAllUsed();
         EXPECT_TRUE(platform::files::fileExists(common::DataPath + datafiles::kTempCopyFile));
         EXPECT_FALSE(platform::files::fileExists(common::DataPath + datafiles::kLastYearFile));

@@ -142,30 +142,16 @@ TEST_F(InfoWindowsTest, StatisticsCountClientsMattersAndAccounts)
     Forms::instance<shell::frmStats>()->exec();
 }
 
-TEST_F(InfoWindowsTest, AttachedComputersAreListedWithTheirLastUserButNotThisOne)
+TEST_F(InfoWindowsTest, NoneIsAttachedWithNoRegisterBesideTheDataFile)
 {
     common::CurrentUser = common::kManagerUser;
     common::LoginOk = true;
     common::DataPath = dataPlace();
-    // No register at all.
+    // No register at all (the rest as on a server, below).
     common::DataConnection.close();
     QFile::remove(platform::db::attachedFileFor(mainDataFile()));
     common::Open_Data_Connection();
     EXPECT_EQ(attachedLines(), QStringList{QStringLiteral("None")});
-
-    common::DataConnection.execute(
-        QStringLiteral("INSERT INTO Users (UserName, ComputerName) VALUES ('ANN', 'FRONTDESK')"));
-    common::DataConnection.registerAttached(QStringLiteral("TESTPC"), QStringLiteral("BOB"));
-    EXPECT_EQ(attachedLines(), QStringList{QStringLiteral("None")});
-
-    platform::db::Connection front;
-    front.open(mainDataFile());
-    front.registerAttached(QStringLiteral("FRONTDESK"), QStringLiteral("ANN"));
-    platform::db::Connection back;
-    back.open(mainDataFile());
-    back.registerAttached(QStringLiteral("BACKROOM"), QStringLiteral("CAL"));
-    EXPECT_EQ(attachedLines(),
-              (QStringList{QStringLiteral("FRONTDESK / ANN"), QStringLiteral("BACKROOM / Not known")}));
 }
 
 // Who the register names, a data folder's side file or a server's sessions: "None" while nobody else is
