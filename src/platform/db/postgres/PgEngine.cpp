@@ -1,6 +1,7 @@
 #include "platform/db/postgres/PgEngine.h"
 
 #include "platform/db/Engine.h"
+#include "platform/db/WriteLockSeam.h"
 #include "platform/db/postgres/PgAttached.h"
 #include "platform/db/postgres/PgErrors.h"
 #include "platform/db/postgres/PgOffice.h"
@@ -41,6 +42,12 @@ enum : Oid {
 // would read what was there before the writer it waited for, and then be undone.
 constexpr const char *kTakeOfficeLock = "SELECT pg_advisory_lock(6084200877297394945)";
 constexpr const char *kReleaseOfficeLock = "SELECT pg_advisory_unlock(6084200877297394945)";
+
+std::atomic<bool> &writeLockOn()
+{
+    static std::atomic<bool> on{true};
+    return on;
+}
 
 QString nextServerConnectionName()
 {
@@ -443,16 +450,19 @@ public:
         // One writer at a time: what a unit read is still so when it writes, and writers seldom meet. The
         // wait for it is as long as SQLite's for its write lock.
         const QByteArray wait = QByteArray::number(lockDelay_ * lockRetries_);
-        command("SET lock_timeout = " + wait);
-        try {
-            command(kTakeOfficeLock);
-        } catch (...) {
-            resetLockTimeoutQuietly();
-            throw;
+        if (writeLockOn()) {
+            command("SET lock_timeout = " + wait);
+            try {
+                command(kTakeOfficeLock);
+            } catch (...) {
+                resetLockTimeoutQuietly();
+                throw;
+            }
+            officeHeld_ = true;
         }
-        officeHeld_ = true;
         try {
-            command("RESET lock_timeout");
+            if (officeHeld_)
+                command("RESET lock_timeout");
             command("BEGIN ISOLATION LEVEL SERIALIZABLE");
             command("SET LOCAL lock_timeout = " + wait);
         } catch (...) {
@@ -818,6 +828,16 @@ QByteArray numberedPlaceholders(const QString &sql, int &count)
 std::unique_ptr<Engine> makePgEngine()
 {
     return std::make_unique<PgEngine>();
+}
+
+void setServerWriteLock(bool on)
+{
+    writeLockOn() = on;
+}
+
+bool serverWriteLock()
+{
+    return writeLockOn();
 }
 
 } // namespace platform::db

@@ -1,0 +1,12 @@
+// For the tests of several workstations at once, to show what the office's write lock keeps right: the
+// program itself never turns it off.
+#pragma once
+
+namespace platform::db {
+
+// Whether a writing unit on a server takes the office's write lock before it begins (on by default). Off,
+// writers are kept apart by the server's SERIALIZABLE checks alone, which undo the later of two that meet.
+void setServerWriteLock(bool on);
+bool serverWriteLock();
+
+} // namespace platform::db
