@@ -748,7 +748,10 @@ void OfficeLoad::run(const Faults &faults)
                 ++lines;
             }
             if (!w.done && w.process->processId() == 0) {
-                FAIL() << "workstation " << w.ws << " ended: " << w.process->errorOutput().toStdString();
+                for (QString line = w.process->readLine(0); !line.isEmpty(); line = w.process->readLine(0))
+                    take(w, line);
+                ASSERT_TRUE(w.done) << "workstation " << w.ws
+                                    << " ended: " << w.process->errorOutput().toStdString();
             }
         }
         if (!killAt.isEmpty() && lines >= killAt.first()) {
@@ -801,13 +804,16 @@ void OfficeLoad::run(const Faults &faults)
     }
     if (faults.stopServer) {
         EXPECT_TRUE(stopped);
+        // Each reader reads on until told to stop, after the restart: its connection went with the server.
+        EXPECT_GE(readerLost, kReaders);
         common::DataConnection.close();
         ASSERT_TRUE(openData());
     }
     EXPECT_EQ(unexpected, 0) << "boxes nobody expected";
-    for (Workstation &w : workstations)
-        std::fprintf(stderr, "%s", qPrintable(w.process->errorOutput()));
     checkBooks();
+    if (HasFailure())
+        for (Workstation &w : workstations)
+            std::fprintf(stderr, "workstation %d:\n%s", w.ws, qPrintable(w.process->errorOutput()));
     std::printf("office load %s, lock %s: %lld rows posted, %lld not posted, %d reruns, %d lock questions, "
                 "%d kills, %d lost connections, %d reads (%d lost), %.1f s\n",
                 faults.name, lockOn ? "on" : "off", static_cast<long long>(posted.size()),
