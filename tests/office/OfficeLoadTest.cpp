@@ -447,8 +447,7 @@ const bool readerRegistered =
         for (int i = 0; !stopAsked(); ++i) {
             try {
                 {
-                    platform::db::TransactionGuard snapshot(common::DataConnection,
-                                                            platform::db::TransactionGuard::Mode::Deferred);
+                    // As the report's window reads it.
                     const nominalreports::BalancingStatement s =
                         nominalreports::clientBalancing(common::DataConnection, {});
                     if (s.bankTotal != s.clientTotal || s.control != s.clientTotal) {
@@ -561,7 +560,8 @@ struct Faults
     const char *name;
     int kills = 0;
     bool stopServer = false;
-    bool needsOwnServer = false;
+    // Off, writers are kept apart by the server's SERIALIZABLE checks alone, which undo the later of two.
+    bool writeLock = true;
 };
 
 void PrintTo(const Faults &f, std::ostream *os)
@@ -574,10 +574,12 @@ std::vector<Faults> runsOnThisLeg(bool ownServer)
     std::vector<Faults> runs;
     if (!testsupport::onServerLeg())
         return runs;
-    if (!ownServer)
-        runs.push_back({"Quiet", 0, false, false});
-    else if (OwnServer::available())
-        runs.push_back({"KillsAndAServerStop", 4, true, true});
+    if (!ownServer) {
+        runs.push_back({"Quiet"});
+        runs.push_back({"WithoutTheWriteLock", 0, false, false});
+    } else if (OwnServer::available()) {
+        runs.push_back({"KillsAndAServerStop", 4, true});
+    }
     return runs;
 }
 
@@ -702,6 +704,7 @@ void OfficeLoad::run(const Faults &faults)
 {
     QElapsedTimer clock;
     clock.start();
+    lockOn = faults.writeLock;
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator dice(seed);
     std::printf("office load %s, lock %s, seed %u\n", faults.name, lockOn ? "on" : "off", seed);
