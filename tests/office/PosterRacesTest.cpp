@@ -140,30 +140,39 @@ const Race kRaces[] = {
              << outcomes.value(1).toStdString();
          expectBillOwes(c, cents(3750), 1);
      }},
-    {"OutlayBilledByBoth",
+    {"OutlayAndTimeBilledByBoth",
      [](Connection &c) {
          common::SystemVatType = QStringLiteral("I");
          addMatter(c, kM1);
          billtest::addOutlay(c, kM1, QDate(2026, 6, 2), cents(5000), cents(1000),
                              QStringLiteral("Search fee"));
+         billtest::addTime(c, kM1, QDate(2026, 6, 3), cents(7500), 3, cents(3000),
+                           QStringLiteral("Attendance"));
      },
      [](Connection &c) {
-         // As Issue Costs lists the unbilled outlays and bills the one it shows.
-         platform::db::Recordset listed = Unbilled_Disbursements(kM1, c);
+         // As Issue Costs lists the unbilled outlays and time and bills what it shows.
          BillEntry e =
              billtest::feesBillEntry(kM1, kBillDate, QStringLiteral("58"), cents(10000), cents(1750));
-         for (; !listed.eof(); listed.moveNext()) {
-             e.disbursements.append({static_cast<qint32>(listed.integer(QStringLiteral("TransLink"))),
-                                     static_cast<qint16>(listed.integer(QStringLiteral("SubLink")))});
-             e.disbNet += listed.currency(QStringLiteral("Net"));
-             e.disbVat += listed.currency(QStringLiteral("Vat"));
+         const auto linkOf = [](const platform::db::Recordset &rs) {
+             return LineLink{static_cast<qint32>(rs.integer(QStringLiteral("TransLink"))),
+                             static_cast<qint16>(rs.integer(QStringLiteral("SubLink")))};
+         };
+         for (platform::db::Recordset rs = Unbilled_Disbursements(kM1, c); !rs.eof(); rs.moveNext()) {
+             e.disbursements.append(linkOf(rs));
+             e.disbNet += rs.currency(QStringLiteral("Net"));
+             e.disbVat += rs.currency(QStringLiteral("Vat"));
          }
-         return QStringLiteral("%1 %2").arg(e.disbursements.size()).arg(billOutcome(Post_Bill(e, c)));
+         for (platform::db::Recordset rs = Unbilled_Time(kM1, c); !rs.eof(); rs.moveNext())
+             e.time.append(linkOf(rs));
+         return QStringLiteral("%1+%2 %3")
+             .arg(e.disbursements.size())
+             .arg(e.time.size())
+             .arg(billOutcome(Post_Bill(e, c)));
      },
      [](Connection &c, const QStringList &outcomes) {
-         EXPECT_EQ(outcomes.value(0), QStringLiteral("1 committed"));
-         EXPECT_TRUE(
-             outcomes.value(1).startsWith(QStringLiteral("1 rolled back %1 ").arg(BillItemsChanged::Number)))
+         EXPECT_EQ(outcomes.value(0), QStringLiteral("1+1 committed"));
+         EXPECT_TRUE(outcomes.value(1).startsWith(
+             QStringLiteral("1+1 rolled back %1 ").arg(BillItemsChanged::Number)))
              << outcomes.value(1).toStdString();
          EXPECT_EQ(number(c, QStringLiteral("SELECT COUNT(*) FROM Bills")), 1);
          EXPECT_EQ(number(c, QStringLiteral("SELECT BillNumber FROM Matter_Details WHERE Number = ?"), {kM1}),
@@ -174,6 +183,13 @@ const Race kRaces[] = {
                           {static_cast<int>(BillStatus::Billed)}),
                    1)
              << "the outlay billed once, on the bill that stands";
+         EXPECT_EQ(number(c,
+                          QStringLiteral("SELECT COUNT(*) FROM TimeTrans WHERE TransLink > 800000 AND "
+                                         "Status = ? AND BillNumber = 1"),
+                          {static_cast<int>(TimeStatus::Billed)}),
+                   1)
+             << "the time billed once";
+         EXPECT_EQ(number(c, QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Type = 'UB'")), 1);
          EXPECT_EQ(amount(c, QStringLiteral("SELECT Outstanding FROM Bills")), cents(17750));
      }},
     {"InvoiceNumberReservedByBoth",
@@ -200,6 +216,32 @@ const Race kRaces[] = {
              number(c, QStringLiteral("SELECT COUNT(*) FROM Client_Details WHERE Reference LIKE 'SMJ%'")), 2);
          EXPECT_EQ(number(c, QStringLiteral("SELECT COUNT(*) FROM ClientsDB WHERE CliReference LIKE 'SMJ%'")),
                    20);
+     }},
+    {"NextMatterOfAClientAddedByBoth",
+     [](Connection &c) {
+         clients::ClientFields f;
+         f.lastName = QStringLiteral("Smith");
+         f.firstName = QStringLiteral("John");
+         ASSERT_EQ(clients::addClient(c, f, QDateTime(kBillDate, QTime(9, 0))).reference,
+                   QStringLiteral("SMJ001"));
+     },
+     [](Connection &c) {
+         clients::MatterFields f;
+         f.description = QStringLiteral("Purchase");
+         const clients::MatterSave save =
+             clients::addMatter(c, QStringLiteral("SMJ001"), f, QDateTime(kBillDate, QTime(10, 0)));
+         return save.outcome == platform::db::UnitOutcome::Committed
+                    ? save.counter
+                    : QStringLiteral("not saved %1").arg(static_cast<int>(save.outcome));
+     },
+     [](Connection &c, const QStringList &outcomes) {
+         EXPECT_EQ(outcomes, QStringList({QStringLiteral("001"), QStringLiteral("002")}));
+         EXPECT_EQ(
+             number(c, QStringLiteral("SELECT LastMatter FROM Client_Details WHERE Reference = 'SMJ001'")),
+             2);
+         EXPECT_EQ(number(c, QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Number IN "
+                                            "('SMJ001001', 'SMJ001002')")),
+                   2);
      }},
     {"TransactionNumbersTakenByBoth", [](Connection &c) { addMatter(c, kM1); },
      [](Connection &c) {
