@@ -385,10 +385,16 @@ TEST_P(PosterRaceTest, TheBooksEndExact)
     bool bWaited = false;
     QElapsedTimer waited;
     waited.start();
-    while (!bWaited && bDone.isEmpty() && waited.elapsed() < kWaitMs) {
+    bool bEnded = false;
+    while (!bWaited && !bEnded && bDone.isEmpty() && waited.elapsed() < kWaitMs) {
         bDone = b->readLine(20);
-        bWaited = bDone.isEmpty() && waitsOnTheServer(bServer);
+        if (bDone.isEmpty()) {
+            bWaited = waitsOnTheServer(bServer);
+            bEnded = !bWaited && b->finish(0);
+        }
     }
+    if (bEnded)
+        bDone = b->readLine(1000); // what it said before it ended, if anything
     ASSERT_TRUE(bWaited || !bDone.isEmpty()) << b->errorOutput().toStdString();
     if (rc.writeLock) {
         EXPECT_TRUE(bWaited) << "the second did not wait for the first: " << bDone.toStdString();
