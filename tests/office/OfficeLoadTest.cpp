@@ -513,7 +513,6 @@ struct Workstation
     int nextBatch = 0;
     bool done = false;
     std::unique_ptr<SecondProcess> process;
-    QString done_line;
 };
 
 // The server this test runs on, stopped and started by its pg_ctl (scripts/with-test-server says where).
@@ -742,7 +741,7 @@ void OfficeLoad::run(const Faults &faults)
                            [](const Workstation &w) { return w.done; });
     };
     while (!allDone()) {
-        ASSERT_LT(wall.elapsed(), 400000) << "the workstations did not finish";
+        ASSERT_LT(wall.elapsed(), 240000) << "the workstations did not finish";
         for (Workstation &w : workstations) {
             if (w.done)
                 continue;
