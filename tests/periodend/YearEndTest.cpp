@@ -10,6 +10,7 @@
 #include "datafiles/Schema.h"
 #include "periodend/YearEnd.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DataContent.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "support/SecondProcess.h"
@@ -127,6 +128,27 @@ protected:
         conn().execute(
             QStringLiteral("INSERT INTO Cheques (Payee, Printed) VALUES ('printed', 1), ('waiting', 0)"));
         unit.commit();
+    }
+
+    // The main data as it stands, kept in an SQLite file of the test's own as a backup keeps it; put back
+    // later, alone, as a restore puts a backup's file back, whatever the other files hold by then.
+    QString keepMainData(const QString &name) const
+    {
+        const QString copy = tempFile(name);
+        platform::db::exportSnapshot(
+            {{dataFileAt(datafiles::kMainFile), copy}}, [](const platform::db::SnapshotFile &file) {
+                datafiles::createEmptyDataFile(file.target, datafiles::FileKind::Main);
+            });
+        return copy;
+    }
+    static void putBackMainData(const QString &copy)
+    {
+        QStringList ddl;
+        for (const datafiles::TableDdl &table : datafiles::schemaOf(datafiles::FileKind::Main))
+            ddl << table.statements;
+        conn().close();
+        platform::db::replaceContents({{dataFileAt(datafiles::kMainFile), copy, ddl}});
+        common::Open_Data_Connection();
     }
 
     static QString archivePath() { return dataFileAt(datafiles::kArchiveFile); }
@@ -500,14 +522,10 @@ TEST_F(YearEndTest, EachDataStepMovesItsOwnBarToTheEnd)
         {"supplier balances brought forward, no finished matter", true, true,
          middle + QStringList{"Bring Forward Supplier Balances 3/3"} + end},
     };
-    const QString main = common::DataPath + datafiles::kMainFile;
-    const QString pristine = common::DataPath + QStringLiteral("pristine.db");
-    common::Compact_To_File(QStringLiteral("pristine.db"));
+    const QString pristine = keepMainData(QStringLiteral("pristine.db"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        conn().close();
-        platform::files::copyFile(pristine, main);
-        common::Open_Data_Connection();
+        putBackMainData(pristine);
         if (c.nothingToArchive)
             conn().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'O'"));
         YearEndOptions o = options();
@@ -728,18 +746,14 @@ TEST_F(YearEndTest, AMissingArchiveFileStopsItBeforeAnyChange)
 
 TEST_F(YearEndTest, ARunAgainOnTheRestoredMainFileDoesNotArchiveTwice)
 {
-    const QString main = common::DataPath + datafiles::kMainFile;
-    const QString kept = common::DataPath + QStringLiteral("kept.db");
-    common::Compact_To_File(QStringLiteral("kept.db"));
+    const QString kept = keepMainData(QStringLiteral("kept.db"));
     messages().answer(MsgResult::vbOK, kDone);
     ASSERT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
     const QStringList archiveAfterOne = archiveFile();
 
     // The main file alone is restored; the archive keeps what the first run wrote.
-    conn().close();
-    platform::files::renameReplacing(kept, main);
-    platform::files::removeFile(common::DataPath + datafiles::kLastYearFile);
-    common::Open_Data_Connection();
+    putBackMainData(kept);
+    platform::db::removeDataFile(dataFileAt(datafiles::kLastYearFile));
     messages().answer(MsgResult::vbOK, kDone);
     ASSERT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
     EXPECT_EQ(archiveFile(), archiveAfterOne);
