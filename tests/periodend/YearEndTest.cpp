@@ -4,20 +4,25 @@
 // leaves the main and archive files as they were; a run again never archives a matter twice.
 #include "PeriodEndFixture.h"
 
+#include "common/BackupArchive.h"
 #include "common/Globals.h"
+#include "common/RestoreArchive.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "periodend/YearEnd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataContent.h"
+#include "platform/db/Office.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "support/SecondProcess.h"
 
 #include <QFile>
+#include <QHash>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace periodend;
@@ -122,6 +127,8 @@ protected:
         conn().execute(QStringLiteral("INSERT INTO BankRec (Number, BankCode, Reconciled, Date, RecPeriod, "
                                       "DetailLink) VALUES (1, '7650', 1, '2025-03-01', 4, 5), (2, '7650', 0, "
                                       "'2024-01-01', NULL, 6)"));
+        // Written with their numbers, as a copy writes them: the numbering goes on above them.
+        platform::db::keepOwnNumbering(conn(), QStringLiteral("BankRec"), QStringLiteral("Number"));
         conn().execute(
             QStringLiteral("INSERT INTO BankRecDetails (LinkNumber, Account) VALUES (5, 'a'), (6, 'b')"));
         conn().execute(QStringLiteral("INSERT INTO SavedBankRec (BankCode) VALUES ('7650')"));
@@ -759,6 +766,89 @@ TEST_F(YearEndTest, ARunAgainOnTheRestoredMainFileDoesNotArchiveTwice)
     EXPECT_EQ(archiveFile(), archiveAfterOne);
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Number = 'ARC001001'")),
               QStringList{"0"});
+}
+
+// Every table the engine numbers goes on numbering above the rows a wholesale task wrote with their own
+// numbers, in every file it wrote, and where a number is never given again (a cheque's, a user's) above
+// every number the file ever gave, the rows deleted before the task too.
+TEST_F(YearEndTest, EveryNumberedTableNumbersItsNextRowAboveItsRowsAfterAWholesaleTask)
+{
+    struct Numbered
+    {
+        const char *table;
+        const char *key;
+        const char *text; // the one column a new row is given
+        bool neverAgain;  // a deleted row's number is not given again
+    };
+    const Numbered numbered[] = {
+        {"Undertakings", "IDNumber", "MatterRef", false},
+        {"BankRec", "Number", "BankCode", false},
+        {"ChequeRequest", "CR_Ident", "CR_ProcessedBy", false},
+        {"InvoiceHeader", "EntryLink", "Matter", true},
+        {"TransactionEdits", "EditID", "OldDetails", true},
+        {"Cheques", "IDNumber", "Payee", true},
+        {"Users", "Number", "UserName", true},
+        {"Payees", "PayeeID", "Name", true},
+        {"InterestRates", "IDNumber", "Band", true},
+    };
+    using Given = QHash<QString, qint64>; // the highest number each table has given
+    int made = 0;
+    // Rows of each table, numbered by the engine: each above every row there, and above every number
+    // given before where numbers are never given again.
+    const auto addRows = [&](platform::db::Connection &c, int rows, Given &given) {
+        for (const Numbered &n : numbered) {
+            SCOPED_TRACE(n.table);
+            const QString table = QLatin1String(n.table);
+            const QString key = QLatin1String(n.key);
+            for (int i = 0; i < rows; ++i) {
+                qint64 above = c.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(key, table))
+                                   .toLongLong();
+                if (n.neverAgain)
+                    above = std::max(above, given.value(table));
+                const QString columns =
+                    QLatin1String(n.text) + (table == QLatin1String("TransactionEdits")
+                                                 ? QStringLiteral(", Number, SubNumber) VALUES (?, 1, 1)")
+                                                 : QStringLiteral(") VALUES (?)"));
+                qint64 number = 0;
+                EXPECT_NO_THROW(
+                    number =
+                        c.scalar(QStringLiteral("INSERT INTO %1 (%2 RETURNING %3").arg(table, columns, key),
+                                 {QStringLiteral("N%1").arg(++made)})
+                            .toLongLong());
+                EXPECT_GT(number, above);
+                given[table] = std::max(given.value(table), number);
+            }
+        }
+    };
+    // The highest row of each table deleted.
+    const auto deleteHighest = [&] {
+        for (const Numbered &n : numbered)
+            conn().execute(QStringLiteral("DELETE FROM %2 WHERE %1 = (SELECT MAX(%1) FROM %2)")
+                               .arg(QLatin1String(n.key), QLatin1String(n.table)));
+    };
+    Given main;
+    addRows(conn(), 3, main);
+    deleteHighest();
+    const QString backup = outputRoot() + QStringLiteral("/numbered.zip");
+    ASSERT_TRUE(common::Zip_Data_Files(dataPlace(), backup).ok);
+    {
+        SCOPED_TRACE("a restore");
+        const common::RestoreResult restored =
+            common::Restore_Backup_Archive(backup, common::Restore_Folder());
+        ASSERT_TRUE(restored.ok()) << restored.message.toStdString();
+        addRows(conn(), 2, main);
+    }
+    {
+        SCOPED_TRACE("a year end: the new year and last year's");
+        deleteHighest();
+        Given lastYear = main;
+        messages().answer(MsgResult::vbOK, kDone);
+        ASSERT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
+        addRows(conn(), 2, main);
+        platform::db::Connection last;
+        last.open(dataFileAt(datafiles::kLastYearFile));
+        addRows(last, 2, lastYear);
+    }
 }
 
 TEST_F(YearEndTest, RefusalsChangeNothing)
