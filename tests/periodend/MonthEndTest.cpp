@@ -438,11 +438,10 @@ TEST_F(MonthEndTest, AFullDiskAtTheCompactionSaysSoAndKeepsTheMonthEnd)
     EXPECT_EQ(managerProcess(), 0);
 }
 
-// The closing balances show "Processing Month End" while their statement runs and the compaction
-// "Compacting Data Files" a step for the compacted copy and one for putting it in place; an empty chart
-// shows nothing, and a compaction declined shows no window of its own.
-// The month end's bars, each at its step when what the step does is done: the balances stored inside the
-// unit, the file compacted only at the compaction's last step.
+// The closing balances show "Processing Month End" while their statement runs, inside the unit, and the
+// compaction "Compacting Data Files" a step for the compacted copy and one for the file compacted where it
+// is, compacted only at that last step; an empty chart shows nothing, and a compaction declined shows no
+// window of its own.
 TEST_F(MonthEndTest, TheBalancesAndTheCompactionShowTheirProgressAsTheyGo)
 {
     const struct
