@@ -512,10 +512,13 @@ struct TransLinkColumn
     const char *table;
     const char *column;
     const char *line; // set where the number and this line are unique: the table is written afresh
+    // Moved in place where its rows allow: most of the matter lines' indexes (by bill, supplier, billing
+    // state) hold no number and are left as they are, where written afresh each would be sorted again.
+    bool inPlace = false;
 };
 
 constexpr TransLinkColumn kTransLinks[] = {{"Transactions", "Number", "SubNumber"},
-                                           {"MatterTrans", "TransLink", "SubLink"},
+                                           {"MatterTrans", "TransLink", "SubLink", true},
                                            {"TimeTrans", "TransLink", "SubLink"},
                                            {"CreditorTrans", "TransLink", "SubLink"},
                                            {"Bills", "TransLink", nullptr},
@@ -555,6 +558,18 @@ void writeAfresh(platform::db::Connection &conn, const TransLinkColumn &link)
         QStringLiteral("x.%1, x.%2").arg(column, QLatin1String(link.line)));
 }
 
+// The numbers that move are every kept one from the first gap up, each to a lower one in the same order.
+bool movedInPlace(platform::db::Connection &conn, const TransLinkColumn &link)
+{
+    const QString table = QLatin1String(link.table);
+    const QString column = QLatin1String(link.column);
+    return platform::db::renumberInPlace(
+        conn, table, column,
+        QStringLiteral("COALESCE((SELECT n.NewNumber FROM YearEndNumbers n WHERE n.OldNumber = %1.%2), %2)")
+            .arg(table, column),
+        QStringLiteral("%1 >= (SELECT MIN(OldNumber) FROM YearEndNumbers)").arg(column));
+}
+
 } // namespace
 
 void Renumber_Trans_Links(TransactionGuard &unit)
@@ -566,7 +581,8 @@ void Renumber_Trans_Links(TransactionGuard &unit)
             if (conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 >= (SELECT MIN(OldNumber) FROM "
                                            "YearEndNumbers) LIMIT 1")
                                 .arg(QLatin1String(link.table), QLatin1String(link.column)))
-                    .isValid())
+                    .isValid() &&
+                !(link.inPlace && movedInPlace(conn, link)))
                 writeAfresh(conn, link);
         } else {
             conn.execute(movedTo(QLatin1String(link.table), QLatin1String(link.column)));

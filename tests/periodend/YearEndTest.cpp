@@ -11,6 +11,7 @@
 #include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "periodend/YearEnd.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataContent.h"
 #include "platform/db/Office.h"
@@ -920,8 +921,19 @@ TEST_F(YearEndTest, RenumberingClosesTheGapsAndMovesTheLinks)
          {"1|1|1", "2|1|2", "3|1|3"},
          "4"},
         {"already in order", {{1, 1}, {2, 1}, {3, 1}}, {"1|1|1", "2|1|2", "3|1|3"}, "4"},
+        // The line written first takes the number the later one still holds.
+        {"lines written out of their order", {{3, 1}, {2, 1}, {5, 1}}, {"1|1|1", "2|1|2", "3|1|3"}, "4"},
         {"nothing left", {}, {}, "30"},
     };
+    const auto indexes = [&] {
+        QStringList names;
+        for (const char *table : {"Transactions", "MatterTrans", "TimeTrans", "CreditorTrans"})
+            for (const auto &index : platform::db::indexesOf(conn(), QLatin1String(table)))
+                names << index.name.toLower() + QLatin1Char(' ') + index.keys.join(QLatin1Char(','));
+        names.sort();
+        return names;
+    };
+    const QStringList indexesBefore = indexes();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (const char *table : {"Transactions", "MatterTrans", "TimeTrans", "CreditorTrans", "Bills",
@@ -952,6 +964,7 @@ TEST_F(YearEndTest, RenumberingClosesTheGapsAndMovesTheLinks)
         EXPECT_EQ(column(QStringLiteral("SELECT TransNumber FROM SystemSettings")), QStringList{c.next});
         EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT LastBankRec FROM Nominal WHERE BankAccount <> 0")),
                   QStringList{c.next});
+        EXPECT_EQ(indexes(), indexesBefore);
     }
     // The ledger is no longer whole: the test's own rows stand for what the clearing left.
     conn().close();

@@ -71,4 +71,12 @@ void rewriteTable(Connection &conn, const QString &table,
         rewriteSqliteTable(conn, table, valueOf, joins, orderBy);
 }
 
+bool renumberInPlace(Connection &conn, const QString &table, const QString &column, const QString &value,
+                     const QString &where)
+{
+    if (namesServer(conn.filePath()))
+        return false;
+    return renumberSqliteInPlace(conn, table, column, value, where);
+}
+
 } // namespace platform::db

@@ -285,6 +285,42 @@ void rewriteSqliteTable(Connection &conn, const QString &table,
         conn.execute(index);
 }
 
+// SQLite moves the rows of an UPDATE in the order of their row ids and checks each unique index row by row:
+// with the row ids in the numbers' order, as rows are posted and as a rewrite leaves them, each row's new
+// number (never above its old one) is free by the time it gets there. Rows out of that order may meet a
+// number another still holds: the statement is then undone and the table left as it was, indexes and all.
+// The indexes that hold the column would move an entry a row, out of their own order, so they are made
+// again after; the unique ones (the table's own) cannot be dropped, and take their entries in order.
+bool renumberSqliteInPlace(Connection &conn, const QString &table, const QString &column,
+                           const QString &value, const QString &where)
+{
+    QStringList names;
+    QStringList indexes;
+    for (auto rs =
+             conn.query(QStringLiteral("SELECT m.name, m.sql FROM sqlite_master m WHERE m.type = 'index' "
+                                       "AND m.tbl_name = ? AND m.sql IS NOT NULL AND EXISTS (SELECT 1 "
+                                       "FROM pragma_index_info(m.name) i WHERE i.name = ? COLLATE "
+                                       "NOCASE) ORDER BY m.name"),
+                        {table, QString(column).remove(QLatin1Char('"'))});
+         !rs.eof(); rs.moveNext()) {
+        names << rs.text(QStringLiteral("name"));
+        indexes << rs.text(QStringLiteral("sql"));
+    }
+    for (const QString &name : std::as_const(names))
+        conn.execute(QStringLiteral("DROP INDEX %1").arg(name));
+    bool moved = true;
+    try {
+        conn.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(table, column, value, where));
+    } catch (const DbError &e) {
+        if (e.category() != ErrorCategory::DuplicateKey)
+            throw;
+        moved = false;
+    }
+    for (const QString &index : std::as_const(indexes))
+        conn.execute(index);
+    return moved;
+}
+
 // The column is the table's only key column, declared INTEGER: SQLite's row id itself, numbered above the
 // highest row.
 void keepSqliteOwnNumbering(Connection &conn, const QString &table, const QString &column)

@@ -12,6 +12,8 @@ std::unique_ptr<EarlierYears> sqliteEarlierYears(Connection &conn, const QString
 void rewriteSqliteTable(Connection &conn, const QString &table,
                         const std::function<QString(const QString &)> &valueOf, const QString &joins,
                         const QString &orderBy);
+bool renumberSqliteInPlace(Connection &conn, const QString &table, const QString &column,
+                           const QString &value, const QString &where);
 void keepSqliteOwnNumbering(Connection &conn, const QString &table, const QString &column);
 
 } // namespace platform::db
