@@ -50,6 +50,22 @@ protected:
     Office() = default;
 };
 
+// An opening refused because a task holds the practice alone: RecordLocked, with the task's mark (0 when
+// it could not be read).
+class PracticeHeldError : public DbError
+{
+public:
+    PracticeHeldError(int mark, const QString &description)
+        : DbError(ErrorCategory::RecordLocked, -1, description), mark_(mark)
+    {
+        setNativeCode(QStringLiteral("55P03"));
+    }
+    int mark() const { return mark_; }
+
+private:
+    int mark_;
+};
+
 // The earlier years of a practice at a year end: the main file kept as last year's and the years before it
 // moved one place back. In a folder the closed year is copied out before the unit and the files are moved
 // after its commit; on a server the moves and the copy are part of the unit, so nothing follows its commit.

@@ -7,14 +7,17 @@
 #include "platform/db/postgres/PgOffice.h"
 #include "platform/os/Machine.h"
 
+#include <QMultiHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <algorithm>
 #include <atomic>
 #include <deque>
 #include <exception>
 #include <libpq-fe.h>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -47,6 +50,24 @@ std::atomic<bool> &writeLockOn()
 {
     static std::atomic<bool> on{true};
     return on;
+}
+
+class PgEngine;
+
+// This process's sessions on each practice, for a task of its own that holds the practice alone: they let
+// go of their share of its lock meanwhile, those opened meanwhile take none, and all take it again after.
+struct PracticeShares
+{
+    std::mutex lock;
+    QSet<QString> heldHere;
+    QMultiHash<QString, PgEngine *> sessions;
+};
+
+// Never destroyed: a connection may be closed by another static's end.
+PracticeShares &practiceShares()
+{
+    static auto *shares = new PracticeShares;
+    return *shares;
 }
 
 QString nextServerConnectionName()
@@ -330,8 +351,13 @@ public:
             if (!schema_.isEmpty() && !schemaThere())
                 throw DbError(ErrorCategory::FileMissing, -1,
                               QStringLiteral("The database %1 holds no %2 data.").arg(place.server, schema_));
-            if (!schema_.isEmpty())
-                holdPracticeShared(place.server, settings.busyWaitMs);
+            if (!schema_.isEmpty()) {
+                if (!pgPracticeHeldHere(place.server))
+                    holdPracticeShared(place.server, settings.busyWaitMs);
+                practiceServer_ = place.server;
+                const std::lock_guard guard(practiceShares().lock);
+                practiceShares().sessions.insert(practiceServer_, this);
+            }
         } catch (...) {
             close();
             throw;
@@ -341,6 +367,12 @@ public:
     void close() override
     {
         officeHeld_ = false; // the server lets go of a session's locks when it ends
+        practiceShared_ = false;
+        if (!practiceServer_.isEmpty()) {
+            const std::lock_guard guard(practiceShares().lock);
+            practiceShares().sessions.remove(practiceServer_, this);
+            practiceServer_.clear();
+        }
         if (conn_)
             PQfinish(conn_);
         conn_ = nullptr;
@@ -638,13 +670,15 @@ private:
     }
 
     // The practice's lock, shared with every other program for the connection's life: a wholesale task
-    // that has it exclusively keeps a program from opening until it is done, waited for as long as a lock.
+    // that has it exclusively keeps a program from opening until it is done, waited for as long as a lock,
+    // and is named by the mark it took it under.
     void holdPracticeShared(const QString &server, int waitMs)
     {
         const QByteArray key(kPracticeLockKey);
         const PgResult r =
             run(QStringLiteral("SELECT pg_try_advisory_lock_shared(%1)").arg(QLatin1String(key)), {});
-        if (PQgetvalue(r.get(), 0, 0)[0] == 't')
+        practiceShared_ = PQgetvalue(r.get(), 0, 0)[0] == 't';
+        if (practiceShared_)
             return;
         command("SET lock_timeout = " + QByteArray::number(std::max(1, waitMs)));
         try {
@@ -653,13 +687,45 @@ private:
             resetLockTimeoutQuietly();
             if (e.category() != ErrorCategory::RecordLocked)
                 throw;
-            throw DbError(
-                ErrorCategory::RecordLocked, -1,
+            const PgResult mark = run(QString::fromLatin1(kPracticeMarkQuery), {});
+            throw PracticeHeldError(
+                PQntuples(mark.get()) == 1 ? QByteArray(PQgetvalue(mark.get(), 0, 0)).toInt() : 0,
                 QStringLiteral("The data on %1 is in use by a task that needs it alone.").arg(server));
         }
         command("RESET lock_timeout");
+        practiceShared_ = true;
     }
 
+public:
+    // Registered under another computer's name: a workstation of its own, though of this process.
+    bool standsForAnotherComputer() const
+    {
+        return registered_ &&
+               computer_.trimmed().compare(platform::os::computerName().trimmed(), Qt::CaseInsensitive) != 0;
+    }
+
+    // While a task of this process holds the practice alone: its share let go of, then taken again (no
+    // wait: a task of another workstation that came in between keeps it, as one that ran before it would).
+    void letGoPracticeShare()
+    {
+        if (!practiceShared_ || !conn_ || PQstatus(conn_) != CONNECTION_OK)
+            return;
+        fetchOpenReads();
+        PQclear(PQexec(conn_, "SELECT pg_advisory_unlock_shared(" + QByteArray(kPracticeLockKey) + ")"));
+        practiceShared_ = false;
+    }
+    void takePracticeShareAgain()
+    {
+        if (practiceShared_ || !conn_ || PQstatus(conn_) != CONNECTION_OK)
+            return;
+        fetchOpenReads();
+        const PgResult r = adoptResult(
+            PQexec(conn_, "SELECT pg_try_advisory_lock_shared(" + QByteArray(kPracticeLockKey) + ")"));
+        practiceShared_ = PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 &&
+                          PQgetvalue(r.get(), 0, 0)[0] == 't';
+    }
+
+private:
     void releaseOfficeLock()
     {
         if (officeHeld_ && conn_ && PQstatus(conn_) == CONNECTION_OK) {
@@ -719,9 +785,40 @@ private:
     int lockDelay_ = 0;
     int lockRetries_ = 1;
     bool officeHeld_ = false;
+    QString practiceServer_;
+    bool practiceShared_ = false;
 };
 
 } // namespace
+
+bool pgPracticeHeldHere(const QString &server)
+{
+    const std::lock_guard guard(practiceShares().lock);
+    return practiceShares().heldHere.contains(server);
+}
+
+bool pgHoldPracticeHere(const QString &server, bool held)
+{
+    QList<PgEngine *> sessions;
+    {
+        const std::lock_guard guard(practiceShares().lock);
+        sessions = practiceShares().sessions.values(server);
+        if (held && std::any_of(sessions.begin(), sessions.end(),
+                                [](const PgEngine *s) { return s->standsForAnotherComputer(); }))
+            return false;
+        if (held)
+            practiceShares().heldHere.insert(server);
+        else
+            practiceShares().heldHere.remove(server);
+    }
+    for (PgEngine *session : std::as_const(sessions)) {
+        if (held)
+            session->letGoPracticeShare();
+        else
+            session->takePracticeShareAgain();
+    }
+    return true;
+}
 
 ServerPlace serverPlaceOf(const QString &location)
 {
