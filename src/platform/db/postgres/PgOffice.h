@@ -16,6 +16,7 @@ inline constexpr const char *kPracticeMarkQuery =
     "WHERE datname = current_database()) AND classid = 1416588374 AND objsubid = 2 AND granted LIMIT 1";
 
 std::unique_ptr<Office> takePgOffice(Connection &conn, const QString &archiveLocation, int waitMs);
+std::unique_ptr<PracticeHold> takePgPracticeHold(const QString &mainLocation, int mark, int waitMs);
 std::unique_ptr<EarlierYears> pgEarlierYears(Connection &conn, const QString &lastYear,
                                              std::function<void(Connection &)> settle);
 void compactPgDataFile(const QString &location);
