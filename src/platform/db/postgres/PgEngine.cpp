@@ -1,6 +1,7 @@
 #include "platform/db/postgres/PgEngine.h"
 
 #include "platform/db/Engine.h"
+#include "platform/db/KillSeam.h"
 #include "platform/db/WriteLockSeam.h"
 #include "platform/db/postgres/PgAttached.h"
 #include "platform/db/postgres/PgErrors.h"
@@ -14,11 +15,13 @@
 #include <QSet>
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <deque>
 #include <exception>
 #include <libpq-fe.h>
 #include <mutex>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace platform::db {
@@ -45,6 +48,28 @@ enum : Oid {
 // would read what was there before the writer it waited for, and then be undone.
 constexpr const char *kTakeOfficeLock = "SELECT pg_advisory_lock(6084200877297394945)";
 constexpr const char *kReleaseOfficeLock = "SELECT pg_advisory_unlock(6084200877297394945)";
+
+struct StatementCount
+{
+    std::atomic<qint64> sent{0};
+    std::atomic<qint64> killAt{0};
+};
+
+StatementCount &statementCount()
+{
+    static StatementCount count;
+    return count;
+}
+
+// Every statement goes to the server through here: the kill seam's count.
+void aboutToSend()
+{
+    StatementCount &c = statementCount();
+    const qint64 n = ++c.sent;
+    const qint64 at = c.killAt.load();
+    if (at > 0 && n >= at)
+        ::kill(::getpid(), SIGKILL);
+}
 
 std::atomic<bool> &writeLockOn()
 {
@@ -422,6 +447,7 @@ public:
         const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params, textType_);
         fetchOpenReads();
+        aboutToSend();
         if (!PQsendQueryParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
                                bound.lengths.data(), bound.formats.data(), 0))
             throw lostOrNotOpen();
@@ -643,6 +669,7 @@ private:
         const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params, textType_);
         fetchOpenReads();
+        aboutToSend();
         PgResult r =
             adoptResult(PQexecParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
                                      bound.lengths.data(), bound.formats.data(), 0));
@@ -925,6 +952,17 @@ QByteArray numberedPlaceholders(const QString &sql, int &count)
 std::unique_ptr<Engine> makePgEngine()
 {
     return std::make_unique<PgEngine>();
+}
+
+void killBeforeServerStatement(qint64 n)
+{
+    StatementCount &c = statementCount();
+    c.killAt = n > 0 ? c.sent.load() + n : 0;
+}
+
+qint64 serverStatementsSent()
+{
+    return statementCount().sent.load();
 }
 
 void setServerWriteLock(bool on)
