@@ -8,6 +8,7 @@
 #include "common/BackupArchive.h"
 #include "common/DataConnection.h"
 #include "common/RestoreArchive.h"
+#include "common/StartUp.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
@@ -16,7 +17,11 @@
 #include "platform/ask/Ask.h"
 #include "platform/db/KillSeam.h"
 #include "platform/db/Office.h"
+#include "platform/files/AnsiText.h"
+#include "platform/os/Folders.h"
+#include "platform/os/Locale.h"
 #include "platform/os/Machine.h"
+#include "platform/os/SingleInstance.h"
 #include "support/DataFingerprint.h"
 #include "support/SecondProcess.h"
 #include "support/TestServer.h"
@@ -58,6 +63,48 @@ const bool workstationRegistered =
         testsupport::peerSay(QStringLiteral("connected"));
         if (args.value(2) == QLatin1String("stay"))
             testsupport::peerListen();
+        common::DataConnection.close();
+        return 0;
+    });
+
+// Tells the test of each message box, answered with OK.
+class SayingBoxes : public ask::MessageAnswerer
+{
+public:
+    SayingBoxes() : previous_(ask::setMessageAnswerer(this)) {}
+    ~SayingBoxes() override { ask::setMessageAnswerer(previous_); }
+    SayingBoxes(const SayingBoxes &) = delete;
+    SayingBoxes &operator=(const SayingBoxes &) = delete;
+
+    ask::MsgResult answerMessage(const ask::MessageRequest &request) override
+    {
+        testsupport::peerSay(QStringLiteral("box ") +
+                             QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("|")));
+        return ask::MsgResult::vbOK;
+    }
+    QString answerInput(const ask::InputRequest &) override { return {}; }
+    void beep() override {}
+
+private:
+    ask::MessageAnswerer *previous_;
+};
+
+// args: computer name. The program started as main() starts it, on the data place its DataPath.Dat names:
+// says each message box, "splash" when it gets as far as the splash window, then "main 1" or "main 0".
+const bool startRegistered =
+    testsupport::registerPeer(QStringLiteral("office-start"), [](const QStringList &args) {
+        platform::db::OpenSettings settings = platform::db::openSettings();
+        settings.busyWaitMs = 200;
+        platform::db::setOpenSettings(settings);
+        platform::os::setComputerName(args.value(0));
+        platform::os::setLocaleFacts({QLocale::UnitedKingdom, QStringLiteral("44"),
+                                      QStringLiteral("dd/MM/yyyy"), QStringLiteral("dd MMMM yyyy"),
+                                      QStringLiteral("en_GB.UTF-8")});
+        const SayingBoxes boxes;
+        platform::os::SingleInstance copy;
+        const bool started = common::Main(
+            copy, common::StartUpWindows{{}, [] { testsupport::peerSay(QStringLiteral("splash")); }});
+        testsupport::peerSay(QStringLiteral("main %1").arg(started ? 1 : 0));
         common::DataConnection.close();
         return 0;
     });
@@ -230,6 +277,24 @@ protected:
         return said;
     }
 
+    // A program started now, as main() starts it: what it said.
+    QStringList startProgram(const QString &computer)
+    {
+        platform::files::writeLines(
+            platform::os::configFolder() + QLatin1Char('/') + datafiles::kDataPathFile, {common::DataPath});
+        testsupport::SecondProcess peer(QStringLiteral("office-start"), {computer});
+        if (!peer.start())
+            return {QStringLiteral("not started")};
+        QStringList said;
+        for (QString line = peer.readLine(60000); !line.isEmpty(); line = peer.readLine(60000)) {
+            said << line;
+            if (line.startsWith(QStringLiteral("main ")))
+                break;
+        }
+        EXPECT_TRUE(peer.finish()) << peer.errorOutput().toStdString();
+        return said;
+    }
+
     // The books as their rows say, without the server's marks of a write: every row of the main file,
     // the archive and last year's.
     static QStringList books()
@@ -341,11 +406,19 @@ TEST_P(WholesaleTasksTest, IsRefusedWhileAnotherWorkstationIsConnectedAndWritesN
 TEST_P(WholesaleTasksTest, AWorkstationThatStartsDuringItIsRefusedAtItsOpeningWithTheTasksMessage)
 {
     QStringList said;
+    QStringList started;
     answerDone();
-    EXPECT_EQ(runTask([&] { said << startWorkstation(QStringLiteral("WS-LATE")); }), done());
+    EXPECT_EQ(runTask([&] {
+                  said << startWorkstation(QStringLiteral("WS-LATE"));
+                  started = startProgram(QStringLiteral("WS-START"));
+              }),
+              done());
     messages().verifyAllUsed();
     said << startWorkstation(QStringLiteral("WS-AFTER"));
     EXPECT_EQ(said, (QStringList{GetParam().startRefused, QStringLiteral("connected")}));
+    // The program is told at its start, and ends there.
+    EXPECT_EQ(started, (QStringList{QStringLiteral("box ") + GetParam().startRefused.mid(8),
+                                    QStringLiteral("main 0")}));
 }
 
 TEST_P(WholesaleTasksTest, KilledAtAnyStatementItLeavesTheBooksAsBeforeOrAsAfter)
