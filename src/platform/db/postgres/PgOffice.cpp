@@ -176,12 +176,20 @@ void copySchema(Connection &conn, const QString &from, const QString &to)
                            "CAST(? AS text) AND table_name = CAST(? AS text) AND is_identity = "
                            "'YES'"),
             {from, table}, [&](const QVector<QVariant> &row) { counters << row.at(0).toString(); });
-        for (const QString &column : std::as_const(counters))
+        // The copy's counter, made at 1, goes on from the original's: a number the original gave a row it
+        // has deleted since is not given again.
+        for (const QString &column : std::as_const(counters)) {
+            const QString original =
+                conn.scalar(QStringLiteral("SELECT pg_get_serial_sequence(CAST(? AS text), CAST(? AS text))"),
+                            {old, column})
+                    .toString();
             conn.scalar(
                 QStringLiteral("SELECT setval(pg_get_serial_sequence(CAST(? AS text), CAST(? AS text)), "
-                               "COALESCE(MAX(%1), 0) + 1, false) FROM %2")
-                    .arg(pgQuotedName(column), made),
+                               "GREATEST(COALESCE(MAX(%1), 0) + 1, (SELECT CASE WHEN is_called THEN "
+                               "last_value + 1 ELSE last_value END FROM %3)), false) FROM %2")
+                    .arg(pgQuotedName(column), made, original),
                 {made, column});
+        }
     }
 }
 
