@@ -138,9 +138,17 @@ QString refusalState(const char *const *keywords, const char *const *values, boo
     return loginGood ? QStringLiteral("3D000") : QStringLiteral("28000");
 }
 
+std::atomic<int> &rerunsSeen()
+{
+    static std::atomic<int> seen{0};
+    return seen;
+}
+
 DbError serverError(const QString &sqlState, const QString &text)
 {
     DbError error(categoryOfState(sqlState), -1, text.trimmed());
+    if (error.category() == ErrorCategory::RerunUnit)
+        ++rerunsSeen();
     error.setNativeCode(sqlState);
     return error;
 }
@@ -973,6 +981,11 @@ void setServerWriteLock(bool on)
 bool serverWriteLock()
 {
     return writeLockOn();
+}
+
+int serverRerunsSeen()
+{
+    return rerunsSeen();
 }
 
 } // namespace platform::db
