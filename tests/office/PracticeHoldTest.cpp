@@ -25,7 +25,7 @@ QString mainFileOf(const QString &place)
 // args: data place, "open" or "hold". Opens the main file ("opened", or "refused <mark>") or takes the
 // practice alone ("held" or "not held").
 const bool holdPeerRegistered =
-    testsupport::registerPeer(QStringLiteral("office-hold"), [](const QStringList &args) {
+    testsupport::registerPeer(QStringLiteral("wholesale-hold"), [](const QStringList &args) {
         platform::db::OpenSettings settings = platform::db::openSettings();
         settings.busyWaitMs = 200;
         platform::db::setOpenSettings(settings);
@@ -77,7 +77,8 @@ protected:
 
     QString peer(const char *mode)
     {
-        testsupport::SecondProcess p(QStringLiteral("office-hold"), {dataPlace(), QString::fromLatin1(mode)});
+        testsupport::SecondProcess p(QStringLiteral("wholesale-hold"),
+                                     {dataPlace(), QString::fromLatin1(mode)});
         if (!p.start())
             return QStringLiteral("not started");
         const QString said = p.readLine(60000);

@@ -44,7 +44,7 @@ const QString kCannotLogin = QStringLiteral("|You cannot login until this is com
 // args: data place, computer name, "stay" to stay connected until told to go. Says "connected", or
 // "refused " and what the start-up shows ("|" for each line break), or "failed " and the error.
 const bool workstationRegistered =
-    testsupport::registerPeer(QStringLiteral("office-workstation"), [](const QStringList &args) {
+    testsupport::registerPeer(QStringLiteral("wholesale-workstation"), [](const QStringList &args) {
         platform::db::OpenSettings settings = platform::db::openSettings();
         settings.busyWaitMs = 200;
         platform::db::setOpenSettings(settings);
@@ -92,7 +92,7 @@ private:
 // args: computer name. The program started as main() starts it, on the data place its DataPath.Dat names:
 // says each message box, "splash" when it gets as far as the splash window, then "main 1" or "main 0".
 const bool startRegistered =
-    testsupport::registerPeer(QStringLiteral("office-start"), [](const QStringList &args) {
+    testsupport::registerPeer(QStringLiteral("wholesale-start"), [](const QStringList &args) {
         platform::db::OpenSettings settings = platform::db::openSettings();
         settings.busyWaitMs = 200;
         platform::db::setOpenSettings(settings);
@@ -269,7 +269,8 @@ protected:
     // A workstation started now and what it says at its opening.
     QString startWorkstation(const QString &computer)
     {
-        testsupport::SecondProcess peer(QStringLiteral("office-workstation"), {common::DataPath, computer});
+        testsupport::SecondProcess peer(QStringLiteral("wholesale-workstation"),
+                                        {common::DataPath, computer});
         if (!peer.start())
             return QStringLiteral("not started");
         const QString said = peer.readLine(60000);
@@ -282,7 +283,7 @@ protected:
     {
         platform::files::writeLines(
             platform::os::configFolder() + QLatin1Char('/') + datafiles::kDataPathFile, {common::DataPath});
-        testsupport::SecondProcess peer(QStringLiteral("office-start"), {computer});
+        testsupport::SecondProcess peer(QStringLiteral("wholesale-start"), {computer});
         if (!peer.start())
             return {QStringLiteral("not started")};
         QStringList said;
@@ -379,7 +380,7 @@ protected:
 
 TEST_P(WholesaleTasksTest, IsRefusedWhileAnotherWorkstationIsConnectedAndWritesNothing)
 {
-    testsupport::SecondProcess other(QStringLiteral("office-workstation"),
+    testsupport::SecondProcess other(QStringLiteral("wholesale-workstation"),
                                      {common::DataPath, QStringLiteral("WS-OTHER"), QStringLiteral("stay")});
     ASSERT_TRUE(other.start());
     ASSERT_EQ(other.readLine(60000), QStringLiteral("connected")) << other.errorOutput().toStdString();
