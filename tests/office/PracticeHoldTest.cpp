@@ -8,6 +8,7 @@
 #include "datafiles/Locations.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Office.h"
+#include "platform/db/postgres/PgOffice.h"
 #include "platform/os/Machine.h"
 #include "support/SecondProcess.h"
 #include "support/TestFolders.h"
@@ -113,6 +114,22 @@ TEST_P(PracticeHoldTest, HeldItKeepsOthersOutAndLetGoEveryConnectionHoldsItsShar
         EXPECT_EQ(peer("hold"), QStringLiteral("not held"));
         c->close();
     }
+    EXPECT_EQ(peer("hold"), QStringLiteral("held"));
+}
+
+// A hold let go of keeps the gate while this program's connections take their shares again: whoever holds
+// the gate, no other workstation's task takes the practice, free as it is.
+TEST_P(PracticeHoldTest, NoTaskTakesThePracticeWhileItChangesHands)
+{
+    common::DataConnection.close();
+    platform::db::Connection gate;
+    gate.open(mainDataFile());
+    const QString practice = QLatin1String(platform::db::kPracticeLockKey);
+    const QString gateKey = QLatin1String(platform::db::kPracticeGateKey);
+    gate.scalar(QStringLiteral("SELECT pg_advisory_unlock_shared(%1)").arg(practice));
+    gate.scalar(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(gateKey));
+    EXPECT_EQ(peer("hold"), QStringLiteral("not held")) << "the gate is held";
+    gate.scalar(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(gateKey));
     EXPECT_EQ(peer("hold"), QStringLiteral("held"));
 }
 

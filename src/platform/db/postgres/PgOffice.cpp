@@ -33,6 +33,19 @@ bool officeSchemaThere(Connection &conn, const QString &schema)
         .isValid();
 }
 
+// The practice's lock taken exclusively by `conn`'s session, without waiting, through the gate.
+bool tryPracticeAlone(Connection &conn)
+{
+    if (!conn.scalar(QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(QLatin1String(kPracticeGateKey)))
+             .toBool())
+        return false;
+    const bool taken =
+        conn.scalar(QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(QLatin1String(kPracticeLockKey)))
+            .toBool();
+    conn.scalar(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(QLatin1String(kPracticeGateKey)));
+    return taken;
+}
+
 class PgOffice final : public Office
 {
 public:
@@ -64,10 +77,7 @@ public:
         QElapsedTimer waited;
         waited.start();
         for (;;) {
-            if (conn_
-                    .scalar(QStringLiteral("SELECT pg_try_advisory_lock(%1)")
-                                .arg(QLatin1String(kPracticeLockKey)))
-                    .toBool()) {
+            if (tryPracticeAlone(conn_)) {
                 held_ = true;
                 return true;
             }
@@ -113,11 +123,24 @@ public:
     {
         if (!session_)
             return;
+        bool gated = false;
+        try {
+            session_->scalar(
+                QStringLiteral("SELECT pg_advisory_lock(%1)").arg(QLatin1String(kPracticeGateKey)));
+            gated = true;
+            session_->scalar(
+                QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(QLatin1String(kPracticeLockKey)));
+        } catch (const std::exception &) {
+            gated = false; // the session is gone, and its locks with it
+        }
+        if (gated)
+            pgHoldPracticeHere(server_, false);
         try {
             session_->close(); // the server lets go of the session's locks with it
         } catch (const std::exception &) {
         }
-        pgHoldPracticeHere(server_, false);
+        if (!gated)
+            pgHoldPracticeHere(server_, false);
     }
 
 private:
@@ -260,12 +283,10 @@ std::unique_ptr<PracticeHold> takePgPracticeHold(const QString &mainLocation, in
         session->open(mainLocation);
         QElapsedTimer waited;
         waited.start();
-        const QString take =
-            QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(QLatin1String(kPracticeLockKey));
-        bool taken = session->scalar(take).toBool();
+        bool taken = tryPracticeAlone(*session);
         while (!taken && waited.elapsed() < waitMs) {
             platform::os::Wait_Seconds(0.05f);
-            taken = session->scalar(take).toBool();
+            taken = tryPracticeAlone(*session);
         }
         if (taken)
             session->scalar(
