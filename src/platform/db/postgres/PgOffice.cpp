@@ -33,6 +33,19 @@ bool officeSchemaThere(Connection &conn, const QString &schema)
         .isValid();
 }
 
+// The practice's lock taken exclusively by `conn`'s session, without waiting, through the gate.
+bool tryPracticeAlone(Connection &conn)
+{
+    if (!conn.scalar(QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(QLatin1String(kPracticeGateKey)))
+             .toBool())
+        return false;
+    const bool taken =
+        conn.scalar(QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(QLatin1String(kPracticeLockKey)))
+            .toBool();
+    conn.scalar(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(QLatin1String(kPracticeGateKey)));
+    return taken;
+}
+
 class PgOffice final : public Office
 {
 public:
@@ -56,13 +69,15 @@ public:
                 throw DbError(ErrorCategory::FileMissing, -1,
                               QStringLiteral("The database holds no %1 data.").arg(kOfficeArchiveSchema));
         }
+        // A task of this program holds the practice already, by a session of its own.
+        if (pgPracticeHeldHere(serverPlaceOf(conn_.filePath()).server)) {
+            locked_ = true;
+            return true;
+        }
         QElapsedTimer waited;
         waited.start();
         for (;;) {
-            if (conn_
-                    .scalar(QStringLiteral("SELECT pg_try_advisory_lock(%1)")
-                                .arg(QLatin1String(kPracticeLockKey)))
-                    .toBool()) {
+            if (tryPracticeAlone(conn_)) {
                 held_ = true;
                 return true;
             }
@@ -72,7 +87,7 @@ public:
         }
     }
 
-    bool holds() const override { return held_; }
+    bool holds() const override { return held_ || locked_; }
     // One transaction over every schema commits them together already.
     void commitTogether() override {}
     void endUnit() override {}
@@ -80,6 +95,7 @@ public:
 
     void letGo() override
     {
+        locked_ = false;
         if (!held_)
             return;
         held_ = false;
@@ -90,7 +106,46 @@ public:
 
 private:
     Connection &conn_;
-    bool held_ = false;
+    bool held_ = false;   // the lock taken by this office
+    bool locked_ = false; // held by this program's PracticeHold
+};
+
+// The practice's lock taken exclusively by a session of the hold's own, the program's other sessions
+// having let go of their shares of it, and the task's mark beside it.
+class PgPracticeHold final : public PracticeHold
+{
+public:
+    PgPracticeHold(QString server, std::unique_ptr<Connection> session)
+        : server_(std::move(server)), session_(std::move(session))
+    {
+    }
+    ~PgPracticeHold() override
+    {
+        if (!session_)
+            return;
+        bool gated = false;
+        try {
+            session_->scalar(
+                QStringLiteral("SELECT pg_advisory_lock(%1)").arg(QLatin1String(kPracticeGateKey)));
+            gated = true;
+            session_->scalar(
+                QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(QLatin1String(kPracticeLockKey)));
+        } catch (const std::exception &) {
+            gated = false; // the session is gone, and its locks with it
+        }
+        if (gated)
+            pgHoldPracticeHere(server_, false);
+        try {
+            session_->close(); // the server lets go of the session's locks with it
+        } catch (const std::exception &) {
+        }
+        if (!gated)
+            pgHoldPracticeHere(server_, false);
+    }
+
+private:
+    QString server_;
+    std::unique_ptr<Connection> session_; // none: within a hold of this program's
 };
 
 // Each table of `from` made again in `to` as it is defined there (columns, defaults, checks, keys, indexes
@@ -215,6 +270,41 @@ std::unique_ptr<Office> takePgOffice(Connection &conn, const QString &archiveLoc
     return office;
 }
 
+std::unique_ptr<PracticeHold> takePgPracticeHold(const QString &mainLocation, int mark, int waitMs)
+{
+    const QString server = serverPlaceOf(mainLocation).server;
+    if (pgPracticeHeldHere(server))
+        return std::make_unique<PgPracticeHold>(server, nullptr);
+    // Held here from before the session opens, so that it opens without a share of its own.
+    if (!pgHoldPracticeHere(server, true))
+        return nullptr;
+    auto session = std::make_unique<Connection>();
+    try {
+        session->open(mainLocation);
+        QElapsedTimer waited;
+        waited.start();
+        bool taken = tryPracticeAlone(*session);
+        while (!taken && waited.elapsed() < waitMs) {
+            platform::os::Wait_Seconds(0.05f);
+            taken = tryPracticeAlone(*session);
+        }
+        if (taken)
+            session->scalar(
+                QStringLiteral("SELECT pg_try_advisory_lock(%1, %2)").arg(kPracticeMarkClass).arg(mark));
+        else
+            session.reset();
+    } catch (...) {
+        session.reset();
+        pgHoldPracticeHere(server, false);
+        throw;
+    }
+    if (!session) {
+        pgHoldPracticeHere(server, false);
+        return nullptr;
+    }
+    return std::make_unique<PgPracticeHold>(server, std::move(session));
+}
+
 std::unique_ptr<EarlierYears> pgEarlierYears(Connection &conn, const QString &lastYear,
                                              std::function<void(Connection &)> settle)
 {
@@ -240,6 +330,9 @@ void compactPgDataFile(const QString &location)
 // shared.
 bool pgDataHeldElsewhere(const QString &mainLocation)
 {
+    // Held by a task of this program: nobody else has come in since.
+    if (pgPracticeHeldHere(serverPlaceOf(mainLocation).server))
+        return false;
     Connection c;
     c.open(mainLocation);
     PgOffice office(c);
