@@ -49,7 +49,8 @@ bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount);
 // True when any user but UserName is marked active, after a message listing them.
 bool Check_Other_Users_Active(const QString &UserName);
 
-// Writes the code on the MANAGER user (inside the caller's unit when one is open); no row is added.
+// Writes the code on the MANAGER user (inside the caller's writing unit when one is open, else a record unit
+// of its own, asking the record lock question at a conflict); no row is added.
 void Set_Manager_Process(ManagerProcess ProcessCode);
 // The same through conn, the connection of the caller's unit.
 void Set_Manager_Process(platform::db::Connection &conn, ManagerProcess ProcessCode);
