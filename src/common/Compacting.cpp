@@ -104,6 +104,23 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
         return CompactOutcome::OtherWindows;
     if (Check_Other_Users_Active(CurrentUser))
         return CompactOutcome::OtherUsers;
+    const auto tellLocked = [] {
+        platform::ask::NormalPointer normal;
+        MsgBox(QStringLiteral("Unable to compact data files as they are locked.") + kCrLf + kCrLf +
+                   QStringLiteral("If you are using a third party application such as Case Managment that "
+                                  "accesses Tolvane ") +
+                   QStringLiteral("it may be locking the data files.  Get the users of the Case Management "
+                                  "to exit it and try again.") +
+                   kCrLf + kCrLf +
+                   QStringLiteral("If you still cannot compact the data files restart your server."),
+               MsgButtons::vbOKOnly, MsgIcon::vbCritical, kTitle);
+    };
+    const auto alone = platform::db::PracticeHold::take(datafiles::fileAt(DataPath, datafiles::kMainFile),
+                                                        static_cast<int>(ManagerProcess::Compacting));
+    if (!alone) {
+        tellLocked();
+        return CompactOutcome::Locked;
+    }
 
     std::optional<platform::ask::Hourglass> busy(std::in_place);
     Set_Manager_Process(ManagerProcess::Compacting);
@@ -111,19 +128,7 @@ CompactOutcome Compact_Data_Files(const CompactingSeams &seams)
 
     // Anyone else at all, this machine's other programs and readers included, is told to leave first.
     if (Data_Files_Held_Elsewhere(true)) {
-        {
-            platform::ask::NormalPointer normal;
-            MsgBox(
-                QStringLiteral("Unable to compact data files as they are locked.") + kCrLf + kCrLf +
-                    QStringLiteral("If you are using a third party application such as Case Managment that "
-                                   "accesses Tolvane ") +
-                    QStringLiteral(
-                        "it may be locking the data files.  Get the users of the Case Management to "
-                        "exit it and try again.") +
-                    kCrLf + kCrLf +
-                    QStringLiteral("If you still cannot compact the data files restart your server."),
-                MsgButtons::vbOKOnly, MsgIcon::vbCritical, kTitle);
-        }
+        tellLocked();
         closed.reopen();
         Set_Manager_Process(ManagerProcess::None);
         return CompactOutcome::Locked;

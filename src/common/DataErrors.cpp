@@ -19,6 +19,12 @@ namespace {
 
 const QString kErrorTitle = QStringLiteral("Data Access Error");
 
+UnitEndHook &unitEndHook()
+{
+    static UnitEndHook hook;
+    return hook;
+}
+
 QString textA()
 {
     return QStringLiteral("Unable to locate the ") + platform::ask::productName() +
@@ -221,11 +227,26 @@ DataUpdate::DataUpdate(platform::db::Connection &conn, platform::db::LockQuestio
 
 platform::db::UnitOutcome DataUpdate::run(const platform::db::UnitRunner::Body &body)
 {
-    const platform::db::UnitOutcome outcome = runner_.run(body);
+    const platform::db::UnitOutcome outcome =
+        unitEndHook() ? runner_.run([&body](platform::db::TransactionGuard &unit) {
+            body(unit);
+            unitEndHook()(unit);
+        })
+                      : runner_.run(body);
     if (outcome == platform::db::UnitOutcome::DuplicateKey && !duplicateKeyMessage_.isEmpty())
         MsgBox(duplicateKeyMessage_, MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
                QStringLiteral("Warning!!!!"));
     return outcome;
+}
+
+UnitEndHookScope::UnitEndHookScope(UnitEndHook hook) : previous_(std::move(unitEndHook()))
+{
+    unitEndHook() = std::move(hook);
+}
+
+UnitEndHookScope::~UnitEndHookScope()
+{
+    unitEndHook() = std::move(previous_);
 }
 
 } // namespace common

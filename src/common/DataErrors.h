@@ -88,6 +88,22 @@ private:
     platform::db::UnitRunner runner_;
 };
 
+// For tests of several workstations at once: while the scope lives, called inside every unit a DataUpdate
+// runs once its body has run, just before its commit (again at each rerun); the hook it replaced comes
+// back when it ends.
+using UnitEndHook = std::function<void(platform::db::TransactionGuard &unit)>;
+class UnitEndHookScope
+{
+public:
+    explicit UnitEndHookScope(UnitEndHook hook);
+    ~UnitEndHookScope();
+    UnitEndHookScope(const UnitEndHookScope &) = delete;
+    UnitEndHookScope &operator=(const UnitEndHookScope &) = delete;
+
+private:
+    UnitEndHook previous_;
+};
+
 // One record save or delete: a unit of its own, asking the record lock question at a conflict.
 platform::db::UnitOutcome runRecordUnit(platform::db::Connection &conn,
                                         const platform::db::UnitRunner::Body &body);

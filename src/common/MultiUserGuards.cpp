@@ -8,6 +8,7 @@
 #include "platform/ask/Ask.h"
 #include "platform/ask/Session.h"
 #include "platform/db/AttachedComputers.h"
+#include "platform/os/Machine.h"
 #include "platform/runtime/Text.h"
 
 namespace common {
@@ -62,6 +63,15 @@ bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount)
     return true;
 }
 
+namespace {
+
+QString otherUsersActiveText()
+{
+    return QStringLiteral("You cannot run this task because the following users are active:-");
+}
+
+} // namespace
+
 bool Check_Other_Users_Active(const QString &UserName)
 {
     platform::db::Recordset rs = DataConnection.query(
@@ -72,10 +82,56 @@ bool Check_Other_Users_Active(const QString &UserName)
     QString list;
     for (; !rs.eof(); rs.moveNext())
         list += rs.text(QStringLiteral("UserName")) + platform::runtime::vbCrLf;
-    MsgBox(QStringLiteral("You cannot run this task because the following users are active:-") +
-               platform::runtime::vbCrLf + platform::runtime::vbCrLf + list,
+    MsgBox(otherUsersActiveText() + platform::runtime::vbCrLf + platform::runtime::vbCrLf + list,
            MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("ERROR !!!"));
     return true;
+}
+
+std::unique_ptr<platform::db::PracticeHold> Hold_Practice_Alone(ManagerProcess task)
+{
+    auto hold = platform::db::PracticeHold::take(mainDataFile(), static_cast<int>(task));
+    if (hold)
+        return hold;
+    const QString here = platform::os::computerName().trimmed();
+    QString list;
+    for (const QString &computer : Attached_Computers())
+        if (computer.trimmed().compare(here, Qt::CaseInsensitive) != 0)
+            list += computer + platform::runtime::vbCrLf;
+    MsgBox(otherUsersActiveText() + platform::runtime::vbCrLf + platform::runtime::vbCrLf + list,
+           MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("ERROR !!!"));
+    return nullptr;
+}
+
+QString Manager_Task_Line(int process)
+{
+    switch (static_cast<ManagerProcess>(process)) {
+    case ManagerProcess::MonthEnd:
+        return QStringLiteral("The Manager is currently performing a Month End.");
+    case ManagerProcess::YearEnd:
+        return QStringLiteral("The Manager is currently performing a Year End.");
+    case ManagerProcess::PracticePreferences:
+        return QStringLiteral("The Manager is currently amending Practice Preferences.");
+    case ManagerProcess::Compacting:
+        return QStringLiteral("The Manager is currently Compacting the data files.");
+    case ManagerProcess::InitialSetUp:
+        return QStringLiteral("The Manager is currently performing the Initial Setup.");
+    case ManagerProcess::EditingTransactions:
+        return QStringLiteral("The Manager is currently editing transactions.");
+    case ManagerProcess::BackupOrRestore:
+        return QStringLiteral("The Manager is currently either backing up or restoring.");
+    default:
+        return {};
+    }
+}
+
+QString Practice_Held_Message(const platform::db::DbError &error)
+{
+    const auto *held = dynamic_cast<const platform::db::PracticeHeldError *>(&error);
+    if (!held)
+        return {};
+    const QString task = Manager_Task_Line(held->mark());
+    const QString last = QStringLiteral("You cannot login until this is complete.");
+    return task.isEmpty() ? last : task + platform::runtime::vbCrLf + last;
 }
 
 namespace {

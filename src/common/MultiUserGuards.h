@@ -6,6 +6,7 @@
 
 #include "common/DataErrors.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Office.h"
 
 #include <QDateTime>
 #include <QString>
@@ -48,6 +49,18 @@ bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount);
 
 // True when any user but UserName is marked active, after a message listing them.
 bool Check_Other_Users_Active(const QString &UserName);
+
+// The practice held by MANAGER's task alone from just after its checks of other users and windows to its
+// end (on a server; in a folder the checks stand alone, as ever). Null, after the check's refusal naming the
+// computers still attached, when another workstation is connected; nothing is written then.
+std::unique_ptr<platform::db::PracticeHold> Hold_Practice_Alone(ManagerProcess task);
+
+// What a login or a start-up is told while MANAGER runs the task of `process`: the task's line, or an
+// empty text for a code that names none.
+QString Manager_Task_Line(int process);
+// The refusal of a start-up while a task holds the practice, in the login's words; empty when `error` is
+// not such a refusal.
+QString Practice_Held_Message(const platform::db::DbError &error);
 
 // Writes the code on the MANAGER user (inside the caller's writing unit when one is open, else a record unit
 // of its own, asking the record lock question at a conflict); no row is added.

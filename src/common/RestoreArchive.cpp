@@ -659,11 +659,6 @@ Placement Replace_Server_Schemas(const QString &unpacked, const QStringList &nam
         files.push_back({target, unpacked + name, ddl});
     }
     try {
-        // Schemas replaced under another program would be lost to it, with whatever it wrote after.
-        if (!platform::db::otherAttachedComputers(datafiles::fileAt(DataPath, datafiles::kMainFile))
-                 .isEmpty())
-            return {RestoreOutcome::Locked,
-                    QStringLiteral("Another program or workstation has the data files open. ") + kNotChanged};
         platform::db::replaceContents(files, gone);
     } catch (const platform::db::DbError &e) {
         if (e.category() == platform::db::ErrorCategory::RecordLocked ||
@@ -734,11 +729,16 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     // Files of an earlier attempt must never be taken for this archive's.
     Remove_Temp_Folder(restoreFolder);
 
-    // Files replaced under another program would be lost to it, with whatever it wrote after. Where there is
-    // no main file yet (a new server database), nobody can have it.
+    // Files replaced under another program would be lost to it, with whatever it wrote after: on a server
+    // nobody comes in from here to the end. Where there is no main file yet (a new server database),
+    // nobody can have it.
+    std::unique_ptr<platform::db::PracticeHold> alone;
     try {
-        if (platform::db::dataFileExists(datafiles::fileAt(DataPath, datafiles::kMainFile)) &&
-            Data_Files_Held_Elsewhere(true))
+        const QString mainFile = datafiles::fileAt(DataPath, datafiles::kMainFile);
+        if (platform::db::dataFileExists(mainFile) &&
+            (!(alone = platform::db::PracticeHold::take(mainFile,
+                                                        static_cast<int>(ManagerProcess::BackupOrRestore))) ||
+             Data_Files_Held_Elsewhere(true)))
             return finish(RestoreOutcome::Locked,
                           QStringLiteral("Another program or workstation has the data files open."));
     } catch (const platform::db::DbError &e) {

@@ -5,6 +5,7 @@
 #include "common/DataConnection.h"
 #include "common/DataErrors.h"
 #include "common/Globals.h"
+#include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
 #include "datafiles/UpgradeSteps.h"
@@ -239,6 +240,17 @@ bool Main(platform::os::SingleInstance &singleCopy, const StartUpWindows &window
 {
     try {
         return startUp(singleCopy, windows);
+    } catch (const DbError &error) {
+        // A task that needs the data alone is running: the program is told which, and ends.
+        const QString held = Practice_Held_Message(error);
+        if (held.isEmpty()) {
+            platform::ask::reportError(std::current_exception());
+            return false;
+        }
+        DataConnection.close();
+        const platform::ask::NormalPointer normal;
+        MsgBox(held, MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+        return false;
     } catch (...) {
         // The top of the program: the error's number and text, then the end.
         platform::ask::reportError(std::current_exception());

@@ -235,6 +235,9 @@ MonthEndOutcome Run_Month_End(const MonthEndSeams &seams)
         return MonthEndOutcome::Declined;
     if (othersActive)
         return MonthEndOutcome::OtherUsers;
+    const auto alone = common::Hold_Practice_Alone(common::ManagerProcess::MonthEnd);
+    if (!alone)
+        return MonthEndOutcome::OtherUsers;
     if (MsgBox(QStringLiteral("Current period is ") + QString::number(period) +
                    QStringLiteral(".  New period will be ") + QString::number(period + 1) +
                    QStringLiteral(".") + kCrLf +

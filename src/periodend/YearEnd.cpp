@@ -847,6 +847,32 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         return YearEndOutcome::Cancelled;
     if (othersActive)
         return YearEndOutcome::OtherUsers;
+    // Another program or workstation has the data: the year end cannot be run beside it.
+    const auto lockedOut = [&] {
+        MsgBox(
+            QStringLiteral("Your year end CAN NOT be run at this time.") + kYearEndCrLf + kYearEndCrLf +
+                QStringLiteral("Your Tolvane data files are being locked by another application.") +
+                kYearEndCrLf + kYearEndCrLf +
+                QStringLiteral("If you are using a case or document management system that accesses "
+                               "Tolvane get the users of this system to log out and try again.  If you are "
+                               "still having problems restart your server."),
+            MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Year End Aborted"));
+        if (seams.showAttachedDevices)
+            seams.showAttachedDevices();
+        return YearEndOutcome::Locked;
+    };
+    std::unique_ptr<platform::db::PracticeHold> alone;
+    try {
+        // One that is letting go of the data is given a second.
+        alone = platform::db::PracticeHold::take(datafiles::fileAt(common::DataPath, datafiles::kMainFile),
+                                                 static_cast<int>(common::ManagerProcess::YearEnd), 1000);
+    } catch (const std::exception &e) {
+        tellFailure(QStringLiteral("The year end could not be started and nothing has been changed."),
+                    yearEndErrorText(e));
+        return YearEndOutcome::Failed;
+    }
+    if (!alone)
+        return lockedOut();
     if (!Check_Disk_Space(seams))
         return YearEndOutcome::NotEnoughSpace;
     // Without it the year's profit would be cleared from the income and expenditure accounts and lost.
@@ -888,19 +914,8 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
                     yearEndErrorText(e));
         return YearEndOutcome::Failed;
     }
-    if (!office) {
-        MsgBox(
-            QStringLiteral("Your year end CAN NOT be run at this time.") + kYearEndCrLf + kYearEndCrLf +
-                QStringLiteral("Your Tolvane data files are being locked by another application.") +
-                kYearEndCrLf + kYearEndCrLf +
-                QStringLiteral("If you are using a case or document management system that accesses "
-                               "Tolvane get the users of this system to log out and try again.  If you are "
-                               "still having problems restart your server."),
-            MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Year End Aborted"));
-        if (seams.showAttachedDevices)
-            seams.showAttachedDevices();
-        return YearEndOutcome::Locked;
-    }
+    if (!office)
+        return lockedOut();
 
     std::optional<platform::ask::Hourglass> busy(std::in_place);
     // Every message comes once the data is let go of, so that nobody waits on it while it is up.

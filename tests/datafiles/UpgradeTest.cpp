@@ -6,6 +6,7 @@
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeSteps.h"
 #include "platform/crypto/Password.h"
+#include "support/RefusedWrite.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -389,8 +390,7 @@ TEST_F(DataFilesUpgradeTest, AStepThatFailedPartWayCompletesOnTheNextStart)
     Connection main;
     main.open(folder.path(kMainFile));
     // Another workstation's work on Nominal makes every update of it fail for now.
-    main.execute(QStringLiteral(
-        "CREATE TRIGGER busy BEFORE UPDATE ON Nominal BEGIN SELECT RAISE(ABORT, 'busy'); END"));
+    testsupport::RefusedWrite busy(main, QStringLiteral("Nominal"), QStringLiteral("UPDATE"));
     runUpgradeSequence(main, folder.folder());
     // Step 10 stopped at the new Status values: none of its main-file changes stays, so its probe
     // fails again rather than passing over a half-made generation.
@@ -400,7 +400,7 @@ TEST_F(DataFilesUpgradeTest, AStepThatFailedPartWayCompletesOnTheNextStart)
     EXPECT_FALSE(main.columnExists(QStringLiteral("Cheques"), QStringLiteral("RequestedBy")));
     EXPECT_TRUE(main.columnExists(QStringLiteral("Users"), QStringLiteral("CliCharts")));
 
-    main.execute(QStringLiteral("DROP TRIGGER busy"));
+    busy.lift();
     EXPECT_EQ(runUpgradeSequence(main, folder.folder()), (QList<int>{6, 10, 16, 15}));
     EXPECT_EQ(schemaDump(main), freshSchema(FileKind::Main));
     EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM Nominal WHERE Status = 'O'")).toInt(), 10);

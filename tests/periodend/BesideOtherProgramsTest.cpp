@@ -15,6 +15,8 @@
 #include "posting/ClientBatchPoster.h"
 #include "support/SecondProcess.h"
 
+#include <QSet>
+
 #include <cstdio>
 
 using namespace periodend;
@@ -29,13 +31,21 @@ const QString kBackupQuestion = QStringLiteral("current backup");
 const QString kGoOn = QStringLiteral("Always take a SEPARATE BACKUP");
 const QString kCompact = QStringLiteral("Do you want to compact your data files(recommended)?");
 
-// args: data file, rows a round, "exit" or "stay". At each line "post" posts that many office payments,
-// one batch each, and answers "posted" with the numbers it was given; "exit" ends after the first round.
+// args: data file, rows a round, "exit" or "stay". Says "ready" once it has read the data, or "refused"
+// when it could not (a routine had the data to itself). At each line "post" posts that many office
+// payments, one batch each, and answers "posted" with the numbers it was given; "exit" ends after the
+// first round.
 const bool posterRegistered =
     testsupport::registerPeer(QStringLiteral("periodend-poster"), [](const QStringList &args) {
         try {
             platform::db::Connection c;
-            c.open(args.value(0));
+            try {
+                c.open(args.value(0));
+                c.scalar(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"));
+            } catch (const platform::db::DbError &) {
+                testsupport::peerSay(QStringLiteral("refused"));
+                return 0;
+            }
             const int rows = args.value(1).toInt();
             const bool stay = args.value(2) == QLatin1String("stay");
             testsupport::peerSay(QStringLiteral("ready"));
@@ -76,6 +86,21 @@ public:
     {
         ASSERT_TRUE(peer_.start());
         ASSERT_TRUE(peer_.waitForLine(QStringLiteral("ready"))) << peer_.errorOutput().toStdString();
+    }
+    // Started, and in: false when it was refused the data at its opening (and is gone).
+    bool startUnlessRefused()
+    {
+        if (!peer_.start()) {
+            ADD_FAILURE() << "the poster did not start";
+            return false;
+        }
+        const QString said = peer_.readLine(60000);
+        if (said == QLatin1String("refused")) {
+            EXPECT_TRUE(peer_.finish());
+            return false;
+        }
+        EXPECT_EQ(said, QStringLiteral("ready")) << peer_.errorOutput().toStdString();
+        return said == QLatin1String("ready");
     }
     void post()
     {
@@ -143,6 +168,9 @@ protected:
                 ++missing;
         }
         EXPECT_EQ(missing, 0) << "of " << poster.posted().size() << " rows told posted";
+        // A number given twice was given again after the row first told it was lost.
+        const QSet<QString> distinct(poster.posted().cbegin(), poster.posted().cend());
+        EXPECT_EQ(distinct.size(), poster.posted().size()) << "a number was given twice";
         EXPECT_TRUE(platform::db::integrityHolds(conn()));
         postingtest::expectLedgerInvariant(conn());
     }
@@ -217,12 +245,14 @@ TEST_F(BesideOtherProgramsTest, TheMonthEndsCompactionLosesNoRowOfAProgramThatCa
     }
 }
 
-// A restore replaces the practice's data by the backup's: never under a program that has the files open,
-// nor over rows a program wrote while it ran. It is refused then, with nothing changed.
+// A restore replaces the practice's data by the backup's: never under a program that has the data open,
+// nor over rows a program wrote while it ran. Beside a program that was there first it is refused with
+// nothing changed; one that starts while it runs is kept out until it is done, or refuses it. No row a
+// program was told was posted is lost.
 TEST_F(BesideOtherProgramsTest, ARestoreIsRefusedBesideAProgramOnTheFilesAndLosesNoRow)
 {
     const QString backup = outputRoot() + QStringLiteral("/backup.zip");
-    ASSERT_TRUE(common::Zip_Data_Files(dataFolder(), backup).ok);
+    ASSERT_TRUE(common::Zip_Data_Files(dataPlace(), backup).ok);
     const struct
     {
         const char *name;
@@ -238,15 +268,26 @@ TEST_F(BesideOtherProgramsTest, ARestoreIsRefusedBesideAProgramOnTheFilesAndLose
             poster.start();
             poster.post();
         }
+        bool keptOut = false;
         common::RestoreSeams seams;
         seams.beforeReplace = [&] {
             if (c.before)
                 return;
-            poster.start();
-            poster.post();
+            keptOut = !poster.startUnlessRefused();
+            if (!keptOut)
+                poster.post();
         };
         const common::RestoreResult result =
             common::Restore_Backup_Archive(backup, common::Restore_Folder(), seams);
+        if (keptOut) {
+            // Nobody else had the data while it was replaced.
+            EXPECT_EQ(result.outcome, common::RestoreOutcome::Restored) << result.message.toStdString();
+            EXPECT_TRUE(poster.posted().isEmpty());
+            ASSERT_TRUE(conn().isOpen());
+            EXPECT_TRUE(platform::db::integrityHolds(conn()));
+            postingtest::expectLedgerInvariant(conn());
+            continue;
+        }
         EXPECT_EQ(result.outcome, common::RestoreOutcome::Locked) << result.message.toStdString();
         EXPECT_TRUE(result.restored.isEmpty());
         if (poster.stays()) {

@@ -53,6 +53,26 @@ protected:
     {
         return balance(QStringLiteral("SELECT Period%1 FROM Nominal WHERE Code = ?").arg(period), code);
     }
+    // Room for a compaction to take back, in a table the month end does not write: rows added and most of
+    // them deleted again.
+    static void leaveRoomToCompact()
+    {
+        for (int i = 0; i < 12; ++i)
+            conn().execute(QStringLiteral("INSERT INTO Payees (Name) VALUES (?)"),
+                           {QStringLiteral("%1 ").arg(i) + QString(3000, QLatin1Char('p'))});
+        conn().execute(QStringLiteral("DELETE FROM Payees WHERE Name NOT LIKE '1%'"));
+    }
+    // Whether the main data is as a compaction leaves it, once leaveRoomToCompact() made room: in a folder no
+    // free page is left in the file; on a server the table's statistics count its rows again.
+    static bool compacted()
+    {
+        const qint64 rows = count(QStringLiteral("SELECT COUNT(*) FROM Payees"));
+        if (!platform::db::namesServer(conn().filePath()))
+            return rows > 0 && conn().scalar(QStringLiteral("PRAGMA freelist_count")).toInt() == 0;
+        return count(QStringLiteral("SELECT CAST(reltuples AS bigint) FROM pg_class WHERE oid = "
+                                    "to_regclass(CAST(? AS text))"),
+                     {QStringLiteral("payees")}) == rows;
+    }
     MonthEndSeams dated(int *asked = nullptr)
     {
         MonthEndSeams seams;
@@ -418,9 +438,10 @@ TEST_F(MonthEndTest, AFullDiskAtTheCompactionSaysSoAndKeepsTheMonthEnd)
     EXPECT_EQ(managerProcess(), 0);
 }
 
-// The closing balances show "Processing Month End" while their statement runs and the compaction
-// "Compacting Data Files" a step for the compacted copy and one for putting it in place; an empty chart
-// shows nothing, and a compaction declined shows no window of its own.
+// The closing balances show "Processing Month End" while their statement runs, inside the unit, and the
+// compaction "Compacting Data Files" a step for the compacted copy and one for the file compacted where it
+// is, compacted only at that last step; an empty chart shows nothing, and a compaction declined shows no
+// window of its own.
 TEST_F(MonthEndTest, TheBalancesAndTheCompactionShowTheirProgressAsTheyGo)
 {
     const struct
@@ -440,8 +461,11 @@ TEST_F(MonthEndTest, TheBalancesAndTheCompactionShowTheirProgressAsTheyGo)
             conn().execute(QStringLiteral("DELETE FROM Nominal"));
         else
             journal(QStringLiteral("0100"), true, 30, false);
+        if (c.compact == MsgResult::vbYes) {
+            leaveRoomToCompact();
+            ASSERT_FALSE(compacted());
+        }
         conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 3"));
-        const QString copy = dataFolder() + datafiles::kMonthEndCopyFile;
         testsupport::ProgressRecord progress;
         QStringList seen;
         progress.during = [&](const QString &caption, int steps) {
@@ -453,10 +477,8 @@ TEST_F(MonthEndTest, TheBalancesAndTheCompactionShowTheirProgressAsTheyGo)
                                                             "= Balance AND Balance <> 0"))
                                      .toInt());
             else if (caption == QStringLiteral("Compacting Data Files"))
-                seen << QStringLiteral("%1 copy %2")
-                            .arg(steps)
-                            .arg(platform::files::fileExists(copy) ? QStringLiteral("there")
-                                                                   : QStringLiteral("gone"));
+                seen << QStringLiteral("%1 %2").arg(steps).arg(compacted() ? QStringLiteral("compacted")
+                                                                           : QStringLiteral("not yet"));
         };
         MonthEndSeams seams = dated();
         seams.progress = progress.sink();
@@ -470,8 +492,8 @@ TEST_F(MonthEndTest, TheBalancesAndTheCompactionShowTheirProgressAsTheyGo)
         if (!c.emptyChart)
             expected << QStringLiteral("stored 1");
         if (c.compact == MsgResult::vbYes)
-            expected << QStringLiteral("0 copy gone") << QStringLiteral("1 copy there")
-                     << QStringLiteral("2 copy gone");
+            expected << QStringLiteral("0 not yet") << QStringLiteral("1 not yet")
+                     << QStringLiteral("2 compacted");
         EXPECT_EQ(seen, expected);
         if (c.emptyChart) {
             // The chart back, without the second settings row that comes with it (the month end left
@@ -480,6 +502,30 @@ TEST_F(MonthEndTest, TheBalancesAndTheCompactionShowTheirProgressAsTheyGo)
             conn().execute(QStringLiteral("DELETE FROM SystemSettings WHERE CurrentPeriod = 1"));
         }
     }
+}
+
+// In a data folder the compaction's first step is its compacted copy beside the file, gone by the second.
+TEST_F(MonthEndTest, InAFolderTheCompactedCopyIsThereBetweenTheCompactionsSteps)
+{
+    journal(QStringLiteral("0100"), true, 30, false);
+    conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 3"));
+    const QString copy = dataFolder() + datafiles::kMonthEndCopyFile;
+    testsupport::ProgressRecord progress;
+    QStringList seen;
+    progress.during = [&](const QString &caption, int steps) {
+        if (caption == QStringLiteral("Compacting Data Files"))
+            seen << QStringLiteral("%1 copy %2")
+                        .arg(steps)
+                        .arg(platform::files::fileExists(copy) ? QStringLiteral("there")
+                                                               : QStringLiteral("gone"));
+    };
+    MonthEndSeams seams = dated();
+    seams.progress = progress.sink();
+    messages()
+        .answer(MsgResult::vbYes, QStringLiteral("Current period is 3.  New period will be 4."))
+        .answer(MsgResult::vbYes, kCompact);
+    EXPECT_EQ(Run_Month_End(seams), MonthEndOutcome::Done);
+    EXPECT_EQ(seen, (QStringList{"0 copy gone", "1 copy there", "2 copy gone"}));
 }
 
 } // namespace

@@ -4,19 +4,25 @@
 // leaves the main and archive files as they were; a run again never archives a matter twice.
 #include "PeriodEndFixture.h"
 
+#include "common/BackupArchive.h"
 #include "common/Globals.h"
+#include "common/RestoreArchive.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "periodend/YearEnd.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DataContent.h"
+#include "platform/db/Office.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "support/SecondProcess.h"
 
 #include <QFile>
+#include <QHash>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace periodend;
@@ -121,12 +127,35 @@ protected:
         conn().execute(QStringLiteral("INSERT INTO BankRec (Number, BankCode, Reconciled, Date, RecPeriod, "
                                       "DetailLink) VALUES (1, '7650', 1, '2025-03-01', 4, 5), (2, '7650', 0, "
                                       "'2024-01-01', NULL, 6)"));
+        // Written with their numbers, as a copy writes them: the numbering goes on above them.
+        platform::db::keepOwnNumbering(conn(), QStringLiteral("BankRec"), QStringLiteral("Number"));
         conn().execute(
             QStringLiteral("INSERT INTO BankRecDetails (LinkNumber, Account) VALUES (5, 'a'), (6, 'b')"));
         conn().execute(QStringLiteral("INSERT INTO SavedBankRec (BankCode) VALUES ('7650')"));
         conn().execute(
             QStringLiteral("INSERT INTO Cheques (Payee, Printed) VALUES ('printed', 1), ('waiting', 0)"));
         unit.commit();
+    }
+
+    // The main data as it stands, kept in an SQLite file of the test's own as a backup keeps it; put back
+    // later, alone, as a restore puts a backup's file back, whatever the other files hold by then.
+    QString keepMainData(const QString &name) const
+    {
+        const QString copy = tempFile(name);
+        platform::db::exportSnapshot(
+            {{dataFileAt(datafiles::kMainFile), copy}}, [](const platform::db::SnapshotFile &file) {
+                datafiles::createEmptyDataFile(file.target, datafiles::FileKind::Main);
+            });
+        return copy;
+    }
+    static void putBackMainData(const QString &copy)
+    {
+        QStringList ddl;
+        for (const datafiles::TableDdl &table : datafiles::schemaOf(datafiles::FileKind::Main))
+            ddl << table.statements;
+        conn().close();
+        platform::db::replaceContents({{dataFileAt(datafiles::kMainFile), copy, ddl}});
+        common::Open_Data_Connection();
     }
 
     static QString archivePath() { return dataFileAt(datafiles::kArchiveFile); }
@@ -500,14 +529,10 @@ TEST_F(YearEndTest, EachDataStepMovesItsOwnBarToTheEnd)
         {"supplier balances brought forward, no finished matter", true, true,
          middle + QStringList{"Bring Forward Supplier Balances 3/3"} + end},
     };
-    const QString main = common::DataPath + datafiles::kMainFile;
-    const QString pristine = common::DataPath + QStringLiteral("pristine.db");
-    common::Compact_To_File(QStringLiteral("pristine.db"));
+    const QString pristine = keepMainData(QStringLiteral("pristine.db"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        conn().close();
-        platform::files::copyFile(pristine, main);
-        common::Open_Data_Connection();
+        putBackMainData(pristine);
         if (c.nothingToArchive)
             conn().execute(QStringLiteral("UPDATE Matter_Details SET Status = 'O'"));
         YearEndOptions o = options();
@@ -728,23 +753,102 @@ TEST_F(YearEndTest, AMissingArchiveFileStopsItBeforeAnyChange)
 
 TEST_F(YearEndTest, ARunAgainOnTheRestoredMainFileDoesNotArchiveTwice)
 {
-    const QString main = common::DataPath + datafiles::kMainFile;
-    const QString kept = common::DataPath + QStringLiteral("kept.db");
-    common::Compact_To_File(QStringLiteral("kept.db"));
+    const QString kept = keepMainData(QStringLiteral("kept.db"));
     messages().answer(MsgResult::vbOK, kDone);
     ASSERT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
     const QStringList archiveAfterOne = archiveFile();
 
     // The main file alone is restored; the archive keeps what the first run wrote.
-    conn().close();
-    platform::files::renameReplacing(kept, main);
-    platform::files::removeFile(common::DataPath + datafiles::kLastYearFile);
-    common::Open_Data_Connection();
+    putBackMainData(kept);
+    platform::db::removeDataFile(dataFileAt(datafiles::kLastYearFile));
     messages().answer(MsgResult::vbOK, kDone);
     ASSERT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
     EXPECT_EQ(archiveFile(), archiveAfterOne);
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM Matter_Details WHERE Number = 'ARC001001'")),
               QStringList{"0"});
+}
+
+// Every table the engine numbers goes on numbering above the rows a wholesale task wrote with their own
+// numbers, in every file it wrote, and where a number is never given again (a cheque's, a user's) above
+// every number the file ever gave, the rows deleted before the task too.
+TEST_F(YearEndTest, EveryNumberedTableNumbersItsNextRowAboveItsRowsAfterAWholesaleTask)
+{
+    struct Numbered
+    {
+        const char *table;
+        const char *key;
+        const char *text; // the one column a new row is given
+        bool neverAgain;  // a deleted row's number is not given again
+    };
+    const Numbered numbered[] = {
+        {"Undertakings", "IDNumber", "MatterRef", false},
+        {"BankRec", "Number", "BankCode", false},
+        {"ChequeRequest", "CR_Ident", "CR_ProcessedBy", false},
+        {"InvoiceHeader", "EntryLink", "Matter", true},
+        {"TransactionEdits", "EditID", "OldDetails", true},
+        {"Cheques", "IDNumber", "Payee", true},
+        {"Users", "Number", "UserName", true},
+        {"Payees", "PayeeID", "Name", true},
+        {"InterestRates", "IDNumber", "Band", true},
+    };
+    using Given = QHash<QString, qint64>; // the highest number each table has given
+    int made = 0;
+    // Rows of each table, numbered by the engine: each above every row there, and above every number
+    // given before where numbers are never given again.
+    const auto addRows = [&](platform::db::Connection &c, int rows, Given &given) {
+        for (const Numbered &n : numbered) {
+            SCOPED_TRACE(n.table);
+            const QString table = QLatin1String(n.table);
+            const QString key = QLatin1String(n.key);
+            for (int i = 0; i < rows; ++i) {
+                qint64 above = c.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(key, table))
+                                   .toLongLong();
+                if (n.neverAgain)
+                    above = std::max(above, given.value(table));
+                const QString columns =
+                    QLatin1String(n.text) + (table == QLatin1String("TransactionEdits")
+                                                 ? QStringLiteral(", Number, SubNumber) VALUES (?, 1, 1)")
+                                                 : QStringLiteral(") VALUES (?)"));
+                qint64 number = 0;
+                EXPECT_NO_THROW(
+                    number =
+                        c.scalar(QStringLiteral("INSERT INTO %1 (%2 RETURNING %3").arg(table, columns, key),
+                                 {QStringLiteral("N%1").arg(++made)})
+                            .toLongLong());
+                EXPECT_GT(number, above);
+                given[table] = std::max(given.value(table), number);
+            }
+        }
+    };
+    // The highest row of each table deleted.
+    const auto deleteHighest = [&] {
+        for (const Numbered &n : numbered)
+            conn().execute(QStringLiteral("DELETE FROM %2 WHERE %1 = (SELECT MAX(%1) FROM %2)")
+                               .arg(QLatin1String(n.key), QLatin1String(n.table)));
+    };
+    Given main;
+    addRows(conn(), 3, main);
+    deleteHighest();
+    const QString backup = outputRoot() + QStringLiteral("/numbered.zip");
+    ASSERT_TRUE(common::Zip_Data_Files(dataPlace(), backup).ok);
+    {
+        SCOPED_TRACE("a restore");
+        const common::RestoreResult restored =
+            common::Restore_Backup_Archive(backup, common::Restore_Folder());
+        ASSERT_TRUE(restored.ok()) << restored.message.toStdString();
+        addRows(conn(), 2, main);
+    }
+    {
+        SCOPED_TRACE("a year end: the new year and last year's");
+        deleteHighest();
+        Given lastYear = main;
+        messages().answer(MsgResult::vbOK, kDone);
+        ASSERT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
+        addRows(conn(), 2, main);
+        platform::db::Connection last;
+        last.open(dataFileAt(datafiles::kLastYearFile));
+        addRows(last, 2, lastYear);
+    }
 }
 
 TEST_F(YearEndTest, RefusalsChangeNothing)

@@ -134,6 +134,9 @@ bool frmEditTransaction::Form_Load()
 {
     if (common::Refuse_Unless_Manager())
         return false;
+    alone = common::Hold_Practice_Alone(common::ManagerProcess::EditingTransactions);
+    if (!alone)
+        return false;
     common::Set_Manager_Process(common::ManagerProcess::EditingTransactions);
     processMarked = true;
     widgets::Apply_Font(*this, common::FontSize, common::FontName);
@@ -147,6 +150,7 @@ void frmEditTransaction::Form_Unload()
     if (processMarked)
         common::Set_Manager_Process(common::ManagerProcess::None);
     processMarked = false;
+    alone.reset();
 }
 
 void frmEditTransaction::Clear_Edit_Transaction()

@@ -3,6 +3,7 @@
 // which keeps a record of every change. MANAGER's; the manager's process code is 7 while it is open.
 #pragma once
 
+#include "platform/db/Office.h"
 #include "platform/ui/ControlTypes.h"
 #include "platform/ui/Form.h"
 
@@ -57,6 +58,8 @@ private:
 
     qint16 firstLine = 0;
     bool processMarked = false;
+    // The practice to this window alone while it is open.
+    std::unique_ptr<platform::db::PracticeHold> alone;
 };
 
 } // namespace periodend

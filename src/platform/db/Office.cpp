@@ -15,6 +15,21 @@ std::unique_ptr<Office> Office::take(Connection &conn, const QString &archiveLoc
                                         : takeSqliteOffice(conn, archiveLocation, waitMs);
 }
 
+namespace {
+
+class NothingHeld final : public PracticeHold
+{
+};
+
+} // namespace
+
+std::unique_ptr<PracticeHold> PracticeHold::take(const QString &mainLocation, int mark, int waitMs)
+{
+    if (namesServer(mainLocation))
+        return takePgPracticeHold(mainLocation, mark, waitMs);
+    return std::make_unique<NothingHeld>();
+}
+
 std::unique_ptr<EarlierYears> EarlierYears::of(Connection &conn, const QString &lastYear,
                                                const QString &copyName,
                                                std::function<void(Connection &)> settle)

@@ -50,6 +50,43 @@ protected:
     Office() = default;
 };
 
+// The practice to one task of this program alone, for the object's lifetime, from just after the task's
+// checks of other users to its end. On a server the practice's lock taken exclusively by a session of its
+// own under the task's `mark` (a program that opens meanwhile is refused with a PracticeHeldError that
+// carries it); this program's own connections open meanwhile as part of the task. In a folder nothing is
+// held: the task's checks are what keeps others out there, as they always were.
+class PracticeHold
+{
+public:
+    virtual ~PracticeHold() = default;
+    PracticeHold(const PracticeHold &) = delete;
+    PracticeHold &operator=(const PracticeHold &) = delete;
+
+    // For the practice whose main file is at `mainLocation`. Null when another program or workstation
+    // is connected to it, waited for `waitMs`; nothing is held then. Held already by a task of this
+    // program, a hold within it. Throws DbError.
+    static std::unique_ptr<PracticeHold> take(const QString &mainLocation, int mark, int waitMs = 1000);
+
+protected:
+    PracticeHold() = default;
+};
+
+// An opening refused because a task holds the practice alone: RecordLocked, with the task's mark (0 when
+// it could not be read).
+class PracticeHeldError : public DbError
+{
+public:
+    PracticeHeldError(int mark, const QString &description)
+        : DbError(ErrorCategory::RecordLocked, -1, description), mark_(mark)
+    {
+        setNativeCode(QStringLiteral("55P03"));
+    }
+    int mark() const { return mark_; }
+
+private:
+    int mark_;
+};
+
 // The earlier years of a practice at a year end: the main file kept as last year's and the years before it
 // moved one place back. In a folder the closed year is copied out before the unit and the files are moved
 // after its commit; on a server the moves and the copy are part of the unit, so nothing follows its commit.

@@ -9,4 +9,8 @@ namespace platform::db {
 void setServerWriteLock(bool on);
 bool serverWriteLock();
 
+// How many times in this process the server undid a unit to keep writers apart (a serialization failure
+// or deadlock), each one a rerun of its unit.
+int serverRerunsSeen();
+
 } // namespace platform::db

@@ -1,10 +1,12 @@
 #include "reports/nominal/BankReports.h"
 
 #include "common/Globals.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/runtime/Format.h"
 #include "reportout/ReportColumns.h"
 
 #include <QHash>
+#include <optional>
 
 namespace nominalreports {
 
@@ -57,6 +59,11 @@ QString balancingTitleSuffix(const BalancingCriteria &criteria)
 
 BalancingStatement clientBalancing(platform::db::Connection &conn, const BalancingCriteria &criteria)
 {
+    // One read unit for the three figures: a posting committed between them would show the client
+    // account out of balance.
+    std::optional<platform::db::TransactionGuard> snapshot;
+    if (!conn.inTransaction())
+        snapshot.emplace(conn, platform::db::TransactionGuard::Mode::Deferred);
     BalancingStatement s;
     QHash<QString, Currency> periodBalances;
     if (!criteria.periodic) {

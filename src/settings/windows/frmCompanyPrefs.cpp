@@ -211,6 +211,9 @@ bool frmCompanyPrefs::Form_Load()
         return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
+    alone = common::Hold_Practice_Alone(common::ManagerProcess::PracticePreferences);
+    if (!alone)
+        return false;
     common::Set_Manager_Process(common::ManagerProcess::PracticePreferences);
     Load_Practice_Prefs();
     labIssueCosts->setText(QStringLiteral("Issue ") + common::CostTerm + QStringLiteral("s"));
@@ -394,6 +397,7 @@ void frmCompanyPrefs::cmdAbandon_Click()
 void frmCompanyPrefs::Form_Unload()
 {
     common::Set_Manager_Process(common::ManagerProcess::None);
+    alone.reset();
     if (platform::ui::Form *main = platform::ui::Forms::mainForm())
         main->setWindowTitle(mainCaption());
 }

@@ -2,6 +2,7 @@
 // logged in. The save refreshes the settings the running program holds, so they take effect at once.
 #pragma once
 
+#include "platform/db/Office.h"
 #include "platform/ui/ControlTypes.h"
 #include "settings/windows/PracticeDetailsForm.h"
 
@@ -57,6 +58,9 @@ private:
     void cmdDate_Click();
     void cmdSave_Click();
     void cmdAbandon_Click();
+
+    // The practice to this window alone while it is open.
+    std::unique_ptr<platform::db::PracticeHold> alone;
 };
 
 } // namespace settings

@@ -5,6 +5,8 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
+#include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
@@ -174,7 +176,11 @@ void frmBackupData::cmdBackup_Click()
     const common::ClosedDataConnection closed;
     const auto reopen = [&closed] { closed.reopen(); };
 
-    if (common::Data_Files_Held_Elsewhere()) {
+    // Nobody comes in from here to the end, where nobody else was in (on a server).
+    const auto alone =
+        platform::db::PracticeHold::take(datafiles::fileAt(common::DataPath, datafiles::kMainFile),
+                                         static_cast<int>(common::ManagerProcess::BackupOrRestore));
+    if (!alone || common::Data_Files_Held_Elsewhere()) {
         MsgResult go;
         {
             ui::NormalPointer normal;

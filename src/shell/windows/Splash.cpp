@@ -80,6 +80,9 @@ bool Splash::Run_First_Setup()
         if (due == 0)
             return true;
         hide();
+        const auto alone = common::Hold_Practice_Alone(common::ManagerProcess::InitialSetUp);
+        if (!alone)
+            return false;
         common::Set_Manager_Process(common::ManagerProcess::InitialSetUp);
         Run_Setup_Windows(due);
         return true;
@@ -102,6 +105,9 @@ bool Splash::Run_First_Setup()
     if (password.isEmpty())
         return false;
 
+    const auto alone = common::Hold_Practice_Alone(common::ManagerProcess::InitialSetUp);
+    if (!alone)
+        return false;
     common::Set_Manager_Process(common::ManagerProcess::InitialSetUp);
     platform::db::UnitOutcome outcome;
     {

@@ -34,28 +34,6 @@ namespace {
 
 enum : int { LoginRefused = 0, LoggedIn = 1 };
 
-QString managerTaskLine(int process)
-{
-    switch (process) {
-    case 1:
-        return QStringLiteral("The Manager is currently performing a Month End.");
-    case 2:
-        return QStringLiteral("The Manager is currently performing a Year End.");
-    case 3:
-        return QStringLiteral("The Manager is currently amending Practice Preferences.");
-    case 4:
-        return QStringLiteral("The Manager is currently Compacting the data files.");
-    case 5:
-        return QStringLiteral("The Manager is currently performing the Initial Setup.");
-    case 7:
-        return QStringLiteral("The Manager is currently editing transactions.");
-    case 8:
-        return QStringLiteral("The Manager is currently either backing up or restoring.");
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 frmLogin::frmLogin()
@@ -121,7 +99,7 @@ bool frmLogin::Check_Manager_Process(const QString &UserName)
     const int process = int(rs.integer(QStringLiteral("Process")));
     if (process == 0)
         return false;
-    const QString task = managerTaskLine(process);
+    const QString task = common::Manager_Task_Line(process);
     const QString last = QStringLiteral("You cannot login until this is complete.");
     MsgBox(task.isEmpty() ? last : task + platform::runtime::vbCrLf + last, MsgButtons::vbOKOnly,
            MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));

@@ -1,21 +1,27 @@
 #include "platform/db/postgres/PgEngine.h"
 
 #include "platform/db/Engine.h"
+#include "platform/db/KillSeam.h"
 #include "platform/db/WriteLockSeam.h"
 #include "platform/db/postgres/PgAttached.h"
 #include "platform/db/postgres/PgErrors.h"
 #include "platform/db/postgres/PgOffice.h"
 #include "platform/os/Machine.h"
 
+#include <QMultiHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <deque>
 #include <exception>
 #include <libpq-fe.h>
+#include <mutex>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace platform::db {
@@ -43,10 +49,50 @@ enum : Oid {
 constexpr const char *kTakeOfficeLock = "SELECT pg_advisory_lock(6084200877297394945)";
 constexpr const char *kReleaseOfficeLock = "SELECT pg_advisory_unlock(6084200877297394945)";
 
+struct StatementCount
+{
+    std::atomic<qint64> sent{0};
+    std::atomic<qint64> killAt{0};
+};
+
+StatementCount &statementCount()
+{
+    static StatementCount count;
+    return count;
+}
+
+// Every statement goes to the server through here: the kill seam's count.
+void aboutToSend()
+{
+    StatementCount &c = statementCount();
+    const qint64 n = ++c.sent;
+    const qint64 at = c.killAt.load();
+    if (at > 0 && n >= at)
+        ::kill(::getpid(), SIGKILL);
+}
+
 std::atomic<bool> &writeLockOn()
 {
     static std::atomic<bool> on{true};
     return on;
+}
+
+class PgEngine;
+
+// This process's sessions on each practice, for a task of its own that holds the practice alone: they let
+// go of their share of its lock meanwhile, those opened meanwhile take none, and all take it again after.
+struct PracticeShares
+{
+    std::mutex lock;
+    QSet<QString> heldHere;
+    QMultiHash<QString, PgEngine *> sessions;
+};
+
+// Never destroyed: a connection may be closed by another static's end.
+PracticeShares &practiceShares()
+{
+    static auto *shares = new PracticeShares;
+    return *shares;
 }
 
 QString nextServerConnectionName()
@@ -92,9 +138,17 @@ QString refusalState(const char *const *keywords, const char *const *values, boo
     return loginGood ? QStringLiteral("3D000") : QStringLiteral("28000");
 }
 
+std::atomic<int> &rerunsSeen()
+{
+    static std::atomic<int> seen{0};
+    return seen;
+}
+
 DbError serverError(const QString &sqlState, const QString &text)
 {
     DbError error(categoryOfState(sqlState), -1, text.trimmed());
+    if (error.category() == ErrorCategory::RerunUnit)
+        ++rerunsSeen();
     error.setNativeCode(sqlState);
     return error;
 }
@@ -330,8 +384,13 @@ public:
             if (!schema_.isEmpty() && !schemaThere())
                 throw DbError(ErrorCategory::FileMissing, -1,
                               QStringLiteral("The database %1 holds no %2 data.").arg(place.server, schema_));
-            if (!schema_.isEmpty())
-                holdPracticeShared(place.server, settings.busyWaitMs);
+            if (!schema_.isEmpty()) {
+                if (!pgPracticeHeldHere(place.server))
+                    holdPracticeShared(place.server, settings.busyWaitMs);
+                practiceServer_ = place.server;
+                const std::lock_guard guard(practiceShares().lock);
+                practiceShares().sessions.insert(practiceServer_, this);
+            }
         } catch (...) {
             close();
             throw;
@@ -341,6 +400,12 @@ public:
     void close() override
     {
         officeHeld_ = false; // the server lets go of a session's locks when it ends
+        practiceShared_ = false;
+        if (!practiceServer_.isEmpty()) {
+            const std::lock_guard guard(practiceShares().lock);
+            practiceShares().sessions.remove(practiceServer_, this);
+            practiceServer_.clear();
+        }
         if (conn_)
             PQfinish(conn_);
         conn_ = nullptr;
@@ -390,6 +455,7 @@ public:
         const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params, textType_);
         fetchOpenReads();
+        aboutToSend();
         if (!PQsendQueryParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
                                bound.lengths.data(), bound.formats.data(), 0))
             throw lostOrNotOpen();
@@ -612,6 +678,7 @@ private:
         const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params, textType_);
         fetchOpenReads();
+        aboutToSend();
         PgResult r =
             adoptResult(PQexecParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
                                      bound.lengths.data(), bound.formats.data(), 0));
@@ -639,13 +706,15 @@ private:
     }
 
     // The practice's lock, shared with every other program for the connection's life: a wholesale task
-    // that has it exclusively keeps a program from opening until it is done, waited for as long as a lock.
+    // that has it exclusively keeps a program from opening until it is done, waited for as long as a lock,
+    // and is named by the mark it took it under.
     void holdPracticeShared(const QString &server, int waitMs)
     {
         const QByteArray key(kPracticeLockKey);
         const PgResult r =
             run(QStringLiteral("SELECT pg_try_advisory_lock_shared(%1)").arg(QLatin1String(key)), {});
-        if (PQgetvalue(r.get(), 0, 0)[0] == 't')
+        practiceShared_ = PQgetvalue(r.get(), 0, 0)[0] == 't';
+        if (practiceShared_)
             return;
         command("SET lock_timeout = " + QByteArray::number(std::max(1, waitMs)));
         try {
@@ -654,13 +723,45 @@ private:
             resetLockTimeoutQuietly();
             if (e.category() != ErrorCategory::RecordLocked)
                 throw;
-            throw DbError(
-                ErrorCategory::RecordLocked, -1,
+            const PgResult mark = run(QString::fromLatin1(kPracticeMarkQuery), {});
+            throw PracticeHeldError(
+                PQntuples(mark.get()) == 1 ? QByteArray(PQgetvalue(mark.get(), 0, 0)).toInt() : 0,
                 QStringLiteral("The data on %1 is in use by a task that needs it alone.").arg(server));
         }
         command("RESET lock_timeout");
+        practiceShared_ = true;
     }
 
+public:
+    // Registered under another computer's name: a workstation of its own, though of this process.
+    bool standsForAnotherComputer() const
+    {
+        return registered_ &&
+               computer_.trimmed().compare(platform::os::computerName().trimmed(), Qt::CaseInsensitive) != 0;
+    }
+
+    // While a task of this process holds the practice alone: its share let go of, then taken again (no
+    // wait: a task of another workstation that came in between keeps it, as one that ran before it would).
+    void letGoPracticeShare()
+    {
+        if (!practiceShared_ || !conn_ || PQstatus(conn_) != CONNECTION_OK)
+            return;
+        fetchOpenReads();
+        PQclear(PQexec(conn_, "SELECT pg_advisory_unlock_shared(" + QByteArray(kPracticeLockKey) + ")"));
+        practiceShared_ = false;
+    }
+    void takePracticeShareAgain()
+    {
+        if (practiceShared_ || !conn_ || PQstatus(conn_) != CONNECTION_OK)
+            return;
+        fetchOpenReads();
+        const PgResult r = adoptResult(
+            PQexec(conn_, "SELECT pg_try_advisory_lock_shared(" + QByteArray(kPracticeLockKey) + ")"));
+        practiceShared_ = PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 &&
+                          PQgetvalue(r.get(), 0, 0)[0] == 't';
+    }
+
+private:
     void releaseOfficeLock()
     {
         if (officeHeld_ && conn_ && PQstatus(conn_) == CONNECTION_OK) {
@@ -720,9 +821,40 @@ private:
     int lockDelay_ = 0;
     int lockRetries_ = 1;
     bool officeHeld_ = false;
+    QString practiceServer_;
+    bool practiceShared_ = false;
 };
 
 } // namespace
+
+bool pgPracticeHeldHere(const QString &server)
+{
+    const std::lock_guard guard(practiceShares().lock);
+    return practiceShares().heldHere.contains(server);
+}
+
+bool pgHoldPracticeHere(const QString &server, bool held)
+{
+    QList<PgEngine *> sessions;
+    {
+        const std::lock_guard guard(practiceShares().lock);
+        sessions = practiceShares().sessions.values(server);
+        if (held && std::any_of(sessions.begin(), sessions.end(),
+                                [](const PgEngine *s) { return s->standsForAnotherComputer(); }))
+            return false;
+        if (held)
+            practiceShares().heldHere.insert(server);
+        else
+            practiceShares().heldHere.remove(server);
+    }
+    for (PgEngine *session : std::as_const(sessions)) {
+        if (held)
+            session->letGoPracticeShare();
+        else
+            session->takePracticeShareAgain();
+    }
+    return true;
+}
 
 ServerPlace serverPlaceOf(const QString &location)
 {
@@ -831,6 +963,17 @@ std::unique_ptr<Engine> makePgEngine()
     return std::make_unique<PgEngine>();
 }
 
+void killBeforeServerStatement(qint64 n)
+{
+    StatementCount &c = statementCount();
+    c.killAt = n > 0 ? c.sent.load() + n : 0;
+}
+
+qint64 serverStatementsSent()
+{
+    return statementCount().sent.load();
+}
+
 void setServerWriteLock(bool on)
 {
     writeLockOn() = on;
@@ -839,6 +982,11 @@ void setServerWriteLock(bool on)
 bool serverWriteLock()
 {
     return writeLockOn();
+}
+
+int serverRerunsSeen()
+{
+    return rerunsSeen();
 }
 
 } // namespace platform::db

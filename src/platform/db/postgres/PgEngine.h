@@ -20,6 +20,13 @@ struct ServerPlace
 };
 ServerPlace serverPlaceOf(const QString &location);
 
+// A task of this process holds the practice at `server` alone (PgOffice), or no longer: meanwhile this
+// process's sessions on it let go of their share of the practice's lock and those it opens take none;
+// afterwards every one takes its share again. False, and nothing done, when it is to be held while a
+// session of this process is registered under another computer's name.
+bool pgPracticeHeldHere(const QString &server);
+bool pgHoldPracticeHere(const QString &server, bool held);
+
 // A statement that makes or changes a table as the server takes it: the files' INTEGER is bigint there,
 // REAL double precision, an AUTOINCREMENT key an identity and a NOCASE text the case-blind citext.
 // Anything else is given back as it is.

@@ -56,6 +56,11 @@ public:
                 throw DbError(ErrorCategory::FileMissing, -1,
                               QStringLiteral("The database holds no %1 data.").arg(kOfficeArchiveSchema));
         }
+        // A task of this program holds the practice already, by a session of its own.
+        if (pgPracticeHeldHere(serverPlaceOf(conn_.filePath()).server)) {
+            locked_ = true;
+            return true;
+        }
         QElapsedTimer waited;
         waited.start();
         for (;;) {
@@ -72,7 +77,7 @@ public:
         }
     }
 
-    bool holds() const override { return held_; }
+    bool holds() const override { return held_ || locked_; }
     // One transaction over every schema commits them together already.
     void commitTogether() override {}
     void endUnit() override {}
@@ -80,6 +85,7 @@ public:
 
     void letGo() override
     {
+        locked_ = false;
         if (!held_)
             return;
         held_ = false;
@@ -90,7 +96,33 @@ public:
 
 private:
     Connection &conn_;
-    bool held_ = false;
+    bool held_ = false;   // the lock taken by this office
+    bool locked_ = false; // held by this program's PracticeHold
+};
+
+// The practice's lock taken exclusively by a session of the hold's own, the program's other sessions
+// having let go of their shares of it, and the task's mark beside it.
+class PgPracticeHold final : public PracticeHold
+{
+public:
+    PgPracticeHold(QString server, std::unique_ptr<Connection> session)
+        : server_(std::move(server)), session_(std::move(session))
+    {
+    }
+    ~PgPracticeHold() override
+    {
+        if (!session_)
+            return;
+        try {
+            session_->close(); // the server lets go of the session's locks with it
+        } catch (const std::exception &) {
+        }
+        pgHoldPracticeHere(server_, false);
+    }
+
+private:
+    QString server_;
+    std::unique_ptr<Connection> session_; // none: within a hold of this program's
 };
 
 // Each table of `from` made again in `to` as it is defined there (columns, defaults, checks, keys, indexes
@@ -144,12 +176,20 @@ void copySchema(Connection &conn, const QString &from, const QString &to)
                            "CAST(? AS text) AND table_name = CAST(? AS text) AND is_identity = "
                            "'YES'"),
             {from, table}, [&](const QVector<QVariant> &row) { counters << row.at(0).toString(); });
-        for (const QString &column : std::as_const(counters))
+        // The copy's counter, made at 1, goes on from the original's: a number the original gave a row it
+        // has deleted since is not given again.
+        for (const QString &column : std::as_const(counters)) {
+            const QString original =
+                conn.scalar(QStringLiteral("SELECT pg_get_serial_sequence(CAST(? AS text), CAST(? AS text))"),
+                            {old, column})
+                    .toString();
             conn.scalar(
                 QStringLiteral("SELECT setval(pg_get_serial_sequence(CAST(? AS text), CAST(? AS text)), "
-                               "COALESCE(MAX(%1), 0) + 1, false) FROM %2")
-                    .arg(pgQuotedName(column), made),
+                               "GREATEST(COALESCE(MAX(%1), 0) + 1, (SELECT CASE WHEN is_called THEN "
+                               "last_value + 1 ELSE last_value END FROM %3)), false) FROM %2")
+                    .arg(pgQuotedName(column), made, original),
                 {made, column});
+        }
     }
 }
 
@@ -207,6 +247,43 @@ std::unique_ptr<Office> takePgOffice(Connection &conn, const QString &archiveLoc
     return office;
 }
 
+std::unique_ptr<PracticeHold> takePgPracticeHold(const QString &mainLocation, int mark, int waitMs)
+{
+    const QString server = serverPlaceOf(mainLocation).server;
+    if (pgPracticeHeldHere(server))
+        return std::make_unique<PgPracticeHold>(server, nullptr);
+    // Held here from before the session opens, so that it opens without a share of its own.
+    if (!pgHoldPracticeHere(server, true))
+        return nullptr;
+    auto session = std::make_unique<Connection>();
+    try {
+        session->open(mainLocation);
+        QElapsedTimer waited;
+        waited.start();
+        const QString take =
+            QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(QLatin1String(kPracticeLockKey));
+        bool taken = session->scalar(take).toBool();
+        while (!taken && waited.elapsed() < waitMs) {
+            platform::os::Wait_Seconds(0.05f);
+            taken = session->scalar(take).toBool();
+        }
+        if (taken)
+            session->scalar(
+                QStringLiteral("SELECT pg_try_advisory_lock(%1, %2)").arg(kPracticeMarkClass).arg(mark));
+        else
+            session.reset();
+    } catch (...) {
+        session.reset();
+        pgHoldPracticeHere(server, false);
+        throw;
+    }
+    if (!session) {
+        pgHoldPracticeHere(server, false);
+        return nullptr;
+    }
+    return std::make_unique<PgPracticeHold>(server, std::move(session));
+}
+
 std::unique_ptr<EarlierYears> pgEarlierYears(Connection &conn, const QString &lastYear,
                                              std::function<void(Connection &)> settle)
 {
@@ -232,6 +309,9 @@ void compactPgDataFile(const QString &location)
 // shared.
 bool pgDataHeldElsewhere(const QString &mainLocation)
 {
+    // Held by a task of this program: nobody else has come in since.
+    if (pgPracticeHeldHere(serverPlaceOf(mainLocation).server))
+        return false;
     Connection c;
     c.open(mainLocation);
     PgOffice office(c);

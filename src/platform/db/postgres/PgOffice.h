@@ -8,8 +8,15 @@ namespace platform::db {
 // The practice's own lock, one for each database: "Tolvane\x02". Every connection to a data file holds it
 // shared for as long as it is open; a wholesale task takes it exclusively.
 inline constexpr const char *kPracticeLockKey = "6084200877297394946";
+// The mark of the task that holds it, as a lock of two keys (this class, the mark) that the task holds
+// beside it; the statement reads it back without waiting on anybody.
+inline constexpr int kPracticeMarkClass = 1416588374;
+inline constexpr const char *kPracticeMarkQuery =
+    "SELECT objid FROM pg_locks WHERE locktype = 'advisory' AND database = (SELECT oid FROM pg_database "
+    "WHERE datname = current_database()) AND classid = 1416588374 AND objsubid = 2 AND granted LIMIT 1";
 
 std::unique_ptr<Office> takePgOffice(Connection &conn, const QString &archiveLocation, int waitMs);
+std::unique_ptr<PracticeHold> takePgPracticeHold(const QString &mainLocation, int mark, int waitMs);
 std::unique_ptr<EarlierYears> pgEarlierYears(Connection &conn, const QString &lastYear,
                                              std::function<void(Connection &)> settle);
 void compactPgDataFile(const QString &location);

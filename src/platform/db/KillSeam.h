@@ -1,0 +1,15 @@
+// For the tests of a task killed part-way on a server, to show that the server keeps its units whole: the
+// program itself never sets it.
+#pragma once
+
+#include <QtGlobal>
+
+namespace platform::db {
+
+// The process killed (SIGKILL) just before it sends the server its `n`th statement from now on, counted
+// over all its connections; 0 never.
+void killBeforeServerStatement(qint64 n);
+// The statements this process has sent the server so far.
+qint64 serverStatementsSent();
+
+} // namespace platform::db
