@@ -4,6 +4,7 @@
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
 #include "platform/ask/Ask.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Text.h"
@@ -85,9 +86,12 @@ void Check_Data_Version()
     }
     // Only a lower version is written: the write lock waits behind every workstation posting, so a
     // start that changes nothing must not take it.
-    if (!stored.isNull() && stored.toLongLong() < code)
+    if (!stored.isNull() && stored.toLongLong() < code) {
+        platform::db::TransactionGuard unit(DataConnection);
         DataConnection.execute(QStringLiteral("UPDATE Settings1 SET Version = ? WHERE Version < ?"),
                                {code, code});
+        unit.commit();
+    }
 }
 
 int Get_Current_Period()

@@ -183,7 +183,13 @@ ManagerProcessMark::~ManagerProcessMark()
 
 void Set_Manager_Process(ManagerProcess ProcessCode)
 {
-    Set_Manager_Process(DataConnection, ProcessCode);
+    if (DataConnection.inWritingUnit()) {
+        Set_Manager_Process(DataConnection, ProcessCode);
+        return;
+    }
+    runRecordUnit(DataConnection, [ProcessCode](platform::db::TransactionGuard &unit) {
+        Set_Manager_Process(unit.connection(), ProcessCode);
+    });
 }
 
 void Set_Manager_Process(platform::db::Connection &conn, ManagerProcess ProcessCode)

@@ -62,7 +62,8 @@ QString Manager_Task_Line(int process);
 // not such a refusal.
 QString Practice_Held_Message(const platform::db::DbError &error);
 
-// Writes the code on the MANAGER user (inside the caller's unit when one is open); no row is added.
+// Writes the code on the MANAGER user (inside the caller's writing unit when one is open, else a record unit
+// of its own, asking the record lock question at a conflict); no row is added.
 void Set_Manager_Process(ManagerProcess ProcessCode);
 // The same through conn, the connection of the caller's unit.
 void Set_Manager_Process(platform::db::Connection &conn, ManagerProcess ProcessCode);

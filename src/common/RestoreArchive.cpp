@@ -148,8 +148,12 @@ QString bringUpToDate(const QString &folder)
     try {
         platform::db::Connection main;
         main.open(folder + datafiles::kMainFile);
-        main.execute(QStringLiteral("UPDATE Users SET Process = ?, Active = ? WHERE UserName = ?"),
-                     {static_cast<int>(ManagerProcess::None), false, kManagerUser});
+        {
+            platform::db::TransactionGuard reset(main);
+            main.execute(QStringLiteral("UPDATE Users SET Process = ?, Active = ? WHERE UserName = ?"),
+                         {static_cast<int>(ManagerProcess::None), false, kManagerUser});
+            reset.commit();
+        }
         datafiles::Upgrade_Restored_File(main);
         Upgrade_Data_File_Steps(main, folder);
         main.close();

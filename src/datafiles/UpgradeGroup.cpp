@@ -97,6 +97,17 @@ bool runGroup(Connection &conn, FailureRule rule, const GroupBody &body)
     }
 }
 
+void inWritingUnit(Connection &conn, const std::function<void()> &write)
+{
+    if (conn.inWritingUnit()) {
+        write();
+        return;
+    }
+    TransactionGuard unit(conn);
+    write();
+    unit.commit();
+}
+
 QString fileIn(const QString &dataPlace, const QString &fileName)
 {
     return platform::db::namesServer(dataPlace) ? fileAt(dataPlace, fileName)

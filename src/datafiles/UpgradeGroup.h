@@ -52,6 +52,9 @@ using GroupBody = std::function<void(FileGroup &)>;
 // that transaction and lets errors through; otherwise it is its own unit. True when it ran to its end.
 bool runGroup(platform::db::Connection &conn, FailureRule rule, const GroupBody &body);
 
+// Runs `write` inside the caller's writing unit, or as a unit of its own when none is open; errors go on.
+void inWritingUnit(platform::db::Connection &conn, const std::function<void()> &write);
+
 // A data file of the data place (a folder, ending in "/" or not, or a server), as runGroupOnFile takes it.
 QString fileIn(const QString &dataPlace, const QString &fileName);
 

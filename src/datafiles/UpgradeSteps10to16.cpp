@@ -286,17 +286,33 @@ void Upgrade_Transaction_Edits(Connection &main, const QString &dataFolder)
 
 void Add_Missing_Vat_Rates(Connection &main, const QString &)
 {
-    for (int code = 11; code <= 15; ++code)
-        if (!main.scalar(QStringLiteral("SELECT 1 FROM VAT_Rates WHERE Code = ?"), {code}).isValid())
-            main.execute(QStringLiteral("INSERT INTO VAT_Rates (Code, Rate, Details) VALUES (?, 0, '')"),
-                         {code});
+    const auto missing = [&main](int code) {
+        return !main.scalar(QStringLiteral("SELECT 1 FROM VAT_Rates WHERE Code = ?"), {code}).isValid();
+    };
+    // Looked at first, so that a start which adds nothing takes no write lock; asked again inside the
+    // unit, so that two workstations starting at once add each code once.
+    bool any = false;
+    for (int code = 11; code <= 15 && !any; ++code)
+        any = missing(code);
+    if (!any)
+        return;
+    detail::inWritingUnit(main, [&] {
+        for (int code = 11; code <= 15; ++code)
+            if (missing(code))
+                main.execute(QStringLiteral("INSERT INTO VAT_Rates (Code, Rate, Details) VALUES (?, 0, '')"),
+                             {code});
+    });
 }
 
 void Add_Setup_Marker(Connection &main)
 {
     if (main.tableExists(QStringLiteral("SystemSettings")) &&
         !main.columnExists(QStringLiteral("SystemSettings"), QStringLiteral("SetupDue")))
-        main.execute(QStringLiteral("ALTER TABLE SystemSettings ADD COLUMN SetupDue INTEGER DEFAULT 0"));
+        detail::inWritingUnit(main, [&] {
+            if (!main.columnExists(QStringLiteral("SystemSettings"), QStringLiteral("SetupDue")))
+                main.execute(
+                    QStringLiteral("ALTER TABLE SystemSettings ADD COLUMN SetupDue INTEGER DEFAULT 0"));
+        });
 }
 
 namespace {

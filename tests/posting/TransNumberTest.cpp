@@ -49,6 +49,27 @@ const bool takerRegistered =
         }
     });
 
+// args: data file. Takes a number in a writing unit and says it, holds the unit open until told, then
+// commits and says so.
+const bool holderRegistered =
+    testsupport::registerPeer(QStringLiteral("posting-hold-number"), [](const QStringList &args) {
+        try {
+            platform::db::Connection c;
+            c.open(args.value(0));
+            TransactionGuard unit(c);
+            const qint32 n = posting::Take_Trans_Number(unit);
+            testsupport::peerSay(QString::number(n));
+            testsupport::peerListen();
+            unit.commit();
+            testsupport::peerSay(QStringLiteral("committed"));
+            testsupport::peerListen();
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "peer: %s\n", e.what());
+            return 1;
+        }
+    });
+
 class TransNumberTest : public PostingTest
 {
 };
@@ -113,6 +134,43 @@ TEST_F(TransNumberTest, TwoWorkstationsTakingNumbersAtOnceNeverGetTheSameOne)
     EXPECT_EQ(*std::min_element(all.begin(), all.end()), 1);
     EXPECT_EQ(*std::max_element(all.begin(), all.end()), 2 * kEach) << "a number was skipped";
     EXPECT_EQ(nextTransNumber(), 2 * kEach + 1);
+}
+
+TEST_F(TransNumberTest, ANumberAskedForWhileAnotherWorkstationHoldsItsUnitIsTheNextAfterItsCommit)
+{
+    // One lock delay for each try at the write lock, so the question comes after two short silent retries.
+    platform::db::OpenSettings quick = platform::db::openSettings();
+    quick.lockRetries = 1;
+    platform::db::setOpenSettings(quick);
+    common::Open_Data_Connection();
+    EXPECT_EQ(posting::Get_Next_Trans_Number(), 1);
+
+    testsupport::SecondProcess peer(QStringLiteral("posting-hold-number"), {mainDataFile()});
+    ASSERT_TRUE(peer.start());
+    ASSERT_EQ(peer.readLine(), QStringLiteral("2")) << peer.errorOutput().toStdString();
+
+    // The other workstation's unit is open at its number: this one meets the write conflict, and lets the
+    // other commit at its question before it tries again.
+    int questions = 0;
+    bool committed = false;
+    common::DataUpdate update(conn(), [&] {
+        ++questions;
+        if (!committed) {
+            peer.writeLine(QStringLiteral("commit"));
+            committed = peer.waitForLine(QStringLiteral("committed"));
+        }
+        return committed ? platform::db::LockAnswer::Retry : platform::db::LockAnswer::Cancel;
+    });
+    qint32 mine = 0;
+    EXPECT_EQ(update.run([&](TransactionGuard &unit) { mine = posting::Take_Trans_Number(unit); }),
+              UnitOutcome::Committed);
+    EXPECT_EQ(questions, 1) << peer.errorOutput().toStdString();
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(mine, 3) << "the number after the other workstation's";
+    EXPECT_EQ(nextTransNumber(), 4);
+    peer.writeLine(QStringLiteral("end"));
+    ASSERT_TRUE(peer.finish());
+    EXPECT_EQ(peer.exitCode(), 0) << peer.errorOutput().toStdString();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "common/MultiUserGuards.h"
 #include "platform/db/Database.h"
+#include "platform/os/Clock.h"
+#include "shell/ShellRecords.h"
 #include "shell/windows/LoginEntry.h"
 #include "shell/windows/frmLogin.h"
 #include "support/SecondProcess.h"
@@ -28,6 +30,40 @@ const bool loginLockRegistered =
             testsupport::peerSay(QStringLiteral("ready"));
             testsupport::peerListen();
             c.rollback();
+            testsupport::peerSay(QStringLiteral("done"));
+            return 0;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "peer: %s\n", e.what());
+            return 1;
+        }
+    });
+
+// args: data file, user name, computer, and "task" for MANAGER to run the year end there. Logs in as that
+// user on another workstation a minute after this one's clock (the login's own unit), runs the task's mark
+// when asked, says "ready" and stays until told to go; then clears the mark.
+const bool elsewhereRegistered =
+    testsupport::registerPeer(QStringLiteral("shell-login-elsewhere"), [](const QStringList &args) {
+        try {
+            platform::db::Connection c;
+            c.open(args.value(0));
+            const QString user = args.value(1);
+            const bool task = args.value(3) == QLatin1String("task");
+            const QVariant number =
+                c.scalar(QStringLiteral("SELECT Number FROM Users WHERE UserName = ?"), {user});
+            if (shell::logUserIn(c, number, platform::os::now().addSecs(60), args.value(2), QString(),
+                                 user == common::kManagerUser) != platform::db::UnitOutcome::Committed)
+                return 2;
+            const auto mark = [&](common::ManagerProcess code) {
+                return common::runRecordUnit(c, [&](platform::db::TransactionGuard &unit) {
+                    common::Set_Manager_Process(unit.connection(), code);
+                });
+            };
+            if (task && mark(common::ManagerProcess::YearEnd) != platform::db::UnitOutcome::Committed)
+                return 3;
+            testsupport::peerSay(QStringLiteral("ready"));
+            testsupport::peerListen();
+            if (task && mark(common::ManagerProcess::None) != platform::db::UnitOutcome::Committed)
+                return 4;
             testsupport::peerSay(QStringLiteral("done"));
             return 0;
         } catch (const std::exception &e) {
@@ -240,6 +276,30 @@ TEST_F(LoginTest, WhileTheManagerRunsATaskEveryoneElseIsRefusedAndTheProgramEnds
         expectNotLoggedIn();
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT Active FROM Users WHERE UserName = 'ANN'")).toInt(), 0);
     }
+}
+
+TEST_F(LoginTest, WhileTheManagerRunsATaskOnAnotherWorkstationNobodyElseLogsInUntilItEnds)
+{
+    SecondProcess manager(
+        QStringLiteral("shell-login-elsewhere"),
+        {mainDataFile(), common::kManagerUser, QStringLiteral("BOSSPC"), QStringLiteral("task")});
+    ASSERT_TRUE(manager.start());
+    ASSERT_TRUE(manager.waitForLine(QStringLiteral("ready"))) << manager.errorOutput().toStdString();
+    messages().answer(MsgResult::vbOK, QStringLiteral("The Manager is currently performing a Year End."));
+    EXPECT_FALSE(loginWith(QStringLiteral("ANN"), QStringLiteral("PW42")));
+    messages().verifyAllUsed();
+    EXPECT_TRUE(common::QuitRequested);
+    expectNotLoggedIn();
+
+    manager.writeLine(QStringLiteral("go"));
+    ASSERT_TRUE(manager.waitForLine(QStringLiteral("done"))) << manager.errorOutput().toStdString();
+    ASSERT_TRUE(manager.finish());
+    EXPECT_EQ(manager.exitCode(), 0) << manager.errorOutput().toStdString();
+    // The task over, the next start logs in.
+    common::QuitRequested = false;
+    common::Open_Data_Connection();
+    EXPECT_TRUE(loginWith(QStringLiteral("ANN"), QStringLiteral("PW42")));
+    EXPECT_EQ(common::CurrentUser, QStringLiteral("ANN"));
 }
 
 TEST_F(LoginTest, TheManagerIsNeverRefusedAndClearsItsOwnTask)

@@ -5,6 +5,8 @@
 
 #include "common/MultiUserGuards.h"
 #include "platform/files/FileOps.h"
+#include "platform/os/Clock.h"
+#include "support/SecondProcess.h"
 
 #include <QAction>
 #include <QLabel>
@@ -190,6 +192,32 @@ TEST_F(MenuTest, ASecondLoginElsewhereEndsTheProgramWhenAMenuOpens)
     m.openTopMenu(QStringLiteral("mnuFile"));
     EXPECT_TRUE(common::QuitRequested);
     EXPECT_FALSE(platform::ui::Forms::isLoaded<shell::frmMain>());
+}
+
+TEST_F(MenuTest, ASecondLoginUnderMyNameOnAnotherWorkstationEndsTheProgramAtTheNextMenu)
+{
+    shell::frmMain &m = mainFor(QStringLiteral("MANAGER"), allRights());
+    common::LoginTimeStamp = platform::os::now();
+    common::DataConnection.execute(
+        QStringLiteral("UPDATE Users SET TimeStamp = ? WHERE UserName = 'MANAGER'"),
+        {common::LoginTimeStamp});
+    m.openTopMenu(QStringLiteral("mnuFile"));
+    ASSERT_FALSE(common::QuitRequested) << "my own login ends nothing";
+
+    // The real login of the other workstation (LoginTest.cpp's peer), a minute later.
+    testsupport::SecondProcess elsewhere(QStringLiteral("shell-login-elsewhere"),
+                                         {mainDataFile(), common::kManagerUser, QStringLiteral("PEERPC")});
+    ASSERT_TRUE(elsewhere.start());
+    ASSERT_TRUE(elsewhere.waitForLine(QStringLiteral("ready"))) << elsewhere.errorOutput().toStdString();
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("Another station has logged on using the user name MANAGER."));
+    m.openTopMenu(QStringLiteral("mnuFile"));
+    messages().verifyAllUsed();
+    EXPECT_TRUE(common::QuitRequested);
+    EXPECT_FALSE(platform::ui::Forms::isLoaded<shell::frmMain>());
+    elsewhere.writeLine(QStringLiteral("go"));
+    ASSERT_TRUE(elsewhere.finish());
+    EXPECT_EQ(elsewhere.exitCode(), 0) << elsewhere.errorOutput().toStdString();
 }
 
 TEST_F(MenuTest, FoldersHelpAndWebEntriesGoThroughTheDesktop)

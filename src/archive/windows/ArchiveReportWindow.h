@@ -25,6 +25,7 @@ protected:
     void Form_Unload() override;
     // The page heading of an archive report: no period, "n/a" for the opening date.
     static Heading archiveHeading() { return {true, false, true}; }
+    platform::db::Connection &reportConnection() override { return m_archive; }
 
     platform::db::Connection m_archive;
 };

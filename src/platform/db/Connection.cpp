@@ -3,6 +3,7 @@
 #include "platform/db/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace platform::db {
@@ -14,6 +15,8 @@ DbError connectionNotOpen()
     return DbError(ErrorCategory::Other, -1, QStringLiteral("The database connection is not open."));
 }
 
+std::atomic<bool> refuseLoneWrites{false};
+
 DbError notOnServer(const QString &what)
 {
     return DbError(ErrorCategory::Other, -1,
@@ -21,6 +24,76 @@ DbError notOnServer(const QString &what)
 }
 
 } // namespace
+
+void setRefuseWritesOutsideUnits(bool refuse)
+{
+    refuseLoneWrites = refuse;
+}
+
+bool refusesWritesOutsideUnits()
+{
+    return refuseLoneWrites;
+}
+
+namespace {
+
+// The word that starts at `at`, upper-cased, and where it ends.
+QString wordAt(const QString &sql, qsizetype &at)
+{
+    const qsizetype n = sql.size();
+    while (at < n && sql.at(at).isSpace())
+        ++at;
+    const qsizetype start = at;
+    while (at < n && (sql.at(at).isLetterOrNumber() || sql.at(at) == u'_'))
+        ++at;
+    return sql.mid(start, at - start).toUpper();
+}
+
+} // namespace
+
+// No static Qt objects here: a statement may run while the program's statics are already going.
+bool statementWrites(const QString &sql)
+{
+    // The first word, past blanks, comments and opening brackets.
+    qsizetype at = 0;
+    const qsizetype n = sql.size();
+    for (;;) {
+        while (at < n && (sql.at(at).isSpace() || sql.at(at) == u'('))
+            ++at;
+        if (at + 1 < n && sql.at(at) == u'-' && sql.at(at + 1) == u'-') {
+            while (at < n && sql.at(at) != u'\n')
+                ++at;
+            continue;
+        }
+        if (at + 1 < n && sql.at(at) == u'/' && sql.at(at + 1) == u'*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), at + 2);
+            at = end < 0 ? n : end + 2;
+            continue;
+        }
+        break;
+    }
+    const QString word = wordAt(sql, at);
+    constexpr const char *writing[] = {"INSERT", "UPDATE", "DELETE", "REPLACE",
+                                       "CREATE", "ALTER",  "DROP",   "TRUNCATE"};
+    for (const char *w : writing)
+        if (word == QLatin1String(w)) {
+            // A database of its own is no data file's content (and no unit may hold its making).
+            qsizetype next = at;
+            return wordAt(sql, next) != QLatin1String("DATABASE");
+        }
+    if (word != QLatin1String("WITH"))
+        return false;
+    // A common table expression before the statement proper: a write anywhere in it.
+    while (at < n) {
+        const QString later = wordAt(sql, at);
+        if (later == QLatin1String("INSERT") || later == QLatin1String("UPDATE") ||
+            later == QLatin1String("DELETE"))
+            return true;
+        if (later.isEmpty())
+            ++at;
+    }
+    return false;
+}
 
 // ---- what only the SQLite files have ----
 
@@ -117,6 +190,7 @@ void Connection::swap(Connection &other) noexcept
 {
     engine_.swap(other.engine_);
     unitChecks_.swap(other.unitChecks_);
+    std::swap(writing_, other.writing_);
 }
 
 void Connection::open(const QString &filePath, bool create)
@@ -127,12 +201,14 @@ void Connection::open(const QString &filePath, bool create)
         fresh->registerAttached(engine_->attachedComputer(), engine_->attachedUser());
     engine_.swap(fresh);
     unitChecks_.clear();
+    writing_ = false;
     // `fresh` now holds what this connection had open, and closes it on the way out.
 }
 
 void Connection::close()
 {
     unitChecks_.clear();
+    writing_ = false;
     if (engine_)
         engine_->close();
 }
@@ -157,18 +233,42 @@ FolderJournal Connection::journal() const
     return engine_ ? engine_->journal() : FolderJournal::Rollback;
 }
 
-int Connection::execute(const QString &sql, const Params &params)
+template <class Run> auto Connection::inUnitFor(const QString &sql, Run &&statement)
 {
     if (!engine_)
         throw connectionNotOpen();
-    return engine_->execute(sql, params);
+    if (inWritingUnit() || !statementWrites(sql))
+        return statement();
+    if (refuseLoneWrites)
+        throw std::logic_error(QStringLiteral("A statement that writes came outside a writing unit: %1")
+                                   .arg(sql.left(80))
+                                   .toStdString());
+    // Inside a read unit the engine says what it makes of it.
+    if (inTransaction() || !engine_->loneWriteNeedsUnit())
+        return statement();
+    beginImmediate();
+    try {
+        auto result = statement();
+        commit();
+        return result;
+    } catch (...) {
+        try {
+            rollback();
+        } catch (...) {
+            // What the statement met is what the caller needs to hear.
+        }
+        throw;
+    }
+}
+
+int Connection::execute(const QString &sql, const Params &params)
+{
+    return inUnitFor(sql, [&] { return engine_->execute(sql, params); });
 }
 
 Recordset Connection::query(const QString &sql, const Params &params)
 {
-    if (!engine_)
-        throw connectionNotOpen();
-    return engine_->query(sql, params);
+    return inUnitFor(sql, [&] { return engine_->query(sql, params); });
 }
 
 QVariant Connection::scalar(const QString &sql, const Params &params)
@@ -195,9 +295,10 @@ void Connection::forEachRow(const QString &sql, const Params &params,
 void Connection::forEachStep(const QString &sql, const Params &params,
                              const std::function<void(const RowView &row)> &row)
 {
-    if (!engine_)
-        throw connectionNotOpen();
-    engine_->step(sql, params, row);
+    inUnitFor(sql, [&] {
+        engine_->step(sql, params, row);
+        return 0;
+    });
 }
 
 void Connection::beginImmediate()
@@ -208,6 +309,7 @@ void Connection::beginImmediate()
         throw connectionNotOpen();
     unitChecks_.clear();
     engine_->beginWrite();
+    writing_ = true;
 }
 
 void Connection::begin()
@@ -217,6 +319,7 @@ void Connection::begin()
     if (!engine_)
         throw connectionNotOpen();
     unitChecks_.clear();
+    writing_ = false;
     engine_->beginRead();
 }
 
@@ -228,11 +331,13 @@ void Connection::commit()
         check->beforeCommit();
     engine_->commit();
     unitChecks_.clear();
+    writing_ = false;
 }
 
 void Connection::rollback()
 {
     unitChecks_.clear();
+    writing_ = false;
     if (engine_)
         engine_->rollback();
 }
@@ -240,6 +345,11 @@ void Connection::rollback()
 bool Connection::inTransaction() const
 {
     return engine_ && engine_->inTransaction();
+}
+
+bool Connection::inWritingUnit() const
+{
+    return writing_ && inTransaction();
 }
 
 bool Connection::commitMayBeRepeated() const

@@ -70,6 +70,16 @@ struct OpenSettings
 OpenSettings openSettings();
 void setOpenSettings(const OpenSettings &settings);
 
+// A statement that writes (INSERT, UPDATE, DELETE, REPLACE, CREATE, ALTER, DROP) belongs in a writing unit:
+// on a server only a writing unit holds the office's write lock, and a read unit refuses writes. One that
+// comes outside a writing unit is a fault of its caller. Refused (where a test asks), it throws
+// std::logic_error; otherwise (the program) it is still kept apart from other writers: an SQLite file takes
+// its write lock for the one statement, and on a server it runs as a writing unit of its own.
+void setRefuseWritesOutsideUnits(bool refuse);
+bool refusesWritesOutsideUnits();
+// Whether a statement's text writes, as above.
+bool statementWrites(const QString &sql);
+
 // The journal a data folder's files use, decided once for the folder by the first program to open a file
 // there and kept in `journalMarkerName()` beside them: WAL where the folder is on this computer's own
 // disk, the rollback journal where it may be reached over a network. A program that cannot use the
@@ -132,10 +142,15 @@ public:
                      const std::function<void(const RowView &row)> &row);
 
     void beginImmediate(); // every writing unit; waits the lock delay for the write lock
-    void begin();          // deferred, for read-only units
-    void commit();         // runs the unit's checks first; one that throws leaves the unit open
+    // A read unit: its reads see one state and no writer waits for it (the server's read-only snapshot, an
+    // SQLite file's snapshot on the WAL); on the rollback journal, where a snapshot would hold writers up,
+    // each of its reads stands alone.
+    void begin();
+    void commit(); // runs the unit's checks first; one that throws leaves the unit open
     void rollback();
     bool inTransaction() const;
+    // Whether the open unit is a writing one (beginImmediate).
+    bool inWritingUnit() const;
     // Whether a unit whose COMMIT failed is still open and may be committed again (SQLite's busy commit);
     // on the server a failed COMMIT has ended the unit, and only running it again can store it.
     bool commitMayBeRepeated() const;
@@ -193,8 +208,12 @@ public:
 private:
     UnitCheck *findUnitCheck(const void *kind) const;
     UnitCheck &addUnitCheck(const void *kind, std::unique_ptr<UnitCheck> check);
+    // Runs `statement` where its text may write: inside this connection's writing unit, or as a unit of its
+    // own (refused where the tests ask).
+    template <class Run> auto inUnitFor(const QString &sql, Run &&statement);
 
     std::unique_ptr<Engine> engine_;
+    bool writing_ = false; // the open unit began with beginImmediate
     // The open unit's checks by kind, in the order they were made.
     std::vector<std::pair<const void *, std::unique_ptr<UnitCheck>>> unitChecks_;
 };

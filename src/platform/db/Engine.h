@@ -50,6 +50,9 @@ public:
     // Whether a unit whose COMMIT failed is still open and may be committed again (SQLite's busy commit);
     // otherwise it is over and only running it again from the start can store it.
     virtual bool commitMayBeRepeated() const = 0;
+    // Whether a writing statement run outside any unit must be made a writing unit of its own to be kept
+    // apart from other writers: not on an SQLite file, which takes its write lock for the one statement.
+    virtual bool loneWriteNeedsUnit() const { return false; }
 
     virtual bool tableExists(const QString &table) = 0;
     virtual bool columnExists(const QString &table, const QString &column) = 0;

@@ -1,6 +1,7 @@
 #include "reportout/windows/ReportWindow.h"
 
 #include "common/DataConnection.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/printer/Printer.h"
 #include "platform/runtime/Error.h"
 #include "platform/ui/Hourglass.h"
@@ -13,6 +14,7 @@
 #include "widgets/Layout.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace reportout {
 
@@ -59,6 +61,11 @@ bool ReportWindow::Form_Load()
     return true;
 }
 
+platform::db::Connection &ReportWindow::reportConnection()
+{
+    return common::DataConnection;
+}
+
 void ReportWindow::openReport(RepPrint &rep, Heading heading, const QString &titleSuffix)
 {
     rep.PrintObj = &PrintObj();
@@ -85,7 +92,15 @@ void ReportWindow::Run_Report()
     int pages = 0;
     try {
         ui::Hourglass busy;
+        // Every read of one report in one read unit: its figures agree with each other, and no writer
+        // waits for it (the engine decides how, file by file).
+        std::optional<platform::db::TransactionGuard> reads;
+        platform::db::Connection &conn = reportConnection();
+        if (conn.isOpen() && !conn.inTransaction())
+            reads.emplace(conn, platform::db::TransactionGuard::Mode::Deferred);
         pages = Build_Report();
+        if (reads)
+            reads->commit();
     } catch (const platform::runtime::Error &e) {
         // Half a report is worse than none: nothing goes to the output.
         Close_Progress();

@@ -43,6 +43,8 @@ protected:
     virtual int Build_Report() = 0;
     // What names the CSV or PDF file and the preview's report: the caption, unless a report says more.
     virtual QString reportTitle() const { return windowTitle(); }
+    // The connection the report reads, in one read unit for the whole build.
+    virtual platform::db::Connection &reportConnection();
     // The OK button: hides, has the chooser repainted, builds under the hourglass, sends the file to the
     // output, closes. A build that fails closes the progress window, says why and sends nothing.
     void Run_Report();

@@ -3,10 +3,12 @@
 #include "DbTestSupport.h"
 
 #include "platform/db/AttachedComputers.h"
+#include "platform/db/WriteLockSeam.h"
 #include "platform/db/postgres/PgEngine.h"
 #include "platform/db/postgres/PgErrors.h"
 #include "support/TestServer.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <chrono>
 #include <optional>
@@ -417,6 +419,76 @@ TEST_P(DbEngineTest, RerunCategoryRunsTheUnitAgainSilentlyAFewTimes)
     EXPECT_EQ(handler.seen, std::vector<ErrorCategory>{ErrorCategory::RerunUnit});
 }
 
+// A write that comes outside a writing unit (the program's fault) is still kept apart from other writers.
+TEST_P(DbEngineTest, ALoneWriteIsAWritingUnitOfItsOwnAndMeetsTheWriteLock)
+{
+    OpenSettings quick = openSettings();
+    quick.lockRetries = 1;
+    quick.busyWaitMs = 200;
+    const dbtest::ScopedOpenSettings scoped(quick);
+    Connection holder = another();
+    Connection lone = another();
+    holder.beginImmediate(); // the write lock, and no row of Counter
+
+    const auto e = errorOf([&] { lone.execute(QStringLiteral("UPDATE Counter SET n = 7 WHERE Id = 1")); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->category(), ErrorCategory::RecordLocked);
+    EXPECT_FALSE(lone.inTransaction());
+    holder.rollback();
+    EXPECT_EQ(counter(), 0);
+
+    EXPECT_EQ(lone.execute(QStringLiteral("UPDATE Counter SET n = 7 WHERE Id = 1")), 1);
+    EXPECT_FALSE(lone.inTransaction());
+    EXPECT_EQ(lone.query(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (2, 1) RETURNING n"))
+                  .value(0)
+                  .toLongLong(),
+              1);
+    EXPECT_EQ(counter(), 7);
+}
+
+TEST_P(DbEngineTest, AWriteOutsideAWritingUnitIsRefusedWhereTheTestsAskIt)
+{
+    setRefuseWritesOutsideUnits(true);
+    const auto allowAgain = qScopeGuard([] { setRefuseWritesOutsideUnits(false); });
+    const QString update = QStringLiteral("UPDATE Counter SET n = 3 WHERE Id = 1");
+    EXPECT_THROW(conn.execute(update), std::logic_error);
+    EXPECT_THROW(conn.query(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (2, 1) RETURNING n")),
+                 std::logic_error);
+    EXPECT_THROW(
+        conn.forEachStep(QStringLiteral("DELETE FROM Counter RETURNING Id"), {}, [](const RowView &) {}),
+        std::logic_error);
+    conn.begin();
+    EXPECT_THROW(conn.execute(update), std::logic_error) << "a read unit is no writing unit";
+    conn.commit();
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(counter(), 0);
+
+    conn.beginImmediate();
+    EXPECT_EQ(conn.execute(update), 1);
+    conn.commit();
+    EXPECT_EQ(counter(), 3);
+}
+
+TEST_P(DbEngineTest, AReadUnitSeesOneStateWhileAnotherCommitsAndNoWriterWaitsForIt)
+{
+    OpenSettings quick = openSettings();
+    quick.busyWaitMs = 300;
+    const dbtest::ScopedOpenSettings scoped(quick);
+    Connection reader = another();
+    Connection writer = another();
+    const auto seen = [&] {
+        return reader.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong();
+    };
+    reader.begin();
+    EXPECT_EQ(seen(), 0);
+    writer.beginImmediate();
+    writer.execute(QStringLiteral("UPDATE Counter SET n = 4 WHERE Id = 1"));
+    EXPECT_NO_THROW(writer.commit());
+    EXPECT_EQ(seen(), 0) << "the read unit reads the state it began in";
+    reader.commit();
+    EXPECT_EQ(seen(), 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DbEngineTest, ::testing::ValuesIn(everyStore()), storeName);
 
 // ---- what only the server does ----
@@ -434,8 +506,13 @@ TEST_P(DbServerTest, ConcurrentUpdateIsRerunUntilItStores)
         Connection &c = unit.connection();
         const qint64 seen = c.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong();
         // On the first attempt a write that takes no office lock comes in after the unit's snapshot.
-        if (++attempts == 1)
+        if (++attempts == 1) {
+            setServerWriteLock(false);
+            const auto lockAgain = qScopeGuard([] { setServerWriteLock(true); });
+            other.beginImmediate();
             other.execute(QStringLiteral("UPDATE Counter SET n = n + 10 WHERE Id = 1"));
+            other.commit();
+        }
         c.execute(QStringLiteral("UPDATE Counter SET n = ? WHERE Id = 1"), {seen + 1});
     }),
               UnitOutcome::Committed);
@@ -668,6 +745,73 @@ TEST(DbServerText, ServerCodesMapOntoTheCategories)
         SCOPED_TRACE(code);
         EXPECT_EQ(categoryOfState(QString::fromLatin1(code)), category);
     }
+}
+
+} // namespace
+
+namespace {
+
+// On the rollback journal a read unit would hold the file's shared lock to its end, so a writer's commit
+// would wait for the longest report: there its reads stand alone.
+TEST(DbSqliteRollbackJournal, AReadUnitMakesNoWriterWait)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    OpenSettings rollback = openSettings();
+    rollback.journal = OpenSettings::Journal::Rollback;
+    rollback.busyWaitMs = 300;
+    const dbtest::ScopedOpenSettings scoped(rollback);
+    const QString location = dir.filePath(QStringLiteral("TolLaw.db"));
+    Connection reader;
+    reader.open(location, true);
+    reader.execute(QStringLiteral("CREATE TABLE Counter (Id bigint PRIMARY KEY, n bigint NOT NULL)"));
+    reader.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
+    ASSERT_EQ(reader.journal(), FolderJournal::Rollback);
+    Connection writer;
+    writer.open(location);
+
+    reader.begin();
+    EXPECT_TRUE(reader.inTransaction());
+    EXPECT_EQ(reader.scalar(QStringLiteral("SELECT n FROM Counter")).toLongLong(), 0);
+    writer.beginImmediate();
+    writer.execute(QStringLiteral("UPDATE Counter SET n = 5"));
+    EXPECT_NO_THROW(writer.commit());
+    EXPECT_FALSE(writer.inTransaction());
+    EXPECT_EQ(reader.scalar(QStringLiteral("SELECT n FROM Counter")).toLongLong(), 5);
+    reader.commit();
+    EXPECT_FALSE(reader.inTransaction());
+}
+
+TEST(DbStatementWrites, TheFirstWordSaysWhetherAStatementWrites)
+{
+    const struct
+    {
+        const char *sql;
+        bool writes;
+    } cases[] = {
+        {"SELECT 1", false},
+        {"  select * FROM Users", false},
+        {"insert INTO Users VALUES (1)", true},
+        {"\n  UPDATE Users SET Active = 0", true},
+        {"DELETE FROM Users", true},
+        {"REPLACE INTO Users VALUES (1)", true},
+        {"CREATE TABLE T (a integer)", true},
+        {"ALTER TABLE T ADD COLUMN b integer", true},
+        {"DROP INDEX Users_Name", true},
+        {"-- the users\nUPDATE Users SET Active = 0", true},
+        {"/* UPDATE */ SELECT 1", false},
+        {"(SELECT 1) UNION (SELECT 2)", false},
+        {"WITH t AS (SELECT 1) SELECT * FROM t", false},
+        {"WITH t AS (SELECT 1) UPDATE Users SET Active = 0", true},
+        {"SELECT Updated FROM Users", false},
+        {"WITH t AS (SELECT Last_Update, x2delete FROM Users) SELECT * FROM t", false},
+        {"PRAGMA journal_mode", false},
+        {"VACUUM", false},
+        {"CREATE DATABASE t1 TEMPLATE template0", false},
+        {"DROP DATABASE IF EXISTS t1 WITH (FORCE)", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(statementWrites(QString::fromLatin1(c.sql)), c.writes) << c.sql;
 }
 
 } // namespace

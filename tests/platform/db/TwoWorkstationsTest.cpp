@@ -75,11 +75,11 @@ const bool holdReadRegistered =
                                                                     : OpenSettings::Journal::Wal));
             Connection c;
             c.open(args.value(0));
-            c.begin();
-            c.scalar(QStringLiteral("SELECT n FROM Counter"));
-            testsupport::peerSay(QStringLiteral("ready"));
-            testsupport::peerListen();
-            c.commit();
+            // In the middle of a read: its lock is held until the read is done.
+            c.forEachStep(QStringLiteral("SELECT n FROM Counter"), {}, [](const platform::db::RowView &) {
+                testsupport::peerSay(QStringLiteral("ready"));
+                testsupport::peerListen();
+            });
             testsupport::peerSay(QStringLiteral("done"));
         });
     });

@@ -285,7 +285,8 @@ TEST_F(DbUnitRunnerTest, BusyCommitIsCommittedAgainWithTheUnitsWorkInPlace)
     conn.open(dataFile);
     Connection reader;
     reader.open(dataFile);
-    reader.begin();
+    // A read held open, as a read still stepping holds one (a read unit on this journal holds none).
+    reader.execute(QStringLiteral("BEGIN"));
     reader.scalar(QStringLiteral("SELECT n FROM Counter"));
     handler.script = {Choice::WriteConflict, Choice::WriteConflict};
     // The reader finishes after the second busy COMMIT.

@@ -3,6 +3,7 @@
 #include "PrintFileFixture.h"
 
 #include "common/Globals.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
 #include "platform/printer/Printer.h"
@@ -15,6 +16,7 @@
 #include "support/FixturePrinters.h"
 
 #include <QProcess>
+#include <functional>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -41,12 +43,15 @@ class frmTestReport : public reportout::ReportWindow
 public:
     frmTestReport() { setWindowTitle(QStringLiteral("Test Report")); }
     static inline int built = 0;
+    static inline std::function<void()> duringBuild;
     void ok() { Run_Report(); }
 
 protected:
     int Build_Report() override
     {
         ++built;
+        if (duringBuild)
+            duringBuild();
         writePrintFile(reportout::printFilePath(), pagedReport(1));
         return 1;
     }
@@ -85,6 +90,7 @@ protected:
         common::CurrentUser = QStringLiteral("JOHN");
         frmTestReports::right = true;
         frmTestReport::built = 0;
+        frmTestReport::duringBuild = nullptr;
         chooser = platform::ui::Forms::instance<frmTestReports>();
         ASSERT_TRUE(chooser->showModeless());
         ASSERT_TRUE(chooser->showModeless());
@@ -245,6 +251,50 @@ TEST_F(ReportChooserTest, StartHandsOutputOrientationAndCopiesToTheReportWindow)
         click(chooser->cmdStartRep);
         modals().verifyAllUsed();
     }
+}
+
+TEST_F(ReportChooserTest, AReportReadsInOneReadUnitThatAWriterDoesNotWaitFor)
+{
+    const QString file = dataFile(QStringLiteral("TolLaw.db"));
+    platform::db::Connection &data = common::DataConnection;
+    data.open(file, true);
+    {
+        platform::db::TransactionGuard unit(data);
+        data.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, n INTEGER)"));
+        data.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
+        unit.commit();
+    }
+    const auto n = [&] {
+        return data.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong();
+    };
+    bool inUnit = false;
+    bool writing = true;
+    QVector<qint64> seen;
+    frmTestReport::duringBuild = [&] {
+        inUnit = data.inTransaction();
+        writing = data.inWritingUnit();
+        seen << n();
+        // Another workstation posts between two reads of the report.
+        platform::db::Connection other;
+        other.open(file);
+        platform::db::TransactionGuard posting(other);
+        other.execute(QStringLiteral("UPDATE Counter SET n = 1 WHERE Id = 1"));
+        posting.commit();
+        seen << n();
+    };
+    click(output(ReportChooser::Preview));
+    modals().next(QStringLiteral("frmTestReport"), [](Form &f) { static_cast<frmTestReport &>(f).ok(); });
+    click(chooser->cmdStartRep);
+    modals().verifyAllUsed();
+    EXPECT_EQ(frmTestReport::built, 1);
+    EXPECT_TRUE(inUnit);
+    EXPECT_FALSE(writing);
+    EXPECT_EQ(seen, (QVector<qint64>{0, 0})) << "the report's reads agree";
+    EXPECT_FALSE(data.inTransaction());
+    EXPECT_EQ(n(), 1);
+    if (auto *preview = platform::ui::Forms::find<reportout::frmPrintPreview>())
+        preview->unload();
+    data.close();
 }
 
 TEST_F(ReportChooserTest, ARecordWindowsReportAlwaysOpensInThePreview)

@@ -588,6 +588,7 @@ public:
     }
 
     bool commitMayBeRepeated() const override { return false; }
+    bool loneWriteNeedsUnit() const override { return true; }
 
     bool tableExists(const QString &table) override
     {

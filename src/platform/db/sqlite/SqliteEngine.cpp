@@ -812,7 +812,11 @@ public:
     SqliteEngine() : d(std::make_unique<SqliteFile>()) {}
 
     void open(const QString &location, bool create) override { d->openFile(location, create); }
-    void close() override { d->close(); }
+    void close() override
+    {
+        readsAlone_ = false;
+        d->close();
+    }
     bool isOpen() const override { return d->isOpen(); }
     QString location() const override { return d->path; }
     int lockDelayMs() const override { return d->lockDelay; }
@@ -963,11 +967,22 @@ public:
     void beginRead() override
     {
         d->beatIfDue();
-        d->run(QStringLiteral("BEGIN"), {});
+        // On the WAL a read unit is a snapshot that no writer waits for. On the rollback journal it would
+        // hold the file's shared lock until its end, and a writer's commit would wait for the longest report:
+        // there each read stands alone, as it always has.
+        if (d->journal == FolderJournal::Wal || d->held)
+            d->run(QStringLiteral("BEGIN"), {});
+        else
+            readsAlone_ = true;
     }
 
     void commit() override
     {
+        if (readsAlone_ && !d->inTransaction()) {
+            readsAlone_ = false;
+            return;
+        }
+        readsAlone_ = false;
         d->run(QStringLiteral("COMMIT"), {});
         d->boundWal();
         d->beatIfDue();
@@ -975,13 +990,14 @@ public:
 
     void rollback() override
     {
+        readsAlone_ = false;
         // SQLite rolls back by itself after some failures; nothing is left to undo then.
         if (d->inTransaction())
             d->run(QStringLiteral("ROLLBACK"), {});
         d->beatIfDue();
     }
 
-    bool inTransaction() const override { return d->inTransaction(); }
+    bool inTransaction() const override { return readsAlone_ || d->inTransaction(); }
     bool commitMayBeRepeated() const override { return true; }
 
     bool tableExists(const QString &table) override
@@ -1120,6 +1136,8 @@ private:
     }
 
     std::unique_ptr<SqliteFile> d;
+    // A read unit open on the rollback journal, whose reads each stand alone.
+    bool readsAlone_ = false;
 };
 
 } // namespace
