@@ -10,6 +10,7 @@
 #include "common/MultiUserGuards.h"
 #include "platform/ask/Ask.h"
 #include "platform/db/DbError.h"
+#include "platform/db/WriteLockSeam.h"
 #include "support/ProgressRecord.h"
 
 #include <gtest/gtest.h>
@@ -281,9 +282,14 @@ public:
 
 TEST_F(ArchiveRecordsTest, TheDeletionMarksManagersProcessWhileItRuns)
 {
+    // Another workstation holds the archive's rows (on a server without the office's write lock, which is
+    // the whole practice's there and would keep the manager's mark out first).
     platform::db::Connection other;
     other.open(archiveFile());
+    platform::db::setServerWriteLock(false);
     other.beginImmediate();
+    platform::db::setServerWriteLock(true);
+    other.execute(QStringLiteral("UPDATE ArchiveMatters SET Reference = Reference"));
     ProcessPeek peek;
     platform::ask::MessageAnswerer *script = platform::ask::setMessageAnswerer(&peek);
     ArchiveDeletion what;
