@@ -132,6 +132,20 @@ void sayNotPosted(const QString &type, const QString &ref, const QString &net, c
     testsupport::peerSay(QStringLiteral("notposted %1 %2 %3 %4").arg(type, ref, net, why));
 }
 
+// A bill's or a cost payment's outcome said as its row; true when the workstation must stop (a fatal error).
+template <typename Result>
+bool sayBillWork(const QString &type, const Result &result, const QString &ref, const QString &why)
+{
+    if (result.committed()) {
+        sayPosted(type, result.transNumber, ref, QStringLiteral("-"));
+        return false;
+    }
+    sayNotPosted(type, ref, QStringLiteral("-"),
+                 QStringLiteral("%1-%2").arg(why).arg(static_cast<int>(result.outcome)));
+    std::fprintf(stderr, "%s %s: %s\n", qPrintable(why), qPrintable(ref), qPrintable(result.reason));
+    return result.outcome == BillOutcome::Fatal;
+}
+
 QString outcomeName(RowOutcome o)
 {
     switch (o) {
@@ -275,15 +289,7 @@ void postBatch(Role role, int ws, int life, int b)
                  rs.moveNext())
                 e.time.append({static_cast<qint32>(rs.integer(QStringLiteral("TransLink"))),
                                static_cast<qint16>(rs.integer(QStringLiteral("SubLink")))});
-            const BillResult result = Post_Bill(e);
-            if (result.committed())
-                sayPosted(QStringLiteral("CI"), result.transNumber, e.reference, QStringLiteral("-"));
-            else
-                sayNotPosted(QStringLiteral("CI"), e.reference, QStringLiteral("-"),
-                             QStringLiteral("bill-%1").arg(static_cast<int>(result.outcome)));
-            if (!result.committed())
-                std::fprintf(stderr, "bill %s: %s\n", qPrintable(e.reference), qPrintable(result.reason));
-            if (result.outcome == BillOutcome::Fatal)
+            if (sayBillWork(QStringLiteral("CI"), Post_Bill(e), e.reference, QStringLiteral("bill")))
                 return;
         }
         break;
@@ -313,15 +319,8 @@ void postBatch(Role role, int ws, int life, int b)
                 sayNotPosted(QStringLiteral("CP"), p.reference, QStringLiteral("-"), QStringLiteral("paid"));
                 continue;
             }
-            const CostPaymentResult result = Post_Cost_Payment(p);
-            if (result.committed())
-                sayPosted(QStringLiteral("CP"), result.transNumber, p.reference, QStringLiteral("-"));
-            else
-                sayNotPosted(QStringLiteral("CP"), p.reference, QStringLiteral("-"),
-                             QStringLiteral("payment-%1").arg(static_cast<int>(result.outcome)));
-            if (!result.committed())
-                std::fprintf(stderr, "payment %s: %s\n", qPrintable(p.reference), qPrintable(result.reason));
-            if (result.outcome == BillOutcome::Fatal)
+            if (sayBillWork(QStringLiteral("CP"), Post_Cost_Payment(p), p.reference,
+                            QStringLiteral("payment")))
                 return;
         }
         break;
