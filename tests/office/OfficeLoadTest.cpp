@@ -511,6 +511,7 @@ struct Workstation
     int life = 0;
     int nextBatch = 0;
     bool done = false;
+    bool killedWhenDone = false; // its last lines were on their way when the kill came
     std::unique_ptr<SecondProcess> process;
 };
 
@@ -774,6 +775,8 @@ void OfficeLoad::run(const Faults &faults)
                     w.process = startWorkstation(w);
                     ASSERT_FALSE(HasFailure());
                     w.process->writeLine(QStringLiteral("go"));
+                } else {
+                    w.killedWhenDone = true;
                 }
             }
         }
@@ -801,7 +804,9 @@ void OfficeLoad::run(const Faults &faults)
     }
     for (Workstation &w : workstations) {
         EXPECT_TRUE(w.process->finish(30000));
-        EXPECT_EQ(w.process->exitCode(), 0) << w.process->errorOutput().toStdString();
+        if (!w.killedWhenDone) {
+            EXPECT_EQ(w.process->exitCode(), 0) << w.process->errorOutput().toStdString();
+        }
     }
     if (faults.stopServer) {
         EXPECT_TRUE(stopped);
