@@ -1,5 +1,6 @@
 #include "common/DataConnection.h"
 
+#include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
 #include "datafiles/Locations.h"
@@ -87,10 +88,10 @@ void Check_Data_Version()
     // Only a lower version is written: the write lock waits behind every workstation posting, so a
     // start that changes nothing must not take it.
     if (!stored.isNull() && stored.toLongLong() < code) {
-        platform::db::TransactionGuard unit(DataConnection);
-        DataConnection.execute(QStringLiteral("UPDATE Settings1 SET Version = ? WHERE Version < ?"),
-                               {code, code});
-        unit.commit();
+        runRecordUnit(DataConnection, [code](platform::db::TransactionGuard &unit) {
+            unit.connection().execute(QStringLiteral("UPDATE Settings1 SET Version = ? WHERE Version < ?"),
+                                      {code, code});
+        });
     }
 }
 

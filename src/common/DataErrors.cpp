@@ -227,12 +227,11 @@ DataUpdate::DataUpdate(platform::db::Connection &conn, platform::db::LockQuestio
 
 platform::db::UnitOutcome DataUpdate::run(const platform::db::UnitRunner::Body &body)
 {
-    const platform::db::UnitOutcome outcome =
-        unitEndHook() ? runner_.run([&body](platform::db::TransactionGuard &unit) {
-            body(unit);
+    const platform::db::UnitOutcome outcome = runner_.run([&body](platform::db::TransactionGuard &unit) {
+        body(unit);
+        if (unitEndHook())
             unitEndHook()(unit);
-        })
-                      : runner_.run(body);
+    });
     if (outcome == platform::db::UnitOutcome::DuplicateKey && !duplicateKeyMessage_.isEmpty())
         MsgBox(duplicateKeyMessage_, MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
                QStringLiteral("Warning!!!!"));
