@@ -19,5 +19,6 @@ int runVatReturnBench(const Args &args);
 int runBillReportsBench(const Args &args);
 int runTimeReportsBench(const Args &args);
 int runArchiveReportsBench(const Args &args);
+int runLoad(const Args &args);
 
 } // namespace bench

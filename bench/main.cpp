@@ -13,6 +13,7 @@
 //   billreports --data DIR             (the bills and costs reports over the whole practice)
 //   timereports --data DIR             (the time ledger, work in progress and working capital, every matter)
 //   archive  --data DIR                (the archive reports over an archive of every matter and line)
+//   load     --data URI --from DIR     (a data folder's practice onto a server, as its backup is restored)
 // Figures go to standard output. The exit code is not 0 only when something broke, never for a figure.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
@@ -44,9 +45,9 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports|"
-                 "matterlists|nominalreports|vat|billreports|timereports|archive --data DIR [options]\n");
+    std::fprintf(
+        stderr, "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports|"
+                "matterlists|nominalreports|vat|billreports|timereports|archive|load --data DIR [options]\n");
     return 64;
 }
 
@@ -125,6 +126,8 @@ int main(int argc, char **argv)
             code = bench::runTimeReportsBench(options);
         else if (command == QStringLiteral("archive"))
             code = bench::runArchiveReportsBench(options);
+        else if (command == QStringLiteral("load"))
+            code = bench::runLoad(options);
         else
             code = usage();
     } catch (const std::exception &e) {
