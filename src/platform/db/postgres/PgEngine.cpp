@@ -2,6 +2,7 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/KillSeam.h"
+#include "platform/db/StatementSeam.h"
 #include "platform/db/WriteLockSeam.h"
 #include "platform/db/postgres/PgAttached.h"
 #include "platform/db/postgres/PgErrors.h"
@@ -69,6 +70,19 @@ void aboutToSend()
     const qint64 at = c.killAt.load();
     if (at > 0 && n >= at)
         ::kill(::getpid(), SIGKILL);
+}
+
+struct StatementWatch
+{
+    std::atomic<bool> on{false};
+    std::mutex lock;
+    std::function<void(const ServerStatement &)> watcher;
+};
+
+StatementWatch &statementWatch()
+{
+    static StatementWatch watch;
+    return watch;
 }
 
 std::atomic<bool> &writeLockOn()
@@ -224,6 +238,23 @@ struct BoundValues
     }
 };
 
+void tellWatcher(const QByteArray &text, const BoundValues &bound)
+{
+    StatementWatch &watch = statementWatch();
+    if (!watch.on.load())
+        return;
+    ServerStatement sent;
+    sent.text = text;
+    for (std::size_t i = 0; i < bound.types.size(); ++i) {
+        sent.types.push_back(bound.types[i]);
+        sent.values.push_back(bound.values[i] ? std::optional(bound.data[i]) : std::nullopt);
+        sent.formats.push_back(bound.formats[i]);
+    }
+    const std::lock_guard guard(watch.lock);
+    if (watch.watcher)
+        watch.watcher(sent);
+}
+
 qint64 pgInteger(const char *text, bool *ok)
 {
     return QByteArray::fromRawData(text, qsizetype(qstrlen(text))).toLongLong(ok);
@@ -346,7 +377,9 @@ public:
         const ServerPlace place = serverPlaceOf(location);
         const QByteArray uri = place.server.toUtf8();
         // The file's schema first, then where the case-blind text type lives.
-        QByteArray options = "-c DateStyle=ISO,YMD -c TimeZone=UTC";
+        // An index read costs the server little more than a table's (its pages are mostly in memory):
+        // at the default cost the planner took whole-table scans for a matter's or a client's rows.
+        QByteArray options = "-c DateStyle=ISO,YMD -c TimeZone=UTC -c random_page_cost=1.1";
         if (!place.schema.isEmpty())
             options += " -c search_path=" + place.schema.toUtf8() + ",public";
         // The URI first; what follows it overrides what it says of these.
@@ -456,6 +489,7 @@ public:
         const BoundValues bound(params, textType_);
         fetchOpenReads();
         aboutToSend();
+        tellWatcher(text, bound);
         if (!PQsendQueryParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
                                bound.lengths.data(), bound.formats.data(), 0))
             throw lostOrNotOpen();
@@ -679,6 +713,7 @@ private:
         const BoundValues bound(params, textType_);
         fetchOpenReads();
         aboutToSend();
+        tellWatcher(text, bound);
         PgResult r =
             adoptResult(PQexecParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
                                      bound.lengths.data(), bound.formats.data(), 0));
@@ -972,6 +1007,14 @@ void killBeforeServerStatement(qint64 n)
 qint64 serverStatementsSent()
 {
     return statementCount().sent.load();
+}
+
+void watchServerStatements(std::function<void(const ServerStatement &)> watcher)
+{
+    StatementWatch &watch = statementWatch();
+    const std::lock_guard guard(watch.lock);
+    watch.on = bool(watcher);
+    watch.watcher = std::move(watcher);
 }
 
 void setServerWriteLock(bool on)
