@@ -1,16 +1,26 @@
 // A 30-row client receipt batch posted by the posting engine, row by row as the program commits it,
 // against hand-written SQLite doing the same statements with the same commits: per row, the account check,
-// then the row's number, lines and balances in one unit.
+// then the row's number, lines and balances in one unit. On a server, the hand-written side is the
+// engine's own statements of each batch replayed through libpq on a twin of the database (a copy at the
+// same state), each statement prepared once.
 #include "Benchmarks.h"
 
 #include "BenchSupport.h"
 
 #include "common/Globals.h"
+#include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
+#include "platform/db/Connection.h"
+#include "platform/db/StatementSeam.h"
 #include "platform/db/Values.h"
+#include "platform/db/postgres/PgEngine.h"
 #include "posting/ClientBatchPoster.h"
 #include "posting/Codes.h"
 #include "posting/EntryBatch.h"
 
+#include <QHash>
+#include <QScopeGuard>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -222,6 +232,138 @@ private:
                  *nominalLine_ = nullptr, *nominalBalance_ = nullptr;
 };
 
+// The engine's statements of a batch sent again by hand on the twin: each prepared once and executed, but
+// for those without values sent together in one trip (a unit's begin, its commit), sent as they were.
+class RawReplay
+{
+public:
+    explicit RawReplay(const QString &location)
+    {
+        const platform::db::ServerPlace place = platform::db::serverPlaceOf(location);
+        const QByteArray uri = place.server.toUtf8();
+        // As the program's connection is set.
+        const QByteArray options = "-c DateStyle=ISO,YMD -c TimeZone=UTC -c random_page_cost=1.1 "
+                                   "-c search_path=" +
+                                   place.schema.toUtf8() + ",public";
+        const char *keywords[] = {"dbname", "client_encoding", "options", nullptr};
+        const char *values[] = {uri.constData(), "UTF8", options.constData(), nullptr};
+        conn_ = PQconnectdbParams(keywords, values, 1);
+        if (PQstatus(conn_) != CONNECTION_OK)
+            fail("connect");
+    }
+    ~RawReplay() { PQfinish(conn_); }
+    RawReplay(const RawReplay &) = delete;
+    RawReplay &operator=(const RawReplay &) = delete;
+
+    void replay(const std::vector<platform::db::ServerStatement> &sent)
+    {
+        std::vector<const char *> values;
+        std::vector<int> lengths;
+        for (const platform::db::ServerStatement &t : sent) {
+            PGresult *r = nullptr;
+            if (t.values.empty() && t.text.contains(';')) {
+                r = PQexec(conn_, t.text.constData());
+            } else {
+                const std::size_t n = t.values.size();
+                values.resize(n);
+                lengths.resize(n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    values[i] = t.values[i] ? t.values[i]->constData() : nullptr;
+                    lengths[i] = t.values[i] ? int(t.values[i]->size()) : 0;
+                }
+                r = PQexecPrepared(conn_, prepared(t).constData(), int(n), values.data(), lengths.data(),
+                                   t.formats.data(), 0);
+            }
+            const ExecStatusType status = PQresultStatus(r);
+            PQclear(r);
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+                fail(t.text.constData());
+        }
+    }
+
+private:
+    [[noreturn]] void fail(const char *what) const
+    {
+        throw std::runtime_error(std::string("raw libpq: ") + what + ": " + PQerrorMessage(conn_));
+    }
+
+    QByteArray prepared(const platform::db::ServerStatement &t)
+    {
+        QByteArray key = t.text;
+        for (unsigned type : t.types)
+            key += ' ' + QByteArray::number(type);
+        auto at = names_.constFind(key);
+        if (at != names_.constEnd())
+            return *at;
+        const QByteArray name = "s" + QByteArray::number(names_.size() + 1);
+        std::vector<Oid> types(t.types.begin(), t.types.end());
+        PGresult *r = PQprepare(conn_, name.constData(), t.text.constData(), int(types.size()), types.data());
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            fail(t.text.constData());
+        names_.insert(key, name);
+        return name;
+    }
+
+    PGconn *conn_ = nullptr;
+    QHash<QByteArray, QByteArray> names_;
+};
+
+// The engine posts each batch on the practice, recording its trips, and the twin has them replayed.
+int runServerBatchBench(const Args &args, const QStringList &matters, int rounds)
+{
+    const QString twin = args.text(QStringLiteral("twin"));
+    if (!platform::db::namesServer(twin))
+        throw std::runtime_error("on a server the batch needs --twin, a copy of the practice's database");
+    RawReplay raw(datafiles::fileAt(twin, datafiles::kMainFile));
+    std::vector<platform::db::ServerStatement> trips;
+    const auto engineBatch = [&](const QVector<Entry> &entries) {
+        trips.clear();
+        platform::db::watchServerStatements(
+            [&](const platform::db::ServerStatement &sent) { trips.push_back(sent); });
+        const auto stop = qScopeGuard([] { platform::db::watchServerStatements(nullptr); });
+        postThroughEngine(entries);
+    };
+    // One untimed batch each first, which prepares the replay's statements.
+    engineBatch(entriesOf(matters, 2 * rounds));
+    raw.replay(trips);
+    double engineSeconds = 0;
+    double rawSeconds = 0;
+    double engineCpu = 0;
+    QVector<double> quarters;
+    double quarterEngine = 0;
+    double quarterRaw = 0;
+    std::size_t tripsPerBatch = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const QVector<Entry> entries = entriesOf(matters, 2 * round);
+        const double cpu = processCpuSeconds();
+        const double e = secondsOf([&] { engineBatch(entries); });
+        engineCpu += processCpuSeconds() - cpu;
+        tripsPerBatch = std::max(tripsPerBatch, trips.size());
+        const double r = secondsOf([&] { raw.replay(trips); });
+        engineSeconds += e;
+        rawSeconds += r;
+        quarterEngine += e;
+        quarterRaw += r;
+        if ((round + 1) % std::max(1, rounds / 4) == 0) {
+            quarters << quarterRaw / quarterEngine;
+            quarterEngine = quarterRaw = 0;
+        }
+    }
+    const double rows = double(rounds) * posting::kBatchSize;
+    std::printf("batch on the server: %zu trips a batch of %d rows\n", tripsPerBatch, posting::kBatchSize);
+    figure(QStringLiteral("batch engine"), rows / engineSeconds,
+           QStringLiteral("rows/s (processor %1 ms a row)").arg(engineCpu / rows * 1000, 0, 'f', 3));
+    figure(QStringLiteral("batch raw libpq"), rows / rawSeconds, QStringLiteral("rows/s"));
+    ratio(QStringLiteral("batch engine/raw"), rawSeconds / engineSeconds, QStringLiteral(">= 0.8"));
+    if (!quarters.isEmpty())
+        std::printf("batch engine/raw by quarter of the rounds: %.3f to %.3f (%d rows a side)\n",
+                    *std::min_element(quarters.begin(), quarters.end()),
+                    *std::max_element(quarters.begin(), quarters.end()), int(rows));
+    return 0;
+}
+
 } // namespace
 
 int runBatchBench(const Args &args)
@@ -238,6 +380,8 @@ int runBatchBench(const Args &args)
         matters << rs.text(QStringLiteral("Number"));
     if (matters.isEmpty())
         throw std::runtime_error("the practice has no matters");
+    if (platform::db::namesServer(args.text(QStringLiteral("data"))))
+        return runServerBatchBench(args, matters, rounds);
 
     RawPoster raw(common::DataConnection.filePath());
     double engineSeconds = 0;

@@ -1,8 +1,8 @@
-// Several workstations of one host on one data folder: posters (separate processes of this program) post
-// 30-row client batches flat out through the posting engine, opening the data file afresh before each
-// batch, while readers open it again and again and read matter ledgers (balances and lines in one read).
-// Counts every lock question, failed open and failed read, and every matter whose balances missed its
-// lines in one read.
+// Several workstations of one host on one data folder, or on one practice on a server: posters (separate
+// processes of this program) post 30-row client batches flat out through the posting engine, opening the data
+// file afresh before each batch, while readers open it again and again and read matter ledgers (balances and
+// lines in one read). Counts every lock question, failed open and failed read, and every matter whose
+// balances missed its lines in one read, and on a server every unit the server undid (a rerun).
 #include "Benchmarks.h"
 
 #include "BenchSupport.h"
@@ -10,7 +10,10 @@
 #include "clients/windows/MatterViews.h"
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "platform/db/Connection.h"
+#include "platform/db/WriteLockSeam.h"
 #include "platform/ui/MessageBox.h"
 #include "posting/ClientBatchPoster.h"
 #include "posting/Codes.h"
@@ -48,6 +51,13 @@ public:
     }
 };
 
+QString mainFileOf(const QString &data)
+{
+    if (platform::db::namesServer(data))
+        return datafiles::fileAt(data, datafiles::kMainFile);
+    return QDir(data).filePath(datafiles::kMainFile);
+}
+
 QStringList mattersOf(platform::db::Connection &conn, int limit)
 {
     QStringList matters;
@@ -60,8 +70,8 @@ QStringList mattersOf(platform::db::Connection &conn, int limit)
     return matters;
 }
 
-// One poster: `batches` client receipt batches; prints "posted Q O R P N" (questions, failed opens,
-// failed reads, rows posted, rows not posted).
+// One poster: `batches` client receipt batches; prints "posted Q O R P N U" (questions, failed opens,
+// failed reads, rows posted, rows not posted, units the server undid).
 int runPoster(const Args &args)
 {
     LockQuestions questions;
@@ -105,7 +115,8 @@ int runPoster(const Args &args)
             std::fprintf(stderr, "poster read: %s\n", e.what());
         }
     }
-    std::printf("posted %d %d %d %d %d\n", questions.asked, failedOpens, failedReads, posted, notPosted);
+    std::printf("posted %d %d %d %d %d %d\n", questions.asked, failedOpens, failedReads, posted, notPosted,
+                platform::db::serverRerunsSeen());
     std::fflush(stdout);
     common::DataConnection.close();
     platform::ui::setMessageAnswerer(nullptr);
@@ -117,7 +128,7 @@ int runPoster(const Args &args)
 // torn views).
 int runReader(const Args &args)
 {
-    const QString file = QDir(args.text(QStringLiteral("data"))).filePath(QStringLiteral("TolLaw.db"));
+    const QString file = mainFileOf(args.text(QStringLiteral("data")));
     const QString stop = args.text(QStringLiteral("stop"));
     int reads = 0, failedOpens = 0, failedReads = 0, torn = 0;
     QStringList matters;
@@ -180,7 +191,11 @@ int runContentionBench(const Args &args)
     const int posters = int(args.number(QStringLiteral("posters"), 8));
     const int readers = int(args.number(QStringLiteral("readers"), 2));
     const int batches = int(args.number(QStringLiteral("batches"), 10));
-    const QString stop = QDir(data).filePath(QStringLiteral("contention.stop"));
+    const bool onServer = platform::db::namesServer(data);
+    const QString stop =
+        onServer ? QDir::temp().filePath(
+                       QStringLiteral("tolvane-contention-%1.stop").arg(QCoreApplication::applicationPid()))
+                 : QDir(data).filePath(QStringLiteral("contention.stop"));
     QFile::remove(stop);
     const QString self = QCoreApplication::applicationFilePath();
 
@@ -203,11 +218,11 @@ int runContentionBench(const Args &args)
         start(posterProcesses, {QStringLiteral("contention"), QStringLiteral("--data"), data,
                                 QStringLiteral("--role"), QStringLiteral("poster"), QStringLiteral("--index"),
                                 QString::number(i), QStringLiteral("--batches"), QString::number(batches)});
-    int questions = 0, failedOpens = 0, failedReads = 0, posted = 0, notPosted = 0, broken = 0;
+    int questions = 0, failedOpens = 0, failedReads = 0, posted = 0, notPosted = 0, reruns = 0, broken = 0;
     for (auto &p : posterProcesses) {
         p->waitForFinished(-1);
         const QStringList r = lastLineOf(*p);
-        if (p->exitCode() != 0 || r.size() != 6 || r.at(0) != QStringLiteral("posted")) {
+        if (p->exitCode() != 0 || r.size() != 7 || r.at(0) != QStringLiteral("posted")) {
             ++broken;
             continue;
         }
@@ -216,6 +231,7 @@ int runContentionBench(const Args &args)
         failedReads += r.at(3).toInt();
         posted += r.at(4).toInt();
         notPosted += r.at(5).toInt();
+        reruns += r.at(6).toInt();
     }
     const double seconds = double(wall.elapsed()) / 1000.0;
     QFile(stop).open(QIODevice::WriteOnly);
@@ -240,11 +256,14 @@ int runContentionBench(const Args &args)
     figure(QStringLiteral("contention failed opens"), failedOpens, QStringLiteral(""));
     figure(QStringLiteral("contention failed reads"), failedReads, QStringLiteral(""));
     figure(QStringLiteral("contention rows not posted"), notPosted, QStringLiteral(""));
+    if (onServer)
+        figure(QStringLiteral("contention units the server undid (reruns)"), reruns, QStringLiteral(""));
     figure(QStringLiteral("contention torn ledger views"), torn, QStringLiteral(""));
     figure(QStringLiteral("contention rows posted"), posted, QStringLiteral(""));
     figure(QStringLiteral("contention posting rate"), posted / seconds, QStringLiteral("rows/s"));
     figure(QStringLiteral("contention ledger reads"), reads, QStringLiteral(""));
-    figure(QStringLiteral("contention WAL at the end"), double(wal) / 1048576.0, QStringLiteral("MB"));
+    if (!onServer)
+        figure(QStringLiteral("contention WAL at the end"), double(wal) / 1048576.0, QStringLiteral("MB"));
     if (broken) {
         std::fprintf(stderr, "%d workstations broke\n", broken);
         return 1;

@@ -2,7 +2,9 @@
 // the balance verification over the whole file, then the year end (archiving, deletions, clearing,
 // renumbering, opening balances and its two compacted copies) and the verification again; beside them the
 // layer's copy of the live file (what the month end's compaction and the year end's snapshot cost at
-// least). Run on a copy: it closes the year.
+// least). On a server the copy is every table of the practice's main schema made again by
+// `CREATE TABLE … AS` in a schema of its own, and the time the year end holds the practice alone is given.
+// Run on a copy: it closes the year.
 #include "Benchmarks.h"
 
 #include "BenchSupport.h"
@@ -12,10 +14,12 @@
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "periodend/PeriodRoutines.h"
 #include "periodend/YearEnd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TransactionGuard.h"
+#include "platform/db/postgres/PgEngine.h"
 #include "platform/files/FileOps.h"
 #include "posting/BalanceCheck.h"
 #include "posting/LedgerLines.h"
@@ -23,6 +27,8 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <libpq-fe.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,6 +87,47 @@ void postAccruals(int month)
     unit.commit();
 }
 
+// The server's copy of the main schema: each of its tables made again by `CREATE TABLE … AS` in a schema
+// of the bench's own, dropped after; the wall time of the copies alone.
+double serverCopySeconds(const QString &mainLocation)
+{
+    const platform::db::ServerPlace place = platform::db::serverPlaceOf(mainLocation);
+    const QByteArray uri = place.server.toUtf8();
+    PGconn *c = PQconnectdb(uri.constData());
+    const auto done = qScopeGuard([c] { PQfinish(c); });
+    const auto exec = [c](const QByteArray &sql) {
+        PGresult *r = PQexec(c, sql.constData());
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const std::string text = PQerrorMessage(c);
+            PQclear(r);
+            throw std::runtime_error("the schema's copy: " + text);
+        }
+        return r;
+    };
+    if (PQstatus(c) != CONNECTION_OK)
+        throw std::runtime_error(std::string("the schema's copy: ") + PQerrorMessage(c));
+    PQsetNoticeProcessor(
+        c, [](void *, const char *) {}, nullptr);
+    const QByteArray schema = place.schema.toUtf8();
+    PGresult *names = exec("SELECT quote_ident(table_name) FROM information_schema.tables WHERE "
+                           "table_schema = '" +
+                           schema + "' AND table_type = 'BASE TABLE' ORDER BY 1");
+    QList<QByteArray> tables;
+    for (int i = 0; i < PQntuples(names); ++i)
+        tables << QByteArray(PQgetvalue(names, i, 0));
+    PQclear(names);
+    PQclear(exec("DROP SCHEMA IF EXISTS bench_copy CASCADE"));
+    PQclear(exec("CREATE SCHEMA bench_copy"));
+    const double seconds = secondsOf([&] {
+        for (const QByteArray &t : std::as_const(tables))
+            PQclear(exec("CREATE TABLE bench_copy." + t + " AS SELECT * FROM " + schema + "." + t));
+    });
+    PQclear(exec("DROP SCHEMA bench_copy CASCADE"));
+    std::printf("the main schema's %lld tables copied\n", static_cast<long long>(tables.size()));
+    return seconds;
+}
+
 } // namespace
 
 int runMonthEndBench(const Args &args)
@@ -104,17 +151,24 @@ int runMonthEndBench(const Args &args)
         qPrintable(QString::number(QFileInfo(common::DataPath + datafiles::kMainFile).size() / 1048576) +
                    QStringLiteral(" MiB")));
 
+    const bool onServer = platform::db::namesServer(data);
     const QString copy = common::DataPath + datafiles::kMonthEndCopyFile;
     const double copyCpuBefore = processCpuSeconds();
-    const double copySeconds = secondsOf([&] {
-        platform::db::Connection source;
-        source.open(common::DataPath + datafiles::kMainFile);
-        source.execute(QStringLiteral("VACUUM INTO ?"), {copy});
-    });
+    double copySeconds = 0;
+    if (onServer) {
+        copySeconds = serverCopySeconds(datafiles::fileAt(common::DataPath, datafiles::kMainFile));
+    } else {
+        copySeconds = secondsOf([&] {
+            platform::db::Connection source;
+            source.open(common::DataPath + datafiles::kMainFile);
+            source.execute(QStringLiteral("VACUUM INTO ?"), {copy});
+        });
+        platform::files::removeFile(copy);
+    }
     const double copyCpu = processCpuSeconds() - copyCpuBefore;
-    platform::files::removeFile(copy);
-    figure(QStringLiteral("copy of the live file (VACUUM INTO)"), copySeconds * 1000,
-           QStringLiteral("ms (processor %1 ms)").arg(copyCpu * 1000, 0, 'f', 0));
+    figure(onServer ? QStringLiteral("copy of the main schema (CREATE TABLE AS of every table)")
+                    : QStringLiteral("copy of the live file (VACUUM INTO)"),
+           copySeconds * 1000, QStringLiteral("ms (processor %1 ms)").arg(copyCpu * 1000, 0, 'f', 0));
 
     MonthEndAnswers answers;
     platform::ui::MessageAnswerer *before = platform::ui::setMessageAnswerer(&answers);
@@ -169,7 +223,6 @@ int runMonthEndBench(const Args &args)
     options.YearEndRequestDate = QDate(2026, 10, 1);
     options.YearEndSupplierDate = QDate(2026, 7, 1);
     periodend::YearEndSeams yearEnd;
-    yearEnd.askOptions = [options] { return std::optional<periodend::YearEndOptions>(options); };
     yearEnd.onNetwork = [](const QString &) { return true; };
     // Where the time goes: the moments the seams are reached, from the start.
     QElapsedTimer clock;
@@ -177,6 +230,12 @@ int runMonthEndBench(const Args &args)
     double rotatedCpu = 0, compactedCpu = 0;
     // Wall and processor time at each data step's end, for the clearing and the renumbering.
     double stepWall[20] = {}, stepCpu[20] = {};
+    // Asked for once the practice is held alone, which it stays until the year end returns.
+    double heldFrom = -1;
+    yearEnd.askOptions = [options, &heldFrom, &clock] {
+        heldFrom = clock.nsecsElapsed() / 1e9;
+        return std::optional<periodend::YearEndOptions>(options);
+    };
     yearEnd.afterStep = [&](int step) {
         if (step == 5)
             unitStarts = clock.nsecsElapsed() / 1e9;
@@ -207,11 +266,21 @@ int runMonthEndBench(const Args &args)
            yearEndSeconds * 1000, QStringLiteral("ms"));
     const double yearEndCpuSeconds = processCpuSeconds() - yearEndCpu;
     figure(QStringLiteral("year end processor time"), yearEndCpuSeconds * 1000, QStringLiteral("ms"));
-    figure(QStringLiteral("year end / copy of the live file, processor time"), yearEndCpuSeconds / copyCpu,
-           QStringLiteral("x"));
-    figure(QStringLiteral("year end / copy of the live file"), yearEndSeconds / copySeconds,
-           QStringLiteral("x"));
-    figure(QStringLiteral("  checks, the look for other programs, bank items, snapshot TempTL.bak"),
+    if (onServer) {
+        ratio(QStringLiteral("year end / copy of the main schema"), yearEndSeconds / copySeconds,
+              QStringLiteral("<= 3"));
+        figure(QStringLiteral("the practice held alone (from the options to the end)"),
+               (yearEndSeconds - heldFrom) * 1000, QStringLiteral("ms"));
+    } else {
+        figure(QStringLiteral("year end / copy of the live file, processor time"),
+               yearEndCpuSeconds / copyCpu, QStringLiteral("x"));
+        figure(QStringLiteral("year end / copy of the live file"), yearEndSeconds / copySeconds,
+               QStringLiteral("x"));
+    }
+    figure(onServer
+               ? QStringLiteral(
+                     "  checks, the look for other programs, bank items, last year's copy (in the unit)")
+               : QStringLiteral("  checks, the look for other programs, bank items, snapshot TempTL.bak"),
            unitStarts * 1000,
            QStringLiteral("ms (processor %1 ms)").arg((stepCpu[5] - yearEndCpu) * 1000, 0, 'f', 0));
     figure(QStringLiteral("  the data steps (one unit, before its commit)"), (stepsDone - unitStarts) * 1000,
@@ -224,10 +293,15 @@ int runMonthEndBench(const Args &args)
     between("    clearing the transactions, the supplier lines", 12, 14);
     between("    renumbering", 14, 15);
     between("    the new year's settings and opening balances", 15, 19);
-    figure(QStringLiteral("  commit and the earlier years moved"), (rotated - stepsDone) * 1000,
-           QStringLiteral("ms (processor %1 ms)").arg((rotatedCpu - stepCpu[19]) * 1000, 0, 'f', 0));
-    figure(QStringLiteral("  the new year compacted back"), (compacted - rotated) * 1000,
-           QStringLiteral("ms (processor %1 ms)").arg((compactedCpu - rotatedCpu) * 1000, 0, 'f', 0));
+    if (onServer)
+        figure(QStringLiteral("  commit, the counters and the new year opened"),
+               (yearEndSeconds - stepsDone) * 1000, QStringLiteral("ms"));
+    else
+        figure(QStringLiteral("  commit and the earlier years moved"), (rotated - stepsDone) * 1000,
+               QStringLiteral("ms (processor %1 ms)").arg((rotatedCpu - stepCpu[19]) * 1000, 0, 'f', 0));
+    if (!onServer)
+        figure(QStringLiteral("  the new year compacted back"), (compacted - rotated) * 1000,
+               QStringLiteral("ms (processor %1 ms)").arg((compactedCpu - rotatedCpu) * 1000, 0, 'f', 0));
     const auto mib = [](const QString &name) {
         return QString::number(QFileInfo(common::DataPath + name).size() / 1048576) + QStringLiteral(" MiB");
     };

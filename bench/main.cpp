@@ -1,11 +1,12 @@
 // tolvane-bench <subcommand> [--name value ...]
 //   generate --data DIR --size N [--seed S] [--group G] [--journal FILE]
 //   batch    --data DIR [--rounds R]
+//            --data URI --twin URI  (on a server: beside the engine's statements replayed on the twin)
 //   startup  --data DIR [--work DIR]
 //   reads    --data DIR [--runs R] [--journal FILE]
 //   ledgers  --data DIR [--runs R]     (on a copy: rebuilds the client bank's items)
-//   monthend --data DIR               (on a copy: twelve month ends and the balance verification)
-//   contention --data DIR [--posters P] [--readers R] [--batches B]
+//   monthend --data DIR|URI           (on a copy: twelve month ends and the balance verification)
+//   contention --data DIR|URI [--posters P] [--readers R] [--batches B]
 //   reports  --data DIR                (the matter and client details over every matter and line)
 //            [--print-files DIR] [--client-only] (each report's print file kept; no matter lists)
 //   matterlists --data DIR             (the lists that replay every matter's lines, beside their read)

@@ -476,7 +476,9 @@ void Delete_Allocated_Supplier_Trans(TransactionGuard &unit, const QDate &onOrBe
 
 void Reset_Rec_Period(TransactionGuard &unit)
 {
-    unit.connection().execute(QStringLiteral("UPDATE BankRec SET RecPeriod = NULL"));
+    // Only the rows with a period: on a server every row updated is a row written again, with its indexes.
+    unit.connection().execute(
+        QStringLiteral("UPDATE BankRec SET RecPeriod = NULL WHERE RecPeriod IS NOT NULL"));
 }
 
 void Clear_Old_Transactions(TransactionGuard &unit, bool supplierOpeningOnly)

@@ -4,8 +4,9 @@
 
 namespace platform::db {
 
-// Whether a writing unit on a server takes the office's write lock before it begins (on by default). Off,
-// writers are kept apart by the server's SERIALIZABLE checks alone, which undo the later of two that meet.
+// Whether a writing unit on a server takes the office's write lock before it begins (on by default). On,
+// the lock keeps writers apart and a unit begins REPEATABLE READ; off, it begins SERIALIZABLE and writers
+// are kept apart by the server's checks alone, which undo the later of two that meet.
 void setServerWriteLock(bool on);
 bool serverWriteLock();
 

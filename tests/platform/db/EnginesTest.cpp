@@ -521,6 +521,101 @@ TEST_P(DbServerTest, ConcurrentUpdateIsRerunUntilItStores)
     EXPECT_TRUE(handler.seen.empty());
 }
 
+TEST_P(DbServerTest, AUnitUnderTheWriteLockIsNotUndoneForWhatATransactionElsewhereRead)
+{
+    // Elsewhere on the server, outside the office's lock: a long SERIALIZABLE transaction that read the
+    // counter and writes a note, committed while the unit runs. The unit reads the notes before that
+    // commit and writes the counter after it: the server would take the unit for the pivot of a cycle,
+    // though under the lock it met no writer of ours.
+    conn.execute(QStringLiteral("CREATE TABLE Notes (Id bigint PRIMARY KEY, Words text)"));
+    Connection elsewhere = another();
+    elsewhere.execute(QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE"));
+    ASSERT_EQ(elsewhere.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong(), 0);
+    RecordingHandler handler;
+    UnitRunner runner(conn, handler, {});
+    const int rerunsBefore = serverRerunsSeen();
+    int attempts = 0;
+    EXPECT_EQ(runner.run([&](TransactionGuard &unit) {
+        Connection &c = unit.connection();
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Notes"));
+        if (++attempts == 1) {
+            elsewhere.execute(QStringLiteral("INSERT INTO Notes (Id, Words) VALUES (1, 'read 0')"));
+            elsewhere.execute(QStringLiteral("COMMIT"));
+        }
+        c.execute(QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = 1"));
+    }),
+              UnitOutcome::Committed);
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(serverRerunsSeen(), rerunsBefore);
+    EXPECT_EQ(counter(), 1);
+    EXPECT_TRUE(handler.seen.empty());
+}
+
+TEST_P(DbServerTest, AStatementPreparedOnTheConnectionReadsWhatIsThereNow)
+{
+    conn.execute(QStringLiteral("DROP SCHEMA IF EXISTS second CASCADE"));
+    conn.execute(QStringLiteral("CREATE SCHEMA second"));
+    const auto dropSecond = qScopeGuard([&] { conn.execute(QStringLiteral("DROP SCHEMA second CASCADE")); });
+    conn.execute(QStringLiteral("CREATE TABLE Pick (n bigint)"));
+    conn.execute(QStringLiteral("INSERT INTO Pick (n) VALUES (1)"));
+    conn.execute(QStringLiteral("CREATE TABLE second.Pick (n bigint)"));
+    conn.execute(QStringLiteral("INSERT INTO second.Pick (n) VALUES (2)"));
+    Connection other = another();
+    // Sent three times, so from the second on it is the connection's prepared statement.
+    const auto pick = [&] {
+        QStringList seen;
+        for (int i = 0; i < 3; ++i)
+            seen << conn.scalar(QStringLiteral("SELECT n FROM Pick ORDER BY n LIMIT ?"), {1}).toString();
+        return seen.join(u' ');
+    };
+    EXPECT_EQ(pick(), QStringLiteral("1 1 1"));
+    const struct
+    {
+        const char *change;
+        Connection *on;
+        const char *sql;
+        const char *then;
+    } cases[] = {
+        {"the search path moves", &conn, "SELECT set_config('search_path', 'second,public', false)", "2 2 2"},
+        {"and back", &conn, "SELECT set_config('search_path', 'public', false)", "1 1 1"},
+        {"the table is made again elsewhere", &other, "DROP TABLE Pick", nullptr},
+        {"", &other, "CREATE TABLE Pick (n bigint)", nullptr},
+        {"", &other, "INSERT INTO Pick (n) VALUES (3)", "3 3 3"},
+        // The server refuses a prepared statement whose columns changed: it is sent again as it is.
+        {"a column's type changes elsewhere", &other, "ALTER TABLE Pick ALTER COLUMN n TYPE text", "3 3 3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        c.on->execute(QString::fromLatin1(c.sql));
+        if (c.then) {
+            EXPECT_EQ(pick(), QLatin1String(c.then));
+        }
+    }
+
+    // A statement that failed, and one sent in the unit it failed, leave nothing that answers wrongly.
+    const auto add = [&](qint64 id, qint64 n) {
+        conn.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (?, ?)"), {id, n});
+    };
+    const auto n = [&](qint64 id) {
+        return conn.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = ?"), {id}).toLongLong();
+    };
+    conn.beginImmediate();
+    EXPECT_TRUE(errorOf([&] { add(1, 5); })) << "Id 1 is there";
+    EXPECT_TRUE(errorOf([&] { n(1); })) << "the unit has failed";
+    EXPECT_TRUE(errorOf([&] { add(2, 6); }));
+    conn.rollback();
+    for (qint64 id = 2; id <= 4; ++id) {
+        TransactionGuard unit(conn);
+        add(id, id * 10);
+        EXPECT_EQ(n(id), id * 10);
+        unit.commit();
+    }
+    EXPECT_TRUE(errorOf([&] { add(4, 0); }));
+    EXPECT_EQ(n(1), 0);
+    EXPECT_EQ(n(4), 40);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Counter")).toLongLong(), 4);
+}
+
 TEST_P(DbServerTest, SerializationFailureAtCommitRunsTheWholeUnitAgain)
 {
     // A check that the server runs at COMMIT and that fails the first time.

@@ -9,6 +9,7 @@
 #include "platform/db/postgres/PgOffice.h"
 #include "platform/os/Machine.h"
 
+#include <QHash>
 #include <QMultiHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -446,6 +447,7 @@ public:
         schema_.clear();
         textType_ = kPgText;
         registered_ = false;
+        forgetPrepared();
     }
 
     bool isOpen() const override { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
@@ -488,10 +490,14 @@ public:
         const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params, textType_);
         fetchOpenReads();
+        const QByteArray name = preparedName(text, bound);
         aboutToSend();
         tellWatcher(text, bound);
-        if (!PQsendQueryParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
-                               bound.lengths.data(), bound.formats.data(), 0))
+        if (!(name.isEmpty()
+                  ? PQsendQueryParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
+                                      bound.lengths.data(), bound.formats.data(), 0)
+                  : PQsendQueryPrepared(conn_, name.constData(), count, bound.values.data(),
+                                        bound.lengths.data(), bound.formats.data(), 0)))
             throw lostOrNotOpen();
         PQsetSingleRowMode(conn_);
         OpenRead self;
@@ -537,6 +543,8 @@ public:
                 }
             } else if (status != PGRES_COMMAND_OK && !failure) {
                 failure = errorOf(r.get());
+                if (!name.isEmpty())
+                    planGone(r.get(), text, bound);
             }
         }
         if (thrown)
@@ -551,20 +559,16 @@ public:
         // wait for it is as long as SQLite's for its write lock.
         const QByteArray wait = QByteArray::number(lockDelay_ * lockRetries_);
         if (writeLockOn()) {
-            command("SET lock_timeout = " + wait);
-            try {
-                command(kTakeOfficeLock);
-            } catch (...) {
-                resetLockTimeoutQuietly();
-                throw;
-            }
+            // One trip: a wait cut short undoes the SET with it.
+            commands("SET lock_timeout = " + wait + "; " + kTakeOfficeLock + "; RESET lock_timeout");
             officeHeld_ = true;
         }
+        // Under the lock no two writers overlap, so a snapshot of its own is all a unit needs: SERIALIZABLE
+        // would undo it for what a long transaction elsewhere read, though no writer of ours met it.
         try {
-            if (officeHeld_)
-                command("RESET lock_timeout");
-            command("BEGIN ISOLATION LEVEL SERIALIZABLE");
-            command("SET LOCAL lock_timeout = " + wait);
+            commands(QByteArray("BEGIN ISOLATION LEVEL ") +
+                     (officeHeld_ ? "REPEATABLE READ" : "SERIALIZABLE") +
+                     "; SET LOCAL lock_timeout = " + wait);
         } catch (...) {
             rollbackQuietly();
             releaseOfficeLock();
@@ -585,14 +589,27 @@ public:
             error.setNativeCode(QStringLiteral("25P02"));
             throw error;
         }
-        try {
-            command("COMMIT");
-        } catch (...) {
+        if (!officeHeld_) {
+            try {
+                command("COMMIT");
+            } catch (...) {
+                rollbackQuietly();
+                throw;
+            }
+            return;
+        }
+        // The lock let go of in the same trip; a COMMIT that fails skips it, and it is let go of after.
+        const std::vector<PgResult> results = trip(QByteArray("COMMIT; ") + kReleaseOfficeLock);
+        if (results.empty() || PQresultStatus(results.front().get()) != PGRES_COMMAND_OK) {
+            const DbError error = results.empty() ? lostOrNotOpen() : errorOf(results.front().get());
             rollbackQuietly();
             releaseOfficeLock();
-            throw;
+            throw error;
         }
-        releaseOfficeLock();
+        if (results.size() == 2 && PQresultStatus(results.back().get()) == PGRES_TUPLES_OK)
+            officeHeld_ = false;
+        else
+            releaseOfficeLock();
     }
 
     void rollback() override
@@ -712,20 +729,138 @@ private:
         const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params, textType_);
         fetchOpenReads();
+        const QByteArray name = preparedName(text, bound);
         aboutToSend();
         tellWatcher(text, bound);
-        PgResult r =
-            adoptResult(PQexecParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
-                                     bound.lengths.data(), bound.formats.data(), 0));
+        PgResult r = adoptResult(
+            name.isEmpty() ? PQexecParams(conn_, text.constData(), count, bound.types.data(),
+                                          bound.values.data(), bound.lengths.data(), bound.formats.data(), 0)
+                           : PQexecPrepared(conn_, name.constData(), count, bound.values.data(),
+                                            bound.lengths.data(), bound.formats.data(), 0));
         if (!r)
             throw lostOrNotOpen();
         const ExecStatusType status = PQresultStatus(r.get());
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            if (!name.isEmpty() && planGone(r.get(), text, bound)) {
+                // Outside a unit nothing was undone: the statement is sent again as it is.
+                aboutToSend();
+                r = adoptResult(PQexecParams(conn_, text.constData(), count, bound.types.data(),
+                                             bound.values.data(), bound.lengths.data(), bound.formats.data(),
+                                             0));
+                if (!r)
+                    throw lostOrNotOpen();
+                const ExecStatusType again = PQresultStatus(r.get());
+                if (again == PGRES_COMMAND_OK || again == PGRES_TUPLES_OK)
+                    return r;
+            }
             throw errorOf(r.get());
+        }
+        if (name.isEmpty() && startsWithDdl(text))
+            forgetPrepared();
         return r;
     }
 
+    // The program's frequent statements are prepared once on the connection: from the second time one is
+    // sent (with the same types of values) it is executed by name. The server plans it again itself when a
+    // table it reads changes or the search path moves; none whose columns follow a table's (`*`) is
+    // prepared, since the server would refuse it once the table's columns change.
+    QByteArray preparedName(const QByteArray &text, const BoundValues &bound)
+    {
+        QByteArray key = text;
+        key.append(reinterpret_cast<const char *>(bound.types.data()),
+                   qsizetype(bound.types.size() * sizeof(Oid)));
+        const auto known = prepared_.constFind(key);
+        if (known != prepared_.constEnd())
+            return *known;
+        if (!preparable(text) || PQtransactionStatus(conn_) == PQTRANS_INERROR)
+            return {};
+        if (seen_.size() >= kSeenKept)
+            seen_.clear();
+        if (++seen_[key] < 2 || prepared_.size() >= kPreparedKept)
+            return {};
+        const QByteArray name = "tolvane_" + QByteArray::number(++preparedCount_);
+        aboutToSend();
+        const PgResult r = adoptResult(PQprepare(conn_, name.constData(), text.constData(),
+                                                 int(bound.types.size()), bound.types.data()));
+        // One that cannot be prepared is sent as it is, to fail as it would have.
+        if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            return {};
+        seen_.remove(key);
+        prepared_.insert(key, name);
+        return name;
+    }
+
+    // A prepared statement the server no longer takes as it was (a table's columns changed under it, or it
+    // is not there): forgotten, and whether it may be sent again as it is (no unit was undone).
+    bool planGone(const PGresult *r, const QByteArray &text, const BoundValues &bound)
+    {
+        const char *state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+        const QByteArray code(state ? state : "");
+        if (code != "0A000" && code != "26000")
+            return false;
+        QByteArray key = text;
+        key.append(reinterpret_cast<const char *>(bound.types.data()),
+                   qsizetype(bound.types.size() * sizeof(Oid)));
+        prepared_.remove(key);
+        return PQtransactionStatus(conn_) == PQTRANS_IDLE;
+    }
+
+    static bool preparable(const QByteArray &text)
+    {
+        const QByteArray head = text.trimmed().left(7).toUpper();
+        if (!head.startsWith("SELECT") && !head.startsWith("INSERT") && !head.startsWith("UPDATE") &&
+            !head.startsWith("DELETE") && !head.startsWith("WITH"))
+            return false;
+        for (qsizetype at = text.indexOf('*'); at >= 0; at = text.indexOf('*', at + 1))
+            if (at == 0 || text.at(at - 1) != '(')
+                return false;
+        return true;
+    }
+
+    static bool startsWithDdl(const QByteArray &text)
+    {
+        const QByteArray head = text.trimmed().left(6).toUpper();
+        return head.startsWith("CREATE") || head.startsWith("ALTER") || head.startsWith("DROP");
+    }
+
+    // Their names stay on the server until the connection ends; none is used again.
+    void forgetPrepared()
+    {
+        prepared_.clear();
+        seen_.clear();
+    }
+
     void command(const QByteArray &sql) { run(QString::fromUtf8(sql), {}); }
+
+    // Statements without values sent together, as one trip: the result of each, up to the first that
+    // failed (the server skips the rest).
+    std::vector<PgResult> trip(const QByteArray &sql)
+    {
+        if (!isOpen())
+            throw lostOrNotOpen();
+        fetchOpenReads();
+        aboutToSend();
+        tellWatcher(sql, BoundValues({}, kPgText));
+        std::vector<PgResult> results;
+        if (!PQsendQuery(conn_, sql.constData()))
+            return results;
+        while (PGresult *next = PQgetResult(conn_))
+            results.push_back(adoptResult(next));
+        return results;
+    }
+
+    // As `trip`, failing with the first statement that failed.
+    void commands(const QByteArray &sql)
+    {
+        const std::vector<PgResult> results = trip(sql);
+        if (results.empty())
+            throw lostOrNotOpen();
+        for (const PgResult &r : results) {
+            const ExecStatusType status = PQresultStatus(r.get());
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+                throw errorOf(r.get());
+        }
+    }
 
     // A statement run while a read is being stepped (a look-up between its rows) needs the connection,
     // which goes on sending the read's rows until its end: they are fetched first and handed over from
@@ -843,7 +978,14 @@ private:
         std::deque<PgResult> rest;
     };
 
+    static constexpr qsizetype kPreparedKept = 400;
+    static constexpr qsizetype kSeenKept = 4000;
+
     PGconn *conn_ = nullptr;
+    // The statements prepared on this connection, by text and types of values, and those seen once.
+    QHash<QByteArray, QByteArray> prepared_;
+    QHash<QByteArray, int> seen_;
+    int preparedCount_ = 0;
     // The reads being stepped, oldest first.
     std::vector<OpenRead *> openReads_;
     QString location_;

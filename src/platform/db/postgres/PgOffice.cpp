@@ -343,7 +343,9 @@ bool pgDataHeldElsewhere(const QString &mainLocation)
 }
 
 // The new rows read out first into a temporary table of the unit, the table emptied and filled again from
-// it: a key that moves is never met by one not yet moved.
+// it: a key that moves is never met by one not yet moved. Emptied by TRUNCATE (the practice is held alone,
+// and a DELETE would leave every old row for the insert to pass by), unless another table's key refers to
+// it; the indexes that keep no constraint are made again after the insert, each in one sort.
 void rewritePgTable(Connection &conn, const QString &table,
                     const std::function<QString(const QString &)> &valueOf, const QString &joins,
                     const QString &orderBy)
@@ -365,9 +367,29 @@ void rewritePgTable(Connection &conn, const QString &table,
     conn.execute(
         QStringLiteral("CREATE TEMPORARY TABLE %1 ON COMMIT DROP AS SELECT %2 FROM %3 x %4 ORDER BY %5")
             .arg(aside, values.join(QLatin1Char(',')), table, joins, orderBy));
-    conn.execute(QStringLiteral("DELETE FROM ") + table);
+    const bool referred =
+        conn.scalar(QStringLiteral("SELECT 1 FROM pg_constraint WHERE contype = 'f' AND confrelid = "
+                                   "to_regclass(CAST(? AS text)) LIMIT 1"),
+                    {table})
+            .isValid();
+    QStringList indexNames;
+    QStringList indexes;
+    conn.forEachRow(
+        QStringLiteral("SELECT c.relname, pg_get_indexdef(i.indexrelid) FROM pg_index i JOIN pg_class c "
+                       "ON c.oid = i.indexrelid WHERE i.indrelid = to_regclass(CAST(? AS text)) AND "
+                       "NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = i.indexrelid) "
+                       "ORDER BY c.relname"),
+        {table}, [&](const QVector<QVariant> &row) {
+            indexNames << pgQuotedName(row.at(0).toString());
+            indexes << row.at(1).toString();
+        });
+    conn.execute((referred ? QStringLiteral("DELETE FROM ") : QStringLiteral("TRUNCATE ")) + table);
+    for (const QString &name : std::as_const(indexNames))
+        conn.execute(QStringLiteral("DROP INDEX ") + name);
     conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM %3")
                      .arg(table, columns.join(QLatin1Char(',')), aside));
+    for (const QString &index : std::as_const(indexes))
+        conn.execute(index);
     conn.execute(QStringLiteral("DROP TABLE ") + aside);
 }
 
