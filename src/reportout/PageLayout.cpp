@@ -4,8 +4,6 @@
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Currency.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
@@ -39,12 +37,26 @@ double Grid::placed(int k, double leftMargin, float unit, double width) const
 
 namespace {
 
-// "05/01/202", "1,234.5" or "SMA00100" would print a different date, sum or matter than the one held.
+// "05/01/202", "1,234.5" or "SMA00100" would print a different date, sum or matter than the one held: a
+// figure, or one word (blanks around it only) holding a digit, which takes in every date. Scanned by hand:
+// two regular expressions at every cut cell cost more than the cut.
 bool cuttingWouldMisstate(const QString &text)
 {
-    static const QRegularExpression date(QStringLiteral(R"(^\s*\d{1,2}/\d{1,2}/\d{2,4}\s*$)"));
-    static const QRegularExpression code(QStringLiteral(R"(^\s*\S*\d\S*\s*$)"));
-    return readsAsNumber(text) || date.match(text).hasMatch() || code.match(text).hasMatch();
+    if (readsAsNumber(text))
+        return true;
+    // The blanks of \s: tab, line feed, vertical tab, form feed, carriage return and space.
+    const auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto *chars = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && blank(chars[i]))
+        ++i;
+    bool digit = false;
+    for (; i < n && !blank(chars[i]); ++i)
+        digit = digit || (chars[i] >= u'0' && chars[i] <= u'9');
+    while (i < n && blank(chars[i]))
+        ++i;
+    return digit && i == n;
 }
 
 // A description keeps this many shares however much its neighbours need.
@@ -206,12 +218,20 @@ void PageRun::detailRow(platform::printer::MeasuringSurface &surface, double lef
                         const QList<bool> &bold)
 {
     const double y = surface.currentY();
+    // Grid::placed with the shares before each column added up as the row goes.
+    int shares = grid.size.at(0);
     for (int k = 0; k < grid.count; ++k) {
         surface.setFontBold(bold.at(k));
         QString &text = cells[k];
         double width = 0;
-        text = fitText(surface, text, grid.textArea(k, unit), &width);
-        const double x = grid.placed(k, leftMargin, unit, width);
+        const double area = grid.textArea(k, unit);
+        text = fitText(surface, text, area, &width);
+        double x = leftMargin + static_cast<double>(unit) * shares;
+        if (grid.right(k))
+            x += area - width;
+        else if (grid.centred(k))
+            x += area / 2 - width / 2;
+        shares += grid.size.at(k + 1);
         if (empty_ == EmptyCells::Written || !text.isEmpty())
             writeText(surface, x, y, text);
         surface.setCurrentX(x);

@@ -282,6 +282,35 @@ TEST_F(RepPrintTest, AFigureOrDateTooWideIsPrintedWholeButATextIsCut)
     EXPECT_NE(find(f, "1,234,567.89"), nullptr);
 }
 
+TEST_F(RepPrintTest, OneWordHoldingADigitIsPrintedWholeAndAnyOtherTextIsCut)
+{
+    struct Case
+    {
+        const char *text;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"SMA00100SMA00100SMA00100", true},        {"  SMA00100SMA00100SMA00100 \t", true},
+        {"\tREF-1/2026/INVOICE-NUMBER\r\n", true}, {"SMA00100 SMA00100 SMA00100", false},
+        {"Settlement of the account", false},      {"NODIGITSINTHISLONGONEWORD", false},
+        {"1st payment on account", false},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.text);
+        auto r = engine();
+        r->DoHeader();
+        r->Setup_Columns({"", ""}, {0, 5}, {0}, 1);
+        const QString text = QString::fromLatin1(k.text);
+        QStringList row{text};
+        r->DoDetail(row, {false});
+        r->EndPrint();
+        if (k.whole)
+            EXPECT_EQ(row[0], text);
+        else
+            EXPECT_LT(row[0].size(), text.size());
+    }
+}
+
 TEST_F(RepPrintTest, TotalsRuleOnlyRightAlignedFiguresAndNeverCut)
 {
     auto r = engine();

@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QStringList>
 #include <QVBoxLayout>
 
 namespace nominalreports {
@@ -27,18 +26,6 @@ QString lineAccountSql()
                           "WHEN at.TransLink IS NOT NULL THEN at.MatterRef ELSE '' END AS Account");
 }
 
-QString lineNominalCodesSql()
-{
-    // Each a seek on the index (TransLink, SubLink, NomCode), which holds a line's codes in code order.
-    QStringList codes;
-    for (int k = 0; k < 3; ++k)
-        codes << QStringLiteral("(SELECT x.NomCode FROM NominalTrans x WHERE x.TransLink = t.Number AND "
-                                "x.SubLink = t.SubNumber ORDER BY x.NomCode LIMIT 1 OFFSET %1) AS Nom%2")
-                     .arg(k)
-                     .arg(k + 1);
-    return codes.join(QStringLiteral(", "));
-}
-
 namespace {
 namespace audit {
 
@@ -46,21 +33,24 @@ namespace audit {
 const QString kAccountJoins =
     QStringLiteral(" LEFT JOIN MatterTrans am ON am.TransLink = t.Number AND am.SubLink = t.SubNumber"
                    " LEFT JOIN CreditorTrans ac ON ac.TransLink = t.Number AND ac.SubLink = t.SubNumber"
-                   " LEFT JOIN TimeTrans at ON at.TransLink = t.Number AND at.SubLink = t.SubNumber");
+                   " LEFT JOIN TimeTrans at ON at.TransLink = t.Number AND at.SubLink = t.SubNumber"
+                   " LEFT JOIN NominalTrans x ON x.TransLink = t.Number AND x.SubLink = t.SubNumber");
 
 } // namespace audit
 } // namespace
 
 QString auditTrailSql(const QString &where, const QString &order)
 {
-    // A cost payment's or credit note's first line is shown without the VAT its later lines carry.
+    // A row a nominal line, the line's codes in code order: one seek of (TransLink, SubLink, NomCode) a
+    // line where a subquery a code cost a seek and a cursor each. A cost payment's or credit note's first
+    // line is shown without the VAT its later lines carry.
     return QStringLiteral("SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, "
-                          "t.Vat, %1, %2, CASE WHEN t.SubNumber = 1 AND t.Type IN (?, ?) THEN (SELECT "
+                          "t.Vat, %1, x.NomCode, CASE WHEN t.SubNumber = 1 AND t.Type IN (?, ?) THEN (SELECT "
                           "SUM(v.Vat) FROM Transactions v WHERE v.Number = t.Number AND v.SubNumber > 1) "
                           "END AS LaterVat")
-               .arg(lineAccountSql(), lineNominalCodesSql()) +
+               .arg(lineAccountSql()) +
            QStringLiteral(" FROM Transactions t") + audit::kAccountJoins + QStringLiteral(" WHERE ") + where +
-           QStringLiteral(" ORDER BY ") + order;
+           QStringLiteral(" ORDER BY ") + order + QStringLiteral(", x.NomCode");
 }
 
 platform::db::Params auditTrailParams(const platform::db::Params &selection)
@@ -136,25 +126,39 @@ int frmNR_AuditTrail::Build_Report()
             Net,
             Vat,
             Account,
-            Nom1,
-            Nom2,
-            Nom3,
+            NomCode,
             LaterVat
         };
         qint64 previous = 0;
+        qint64 lineNumber = 0;
+        qint64 lineSub = 0;
+        bool started = false;
+        int codes = 0;
         common::DataConnection.forEachStep(sql, params, [&](const platform::db::RowView &row) {
-            reportout::Step_Progress();
-            c.clear();
             const qint64 number = row.integer(Number);
             const qint64 sub = row.integer(SubNumber);
-            if (number != previous) {
-                c.texts[s.byDate ? 1 : 0] = QString::number(number);
-                c.texts[s.byDate ? 0 : 1] = reportout::dateText(row.date(Date));
+            if (started && number == lineNumber && sub == lineSub) {
+                if (codes < 3)
+                    c.texts[3 + codes++] = row.text(NomCode);
+                return;
             }
+            if (started)
+                c.print(rep);
+            started = true;
+            lineNumber = number;
+            lineSub = sub;
+            reportout::Step_Progress();
+            // Every cell is set: a cleared text would only be freed to be filled again.
+            const bool first = number != previous;
+            c.texts[s.byDate ? 1 : 0] = first ? QString::number(number) : QString();
+            c.texts[s.byDate ? 0 : 1] = first ? reportout::dateText(row.date(Date)) : QString();
             previous = number;
             c.texts[2] = row.text(Account);
-            for (int k = 0; k < 3; ++k)
-                c.texts[3 + k] = row.text(Nom1 + k);
+            // A line without a nominal line has a row of its own with no code.
+            c.texts[3] = row.text(NomCode);
+            c.texts[4] = QString();
+            c.texts[5] = QString();
+            codes = 1;
             c.texts[6] = row.text(Reference);
             c.texts[7] = row.text(Details);
             const QString typeText = row.text(Type);
@@ -172,8 +176,9 @@ int frmNR_AuditTrail::Build_Report()
             }
             c.texts[9] = reportout::moneyText(netAndVat ? net : vat);
             c.texts[10] = reportout::moneyText(netAndVat ? vat : net + vat);
-            c.print(rep);
         });
+        if (started)
+            c.print(rep);
     }
     reportout::Close_Progress();
     rep.EndPrint();

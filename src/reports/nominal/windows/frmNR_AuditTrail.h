@@ -23,12 +23,12 @@ protected:
 };
 
 // The account of a transaction line as the listings show it: its matter, else its supplier, else its
-// time-ledger matter; and its first three nominal codes in code order, a column each (Nom1 to Nom3).
+// time-ledger matter.
 QString lineAccountSql();
-QString lineNominalCodesSql();
 
-// The listing's one statement over the lines `where` picks (conditions on t), in `order`; its parameters
-// are auditTrailParams() of the selection's.
+// The listing's one statement over the lines `where` picks (conditions on t), in `order`: a row for each
+// nominal line of a line (its code, NomCode, in code order; one row with none when it has none); its
+// parameters are auditTrailParams() of the selection's.
 QString auditTrailSql(const QString &where, const QString &order);
 platform::db::Params auditTrailParams(const platform::db::Params &selection);
 
