@@ -489,10 +489,13 @@ void Clear_Old_Transactions(TransactionGuard &unit, bool supplierOpeningOnly)
     YearEndBar::step();
     // What stays: every line of a transaction with a client-ledger line, the lines a time line uses and,
     // unless every supplier line is about to be brought forward, the lines a supplier line uses. The rest
-    // are deleted in one statement, without marking the rows kept.
-    QString keep = QStringLiteral("Number NOT IN (SELECT TransLink FROM MatterTrans) AND NOT EXISTS "
-                                  "(SELECT 1 FROM TimeTrans l WHERE l.TransLink = Transactions.Number AND "
-                                  "l.SubLink = Transactions.SubNumber)");
+    // are deleted in one statement, without marking the rows kept. NOT EXISTS rather than NOT IN (the
+    // numbers are never null): a server whose working memory cannot hash the matter lines' numbers runs a
+    // NOT IN as a scan of them for every transaction line.
+    QString keep =
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM MatterTrans m WHERE m.TransLink = "
+                       "Transactions.Number) AND NOT EXISTS (SELECT 1 FROM TimeTrans l WHERE "
+                       "l.TransLink = Transactions.Number AND l.SubLink = Transactions.SubNumber)");
     if (!supplierOpeningOnly)
         keep += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM CreditorTrans l WHERE l.TransLink = "
                                "Transactions.Number AND l.SubLink = Transactions.SubNumber)");
