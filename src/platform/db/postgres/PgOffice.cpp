@@ -150,8 +150,16 @@ private:
 
 // Each table of `from` made again in `to` as it is defined there (columns, defaults, checks, keys, indexes
 // under their own names, identity counters going on from where they were) and filled with its rows.
+// For the rest of the unit: an index is made in one sort in memory rather than in runs on disk, which
+// the server's default allows for a few hundred thousand rows.
+void sortIndexesInMemory(Connection &conn)
+{
+    conn.scalar(QStringLiteral("SELECT set_config('maintenance_work_mem', '256MB', true)"));
+}
+
 void copySchema(Connection &conn, const QString &from, const QString &to)
 {
+    sortIndexesInMemory(conn);
     QStringList tables;
     conn.forEachRow(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
                                    "c.relnamespace WHERE n.nspname = CAST(? AS text) AND c.relkind = 'r' "
@@ -363,6 +371,7 @@ void rewritePgTable(Connection &conn, const QString &table,
     if (columns.isEmpty())
         throw DbError(ErrorCategory::MissingObject, -1,
                       QStringLiteral("The table %1 is missing.").arg(table));
+    sortIndexesInMemory(conn);
     const QString aside = QStringLiteral("tolvane_rewritten");
     conn.execute(
         QStringLiteral("CREATE TEMPORARY TABLE %1 ON COMMIT DROP AS SELECT %2 FROM %3 x %4 ORDER BY %5")
