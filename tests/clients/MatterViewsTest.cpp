@@ -7,6 +7,7 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StatementCount.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Format.h"
 #include "platform/ui/Form.h"
@@ -843,6 +844,46 @@ TEST_F(MatterViewsTest, AMatterWithoutTimeShowsOneLineAndTheStoredOrZeroBalance)
     EXPECT_EQ(views->cmdCurrency1->text(), "&Show Pounds");
     showTab(4);
     EXPECT_EQ(views->cmdCurrency1->toolTip(), "Show Time Values in Euros");
+}
+
+// On a server every statement is a trip over the office network: a tab that read its matter line by line
+// would take longer the longer the matter's ledger grows.
+TEST_F(MatterViewsTest, TheLedgerBillsAndTimeTabsSendNoStatementALine)
+{
+    int next = 0;
+    const auto addLines = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ++next;
+            const qint16 billNumber = qint16(next);
+            line(next, 0, QDate(2026, 6, 1).addDays(next), "BP", cents(100 * next), "OD", billNumber, 1);
+            line(next, 1, QDate(2026, 6, 1).addDays(next), "BR", cents(50), "CC");
+            bill(billNumber, 1000 + next, cents(1000), cents(100), cents(200), cents(20), cents(1320));
+            timeLine(2000 + next, "UI", cents(600), "D", 6, 0);
+        }
+    };
+    const auto statementsOf = [&](int tab) {
+        showTab(0);
+        const qint64 before = platform::db::statementsRun();
+        showTab(tab);
+        if (tab == 2)
+            click(views->cmdShowRunning);
+        if (tab == 3 && views->lsvBillList->topLevelItemCount() > 0)
+            views->lsvBillList_ItemClick(views->lsvBillList->topLevelItem(0));
+        return platform::db::statementsRun() - before;
+    };
+    const int tabs[] = {2, 3, 4};
+    addLines(2);
+    qint64 few[3] = {};
+    for (int i = 0; i < 3; ++i)
+        few[i] = statementsOf(tabs[i]);
+    addLines(10);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(tabs[i]);
+        EXPECT_EQ(statementsOf(tabs[i]), few[i]);
+    }
+    EXPECT_EQ(views->lsvTransList->topLevelItemCount(), 24);
+    EXPECT_EQ(views->lsvBillList->topLevelItemCount(), 12);
+    EXPECT_EQ(views->lsvTimeList->topLevelItemCount(), 12);
 }
 
 // ---- reading one matter ----

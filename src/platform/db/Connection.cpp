@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/Engine.h"
+#include "platform/db/StatementCount.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +17,8 @@ DbError connectionNotOpen()
 }
 
 std::atomic<bool> refuseLoneWrites{false};
+
+std::atomic<qint64> statementsHanded{0};
 
 DbError notOnServer(const QString &what)
 {
@@ -33,6 +36,11 @@ void setRefuseWritesOutsideUnits(bool refuse)
 bool refusesWritesOutsideUnits()
 {
     return refuseLoneWrites;
+}
+
+qint64 statementsRun()
+{
+    return statementsHanded.load();
 }
 
 namespace {
@@ -237,6 +245,7 @@ template <class Run> auto Connection::inUnitFor(const QString &sql, Run &&statem
 {
     if (!engine_)
         throw connectionNotOpen();
+    ++statementsHanded;
     if (inWritingUnit() || !statementWrites(sql))
         return statement();
     if (refuseLoneWrites)
