@@ -66,7 +66,19 @@ Currency nominalAmountOf(const QString &kind, Currency net, Currency vat)
     return net;
 }
 
-LedgerLines::LedgerLines(platform::db::Connection &conn, const TransLine &line) : conn_(conn), line_(line)
+QString NominalKinds::of(const QString &code)
+{
+    if (const auto found = kinds_.constFind(code); found != kinds_.constEnd())
+        return *found;
+    const QVariant kind =
+        conn_.scalar(QStringLiteral("SELECT TransType FROM Nominal WHERE Code = ?"), {code});
+    if (!kind.isValid())
+        throw MissingAccount(MissingAccount::Kind::Nominal, code);
+    return kinds_.insert(code, kind.toString()).value();
+}
+
+LedgerLines::LedgerLines(platform::db::Connection &conn, const TransLine &line, NominalKinds *kinds)
+    : conn_(conn), line_(line), kinds_(kinds)
 {
     Transaction(conn_).AddTrans(line_.date, line_.details, line_.reference, line_.vatCode, line_.vat,
                                 line_.net, line_.number, line_.subNumber, line_.type);
@@ -74,11 +86,8 @@ LedgerLines::LedgerLines(platform::db::Connection &conn, const TransLine &line) 
 
 void LedgerLines::nominal(const QString &code, Side side, Reversing reverse)
 {
-    const QVariant kind =
-        conn_.scalar(QStringLiteral("SELECT TransType FROM Nominal WHERE Code = ?"), {code});
-    if (!kind.isValid())
-        throw MissingAccount(MissingAccount::Kind::Nominal, code);
-    const Currency amount = nominalAmountOf(kind.toString(), line_.net, line_.vat);
+    const QString kind = kinds_ ? kinds_->of(code) : NominalKinds(conn_).of(code);
+    const Currency amount = nominalAmountOf(kind, line_.net, line_.vat);
     NominalT nominals(conn_);
     nominals.AddTrans(code, line_.number, line_.subNumber, side, reverse);
     nominals.UpdateBalance(code, amount, side);

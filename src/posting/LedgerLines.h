@@ -11,6 +11,8 @@
 #include "posting/Codes.h"
 #include "posting/Writers.h"
 
+#include <QHash>
+
 namespace posting {
 
 // The amount a line on a nominal account of that kind (Nominal.TransType) moves; Net for an unknown kind.
@@ -41,11 +43,26 @@ struct TransLine
     TransType type = TransType::Memo;
 };
 
+// The kinds of the nominal accounts a posting of many units writes to, each read once: an account's kind is
+// set when it is made and never changed, and an account gone meanwhile still fails its line's insert.
+class NominalKinds
+{
+public:
+    explicit NominalKinds(platform::db::Connection &conn) : conn_(conn) {}
+    // Throws MissingAccount when there is no such account (not kept: it may be made before the next read).
+    QString of(const QString &code);
+
+private:
+    platform::db::Connection &conn_;
+    QHash<QString, QString> kinds_;
+};
+
 class LedgerLines
 {
 public:
-    // Writes the transaction line; its ledger lines follow, in the caller's unit.
-    LedgerLines(platform::db::Connection &conn, const TransLine &line);
+    // Writes the transaction line; its ledger lines follow, in the caller's unit. With `kinds`, the nominal
+    // accounts' kinds are taken from it.
+    LedgerLines(platform::db::Connection &conn, const TransLine &line, NominalKinds *kinds = nullptr);
 
     void nominal(const QString &code, Side side, Reversing reverse = Reversing::No);
     void matter(const QString &matter, Side side, const MatterBill &bill = {});
@@ -55,6 +72,7 @@ public:
 private:
     platform::db::Connection &conn_;
     TransLine line_;
+    NominalKinds *kinds_;
 };
 
 } // namespace posting

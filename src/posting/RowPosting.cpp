@@ -167,6 +167,7 @@ BatchResult postEntries(EntryBatch &Batch, const EntryPosting &posting, platform
     const ChequeOptions &asked = posting.cheques;
     BatchRowRunner runner(conn);
     Cheques cheques(conn);
+    NominalKinds kinds(conn);
 
     Currency chequeTotal;
     const BatchRow first = asked.oneForBatch ? Batch.keepFirstRow() : BatchRow();
@@ -181,8 +182,10 @@ BatchResult postEntries(EntryBatch &Batch, const EntryPosting &posting, platform
             row.EntryNumber, {row.Matter, row.Reference, row.Details, gross}, posting.kind,
             [&] { return posting.accountExists(row.Matter); },
             [&](TransactionGuard &, qint32 number) {
-                LedgerLines lines(conn, {row.Date, row.Details, row.Reference, row.VatCode, amounts.vat,
-                                         amounts.net, number, 0, posting.type});
+                LedgerLines lines(conn,
+                                  {row.Date, row.Details, row.Reference, row.VatCode, amounts.vat,
+                                   amounts.net, number, 0, posting.type},
+                                  &kinds);
                 posting.lines(lines, row);
                 if (asked.perEntry && !row.Payee.trimmed().isEmpty())
                     cheques.AddCheque(posting.ledgerCode, row.Payee, row.Reference, row.Date, gross,
