@@ -20,5 +20,6 @@ int runBillReportsBench(const Args &args);
 int runTimeReportsBench(const Args &args);
 int runArchiveReportsBench(const Args &args);
 int runLoad(const Args &args);
+int runRoundTripsBench(const Args &args);
 
 } // namespace bench

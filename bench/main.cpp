@@ -15,6 +15,9 @@
 //   timereports --data DIR             (the time ledger, work in progress and working capital, every matter)
 //   archive  --data DIR                (the archive reports over an archive of every matter and line)
 //   load     --data URI --from DIR     (a data folder's practice onto a server, as its backup is restored)
+//   roundtrips --data URI [--post URI] [--delay-us 250] [--runs R] [--no-reports]
+//                                      (each action's statements and time through a delay each way; posts
+//                                      into the practice --post names)
 // Figures go to standard output. The exit code is not 0 only when something broke, never for a figure.
 #include "BenchSupport.h"
 #include "Benchmarks.h"
@@ -46,9 +49,10 @@ void quietOffscreen(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int usage()
 {
-    std::fprintf(
-        stderr, "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports|"
-                "matterlists|nominalreports|vat|billreports|timereports|archive|load --data DIR [options]\n");
+    std::fprintf(stderr,
+                 "usage: tolvane-bench generate|batch|startup|reads|ledgers|monthend|contention|reports|"
+                 "matterlists|nominalreports|vat|billreports|timereports|archive|load|roundtrips --data DIR "
+                 "[options]\n");
     return 64;
 }
 
@@ -129,6 +133,8 @@ int main(int argc, char **argv)
             code = bench::runArchiveReportsBench(options);
         else if (command == QStringLiteral("load"))
             code = bench::runLoad(options);
+        else if (command == QStringLiteral("roundtrips"))
+            code = bench::runRoundTripsBench(options);
         else
             code = usage();
     } catch (const std::exception &e) {

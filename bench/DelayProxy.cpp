@@ -1,0 +1,233 @@
+#include "DelayProxy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace bench {
+
+namespace {
+
+timespec nowPlus(const timespec &at, int us)
+{
+    timespec t = at;
+    t.tv_nsec += long(us) * 1000;
+    while (t.tv_nsec >= 1000000000L) {
+        t.tv_nsec -= 1000000000L;
+        ++t.tv_sec;
+    }
+    return t;
+}
+
+sockaddr_un addressOf(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = QFile::encodeName(path);
+    if (bytes.size() >= qsizetype(sizeof(address.sun_path)))
+        throw std::runtime_error("socket path too long: " + bytes.toStdString());
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+    return address;
+}
+
+QString queryValue(const QString &uri, const QString &name)
+{
+    const QRegularExpression re(QStringLiteral("[?&]%1=([^&]*)").arg(name));
+    const QRegularExpressionMatch m = re.match(uri);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
+// One connection of the program: a reader and a writer each way, so that a chunk is held its delay from
+// the moment it arrived, whatever came before it.
+struct DelayProxy::Link
+{
+    struct Chunk
+    {
+        timespec due;
+        QByteArray bytes; // empty: the sender closed its side
+    };
+    struct Pipe
+    {
+        std::mutex lock;
+        std::condition_variable ready;
+        std::deque<Chunk> queue;
+        std::thread reader;
+        std::thread writer;
+    };
+
+    int client = -1;
+    int server = -1;
+    Pipe up;   // program to server
+    Pipe down; // server to program
+    std::atomic<bool> serverSpokeLast{true};
+
+    void run(DelayProxy &proxy)
+    {
+        start(proxy, up, client, server, true);
+        start(proxy, down, server, client, false);
+    }
+
+    void start(DelayProxy &proxy, Pipe &pipe, int from, int to, bool towardsServer)
+    {
+        pipe.reader = std::thread([&proxy, &pipe, from, towardsServer, this] {
+            QByteArray buffer(64 * 1024, Qt::Uninitialized);
+            for (;;) {
+                const ssize_t n = ::read(from, buffer.data(), size_t(buffer.size()));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                Chunk chunk{nowPlus(now, proxy.delayUs_),
+                            n > 0 ? QByteArray(buffer.constData(), n) : QByteArray()};
+                if (n > 0) {
+                    ++proxy.chunks_;
+                    if (towardsServer && serverSpokeLast.exchange(false))
+                        ++proxy.trips_;
+                    else if (!towardsServer)
+                        serverSpokeLast = true;
+                }
+                {
+                    const std::lock_guard guard(pipe.lock);
+                    pipe.queue.push_back(std::move(chunk));
+                }
+                pipe.ready.notify_one();
+                if (n <= 0)
+                    return;
+            }
+        });
+        pipe.writer = std::thread([&pipe, to] {
+            prctl(PR_SET_TIMERSLACK, 1UL);
+            for (;;) {
+                Chunk chunk;
+                {
+                    std::unique_lock guard(pipe.lock);
+                    pipe.ready.wait(guard, [&] { return !pipe.queue.empty(); });
+                    chunk = std::move(pipe.queue.front());
+                    pipe.queue.pop_front();
+                }
+                while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &chunk.due, nullptr) == EINTR) {
+                }
+                if (chunk.bytes.isEmpty()) {
+                    ::shutdown(to, SHUT_WR);
+                    return;
+                }
+                qsizetype sent = 0;
+                while (sent < chunk.bytes.size()) {
+                    const ssize_t n =
+                        ::write(to, chunk.bytes.constData() + sent, size_t(chunk.bytes.size() - sent));
+                    if (n < 0 && errno == EINTR)
+                        continue;
+                    if (n <= 0) {
+                        ::shutdown(to, SHUT_RDWR);
+                        return;
+                    }
+                    sent += n;
+                }
+            }
+        });
+    }
+
+    void stop()
+    {
+        ::shutdown(client, SHUT_RDWR);
+        ::shutdown(server, SHUT_RDWR);
+        for (Pipe *pipe : {&up, &down}) {
+            if (pipe->reader.joinable())
+                pipe->reader.join();
+            if (pipe->writer.joinable())
+                pipe->writer.join();
+        }
+        ::close(client);
+        ::close(server);
+    }
+};
+
+QString DelayProxy::upstreamOf(const QString &server)
+{
+    QString port = queryValue(server, QStringLiteral("port"));
+    if (port.isEmpty())
+        port = QStringLiteral("5432");
+    return queryValue(server, QStringLiteral("host")) + QStringLiteral("/.s.PGSQL.") + port;
+}
+
+QString DelayProxy::throughProxy(const QString &server) const
+{
+    QString uri = server;
+    uri.replace(QRegularExpression(QStringLiteral("([?&])host=[^&]*")), QStringLiteral("\\1host=") + folder_);
+    return uri;
+}
+
+DelayProxy::DelayProxy(const QString &upstream, int delayUs) : upstream_(upstream), delayUs_(delayUs)
+{
+    folder_ = QDir::tempPath() + QStringLiteral("/tolvane-proxy-%1").arg(::getpid());
+    QDir().mkpath(folder_);
+    socketPath_ = folder_ + QStringLiteral("/") + upstream.section(QLatin1Char('/'), -1);
+    ::unlink(QFile::encodeName(socketPath_).constData());
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un address = addressOf(socketPath_);
+    if (listener_ < 0 ||
+        ::bind(listener_, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 16) != 0)
+        throw std::runtime_error("the delay proxy cannot listen on " + socketPath_.toStdString());
+    acceptor_ = std::thread([this] { acceptLoop(); });
+}
+
+DelayProxy::~DelayProxy()
+{
+    stopping_ = true;
+    ::shutdown(listener_, SHUT_RDWR);
+    if (acceptor_.joinable())
+        acceptor_.join();
+    ::close(listener_);
+    for (auto &link : links_)
+        link->stop();
+    ::unlink(QFile::encodeName(socketPath_).constData());
+    QDir().rmdir(folder_);
+}
+
+void DelayProxy::acceptLoop()
+{
+    for (;;) {
+        const int client = ::accept(listener_, nullptr, nullptr);
+        if (client < 0) {
+            if (errno == EINTR)
+                continue;
+            return; // shut down
+        }
+        if (stopping_) {
+            ::close(client);
+            return;
+        }
+        const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const sockaddr_un address = addressOf(upstream_);
+        if (server < 0 ||
+            ::connect(server, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+            ::close(client);
+            if (server >= 0)
+                ::close(server);
+            continue; // the program sees its connection refused
+        }
+        auto link = std::make_unique<Link>();
+        link->client = client;
+        link->server = server;
+        link->run(*this);
+        const std::lock_guard guard(linksLock_);
+        links_.push_back(std::move(link));
+    }
+}
+
+} // namespace bench
