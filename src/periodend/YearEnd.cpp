@@ -440,9 +440,11 @@ void Delete_Allocated_Supplier_Trans(TransactionGuard &unit, const QDate &onOrBe
                                 "WHERE a.TransLink = CreditorTrans.TransLink AND a.SubLink = "
                                 "CreditorTrans.SubLink)"));
     YearEndBar::step();
-    // A supplier invoice posted to a matter keeps its row for the matter's line.
+    // A supplier invoice posted to a matter keeps its row for the matter's line. The allocated numbers
+    // lead, so only their rows are looked at, not the whole ledger.
     conn.execute(
-        QStringLiteral("DELETE FROM Transactions WHERE EXISTS (SELECT 1 FROM YearEndAllocated a WHERE "
+        QStringLiteral("DELETE FROM Transactions WHERE Number IN (SELECT TransLink FROM YearEndAllocated) "
+                       "AND EXISTS (SELECT 1 FROM YearEndAllocated a WHERE "
                        "a.TransLink = Transactions.Number AND a.SubLink = Transactions.SubNumber) "
                        "AND NOT EXISTS (SELECT 1 FROM MatterTrans m WHERE m.TransLink = "
                        "Transactions.Number AND m.SubLink = Transactions.SubNumber)"));
@@ -518,7 +520,9 @@ struct TransLinkColumn
     const char *column;
     const char *line; // set where the number and this line are unique: the table is written afresh
     // Moved in place where its rows allow: most of the matter lines' indexes (by bill, supplier, billing
-    // state) hold no number and are left as they are, where written afresh each would be sorted again.
+    // state) hold no number and are left as they are, where written afresh each would be sorted again. A
+    // link of the bills or payments is moved with the index that holds it dropped and made again in one
+    // sort: moved row by row, each entry went to a page of its own.
     bool inPlace = false;
 };
 
@@ -526,9 +530,9 @@ constexpr TransLinkColumn kTransLinks[] = {{"Transactions", "Number", "SubNumber
                                            {"MatterTrans", "TransLink", "SubLink", true},
                                            {"TimeTrans", "TransLink", "SubLink"},
                                            {"CreditorTrans", "TransLink", "SubLink"},
-                                           {"Bills", "TransLink", nullptr},
-                                           {"BillPayments", "TransLink", nullptr},
-                                           {"BillPayments", "PaidTransNumber", nullptr},
+                                           {"Bills", "TransLink", nullptr, true},
+                                           {"BillPayments", "TransLink", nullptr, true},
+                                           {"BillPayments", "PaidTransNumber", nullptr, true},
                                            {"CreditorTrans", "PayTrans", nullptr},
                                            {"ChequeRequest", "CR_TransLink", nullptr},
                                            {"TransactionEdits", "Number", nullptr}};
@@ -589,7 +593,7 @@ void Renumber_Trans_Links(TransactionGuard &unit)
                     .isValid() &&
                 !(link.inPlace && movedInPlace(conn, link)))
                 writeAfresh(conn, link);
-        } else {
+        } else if (!(link.inPlace && movedInPlace(conn, link))) {
             conn.execute(movedTo(QLatin1String(link.table), QLatin1String(link.column)));
         }
         YearEndBar::step();
@@ -644,7 +648,8 @@ void Renumber_Transactions(TransactionGuard &unit)
     Clear_Broken_Links(unit);
     // The numbers that move, old to new, in their order. Each number kept takes the next row id of an empty
     // table in the numbers' order, which is its new number: two appends in key order, where a window over the
-    // numbers sorts them again.
+    // numbers sorts them again. The new numbers run in the old ones' order, so read by them nothing is
+    // sorted.
     conn.execute(
         QStringLiteral("CREATE TEMPORARY TABLE YearEndKept (NewNumber INTEGER PRIMARY KEY, OldNumber "
                        "INTEGER NOT NULL)"));
@@ -655,7 +660,7 @@ void Renumber_Transactions(TransactionGuard &unit)
                        "NewNumber INTEGER NOT NULL)"));
     conn.execute(
         QStringLiteral("INSERT INTO YearEndNumbers (OldNumber, NewNumber) SELECT OldNumber, NewNumber "
-                       "FROM YearEndKept WHERE NewNumber <> OldNumber ORDER BY OldNumber"));
+                       "FROM YearEndKept WHERE NewNumber <> OldNumber ORDER BY NewNumber"));
     conn.execute(QStringLiteral("DROP TABLE YearEndKept"));
     YearEndBar::step();
     Renumber_Trans_Links(unit);

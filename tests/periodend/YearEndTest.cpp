@@ -904,7 +904,9 @@ TEST_F(YearEndTest, RefusalsChangeNothing)
 namespace {
 
 // The renumbering alone: numbers close up from 1 in their order, lines keep their line numbers and their
-// links follow, a run that changes nothing changes nothing, and an empty ledger leaves the next number.
+// links follow (a bill's and both of a payment's, moved with their indexes dropped and made again; a bill
+// with no link keeps none), a run that changes nothing changes nothing, and an empty ledger leaves the next
+// number.
 TEST_F(YearEndTest, RenumberingClosesTheGapsAndMovesTheLinks)
 {
     struct Case
@@ -927,7 +929,8 @@ TEST_F(YearEndTest, RenumberingClosesTheGapsAndMovesTheLinks)
     };
     const auto indexes = [&] {
         QStringList names;
-        for (const char *table : {"Transactions", "MatterTrans", "TimeTrans", "CreditorTrans"})
+        for (const char *table :
+             {"Transactions", "MatterTrans", "TimeTrans", "CreditorTrans", "Bills", "BillPayments"})
             for (const auto &index : platform::db::indexesOf(conn(), QLatin1String(table)))
                 names << index.name.toLower() + QLatin1Char(' ') + index.keys.join(QLatin1Char(','));
         names.sort();
@@ -941,16 +944,33 @@ TEST_F(YearEndTest, RenumberingClosesTheGapsAndMovesTheLinks)
             conn().execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         conn().execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = 30"));
         conn().execute(QStringLiteral("UPDATE Nominal SET LastBankRec = 30 WHERE BankAccount <> 0"));
+        int bill = 0;
+        const auto first =
+            c.lines.isEmpty() ? std::pair{0, 0} : *std::min_element(c.lines.begin(), c.lines.end());
         for (const auto &[number, sub] : c.lines) {
+            ++bill;
             conn().execute(
                 QStringLiteral("INSERT INTO Transactions (Number, SubNumber, Type, Net, Vat) VALUES "
                                "(?, ?, 'BP', 0, 0)"),
                 {number, sub});
             conn().execute(
-                QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit) "
-                               "VALUES (?, ?, ?, 'OD')"),
-                {kKept, number, sub});
+                QStringLiteral(
+                    "INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, DebitCredit, BillNumber) "
+                    "VALUES (?, ?, ?, 'OD', ?)"),
+                {kKept, number, sub, bill});
+            // Each bill and payment names its own line; each payment is paid by the lowest line.
+            conn().execute(
+                QStringLiteral("INSERT INTO Bills (MatterRef, BillNumber, TransLink, SubLink) VALUES "
+                               "(?, ?, ?, ?)"),
+                {kKept, bill, number, sub});
+            conn().execute(QStringLiteral("INSERT INTO BillPayments (TransLink, SubLink, PaidTransNumber, "
+                                          "PaidTransSub, Net) VALUES (?, ?, ?, ?, ?)"),
+                           {number, sub, first.first, first.second, bill});
         }
+        conn().execute(
+            QStringLiteral(
+                "INSERT INTO Bills (MatterRef, BillNumber, TransLink, SubLink) VALUES (?, 99, NULL, NULL)"),
+            {kKept});
         {
             platform::db::TransactionGuard unit(conn());
             Renumber_Transactions(unit);
@@ -961,6 +981,18 @@ TEST_F(YearEndTest, RenumberingClosesTheGapsAndMovesTheLinks)
                                   "MatterTrans m ON m.TransLink = t.Number AND m.SubLink = t.SubNumber "
                                   "ORDER BY t.Number, t.SubNumber")),
             c.after);
+        // Every bill and payment names the line its matter line now has; the lowest line pays them all.
+        EXPECT_EQ(
+            column(QStringLiteral(
+                "SELECT COUNT(*) FROM MatterTrans m JOIN Bills b ON b.BillNumber = m.BillNumber JOIN "
+                "BillPayments p ON p.Net = m.BillNumber WHERE b.TransLink = m.TransLink AND b.SubLink = "
+                "m.SubLink AND p.TransLink = m.TransLink AND p.SubLink = m.SubLink AND p.PaidTransNumber = "
+                "(SELECT MIN(f.TransLink) FROM MatterTrans f) AND p.PaidTransSub = (SELECT f.SubLink FROM "
+                "MatterTrans f ORDER BY f.TransLink, f.SubLink LIMIT 1)")),
+            QStringList{QString::number(c.lines.size())});
+        EXPECT_EQ(
+            column(QStringLiteral("SELECT COUNT(*) FROM Bills WHERE BillNumber = 99 AND TransLink IS NULL")),
+            QStringList{QStringLiteral("1")});
         EXPECT_EQ(column(QStringLiteral("SELECT TransNumber FROM SystemSettings")), QStringList{c.next});
         EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT LastBankRec FROM Nominal WHERE BankAccount <> 0")),
                   QStringList{c.next});
