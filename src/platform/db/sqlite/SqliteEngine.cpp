@@ -752,7 +752,15 @@ public:
             return QString(QLatin1String("")); // as Recordset reads it
         case SQLITE_TEXT: {
             const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(st_, column));
-            return QString::fromUtf8(bytes, sqlite3_column_bytes(st_, column));
+            const int n = sqlite3_column_bytes(st_, column);
+            // Nearly every stored text is ASCII, which reads the same in either encoding and is widened
+            // faster than decoded.
+            unsigned char high = 0;
+            for (int i = 0; i < n; ++i)
+                high |= static_cast<unsigned char>(bytes[i]);
+            if (high < 0x80)
+                return QString::fromLatin1(bytes, n);
+            return QString::fromUtf8(bytes, n);
         }
         default:
             return value(column).toString();

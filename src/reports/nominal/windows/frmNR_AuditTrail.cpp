@@ -129,6 +129,9 @@ int frmNR_AuditTrail::Build_Report()
             NomCode,
             LaterVat
         };
+        const QString costsIssued = posting::codeText(TransType::CostsIssued);
+        const QString costPayment = posting::codeText(TransType::CostPayment);
+        const QString creditNote = posting::codeText(TransType::CreditNote);
         qint64 previous = 0;
         qint64 lineNumber = 0;
         qint64 lineSub = 0;
@@ -163,15 +166,15 @@ int frmNR_AuditTrail::Build_Report()
             c.texts[7] = row.text(Details);
             const QString typeText = row.text(Type);
             c.texts[8] = typeText;
-            const std::optional<TransType> type = posting::transTypeOf(typeText);
             Currency net = row.currency(Net);
             Currency vat = row.currency(Vat);
-            if (type == TransType::CostsIssued) {
+            // Only three types are shown their own way: each compared whole, not looked up among them all.
+            if (typeText == costsIssued) {
                 if (sub == 1)
                     vat = Currency();
                 else
                     net = Currency();
-            } else if ((type == TransType::CostPayment || type == TransType::CreditNote) && sub == 1) {
+            } else if ((typeText == costPayment || typeText == creditNote) && sub == 1) {
                 net = net - row.currency(LaterVat);
             }
             c.texts[9] = reportout::moneyText(netAndVat ? net : vat);
