@@ -20,6 +20,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 using namespace testsupport;
 using clientstest::ClientsWindowFixture;
 
@@ -266,6 +269,112 @@ TEST_F(ClientPickerTest, LongListsOpenAtTheRightRowAcrossPages)
     EXPECT_EQ(list->currentRow(), 299);
     EXPECT_EQ(cell(list, 1), QStringLiteral("N00300"));
     closeWith<clients::frmClientList>(Qt::Key_Return);
+}
+
+// Pages are read from their neighbours' keys or the typed text: in every order, however the list is walked,
+// it holds each client once in the order of its keys, Nulls first, names compared without regard to case.
+TEST_F(ClientPickerTest, PagedListsHoldEveryRowInOrderHoweverTheyAreWalked)
+{
+    const int count = clients::PagedRows::PageSize * 3 + 41;
+    struct Client
+    {
+        QString ref;
+        QVariant oldRef, first, last;
+    };
+    QVector<Client> all;
+    const QStringList names{QStringLiteral("Adams"), QStringLiteral("adams"), QStringLiteral("BROWN"),
+                            QStringLiteral("Brown"), QStringLiteral("Carr")};
+    for (int i = 0; i < count; ++i) {
+        Client c;
+        c.ref = QStringLiteral("R%1").arg((i * 7919) % count, 5, 10, QLatin1Char('0'));
+        // Runs of Nulls among the first keys and the second: more than a page of them.
+        c.oldRef =
+            i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("O%1").arg(i % 50, 2, 10, QLatin1Char('0')));
+        c.first = i % 3 != 1 ? QVariant() : QVariant(QStringLiteral("F%1").arg(i % 9));
+        c.last = i % 2 == 0 ? QVariant() : QVariant(names.at(i % names.size()) + QString::number(i % 40));
+        all << c;
+        db().execute(QStringLiteral("INSERT INTO Client_Details (Reference, OldRef, First_Name, Last_Name) "
+                                    "VALUES (?, ?, ?, ?)"),
+                     {c.ref, c.oldRef, c.first, c.last});
+    }
+    const auto folded = [](const QVariant &v) { return v.isNull() ? QString() : v.toString().toLower(); };
+    const struct
+    {
+        QStringList order;
+        QString typed; // a text the list is opened at
+    } orders[] = {
+        {{QStringLiteral("Reference")}, QStringLiteral("R00500")},
+        {{QStringLiteral("OldRef"), QStringLiteral("Reference")}, QStringLiteral("O3")},
+        {{QStringLiteral("Last_Name"), QStringLiteral("First_Name"), QStringLiteral("Reference")},
+         QStringLiteral("BROWN2")},
+    };
+    for (const auto &o : orders) {
+        SCOPED_TRACE(o.order.join(u',').toStdString());
+        QVector<Client> sorted = all;
+        const auto keys = [&](const Client &c) {
+            QVector<QVariant> k;
+            for (const QString &column : o.order)
+                k << (column == QLatin1String("Reference")    ? QVariant(c.ref)
+                      : column == QLatin1String("OldRef")     ? c.oldRef
+                      : column == QLatin1String("First_Name") ? c.first
+                                                              : c.last);
+            return k;
+        };
+        std::sort(sorted.begin(), sorted.end(), [&](const Client &a, const Client &b) {
+            const QVector<QVariant> ka = keys(a), kb = keys(b);
+            for (int i = 0; i < ka.size(); ++i) {
+                if (ka.at(i).isNull() != kb.at(i).isNull())
+                    return ka.at(i).isNull();
+                if (folded(ka.at(i)) != folded(kb.at(i)))
+                    return folded(ka.at(i)) < folded(kb.at(i));
+            }
+            return false;
+        });
+        QStringList expected;
+        for (const Client &c : sorted)
+            expected << c.ref;
+        const auto walk = [&](const std::function<QVector<int>(clients::PagedRows &)> &rows) {
+            clients::PagedRows paged(db(), QStringLiteral("Client_Details"),
+                                     {QStringLiteral("Reference"), QStringLiteral("OldRef"),
+                                      QStringLiteral("First_Name"), QStringLiteral("Last_Name")},
+                                     o.order, {}, nullptr);
+            EXPECT_EQ(paged.rowCount(), count);
+            QStringList seen(count);
+            for (int row : rows(paged))
+                seen[row] = paged.text(row, QStringLiteral("Reference"));
+            return seen;
+        };
+        const auto range = [](int from, int to, int step) {
+            QVector<int> rows;
+            for (int r = from; step > 0 ? r < to : r > to; r += step)
+                rows << r;
+            return rows;
+        };
+        EXPECT_EQ(walk([&](clients::PagedRows &) { return range(0, count, 1); }), expected)
+            << "down from the top";
+        EXPECT_EQ(walk([&](clients::PagedRows &) { return range(count - 1, -1, -1); }), expected)
+            << "up from the end";
+        EXPECT_EQ(walk([&](clients::PagedRows &paged) {
+                      const int at = paged.firstAtOrAfter(o.typed);
+                      QVector<int> rows{at};
+                      for (int r = at - 1; r >= 0; --r)
+                          rows << r;
+                      for (int r = at + 1; r < count; ++r)
+                          rows << r;
+                      return rows;
+                  }),
+                  expected)
+            << "both ways from the typed text";
+        EXPECT_EQ(walk([&](clients::PagedRows &) {
+                      const int middle = clients::PagedRows::PageSize + 57;
+                      QVector<int> rows{middle};
+                      rows += range(middle + 1, count, 1);
+                      rows += range(middle - 1, -1, -1);
+                      return rows;
+                  }),
+                  expected)
+            << "both ways from a row jumped to";
+    }
 }
 
 TEST_F(ClientPickerTest, MatterPickerShowsTheClientOfTheHighlightedMatterAndWritesItsNumber)

@@ -47,14 +47,27 @@ public:
 
 private:
     const QVector<QVariant> *rowAt(int row) const;
+    QVector<QVector<QVariant>> readPage(int page) const;
+    // The rows after the keys of `last` (none: from the list's start), and before those of `first` (none:
+    // back from its end), in the list's order.
+    QVector<QVector<QVariant>> rowsAfter(const QVector<QVariant> *last, int limit) const;
+    QVector<QVector<QVariant>> rowsBefore(const QVector<QVariant> *first, int limit) const;
+    // Rows of those whose first key is Null (or of the others) meeting `where`, forward or backward.
+    QVector<QVector<QVariant>> readRows(const QString &where, const QVector<QVariant> &params, bool nullFirst,
+                                        bool backward, int limit) const;
+    QVector<QVariant> keysOf(const QVector<QVariant> &row) const;
 
     platform::db::Connection &m_conn;
     QString m_table;
     QStringList m_fields;
     QStringList m_order;
     QStringList m_orderBy;
+    QVector<int> m_keyAt; // each order column's place among the fields
     QVector<Column> m_columns;
     int m_count = 0;
+    // The row firstAtOrAfter found last and its text: the page around it is read from there.
+    mutable int m_anchorRow = -1;
+    mutable QString m_anchorText;
     // The pages read so far, by number; dropped all together when too many are kept.
     mutable QHash<int, QVector<QVector<QVariant>>> m_pages;
 };
