@@ -3,6 +3,7 @@
 #include "common/DataConnection.h"
 #include "common/RecordLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/runtime/Error.h"
 #include "posting/Codes.h"
 
 #include <algorithm>
@@ -223,14 +224,37 @@ QString clientColumns()
     return cols.join(QStringLiteral(", "));
 }
 
-QString DescriptionCache::of(const QString &code)
+namespace {
+
+QString codeKey(const QString &code)
 {
-    const auto found = known_.constFind(code);
-    if (found != known_.constEnd())
-        return *found;
-    const QString description = common::Get_Code_Description(code, table_);
-    known_.insert(code, description);
-    return description;
+    QString key = code;
+    for (QChar &c : key)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return key;
+}
+
+} // namespace
+
+DescriptionCache::DescriptionCache(QString table)
+{
+    QString known;
+    for (const QString &name : common::codeDescriptionTables())
+        if (name.compare(table, Qt::CaseInsensitive) == 0)
+            known = name;
+    if (known.isEmpty())
+        throw platform::runtime::InvalidProcedureCall();
+    common::DataConnection.forEachStep(
+        QStringLiteral("SELECT Code, Description FROM %1").arg(known), {},
+        [this](const platform::db::RowView &row) { known_.insert(codeKey(row.text(0)), row.text(1)); });
+}
+
+QString DescriptionCache::of(const QString &code) const
+{
+    if (code.trimmed().isEmpty())
+        return QStringLiteral("No code specified");
+    return known_.value(codeKey(code));
 }
 
 } // namespace clientreports

@@ -83,16 +83,17 @@ void forEachMatter(const QString &sql, const platform::db::Params &params, bool 
 void forEachClient(const QString &sql, const platform::db::Params &params, bool withMatters, bool withLines,
                    const std::function<void(ClientRecord &)> &each);
 
-// Code descriptions read once per code for the run.
+// A table's code descriptions for the run, answered as common::Get_Code_Description answers. Every code
+// is read when it is made, before the report's own read: a look-up while that read is being stepped would,
+// on a server, first fetch the rest of the read's rows into memory.
 class DescriptionCache
 {
 public:
-    explicit DescriptionCache(QString table) : table_(std::move(table)) {}
-    QString of(const QString &code);
+    explicit DescriptionCache(QString table);
+    QString of(const QString &code) const;
 
 private:
-    QString table_;
-    QHash<QString, QString> known_;
+    QHash<QString, QString> known_; // by the code with its ASCII letters in small, as the codes compare
 };
 
 } // namespace clientreports

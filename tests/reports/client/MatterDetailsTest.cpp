@@ -2,10 +2,15 @@
 // built from a small practice and read back row by row from the print-command file.
 #include "ClientReportsFixture.h"
 
+#include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "common/RecordLookups.h"
 #include "platform/db/Connection.h"
+#include "platform/db/KillSeam.h"
+#include "platform/runtime/Error.h"
 #include "reportout/windows/frmPrintPreview.h"
 #include "reportout/windows/frmProgress.h"
+#include "reports/client/MatterLedger.h"
 #include "reports/client/MatterPrint.h"
 #include "reports/client/windows/frmCR_Clients.h"
 #include "reports/client/windows/frmCR_Matters.h"
@@ -240,6 +245,31 @@ TEST_F(MatterDetailsTest, ClientDetailsListClientsWithoutAPartnerAndTheFullRecor
               2); // the client's partner, its matter's fee earner
     EXPECT_TRUE(rowWith(QStringLiteral("Line 1")).has(QStringLiteral("100.00")));
     EXPECT_EQ(rowsWith(QStringLiteral("Client Name:")), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A report's code descriptions answer as the one look-up does, and are all read when the cache is made: no
+// statement goes to the server while the report's own read is being stepped.
+TEST_F(MatterDetailsTest, CodeDescriptionsAreReadBeforeTheReportsReadAndAnswerAsTheLookUp)
+{
+    common::DataConnection.execute(QStringLiteral(
+        "INSERT INTO FeeEarners (Code, Description) VALUES ('JB', 'Joan Burke'), ('XX', NULL)"));
+    const clientreports::DescriptionCache feeEarners(QStringLiteral("FeeEarners"));
+    const char *const codes[] = {"JB", "jb", "Jb ", "XX", "ZZ", "FE1", "fe1", "   ", ""};
+    QStringList answers;
+    const qint64 sent = platform::db::serverStatementsSent();
+    for (const char *code : codes)
+        answers << feeEarners.of(QString::fromLatin1(code));
+    EXPECT_EQ(platform::db::serverStatementsSent(), sent) << "a description asked the server";
+    for (int i = 0; i < int(std::size(codes)); ++i)
+        EXPECT_EQ(answers.at(i),
+                  common::Get_Code_Description(QString::fromLatin1(codes[i]), QStringLiteral("FeeEarners")))
+            << codes[i];
+    EXPECT_THROW(clientreports::DescriptionCache(QStringLiteral("Users")),
+                 platform::runtime::InvalidProcedureCall);
 }
 
 } // namespace
