@@ -10,8 +10,10 @@
 #include "archive/windows/frmAR_Matters.h"
 #include "archive/windows/frmAR_MattersByFE.h"
 #include "archive/windows/frmAR_MattersDate.h"
+#include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/Form.h"
@@ -55,36 +57,48 @@ int runArchiveReportsBench(const Args &args)
     common::CurrentUser = QStringLiteral("BENCH");
     common::UserRights.Archive = true;
 
+    // On a server the archive is a schema of the practice's database beside its main one, made afresh.
+    const bool onServer = platform::db::namesServer(data);
     const QString folder = work.path() + QStringLiteral("/archive/");
     QDir().mkpath(folder);
-    const QString file = folder + datafiles::kArchiveFile;
+    const QString file =
+        onServer ? datafiles::fileAt(data, datafiles::kArchiveFile) : folder + datafiles::kArchiveFile;
+    if (onServer)
+        common::DataConnection.execute(QStringLiteral("DROP SCHEMA IF EXISTS archive CASCADE"));
     datafiles::createEmptyDataFile(file, datafiles::FileKind::Archive);
+    const QString practice = onServer ? QStringLiteral("main.") : QStringLiteral("practice.");
     const double fill = secondsOf([&] {
         platform::db::Connection archive;
         archive.open(file);
-        archive.execute(QStringLiteral("ATTACH DATABASE ? AS practice"),
-                        {QDir(data).filePath(datafiles::kMainFile)});
+        if (!onServer)
+            archive.execute(QStringLiteral("ATTACH DATABASE ? AS practice"),
+                            {QDir(data).filePath(datafiles::kMainFile)});
         archive.beginImmediate();
         archive.execute(
             QStringLiteral("INSERT INTO ArchiveClients (Reference, First_Name, Last_Name, Address1, "
                            "Partner) SELECT Reference, First_Name, Last_Name, Address1, Partner "
-                           "FROM practice.Client_Details"));
-        archive.execute(QStringLiteral(
-            "INSERT INTO ArchiveMatters (Reference, Number, Description_Code, Description, Fee_Earner, "
-            "Start_Date, ArchiveDate) SELECT Reference, Number, Description_Code, Description, "
-            "Fee_Earner, "
-            "Start_Date, '2026-04-05' FROM practice.Matter_Details"));
-        archive.execute(QStringLiteral(
-            "INSERT INTO ArchiveTrans (Matter, Date, Number, Reference, Details, Type, Net, Vat, "
-            "DebitCredit) SELECT mt.MatterRef, t.Date, t.Number, t.Reference, t.Details, t.Type, "
-            "t.Net, "
-            "t.Vat, mt.DebitCredit FROM practice.MatterTrans mt JOIN practice.Transactions t "
-            "ON t.Number = mt.TransLink AND t.SubNumber = mt.SubLink"));
+                           "FROM %1Client_Details")
+                .arg(practice));
+        archive.execute(
+            QStringLiteral("INSERT INTO ArchiveMatters (Reference, Number, Description_Code, Description, "
+                           "Fee_Earner, Start_Date, ArchiveDate) SELECT Reference, Number, "
+                           "Description_Code, Description, Fee_Earner, Start_Date, '2026-04-05' FROM "
+                           "%1Matter_Details")
+                .arg(practice));
+        archive.execute(
+            QStringLiteral("INSERT INTO ArchiveTrans (Matter, Date, Number, Reference, Details, "
+                           "Type, Net, Vat, DebitCredit) SELECT mt.MatterRef, t.Date, t.Number, "
+                           "t.Reference, t.Details, t.Type, t.Net, t.Vat, mt.DebitCredit FROM "
+                           "%1MatterTrans mt JOIN %1Transactions t ON t.Number = mt.TransLink AND "
+                           "t.SubNumber = mt.SubLink")
+                .arg(practice));
         archive.commit();
-        archive.execute(QStringLiteral("DETACH DATABASE practice"));
+        if (!onServer)
+            archive.execute(QStringLiteral("DETACH DATABASE practice"));
     });
     figure(QStringLiteral("archive of every matter made"), fill, QStringLiteral("s"));
-    common::DataPath = folder;
+    if (!onServer)
+        common::DataPath = folder;
 
     const auto timed = [&file](const QString &name, double (*run)(std::optional<StatementCatcher> &)) {
         reportBesideStatements(name, file, run);

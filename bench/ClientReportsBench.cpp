@@ -8,6 +8,7 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
+#include "platform/db/Connection.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Folders.h"
 #include "platform/ui/Form.h"
@@ -97,7 +98,7 @@ double statementSeconds(const QString &file, const QString &sql, int cacheKiB, q
 // The lists that replay every matter's lines, the interest reports, and beside them their one ordered
 // join read straight from SQLite, in the order it reads now and in the order by the transaction line it
 // read before, with SQLite's own cache and with a large one.
-void timeMatterLists(const QString &data)
+void timeMatterLists()
 {
     const QString busiest =
         common::DataConnection
@@ -167,7 +168,8 @@ void timeMatterLists(const QString &data)
            QStringLiteral("MiB"));
 
     using namespace clientreports;
-    const QString file = platform::os::asFolderWithSlash(data) + datafiles::kMainFile;
+    const QString file = mainFileLocation();
+    const bool onServer = platform::db::namesServer(file);
     const QString read = QStringLiteral("SELECT ") + matterColumns() + QStringLiteral(", ") + lineColumns() +
                          QStringLiteral(" FROM Matter_Details m LEFT JOIN Client_Details c ON c.Reference = "
                                         "m.Reference") +
@@ -182,6 +184,17 @@ void timeMatterLists(const QString &data)
         for (const auto &[lineOrder, how] :
              {std::pair{linesOrder(), "matter lines' date index"},
               std::pair{QStringLiteral("t.Date, t.Number, t.SubNumber"), "transaction lines' date"}}) {
+            // The server's cache is its own: the read once, through libpq.
+            if (onServer) {
+                CaughtStatement statement;
+                statement.text = (read + o.order + QStringLiteral(", ") + lineOrder).toUtf8();
+                const StatementsRun alone = runStatements(file, {statement});
+                figure(QStringLiteral("  the lists' read alone on the server, %1, in the %2 order (%3 rows)")
+                           .arg(QLatin1String(o.name), QLatin1String(how))
+                           .arg(alone.rows),
+                       alone.seconds, QStringLiteral("s"));
+                continue;
+            }
             for (const int cache : {0, kLargeCacheKiB}) {
                 qint64 rows = 0;
                 const double seconds =
@@ -260,7 +273,7 @@ int runClientReportsBench(const Args &args)
 
     // The one-line-a-matter lists that replay every matter's lines, and the interest reports, whose bands
     // and rates are read once a run.
-    timeMatterLists(data);
+    timeMatterLists();
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }
@@ -271,7 +284,7 @@ int runMatterListsBench(const Args &args)
     const QString data = args.text(QStringLiteral("data"));
     QTemporaryDir work;
     openForReports(work, data);
-    timeMatterLists(data);
+    timeMatterLists();
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;
 }

@@ -5,12 +5,14 @@
 
 #include "BenchSupport.h"
 #include "Generator.h"
+#include "ReportStatements.h"
 #include "WindowsBench.h"
 
 #include "clients/windows/MatterViews.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
+#include "platform/db/Connection.h"
 #include "platform/runtime/Format.h"
 #include "posting/Codes.h"
 
@@ -92,22 +94,46 @@ LedgerRead readNominalAccount(const QString &code)
     return read;
 }
 
-// The matter window's lines with both running balances, in one statement of SQLite's own on a connection
-// of its own: the least the window can cost. Returns the best seconds and processor seconds of the runs.
+// The matter window's lines with both running balances, in one statement, with "?" where the matter goes.
+constexpr const char *kMatterStatement =
+    "SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
+    "m.DebitCredit, m.BillNumber, m.BillStatus, "
+    "SUM(CASE m.DebitCredit WHEN 'OD' THEN t.Net WHEN 'OC' THEN -t.Net ELSE 0 END) OVER w, "
+    "SUM(CASE m.DebitCredit WHEN 'CC' THEN t.Net WHEN 'CD' THEN -t.Net ELSE 0 END) OVER w "
+    "FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = "
+    "m.SubLink "
+    "WHERE m.MatterRef = ? WINDOW w AS (ORDER BY m.TransDate, m.TransLink, m.SubLink ROWS UNBOUNDED "
+    "PRECEDING) ORDER BY m.TransDate, m.TransLink, m.SubLink";
+
+// The same statement sent through libpq itself, the matter bound as the server takes it from its column.
+std::pair<double, double> matterStatementOnServer(const QString &location, const QString &matter, int runs,
+                                                  int *rows)
+{
+    CaughtStatement statement;
+    statement.text = QByteArray(kMatterStatement).replace('?', "$1");
+    statement.types = {0};
+    statement.values = {matter.toUtf8()};
+    statement.formats = {0};
+    double best = 1e9, cpu = 1e9;
+    for (int run = 0; run < std::max(1, runs); ++run) {
+        const StatementsRun once = runStatements(location, {statement});
+        best = std::min(best, once.seconds);
+        cpu = std::min(cpu, once.processor);
+        *rows = int(once.rows);
+    }
+    return {best, cpu};
+}
+
+// The statement on a connection of SQLite's own: the least the window can cost. Returns the best seconds
+// and processor seconds of the runs.
 std::pair<double, double> matterStatement(const QString &file, const QString &matter, int runs, int *rows)
 {
+    if (platform::db::namesServer(file))
+        return matterStatementOnServer(file, matter, runs, rows);
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open the practice");
-    const char *sql =
-        "SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
-        "m.DebitCredit, m.BillNumber, m.BillStatus, "
-        "SUM(CASE m.DebitCredit WHEN 'OD' THEN t.Net WHEN 'OC' THEN -t.Net ELSE 0 END) OVER w, "
-        "SUM(CASE m.DebitCredit WHEN 'CC' THEN t.Net WHEN 'CD' THEN -t.Net ELSE 0 END) OVER w "
-        "FROM MatterTrans m INNER JOIN Transactions t ON t.Number = m.TransLink AND t.SubNumber = "
-        "m.SubLink "
-        "WHERE m.MatterRef = ? WINDOW w AS (ORDER BY m.TransDate, m.TransLink, m.SubLink ROWS UNBOUNDED "
-        "PRECEDING) ORDER BY m.TransDate, m.TransLink, m.SubLink";
+    const char *sql = kMatterStatement;
     const QByteArray key = matter.toUtf8();
     double best = 1e9;
     const double cpu = processCpuSeconds();
@@ -203,8 +229,10 @@ int runReadsBench(const Args &args)
            QStringLiteral("ms"));
     int statementRows = 0;
     const auto [statementSeconds, statementCpu] =
-        matterStatement(common::DataConnection.filePath(), facts.busiestMatter, runs, &statementRows);
-    figure(QStringLiteral("matter ledger window's lines and running balances, one statement in SQLite"),
+        matterStatement(mainFileLocation(), facts.busiestMatter, runs, &statementRows);
+    figure(QStringLiteral("matter ledger window's lines and running balances, one statement %1")
+               .arg(platform::db::namesServer(common::DataPath) ? QStringLiteral("on the server")
+                                                                : QStringLiteral("in SQLite")),
            statementSeconds * 1000,
            QStringLiteral("ms (processor %1 ms)").arg(statementCpu * 1000, 0, 'f', 1));
     figure(QStringLiteral("matter ledger window / its statement"), view.seconds / statementSeconds,

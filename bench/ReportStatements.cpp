@@ -5,12 +5,14 @@
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
 #include "platform/db/Connection.h"
 #include "platform/os/Folders.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -32,11 +34,37 @@ qint64 g_taken = 0;
 
 } // namespace
 
+// The server's session statements (the practice's lock, the session's name) are no part of any read.
+bool readOnServer(const QByteArray &text)
+{
+    const QByteArray head = text.trimmed().left(6).toUpper();
+    if (head != "SELECT" && !head.startsWith("WITH"))
+        return false;
+    return !text.contains("pg_advisory") && !text.contains("pg_try_advisory") && !text.contains("set_config");
+}
+
 StatementCatcher::StatementCatcher(platform::db::Connection &connection)
 {
+    if (platform::db::namesServer(connection.filePath())) {
+        watching_ = true;
+        platform::db::watchServerStatements([this](const CaughtStatement &sent) {
+            if (readOnServer(sent.text))
+                keep(sent);
+        });
+        return;
+    }
     sqlite3 *h = handleOf(connection);
     handle_ = h;
     sqlite3_trace_v2(h, SQLITE_TRACE_STMT, &StatementCatcher::caught, this);
+}
+
+void StatementCatcher::keep(CaughtStatement statement)
+{
+    if (statements_.size() >= std::size_t(kMostCaught)) {
+        overflowed_ = true;
+        return;
+    }
+    statements_.push_back(std::move(statement));
 }
 
 StatementCatcher::~StatementCatcher()
@@ -46,6 +74,9 @@ StatementCatcher::~StatementCatcher()
 
 void StatementCatcher::stop()
 {
+    if (watching_)
+        platform::db::watchServerStatements({});
+    watching_ = false;
     if (handle_)
         sqlite3_trace_v2(static_cast<sqlite3 *>(handle_), 0, nullptr, nullptr);
     handle_ = nullptr;
@@ -57,20 +88,109 @@ int StatementCatcher::caught(unsigned, void *self, void *statement, void *)
     if (!sqlite3_stmt_readonly(st) || sqlite3_column_count(st) == 0)
         return 0;
     auto *catcher = static_cast<StatementCatcher *>(self);
-    if (catcher->statements_.size() >= kMostCaught) {
-        catcher->overflowed_ = true;
-        return 0;
-    }
     char *sql = sqlite3_expanded_sql(st);
     if (sql) {
-        catcher->statements_.append(QString::fromUtf8(sql));
+        CaughtStatement caughtOne;
+        caughtOne.text = QByteArray(sql);
+        catcher->keep(std::move(caughtOne));
         sqlite3_free(sql);
     }
     return 0;
 }
 
-StatementsRun runStatements(const QString &file, const QStringList &statements)
+namespace {
+
+// On a server: the connection opened as the program opens its own (its settings and the file's schema),
+// each statement sent with its values as they were bound, its rows fetched one at a time as the program
+// fetches a read's, every column taken.
+StatementsRun runOnServer(const QString &location, const CaughtStatements &statements)
 {
+    const qsizetype mark = location.lastIndexOf(u'#');
+    const QByteArray uri = (mark < 0 ? location : location.left(mark)).toUtf8();
+    QByteArray options = "-c DateStyle=ISO,YMD -c TimeZone=UTC -c random_page_cost=1.1";
+    // A report on another file's schema also looks things up on the main connection meanwhile (the fee
+    // earners' names), and the watch catches every connection's statements: those find their tables in
+    // main.
+    if (mark >= 0)
+        options += " -c search_path=" + location.mid(mark + 1).toUtf8() + ",main,public";
+    const char *keywords[] = {"dbname", "client_encoding", "options", nullptr};
+    const char *values[] = {uri.constData(), "UTF8", options.constData(), nullptr};
+    PGconn *c = PQconnectdbParams(keywords, values, 1);
+    if (!c || PQstatus(c) != CONNECTION_OK) {
+        const std::string why = c ? PQerrorMessage(c) : "no connection";
+        PQfinish(c);
+        throw std::runtime_error("cannot reach the server: " + why);
+    }
+    const auto command = [c](const char *sql) {
+        PGresult *r = PQexec(c, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(std::string(sql) + ": " + PQerrorMessage(c));
+    };
+    StatementsRun run;
+    qint64 bytes = 0;
+    const double cpu = processCpuSeconds();
+    try {
+        run.seconds = secondsOf([&] {
+            command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+            for (const CaughtStatement &st : statements) {
+                std::vector<Oid> types(st.types.begin(), st.types.end());
+                std::vector<const char *> bound;
+                std::vector<int> lengths;
+                for (const auto &v : st.values) {
+                    bound.push_back(v ? v->constData() : nullptr);
+                    lengths.push_back(v ? int(v->size()) : 0);
+                }
+                if (!PQsendQueryParams(c, st.text.constData(), int(types.size()), types.data(), bound.data(),
+                                       lengths.data(), st.formats.data(), 0))
+                    throw std::runtime_error(std::string("send: ") + PQerrorMessage(c));
+                PQsetSingleRowMode(c);
+                std::string failure;
+                while (PGresult *r = PQgetResult(c)) {
+                    const ExecStatusType status = PQresultStatus(r);
+                    if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+                        const int columns = PQnfields(r);
+                        for (int row = 0; row < PQntuples(r); ++row) {
+                            ++run.rows;
+                            for (int col = 0; col < columns; ++col)
+                                bytes += PQgetlength(r, row, col) + (PQgetvalue(r, row, col)[0] & 1);
+                        }
+                    } else if (status != PGRES_COMMAND_OK && failure.empty()) {
+                        failure = PQresultErrorMessage(r);
+                    }
+                    PQclear(r);
+                }
+                if (!failure.empty())
+                    throw std::runtime_error("statement failed: " + failure + " in " + st.text.toStdString());
+                ++run.runs;
+            }
+            command("COMMIT");
+        });
+    } catch (...) {
+        PQfinish(c);
+        throw;
+    }
+    run.processor = processCpuSeconds() - cpu;
+    PQfinish(c);
+    g_taken += bytes;
+    return run;
+}
+
+} // namespace
+
+QString mainFileLocation()
+{
+    return datafiles::fileAt(platform::db::namesServer(common::DataPath)
+                                 ? common::DataPath
+                                 : platform::os::asFolderWithSlash(common::DataPath),
+                             datafiles::kMainFile);
+}
+
+StatementsRun runStatements(const QString &file, const CaughtStatements &statements)
+{
+    if (platform::db::namesServer(file))
+        return runOnServer(file, statements);
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open the practice");
@@ -78,9 +198,9 @@ StatementsRun runStatements(const QString &file, const QStringList &statements)
     qint64 bytes = 0;
     const double cpu = processCpuSeconds();
     run.seconds = secondsOf([&] {
-        for (const QString &sql : statements) {
+        for (const CaughtStatement &sql : statements) {
             sqlite3_stmt *s = nullptr;
-            if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
+            if (sqlite3_prepare_v2(db, sql.text.constData(), -1, &s, nullptr) != SQLITE_OK) {
                 const std::string why = sqlite3_errmsg(db);
                 sqlite3_close(db);
                 throw std::runtime_error("prepare: " + why);
@@ -108,20 +228,33 @@ StatementsRun runStatements(const QString &file, const QStringList &statements)
 
 void reportBesideStatements(const QString &name, const std::function<double()> &run)
 {
-    reportBesideStatements(name, platform::os::asFolderWithSlash(common::DataPath) + datafiles::kMainFile,
-                           [&run](std::optional<StatementCatcher> &catcher) {
-                               catcher.emplace(common::DataConnection);
-                               return run();
-                           });
+    reportBesideStatements(name, mainFileLocation(), [&run](std::optional<StatementCatcher> &catcher) {
+        catcher.emplace(common::DataConnection);
+        return run();
+    });
 }
 
 namespace {
 
+QString engineName(const QString &file)
+{
+    return platform::db::namesServer(file) ? QStringLiteral("on the server") : QStringLiteral("in SQLite");
+}
+
 void besideHandWritten(const QString &file, const QStringList &handWritten, double seconds, double processor)
 {
-    const StatementsRun hand = runStatements(file, handWritten);
-    figure(QStringLiteral("  hand-written statements alone in SQLite (%1 rows)").arg(hand.rows), hand.seconds,
-           QStringLiteral("s"));
+    CaughtStatements statements;
+    for (QString sql : handWritten) {
+        if (platform::db::namesServer(file))
+            sql.replace(QStringLiteral("group_concat("), QStringLiteral("string_agg("));
+        CaughtStatement statement;
+        statement.text = sql.toUtf8();
+        statements.push_back(std::move(statement));
+    }
+    const StatementsRun hand = runStatements(file, statements);
+    figure(
+        QStringLiteral("  hand-written statements alone %1 (%2 rows)").arg(engineName(file)).arg(hand.rows),
+        hand.seconds, QStringLiteral("s"));
     figure(QStringLiteral("  processor"), hand.processor, QStringLiteral("s"));
     if (hand.processor > 0)
         figure(QStringLiteral("  report / hand-written, processor"), processor / hand.processor,
@@ -142,14 +275,13 @@ void reportBesideStatements(const QString &name, const std::function<double()> &
         processor = processCpuSeconds() - cpu;
         return seconds;
     });
-    besideHandWritten(platform::os::asFolderWithSlash(common::DataPath) + datafiles::kMainFile, handWritten,
-                      seconds, processor);
+    besideHandWritten(mainFileLocation(), handWritten, seconds, processor);
 }
 
 void reportBesideStatements(const QString &name, const QString &file,
                             const std::function<double(std::optional<StatementCatcher> &catcher)> &run)
 {
-    QStringList statements;
+    CaughtStatements statements;
     bool overflowed = false;
     const double cpu = processCpuSeconds();
     double seconds = 0;
@@ -171,7 +303,10 @@ void reportBesideStatements(const QString &name, const QString &file,
         return;
     }
     const StatementsRun alone = runStatements(file, statements);
-    figure(QStringLiteral("  its %1 statements alone in SQLite (%2 rows)").arg(alone.runs).arg(alone.rows),
+    figure(QStringLiteral("  its %1 statements alone %2 (%3 rows)")
+               .arg(alone.runs)
+               .arg(engineName(file))
+               .arg(alone.rows),
            alone.seconds, QStringLiteral("s"));
     figure(QStringLiteral("  processor"), alone.processor, QStringLiteral("s"));
     if (alone.processor > 0)

@@ -1,13 +1,17 @@
 // A report beside its own statements: every SELECT the report runs on the data connection, caught with its
-// values as it runs, then each run again alone on a connection of SQLite's own (every row stepped, every
-// column taken), so a report's time can be set against the least its reads could cost.
+// values as it runs, then each run again alone on a connection of SQLite's own, or on a server sent
+// through libpq itself (every row fetched, every column taken), so a report's time can be set against the
+// least its reads could cost.
 #pragma once
+
+#include "platform/db/StatementSeam.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform::db {
 class Connection;
@@ -15,8 +19,14 @@ class Connection;
 
 namespace bench {
 
-// Catches the statements run on `connection` from its making until it goes; past kMostCaught it keeps no
-// more (their text would weigh on the run's peak memory) and says so.
+// A statement caught: on a file its text with the values written in, on a server its text and values as
+// they were sent.
+using CaughtStatement = platform::db::ServerStatement;
+using CaughtStatements = std::vector<CaughtStatement>;
+
+// Catches the statements run on `connection` (on a server: on any of this process's connections) from its
+// making until it goes; past kMostCaught it keeps no more (their text would weigh on the run's peak memory)
+// and says so.
 class StatementCatcher
 {
 public:
@@ -28,15 +38,17 @@ public:
     StatementCatcher(const StatementCatcher &) = delete;
     StatementCatcher &operator=(const StatementCatcher &) = delete;
 
-    const QStringList &statements() const { return statements_; }
+    const CaughtStatements &statements() const { return statements_; }
     // Catches no more (before its connection closes); what was caught stays.
     void stop();
     bool overflowed() const { return overflowed_; }
 
 private:
     static int caught(unsigned kind, void *self, void *statement, void *);
+    void keep(CaughtStatement statement);
     void *handle_ = nullptr;
-    QStringList statements_;
+    bool watching_ = false;
+    CaughtStatements statements_;
     bool overflowed_ = false;
 };
 
@@ -48,15 +60,20 @@ struct StatementsRun
     int runs = 0;
 };
 
-// Runs every statement of `statements` once, in order, on `file` opened read-only.
-StatementsRun runStatements(const QString &file, const QStringList &statements);
+// Runs every statement of `statements` once, in order, on `file` opened read-only, or on a server's
+// `file` (a data file's location there) in one read-only unit.
+StatementsRun runStatements(const QString &file, const CaughtStatements &statements);
+
+// The practice's main file where its connection opens it: in the data folder or on the server.
+QString mainFileLocation();
 
 // Times `run` (which returns its wall seconds) with its processor time, then the statements it ran on the
 // data connection alone on the data file, and prints both and their ratio.
 void reportBesideStatements(const QString &name, const std::function<double()> &run);
 
 // The same, and beside `handWritten` too: the statements one would write by hand for the report's
-// answer, run alone the same way, as the least the report's reads could cost.
+// answer, run alone the same way, as the least the report's reads could cost. Written for SQLite; on a
+// server its group_concat is string_agg.
 void reportBesideStatements(const QString &name, const std::function<double()> &run,
                             const QStringList &handWritten);
 

@@ -238,6 +238,8 @@ PickerTimes timeClientPicker(int runs)
             list->unload();
             settle();
         }
+        std::printf("  picker %s at \"%s\": %.3f ms (processor %.3f ms)\n",
+                    byName ? "by name" : "by reference", qPrintable(c.typed), best * 1000, bestCpu * 1000);
         openSum[byName] += best;
         cpuSum += bestCpu;
         ++openCount[byName];
