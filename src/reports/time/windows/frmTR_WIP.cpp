@@ -5,6 +5,7 @@
 #include "common/RecordLookups.h"
 #include "platform/db/Connection.h"
 #include "reportout/windows/frmProgress.h"
+#include "reports/client/MatterLedger.h"
 #include "reports/time/TimeReportFormats.h"
 
 #include <QCheckBox>
@@ -143,6 +144,8 @@ int frmTR_WIP::Build_Report()
         if (!last)
             rep.DoPageNumber();
     };
+    // Read before the matters: a look-up while they are being read would fetch the rest of them first.
+    const clientreports::DescriptionCache feeEarners(QStringLiteral("FeeEarners"));
     forEachMatter([&](const MatterBalance &m) {
         reportout::Step_Progress();
         if (!zeros && m.office.isZero() && m.time.isZero() && m.client.isZero())
@@ -154,9 +157,8 @@ int frmTR_WIP::Build_Report()
             groupTotal(false);
         if (starting) {
             starting = false;
-            reportout::printBoldLine(
-                rep, QStringLiteral("Work in progress report for ") + level + QStringLiteral(": ") + m.group +
-                         u' ' + common::Get_Code_Description(m.group, QStringLiteral("FeeEarners")));
+            reportout::printBoldLine(rep, QStringLiteral("Work in progress report for ") + level +
+                                              QStringLiteral(": ") + m.group + u' ' + feeEarners.of(m.group));
             cols.setUp(rep);
             rep.DoColumnHeader();
         }
