@@ -83,6 +83,19 @@ QString beyond(const QStringList &keys, qsizetype from, const QVector<QVariant> 
     return either.join(QStringLiteral(" OR "));
 }
 
+QVector<QVector<QVariant>> rowsOf(platform::db::Recordset &rs, int fields)
+{
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(rs.recordCount());
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        QVector<QVariant> values(fields);
+        for (int i = 0; i < fields; ++i)
+            values[i] = rs.value(i);
+        rows.append(std::move(values));
+    }
+    return rows;
+}
+
 } // namespace
 
 QVector<QVector<QVariant>> PagedRows::readRows(const QString &where, const QVector<QVariant> &params,
@@ -108,15 +121,7 @@ QVector<QVector<QVariant>> PagedRows::readRows(const QString &where, const QVect
     QVector<QVariant> bound = params;
     bound << limit;
     platform::db::Recordset rs = m_conn.query(sql, bound);
-    QVector<QVector<QVariant>> rows;
-    rows.reserve(rs.recordCount());
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        QVector<QVariant> values(m_fields.size());
-        for (int i = 0; i < m_fields.size(); ++i)
-            values[i] = rs.value(i);
-        rows.append(std::move(values));
-    }
-    return rows;
+    return rowsOf(rs, int(m_fields.size()));
 }
 
 QVector<QVariant> PagedRows::keysOf(const QVector<QVariant> &row) const
@@ -209,15 +214,7 @@ QVector<QVector<QVariant>> PagedRows::readPage(int page) const
                          m_table + QStringLiteral(" ORDER BY ") + m_orderBy.join(QLatin1Char(',')) +
                          QStringLiteral(" LIMIT ? OFFSET ?"),
                      {PageSize, start});
-    QVector<QVector<QVariant>> rows;
-    rows.reserve(rs.recordCount());
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        QVector<QVariant> values(m_fields.size());
-        for (int i = 0; i < m_fields.size(); ++i)
-            values[i] = rs.value(i);
-        rows.append(std::move(values));
-    }
-    return rows;
+    return rowsOf(rs, int(m_fields.size()));
 }
 
 const QVector<QVariant> *PagedRows::rowAt(int row) const
