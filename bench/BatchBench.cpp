@@ -310,6 +310,35 @@ private:
     QHash<QByteArray, QByteArray> names_;
 };
 
+// The ratio raw/engine of each quarter of the rounds: the spread within one run.
+class Quarters
+{
+public:
+    explicit Quarters(int rounds) : every_(std::max(1, rounds / 4)) {}
+    void add(int round, double engine, double raw)
+    {
+        engine_ += engine;
+        raw_ += raw;
+        if ((round + 1) % every_ == 0) {
+            ratios_ << raw_ / engine_;
+            engine_ = raw_ = 0;
+        }
+    }
+    void print(int rows) const
+    {
+        if (!ratios_.isEmpty())
+            std::printf("batch engine/raw by quarter of the rounds: %.3f to %.3f (%d rows a side)\n",
+                        *std::min_element(ratios_.begin(), ratios_.end()),
+                        *std::max_element(ratios_.begin(), ratios_.end()), rows);
+    }
+
+private:
+    int every_;
+    double engine_ = 0;
+    double raw_ = 0;
+    QVector<double> ratios_;
+};
+
 // The engine posts each batch on the practice, recording its trips, and the twin has them replayed.
 int runServerBatchBench(const Args &args, const QStringList &matters, int rounds)
 {
@@ -331,9 +360,7 @@ int runServerBatchBench(const Args &args, const QStringList &matters, int rounds
     double engineSeconds = 0;
     double rawSeconds = 0;
     double engineCpu = 0;
-    QVector<double> quarters;
-    double quarterEngine = 0;
-    double quarterRaw = 0;
+    Quarters quarters(rounds);
     std::size_t tripsPerBatch = 0;
     for (int round = 0; round < rounds; ++round) {
         const QVector<Entry> entries = entriesOf(matters, 2 * round);
@@ -344,12 +371,7 @@ int runServerBatchBench(const Args &args, const QStringList &matters, int rounds
         const double r = secondsOf([&] { raw.replay(trips); });
         engineSeconds += e;
         rawSeconds += r;
-        quarterEngine += e;
-        quarterRaw += r;
-        if ((round + 1) % std::max(1, rounds / 4) == 0) {
-            quarters << quarterRaw / quarterEngine;
-            quarterEngine = quarterRaw = 0;
-        }
+        quarters.add(round, e, r);
     }
     const double rows = double(rounds) * posting::kBatchSize;
     std::printf("batch on the server: %zu trips a batch of %d rows\n", tripsPerBatch, posting::kBatchSize);
@@ -357,10 +379,7 @@ int runServerBatchBench(const Args &args, const QStringList &matters, int rounds
            QStringLiteral("rows/s (processor %1 ms a row)").arg(engineCpu / rows * 1000, 0, 'f', 3));
     figure(QStringLiteral("batch raw libpq"), rows / rawSeconds, QStringLiteral("rows/s"));
     ratio(QStringLiteral("batch engine/raw"), rawSeconds / engineSeconds, QStringLiteral(">= 0.8"));
-    if (!quarters.isEmpty())
-        std::printf("batch engine/raw by quarter of the rounds: %.3f to %.3f (%d rows a side)\n",
-                    *std::min_element(quarters.begin(), quarters.end()),
-                    *std::max_element(quarters.begin(), quarters.end()), int(rows));
+    quarters.print(int(rows));
     return 0;
 }
 
@@ -391,9 +410,7 @@ int runBatchBench(const Args &args)
     raw.post(entriesOf(matters, 2 * rounds + 1));
     // Alternating, so both meet the same disk and the same file sizes. The ratio of each quarter of the
     // rounds shows the spread within one run.
-    QVector<double> quarters;
-    double quarterEngine = 0;
-    double quarterRaw = 0;
+    Quarters quarters(rounds);
     for (int round = 0; round < rounds; ++round) {
         const QVector<Entry> first = entriesOf(matters, 2 * round);
         const QVector<Entry> second = entriesOf(matters, 2 * round + 1);
@@ -401,21 +418,13 @@ int runBatchBench(const Args &args)
         const double r = secondsOf([&] { raw.post(second); });
         engineSeconds += e;
         rawSeconds += r;
-        quarterEngine += e;
-        quarterRaw += r;
-        if ((round + 1) % std::max(1, rounds / 4) == 0) {
-            quarters << quarterRaw / quarterEngine;
-            quarterEngine = quarterRaw = 0;
-        }
+        quarters.add(round, e, r);
     }
     const double rows = double(rounds) * posting::kBatchSize;
     figure(QStringLiteral("batch engine"), rows / engineSeconds, QStringLiteral("rows/s"));
     figure(QStringLiteral("batch raw sqlite"), rows / rawSeconds, QStringLiteral("rows/s"));
     ratio(QStringLiteral("batch engine/raw"), rawSeconds / engineSeconds, QStringLiteral(">= 0.8"));
-    if (!quarters.isEmpty())
-        std::printf("batch engine/raw by quarter of the rounds: %.3f to %.3f (%d rows a side)\n",
-                    *std::min_element(quarters.begin(), quarters.end()),
-                    *std::max_element(quarters.begin(), quarters.end()), int(rows));
+    quarters.print(int(rows));
     return 0;
 }
 

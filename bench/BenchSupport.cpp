@@ -26,6 +26,13 @@ platform::ui::MsgResult NoBoxes::answerMessage(const platform::ui::MessageReques
     std::_Exit(3);
 }
 
+platform::ui::MsgResult ToDateNoteAnswers::answerMessage(const platform::ui::MessageRequest &request)
+{
+    if (request.text.contains(QStringLiteral("Only data from the current financial year")))
+        return platform::ui::MsgResult::vbOK;
+    return NoBoxes::answerMessage(request);
+}
+
 QString NoBoxes::answerInput(const platform::ui::InputRequest &request)
 {
     std::fprintf(stderr, "unexpected input box: %s\n", qPrintable(request.prompt));

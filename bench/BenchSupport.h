@@ -2,6 +2,7 @@
 // figures and the folders of a practice made by the generator.
 #pragma once
 
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QElapsedTimer>
@@ -21,6 +22,14 @@ public:
     void beep() override {}
 };
 
+// The note that a to-date report reads only the current financial year is taken; anything else stops the
+// run.
+class ToDateNoteAnswers : public NoBoxes
+{
+public:
+    platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override;
+};
+
 // --name value pairs after the subcommand; a missing name gives the fallback.
 class Args
 {
@@ -38,6 +47,22 @@ private:
 double secondsOf(const std::function<void()> &work);
 // The best (least disturbed) of `runs` runs: these machines are noisy.
 double bestSecondsOf(int runs, const std::function<void()> &work);
+
+// A report window run as its OK button would, after `fill` has set its choices; its seconds.
+template <class W> double timedReport(const std::function<void(W &)> &fill)
+{
+    W *window = platform::ui::Forms::instance<W>();
+    window->PrintType = 0;
+    platform::ui::Form::setModalHook([&fill](platform::ui::Form &form) {
+        if (auto *w = qobject_cast<W *>(&form)) {
+            fill(*w);
+            w->cmdOk->click();
+        }
+    });
+    const double seconds = secondsOf([window] { window->exec(); });
+    platform::ui::Form::setModalHook({});
+    return seconds;
+}
 
 // Processor seconds (user and system) this process, and the children it has waited for, have used so far:
 // steadier than wall time on a machine that others share.

@@ -37,21 +37,6 @@ namespace bench {
 
 namespace {
 
-template <class W> double timedReport(const std::function<void(W &)> &fill)
-{
-    W *window = platform::ui::Forms::instance<W>();
-    window->PrintType = 0;
-    platform::ui::Form::setModalHook([&fill](platform::ui::Form &form) {
-        if (auto *w = qobject_cast<W *>(&form)) {
-            fill(*w);
-            w->cmdOk->click();
-        }
-    });
-    const double seconds = secondsOf([window] { window->exec(); });
-    platform::ui::Form::setModalHook({});
-    return seconds;
-}
-
 // What the reads took, so that no column is left unread.
 qint64 g_taken = 0;
 

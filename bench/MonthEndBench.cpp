@@ -39,7 +39,7 @@ namespace bench {
 namespace {
 
 // The month end's questions: go on, and compact only when asked to.
-class MonthEndAnswers : public platform::ui::MessageAnswerer
+class MonthEndAnswers : public NoBoxes
 {
 public:
     bool compact = false;
@@ -51,12 +51,8 @@ public:
             return platform::ui::MsgResult::vbYes;
         if (request.text == QStringLiteral("Year End Completed Successfully."))
             return platform::ui::MsgResult::vbOK;
-        std::fprintf(stderr, "unexpected message \"%s\": %s\n", qPrintable(request.title),
-                     qPrintable(request.text));
-        std::_Exit(3);
+        return NoBoxes::answerMessage(request);
     }
-    QString answerInput(const platform::ui::InputRequest &) override { std::_Exit(3); }
-    void beep() override {}
 };
 
 // Ten journal lines a month on two accounts, five pairs of debit and credit, three pairs marked to be

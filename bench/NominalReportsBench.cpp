@@ -25,37 +25,6 @@ namespace bench {
 
 namespace {
 
-// The to-date basis's note is taken; anything else stops the run.
-class NominalReportAnswers : public platform::ui::MessageAnswerer
-{
-public:
-    platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override
-    {
-        if (request.text.contains(QStringLiteral("Only data from the current financial year")))
-            return platform::ui::MsgResult::vbOK;
-        std::fprintf(stderr, "unexpected message \"%s\": %s\n", qPrintable(request.title),
-                     qPrintable(request.text));
-        std::_Exit(3);
-    }
-    QString answerInput(const platform::ui::InputRequest &) override { std::_Exit(3); }
-    void beep() override {}
-};
-
-template <class W> double timedNominalReport(const std::function<void(W &)> &fill)
-{
-    W *window = platform::ui::Forms::instance<W>();
-    window->PrintType = 0;
-    platform::ui::Form::setModalHook([&fill](platform::ui::Form &form) {
-        if (auto *w = qobject_cast<W *>(&form)) {
-            fill(*w);
-            w->cmdOk->click();
-        }
-    });
-    const double seconds = secondsOf([window] { window->exec(); });
-    platform::ui::Form::setModalHook({});
-    return seconds;
-}
-
 void timed(const QString &name, const std::function<double()> &run)
 {
     reportBesideStatements(name, run);
@@ -72,12 +41,12 @@ int runNominalReportsBench(const Args &args)
     openPractice(data);
     common::CurrentUser = QStringLiteral("BENCH");
     common::UserRights.NominalLedger = common::UserRights.NomAllReports = true;
-    NominalReportAnswers answers;
+    ToDateNoteAnswers answers;
     platform::ui::MessageAnswerer *before = platform::ui::setMessageAnswerer(&answers);
     timed(QStringLiteral("trial balance, current"),
-          [] { return timedNominalReport<frmNR_TrialBalance>([](frmNR_TrialBalance &) {}); });
+          [] { return timedReport<frmNR_TrialBalance>([](frmNR_TrialBalance &) {}); });
     timed(QStringLiteral("trial balance, to date"), [] {
-        return timedNominalReport<frmNR_TrialBalance>([](frmNR_TrialBalance &w) {
+        return timedReport<frmNR_TrialBalance>([](frmNR_TrialBalance &w) {
             w.optDate->setChecked(true);
             w.txtDate->setText(QStringLiteral("31/12/2099"));
         });
@@ -87,7 +56,7 @@ int runNominalReportsBench(const Args &args)
     reportBesideStatements(
         QStringLiteral("audit trail, every line by number"),
         [] {
-            return timedNominalReport<frmNR_AuditTrail>(
+            return timedReport<frmNR_AuditTrail>(
                 [](frmNR_AuditTrail &w) { w.optSort[TransSelectionWindow::ByNumber]->setChecked(true); });
         },
         {QStringLiteral(
@@ -102,7 +71,7 @@ int runNominalReportsBench(const Args &args)
             "= "
             "t.Number AND at.SubLink = t.SubNumber ORDER BY t.Number, t.SubNumber")});
     timed(QStringLiteral("day book, bank payments, both sides"),
-          [] { return timedNominalReport<frmNR_Daybooks>([](frmNR_Daybooks &) {}); });
+          [] { return timedReport<frmNR_Daybooks>([](frmNR_Daybooks &) {}); });
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     platform::ui::setMessageAnswerer(before);
     return 0;

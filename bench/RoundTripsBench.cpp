@@ -57,83 +57,11 @@
 
 using platform::runtime::Currency;
 
-namespace roundtripwindows {
-
-class frmTripsMain : public platform::ui::MdiMainForm
-{
-    Q_OBJECT
-};
-
-// A child window with the two boxes a client list button works with.
-class frmTripsCaller : public platform::ui::Form
-{
-    Q_OBJECT
-public:
-    frmTripsCaller()
-    {
-        auto *layout = new QVBoxLayout(this);
-        txtBox->setObjectName(QStringLiteral("txtBox"));
-        txtRef->setObjectName(QStringLiteral("txtRef"));
-        layout->addWidget(txtBox);
-        layout->addWidget(txtRef);
-    }
-    QLineEdit *txtBox = new QLineEdit(this);
-    QLineEdit *txtRef = new QLineEdit(this);
-};
-
-// The client record window's tabs, the ledger views on tabs 2, 3 and 4.
-class frmTripsRecord : public platform::ui::Form
-{
-    Q_OBJECT
-public:
-    frmTripsRecord()
-    {
-        auto *layout = new QVBoxLayout(this);
-        SSTab1 = new QTabWidget(this);
-        SSTab1->setObjectName(QStringLiteral("SSTab1"));
-        for (int i = 0; i < 7; ++i) {
-            pages[i] = new QWidget;
-            SSTab1->addTab(pages[i], QStringLiteral("Tab %1").arg(i));
-        }
-        layout->addWidget(SSTab1);
-        views = new clients::MatterViews(*this, pages[2], pages[3], pages[4]);
-        resize(715, 455);
-    }
-    QTabWidget *SSTab1;
-    QWidget *pages[7];
-    clients::MatterViews *views;
-};
-
-} // namespace roundtripwindows
-
 namespace bench {
 
 namespace {
 
-using namespace roundtripwindows;
-
-// The to-date trial balance's note is taken; anything else stops the run.
-class TripsAnswers : public platform::ui::MessageAnswerer
-{
-public:
-    platform::ui::MsgResult answerMessage(const platform::ui::MessageRequest &request) override
-    {
-        if (request.text.contains(QStringLiteral("Only data from the current financial year")))
-            return platform::ui::MsgResult::vbOK;
-        std::fprintf(stderr, "unexpected message \"%s\": %s\n", qPrintable(request.title),
-                     qPrintable(request.text));
-        std::_Exit(3);
-    }
-    QString answerInput(const platform::ui::InputRequest &) override { std::_Exit(3); }
-    void beep() override {}
-};
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using namespace benchwindows;
 
 // Runs the events until a widget named `name` (or a child of one) has painted.
 class PaintWatch : public QObject
@@ -227,7 +155,7 @@ private:
     const DelayProxy &proxy_;
 };
 
-void openPicker(frmTripsCaller *caller, const QString &typed, int order)
+void openPicker(frmBenchCaller *caller, const QString &typed, int order)
 {
     caller->txtBox->setText(typed);
     caller->txtBox->setFocus();
@@ -243,7 +171,7 @@ void openPicker(frmTripsCaller *caller, const QString &typed, int order)
     list->unload();
 }
 
-void openMatterTab(frmTripsRecord *record, const QString &matter, int tab)
+void openMatterTab(frmBenchRecord *record, const QString &matter, int tab)
 {
     record->SSTab1->setCurrentIndex(0);
     settle();
@@ -256,7 +184,7 @@ void openMatterTab(frmTripsRecord *record, const QString &matter, int tab)
     watch.wait();
 }
 
-void openReceipts(frmTripsMain *main)
+void openReceipts(frmBenchMain *main)
 {
     auto *w = platform::ui::Forms::instance<clientledger::frmClientReceipts>();
     {
@@ -268,7 +196,7 @@ void openReceipts(frmTripsMain *main)
     w->unload();
 }
 
-void openClientRecord(frmTripsMain *main, const QString &client)
+void openClientRecord(frmBenchMain *main, const QString &client)
 {
     common::CurrentClientRef = client;
     auto *w = platform::ui::Forms::instance<clients::frmClientDetails>();
@@ -279,20 +207,6 @@ void openClientRecord(frmTripsMain *main, const QString &client)
         watch.wait();
     }
     w->unload();
-}
-
-template <class W> void runReport(const std::function<void(W &)> &fill)
-{
-    W *window = platform::ui::Forms::instance<W>();
-    window->PrintType = 0;
-    platform::ui::Form::setModalHook([&fill](platform::ui::Form &form) {
-        if (auto *w = qobject_cast<W *>(&form)) {
-            fill(*w);
-            w->cmdOk->click();
-        }
-    });
-    window->exec();
-    platform::ui::Form::setModalHook({});
 }
 
 void postReceipts(const QStringList &matters, int rows, int &serial)
@@ -339,75 +253,77 @@ void timeReports(Counter &counter)
         const char *name;
         std::function<void()> run;
     } reports[] = {
-        {"client details, a line a client", [] { runReport<frmCR_Clients>([](frmCR_Clients &) {}); }},
+        {"client details, a line a client", [] { timedReport<frmCR_Clients>([](frmCR_Clients &) {}); }},
         {"matter details, every matter without its lines",
-         [] { runReport<frmCR_Matters>([](frmCR_Matters &w) { w.chkIncTransactions->setChecked(false); }); }},
+         [] {
+             timedReport<frmCR_Matters>([](frmCR_Matters &w) { w.chkIncTransactions->setChecked(false); });
+         }},
         {"matter details, every matter with its lines",
-         [] { runReport<frmCR_Matters>([](frmCR_Matters &) {}); }},
+         [] { timedReport<frmCR_Matters>([](frmCR_Matters &) {}); }},
         {"client details, full, with matters and lines",
          [] {
-             runReport<frmCR_Clients>([](frmCR_Clients &w) {
+             timedReport<frmCR_Clients>([](frmCR_Clients &w) {
                  w.chkFullDets->setChecked(true);
                  w.chkIncMatters->setChecked(true);
                  w.chkIncTransactions->setChecked(true);
              });
          }},
         {"matters by reference, every matter",
-         [] { runReport<frmCR_MattersByRef>([](frmCR_MattersByRef &) {}); }},
+         [] { timedReport<frmCR_MattersByRef>([](frmCR_MattersByRef &) {}); }},
         {"matters by reference with interest to today",
          [] {
-             runReport<frmCR_MattersByRef>([](frmCR_MattersByRef &w) { w.chkInterest->setChecked(true); });
+             timedReport<frmCR_MattersByRef>([](frmCR_MattersByRef &w) { w.chkInterest->setChecked(true); });
          }},
         {"interest on client accounts, every matter",
-         [] { runReport<frmCR_InterestClient>([](frmCR_InterestClient &) {}); }},
+         [] { timedReport<frmCR_InterestClient>([](frmCR_InterestClient &) {}); }},
         {"interest on account, the busiest matter",
          [&busiest] {
-             runReport<frmCR_InterestAccount>(
+             timedReport<frmCR_InterestAccount>(
                  [&busiest](frmCR_InterestAccount &w) { w.txtMatterRef->setText(busiest); });
          }},
         {"matter balances to today's date, replayed",
          [] {
-             runReport<frmCR_MattersPeriod>([](frmCR_MattersPeriod &w) {
+             timedReport<frmCR_MattersPeriod>([](frmCR_MattersPeriod &w) {
                  w.optBalanceType[1]->setChecked(true);
                  w.txtDate->setText(platform::os::today().toString(QStringLiteral("dd/MM/yyyy")));
              });
          }},
         {"matters having had negative balances",
-         [] { runReport<frmCR_MattersNeg>([](frmCR_MattersNeg &) {}); }},
-        {"dormant matters", [] { runReport<frmCR_MattersDormant>([](frmCR_MattersDormant &) {}); }},
+         [] { timedReport<frmCR_MattersNeg>([](frmCR_MattersNeg &) {}); }},
+        {"dormant matters", [] { timedReport<frmCR_MattersDormant>([](frmCR_MattersDormant &) {}); }},
         {"unbilled disbursements, aged, every matter",
-         [] { runReport<frmCR_Unbilled>([](frmCR_Unbilled &w) { w.chkExcludeZZZ->setChecked(false); }); }},
-        {"outstanding bills, aged", [] { runReport<frmCR_Outstanding>([](frmCR_Outstanding &) {}); }},
+         [] { timedReport<frmCR_Unbilled>([](frmCR_Unbilled &w) { w.chkExcludeZZZ->setChecked(false); }); }},
+        {"outstanding bills, aged", [] { timedReport<frmCR_Outstanding>([](frmCR_Outstanding &) {}); }},
         {"all bills by fee earner, with credit notes",
          [] {
-             runReport<frmCR_BillsFeeEarner>(
+             timedReport<frmCR_BillsFeeEarner>(
                  [](frmCR_BillsFeeEarner &w) { w.chkIncCNotes->setChecked(true); });
          }},
         {"cost payments by fee earner, split",
          [] {
-             runReport<frmCR_CostPaymentsFE>(
+             timedReport<frmCR_CostPaymentsFE>(
                  [](frmCR_CostPaymentsFE &w) { w.chkBreakdown->setChecked(true); });
          }},
-        {"client statements, every client", [] { runReport<frmCR_Statements>([](frmCR_Statements &) {}); }},
+        {"client statements, every client", [] { timedReport<frmCR_Statements>([](frmCR_Statements &) {}); }},
         {"top fifty billed clients",
          [] {
-             runReport<frmCR_TopBilledClients>(
+             timedReport<frmCR_TopBilledClients>(
                  [](frmCR_TopBilledClients &w) { w.txtTopAmount->setText(QStringLiteral("50")); });
          }},
-        {"trial balance, current", [] { runReport<frmNR_TrialBalance>([](frmNR_TrialBalance &) {}); }},
+        {"trial balance, current", [] { timedReport<frmNR_TrialBalance>([](frmNR_TrialBalance &) {}); }},
         {"trial balance, to date",
          [] {
-             runReport<frmNR_TrialBalance>([](frmNR_TrialBalance &w) {
+             timedReport<frmNR_TrialBalance>([](frmNR_TrialBalance &w) {
                  w.optDate->setChecked(true);
                  w.txtDate->setText(QStringLiteral("31/12/2099"));
              });
          }},
         {"audit trail, every line by number",
          [] {
-             runReport<frmNR_AuditTrail>(
+             timedReport<frmNR_AuditTrail>(
                  [](frmNR_AuditTrail &w) { w.optSort[TransSelectionWindow::ByNumber]->setChecked(true); });
          }},
-        {"day book, bank payments, both sides", [] { runReport<frmNR_Daybooks>([](frmNR_Daybooks &) {}); }},
+        {"day book, bank payments, both sides", [] { timedReport<frmNR_Daybooks>([](frmNR_Daybooks &) {}); }},
         {"VAT return, the whole year, basis I",
          [&surface] {
              reportout::RepPrint rep;
@@ -431,22 +347,22 @@ void timeReports(Counter &counter)
          }},
         {"time ledger, the matter with most time lines",
          [&busiestTime] {
-             runReport<frmTR_TimeLedger>([&busiestTime](frmTR_TimeLedger &w) {
+             timedReport<frmTR_TimeLedger>([&busiestTime](frmTR_TimeLedger &w) {
                  w.txtMatterRef[0]->setText(busiestTime);
                  w.txtMatterRef[1]->setText(busiestTime);
              });
          }},
         {"time ledger, every matter with its lines",
-         [] { runReport<frmTR_TimeLedger>([](frmTR_TimeLedger &) {}); }},
+         [] { timedReport<frmTR_TimeLedger>([](frmTR_TimeLedger &) {}); }},
         {"work in progress, every matter by fee earner",
          [] {
-             runReport<frmTR_WIP>([](frmTR_WIP &w) {
+             timedReport<frmTR_WIP>([](frmTR_WIP &w) {
                  w.optRepType[1]->setChecked(true);
                  w.chkIncZeroBal->setChecked(true);
              });
          }},
         {"working capital by client partner, with the exposure",
-         [] { runReport<frmTR_WorkingCap>([](frmTR_WorkingCap &w) { w.chkExposure->setChecked(true); }); }},
+         [] { timedReport<frmTR_WorkingCap>([](frmTR_WorkingCap &w) { w.chkExposure->setChecked(true); }); }},
     };
     for (const auto &r : reports)
         counter.measure(QStringLiteral("report: ") + QString::fromLatin1(r.name), 1, QString(), r.run);
@@ -481,17 +397,11 @@ int runRoundTripsBench(const Args &args)
     common::UserRights.CliAllReports = true;
     common::UserRights.NominalLedger = common::UserRights.NomAllReports = true;
     common::UserRights.TimeRec = true;
-    TripsAnswers answers;
+    ToDateNoteAnswers answers;
     platform::ui::MessageAnswerer *before = platform::ui::setMessageAnswerer(&answers);
 
-    auto *main = new frmTripsMain;
-    main->resize(900, 600);
-    main->load();
-    main->show();
-    auto *caller = platform::ui::Forms::instance<frmTripsCaller>();
-    if (!main->showChild(caller))
-        throw std::runtime_error("the picker's caller did not open");
-    settle();
+    auto *main = new frmBenchMain;
+    auto *caller = showCaller(main);
     const QString limit = QStringLiteral("< 300 ms");
     counter.measure(QStringLiteral("client picker, by last name at \"Mor\""), runs, limit,
                     [caller] { openPicker(caller, QStringLiteral("Mor"), 3); });
@@ -499,7 +409,7 @@ int runRoundTripsBench(const Args &args)
                     [caller] { openPicker(caller, QStringLiteral("ABC"), 1); });
 
     const QString matter = QStringLiteral("AAA001001");
-    auto *record = platform::ui::Forms::instance<frmTripsRecord>();
+    auto *record = platform::ui::Forms::instance<frmBenchRecord>();
     if (!record->showModeless())
         throw std::runtime_error("the record window did not open");
     settle();
@@ -550,5 +460,3 @@ int runRoundTripsBench(const Args &args)
 }
 
 } // namespace bench
-
-#include "RoundTripsBench.moc"

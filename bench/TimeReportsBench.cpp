@@ -20,25 +20,6 @@
 
 namespace bench {
 
-namespace {
-
-template <class W> double timedTimeReport(const std::function<void(W &)> &fill)
-{
-    W *window = platform::ui::Forms::instance<W>();
-    window->PrintType = 0;
-    platform::ui::Form::setModalHook([&fill](platform::ui::Form &form) {
-        if (auto *w = qobject_cast<W *>(&form)) {
-            fill(*w);
-            w->cmdOk->click();
-        }
-    });
-    const double seconds = secondsOf([window] { window->exec(); });
-    platform::ui::Form::setModalHook({});
-    return seconds;
-}
-
-} // namespace
-
 int runTimeReportsBench(const Args &args)
 {
     using namespace timereports;
@@ -62,7 +43,7 @@ int runTimeReportsBench(const Args &args)
                                "LIMIT 1"))
             .toString();
     timed(QStringLiteral("time ledger, the matter with most time lines"), [&busiest] {
-        return timedTimeReport<frmTR_TimeLedger>([&busiest](frmTR_TimeLedger &w) {
+        return timedReport<frmTR_TimeLedger>([&busiest](frmTR_TimeLedger &w) {
             w.txtMatterRef[0]->setText(busiest);
             w.txtMatterRef[1]->setText(busiest);
         });
@@ -80,16 +61,15 @@ int runTimeReportsBench(const Args &args)
         figure(QStringLiteral("  rows"), double(rows), QString());
     }
     timed(QStringLiteral("time ledger, every matter with its lines"),
-          [] { return timedTimeReport<frmTR_TimeLedger>([](frmTR_TimeLedger &) {}); });
+          [] { return timedReport<frmTR_TimeLedger>([](frmTR_TimeLedger &) {}); });
     timed(QStringLiteral("work in progress, every matter by fee earner"), [] {
-        return timedTimeReport<frmTR_WIP>([](frmTR_WIP &w) {
+        return timedReport<frmTR_WIP>([](frmTR_WIP &w) {
             w.optRepType[1]->setChecked(true);
             w.chkIncZeroBal->setChecked(true);
         });
     });
     timed(QStringLiteral("working capital by client partner, with the exposure"), [] {
-        return timedTimeReport<frmTR_WorkingCap>(
-            [](frmTR_WorkingCap &w) { w.chkExposure->setChecked(true); });
+        return timedReport<frmTR_WorkingCap>([](frmTR_WorkingCap &w) { w.chkExposure->setChecked(true); });
     });
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));
     return 0;

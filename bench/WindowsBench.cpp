@@ -26,56 +26,15 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace benchwindows {
-
-class frmBenchMain : public platform::ui::MdiMainForm
-{
-    Q_OBJECT
-};
-
-// A child window with the two boxes a client list button works with.
-class frmBenchCaller : public platform::ui::Form
-{
-    Q_OBJECT
-public:
-    frmBenchCaller()
-    {
-        auto *layout = new QVBoxLayout(this);
-        txtBox->setObjectName(QStringLiteral("txtBox"));
-        txtRef->setObjectName(QStringLiteral("txtRef"));
-        layout->addWidget(txtBox);
-        layout->addWidget(txtRef);
-    }
-    QLineEdit *txtBox = new QLineEdit(this);
-    QLineEdit *txtRef = new QLineEdit(this);
-};
-
-// The client record window's tabs, with the ledger views on tabs 2, 3 and 4, at the window's opening size.
-class frmBenchRecord : public platform::ui::Form
-{
-    Q_OBJECT
-public:
-    frmBenchRecord()
-    {
-        auto *layout = new QVBoxLayout(this);
-        SSTab1 = new QTabWidget(this);
-        SSTab1->setObjectName(QStringLiteral("SSTab1"));
-        for (int i = 0; i < 7; ++i) {
-            pages[i] = new QWidget;
-            SSTab1->addTab(pages[i], QStringLiteral("Tab %1").arg(i));
-        }
-        layout->addWidget(SSTab1);
-        views = new clients::MatterViews(*this, pages[2], pages[3], pages[4]);
-        resize(715, 455);
-    }
-    QTabWidget *SSTab1;
-    QWidget *pages[7];
-    clients::MatterViews *views;
-};
-
-} // namespace benchwindows
-
 namespace bench {
+
+// Lets what the last step posted happen, closed windows deleted too.
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 namespace {
 
@@ -121,14 +80,6 @@ private:
     int paints_ = 0;
 };
 
-// Lets what the last step posted happen, closed windows deleted too.
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 struct PickCase
 {
     int order; // ClientListOrder: 1 reference, 3 last name
@@ -158,6 +109,18 @@ void logInForWindows()
     common::FontSize = 8;
 }
 
+benchwindows::frmBenchCaller *showCaller(benchwindows::frmBenchMain *main)
+{
+    main->resize(900, 600);
+    main->load();
+    main->show();
+    auto *caller = platform::ui::Forms::instance<benchwindows::frmBenchCaller>();
+    if (!main->showChild(caller))
+        throw std::runtime_error("the picker's caller did not open");
+    settle();
+    return caller;
+}
+
 PickerTimes timeClientPicker(int runs)
 {
     const QVector<PickCase> cases = {
@@ -172,13 +135,7 @@ PickerTimes timeClientPicker(int runs)
 
     PaintCounter counter;
     auto *main = new frmBenchMain;
-    main->resize(900, 600);
-    main->load();
-    main->show();
-    auto *caller = platform::ui::Forms::instance<frmBenchCaller>();
-    if (!main->showChild(caller))
-        throw std::runtime_error("the picker's caller did not open");
-    settle();
+    auto *caller = showCaller(main);
 
     PickerTimes times;
     double openSum[2] = {0, 0};
@@ -294,5 +251,3 @@ MatterViewTimes timeMatterView(const QString &matter, int runs)
 }
 
 } // namespace bench
-
-#include "WindowsBench.moc"
