@@ -56,20 +56,29 @@ function(tolvane_add_test_pch)
   target_compile_options(tolvane_test_pch PRIVATE ${TOLVANE_WARNINGS} ${TOLVANE_TEST_OPTIMISATION})
 endfunction()
 
-# Qt's print support opens the CUPS library as a plugin at run time, and GCC 12's LeakSanitizer misreads the
-# thread-local storage of a library opened that way and crashes at exit. Linked from the start, its storage is
-# of the ordinary kind.
+# Qt's plugins open libraries with thread-local storage at run time (print support the CUPS library, the JPEG
+# image format libjpeg), and GCC 12's LeakSanitizer misreads the storage of a library opened that way and
+# crashes at exit ("Tracer caught signal 11"), whether it does depending on the program's layout. Linked from
+# the start, their storage is of the ordinary kind.
+set(TOLVANE_PLUGIN_TLS_LIBRARIES "")
 if(TOLVANE_SANITIZE)
   find_library(TOLVANE_CUPS_LIBRARY NAMES cups libcups.so.2)
+  find_library(TOLVANE_JPEG_LIBRARY NAMES libjpeg.so.62 jpeg)
+  foreach(library TOLVANE_CUPS_LIBRARY TOLVANE_JPEG_LIBRARY)
+    if(${library})
+      list(APPEND TOLVANE_PLUGIN_TLS_LIBRARIES ${${library}})
+    endif()
+  endforeach()
 endif()
 
 function(tolvane_use_test_pch target)
   target_precompile_headers(${target} REUSE_FROM tolvane_test_pch)
   target_compile_options(${target} PRIVATE ${TOLVANE_TEST_OPTIMISATION})
-  if(TOLVANE_CUPS_LIBRARY)
+  if(TOLVANE_PLUGIN_TLS_LIBRARIES)
     get_target_property(kind ${target} TYPE)
     if(kind STREQUAL "EXECUTABLE")
-      target_link_options(${target} PRIVATE -Wl,--push-state,--no-as-needed ${TOLVANE_CUPS_LIBRARY} -Wl,--pop-state)
+      target_link_options(${target} PRIVATE -Wl,--push-state,--no-as-needed ${TOLVANE_PLUGIN_TLS_LIBRARIES}
+        -Wl,--pop-state)
     endif()
   endif()
   target_link_libraries(${target} PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::PrintSupport tolvane_qttest
