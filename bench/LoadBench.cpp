@@ -34,11 +34,10 @@ int runLoad(const Args &args)
             gone << target;
             continue;
         }
-        QStringList ddl;
-        for (const datafiles::TableDdl &table : datafiles::schemaOf(
-                 name == datafiles::kArchiveFile ? datafiles::FileKind::Archive : datafiles::FileKind::Main))
-            ddl << table.statements;
-        files.push_back({target, folder + name, ddl});
+        files.push_back(
+            {target, folder + name,
+             datafiles::schemaStatements(name == datafiles::kArchiveFile ? datafiles::FileKind::Archive
+                                                                         : datafiles::FileKind::Main)});
         std::printf("load: %s onto %s\n", qPrintable(folder + name), qPrintable(target));
     }
     const double seconds = secondsOf([&] { platform::db::replaceContents(files, gone); });

@@ -652,11 +652,10 @@ Placement Replace_Server_Schemas(const QString &unpacked, const QStringList &nam
             gone << target;
             continue;
         }
-        QStringList ddl;
-        for (const datafiles::TableDdl &table : datafiles::schemaOf(
-                 name == datafiles::kArchiveFile ? datafiles::FileKind::Archive : datafiles::FileKind::Main))
-            ddl << table.statements;
-        files.push_back({target, unpacked + name, ddl});
+        files.push_back(
+            {target, unpacked + name,
+             datafiles::schemaStatements(name == datafiles::kArchiveFile ? datafiles::FileKind::Archive
+                                                                         : datafiles::FileKind::Main)});
     }
     try {
         platform::db::replaceContents(files, gone);

@@ -25,6 +25,14 @@ QVector<TableDdl> schemaOf(FileKind kind)
     return {};
 }
 
+QStringList schemaStatements(FileKind kind)
+{
+    QStringList statements;
+    for (const TableDdl &table : schemaOf(kind))
+        statements << table.statements;
+    return statements;
+}
+
 TableDdl tableDdl(const QString &table)
 {
     for (FileKind kind : {FileKind::Main, FileKind::Archive})
@@ -70,9 +78,8 @@ void createEmptyDataFile(const QString &path, FileKind kind)
         Connection conn;
         conn.open(path, true);
         TransactionGuard unit(conn);
-        for (const TableDdl &table : schemaOf(kind))
-            for (const QString &sql : table.statements)
-                conn.execute(sql);
+        for (const QString &sql : schemaStatements(kind))
+            conn.execute(sql);
         if (kind == FileKind::Main)
             addSingleRows(conn);
         unit.commit();

@@ -27,6 +27,8 @@ struct TableDdl
 
 // Every table of a file of that kind, in the order they are created.
 QVector<TableDdl> schemaOf(FileKind kind);
+// The same as one list of statements, each table's CREATE TABLE before its indexes.
+QStringList schemaStatements(FileKind kind);
 
 // One table's columns, in their order.
 struct TableColumns
