@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 namespace bench {
 
@@ -149,19 +151,27 @@ int runMonthEndBench(const Args &args)
 
     const bool onServer = platform::db::namesServer(data);
     const QString copy = common::DataPath + datafiles::kMonthEndCopyFile;
-    const double copyCpuBefore = processCpuSeconds();
-    double copySeconds = 0;
-    if (onServer) {
-        copySeconds = serverCopySeconds(datafiles::fileAt(common::DataPath, datafiles::kMainFile));
-    } else {
-        copySeconds = secondsOf([&] {
+    // A file of the folder copied as the month end's compaction copies it: wall and processor seconds.
+    const auto copyOf = [&](const QString &name) {
+        const double cpuBefore = processCpuSeconds();
+        const double wall = secondsOf([&] {
             platform::db::Connection source;
-            source.open(common::DataPath + datafiles::kMainFile);
+            source.open(common::DataPath + name);
             source.execute(QStringLiteral("VACUUM INTO ?"), {copy});
         });
+        const double cpu = processCpuSeconds() - cpuBefore;
         platform::files::removeFile(copy);
+        return std::pair{wall, cpu};
+    };
+    const double copyCpuBefore = processCpuSeconds();
+    double copySeconds = 0;
+    double copyCpu = 0;
+    if (onServer) {
+        copySeconds = serverCopySeconds(datafiles::fileAt(common::DataPath, datafiles::kMainFile));
+        copyCpu = processCpuSeconds() - copyCpuBefore;
+    } else {
+        std::tie(copySeconds, copyCpu) = copyOf(datafiles::kMainFile);
     }
-    const double copyCpu = processCpuSeconds() - copyCpuBefore;
     figure(onServer ? QStringLiteral("copy of the main schema (CREATE TABLE AS of every table)")
                     : QStringLiteral("copy of the live file (VACUUM INTO)"),
            copySeconds * 1000, QStringLiteral("ms (processor %1 ms)").arg(copyCpu * 1000, 0, 'f', 0));
@@ -298,6 +308,15 @@ int runMonthEndBench(const Args &args)
     if (!onServer)
         figure(QStringLiteral("  the new year compacted back"), (compacted - rotated) * 1000,
                QStringLiteral("ms (processor %1 ms)").arg((compactedCpu - rotatedCpu) * 1000, 0, 'f', 0));
+    if (!onServer) {
+        // The machine's speed drifts over a run of minutes: the closed year, the same rows as the copy
+        // made at the start, copied again at the end, and the year end set beside both.
+        const auto [lastWall, lastCpu] = copyOf(datafiles::kLastYearFile);
+        figure(QStringLiteral("copy of the closed year (LYData.db) after it"), lastWall * 1000,
+               QStringLiteral("ms (processor %1 ms)").arg(lastCpu * 1000, 0, 'f', 0));
+        figure(QStringLiteral("year end / the mean of the two copies, processor time"),
+               yearEndCpuSeconds / ((copyCpu + lastCpu) / 2), QStringLiteral("x"));
+    }
     const auto mib = [](const QString &name) {
         return QString::number(QFileInfo(common::DataPath + name).size() / 1048576) + QStringLiteral(" MiB");
     };
