@@ -305,10 +305,9 @@ int runMonthEndBench(const Args &args)
     else
         figure(QStringLiteral("  commit and the earlier years moved"), (rotated - stepsDone) * 1000,
                QStringLiteral("ms (processor %1 ms)").arg((rotatedCpu - stepCpu[19]) * 1000, 0, 'f', 0));
-    if (!onServer)
+    if (!onServer) {
         figure(QStringLiteral("  the new year compacted back"), (compacted - rotated) * 1000,
                QStringLiteral("ms (processor %1 ms)").arg((compactedCpu - rotatedCpu) * 1000, 0, 'f', 0));
-    if (!onServer) {
         // The machine's speed drifts over a run of minutes: the closed year, the same rows as the copy
         // made at the start, copied again at the end, and the year end set beside both.
         const auto [lastWall, lastCpu] = copyOf(datafiles::kLastYearFile);
