@@ -35,9 +35,7 @@ int runLoad(const Args &args)
             continue;
         }
         files.push_back(
-            {target, folder + name,
-             datafiles::schemaStatements(name == datafiles::kArchiveFile ? datafiles::FileKind::Archive
-                                                                         : datafiles::FileKind::Main)});
+            {target, folder + name, datafiles::schemaStatements(datafiles::backupFileKind(name))});
         std::printf("load: %s onto %s\n", qPrintable(folder + name), qPrintable(target));
     }
     const double seconds = secondsOf([&] { platform::db::replaceContents(files, gone); });

@@ -163,10 +163,10 @@ int runMonthEndBench(const Args &args)
         platform::files::removeFile(copy);
         return std::pair{wall, cpu};
     };
-    const double copyCpuBefore = processCpuSeconds();
     double copySeconds = 0;
     double copyCpu = 0;
     if (onServer) {
+        const double copyCpuBefore = processCpuSeconds();
         copySeconds = serverCopySeconds(datafiles::fileAt(common::DataPath, datafiles::kMainFile));
         copyCpu = processCpuSeconds() - copyCpuBefore;
     } else {

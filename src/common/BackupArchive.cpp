@@ -196,8 +196,7 @@ BackupResult Zip_Data_Files(const QString &dataFolder, const QString &archivePat
                 platform::files::copyFile(source, copy);
             } else {
                 databases.push_back({source, copy});
-                kinds.insert(copy, name == datafiles::kArchiveFile ? datafiles::FileKind::Archive
-                                                                   : datafiles::FileKind::Main);
+                kinds.insert(copy, datafiles::backupFileKind(name));
             }
             items.push_back({copy, name});
             result.archived << name;

@@ -653,9 +653,7 @@ Placement Replace_Server_Schemas(const QString &unpacked, const QStringList &nam
             continue;
         }
         files.push_back(
-            {target, unpacked + name,
-             datafiles::schemaStatements(name == datafiles::kArchiveFile ? datafiles::FileKind::Archive
-                                                                         : datafiles::FileKind::Main)});
+            {target, unpacked + name, datafiles::schemaStatements(datafiles::backupFileKind(name))});
     }
     try {
         platform::db::replaceContents(files, gone);
@@ -798,9 +796,7 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     if (const QString why = bringUpToDate(unpacked); !why.isEmpty())
         return finish(RestoreOutcome::NotValidBackup, why);
     for (const QString &name : databases) {
-        const QString why =
-            checkColumns(unpacked + name, name == datafiles::kArchiveFile ? datafiles::FileKind::Archive
-                                                                          : datafiles::FileKind::Main);
+        const QString why = checkColumns(unpacked + name, datafiles::backupFileKind(name));
         if (!why.isEmpty())
             return finish(RestoreOutcome::NotValidBackup, why);
     }

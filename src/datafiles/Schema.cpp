@@ -1,6 +1,7 @@
 // Putting the schema together, and making an empty data file from it.
 #include "datafiles/Schema.h"
 
+#include "datafiles/FileNames.h"
 #include "datafiles/SchemaAreas.h"
 #include "platform/db/Database.h"
 #include "platform/files/FileOps.h"
@@ -10,6 +11,11 @@ namespace datafiles {
 using namespace platform::db::units;
 using platform::db::DbError;
 using platform::db::ErrorCategory;
+
+FileKind backupFileKind(const QString &name)
+{
+    return name == kArchiveFile ? FileKind::Archive : FileKind::Main;
+}
 
 QVector<TableDdl> schemaOf(FileKind kind)
 {

@@ -25,6 +25,9 @@ struct TableDdl
     QStringList statements;
 };
 
+// The kind of a file a backup holds, by its name: the archive file, or the main file or an earlier year's.
+FileKind backupFileKind(const QString &name);
+
 // Every table of a file of that kind, in the order they are created.
 QVector<TableDdl> schemaOf(FileKind kind);
 // The same as one list of statements, each table's CREATE TABLE before its indexes.
