@@ -251,19 +251,14 @@ function(tolvane_test_batches srcs_var)
   set(${srcs_var} ${out_list} PARENT_SCOPE)
 endfunction()
 
-# tolvane_test(<name> [DEPS <targets>...] [SHARDS <n>] [SERVER [SQLITE_ONLY <gtest patterns>]])
-# One test program of every .cpp in the calling folder, registered with ctest in TOLVANE_TEST_SHARDS shards,
-# or SHARDS for a program of a few long tests. SERVER registers it again as <name>.server.<n>of<shards>,
-# every test on the test database server (TOLVANE_TEST_LEG);
+# tolvane_test(<name> [DEPS <targets>...] [SERVER [SQLITE_ONLY <gtest patterns>]])
+# One test program of every .cpp in the calling folder, registered with ctest in shards. SERVER registers
+# it again as <name>.server.<n>of<shards>, every test on the test database server (TOLVANE_TEST_LEG);
 # SQLITE_ONLY names the tests of the SQLite files' own mechanics (a gtest filter, ":" between patterns),
 # which that leg leaves out. Without a server (TOLVANE_TEST_SERVER unset) the server leg is skipped.
 set(TOLVANE_TEST_SHARDS 4 CACHE STRING "Processes each test program is split over")
 function(tolvane_test name)
-  cmake_parse_arguments(ARG "SERVER" "SQLITE_ONLY;SHARDS" "DEPS" ${ARGN})
-  set(shards ${TOLVANE_TEST_SHARDS})
-  if(ARG_SHARDS)
-    set(shards ${ARG_SHARDS})
-  endif()
+  cmake_parse_arguments(ARG "SERVER" "SQLITE_ONLY" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT srcs)
     return()
@@ -281,21 +276,21 @@ function(tolvane_test name)
   # time starting than testing, one per program would leave cores idle behind the largest program. Tests
   # therefore share a process and must leave nothing behind (the fixture resets the process state).
   # One test: <program> --gtest_filter=Suite.Test.
-  math(EXPR last "${shards} - 1")
+  math(EXPR last "${TOLVANE_TEST_SHARDS} - 1")
   foreach(i RANGE ${last})
     math(EXPR n "${i} + 1")
-    add_test(NAME ${name}.${n}of${shards} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name}.${n}of${shards} PROPERTIES TIMEOUT 300
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+    add_test(NAME ${name}.${n}of${TOLVANE_TEST_SHARDS} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}.${n}of${TOLVANE_TEST_SHARDS} PROPERTIES TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${TOLVANE_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
     if(ARG_SERVER)
       set(filter "")
       if(ARG_SQLITE_ONLY)
         set(filter "--gtest_filter=-${ARG_SQLITE_ONLY}")
       endif()
-      set(server_test ${name}.server.${n}of${shards})
+      set(server_test ${name}.server.${n}of${TOLVANE_TEST_SHARDS})
       add_test(NAME ${server_test} COMMAND ${name} --gtest_brief=1 ${filter})
       set_tests_properties(${server_test} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOLVANE_TEST_LEG=server;GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOLVANE_TEST_LEG=server;GTEST_TOTAL_SHARDS=${TOLVANE_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
     endif()
   endforeach()
 endfunction()
