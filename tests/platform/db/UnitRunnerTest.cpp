@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <deque>
+#include <list>
 #include <sqlite3.h>
 
 using namespace platform::db;
@@ -16,7 +17,8 @@ namespace {
 class ScriptedHandler : public DataErrorHandler
 {
 public:
-    std::deque<Choice> script;
+    // A list, not a deque: GCC 12 at -O3 takes the deque's empty map for an access out of bounds.
+    std::list<Choice> script;
     std::vector<ErrorCategory> seen;
     std::function<void()> onChoose; // runs at every error, before the answer
     int quits = 0;
