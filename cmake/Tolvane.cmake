@@ -257,6 +257,9 @@ endfunction()
 # SQLITE_ONLY names the tests of the SQLite files' own mechanics (a gtest filter, ":" between patterns),
 # which that leg leaves out. Without a server (TOLVANE_TEST_SERVER unset) the server leg is skipped.
 set(TOLVANE_TEST_SHARDS 4 CACHE STRING "Processes each test program is split over")
+# Every shard is given the time its slowest share takes on a busy 2-core machine, with room: under that load
+# shards of five programs passed 300 s in a clean run, and one of the period routines' fault sweeps 549 s.
+set(TOLVANE_TEST_SHARD_TIMEOUT 1200 CACHE STRING "Seconds each test shard may run")
 function(tolvane_test name)
   cmake_parse_arguments(ARG "SERVER" "SQLITE_ONLY" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -280,7 +283,7 @@ function(tolvane_test name)
   foreach(i RANGE ${last})
     math(EXPR n "${i} + 1")
     add_test(NAME ${name}.${n}of${TOLVANE_TEST_SHARDS} COMMAND ${name} --gtest_brief=1)
-    set_tests_properties(${name}.${n}of${TOLVANE_TEST_SHARDS} PROPERTIES TIMEOUT 300
+    set_tests_properties(${name}.${n}of${TOLVANE_TEST_SHARDS} PROPERTIES TIMEOUT ${TOLVANE_TEST_SHARD_TIMEOUT}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${TOLVANE_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
     if(ARG_SERVER)
       set(filter "")
@@ -289,7 +292,7 @@ function(tolvane_test name)
       endif()
       set(server_test ${name}.server.${n}of${TOLVANE_TEST_SHARDS})
       add_test(NAME ${server_test} COMMAND ${name} --gtest_brief=1 ${filter})
-      set_tests_properties(${server_test} PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77
+      set_tests_properties(${server_test} PROPERTIES TIMEOUT ${TOLVANE_TEST_SHARD_TIMEOUT} SKIP_RETURN_CODE 77
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOLVANE_TEST_LEG=server;GTEST_TOTAL_SHARDS=${TOLVANE_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
     endif()
   endforeach()
