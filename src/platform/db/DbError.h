@@ -1,6 +1,5 @@
-// The one error of the database layer: the category the error handler acts on, SQLite's extended result
-// code as the number (-1 when SQLite said nothing, and on the server) and its text as the description; the
-// engine's own code as text too (the server's SQLSTATE).
+// The one error of the database layer: the category the error handler acts on, the engine's number (-1 when
+// it gave none) and its text as the description, and the engine's own code as text.
 #pragma once
 
 #include "platform/runtime/Error.h"
@@ -11,14 +10,14 @@ namespace platform::db {
 
 // What went wrong, in the terms the common error handler acts on.
 enum class ErrorCategory {
-    RecordLocked,   // another workstation holds the write lock past the lock delay (SQLite BUSY)
-    TableLocked,    // the table is locked inside this process (SQLite LOCKED)
+    RecordLocked,   // another workstation holds the write lock past the lock delay
+    TableLocked,    // the table is locked inside this process
     DuplicateKey,   // primary key or unique index refused the row
     FileMissing,    // the data file is not there or cannot be opened
     NotADatabase,   // the file is there but is no database (or is corrupt)
     ConnectionLost, // input/output failure, read-only or permission refused mid-run
     FileReplaced,   // another file took the data file's place while it was open (a year end, a restore)
-    DiskFull,       // no room left on a disk being written (SQLite FULL, or the system's ENOSPC)
+    DiskFull,       // no room left on a disk being written
     MissingObject,  // no such table or column
     RerunUnit,      // the server undid the unit to keep writers apart (serialization failure, deadlock):
                     // running the whole unit again stores it
@@ -34,10 +33,10 @@ public:
     }
     ErrorCategory category() const { return category_; }
     // The folder the error concerns, where the layer knows it: the folder of the connection's file, or for a
-    // full disk the folder whose disk has no room left (SQLite's temporary folder when that is the one).
+    // full disk the folder whose disk has no room left (the engine's temporary folder when that is the one).
     const QString &folder() const { return folder_; }
     void setFolder(const QString &folder) { folder_ = folder; }
-    // The engine's own code: the server's SQLSTATE ("55P03"), SQLite's number as text.
+    // The engine's own code as text: the number, unless the engine gave one of its own.
     QString nativeCode() const { return nativeCode_.isEmpty() ? QString::number(number()) : nativeCode_; }
     void setNativeCode(const QString &code) { nativeCode_ = code; }
 
@@ -46,14 +45,5 @@ private:
     QString folder_;
     QString nativeCode_;
 };
-
-// The category of an SQLite extended result code and its message; `systemErrno` is what the system said
-// underneath (sqlite3_system_errno), 0 when nothing.
-// SQLite's moved-file refusal is a lost connection unless `fileThere`: then another file has taken its place.
-ErrorCategory categoryOf(int extendedCode, const QString &text, int systemErrno = 0, bool fileThere = false);
-
-// Of the data file's folder and the folder SQLite keeps its temporary files in, the one whose disk is
-// full: the temporary one only when it is on another disk that is nearly full while the file's is not.
-QString fullDiskFolder(const QString &dataFile);
 
 } // namespace platform::db

@@ -1,5 +1,7 @@
 #include "platform/db/LiveFile.h"
 
+#include "platform/db/sqlite/SqliteErrors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -72,14 +72,14 @@ protected:
 };
 
 // An opening refused because a task holds the practice alone: RecordLocked, with the task's mark (0 when
-// it could not be read).
+// it could not be read) and the code of the store that refused it.
 class PracticeHeldError : public DbError
 {
 public:
-    PracticeHeldError(int mark, const QString &description)
+    PracticeHeldError(int mark, const QString &description, const QString &nativeCode)
         : DbError(ErrorCategory::RecordLocked, -1, description), mark_(mark)
     {
-        setNativeCode(QStringLiteral("55P03"));
+        setNativeCode(nativeCode);
     }
     int mark() const { return mark_; }
 

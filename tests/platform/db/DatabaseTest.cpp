@@ -2,6 +2,7 @@
 #include "DbTestSupport.h"
 
 #include "platform/db/AttachedComputers.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -896,7 +896,8 @@ private:
             const PgResult mark = run(QString::fromLatin1(kPracticeMarkQuery), {});
             throw PracticeHeldError(
                 PQntuples(mark.get()) == 1 ? QByteArray(PQgetvalue(mark.get(), 0, 0)).toInt() : 0,
-                QStringLiteral("The data on %1 is in use by a task that needs it alone.").arg(server));
+                QStringLiteral("The data on %1 is in use by a task that needs it alone.").arg(server),
+                e.nativeCode());
         }
         command("RESET lock_timeout");
         practiceShared_ = true;

@@ -2,6 +2,7 @@
 
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Engine.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Machine.h"

@@ -1,4 +1,4 @@
-#include "platform/db/DbError.h"
+#include "platform/db/sqlite/SqliteErrors.h"
 
 #include "platform/files/Disks.h"
 
