@@ -196,6 +196,7 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
     Upgrade_Invoice_Document_Keys(main, dataFolder);
     Upgrade_Bill_Report_Indexes(main, dataFolder);
     Upgrade_Archive_Trans_Date_Index(main, dataFolder);
+    Upgrade_Paid_Item_Remainders(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
     return ran;
 }
@@ -210,6 +211,7 @@ void runEveryStep(Connection &main, const QString &dataFolder)
     Upgrade_Invoice_Document_Keys(main, dataFolder);
     Upgrade_Bill_Report_Indexes(main, dataFolder);
     Upgrade_Archive_Trans_Date_Index(main, dataFolder);
+    Upgrade_Paid_Item_Remainders(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
 }
 
