@@ -113,5 +113,8 @@ void Upgrade_Bill_Report_Indexes(platform::db::Connection &main, const QString &
 // such items set to 0 (only the item's outstanding columns). Runs at every start on the main file and the
 // three earlier years; changes nothing where there is none.
 void Upgrade_Paid_Item_Remainders(platform::db::Connection &main, const QString &dataFolder);
+// 27: a matter line's supplier and a line's VAT code stored as '' (as a server stored a text with nothing in
+// it) set to NULL, as a file stores them. Runs at every start on the main file and the three earlier years.
+void Upgrade_Empty_Texts(platform::db::Connection &main, const QString &dataFolder);
 
 } // namespace datafiles

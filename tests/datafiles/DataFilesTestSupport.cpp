@@ -197,6 +197,7 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
     Upgrade_Bill_Report_Indexes(main, dataFolder);
     Upgrade_Archive_Trans_Date_Index(main, dataFolder);
     Upgrade_Paid_Item_Remainders(main, dataFolder);
+    Upgrade_Empty_Texts(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
     return ran;
 }
@@ -212,6 +213,7 @@ void runEveryStep(Connection &main, const QString &dataFolder)
     Upgrade_Bill_Report_Indexes(main, dataFolder);
     Upgrade_Archive_Trans_Date_Index(main, dataFolder);
     Upgrade_Paid_Item_Remainders(main, dataFolder);
+    Upgrade_Empty_Texts(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
 }
 
