@@ -5,6 +5,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QDate>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -80,6 +81,20 @@ void ratio(const QString &name, double value, const QString &target);
 // `dataFolder`, so the program's own start-up finds the practice. Returns the data folder with "/" (a
 // server's address as it is).
 QString pointFoldersAt(const QString &root, const QString &dataFolder);
+
+// The dates a bench's month ends and year end use, within the practice's own year from its opening date:
+// each month's accruals on the 28th day of its period and reversed on the first day of the next, and the
+// year end's new opening date a year on, with its cut-offs inside the year it closes.
+struct PracticeYear
+{
+    QDate opening;
+    QDate accrualDate(int month) const { return opening.addMonths(month - 1).addDays(27); }
+    QDate reversalDate(int month) const { return opening.addMonths(month); }
+    QDate nextOpening() const { return opening.addYears(1); }
+    QDate reconciledBefore() const { return opening; }
+    QDate suppliersBefore() const { return opening.addMonths(6); }
+    QDate requestsBefore() const { return opening.addMonths(9); }
+};
 
 // The shared connection on the practice's main file (in a folder or on a server), DataPath set and the
 // practice's settings loaded.

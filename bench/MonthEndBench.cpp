@@ -59,7 +59,7 @@ public:
 
 // Ten journal lines a month on two accounts, five pairs of debit and credit, three pairs marked to be
 // reversed.
-void postAccruals(int month)
+void postAccruals(const PracticeYear &year, int month)
 {
     auto &conn = common::DataConnection;
     platform::db::TransactionGuard unit(conn);
@@ -67,7 +67,7 @@ void postAccruals(int month)
     for (qint16 sub = 1; sub <= 10; ++sub) {
         const bool debit = sub % 2 == 1;
         posting::LedgerLines line(
-            conn, {QDate(2026, 4, 1).addMonths(month - 1).addDays(27),
+            conn, {year.accrualDate(month),
                    QStringLiteral("Accrual"),
                    QStringLiteral("ACC%1").arg(month),
                    QString(),
@@ -179,11 +179,14 @@ int runMonthEndBench(const Args &args)
     MonthEndAnswers answers;
     platform::ui::MessageAnswerer *before = platform::ui::setMessageAnswerer(&answers);
     periodend::MonthEndSeams seams;
-    seams.askReverseDate = [] { return std::optional<QDate>(QDate(2026, 5, 1)); };
+    // The practice's own year, as its month ends and year end would be run.
+    const PracticeYear year{common::OpeningBalanceDate};
+    int month = 1;
+    seams.askReverseDate = [&year, &month] { return std::optional<QDate>(year.reversalDate(month)); };
     double total = 0;
     double slowest = 0;
-    for (int month = 1; month <= 12; ++month) {
-        postAccruals(month);
+    for (; month <= 12; ++month) {
+        postAccruals(year, month);
         answers.compact = month == 6;
         const double s = secondsOf([&] {
             if (periodend::Run_Month_End(seams) != periodend::MonthEndOutcome::Done)
@@ -224,10 +227,10 @@ int runMonthEndBench(const Args &args)
             .toLongLong();
     periodend::YearEndOptions options;
     options.YearEndDeleteClosed = true;
-    options.YearEndOBalDate = QDate(2027, 1, 1);
-    options.YearEndRecDate = QDate(2026, 1, 1);
-    options.YearEndRequestDate = QDate(2026, 10, 1);
-    options.YearEndSupplierDate = QDate(2026, 7, 1);
+    options.YearEndOBalDate = year.nextOpening();
+    options.YearEndRecDate = year.reconciledBefore();
+    options.YearEndRequestDate = year.requestsBefore();
+    options.YearEndSupplierDate = year.suppliersBefore();
     periodend::YearEndSeams yearEnd;
     yearEnd.onNetwork = [](const QString &) { return true; };
     // Where the time goes: the moments the seams are reached, from the start.

@@ -26,6 +26,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -133,6 +135,40 @@ QString checkColumns(const QString &path, datafiles::FileKind kind)
                                "%1 is not a data file of this system: its table %2 has no column %3.")
                         .arg(name, table.table, column);
             }
+        }
+        conn.close();
+    } catch (const std::exception &e) {
+        return QStringLiteral("%1 cannot be read: %2").arg(name, reasonOf(e));
+    }
+    return {};
+}
+
+// Whether every table numbered by the file itself can number its next row: a counter (or a key) at the
+// largest value would restore, and the next new row would then fail ("database or disk is full"; on a
+// server the identity's counter, set past the highest row, would have reached its maximum).
+QString checkNumbering(const QString &path, datafiles::FileKind kind)
+{
+    const QString name = QFileInfo(path).fileName();
+    try {
+        platform::db::Connection conn;
+        conn.open(path);
+        if (!tableThere(conn, QStringLiteral("sqlite_sequence")))
+            return {};
+        // The program's own tables only: a name read from the file is never put into a statement.
+        for (const datafiles::TableColumns &table : datafiles::schemaColumns(kind)) {
+            const QVariant seq =
+                conn.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"),
+                            {table.table});
+            if (!seq.isValid())
+                continue;
+            const qint64 highest =
+                std::max(seq.toLongLong(),
+                         conn.scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM ") + table.table)
+                             .toLongLong());
+            if (highest >= std::numeric_limits<qint64>::max())
+                return QStringLiteral("%1 cannot be restored: the numbering of its table %2 stands at its "
+                                      "largest value, so no new row of it could be numbered.")
+                    .arg(name, table.table);
         }
         conn.close();
     } catch (const std::exception &e) {
@@ -796,7 +832,9 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     if (const QString why = bringUpToDate(unpacked); !why.isEmpty())
         return finish(RestoreOutcome::NotValidBackup, why);
     for (const QString &name : databases) {
-        const QString why = checkColumns(unpacked + name, datafiles::backupFileKind(name));
+        QString why = checkColumns(unpacked + name, datafiles::backupFileKind(name));
+        if (why.isEmpty())
+            why = checkNumbering(unpacked + name, datafiles::backupFileKind(name));
         if (!why.isEmpty())
             return finish(RestoreOutcome::NotValidBackup, why);
     }

@@ -367,6 +367,8 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
     datafiles::Upgrade_Invoice_Document_Keys(main, folder);
     datafiles::Upgrade_Bill_Report_Indexes(main, folder);
     datafiles::Upgrade_Archive_Trans_Date_Index(main, folder);
+    datafiles::Upgrade_Paid_Item_Remainders(main, folder);
+    datafiles::Upgrade_Empty_Texts(main, folder);
 }
 
 QString Data_Folder_Problem(const QString &folder)

@@ -109,4 +109,12 @@ void Hash_Clear_Passwords(platform::db::Connection &main, const QString &dataFol
 // at every start; creates only what is missing.
 void Upgrade_Bill_Report_Indexes(platform::db::Connection &main, const QString &dataFolder);
 
+// 26: a bill item that owes nothing gross owes 0 and 0: the net and VAT remainders older versions left on
+// such items set to 0 (only the item's outstanding columns). Runs at every start on the main file and the
+// three earlier years; changes nothing where there is none.
+void Upgrade_Paid_Item_Remainders(platform::db::Connection &main, const QString &dataFolder);
+// 27: a matter line's supplier and a line's VAT code stored as '' (as a server stored a text with nothing in
+// it) set to NULL, as a file stores them. Runs at every start on the main file and the three earlier years.
+void Upgrade_Empty_Texts(platform::db::Connection &main, const QString &dataFolder);
+
 } // namespace datafiles

@@ -2,6 +2,7 @@
 
 #include "platform/db/Values.h"
 #include "platform/runtime/Format.h"
+#include "posting/Codes.h"
 
 namespace posting {
 
@@ -91,6 +92,23 @@ QVector<AccountFinding> Supplier_Balance_Faults(platform::db::Connection &conn)
             "x.Number = l.TransLink AND x.SubNumber = l.SubLink GROUP BY l.CreditorRef"));
 }
 
+QVector<BillItemFinding> Bill_Item_Faults(platform::db::Connection &conn)
+{
+    QVector<BillItemFinding> found;
+    conn.forEachRow(
+        QStringLiteral(
+            "SELECT MatterRef, TransLink, SubLink, OutNet, OutVat FROM MatterTrans WHERE BillStatus "
+            "IN (?, ?) AND OutNet <> 0 AND OutNet + OutVat = 0 ORDER BY MatterRef, TransLink, "
+            "SubLink"),
+        {static_cast<int>(BillStatus::Billed), static_cast<int>(BillStatus::BillCosts)},
+        [&](const QVector<QVariant> &row) {
+            found.push_back({row[0].toString(), static_cast<qint32>(row[1].toLongLong()),
+                             static_cast<qint16>(row[2].toInt()), platform::db::currencyOf(row[3]),
+                             platform::db::currencyOf(row[4])});
+        });
+    return found;
+}
+
 QString Matter_Fault_Text(const MatterFinding &f)
 {
     QString text = QStringLiteral("Matter: ") + f.matter + kCrLf;
@@ -117,6 +135,15 @@ QString Supplier_Fault_Text(const AccountFinding &f)
     return QStringLiteral("Supplier Account: ") + f.account + kCrLf +
            QStringLiteral("     Account Balance: ") + shown(f.balance.stored, kOfficeFormat) +
            QStringLiteral("     Transactions: ") + platform::runtime::Format(f.balance.lines, kOfficeFormat);
+}
+
+QString Bill_Item_Fault_Text(const BillItemFinding &f)
+{
+    const QString exact = QStringLiteral("0.0000");
+    return QStringLiteral("Matter: ") + f.matter + kCrLf + QStringLiteral("     Bill item ") +
+           QString::number(f.transLink) + QLatin1Char('/') + QString::number(f.subLink) +
+           QStringLiteral(" owes nothing but keeps Net ") + platform::runtime::Format(f.outNet, exact) +
+           QStringLiteral(" and VAT ") + platform::runtime::Format(f.outVat, exact);
 }
 
 } // namespace posting

@@ -62,7 +62,9 @@ SettledItem Settle_Bill_Item(TransactionGuard &unit, const QString &matter, qint
                                 a.allocated, owed);
 
     const Currency settled = a.allocated + (net + vat) - owed;
-    const Currency netSettled = Net_Part(settled, Calc_Net_Ratio(net, vat));
+    // The ratio is single precision: what settles the whole item takes its net exactly, so the split's
+    // rounding never stays on the item.
+    const Currency netSettled = settled == net + vat ? net : Net_Part(settled, Calc_Net_Ratio(net, vat));
     Currency newOutNet = net - netSettled;
     Currency newOutVat = vat - (settled - netSettled);
     SettledItem paid;

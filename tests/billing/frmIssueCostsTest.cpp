@@ -340,7 +340,9 @@ TEST_F(IssueCostsTest, WithoutTheTransactionRightOrAfterTheYearTheWindowRefuses)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST_F(IssueCostsTest, TheBillTimePickerKeepsItsTicksOnOkayAndClearsThemOnCancel)
+// Okay hands the time picked back as the costs; Cancel leaves the bill as it was: the costs and VAT typed
+// since, and the ticks.
+TEST_F(IssueCostsTest, TheBillTimePickerKeepsItsTicksOnOkayAndCancelLeavesTheBillAsItWas)
 {
     frmIssueCosts *w = openWithMatter();
     ModalScript picker;
@@ -358,20 +360,31 @@ TEST_F(IssueCostsTest, TheBillTimePickerKeepsItsTicksOnOkayAndClearsThemOnCancel
                   auto &p = static_cast<frmIssueCostsTime &>(f);
                   EXPECT_EQ(p.lsvTimeList->topLevelItem(0)->checkState(0), Qt::Checked) << "shown again";
                   EXPECT_EQ(p.labBillAmount->text(), QStringLiteral("75.00"));
+                  p.lsvTimeList->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
                   click(p.cmdCancel);
               })
         .next(QStringLiteral("frmIssueCostsTime"), [](platform::ui::Form &f) {
             auto &p = static_cast<frmIssueCostsTime &>(f);
-            EXPECT_EQ(p.lsvTimeList->topLevelItem(0)->checkState(0), Qt::Unchecked);
-            click(p.cmdOkay);
+            EXPECT_EQ(p.lsvTimeList->topLevelItem(0)->checkState(0), Qt::Checked) << "the ticks as they were";
+            click(p.cmdCancel);
         });
     click(w->cmdBillTime);
     EXPECT_EQ(w->txtTransNet->text(), QStringLiteral("75.00"));
-    setBox(w->txtTransNet, QStringLiteral("90"));
+    setBox(w->txtTransNet, QStringLiteral("1000"));
+    ASSERT_TRUE(focusTo(w->txtVatCode));
+    ASSERT_TRUE(focusTo(w->txtTransVat));
+    setBox(w->txtTransVat, QStringLiteral("200"));
+    ASSERT_TRUE(focusTo(w->txtTransNet));
+    const QString net = w->txtTransNet->text();
+    const QString vat = w->txtTransVat->text();
+    const QString gross = w->labTransGross->text();
     click(w->cmdBillTime);
-    EXPECT_EQ(w->txtTransNet->text(), QStringLiteral("0.00")) << "Cancel hands back nothing picked";
+    EXPECT_EQ(w->txtTransNet->text(), net) << "Cancel changes nothing";
+    EXPECT_EQ(w->txtTransVat->text(), vat);
+    EXPECT_EQ(w->labTransGross->text(), gross);
     click(w->cmdBillTime);
-    EXPECT_EQ(w->txtTransNet->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w->txtTransNet->text(), net);
+    EXPECT_EQ(w->txtTransVat->text(), vat);
     picker.verifyAllUsed();
 }
 

@@ -283,6 +283,16 @@ TEST_F(RestoreArchiveTest, HostileArchivesLeaveTheDataFilesByteForByteAndSayWhy)
                                              "Transactions; END")}));
          },
          plenty, RestoreOutcome::NotValidBackup, QStringLiteral("the trigger Wipe on Users")},
+        {"a table's own numbering at its largest value",
+         [&] {
+             withMain(
+                 changedCopy(scratch, goodMain,
+                             {QStringLiteral("INSERT INTO Cheques (IDNumber, Payee) VALUES (5, 'P')"),
+                              QStringLiteral("UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE "
+                                             "name = 'Cheques'")}));
+         },
+         plenty, RestoreOutcome::NotValidBackup,
+         QStringLiteral("the numbering of its table Cheques stands at its largest value")},
         {"Users as a view",
          [&] {
              withMain(changedCopy(scratch, goodMain,

@@ -196,6 +196,8 @@ QList<int> runUpgradeSequence(Connection &main, const QString &dataFolder)
     Upgrade_Invoice_Document_Keys(main, dataFolder);
     Upgrade_Bill_Report_Indexes(main, dataFolder);
     Upgrade_Archive_Trans_Date_Index(main, dataFolder);
+    Upgrade_Paid_Item_Remainders(main, dataFolder);
+    Upgrade_Empty_Texts(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
     return ran;
 }
@@ -210,6 +212,8 @@ void runEveryStep(Connection &main, const QString &dataFolder)
     Upgrade_Invoice_Document_Keys(main, dataFolder);
     Upgrade_Bill_Report_Indexes(main, dataFolder);
     Upgrade_Archive_Trans_Date_Index(main, dataFolder);
+    Upgrade_Paid_Item_Remainders(main, dataFolder);
+    Upgrade_Empty_Texts(main, dataFolder);
     Hash_Clear_Passwords(main, dataFolder);
 }
 

@@ -3,9 +3,12 @@
 #include "BillFixture.h"
 #include "PostingFixture.h"
 
+#include "datafiles/UpgradeSteps.h"
 #include "platform/db/DbError.h"
 #include "platform/runtime/Conversions.h"
+#include "posting/BalanceCheck.h"
 #include "posting/BillLock.h"
+#include "posting/BillPayments.h"
 #include "posting/BillPosting.h"
 #include "posting/CostPayment.h"
 #include "posting/CreditNote.h"
@@ -398,6 +401,109 @@ TEST_F(PaidBillCancelTest, ABillThatCannotBeCancelledSaysWhy)
     e.amountPaid = cents(5000);
     EXPECT_EQ(Post_Bill_Cancellation(e).outcome, BillOutcome::RolledBack);
     EXPECT_EQ(count(QStringLiteral("SELECT Canceled FROM Bills")), 0);
+}
+
+// The payment that settles the rest of an item takes its net and VAT exactly, whatever the single-precision
+// split of the part payments before it; a fully paid bill then leaves nothing on its item or in VAT suspense,
+// and its cancellation reverses exactly what was billed. Each of these splits left 0.0001 or more before.
+TEST_F(CreditNoteTest, TheLastPaymentClearsTheItemExactlyAndTheCancellationReversesTheBill)
+{
+    const struct
+    {
+        qint64 net, vat; // ten-thousandths
+        QVector<qint64> payments;
+    } cases[] = {
+        {17310200, 3462000, {7685714, 13086486}}, // the worked case: 640.4774 + 1,090.5427 before
+        {17310200, 3462000, {20772200}},
+        {25000000, 5000000, {30000000}},
+        {100000000, 20000000, {50000000, 70000000}},
+        {200000000, 40000000, {1, 239999999}},
+    };
+    common::SystemVatType = QStringLiteral("C");
+    qint16 billNumber = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.net);
+        const Currency suspense = nominalBalance(QStringLiteral("7501"));
+        const Currency fees = nominalBalance(QStringLiteral("0051"));
+        const Currency control = nominalBalance(QStringLiteral("8200"));
+        BillEntry e = billtest::feesBillEntry(kNoteMatter, kNoteBillDate, QStringLiteral("INV"),
+                                              Currency::fromRaw(c.net), Currency::fromRaw(c.vat));
+        const BillResult bill = Post_Bill(e);
+        ASSERT_TRUE(bill.committed()) << bill.reason.toStdString();
+        ++billNumber;
+        const LineLink costs{bill.transNumber, 1};
+        for (const qint64 amount : c.payments) {
+            CostPaymentEntry pay;
+            pay.matter = kNoteMatter;
+            pay.billNumber = billNumber;
+            pay.date = kNoteDate;
+            pay.officeBank = QStringLiteral("7650");
+            pay.items = {{costs, Currency::fromRaw(amount)}};
+            const CostPaymentResult r = Post_Cost_Payment(pay);
+            ASSERT_TRUE(r.committed()) << r.reason.toStdString();
+        }
+        EXPECT_EQ(outstandingOf(costs), QStringLiteral("0 0"));
+        EXPECT_EQ(
+            money4(QStringLiteral("SELECT SUM(Net) FROM BillPayments WHERE TransLink = ? AND SubLink = 1"),
+                   {bill.transNumber}),
+            Currency::fromRaw(c.net));
+        EXPECT_EQ(nominalBalance(QStringLiteral("7501")), suspense);
+
+        const PaidBillFigures f = Read_Paid_Bill(kNoteMatter, billNumber);
+        PaidBillCancelEntry cancel;
+        cancel.matter = kNoteMatter;
+        cancel.billNumber = billNumber;
+        cancel.date = kNoteDate;
+        cancel.officeBank = QStringLiteral("7650");
+        cancel.feeAdjust = QStringLiteral("0051");
+        cancel.amountPaid = f.amountPaid;
+        cancel.paymentVat = f.paymentVat;
+        const PaidBillCancelResult r = Post_Bill_Cancellation(cancel);
+        ASSERT_TRUE(r.committed()) << r.reason.toStdString();
+        EXPECT_EQ(nominalBalance(QStringLiteral("0051")), fees + Currency::fromRaw(c.net));
+        EXPECT_EQ(nominalBalance(QStringLiteral("8200")), control);
+    }
+}
+
+// Items older versions left owing nothing gross with a remainder: the check names them, and the upgrade sets
+// them to 0 and 0 without a nominal line; an item still owing, or one that owes a remainder of its own,
+// stays.
+TEST_F(CreditNoteTest, TheUpgradeClearsTheRemaindersOfItemsThatOweNothing)
+{
+    const BillResult bill = issue(10000, 2000);
+    const LineLink outlay = billtest::addOutlay(conn(), kNoteMatter, QDate(2026, 6, 2), cents(1000),
+                                                cents(200), QStringLiteral("Search"));
+    const BillResult second = issue(5000, 1000, {outlay}, 1000, 200);
+    const LineLink paid{bill.transNumber, 1};
+    const LineLink owing{second.transNumber, 1};
+    const auto plant = [&](LineLink item, qint64 outNet, qint64 outVat) {
+        platform::db::TransactionGuard unit(conn());
+        Set_Outstanding_Amounts(unit, Currency::fromRaw(outNet), Currency::fromRaw(outVat), item.transLink,
+                                item.subLink);
+        unit.commit();
+    };
+    plant(paid, 1, -1);
+    plant(outlay, -2, 2);
+    plant(owing, 1, 0);
+    const qint64 nominalLines = count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans"));
+    const Currency suspense = nominalBalance(QStringLiteral("8200"));
+
+    const QVector<BillItemFinding> found = Bill_Item_Faults();
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found[0].transLink, paid.transLink);
+    EXPECT_EQ(found[1].transLink, outlay.transLink);
+    EXPECT_EQ(Bill_Item_Fault_Text(found[0]),
+              QStringLiteral("Matter: CRN001001\r\n     Bill item %1/1 owes nothing but keeps Net 0.0001 and "
+                             "VAT -0.0001")
+                  .arg(paid.transLink));
+
+    datafiles::Upgrade_Paid_Item_Remainders(conn(), common::DataPath);
+    EXPECT_EQ(outstandingOf(paid), QStringLiteral("0 0"));
+    EXPECT_EQ(outstandingOf(outlay), QStringLiteral("0 0"));
+    EXPECT_EQ(outstandingOf(owing), QStringLiteral("0.0001 0"));
+    EXPECT_TRUE(Bill_Item_Faults().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans")), nominalLines);
+    EXPECT_EQ(nominalBalance(QStringLiteral("8200")), suspense);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The benchmarks' practice is written through the posting rule, so it keeps the ledger invariant too; its
 // time ledger closes entries as the time windows and the billing do.
+#include "BenchSupport.h"
 #include "Generator.h"
 #include "LedgerInvariant.h"
 
@@ -46,6 +47,32 @@ TEST_F(GeneratedPracticeTest, TheSmallestPracticeKeepsEveryBalanceEqualToItsLine
     ASSERT_GT(count("SELECT COUNT(*) FROM NominalTrans WHERE NomCode = '8200'"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Bills"), facts.bills);
     postingtest::expectLedgerInvariant(common::DataConnection);
+}
+
+// The bench's month ends and year end keep to the practice's own year: the generated one's from 4 January
+// 2016, and years that start on the first of a month or at the end of February.
+TEST_F(GeneratedPracticeTest, TheBenchsPeriodEndsFallInThePracticesOwnYear)
+{
+    generate(QStringLiteral("dates"));
+    const QDate generated = common::OpeningBalanceDate;
+    EXPECT_EQ(generated, QDate(2016, 1, 4));
+    for (const QDate &opening : {generated, QDate(2026, 4, 1), QDate(2024, 2, 29)}) {
+        SCOPED_TRACE(opening.toString(Qt::ISODate).toStdString());
+        const bench::PracticeYear year{opening};
+        const QDate next = year.nextOpening();
+        EXPECT_EQ(next, opening.addYears(1));
+        for (int month = 1; month <= 12; ++month) {
+            const QDate periodStart = opening.addMonths(month - 1);
+            EXPECT_GE(year.accrualDate(month), periodStart);
+            EXPECT_LT(year.accrualDate(month), opening.addMonths(month)) << "in its own period " << month;
+            EXPECT_EQ(year.reversalDate(month), opening.addMonths(month)) << "the next period's first day";
+            EXPECT_LE(year.reversalDate(month), next);
+        }
+        for (const QDate &cutOff : {year.reconciledBefore(), year.suppliersBefore(), year.requestsBefore()}) {
+            EXPECT_GE(cutOff, opening);
+            EXPECT_LT(cutOff, next);
+        }
+    }
 }
 
 TEST_F(GeneratedPracticeTest, ClosedTimeIsMatchedByItsCreditOnTheSameMatterAndTheControlAccountByTheMatters)

@@ -74,6 +74,10 @@ void expectLedgerInvariant(platform::db::Connection &conn)
                                 "JOIN Transactions t ON t.Number = l.TransLink AND t.SubNumber = l.SubLink "
                                 "WHERE l.TransDate IS DISTINCT FROM t.Date"));
 
+    expectNoRows(conn, "bill item owes nothing gross but keeps a remainder",
+                 QStringLiteral("SELECT MatterRef, TransLink, SubLink, OutNet, OutVat FROM MatterTrans WHERE "
+                                "BillStatus IN (1, 5) AND OutNet <> 0 AND OutNet + OutVat = 0"));
+
     struct Ledger
     {
         const char *table;

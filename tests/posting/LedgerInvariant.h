@@ -1,7 +1,8 @@
 // The ledger invariant every posting must keep: each matter's office, client and time balance, each nominal
 // account's and each supplier's balance equals the sum of its ledger lines (memo lines move nothing; a
 // nominal line counts Net, Vat or Net + Vat by its account's TransType), and every ledger line points to a
-// transaction line and to an account that exists. Posters' tests call it after every posting.
+// transaction line and to an account that exists; a bill item that owes nothing gross owes 0 and 0. Posters'
+// tests call it after every posting.
 #pragma once
 
 #include "platform/db/Connection.h"

@@ -2,6 +2,7 @@
 // or balance move is ever made for an account that does not exist.
 #include "PostingFixture.h"
 
+#include "datafiles/UpgradeSteps.h"
 #include "posting/Codes.h"
 #include "posting/LedgerLines.h"
 
@@ -195,6 +196,44 @@ TEST_F(WritersTest, BillStatusThreeLetsTheSideDecideAndOtherStatusesAreStoredAsG
         EXPECT_EQ(rs.text(QStringLiteral("SuppCode")), QStringLiteral("SUP001"));
         ++number;
     }
+}
+
+// A matter line that pays no supplier and a line with no VAT code are NULL on either engine, as a file has
+// always stored them; lines a server stored as '' before are made so by the upgrade, and a code stays.
+TEST_F(WritersTest, ALineWithNoSupplierOrVatCodeIsNullOnEitherEngine)
+{
+    {
+        TransactionGuard unit(conn());
+        LedgerLines lines(conn(), {QDate(2026, 6, 1),
+                                   QStringLiteral("Journal"),
+                                   QStringLiteral("J"),
+                                   QString(),
+                                   {},
+                                   money(10),
+                                   1,
+                                   0,
+                                   TransType::JournalDebit});
+        lines.matter(QStringLiteral("ABC001001"), Side::OfficeDebit);
+        lines.nominal(QStringLiteral("7500"), Side::Debit);
+        lines.nominal(QStringLiteral("0100"), Side::Credit);
+        unit.commit();
+    }
+    const auto nulls = [&] {
+        return count(
+            QStringLiteral("SELECT COUNT(*) FROM MatterTrans m INNER JOIN Transactions t ON t.Number = "
+                           "m.TransLink AND t.SubNumber = m.SubLink WHERE m.SuppCode IS NULL AND "
+                           "t.VatCode IS NULL"));
+    };
+    EXPECT_EQ(nulls(), 1);
+
+    conn().execute(QStringLiteral("UPDATE MatterTrans SET SuppCode = ''"));
+    conn().execute(QStringLiteral("UPDATE Transactions SET VatCode = ''"));
+    conn().execute(QStringLiteral("INSERT INTO MatterTrans (MatterRef, TransLink, SubLink, SuppCode) VALUES "
+                                  "('ABC001001', 900, 0, 'SUP001')"));
+    datafiles::Upgrade_Empty_Texts(conn(), common::DataPath);
+    EXPECT_EQ(nulls(), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MatterTrans WHERE SuppCode = 'SUP001'")), 1);
+    conn().execute(QStringLiteral("DELETE FROM MatterTrans WHERE TransLink = 900"));
 }
 
 TEST_F(WritersTest, TheTransactionLineKeepsTypeAndReferenceApartAndItsDateAsADate)

@@ -181,7 +181,7 @@ TEST_F(FindDataPathTest, RefusedFoldersLeaveEverythingAsItWas)
     } cases[] = {
         {file, QStringLiteral("This is not a valid directory!"), MsgResult::vbOK},
         {QStringLiteral("relative/data"), QStringLiteral("This is not a valid directory!"), MsgResult::vbOK},
-        {dataFolder() + QStringLiteral("not/there"), QStringLiteral("Directory does not exist!."),
+        {dataFolder() + QStringLiteral("not/there"), QStringLiteral("Directory does not exist."),
          MsgResult::vbOK},
         {dataFolder() + QStringLiteral("empty"),
          QStringLiteral("No Tolvane Law data files in this directory."), MsgResult::vbNo},

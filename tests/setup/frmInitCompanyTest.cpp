@@ -3,6 +3,7 @@
 
 #include "datafiles/InitialData.h"
 #include "platform/runtime/Conversions.h"
+#include "platform/runtime/Dates.h"
 #include "platform/ui/MessageBox.h"
 #include "setup/windows/frmInitCompany.h"
 #include "support/RefusedWrite.h"
@@ -98,6 +99,10 @@ TEST_F(InitCompanyTest, ANewPracticeOpensOnItsDetailsWithTheStartingSettingsAndT
         EXPECT_EQ(w.txtTimeUnit->text(), QStringLiteral("15"));
         EXPECT_EQ(w.cboCurrency->currentText(), QStringLiteral("Euros"));
         EXPECT_EQ(w.cboMonth->currentText(), QStringLiteral("January"));
+        ASSERT_EQ(w.cboMonth->count(), 12);
+        for (int m = 1; m <= 12; ++m)
+            EXPECT_EQ(w.cboMonth->itemText(m - 1), platform::runtime::MonthName(m))
+                << "spelt as the calendar has it";
         EXPECT_EQ(w.labRate->text(), QStringLiteral("1.500000"));
         EXPECT_EQ(w.labPeriod->text(), QStringLiteral("1")) << "a new practice is in its first period";
         w.grab().save(tempFile(QStringLiteral("frmInitCompany_settings.png")));

@@ -90,7 +90,9 @@ TEST_F(SupplierWindowsTest, AnIncompleteReferenceIsSaidOnceAndKeepsTheFocus)
     ASSERT_TRUE(showActive(w));
     ASSERT_TRUE(focusTo(w->txtReference));
     typeText(w->txtReference, QStringLiteral("kstat"));
-    messages().answer(MsgResult::vbOK, QStringLiteral("Invalid Reference Code"));
+    messages().answer(MsgResult::vbOK,
+                      QStringLiteral("Invalid Reference Code: a supplier reference has six characters, "
+                                     "capital letters and digits."));
     EXPECT_FALSE(focusTo(w->txtName));
     messages().verifyAllUsed();
     EXPECT_FALSE(focusTo(w->txtName)) << "left again: refused without another word";

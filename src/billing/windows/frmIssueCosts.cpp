@@ -700,8 +700,12 @@ void frmIssueCosts::cmdBillTime_Click()
     const bool handedBack = picker->handedBack;
     const Currency picked = picker->CostsNet;
     picker->deleteLater();
-    if (handedBack)
-        CostsNet = picked;
+    if (!handedBack) {
+        // Cancelled: the costs and VAT typed stay as they were.
+        validation()->setFocusTo(txtTransNet);
+        return;
+    }
+    CostsNet = picked;
     CostsVat = {};
     txtTransNet->setText(money(CostsNet));
     txtTransVat->setText(kMoney);

@@ -167,12 +167,6 @@ void frmIssueCostsTime::Mark_Time_Checked()
         (*Checked)[i] = lsvTimeList->topLevelItem(i)->checkState(0) == Qt::Checked;
 }
 
-void frmIssueCostsTime::Clear_Time_Checked()
-{
-    if (Checked)
-        Checked->fill(false);
-}
-
 void frmIssueCostsTime::cmdOkay_Click()
 {
     Mark_Time_Checked();
@@ -183,9 +177,8 @@ void frmIssueCostsTime::cmdOkay_Click()
 
 void frmIssueCostsTime::cmdCancel_Click()
 {
-    CostsNet = {};
-    handedBack = true;
-    Clear_Time_Checked();
+    // The bill stays as it was: the ticks it had and the costs typed.
+    handedBack = false;
     unload();
 }
 

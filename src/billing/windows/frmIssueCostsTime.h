@@ -1,6 +1,6 @@
 // The Bill Time picker: the matter's unbilled time with a tick on each row; Okay hands the value of the
-// ticked rows back as the bill's costs net and keeps the ticks, Cancel clears every tick and hands back 0,
-// the close box hands nothing back. Nothing here is written to the file.
+// ticked rows back as the bill's costs net and keeps the ticks; Cancel and the close box hand nothing back
+// and leave the ticks as they were. Nothing here is written to the file.
 #pragma once
 
 #include "platform/db/Recordset.h"
@@ -43,7 +43,6 @@ private:
     void Set_Time_List_Columns();
     void Load_Billable_Time();
     void Mark_Time_Checked();
-    void Clear_Time_Checked();
     void lsvTimeList_ItemCheck(QTreeWidgetItem *item, int column);
     void cmdSelectAll_Click();
     void cmdOkay_Click();

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 namespace periodend {
 
@@ -102,9 +103,18 @@ void frmBalanceVer::verifyLedger(QCheckBox *chosen, QLabel *status, const Faults
 
 void frmBalanceVer::Verify_Matter_Balances()
 {
+    // The matters' balances, then their bill items paid in full that keep a remainder.
     verifyLedger(
-        chkLedger[0], labClientStatus, [] { return posting::Matter_Balance_Faults(); },
-        posting::Matter_Fault_Text);
+        chkLedger[0], labClientStatus,
+        [] {
+            QStringList texts;
+            for (const posting::MatterFinding &f : posting::Matter_Balance_Faults())
+                texts << posting::Matter_Fault_Text(f);
+            for (const posting::BillItemFinding &f : posting::Bill_Item_Faults())
+                texts << posting::Bill_Item_Fault_Text(f);
+            return texts;
+        },
+        [](const QString &text) { return text; });
 }
 
 void frmBalanceVer::Verify_Nominal_Balances()

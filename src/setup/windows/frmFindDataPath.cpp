@@ -285,7 +285,7 @@ void frmFindDataPath::cmdOk_Click()
     // The default folder of a new user need not exist yet: it is made with the data files.
     const bool offered = folder == platform::os::asFolderWithSlash(platform::os::defaultDataFolder());
     if (!Folder_Exists(folder) && !offered) {
-        MsgBox(QStringLiteral("Directory does not exist!."), MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
+        MsgBox(QStringLiteral("Directory does not exist."), MsgButtons::vbOKOnly, MsgIcon::vbExclamation,
                kFolderWarningTitle);
         txtPath->setFocus(Qt::OtherFocusReason);
         return;

@@ -23,7 +23,7 @@ namespace ui = platform::ui;
 using common::DataConnection;
 
 frmInitCompany::frmInitCompany()
-    : PracticeDetailsForm({QStringLiteral("January"), QStringLiteral("Febuary"), QStringLiteral("March"),
+    : PracticeDetailsForm({QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
                            QStringLiteral("April"), QStringLiteral("May"), QStringLiteral("June"),
                            QStringLiteral("July"), QStringLiteral("August"), QStringLiteral("September"),
                            QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")})

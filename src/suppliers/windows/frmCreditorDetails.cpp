@@ -47,6 +47,8 @@ using namespace platform::ui::boxes;
 namespace {
 
 const QString kWarning = QStringLiteral("Warning!");
+const QString kReferenceRefusal = QStringLiteral(
+    "Invalid Reference Code: a supplier reference has six characters, capital letters and digits.");
 
 QLineEdit *detailsBox(QWidget *parent, const char *name, int length)
 {
@@ -235,7 +237,7 @@ frmCreditorDetails::frmCreditorDetails() : Form(nullptr), SSTab1(widgets::named<
         // A refusal shown in labInfo has been said; an incomplete reference is said once here, so the next
         // typing does not land in the box unnoticed.
         if (labInfo->text().isEmpty())
-            posting::Refuse_Once(txtReference, QStringLiteral("Invalid Reference Code"));
+            posting::Refuse_Once(txtReference, kReferenceRefusal);
         return false;
     });
     model->setCheck(txtName, [this] { return Name_Okay(); });

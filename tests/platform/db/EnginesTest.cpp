@@ -162,6 +162,36 @@ TEST_P(DbEngineTest, NullDateAndFalseAreBoundAsNullAndZero)
     EXPECT_FALSE(rs.yesNo(QStringLiteral("Flag")));
 }
 
+// A row written through either engine is the same row: a null text (a QString never given a value) is
+// NULL, an empty one '', a null date NULL and zero money 0, through a statement and through a listing.
+TEST_P(DbEngineTest, ARowWithEveryKindOfValueIsStoredAsAFileStoresIt)
+{
+    conn.execute(QStringLiteral("INSERT INTO Kinds (Id, Words, Absent, Day, Amount) VALUES (?, ?, ?, ?, ?)"),
+                 {1, QString(), QStringLiteral(""), QDate(), Currency()});
+    conn.execute(QStringLiteral("INSERT INTO Kinds (Id, Words, Absent, Day, Amount) VALUES (?, ?, ?, ?, ?)"),
+                 QVector<QVariant>{2, QVariant(QString()), QVariant(QStringLiteral("")), QVariant(QDate()),
+                                   QVariant(qint64(0))});
+    const QString stored = QStringLiteral(
+        "SELECT Id, CASE WHEN Words IS NULL THEN 'null' WHEN Words = '' THEN 'empty' ELSE Words END, "
+        "CASE WHEN Absent IS NULL THEN 'null' WHEN Absent = '' THEN 'empty' ELSE Absent END, "
+        "CASE WHEN Day IS NULL THEN 'null' ELSE Day END, Amount FROM Kinds ORDER BY Id");
+    QStringList rows;
+    conn.forEachRow(stored, {}, [&](const QVector<QVariant> &row) {
+        QStringList cells;
+        for (const QVariant &v : row)
+            cells << v.toString();
+        rows << cells.join(QLatin1Char(' '));
+    });
+    EXPECT_EQ(rows,
+              (QStringList{QStringLiteral("1 null empty null 0"), QStringLiteral("2 null empty null 0")}));
+    // A null text bound in a comparison finds nothing, as NULL compares.
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kinds WHERE Words = ?"), {QString()}).toInt(),
+              0);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kinds WHERE Absent = ?"), {QStringLiteral("")})
+                  .toInt(),
+              2);
+}
+
 TEST_P(DbEngineTest, MoneySummedIsExactMoney)
 {
     // Past what a double holds exactly, so a sum read through a float would show.

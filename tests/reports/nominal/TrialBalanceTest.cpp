@@ -63,8 +63,8 @@ TEST_F(TrialBalanceTest, TheProfitOrLossLineCarriesTheDifferenceAcrossBeforeAcco
         {"equal",
          -60000,
          60000,
-         "LOSS TO DATE",
-         {"", "LOSS TO DATE", "", "0.00", "0.00", ""},
+         "NO PROFIT OR LOSS TO DATE",
+         {"", "NO PROFIT OR LOSS TO DATE", "", "0.00", "0.00", ""},
          {"600.00", "600.00", "0.00", "0.00"}},
     };
     for (const Case &k : cases) {

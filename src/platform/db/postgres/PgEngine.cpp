@@ -175,6 +175,19 @@ PgResult adoptResult(PGresult *r)
     return PgResult(r, &PQclear);
 }
 
+// As a file stores it: Qt's SQLite driver binds a null text or bytes as NULL (an empty one as ''), though
+// the variant holding it is not null.
+bool storedAsNull(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    if (v.typeId() == QMetaType::QString)
+        return v.toString().isNull();
+    if (v.typeId() == QMetaType::QByteArray)
+        return v.toByteArray().isNull();
+    return false;
+}
+
 // The values of one statement as the server takes them: each with its type, in text but for bytes.
 struct BoundValues
 {
@@ -196,7 +209,7 @@ struct BoundValues
         formats.resize(n);
         for (std::size_t i = 0; i < n; ++i) {
             const QVariant &v = params.at(int(i));
-            if (!v.isValid() || v.isNull()) {
+            if (storedAsNull(v)) {
                 types[i] = 0; // the server takes its type from where it stands
                 continue;
             }

@@ -218,7 +218,9 @@ int frmNR_TrialBalance::Build_Report()
                 ieDebit = ieDebit + d;
                 bsCredit = bsCredit + d;
             } else {
-                c.texts[1] = QStringLiteral("LOSS TO DATE");
+                // Nil is neither: a loss of 0.00 would say there was one.
+                c.texts[1] =
+                    d.isZero() ? QStringLiteral("NO PROFIT OR LOSS TO DATE") : QStringLiteral("LOSS TO DATE");
                 c.texts[3] = c.texts[4] = moneyGrouped(d);
                 ieCredit = ieCredit + d;
                 bsDebit = bsDebit + d;

@@ -1,0 +1,27 @@
+// Upgrade step 26: the remainders older versions left on bill items that owe nothing gross.
+#include "datafiles/UpgradeGroup.h"
+#include "datafiles/UpgradeSteps.h"
+
+namespace datafiles {
+
+using detail::FileGroup;
+
+namespace {
+
+// Only the item's outstanding columns: the books were kept with the remainder, so no nominal line follows.
+void paidItemRemainders(FileGroup &g)
+{
+    g.run(QStringLiteral("MatterTrans"),
+          QStringLiteral("UPDATE MatterTrans SET OutNet = 0, OutVat = 0 WHERE BillStatus IN (?, ?) AND "
+                         "OutNet <> 0 AND OutNet + OutVat = 0"),
+          {1, 5}, QStringLiteral("OutVat"));
+}
+
+} // namespace
+
+void Upgrade_Paid_Item_Remainders(platform::db::Connection &main, const QString &dataFolder)
+{
+    detail::onMainAndThreeEarlierYears(main, dataFolder, paidItemRemainders);
+}
+
+} // namespace datafiles
