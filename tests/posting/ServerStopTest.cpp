@@ -1,6 +1,7 @@
 // A server that goes away in the middle of a posting (its session ended from another connection, as a
-// stopped server ends it): the poster says the connection is lost, nothing of the row's unit is stored, and
-// a fresh connection posts the row again. On the server leg only: an SQLite file has no session to end.
+// stopped server ends it): the poster says the connection is lost in the server's words (never a backup),
+// nothing of the row's unit is stored, the row stays in the batch, and the next posting on the same
+// connection, made again by itself, posts it. On the server leg only: an SQLite file has no session to end.
 #include "PostingFixture.h"
 
 #include "posting/ClientBatchPoster.h"
@@ -90,7 +91,7 @@ protected:
     platform::db::Connection other;
 };
 
-TEST_P(ServerStopTest, APostingCutOffAtAnyStatementStoresNothingAndPostsAgainOnAFreshConnection)
+TEST_P(ServerStopTest, APostingCutOffAtAnyStatementStoresNothingAndPostsAgainWithoutARestart)
 {
     // How many writes one row's unit makes, so that the sweep stops at each of them and at its commit.
     int writes = 0;
@@ -114,8 +115,10 @@ TEST_P(ServerStopTest, APostingCutOffAtAnyStatementStoresNothingAndPostsAgainOnA
                 stopServerSession(pid);
             }
         };
-        messages().answer(MsgResult::vbOK,
-                          QStringLiteral("The connection to your data files has been lost."));
+        // Cut before its COMMIT went the unit is lost; cut at the COMMIT the server is asked, and says so.
+        messages().answer(MsgResult::vbOK, stopAt > writes
+                                               ? QStringLiteral("The server has been asked: nothing of it")
+                                               : QStringLiteral("What was being saved has not been stored."));
         BatchResult result;
         {
             const WriteHookScope stopping([&](const QString &) {
@@ -130,15 +133,12 @@ TEST_P(ServerStopTest, APostingCutOffAtAnyStatementStoresNothingAndPostsAgainOnA
         atCommit() = nullptr;
         ASSERT_TRUE(stopped);
         ASSERT_EQ(result.rows.size(), 1);
-        EXPECT_EQ(result.rows.at(0).outcome, RowOutcome::Fatal);
-        EXPECT_TRUE(common::QuitRequested);
+        EXPECT_EQ(result.rows.at(0).outcome, RowOutcome::StoppedAtLock);
+        EXPECT_FALSE(common::QuitRequested) << "the program need not end";
         EXPECT_EQ(references(batch), QStringList{QStringLiteral("REF1")}) << "the row stays in the batch";
         EXPECT_EQ(stored(), before) << "nothing of the unit is stored";
 
-        // The program started again: a fresh connection, and the row posts with the number it gave back.
-        common::QuitRequested = false;
-        conn().close();
-        common::Open_Data_Connection();
+        // Posted again on the same connection: the row posts with the number it gave back.
         const BatchResult again = payFromOffice(batch);
         ASSERT_EQ(again.rows.size(), 1);
         EXPECT_EQ(again.rows.at(0).outcome, RowOutcome::Posted);

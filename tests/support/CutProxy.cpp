@@ -6,10 +6,10 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
-#include <string.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
+#include <string.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>

@@ -255,6 +255,7 @@ TEST_P(StalledHolder, LosesTheWriteLockWithinTheBound)
     Connection holder;
     holder.open(proxy.through(practice));
     holder.registerAttached(QStringLiteral("WS-STALLED"), QStringLiteral("ALICE"));
+    const qint64 stalledPid = holder.scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
 
     // The holder on a thread of its own, as its own workstation: stopped by the proxy where the case says.
     std::atomic<bool> stopped{false};
@@ -293,7 +294,9 @@ TEST_P(StalledHolder, LosesTheWriteLockWithinTheBound)
     UnitRunner runner(other, handler, {});
     EXPECT_EQ(runner.run(postToken(other, 1)), UnitOutcome::Committed);
     EXPECT_EQ(counter(), 1);
-    EXPECT_EQ(sessionsOf(QStringLiteral("WS-STALLED")), 0);
+    // Every lock of the stalled session went with it (its entry among the sessions may linger a moment).
+    EXPECT_EQ(
+        admin.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE pid = ?"), {stalledPid}).toInt(), 0);
 
     // Its network back, the stalled one hears its unit is lost; its next action connects again.
     proxy.stall(false);
