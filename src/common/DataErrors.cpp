@@ -90,7 +90,7 @@ struct LostServerWording
         platform::db::setServerWait([](const QString &server) {
             return MsgBox(
                        QStringLiteral("The connection to the server ") + server +
-                           QStringLiteral(" was lost while a posting was being stored.  Waiting for the "
+                           QStringLiteral(" was lost while a change was being stored.  Waiting for the "
                                           "server to come back, to learn whether it was.") +
                            platform::runtime::vbCrLf + platform::runtime::vbCrLf +
                            QStringLiteral("Choose Retry once the server is back, or Cancel to stop waiting."),

@@ -80,6 +80,16 @@ protected:
     Connection admin;
 };
 
+TEST(ServerAddressShown, APasswordInTheAddressIsNeverShown)
+{
+    EXPECT_EQ(maskedServer(QStringLiteral("postgresql://ann:secret@office/practice")),
+              QStringLiteral("postgresql://ann:*****@office/practice"));
+    EXPECT_EQ(maskedServer(QStringLiteral("postgresql://office/practice?user=ann&password=secret&port=5432")),
+              QStringLiteral("postgresql://office/practice?user=ann&password=*****&port=5432"));
+    EXPECT_EQ(maskedServer(QStringLiteral("postgresql://ann@office:5433/practice")),
+              QStringLiteral("postgresql://ann@office:5433/practice"));
+}
+
 // ---- a COMMIT whose answer was lost ----
 
 TEST_F(ServerFaultTest, ACommitWhoseAnswerIsCutIsToldAsTheServerSettledIt)
