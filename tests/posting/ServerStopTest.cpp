@@ -5,7 +5,11 @@
 #include "PostingFixture.h"
 
 #include "posting/ClientBatchPoster.h"
+#include "support/CutProxy.h"
 #include "support/TestServer.h"
+
+#include <QHash>
+#include <QScopeGuard>
 
 using namespace postingtest;
 using namespace posting;
@@ -144,6 +148,68 @@ TEST_P(ServerStopTest, APostingCutOffAtAnyStatementStoresNothingAndPostsAgainWit
         EXPECT_EQ(again.rows.at(0).outcome, RowOutcome::Posted);
         EXPECT_EQ(again.rows.at(0).transNumber, before.last().section(QLatin1Char(' '), -1).toInt());
         EXPECT_NE(stored(), before);
+        expectLedgerInvariant(conn());
+    }
+}
+
+// The answer to a row's COMMIT cut on its way back (the server committed) or the COMMIT cut on its way there
+// (it did not), in the middle of a batch: each row is told as the server has it, the rows posted leave the
+// batch with their numbers, the rest stay in it and post on the same connection, and none is posted twice.
+TEST_P(ServerStopTest, ABatchWhoseCommitIsCutIsToldAsTheServerHasItAndPostsTheRestAgain)
+{
+    testsupport::CutProxy proxy(testsupport::testServerAddress());
+    const QString direct = common::DataPath;
+    const auto back = qScopeGuard([&] {
+        common::DataPath = direct;
+        conn().close();
+        common::Open_Data_Connection();
+    });
+    conn().close();
+    common::DataPath = proxy.through(direct);
+    common::Open_Data_Connection();
+    const auto transactionsOf = [&](const QString &ref) {
+        return other.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Reference = ?"), {ref})
+            .toInt();
+    };
+    for (const bool serverCommitted : {true, false}) {
+        SCOPED_TRACE(serverCommitted ? "the server committed" : "the server never had the COMMIT");
+        QHash<QString, int> before;
+        for (const QString &ref : {QStringLiteral("REF1"), QStringLiteral("REF2"), QStringLiteral("REF3")})
+            before[ref] = transactionsOf(ref);
+        EntryBatch batch = batchOf({{kM1, 11}, {kM1, 12}, {kM1, 13}});
+        int units = 0;
+        BatchResult result;
+        {
+            // Cut at the second row's COMMIT.
+            const common::UnitEndHookScope cutting([&](platform::db::TransactionGuard &) {
+                if (++units == 2)
+                    proxy.cutAtNextCommit(serverCommitted ? testsupport::CutProxy::Cut::AfterTheServerAnswered
+                                                          : testsupport::CutProxy::Cut::BeforeTheServerHeard);
+            });
+            if (!serverCommitted)
+                messages().answer(MsgResult::vbOK, QStringLiteral("nothing of it was stored"));
+            result = payFromOffice(batch);
+        }
+        messages().verifyAllUsed();
+        ASSERT_EQ(proxy.cuts(), serverCommitted ? 1 : 2);
+        EXPECT_FALSE(common::QuitRequested);
+        ASSERT_GE(result.rows.size(), 2);
+        EXPECT_TRUE(result.rows.at(0).posted());
+        EXPECT_EQ(result.rows.at(1).posted(), serverCommitted);
+        EXPECT_EQ(transactionsOf(QStringLiteral("REF2")) - before[QStringLiteral("REF2")],
+                  serverCommitted ? 1 : 0);
+        if (serverCommitted) {
+            EXPECT_GT(result.rows.at(1).transNumber, result.rows.at(0).transNumber);
+            EXPECT_EQ(result.postedCount(), 3);
+            EXPECT_TRUE(references(batch).isEmpty());
+        } else {
+            EXPECT_EQ(references(batch), (QStringList{QStringLiteral("REF2"), QStringLiteral("REF3")}));
+            const BatchResult again = payFromOffice(batch);
+            EXPECT_EQ(again.postedCount(), 2);
+            EXPECT_TRUE(references(batch).isEmpty());
+        }
+        for (const QString &ref : {QStringLiteral("REF1"), QStringLiteral("REF2"), QStringLiteral("REF3")})
+            EXPECT_EQ(transactionsOf(ref) - before[ref], 1) << ref.toStdString();
         expectLedgerInvariant(conn());
     }
 }
