@@ -98,6 +98,13 @@ void CutProxy::stall(bool stalled)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+void CutProxy::cutAll()
+{
+    cutAll_ = true;
+    while (cutAll_)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void CutProxy::closeLink(Link &link)
 {
     if (link.client >= 0)
@@ -112,6 +119,13 @@ void CutProxy::loop()
 {
     char buffer[64 * 1024];
     while (!stopping_) {
+        if (cutAll_) {
+            for (Link &link : links_)
+                closeLink(link);
+            links_.clear();
+            ++cuts_;
+            cutAll_ = false;
+        }
         ++rounds_;
         std::vector<pollfd> fds{{listener_, POLLIN, 0}};
         const bool stalled = stalled_;

@@ -37,6 +37,8 @@ public:
     // While stalled nothing is forwarded either way and no connection closes: the program and the server
     // each wait for the other. In force when it returns.
     void stall(bool stalled);
+    // Every connection closed now, both ways, as a server that stops; done when it returns.
+    void cutAll();
     // While refusing, a new connection is closed at once, as a server that is away.
     void refuse(bool refusing) { refusing_ = refusing; }
 
@@ -56,6 +58,7 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> stalled_{false};
     std::atomic<bool> refusing_{false};
+    std::atomic<bool> cutAll_{false};
     std::atomic<qint64> rounds_{0};
     std::atomic<int> armed_{-1};
     std::atomic<int> cuts_{0};
