@@ -275,6 +275,21 @@ TEST_F(DataErrorsTest, OnAServerALostConnectionSaysWhatTheServerKeptAndNeverAdvi
     EXPECT_FALSE(messages().last().text.contains(QStringLiteral("administrator")));
 }
 
+// The wait for a server that went away while a unit was being committed: the program's box, Retry to try
+// again, Cancel to stop waiting.
+TEST_F(DataErrorsTest, TheWaitForTheServerIsAskedAndMayBeCancelled)
+{
+    const QString server = QStringLiteral("postgresql://office/practice");
+    messages().answer(MsgResult::vbRetry, QStringLiteral("Waiting for the server to come back"));
+    EXPECT_TRUE(platform::db::waitForServer(server));
+    messages().answer(MsgResult::vbCancel, QStringLiteral("Waiting for the server to come back"));
+    EXPECT_FALSE(platform::db::waitForServer(server));
+    messages().verifyAllUsed();
+    ASSERT_EQ(messages().messages().size(), 2);
+    EXPECT_TRUE(messages().last().text.contains(server));
+    EXPECT_EQ(messages().last().buttons, MsgButtons::vbRetryCancel);
+}
+
 TEST_F(DataErrorsTest, TheLockQuestionNamesTheHolderWhereThereIsOne)
 {
     struct Case

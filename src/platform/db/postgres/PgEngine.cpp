@@ -1081,8 +1081,12 @@ private:
 
     // ---- A lost connection: made again outside a unit, and a COMMIT in doubt asked of the server. ----
 
-    // A connection may be made again only where nothing of a unit is under way on it.
-    bool reconnectable() const { return conn_ && !unitOpen_ && !officeHeld_ && !reconnecting_; }
+    // A connection may be made again only where nothing of a unit is under way on it, and no read is
+    // being stepped (it would end early on the new session, as if it had no more rows).
+    bool reconnectable() const
+    {
+        return conn_ && !unitOpen_ && !officeHeld_ && !reconnecting_ && openReads_.empty();
+    }
     bool dropped() const { return conn_ && PQstatus(conn_) == CONNECTION_BAD; }
     bool replyLost() const { return !conn_ || PQstatus(conn_) == CONNECTION_BAD; }
 
