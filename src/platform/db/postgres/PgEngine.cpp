@@ -818,9 +818,14 @@ private:
         QString text = QString::fromUtf8(primary ? primary : PQresultErrorMessage(r));
         if (text.trimmed().isEmpty())
             text = QString::fromUtf8(PQerrorMessage(conn_));
-        // No code of the server's: libpq itself gave up on the connection.
-        if (!state || !*state)
-            return serverError(PQstatus(conn_) == CONNECTION_BAD ? QStringLiteral("08006") : QString(), text);
+        // No code of the server's: libpq itself gave up on the connection. One whose send failed may not
+        // know yet that the server has gone: what is left to read tells it.
+        if (!state || !*state) {
+            if (PQstatus(conn_) != CONNECTION_BAD && PQsocket(conn_) >= 0)
+                PQconsumeInput(conn_);
+            const bool gone = PQstatus(conn_) == CONNECTION_BAD || PQsocket(conn_) < 0;
+            return serverError(gone ? QStringLiteral("08006") : QString(), text);
+        }
         return serverError(QString::fromLatin1(state), text);
     }
 
