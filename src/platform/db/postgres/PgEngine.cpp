@@ -113,6 +113,26 @@ QByteArray stallBoundOptions(int ms)
            " -c tcp_keepalives_count=3";
 }
 
+// This side's bounds on a server that has gone away, added to the URI where it says nothing of them: a
+// connection that is not made in ten seconds, and keepalives that find a vanished server as the server's
+// find a vanished workstation (TCP only; libpq ignores them on a socket).
+QString withClientBounds(const QString &uri, int ms)
+{
+    const QString idle = QString::number(std::clamp(ms / 4000, 1, 60));
+    const QList<std::pair<QString, QString>> bounds = {
+        {QStringLiteral("connect_timeout"), QStringLiteral("10")},
+        {QStringLiteral("keepalives_idle"), idle},
+        {QStringLiteral("keepalives_interval"), idle},
+        {QStringLiteral("keepalives_count"), QStringLiteral("3")}};
+    QString out = uri;
+    for (const auto &[name, value] : bounds) {
+        if (out.contains(QRegularExpression(QStringLiteral("[?&]%1=").arg(name))))
+            continue;
+        out += (out.contains(u'?') ? u'&' : u'?') + name + u'=' + value;
+    }
+    return out;
+}
+
 // "USER on COMPUTER" of a session registered as attached (PgAttached.h), or empty.
 QString holderOfSessionName(const QString &name)
 {
@@ -408,7 +428,7 @@ public:
         lockDelay_ = QRandomGenerator::global()->bounded(90, 140);
         lockRetries_ = std::max(1, settings.lockRetries);
         const ServerPlace place = serverPlaceOf(location);
-        const QByteArray uri = place.server.toUtf8();
+        const QByteArray uri = withClientBounds(place.server, settings.stalledHolderMs).toUtf8();
         // The file's schema first, then where the case-blind text type lives.
         // An index read costs the server little more than a table's (its pages are mostly in memory):
         // at the default cost the planner took whole-table scans for a matter's or a client's rows.
