@@ -2,12 +2,14 @@
 
 #include "common/Globals.h"
 #include "platform/ask/Ask.h"
+#include "platform/ask/Errors.h"
 #include "platform/ask/Pointer.h"
 #include "platform/ask/Session.h"
 #include "platform/db/Connection.h"
 #include "platform/runtime/Text.h"
 
 #include <QDir>
+#include <optional>
 
 namespace common {
 
@@ -43,6 +45,71 @@ QString textB()
            QStringLiteral("It is recommended that you restore your most recent backup.") +
            platform::runtime::vbCrLf + platform::ask::productName() + QStringLiteral(" will now shutdown.");
 }
+
+// ---- A lost connection to a server: the server keeps every unit whole, so a backup is never the answer,
+// and what became of a unit whose COMMIT went unanswered has been asked of the server before this. ----
+
+bool dataOnServer()
+{
+    return platform::db::namesServer(DataPath);
+}
+
+QString lostServerShown()
+{
+    return platform::db::maskedServer(DataPath.section(u'#', 0, 0));
+}
+
+QString lostServerText(const platform::db::DbError &error)
+{
+    const QString native = error.nativeCode();
+    if (native == QLatin1String(platform::db::kUnitNotStoredCode))
+        return QStringLiteral("The connection to the server ") + lostServerShown() +
+               QStringLiteral(" was lost while this was being saved.  The server has been asked: nothing of "
+                              "it was stored, so it has not been posted.") +
+               platform::runtime::vbCrLf + platform::runtime::vbCrLf +
+               QStringLiteral("Enter it again when you are ready.");
+    if (native == QLatin1String(platform::db::kUnitInDoubtCode))
+        return QStringLiteral("The connection to the server ") + lostServerShown() +
+               QStringLiteral(
+                   " was lost while this was being saved, and the server could not be asked whether "
+                   "it was stored.") +
+               platform::runtime::vbCrLf + platform::runtime::vbCrLf +
+               QStringLiteral("Do not enter it again before you have looked for it once the server is back.");
+    return QStringLiteral("The connection to the server ") + lostServerShown() +
+           QStringLiteral(" is lost.  What was being saved has not been stored.") +
+           platform::runtime::vbCrLf + platform::runtime::vbCrLf +
+           QStringLiteral("Try again when the server is back.");
+}
+
+// The wait for a server that went away while a unit was being committed, and the words of a lost
+// connection that no handler took: the program's, never the server's.
+struct LostServerWording
+{
+    LostServerWording()
+    {
+        platform::db::setServerWait([](const QString &server) {
+            return MsgBox(
+                       QStringLiteral("The connection to the server ") + server +
+                           QStringLiteral(" was lost while a change was being stored.  Waiting for the "
+                                          "server to come back, to learn whether it was.") +
+                           platform::runtime::vbCrLf + platform::runtime::vbCrLf +
+                           QStringLiteral("Choose Retry once the server is back, or Cancel to stop waiting."),
+                       MsgButtons::vbRetryCancel, MsgIcon::vbExclamation, kErrorTitle) == MsgResult::vbRetry;
+        });
+        platform::ask::setErrorWording(
+            [](const std::exception &e) -> std::optional<platform::ask::PlainError> {
+                const auto *db = dynamic_cast<const platform::db::DbError *>(&e);
+                if (!db || db->category() != ErrorCategory::ConnectionLost || !dataOnServer())
+                    return std::nullopt;
+                return platform::ask::PlainError{QStringLiteral("The connection to the server ") +
+                                                     lostServerShown() + QStringLiteral(" is lost.") +
+                                                     platform::runtime::vbCrLf + platform::runtime::vbCrLf +
+                                                     QStringLiteral("Try again when the server is back."),
+                                                 kErrorTitle};
+            });
+    }
+};
+const LostServerWording lostServerWording;
 
 // The file under this program was replaced by a year end or a restore run elsewhere: the file now in its
 // place is the one to go on with, so a restore would throw that work away.
@@ -85,6 +152,11 @@ Choice choose(const platform::db::DbError &error)
     case ErrorCategory::NotADatabase:
         return choiceOf(MsgBox(textA(), MsgButtons::vbOKOnly, MsgIcon::vbCritical, kErrorTitle));
     case ErrorCategory::ConnectionLost:
+        // The next action on a server connects again by itself: nothing to end.
+        if (dataOnServer()) {
+            MsgBox(lostServerText(error), MsgButtons::vbOKOnly, MsgIcon::vbExclamation, kErrorTitle);
+            return Choice::Cancel;
+        }
         return choiceOf(MsgBox(textB(), MsgButtons::vbOKOnly, MsgIcon::vbCritical, kErrorTitle));
     case ErrorCategory::FileReplaced:
         return choiceOf(MsgBox(textReplaced(), MsgButtons::vbOKOnly, MsgIcon::vbCritical, kErrorTitle));
@@ -198,6 +270,28 @@ platform::db::LockQuestion askingLocked(const LockQuestionText &question)
     };
 }
 
+QString Naming_Lock_Holder(const QString &text, const QString &holder)
+{
+    if (holder.isEmpty())
+        return text;
+    const QString anyone = QStringLiteral(" by another user.");
+    if (text.endsWith(anyone))
+        return text.left(text.size() - anyone.size()) + QStringLiteral(" by ") + holder + u'.';
+    if (text.endsWith(QStringLiteral("locked.")))
+        return text.left(text.size() - 1) + QStringLiteral(" by ") + holder + u'.';
+    return text;
+}
+
+platform::db::LockQuestion askingLocked(platform::db::Connection &conn, const LockQuestionText &question)
+{
+    return [&conn, question] {
+        // Asked only now: who holds it may have changed since the unit met the lock.
+        LockQuestionText named = question;
+        named.text = Naming_Lock_Holder(question.text, conn.writeLockHolder());
+        return askingLocked(named)();
+    };
+}
+
 bool Read_Through_Lock(const LockQuestionText &question, const std::function<void()> &read)
 {
     const platform::db::LockQuestion ask = askingLocked(question);
@@ -216,7 +310,7 @@ bool Read_Through_Lock(const LockQuestionText &question, const std::function<voi
 
 DataUpdate::DataUpdate(platform::db::Connection &conn, LockQuestionText question, QString duplicateKeyMessage)
     : duplicateKeyMessage_(std::move(duplicateKeyMessage)),
-      runner_(conn, programErrorHandler(), askingLocked(question))
+      runner_(conn, programErrorHandler(), askingLocked(conn, question))
 {
 }
 

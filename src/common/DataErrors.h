@@ -13,7 +13,9 @@
 namespace common {
 
 // Shows what the error needs shown (title "Data Access Error", critical icon) and gives the choice: file
-// missing or not a database: text A, OK, Fatal; connection lost: text B, OK, Fatal; the file replaced
+// missing or not a database: text A, OK, Fatal; connection lost: text B, OK, Fatal (on a server the
+// server's own words instead, never a backup: lost, not stored, or in doubt by the error's code, OK,
+// Cancel: the next action connects again); the file replaced
 // under the program (a year end or restore ran): what happened and to start again, never a restore, OK,
 // Fatal; a full disk: which folder's disk is full and that nothing is damaged, Retry/Cancel, Retry or Cancel;
 // table locked: Retry/Cancel, Retry or Cancel; duplicate key and record locked: silent, DuplicateKey and
@@ -58,6 +60,11 @@ LockQuestionText ledgerLockedQuestion(const QString &what);
 
 // The question as the unit runner asks it: a Retry/Cancel box with the exclamation icon.
 platform::db::LockQuestion askingLocked(const LockQuestionText &question);
+// The same naming who holds the write lock where the server can tell, asked of `conn` as the question is
+// about to be shown: "… record locked by USER on COMPUTER.", "… locked by USER on COMPUTER.".
+platform::db::LockQuestion askingLocked(platform::db::Connection &conn, const LockQuestionText &question);
+// The question's text with the holder named (unchanged when `holder` is empty).
+QString Naming_Lock_Holder(const QString &text, const QString &holder);
 
 // A read outside any unit, met by another workstation's lock past the busy wait (which is the protocol's
 // wait for a read), asks the caller's question: Retry reads again, Cancel gives false. Any other error goes

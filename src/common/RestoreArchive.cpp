@@ -697,6 +697,14 @@ Placement Replace_Server_Schemas(const QString &unpacked, const QStringList &nam
         if (e.category() == platform::db::ErrorCategory::RecordLocked ||
             e.category() == platform::db::ErrorCategory::TableLocked)
             return lockedOut();
+        // Its COMMIT unanswered and the server not back to say: whole or not there, never half.
+        if (e.nativeCode() == QLatin1String(platform::db::kUnitInDoubtCode))
+            return {
+                RestoreOutcome::Failed,
+                QStringLiteral("The connection to the server was lost as the restore was being stored, and "
+                               "the server could not be asked whether it was.  On a server a restore is "
+                               "stored whole or not at all: once the server is back, start the program "
+                               "again and look at the data to see whether it holds the backup.")};
         return {RestoreOutcome::Failed,
                 QStringLiteral("The data files could not be restored: %1. ").arg(reasonOf(e)) + kNotChanged};
     }

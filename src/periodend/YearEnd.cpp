@@ -121,8 +121,9 @@ private:
 
 // What a year end that failed left, read back through the connection that ran it, which first rolls back
 // whatever a failed commit left half-written in either file: the period is 13 until the unit commits and 14
-// from then until the end.
-enum class LeftBehind { Nothing, Unfinished, Unknown };
+// from then until the end. On a server the connection is made again to read it (a lost one is, at its next
+// statement), and the year end is one unit there: period 1 of the new year is a year end completed.
+enum class LeftBehind { Nothing, Unfinished, Completed, Unknown };
 
 LeftBehind whatWasLeft(bool archive, const platform::db::Office *office)
 {
@@ -136,6 +137,10 @@ LeftBehind whatWasLeft(bool archive, const platform::db::Office *office)
             return LeftBehind::Nothing;
         case 14:
             return LeftBehind::Unfinished;
+        case 1:
+            if (platform::db::namesServer(common::DataPath))
+                return LeftBehind::Completed;
+            break;
         default:
             break;
         }
@@ -159,7 +164,28 @@ void tellWhatWasLeft(LeftBehind left, const QString &nothingChanged, const QStri
         tellFailure(QStringLiteral("The year end could not be completed.") + kYearEndCrLf + kRestoreBackup,
                     detail);
         break;
+    case LeftBehind::Completed:
+        tellFailure(
+            QStringLiteral("The connection to the server was lost as the year end ended, but the server "
+                           "has kept it: the year end has been completed."),
+            detail);
+        break;
     case LeftBehind::Unknown:
+        // On a server the year end is stored whole or not at all: a backup would only throw away the
+        // work of every workstation since it.
+        if (platform::db::namesServer(common::DataPath)) {
+            tellFailure(
+                QStringLiteral("The year end could not be completed, and the server could not be "
+                               "reached to see what it left.  On a server the year end is kept whole "
+                               "or not at all.") +
+                    kYearEndCrLf +
+                    QStringLiteral("Once the server is back, look at the current period after the next "
+                                   "start: period 1 of the new year means the year end has been "
+                                   "completed; period 13 means nothing has been changed and it can "
+                                   "be run again."),
+                detail);
+            break;
+        }
         tellFailure(
             QStringLiteral("The year end could not be completed, and the data files could not be read "
                            "back to see what it left.") +

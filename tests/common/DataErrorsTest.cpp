@@ -8,6 +8,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Hourglass.h"
 #include "support/SecondProcess.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -219,6 +220,94 @@ TEST_F(DataErrorsTest, LostConnectionEndsTheProgramAfterTextBAndStoresNothing)
     EXPECT_TRUE(QuitRequested);
     EXPECT_FALSE(main.isLoaded()) << "the main window was not closed";
     EXPECT_FALSE(DataConnection.inTransaction());
+}
+
+// On a server the connection is made again by the next action and the server keeps every unit whole: a
+// lost connection is said in the program's words, as lost, not stored (the server asked), or in doubt,
+// never with a backup's advice and never ending the program; outside the handler too, never as a
+// run-time error with the server's text.
+TEST_F(DataErrorsTest, OnAServerALostConnectionSaysWhatTheServerKeptAndNeverAdvisesABackup)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "on a server only";
+    struct Case
+    {
+        const char *name;
+        QString code;
+        QString says;
+    };
+    const Case cases[] = {
+        {"lost", QStringLiteral("08006"), QStringLiteral("What was being saved has not been stored.")},
+        {"not stored", QString::fromLatin1(platform::db::kUnitNotStoredCode),
+         QStringLiteral("The server has been asked: nothing of it was stored, so it has not been posted.")},
+        {"in doubt", QString::fromLatin1(platform::db::kUnitInDoubtCode),
+         QStringLiteral("Do not enter it again before you have looked for it once the server is back.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DbError error(platform::db::ErrorCategory::ConnectionLost, -1,
+                      QStringLiteral("server closed the connection unexpectedly"));
+        error.setNativeCode(c.code);
+        messages().clearRecord();
+        messages().answer(MsgResult::vbOK, c.says);
+        EXPECT_EQ(Handle_Data_Error(error), Choice::Cancel);
+        messages().verifyAllUsed();
+        ASSERT_EQ(messages().messages().size(), 1);
+        const QString shown = messages().last().text;
+        EXPECT_TRUE(
+            shown.startsWith(QStringLiteral("The connection to the server ") + DataPath.section(u'#', 0, 0)))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("backup"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("unexpectedly"))) << shown.toStdString();
+        EXPECT_FALSE(QuitRequested);
+    }
+
+    // Met outside any unit and let go to the error guard.
+    messages().clearRecord();
+    messages().answer(MsgResult::vbOK, QStringLiteral("Try again when the server is back."));
+    platform::ui::guarded(nullptr, [] {
+        throw DbError(platform::db::ErrorCategory::ConnectionLost, -1,
+                      QStringLiteral("terminating connection due to administrator command"));
+    });
+    messages().verifyAllUsed();
+    ASSERT_EQ(messages().messages().size(), 1);
+    EXPECT_FALSE(messages().last().text.contains(QStringLiteral("Run-time error")));
+    EXPECT_FALSE(messages().last().text.contains(QStringLiteral("administrator")));
+}
+
+// The wait for a server that went away while a unit was being committed: the program's box, Retry to try
+// again, Cancel to stop waiting.
+TEST_F(DataErrorsTest, TheWaitForTheServerIsAskedAndMayBeCancelled)
+{
+    const QString server = QStringLiteral("postgresql://office/practice");
+    messages().answer(MsgResult::vbRetry, QStringLiteral("Waiting for the server to come back"));
+    EXPECT_TRUE(platform::db::waitForServer(server));
+    messages().answer(MsgResult::vbCancel, QStringLiteral("Waiting for the server to come back"));
+    EXPECT_FALSE(platform::db::waitForServer(server));
+    messages().verifyAllUsed();
+    ASSERT_EQ(messages().messages().size(), 2);
+    EXPECT_TRUE(messages().last().text.contains(server));
+    EXPECT_EQ(messages().last().buttons, MsgButtons::vbRetryCancel);
+}
+
+TEST_F(DataErrorsTest, TheLockQuestionNamesTheHolderWhereThereIsOne)
+{
+    struct Case
+    {
+        QString text;
+        QString holder;
+        QString named;
+    };
+    const Case cases[] = {
+        {recordLockedQuestion().text, QStringLiteral("ANN on PC2"),
+         QStringLiteral("Unable to update record, record locked by ANN on PC2.")},
+        {accountsLockedQuestion(QStringLiteral("the receipt")).text, QStringLiteral("ANN on PC2"),
+         QStringLiteral("Unable to update the receipt, one of the accounts to be updated is locked by ANN on "
+                        "PC2.")},
+        {recordLockedQuestion().text, QString(), recordLockedQuestion().text},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Naming_Lock_Holder(c.text, c.holder), c.named);
 }
 
 // The data file replaced under the program (a year end or a restore run elsewhere): it says so and to start

@@ -4,7 +4,9 @@
 // are then checked against what they said: every row reported posted is there once and every row reported
 // not posted is not, the numbers run on without a gap, every ledger invariant holds and every bill owes
 // what it was billed less what was paid. Again with workstations killed at random moments and with the
-// server stopped and started mid-run. On the server leg only.
+// server stopped three ways mid-run (shut down fast, immediately, its postmaster killed) and started again:
+// every workstation and reader goes on on the connection it had, never started again, and a COMMIT whose
+// answer the stop cut is told as the server kept it. On the server leg only.
 #include "LedgerInvariant.h"
 #include "PostingFixture.h"
 
@@ -24,6 +26,7 @@
 #include "support/TestServer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -31,6 +34,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -54,6 +58,8 @@ constexpr int kBatches = 12;
 constexpr int kRetriesAtTheQuestion = 20;
 // The longest a workstation waits for the server to take it back after a lost connection.
 constexpr int kReopenMs = 120000;
+// Each a few seconds of the engine's own tries: far longer than the server is ever away.
+constexpr int kWaitsForTheServer = 40;
 
 const QStringList kMatters = {QStringLiteral("ABC001001"), QStringLiteral("ABC001002"),
                               QStringLiteral("ABC001003"), QStringLiteral("ABC001004"),
@@ -65,8 +71,9 @@ const QString kClientBank = QStringLiteral("7700");
 
 enum class Role { Receipts, ClientPayments, Outlays, Bills, CostPayerA, CostPayerB, Transfers, Time };
 
-// What a workstation answers: the lock question "Retry" a bounded number of times, a lost connection OK;
-// anything else is counted as a box nobody expected.
+// What a workstation answers: the lock question "Retry" a bounded number of times, the wait for the server
+// after a COMMIT in doubt "Retry" (as long as the server takes to come back), a lost connection OK; a
+// backup's advice, or anything else, is counted as a box nobody expected.
 class WorkstationAnswers : public platform::ui::MessageAnswerer
 {
 public:
@@ -77,7 +84,13 @@ public:
             return questions <= kRetriesAtTheQuestion ? platform::ui::MsgResult::vbRetry
                                                       : platform::ui::MsgResult::vbCancel;
         }
-        if (request.text.contains(QStringLiteral("connection to your data files has been lost"))) {
+        if (request.text.contains(QStringLiteral("Waiting for the server to come back"))) {
+            ++waitsSaid;
+            return waitsSaid <= kWaitsForTheServer ? platform::ui::MsgResult::vbRetry
+                                                   : platform::ui::MsgResult::vbCancel;
+        }
+        if (request.text.startsWith(QStringLiteral("The connection to the server")) &&
+            !request.text.contains(QStringLiteral("backup"))) {
             ++lostSaid;
             return platform::ui::MsgResult::vbOK;
         }
@@ -93,6 +106,7 @@ public:
     void beep() override {}
 
     int questions = 0;
+    int waitsSaid = 0;
     int lostSaid = 0;
     int unexpected = 0;
 };
@@ -109,6 +123,26 @@ bool openData()
         } catch (const DbError &e) {
             if (t.elapsed() > kReopenMs) {
                 std::fprintf(stderr, "open: %s\n", e.what());
+                return false;
+            }
+            QThread::msleep(200);
+        }
+    }
+}
+
+// After a lost connection, until the server answers the same connection again (the program makes it again
+// by itself at its next action); false when it did not in time.
+bool serverAnswersAgain()
+{
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+        try {
+            common::DataConnection.scalar(QStringLiteral("SELECT 1"));
+            return true;
+        } catch (const DbError &e) {
+            if (e.category() != ErrorCategory::ConnectionLost || t.elapsed() > kReopenMs) {
+                std::fprintf(stderr, "again: %s\n", e.what());
                 return false;
             }
             QThread::msleep(200);
@@ -395,6 +429,7 @@ const bool workstationRegistered =
         int lost = 0;
         for (int b = first; b < kBatches; ++b) {
             bool gone = false;
+            const int lostBefore = answers.lostSaid;
             try {
                 postBatch(role, ws, life, b);
             } catch (const DbError &e) {
@@ -404,13 +439,15 @@ const bool workstationRegistered =
                 }
                 gone = true;
             }
-            // The rows of a batch the connection left are said above; the workstation opens again and
-            // goes on with the next.
-            if (gone || common::QuitRequested) {
+            // The rows of a batch the connection left are said above; the workstation goes on with the next
+            // on the same connection once the server answers again, as its user would: never started again.
+            if (common::QuitRequested) {
+                std::fprintf(stderr, "workstation %d: the program was ended\n", ws);
+                return 1;
+            }
+            if (gone || answers.lostSaid != lostBefore) {
                 ++lost;
-                common::QuitRequested = false;
-                common::DataConnection.close();
-                if (!openData())
+                if (!serverAnswersAgain())
                     return 1;
             }
             testsupport::peerSay(QStringLiteral("batch %1").arg(b));
@@ -486,8 +523,7 @@ const bool readerRegistered =
                     continue;
                 }
                 ++lost;
-                common::DataConnection.close();
-                if (!openData())
+                if (!serverAnswersAgain())
                     return 1;
             }
         }
@@ -520,15 +556,44 @@ class OwnServer
 {
 public:
     static bool available() { return qEnvironmentVariableIsSet("TOLVANE_TEST_SERVER_STOPPABLE"); }
-    static bool stop()
+    // As an office's server goes away: shut down politely, at once, or its postmaster killed outright.
+    enum class Stop { Fast, Immediate, KillPostmaster };
+    static const char *nameOf(Stop how)
     {
-        return pgCtl({QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("stop")});
+        return how == Stop::Fast ? "fast" : how == Stop::Immediate ? "immediate" : "killed";
     }
+    static bool stop(Stop how)
+    {
+        if (how != Stop::KillPostmaster)
+            return pgCtl({QStringLiteral("-m"), QString::fromLatin1(nameOf(how)), QStringLiteral("stop")});
+        QFile pidFile(qEnvironmentVariable("TOLVANE_TEST_SERVER_DATA") + QStringLiteral("/postmaster.pid"));
+        if (!pidFile.open(QIODevice::ReadOnly))
+            return false;
+        const pid_t pid = pid_t(pidFile.readLine().trimmed().toLongLong());
+        if (pid <= 0 || ::kill(pid, SIGKILL) != 0)
+            return false;
+        // Gone once it can no longer be signalled (it is no child of ours: nobody waits for it here).
+        QElapsedTimer t;
+        t.start();
+        while (::kill(pid, 0) == 0 && t.elapsed() < 30000)
+            QThread::msleep(20);
+        return ::kill(pid, 0) != 0;
+    }
+    // After a kill the old server's sessions end on their own a moment later; until then a new server
+    // cannot start, so it is tried again.
     static bool start()
     {
-        return pgCtl({QStringLiteral("-l"), qEnvironmentVariable("TOLVANE_TEST_SERVER_LOG"),
-                      QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"),
-                      qEnvironmentVariable("TOLVANE_TEST_SERVER_OPTIONS"), QStringLiteral("start")});
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            if (pgCtl({QStringLiteral("-l"), qEnvironmentVariable("TOLVANE_TEST_SERVER_LOG"),
+                       QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("-o"),
+                       qEnvironmentVariable("TOLVANE_TEST_SERVER_OPTIONS"), QStringLiteral("start")}))
+                return true;
+            if (t.elapsed() > 60000)
+                return false;
+            QThread::msleep(500);
+        }
     }
 
 private:
@@ -558,6 +623,7 @@ struct Faults
 {
     const char *name;
     int kills = 0;
+    // The server stopped and started three times: shut down fast, immediately, and its postmaster killed.
     bool stopServer = false;
     // Off, writers are kept apart by the server's SERIALIZABLE checks alone, which undo the later of two.
     bool writeLock = true;
@@ -577,7 +643,7 @@ std::vector<Faults> runsOnThisLeg(bool ownServer)
         runs.push_back({"Quiet"});
         runs.push_back({"WithoutTheWriteLock", 0, false, false});
     } else if (OwnServer::available()) {
-        runs.push_back({"KillsAndAServerStop", 4, true});
+        runs.push_back({"KillsAndServerStops", 4, true});
     }
     return runs;
 }
@@ -730,8 +796,14 @@ void OfficeLoad::run(const Faults &faults)
     for (int k = 0; k < faults.kills; ++k)
         killAt << int(dice.bounded(expectedLines / 8, expectedLines * 3 / 4));
     std::sort(killAt.begin(), killAt.end());
-    const int stopAt = faults.stopServer ? int(dice.bounded(expectedLines / 4, expectedLines / 2)) : -1;
-    bool stopped = false;
+    QVector<int> stopAt;
+    if (faults.stopServer)
+        for (int k = 0; k < 3; ++k)
+            stopAt << int(dice.bounded(expectedLines / 6, expectedLines * 2 / 3));
+    std::sort(stopAt.begin(), stopAt.end());
+    const OwnServer::Stop stops[] = {OwnServer::Stop::Fast, OwnServer::Stop::Immediate,
+                                     OwnServer::Stop::KillPostmaster};
+    int stopped = 0;
     int lines = 0;
 
     QElapsedTimer wall;
@@ -780,10 +852,12 @@ void OfficeLoad::run(const Faults &faults)
                 }
             }
         }
-        if (stopAt >= 0 && !stopped && lines >= stopAt) {
-            stopped = true;
+        if (!stopAt.isEmpty() && lines >= stopAt.first()) {
+            stopAt.removeFirst();
+            const OwnServer::Stop how = stops[stopped++];
             QThread::msleep(dice.bounded(300));
-            ASSERT_TRUE(OwnServer::stop());
+            std::printf("server stopped (%s)\n", OwnServer::nameOf(how));
+            ASSERT_TRUE(OwnServer::stop(how));
             // Down long enough that the workstations meet it down when they open again.
             QThread::msleep(1500);
             ASSERT_TRUE(OwnServer::start());
@@ -809,11 +883,11 @@ void OfficeLoad::run(const Faults &faults)
         }
     }
     if (faults.stopServer) {
-        EXPECT_TRUE(stopped);
+        EXPECT_EQ(stopped, 3);
         // Each reader reads on until told to stop, after the restart: its connection went with the server.
         EXPECT_GE(readerLost, kReaders);
-        common::DataConnection.close();
-        ASSERT_TRUE(openData());
+        // This program's own connection, idle through the stops, goes on by itself too.
+        ASSERT_TRUE(serverAnswersAgain());
     }
     EXPECT_EQ(unexpected, 0) << "boxes nobody expected";
     checkBooks();

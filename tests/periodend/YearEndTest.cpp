@@ -17,10 +17,13 @@
 #include "platform/db/Office.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
+#include "support/CutProxy.h"
 #include "support/SecondProcess.h"
+#include "support/TestServer.h"
 
 #include <QFile>
 #include <QHash>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -703,6 +706,63 @@ TEST_F(YearEndTest, AStepThatFailsLeavesBothFilesAsTheyWere)
         EXPECT_EQ(wholeFile(conn()), mainBefore);
         EXPECT_EQ(archiveFile(), archiveBefore);
         EXPECT_FALSE(platform::db::dataFileExists(dataFileAt(datafiles::kLastYearFile)));
+    }
+}
+
+// On a server whose connection goes in the middle of the year end's unit: what it left is read back through
+// the connection made again ("nothing has been changed"), or with the server still away the year end says
+// it is kept whole or not at all there and where to look; never to restore a backup.
+TEST_F(YearEndTest, OnAServerALostConnectionIsToldAsWhatTheServerKept)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "on a server only";
+    const QStringList mainBefore = wholeFile(conn());
+    testsupport::CutProxy proxy(testsupport::testServerAddress());
+    const QString direct = common::DataPath;
+    const auto back = qScopeGuard([&] {
+        common::DataPath = direct;
+        conn().close();
+        common::Open_Data_Connection();
+    });
+    conn().close();
+    common::DataPath = proxy.through(direct);
+    common::Open_Data_Connection();
+    struct Case
+    {
+        const char *name;
+        bool serverAway;
+        QString said;
+    };
+    const Case cases[] = {
+        {"the server back at once", false, kNothingChanged},
+        {"the server still away", true,
+         QStringLiteral("On a server the year end is kept whole or not at all.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        YearEndSeams seams = seamsWith(options());
+        seams.afterStep = [&](int step) {
+            if (step == 12) {
+                proxy.refuse(c.serverAway);
+                proxy.cutAll();
+            }
+        };
+        messages().answer(MsgResult::vbOK, QStringLiteral("What was being saved has not been stored."));
+        messages().answer(MsgResult::vbOK, c.said);
+        EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Failed);
+        messages().verifyAllUsed();
+        for (const auto &shown : messages().messages())
+            EXPECT_FALSE(shown.text.contains(QStringLiteral("backup"))) << shown.text.toStdString();
+        proxy.refuse(false);
+        EXPECT_FALSE(common::QuitRequested);
+        // With the server away the manager's task mark could not be cleared either: the books apart from
+        // it are as they were (what clears a mark whose holder is gone is the login's).
+        const auto books = [&](QStringList rows) {
+            if (c.serverAway)
+                rows.removeIf([](const QString &row) { return row.startsWith(QStringLiteral("Users: ")); });
+            return rows;
+        };
+        EXPECT_EQ(books(wholeFile(conn())), books(mainBefore));
     }
 }
 

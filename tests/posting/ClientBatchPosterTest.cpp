@@ -2,6 +2,7 @@
 // gone, and the row protocol (write conflicts, the table lock, errors nobody handles, lost files, another
 // workstation holding the lock, a crash in the middle of a row).
 #include "PostingFixture.h"
+#include "support/TestServer.h"
 
 #include "posting/ClientBatchPoster.h"
 #include "posting/Codes.h"
@@ -283,16 +284,23 @@ TEST_F(ClientBatchPosterTest, AnErrorNobodyHandlesRollsTheRowBackAndIsReported)
     EXPECT_EQ(officeBalance(kM2), Currency());
 }
 
+// On a server the connection is made again by the next action: the row is rolled back and stays to post
+// again, and the program goes on.
 TEST_F(ClientBatchPosterTest, LostDataFilesRollTheRowBackAndEndTheProgram)
 {
     EntryBatch batch = batchOf({{kM1, 10, 0, QStringLiteral("P")}, {kM2, 20}});
     const FailingWrites fail({2}, ErrorCategory::ConnectionLost);
-    messages().answer(MsgResult::vbOK, QStringLiteral("The connection to your data files has been lost."));
+    const bool server = testsupport::onServerLeg();
+    messages().answer(MsgResult::vbOK,
+                      server ? QStringLiteral("Try again when the server is back.")
+                             : QStringLiteral("The connection to your data files has been lost."));
     const BatchResult result = payFromOffice(batch, true);
-    EXPECT_TRUE(common::QuitRequested);
+    EXPECT_EQ(common::QuitRequested, !server);
     ASSERT_EQ(result.rows.size(), 2);
-    EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::Fatal);
-    EXPECT_EQ(result.singleCheque, 0) << "a cheque was queued while the program ends";
+    EXPECT_EQ(result.rows.at(1).outcome, server ? RowOutcome::StoppedAtLock : RowOutcome::Fatal);
+    if (!server) {
+        EXPECT_EQ(result.singleCheque, 0) << "a cheque was queued while the program ends";
+    }
     EXPECT_EQ(officeBalance(kM2), Currency());
     EXPECT_FALSE(conn().inTransaction());
 }

@@ -1,10 +1,15 @@
 // A server that goes away in the middle of a posting (its session ended from another connection, as a
-// stopped server ends it): the poster says the connection is lost, nothing of the row's unit is stored, and
-// a fresh connection posts the row again. On the server leg only: an SQLite file has no session to end.
+// stopped server ends it): the poster says the connection is lost in the server's words (never a backup),
+// nothing of the row's unit is stored, the row stays in the batch, and the next posting on the same
+// connection, made again by itself, posts it. On the server leg only: an SQLite file has no session to end.
 #include "PostingFixture.h"
 
 #include "posting/ClientBatchPoster.h"
+#include "support/CutProxy.h"
 #include "support/TestServer.h"
+
+#include <QHash>
+#include <QScopeGuard>
 
 using namespace postingtest;
 using namespace posting;
@@ -90,7 +95,7 @@ protected:
     platform::db::Connection other;
 };
 
-TEST_P(ServerStopTest, APostingCutOffAtAnyStatementStoresNothingAndPostsAgainOnAFreshConnection)
+TEST_P(ServerStopTest, APostingCutOffAtAnyStatementStoresNothingAndPostsAgainWithoutARestart)
 {
     // How many writes one row's unit makes, so that the sweep stops at each of them and at its commit.
     int writes = 0;
@@ -114,8 +119,10 @@ TEST_P(ServerStopTest, APostingCutOffAtAnyStatementStoresNothingAndPostsAgainOnA
                 stopServerSession(pid);
             }
         };
-        messages().answer(MsgResult::vbOK,
-                          QStringLiteral("The connection to your data files has been lost."));
+        // Cut before its COMMIT went the unit is lost; cut at the COMMIT the server is asked, and says so.
+        messages().answer(MsgResult::vbOK, stopAt > writes
+                                               ? QStringLiteral("The server has been asked: nothing of it")
+                                               : QStringLiteral("What was being saved has not been stored."));
         BatchResult result;
         {
             const WriteHookScope stopping([&](const QString &) {
@@ -130,20 +137,79 @@ TEST_P(ServerStopTest, APostingCutOffAtAnyStatementStoresNothingAndPostsAgainOnA
         atCommit() = nullptr;
         ASSERT_TRUE(stopped);
         ASSERT_EQ(result.rows.size(), 1);
-        EXPECT_EQ(result.rows.at(0).outcome, RowOutcome::Fatal);
-        EXPECT_TRUE(common::QuitRequested);
+        EXPECT_EQ(result.rows.at(0).outcome, RowOutcome::StoppedAtLock);
+        EXPECT_FALSE(common::QuitRequested) << "the program need not end";
         EXPECT_EQ(references(batch), QStringList{QStringLiteral("REF1")}) << "the row stays in the batch";
         EXPECT_EQ(stored(), before) << "nothing of the unit is stored";
 
-        // The program started again: a fresh connection, and the row posts with the number it gave back.
-        common::QuitRequested = false;
-        conn().close();
-        common::Open_Data_Connection();
+        // Posted again on the same connection: the row posts with the number it gave back.
         const BatchResult again = payFromOffice(batch);
         ASSERT_EQ(again.rows.size(), 1);
         EXPECT_EQ(again.rows.at(0).outcome, RowOutcome::Posted);
         EXPECT_EQ(again.rows.at(0).transNumber, before.last().section(QLatin1Char(' '), -1).toInt());
         EXPECT_NE(stored(), before);
+        expectLedgerInvariant(conn());
+    }
+}
+
+// The answer to a row's COMMIT cut on its way back (the server committed) or the COMMIT cut on its way there
+// (it did not), in the middle of a batch: each row is told as the server has it, the rows posted leave the
+// batch with their numbers, the rest stay in it and post on the same connection, and none is posted twice.
+TEST_P(ServerStopTest, ABatchWhoseCommitIsCutIsToldAsTheServerHasItAndPostsTheRestAgain)
+{
+    testsupport::CutProxy proxy(testsupport::testServerAddress());
+    const QString direct = common::DataPath;
+    const auto back = qScopeGuard([&] {
+        common::DataPath = direct;
+        conn().close();
+        common::Open_Data_Connection();
+    });
+    conn().close();
+    common::DataPath = proxy.through(direct);
+    common::Open_Data_Connection();
+    const auto transactionsOf = [&](const QString &ref) {
+        return other.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Reference = ?"), {ref})
+            .toInt();
+    };
+    for (const bool serverCommitted : {true, false}) {
+        SCOPED_TRACE(serverCommitted ? "the server committed" : "the server never had the COMMIT");
+        QHash<QString, int> before;
+        for (const QString &ref : {QStringLiteral("REF1"), QStringLiteral("REF2"), QStringLiteral("REF3")})
+            before[ref] = transactionsOf(ref);
+        EntryBatch batch = batchOf({{kM1, 11}, {kM1, 12}, {kM1, 13}});
+        int units = 0;
+        BatchResult result;
+        {
+            // Cut at the second row's COMMIT.
+            const common::UnitEndHookScope cutting([&](platform::db::TransactionGuard &) {
+                if (++units == 2)
+                    proxy.cutAtNextCommit(serverCommitted ? testsupport::CutProxy::Cut::AfterTheServerAnswered
+                                                          : testsupport::CutProxy::Cut::BeforeTheServerHeard);
+            });
+            if (!serverCommitted)
+                messages().answer(MsgResult::vbOK, QStringLiteral("nothing of it was stored"));
+            result = payFromOffice(batch);
+        }
+        messages().verifyAllUsed();
+        ASSERT_EQ(proxy.cuts(), serverCommitted ? 1 : 2);
+        EXPECT_FALSE(common::QuitRequested);
+        ASSERT_GE(result.rows.size(), 2);
+        EXPECT_TRUE(result.rows.at(0).posted());
+        EXPECT_EQ(result.rows.at(1).posted(), serverCommitted);
+        EXPECT_EQ(transactionsOf(QStringLiteral("REF2")) - before[QStringLiteral("REF2")],
+                  serverCommitted ? 1 : 0);
+        if (serverCommitted) {
+            EXPECT_GT(result.rows.at(1).transNumber, result.rows.at(0).transNumber);
+            EXPECT_EQ(result.postedCount(), 3);
+            EXPECT_TRUE(references(batch).isEmpty());
+        } else {
+            EXPECT_EQ(references(batch), (QStringList{QStringLiteral("REF2"), QStringLiteral("REF3")}));
+            const BatchResult again = payFromOffice(batch);
+            EXPECT_EQ(again.postedCount(), 2);
+            EXPECT_TRUE(references(batch).isEmpty());
+        }
+        for (const QString &ref : {QStringLiteral("REF1"), QStringLiteral("REF2"), QStringLiteral("REF3")})
+            EXPECT_EQ(transactionsOf(ref) - before[ref], 1) << ref.toStdString();
         expectLedgerInvariant(conn());
     }
 }

@@ -7,7 +7,20 @@ namespace platform::ask {
 
 namespace {
 ErrorProtocol g_protocol;
+
+ErrorWording &wording()
+{
+    static ErrorWording words;
+    return words;
+}
 } // namespace
+
+ErrorWording setErrorWording(ErrorWording words)
+{
+    ErrorWording old = std::move(wording());
+    wording() = std::move(words);
+    return old;
+}
 
 int errorNumber(const std::exception &error)
 {
@@ -32,6 +45,12 @@ ErrorProtocol setErrorProtocol(ErrorProtocol protocol)
 
 void showError(const std::exception &error)
 {
+    if (wording()) {
+        if (const std::optional<PlainError> plain = wording()(error)) {
+            MsgBox(plain->text, MsgButtons::vbOKOnly, MsgIcon::vbExclamation, plain->title);
+            return;
+        }
+    }
     MsgBox(
         QStringLiteral("Run-time error '%1':\r\n\r\n%2").arg(errorNumber(error)).arg(errorDescription(error)),
         MsgButtons::vbOKOnly, MsgIcon::vbCritical);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace platform::ask {
 
@@ -18,7 +19,18 @@ QString errorDescription(const std::exception &error);
 using ErrorProtocol = std::function<void(const std::exception &error)>;
 // Installs a protocol (empty: the default); returns the one it replaces.
 ErrorProtocol setErrorProtocol(ErrorProtocol protocol);
-// The default: "Run-time error 'n':", the description, OK, critical icon.
+// An error the program words itself (a lost connection to the server): its text and title, shown plainly.
+struct PlainError
+{
+    QString text;
+    QString title;
+};
+using ErrorWording = std::function<std::optional<PlainError>(const std::exception &error)>;
+// Installs the program's words for the errors it words (the data layer's handler does); returns the old.
+ErrorWording setErrorWording(ErrorWording wording);
+
+// The default: the program's own words where it has them (OK, exclamation icon), else "Run-time error
+// 'n':", the description, OK, critical icon.
 void showError(const std::exception &error);
 
 // Hands the error to the protocol. Nothing leaves here: a protocol that fails itself is not asked again.

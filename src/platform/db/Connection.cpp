@@ -3,6 +3,8 @@
 #include "platform/db/Engine.h"
 #include "platform/db/StatementCount.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
@@ -27,6 +29,39 @@ DbError notOnServer(const QString &what)
 }
 
 } // namespace
+
+namespace {
+
+ServerWait &serverWait()
+{
+    static ServerWait wait;
+    return wait;
+}
+
+} // namespace
+
+ServerWait setServerWait(ServerWait wait)
+{
+    ServerWait old = std::move(serverWait());
+    serverWait() = std::move(wait);
+    return old;
+}
+
+bool waitForServer(const QString &server)
+{
+    const ServerWait wait = serverWait();
+    return wait && wait(server);
+}
+
+QString maskedServer(const QString &location)
+{
+    QString out = location;
+    const QRegularExpression inUser(QStringLiteral("^([a-z]+://[^:/@?#]*):[^@/?#]*@"));
+    out.replace(inUser, QStringLiteral("\\1:*****@"));
+    const QRegularExpression inQuery(QStringLiteral("([?&]password=)[^&#]*"));
+    out.replace(inQuery, QStringLiteral("\\1*****"));
+    return out;
+}
 
 void setRefuseWritesOutsideUnits(bool refuse)
 {
@@ -469,6 +504,11 @@ void Connection::registerAttached(const QString &computer, const QString &user)
 bool Connection::isRegisteredAttached() const
 {
     return engine_ && engine_->isRegisteredAttached();
+}
+
+QString Connection::writeLockHolder()
+{
+    return engine_ ? engine_->writeLockHolder() : QString();
 }
 
 QString Connection::connectionName() const

@@ -66,6 +66,13 @@ struct OpenSettings
     // (busyWaitMs), so readers that never stop cannot make it grow beyond that.
     int walTruncatePages = 4096;
     int walLimitPages = 16384;
+    // On a server: how long a session may stop answering in a writing unit (or between taking the write
+    // lock and BEGIN) before the server ends it and the lock goes with it; well above the longest pause
+    // between two statements of a unit. Its network gone, the keepalives end it within the same bound.
+    int stalledHolderMs = 120000;
+    // On a server, after a COMMIT whose answer was lost: how long the engine tries by itself to reach the
+    // server again before it asks whoever waits for it (setServerWait).
+    int serverBackMs = 5000;
 };
 OpenSettings openSettings();
 void setOpenSettings(const OpenSettings &settings);
@@ -88,6 +95,21 @@ bool statementWrites(const QString &sql);
 enum class FolderJournal { Wal, Rollback };
 QString journalMarkerName(); // "TolJournal.dat"
 QString openMarkerName();    // "TolOpen.dat": the marks of the files open, never written
+
+// A unit whose COMMIT went unanswered because the connection to the server was lost is settled by asking
+// the server once it answers again: committed, the commit returns as any other; otherwise a ConnectionLost
+// DbError whose nativeCode() is one of these: the server says nothing of the unit was stored, or the
+// server could not be asked (whoever waited gave up) and nobody knows yet.
+inline constexpr const char *kUnitNotStoredCode = "TV001";
+inline constexpr const char *kUnitInDoubtCode = "TV002";
+// Asked with the server's address (masked) while it cannot be reached to settle such a unit, after the
+// engine's own tries (OpenSettings::serverBackMs): true tries again, false gives up. None set: gives up.
+using ServerWait = std::function<bool(const QString &server)>;
+// Installs `wait`; returns the one it replaces.
+ServerWait setServerWait(ServerWait wait);
+bool waitForServer(const QString &server);
+// A server's address as it may be shown: any password in it (user:password@, password=) masked.
+QString maskedServer(const QString &location);
 
 // Whether a data setting names a database server (libpq's URI, `postgresql://…`) rather than a folder.
 bool namesServer(const QString &location);
@@ -201,6 +223,9 @@ public:
     // An empty computer name means this computer's name (platform::os). Throws DbError.
     void registerAttached(const QString &computer = {}, const QString &user = {});
     bool isRegisteredAttached() const;
+    // Who holds the office's write lock now ("USER on COMPUTER"), where the server can tell; empty on a
+    // folder, when nobody does, or the holder is no registered program. Never throws.
+    QString writeLockHolder();
 
     // For the layer itself and its tests.
     QString connectionName() const;

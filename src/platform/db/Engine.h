@@ -72,6 +72,8 @@ public:
     virtual bool isRegisteredAttached() const { return false; }
     virtual QString attachedComputer() const { return {}; }
     virtual QString attachedUser() const { return {}; }
+    // Who holds the office's write lock ("USER on COMPUTER"), where the engine can tell; empty otherwise.
+    virtual QString writeLockHolder() { return {}; }
 };
 
 // The engine for a data setting, not yet open: a `postgresql://` URI is the server, anything else a file.

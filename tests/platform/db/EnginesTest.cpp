@@ -76,9 +76,11 @@ protected:
             } catch (const DbError &e) {
                 FAIL() << "The test server cannot be used: " << e.description().toStdString();
             }
-            // Each test starts with nothing in the database.
+            // Each test starts with nothing in the database; opened again, since what the connection
+            // learnt at its opening (the case-blind text type) may have gone with the schema.
             conn.execute(QStringLiteral("DROP SCHEMA public CASCADE"));
             conn.execute(QStringLiteral("CREATE SCHEMA public"));
+            conn.open(location);
         }
         // One DDL for both, as the data files have it: dates are ISO text.
         conn.execute(QStringLiteral("CREATE TABLE Kinds (Id bigint PRIMARY KEY, Amount bigint, Words text, "

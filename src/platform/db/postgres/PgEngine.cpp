@@ -9,12 +9,14 @@
 #include "platform/db/postgres/PgOffice.h"
 #include "platform/os/Machine.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMultiHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -50,6 +52,12 @@ enum : Oid {
 // would read what was there before the writer it waited for, and then be undone.
 constexpr const char *kTakeOfficeLock = "SELECT pg_advisory_lock(6084200877297394945)";
 constexpr const char *kReleaseOfficeLock = "SELECT pg_advisory_unlock(6084200877297394945)";
+// The same key as pg_locks shows an advisory lock of one bigint: its high half, its low half, subid 1.
+constexpr const char *kOfficeLockHolder =
+    "SELECT a.application_name FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+    "WHERE l.locktype = 'advisory' AND l.granted AND l.classid = 1416588406 AND l.objid = 1634624769 "
+    "AND l.objsubid = 1 AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+    "AND l.pid <> pg_backend_pid()";
 
 struct StatementCount
 {
@@ -93,6 +101,50 @@ std::atomic<bool> &writeLockOn()
 }
 
 class PgEngine;
+
+// A session that stops answering in the middle of a unit is ended by the server after `ms` (the lock it
+// holds goes with it), and one whose network is gone by the keepalives and the send limit sooner.
+QByteArray stallBoundOptions(int ms)
+{
+    const QByteArray bound = QByteArray::number(std::max(1, ms));
+    const QByteArray idle = QByteArray::number(std::clamp(ms / 4000, 1, 60));
+    return " -c idle_in_transaction_session_timeout=" + bound + " -c tcp_user_timeout=" + bound +
+           " -c tcp_keepalives_idle=" + idle + " -c tcp_keepalives_interval=" + idle +
+           " -c tcp_keepalives_count=3";
+}
+
+// This side's bounds on a server that has gone away, added to the URI where it says nothing of them: a
+// connection that is not made in ten seconds, and keepalives that find a vanished server as the server's
+// find a vanished workstation (TCP only; libpq ignores them on a socket).
+QString withClientBounds(const QString &uri, int ms)
+{
+    const QString idle = QString::number(std::clamp(ms / 4000, 1, 60));
+    const QList<std::pair<QString, QString>> bounds = {
+        {QStringLiteral("connect_timeout"), QStringLiteral("10")},
+        {QStringLiteral("keepalives_idle"), idle},
+        {QStringLiteral("keepalives_interval"), idle},
+        {QStringLiteral("keepalives_count"), QStringLiteral("3")}};
+    QString out = uri;
+    for (const auto &[name, value] : bounds) {
+        if (out.contains(QRegularExpression(QStringLiteral("[?&]%1=").arg(name))))
+            continue;
+        out += (out.contains(u'?') ? u'&' : u'?') + name + u'=' + value;
+    }
+    return out;
+}
+
+// "USER on COMPUTER" of a session registered as attached (PgAttached.h), or empty.
+QString holderOfSessionName(const QString &name)
+{
+    const QStringList parts = name.split(u'|');
+    if (parts.size() < 4 || parts.first() != QLatin1String("Tolvane"))
+        return {};
+    const QString computer = parts.at(2).trimmed();
+    const QString user = parts.mid(3).join(u'|').trimmed();
+    if (computer.isEmpty())
+        return {};
+    return user.isEmpty() ? computer : QStringLiteral("%1 on %2").arg(user, computer);
+}
 
 // This process's sessions on each practice, for a task of its own that holds the practice alone: they let
 // go of their share of its lock meanwhile, those opened meanwhile take none, and all take it again after.
@@ -389,13 +441,17 @@ public:
         lockDelay_ = QRandomGenerator::global()->bounded(90, 140);
         lockRetries_ = std::max(1, settings.lockRetries);
         const ServerPlace place = serverPlaceOf(location);
-        const QByteArray uri = place.server.toUtf8();
+        const QByteArray uri = withClientBounds(place.server, settings.stalledHolderMs).toUtf8();
         // The file's schema first, then where the case-blind text type lives.
         // An index read costs the server little more than a table's (its pages are mostly in memory):
         // at the default cost the planner took whole-table scans for a matter's or a client's rows.
         QByteArray options = "-c DateStyle=ISO,YMD -c TimeZone=UTC -c random_page_cost=1.1";
         if (!place.schema.isEmpty())
             options += " -c search_path=" + place.schema.toUtf8() + ",public";
+        options += stallBoundOptions(settings.stalledHolderMs);
+        stalledHolderMs_ = std::max(1, settings.stalledHolderMs);
+        serverBackMs_ = std::max(0, settings.serverBackMs);
+        busyWaitMs_ = settings.busyWaitMs;
         // The URI first; what follows it overrides what it says of these.
         const char *keywords[] = {"dbname", "client_encoding", "options", "application_name", nullptr};
         const char *values[] = {uri.constData(), "UTF8", options.constData(), "Tolvane", nullptr};
@@ -447,6 +503,7 @@ public:
     void close() override
     {
         officeHeld_ = false; // the server lets go of a session's locks when it ends
+        unitOpen_ = false;
         practiceShared_ = false;
         if (!practiceServer_.isEmpty()) {
             const std::lock_guard guard(practiceShares().lock);
@@ -463,7 +520,8 @@ public:
         forgetPrepared();
     }
 
-    bool isOpen() const override { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+    // A connection the server dropped is still open: the next action outside a unit makes it again.
+    bool isOpen() const override { return conn_ != nullptr; }
     QString location() const override { return location_; }
     int lockDelayMs() const override { return lockDelay_; }
     QString connectionName() const override { return name_; }
@@ -495,9 +553,30 @@ public:
         return Recordset(std::move(columns), std::move(rows));
     }
 
-    // Row by row from the server, so a read of any length holds one row at a time.
+    // Row by row from the server, so a read of any length holds one row at a time. One the server dropped
+    // before any row came is sent again on the connection made again, outside a unit.
     void step(const QString &sql, const Params &params,
               const std::function<void(const RowView &row)> &row) override
+    {
+        const bool mayReconnect = reconnectable();
+        bool delivered = false;
+        const auto counted = [&](const RowView &r) {
+            delivered = true;
+            row(r);
+        };
+        try {
+            stepOnce(sql, params, counted);
+            return;
+        } catch (const DbError &) {
+            if (!mayReconnect || delivered || !dropped())
+                throw;
+        }
+        reconnectOrThrow();
+        stepOnce(sql, params, row);
+    }
+
+    void stepOnce(const QString &sql, const Params &params,
+                  const std::function<void(const RowView &row)> &row)
     {
         int count = 0;
         const QByteArray text = statementText(sql, params, count);
@@ -571,17 +650,30 @@ public:
         // One writer at a time: what a unit read is still so when it writes, and writers seldom meet. The
         // wait for it is as long as SQLite's for its write lock.
         const QByteArray wait = QByteArray::number(lockDelay_ * lockRetries_);
+        xid_.clear();
+        pid_ = 0;
         if (writeLockOn()) {
-            // One trip: a wait cut short undoes the SET with it.
-            commands("SET lock_timeout = " + wait + "; " + kTakeOfficeLock + "; RESET lock_timeout");
+            // One trip: a wait cut short undoes the SET with it. A session that stops answering while it
+            // holds the lock, before its BEGIN, is ended by the server (and the lock with it).
+            commands("SET lock_timeout = " + wait + "; " + kTakeOfficeLock + "; RESET lock_timeout; " +
+                     holderIdleLimit());
             officeHeld_ = true;
         }
         // Under the lock no two writers overlap, so a snapshot of its own is all a unit needs: SERIALIZABLE
-        // would undo it for what a long transaction elsewhere read, though no writer of ours met it.
+        // would undo it for what a long transaction elsewhere read, though no writer of ours met it. The
+        // unit's transaction number and its session come back in the same trip: after a COMMIT whose answer
+        // was lost, they are how the server is asked what became of it.
         try {
-            commands(QByteArray("BEGIN ISOLATION LEVEL ") +
-                     (officeHeld_ ? "REPEATABLE READ" : "SERIALIZABLE") +
-                     "; SET LOCAL lock_timeout = " + wait);
+            const std::vector<PgResult> results = commands(
+                QByteArray("BEGIN ISOLATION LEVEL ") + (officeHeld_ ? "REPEATABLE READ" : "SERIALIZABLE") +
+                "; SET LOCAL lock_timeout = " + wait +
+                "; SELECT pg_current_xact_id()::text, pg_backend_pid()");
+            const PGresult *unit = results.back().get();
+            if (PQntuples(unit) == 1) {
+                xid_ = QString::fromLatin1(PQgetvalue(unit, 0, 0));
+                pid_ = QByteArray(PQgetvalue(unit, 0, 1)).toInt();
+            }
+            unitOpen_ = true;
         } catch (...) {
             rollbackQuietly();
             releaseOfficeLock();
@@ -589,7 +681,12 @@ public:
         }
     }
 
-    void beginRead() override { command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); }
+    void beginRead() override
+    {
+        xid_.clear();
+        command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        unitOpen_ = true;
+    }
 
     void commit() override
     {
@@ -597,6 +694,7 @@ public:
         if (conn_ && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             rollbackQuietly();
             releaseOfficeLock();
+            unitOpen_ = false;
             DbError error(ErrorCategory::Other, -1,
                           QStringLiteral("A statement of the unit failed, so nothing of it was stored."));
             error.setNativeCode(QStringLiteral("25P02"));
@@ -606,20 +704,35 @@ public:
             try {
                 command("COMMIT");
             } catch (...) {
+                if (replyLost()) {
+                    settleInDoubt();
+                    return;
+                }
                 rollbackQuietly();
+                unitOpen_ = false;
                 throw;
             }
+            unitOpen_ = false;
             return;
         }
-        // The lock let go of in the same trip; a COMMIT that fails skips it, and it is let go of after.
-        const std::vector<PgResult> results = trip(QByteArray("COMMIT; ") + kReleaseOfficeLock);
+        // The lock let go of in the same trip, and the session's idle limit with it; a COMMIT that fails
+        // skips them, and they are let go of after.
+        const std::vector<PgResult> results =
+            trip(QByteArray("COMMIT; ") + kReleaseOfficeLock + "; " + idleLimitOff());
         if (results.empty() || PQresultStatus(results.front().get()) != PGRES_COMMAND_OK) {
+            // Sent, and no answer: the server alone knows whether it committed.
+            if (replyLost()) {
+                settleInDoubt();
+                return;
+            }
             const DbError error = results.empty() ? lostOrNotOpen() : errorOf(results.front().get());
             rollbackQuietly();
             releaseOfficeLock();
+            unitOpen_ = false;
             throw error;
         }
-        if (results.size() == 2 && PQresultStatus(results.back().get()) == PGRES_TUPLES_OK)
+        unitOpen_ = false;
+        if (results.size() == 3 && PQresultStatus(results.at(1).get()) == PGRES_TUPLES_OK)
             officeHeld_ = false;
         else
             releaseOfficeLock();
@@ -627,8 +740,9 @@ public:
 
     void rollback() override
     {
+        const auto over = qScopeGuard([this] { unitOpen_ = false; });
         try {
-            if (inTransaction())
+            if (inTransaction() && !dropped())
                 command("ROLLBACK");
         } catch (...) {
             releaseOfficeLock();
@@ -639,6 +753,9 @@ public:
 
     bool inTransaction() const override
     {
+        // A unit whose connection was lost is still open here until it is rolled back.
+        if (unitOpen_)
+            return true;
         if (!conn_)
             return false;
         switch (PQtransactionStatus(conn_)) {
@@ -701,6 +818,21 @@ public:
         registered_ = true;
     }
     bool isRegisteredAttached() const override { return registered_; }
+
+    // Who holds the office's write lock, from the server's locks and the holder's session name.
+    QString writeLockHolder() override
+    {
+        if (!conn_ || unitOpen_ || dropped())
+            return {};
+        try {
+            const PgResult r = runOnce(QString::fromLatin1(kOfficeLockHolder), {});
+            if (PQntuples(r.get()) != 1)
+                return {};
+            return holderOfSessionName(QString::fromUtf8(PQgetvalue(r.get(), 0, 0)));
+        } catch (const DbError &) {
+            return {};
+        }
+    }
     QString attachedComputer() const override { return computer_; }
     QString attachedUser() const override { return user_; }
 
@@ -719,24 +851,43 @@ private:
         QString text = QString::fromUtf8(primary ? primary : PQresultErrorMessage(r));
         if (text.trimmed().isEmpty())
             text = QString::fromUtf8(PQerrorMessage(conn_));
-        // No code of the server's: libpq itself gave up on the connection.
-        if (!state || !*state)
-            return serverError(PQstatus(conn_) == CONNECTION_BAD ? QStringLiteral("08006") : QString(), text);
+        // No code of the server's: libpq itself gave up on the connection. One whose send failed may not
+        // know yet that the server has gone: what is left to read tells it.
+        if (!state || !*state) {
+            if (PQstatus(conn_) != CONNECTION_BAD && PQsocket(conn_) >= 0)
+                PQconsumeInput(conn_);
+            const bool gone = PQstatus(conn_) == CONNECTION_BAD || PQsocket(conn_) < 0;
+            return serverError(gone ? QStringLiteral("08006") : QString(), text);
+        }
         return serverError(QString::fromLatin1(state), text);
     }
 
     // The statement as the server numbers its placeholders, on an open connection, with a value for each.
     QByteArray statementText(const QString &sql, const Params &params, int &count)
     {
-        if (!isOpen())
-            throw lostOrNotOpen();
+        ensureConnected();
         QByteArray text = numberedPlaceholders(serverDdl(sql), count);
         if (count != params.size())
             throw DbError(ErrorCategory::Other, -1, QStringLiteral("Parameter count mismatch"));
         return text;
     }
 
+    // One the server dropped outside a unit is sent again on the connection made again: nothing of it was
+    // done, and nothing else was under way.
     PgResult run(const QString &sql, const Params &params)
+    {
+        const bool mayReconnect = reconnectable();
+        try {
+            return runOnce(sql, params);
+        } catch (const DbError &) {
+            if (!mayReconnect || !dropped())
+                throw;
+        }
+        reconnectOrThrow();
+        return runOnce(sql, params);
+    }
+
+    PgResult runOnce(const QString &sql, const Params &params)
     {
         int count = 0;
         const QByteArray text = statementText(sql, params, count);
@@ -849,8 +1000,19 @@ private:
     // failed (the server skips the rest).
     std::vector<PgResult> trip(const QByteArray &sql)
     {
-        if (!isOpen())
-            throw lostOrNotOpen();
+        const bool mayReconnect = reconnectable();
+        std::vector<PgResult> results = tripOnce(sql);
+        const bool failed = results.empty() || (PQresultStatus(results.front().get()) != PGRES_COMMAND_OK &&
+                                                PQresultStatus(results.front().get()) != PGRES_TUPLES_OK);
+        if (!failed || !mayReconnect || !dropped())
+            return results;
+        reconnectOrThrow();
+        return tripOnce(sql);
+    }
+
+    std::vector<PgResult> tripOnce(const QByteArray &sql)
+    {
+        ensureConnected();
         fetchOpenReads();
         aboutToSend();
         tellWatcher(sql, BoundValues({}, kPgText));
@@ -863,9 +1025,9 @@ private:
     }
 
     // As `trip`, failing with the first statement that failed.
-    void commands(const QByteArray &sql)
+    std::vector<PgResult> commands(const QByteArray &sql)
     {
-        const std::vector<PgResult> results = trip(sql);
+        std::vector<PgResult> results = trip(sql);
         if (results.empty())
             throw lostOrNotOpen();
         for (const PgResult &r : results) {
@@ -873,6 +1035,7 @@ private:
             if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
                 throw errorOf(r.get());
         }
+        return results;
     }
 
     // A statement run while a read is being stepped (a look-up between its rows) needs the connection,
@@ -950,10 +1113,162 @@ private:
     {
         if (officeHeld_ && conn_ && PQstatus(conn_) == CONNECTION_OK) {
             fetchOpenReads();
-            PQclear(PQexec(conn_, kReleaseOfficeLock));
+            PQclear(PQexec(conn_, QByteArray(kReleaseOfficeLock) + "; " + idleLimitOff()));
         }
         officeHeld_ = false;
     }
+
+    // ---- A lost connection: made again outside a unit, and a COMMIT in doubt asked of the server. ----
+
+    // A connection may be made again only where nothing of a unit is under way on it, and no read is
+    // being stepped (it would end early on the new session, as if it had no more rows).
+    bool reconnectable() const
+    {
+        return conn_ && !unitOpen_ && !officeHeld_ && !reconnecting_ && openReads_.empty();
+    }
+    bool dropped() const { return conn_ && PQstatus(conn_) == CONNECTION_BAD; }
+    bool replyLost() const { return !conn_ || PQstatus(conn_) == CONNECTION_BAD; }
+
+    // Before a statement: a dropped connection made again where that may be, else the loss said.
+    void ensureConnected()
+    {
+        if (!conn_)
+            throw serverNotOpen();
+        if (!dropped())
+            return;
+        if (!reconnectable())
+            throw lostOrNotOpen();
+        reconnectOrThrow();
+    }
+
+    void reconnectOrThrow()
+    {
+        if (!reconnect())
+            throw serverAway();
+    }
+
+    DbError serverAway() const
+    {
+        DbError error(ErrorCategory::ConnectionLost, -1,
+                      QStringLiteral("The connection to the server %1 is lost.")
+                          .arg(maskedServer(serverPlaceOf(location_).server)));
+        error.setNativeCode(QStringLiteral("08006"));
+        return error;
+    }
+
+    // The same server, database and settings on a new session (the URI and options are libpq's to keep),
+    // then what the old session held taken again: its attached-computers name and the practice's share.
+    // False when the server does not take it yet.
+    bool reconnect()
+    {
+        reconnecting_ = true;
+        const auto done = qScopeGuard([this] { reconnecting_ = false; });
+        forgetPrepared();
+        officeHeld_ = false;
+        unitOpen_ = false;
+        practiceShared_ = false;
+        PQreset(conn_);
+        if (PQstatus(conn_) != CONNECTION_OK)
+            return false;
+        try {
+            if (registered_)
+                runOnce(QStringLiteral("SELECT set_config('application_name', ?, false)"),
+                        {attachedSessionName(computer_, user_)});
+            if (!practiceServer_.isEmpty() && !pgPracticeHeldHere(practiceServer_))
+                holdPracticeShared(practiceServer_, busyWaitMs_);
+        } catch (const DbError &e) {
+            if (e.category() != ErrorCategory::ConnectionLost)
+                throw;
+            return false;
+        }
+        return true;
+    }
+
+    // What the server says of the unit whose COMMIT went unanswered, once it answers: its session ended
+    // first if it is still there (it may yet be on its way to committing), then the transaction's fate.
+    // Committed: returns, the unit is stored. Otherwise throws a lost connection saying the unit was not
+    // stored, or, when whoever waits for the server gives up, that nobody knows yet.
+    void settleInDoubt()
+    {
+        const QString xid = xid_;
+        const int pid = pid_;
+        unitOpen_ = false;
+        officeHeld_ = false; // the old session's, gone with it
+        xid_.clear();
+        const QString server = maskedServer(serverPlaceOf(location_).server);
+        for (;;) {
+            if (!xid.isEmpty()) {
+                if (const std::optional<bool> committed = fateOf(xid, pid)) {
+                    if (*committed)
+                        return;
+                    DbError error(
+                        ErrorCategory::ConnectionLost, -1,
+                        QStringLiteral("The connection to the server %1 was lost while the unit was "
+                                       "being stored; the server says nothing of it was stored.")
+                            .arg(server));
+                    error.setNativeCode(QString::fromLatin1(kUnitNotStoredCode));
+                    throw error;
+                }
+            }
+            if (xid.isEmpty() || !waitForServer(server)) {
+                DbError error(
+                    ErrorCategory::ConnectionLost, -1,
+                    QStringLiteral("The connection to the server %1 was lost while the unit was being "
+                                   "stored, and the server could not be asked whether it was.")
+                        .arg(server));
+                error.setNativeCode(QString::fromLatin1(kUnitInDoubtCode));
+                throw error;
+            }
+        }
+    }
+
+    // True committed, false aborted; none while the server cannot be reached (tried again for a while).
+    std::optional<bool> fateOf(const QString &xid, int pid)
+    {
+        const qint64 xid32 = qint64(xid.toULongLong() & 0xffffffffULL);
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            if (!dropped() || reconnect()) {
+                try {
+                    for (;;) {
+                        // The old session ended (waiting for it to go) if it still holds the transaction.
+                        runOnce(
+                            QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
+                                           "WHERE pid = ? AND backend_xid::text = ?"),
+                            {pid, QString::number(xid32)});
+                        const PgResult r =
+                            runOnce(QStringLiteral("SELECT pg_xact_status(?::text::xid8)"), {xid});
+                        const QByteArray status = PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0)
+                                                      ? QByteArray(PQgetvalue(r.get(), 0, 0))
+                                                      : QByteArray();
+                        if (status == "committed")
+                            return true;
+                        if (status == "aborted")
+                            return false;
+                        if (status != "in progress" || waited.elapsed() > 60000)
+                            return std::nullopt;
+                        QThread::msleep(20);
+                    }
+                } catch (const DbError &) {
+                    if (!dropped())
+                        throw;
+                }
+            }
+            if (waited.elapsed() >= serverBackMs_)
+                return std::nullopt;
+            QThread::msleep(200);
+        }
+    }
+
+    // ---- A holder of the write lock that stops answering loses it. ----
+
+    // Set with the lock, before BEGIN; inside the unit the connection's idle-in-transaction limit holds.
+    QByteArray holderIdleLimit() const
+    {
+        return "SET idle_session_timeout = " + QByteArray::number(stalledHolderMs_);
+    }
+    static QByteArray idleLimitOff() { return "SET idle_session_timeout = 0"; }
 
     void resetLockTimeoutQuietly()
     {
@@ -1011,7 +1326,16 @@ private:
     QString name_ = nextServerConnectionName();
     int lockDelay_ = 0;
     int lockRetries_ = 1;
+    int stalledHolderMs_ = 1;
+    int serverBackMs_ = 0;
+    int busyWaitMs_ = 0;
     bool officeHeld_ = false;
+    // A unit begun and not yet ended here, whatever its connection's state; its transaction number
+    // (pg_current_xact_id) and session, where it is a writing one.
+    bool unitOpen_ = false;
+    QString xid_;
+    int pid_ = 0;
+    bool reconnecting_ = false;
     QString practiceServer_;
     bool practiceShared_ = false;
 };

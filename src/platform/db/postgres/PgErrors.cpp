@@ -11,8 +11,11 @@ ErrorCategory categoryOfState(const QString &sqlState)
         return ErrorCategory::RerunUnit;
     if (sqlState == QLatin1String("23505"))
         return ErrorCategory::DuplicateKey;
+    // The session ended by the server: shut down, or idle too long in a unit (25P03) or holding the write
+    // lock before one (57P05).
     if (sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("57P01") ||
-        sqlState == QLatin1String("57P02") || sqlState == QLatin1String("57P03"))
+        sqlState == QLatin1String("57P02") || sqlState == QLatin1String("57P03") ||
+        sqlState == QLatin1String("57P05") || sqlState == QLatin1String("25P03"))
         return ErrorCategory::ConnectionLost;
     if (sqlState == QLatin1String("53100"))
         return ErrorCategory::DiskFull;
