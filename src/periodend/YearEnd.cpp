@@ -18,6 +18,7 @@
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Machine.h"
 
 #include <QFileInfo>
 
@@ -970,6 +971,8 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         return lockedOut();
 
     std::optional<platform::ask::Hourglass> busy(std::in_place);
+    // Whether the new year was put in place beside another program that had come in meanwhile.
+    bool besideOthers = false;
     // Every message comes once the data is let go of, so that nobody waits on it while it is up.
     const auto letGo = [&] {
         busy.reset();
@@ -1099,7 +1102,8 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         // moment the connection takes the new file meets period 14 and the manager's mark, as after a
         // stop.
         try {
-            office->replaceMainByCompacted(datafiles::kTempCopyFile, seams.beforeCopyPlaced);
+            besideOthers = !office->replaceMainByCompacted(datafiles::kTempCopyFile, seams.beforeCopyPlaced,
+                                                           seams.afterCopyPlaced);
             common::Rebuild_Counter_Columns();
         } catch (const std::exception &e) {
             return failAfterUnit(
@@ -1131,6 +1135,20 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         seams.periodChanged();
     MsgBox(QStringLiteral("Year End Completed Successfully."), MsgButtons::vbOKOnly, MsgIcon::vbInformation,
            kYearEndTitle);
+    // Its own check found another program on the files as it put the new year in place: the manager hears
+    // of it, where that program would only be told afterwards that its files had been replaced.
+    if (besideOthers) {
+        const QString here = platform::os::computerName().trimmed();
+        QString list;
+        for (const QString &computer : common::Attached_Computers())
+            if (computer.trimmed().compare(here, Qt::CaseInsensitive) != 0)
+                list += kYearEndCrLf + computer;
+        MsgBox(QStringLiteral("Another program opened the data files while the year end ran. It may still "
+                              "show the year that has been closed: close it and start it again before "
+                              "anything more is entered there.") +
+                   (list.isEmpty() ? QString() : kYearEndCrLf + list),
+               MsgButtons::vbOKOnly, MsgIcon::vbExclamation, kYearEndTitle);
+    }
     return YearEndOutcome::Done;
 }
 

@@ -75,6 +75,8 @@ struct YearEndSeams
     // Called once the new year's compacted copy is written beside the main file, before it takes the
     // file's place; what it throws fails the compaction with the file as the unit left it.
     std::function<void()> beforeCopyPlaced;
+    // Once it is in place, before the year end takes it again.
+    std::function<void()> afterCopyPlaced;
     std::function<qint64(const QString &folder)> freeSpaceKB;
     std::function<bool(const QString &folder)> onNetwork;
 };

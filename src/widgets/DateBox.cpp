@@ -5,8 +5,11 @@
 #include "platform/runtime/Dates.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QVariant>
 
 namespace widgets {
@@ -26,23 +29,69 @@ bool Check_Date_Format(QLineEdit *box)
 
 namespace {
 const char *const kConfirmedDate = "tolvaneConfirmedDate";
+const char *const kDeclinedDate = "tolvaneDeclinedDate";
 const char *const kConfirmWatched = "tolvaneConfirmWatched";
+
+bool saidFor(const QLineEdit *box, const char *property, const QDate &date)
+{
+    const QVariant said = box->property(property);
+    return said.isValid() && said.toDate() == date;
+}
 } // namespace
 
 bool Check_Trans_Date(QLineEdit *box, const QDate &date)
 {
-    const QVariant confirmed = box->property(kConfirmedDate);
-    if (confirmed.isValid() && confirmed.toDate() == date)
+    if (saidFor(box, kConfirmedDate, date))
         return true;
-    if (!common::Check_Trans_Date(date))
-        return false;
     if (!box->property(kConfirmWatched).toBool()) {
         box->setProperty(kConfirmWatched, true);
-        QObject::connect(box, &QLineEdit::textChanged, box,
-                         [box] { box->setProperty(kConfirmedDate, QVariant()); });
+        QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+            box->setProperty(kConfirmedDate, QVariant());
+            box->setProperty(kDeclinedDate, QVariant());
+        });
     }
+    if (!common::Check_Trans_Date(date)) {
+        box->setProperty(kDeclinedDate, date);
+        return false;
+    }
+    box->setProperty(kDeclinedDate, QVariant());
     box->setProperty(kConfirmedDate, date);
     return true;
+}
+
+bool Declined_Trans_Date(const QLineEdit *box, const QDate &date)
+{
+    return saidFor(box, kDeclinedDate, date);
+}
+
+void Ask_Trans_Date_After_Move(QLineEdit *box, const QDate &date, const std::function<void(bool)> &answered)
+{
+    if (saidFor(box, kConfirmedDate, date)) {
+        answered(true);
+        return;
+    }
+    QPointer<QLineEdit> guard(box);
+    QTimer::singleShot(0, box, [guard, date, answered] {
+        // The keys typed meanwhile reach the box the user went to before the question takes any.
+        QCoreApplication::processEvents();
+        if (!guard || !guard->isVisible())
+            return;
+        // Said meanwhile (a posting's check asked it), or the box holds another date by now.
+        if (saidFor(guard, kConfirmedDate, date) || saidFor(guard, kDeclinedDate, date) ||
+            platform::runtime::parseDate(guard->text(), platform::runtime::DateFloor::From1753) != date)
+            return;
+        const QPointer<QWidget> going = QApplication::focusWidget();
+        const bool yes = Check_Trans_Date(guard, date);
+        answered(yes);
+        if (!guard)
+            return;
+        if (!yes) {
+            guard->setFocus(Qt::OtherFocusReason);
+            guard->selectAll();
+        } else if (going && going != guard) {
+            going->setFocus(Qt::OtherFocusReason);
+        }
+    });
 }
 
 bool Check_Entry_Date(QLineEdit *box, QDate &entryDate, bool &dateChecked)

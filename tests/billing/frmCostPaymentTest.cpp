@@ -251,6 +251,46 @@ TEST_F(CostPaymentWindowTest, AnUnknownOfficeBankIsToldOnceWhenLeft)
     EXPECT_TRUE(w->labAccountName->text().isEmpty());
 }
 
+// A window the user goes to and comes back from.
+class frmElsewhere : public platform::ui::Form
+{
+    Q_OBJECT
+};
+
+// Balances another workstation moved while the window was open are shown as they stand when the user comes
+// back to it, and read again before the payment is checked.
+TEST_F(CostPaymentWindowTest, BalancesMovedElsewhereAreReadAgainOnComingBackAndBeforeThePosting)
+{
+    frmCostPayment *w = openOnTheBill();
+    const QString bank = w->labNomBalance->text();
+    const QString office = w->labOffBalance->text();
+    EXPECT_EQ(office, QStringLiteral("117.50 Dr"));
+    auto *other = showChild<frmElsewhere>();
+    // Another workstation's receipt into the bank, and a payment on the matter.
+    conn().execute(QStringLiteral("UPDATE Nominal SET Balance = Balance + 1500000 WHERE Code = '7650'"));
+    conn().execute(
+        QStringLiteral("UPDATE Matter_Details SET Office_Bal = Office_Bal - 100000 WHERE Number = ?"),
+        {kMatter});
+    EXPECT_EQ(w->labNomBalance->text(), bank) << "nothing is polled";
+    main->activateChild(w);
+    EXPECT_NE(w->labNomBalance->text(), bank);
+    EXPECT_EQ(w->labOffBalance->text(), QStringLiteral("107.50 Dr"));
+
+    // Moved back while the window stays active: Update Ledgers reads them before its check (which refuses
+    // here, nothing being allocated).
+    conn().execute(QStringLiteral("UPDATE Nominal SET Balance = Balance - 1500000 WHERE Code = '7650'"));
+    conn().execute(
+        QStringLiteral("UPDATE Matter_Details SET Office_Bal = Office_Bal + 100000 WHERE Number = ?"),
+        {kMatter});
+    EXPECT_EQ(w->labOffBalance->text(), QStringLiteral("107.50 Dr"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("You have not entered a payment amount"));
+    click(w->cmdUpdateLedgers);
+    messages().verifyAllUsed();
+    EXPECT_EQ(w->labNomBalance->text(), bank);
+    EXPECT_EQ(w->labOffBalance->text(), office);
+    other->unload();
+}
+
 // The window with a payment allocated, as the user sees it.
 TEST_F(CostPaymentWindowTest, Screenshot)
 {
@@ -269,3 +309,5 @@ TEST_F(CostPaymentWindowTest, Screenshot)
 }
 
 } // namespace
+
+#include "frmCostPaymentTest.moc"

@@ -155,6 +155,45 @@ TEST_F(TransfersWindow, ATransferThatWasNotCommittedIsSaidAndStaysAsTyped)
     EXPECT_EQ(w.txtTransGross->text(), QStringLiteral("20.00"));
 }
 
+// A date before the opening date left by Tab, and typed on at once: what is typed goes into the next box,
+// the question comes once it is there, and the focus goes back there after a Yes; after a No it goes back to
+// the date, which is asked about again before it is left.
+TEST_F(TransfersWindow, TheDateQuestionComesOnceTheFocusHasMovedOnAndTakesNothingTypedForTheNextBox)
+{
+    using testsupport::focused;
+    addMatter(kM1);
+    addMatter(kM2);
+    frmTransfers &w = openWindow<frmTransfers>();
+    fill(w, QStringLiteral("10"), QStringLiteral("7650"), QStringLiteral("7650"));
+    common::OpeningBalanceDate = QDate(2026, 1, 1);
+    for (const MsgResult answer : {MsgResult::vbYes, MsgResult::vbNo}) {
+        SCOPED_TRACE(answer == MsgResult::vbYes ? "yes" : "no");
+        ASSERT_TRUE(testsupport::focusTo(w.txtTransDate));
+        w.txtTransDate->selectAll();
+        testsupport::typeText(w.txtTransDate, answer == MsgResult::vbYes ? QStringLiteral("01/06/2025")
+                                                                         : QStringLiteral("02/06/2025"));
+        messages().clearRecord();
+        testsupport::tab();
+        ASSERT_EQ(focused(), w.txtTransRef);
+        EXPECT_TRUE(messages().messages().isEmpty()) << "no question while the cashier types on";
+        w.txtTransRef->end(false);
+        testsupport::typeText(focused(), QStringLiteral("9"));
+        messages().answer(answer, QStringLiteral("is prior to your opening balance date"));
+        QCoreApplication::processEvents();
+        messages().verifyAllUsed();
+        EXPECT_EQ(w.txtTransRef->text(),
+                  answer == MsgResult::vbYes ? QStringLiteral("TRANS9") : QStringLiteral("TRANS99"));
+        EXPECT_EQ(focused(), answer == MsgResult::vbYes ? static_cast<QWidget *>(w.txtTransRef)
+                                                        : static_cast<QWidget *>(w.txtTransDate));
+    }
+    // Said No to: leaving the date again asks at once, and a No keeps it there.
+    messages().answer(MsgResult::vbNo, QStringLiteral("is prior to your opening balance date"));
+    testsupport::tab();
+    messages().verifyAllUsed();
+    EXPECT_EQ(focused(), w.txtTransDate);
+    common::OpeningBalanceDate = QDate();
+}
+
 TEST_F(TransfersWindow, ClosingWithAMatterTypedAsksFirst)
 {
     addMatter(kM1);

@@ -461,6 +461,23 @@ TEST_F(MatterViewsTest, RefreshShowsTheBaseCurrencyAndResetsTheConvertedFlag)
     EXPECT_EQ(row(views->lsvTimeList, 0).at(6), "100.00");
 }
 
+// What the record window does when it is activated again: another workstation's posting is shown at once, in
+// the currency the user chose, with the balance as it stands.
+TEST_F(MatterViewsTest, AReadAgainShowsWhatWasPostedMeanwhileAsTheUserChoseToShowIt)
+{
+    officePayment(150);
+    showTab(2);
+    click(views->cmdCurrency);
+    ASSERT_EQ(views->lsvTransList->topLevelItemCount(), 1);
+    officePayment(30); // posted meanwhile elsewhere
+    EXPECT_EQ(views->lsvTransList->topLevelItemCount(), 1) << "nothing is polled";
+    views->readAgain(2);
+    ASSERT_EQ(views->lsvTransList->topLevelItemCount(), 2);
+    EXPECT_EQ(row(views->lsvTransList, 0).at(5), "100.00") << "still converted";
+    EXPECT_TRUE(views->ShowConverted);
+    EXPECT_EQ(views->labOfficeBal_0->text(), "120.00 Dr") << "180.00 at the rate of 1.5";
+}
+
 TEST_F(MatterViewsTest, RunningBalancesToggleWidthsWithoutRereadingAndResetOnTheNextVisit)
 {
     officePayment(100);

@@ -48,13 +48,20 @@ const bool holdPeerRegistered =
         return 0;
     });
 
-enum class Leg { Server };
+enum class Leg { Server, Folder };
 
 std::vector<Leg> serverLegOnly()
 {
     if (testsupport::onServerLeg())
         return {Leg::Server};
     return {};
+}
+
+std::vector<Leg> folderLegOnly()
+{
+    if (testsupport::onServerLeg())
+        return {};
+    return {Leg::Folder};
 }
 
 class PracticeHoldTest : public testsupport::TolvaneTest, public ::testing::WithParamInterface<Leg>
@@ -144,6 +151,38 @@ TEST_P(PracticeHoldTest, AConnectionRegisteredForAnotherComputerKeepsTheHoldFrom
     other.close();
     EXPECT_TRUE(platform::db::PracticeHold::take(mainDataFile(), 7));
 }
+
+// A data folder is held as a server is: another program that opens one of its files while the task runs is
+// refused at opening with the task's mark, and takes it once the task has let go; a task that stopped holds
+// nothing, as the hold goes with its process.
+class FolderPracticeHoldTest : public PracticeHoldTest
+{
+};
+
+TEST_P(FolderPracticeHoldTest, HeldItRefusesAnotherProgramsOpeningWithTheTasksMark)
+{
+    EXPECT_EQ(peer("hold"), QStringLiteral("held")) << "let go of when the peer ended";
+    {
+        auto hold = platform::db::PracticeHold::take(mainDataFile(), 7);
+        ASSERT_TRUE(hold);
+        platform::db::Connection during;
+        during.open(mainDataFile());
+        EXPECT_EQ(during.execute(QStringLiteral("INSERT INTO Probe (Id) VALUES (1)")), 1);
+        EXPECT_EQ(peer("open"), QStringLiteral("refused 7"));
+        {
+            auto within = platform::db::PracticeHold::take(mainDataFile(), 8);
+            EXPECT_TRUE(within);
+        }
+        EXPECT_EQ(peer("open"), QStringLiteral("refused 7")) << "a hold within it lets go of nothing";
+        EXPECT_EQ(peer("hold"), QStringLiteral("not held"));
+    }
+    EXPECT_EQ(peer("open"), QStringLiteral("opened"));
+    EXPECT_EQ(peer("hold"), QStringLiteral("held"));
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FolderPracticeHoldTest);
+INSTANTIATE_TEST_SUITE_P(InAFolder, FolderPracticeHoldTest, ::testing::ValuesIn(folderLegOnly()),
+                         [](const ::testing::TestParamInfo<Leg> &) { return std::string("Folder"); });
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PracticeHoldTest);
 INSTANTIATE_TEST_SUITE_P(OnTheServer, PracticeHoldTest, ::testing::ValuesIn(serverLegOnly()),

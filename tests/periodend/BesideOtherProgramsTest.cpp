@@ -1,6 +1,7 @@
 // The routines that need the data files to themselves, with another program posting beside them: one that
 // comes in after their check (at the moment between the check and the writing of the files, where each
-// routine lets a test in), or one that was there before. Whatever the routine does, every row the poster
+// routine lets a test in: it is refused at its opening while the routine holds the files), or one that was
+// there before. Whatever the routine does, every row the poster
 // was told was posted is in the file afterwards, the file is whole and the ledger adds up.
 #include "PeriodEndFixture.h"
 
@@ -176,20 +177,25 @@ protected:
     }
 };
 
-TEST_F(BesideOtherProgramsTest, CompactDataFilesLosesNoRowOfAProgramThatCameInAfterItsCheck)
+// A program that starts after the check is refused at its opening while the files are held, as on a server;
+// once the compaction is done it comes in and loses no row.
+TEST_F(BesideOtherProgramsTest, CompactDataFilesKeepsOutAProgramThatCameInAfterItsCheck)
 {
     for (const bool stay : {false, true}) {
         SCOPED_TRACE(stay ? "the poster stays" : "the poster posts and leaves");
-        Poster poster(mainDataFile(), stay);
+        Poster late(mainDataFile(), stay);
+        bool refused = false;
         common::CompactingSeams seams = plentyOfSpace();
         seams.beforeReplace = [&](const QString &file) {
-            if (file != dataFile(datafiles::kMainFile))
-                return;
-            poster.start();
-            poster.post();
+            if (file == dataFile(datafiles::kMainFile))
+                refused = !late.startUnlessRefused();
         };
         messages().answer(MsgResult::vbYes, kBackupQuestion);
         EXPECT_EQ(common::Compact_Data_Files(seams), common::CompactOutcome::Compacted);
+        EXPECT_TRUE(refused) << "refused at its opening";
+        Poster poster(mainDataFile(), stay);
+        poster.start();
+        poster.post();
         if (poster.stays()) {
             poster.post();
             poster.finish();
@@ -220,21 +226,23 @@ TEST_F(BesideOtherProgramsTest, TheCopyPutBackLosesNoRowPostedAfterTheCopyWasMad
     }
 }
 
-TEST_F(BesideOtherProgramsTest, TheMonthEndsCompactionLosesNoRowOfAProgramThatCameInAfterItsCheck)
+TEST_F(BesideOtherProgramsTest, TheMonthEndsCompactionKeepsOutAProgramThatCameInAfterItsCheck)
 {
     for (const bool stay : {false, true}) {
         SCOPED_TRACE(stay ? "the poster stays" : "the poster posts and leaves");
         const qint64 period = count(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings"));
-        Poster poster(mainDataFile(), stay);
+        Poster late(mainDataFile(), stay);
+        bool refused = false;
         MonthEndSeams seams;
-        seams.beforeCopyBack = [&](const QString &) {
-            poster.start();
-            poster.post();
-        };
+        seams.beforeCopyBack = [&](const QString &) { refused = !late.startUnlessRefused(); };
         messages().answer(MsgResult::vbYes, kGoOn).answer(MsgResult::vbYes, kCompact);
         EXPECT_EQ(Run_Month_End(seams), MonthEndOutcome::Done);
+        EXPECT_TRUE(refused) << "refused at its opening";
         EXPECT_EQ(count(QStringLiteral("SELECT CurrentPeriod FROM SystemSettings")), period + 1);
         EXPECT_FALSE(platform::files::fileExists(dataFolder() + datafiles::kMonthEndCopyFile));
+        Poster poster(mainDataFile(), stay);
+        poster.start();
+        poster.post();
         if (poster.stays()) {
             poster.post();
             poster.finish();

@@ -339,6 +339,22 @@ TEST_F(YearEndTest, InAFolderTheNewYearIsCompactedInTheFoldersJournal)
               archive.scalar(QStringLiteral("PRAGMA journal_mode")).toString());
 }
 
+// A program of this computer that came in as the new year was put in place (its own connections are not
+// refused): the year end finishes beside it and tells the manager, rather than leave it to be told later
+// that its files were replaced.
+TEST_F(YearEndTest, InAFolderAProgramThatCameInAsTheNewYearWasPutInPlaceIsToldToTheManager)
+{
+    platform::db::Connection intruder;
+    YearEndSeams seams = seamsWith(options());
+    seams.afterCopyPlaced = [&] { intruder.open(common::DataPath + datafiles::kMainFile); };
+    messages().answer(MsgResult::vbOK, kDone);
+    messages().answer(MsgResult::vbOK, QStringLiteral("Another program opened the data files while the year "
+                                                      "end ran"));
+    EXPECT_EQ(Run_Year_End(seams), YearEndOutcome::Done);
+    messages().verifyAllUsed();
+    intruder.close();
+}
+
 // Year after year the closed year becomes last year's data and the earlier years move one place back,
 // each keeping the year it held; each year end starts from a practice that has posted its twelve months.
 TEST_F(YearEndTest, EachYearEndKeepsTheClosedYearAndMovesTheEarlierYearsBack)

@@ -344,10 +344,25 @@ bool frmCostPayment::Check_Cost_Payment()
     return warnings.none();
 }
 
+void frmCostPayment::Form_Activate()
+{
+    Refresh_Balances();
+}
+
+void frmCostPayment::Refresh_Balances()
+{
+    posting::Refresh_Matter_Balances(txtTrans, labOffBalance, labCliBalance);
+    posting::Refresh_Nominal_Balance(txtNomAccount, labNomBalance);
+    posting::Refresh_Nominal_Balance(txtTransferAc, labTransferBal);
+    posting::Refresh_Nominal_Balance(txtRetTax, labRetBalance);
+}
+
 void frmCostPayment::cmdUpdateLedgers_Click()
 {
     if (Refuse_Client_Posting())
         return;
+    // The checks and questions that follow go by the balances as they stand now.
+    Refresh_Balances();
     if (!Check_Cost_Payment()) {
         validation()->setFocusTo(txtTrans);
         return;

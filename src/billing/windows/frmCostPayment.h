@@ -38,8 +38,11 @@ public:
 protected:
     void Start_Entry() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
+    // Another workstation may have moved the balances shown meanwhile: they are read again.
+    void Form_Activate() override;
 
 private:
+    void Refresh_Balances();
     void Clear_Cost_Payment();
     bool Check_Cost_Payment();
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Validation.h"
 #include "posting/Codes.h"
 #include "posting/windows/AccountPanels.h"
+#include "widgets/DateBox.h"
 #include "widgets/KeyPress.h"
 #include "widgets/frmMonthView.h"
 
@@ -147,7 +148,7 @@ void TransferWindow::Warn_Date(QString &warnings) const
         warnings += QStringLiteral("    You have not entered a transaction date.") + rt::vbCrLf;
     } else if (!DateChecked) {
         const std::optional<QDate> date = rt::parseDate(txtTransDate->text());
-        if (!date || !common::Check_Trans_Date(*date))
+        if (!date || !widgets::Check_Trans_Date(txtTransDate, *date))
             warnings += QStringLiteral("    Transaction date warning.") + rt::vbCrLf;
     }
 }

@@ -221,7 +221,29 @@ bool frmTransfers::txtTrans_Validate(int side)
 
 bool frmTransfers::txtTransDate_Validate()
 {
-    return widgets::Check_Entry_Date(txtTransDate, RememberedDate, DateChecked);
+    // The format at once; the period question once the focus has moved on, so that what the cashier types
+    // next goes into the next box and not into the question.
+    if (txtTransDate->text().isEmpty())
+        txtTransDate->setText(rt::CStr(RememberedDate));
+    if (!widgets::Check_Date_Format(txtTransDate))
+        return false;
+    const std::optional<QDate> date = rt::parseDate(txtTransDate->text(), rt::DateFloor::From1753);
+    if (!date)
+        return false;
+    // Said No to already: asked again before the focus leaves, as the user comes back to it.
+    if (widgets::Declined_Trans_Date(txtTransDate, *date)) {
+        if (!widgets::Check_Trans_Date(txtTransDate, *date))
+            return false;
+        RememberedDate = *date;
+        DateChecked = true;
+        return true;
+    }
+    widgets::Ask_Trans_Date_After_Move(txtTransDate, *date, [this, d = *date](bool yes) {
+        DateChecked = yes;
+        if (yes)
+            RememberedDate = d;
+    });
+    return true;
 }
 
 bool frmTransfers::Check_Entry()

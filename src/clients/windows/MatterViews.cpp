@@ -756,6 +756,24 @@ void MatterViews::cmdCurrency_Click()
     setCurrencyCaption(cmdCurrency, ShowConverted, QStringLiteral("Transactions"));
 }
 
+void MatterViews::readAgain(int tabIndex)
+{
+    platform::ui::Hourglass busy;
+    switch (tabIndex) {
+    case 2:
+        Load_Matter_Transactions(ShowConverted);
+        break;
+    case 3:
+        Load_Matter_Bills(ShowAllBills);
+        break;
+    case 4:
+        Load_Matter_Time(ShowConverted);
+        break;
+    default:
+        break;
+    }
+}
+
 void MatterViews::cmdRefresh_Click()
 {
     // The reload shows the base currency, so the toggle and its button go back to it too.

@@ -91,6 +91,9 @@ public:
     void tabChosen(int tabIndex, const QString &matterRef, const QString &matterDescription);
     // Past the twelfth month end: Request cheque, both Refresh buttons and View invoice are hidden.
     void setReadOnly(bool readOnly);
+    // The tab's lines and balances read again as they stand (another workstation may have posted to the
+    // matter), keeping what the user chose to show.
+    void readAgain(int tabIndex);
 
     // The interest earned on the matter's client money up to a day, for a test to give. Empty (as the
     // program runs), Calc. interest asks the window links for the routine "Calc_Matter_Interest", which

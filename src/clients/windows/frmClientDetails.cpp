@@ -344,6 +344,13 @@ void frmClientDetails::SSTab1_Click(int tab)
     }
 }
 
+void frmClientDetails::Form_Activate()
+{
+    const int tab = SSTab1->currentIndex();
+    if ((tab == TransactionsTab || tab == BillsTab || tab == TimeTab) && !shownMatter().isEmpty())
+        matterViews->readAgain(tab);
+}
+
 void frmClientDetails::Disable_All_Frames()
 {
     for (QWidget *f : {static_cast<QWidget *>(Frame1), static_cast<QWidget *>(fraCliButtons),

@@ -138,6 +138,8 @@ public:
 
 protected:
     bool Form_Load() override;
+    // The matter's ledger tab read again once, as another workstation may have posted meanwhile.
+    void Form_Activate() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
     void Form_Unload() override;
     // The size a new child window opens at.

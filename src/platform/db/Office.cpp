@@ -3,9 +3,12 @@
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/LiveFile.h"
 #include "platform/db/postgres/PgOffice.h"
+#include "platform/db/sqlite/FolderHold.h"
 #include "platform/db/sqlite/SqliteOffice.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
 namespace platform::db {
 
@@ -17,8 +20,13 @@ std::unique_ptr<Office> Office::take(Connection &conn, const QString &archiveLoc
 
 namespace {
 
-class NothingHeld final : public PracticeHold
+class FolderPracticeHold final : public PracticeHold
 {
+public:
+    explicit FolderPracticeHold(std::unique_ptr<FolderHold> hold) : hold_(std::move(hold)) {}
+
+private:
+    std::unique_ptr<FolderHold> hold_;
 };
 
 } // namespace
@@ -27,7 +35,17 @@ std::unique_ptr<PracticeHold> PracticeHold::take(const QString &mainLocation, in
 {
     if (namesServer(mainLocation))
         return takePgPracticeHold(mainLocation, mark, waitMs);
-    return std::make_unique<NothingHeld>();
+    // Another program's task that is letting go of the folder is given `waitMs`.
+    const QString folder = folderOf(mainLocation);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (std::unique_ptr<FolderHold> hold = FolderHold::take(folder, mark))
+            return std::make_unique<FolderPracticeHold>(std::move(hold));
+        if (waited.elapsed() >= waitMs)
+            return nullptr;
+        QThread::msleep(50);
+    }
 }
 
 std::unique_ptr<EarlierYears> EarlierYears::of(Connection &conn, const QString &lastYear,

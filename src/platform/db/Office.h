@@ -39,10 +39,11 @@ public:
     virtual void commitTogether() = 0;
     virtual void endUnit() = 0;
     // The main file compacted into the file `copyName` beside it, then put in its place and taken again
-    // (folder only: a server keeps no file to shrink). `beforePlaced` runs between. False when another
-    // program came in between; the task then finishes beside it.
-    virtual bool replaceMainByCompacted(const QString &copyName,
-                                        const std::function<void()> &beforePlaced) = 0;
+    // (folder only: a server keeps no file to shrink). `beforePlaced` runs between, `afterPlaced` (a test's)
+    // once it is in place, before it is taken again. False when another program came in between; the task
+    // then finishes beside it.
+    virtual bool replaceMainByCompacted(const QString &copyName, const std::function<void()> &beforePlaced,
+                                        const std::function<void()> &afterPlaced = {}) = 0;
     // Lets go; what cannot be closed is let go of at the connection's next opening.
     virtual void letGo() = 0;
 
@@ -53,8 +54,9 @@ protected:
 // The practice to one task of this program alone, for the object's lifetime, from just after the task's
 // checks of other users to its end. On a server the practice's lock taken exclusively by a session of its
 // own under the task's `mark` (a program that opens meanwhile is refused with a PracticeHeldError that
-// carries it); this program's own connections open meanwhile as part of the task. In a folder nothing is
-// held: the task's checks are what keeps others out there, as they always were.
+// carries it); this program's own connections open meanwhile as part of the task. In a folder the same
+// through the folder's hold (`sqlite/FolderHold.h`): a program that opens a file of the folder meanwhile is
+// refused with the same error; the task's own checks still find the programs that were there before.
 class PracticeHold
 {
 public:

@@ -81,7 +81,46 @@ bool bothBalances(const QLabel *secondLabel)
            caption != QLatin1String("Time Balance");
 }
 
+// The balance the second label's caption chooses, or both.
+void showMatterBalances(const platform::db::Recordset &matter, QLabel *balanceLabel, QLabel *secondLabel)
+{
+    const QString caption = secondLabel->text();
+    if (caption == QLatin1String("Office Balance")) {
+        showBalance(balanceLabel, matter.currency(QStringLiteral("Office_Bal")), DebitFormat);
+    } else if (caption == QLatin1String("Client Balance")) {
+        showBalance(balanceLabel, matter.currency(QStringLiteral("Client_Bal")), CreditFormat);
+    } else if (caption == QLatin1String("Time Balance")) {
+        balanceLabel->setText(rt::Format(matter.currency(QStringLiteral("Time_Bal")), DebitFormat));
+    } else {
+        showBalance(balanceLabel, matter.currency(QStringLiteral("Office_Bal")), DebitFormat);
+        showBalance(secondLabel, matter.currency(QStringLiteral("Client_Bal")), CreditFormat);
+    }
+}
+
 } // namespace
+
+void Refresh_Matter_Balances(QLineEdit *matterBox, QLabel *balanceLabel, QLabel *secondLabel)
+{
+    const QString number = matterBox->text();
+    if (number.size() != 9 || balanceLabel->text().isEmpty())
+        return;
+    const platform::db::Recordset matter = common::DataConnection.query(
+        QStringLiteral("SELECT Office_Bal, Client_Bal, Time_Bal FROM Matter_Details WHERE Number = ?"),
+        {number});
+    if (!matter.eof())
+        showMatterBalances(matter, balanceLabel, secondLabel);
+}
+
+void Refresh_Nominal_Balance(QLineEdit *nominalBox, QLabel *balanceLabel)
+{
+    const QString code = nominalBox->text();
+    if (code.size() != 4 || balanceLabel->text().isEmpty())
+        return;
+    const platform::db::Recordset account =
+        common::DataConnection.query(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"), {code});
+    if (!account.eof())
+        balanceLabel->setText(rt::Format(account.currency(QStringLiteral("Balance")), DebitFormat));
+}
 
 bool Show_Matter_Info(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLabel, QLabel *secondLabel,
                       const QString &separator)
@@ -120,19 +159,10 @@ bool Show_Matter_Info(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLa
     const bool undertaking = matter.yesNo(QStringLiteral("Undertaking"));
     setBoxColour(matterBox, undertaking ? QColor(Qt::yellow) : windowBackground(matterBox));
 
-    const QString caption = secondLabel->text();
-    if (caption == QLatin1String("Office Balance")) {
-        showBalance(balanceLabel, matter.currency(QStringLiteral("Office_Bal")), DebitFormat);
-    } else if (caption == QLatin1String("Client Balance")) {
-        showBalance(balanceLabel, matter.currency(QStringLiteral("Client_Bal")), CreditFormat);
-    } else if (caption == QLatin1String("Time Balance")) {
-        // Undertakings are no concern of the time ledger.
-        balanceLabel->setText(rt::Format(matter.currency(QStringLiteral("Time_Bal")), DebitFormat));
+    showMatterBalances(matter, balanceLabel, secondLabel);
+    // Undertakings are no concern of the time ledger.
+    if (secondLabel->text() == QLatin1String("Time Balance"))
         setBoxColour(matterBox, windowBackground(matterBox));
-    } else {
-        showBalance(balanceLabel, matter.currency(QStringLiteral("Office_Bal")), DebitFormat);
-        showBalance(secondLabel, matter.currency(QStringLiteral("Client_Bal")), CreditFormat);
-    }
 
     if (matter.text(QStringLiteral("Status")) != QLatin1String("O")) {
         MsgBox(QStringLiteral("Selected ") + common::MatterTerm.toLower() + QStringLiteral(" is not open!"),

@@ -30,6 +30,13 @@ bool Check_Matter_Box(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLa
 bool Check_Nominal_Box(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *balanceLabel,
                        TransType transType);
 
+// The balances shown beside a box read again, as another workstation may have moved them since the box
+// was checked: only the balance labels of the account the box holds, and only while they show one; nothing
+// is said and nothing else changes. An entry window calls them when it is activated and before its
+// posting's check.
+void Refresh_Matter_Balances(QLineEdit *matterBox, QLabel *balanceLabel, QLabel *secondLabel);
+void Refresh_Nominal_Balance(QLineEdit *nominalBox, QLabel *balanceLabel);
+
 // The amount box's check: a number, shown as money.
 bool amountBox_Validate(QLineEdit *box);
 

@@ -91,7 +91,11 @@ public:
     // One transaction over every schema commits them together already.
     void commitTogether() override {}
     void endUnit() override {}
-    bool replaceMainByCompacted(const QString &, const std::function<void()> &) override { return true; }
+    bool replaceMainByCompacted(const QString &, const std::function<void()> &,
+                                const std::function<void()> &) override
+    {
+        return true;
+    }
 
     void letGo() override
     {

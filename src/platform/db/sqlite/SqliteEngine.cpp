@@ -2,6 +2,8 @@
 
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Engine.h"
+#include "platform/db/Office.h"
+#include "platform/db/sqlite/FolderHold.h"
 #include "platform/db/sqlite/SqliteErrors.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
@@ -611,6 +613,14 @@ struct SqliteFile
 
         // Before SQLite has the file, so that anybody who finds nobody's mark finds nobody in the file.
         mark.take(path);
+        // Then a wholesale task's hold: one that took it after this mark finds this program, one before is
+        // found here, and the program is refused with the task's name, as on a server.
+        if (const std::optional<int> task = folderHeldElsewhere(folder)) {
+            mark.drop();
+            throw PracticeHeldError(*task, QStringLiteral("The data in %1 is in use by a task that needs it "
+                                                          "alone.")
+                                               .arg(folder));
+        }
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db->setDatabaseName(path);
         db->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyWait));

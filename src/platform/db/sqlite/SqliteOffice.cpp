@@ -111,7 +111,8 @@ public:
     // after it the compacted one, and a failure the old file with the copy deleted. The connection's old
     // file is then only closed (its journal's name is the new file's now, so nothing more is written
     // through it) and the new one taken.
-    bool replaceMainByCompacted(const QString &copyName, const std::function<void()> &beforePlaced) override
+    bool replaceMainByCompacted(const QString &copyName, const std::function<void()> &beforePlaced,
+                                const std::function<void()> &afterPlaced) override
     {
         const QString copy = besideMain(conn_, copyName);
         const auto removeCopy = [&] {
@@ -137,6 +138,8 @@ public:
         attached_ = false;
         secureDelete_ = -1;
         conn_.releaseHold();
+        if (afterPlaced)
+            afterPlaced();
         try {
             conn_.holdExclusively(1000);
         } catch (const DbError &e) {
