@@ -30,6 +30,11 @@ std::unique_ptr<PracticeHold> PracticeHold::take(const QString &mainLocation, in
     return std::make_unique<NothingHeld>();
 }
 
+int practiceHeldFor(Connection &conn)
+{
+    return namesServer(conn.filePath()) ? pgPracticeHeldFor(conn) : 0;
+}
+
 std::unique_ptr<EarlierYears> EarlierYears::of(Connection &conn, const QString &lastYear,
                                                const QString &copyName,
                                                std::function<void(Connection &)> settle)
