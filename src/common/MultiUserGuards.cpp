@@ -144,8 +144,20 @@ int Live_Manager_Process(platform::db::Connection &conn)
     const platform::db::Recordset rs =
         conn.query(QStringLiteral("SELECT Process FROM Users WHERE UserName = ? LIMIT 1"), {kManagerUser});
     const int process = rs.eof() ? 0 : int(rs.integer(QStringLiteral("Process")));
-    // MANAGER's own program is alive, whatever its connection's look leaves out.
-    return process != 0 && (Is_Manager_User() || User_Logged_In_Elsewhere(conn, kManagerUser)) ? process : 0;
+    if (process == 0)
+        return 0;
+    // MANAGER's own program is alive, whatever its connection's look leaves out; in a folder a task run
+    // before anybody logged in (the initial set-up) holds the code itself.
+    if (Is_Manager_User() || User_Logged_In_Elsewhere(conn, kManagerUser))
+        return process;
+    switch (platform::db::taskHolder(conn.filePath())) {
+    case platform::db::UserHolder::Live:
+    case platform::db::UserHolder::Unknown:
+        return process;
+    case platform::db::UserHolder::Gone:
+        break;
+    }
+    return 0;
 }
 
 namespace {
@@ -306,6 +318,9 @@ void Set_Manager_Process(platform::db::Connection &conn, ManagerProcess ProcessC
 {
     conn.execute(QStringLiteral("UPDATE Users SET Process = ? WHERE UserName = ?"),
                  {static_cast<int>(ProcessCode), kManagerUser});
+    // Held by this program while the code is set (taken before the commit, so a login that waited for the
+    // unit finds it), so that it names nobody once the program has gone.
+    platform::db::holdManagerTask(conn.filePath(), ProcessCode != ManagerProcess::None);
 }
 
 bool Check_User_Time_Stamp(const QString &UserName, const QDateTime &LoginStamp)

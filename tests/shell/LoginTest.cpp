@@ -3,6 +3,7 @@
 #include "SessionFixture.h"
 
 #include "common/MultiUserGuards.h"
+#include "platform/db/AttachedComputers.h"
 #include "platform/db/Database.h"
 #include "platform/os/Clock.h"
 #include "shell/ShellRecords.h"
@@ -41,9 +42,10 @@ const bool loginLockRegistered =
         }
     });
 
-// args: data file, user name, computer, and "task" for MANAGER to run the year end there. Logs in as that
-// user on another workstation a minute after this one's clock (the login's own unit), runs the task's mark
-// when asked, says "ready" and stays until told to go; then clears the mark.
+// args: data file, user name, computer, "task" for MANAGER to run the year end there, and "alone" for the
+// task to run without a login (as the initial set-up does). Logs in as that user on another workstation a
+// minute after this one's clock (the login's own unit), runs the task's mark when asked, says "ready" and
+// stays until told to go; then clears the mark.
 const bool elsewhereRegistered =
     testsupport::registerPeer(QStringLiteral("shell-login-elsewhere"), [](const QStringList &args) {
         try {
@@ -53,9 +55,10 @@ const bool elsewhereRegistered =
             const bool task = args.value(3) == QLatin1String("task");
             const QVariant number =
                 c.scalar(QStringLiteral("SELECT Number FROM Users WHERE UserName = ?"), {user});
-            if (shell::logUserIn(c, number, user, platform::os::now().addSecs(60), args.value(2), QString(),
+            if (args.value(4) != QLatin1String("alone") &&
+                shell::logUserIn(c, number, user, platform::os::now().addSecs(60), args.value(2), QString(),
                                  user == common::kManagerUser, false)
-                    .outcome != platform::db::UnitOutcome::Committed)
+                        .outcome != platform::db::UnitOutcome::Committed)
                 return 2;
             const auto mark = [&](common::ManagerProcess code) {
                 return common::runRecordUnit(c, [&](platform::db::TransactionGuard &unit) {
@@ -367,6 +370,35 @@ TEST_F(LoginTest, MarksLeftByAKilledProgramCountAsClearAndTheNextStartClearsThem
             EXPECT_EQ(userValue(common::kManagerUser, QStringLiteral("Process")).toInt(), 0);
         }
     }
+}
+
+// In a folder a task run before anybody has logged in (the initial set-up) holds its code itself: the
+// others are kept out while its program lives and let in once it is killed. (On a server such a task holds
+// the practice, which no program can take beside another.)
+TEST_F(LoginTest, ATaskRunWithoutALoginKeepsOthersOutWhileItsProgramLives)
+{
+    if (onServerLeg())
+        GTEST_SKIP() << "a server's task holds the practice alone";
+    SecondProcess setUp(QStringLiteral("shell-login-elsewhere"),
+                        {mainDataFile(), common::kManagerUser, QStringLiteral("SETUPPC"),
+                         QStringLiteral("task"), QStringLiteral("alone")});
+    ASSERT_TRUE(setUp.start());
+    ASSERT_TRUE(setUp.waitForLine(QStringLiteral("ready"))) << setUp.errorOutput().toStdString();
+    messages().answer(MsgResult::vbOK, QStringLiteral("The Manager is currently performing a Year End."));
+    EXPECT_FALSE(loginWith(QStringLiteral("ANN"), QStringLiteral("PW42")));
+    messages().verifyAllUsed();
+
+    setUp.kill();
+    QElapsedTimer waited;
+    waited.start();
+    while (platform::db::taskHolder(mainDataFile()) == platform::db::UserHolder::Live &&
+           waited.elapsed() < 30000)
+        platform::os::Wait_Seconds(0.05f);
+    common::QuitRequested = false;
+    common::Open_Data_Connection();
+    EXPECT_EQ(userValue(common::kManagerUser, QStringLiteral("Process")).toInt(), 2);
+    EXPECT_TRUE(loginWith(QStringLiteral("ANN"), QStringLiteral("PW42")));
+    EXPECT_EQ(common::CurrentUser, QStringLiteral("ANN"));
 }
 
 // Two logins under one name at the same moment: both look and find nobody, then both mark; the mark

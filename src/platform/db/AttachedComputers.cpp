@@ -170,14 +170,32 @@ off_t userByte(const QString &user)
     return (off_t(1) << 30) + static_cast<off_t>(hash % (1U << 30));
 }
 
-struct flock userLock(short type, const QString &user)
+struct flock byteLock(short type, off_t at)
 {
     struct flock l = {};
     l.l_type = type;
     l.l_whence = SEEK_SET;
-    l.l_start = userByte(user);
+    l.l_start = at;
     l.l_len = 1;
     return l;
+}
+
+struct flock userLock(short type, const QString &user)
+{
+    return byteLock(type, userByte(user));
+}
+
+// A file's task byte, above the users' bytes: a code set on last year's copy is another file's.
+struct flock taskLock(short type, const QString &dataFile)
+{
+    return byteLock(type, (off_t(1) << 31) + userByte(QFileInfo(dataFile).fileName()) - (off_t(1) << 30));
+}
+
+// This process's holds of the files' task bytes, by the file's path.
+std::map<QString, int> &taskMarks()
+{
+    static auto *marks = new std::map<QString, int>;
+    return *marks;
 }
 
 QByteArray openMarkerOf(const QString &dataFile)
@@ -297,6 +315,45 @@ UserHolder userHolder(Connection &conn, const QString &user)
         asked = ::fcntl(fd, F_OFD_GETLK, &probe) == 0;
         ::close(fd);
     }
+    if (!asked)
+        return UserHolder::Unknown;
+    return probe.l_type != F_UNLCK ? UserHolder::Live : UserHolder::Gone;
+}
+
+void holdManagerTask(const QString &dataFile, bool held)
+{
+    if (namesServer(dataFile))
+        return;
+    const QString key = QFileInfo(dataFile).absoluteFilePath();
+    const std::lock_guard<std::mutex> lock(userMarksMutex());
+    const auto had = taskMarks().find(key);
+    if (!held) {
+        if (had != taskMarks().end()) {
+            ::close(had->second);
+            taskMarks().erase(had);
+        }
+        return;
+    }
+    if (had != taskMarks().end())
+        return;
+    const int fd = openMarker(dataFile);
+    struct flock shared = taskLock(F_RDLCK, dataFile);
+    if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &shared) == 0)
+        taskMarks()[key] = fd;
+    else if (fd >= 0)
+        ::close(fd);
+}
+
+UserHolder taskHolder(const QString &dataFile)
+{
+    if (namesServer(dataFile))
+        return UserHolder::Gone;
+    const int fd = openMarker(dataFile);
+    if (fd < 0)
+        return UserHolder::Unknown;
+    struct flock probe = taskLock(F_WRLCK, dataFile);
+    const bool asked = ::fcntl(fd, F_OFD_GETLK, &probe) == 0;
+    ::close(fd);
     if (!asked)
         return UserHolder::Unknown;
     return probe.l_type != F_UNLCK ? UserHolder::Live : UserHolder::Gone;

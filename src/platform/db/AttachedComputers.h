@@ -58,6 +58,13 @@ QList<AttachedProgram> otherAttachedPrograms(const QString &dataFile, const QStr
 enum class UserHolder { Live, Gone, Unknown };
 UserHolder userHolder(Connection &conn, const QString &user);
 
+// While a task of this program has MANAGER's code set on the data file at `dataFile`: in a folder a shared
+// lock on the file's task byte of `TolOpen.dat`, held by this process until let go of and dying with it;
+// on a server nothing, as the practice's holder carries the task's mark. taskHolder says whether any
+// program holds it (this one's too), Unknown where the folder keeps no such locks; Gone on a server.
+void holdManagerTask(const QString &dataFile, bool held);
+UserHolder taskHolder(const QString &dataFile);
+
 // True when another process on this machine holds a lock on the file or on its WAL index (`-shm`), as
 // every connection in WAL mode does from opening to closing, reader or writer. Read from the kernel's
 // lock table without opening the file, so none of this process's own locks on it is disturbed.
