@@ -8,6 +8,8 @@
 #include "platform/ask/Ask.h"
 #include "platform/ask/Session.h"
 #include "platform/db/AttachedComputers.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/db/UnitRunner.h"
 #include "platform/os/Machine.h"
 #include "platform/runtime/Text.h"
 
@@ -65,26 +67,151 @@ bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount)
 
 namespace {
 
-QString otherUsersActiveText()
+QString programLine(const QString &user, const QString &computer)
 {
-    return QStringLiteral("You cannot run this task because the following users are active:-");
+    const QString on = QStringLiteral("on ") + computer.trimmed();
+    return user.trimmed().isEmpty() ? QStringLiteral("not logged in, ") + on : user.trimmed() + u' ' + on;
+}
+
+// The other programs at work on a server, each by user and computer.
+QStringList otherProgramLines()
+{
+    QStringList lines;
+    for (const platform::db::AttachedProgram &p : platform::db::otherAttachedPrograms(mainDataFile()))
+        lines << programLine(p.user, p.computer);
+    return lines;
+}
+
+void refuseForOthers(const QStringList &lines)
+{
+    QString list;
+    for (const QString &line : lines)
+        list += line + platform::runtime::vbCrLf;
+    MsgBox(QStringLiteral("You cannot run this task because the following users are active:-") +
+               platform::runtime::vbCrLf + platform::runtime::vbCrLf + list,
+           MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("ERROR !!!"));
 }
 
 } // namespace
 
 bool Check_Other_Users_Active(const QString &UserName)
 {
+    struct Marked
+    {
+        QString user;
+        QString computer;
+    };
+    QVector<Marked> marked;
     platform::db::Recordset rs = DataConnection.query(
-        QStringLiteral("SELECT UserName, Active FROM Users WHERE UserName <> ? AND Active = ?"),
+        QStringLiteral("SELECT UserName, ComputerName FROM Users WHERE UserName <> ? AND Active = ? "
+                       "ORDER BY UserName"),
         {UserName, true});
-    if (rs.eof())
-        return false;
-    QString list;
     for (; !rs.eof(); rs.moveNext())
-        list += rs.text(QStringLiteral("UserName")) + platform::runtime::vbCrLf;
-    MsgBox(otherUsersActiveText() + platform::runtime::vbCrLf + platform::runtime::vbCrLf + list,
-           MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("ERROR !!!"));
+        marked.append({rs.text(QStringLiteral("UserName")), rs.text(QStringLiteral("ComputerName"))});
+    // A flag counts while its program lives.
+    QStringList lines;
+    for (const Marked &m : std::as_const(marked))
+        if (User_Logged_In_Elsewhere(DataConnection, m.user))
+            lines << programLine(m.user, m.computer);
+    if (lines.isEmpty())
+        return false;
+    // A server tells of every other program, one at its login window too.
+    if (platform::db::namesServer(DataConnection.filePath()))
+        lines = otherProgramLines();
+    refuseForOthers(lines);
     return true;
+}
+
+bool User_Logged_In_Elsewhere(platform::db::Connection &conn, const QString &user)
+{
+    switch (platform::db::userHolder(conn, user)) {
+    case platform::db::UserHolder::Live:
+        return true;
+    case platform::db::UserHolder::Gone:
+        return false;
+    case platform::db::UserHolder::Unknown:
+        break;
+    }
+    const platform::db::Recordset rs =
+        conn.query(QStringLiteral("SELECT Active FROM Users WHERE UserName = ? LIMIT 1"), {user});
+    return !rs.eof() && rs.yesNo(QStringLiteral("Active"));
+}
+
+int Live_Manager_Process(platform::db::Connection &conn)
+{
+    if (const int held = platform::db::practiceHeldFor(conn))
+        return held;
+    const platform::db::Recordset rs =
+        conn.query(QStringLiteral("SELECT Process FROM Users WHERE UserName = ? LIMIT 1"), {kManagerUser});
+    const int process = rs.eof() ? 0 : int(rs.integer(QStringLiteral("Process")));
+    if (process == 0)
+        return 0;
+    // MANAGER's own program is alive, whatever its connection's look leaves out; in a folder a task run
+    // before anybody logged in (the initial set-up) holds the code itself.
+    if (Is_Manager_User() || User_Logged_In_Elsewhere(conn, kManagerUser))
+        return process;
+    switch (platform::db::taskHolder(conn.filePath())) {
+    case platform::db::UserHolder::Live:
+    case platform::db::UserHolder::Unknown:
+        return process;
+    case platform::db::UserHolder::Gone:
+        break;
+    }
+    return 0;
+}
+
+namespace {
+
+// The start's clearing never asks: a lock or any other failure leaves the marks to the next start.
+class QuietHandler : public platform::db::DataErrorHandler
+{
+public:
+    platform::db::Choice choose(const platform::db::DbError &) override
+    {
+        return platform::db::Choice::Cancel;
+    }
+};
+
+} // namespace
+
+void Clear_Stale_Marks()
+{
+    const auto stale = [](platform::db::Connection &conn) {
+        QStringList users;
+        bool process = false;
+        platform::db::Recordset rs = conn.query(
+            QStringLiteral("SELECT UserName, Active, Process FROM Users WHERE Active = ? OR (UserName = ? "
+                           "AND Process <> 0) ORDER BY UserName"),
+            {true, kManagerUser});
+        QVector<std::pair<QString, bool>> marked;
+        for (; !rs.eof(); rs.moveNext())
+            marked.append({rs.text(QStringLiteral("UserName")), rs.yesNo(QStringLiteral("Active"))});
+        for (const auto &[user, active] : std::as_const(marked)) {
+            // This program's own login is alive, whatever its connection's look leaves out.
+            if (LoginOk && user == CurrentUser)
+                continue;
+            if (active && platform::db::userHolder(conn, user) == platform::db::UserHolder::Gone)
+                users << user;
+            if (user == kManagerUser && Live_Manager_Process(conn) == 0 &&
+                platform::db::userHolder(conn, user) != platform::db::UserHolder::Unknown)
+                process = true;
+        }
+        return std::make_pair(users, process);
+    };
+    if (const auto [users, process] = stale(DataConnection); users.isEmpty() && !process)
+        return;
+    QuietHandler handler;
+    platform::db::UnitRunner(DataConnection, handler, [] {
+        return platform::db::LockAnswer::Cancel;
+    }).run([&](platform::db::TransactionGuard &unit) {
+        // Looked at again under the write lock: a program that logged in meanwhile keeps its marks.
+        platform::db::Connection &c = unit.connection();
+        const auto [users, process] = stale(c);
+        for (const QString &user : users)
+            c.execute(QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName = ?"), {user});
+        if (process)
+            Set_Manager_Process(c, ManagerProcess::None);
+    });
 }
 
 std::unique_ptr<platform::db::PracticeHold> Hold_Practice_Alone(ManagerProcess task)
@@ -92,13 +219,7 @@ std::unique_ptr<platform::db::PracticeHold> Hold_Practice_Alone(ManagerProcess t
     auto hold = platform::db::PracticeHold::take(mainDataFile(), static_cast<int>(task));
     if (hold)
         return hold;
-    const QString here = platform::os::computerName().trimmed();
-    QString list;
-    for (const QString &computer : Attached_Computers())
-        if (computer.trimmed().compare(here, Qt::CaseInsensitive) != 0)
-            list += computer + platform::runtime::vbCrLf;
-    MsgBox(otherUsersActiveText() + platform::runtime::vbCrLf + platform::runtime::vbCrLf + list,
-           MsgButtons::vbOKOnly, MsgIcon::vbCritical, QStringLiteral("ERROR !!!"));
+    refuseForOthers(otherProgramLines());
     return nullptr;
 }
 
@@ -136,8 +257,8 @@ QString Practice_Held_Message(const platform::db::DbError &error)
 
 namespace {
 
-// Putting the code back knows only locks: any other failure leaves it to the next MANAGER login, after the
-// routine has said what went wrong in its own words.
+// Putting the code back knows only locks: any other failure leaves it to the next start or MANAGER login,
+// after the routine has said what went wrong in its own words.
 class ResetHandler : public platform::db::DataErrorHandler
 {
 public:
@@ -177,7 +298,8 @@ ManagerProcessMark::~ManagerProcessMark()
                 Set_Manager_Process(unit.connection(), ManagerProcess::None);
             });
     } catch (const std::exception &) {
-        // The next MANAGER login clears a code left by a lost connection.
+        // A code left by a lost connection names nobody once the connection is gone; the next start or
+        // MANAGER login clears it.
     }
 }
 
@@ -196,6 +318,9 @@ void Set_Manager_Process(platform::db::Connection &conn, ManagerProcess ProcessC
 {
     conn.execute(QStringLiteral("UPDATE Users SET Process = ? WHERE UserName = ?"),
                  {static_cast<int>(ProcessCode), kManagerUser});
+    // Held by this program while the code is set (taken before the commit, so a login that waited for the
+    // unit finds it), so that it names nobody once the program has gone.
+    platform::db::holdManagerTask(conn.filePath(), ProcessCode != ManagerProcess::None);
 }
 
 bool Check_User_Time_Stamp(const QString &UserName, const QDateTime &LoginStamp)

@@ -47,8 +47,25 @@ bool Refuse_Unless_Setup_Due(int step);
 // ShowMessage. Callers pass true and 1: only the main window may be open.
 bool Check_No_Other_Windows(bool ShowMessage, int AllowedCount);
 
-// True when any user but UserName is marked active, after a message listing them.
+// True when any user but UserName is marked active by a program that is still there (a flag left by one
+// killed or cut off names nobody), after a message listing each by user and computer: on a server every
+// other program of its sessions (one at its login window as "not logged in, on COMPUTER"), in a folder
+// those users with the computer of their login.
 bool Check_Other_Users_Active(const QString &UserName);
+
+// Whether a program other than conn's is logged in as `user` now: its live registration under the name
+// (a server's session, a folder's lock on TolOpen.dat); where a folder keeps no such locks, the user's
+// Active flag. Read inside the login's writing unit it decides together with the mark.
+bool User_Logged_In_Elsewhere(platform::db::Connection &conn, const QString &user);
+
+// The code of the task MANAGER runs now, 0 for none: the mark of the practice's holder on a server, else
+// MANAGER's Users.Process while a program logged in as MANAGER lives. A code a killed or disconnected
+// program left behind counts as clear.
+int Live_Manager_Process(platform::db::Connection &conn);
+
+// At a start: the Active flags and the manager's code whose programs have gone put back to clear, in a
+// unit of their own; nothing is written when none has, and a lock leaves them to the next start.
+void Clear_Stale_Marks();
 
 // The practice held by MANAGER's task alone from just after its checks of other users and windows to its
 // end (on a server; in a folder the checks stand alone, as ever). Null, after the check's refusal naming the
@@ -72,7 +89,8 @@ void Set_Manager_Process(platform::db::Connection &conn, ManagerProcess ProcessC
 // ends, a lost connection reopened first. Both writes are units of their own that meet another
 // workstation's lock with the routine's question; marked() is false when the user cancelled at it, and
 // then nothing was written. The code is put back through a lock too, asked again until it is written or
-// the user cancels (the next MANAGER login clears it then).
+// the user cancels (left, it counts as clear once this program has gone, and the next start or MANAGER
+// login clears it).
 class ManagerProcessMark
 {
 public:

@@ -193,6 +193,10 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
         return false;
     if (!runStep([] { datafiles::Hash_Clear_Passwords(DataConnection, DataPath); }))
         return false;
+    // A program that was killed or lost its connection left its user marked active, or the manager's
+    // task marked running: counted as clear already, and put back here.
+    if (!runStep(Clear_Stale_Marks))
+        return false;
 
     QuitRequested = false;
     if (!runStep([&windows] {

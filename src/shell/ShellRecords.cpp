@@ -9,11 +9,19 @@ namespace shell {
 
 using namespace platform::db::units;
 
-UnitOutcome logUserIn(Connection &conn, const QVariant &number, const QDateTime &stamp,
-                      const QString &computer, const QString &newHash, bool manager)
+LoginMarked logUserIn(Connection &conn, const QVariant &number, const QString &userName,
+                      const QDateTime &stamp, const QString &computer, const QString &newHash, bool manager,
+                      bool evenIfActive)
 {
-    return common::runRecordUnit(conn, [&](TransactionGuard &unit) {
+    bool active = false;
+    bool registered = false;
+    const UnitOutcome outcome = common::runRecordUnit(conn, [&](TransactionGuard &unit) {
         Connection &c = unit.connection();
+        active = !evenIfActive && common::User_Logged_In_Elsewhere(c, userName);
+        if (active)
+            return;
+        c.registerAttached(computer, userName);
+        registered = true;
         c.execute(QStringLiteral(
                       R"(UPDATE Users SET Active = ?, TimeStamp = ?, ComputerName = ? WHERE Number = ?)"),
                   {true, stamp, computer, number});
@@ -22,6 +30,16 @@ UnitOutcome logUserIn(Connection &conn, const QVariant &number, const QDateTime 
         if (manager)
             common::Set_Manager_Process(c, common::ManagerProcess::None);
     });
+    if (registered && outcome != UnitOutcome::Committed) {
+        // Not logged in: back at the login window, under no name.
+        try {
+            if (conn.isOpen())
+                conn.registerAttached(computer, {});
+        } catch (const std::exception &) {
+            // A connection lost with the unit: it is registered afresh when it opens again.
+        }
+    }
+    return {outcome, active && outcome == UnitOutcome::Committed};
 }
 
 UnitOutcome logUserOut(Connection &conn, const QString &userName)

@@ -10,6 +10,7 @@
 #include "platform/files/FileError.h"
 #include "platform/files/FileOps.h"
 #include "platform/ui/Hourglass.h"
+#include "support/LoggedInElsewhere.h"
 #include "support/SecondProcess.h"
 
 #include <QFileInfo>
@@ -363,9 +364,10 @@ TEST_F(CompactingTest, FreeSpaceDecidesOnALocalDiskOnly)
 
 TEST_F(CompactingTest, AnotherActiveUserRefusesBeforeAnythingChanges)
 {
-    DataConnection.execute(QStringLiteral("UPDATE Users SET Active = 1 WHERE UserName = 'ANN'"));
+    const testsupport::LoggedInElsewhere ann(mainDataFile(), QStringLiteral("ANN"),
+                                             QStringLiteral("FRONTDESK"));
     messages().answer(MsgResult::vbYes, kBackupQuestion);
-    messages().answer(MsgResult::vbOK, QStringLiteral("ANN\r\n"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("ANN on FRONTDESK\r\n"));
     EXPECT_EQ(Compact_Data_Files(plentyOfSpace()), CompactOutcome::OtherUsers);
     EXPECT_TRUE(DataConnection.isOpen());
     EXPECT_EQ(managerProcess(), 0);

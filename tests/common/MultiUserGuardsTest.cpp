@@ -4,9 +4,13 @@
 
 #include "common/MultiUserGuards.h"
 #include "platform/db/AttachedComputers.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Machine.h"
 #include "platform/ui/Form.h"
 #include "support/SecondProcess.h"
+#include "support/TestServer.h"
 
+#include <QElapsedTimer>
 #include <cstdio>
 
 using namespace common;
@@ -77,38 +81,89 @@ protected:
     }
 };
 
-TEST_F(MultiUserGuardsTest, OtherActiveUsersAreListedAndRefuse)
+// Every other program by user and computer. A flag whose program has gone names nobody; a program at its
+// login window refuses nothing, and only a server tells of it beside a login that does.
+TEST_F(MultiUserGuardsTest, OtherActiveUsersAreListedByUserAndComputerAndRefuse)
 {
+    struct Program
+    {
+        QString user; // empty: at its login window
+        QString computer;
+    };
     struct Case
     {
         const char *name;
         QString me;
-        QStringList active;
+        QVector<Program> programs; // each a live program elsewhere, logged in (marked active) or not
+        QStringList stale;         // marked active by a program that has gone
         QStringList inactive;
-        QString list; // "" when the guard lets the task run
+        QString list;       // "" when the guard lets the task run
+        QString serverList; // where the server's sessions tell more
     };
     const Case cases[] = {
-        {"nobody else", kManagerUser, {}, {QStringLiteral("ANN")}, QString()},
-        {"only me, named in another case", QStringLiteral("manager"), {}, {}, QString()},
-        {"three others",
+        {"nobody else", kManagerUser, {}, {}, {QStringLiteral("ANN")}, QString(), QString()},
+        {"only me, named in another case", QStringLiteral("manager"), {}, {}, {}, QString(), QString()},
+        {"flags left by programs that have gone",
          kManagerUser,
-         {QStringLiteral("ANN"), QStringLiteral("BOB"), QStringLiteral("CAT")},
+         {},
+         {QStringLiteral("ANN"), QStringLiteral("BOB")},
+         {},
+         QString(),
+         QString()},
+        {"three others, one flag stale",
+         kManagerUser,
+         {{QStringLiteral("ANN"), QStringLiteral("FRONTDESK")},
+          {QStringLiteral("BOB"), QStringLiteral("BACKROOM")},
+          {QStringLiteral("CAT"), QStringLiteral("UPSTAIRS")}},
+         {QStringLiteral("EVE")},
          {QStringLiteral("DAN")},
-         QStringLiteral("ANN\r\nBOB\r\nCAT\r\n")},
+         QStringLiteral("ANN on FRONTDESK\r\nBOB on BACKROOM\r\nCAT on UPSTAIRS\r\n"),
+         QString()},
+        {"a program at its login window",
+         kManagerUser,
+         {{QString(), QStringLiteral("RECEPTION")}, {QStringLiteral("ANN"), QStringLiteral("FRONTDESK")}},
+         {},
+         {},
+         QStringLiteral("ANN on FRONTDESK\r\n"),
+         QStringLiteral("not logged in, on RECEPTION\r\nANN on FRONTDESK\r\n")},
+        {"a program at its login window alone",
+         kManagerUser,
+         {{QString(), QStringLiteral("RECEPTION")}},
+         {},
+         {},
+         QString(),
+         QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // The last case's programs gone: a server ends a closed session soon after, not at once.
+        QElapsedTimer waited;
+        waited.start();
+        while (!platform::db::otherAttachedPrograms(mainDataFile()).isEmpty() && waited.elapsed() < 30000)
+            platform::os::Wait_Seconds(0.05f);
         DataConnection.execute(QStringLiteral("DELETE FROM Users WHERE UserName <> 'MANAGER'"));
-        for (const QString &u : c.active)
+        std::vector<std::unique_ptr<Connection>> programs;
+        for (const Program &p : c.programs) {
+            if (!p.user.isEmpty()) {
+                insertUser(p.user, true);
+                DataConnection.execute(QStringLiteral("UPDATE Users SET ComputerName = ? WHERE UserName = ?"),
+                                       {p.computer, p.user});
+            }
+            programs.push_back(std::make_unique<Connection>());
+            programs.back()->open(mainDataFile());
+            programs.back()->registerAttached(p.computer, p.user);
+        }
+        for (const QString &u : c.stale)
             insertUser(u, true);
         for (const QString &u : c.inactive)
             insertUser(u, false);
+        const QString list = onServerLeg() && !c.serverList.isEmpty() ? c.serverList : c.list;
         messages().clearRecord();
-        if (!c.list.isEmpty())
+        if (!list.isEmpty())
             messages().answer(MsgResult::vbOK, QStringLiteral("following users are active"));
-        EXPECT_EQ(Check_Other_Users_Active(c.me), !c.list.isEmpty());
+        EXPECT_EQ(Check_Other_Users_Active(c.me), !list.isEmpty());
         messages().verifyAllUsed();
-        if (c.list.isEmpty()) {
+        if (list.isEmpty()) {
             EXPECT_TRUE(messages().messages().isEmpty());
             continue;
         }
@@ -116,7 +171,7 @@ TEST_F(MultiUserGuardsTest, OtherActiveUsersAreListedAndRefuse)
         EXPECT_EQ(
             shown.text,
             QStringLiteral("You cannot run this task because the following users are active:-\r\n\r\n") +
-                c.list);
+                list);
         EXPECT_EQ(shown.title, QStringLiteral("ERROR !!!"));
         EXPECT_EQ(shown.icon, MsgIcon::vbCritical);
     }
@@ -131,13 +186,40 @@ TEST_F(MultiUserGuardsTest, AUserLoggedInOnAnotherWorkstationStopsTheWholesaleTa
     SecondProcess peer(QStringLiteral("common-login"),
                        {mainDataFile(), QStringLiteral("ANN"), QStringLiteral("PEERPC")});
     startPeer(peer);
-    messages().answer(MsgResult::vbOK, QStringLiteral("ANN\r\n"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("ANN on PEERPC\r\n"));
     EXPECT_TRUE(Check_Other_Users_Active(CurrentUser));
     EXPECT_TRUE(Other_Workstations_Attached());
     EXPECT_TRUE(Attached_Computers().contains(QStringLiteral("PEERPC"), Qt::CaseInsensitive));
     EXPECT_FALSE(Check_User_Time_Stamp(CurrentUser, LoginTimeStamp)) << "another user's login is not mine";
     endPeer(peer);
     EXPECT_FALSE(Other_Workstations_Attached());
+}
+
+// A task's hold refused by the other programs on a server names each of them, this computer's other
+// program and one at its login window too; in a folder the hold holds nothing and refuses nobody.
+TEST_F(MultiUserGuardsTest, AHoldRefusedNamesEachOtherProgramByUserAndComputer)
+{
+    Connection reception;
+    reception.open(mainDataFile());
+    reception.registerAttached(QStringLiteral("RECEPTION"));
+    SecondProcess peer(QStringLiteral("common-login"),
+                       {mainDataFile(), QStringLiteral("ANN"), platform::os::computerName()});
+    insertUser(QStringLiteral("ANN"), false);
+    startPeer(peer);
+    if (!onServerLeg()) {
+        EXPECT_NE(Hold_Practice_Alone(ManagerProcess::MonthEnd), nullptr);
+        EXPECT_TRUE(messages().messages().isEmpty());
+        endPeer(peer);
+        return;
+    }
+    messages().answer(MsgResult::vbOK, QStringLiteral("following users are active"));
+    EXPECT_EQ(Hold_Practice_Alone(ManagerProcess::MonthEnd), nullptr);
+    messages().verifyAllUsed();
+    EXPECT_EQ(messages().last().text,
+              QStringLiteral("You cannot run this task because the following users are active:-\r\n\r\n"
+                             "not logged in, on RECEPTION\r\nANN on ") +
+                  platform::os::computerName().trimmed() + QStringLiteral("\r\n"));
+    endPeer(peer);
 }
 
 TEST_F(MultiUserGuardsTest, ASecondLoginUnderMyNameIsDetected)

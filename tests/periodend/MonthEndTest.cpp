@@ -12,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Office.h"
 #include "platform/files/FileOps.h"
+#include "support/LoggedInElsewhere.h"
 #include "support/ProgressRecord.h"
 
 #include <gtest/gtest.h>
@@ -201,9 +202,10 @@ TEST_F(MonthEndTest, RefusalsChangeNothing)
 
 TEST_F(MonthEndTest, AnotherActiveUserStopsItBeforeTheQuestion)
 {
-    conn().execute(QStringLiteral("UPDATE Users SET Active = 1 WHERE UserName = 'ANN'"));
+    const testsupport::LoggedInElsewhere ann(mainDataFile(), QStringLiteral("ANN"),
+                                             QStringLiteral("FRONTDESK"));
     const QStringList before = snapshot();
-    messages().answer(MsgResult::vbOK, QStringLiteral("ANN"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("ANN on FRONTDESK\r\n"));
     EXPECT_EQ(Run_Month_End(dated()), MonthEndOutcome::OtherUsers);
     EXPECT_EQ(snapshot(), before);
 }

@@ -18,6 +18,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "support/CutProxy.h"
+#include "support/LoggedInElsewhere.h"
 #include "support/SecondProcess.h"
 #include "support/TestServer.h"
 
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 using namespace periodend;
@@ -930,6 +932,7 @@ TEST_F(YearEndTest, EveryNumberedTableNumbersItsNextRowAboveItsRowsAfterAWholesa
 
 TEST_F(YearEndTest, RefusalsChangeNothing)
 {
+    std::optional<testsupport::LoggedInElsewhere> ann;
     struct Case
     {
         const char *name;
@@ -943,8 +946,9 @@ TEST_F(YearEndTest, RefusalsChangeNothing)
         {"no 4999", [] { conn().execute(QStringLiteral("DELETE FROM Nominal WHERE Code = '4999'")); },
          QStringLiteral("no account 4999"), YearEndOutcome::NoResultAccount},
         {"another user",
-         [] { conn().execute(QStringLiteral("UPDATE Users SET Active = 1 WHERE UserName = 'ANN'")); },
-         QStringLiteral("the following users are active"), YearEndOutcome::OtherUsers},
+         [&] { ann.emplace(mainDataFile(), QStringLiteral("ANN"), QStringLiteral("FRONTDESK")); },
+         QStringLiteral("the following users are active:-\r\n\r\nANN on FRONTDESK\r\n"),
+         YearEndOutcome::OtherUsers},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -956,6 +960,7 @@ TEST_F(YearEndTest, RefusalsChangeNothing)
         EXPECT_EQ(wholeFile(conn()), before);
         conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 13"));
         conn().execute(QStringLiteral("UPDATE Users SET Active = 0"));
+        ann.reset();
         conn().execute(QStringLiteral("INSERT INTO Nominal (Code, Description, TransType) SELECT '4999', "
                                       "'Account', 'N' WHERE NOT EXISTS (SELECT 1 FROM Nominal WHERE Code = "
                                       "'4999')"));

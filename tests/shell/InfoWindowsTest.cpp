@@ -74,6 +74,7 @@ protected:
     {
         modals().next(QStringLiteral("frmAttachedDevices"), [&lines](Form &f) {
             auto &w = static_cast<shell::frmAttachedDevices &>(f);
+            EXPECT_EQ(w.Label1->text(), QStringLiteral("These computers have the practice open:"));
             for (int i = 0; i < w.lstAttached->count(); ++i)
                 lines << w.lstAttached->item(i)->text();
             click(w.cmdContinue);

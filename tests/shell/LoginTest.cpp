@@ -3,13 +3,17 @@
 #include "SessionFixture.h"
 
 #include "common/MultiUserGuards.h"
+#include "platform/db/AttachedComputers.h"
 #include "platform/db/Database.h"
 #include "platform/os/Clock.h"
 #include "shell/ShellRecords.h"
 #include "shell/windows/LoginEntry.h"
 #include "shell/windows/frmLogin.h"
+#include "support/LoggedInElsewhere.h"
 #include "support/SecondProcess.h"
+#include "support/TestServer.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdio>
@@ -38,9 +42,10 @@ const bool loginLockRegistered =
         }
     });
 
-// args: data file, user name, computer, and "task" for MANAGER to run the year end there. Logs in as that
-// user on another workstation a minute after this one's clock (the login's own unit), runs the task's mark
-// when asked, says "ready" and stays until told to go; then clears the mark.
+// args: data file, user name, computer, "task" for MANAGER to run the year end there, and "alone" for the
+// task to run without a login (as the initial set-up does). Logs in as that user on another workstation a
+// minute after this one's clock (the login's own unit), runs the task's mark when asked, says "ready" and
+// stays until told to go; then clears the mark.
 const bool elsewhereRegistered =
     testsupport::registerPeer(QStringLiteral("shell-login-elsewhere"), [](const QStringList &args) {
         try {
@@ -50,8 +55,10 @@ const bool elsewhereRegistered =
             const bool task = args.value(3) == QLatin1String("task");
             const QVariant number =
                 c.scalar(QStringLiteral("SELECT Number FROM Users WHERE UserName = ?"), {user});
-            if (shell::logUserIn(c, number, platform::os::now().addSecs(60), args.value(2), QString(),
-                                 user == common::kManagerUser) != platform::db::UnitOutcome::Committed)
+            if (args.value(4) != QLatin1String("alone") &&
+                shell::logUserIn(c, number, user, platform::os::now().addSecs(60), args.value(2), QString(),
+                                 user == common::kManagerUser, false)
+                        .outcome != platform::db::UnitOutcome::Committed)
                 return 2;
             const auto mark = [&](common::ManagerProcess code) {
                 return common::runRecordUnit(c, [&](platform::db::TransactionGuard &unit) {
@@ -212,6 +219,8 @@ TEST_F(LoginTest, AUserAlreadyActiveIsAskedTwiceAndBothYesLogsIn)
         {MsgResult::vbYes, MsgResult::vbNo, false},
         {MsgResult::vbYes, MsgResult::vbYes, true},
     };
+    // ANN logged in on another workstation, for as long as the test runs.
+    const LoggedInElsewhere ann(mainDataFile(), QStringLiteral("ANN"), QStringLiteral("OTHERPC"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.loggedIn);
         setUser(QStringLiteral("ANN"), QStringLiteral("Active"), 1);
@@ -255,6 +264,8 @@ TEST_F(LoginTest, WhileTheManagerRunsATaskEveryoneElseIsRefusedAndTheProgramEnds
         {8, "The Manager is currently either backing up or restoring."},
         {9, nullptr},
     };
+    // MANAGER logged in on another workstation while its task runs.
+    const LoggedInElsewhere manager(mainDataFile(), common::kManagerUser, QStringLiteral("BOSSPC"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.process);
         if (!common::DataConnection.isOpen())
@@ -300,6 +311,132 @@ TEST_F(LoginTest, WhileTheManagerRunsATaskOnAnotherWorkstationNobodyElseLogsInUn
     common::Open_Data_Connection();
     EXPECT_TRUE(loginWith(QStringLiteral("ANN"), QStringLiteral("PW42")));
     EXPECT_EQ(common::CurrentUser, QStringLiteral("ANN"));
+}
+
+// A program killed while logged in (MANAGER in the middle of its year end, or ANN) leaves its marks in
+// the user rows; they name nobody: the others log in without a word, and the next start puts them back.
+TEST_F(LoginTest, MarksLeftByAKilledProgramCountAsClearAndTheNextStartClearsThem)
+{
+    const struct
+    {
+        const char *user;
+        bool task;
+        bool startFirst; // the next start's clearing before the login
+    } cases[] = {
+        {"MANAGER", true, false},
+        {"MANAGER", true, true},
+        {"ANN", false, false},
+        {"ANN", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.user) + (c.startFirst ? ", cleared first" : ""));
+        // Back at the login window, under no name.
+        common::DataConnection.registerAttached(QStringLiteral("TESTPC"));
+        common::LoginOk = false;
+        common::CurrentUser.clear();
+        setUser(QStringLiteral("ANN"), QStringLiteral("Active"), 0);
+        const QString user = QString::fromLatin1(c.user);
+        SecondProcess peer(
+            QStringLiteral("shell-login-elsewhere"),
+            {mainDataFile(), user, QStringLiteral("KILLEDPC"), c.task ? QStringLiteral("task") : QString()});
+        ASSERT_TRUE(peer.start());
+        ASSERT_TRUE(peer.waitForLine(QStringLiteral("ready"))) << peer.errorOutput().toStdString();
+        ASSERT_TRUE(common::User_Logged_In_Elsewhere(common::DataConnection, user));
+        peer.kill();
+        // The server ends a dead client's session as soon as it sees the socket closed, not at once.
+        QElapsedTimer waited;
+        waited.start();
+        while (common::User_Logged_In_Elsewhere(common::DataConnection, user) && waited.elapsed() < 30000)
+            platform::os::Wait_Seconds(0.05f);
+        ASSERT_FALSE(common::User_Logged_In_Elsewhere(common::DataConnection, user));
+        EXPECT_EQ(userValue(user, QStringLiteral("Active")).toInt(), 1);
+        EXPECT_EQ(userValue(common::kManagerUser, QStringLiteral("Process")).toInt(), c.task ? 2 : 0);
+        EXPECT_EQ(common::Live_Manager_Process(common::DataConnection), 0);
+
+        if (c.startFirst) {
+            common::Clear_Stale_Marks();
+            EXPECT_EQ(userValue(user, QStringLiteral("Active")).toInt(), 0);
+            EXPECT_EQ(userValue(common::kManagerUser, QStringLiteral("Process")).toInt(), 0);
+        }
+        messages().clearRecord();
+        EXPECT_TRUE(loginWith(QStringLiteral("ANN"), QStringLiteral("PW42")));
+        EXPECT_TRUE(messages().messages().isEmpty()) << messages().last().text.toStdString();
+        EXPECT_EQ(common::CurrentUser, QStringLiteral("ANN"));
+        if (!c.startFirst) {
+            // A program that lives keeps its mark; the dead one's goes.
+            common::Clear_Stale_Marks();
+            EXPECT_EQ(userValue(QStringLiteral("ANN"), QStringLiteral("Active")).toInt(), 1);
+            EXPECT_EQ(userValue(common::kManagerUser, QStringLiteral("Active")).toInt(), 0);
+            EXPECT_EQ(userValue(common::kManagerUser, QStringLiteral("Process")).toInt(), 0);
+        }
+    }
+}
+
+// In a folder a task run before anybody has logged in (the initial set-up) holds its code itself: the
+// others are kept out while its program lives and let in once it is killed. (On a server such a task holds
+// the practice, which no program can take beside another.)
+TEST_F(LoginTest, ATaskRunWithoutALoginKeepsOthersOutWhileItsProgramLives)
+{
+    if (onServerLeg())
+        GTEST_SKIP() << "a server's task holds the practice alone";
+    SecondProcess setUp(QStringLiteral("shell-login-elsewhere"),
+                        {mainDataFile(), common::kManagerUser, QStringLiteral("SETUPPC"),
+                         QStringLiteral("task"), QStringLiteral("alone")});
+    ASSERT_TRUE(setUp.start());
+    ASSERT_TRUE(setUp.waitForLine(QStringLiteral("ready"))) << setUp.errorOutput().toStdString();
+    messages().answer(MsgResult::vbOK, QStringLiteral("The Manager is currently performing a Year End."));
+    EXPECT_FALSE(loginWith(QStringLiteral("ANN"), QStringLiteral("PW42")));
+    messages().verifyAllUsed();
+
+    setUp.kill();
+    QElapsedTimer waited;
+    waited.start();
+    while (platform::db::taskHolder(mainDataFile()) == platform::db::UserHolder::Live &&
+           waited.elapsed() < 30000)
+        platform::os::Wait_Seconds(0.05f);
+    common::QuitRequested = false;
+    common::Open_Data_Connection();
+    EXPECT_EQ(userValue(common::kManagerUser, QStringLiteral("Process")).toInt(), 2);
+    EXPECT_TRUE(loginWith(QStringLiteral("ANN"), QStringLiteral("PW42")));
+    EXPECT_EQ(common::CurrentUser, QStringLiteral("ANN"));
+}
+
+// Two logins under one name at the same moment: both look and find nobody, then both mark; the mark
+// looks again in its own unit, so the second is told and writes nothing, and gets in only when asked.
+TEST_F(LoginTest, OfTwoLoginsUnderOneNameAtOnceOneAloneGetsInWithoutTheQuestion)
+{
+    platform::db::Connection first;
+    first.open(mainDataFile());
+    first.registerAttached(QStringLiteral("FIRSTPC"));
+    platform::db::Connection second;
+    second.open(mainDataFile());
+    second.registerAttached(QStringLiteral("SECONDPC"));
+    const QVariant number = userValue(QStringLiteral("ANN"), QStringLiteral("Number"));
+    const QString ann = QStringLiteral("ANN");
+
+    EXPECT_FALSE(common::User_Logged_In_Elsewhere(first, ann));
+    EXPECT_FALSE(common::User_Logged_In_Elsewhere(second, ann));
+    const shell::LoginMarked a =
+        shell::logUserIn(first, number, ann, fixedNow(), QStringLiteral("FIRSTPC"), QString(), false, false);
+    const shell::LoginMarked b = shell::logUserIn(second, number, ann, fixedNow().addSecs(1),
+                                                  QStringLiteral("SECONDPC"), QString(), false, false);
+    EXPECT_EQ(a.outcome, platform::db::UnitOutcome::Committed);
+    EXPECT_FALSE(a.activeElsewhere);
+    EXPECT_EQ(b.outcome, platform::db::UnitOutcome::Committed);
+    EXPECT_TRUE(b.activeElsewhere);
+    EXPECT_EQ(userValue(ann, QStringLiteral("ComputerName")).toString(), QStringLiteral("FIRSTPC"));
+    EXPECT_TRUE(common::User_Logged_In_Elsewhere(second, ann));
+    EXPECT_FALSE(common::User_Logged_In_Elsewhere(first, ann)) << "the second left no mark, and the "
+                                                                  "first's own is not another's";
+
+    // Asked and confirmed, the second gets in beside the first, and each sees the other.
+    const shell::LoginMarked forced = shell::logUserIn(second, number, ann, fixedNow().addSecs(1),
+                                                       QStringLiteral("SECONDPC"), QString(), false, true);
+    EXPECT_EQ(forced.outcome, platform::db::UnitOutcome::Committed);
+    EXPECT_FALSE(forced.activeElsewhere);
+    EXPECT_EQ(userValue(ann, QStringLiteral("ComputerName")).toString(), QStringLiteral("SECONDPC"));
+    EXPECT_TRUE(common::User_Logged_In_Elsewhere(first, ann));
+    EXPECT_TRUE(common::User_Logged_In_Elsewhere(second, ann));
 }
 
 TEST_F(LoginTest, TheManagerIsNeverRefusedAndClearsItsOwnTask)

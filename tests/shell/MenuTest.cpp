@@ -6,6 +6,7 @@
 #include "common/MultiUserGuards.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
+#include "support/LoggedInElsewhere.h"
 #include "support/SecondProcess.h"
 
 #include <QAction>
@@ -122,11 +123,13 @@ TEST_F(MenuTest, BackupRunsUnderTheManagersProcessCodeAfterItsGuards)
     int during = -1;
     shell::registerForm<StandIn>(QStringLiteral("frmBackupData"));
     common::DataConnection.execute(QStringLiteral("INSERT INTO Users (UserName, Active) VALUES ('ANN', 1)"));
+    testsupport::LoggedInElsewhere ann(mainDataFile(), QStringLiteral("ANN"), QStringLiteral("FRONTDESK"));
     messages().answer(MsgResult::vbOK, QStringLiteral("following users are active"));
     m.chooseMenuEntry(QStringLiteral("mnuFileBackup"));
     EXPECT_EQ(managerProcess(), 0);
     EXPECT_TRUE(modals().shown().isEmpty());
 
+    ann.leave();
     common::DataConnection.execute(QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName = 'ANN'"));
     auto *child = platform::ui::Forms::instance<frmBatch>();
     m.showChild(child);

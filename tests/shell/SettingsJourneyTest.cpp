@@ -18,6 +18,7 @@
 #include "settings/windows/frmVatRates.h"
 #include "shell/windows/LoginEntry.h"
 #include "shell/windows/frmLogin.h"
+#include "support/LoggedInElsewhere.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,6 +36,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 #include <set>
 
@@ -191,9 +193,12 @@ TEST_F(SettingsJourneyTest, PracticePreferencesRefuseWhileOthersWorkAndSaveUnder
     click(vat->cmdAbandon);
     // Another user logged in: the users guard refuses.
     common::DataConnection.execute(QStringLiteral("INSERT INTO Users (UserName, Active) VALUES ('ANN', 1)"));
+    std::optional<testsupport::LoggedInElsewhere> ann(std::in_place, mainDataFile(), QStringLiteral("ANN"),
+                                                      QStringLiteral("FRONTDESK"));
     messages().answer(MsgResult::vbOK, QStringLiteral("the following users are active"));
     clickEntry("mnuSettingsComp");
     EXPECT_TRUE(modals().shown().filter(QStringLiteral("frmCompanyPrefs")).isEmpty());
+    ann.reset();
     common::DataConnection.execute(QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName = 'ANN'"));
 
     modals().next(QStringLiteral("frmCompanyPrefs"), [this](Form &f) {

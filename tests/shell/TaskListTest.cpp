@@ -4,6 +4,7 @@
 
 #include "platform/ui/MdiMainForm.h"
 #include "shell/windows/TaskTable.h"
+#include "support/LoggedInElsewhere.h"
 #include "widgets/Twips.h"
 
 #include <QListWidget>
@@ -333,6 +334,8 @@ TEST_F(TaskListTest, DeleteArchiveRefusesWhileAWindowIsOpenOrAnotherUserIsActive
     closeWindow(other);
 
     common::DataConnection.execute(QStringLiteral("INSERT INTO Users (UserName, Active) VALUES ('ANN', 1)"));
+    const testsupport::LoggedInElsewhere ann(mainDataFile(), QStringLiteral("ANN"),
+                                             QStringLiteral("FRONTDESK"));
     messages().answer(MsgResult::vbOK, QStringLiteral("following users are active"));
     choose(m, 3);
     EXPECT_TRUE(opened.isEmpty());

@@ -6,13 +6,18 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace platform::db {
 
@@ -84,6 +89,7 @@ struct Row
 {
     qint64 id;
     QString computer;
+    QString user;
     bool live;
     bool ours; // registered by this very process
 };
@@ -97,9 +103,11 @@ QVector<Row> readRows(Connection &c)
     const qint64 now = nowMs();
     const qint64 staleAfter = timingRef().staleAfterMs;
     Recordset rs =
-        c.query(QStringLiteral("SELECT Id, Computer, Host, ProcessId, Heartbeat FROM Attached ORDER BY Id"));
+        c.query(QStringLiteral("SELECT Id, Computer, UserName, Host, ProcessId, Heartbeat FROM Attached "
+                               "ORDER BY Id"));
     for (; !rs.eof(); rs.moveNext()) {
-        Row r{rs.integer(QStringLiteral("Id")), rs.text(QStringLiteral("Computer")), false, false};
+        Row r{rs.integer(QStringLiteral("Id")), rs.text(QStringLiteral("Computer")),
+              rs.text(QStringLiteral("UserName")), false, false};
         // On this machine the process itself answers, so a long run without heartbeats stays attached.
         if (rs.text(QStringLiteral("Host")) == host) {
             const qint64 pid = rs.integer(QStringLiteral("ProcessId"));
@@ -150,6 +158,71 @@ QByteArray lockTableKey(const QString &file)
            QByteArray::number(quint64(st.st_ino));
 }
 
+// A user's byte of the folder's `TolOpen.dat`: above the bytes of the file names (below 2^30), by the
+// name's FNV-1a hash. Two names that meet only make one of them look logged in while the other is.
+off_t userByte(const QString &user)
+{
+    quint64 hash = 1469598103934665603ULL;
+    for (const char c : user.toUtf8()) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ULL;
+    }
+    return (off_t(1) << 30) + static_cast<off_t>(hash % (1U << 30));
+}
+
+struct flock byteLock(short type, off_t at)
+{
+    struct flock l = {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    l.l_start = at;
+    l.l_len = 1;
+    return l;
+}
+
+struct flock userLock(short type, const QString &user)
+{
+    return byteLock(type, userByte(user));
+}
+
+// A file's task byte, above the users' bytes: a code set on last year's copy is another file's.
+struct flock taskLock(short type, const QString &dataFile)
+{
+    return byteLock(type, (off_t(1) << 31) + userByte(QFileInfo(dataFile).fileName()) - (off_t(1) << 30));
+}
+
+// This process's holds of the files' task bytes, by the file's path.
+std::map<QString, int> &taskMarks()
+{
+    static auto *marks = new std::map<QString, int>;
+    return *marks;
+}
+
+QByteArray openMarkerOf(const QString &dataFile)
+{
+    return QFile::encodeName(QFileInfo(dataFile).absoluteDir().filePath(openMarkerName()));
+}
+
+// The registrations of this process holding a user's byte, by the name of their connection.
+std::mutex &userMarksMutex()
+{
+    static auto *m = new std::mutex;
+    return *m;
+}
+std::map<QString, std::pair<QString, int>> &userMarks() // owner -> (user, descriptor)
+{
+    static auto *marks = new std::map<QString, std::pair<QString, int>>;
+    return *marks;
+}
+
+// The marker as the connections keep it (made by them; never written).
+int openMarker(const QString &dataFile)
+{
+    const QByteArray marker = openMarkerOf(dataFile);
+    const int fd = ::open(marker.constData(), O_RDWR | O_CLOEXEC);
+    return fd >= 0 ? fd : ::open(marker.constData(), O_RDONLY | O_CLOEXEC);
+}
+
 } // namespace
 
 AttachedTiming attachedTiming()
@@ -196,6 +269,94 @@ QStringList otherAttachedComputers(const QString &dataFile, const QString &thisC
         if (!r.ours || !platform::os::sameComputer(r.computer, me))
             names << r.computer;
     return names;
+}
+
+QList<AttachedProgram> attachedPrograms(const QString &dataFile)
+{
+    QList<AttachedProgram> programs;
+    if (namesServer(dataFile)) {
+        for (const ServerAttachment &a : serverAttachments(dataFile))
+            programs.append({a.computer, a.user, a.ours});
+        return programs;
+    }
+    for (const Row &r : retryLocked([&] { return liveRows(dataFile); }))
+        programs.append({r.computer, r.user, r.ours});
+    return programs;
+}
+
+QList<AttachedProgram> otherAttachedPrograms(const QString &dataFile, const QString &thisComputer)
+{
+    const QString me = thisComputer.isEmpty() ? platform::os::computerName() : thisComputer;
+    QList<AttachedProgram> others;
+    for (const AttachedProgram &p : attachedPrograms(dataFile))
+        if (!p.ours || !platform::os::sameComputer(p.computer, me))
+            others.append(p);
+    return others;
+}
+
+UserHolder userHolder(Connection &conn, const QString &user)
+{
+    const QString file = conn.filePath();
+    if (namesServer(file))
+        return serverUserSessionElsewhere(conn, user) ? UserHolder::Live : UserHolder::Gone;
+    // Asked through conn's own descriptor where it holds the byte, as a lock never meets its own.
+    struct flock probe = userLock(F_WRLCK, user);
+    bool asked = false;
+    {
+        const std::lock_guard<std::mutex> lock(userMarksMutex());
+        const auto own = userMarks().find(conn.connectionName());
+        if (own != userMarks().end() && own->second.first == user)
+            asked = ::fcntl(own->second.second, F_OFD_GETLK, &probe) == 0;
+    }
+    if (!asked) {
+        const int fd = openMarker(file);
+        if (fd < 0)
+            return UserHolder::Unknown;
+        asked = ::fcntl(fd, F_OFD_GETLK, &probe) == 0;
+        ::close(fd);
+    }
+    if (!asked)
+        return UserHolder::Unknown;
+    return probe.l_type != F_UNLCK ? UserHolder::Live : UserHolder::Gone;
+}
+
+void holdManagerTask(const QString &dataFile, bool held)
+{
+    if (namesServer(dataFile))
+        return;
+    const QString key = QFileInfo(dataFile).absoluteFilePath();
+    const std::lock_guard<std::mutex> lock(userMarksMutex());
+    const auto had = taskMarks().find(key);
+    if (!held) {
+        if (had != taskMarks().end()) {
+            ::close(had->second);
+            taskMarks().erase(had);
+        }
+        return;
+    }
+    if (had != taskMarks().end())
+        return;
+    const int fd = openMarker(dataFile);
+    struct flock shared = taskLock(F_RDLCK, dataFile);
+    if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &shared) == 0)
+        taskMarks()[key] = fd;
+    else if (fd >= 0)
+        ::close(fd);
+}
+
+UserHolder taskHolder(const QString &dataFile)
+{
+    if (namesServer(dataFile))
+        return UserHolder::Gone;
+    const int fd = openMarker(dataFile);
+    if (fd < 0)
+        return UserHolder::Unknown;
+    struct flock probe = taskLock(F_WRLCK, dataFile);
+    const bool asked = ::fcntl(fd, F_OFD_GETLK, &probe) == 0;
+    ::close(fd);
+    if (!asked)
+        return UserHolder::Unknown;
+    return probe.l_type != F_UNLCK ? UserHolder::Live : UserHolder::Gone;
 }
 
 bool fileHeldByAnotherProcess(const QString &file)
@@ -251,8 +412,9 @@ bool otherWorkstationAttached(const QString &dataFile, const QString &thisComput
 // ---- AttachedSession ----
 
 AttachedSession::AttachedSession(const QString &dataFile, const QString &computer, const QString &user,
-                                 std::function<bool()> holdOff)
-    : sideFile_(attachedFileFor(dataFile)), computer_(computer), user_(user), holdOff_(std::move(holdOff))
+                                 std::function<bool()> holdOff, const QString &owner)
+    : sideFile_(attachedFileFor(dataFile)), dataFile_(dataFile), computer_(computer), user_(user),
+      holdOff_(std::move(holdOff)), owner_(owner)
 {
     timer_.setInterval(timingRef().heartbeatMs);
     connect(&timer_, &QTimer::timeout, this, [this] {
@@ -287,6 +449,19 @@ void AttachedSession::start()
                   {computer_, user_, thisHost(), QCoreApplication::applicationPid(), nowMs()});
         rowId_ = c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
     });
+    // Shared, so that a second login under the name (asked and confirmed) holds it too.
+    if (!user_.isEmpty()) {
+        userMark_ = openMarker(dataFile_);
+        struct flock held = userLock(F_RDLCK, user_);
+        if (userMark_ >= 0 && ::fcntl(userMark_, F_OFD_SETLK, &held) != 0) {
+            ::close(userMark_);
+            userMark_ = -1;
+        }
+        if (userMark_ >= 0 && !owner_.isEmpty()) {
+            const std::lock_guard<std::mutex> lock(userMarksMutex());
+            userMarks()[owner_] = {user_, userMark_};
+        }
+    }
     sinceBeat_.start();
     timer_.start();
 }
@@ -294,6 +469,14 @@ void AttachedSession::start()
 void AttachedSession::stop()
 {
     timer_.stop();
+    if (userMark_ >= 0) {
+        const std::lock_guard<std::mutex> lock(userMarksMutex());
+        const auto own = userMarks().find(owner_);
+        if (own != userMarks().end() && own->second.second == userMark_)
+            userMarks().erase(own);
+        ::close(userMark_);
+    }
+    userMark_ = -1;
     if (rowId_ < 0)
         return;
     const qint64 id = rowId_;

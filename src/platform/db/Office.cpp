@@ -48,6 +48,11 @@ std::unique_ptr<PracticeHold> PracticeHold::take(const QString &mainLocation, in
     }
 }
 
+int practiceHeldFor(Connection &conn)
+{
+    return namesServer(conn.filePath()) ? pgPracticeHeldFor(conn) : 0;
+}
+
 std::unique_ptr<EarlierYears> EarlierYears::of(Connection &conn, const QString &lastYear,
                                                const QString &copyName,
                                                std::function<void(Connection &)> settle)

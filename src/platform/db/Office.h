@@ -73,6 +73,10 @@ protected:
     PracticeHold() = default;
 };
 
+// The mark of the task holding the practice now, read through `conn` without waiting: 0 when none does,
+// and always in a folder, where nothing is held.
+int practiceHeldFor(Connection &conn);
+
 // An opening refused because a task holds the practice alone: RecordLocked, with the task's mark (0 when
 // it could not be read) and the code of the store that refused it.
 class PracticeHeldError : public DbError

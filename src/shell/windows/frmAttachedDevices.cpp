@@ -21,10 +21,8 @@ namespace shell {
 namespace ui = platform::ui;
 
 frmAttachedDevices::frmAttachedDevices()
-    : Form(nullptr),
-      Label1(widgets::named<QLabel>(this, "Label1",
-                                    QStringLiteral("Windows reports the following computers as still being "
-                                                   "attached to your Tolvane datafiles :-"))),
+    : Form(nullptr), Label1(widgets::named<QLabel>(
+                         this, "Label1", QStringLiteral("These computers have the practice open:"))),
       Label2(
           widgets::named<QLabel>(this, "Label2", QStringLiteral("Computer name / Last known Tolvane user"))),
       lstAttached(widgets::named<QListWidget>(this, "lstAttached")),

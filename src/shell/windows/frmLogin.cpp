@@ -92,11 +92,12 @@ bool frmLogin::Check_Manager_Process(const QString &UserName)
 {
     if (UserName == common::kManagerUser)
         return false;
-    const Recordset rs = common::DataConnection.query(
-        QStringLiteral("SELECT Process FROM Users WHERE UserName = ? LIMIT 1"), {common::kManagerUser});
-    if (rs.eof())
+    if (!common::DataConnection
+             .scalar(QStringLiteral("SELECT 1 FROM Users WHERE UserName = ? LIMIT 1"), {common::kManagerUser})
+             .isValid())
         return true;
-    const int process = int(rs.integer(QStringLiteral("Process")));
+    // A task counts while its program lives: one killed or cut off left a code that means nothing.
+    const int process = common::Live_Manager_Process(common::DataConnection);
     if (process == 0)
         return false;
     const QString task = common::Manager_Task_Line(process);
@@ -104,6 +105,19 @@ bool frmLogin::Check_Manager_Process(const QString &UserName)
     MsgBox(task.isEmpty() ? last : task + platform::runtime::vbCrLf + last, MsgButtons::vbOKOnly,
            MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
     return true;
+}
+
+bool frmLogin::Logon_Anyway()
+{
+    ui::Beep();
+    if (MsgBox(QStringLiteral("User is already active.  Do you want to logon anyway?"), MsgButtons::vbYesNo,
+               MsgIcon::vbCritical, QStringLiteral("Login")) != MsgResult::vbYes)
+        return false;
+    return MsgBox(
+               QStringLiteral("If another user is actually logged on using this user name you could cause a "
+                              "data corruption.  Continue?"),
+               MsgButtons::vbYesNo, MsgIcon::vbCritical,
+               QStringLiteral("Warning !!!!!!!")) == MsgResult::vbYes;
 }
 
 void frmLogin::Load_User_Rights(const Recordset &userRow)
@@ -152,20 +166,16 @@ void frmLogin::cmdOK_Click()
         txtPassword->selectAll();
         return;
     }
-    if (row.yesNo(QStringLiteral("Active"))) {
-        ui::Beep();
-        if (MsgBox(QStringLiteral("User is already active.  Do you want to logon anyway?"),
-                   MsgButtons::vbYesNo, MsgIcon::vbCritical, QStringLiteral("Login")) != MsgResult::vbYes)
+    const QString userName = row.text(QStringLiteral("UserName"));
+    // Asked first of a program elsewhere under the name, and again by the login's own unit, in case one
+    // came in between.
+    bool evenIfActive = false;
+    if (common::User_Logged_In_Elsewhere(common::DataConnection, userName)) {
+        if (!Logon_Anyway())
             return;
-        if (MsgBox(
-                QStringLiteral("If another user is actually logged on using this user name you could cause a "
-                               "data corruption.  Continue?"),
-                MsgButtons::vbYesNo, MsgIcon::vbCritical,
-                QStringLiteral("Warning !!!!!!!")) != MsgResult::vbYes)
-            return;
+        evenIfActive = true;
     }
 
-    const QString userName = row.text(QStringLiteral("UserName"));
     const QVariant number = row.value(QStringLiteral("Number"));
     const QDateTime stamp = platform::os::now();
     const QString computer = platform::os::computerName().trimmed();
@@ -176,13 +186,21 @@ void frmLogin::cmdOK_Click()
     const bool manager = userName == common::kManagerUser;
 
     // The row first: the run counts as logged in only once it is written.
-    const UnitOutcome outcome = logUserIn(common::DataConnection, number, stamp, computer, newHash, manager);
-    if (outcome == UnitOutcome::Fatal) {
-        done(LoginRefused);
-        return;
+    for (;;) {
+        const LoginMarked marked = logUserIn(common::DataConnection, number, userName, stamp, computer,
+                                             newHash, manager, evenIfActive);
+        if (marked.outcome == UnitOutcome::Fatal) {
+            done(LoginRefused);
+            return;
+        }
+        if (marked.outcome != UnitOutcome::Committed)
+            return;
+        if (!marked.activeElsewhere)
+            break;
+        if (!Logon_Anyway())
+            return;
+        evenIfActive = true;
     }
-    if (outcome != UnitOutcome::Committed)
-        return;
 
     common::LoginTimeStamp = stamp;
     common::CurrentUser = userName;

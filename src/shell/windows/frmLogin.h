@@ -22,6 +22,9 @@ public:
     // True when the login of UserName must be refused because MANAGER runs a task, after the refusal;
     // true without a message when there is no MANAGER row at all.
     static bool Check_Manager_Process(const QString &UserName);
+    // The two questions of a login under a name a program elsewhere is logged in under: true when both
+    // are answered Yes.
+    static bool Logon_Anyway();
     // The 25 rights of the user's row into UserRights. The main window applies them to its own controls.
     static void Load_User_Rights(const platform::db::Recordset &userRow);
     // Whether a typed password opens a stored Users.Password: a salted hash, or the clear text (an empty

@@ -38,9 +38,21 @@ QList<ServerAttachment> serverAttachments(const QString &location)
                            const QStringList parts = name.split(u'|');
                            if (parts.size() < 3)
                                return;
-                           found.append({parts.at(2), name.startsWith(me)});
+                           found.append({parts.at(2), parts.value(3), name.startsWith(me)});
                        });
     return found;
+}
+
+bool serverUserSessionElsewhere(Connection &conn, const QString &user)
+{
+    // Read in the caller's unit where there is one: the server's list of sessions is read afresh by the
+    // first look of each transaction, which comes after the unit's write lock.
+    return conn
+        .scalar(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+                               "pg_backend_pid() AND application_name LIKE 'Tolvane|%' AND "
+                               "split_part(application_name, '|', 4) = CAST(? AS text) LIMIT 1"),
+                {user})
+        .isValid();
 }
 
 } // namespace platform::db

@@ -14,10 +14,16 @@ QString attachedSessionName(const QString &computer, const QString &user);
 struct ServerAttachment
 {
     QString computer;
+    QString user;      // empty while the program is at its login window
     bool ours = false; // a session of this very process
 };
 
 // The programs registered on the practice's database now, oldest first. Throws DbError.
 QList<ServerAttachment> serverAttachments(const QString &location);
+
+class Connection;
+// Whether a session other than `conn`'s own is registered under `user` on its database now. Throws
+// DbError.
+bool serverUserSessionElsewhere(Connection &conn, const QString &user);
 
 } // namespace platform::db

@@ -274,6 +274,11 @@ private:
 
 } // namespace
 
+int pgPracticeHeldFor(Connection &conn)
+{
+    return conn.scalar(QString::fromLatin1(kPracticeMarkQuery)).toInt();
+}
+
 std::unique_ptr<Office> takePgOffice(Connection &conn, const QString &archiveLocation, int waitMs)
 {
     auto office = std::make_unique<PgOffice>(conn);

@@ -19,6 +19,8 @@ inline constexpr const char *kPracticeMarkQuery =
     "SELECT objid FROM pg_locks WHERE locktype = 'advisory' AND database = (SELECT oid FROM pg_database "
     "WHERE datname = current_database()) AND classid = 1416588374 AND objsubid = 2 AND granted LIMIT 1";
 
+// The mark the practice's holder took beside it, or 0.
+int pgPracticeHeldFor(Connection &conn);
 std::unique_ptr<Office> takePgOffice(Connection &conn, const QString &archiveLocation, int waitMs);
 std::unique_ptr<PracticeHold> takePgPracticeHold(const QString &mainLocation, int mark, int waitMs);
 std::unique_ptr<EarlierYears> pgEarlierYears(Connection &conn, const QString &lastYear,

@@ -678,8 +678,8 @@ struct SqliteFile
     void registerAttached(const QString &computer, const QString &user)
     {
         attached.reset();
-        auto session =
-            std::make_unique<AttachedSession>(path, computer, user, [this] { return inTransaction(); });
+        auto session = std::make_unique<AttachedSession>(
+            path, computer, user, [this] { return inTransaction(); }, name);
         session->start();
         attached = std::move(session);
         attachedComputer = computer;
