@@ -617,9 +617,9 @@ struct SqliteFile
         // found here, and the program is refused with the task's name, as on a server.
         if (const std::optional<int> task = folderHeldElsewhere(folder)) {
             mark.drop();
-            throw PracticeHeldError(*task, QStringLiteral("The data in %1 is in use by a task that needs it "
-                                                          "alone.")
-                                               .arg(folder));
+            throw PracticeHeldError(
+                *task, QStringLiteral("The data in %1 is in use by a task that needs it alone.").arg(folder),
+                QString::number(SQLITE_BUSY));
         }
         db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db->setDatabaseName(path);
