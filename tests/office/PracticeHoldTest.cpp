@@ -50,13 +50,6 @@ const bool holdPeerRegistered =
 
 enum class Leg { Server };
 
-std::vector<Leg> serverLegOnly()
-{
-    if (testsupport::onServerLeg())
-        return {Leg::Server};
-    return {};
-}
-
 class PracticeHoldTest : public testsupport::TolvaneTest, public ::testing::WithParamInterface<Leg>
 {
 protected:
@@ -146,7 +139,8 @@ TEST_P(PracticeHoldTest, AConnectionRegisteredForAnotherComputerKeepsTheHoldFrom
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PracticeHoldTest);
-INSTANTIATE_TEST_SUITE_P(OnTheServer, PracticeHoldTest, ::testing::ValuesIn(serverLegOnly()),
+INSTANTIATE_TEST_SUITE_P(OnTheServer, PracticeHoldTest,
+                         ::testing::ValuesIn(testsupport::onServerLegOnly<Leg>({Leg::Server})),
                          [](const ::testing::TestParamInfo<Leg> &) { return std::string("Server"); });
 
 } // namespace
