@@ -176,7 +176,10 @@ protected:
     }
 };
 
-TEST_F(BesideOtherProgramsTest, CompactDataFilesLosesNoRowOfAProgramThatCameInAfterItsCheck)
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using BesideOtherProgramsInAFolder = BesideOtherProgramsTest;
+
+TEST_F(BesideOtherProgramsInAFolder, CompactDataFilesLosesNoRowOfAProgramThatCameInAfterItsCheck)
 {
     for (const bool stay : {false, true}) {
         SCOPED_TRACE(stay ? "the poster stays" : "the poster posts and leaves");
@@ -220,7 +223,7 @@ TEST_F(BesideOtherProgramsTest, TheCopyPutBackLosesNoRowPostedAfterTheCopyWasMad
     }
 }
 
-TEST_F(BesideOtherProgramsTest, TheMonthEndsCompactionLosesNoRowOfAProgramThatCameInAfterItsCheck)
+TEST_F(BesideOtherProgramsInAFolder, TheMonthEndsCompactionLosesNoRowOfAProgramThatCameInAfterItsCheck)
 {
     for (const bool stay : {false, true}) {
         SCOPED_TRACE(stay ? "the poster stays" : "the poster posts and leaves");
