@@ -251,17 +251,17 @@ function(tolvane_test_batches srcs_var)
   set(${srcs_var} ${out_list} PARENT_SCOPE)
 endfunction()
 
-# tolvane_test(<name> [DEPS <targets>...] [SERVER [SQLITE_ONLY <gtest patterns>]])
+# tolvane_test(<name> [DEPS <targets>...] [SERVER])
 # One test program of every .cpp in the calling folder, registered with ctest in shards. SERVER registers
-# it again as <name>.server.<n>of<shards>, every test on the test database server (TOLVANE_TEST_LEG);
-# SQLITE_ONLY names the tests of the SQLite files' own mechanics (a gtest filter, ":" between patterns),
-# which that leg leaves out. Without a server (TOLVANE_TEST_SERVER unset) the server leg is skipped.
+# it again as <name>.server.<n>of<shards>, every test on the test database server (TOLVANE_TEST_LEG) but
+# the suites of what only a data folder of SQLite files has, each named <Something>InAFolder, which that
+# leg leaves out. Without a server (TOLVANE_TEST_SERVER unset) the server leg is skipped.
 set(TOLVANE_TEST_SHARDS 4 CACHE STRING "Processes each test program is split over")
 # Every shard is given the time its slowest share takes on a busy 2-core machine, with room: under that load
 # shards of five programs passed 300 s in a clean run, and one of the period routines' fault sweeps 549 s.
 set(TOLVANE_TEST_SHARD_TIMEOUT 1200 CACHE STRING "Seconds each test shard may run")
 function(tolvane_test name)
-  cmake_parse_arguments(ARG "SERVER" "SQLITE_ONLY" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SERVER" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT srcs)
     return()
@@ -286,10 +286,7 @@ function(tolvane_test name)
     set_tests_properties(${name}.${n}of${TOLVANE_TEST_SHARDS} PROPERTIES TIMEOUT ${TOLVANE_TEST_SHARD_TIMEOUT}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${TOLVANE_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
     if(ARG_SERVER)
-      set(filter "")
-      if(ARG_SQLITE_ONLY)
-        set(filter "--gtest_filter=-${ARG_SQLITE_ONLY}")
-      endif()
+      set(filter "--gtest_filter=-*InAFolder.*")
       set(server_test ${name}.server.${n}of${TOLVANE_TEST_SHARDS})
       add_test(NAME ${server_test} COMMAND ${name} --gtest_brief=1 ${filter})
       set_tests_properties(${server_test} PROPERTIES TIMEOUT ${TOLVANE_TEST_SHARD_TIMEOUT} SKIP_RETURN_CODE 77

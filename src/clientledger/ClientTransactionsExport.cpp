@@ -106,7 +106,7 @@ int Write_Client_Transactions(const QString &folder, const ExportRange &range, p
 
 QString Export_Folder(const QString &dataPlace)
 {
-    if (!platform::db::namesServer(dataPlace))
+    if (platform::db::dataKeptInFolder(dataPlace))
         return dataPlace;
     return platform::os::outputRoot() + QLatin1Char('/');
 }

@@ -11,6 +11,7 @@
 #include "platform/ask/Pointer.h"
 #include "platform/db/AttachedComputers.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DataContent.h"
 #include "platform/db/LiveFile.h"
 #include "platform/db/Office.h"
 #include "platform/files/Disks.h"
@@ -171,11 +172,7 @@ void Compact_To_File(const QString &fileName)
     const QString target = DataPath + fileName;
     try {
         removeIfThere(target);
-        platform::db::Connection source;
-        source.open(DataPath + datafiles::kMainFile);
-        platform::files::makeEmptyFile(target);
-        source.execute(QStringLiteral("VACUUM INTO ?"), {target});
-        source.close();
+        platform::db::exportSnapshot({{DataPath + datafiles::kMainFile, target}}, {});
     } catch (...) {
         try {
             removeIfThere(target);

@@ -128,8 +128,8 @@ QString fullFolder(const platform::db::DbError &error)
     if (!error.folder().isEmpty())
         return error.folder();
     // The server's own disk: its address is all there is to name.
-    return platform::db::namesServer(DataPath) ? DataPath
-                                               : QDir::toNativeSeparators(QDir(DataPath).absolutePath());
+    return platform::db::dataKeptInFolder(DataPath) ? QDir::toNativeSeparators(QDir(DataPath).absolutePath())
+                                                    : DataPath;
 }
 
 // OK or Abort ends the program; Cancel cancels; Retry and anything else retries.

@@ -855,7 +855,7 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     } catch (const std::exception &e) {
         return finish(RestoreOutcome::Failed, reasonOf(e));
     }
-    if (platform::db::namesServer(DataPath)) {
+    if (!platform::db::dataKeptInFolder(DataPath)) {
         const Placement placement = Replace_Server_Schemas(unpacked, names);
         if (placement.outcome == RestoreOutcome::Restored)
             result.restored = names;

@@ -151,8 +151,8 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
                    QStringLiteral("Error!!!!"));
             return false;
         }
-        const bool onServer = platform::db::namesServer(DataPath);
-        if (!onServer && !platform::files::folderExists(DataPath)) {
+        const bool inFolder = platform::db::dataKeptInFolder(DataPath);
+        if (inFolder && !platform::files::folderExists(DataPath)) {
             MsgBox(
                 QStringLiteral("Unable to find the specified data folder :-") + vbCrLf + vbCrLf + DataPath +
                     vbCrLf + vbCrLf +
@@ -163,7 +163,7 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
         }
         // Nothing has opened the files yet: a folder this user cannot write is said as such, before a
         // write fails and looks like a lost connection, and another folder can be chosen.
-        const QString problem = onServer ? Data_Server_Problem(DataPath) : Data_Folder_Problem(DataPath);
+        const QString problem = inFolder ? Data_Folder_Problem(DataPath) : Data_Server_Problem(DataPath);
         if (problem.isEmpty())
             break;
         const platform::ask::NormalPointer normal;
@@ -172,13 +172,13 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
                        ? Read_Data_Path(windows.chooseDataFolder)
                        : QString();
     }
-    const bool onServer = platform::db::namesServer(DataPath);
-    if (!onServer)
+    const bool inFolder = platform::db::dataKeptInFolder(DataPath);
+    if (inFolder)
         platform::os::setDataFolder(DataPath);
 
     // A restore stopped part-way leaves every file as it was or restored before any is opened. On a
     // server a restore is one transaction: there is nothing to finish.
-    if (!onServer && !runStep([] { Complete_Interrupted_Restore(); }))
+    if (inFolder && !runStep([] { Complete_Interrupted_Restore(); }))
         return false;
     if (!runStep(Open_Data_Connection))
         return false;
@@ -274,7 +274,7 @@ QString Read_Data_Path(const std::function<bool()> &chooseDataFolder)
     if (lines.isEmpty())
         return QString();
     const QString first = lines.first().trimmed();
-    if (first.isEmpty() || platform::db::namesServer(first))
+    if (first.isEmpty() || !platform::db::dataKeptInFolder(first))
         return first;
     // Data file names are appended to the folder as it stands, so it must end in the separator.
     return platform::os::asFolderWithSlash(first);
@@ -479,7 +479,7 @@ QString Data_Server_Problem(const QString &server)
 void Create_Earlier_Year_Files()
 {
     // On a server an earlier year that is not there is a schema that is not there: nothing stands for it.
-    if (platform::db::namesServer(DataPath))
+    if (!platform::db::dataKeptInFolder(DataPath))
         return;
     for (const QString &file : datafiles::kEarlierYearFiles) {
         const QString path = DataPath + file;

@@ -79,7 +79,7 @@ void createEmptyDataFile(const QString &path, FileKind kind)
         throw DbError(ErrorCategory::Other, -1, QStringLiteral("The file %1 exists already.").arg(path));
     try {
         // A data file, wherever the data folder is still to be chosen: the office's accounts share it.
-        if (!platform::db::namesServer(path))
+        if (platform::db::dataKeptInFolder(path))
             platform::files::makeEmptyFile(path, platform::files::Access::Office);
         Connection conn;
         conn.open(path, true);

@@ -110,15 +110,14 @@ void inWritingUnit(Connection &conn, const std::function<void()> &write)
 
 QString fileIn(const QString &dataPlace, const QString &fileName)
 {
-    return platform::db::namesServer(dataPlace) ? fileAt(dataPlace, fileName)
-                                                : QDir(dataPlace).filePath(fileName);
+    return platform::db::dataKeptInFolder(dataPlace) ? QDir(dataPlace).filePath(fileName)
+                                                     : fileAt(dataPlace, fileName);
 }
 
 bool runGroupOnFile(const QString &path, bool onlyWhenPresent, FailureRule rule, const GroupBody &body)
 {
     try {
-        if (onlyWhenPresent && (platform::db::namesServer(path) ? !platform::db::dataFileExists(path)
-                                                                : !QFileInfo(path).isFile()))
+        if (onlyWhenPresent && !platform::db::dataFileExists(path))
             return false;
         Connection conn;
         conn.open(path);

@@ -324,8 +324,7 @@ void onEachEarlierYearFile(const QString &dataFolder, const std::function<void(C
     for (const QString &file : kEarlierYearFiles) {
         const QString path = detail::fileIn(dataFolder, file);
         try {
-            if (platform::db::namesServer(path) ? !platform::db::dataFileExists(path)
-                                                : !QFileInfo(path).isFile())
+            if (!platform::db::dataFileExists(path))
                 continue;
             Connection conn;
             conn.open(path);

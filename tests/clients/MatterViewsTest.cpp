@@ -905,7 +905,10 @@ TEST_F(MatterViewsTest, TheLedgerBillsAndTimeTabsSendNoStatementALine)
 
 // ---- reading one matter ----
 
-TEST_F(MatterViewsTest, OneMattersLedgerIsReadThroughTheMatterIndex)
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using MatterViewsInAFolder = MatterViewsTest;
+
+TEST_F(MatterViewsInAFolder, OneMattersLedgerIsReadThroughTheMatterIndex)
 {
     const QDate day(2026, 6, 1);
     const struct

@@ -281,6 +281,7 @@ TEST_F(BackupArchiveServerTest, APracticeMovesFromTheServerIntoAFolderAndOntoAno
     EXPECT_EQ(fromServer.archived,
               (QStringList{datafiles::kMainFile, datafiles::kArchiveFile, datafiles::kLastYearFile}));
 
+    expectFilesInDataFolder();
     restoreInto(dataFolder(), backupPath(QStringLiteral("server.zip")));
     EXPECT_EQ(DataConnection
                   .scalar(QStringLiteral("SELECT Net FROM Transactions WHERE Number = 1 AND "

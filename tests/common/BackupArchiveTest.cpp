@@ -53,7 +53,10 @@ TEST(BackupNames, ArchiveNameFromTheTypedName)
     EXPECT_EQ(Default_Backup_Name(QDate(2025, 3, 14)), QStringLiteral("Tolvane Backup 14/03/2025"));
 }
 
-TEST_F(BackupArchiveTest, HoldsTheSixFilesByBareNameWithWhatIsStillInTheWal)
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using BackupArchiveInAFolder = BackupArchiveTest;
+
+TEST_F(BackupArchiveInAFolder, HoldsTheSixFilesByBareNameWithWhatIsStillInTheWal)
 {
     // Committed on the open shared connection: in the WAL, not yet in the main file itself.
     post(DataConnection, 9, QStringLiteral("Only in the WAL"), 1230000);
@@ -94,7 +97,7 @@ TEST_F(BackupArchiveTest, HoldsTheSixFilesByBareNameWithWhatIsStillInTheWal)
         << "a placeholder is stored as it is";
 }
 
-TEST_F(BackupArchiveTest, AMissingEarlierYearIsLeftOutAMissingMainFileRefused)
+TEST_F(BackupArchiveInAFolder, AMissingEarlierYearIsLeftOutAMissingMainFileRefused)
 {
     platform::files::removeFile(dataFolder() + datafiles::kTwoYearsBeforeLastFile);
     BackupResult result = Zip_Data_Files(dataFolder(), backupPath());
@@ -135,7 +138,7 @@ private:
     void (*previousSignal_)(int) = nullptr;
 };
 
-TEST_F(BackupArchiveTest, ARunThatFailsHalfWayLeavesTheOldBackupWhole)
+TEST_F(BackupArchiveInAFolder, ARunThatFailsHalfWayLeavesTheOldBackupWhole)
 {
     ASSERT_TRUE(Zip_Data_Files(dataFolder(), backupPath()).ok);
     const QByteArray old = platform::files::readFile(backupPath());
@@ -167,7 +170,7 @@ TEST_F(BackupArchiveTest, ARunThatFailsHalfWayLeavesTheOldBackupWhole)
     }
 }
 
-TEST_F(BackupArchiveTest, ReplacesAnOlderBackupOfTheSameNameOnlyWithAWholeOne)
+TEST_F(BackupArchiveInAFolder, ReplacesAnOlderBackupOfTheSameNameOnlyWithAWholeOne)
 {
     platform::files::writeFileReplacing(backupPath(), "an older backup");
     QFile::setPermissions(backupPath(), QFileDevice::ReadOwner);
@@ -179,7 +182,7 @@ TEST_F(BackupArchiveTest, ReplacesAnOlderBackupOfTheSameNameOnlyWithAWholeOne)
 // A killed run leaves its staging folder (with copies of the data files) and, from earlier versions, a
 // partial archive; the next run removes them, but not a staging folder a run still holds, nor anything of
 // the user's.
-TEST_F(BackupArchiveTest, TheNextRunRemovesWhatAKilledRunLeft)
+TEST_F(BackupArchiveInAFolder, TheNextRunRemovesWhatAKilledRunLeft)
 {
     const QDir folder(backupFolder());
     const auto plant = [&](const QString &name) {
@@ -223,7 +226,7 @@ TEST_F(BackupArchiveTest, TheNextRunRemovesWhatAKilledRunLeft)
 }
 
 // Under the usual umask 022 the archive gives other accounts nothing: only its owner may open it.
-TEST_F(BackupArchiveTest, TheArchiveIsItsOwnersAlone)
+TEST_F(BackupArchiveInAFolder, TheArchiveIsItsOwnersAlone)
 {
     const mode_t before = ::umask(022);
     const BackupResult result = Zip_Data_Files(dataFolder(), backupPath());

@@ -138,7 +138,10 @@ protected:
     }
 };
 
-TEST_F(CompactingTest, CompactsBothFilesInPlaceAndKeepsTheirRows)
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using CompactingInAFolder = CompactingTest;
+
+TEST_F(CompactingInAFolder, CompactsBothFilesInPlaceAndKeepsTheirRows)
 {
     const QStringList users = userNames();
     const QStringList archiveTables = tablesOf(archiveFile());
@@ -158,7 +161,7 @@ TEST_F(CompactingTest, CompactsBothFilesInPlaceAndKeepsTheirRows)
     EXPECT_EQ(tablesOf(archiveFile()), archiveTables);
 }
 
-TEST_F(CompactingTest, NoAnswerChangesNothing)
+TEST_F(CompactingInAFolder, NoAnswerChangesNothing)
 {
     messages().answer(MsgResult::vbNo, kBackupQuestion);
     EXPECT_EQ(Compact_Data_Files(plentyOfSpace()), CompactOutcome::Declined);
@@ -167,7 +170,7 @@ TEST_F(CompactingTest, NoAnswerChangesNothing)
 }
 
 // A failure at any point before a file is compacted leaves that file as it was and the program working.
-TEST_F(CompactingTest, AFailedCopyLeavesTheFileWholeAndTheConnectionOpen)
+TEST_F(CompactingInAFolder, AFailedCopyLeavesTheFileWholeAndTheConnectionOpen)
 {
     struct Case
     {
@@ -213,7 +216,7 @@ TEST_F(CompactingTest, AFailedCopyLeavesTheFileWholeAndTheConnectionOpen)
     }
 }
 
-TEST_F(CompactingTest, AnotherWorkstationAttachedRefusesAfterTheConnectionIsClosed)
+TEST_F(CompactingInAFolder, AnotherWorkstationAttachedRefusesAfterTheConnectionIsClosed)
 {
     const QStringList users = userNames();
     SecondProcess peer(QStringLiteral("compacting-attached"), {mainDataFile()});
@@ -236,7 +239,7 @@ TEST_F(CompactingTest, AnotherWorkstationAttachedRefusesAfterTheConnectionIsClos
 
 // Under WAL a reader holds no lock a writer would meet, and a program of this machine carries this
 // machine's name: neither may be missed, or the file is replaced under it.
-TEST_F(CompactingTest, AReaderOnThisMachineRefusesItAndTheFileStaysWhole)
+TEST_F(CompactingInAFolder, AReaderOnThisMachineRefusesItAndTheFileStaysWhole)
 {
     for (const char *how : {"register", "unregistered"}) {
         SCOPED_TRACE(how);
@@ -267,7 +270,7 @@ TEST_F(CompactingTest, AReaderOnThisMachineRefusesItAndTheFileStaysWhole)
 
 // A row committed after the checks, left in a WAL as a crash would leave it, is part of the file: the
 // compaction keeps it, and nothing of the WAL outlives the last connection.
-TEST_F(CompactingTest, ARowCommittedAfterTheChecksIsKeptAndNoSideFileOutlivesTheFile)
+TEST_F(CompactingInAFolder, ARowCommittedAfterTheChecksIsKeptAndNoSideFileOutlivesTheFile)
 {
     QStringList users = userNames();
     CompactingSeams seams = plentyOfSpace();
@@ -321,7 +324,7 @@ TEST(CompactingSpace, TheMarginMustBeExceeded)
 }
 
 // The space check runs before anything else is asked, on the main file's size at that moment.
-TEST_F(CompactingTest, FreeSpaceDecidesOnALocalDiskOnly)
+TEST_F(CompactingInAFolder, FreeSpaceDecidesOnALocalDiskOnly)
 {
     struct Case
     {
@@ -362,7 +365,7 @@ TEST_F(CompactingTest, FreeSpaceDecidesOnALocalDiskOnly)
     }
 }
 
-TEST_F(CompactingTest, AnotherActiveUserRefusesBeforeAnythingChanges)
+TEST_F(CompactingInAFolder, AnotherActiveUserRefusesBeforeAnythingChanges)
 {
     const testsupport::LoggedInElsewhere ann(mainDataFile(), QStringLiteral("ANN"),
                                              QStringLiteral("FRONTDESK"));
@@ -374,7 +377,7 @@ TEST_F(CompactingTest, AnotherActiveUserRefusesBeforeAnythingChanges)
     EXPECT_GT(freePages(), 0);
 }
 
-TEST_F(CompactingTest, AnyoneButTheLoggedOnManagerIsRefusedBeforeTheQuestion)
+TEST_F(CompactingInAFolder, AnyoneButTheLoggedOnManagerIsRefusedBeforeTheQuestion)
 {
     asEachNonManager([&] {
         EXPECT_EQ(Compact_Data_Files(plentyOfSpace()), CompactOutcome::NotManager);

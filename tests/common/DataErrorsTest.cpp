@@ -130,7 +130,10 @@ protected:
     }
 };
 
-TEST_F(DataErrorsTest, EachKindOfErrorGivesItsChoiceAndItsMessage)
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using DataErrorsInAFolder = DataErrorsTest;
+
+TEST_F(DataErrorsInAFolder, EachKindOfErrorGivesItsChoiceAndItsMessage)
 {
     struct Case
     {
@@ -202,7 +205,7 @@ TEST_F(DataErrorsTest, EachKindOfErrorGivesItsChoiceAndItsMessage)
     }
 }
 
-TEST_F(DataErrorsTest, LostConnectionEndsTheProgramAfterTextBAndStoresNothing)
+TEST_F(DataErrorsInAFolder, LostConnectionEndsTheProgramAfterTextBAndStoresNothing)
 {
     const JournalForTest rollbackJournal(platform::db::OpenSettings::Journal::Rollback);
     openAfreshOnTheRollbackJournal();
@@ -312,7 +315,7 @@ TEST_F(DataErrorsTest, TheLockQuestionNamesTheHolderWhereThereIsOne)
 
 // The data file replaced under the program (a year end or a restore run elsewhere): it says so and to start
 // again, never that a backup should be restored, which would throw the other's work away.
-TEST_F(DataErrorsTest, AFileReplacedUnderTheProgramSaysWhatHappenedAndNeverAdvisesARestore)
+TEST_F(DataErrorsInAFolder, AFileReplacedUnderTheProgramSaysWhatHappenedAndNeverAdvisesARestore)
 {
     const JournalForTest rollbackJournal(platform::db::OpenSettings::Journal::Rollback);
     openAfreshOnTheRollbackJournal();
@@ -348,7 +351,7 @@ TEST_F(DataErrorsTest, AFileReplacedUnderTheProgramSaysWhatHappenedAndNeverAdvis
 
 // A full disk is not a lost connection: nothing was damaged and nothing needs restoring. It says which
 // folder's disk is full, and the write is made again once there is room, or left unsaved.
-TEST_F(DataErrorsTest, AFullDiskSaysWhichFolderIsFullAndTheWriteCanBeMadeAgain)
+TEST_F(DataErrorsInAFolder, AFullDiskSaysWhichFolderIsFullAndTheWriteCanBeMadeAgain)
 {
     const QString fullText = QStringLiteral("The disk that holds ") +
                              QDir::toNativeSeparators(QFileInfo(mainDataFile()).absolutePath()) +
@@ -432,7 +435,7 @@ TEST_F(DataErrorsTest, DuplicateKeyOfASaveShowsItsOwnMessageOnceAndOfOtherProced
     EXPECT_TRUE(messages().messages().isEmpty());
 }
 
-TEST_F(DataErrorsTest, TableLockedCancelStopsTheUnit)
+TEST_F(DataErrorsInAFolder, TableLockedCancelStopsTheUnit)
 {
     QSqlQuery reading(QSqlDatabase::database(DataConnection.connectionName(), false));
     reading.setForwardOnly(true);
@@ -451,7 +454,7 @@ TEST_F(DataErrorsTest, TableLockedCancelStopsTheUnit)
     EXPECT_TRUE(DataConnection.tableExists(QStringLiteral("Settings1")));
 }
 
-TEST_F(DataErrorsTest, AnErrorNobodyHandlesEndsInAMessageWithItsNumberAndText)
+TEST_F(DataErrorsInAFolder, AnErrorNobodyHandlesEndsInAMessageWithItsNumberAndText)
 {
     int number = 0;
     try {

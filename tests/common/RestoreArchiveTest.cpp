@@ -75,7 +75,10 @@ protected:
     }
 };
 
-TEST_F(RestoreArchiveTest, BringsBackExactlyWhatWasBackedUp)
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using RestoreArchiveInAFolder = RestoreArchiveTest;
+
+TEST_F(RestoreArchiveInAFolder, BringsBackExactlyWhatWasBackedUp)
 {
     const auto backedUp = everyFile();
     backUp();
@@ -96,7 +99,7 @@ TEST_F(RestoreArchiveTest, BringsBackExactlyWhatWasBackedUp)
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
-TEST_F(RestoreArchiveTest, TheManagerComesBackWithNoTaskAndNotLoggedInOthersAsTheyWere)
+TEST_F(RestoreArchiveInAFolder, TheManagerComesBackWithNoTaskAndNotLoggedInOthersAsTheyWere)
 {
     DataConnection.execute(QStringLiteral("UPDATE Users SET Process = ?, Active = ? WHERE UserName = ?"),
                            {8, true, kManagerUser});
@@ -111,7 +114,7 @@ TEST_F(RestoreArchiveTest, TheManagerComesBackWithNoTaskAndNotLoggedInOthersAsTh
     EXPECT_EQ(userInt(QStringLiteral("ANN"), QStringLiteral("Active")), 1);
 }
 
-TEST_F(RestoreArchiveTest, RefusesWhatIsNoWholeSafeBackupAndTouchesNothing)
+TEST_F(RestoreArchiveInAFolder, RefusesWhatIsNoWholeSafeBackupAndTouchesNothing)
 {
     backUp();
     const QMap<QString, QByteArray> good = backedUpFiles();
@@ -233,7 +236,7 @@ QByteArray changedCopy(const QString &scratch, const QByteArray &good, const QSt
 }
 
 // Every refusal comes before the first byte of a data file is touched, and says why.
-TEST_F(RestoreArchiveTest, HostileArchivesLeaveTheDataFilesByteForByteAndSayWhy)
+TEST_F(RestoreArchiveInAFolder, HostileArchivesLeaveTheDataFilesByteForByteAndSayWhy)
 {
     backUp();
     const QMap<QString, QByteArray> good = backedUpFiles();
@@ -339,7 +342,7 @@ QStringList rewritten(const QString &object, const QString &from, const QString 
 
 // A backup whose schema is not the program's own is refused whole, before anything is written, for what
 // it would do with every later write: a main file or an archive file alike.
-TEST_F(RestoreArchiveTest, ABackupOfAnyOtherSchemaThanTheProgramsOwnIsRefused)
+TEST_F(RestoreArchiveInAFolder, ABackupOfAnyOtherSchemaThanTheProgramsOwnIsRefused)
 {
     backUp();
     const QMap<QString, QByteArray> good = backedUpFiles();
@@ -484,7 +487,7 @@ TEST_F(RestoreArchiveTest, ABackupOfAnyOtherSchemaThanTheProgramsOwnIsRefused)
 
 // A backup made before the names were written unquoted holds "Number" and "Date" quoted in its DDL: it is
 // the program's own schema all the same, and comes back.
-TEST_F(RestoreArchiveTest, ABackupWhoseDdlQuotesTheNamesComesBack)
+TEST_F(RestoreArchiveInAFolder, ABackupWhoseDdlQuotesTheNamesComesBack)
 {
     backUp();
     QMap<QString, QByteArray> files = backedUpFiles();
@@ -530,7 +533,7 @@ TEST_F(RestoreArchiveTest, ABackupWhoseDdlQuotesTheNamesComesBack)
 
 // A backup of an older program lacks what the start-up adds; it is brought up to date before it is
 // checked, and comes back whole.
-TEST_F(RestoreArchiveTest, AnOlderBackupIsBroughtUpToDateBeforeItIsChecked)
+TEST_F(RestoreArchiveInAFolder, AnOlderBackupIsBroughtUpToDateBeforeItIsChecked)
 {
     DataConnection.execute(QStringLiteral("ALTER TABLE Users DROP COLUMN ComputerName"));
     DataConnection.execute(QStringLiteral("ALTER TABLE Transactions DROP COLUMN Edited"));
@@ -546,7 +549,7 @@ TEST_F(RestoreArchiveTest, AnOlderBackupIsBroughtUpToDateBeforeItIsChecked)
               2);
 }
 
-TEST_F(RestoreArchiveTest, StaleFilesOfAnEarlierAttemptAreNeverRestored)
+TEST_F(RestoreArchiveInAFolder, StaleFilesOfAnEarlierAttemptAreNeverRestored)
 {
     backUp();
     const QMap<QString, QByteArray> good = backedUpFiles();
@@ -570,7 +573,7 @@ TEST_F(RestoreArchiveTest, StaleFilesOfAnEarlierAttemptAreNeverRestored)
 
 // Nothing is written into a database until every file can be put in place: the copies of the files that
 // are renamed in are made first, and every database's write lock is held.
-TEST_F(RestoreArchiveTest, AFileThatCannotBeCopiedInReplacesNone)
+TEST_F(RestoreArchiveInAFolder, AFileThatCannotBeCopiedInReplacesNone)
 {
     backUp();
     changeEverything();
@@ -619,7 +622,7 @@ TEST_F(RestoreArchiveTest, AFileThatCannotBeCopiedInReplacesNone)
 
 // A file renamed in is put in place after the unit has committed: one that could not be is left beside its
 // target with the restore's marker, and the next start puts it in place.
-TEST_F(RestoreArchiveTest, ACopyNotYetRenamedInIsPutInPlaceByTheNextStart)
+TEST_F(RestoreArchiveInAFolder, ACopyNotYetRenamedInIsPutInPlaceByTheNextStart)
 {
     const auto backedUp = everyFile();
     backUp();
@@ -653,7 +656,7 @@ TEST_F(RestoreArchiveTest, ACopyNotYetRenamedInIsPutInPlaceByTheNextStart)
     EXPECT_FALSE(platform::files::exists(marker));
 }
 
-TEST_F(RestoreArchiveTest, AnOldGenerationFileGetsTheLaterTablesAndColumnsACurrentOneNothing)
+TEST_F(RestoreArchiveInAFolder, AnOldGenerationFileGetsTheLaterTablesAndColumnsACurrentOneNothing)
 {
     const QStringList current = contentOf(mainDataFile());
     Upgrade_Restored_File();

@@ -321,7 +321,10 @@ private:
     QString actingAs;
 };
 
-TEST_F(StartUpTest, AnUnwritableDataFolderIsSaidAsSuchAndAnotherCanBeChosen)
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using StartUpInAFolder = StartUpTest;
+
+TEST_F(StartUpInAFolder, AnUnwritableDataFolderIsSaidAsSuchAndAnotherCanBeChosen)
 {
     const QString wal = mainDataFile() + QStringLiteral("-wal");
     const struct
@@ -480,7 +483,7 @@ TEST_F(StartUpTest, TheProbesRunTheMissingStepsInTheirOrder)
     EXPECT_TRUE(messages().messages().isEmpty());
 }
 
-TEST_F(StartUpTest, FilesOfTheOldestGenerationsStopTheStartWithTheirMessage)
+TEST_F(StartUpInAFolder, FilesOfTheOldestGenerationsStopTheStartWithTheirMessage)
 {
     const QString contact =
         QStringLiteral("\r\nContact Tolvane Software and quote this message and the following number: 1");
@@ -531,7 +534,7 @@ TEST_F(StartUpTest, FilesOfTheOldestGenerationsStopTheStartWithTheirMessage)
     }
 }
 
-TEST_F(StartUpTest, MissingEarlierYearsBecomePlaceholdersAndExistingFilesStay)
+TEST_F(StartUpInAFolder, MissingEarlierYearsBecomePlaceholdersAndExistingFilesStay)
 {
     const QString kept = dataFolder() + datafiles::kYearBeforeLastFile;
     {
@@ -555,7 +558,7 @@ TEST_F(StartUpTest, MissingEarlierYearsBecomePlaceholdersAndExistingFilesStay)
 
 // A restore killed before its unit committed leaves its marker without the commit and a copy beside a file:
 // the next start takes the copy away before anything is opened, and the file stays as it was.
-TEST_F(StartUpTest, AStartUndoesARestoreStoppedBeforeItsUnitCommitted)
+TEST_F(StartUpInAFolder, AStartUndoesARestoreStoppedBeforeItsUnitCommitted)
 {
     const QString lastYear = dataFolder() + datafiles::kLastYearFile;
     const QString copy = lastYear + QStringLiteral(".restoring");
@@ -572,7 +575,7 @@ TEST_F(StartUpTest, AStartUndoesARestoreStoppedBeforeItsUnitCommitted)
         EXPECT_FALSE(platform::files::exists(path)) << path.toStdString();
 }
 
-TEST_F(StartUpTest, ASecondStartChangesNothing)
+TEST_F(StartUpInAFolder, ASecondStartChangesNothing)
 {
     // An earlier year of an older generation too: it is brought up on the first start only.
     const QString lastYear = dataFolder() + datafiles::kLastYearFile;

@@ -56,7 +56,10 @@ TEST_F(DataFilesPasswordTest, ClearTextIsHashedAndStillVerifies)
     EXPECT_EQ(passwordOf(main, QStringLiteral("MANAGER")), stored);
 }
 
-TEST_F(DataFilesPasswordTest, EveryFileWithUsersIsCovered)
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using DataFilesPasswordInAFolder = DataFilesPasswordTest;
+
+TEST_F(DataFilesPasswordInAFolder, EveryFileWithUsersIsCovered)
 {
     const QString hash = platform::crypto::hashPassword(QStringLiteral("X"));
     // Earlier years are copies of the main file as it stood.

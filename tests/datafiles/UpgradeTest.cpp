@@ -177,9 +177,12 @@ TEST_F(DataFilesUpgradeTest, BankRecTablesWithoutTheirIndexesGetThem)
     EXPECT_EQ(schemaDump(main), fresh);
 }
 
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using DataFilesUpgradeInAFolder = DataFilesUpgradeTest;
+
 // Files made before the names were written unquoted keep their DDL as it was then, with "Number", "Date",
 // "Band" and "Local" quoted: the steps' statements bring them to the same generation.
-TEST_F(DataFilesUpgradeTest, FilesWhoseDdlQuotesTheNamesReachThePresentGeneration)
+TEST_F(DataFilesUpgradeInAFolder, FilesWhoseDdlQuotesTheNamesReachThePresentGeneration)
 {
     static const QRegularExpression name(QStringLiteral(R"((?<![\w"])(Number|Date|Band|Local)(?![\w"]))"));
     for (const auto &[file, kind] :
@@ -407,7 +410,7 @@ TEST_F(DataFilesUpgradeTest, AStepThatFailedPartWayCompletesOnTheNextStart)
     EXPECT_EQ(one(main, QStringLiteral("SELECT count(*) FROM Nominal WHERE BankAccount = 1")).toInt(), 4);
 }
 
-TEST_F(DataFilesUpgradeTest, EarlierYearFilesGetOnlyTheStepsThatConcernThem)
+TEST_F(DataFilesUpgradeInAFolder, EarlierYearFilesGetOnlyTheStepsThatConcernThem)
 {
     mainWithOldRows();
     const QString mainPath = folder.path(kMainFile);

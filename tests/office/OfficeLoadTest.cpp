@@ -637,15 +637,13 @@ void PrintTo(const Faults &f, std::ostream *os)
 std::vector<Faults> runsOnThisLeg(bool ownServer)
 {
     std::vector<Faults> runs;
-    if (!testsupport::onServerLeg())
-        return runs;
     if (!ownServer) {
         runs.push_back({"Quiet"});
         runs.push_back({"WithoutTheWriteLock", 0, false, false});
     } else if (OwnServer::available()) {
         runs.push_back({"KillsAndServerStops", 4, true});
     }
-    return runs;
+    return testsupport::onServerLegOnly(std::move(runs));
 }
 
 class OfficeLoad : public PostingTest, public ::testing::WithParamInterface<Faults>

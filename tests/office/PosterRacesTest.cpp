@@ -322,13 +322,12 @@ void PrintTo(const RaceCase &rc, std::ostream *os)
     *os << caseName(rc);
 }
 
-std::vector<RaceCase> serverLegOnly()
+std::vector<RaceCase> everyRace()
 {
     std::vector<RaceCase> cases;
-    if (testsupport::onServerLeg())
-        for (int i = 0; i < int(std::size(kRaces)); ++i)
-            for (const bool lock : {true, false})
-                cases.push_back({i, lock});
+    for (int i = 0; i < int(std::size(kRaces)); ++i)
+        for (const bool lock : {true, false})
+            cases.push_back({i, lock});
     return cases;
 }
 
@@ -418,7 +417,8 @@ TEST_P(PosterRaceTest, TheBooksEndExact)
 
 // Without a server leg there is nothing to instantiate it with.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PosterRaceTest);
-INSTANTIATE_TEST_SUITE_P(OnTheServer, PosterRaceTest, ::testing::ValuesIn(serverLegOnly()),
+INSTANTIATE_TEST_SUITE_P(OnTheServer, PosterRaceTest,
+                         ::testing::ValuesIn(testsupport::onServerLegOnly(everyRace())),
                          [](const ::testing::TestParamInfo<RaceCase> &p) { return caseName(p.param); });
 
 } // namespace

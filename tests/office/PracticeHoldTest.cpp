@@ -50,13 +50,6 @@ const bool holdPeerRegistered =
 
 enum class Leg { Server, Folder };
 
-std::vector<Leg> serverLegOnly()
-{
-    if (testsupport::onServerLeg())
-        return {Leg::Server};
-    return {};
-}
-
 std::vector<Leg> folderLegOnly()
 {
     if (testsupport::onServerLeg())
@@ -185,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(InAFolder, FolderPracticeHoldTest, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<Leg> &) { return std::string("Folder"); });
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PracticeHoldTest);
-INSTANTIATE_TEST_SUITE_P(OnTheServer, PracticeHoldTest, ::testing::ValuesIn(serverLegOnly()),
+INSTANTIATE_TEST_SUITE_P(OnTheServer, PracticeHoldTest,
+                         ::testing::ValuesIn(testsupport::onServerLegOnly<Leg>({Leg::Server})),
                          [](const ::testing::TestParamInfo<Leg> &) { return std::string("Server"); });
 
 } // namespace

@@ -160,10 +160,8 @@ void PrintTo(const TaskCase &c, std::ostream *os)
     *os << c.name;
 }
 
-std::vector<TaskCase> onTheServer()
+std::vector<TaskCase> everyTask()
 {
-    if (!testsupport::onServerLeg())
-        return {};
     return {std::begin(kTasks), std::end(kTasks)};
 }
 
@@ -475,7 +473,8 @@ TEST_P(WholesaleTasksTest, KilledAtAnyStatementItLeavesTheBooksAsBeforeOrAsAfter
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(WholesaleTasksTest);
-INSTANTIATE_TEST_SUITE_P(OnTheServer, WholesaleTasksTest, ::testing::ValuesIn(onTheServer()),
+INSTANTIATE_TEST_SUITE_P(OnTheServer, WholesaleTasksTest,
+                         ::testing::ValuesIn(testsupport::onServerLegOnly(everyTask())),
                          [](const ::testing::TestParamInfo<TaskCase> &param) {
                              return std::string(param.param.name);
                          });

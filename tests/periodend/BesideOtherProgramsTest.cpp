@@ -177,9 +177,12 @@ protected:
     }
 };
 
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using BesideOtherProgramsInAFolder = BesideOtherProgramsTest;
+
 // A program that starts after the check is refused at its opening while the files are held, as on a server;
 // once the compaction is done it comes in and loses no row.
-TEST_F(BesideOtherProgramsTest, CompactDataFilesKeepsOutAProgramThatCameInAfterItsCheck)
+TEST_F(BesideOtherProgramsInAFolder, CompactDataFilesKeepsOutAProgramThatCameInAfterItsCheck)
 {
     for (const bool stay : {false, true}) {
         SCOPED_TRACE(stay ? "the poster stays" : "the poster posts and leaves");
@@ -226,7 +229,7 @@ TEST_F(BesideOtherProgramsTest, TheCopyPutBackLosesNoRowPostedAfterTheCopyWasMad
     }
 }
 
-TEST_F(BesideOtherProgramsTest, TheMonthEndsCompactionKeepsOutAProgramThatCameInAfterItsCheck)
+TEST_F(BesideOtherProgramsInAFolder, TheMonthEndsCompactionKeepsOutAProgramThatCameInAfterItsCheck)
 {
     for (const bool stay : {false, true}) {
         SCOPED_TRACE(stay ? "the poster stays" : "the poster posts and leaves");

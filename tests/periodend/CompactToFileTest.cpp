@@ -30,7 +30,10 @@ protected:
     static qint64 month() { return count(QStringLiteral("SELECT CurrentMonth FROM SystemSettings")); }
 };
 
-TEST_F(CompactToFileTest, ACopyLeftOverIsReplacedAndTheMainFileIsUntouched)
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using CompactToFileInAFolder = CompactToFileTest;
+
+TEST_F(CompactToFileInAFolder, ACopyLeftOverIsReplacedAndTheMainFileIsUntouched)
 {
     platform::files::writeFileReplacing(copyPath(), QByteArrayLiteral("not a database"));
     journal(QStringLiteral("0100"), true, 20, false);
@@ -44,7 +47,7 @@ TEST_F(CompactToFileTest, ACopyLeftOverIsReplacedAndTheMainFileIsUntouched)
 
 // What was committed to the main file after its copy was made is kept: the file is compacted, not
 // replaced by the copy.
-TEST_F(CompactToFileTest, CopyBackCompactsTheMainFileKeepsWhatCameAfterTheCopyAndReopens)
+TEST_F(CompactToFileInAFolder, CopyBackCompactsTheMainFileKeepsWhatCameAfterTheCopyAndReopens)
 {
     journal(QStringLiteral("0100"), true, 20, false);
     for (int i = 0; i < 300; ++i)
@@ -61,7 +64,7 @@ TEST_F(CompactToFileTest, CopyBackCompactsTheMainFileKeepsWhatCameAfterTheCopyAn
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM NominalTrans")), 1);
 }
 
-TEST_F(CompactToFileTest, AFailedReplacementKeepsTheMainFileAndTheGoodCopy)
+TEST_F(CompactToFileInAFolder, AFailedReplacementKeepsTheMainFileAndTheGoodCopy)
 {
     common::Compact_To_File(kCopy);
     markCopy();

@@ -272,7 +272,10 @@ TEST_F(MonthEndTest, CompactingThroughTheCopyKeepsTheNewPeriodAndReopens)
     EXPECT_EQ(managerProcess(), 0);
 }
 
-TEST_F(MonthEndTest, ALockedFileSkipsTheCompactionButKeepsTheMonthEnd)
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using MonthEndInAFolder = MonthEndTest;
+
+TEST_F(MonthEndInAFolder, ALockedFileSkipsTheCompactionButKeepsTheMonthEnd)
 {
     platform::db::Connection other;
     other.open(mainDataFile());
@@ -401,7 +404,7 @@ TEST_F(MonthEndTest, ALockBeforeOrAfterTheUnitIsAskedAboutAndTheCodeIsPutBack)
 
 // On the rollback journal a lock keeps the month end's first reads out: it waits, then asks, and goes on
 // with Retry once the lock is let go of.
-TEST_F(MonthEndTest, OnTheRollbackJournalALockAtItsReadsIsAskedAbout)
+TEST_F(MonthEndInAFolder, OnTheRollbackJournalALockAtItsReadsIsAskedAbout)
 {
     useRollbackJournal();
     const ShortWaits waits;
@@ -507,7 +510,7 @@ TEST_F(MonthEndTest, TheBalancesAndTheCompactionShowTheirProgressAsTheyGo)
 }
 
 // In a data folder the compaction's first step is its compacted copy beside the file, gone by the second.
-TEST_F(MonthEndTest, InAFolderTheCompactedCopyIsThereBetweenTheCompactionsSteps)
+TEST_F(MonthEndInAFolder, InAFolderTheCompactedCopyIsThereBetweenTheCompactionsSteps)
 {
     journal(QStringLiteral("0100"), true, 30, false);
     conn().execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 3"));

@@ -327,9 +327,12 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
     EXPECT_EQ(column(QStringLiteral("SELECT Payee FROM Cheques")), QStringList{"waiting"});
 }
 
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using YearEndInAFolder = YearEndTest;
+
 // In a data folder the new year is compacted, in the journal of its folder's other files, and the closed
 // year's copy has become last year's file.
-TEST_F(YearEndTest, InAFolderTheNewYearIsCompactedInTheFoldersJournal)
+TEST_F(YearEndInAFolder, InAFolderTheNewYearIsCompactedInTheFoldersJournal)
 {
     messages().answer(MsgResult::vbOK, kDone);
     EXPECT_EQ(Run_Year_End(seamsWith(options())), YearEndOutcome::Done);
@@ -686,7 +689,7 @@ TEST_F(YearEndTest, AProgramThatStartsDuringTheYearEndIsKeptOutUntilItIsDone)
 
 // On the rollback journal a program with the file open holds no lock on it between its reads and postings,
 // registered or not: it keeps the year end from starting all the same, and nothing is changed.
-TEST_F(YearEndTest, OnTheRollbackJournalAProgramWithTheFileOpenKeepsItFromStarting)
+TEST_F(YearEndInAFolder, OnTheRollbackJournalAProgramWithTheFileOpenKeepsItFromStarting)
 {
     useRollbackJournal();
     {
@@ -786,7 +789,7 @@ TEST_F(YearEndTest, OnAServerALostConnectionIsToldAsWhatTheServerKept)
 
 // In a data folder the closed year's copy made before the unit is kept beside the files, whatever step
 // failed; the next run makes it again.
-TEST_F(YearEndTest, InAFolderAStepThatFailsKeepsTheClosedYearsCopy)
+TEST_F(YearEndInAFolder, InAFolderAStepThatFailsKeepsTheClosedYearsCopy)
 {
     for (int failAt : {5, 12, 19}) {
         SCOPED_TRACE(failAt);
@@ -798,7 +801,7 @@ TEST_F(YearEndTest, InAFolderAStepThatFailsKeepsTheClosedYearsCopy)
     }
 }
 
-TEST_F(YearEndTest, AFileStepThatFailsIsToldAndTheYearStaysUnfinished)
+TEST_F(YearEndInAFolder, AFileStepThatFailsIsToldAndTheYearStaysUnfinished)
 {
     YearEndSeams seams = seamsWith(options());
     seams.afterFileStep = [](int step) {

@@ -35,13 +35,6 @@ public:
 
 enum class Leg { Server };
 
-std::vector<Leg> serverLegOnly()
-{
-    if (testsupport::onServerLeg())
-        return {Leg::Server};
-    return {};
-}
-
 class ServerStopTest : public PostingTest, public ::testing::WithParamInterface<Leg>
 {
 protected:
@@ -216,7 +209,8 @@ TEST_P(ServerStopTest, ABatchWhoseCommitIsCutIsToldAsTheServerHasItAndPostsTheRe
 
 // Without a server leg there is nothing to instantiate it with.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ServerStopTest);
-INSTANTIATE_TEST_SUITE_P(OnTheServer, ServerStopTest, ::testing::ValuesIn(serverLegOnly()),
+INSTANTIATE_TEST_SUITE_P(OnTheServer, ServerStopTest,
+                         ::testing::ValuesIn(testsupport::onServerLegOnly<Leg>({Leg::Server})),
                          [](const ::testing::TestParamInfo<Leg> &) { return std::string("Server"); });
 
 } // namespace

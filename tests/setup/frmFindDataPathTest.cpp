@@ -212,7 +212,10 @@ TEST_F(FindDataPathTest, RefusedFoldersLeaveEverythingAsItWas)
     EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("not")));
 }
 
-TEST_F(FindDataPathTest, AFolderWithDataFilesIsWrittenAndTheLinkFileFollows)
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using FindDataPathInAFolder = FindDataPathTest;
+
+TEST_F(FindDataPathInAFolder, AFolderWithDataFilesIsWrittenAndTheLinkFileFollows)
 {
     // Lines 1 to 12 of an installed data source, one key in lower case.
     QStringList dsn = {QStringLiteral("[ODBC]"),

@@ -143,7 +143,10 @@ TEST_F(InfoWindowsTest, StatisticsCountClientsMattersAndAccounts)
     Forms::instance<shell::frmStats>()->exec();
 }
 
-TEST_F(InfoWindowsTest, NoneIsAttachedWithNoRegisterBesideTheDataFile)
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using InfoWindowsInAFolder = InfoWindowsTest;
+
+TEST_F(InfoWindowsInAFolder, NoneIsAttachedWithNoRegisterBesideTheDataFile)
 {
     common::CurrentUser = common::kManagerUser;
     common::LoginOk = true;
@@ -179,7 +182,7 @@ TEST_F(InfoWindowsTest, NoneWhileNobodyElseIsAttachedThenEveryOtherProgram)
 }
 
 // The Tools menu's compaction, refused for a reader on this very machine, shows who is attached.
-TEST_F(InfoWindowsTest, ALockedCompactionShowsTheAttachedComputers)
+TEST_F(InfoWindowsInAFolder, ALockedCompactionShowsTheAttachedComputers)
 {
     common::CurrentUser = common::kManagerUser;
     common::LoginOk = true;

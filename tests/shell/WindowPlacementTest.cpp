@@ -137,7 +137,8 @@ protected:
     {
         ShellTest::SetUp();
         setUpPractice();
-        datafiles::createEmptyDataFile(dataFolder() + datafiles::kArchiveFile, datafiles::FileKind::Archive);
+        // Where the practice is: a file in its folder, or a schema on the server.
+        datafiles::createEmptyDataFile(dataFile(datafiles::kArchiveFile), datafiles::FileKind::Archive);
         logIn(QStringLiteral("MANAGER"), allRights());
         showMain();
         common::Load_System_Settings();
@@ -363,8 +364,9 @@ TEST_P(WindowPlacementTest, EveryWindowOpensInside)
         if (HasFatalFailure())
             return;
     }
-    // Those that refuse to open over a new practice are few, and known.
-    EXPECT_LE(neverShown.size(), 10) << neverShown.join(QLatin1Char(' ')).toStdString();
+    // Those that refuse to open over a new practice, each by name: cheque printing is off in a new one.
+    EXPECT_EQ(neverShown, QStringList{QStringLiteral("frmChequePrinting")})
+        << neverShown.join(QLatin1Char(' ')).toStdString();
 }
 
 // The bill picker of Cost Payment, as its button opens it: beside the bill box, on the screen.

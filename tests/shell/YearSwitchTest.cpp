@@ -73,7 +73,10 @@ protected:
     }
 };
 
-TEST_F(YearSwitchTest, APlaceholderGivesNoValidDataAndTheCurrentYearGoesOn)
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using YearSwitchInAFolder = YearSwitchTest;
+
+TEST_F(YearSwitchInAFolder, APlaceholderGivesNoValidDataAndTheCurrentYearGoesOn)
 {
     makePlaceholder(datafiles::kLastYearFile);
     shell::frmMain &m = mainAfterLogin(allRights());

@@ -207,9 +207,12 @@ TEST_F(SupplierFiguresTest, ProgressCountsEverySupplierOfTheRangeWhateverTheType
     EXPECT_EQ(closed, 1);
 }
 
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using SupplierFiguresInAFolder = SupplierFiguresTest;
+
 // The whole-ledger reads go through the indexes of the lines: a supplier's matter lines by SuppCode, the
 // range's supplier lines by CreditorRef, each transaction line by its key.
-TEST_F(SupplierFiguresTest, ReturnAndAgeingReadThroughTheLineIndexes)
+TEST_F(SupplierFiguresInAFolder, ReturnAndAgeingReadThroughTheLineIndexes)
 {
     const struct
     {

@@ -74,6 +74,9 @@ protected:
     const std::vector<QUrl> &openedUrls() const { return opened; }
     // What the next folder choosers return, in order; "" (cancel) once they run out.
     void answerFolderChooser(const QStringList &folders) { chooserAnswers = folders; }
+    // A test that puts a practice of SQLite files in the data folder on purpose on the server leg (a move
+    // from the server into a folder); any other fails there when one appears (TearDown).
+    void expectFilesInDataFolder() { filesInDataFolderExpected = true; }
 
 private:
     QTemporaryDir root;
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<platform::db::Connection> connection;
     std::vector<QUrl> opened;
     QStringList chooserAnswers;
+    bool filesInDataFolderExpected = false;
 };
 
 // A fixture whose windows under test open as children of a main window of its own: `Main` is the folder's

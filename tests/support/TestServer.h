@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -21,6 +23,12 @@ QString testServerDatabase();
 // The server leg: a test program registered again with TOLVANE_TEST_LEG=server runs every test on the
 // server, each test's practice the schemas of testServerDatabase(). Read here and nowhere else.
 bool onServerLeg();
+// The one choice of the legs for the cases of what only a server has: every case on the server leg, none
+// on the SQLite files' (its instantiation is then empty, which GoogleTest allows where it is told to).
+template <class Case> std::vector<Case> onServerLegOnly(std::vector<Case> cases)
+{
+    return onServerLeg() ? std::move(cases) : std::vector<Case>{};
+}
 // Exit code of a server-leg run with no server to run on: ctest counts it as skipped.
 constexpr int kNoServerExitCode = 77;
 

@@ -1,7 +1,8 @@
 #include "platform/db/AttachedComputers.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/postgres/PgAttached.h"
+#include "platform/db/DataStore.h"
+#include "platform/db/sqlite/SqliteAttached.h"
 #include "platform/os/Machine.h"
 
 #include <QCoreApplication>
@@ -245,13 +246,8 @@ QString attachedFileFor(const QString &dataFile)
 QStringList attachedComputers(const QString &dataFile)
 {
     QStringList names;
-    if (namesServer(dataFile)) {
-        for (const ServerAttachment &a : serverAttachments(dataFile))
-            names << a.computer;
-        return names;
-    }
-    for (const Row &r : retryLocked([&] { return liveRows(dataFile); }))
-        names << r.computer;
+    for (const DataStore::Attachment &a : storeFor(dataFile).attachments(dataFile))
+        names << a.computer;
     return names;
 }
 
@@ -259,15 +255,9 @@ QStringList otherAttachedComputers(const QString &dataFile, const QString &thisC
 {
     const QString me = thisComputer.isEmpty() ? platform::os::computerName() : thisComputer;
     QStringList names;
-    if (namesServer(dataFile)) {
-        for (const ServerAttachment &a : serverAttachments(dataFile))
-            if (!a.ours || !platform::os::sameComputer(a.computer, me))
-                names << a.computer;
-        return names;
-    }
-    for (const Row &r : retryLocked([&] { return liveRows(dataFile); }))
-        if (!r.ours || !platform::os::sameComputer(r.computer, me))
-            names << r.computer;
+    for (const DataStore::Attachment &a : storeFor(dataFile).attachments(dataFile))
+        if (!a.ours || !platform::os::sameComputer(a.computer, me))
+            names << a.computer;
     return names;
 }
 
@@ -359,6 +349,14 @@ UserHolder taskHolder(const QString &dataFile)
     return probe.l_type != F_UNLCK ? UserHolder::Live : UserHolder::Gone;
 }
 
+QList<DataStore::Attachment> sqliteAttachments(const QString &dataFile)
+{
+    QList<DataStore::Attachment> all;
+    for (const Row &r : retryLocked([&] { return liveRows(dataFile); }))
+        all.append({r.computer, r.ours});
+    return all;
+}
+
 bool fileHeldByAnotherProcess(const QString &file)
 {
     // Opening the file ourselves is no way to ask: closing any descriptor of it drops every lock this
@@ -388,25 +386,28 @@ bool fileHeldByAnotherProcess(const QString &file)
 bool otherWorkstationAttached(const QString &dataFile, const QString &thisComputer)
 {
     try {
-        if (!otherAttachedComputers(dataFile, thisComputer).isEmpty())
-            return true;
-        // On a server every program is a session of its own, registered or not: the list above is whole.
-        if (namesServer(dataFile) || !QFileInfo::exists(dataFile))
-            return false;
-        if (fileHeldByAnotherProcess(dataFile))
-            return true;
-        // No registration left, but a connection that never registered (or an older program) may be at work.
-        Connection probe;
-        probe.open(dataFile);
-        probe.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(probe.lockDelayMs()));
-        probe.execute(QStringLiteral("BEGIN EXCLUSIVE"));
-        probe.rollback();
-        return false;
+        return !otherAttachedComputers(dataFile, thisComputer).isEmpty() ||
+               storeFor(dataFile).unlistedUserAtWork(dataFile);
     } catch (const DbError &e) {
         if (e.category() == ErrorCategory::RecordLocked || e.category() == ErrorCategory::TableLocked)
             return true;
         throw;
     }
+}
+
+bool sqliteUnlistedUserAtWork(const QString &dataFile)
+{
+    if (!QFileInfo::exists(dataFile))
+        return false;
+    if (fileHeldByAnotherProcess(dataFile))
+        return true;
+    // No registration left, but a connection that never registered (or an older program) may be at work.
+    Connection probe;
+    probe.open(dataFile);
+    probe.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(probe.lockDelayMs()));
+    probe.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    probe.rollback();
+    return false;
 }
 
 // ---- AttachedSession ----

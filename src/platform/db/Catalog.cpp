@@ -1,58 +1,37 @@
 #include "platform/db/Catalog.h"
 
-#include "platform/db/CatalogEngines.h"
+#include "platform/db/DataStore.h"
 
 namespace platform::db {
 
-namespace {
-
-bool catalogOnServer(const Connection &conn)
-{
-    return namesServer(conn.filePath());
-}
-
-DbError onlyInFiles(const char *what)
-{
-    return DbError(
-        ErrorCategory::Other, -1,
-        QStringLiteral("The %1 of a data file are read from SQLite files only.").arg(QLatin1String(what)));
-}
-
-} // namespace
-
 QStringList tablesOf(Connection &conn)
 {
-    return catalogOnServer(conn) ? pgcatalog::tablesOf(conn) : sqlitecatalog::tablesOf(conn);
+    return storeFor(conn.filePath()).tablesOf(conn);
 }
 
 QStringList columnsOf(Connection &conn, const QString &table)
 {
-    return catalogOnServer(conn) ? pgcatalog::columnsOf(conn, table) : sqlitecatalog::columnsOf(conn, table);
+    return storeFor(conn.filePath()).columnsOf(conn, table);
 }
 
 QVector<CatalogObject> catalogOf(Connection &conn)
 {
-    if (catalogOnServer(conn))
-        throw onlyInFiles("objects");
-    return sqlitecatalog::catalogOf(conn);
+    return storeFor(conn.filePath()).catalogOf(conn);
 }
 
 QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table)
 {
-    return catalogOnServer(conn) ? pgcatalog::columnDefinitionsOf(conn, table)
-                                 : sqlitecatalog::columnDefinitionsOf(conn, table);
+    return storeFor(conn.filePath()).columnDefinitionsOf(conn, table);
 }
 
 QStringList foreignKeysOf(Connection &conn, const QString &table)
 {
-    if (catalogOnServer(conn))
-        throw onlyInFiles("foreign keys");
-    return sqlitecatalog::foreignKeysOf(conn, table);
+    return storeFor(conn.filePath()).foreignKeysOf(conn, table);
 }
 
 QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table)
 {
-    return catalogOnServer(conn) ? pgcatalog::indexesOf(conn, table) : sqlitecatalog::indexesOf(conn, table);
+    return storeFor(conn.filePath()).indexesOf(conn, table);
 }
 
 } // namespace platform::db

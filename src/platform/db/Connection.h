@@ -111,8 +111,13 @@ bool waitForServer(const QString &server);
 // A server's address as it may be shown: any password in it (user:password@, password=) masked.
 QString maskedServer(const QString &location);
 
-// Whether a data setting names a database server (libpq's URI, `postgresql://…`) rather than a folder.
+// Whether a data setting names a database server (libpq's URI, `postgresql://…`) rather than a folder: for
+// the data setting's own reading only (the data-folder window, the file of a setting). Everything else asks
+// what the data keeps, as below, or the layer's verbs, which know.
 bool namesServer(const QString &location);
+// Whether the data of a setting keeps files in a folder (placeholders, folder checks, an export folder, a
+// file made with the office's rights).
+bool dataKeptInFolder(const QString &location);
 // Where one data file of a practice on a server lies: the server's URI and the file's schema, as
 // Connection::open takes it.
 QString serverFileLocation(const QString &server, const QString &schema);

@@ -1,22 +1,20 @@
 #include "platform/db/DataContent.h"
 
-#include "platform/db/Connection.h"
-#include "platform/db/ContentEngines.h"
+#include "platform/db/DataStore.h"
 
 namespace platform::db {
 
 namespace {
 
-// All on a server, or all in folders: one unit cannot span both.
-bool contentOnServer(const QStringList &locations)
+// All in one store: one unit cannot span two.
+const DataStore &storeOfAll(const QStringList &locations)
 {
-    int onServer = 0;
+    const DataStore &store = storeFor(locations.value(0));
     for (const QString &location : locations)
-        onServer += namesServer(location) ? 1 : 0;
-    if (onServer != 0 && onServer != locations.size())
-        throw DbError(ErrorCategory::Other, -1,
-                      QStringLiteral("Data files on a server and in a folder cannot be copied as one."));
-    return onServer != 0;
+        if (&storeFor(location) != &store)
+            throw DbError(ErrorCategory::Other, -1,
+                          QStringLiteral("Data files on a server and in a folder cannot be copied as one."));
+    return store;
 }
 
 } // namespace
@@ -27,10 +25,7 @@ void exportSnapshot(const QVector<SnapshotFile> &files,
     QStringList sources;
     for (const SnapshotFile &file : files)
         sources << file.source;
-    if (contentOnServer(sources))
-        pgcontent::exportSchemas(files, makeEmpty);
-    else
-        sqlitecontent::exportFiles(files);
+    storeOfAll(sources).exportSnapshot(files, makeEmpty);
 }
 
 void replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove)
@@ -38,14 +33,7 @@ void replaceContents(const QVector<ReplacementFile> &files, const QStringList &r
     QStringList targets = remove;
     for (const ReplacementFile &file : files)
         targets << file.target;
-    if (contentOnServer(targets)) {
-        pgcontent::replaceSchemas(files, remove);
-        return;
-    }
-    if (!remove.isEmpty())
-        throw DbError(ErrorCategory::Other, -1,
-                      QStringLiteral("Files of a folder are removed by the restore itself."));
-    sqlitecontent::replaceFiles(files);
+    storeOfAll(targets).replaceContents(files, remove);
 }
 
 } // namespace platform::db

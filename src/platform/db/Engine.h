@@ -76,7 +76,7 @@ public:
     virtual QString writeLockHolder() { return {}; }
 };
 
-// The engine for a data setting, not yet open: a `postgresql://` URI is the server, anything else a file.
+// The engine for a data setting, not yet open: its store's (DataStore.h).
 std::unique_ptr<Engine> makeEngine(const QString &location);
 
 } // namespace platform::db

@@ -647,8 +647,7 @@ void frmMain::openEarlierYear(int back)
     const EarlierYear &year = earlierYears()[static_cast<size_t>(back - 1)];
     const QString path = datafiles::fileAt(common::DataPath, year.file);
     // On a server no placeholder stands for a year that is not there: its schema is simply missing.
-    if (platform::db::namesServer(path) ? !platform::db::dataFileExists(path)
-                                        : !platform::files::fileExists(path)) {
+    if (!platform::db::dataFileExists(path)) {
         MsgBox(year.missing, MsgButtons::vbOKOnly, MsgIcon::vbExclamation);
         return;
     }

@@ -133,10 +133,13 @@ TEST_F(FeeEarnerReportsTest, LastTimeInputIsTheLatestLineUnderTheCode)
 
 namespace {
 
+// What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.
+using FeeEarnerReportsInAFolder = FeeEarnerReportsTest;
+
 // The whole-ledger reads find a matter's or a fee earner's time lines through their indexes and each line's
 // transaction by its key, never by a scan of the lines. The write-offs may instead start from the few
 // write-off transactions by their type and find each one's lines by its key.
-TEST_F(FeeEarnerReportsTest, TheReadsGoThroughTheLineIndexes)
+TEST_F(FeeEarnerReportsInAFolder, TheReadsGoThroughTheLineIndexes)
 {
     const QString ledger =
         QStringLiteral("SEARCH (TABLE )?tt USING INDEX TimeTrans_Matter \\(MatterRef=\\?\\)");

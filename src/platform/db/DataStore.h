@@ -1,0 +1,93 @@
+// Inside the database layer only: the kind of store that keeps a practice's data, SQLite files in a folder
+// (sqlite/) or schemas on a PostgreSQL server (postgres/), with every verb in which the kinds differ. A
+// store is found from a location once (storeFor), by asking each kind whether it recognises it; the
+// layer's verbs (Office.h, Catalog.h, DataContent.h, AttachedComputers.h) forward to it. A new kind is a
+// folder of its own and one line in Stores.cpp.
+#pragma once
+
+#include "platform/db/Catalog.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DataContent.h"
+#include "platform/db/Office.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace platform::db {
+
+class Engine;
+
+class DataStore
+{
+public:
+    virtual ~DataStore() = default;
+
+    // Whether a data setting names a place of this kind.
+    virtual bool recognises(const QString &location) const = 0;
+    // The engine of one connection, not yet open.
+    virtual std::unique_ptr<Engine> makeEngine() const = 0;
+    // Whether the data keeps files in a folder (placeholders, folder checks, an export folder, a file
+    // made with the office's rights), rather than places on a server.
+    virtual bool keepsFilesInFolder() const = 0;
+
+    virtual bool dataFileExists(const QString &location) const = 0;
+    virtual void removeDataFile(const QString &location) const = 0;
+    // The places at `location` that hold tables (another program's among them), in name order; none for
+    // a kind that keeps one file a place.
+    virtual QStringList placesWithTables(const QString &location) const = 0;
+
+    // Office.h
+    virtual std::unique_ptr<Office> takeOffice(Connection &conn, const QString &archiveLocation,
+                                               int waitMs) const = 0;
+    virtual std::unique_ptr<PracticeHold> takePracticeHold(const QString &mainLocation, int mark,
+                                                           int waitMs) const = 0;
+    // The task code of a hold on the practice that `conn` reaches, where the store can tell; 0 otherwise.
+    virtual int practiceHeldFor(Connection &conn) const = 0;
+    virtual std::unique_ptr<EarlierYears> earlierYears(Connection &conn, const QString &lastYear,
+                                                       const QString &copyName,
+                                                       std::function<void(Connection &)> settle) const = 0;
+    virtual QString folderOf(const QString &location) const = 0;
+    virtual bool dataHeldElsewhere(const QString &mainLocation, const QString &archiveLocation) const = 0;
+    virtual bool integrityHolds(Connection &conn) const = 0;
+    virtual void compactDataFile(const QString &location) const = 0;
+    virtual void keepOwnNumbering(Connection &conn, const QString &table, const QString &column) const = 0;
+    virtual void rewriteTable(Connection &conn, const QString &table,
+                              const std::function<QString(const QString &)> &valueOf, const QString &joins,
+                              const QString &orderBy) const = 0;
+    virtual bool renumberInPlace(Connection &conn, const QString &table, const QString &column,
+                                 const QString &value, const QString &where) const = 0;
+
+    // AttachedComputers.h: every attachment, each with whether it is this process's own.
+    struct Attachment
+    {
+        QString computer;
+        bool ours = false;
+    };
+    virtual QList<Attachment> attachments(const QString &dataFile) const = 0;
+    // Whether someone the attachments do not name may be at work on the data (asked when they name none).
+    virtual bool unlistedUserAtWork(const QString &dataFile) const = 0;
+
+    // Catalog.h
+    virtual QStringList tablesOf(Connection &conn) const = 0;
+    virtual QStringList columnsOf(Connection &conn, const QString &table) const = 0;
+    virtual QVector<CatalogObject> catalogOf(Connection &conn) const = 0;
+    virtual QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table) const = 0;
+    virtual QStringList foreignKeysOf(Connection &conn, const QString &table) const = 0;
+    virtual QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table) const = 0;
+
+    // DataContent.h
+    virtual void exportSnapshot(const QVector<SnapshotFile> &files,
+                                const std::function<void(const SnapshotFile &file)> &makeEmpty) const = 0;
+    virtual void replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove) const = 0;
+};
+
+// The store of a data setting: the first kind that recognises it (a file in a folder otherwise).
+const DataStore &storeFor(const QString &location);
+
+// Each kind's one store, for Stores.cpp.
+const DataStore &sqliteStore();
+const DataStore &pgStore();
+
+} // namespace platform::db

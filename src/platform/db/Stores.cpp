@@ -1,0 +1,47 @@
+// The one place that chooses the kind of store, by the data setting; the layer's verbs of a location that
+// are the store's.
+#include "platform/db/DataStore.h"
+#include "platform/db/Engine.h"
+
+namespace platform::db {
+
+const DataStore &storeFor(const QString &location)
+{
+    // Each kind asked in turn; files in a folder recognise whatever is left.
+    for (const DataStore *store : {&pgStore(), &sqliteStore()})
+        if (store->recognises(location))
+            return *store;
+    return sqliteStore();
+}
+
+bool namesServer(const QString &location)
+{
+    return !storeFor(location).keepsFilesInFolder();
+}
+
+bool dataKeptInFolder(const QString &location)
+{
+    return storeFor(location).keepsFilesInFolder();
+}
+
+std::unique_ptr<Engine> makeEngine(const QString &location)
+{
+    return storeFor(location).makeEngine();
+}
+
+bool dataFileExists(const QString &location)
+{
+    return storeFor(location).dataFileExists(location);
+}
+
+QStringList serverSchemasWithTables(const QString &server)
+{
+    return storeFor(server).placesWithTables(server);
+}
+
+void removeDataFile(const QString &location)
+{
+    storeFor(location).removeDataFile(location);
+}
+
+} // namespace platform::db

@@ -1,0 +1,162 @@
+// The store of schemas on a PostgreSQL server: a location that is libpq's URI.
+#include "platform/db/CatalogEngines.h"
+#include "platform/db/ContentEngines.h"
+#include "platform/db/DataStore.h"
+#include "platform/db/postgres/PgAttached.h"
+#include "platform/db/postgres/PgEngine.h"
+#include "platform/db/postgres/PgOffice.h"
+
+namespace platform::db {
+
+namespace {
+
+DbError onlyInFiles(const char *what)
+{
+    return DbError(
+        ErrorCategory::Other, -1,
+        QStringLiteral("The %1 of a data file are read from SQLite files only.").arg(QLatin1String(what)));
+}
+
+// The server's own database of a location, with no schema chosen.
+QString serverOf(const QString &location)
+{
+    return serverPlaceOf(location).server;
+}
+
+class PgStore final : public DataStore
+{
+public:
+    bool recognises(const QString &location) const override
+    {
+        return location.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+               location.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+    }
+    std::unique_ptr<Engine> makeEngine() const override { return makePgEngine(); }
+    bool keepsFilesInFolder() const override { return false; }
+
+    bool dataFileExists(const QString &location) const override
+    {
+        Connection server;
+        server.open(serverOf(location));
+        return server
+            .scalar(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"),
+                    {serverPlaceOf(location).schema})
+            .isValid();
+    }
+    void removeDataFile(const QString &location) const override
+    {
+        const QString schema = serverPlaceOf(location).schema;
+        if (schema.isEmpty())
+            throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 names no data file.").arg(location));
+        Connection server;
+        server.open(serverOf(location));
+        server.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+    }
+    QStringList placesWithTables(const QString &location) const override
+    {
+        Connection conn;
+        conn.open(serverOf(location));
+        QStringList schemas;
+        conn.forEachRow(
+            QStringLiteral("SELECT DISTINCT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                           "c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname "
+                           "NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema' ORDER BY 1"),
+            {}, [&schemas](const QVector<QVariant> &row) { schemas << row.at(0).toString(); });
+        return schemas;
+    }
+
+    std::unique_ptr<Office> takeOffice(Connection &conn, const QString &archiveLocation,
+                                       int waitMs) const override
+    {
+        return takePgOffice(conn, archiveLocation, waitMs);
+    }
+    std::unique_ptr<PracticeHold> takePracticeHold(const QString &mainLocation, int mark,
+                                                   int waitMs) const override
+    {
+        return takePgPracticeHold(mainLocation, mark, waitMs);
+    }
+    int practiceHeldFor(Connection &conn) const override { return pgPracticeHeldFor(conn); }
+    std::unique_ptr<EarlierYears> earlierYears(Connection &conn, const QString &lastYear, const QString &,
+                                               std::function<void(Connection &)> settle) const override
+    {
+        return pgEarlierYears(conn, lastYear, std::move(settle));
+    }
+    QString folderOf(const QString &) const override { return {}; }
+    bool dataHeldElsewhere(const QString &mainLocation, const QString &) const override
+    {
+        return pgDataHeldElsewhere(mainLocation);
+    }
+    bool integrityHolds(Connection &conn) const override { return conn.isOpen(); }
+    void compactDataFile(const QString &location) const override { compactPgDataFile(location); }
+    void keepOwnNumbering(Connection &conn, const QString &table, const QString &column) const override
+    {
+        keepPgOwnNumbering(conn, table, column);
+    }
+    void rewriteTable(Connection &conn, const QString &table,
+                      const std::function<QString(const QString &)> &valueOf, const QString &joins,
+                      const QString &orderBy) const override
+    {
+        rewritePgTable(conn, table, valueOf, joins, orderBy);
+    }
+    // Rows are never renumbered where they lie on a server: the table is rewritten.
+    bool renumberInPlace(Connection &, const QString &, const QString &, const QString &,
+                         const QString &) const override
+    {
+        return false;
+    }
+
+    QList<Attachment> attachments(const QString &dataFile) const override
+    {
+        QList<Attachment> all;
+        for (const ServerAttachment &a : serverAttachments(dataFile))
+            all.append({a.computer, a.ours});
+        return all;
+    }
+    // Every program is a session of its own, registered or not: the attachments are the whole list.
+    bool unlistedUserAtWork(const QString &) const override { return false; }
+
+    QStringList tablesOf(Connection &conn) const override { return pgcatalog::tablesOf(conn); }
+    QStringList columnsOf(Connection &conn, const QString &table) const override
+    {
+        return pgcatalog::columnsOf(conn, table);
+    }
+    QVector<CatalogObject> catalogOf(Connection &) const override { throw onlyInFiles("objects"); }
+    QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table) const override
+    {
+        return pgcatalog::columnDefinitionsOf(conn, table);
+    }
+    QStringList foreignKeysOf(Connection &, const QString &) const override
+    {
+        throw onlyInFiles("foreign keys");
+    }
+    QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table) const override
+    {
+        return pgcatalog::indexesOf(conn, table);
+    }
+
+    void exportSnapshot(const QVector<SnapshotFile> &files,
+                        const std::function<void(const SnapshotFile &file)> &makeEmpty) const override
+    {
+        pgcontent::exportSchemas(files, makeEmpty);
+    }
+    void replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove) const override
+    {
+        pgcontent::replaceSchemas(files, remove);
+    }
+};
+
+} // namespace
+
+const DataStore &pgStore()
+{
+    static const PgStore store;
+    return store;
+}
+
+QString serverFileLocation(const QString &server, const QString &schema)
+{
+    const qsizetype mark = server.lastIndexOf(u'#');
+    return (mark < 0 ? server : server.left(mark)) + u'#' + schema;
+}
+
+} // namespace platform::db

@@ -1,0 +1,155 @@
+// The store of SQLite files in a data folder: every location that no other kind recognises.
+#include "platform/db/AttachedComputers.h"
+#include "platform/db/CatalogEngines.h"
+#include "platform/db/ContentEngines.h"
+#include "platform/db/DataStore.h"
+#include "platform/db/LiveFile.h"
+#include "platform/db/sqlite/FolderHold.h"
+#include "platform/db/sqlite/SqliteAttached.h"
+#include "platform/db/sqlite/SqliteEngine.h"
+#include "platform/db/sqlite/SqliteOffice.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+namespace platform::db {
+
+namespace {
+
+class FolderPracticeHold final : public PracticeHold
+{
+public:
+    explicit FolderPracticeHold(std::unique_ptr<FolderHold> hold) : hold_(std::move(hold)) {}
+
+private:
+    std::unique_ptr<FolderHold> hold_;
+};
+
+class SqliteStore final : public DataStore
+{
+public:
+    bool recognises(const QString &) const override { return true; }
+    std::unique_ptr<Engine> makeEngine() const override { return makeSqliteEngine(); }
+    bool keepsFilesInFolder() const override { return true; }
+
+    bool dataFileExists(const QString &location) const override { return QFileInfo(location).isFile(); }
+    void removeDataFile(const QString &location) const override
+    {
+        if (QFileInfo::exists(location) && !QFile::remove(location))
+            throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 could not be removed.").arg(location));
+    }
+    QStringList placesWithTables(const QString &) const override { return {}; }
+
+    std::unique_ptr<Office> takeOffice(Connection &conn, const QString &archiveLocation,
+                                       int waitMs) const override
+    {
+        return takeSqliteOffice(conn, archiveLocation, waitMs);
+    }
+    // Another program's task that is letting go of the folder is given `waitMs`.
+    std::unique_ptr<PracticeHold> takePracticeHold(const QString &mainLocation, int mark,
+                                                   int waitMs) const override
+    {
+        const QString folder = folderOf(mainLocation);
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            if (std::unique_ptr<FolderHold> hold = FolderHold::take(folder, mark))
+                return std::make_unique<FolderPracticeHold>(std::move(hold));
+            if (waited.elapsed() >= waitMs)
+                return nullptr;
+            QThread::msleep(50);
+        }
+    }
+    int practiceHeldFor(Connection &) const override { return 0; }
+    std::unique_ptr<EarlierYears> earlierYears(Connection &conn, const QString &lastYear,
+                                               const QString &copyName,
+                                               std::function<void(Connection &)> settle) const override
+    {
+        return sqliteEarlierYears(conn, lastYear, copyName, std::move(settle));
+    }
+    QString folderOf(const QString &location) const override
+    {
+        return QFileInfo(QFileInfo(location).absoluteFilePath()).absolutePath();
+    }
+    bool dataHeldElsewhere(const QString &mainLocation, const QString &archiveLocation) const override
+    {
+        return otherWorkstationAttached(QFileInfo(mainLocation).absoluteFilePath()) ||
+               (!archiveLocation.isEmpty() && fileHeldByAnotherProcess(archiveLocation));
+    }
+    bool integrityHolds(Connection &conn) const override
+    {
+        return conn.scalar(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+    }
+    void compactDataFile(const QString &location) const override { compactInPlace(location); }
+    void keepOwnNumbering(Connection &conn, const QString &table, const QString &column) const override
+    {
+        keepSqliteOwnNumbering(conn, table, column);
+    }
+    void rewriteTable(Connection &conn, const QString &table,
+                      const std::function<QString(const QString &)> &valueOf, const QString &joins,
+                      const QString &orderBy) const override
+    {
+        rewriteSqliteTable(conn, table, valueOf, joins, orderBy);
+    }
+    bool renumberInPlace(Connection &conn, const QString &table, const QString &column, const QString &value,
+                         const QString &where) const override
+    {
+        return renumberSqliteInPlace(conn, table, column, value, where);
+    }
+
+    QList<Attachment> attachments(const QString &dataFile) const override
+    {
+        return sqliteAttachments(dataFile);
+    }
+    bool unlistedUserAtWork(const QString &dataFile) const override
+    {
+        return sqliteUnlistedUserAtWork(dataFile);
+    }
+
+    QStringList tablesOf(Connection &conn) const override { return sqlitecatalog::tablesOf(conn); }
+    QStringList columnsOf(Connection &conn, const QString &table) const override
+    {
+        return sqlitecatalog::columnsOf(conn, table);
+    }
+    QVector<CatalogObject> catalogOf(Connection &conn) const override
+    {
+        return sqlitecatalog::catalogOf(conn);
+    }
+    QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table) const override
+    {
+        return sqlitecatalog::columnDefinitionsOf(conn, table);
+    }
+    QStringList foreignKeysOf(Connection &conn, const QString &table) const override
+    {
+        return sqlitecatalog::foreignKeysOf(conn, table);
+    }
+    QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table) const override
+    {
+        return sqlitecatalog::indexesOf(conn, table);
+    }
+
+    void exportSnapshot(const QVector<SnapshotFile> &files,
+                        const std::function<void(const SnapshotFile &file)> &) const override
+    {
+        sqlitecontent::exportFiles(files);
+    }
+    void replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove) const override
+    {
+        if (!remove.isEmpty())
+            throw DbError(ErrorCategory::Other, -1,
+                          QStringLiteral("Files of a folder are removed by the restore itself."));
+        sqlitecontent::replaceFiles(files);
+    }
+};
+
+} // namespace
+
+const DataStore &sqliteStore()
+{
+    static const SqliteStore store;
+    return store;
+}
+
+} // namespace platform::db
