@@ -405,6 +405,43 @@ bool pgDataHeldElsewhere(const QString &mainLocation)
     return !free;
 }
 
+// `table`'s rows as `values` give them, in `orderBy`'s order, written into a new table of its definition
+// (columns, defaults, checks) in its schema, which then takes its name, keys and indexes, each made in one
+// sort over the rows.
+void writeInPlaceOf(Connection &conn, const QString &table, const QStringList &columns,
+                    const QStringList &values, const QString &joins, const QString &orderBy)
+{
+    const QString name =
+        conn.scalar(QStringLiteral("SELECT relname FROM pg_class WHERE oid = to_regclass(CAST(? AS text))"),
+                    {table})
+            .toString();
+    QStringList keys;
+    conn.forEachRow(
+        QStringLiteral("SELECT conname, pg_get_constraintdef(oid) FROM pg_constraint WHERE "
+                       "conrelid = to_regclass(CAST(? AS text)) AND contype IN ('p', 'u') ORDER BY "
+                       "conname"),
+        {table}, [&](const QVector<QVariant> &row) {
+            keys << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
+                        .arg(pgQuotedName(name), pgQuotedName(row.at(0).toString()), row.at(1).toString());
+        });
+    QStringList indexes;
+    conn.forEachRow(
+        QStringLiteral("SELECT pg_get_indexdef(i.indexrelid) FROM pg_index i WHERE i.indrelid = "
+                       "to_regclass(CAST(? AS text)) AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE "
+                       "k.conindid = i.indexrelid) ORDER BY i.indexrelid"),
+        {table}, [&](const QVector<QVariant> &row) { indexes << row.at(0).toString(); });
+    const QString made = QStringLiteral("tolvane_rewritten");
+    conn.execute(
+        QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL EXCLUDING INDEXES)").arg(made, table));
+    conn.execute(
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 x %5 ORDER BY %6")
+            .arg(made, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')), table, joins, orderBy));
+    conn.execute(QStringLiteral("DROP TABLE ") + table);
+    conn.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(made, pgQuotedName(name)));
+    for (const QString &sql : std::as_const(keys) + indexes)
+        conn.execute(sql);
+}
+
 // The new rows read out first into a temporary table of the unit, the table emptied and filled again from
 // it: a key that moves is never met by one not yet moved. Emptied by TRUNCATE (the practice is held alone,
 // and a DELETE would leave every old row for the insert to pass by), unless another table's key refers to
@@ -427,6 +464,20 @@ void rewritePgTable(Connection &conn, const QString &table,
         throw DbError(ErrorCategory::MissingObject, -1,
                       QStringLiteral("The table %1 is missing.").arg(table));
     sortIndexesInMemory(conn);
+    // A table nothing refers to, that refers to nothing and numbers nothing itself, is written once, into
+    // a table of its definition that then takes its place.
+    const bool alone =
+        !conn.scalar(QStringLiteral("SELECT 1 FROM pg_constraint WHERE (contype = 'f' AND (confrelid = "
+                                    "to_regclass(CAST(? AS text)) OR conrelid = to_regclass(CAST(? AS "
+                                    "text)))) OR (conrelid = to_regclass(CAST(? AS text)) AND contype NOT IN "
+                                    "('p', 'u', 'c')) UNION ALL SELECT 1 FROM pg_attribute WHERE attrelid = "
+                                    "to_regclass(CAST(? AS text)) AND attidentity <> '' LIMIT 1"),
+                     {table, table, table, table})
+             .isValid();
+    if (alone) {
+        writeInPlaceOf(conn, table, columns, values, joins, orderBy);
+        return;
+    }
     const QString aside = QStringLiteral("tolvane_rewritten");
     conn.execute(
         QStringLiteral("CREATE TEMPORARY TABLE %1 ON COMMIT DROP AS SELECT %2 FROM %3 x %4 ORDER BY %5")
