@@ -288,7 +288,7 @@ int runMonthEndBench(const Args &args)
     }
     figure(onServer
                ? QStringLiteral(
-                     "  checks, the look for other programs, bank items, last year's copy (in the unit)")
+                     "  checks, the look for other programs, bank items, the new year's copy (in the unit)")
                : QStringLiteral("  checks, the look for other programs, bank items, snapshot TempTL.bak"),
            unitStarts * 1000,
            QStringLiteral("ms (processor %1 ms)").arg((stepCpu[5] - yearEndCpu) * 1000, 0, 'f', 0));
@@ -301,7 +301,9 @@ int runMonthEndBench(const Args &args)
     between("    archiving, deletions, balances brought forward", 5, 12);
     between("    clearing the transactions, the supplier lines", 12, 14);
     between("    renumbering", 14, 15);
-    between("    the new year's settings and opening balances", 15, 19);
+    between(onServer ? "    the new year's settings, opening balances and its indexes"
+                     : "    the new year's settings and opening balances",
+            15, 19);
     if (onServer)
         figure(QStringLiteral("  commit, the counters and the new year opened"),
                (yearEndSeconds - stepsDone) * 1000, QStringLiteral("ms"));

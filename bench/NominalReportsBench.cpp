@@ -52,24 +52,39 @@ int runNominalReportsBench(const Args &args)
         });
     });
     // Beside what one would write for it by hand: every line with its ledger account, its nominal codes
-    // in order and, on a cost payment's or credit note's first line, the VAT of its later lines.
-    reportBesideStatements(
+    // in order and, on a cost payment's or credit note's first line, the VAT of its later lines; each
+    // line's codes and VAT looked up for it, or gathered in one pass over the nominal lines and the later
+    // lines of the cost payments and joined (a server's merge joins), the faster the limit.
+    reportBesideFastestStatements(
         QStringLiteral("audit trail, every line by number"),
         [] {
             return timedReport<frmNR_AuditTrail>(
                 [](frmNR_AuditTrail &w) { w.optSort[TransSelectionWindow::ByNumber]->setChecked(true); });
         },
-        {QStringLiteral(
-            "SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
-            "COALESCE(am.MatterRef, ac.CreditorRef, at.MatterRef, ''), (SELECT group_concat(x.NomCode, ' ') "
-            "FROM NominalTrans x WHERE x.TransLink = t.Number AND x.SubLink = t.SubNumber), CASE WHEN "
-            "t.SubNumber = 1 AND t.Type IN ('CP', 'CC') THEN (SELECT SUM(v.Vat) FROM Transactions v WHERE "
-            "v.Number = t.Number AND v.SubNumber > 1) END FROM Transactions t LEFT JOIN MatterTrans "
-            "am "
-            "ON am.TransLink = t.Number AND am.SubLink = t.SubNumber LEFT JOIN CreditorTrans ac ON "
-            "ac.TransLink = t.Number AND ac.SubLink = t.SubNumber LEFT JOIN TimeTrans at ON at.TransLink "
-            "= "
-            "t.Number AND at.SubLink = t.SubNumber ORDER BY t.Number, t.SubNumber")});
+        {{QStringLiteral(
+             "SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
+             "COALESCE(am.MatterRef, ac.CreditorRef, at.MatterRef, ''), (SELECT group_concat(x.NomCode, ' ') "
+             "FROM NominalTrans x WHERE x.TransLink = t.Number AND x.SubLink = t.SubNumber), CASE WHEN "
+             "t.SubNumber = 1 AND t.Type IN ('CP', 'CC') THEN (SELECT SUM(v.Vat) FROM Transactions v WHERE "
+             "v.Number = t.Number AND v.SubNumber > 1) END FROM Transactions t LEFT JOIN MatterTrans "
+             "am "
+             "ON am.TransLink = t.Number AND am.SubLink = t.SubNumber LEFT JOIN CreditorTrans ac ON "
+             "ac.TransLink = t.Number AND ac.SubLink = t.SubNumber LEFT JOIN TimeTrans at ON at.TransLink "
+             "= "
+             "t.Number AND at.SubLink = t.SubNumber ORDER BY t.Number, t.SubNumber")},
+         {QStringLiteral(
+             "SELECT t.Date, t.Number, t.SubNumber, t.Reference, t.Details, t.Type, t.Net, t.Vat, "
+             "COALESCE(am.MatterRef, ac.CreditorRef, at.MatterRef, ''), n.Codes, CASE WHEN t.SubNumber = 1 "
+             "AND t.Type IN ('CP', 'CC') THEN v.Vat END FROM Transactions t LEFT JOIN MatterTrans am ON "
+             "am.TransLink = t.Number AND am.SubLink = t.SubNumber LEFT JOIN CreditorTrans ac ON "
+             "ac.TransLink = t.Number AND ac.SubLink = t.SubNumber LEFT JOIN TimeTrans at ON at.TransLink = "
+             "t.Number AND at.SubLink = t.SubNumber LEFT JOIN (SELECT o.TransLink, o.SubLink, "
+             "group_concat(o.NomCode, ' ') AS Codes FROM (SELECT TransLink, SubLink, NomCode FROM "
+             "NominalTrans ORDER BY TransLink, SubLink, NomCode) o GROUP BY o.TransLink, o.SubLink) n ON "
+             "n.TransLink = t.Number AND n.SubLink = t.SubNumber LEFT JOIN (SELECT l.Number, SUM(l.Vat) AS "
+             "Vat FROM Transactions l WHERE l.SubNumber > 1 AND l.Number IN (SELECT f.Number FROM "
+             "Transactions f WHERE f.SubNumber = 1 AND f.Type IN ('CP', 'CC')) GROUP BY l.Number) v ON "
+             "v.Number = t.Number ORDER BY t.Number, t.SubNumber")}});
     timed(QStringLiteral("day book, bank payments, both sides"),
           [] { return timedReport<frmNR_Daybooks>([](frmNR_Daybooks &) {}); });
     figure(QStringLiteral("peak memory"), peakMemoryMiB(), QStringLiteral("MiB"));

@@ -105,21 +105,26 @@ constexpr const char *kMatterStatement =
     "WHERE m.MatterRef = ? WINDOW w AS (ORDER BY m.TransDate, m.TransLink, m.SubLink ROWS UNBOUNDED "
     "PRECEDING) ORDER BY m.TransDate, m.TransLink, m.SubLink";
 
-// The same statement sent through libpq itself, the matter bound as the server takes it from its column.
+// The same statement sent through libpq itself, the matter bound as the server takes it from its column;
+// beside it the lines alone in the window's order (the running balances summed as they come), the faster
+// of the two the limit: the server's window aggregate can cost more than the sum it saves.
 std::pair<double, double> matterStatementOnServer(const QString &location, const QString &matter, int runs,
                                                   int *rows)
 {
-    CaughtStatement statement;
-    statement.text = QByteArray(kMatterStatement).replace('?', "$1");
-    statement.types = {0};
-    statement.values = {matter.toUtf8()};
-    statement.formats = {0};
     double best = 1e9, cpu = 1e9;
-    for (int run = 0; run < std::max(1, runs); ++run) {
-        const StatementsRun once = runStatements(location, {statement});
-        best = std::min(best, once.seconds);
-        cpu = std::min(cpu, once.processor);
-        *rows = int(once.rows);
+    for (const QByteArray &text :
+         {QByteArray(kMatterStatement), QByteArray(clients::MatterLedgerSql.toUtf8())}) {
+        CaughtStatement statement;
+        statement.text = QByteArray(text).replace('?', "$1");
+        statement.types = {0};
+        statement.values = {matter.toUtf8()};
+        statement.formats = {0};
+        for (int run = 0; run < std::max(1, runs); ++run) {
+            const StatementsRun once = runStatements(location, {statement}, true);
+            best = std::min(best, once.seconds);
+            cpu = std::min(cpu, once.processor);
+            *rows = int(once.rows);
+        }
     }
     return {best, cpu};
 }
@@ -230,7 +235,7 @@ int runReadsBench(const Args &args)
     int statementRows = 0;
     const auto [statementSeconds, statementCpu] =
         matterStatement(mainFileLocation(), facts.busiestMatter, runs, &statementRows);
-    figure(QStringLiteral("matter ledger window's lines and running balances, one statement %1")
+    figure(QStringLiteral("matter ledger window's lines and running balances, the fastest statement %1")
                .arg(platform::db::namesServer(common::DataPath) ? QStringLiteral("on the server")
                                                                 : QStringLiteral("in SQLite")),
            statementSeconds * 1000,

@@ -103,11 +103,12 @@ namespace {
 // On a server: the connection opened as the program opens its own (its settings and the file's schema),
 // each statement sent with its values as they were bound, its rows fetched one at a time as the program
 // fetches a read's, every column taken.
-StatementsRun runOnServer(const QString &location, const CaughtStatements &statements)
+StatementsRun runOnServer(const QString &location, const CaughtStatements &statements, bool warm)
 {
     const qsizetype mark = location.lastIndexOf(u'#');
     const QByteArray uri = (mark < 0 ? location : location.left(mark)).toUtf8();
-    QByteArray options = "-c DateStyle=ISO,YMD -c TimeZone=UTC -c random_page_cost=1.1";
+    QByteArray options =
+        "-c DateStyle=ISO,YMD -c TimeZone=UTC -c random_page_cost=1.1 -c max_parallel_workers_per_gather=0";
     // A report on another file's schema also looks things up on the main connection meanwhile (the fee
     // earners' names), and the watch catches every connection's statements: those find their tables in
     // main.
@@ -130,9 +131,9 @@ StatementsRun runOnServer(const QString &location, const CaughtStatements &state
     };
     StatementsRun run;
     qint64 bytes = 0;
-    const double cpu = processCpuSeconds();
+    double cpu = processCpuSeconds();
     try {
-        run.seconds = secondsOf([&] {
+        const auto all = [&] {
             command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
             for (const CaughtStatement &st : statements) {
                 std::vector<Oid> types(st.types.begin(), st.types.end());
@@ -166,7 +167,16 @@ StatementsRun runOnServer(const QString &location, const CaughtStatements &state
                 ++run.runs;
             }
             command("COMMIT");
-        });
+        };
+        if (warm) {
+            // Once before the clock starts, as the program's session has met the tables, types and
+            // functions before: a session's first run of a read costs it twice what the next one does.
+            all();
+            run = StatementsRun();
+            bytes = 0;
+            cpu = processCpuSeconds();
+        }
+        run.seconds = secondsOf(all);
     } catch (...) {
         PQfinish(c);
         throw;
@@ -187,10 +197,10 @@ QString mainFileLocation()
                              datafiles::kMainFile);
 }
 
-StatementsRun runStatements(const QString &file, const CaughtStatements &statements)
+StatementsRun runStatements(const QString &file, const CaughtStatements &statements, bool warm)
 {
     if (platform::db::namesServer(file))
-        return runOnServer(file, statements);
+        return runOnServer(file, statements, warm);
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         throw std::runtime_error("cannot open the practice");
@@ -241,7 +251,7 @@ QString engineName(const QString &file)
     return platform::db::namesServer(file) ? QStringLiteral("on the server") : QStringLiteral("in SQLite");
 }
 
-void besideHandWritten(const QString &file, const QStringList &handWritten, double seconds, double processor)
+StatementsRun handWrittenRun(const QString &file, const QStringList &handWritten)
 {
     CaughtStatements statements;
     for (QString sql : handWritten) {
@@ -251,10 +261,33 @@ void besideHandWritten(const QString &file, const QStringList &handWritten, doub
         statement.text = sql.toUtf8();
         statements.push_back(std::move(statement));
     }
-    const StatementsRun hand = runStatements(file, statements);
-    figure(
-        QStringLiteral("  hand-written statements alone %1 (%2 rows)").arg(engineName(file)).arg(hand.rows),
-        hand.seconds, QStringLiteral("s"));
+    return runStatements(file, statements);
+}
+
+void besideHandWritten(const QString &file, const QVector<QStringList> &alternatives, double seconds,
+                       double processor)
+{
+    StatementsRun hand;
+    qsizetype fastest = -1;
+    for (qsizetype i = 0; i < alternatives.size(); ++i) {
+        const StatementsRun run = handWrittenRun(file, alternatives.at(i));
+        if (alternatives.size() > 1)
+            figure(QStringLiteral("  hand-written, way %1 of %2 (%3 rows)")
+                       .arg(i + 1)
+                       .arg(alternatives.size())
+                       .arg(run.rows),
+                   run.seconds, QStringLiteral("s"));
+        if (fastest < 0 || run.seconds < hand.seconds) {
+            hand = run;
+            fastest = i;
+        }
+    }
+    figure(QStringLiteral("  hand-written statements alone %1 (%2 rows%3)")
+               .arg(engineName(file))
+               .arg(hand.rows)
+               .arg(alternatives.size() > 1 ? QStringLiteral(", the fastest way: %1").arg(fastest + 1)
+                                            : QString()),
+           hand.seconds, QStringLiteral("s"));
     figure(QStringLiteral("  processor"), hand.processor, QStringLiteral("s"));
     if (hand.processor > 0)
         figure(QStringLiteral("  report / hand-written, processor"), processor / hand.processor,
@@ -275,7 +308,20 @@ void reportBesideStatements(const QString &name, const std::function<double()> &
         processor = processCpuSeconds() - cpu;
         return seconds;
     });
-    besideHandWritten(mainFileLocation(), handWritten, seconds, processor);
+    besideHandWritten(mainFileLocation(), {handWritten}, seconds, processor);
+}
+
+void reportBesideFastestStatements(const QString &name, const std::function<double()> &run,
+                                   const QVector<QStringList> &alternatives)
+{
+    double seconds = 0, processor = 0;
+    reportBesideStatements(name, [&] {
+        const double cpu = processCpuSeconds();
+        seconds = run();
+        processor = processCpuSeconds() - cpu;
+        return seconds;
+    });
+    besideHandWritten(mainFileLocation(), alternatives, seconds, processor);
 }
 
 void reportBesideStatements(const QString &name, const QString &file,

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <optional>
@@ -61,8 +62,10 @@ struct StatementsRun
 };
 
 // Runs every statement of `statements` once, in order, on `file` opened read-only, or on a server's
-// `file` (a data file's location there) in one read-only unit.
-StatementsRun runStatements(const QString &file, const CaughtStatements &statements);
+// `file` (a data file's location there) in one read-only unit; on a server with `warm` after one untimed
+// run on the same session, as the program's session is (for a short read, whose first run in a session
+// is half its time).
+StatementsRun runStatements(const QString &file, const CaughtStatements &statements, bool warm = false);
 
 // The practice's main file where its connection opens it: in the data folder or on the server.
 QString mainFileLocation();
@@ -76,6 +79,12 @@ void reportBesideStatements(const QString &name, const std::function<double()> &
 // server its group_concat is string_agg.
 void reportBesideStatements(const QString &name, const std::function<double()> &run,
                             const QStringList &handWritten);
+
+// The same beside each of `alternatives` (ways of writing the same answer by hand, each one or more
+// statements), the fastest of them in this run the limit: a limit slower than another way of writing it
+// proves nothing.
+void reportBesideFastestStatements(const QString &name, const std::function<double()> &run,
+                                   const QVector<QStringList> &alternatives);
 
 // The same for a report that reads `file` through a connection of its own, opened only once its window is:
 // `run` starts `catcher` on that connection and stops it before the connection closes.

@@ -1026,7 +1026,9 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
                                      common::accountsLockedQuestion(QStringLiteral("the year end")))
                       .run([&](TransactionGuard &unit) {
                           auto &conn = unit.connection();
-                          years->inUnit(Last_Year_Moves(moves));
+                          // The nominal lines are cleared before anything reads them: the new year
+                          // need not be given the closed year's.
+                          years->inUnit(Last_Year_Moves(moves), {QStringLiteral("NominalTrans")});
                           conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
                           step(5);
                           if (o.YearEndArchive) {
@@ -1076,6 +1078,7 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
                           if (periodAtCommit != 14)
                               conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"),
                                            {periodAtCommit});
+                          years->beforeCommit();
                           step(19);
                       });
     } catch (const std::exception &e) {

@@ -3,6 +3,7 @@
 // with every link moved, and one opening-balance journal restates the balance sheet. A step that fails
 // leaves the main and archive files as they were; a run again never archives a matter twice.
 #include "PeriodEndFixture.h"
+#include "YearEndBooks.h"
 
 #include "common/BackupArchive.h"
 #include "common/Globals.h"
@@ -28,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -325,6 +328,97 @@ TEST_F(YearEndTest, ArchivesDeletesCarriesForwardRenumbersAndOpensTheNewYear)
     EXPECT_EQ(column(QStringLiteral("SELECT LinkNumber FROM BankRecDetails")), QStringList{"6"});
     EXPECT_EQ(column(QStringLiteral("SELECT COUNT(*) FROM SavedBankRec")), QStringList{"0"});
     EXPECT_EQ(column(QStringLiteral("SELECT Payee FROM Cheques")), QStringList{"waiting"});
+}
+
+// The books a year end leaves, every table of the new year, of last year's data and of the archive, row by
+// row with each table's columns and indexes, as this engine's year end has always left them; each set of
+// options takes other steps (the supplier lines brought forward or cleared, the matters archived or not).
+TEST_F(YearEndTest, LeavesEveryTableOfEveryFileAsItAlwaysHas)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(YearEndOptions &)> change;
+    };
+    const std::vector<Case> cases = {
+        {"the tests' options", [](YearEndOptions &) {}},
+        {"supplier balances brought forward, nothing archived or deleted",
+         [](YearEndOptions &o) {
+             o.YearEndSupplierOBOnly = true;
+             o.YearEndArchive = false;
+             o.YearEndDeleteClosed = false;
+             o.YearEndZZZBalances = false;
+             o.YearEndDeleteBankRec = false;
+             o.YearEndDeleteRequests = false;
+             o.YearEndDeleteCheques = false;
+         }},
+    };
+    const auto definitions = [](platform::db::Connection &c, datafiles::FileKind kind) {
+        QStringList out;
+        for (const datafiles::TableDdl &table : datafiles::schemaOf(kind)) {
+            QStringList columns;
+            for (const auto &column : platform::db::columnDefinitionsOf(c, table.name))
+                columns << QStringLiteral("%1 %2%3 %4 %5")
+                               .arg(column.name.toLower(), column.type, column.notNull ? " not null" : "",
+                                    column.defaultValue.toString())
+                               .arg(column.keyPosition);
+            out << table.name + QStringLiteral(" columns: ") + columns.join(QStringLiteral(", "));
+            for (const auto &index : platform::db::indexesOf(c, table.name))
+                out << table.name + QStringLiteral(" index: ") +
+                           QStringLiteral("%1 %2 %3 %4 ")
+                               .arg(index.name.toLower(), index.unique ? "unique" : "-", index.origin,
+                                    index.partial ? "partial" : "-") +
+                           index.keys.join(QLatin1Char(','));
+        }
+        out.sort();
+        return out;
+    };
+    const auto books = [&](platform::db::Connection &c, datafiles::FileKind kind) {
+        return wholeFile(c, kind) + definitions(c, kind);
+    };
+    const QString kept = keepMainData(QStringLiteral("before.db"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        YearEndOptions o = options();
+        c.change(o);
+        messages().answer(MsgResult::vbOK, kDone);
+        ASSERT_EQ(Run_Year_End(seamsWith(o)), YearEndOutcome::Done);
+        platform::db::Connection last;
+        last.open(dataFileAt(datafiles::kLastYearFile));
+        platform::db::Connection archive;
+        archive.open(archivePath());
+        const QStringList after = books(conn(), datafiles::FileKind::Main);
+        const QStringList lastYear = books(last, datafiles::FileKind::Main);
+        const QStringList archived = books(archive, datafiles::FileKind::Archive);
+        last.close();
+        archive.close();
+        QStringList seen;
+        for (const auto &[file, lines] :
+             {std::pair{"main", &after}, {"last", &lastYear}, {"archive", &archived}})
+            for (const QString &line : *lines)
+                seen << QStringLiteral("%1 %2: %3").arg(QLatin1String(c.name), QLatin1String(file), line);
+        QStringList expected;
+        for (const QString &line :
+             QString::fromUtf8(platform::db::namesServer(conn().filePath()) ? yearendbooks::kOnAServer
+                                                                            : yearendbooks::kInAFolder)
+                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (line.startsWith(QLatin1String(c.name) + QLatin1Char(' ')))
+                expected << line;
+        seen.sort();
+        expected.sort();
+        // Only the lines that differ, each side's.
+        QStringList missing;
+        QStringList extra;
+        std::set_difference(expected.begin(), expected.end(), seen.begin(), seen.end(),
+                            std::back_inserter(missing));
+        std::set_difference(seen.begin(), seen.end(), expected.begin(), expected.end(),
+                            std::back_inserter(extra));
+        EXPECT_EQ(missing, QStringList{});
+        EXPECT_EQ(extra, QStringList{});
+        EXPECT_EQ(seen.size(), expected.size());
+        putBackMainData(kept);
+        platform::db::removeDataFile(dataFileAt(datafiles::kLastYearFile));
+    }
 }
 
 // What only a data folder of SQLite files has: the server leg leaves out every suite named *InAFolder.

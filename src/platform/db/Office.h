@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -122,8 +123,15 @@ public:
     virtual bool insideUnit() const = 0;
     // Before the unit: in a folder the closed year copied out. Throws; leaves no copy then.
     virtual void beforeUnit() = 0;
-    // In the unit, before its first change of the main file: on a server the moves and the copy.
-    virtual void inUnit(const QVector<Move> &moves) = 0;
+    // In the unit, before its first change of the main file: on a server the moves, the closed year's
+    // tables moved to last year's place as they are and the main file's written again from them, but for
+    // the rows of `emptied` (tables the unit empties before it reads them), their indexes left to
+    // `beforeCommit`.
+    virtual void inUnit(const QVector<Move> &moves, const QStringList &emptied) = 0;
+    // In the unit, after its last change of the main file: on a server the main file's indexes made, each
+    // in one sort over its rows (the server's autovacuum takes the new tables' statistics after the
+    // commit, outside the year end's hold).
+    virtual void beforeCommit() {}
     // After the commit: in a folder the moves, then the copy in last year's place.
     virtual void afterCommit(const QVector<Move> &moves) = 0;
 

@@ -445,7 +445,11 @@ public:
         // The file's schema first, then where the case-blind text type lives.
         // An index read costs the server little more than a table's (its pages are mostly in memory):
         // at the default cost the planner took whole-table scans for a matter's or a client's rows.
-        QByteArray options = "-c DateStyle=ISO,YMD -c TimeZone=UTC -c random_page_cost=1.1";
+        // No read of a session takes the server's other cores: an office's server has other users, and
+        // one matter's lines, planned for two workers and sorted, waited seconds for them on a busy
+        // server where the index in the matter's order gives them in 45 ms at a million transactions.
+        QByteArray options = "-c DateStyle=ISO,YMD -c TimeZone=UTC -c random_page_cost=1.1 -c "
+                             "max_parallel_workers_per_gather=0";
         if (!place.schema.isEmpty())
             options += " -c search_path=" + place.schema.toUtf8() + ",public";
         options += stallBoundOptions(settings.stalledHolderMs);

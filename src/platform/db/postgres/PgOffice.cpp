@@ -1,5 +1,6 @@
 // On a server: the practice's lock taken exclusively (every connection to a data file holds it shared), and
-// the earlier years' schemas renamed and the main schema copied inside the year end's own transaction.
+// the earlier years' schemas renamed, the main schema's tables moved to last year's and written again
+// inside the year end's own transaction.
 #include "platform/db/postgres/PgOffice.h"
 
 #include "platform/db/postgres/PgEngine.h"
@@ -7,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <algorithm>
 #include <stdexcept>
 
 namespace platform::db {
@@ -152,71 +154,111 @@ private:
     std::unique_ptr<Connection> session_; // none: within a hold of this program's
 };
 
-// Each table of `from` made again in `to` as it is defined there (columns, defaults, checks, keys, indexes
-// under their own names, identity counters going on from where they were) and filled with its rows.
-// For the rest of the unit: an index is made in one sort in memory rather than in runs on disk, which
-// the server's default allows for a few hundred thousand rows.
+// For the rest of the unit: an index is made in one sort in memory rather than in runs on disk (the
+// largest of a practice of a million transactions, the transaction lines' date, sorts in about 400 MB),
+// by the server's parallel workers where it has them.
 void sortIndexesInMemory(Connection &conn)
 {
-    conn.scalar(QStringLiteral("SELECT set_config('maintenance_work_mem', '256MB', true)"));
+    conn.scalar(QStringLiteral("SELECT set_config('maintenance_work_mem', '1GB', true)"));
 }
 
-void copySchema(Connection &conn, const QString &from, const QString &to)
+QStringList tablesOfSchema(Connection &conn, const QString &schema)
 {
-    sortIndexesInMemory(conn);
     QStringList tables;
     conn.forEachRow(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
                                    "c.relnamespace WHERE n.nspname = CAST(? AS text) AND c.relkind = 'r' "
                                    "ORDER BY c.relname"),
-                    {from}, [&](const QVector<QVariant> &row) { tables << row.at(0).toString(); });
+                    {schema}, [&](const QVector<QVariant> &row) { tables << row.at(0).toString(); });
+    return tables;
+}
+
+// "CREATE INDEX name ON schema.table USING …" of `from` as the same in `to`.
+QString indexIn(QString sql, const QString &to, const QString &table)
+{
+    const QString on = QStringLiteral(" ON ");
+    const qsizetype at = sql.indexOf(on);
+    const qsizetype dot = at < 0 ? -1 : sql.indexOf(QLatin1Char('.'), at + on.size());
+    if (dot < 0)
+        throw DbError(ErrorCategory::Other, -1,
+                      QStringLiteral("An index of %1 could not be read.").arg(table));
+    sql.replace(at + on.size(), dot - at - on.size(), pgQuotedName(to));
+    return sql;
+}
+
+// Every table of `from` moved to `to` as it is (its rows, keys, indexes, counters and statistics), and
+// made again in `from` as it was defined there (columns, defaults, checks, keys, foreign keys, identity
+// counters going on from where they were) with its rows, but for the tables of `emptied`. The unique
+// indexes are made at once; the others are returned, to be made once the unit has written the tables.
+QStringList moveAndWriteAgain(Connection &conn, const QString &from, const QString &to,
+                              const QStringList &emptied)
+{
+    sortIndexesInMemory(conn);
+    const QStringList tables = tablesOfSchema(conn, from);
     const QString source = pgQuotedName(from) + QLatin1Char('.');
     const QString target = pgQuotedName(to) + QLatin1Char('.');
-    for (const QString &table : std::as_const(tables)) {
-        const QString old = source + pgQuotedName(table);
-        const QString made = target + pgQuotedName(table);
+    for (const QString &table : tables)
+        conn.execute(QStringLiteral("ALTER TABLE %1 SET SCHEMA %2")
+                         .arg(source + pgQuotedName(table), pgQuotedName(to)));
+    QStringList later;
+    QStringList foreignKeys;
+    for (const QString &table : tables) {
+        const QString kept = target + pgQuotedName(table);
+        const QString made = source + pgQuotedName(table);
         conn.execute(
-            QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL EXCLUDING INDEXES)").arg(made, old));
-        conn.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(made, old));
-        QStringList keys;
-        conn.forEachRow(QStringLiteral("SELECT conname, pg_get_constraintdef(oid) FROM pg_constraint WHERE "
-                                       "conrelid = to_regclass(CAST(? AS text)) AND contype IN ('p', 'u') "
-                                       "ORDER BY conname"),
-                        {old}, [&](const QVector<QVariant> &row) {
-                            keys << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
-                                        .arg(made, pgQuotedName(row.at(0).toString()), row.at(1).toString());
-                        });
-        QStringList indexes;
+            QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL EXCLUDING INDEXES)").arg(made, kept));
+        const bool carried = !std::any_of(emptied.begin(), emptied.end(), [&](const QString &name) {
+            return name.compare(table, Qt::CaseInsensitive) == 0;
+        });
+        if (carried)
+            conn.execute(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(made, kept));
+        QStringList now;
         conn.forEachRow(
-            QStringLiteral("SELECT pg_get_indexdef(i.indexrelid) FROM pg_index i WHERE i.indrelid = "
-                           "to_regclass(CAST(? AS text)) AND NOT EXISTS (SELECT 1 FROM "
-                           "pg_constraint k WHERE k.conindid = i.indexrelid) ORDER BY "
-                           "i.indexrelid"),
-            {old}, [&](const QVector<QVariant> &row) {
-                // "CREATE INDEX name ON schema.table USING …": the same in the other schema.
-                QString sql = row.at(0).toString();
-                const QString on = QStringLiteral(" ON ");
-                const qsizetype at = sql.indexOf(on);
-                const qsizetype dot = at < 0 ? -1 : sql.indexOf(QLatin1Char('.'), at + on.size());
-                if (dot < 0)
-                    throw DbError(ErrorCategory::Other, -1,
-                                  QStringLiteral("An index of %1 could not be read.").arg(old));
-                sql.replace(at + on.size(), dot - at - on.size(), pgQuotedName(to));
-                indexes << sql;
+            QStringLiteral("SELECT contype, conname, pg_get_constraintdef(oid), confrelid::regclass "
+                           "FROM pg_constraint WHERE conrelid = to_regclass(CAST(? AS text)) AND "
+                           "contype IN ('p', 'u', 'f') ORDER BY conname"),
+            {kept}, [&](const QVector<QVariant> &row) {
+                QString definition = row.at(2).toString();
+                if (row.at(0).toString() == QLatin1String("f")) {
+                    // "FOREIGN KEY (…) REFERENCES to.table(…) …": the table of this schema.
+                    const QString references = QStringLiteral(" REFERENCES ");
+                    const qsizetype at = definition.indexOf(references);
+                    const qsizetype open = definition.indexOf(QLatin1Char('('), at);
+                    const QString referred = row.at(3).toString().section(QLatin1Char('.'), -1);
+                    if (at < 0 || open < 0)
+                        throw DbError(ErrorCategory::Other, -1,
+                                      QStringLiteral("A key of %1 could not be read.").arg(kept));
+                    definition.replace(at + references.size(), open - at - references.size(),
+                                       source + referred);
+                    foreignKeys << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
+                                       .arg(made, pgQuotedName(row.at(1).toString()), definition);
+                    return;
+                }
+                now << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
+                           .arg(made, pgQuotedName(row.at(1).toString()), definition);
             });
-        for (const QString &sql : std::as_const(keys) + indexes)
+        conn.forEachRow(
+            QStringLiteral("SELECT pg_get_indexdef(i.indexrelid), i.indisunique FROM pg_index i WHERE "
+                           "i.indrelid = to_regclass(CAST(? AS text)) AND NOT EXISTS (SELECT 1 FROM "
+                           "pg_constraint k WHERE k.conindid = i.indexrelid) ORDER BY i.indexrelid"),
+            {kept}, [&](const QVector<QVariant> &row) {
+                // A unique one is kept while the unit writes; the others are made over what it wrote.
+                const QString sql = indexIn(row.at(0).toString(), from, kept);
+                (row.at(1).toBool() ? now : later) << sql;
+            });
+        for (const QString &sql : std::as_const(now))
             conn.execute(sql);
         QStringList counters;
         conn.forEachRow(
             QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
                            "CAST(? AS text) AND table_name = CAST(? AS text) AND is_identity = "
                            "'YES'"),
-            {from, table}, [&](const QVector<QVariant> &row) { counters << row.at(0).toString(); });
-        // The copy's counter, made at 1, goes on from the original's: a number the original gave a row it
+            {to, table}, [&](const QVector<QVariant> &row) { counters << row.at(0).toString(); });
+        // The new counter, made at 1, goes on from the kept one's: a number the closed year gave a row it
         // has deleted since is not given again.
         for (const QString &column : std::as_const(counters)) {
             const QString original =
                 conn.scalar(QStringLiteral("SELECT pg_get_serial_sequence(CAST(? AS text), CAST(? AS text))"),
-                            {old, column})
+                            {kept, column})
                     .toString();
             conn.scalar(
                 QStringLiteral("SELECT setval(pg_get_serial_sequence(CAST(? AS text), CAST(? AS text)), "
@@ -226,6 +268,9 @@ void copySchema(Connection &conn, const QString &from, const QString &to)
                 {made, column});
         }
     }
+    for (const QString &sql : std::as_const(foreignKeys))
+        conn.execute(sql);
+    return later;
 }
 
 class PgEarlierYears final : public EarlierYears
@@ -239,7 +284,7 @@ public:
     bool insideUnit() const override { return true; }
     void beforeUnit() override {}
 
-    void inUnit(const QVector<Move> &moves) override
+    void inUnit(const QVector<Move> &moves, const QStringList &emptied) override
     {
         if (!conn_.inTransaction())
             throw std::logic_error("the earlier years move inside the unit");
@@ -250,11 +295,12 @@ public:
                               .arg(pgQuotedName(officeSchemaOf(m.from)), pgQuotedName(officeSchemaOf(m.to))));
         }
         const QString last = officeSchemaOf(lastYear_);
+        const QString main = officeSchemaOf(conn_.filePath());
         conn_.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(pgQuotedName(last)));
         conn_.execute(QStringLiteral("CREATE SCHEMA %1").arg(pgQuotedName(last)));
-        copySchema(conn_, officeSchemaOf(conn_.filePath()), last);
+        indexesLater_ = moveAndWriteAgain(conn_, main, last, emptied);
         if (settle_) {
-            // The copy's own tables first for the unit's while, then the main file's again.
+            // The closed year's own tables first for the unit's while, then the main file's again.
             const QString path =
                 conn_.scalar(QStringLiteral("SELECT current_setting('search_path')")).toString();
             conn_.scalar(QStringLiteral("SELECT set_config('search_path', CAST(? AS text), true)"),
@@ -264,12 +310,21 @@ public:
         }
     }
 
+    void beforeCommit() override
+    {
+        sortIndexesInMemory(conn_);
+        for (const QString &sql : std::as_const(indexesLater_))
+            conn_.execute(sql);
+        indexesLater_.clear();
+    }
+
     void afterCommit(const QVector<Move> &) override {}
 
 private:
     Connection &conn_;
     QString lastYear_;
     std::function<void(Connection &)> settle_;
+    QStringList indexesLater_;
 };
 
 } // namespace
@@ -359,6 +414,43 @@ bool pgDataHeldElsewhere(const QString &mainLocation)
     return !free;
 }
 
+// `table`'s rows as `values` give them, in `orderBy`'s order, written into a new table of its definition
+// (columns, defaults, checks) in its schema, which then takes its name, keys and indexes, each made in one
+// sort over the rows.
+void writeInPlaceOf(Connection &conn, const QString &table, const QStringList &columns,
+                    const QStringList &values, const QString &joins, const QString &orderBy)
+{
+    const QString name =
+        conn.scalar(QStringLiteral("SELECT relname FROM pg_class WHERE oid = to_regclass(CAST(? AS text))"),
+                    {table})
+            .toString();
+    QStringList keys;
+    conn.forEachRow(
+        QStringLiteral("SELECT conname, pg_get_constraintdef(oid) FROM pg_constraint WHERE "
+                       "conrelid = to_regclass(CAST(? AS text)) AND contype IN ('p', 'u') ORDER BY "
+                       "conname"),
+        {table}, [&](const QVector<QVariant> &row) {
+            keys << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 %3")
+                        .arg(pgQuotedName(name), pgQuotedName(row.at(0).toString()), row.at(1).toString());
+        });
+    QStringList indexes;
+    conn.forEachRow(
+        QStringLiteral("SELECT pg_get_indexdef(i.indexrelid) FROM pg_index i WHERE i.indrelid = "
+                       "to_regclass(CAST(? AS text)) AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE "
+                       "k.conindid = i.indexrelid) ORDER BY i.indexrelid"),
+        {table}, [&](const QVector<QVariant> &row) { indexes << row.at(0).toString(); });
+    const QString made = QStringLiteral("tolvane_rewritten");
+    conn.execute(
+        QStringLiteral("CREATE TABLE %1 (LIKE %2 INCLUDING ALL EXCLUDING INDEXES)").arg(made, table));
+    conn.execute(
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 x %5 ORDER BY %6")
+            .arg(made, columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')), table, joins, orderBy));
+    conn.execute(QStringLiteral("DROP TABLE ") + table);
+    conn.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(made, pgQuotedName(name)));
+    for (const QString &sql : std::as_const(keys) + indexes)
+        conn.execute(sql);
+}
+
 // The new rows read out first into a temporary table of the unit, the table emptied and filled again from
 // it: a key that moves is never met by one not yet moved. Emptied by TRUNCATE (the practice is held alone,
 // and a DELETE would leave every old row for the insert to pass by), unless another table's key refers to
@@ -381,6 +473,20 @@ void rewritePgTable(Connection &conn, const QString &table,
         throw DbError(ErrorCategory::MissingObject, -1,
                       QStringLiteral("The table %1 is missing.").arg(table));
     sortIndexesInMemory(conn);
+    // A table nothing refers to, that refers to nothing and numbers nothing itself, is written once, into
+    // a table of its definition that then takes its place.
+    const bool alone =
+        !conn.scalar(QStringLiteral("SELECT 1 FROM pg_constraint WHERE (contype = 'f' AND (confrelid = "
+                                    "to_regclass(CAST(? AS text)) OR conrelid = to_regclass(CAST(? AS "
+                                    "text)))) OR (conrelid = to_regclass(CAST(? AS text)) AND contype NOT IN "
+                                    "('p', 'u', 'c')) UNION ALL SELECT 1 FROM pg_attribute WHERE attrelid = "
+                                    "to_regclass(CAST(? AS text)) AND attidentity <> '' LIMIT 1"),
+                     {table, table, table, table})
+             .isValid();
+    if (alone) {
+        writeInPlaceOf(conn, table, columns, values, joins, orderBy);
+        return;
+    }
     const QString aside = QStringLiteral("tolvane_rewritten");
     conn.execute(
         QStringLiteral("CREATE TEMPORARY TABLE %1 ON COMMIT DROP AS SELECT %2 FROM %3 x %4 ORDER BY %5")

@@ -201,7 +201,7 @@ public:
         }
     }
 
-    void inUnit(const QVector<Move> &) override {}
+    void inUnit(const QVector<Move> &, const QStringList &) override {}
 
     void afterCommit(const QVector<Move> &moves) override
     {
