@@ -141,7 +141,8 @@ TEST_F(ServerStartUpTest, AServerThatCannotBeUsedIsNamedAndNothingIsChanged)
          QStringLiteral("has no database of the name this address gives.")},
         {"a role that does not exist",
          withParameter(server, QStringLiteral("user"), QStringLiteral("tolvane_no_such_role")),
-         QStringLiteral("refused the login.")},
+         QStringLiteral("refused the login to the database postgres \u2014 check the database's name in the "
+                        "address and that pg_hba.conf lets this user in to it.")},
         {"another program's tables", other.address(),
          QStringLiteral("holds the data of another program, not Tolvane Law data files.")},
         {"a main schema not of this program", ownSchemaName.address(),
@@ -160,7 +161,11 @@ TEST_F(ServerStartUpTest, AServerThatCannotBeUsedIsNamedAndNothingIsChanged)
         EXPECT_FALSE(start());
         ASSERT_EQ(messages().messages().size(), 2);
         const auto &said = messages().messages().first();
-        EXPECT_TRUE(said.text.startsWith(QStringLiteral("The database server\r\n\r\n") + c.address +
+        // No message shows a password.
+        QString shown = c.address;
+        shown.replace(QStringLiteral("tolvane:secret@"), QStringLiteral("tolvane:*****@"));
+        EXPECT_FALSE(said.text.contains(QStringLiteral("secret")));
+        EXPECT_TRUE(said.text.startsWith(QStringLiteral("The database server\r\n\r\n") + shown +
                                          QStringLiteral("\r\n\r\n") + c.said))
             << said.text.toStdString();
         EXPECT_TRUE(said.text.endsWith(QStringLiteral("Your data files have not been changed.")));

@@ -2,11 +2,13 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/KillSeam.h"
+#include "platform/db/ServerAddress.h"
 #include "platform/db/StatementSeam.h"
 #include "platform/db/WriteLockSeam.h"
 #include "platform/db/postgres/PgAttached.h"
 #include "platform/db/postgres/PgErrors.h"
 #include "platform/db/postgres/PgOffice.h"
+#include "platform/db/postgres/PgTls.h"
 #include "platform/os/Machine.h"
 
 #include <QHash>
@@ -151,6 +153,16 @@ QString refusalState(const char *const *keywords, const char *const *values, boo
     const bool loginGood = probe && PQstatus(probe) == CONNECTION_OK;
     PQfinish(probe);
     return loginGood ? QStringLiteral("3D000") : QStringLiteral("28000");
+}
+
+// The server could not give the TLS the connection asked for (or its certificate was not the one the
+// address trusts): libpq stopped before any password was sent.
+DbError tlsRefused(const QString &shown, const QString &text)
+{
+    DbError error(ErrorCategory::ConnectionLost, -1,
+                  QStringLiteral("The database server %1 refused the connection: %2").arg(shown, text));
+    error.setNativeCode(QStringLiteral("08004"));
+    return error;
 }
 
 std::atomic<int> &rerunsSeen()
@@ -386,20 +398,25 @@ public:
         // The URI first; what follows it overrides what it says of these.
         const char *keywords[] = {"dbname", "client_encoding", "options", "application_name", nullptr};
         const char *values[] = {uri.constData(), "UTF8", options.constData(), "Tolvane", nullptr};
-        PGconn *c = PQconnectdbParams(keywords, values, 1);
+        const PgTlsParams tls(uri, keywords, values);
+        PGconn *c = PQconnectdbParams(tls.keywords(), tls.values(), 1);
+        const QString shown = shownServerAddress(place.server);
         if (!c)
             throw DbError(ErrorCategory::ConnectionLost, -1,
-                          QStringLiteral("The database server %1 could not be reached.").arg(place.server));
+                          QStringLiteral("The database server %1 could not be reached.").arg(shown));
         if (PQstatus(c) != CONNECTION_OK) {
-            const QString text = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+            const QByteArray said = QByteArray(PQerrorMessage(c)).trimmed();
+            const QString text = QString::fromUtf8(said);
             const bool needsPassword = PQconnectionNeedsPassword(c) != 0;
             PQfinish(c);
-            const QString state = refusalState(keywords, values, needsPassword);
+            if (pgTlsRefusal(said))
+                throw tlsRefused(shown, text);
+            const QString state = refusalState(tls.keywords(), tls.values(), needsPassword);
             DbError error(ErrorCategory::ConnectionLost, -1,
                           (state == QLatin1String("08001")
                                ? QStringLiteral("The database server %1 could not be reached: %2")
                                : QStringLiteral("The database server %1 refused the connection: %2"))
-                              .arg(place.server, text));
+                              .arg(shown, text));
             error.setNativeCode(state);
             throw error;
         }
@@ -417,7 +434,7 @@ public:
             textType_ = caseBlindTextType();
             if (!schema_.isEmpty() && !schemaThere())
                 throw DbError(ErrorCategory::FileMissing, -1,
-                              QStringLiteral("The database %1 holds no %2 data.").arg(place.server, schema_));
+                              QStringLiteral("The database %1 holds no %2 data.").arg(shown, schema_));
             if (!schema_.isEmpty()) {
                 if (!pgPracticeHeldHere(place.server))
                     holdPracticeShared(place.server, settings.busyWaitMs);
@@ -896,7 +913,8 @@ private:
             const PgResult mark = run(QString::fromLatin1(kPracticeMarkQuery), {});
             throw PracticeHeldError(
                 PQntuples(mark.get()) == 1 ? QByteArray(PQgetvalue(mark.get(), 0, 0)).toInt() : 0,
-                QStringLiteral("The data on %1 is in use by a task that needs it alone.").arg(server));
+                QStringLiteral("The data on %1 is in use by a task that needs it alone.")
+                    .arg(shownServerAddress(server)));
         }
         command("RESET lock_timeout");
         practiceShared_ = true;
