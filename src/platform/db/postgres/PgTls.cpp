@@ -131,13 +131,15 @@ QString passwordFileLineFor(const QString &address)
 
 QString shownServerAddress(const QString &address)
 {
-    static const QRegularExpression inUser(QStringLiteral("^(postgres(?:ql)?://[^/?#@:]*:)[^/?#@]*@"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression inQuery(QStringLiteral("([?&]password=)[^&#]*"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    // Never destroyed: a connection may still be opened (and fail) by another static's end.
+    static const auto *inUser =
+        new QRegularExpression(QStringLiteral("^(postgres(?:ql)?://[^/?#@:]*:)[^/?#@]*@"),
+                               QRegularExpression::CaseInsensitiveOption);
+    static const auto *inQuery = new QRegularExpression(QStringLiteral("([?&]password=)[^&#]*"),
+                                                        QRegularExpression::CaseInsensitiveOption);
     QString shown = address;
-    shown.replace(inUser, QStringLiteral("\\1*****@"));
-    shown.replace(inQuery, QStringLiteral("\\1*****"));
+    shown.replace(*inUser, QStringLiteral("\\1*****@"));
+    shown.replace(*inQuery, QStringLiteral("\\1*****"));
     return shown;
 }
 
