@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/ServerAddress.h"
 #include "support/FakePgServer.h"
+#include "support/TestServer.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -119,6 +120,24 @@ TEST(DbServerTls, WhatAnAddressAsksForAndHowItIsShown)
               QStringLiteral("127.0.0.1:5432:smith_law:tolvane:"));
     EXPECT_EQ(serverAddressDatabase(QStringLiteral("postgresql://dbserver:5433/smith_lwa?user=tolvane")),
               QStringLiteral("smith_lwa"));
+}
+
+} // namespace
+
+namespace {
+
+// The suite's server leg runs under a role with no more rights than an office's: no superuser, and the
+// schema `public` of a database it does not own is not its to write.
+TEST(DbServerRole, TheTestsRunAsARoleThatIsNoSuperuser)
+{
+    if (!testsupport::haveTestServer())
+        GTEST_SKIP() << "no test server (scripts/with-test-server)";
+    Connection conn;
+    conn.open(testsupport::testServerAddress());
+    EXPECT_EQ(
+        conn.scalar(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user")).toInt(), 0);
+    EXPECT_EQ(conn.scalar(QStringLiteral("SELECT has_schema_privilege('public', 'CREATE')")).toInt(), 0);
+    EXPECT_THROW(conn.execute(QStringLiteral("CREATE TABLE public.planted (n bigint)")), DbError);
 }
 
 } // namespace
