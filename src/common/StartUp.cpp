@@ -491,7 +491,16 @@ QString Data_Server_Problem(const QString &server)
     if (!schemas.contains(mainSchema))
         return schemas.isEmpty() ? QString() : otherProgram();
     Connection main;
-    main.open(datafiles::fileAt(server, datafiles::kMainFile));
+    try {
+        main.open(datafiles::fileAt(server, datafiles::kMainFile));
+    } catch (const DbError &error) {
+        if (error.nativeCode() != QLatin1String(platform::db::kPlantedObjectsCode))
+            throw;
+        return serverProblem(server, QStringLiteral("holds what the program does not make."),
+                             QStringLiteral("Ask whoever looks after the server to remove it, or give the "
+                                            "address of the practice's own database."),
+                             serverWords(error));
+    }
     for (const char *table : {"Settings1", "SystemSettings", "Users"})
         if (!main.tableExists(QLatin1String(table)))
             return otherProgram();

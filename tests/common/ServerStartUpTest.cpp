@@ -126,6 +126,16 @@ TEST_F(ServerStartUpTest, AServerThatCannotBeUsedIsNamedAndNothingIsChanged)
         conn.execute(QStringLiteral("CREATE SCHEMA main"));
         conn.execute(QStringLiteral("CREATE TABLE main.stock (id bigint PRIMARY KEY)"));
     }
+    // A practice's schema with a function planted in it, shadowing one the program calls.
+    OtherDatabase planted(QStringLiteral("planted"));
+    {
+        Connection conn;
+        conn.open(planted.address());
+        conn.execute(QStringLiteral("CREATE SCHEMA main"));
+        conn.execute(QStringLiteral("CREATE TABLE main.settings1 (id bigint PRIMARY KEY)"));
+        conn.execute(
+            QStringLiteral("CREATE FUNCTION main.lower(text) RETURNS text LANGUAGE sql AS 'SELECT $1'"));
+    }
     QString withPassword = server;
     withPassword.replace(QStringLiteral("postgresql://"), QStringLiteral("postgresql://tolvane:secret@"));
     const struct
@@ -147,6 +157,11 @@ TEST_F(ServerStartUpTest, AServerThatCannotBeUsedIsNamedAndNothingIsChanged)
          QStringLiteral("holds the data of another program, not Tolvane Law data files.")},
         {"a main schema not of this program", ownSchemaName.address(),
          QStringLiteral("holds the data of another program, not Tolvane Law data files.")},
+        {"a function planted in the practice's schema", planted.address(),
+         QStringLiteral("holds what the program does not make.\r\n\r\nAsk whoever looks after the server to "
+                        "remove it, or give the address of the practice's own database.\r\n\r\nThe server "
+                        "said: ") +
+             QStringLiteral("in the schema main the function lower")},
         {"a password in the address", withPassword,
          QStringLiteral("is given with a password in its address.")},
     };

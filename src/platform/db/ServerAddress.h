@@ -19,4 +19,7 @@ QString shownServerAddress(const QString &address);
 QString serverAddressDatabase(const QString &address);
 QString passwordFileLineFor(const QString &address);
 
+// The native code of an opening refused for what was planted in the practice's schema or beside `citext`.
+inline constexpr const char *kPlantedObjectsCode = "planted";
+
 } // namespace platform::db

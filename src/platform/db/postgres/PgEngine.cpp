@@ -8,6 +8,7 @@
 #include "platform/db/postgres/PgAttached.h"
 #include "platform/db/postgres/PgErrors.h"
 #include "platform/db/postgres/PgOffice.h"
+#include "platform/db/postgres/PgPlanted.h"
 #include "platform/db/postgres/PgTls.h"
 #include "platform/os/Machine.h"
 
@@ -435,6 +436,8 @@ public:
             if (!schema_.isEmpty() && !schemaThere())
                 throw DbError(ErrorCategory::FileMissing, -1,
                               QStringLiteral("The database %1 holds no %2 data.").arg(shown, schema_));
+            if (!schema_.isEmpty())
+                refusePlantedObjects(shown);
             if (!schema_.isEmpty()) {
                 if (!pgPracticeHeldHere(place.server))
                     holdPracticeShared(place.server, settings.busyWaitMs);
@@ -982,6 +985,25 @@ private:
         if (PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0))
             return Oid(QByteArray(PQgetvalue(r.get(), 0, 0)).toUInt());
         return kPgText;
+    }
+
+    // Nothing but what the program makes is ever called from the practice's schema or its search path.
+    void refusePlantedObjects(const QString &shown)
+    {
+        const PgResult r = run(QString::fromLatin1(kPgPlantedObjectsQuery), {schema_});
+        QStringList found;
+        for (int row = 0; row < PQntuples(r.get()); ++row) {
+            const auto at = [&r, row](int column) {
+                return QString::fromUtf8(PQgetvalue(r.get(), row, column));
+            };
+            found << QStringLiteral("in the schema %1 the %2 %3").arg(at(0), at(1), at(2)) +
+                         (PQgetisnull(r.get(), row, 3) ? QString() : QStringLiteral(" on ") + at(3));
+        }
+        if (found.isEmpty())
+            return;
+        DbError error(ErrorCategory::Other, -1, pgPlantedObjectsText(shown, found));
+        error.setNativeCode(QLatin1String(kPlantedObjectsCode));
+        throw error;
     }
 
     bool schemaThere()
