@@ -1,10 +1,12 @@
 // A practice's schema on a server holds only what the program makes: each object planted in it, or on the
 // program's search path beside the case-blind text, refuses the opening with its schema and name.
 #include "platform/db/Connection.h"
+#include "platform/db/DataContent.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ServerAddress.h"
 #include "support/TestServer.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -100,6 +102,57 @@ TEST(DbServerPlanted, EachPlantedObjectRefusesTheOpeningWithItsName)
         1);
     opened.close();
     admin.execute(QStringLiteral("DROP SCHEMA tolvane_planted CASCADE"));
+}
+
+// A restore onto a server makes the practice again: nothing the old database held in public is left for it
+// to reach, and citext stays.
+TEST(DbServerPlanted, ARestoreLeavesNothingOfTheOldPublic)
+{
+    if (!testsupport::haveTestServer())
+        GTEST_SKIP() << "no test server (scripts/with-test-server)";
+    const QString database = testsupport::testServerDatabase();
+    const QString target = serverFileLocation(database, QStringLiteral("tolvane_restored"));
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("TolLaw.db"));
+    const QStringList ddl = {
+        QStringLiteral("CREATE TABLE Rates (Code TEXT COLLATE NOCASE PRIMARY KEY, Rate REAL)")};
+    {
+        Connection file;
+        file.open(source, true);
+        file.execute(ddl.first());
+        file.execute(QStringLiteral("INSERT INTO Rates (Code, Rate) VALUES ('S', 20)"));
+    }
+    Connection admin;
+    admin.open(database);
+    admin.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public"));
+    const char *planted[] = {
+        "CREATE TABLE public.rates (code text)",
+        "CREATE VIEW public.planted_view AS SELECT 1 AS n",
+        "CREATE FUNCTION public.lower(text) RETURNS text LANGUAGE sql AS 'SELECT $1'",
+        "CREATE OPERATOR public.=== (FUNCTION = int8eq, LEFTARG = bigint, RIGHTARG = bigint)",
+        "CREATE DOMAIN public.planted_domain AS text",
+    };
+    for (const char *sql : planted)
+        admin.execute(QString::fromUtf8(sql));
+    replaceContents({{target, source, ddl}});
+
+    EXPECT_EQ(admin
+                  .scalar(QStringLiteral(
+                      "SELECT COUNT(*) FROM pg_class WHERE relnamespace = 'public'::regnamespace "
+                      "AND relkind IN ('r', 'v')"))
+                  .toInt(),
+              0);
+    EXPECT_TRUE(admin.scalar(QStringLiteral("SELECT to_regprocedure('public.lower(text)')")).isNull());
+    EXPECT_TRUE(admin.scalar(QStringLiteral("SELECT to_regoperator('public.===(bigint,bigint)')")).isNull());
+    EXPECT_TRUE(admin.scalar(QStringLiteral("SELECT to_regtype('public.planted_domain')")).isNull());
+    EXPECT_FALSE(admin.scalar(QStringLiteral("SELECT to_regtype('public.citext')")).isNull());
+    Connection opened;
+    ASSERT_NO_THROW(opened.open(target));
+    EXPECT_EQ(
+        opened.scalar(QStringLiteral("SELECT Rate FROM Rates WHERE Code = ?"), {QStringLiteral("s")}).toInt(),
+        20);
+    opened.close();
+    admin.execute(QStringLiteral("DROP SCHEMA tolvane_restored CASCADE"));
 }
 
 } // namespace

@@ -35,6 +35,49 @@ SELECT n.nspname, o.what, o.name, o.rel FROM objects o JOIN pg_namespace n ON n.
              AND d.deptype = 'e' AND e.extname = 'citext'))
  ORDER BY 1, 2, 3)";
 
+const char *const kPgClearPublicStatement = R"(DO $clear$
+DECLARE one record;
+BEGIN
+  FOR one IN
+    SELECT x.sql FROM (
+      SELECT 'pg_class'::regclass AS cls, c.oid, c.relowner AS owner,
+             format('DROP %s IF EXISTS public.%I CASCADE',
+                    CASE c.relkind WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'MATERIALIZED VIEW'
+                                   WHEN 'f' THEN 'FOREIGN TABLE' WHEN 'S' THEN 'SEQUENCE' ELSE 'TABLE' END,
+                    c.relname) AS sql, 1 AS pass
+        FROM pg_class c WHERE c.relnamespace = 'public'::regnamespace AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'S')
+      UNION ALL
+      SELECT 'pg_operator'::regclass, o.oid, o.oprowner,
+             format('DROP OPERATOR IF EXISTS public.%s (%s, %s) CASCADE', o.oprname,
+                    COALESCE(format_type(o.oprleft, NULL), 'NONE'), COALESCE(format_type(o.oprright, NULL), 'NONE')),
+             2
+        FROM pg_operator o WHERE o.oprnamespace = 'public'::regnamespace
+      UNION ALL
+      SELECT 'pg_proc'::regclass, p.oid, p.proowner,
+             format('DROP %s IF EXISTS public.%I(%s) CASCADE',
+                    CASE p.prokind WHEN 'p' THEN 'PROCEDURE' WHEN 'a' THEN 'AGGREGATE' ELSE 'FUNCTION' END,
+                    p.proname, pg_get_function_identity_arguments(p.oid)),
+             3
+        FROM pg_proc p WHERE p.pronamespace = 'public'::regnamespace
+      UNION ALL
+      SELECT 'pg_type'::regclass, t.oid, t.typowner,
+             format('DROP %s IF EXISTS public.%I CASCADE', CASE t.typtype WHEN 'd' THEN 'DOMAIN' ELSE 'TYPE' END,
+                    t.typname),
+             4
+        FROM pg_type t WHERE t.typnamespace = 'public'::regnamespace AND t.typtype IN ('b', 'd', 'e', 'r', 'm')
+         AND t.typcategory <> 'A'
+    ) x
+    WHERE pg_has_role(x.owner, 'USAGE')
+      AND NOT EXISTS (SELECT 1 FROM pg_depend d JOIN pg_extension e ON e.oid = d.refobjid
+                       WHERE d.classid = x.cls AND d.objid = x.oid AND d.refclassid = 'pg_extension'::regclass
+                         AND d.deptype = 'e' AND e.extname = 'citext')
+    ORDER BY x.pass
+  LOOP
+    EXECUTE one.sql;
+  END LOOP;
+END
+$clear$)";
+
 QString pgPlantedObjectsText(const QString &shownServer, const QStringList &found)
 {
     return QStringLiteral("The database %1 holds what the program does not make, and nothing is opened: %2. "

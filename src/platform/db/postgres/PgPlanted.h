@@ -13,6 +13,11 @@ namespace platform::db {
 // extension's own (by pg_depend). Rows: the schema, what it is, its name, the table it is on (or null).
 extern const char *const kPgPlantedObjectsQuery;
 
+// One statement: everything in `public` that is not citext's own and that the session's role may drop,
+// dropped, so that what an old database held there is not reached by the practice made again (a restore).
+// What another role owns stays, and refuses the next opening by the query above.
+extern const char *const kPgClearPublicStatement;
+
 // The sentence that names them, from the rows' "schema: what name [on table]" lines.
 QString pgPlantedObjectsText(const QString &shownServer, const QStringList &found);
 
