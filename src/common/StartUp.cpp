@@ -13,6 +13,7 @@
 #include "platform/ask/Errors.h"
 #include "platform/ask/Pointer.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ServerAddress.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
@@ -407,8 +408,8 @@ namespace {
 QString serverProblem(const QString &server, const QString &what, const QString &advice,
                       const QString &detail = {})
 {
-    return QStringLiteral("The database server") + vbCrLf + vbCrLf + server + vbCrLf + vbCrLf + what +
-           vbCrLf + vbCrLf + advice +
+    return QStringLiteral("The database server") + vbCrLf + vbCrLf +
+           platform::db::shownServerAddress(server) + vbCrLf + vbCrLf + what + vbCrLf + vbCrLf + advice +
            (detail.isEmpty() ? QString() : vbCrLf + vbCrLf + QStringLiteral("The server said: ") + detail) +
            vbCrLf + vbCrLf + QStringLiteral("Your data files have not been changed.");
 }
@@ -447,12 +448,39 @@ QString Data_Server_Problem(const QString &server)
                                  QStringLiteral("Check the database name at the end of the address, or ask "
                                                 "whoever looks after the server to make the database."),
                                  serverWords(error));
+        if (state == QLatin1String("08004"))
+            return serverProblem(
+                server,
+                QStringLiteral("could not give the protection the program asks of a server over the network: "
+                               "TLS with channel binding, or a certificate the address verifies, so that the "
+                               "password and the books never cross it in clear. No password was sent."),
+                QStringLiteral(
+                    "Ask whoever looks after the server to turn TLS on (ssl = on in "
+                    "postgresql.conf) and to let this user in by a hostssl line with scram-sha-256 "
+                    "in pg_hba.conf; to have the server's certificate checked, put the office's root "
+                    "certificate in ~/.postgresql/root.crt (or name it with sslrootcert= in the "
+                    "address) and add sslmode=verify-full to the address."),
+                serverWords(error));
+        if (state == QLatin1String("28P01"))
+            return serverProblem(
+                server, QStringLiteral("asks for a password, and none was found for this address."),
+                QStringLiteral("Put the password in your PostgreSQL password file, ~/.pgpass "
+                               "(mode 0600), on the line ") +
+                    platform::db::passwordFileLineFor(server) +
+                    QStringLiteral("<password> : its host must be written exactly as the "
+                                   "address writes it (localhost and 127.0.0.1 are two hosts "
+                                   "to it)."),
+                serverWords(error));
         if (state.startsWith(QLatin1String("28")))
-            return serverProblem(server, QStringLiteral("refused the login."),
-                                 QStringLiteral("Check the user name in the address, and that the server "
-                                                "lets this user in; a password goes in your PostgreSQL "
-                                                "password file (.pgpass)."),
-                                 serverWords(error));
+            return serverProblem(
+                server,
+                QStringLiteral("refused the login to the database ") +
+                    platform::db::serverAddressDatabase(server) +
+                    QStringLiteral(" \u2014 check the database's name in the address and that "
+                                   "pg_hba.conf lets this user in to it."),
+                QStringLiteral("Check too the user name in the address, and the password in "
+                               "your PostgreSQL password file (.pgpass)."),
+                serverWords(error));
         return serverProblem(server, QStringLiteral("could not be reached."),
                              QStringLiteral("Check that the server is running and that this computer is "
                                             "connected to the network."),
@@ -469,7 +497,16 @@ QString Data_Server_Problem(const QString &server)
     if (!schemas.contains(mainSchema))
         return schemas.isEmpty() ? QString() : otherProgram();
     Connection main;
-    main.open(datafiles::fileAt(server, datafiles::kMainFile));
+    try {
+        main.open(datafiles::fileAt(server, datafiles::kMainFile));
+    } catch (const DbError &error) {
+        if (error.nativeCode() != QLatin1String(platform::db::kPlantedObjectsCode))
+            throw;
+        return serverProblem(server, QStringLiteral("holds what the program does not make."),
+                             QStringLiteral("Ask whoever looks after the server to remove it, or give the "
+                                            "address of the practice's own database."),
+                             serverWords(error));
+    }
     for (const char *table : {"Settings1", "SystemSettings", "Users"})
         if (!main.tableExists(QLatin1String(table)))
             return otherProgram();

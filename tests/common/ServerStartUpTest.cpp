@@ -126,6 +126,16 @@ TEST_F(ServerStartUpTest, AServerThatCannotBeUsedIsNamedAndNothingIsChanged)
         conn.execute(QStringLiteral("CREATE SCHEMA main"));
         conn.execute(QStringLiteral("CREATE TABLE main.stock (id bigint PRIMARY KEY)"));
     }
+    // A practice's schema with a function planted in it, shadowing one the program calls.
+    OtherDatabase planted(QStringLiteral("planted"));
+    {
+        Connection conn;
+        conn.open(planted.address());
+        conn.execute(QStringLiteral("CREATE SCHEMA main"));
+        conn.execute(QStringLiteral("CREATE TABLE main.settings1 (id bigint PRIMARY KEY)"));
+        conn.execute(
+            QStringLiteral("CREATE FUNCTION main.lower(text) RETURNS text LANGUAGE sql AS 'SELECT $1'"));
+    }
     QString withPassword = server;
     withPassword.replace(QStringLiteral("postgresql://"), QStringLiteral("postgresql://tolvane:secret@"));
     const struct
@@ -141,11 +151,17 @@ TEST_F(ServerStartUpTest, AServerThatCannotBeUsedIsNamedAndNothingIsChanged)
          QStringLiteral("has no database of the name this address gives.")},
         {"a role that does not exist",
          withParameter(server, QStringLiteral("user"), QStringLiteral("tolvane_no_such_role")),
-         QStringLiteral("refused the login.")},
+         QStringLiteral("refused the login to the database postgres \u2014 check the database's name in the "
+                        "address and that pg_hba.conf lets this user in to it.")},
         {"another program's tables", other.address(),
          QStringLiteral("holds the data of another program, not Tolvane Law data files.")},
         {"a main schema not of this program", ownSchemaName.address(),
          QStringLiteral("holds the data of another program, not Tolvane Law data files.")},
+        {"a function planted in the practice's schema", planted.address(),
+         QStringLiteral("holds what the program does not make.\r\n\r\nAsk whoever looks after the server to "
+                        "remove it, or give the address of the practice's own database.\r\n\r\nThe server "
+                        "said: ") +
+             QStringLiteral("in the schema main the function lower")},
         {"a password in the address", withPassword,
          QStringLiteral("is given with a password in its address.")},
     };
@@ -160,7 +176,11 @@ TEST_F(ServerStartUpTest, AServerThatCannotBeUsedIsNamedAndNothingIsChanged)
         EXPECT_FALSE(start());
         ASSERT_EQ(messages().messages().size(), 2);
         const auto &said = messages().messages().first();
-        EXPECT_TRUE(said.text.startsWith(QStringLiteral("The database server\r\n\r\n") + c.address +
+        // No message shows a password.
+        QString shown = c.address;
+        shown.replace(QStringLiteral("tolvane:secret@"), QStringLiteral("tolvane:*****@"));
+        EXPECT_FALSE(said.text.contains(QStringLiteral("secret")));
+        EXPECT_TRUE(said.text.startsWith(QStringLiteral("The database server\r\n\r\n") + shown +
                                          QStringLiteral("\r\n\r\n") + c.said))
             << said.text.toStdString();
         EXPECT_TRUE(said.text.endsWith(QStringLiteral("Your data files have not been changed.")));

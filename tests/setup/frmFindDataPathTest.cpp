@@ -12,6 +12,7 @@
 #include "platform/os/Folders.h"
 #include "platform/os/Locale.h"
 #include "platform/os/SingleInstance.h"
+#include "support/FakePgServer.h"
 #include "support/TestFolders.h"
 #include "support/TestServer.h"
 #include "support/WidgetDriver.h"
@@ -22,6 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -425,6 +428,72 @@ TEST_F(FindDataPathTest, AServerAddressIsTakenAndAnEmptyDatabaseGetsThePracticeW
     EXPECT_TRUE(frmFindDataPath::choose());
     EXPECT_TRUE(messages().messages().isEmpty());
     EXPECT_EQ(platform::files::readLines(dataPathFile()), QStringList{server});
+}
+
+// Over TCP the window's check sends no password outside TLS with channel binding: a server that declines
+// TLS is refused with the reason and is sent nothing; an address that asks for less is asked about before
+// anything is sent, and only the manager's Yes lets the check go on. No message shows a password.
+TEST_F(FindDataPathTest, NoPasswordGoesOutsideTlsUnlessTheManagerChoosesSo)
+{
+    QTemporaryDir passwords;
+    const QString passFile = passwords.filePath(QStringLiteral("pgpass"));
+    platform::files::writeLines(passFile, {QStringLiteral("*:*:*:*:secret")});
+    QFile::setPermissions(passFile, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray oldPassFile = qgetenv("PGPASSFILE");
+    const bool hadPassFile = qEnvironmentVariableIsSet("PGPASSFILE");
+    qputenv("PGPASSFILE", passFile.toUtf8());
+    const auto restore = qScopeGuard([&] {
+        if (hadPassFile)
+            qputenv("PGPASSFILE", oldPassFile);
+        else
+            qunsetenv("PGPASSFILE");
+    });
+    testsupport::FakePgServer fake;
+    const QString plain = QStringLiteral("postgresql://127.0.0.1:%1/smith_law?user=tolvane").arg(fake.port());
+    const QString less = plain + QStringLiteral("&sslmode=prefer");
+    const QString withPassword =
+        QStringLiteral("postgresql://tolvane:secret@127.0.0.1:%1/smith_law").arg(fake.port());
+    const QString unprotected = QStringLiteral("cross the network unprotected");
+
+    modals().next(QStringLiteral("frmFindDataPath"), [&](Form &f) {
+        frmFindDataPath &w = window(f);
+        const auto tryAddress = [&w](const QString &address) {
+            clearText(w.txtPath);
+            typeText(w.txtPath, address);
+            click(w.cmdOk);
+        };
+        // The address names nothing: TLS is asked for, declined, and nothing more is sent.
+        messages().answer(MsgResult::vbOK, QStringLiteral("could not give the protection"));
+        tryAddress(plain);
+        EXPECT_TRUE(messages().last().text.contains(QStringLiteral("No password was sent.")));
+        EXPECT_GE(fake.tlsRequests(), 1);
+        EXPECT_EQ(fake.startups(), 0);
+        EXPECT_TRUE(fake.passwords().isEmpty());
+
+        // A password in the address is refused unsent, and not shown back.
+        const int reached = fake.connections();
+        messages().answer(MsgResult::vbOK, QStringLiteral("is given with a password in its address."));
+        tryAddress(withPassword);
+        EXPECT_FALSE(messages().last().text.contains(QStringLiteral("secret")));
+        EXPECT_TRUE(messages().last().text.contains(QStringLiteral("tolvane:*****@127.0.0.1")));
+
+        // Less than TLS: asked first; No sends nothing at all.
+        messages().answer(MsgResult::vbNo, unprotected);
+        tryAddress(less);
+        EXPECT_EQ(fake.connections(), reached);
+        EXPECT_TRUE(w.isLoaded());
+        EXPECT_EQ(focused(), w.txtPath);
+
+        // Yes is the office's own choice: the check goes on, and the password goes as the address asks.
+        messages().answer(MsgResult::vbYes, unprotected);
+        messages().answer(MsgResult::vbOK, QStringLiteral("refused the login to the database smith_law"));
+        tryAddress(less);
+        EXPECT_FALSE(fake.passwords().isEmpty());
+        EXPECT_FALSE(messages().last().text.contains(QStringLiteral("secret")));
+        click(w.cmdCancel);
+    });
+    EXPECT_FALSE(frmFindDataPath::choose());
+    EXPECT_FALSE(QFile::exists(dataPathFile()));
 }
 
 } // namespace

@@ -191,12 +191,24 @@ TEST_F(SettingsJourneyTest, PracticePreferencesRefuseWhileOthersWorkAndSaveUnder
                       QStringLiteral("You cannot run this task with any other windows open."));
     clickEntry("mnuSettingsComp");
     click(vat->cmdAbandon);
-    // Another user logged in: the users guard refuses.
+    // Other users logged in: the preferences say they are a task done alone, and whom they wait for.
+    common::DataConnection.execute(
+        QStringLiteral("INSERT INTO Users (UserName, Active, ComputerName) VALUES ('CASHIER', 1, 'DESK2')"));
     common::DataConnection.execute(QStringLiteral("INSERT INTO Users (UserName, Active) VALUES ('ANN', 1)"));
+    // A flag counts while its program lives: ANN's and CASHIER's programs are there, each on its computer.
     std::optional<testsupport::LoggedInElsewhere> ann(std::in_place, mainDataFile(), QStringLiteral("ANN"),
                                                       QStringLiteral("FRONTDESK"));
-    messages().answer(MsgResult::vbOK, QStringLiteral("the following users are active"));
+    std::optional<testsupport::LoggedInElsewhere> cashier(std::in_place, mainDataFile(),
+                                                          QStringLiteral("CASHIER"), QStringLiteral("DESK2"));
+    messages().answer(MsgResult::vbOK, QStringLiteral("Practice Preferences can be changed only when nobody "
+                                                      "else is logged in: ANN on FRONTDESK and CASHIER on "
+                                                      "DESK2 are."));
     clickEntry("mnuSettingsComp");
+    EXPECT_EQ(messages().last().text,
+              QStringLiteral("Practice Preferences can be changed only when nobody else "
+                             "is logged in: ANN on FRONTDESK and CASHIER on DESK2 are."));
+    cashier.reset();
+    common::DataConnection.execute(QStringLiteral("DELETE FROM Users WHERE UserName = 'CASHIER'"));
     EXPECT_TRUE(modals().shown().filter(QStringLiteral("frmCompanyPrefs")).isEmpty());
     ann.reset();
     common::DataConnection.execute(QStringLiteral("UPDATE Users SET Active = 0 WHERE UserName = 'ANN'"));

@@ -149,6 +149,8 @@ TEST_F(SplashTest, ASetUpStoppedPartWayGoesOnAtTheStepNotYetDone)
         messages().clearRecord();
     };
     const auto due = [] { return datafiles::Setup_Steps_Due(common::DataConnection); };
+    // The reminder of the Opening Balance date is MANAGER's.
+    common::CurrentUser = QStringLiteral("MANAGER");
     const auto process = [] {
         return common::DataConnection
             .scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'"))
@@ -279,6 +281,19 @@ TEST_F(SplashTest, AnUnfinishedYearEndWarnsAndLeavesToolsDisabled)
         common::DataConnection.scalar(QStringLiteral("SELECT Process FROM Users WHERE UserName = 'MANAGER'"))
             .toInt(),
         0);
+}
+
+// Only MANAGER may set the Opening Balance date (the preferences are MANAGER's): no one else is told to.
+TEST_F(SplashTest, TheOpeningBalanceReminderGoesOnlyToAUserWhoMaySetIt)
+{
+    setUpPractice();
+    common::DataConnection.execute(QStringLiteral("UPDATE SystemSettings SET OBalDate = NULL"));
+    logIn(QStringLiteral("CASHIER"), allRights());
+    standInLogin(true);
+    EXPECT_TRUE(splash().runSequence());
+    main = platform::ui::Forms::find<shell::frmMain>();
+    ASSERT_TRUE(main);
+    EXPECT_TRUE(messages().messages().isEmpty());
 }
 
 } // namespace

@@ -4,8 +4,13 @@
 #include "common/DataErrors.h"
 #include "common/Globals.h"
 #include "common/MultiUserGuards.h"
+#include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
+#include "platform/db/Office.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Machine.h"
 #include "platform/runtime/Conversions.h"
 #include "platform/runtime/Dates.h"
 #include "platform/runtime/Format.h"
@@ -34,6 +39,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace settings {
@@ -57,6 +63,54 @@ QStringList prefsMonthNames()
     for (int m = 1; m <= 12; ++m)
         names << rt::MonthName(m);
     return names;
+}
+
+// The preferences are a task done alone: who keeps them waiting, each user logged in elsewhere with the
+// computer the user is on, and then any other workstation attached with no one logged in on it yet.
+QStringList prefsOthersLoggedIn()
+{
+    QStringList who;
+    platform::db::Recordset users = DataConnection.query(
+        QStringLiteral("SELECT UserName, ComputerName FROM Users WHERE Active = ? AND UserName <> ? "
+                       "ORDER BY UserName"),
+        {true, common::CurrentUser});
+    for (; !users.eof(); users.moveNext()) {
+        // A flag whose program has gone names nobody.
+        if (!common::User_Logged_In_Elsewhere(DataConnection, users.text(QStringLiteral("UserName"))))
+            continue;
+        const QString computer = users.text(QStringLiteral("ComputerName")).trimmed();
+        who << users.text(QStringLiteral("UserName")) +
+                   (computer.isEmpty() ? QString() : QStringLiteral(" on ") + computer);
+    }
+    return who;
+}
+
+QStringList prefsOtherWorkstations(const QStringList &named)
+{
+    const QString here = platform::os::computerName().trimmed();
+    QStringList who;
+    for (const QString &attached : common::Attached_Computers()) {
+        const QString computer = attached.trimmed();
+        const QString someone = QStringLiteral("someone on ") + computer;
+        if (computer.compare(here, Qt::CaseInsensitive) == 0 || who.contains(someone) ||
+            std::any_of(named.begin(), named.end(), [&computer](const QString &n) {
+                return n.endsWith(QStringLiteral(" on ") + computer, Qt::CaseInsensitive);
+            }))
+            continue;
+        who << someone;
+    }
+    return who;
+}
+
+QString prefsWaitingText(QStringList who)
+{
+    if (who.isEmpty())
+        who << QStringLiteral("another workstation");
+    const QString last = who.takeLast();
+    return QStringLiteral("Practice Preferences can be changed only when nobody else is logged in: ") +
+           (who.isEmpty()
+                ? last + QStringLiteral(" is.")
+                : who.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last + QStringLiteral(" are."));
 }
 
 const QString kPrefsLowestOfficeBank = QStringLiteral("7650");
@@ -211,9 +265,19 @@ bool frmCompanyPrefs::Form_Load()
         return false;
     if (common::FontSize > 0 && !common::FontName.isEmpty())
         widgets::Apply_Font(*this, common::FontSize, common::FontName);
-    alone = common::Hold_Practice_Alone(common::ManagerProcess::PracticePreferences);
-    if (!alone)
+    QStringList waitingFor = prefsOthersLoggedIn();
+    if (waitingFor.isEmpty()) {
+        alone =
+            platform::db::PracticeHold::take(datafiles::fileAt(common::DataPath, datafiles::kMainFile),
+                                             static_cast<int>(common::ManagerProcess::PracticePreferences));
+        if (!alone)
+            waitingFor = prefsOthersLoggedIn() + prefsOtherWorkstations(prefsOthersLoggedIn());
+    }
+    if (!alone) {
+        ui::MsgBox(prefsWaitingText(waitingFor), ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation,
+                   QStringLiteral("Warning !!!"));
         return false;
+    }
     common::Set_Manager_Process(common::ManagerProcess::PracticePreferences);
     Load_Practice_Prefs();
     labIssueCosts->setText(QStringLiteral("Issue ") + common::CostTerm + QStringLiteral("s"));

@@ -6,6 +6,7 @@
 #include "datafiles/Locations.h"
 #include "datafiles/Schema.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ServerAddress.h"
 #include "platform/files/AnsiText.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
@@ -309,6 +310,20 @@ void frmFindDataPath::chooseServer(const QString &server)
         MsgBox(text, MsgButtons::vbOKOnly, MsgIcon::vbExclamation, kFolderWarningTitle);
         txtPath->setFocus(Qt::OtherFocusReason);
     };
+    // Nothing is sent to a server the address does not have protected until the manager has chosen so.
+    if (!common::Server_Address_Has_Password(server) && platform::db::serverAddressAsksLessThanTls(server) &&
+        MsgBox(
+            QStringLiteral("This address asks for less than TLS with channel binding or a verified "
+                           "certificate:") +
+                vbCrLf + vbCrLf + server + vbCrLf + vbCrLf +
+                QStringLiteral("The books and the password will then cross the network unprotected: anyone "
+                               "on the way can read them, and a computer that stands in for the server can "
+                               "take the password.") +
+                vbCrLf + vbCrLf + QStringLiteral("Go on with this address?"),
+            MsgButtons::vbYesNo, MsgIcon::vbExclamation, kFolderWarningTitle) != MsgResult::vbYes) {
+        txtPath->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     try {
         if (const QString problem = common::Data_Server_Problem(server); !problem.isEmpty()) {
             refuse(problem);
@@ -325,8 +340,8 @@ void frmFindDataPath::chooseServer(const QString &server)
             }
         }
     } catch (const platform::db::DbError &error) {
-        refuse(QStringLiteral("Unable to use the database server ") + server + vbCrLf + vbCrLf +
-               error.description());
+        refuse(QStringLiteral("Unable to use the database server ") +
+               platform::db::shownServerAddress(server) + vbCrLf + vbCrLf + error.description());
         return;
     }
     keepChoice(server);

@@ -166,7 +166,8 @@ bool Splash::runSequence()
     if (common::CurrentUser == common::kManagerUser)
         common::Set_Manager_Process(common::ManagerProcess::None);
     // The help documents open from the Help menu; there is no separate help file to name.
-    if (!platform::runtime::IsDate(common::OBalDateText))
+    // Only MANAGER may set it: the preferences are no one else's.
+    if (common::Is_Manager_User() && !platform::runtime::IsDate(common::OBalDateText))
         MsgBox(QStringLiteral("You need to go to Settings and Practice Preferences to ") + vbCrLf +
                    QStringLiteral("set your Opening Balance date."),
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));

@@ -199,8 +199,9 @@ const std::vector<MenuRow> &frmMain::menuRows()
                 &frmMain::mnuModulesMessages_Click),
         // Settings
         opens(
+            // The window says itself who keeps it waiting.
             guard(entry(settings, QStringLiteral("mnuSettingsComp"), QStringLiteral("&Practice Preferences")),
-                  usersThenWindows),
+                  MenuGuard::Windows),
             QStringLiteral("frmCompanyPrefs"), K::Modal),
         separator(settings),
         opens(entry(settings, QStringLiteral("mnuSetttingsVat"), QStringLiteral("&Vat Rates")),

@@ -70,17 +70,15 @@ protected:
             location = dir.filePath(QStringLiteral("TolLaw.db"));
             conn.open(location, true);
         } else {
+            // A schema of its own, as a data file is: `public` holds nothing but the case-blind text.
             try {
-                location = testsupport::testServerDatabase();
-                conn.open(location);
+                location = serverFileLocation(testsupport::testServerDatabase(), QStringLiteral("engine"));
+                // Each test starts with nothing in it.
+                removeDataFile(location);
+                conn.open(location, true);
             } catch (const DbError &e) {
                 FAIL() << "The test server cannot be used: " << e.description().toStdString();
             }
-            // Each test starts with nothing in the database; opened again, since what the connection
-            // learnt at its opening (the case-blind text type) may have gone with the schema.
-            conn.execute(QStringLiteral("DROP SCHEMA public CASCADE"));
-            conn.execute(QStringLiteral("CREATE SCHEMA public"));
-            conn.open(location);
         }
         // One DDL for both, as the data files have it: dates are ISO text.
         conn.execute(QStringLiteral("CREATE TABLE Kinds (Id bigint PRIMARY KEY, Amount bigint, Words text, "
@@ -608,8 +606,9 @@ TEST_P(DbServerTest, AStatementPreparedOnTheConnectionReadsWhatIsThereNow)
         const char *sql;
         const char *then;
     } cases[] = {
-        {"the search path moves", &conn, "SELECT set_config('search_path', 'second,public', false)", "2 2 2"},
-        {"and back", &conn, "SELECT set_config('search_path', 'public', false)", "1 1 1"},
+        {"the search path moves", &conn, "SELECT set_config('search_path', 'second,engine,public', false)",
+         "2 2 2"},
+        {"and back", &conn, "SELECT set_config('search_path', 'engine,public', false)", "1 1 1"},
         {"the table is made again elsewhere", &other, "DROP TABLE Pick", nullptr},
         {"", &other, "CREATE TABLE Pick (n bigint)", nullptr},
         {"", &other, "INSERT INTO Pick (n) VALUES (3)", "3 3 3"},
@@ -707,7 +706,7 @@ TEST_P(DbServerTest, ServerThatCannotBeReachedIsALostConnection)
 
 TEST_P(DbServerTest, TheAttachedAreTheProgramsConnectedNow)
 {
-    const QString practice = serverFileLocation(location, QStringLiteral("main"));
+    const QString practice = serverFileLocation(testsupport::testServerDatabase(), QStringLiteral("main"));
     removeDataFile(practice);
     Connection first;
     first.open(practice, true);

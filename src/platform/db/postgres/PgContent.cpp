@@ -4,6 +4,7 @@
 #include "platform/db/ContentEngines.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/db/postgres/PgEngine.h"
+#include "platform/db/postgres/PgPlanted.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -162,6 +163,8 @@ void replaceSchemas(const QVector<ReplacementFile> &files, const QStringList &re
     server.open(oneServerOf(targets));
     TransactionGuard unit(server);
     server.execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public"));
+    // Nothing of the old database's public is left for the practice made again to reach.
+    server.execute(QString::fromLatin1(kPgClearPublicStatement));
     for (const QString &gone : remove)
         server.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(serverPlaceOf(gone).schema));
     for (const ReplacementFile &file : files) {

@@ -2,11 +2,14 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/KillSeam.h"
+#include "platform/db/ServerAddress.h"
 #include "platform/db/StatementSeam.h"
 #include "platform/db/WriteLockSeam.h"
 #include "platform/db/postgres/PgAttached.h"
 #include "platform/db/postgres/PgErrors.h"
 #include "platform/db/postgres/PgOffice.h"
+#include "platform/db/postgres/PgPlanted.h"
+#include "platform/db/postgres/PgTls.h"
 #include "platform/os/Machine.h"
 
 #include <QElapsedTimer>
@@ -203,6 +206,16 @@ QString refusalState(const char *const *keywords, const char *const *values, boo
     const bool loginGood = probe && PQstatus(probe) == CONNECTION_OK;
     PQfinish(probe);
     return loginGood ? QStringLiteral("3D000") : QStringLiteral("28000");
+}
+
+// The server could not give the TLS the connection asked for (or its certificate was not the one the
+// address trusts): libpq stopped before any password was sent.
+DbError tlsRefused(const QString &shown, const QString &text)
+{
+    DbError error(ErrorCategory::ConnectionLost, -1,
+                  QStringLiteral("The database server %1 refused the connection: %2").arg(shown, text));
+    error.setNativeCode(QStringLiteral("08004"));
+    return error;
 }
 
 std::atomic<int> &rerunsSeen()
@@ -459,20 +472,25 @@ public:
         // The URI first; what follows it overrides what it says of these.
         const char *keywords[] = {"dbname", "client_encoding", "options", "application_name", nullptr};
         const char *values[] = {uri.constData(), "UTF8", options.constData(), "Tolvane", nullptr};
-        PGconn *c = PQconnectdbParams(keywords, values, 1);
+        const PgTlsParams tls(uri, keywords, values);
+        PGconn *c = PQconnectdbParams(tls.keywords(), tls.values(), 1);
+        const QString shown = shownServerAddress(place.server);
         if (!c)
             throw DbError(ErrorCategory::ConnectionLost, -1,
-                          QStringLiteral("The database server %1 could not be reached.").arg(place.server));
+                          QStringLiteral("The database server %1 could not be reached.").arg(shown));
         if (PQstatus(c) != CONNECTION_OK) {
-            const QString text = QString::fromUtf8(PQerrorMessage(c)).trimmed();
+            const QByteArray said = QByteArray(PQerrorMessage(c)).trimmed();
+            const QString text = QString::fromUtf8(said);
             const bool needsPassword = PQconnectionNeedsPassword(c) != 0;
             PQfinish(c);
-            const QString state = refusalState(keywords, values, needsPassword);
+            if (pgTlsRefusal(said))
+                throw tlsRefused(shown, text);
+            const QString state = refusalState(tls.keywords(), tls.values(), needsPassword);
             DbError error(ErrorCategory::ConnectionLost, -1,
                           (state == QLatin1String("08001")
                                ? QStringLiteral("The database server %1 could not be reached: %2")
                                : QStringLiteral("The database server %1 refused the connection: %2"))
-                              .arg(place.server, text));
+                              .arg(shown, text));
             error.setNativeCode(state);
             throw error;
         }
@@ -490,7 +508,9 @@ public:
             textType_ = caseBlindTextType();
             if (!schema_.isEmpty() && !schemaThere())
                 throw DbError(ErrorCategory::FileMissing, -1,
-                              QStringLiteral("The database %1 holds no %2 data.").arg(place.server, schema_));
+                              QStringLiteral("The database %1 holds no %2 data.").arg(shown, schema_));
+            if (!schema_.isEmpty())
+                refusePlantedObjects(shown);
             if (!schema_.isEmpty()) {
                 if (!pgPracticeHeldHere(place.server))
                     holdPracticeShared(place.server, settings.busyWaitMs);
@@ -1076,7 +1096,8 @@ private:
             const PgResult mark = run(QString::fromLatin1(kPracticeMarkQuery), {});
             throw PracticeHeldError(
                 PQntuples(mark.get()) == 1 ? QByteArray(PQgetvalue(mark.get(), 0, 0)).toInt() : 0,
-                QStringLiteral("The data on %1 is in use by a task that needs it alone.").arg(server),
+                QStringLiteral("The data on %1 is in use by a task that needs it alone.")
+                    .arg(shownServerAddress(server)),
                 e.nativeCode());
         }
         command("RESET lock_timeout");
@@ -1297,6 +1318,25 @@ private:
         if (PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0))
             return Oid(QByteArray(PQgetvalue(r.get(), 0, 0)).toUInt());
         return kPgText;
+    }
+
+    // Nothing but what the program makes is ever called from the practice's schema or its search path.
+    void refusePlantedObjects(const QString &shown)
+    {
+        const PgResult r = run(QString::fromLatin1(kPgPlantedObjectsQuery), {schema_});
+        QStringList found;
+        for (int row = 0; row < PQntuples(r.get()); ++row) {
+            const auto at = [&r, row](int column) {
+                return QString::fromUtf8(PQgetvalue(r.get(), row, column));
+            };
+            found << QStringLiteral("in the schema %1 the %2 %3").arg(at(0), at(1), at(2)) +
+                         (PQgetisnull(r.get(), row, 3) ? QString() : QStringLiteral(" on ") + at(3));
+        }
+        if (found.isEmpty())
+            return;
+        DbError error(ErrorCategory::Other, -1, pgPlantedObjectsText(shown, found));
+        error.setNativeCode(QLatin1String(kPlantedObjectsCode));
+        throw error;
     }
 
     bool schemaThere()
