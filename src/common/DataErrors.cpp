@@ -51,7 +51,7 @@ QString textB()
 
 bool dataOnServer()
 {
-    return platform::db::namesServer(DataPath);
+    return !platform::db::dataKeptInFolder(DataPath);
 }
 
 QString lostServerShown()

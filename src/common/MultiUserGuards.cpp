@@ -116,7 +116,7 @@ bool Check_Other_Users_Active(const QString &UserName)
     if (lines.isEmpty())
         return false;
     // A server tells of every other program, one at its login window too.
-    if (platform::db::namesServer(DataConnection.filePath()))
+    if (!platform::db::dataKeptInFolder(DataConnection.filePath()))
         lines = otherProgramLines();
     refuseForOthers(lines);
     return true;

@@ -139,7 +139,7 @@ LeftBehind whatWasLeft(bool archive, const platform::db::Office *office)
         case 14:
             return LeftBehind::Unfinished;
         case 1:
-            if (platform::db::namesServer(common::DataPath))
+            if (!platform::db::dataKeptInFolder(common::DataPath))
                 return LeftBehind::Completed;
             break;
         default:
@@ -174,7 +174,7 @@ void tellWhatWasLeft(LeftBehind left, const QString &nothingChanged, const QStri
     case LeftBehind::Unknown:
         // On a server the year end is stored whole or not at all: a backup would only throw away the
         // work of every workstation since it.
-        if (platform::db::namesServer(common::DataPath)) {
+        if (!platform::db::dataKeptInFolder(common::DataPath)) {
             tellFailure(
                 QStringLiteral("The year end could not be completed, and the server could not be "
                                "reached to see what it left.  On a server the year end is kept whole "

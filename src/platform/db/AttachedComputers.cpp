@@ -264,13 +264,8 @@ QStringList otherAttachedComputers(const QString &dataFile, const QString &thisC
 QList<AttachedProgram> attachedPrograms(const QString &dataFile)
 {
     QList<AttachedProgram> programs;
-    if (namesServer(dataFile)) {
-        for (const ServerAttachment &a : serverAttachments(dataFile))
-            programs.append({a.computer, a.user, a.ours});
-        return programs;
-    }
-    for (const Row &r : retryLocked([&] { return liveRows(dataFile); }))
-        programs.append({r.computer, r.user, r.ours});
+    for (const DataStore::Attachment &a : storeFor(dataFile).attachments(dataFile))
+        programs.append({a.computer, a.user, a.ours});
     return programs;
 }
 
@@ -287,8 +282,8 @@ QList<AttachedProgram> otherAttachedPrograms(const QString &dataFile, const QStr
 UserHolder userHolder(Connection &conn, const QString &user)
 {
     const QString file = conn.filePath();
-    if (namesServer(file))
-        return serverUserSessionElsewhere(conn, user) ? UserHolder::Live : UserHolder::Gone;
+    if (const std::optional<bool> live = storeFor(file).userSessionElsewhere(conn, user))
+        return *live ? UserHolder::Live : UserHolder::Gone;
     // Asked through conn's own descriptor where it holds the byte, as a lock never meets its own.
     struct flock probe = userLock(F_WRLCK, user);
     bool asked = false;
@@ -312,7 +307,7 @@ UserHolder userHolder(Connection &conn, const QString &user)
 
 void holdManagerTask(const QString &dataFile, bool held)
 {
-    if (namesServer(dataFile))
+    if (!dataKeptInFolder(dataFile))
         return;
     const QString key = QFileInfo(dataFile).absoluteFilePath();
     const std::lock_guard<std::mutex> lock(userMarksMutex());
@@ -336,7 +331,7 @@ void holdManagerTask(const QString &dataFile, bool held)
 
 UserHolder taskHolder(const QString &dataFile)
 {
-    if (namesServer(dataFile))
+    if (!dataKeptInFolder(dataFile))
         return UserHolder::Gone;
     const int fd = openMarker(dataFile);
     if (fd < 0)
@@ -353,7 +348,7 @@ QList<DataStore::Attachment> sqliteAttachments(const QString &dataFile)
 {
     QList<DataStore::Attachment> all;
     for (const Row &r : retryLocked([&] { return liveRows(dataFile); }))
-        all.append({r.computer, r.ours});
+        all.append({r.computer, r.user, r.ours});
     return all;
 }
 

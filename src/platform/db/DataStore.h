@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::db {
 
@@ -63,9 +64,13 @@ public:
     struct Attachment
     {
         QString computer;
+        QString user; // empty for a program at its login window
         bool ours = false;
     };
     virtual QList<Attachment> attachments(const QString &dataFile) const = 0;
+    // Whether another program of conn's practice is logged in as `user`, where the store's own sessions
+    // tell; none where the folder's marks must be asked.
+    virtual std::optional<bool> userSessionElsewhere(Connection &conn, const QString &user) const = 0;
     // Whether someone the attachments do not name may be at work on the data (asked when they name none).
     virtual bool unlistedUserAtWork(const QString &dataFile) const = 0;
 

@@ -109,8 +109,12 @@ public:
     {
         QList<Attachment> all;
         for (const ServerAttachment &a : serverAttachments(dataFile))
-            all.append({a.computer, a.ours});
+            all.append({a.computer, a.user, a.ours});
         return all;
+    }
+    std::optional<bool> userSessionElsewhere(Connection &conn, const QString &user) const override
+    {
+        return serverUserSessionElsewhere(conn, user);
     }
     // Every program is a session of its own, registered or not: the attachments are the whole list.
     bool unlistedUserAtWork(const QString &) const override { return false; }

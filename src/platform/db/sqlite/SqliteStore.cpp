@@ -103,6 +103,8 @@ public:
     {
         return sqliteAttachments(dataFile);
     }
+    // A folder's logins are marks on TolOpen.dat, which AttachedComputers reads.
+    std::optional<bool> userSessionElsewhere(Connection &, const QString &) const override { return {}; }
     bool unlistedUserAtWork(const QString &dataFile) const override
     {
         return sqliteUnlistedUserAtWork(dataFile);
