@@ -898,9 +898,9 @@ the tests' options main: CreditorTrans: S2|4|1|C|0|<null>
 the tests' options main: Creditors: S1|Supplier S1|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>|<null>|<null>|<null>|<null>
 the tests' options main: Creditors: S2|Supplier S2|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>|<null>|<null>|<null>|<null>|-1200000|<null>|<null>|<null>|<null>|<null>|<null>
 the tests' options main: InvoiceDefaults: ***** Invoice *****||0|0|0|0|***** Credit Note *****|
-the tests' options main: MatterTrans: ARC001002|1|1|OD|0|0|0|0||2025-09-01
-the tests' options main: MatterTrans: KEP001001|2|1|CC|2|0|0|0||2025-09-01
-the tests' options main: MatterTrans: KEP001001|3|1|OD|0|0|0|0||2025-09-01
+the tests' options main: MatterTrans: ARC001002|1|1|OD|0|0|0|0|<null>|2025-09-01
+the tests' options main: MatterTrans: KEP001001|2|1|CC|2|0|0|0|<null>|2025-09-01
+the tests' options main: MatterTrans: KEP001001|3|1|OD|0|0|0|0|<null>|2025-09-01
 the tests' options main: MatterTrans: ZZZ999001|5|0|OD|0|0|0|0||2026-04-01
 the tests' options main: Matter_Details: ARC001002|ARC001|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|0|0|0|memo of ARC001002|0|O|400000|0|0|0||0|<null>
 the tests' options main: Matter_Details: KEP001001|KEP001|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|0|0|0|memo of KEP001001|0|O|2000000|3000000|0|0||0|<null>
@@ -1108,14 +1108,14 @@ the tests' options last: CreditorTrans: S2|23|1|C|0|<null>
 the tests' options last: Creditors: S1|Supplier S1|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>|<null>|<null>|<null>|<null>
 the tests' options last: Creditors: S2|Supplier S2|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>|<null>|<null>|<null>|<null>|-1200000|<null>|<null>|<null>|<null>|<null>|<null>
 the tests' options last: InvoiceDefaults: ***** Invoice *****||0|0|0|0|***** Credit Note *****|
-the tests' options last: MatterTrans: ARC001001|10|1|OD|0|0|0|0||2025-09-01
-the tests' options last: MatterTrans: ARC001001|11|1|OC|0|0|0|0||2025-09-01
-the tests' options last: MatterTrans: ARC001002|14|1|OD|0|0|0|0||2025-09-01
-the tests' options last: MatterTrans: CLO001001|15|1|OD|0|0|0|0||2025-09-01
-the tests' options last: MatterTrans: CLO001001|16|1|OC|0|0|0|0||2025-09-01
-the tests' options last: MatterTrans: KEP001001|17|1|CC|2|0|0|0||2025-09-01
-the tests' options last: MatterTrans: KEP001001|18|1|OD|0|0|0|0||2025-09-01
-the tests' options last: MatterTrans: ZZZ999001|19|1|OD|0|0|0|0||2025-09-01
+the tests' options last: MatterTrans: ARC001001|10|1|OD|0|0|0|0|<null>|2025-09-01
+the tests' options last: MatterTrans: ARC001001|11|1|OC|0|0|0|0|<null>|2025-09-01
+the tests' options last: MatterTrans: ARC001002|14|1|OD|0|0|0|0|<null>|2025-09-01
+the tests' options last: MatterTrans: CLO001001|15|1|OD|0|0|0|0|<null>|2025-09-01
+the tests' options last: MatterTrans: CLO001001|16|1|OC|0|0|0|0|<null>|2025-09-01
+the tests' options last: MatterTrans: KEP001001|17|1|CC|2|0|0|0|<null>|2025-09-01
+the tests' options last: MatterTrans: KEP001001|18|1|OD|0|0|0|0|<null>|2025-09-01
+the tests' options last: MatterTrans: ZZZ999001|19|1|OD|0|0|0|0|<null>|2025-09-01
 the tests' options last: Matter_Details: ARC001001|ARC001|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|0|0|0|memo of ARC001001|0|A|0|0|0|0||0|<null>
 the tests' options last: Matter_Details: ARC001002|ARC001|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|0|0|0|memo of ARC001002|0|A|400000|0|0|0||0|<null>
 the tests' options last: Matter_Details: CLO001001|CLO001|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|0|0|0|memo of CLO001001|0|C|0|0|0|0||0|<null>
@@ -1164,9 +1164,9 @@ the tests' options last: PeriodicDetails: 9|0
 the tests' options last: SavedBankRec: 7650|<null>|<null>|<null>|<null>|<null>
 the tests' options last: Settings1: 0|0|1|0|1|1|<null>||0
 the tests' options last: SystemSettings: 30|0|I|13|4|<null>|<null>|0|0|0|<null>|<null>|<null>|<null>|<null>|0|0|0|0|0|0|0|0
-the tests' options last: TimeTrans: ARC001001|12|1|D|5|0||0|0|0|0|0
-the tests' options last: TimeTrans: ARC001001|13|1|C|5|0||0|0|0|0|0
-the tests' options last: TimeTrans: ZZZ999001|20|1|C|0|0||0|0|0|0|0
+the tests' options last: TimeTrans: ARC001001|12|1|D|5|0|<null>|0|0|0|0|0
+the tests' options last: TimeTrans: ARC001001|13|1|C|5|0|<null>|0|0|0|0|0
+the tests' options last: TimeTrans: ZZZ999001|20|1|C|0|0|<null>|0|0|0|0|0
 the tests' options last: TransactionEdits: 1|<null>|<null>|<null>|17|1|<null>|<null>|before|<null>|<null>|<null>|<null>|<null>
 the tests' options last: Transactions: 2025-06-01|Line 21|SI|R21|0|0|1000000|21|1|0|0
 the tests' options last: Transactions: 2025-06-01|Line 21|SI|R21|0|0|1000000|21|2|0|0
@@ -1354,14 +1354,14 @@ supplier balances brought forward, nothing archived or deleted main: CreditorTra
 supplier balances brought forward, nothing archived or deleted main: Creditors: S1|Supplier S1|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>|<null>|<null>|<null>|<null>
 supplier balances brought forward, nothing archived or deleted main: Creditors: S2|Supplier S2|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>|<null>|<null>|<null>|<null>|-1200000|<null>|<null>|<null>|<null>|<null>|<null>
 supplier balances brought forward, nothing archived or deleted main: InvoiceDefaults: ***** Invoice *****||0|0|0|0|***** Credit Note *****|
-supplier balances brought forward, nothing archived or deleted main: MatterTrans: ARC001001|1|1|OD|0|0|0|0||2025-09-01
-supplier balances brought forward, nothing archived or deleted main: MatterTrans: ARC001001|2|1|OC|0|0|0|0||2025-09-01
-supplier balances brought forward, nothing archived or deleted main: MatterTrans: ARC001002|5|1|OD|0|0|0|0||2025-09-01
-supplier balances brought forward, nothing archived or deleted main: MatterTrans: CLO001001|6|1|OD|0|0|0|0||2025-09-01
-supplier balances brought forward, nothing archived or deleted main: MatterTrans: CLO001001|7|1|OC|0|0|0|0||2025-09-01
-supplier balances brought forward, nothing archived or deleted main: MatterTrans: KEP001001|8|1|CC|2|0|0|0||2025-09-01
-supplier balances brought forward, nothing archived or deleted main: MatterTrans: KEP001001|9|1|OD|0|0|0|0||2025-09-01
-supplier balances brought forward, nothing archived or deleted main: MatterTrans: ZZZ999001|10|1|OD|0|0|0|0||2025-09-01
+supplier balances brought forward, nothing archived or deleted main: MatterTrans: ARC001001|1|1|OD|0|0|0|0|<null>|2025-09-01
+supplier balances brought forward, nothing archived or deleted main: MatterTrans: ARC001001|2|1|OC|0|0|0|0|<null>|2025-09-01
+supplier balances brought forward, nothing archived or deleted main: MatterTrans: ARC001002|5|1|OD|0|0|0|0|<null>|2025-09-01
+supplier balances brought forward, nothing archived or deleted main: MatterTrans: CLO001001|6|1|OD|0|0|0|0|<null>|2025-09-01
+supplier balances brought forward, nothing archived or deleted main: MatterTrans: CLO001001|7|1|OC|0|0|0|0|<null>|2025-09-01
+supplier balances brought forward, nothing archived or deleted main: MatterTrans: KEP001001|8|1|CC|2|0|0|0|<null>|2025-09-01
+supplier balances brought forward, nothing archived or deleted main: MatterTrans: KEP001001|9|1|OD|0|0|0|0|<null>|2025-09-01
+supplier balances brought forward, nothing archived or deleted main: MatterTrans: ZZZ999001|10|1|OD|0|0|0|0|<null>|2025-09-01
 supplier balances brought forward, nothing archived or deleted main: Matter_Details: ARC001001|ARC001|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|0|0|0|memo of ARC001001|0|A|0|0|0|0||0|<null>
 supplier balances brought forward, nothing archived or deleted main: Matter_Details: ARC001002|ARC001|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|0|0|0|memo of ARC001002|0|A|400000|0|0|0||0|<null>
 supplier balances brought forward, nothing archived or deleted main: Matter_Details: CLO001001|CLO001|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|0|0|0|memo of CLO001001|0|C|0|0|0|0||0|<null>
@@ -1408,9 +1408,9 @@ supplier balances brought forward, nothing archived or deleted main: PeriodicDet
 supplier balances brought forward, nothing archived or deleted main: PeriodicDetails: 9|0
 supplier balances brought forward, nothing archived or deleted main: Settings1: 0|0|1|0|1|1|<null>||0
 supplier balances brought forward, nothing archived or deleted main: SystemSettings: 14|0|I|1|4|<null>|<null>|0|1|0|<null>|2026-04-01|<null>|<null>|<null>|0|0|0|0|0|0|0|0
-supplier balances brought forward, nothing archived or deleted main: TimeTrans: ARC001001|3|1|D|5|0||0|0|0|0|0
-supplier balances brought forward, nothing archived or deleted main: TimeTrans: ARC001001|4|1|C|5|0||0|0|0|0|0
-supplier balances brought forward, nothing archived or deleted main: TimeTrans: ZZZ999001|11|1|C|0|0||0|0|0|0|0
+supplier balances brought forward, nothing archived or deleted main: TimeTrans: ARC001001|3|1|D|5|0|<null>|0|0|0|0|0
+supplier balances brought forward, nothing archived or deleted main: TimeTrans: ARC001001|4|1|C|5|0|<null>|0|0|0|0|0
+supplier balances brought forward, nothing archived or deleted main: TimeTrans: ZZZ999001|11|1|C|0|0|<null>|0|0|0|0|0
 supplier balances brought forward, nothing archived or deleted main: TransactionEdits: 1|<null>|<null>|<null>|8|1|<null>|<null>|before|<null>|<null>|<null>|<null>|<null>
 supplier balances brought forward, nothing archived or deleted main: Transactions: 2025-09-01|Line 10|BP|R10|0|0|1000000|1|1|0|0
 supplier balances brought forward, nothing archived or deleted main: Transactions: 2025-09-01|Line 10|BP|R10|0|0|1000000|1|2|0|0
@@ -1580,14 +1580,14 @@ supplier balances brought forward, nothing archived or deleted last: CreditorTra
 supplier balances brought forward, nothing archived or deleted last: Creditors: S1|Supplier S1|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>|<null>|<null>|<null>|<null>
 supplier balances brought forward, nothing archived or deleted last: Creditors: S2|Supplier S2|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|<null>|<null>|<null>|<null>|<null>|<null>|-1200000|<null>|<null>|<null>|<null>|<null>|<null>
 supplier balances brought forward, nothing archived or deleted last: InvoiceDefaults: ***** Invoice *****||0|0|0|0|***** Credit Note *****|
-supplier balances brought forward, nothing archived or deleted last: MatterTrans: ARC001001|10|1|OD|0|0|0|0||2025-09-01
-supplier balances brought forward, nothing archived or deleted last: MatterTrans: ARC001001|11|1|OC|0|0|0|0||2025-09-01
-supplier balances brought forward, nothing archived or deleted last: MatterTrans: ARC001002|14|1|OD|0|0|0|0||2025-09-01
-supplier balances brought forward, nothing archived or deleted last: MatterTrans: CLO001001|15|1|OD|0|0|0|0||2025-09-01
-supplier balances brought forward, nothing archived or deleted last: MatterTrans: CLO001001|16|1|OC|0|0|0|0||2025-09-01
-supplier balances brought forward, nothing archived or deleted last: MatterTrans: KEP001001|17|1|CC|2|0|0|0||2025-09-01
-supplier balances brought forward, nothing archived or deleted last: MatterTrans: KEP001001|18|1|OD|0|0|0|0||2025-09-01
-supplier balances brought forward, nothing archived or deleted last: MatterTrans: ZZZ999001|19|1|OD|0|0|0|0||2025-09-01
+supplier balances brought forward, nothing archived or deleted last: MatterTrans: ARC001001|10|1|OD|0|0|0|0|<null>|2025-09-01
+supplier balances brought forward, nothing archived or deleted last: MatterTrans: ARC001001|11|1|OC|0|0|0|0|<null>|2025-09-01
+supplier balances brought forward, nothing archived or deleted last: MatterTrans: ARC001002|14|1|OD|0|0|0|0|<null>|2025-09-01
+supplier balances brought forward, nothing archived or deleted last: MatterTrans: CLO001001|15|1|OD|0|0|0|0|<null>|2025-09-01
+supplier balances brought forward, nothing archived or deleted last: MatterTrans: CLO001001|16|1|OC|0|0|0|0|<null>|2025-09-01
+supplier balances brought forward, nothing archived or deleted last: MatterTrans: KEP001001|17|1|CC|2|0|0|0|<null>|2025-09-01
+supplier balances brought forward, nothing archived or deleted last: MatterTrans: KEP001001|18|1|OD|0|0|0|0|<null>|2025-09-01
+supplier balances brought forward, nothing archived or deleted last: MatterTrans: ZZZ999001|19|1|OD|0|0|0|0|<null>|2025-09-01
 supplier balances brought forward, nothing archived or deleted last: Matter_Details: ARC001001|ARC001|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|0|0|0|memo of ARC001001|0|A|0|0|0|0||0|<null>
 supplier balances brought forward, nothing archived or deleted last: Matter_Details: ARC001002|ARC001|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|0|0|0|memo of ARC001002|0|A|400000|0|0|0||0|<null>
 supplier balances brought forward, nothing archived or deleted last: Matter_Details: CLO001001|CLO001|<null>|<null>|<null>|<null>|<null>|<null>|<null>|0|0|0|0|memo of CLO001001|0|C|0|0|0|0||0|<null>
@@ -1636,9 +1636,9 @@ supplier balances brought forward, nothing archived or deleted last: PeriodicDet
 supplier balances brought forward, nothing archived or deleted last: SavedBankRec: 7650|<null>|<null>|<null>|<null>|<null>
 supplier balances brought forward, nothing archived or deleted last: Settings1: 0|0|1|0|1|1|<null>||0
 supplier balances brought forward, nothing archived or deleted last: SystemSettings: 30|0|I|13|4|<null>|<null>|0|0|0|<null>|<null>|<null>|<null>|<null>|0|0|0|0|0|0|0|0
-supplier balances brought forward, nothing archived or deleted last: TimeTrans: ARC001001|12|1|D|5|0||0|0|0|0|0
-supplier balances brought forward, nothing archived or deleted last: TimeTrans: ARC001001|13|1|C|5|0||0|0|0|0|0
-supplier balances brought forward, nothing archived or deleted last: TimeTrans: ZZZ999001|20|1|C|0|0||0|0|0|0|0
+supplier balances brought forward, nothing archived or deleted last: TimeTrans: ARC001001|12|1|D|5|0|<null>|0|0|0|0|0
+supplier balances brought forward, nothing archived or deleted last: TimeTrans: ARC001001|13|1|C|5|0|<null>|0|0|0|0|0
+supplier balances brought forward, nothing archived or deleted last: TimeTrans: ZZZ999001|20|1|C|0|0|<null>|0|0|0|0|0
 supplier balances brought forward, nothing archived or deleted last: TransactionEdits: 1|<null>|<null>|<null>|17|1|<null>|<null>|before|<null>|<null>|<null>|<null>|<null>
 supplier balances brought forward, nothing archived or deleted last: Transactions: 2025-06-01|Line 21|SI|R21|0|0|1000000|21|1|0|0
 supplier balances brought forward, nothing archived or deleted last: Transactions: 2025-06-01|Line 21|SI|R21|0|0|1000000|21|2|0|0

@@ -441,7 +441,7 @@ TEST_F(YearEndInAFolder, InAFolderTheNewYearIsCompactedInTheFoldersJournal)
 // A program of this computer that came in as the new year was put in place (its own connections are not
 // refused): the year end finishes beside it and tells the manager, rather than leave it to be told later
 // that its files were replaced.
-TEST_F(YearEndTest, InAFolderAProgramThatCameInAsTheNewYearWasPutInPlaceIsToldToTheManager)
+TEST_F(YearEndInAFolder, AProgramThatCameInAsTheNewYearWasPutInPlaceIsToldToTheManager)
 {
     platform::db::Connection intruder;
     YearEndSeams seams = seamsWith(options());
