@@ -27,6 +27,7 @@ QString requestNotPostedText(const RequestPostResult &r)
     switch (r.outcome) {
     case RequestPostOutcome::Posted:
     case RequestPostOutcome::Fatal:
+    case RequestPostOutcome::InDoubt:
         return {};
     case RequestPostOutcome::TakenByAnother:
         return QStringLiteral("Cannot update.  This request has either just been processed or deleted by "
@@ -95,6 +96,9 @@ RequestPostResult Post_Cheque_Request(const RequestPosting &q, platform::db::Con
         return result;
     case RowOutcome::Fatal:
         result.outcome = RequestPostOutcome::Fatal;
+        break;
+    case RowOutcome::InDoubt:
+        result.outcome = RequestPostOutcome::InDoubt;
         break;
     case RowOutcome::StoppedAtLock:
         result.outcome = row.duplicateKey ? RequestPostOutcome::DuplicateKey : RequestPostOutcome::Cancelled;

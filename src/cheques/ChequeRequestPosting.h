@@ -40,7 +40,9 @@ enum class RequestPostOutcome {
     Cancelled,      // the user gave up at a lock: rolled back
     DuplicateKey,   // rolled back
     Failed,         // an error nobody handles: rolled back (reason)
-    Fatal           // the data files are lost; the program is ending
+    Fatal,          // the data files are lost; the program is ending
+    InDoubt         // maybe stored, the server could not be asked (the handler has said so); a request
+                    // stored is processed, so posting it again is refused as taken, never doubled
 };
 
 struct RequestPostResult

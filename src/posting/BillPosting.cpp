@@ -202,6 +202,12 @@ BillOutcome Bill_Outcome_Of(UnitOutcome outcome, const QString &what, QString &r
     case UnitOutcome::DuplicateKey:
         reason = QStringLiteral("A line of the %1 is in the ledger already.").arg(what);
         return BillOutcome::RolledBack;
+    case UnitOutcome::InDoubt:
+        reason = QStringLiteral("The connection to the server was lost as the %1 was being posted, and the "
+                                "server could not be asked whether it was: look for it before entering it "
+                                "again.")
+                     .arg(what);
+        return BillOutcome::RolledBack;
     case UnitOutcome::Cancelled:
     case UnitOutcome::CancelledAtLock:
         break;

@@ -64,7 +64,8 @@ struct BillEntry
 enum class BillOutcome {
     Committed,  // posted under transNumber and billNumber
     Refused,    // checked before anything was written: nothing taken
-    RolledBack, // the unit was rolled back (cancelled at a lock, changed items, an error): nothing kept
+    RolledBack, // the unit was rolled back (cancelled at a lock, changed items, an error): nothing kept;
+                // or, the server away as it committed, in doubt (the reason says so)
     Fatal       // the data files are lost: rolled back, the program is ending
 };
 

@@ -65,8 +65,10 @@ void Save_Batch_Row(TimeSheet &sheet, const TimeRow &entry, int lastRowNumber)
 {
     TimeRow &row = sheet.current();
     const qint16 number = row.EntryNumber;
+    const std::optional<RowInDoubt> inDoubt = row.inDoubt;
     row = entry;
     row.EntryNumber = number;
+    row.inDoubt = inDoubt;
     row.UserName = common::CurrentUser;
     tellWhenFull(row.EntryNumber, lastRowNumber);
 }

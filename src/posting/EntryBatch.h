@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/Globals.h"
+#include "platform/db/Connection.h"
 #include "platform/runtime/Currency.h"
 
 #include <QDate>
@@ -15,6 +16,14 @@ namespace posting {
 
 using platform::runtime::Currency;
 
+// A row whose unit's COMMIT was left in doubt: what the server is asked before the row posts again, and the
+// number it was posted under if the server says it was.
+struct RowInDoubt
+{
+    platform::db::UnitInDoubt unit{};
+    qint32 transNumber = 0;
+};
+
 // What every row of a batch has: its place, who entered it, its account, date and text.
 struct EntryHead
 {
@@ -24,6 +33,7 @@ struct EntryHead
     QDate Date;
     QString Details;
     QString Reference;
+    std::optional<RowInDoubt> inDoubt{}; // kept through edits of the row, until the server has been asked
 
     bool used() const { return !Matter.isEmpty(); }
 };
@@ -205,6 +215,15 @@ template <class Row> bool Batch_First_Row_Used(RowBatch<Row> &batch)
         return false;
     batch.moveFirst();
     return batch.current().used();
+}
+
+// Whether a row of the batch is in doubt (RowInDoubt), to be asked of the server before it posts again.
+template <class Row> bool Batch_Row_In_Doubt(const RowBatch<Row> &batch)
+{
+    for (const Row &row : batch.rows())
+        if (row.used() && row.inDoubt)
+            return true;
+    return false;
 }
 
 template <class Row> bool Batch_Any_Row_Used(RowBatch<Row> &batch)

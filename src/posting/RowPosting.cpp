@@ -31,7 +31,7 @@ UpdateAnswer Show_Update_Failure(const QString &account, const QString &referenc
 bool RowResult::stopsRun() const
 {
     return outcome == RowOutcome::StoppedAtLock || outcome == RowOutcome::StoppedByError ||
-           outcome == RowOutcome::Fatal;
+           outcome == RowOutcome::Fatal || outcome == RowOutcome::InDoubt;
 }
 
 int BatchResult::postedCount() const
@@ -80,6 +80,8 @@ RowOutcome rowOutcomeOf(UnitOutcome outcome)
         return RowOutcome::StoppedAtLock;
     case UnitOutcome::Fatal:
         return RowOutcome::Fatal;
+    case UnitOutcome::InDoubt:
+        return RowOutcome::InDoubt;
     }
     return RowOutcome::StoppedByError;
 }
@@ -111,7 +113,30 @@ RowResult BatchRowRunner::run(int entryNumber, const RowIdentity &row, const Uni
     return result;
 }
 
-RowResult BatchRowRunner::post(int entryNumber, const RowIdentity &row, const RowBody &body)
+std::optional<RowResult> BatchRowRunner::askAgain(int entryNumber, const RowIdentity &row)
+{
+    if (!row.inDoubt)
+        return std::nullopt;
+    RowResult result;
+    result.entryNumber = entryNumber;
+    result.account = row.account;
+    switch (conn_.fateOf(row.inDoubt->unit)) {
+    case platform::db::UnitFate::NotStored:
+        return std::nullopt;
+    case platform::db::UnitFate::Committed:
+        result.outcome = RowOutcome::Posted;
+        result.transNumber = row.inDoubt->transNumber;
+        result.doubtSettled = true;
+        return result;
+    case platform::db::UnitFate::Unknown:
+        break;
+    }
+    result.outcome = RowOutcome::InDoubt;
+    result.inDoubt = row.inDoubt;
+    return result;
+}
+
+RowResult BatchRowRunner::postNow(int entryNumber, const RowIdentity &row, const RowBody &body)
 {
     // The number is taken inside the row's unit: one write lock per row, and the increment under that lock
     // keeps numbers unique; a row rolled back gives its number back with everything else it wrote.
@@ -122,24 +147,40 @@ RowResult BatchRowRunner::post(int entryNumber, const RowIdentity &row, const Ro
     });
     if (result.posted())
         result.transNumber = number;
+    if (result.outcome == RowOutcome::InDoubt)
+        result.inDoubt = RowInDoubt{conn_.unitInDoubt(), number};
+    return result;
+}
+
+RowResult BatchRowRunner::post(int entryNumber, const RowIdentity &row, const RowBody &body)
+{
+    if (std::optional<RowResult> settled = askAgain(entryNumber, row))
+        return *settled;
+    RowResult result = postNow(entryNumber, row, body);
+    result.doubtSettled = row.inDoubt.has_value();
     return result;
 }
 
 RowResult BatchRowRunner::post(int entryNumber, const RowIdentity &row, MissingAccount::Kind kind,
                                const std::function<bool()> &accountExists, const RowBody &body)
 {
+    if (std::optional<RowResult> settled = askAgain(entryNumber, row))
+        return *settled;
+    RowResult result;
     try {
-        if (!accountExists())
-            return {entryNumber,
-                    row.account,
-                    RowOutcome::MissingAccount,
-                    0,
-                    MissingAccount(kind, row.account).description(),
-                    0};
+        result = accountExists() ? postNow(entryNumber, row, body)
+                                 : RowResult{entryNumber,
+                                             row.account,
+                                             RowOutcome::MissingAccount,
+                                             0,
+                                             MissingAccount(kind, row.account).description(),
+                                             0};
     } catch (const platform::runtime::Error &e) {
-        return {entryNumber, row.account, RowOutcome::StoppedByError, 0, e.description(), e.number()};
+        result = {entryNumber, row.account, RowOutcome::StoppedByError, 0, e.description(), e.number()};
     }
-    return post(entryNumber, row, body);
+    // Asked and not stored: the mark is done with, whatever became of the row now.
+    result.doubtSettled = row.inDoubt.has_value();
+    return result;
 }
 
 void Queue_Batch_Cheque(BatchRowRunner &runner, BatchResult &result, Cheques &cheques,
@@ -179,7 +220,7 @@ BatchResult postEntries(EntryBatch &Batch, const EntryPosting &posting, platform
         const LineAmounts amounts = posting.amounts ? posting.amounts(row) : LineAmounts{row.Net, row.Vat};
 
         const RowResult posted = runner.post(
-            row.EntryNumber, {row.Matter, row.Reference, row.Details, gross}, posting.kind,
+            row.EntryNumber, {row.Matter, row.Reference, row.Details, gross, row.inDoubt}, posting.kind,
             [&] { return posting.accountExists(row.Matter); },
             [&](TransactionGuard &, qint32 number) {
                 LedgerLines lines(conn,

@@ -13,6 +13,9 @@
 //   - an error nobody handles rolls the row back and stops the run, the row staying in the batch, and is
 //     reported with its number and text (nothing is left open);
 //   - lost data files roll the row back, Quit_Program ends the program, and the run stops.
+//   - a row whose COMMIT's answer was lost while the server could not be asked is in doubt: it stays in the
+//     batch, marked, and the run stops; the next run asks the server first (posted: it leaves the batch
+//     with its number; nothing stored: it posts; still not known: it stays, in doubt, and the run stops).
 #pragma once
 
 #include "common/DataErrors.h"
@@ -47,7 +50,8 @@ enum class RowOutcome {
     DroppedAtLock,  // Cancel at "Unable to update transaction :-": rolled back, removed, the run goes on
     StoppedAtLock,  // Cancel at the table-lock message, or a duplicate key: rolled back, stays, the run stops
     StoppedByError, // an error nobody handles: rolled back, stays, the run stops
-    Fatal           // the data files are lost: rolled back, the program is ending, the run stops
+    Fatal,          // the data files are lost: rolled back, the program is ending, the run stops
+    InDoubt         // maybe stored, the server not to be asked: stays with its mark (inDoubt), the run stops
 };
 
 // What happened to one row of a batch.
@@ -56,10 +60,12 @@ struct RowResult
     int entryNumber = 0;
     QString account;
     RowOutcome outcome = RowOutcome::Posted;
-    qint32 transNumber = 0;    // the number the row was posted under; 0 when it was not posted
-    QString reason;            // why it was not posted (the missing account, the error's text)
-    int errorNumber = 0;       // the error's number, for StoppedByError
-    bool duplicateKey = false; // StoppedAtLock because a key was already there, not at a lock
+    qint32 transNumber = 0;              // the number the row was posted under; 0 when it was not posted
+    QString reason;                      // why it was not posted (the missing account, the error's text)
+    int errorNumber = 0;                 // the error's number, for StoppedByError
+    bool duplicateKey = false;           // StoppedAtLock because a key was already there, not at a lock
+    std::optional<RowInDoubt> inDoubt{}; // InDoubt: the mark the row keeps in the batch
+    bool doubtSettled = false;           // the row's earlier doubt was asked of the server and is over
 
     bool posted() const { return outcome == RowOutcome::Posted; }
     // Posted and given-up rows leave the batch; every other row stays in it.
@@ -87,6 +93,7 @@ struct RowIdentity
     QString reference;
     QString details;
     Currency gross;
+    std::optional<RowInDoubt> inDoubt{}; // the row's mark from an earlier run
 };
 
 class BatchRowRunner
@@ -115,6 +122,11 @@ public:
     platform::db::Connection &connection() { return conn_; }
 
 private:
+    // A row left in doubt by an earlier run, asked of the server: its result when that settles it (posted
+    // then, or still in doubt), none when nothing of it was stored and it is to be posted now.
+    std::optional<RowResult> askAgain(int entryNumber, const RowIdentity &row);
+    RowResult postNow(int entryNumber, const RowIdentity &row, const RowBody &body);
+
     platform::db::Connection &conn_;
     RowIdentity current_;
     common::DataUpdate update_;
@@ -144,6 +156,10 @@ BatchResult postRows(RowBatch<Row> &Batch,
             posted = {row.EntryNumber, row.Matter, RowOutcome::StoppedByError, 0,
                       e.description(), e.number()};
         }
+        if (posted.outcome == RowOutcome::InDoubt)
+            Batch.row(at).inDoubt = posted.inDoubt;
+        else if (posted.doubtSettled)
+            Batch.row(at).inDoubt.reset();
         result.rows.append(posted);
         if (posted.leavesBatch())
             Batch.removeAt(at);

@@ -48,10 +48,10 @@ public:
     {
     }
 
-    RowResult post(int entryNumber, const TimeEntry &e)
+    RowResult post(int entryNumber, const TimeEntry &e, const std::optional<RowInDoubt> &inDoubt = {})
     {
         return runner_.post(
-            entryNumber, {e.matter, e.reference, e.details, e.charge}, MissingAccount::Kind::Matter,
+            entryNumber, {e.matter, e.reference, e.details, e.charge, inDoubt}, MissingAccount::Kind::Matter,
             [&] { return matters_.MatterExist(e.matter); },
             [&](TransactionGuard &, qint32 number) {
                 LedgerLines lines(conn_, {e.date, e.details, e.reference, QStringLiteral("0"), Currency(),
@@ -97,7 +97,7 @@ BatchResult Post_Time_Sheet(TimeSheet &Sheet, posting::TransType TransType, cons
                                   platform::runtime::CInt(platform::runtime::CDbl(row.Multiplier)),
                                   row.Charge,
                                   row.Cost};
-            posted = poster.post(row.EntryNumber, entry);
+            posted = poster.post(row.EntryNumber, entry, row.inDoubt);
         } catch (const platform::runtime::Error &e) {
             // One entry that does not fit stops no other: it stays on the sheet with its reason.
             posted = refused(row.EntryNumber, row.Matter, e);

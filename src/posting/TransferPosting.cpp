@@ -149,7 +149,8 @@ BatchResult Post_Batch_Transfers(EntryBatch &Batch, const TransferBatchHeader &h
                                   row.Gross,
                                   {header.fromBank, row.Matter},
                                   {header.toBank, row.Reference}};
-        return runner.post(row.EntryNumber, {row.Matter, header.reference, header.details, row.Gross},
+        return runner.post(row.EntryNumber,
+                           {row.Matter, header.reference, header.details, row.Gross, row.inDoubt},
                            [&](TransactionGuard &, qint32 number) { Write_Transfer(conn, entry, number); });
     });
 }

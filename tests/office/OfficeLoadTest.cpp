@@ -197,6 +197,8 @@ QString outcomeName(RowOutcome o)
         return QStringLiteral("error");
     case RowOutcome::Fatal:
         return QStringLiteral("fatal");
+    case RowOutcome::InDoubt:
+        return QStringLiteral("in doubt");
     }
     return QStringLiteral("?");
 }

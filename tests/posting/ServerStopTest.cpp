@@ -207,6 +207,96 @@ TEST_P(ServerStopTest, ABatchWhoseCommitIsCutIsToldAsTheServerHasItAndPostsTheRe
     }
 }
 
+// A row's COMMIT cut while the server stays away, and the wait for it cancelled: the row is in doubt, neither
+// reported posted nor posted again. It stays in the batch, marked, and while the server is still away the
+// next Update Ledgers leaves it in doubt; once the server is back, the next one asks it first: committed, the
+// row leaves the batch with its number; not stored, it posts. Either way every row is in the books once.
+TEST_P(ServerStopTest, ARowInDoubtIsAskedOfTheServerBeforeItIsPostedAgain)
+{
+    platform::db::OpenSettings quick = platform::db::openSettings();
+    const platform::db::OpenSettings settings = quick;
+    quick.serverBackMs = 0; // straight to the question
+    platform::db::setOpenSettings(quick);
+    testsupport::CutProxy proxy(testsupport::testServerAddress());
+    const QString direct = common::DataPath;
+    const auto back = qScopeGuard([&] {
+        platform::db::setOpenSettings(settings);
+        common::DataPath = direct;
+        conn().close();
+        common::Open_Data_Connection();
+    });
+    conn().close();
+    common::DataPath = proxy.through(direct);
+    common::Open_Data_Connection();
+    const auto transactionsOf = [&](const QString &ref) {
+        return other.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Reference = ?"), {ref})
+            .toInt();
+    };
+    const QStringList refs{QStringLiteral("REF1"), QStringLiteral("REF2"), QStringLiteral("REF3")};
+    for (const bool serverCommitted : {true, false}) {
+        SCOPED_TRACE(serverCommitted ? "the server committed" : "the server never had the COMMIT");
+        QHash<QString, int> before;
+        for (const QString &ref : refs)
+            before[ref] = transactionsOf(ref);
+        EntryBatch batch = batchOf({{kM1, 11}, {kM1, 12}, {kM1, 13}});
+        int units = 0;
+        BatchResult result;
+        {
+            // The second row's COMMIT cut, the server away from then on.
+            const common::UnitEndHookScope cutting([&](platform::db::TransactionGuard &) {
+                if (++units == 2) {
+                    proxy.cutAtNextCommit(serverCommitted ? testsupport::CutProxy::Cut::AfterTheServerAnswered
+                                                          : testsupport::CutProxy::Cut::BeforeTheServerHeard);
+                    proxy.refuse(true);
+                }
+            });
+            messages()
+                .answer(MsgResult::vbCancel, QStringLiteral("Waiting for the server"))
+                .answer(MsgResult::vbOK, QStringLiteral("could not be asked whether it was stored"));
+            result = payFromOffice(batch);
+        }
+        messages().verifyAllUsed();
+        EXPECT_FALSE(common::QuitRequested);
+        ASSERT_EQ(result.rows.size(), 2);
+        EXPECT_TRUE(result.rows.at(0).posted());
+        EXPECT_EQ(result.rows.at(1).outcome, RowOutcome::InDoubt);
+        EXPECT_TRUE(result.stopped);
+        EXPECT_EQ(result.postedCount(), 1);
+        ASSERT_EQ(references(batch), (QStringList{QStringLiteral("REF2"), QStringLiteral("REF3")}));
+        ASSERT_TRUE(batch.row(0).inDoubt);
+        EXPECT_EQ(transactionsOf(QStringLiteral("REF2")) - before[QStringLiteral("REF2")],
+                  serverCommitted ? 1 : 0);
+
+        // Still away: still in doubt, nothing posted, nothing asked of the user but the batch's report.
+        const BatchResult away = payFromOffice(batch);
+        ASSERT_EQ(away.rows.size(), 1);
+        EXPECT_EQ(away.rows.at(0).outcome, RowOutcome::InDoubt);
+        EXPECT_EQ(references(batch), (QStringList{QStringLiteral("REF2"), QStringLiteral("REF3")}));
+        EXPECT_TRUE(batch.row(0).inDoubt);
+
+        // Back: the server is asked first, and the rest posts.
+        proxy.refuse(false);
+        const BatchResult again = payFromOffice(batch);
+        ASSERT_EQ(again.rows.size(), 2);
+        EXPECT_TRUE(again.rows.at(0).posted());
+        EXPECT_TRUE(again.rows.at(1).posted());
+        // Its number taken in the unit in doubt, or given back with it and taken again.
+        EXPECT_EQ(again.rows.at(0).transNumber, result.rows.at(0).transNumber + 1);
+        EXPECT_EQ(again.rows.at(1).transNumber, result.rows.at(0).transNumber + 2);
+        EXPECT_TRUE(references(batch).isEmpty());
+        for (const QString &ref : refs)
+            EXPECT_EQ(transactionsOf(ref) - before[ref], 1) << ref.toStdString();
+        // The number a committed row in doubt was reported with is its own.
+        EXPECT_EQ(other
+                      .scalar(QStringLiteral("SELECT Number FROM Transactions WHERE Reference = ? "
+                                             "ORDER BY Number DESC LIMIT 1"),
+                              {QStringLiteral("REF2")})
+                      .toInt(),
+                  again.rows.at(0).transNumber);
+        expectLedgerInvariant(conn());
+    }
+}
+
 // Without a server leg there is nothing to instantiate it with.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ServerStopTest);
 INSTANTIATE_TEST_SUITE_P(OnTheServer, ServerStopTest,

@@ -73,6 +73,9 @@ QString Posting_Failure_Text(const posting::RowResult &result)
             .arg(result.reason);
     case RowOutcome::Fatal:
         return QStringLiteral("The data files were lost.");
+    case RowOutcome::InDoubt:
+        return QStringLiteral("The connection to the server was lost as it was being posted, and the server "
+                              "could not be asked whether it was: look for it before entering it again.");
     }
     return {};
 }

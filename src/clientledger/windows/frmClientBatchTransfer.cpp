@@ -511,7 +511,9 @@ void frmClientBatchTransfer::cmdUpdateLedgers_Click()
     cmdClear_Click();
     Show_Transfer_Status(NewEntry);
     posting::Report_Rows_Not_Posted(result, left);
-    unload(ui::UnloadMode::Code);
+    // A row in doubt keeps the window open: its next Update Ledgers asks the server before it posts again.
+    if (!posting::Batch_Row_In_Doubt(Batch))
+        unload(ui::UnloadMode::Code);
 }
 
 void frmClientBatchTransfer::refreshGrid()

@@ -511,6 +511,22 @@ QString Connection::writeLockHolder()
     return engine_ ? engine_->writeLockHolder() : QString();
 }
 
+UnitInDoubt Connection::unitInDoubt() const
+{
+    return engine_ ? engine_->unitInDoubt() : UnitInDoubt();
+}
+
+UnitFate Connection::fateOf(const UnitInDoubt &unit)
+{
+    if (!engine_ || unit.isEmpty())
+        return UnitFate::Unknown;
+    try {
+        return engine_->fateOf(unit);
+    } catch (const DbError &) {
+        return UnitFate::Unknown;
+    }
+}
+
 QString Connection::connectionName() const
 {
     return engine_ ? engine_->connectionName() : QString();

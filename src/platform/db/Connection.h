@@ -102,6 +102,17 @@ QString openMarkerName();    // "TolOpen.dat": the marks of the files open, neve
 // server could not be asked (whoever waited gave up) and nobody knows yet.
 inline constexpr const char *kUnitNotStoredCode = "TV001";
 inline constexpr const char *kUnitInDoubtCode = "TV002";
+// What a unit left in doubt is known by on the server: its transaction number and the session that ran it.
+// Empty where no COMMIT is ever in doubt (a folder).
+struct UnitInDoubt
+{
+    QString transaction;
+    int session = 0;
+    bool isEmpty() const { return transaction.isEmpty(); }
+};
+// What the server says of a unit in doubt when asked again: stored, nothing of it stored, or still not known
+// (the server away, or it cannot tell).
+enum class UnitFate { Committed, NotStored, Unknown };
 // Asked with the server's address (masked) while it cannot be reached to settle such a unit, after the
 // engine's own tries (OpenSettings::serverBackMs): true tries again, false gives up. None set: gives up.
 using ServerWait = std::function<bool(const QString &server)>;
@@ -231,6 +242,13 @@ public:
     // Who holds the office's write lock now ("USER on COMPUTER"), where the server can tell; empty on a
     // folder, when nobody does, or the holder is no registered program. Never throws.
     QString writeLockHolder();
+
+    // The unit whose COMMIT this connection last left in doubt (the error of kUnitInDoubtCode), until the
+    // next writing unit begins; empty otherwise.
+    UnitInDoubt unitInDoubt() const;
+    // Asks the server again what became of a unit left in doubt, connecting again if need be (for
+    // OpenSettings::serverBackMs, asking nobody to wait). Unknown on a folder. Never throws a DbError.
+    UnitFate fateOf(const UnitInDoubt &unit);
 
     // For the layer itself and its tests.
     QString connectionName() const;

@@ -95,6 +95,15 @@ UnitOutcome UnitRunner::run(const Body &body)
                 unit->commit();
                 return UnitOutcome::Committed;
             } catch (const DbError &e) {
+                // Whatever the handler answers, a unit that may be stored is not run again.
+                if (e.category() == ErrorCategory::ConnectionLost &&
+                    e.nativeCode() == QLatin1String(kUnitInDoubtCode)) {
+                    unit.reset();
+                    if (handler_.choose(e) != Choice::Fatal)
+                        return UnitOutcome::InDoubt;
+                    handler_.quit();
+                    return UnitOutcome::Fatal;
+                }
                 // A failed COMMIT on the server has ended the unit: it is run again, never committed again.
                 if (rerunSilently(e)) {
                     unit.reset();

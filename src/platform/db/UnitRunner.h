@@ -39,7 +39,10 @@ enum class UnitOutcome {
     Cancelled,       // the handler's Cancel: a batch poster posts no further rows
     CancelledAtLock, // Cancel at the lock question: a batch poster drops this row and goes on
     DuplicateKey,    // rolled back, nothing shown
-    Fatal            // rolled back, quit() called: the caller must end the program
+    Fatal,           // rolled back, quit() called: the caller must end the program
+    InDoubt          // its COMMIT's answer was lost and the server could not be asked (the handler has said
+                     // so): neither stored nor not, never to be run again before the server is asked
+                     // (Connection::unitInDoubt, fateOf)
 };
 
 class UnitRunner
@@ -52,8 +55,8 @@ public:
     // Runs `body` inside one unit until it commits or the protocol ends it; the body must not commit. A unit
     // the server undid to keep writers apart (RerunUnit) runs again from the start, silently, a few times
     // before the handler hears of it.
-    // Every path but Committed leaves the unit rolled back. Choice 3 rethrows the error unchanged, and
-    // anything else the body throws goes on (rolled back) as it is.
+    // Every path but Committed and InDoubt leaves the unit rolled back. Choice 3 rethrows the error
+    // unchanged, and anything else the body throws goes on (rolled back) as it is.
     UnitOutcome run(const Body &body);
 
     int conflictCount() const { return conflicts_; }

@@ -176,6 +176,11 @@ QString notPostedReason(const RowResult &row)
             .arg(row.reason);
     case RowOutcome::Fatal:
         return QStringLiteral("not posted: the data files were lost.");
+    case RowOutcome::InDoubt:
+        return QStringLiteral(
+            "in doubt: the connection to the server was lost as it was being posted, and the "
+            "server could not be asked whether it was; kept in the batch, the next Update "
+            "Ledgers asks the server before it posts it again.");
     }
     return {};
 }
@@ -1065,7 +1070,8 @@ void BatchWindow::cmdUpdateLedgers_Click()
     DataGrid1->setEnabled(true);
     refreshGrid();
     Report_Rows_Not_Posted(result, left);
-    if (Setup.closeWithRowsLeft || !Batch_First_Row_Used(Batch)) {
+    // A row in doubt keeps the window open: its next Update Ledgers asks the server before it posts again.
+    if ((Setup.closeWithRowsLeft && !Batch_Row_In_Doubt(Batch)) || !Batch_First_Row_Used(Batch)) {
         unload(ui::UnloadMode::Code);
         return;
     }

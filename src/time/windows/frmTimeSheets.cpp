@@ -300,6 +300,7 @@ posting::BatchResult frmTimeSheets::postBatch()
             if (row.EntryNumber == left.EntryNumber) {
                 Batch.appendFree();
                 Batch.row(Batch.size() - 1) = row;
+                Batch.row(Batch.size() - 1).inDoubt = left.inDoubt;
             }
     }
     Batch.moveFirst();

@@ -156,18 +156,42 @@ TEST_F(ServerFaultTest, WhileTheServerIsAwayTheUnitInDoubtWaitsForItOrStaysInDou
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(posted(1));
 
-    // Given up on: in doubt, neither posted nor not, and said so.
+    // Given up on: in doubt, neither posted nor not, and said so; asked again while the server is still
+    // away, still not known.
     setServerWait([&](const QString &) { return false; });
     proxy.cutAtNextCommit(CutProxy::Cut::AfterTheServerAnswered);
     proxy.refuse(true);
-    EXPECT_EQ(runner.run(postToken(ws, 2)), UnitOutcome::Cancelled);
+    EXPECT_EQ(runner.run(postToken(ws, 2)), UnitOutcome::InDoubt);
     ASSERT_EQ(handler.seen.size(), 1U);
     EXPECT_EQ(handler.seen.front().nativeCode(), QLatin1String(kUnitInDoubtCode));
     EXPECT_TRUE(posted(2)); // as the server has it: which is why nothing is said but "in doubt"
+    const UnitInDoubt stored = ws.unitInDoubt();
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(ws.fateOf(stored), UnitFate::Unknown);
 
-    // Back again: the next action connects again by itself.
+    // The COMMIT that never reached the server, given up on the same way (the server there for the unit,
+    // away from its COMMIT on).
+    handler.seen.clear();
     proxy.refuse(false);
+    proxy.cutAtNextCommit(CutProxy::Cut::BeforeTheServerHeard);
+    EXPECT_EQ(runner.run([&](TransactionGuard &unit) {
+        postToken(ws, 3)(unit);
+        proxy.refuse(true);
+    }),
+              UnitOutcome::InDoubt);
+    ASSERT_EQ(handler.seen.size(), 1U);
+    const UnitInDoubt lost = ws.unitInDoubt();
+    ASSERT_FALSE(lost.isEmpty());
+    EXPECT_NE(lost.transaction, stored.transaction);
+
+    // Back again: each is asked once more, as the server has it, and the next action connects again by
+    // itself.
+    proxy.refuse(false);
+    EXPECT_EQ(ws.fateOf(stored), UnitFate::Committed);
+    EXPECT_EQ(ws.fateOf(lost), UnitFate::NotStored);
+    EXPECT_FALSE(posted(3));
     EXPECT_EQ(runner.run(postToken(ws, 3)), UnitOutcome::Committed);
+    EXPECT_TRUE(ws.unitInDoubt().isEmpty());
     EXPECT_EQ(counter(), 3);
 }
 

@@ -676,6 +676,7 @@ public:
         const QByteArray wait = QByteArray::number(lockDelay_ * lockRetries_);
         xid_.clear();
         pid_ = 0;
+        inDoubt_ = {};
         if (writeLockOn()) {
             // One trip: a wait cut short undoes the SET with it. A session that stops answering while it
             // holds the lock, before its BEGIN, is ended by the server (and the lock with it).
@@ -859,6 +860,17 @@ public:
     }
     QString attachedComputer() const override { return computer_; }
     QString attachedUser() const override { return user_; }
+
+    UnitInDoubt unitInDoubt() const override { return inDoubt_; }
+    UnitFate fateOf(const UnitInDoubt &unit) override
+    {
+        if (!conn_ || unitOpen_ || (dropped() && !reconnectable()))
+            return UnitFate::Unknown;
+        const std::optional<bool> committed = fateOf(unit.transaction, unit.session);
+        if (!committed)
+            return UnitFate::Unknown;
+        return *committed ? UnitFate::Committed : UnitFate::NotStored;
+    }
 
 private:
     DbError lostOrNotOpen() const
@@ -1236,6 +1248,7 @@ private:
                 }
             }
             if (xid.isEmpty() || !waitForServer(server)) {
+                inDoubt_ = {xid, pid};
                 DbError error(
                     ErrorCategory::ConnectionLost, -1,
                     QStringLiteral("The connection to the server %1 was lost while the unit was being "
@@ -1379,6 +1392,7 @@ private:
     bool unitOpen_ = false;
     QString xid_;
     int pid_ = 0;
+    UnitInDoubt inDoubt_; // the last unit whose COMMIT was left in doubt
     bool reconnecting_ = false;
     QString practiceServer_;
     bool practiceShared_ = false;
