@@ -223,6 +223,18 @@ std::unique_ptr<platform::db::PracticeHold> Hold_Practice_Alone(ManagerProcess t
     return nullptr;
 }
 
+void Tell_Practice_Hold_Lost(const QString &task)
+{
+    MsgBox(
+        QStringLiteral("The connection to the server was lost during the ") + task +
+            QStringLiteral(", and with it the hold that kept every other workstation out: another may have "
+                           "come in since.") +
+            platform::runtime::vbCrLf + platform::runtime::vbCrLf + QStringLiteral("The ") + task +
+            QStringLiteral(" has stopped here and nothing has been changed by it.  Run it again when the "
+                           "server is back."),
+        MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
+}
+
 QString Manager_Task_Line(int process)
 {
     switch (static_cast<ManagerProcess>(process)) {

@@ -71,6 +71,9 @@ void Clear_Stale_Marks();
 // end (on a server; in a folder the checks stand alone, as ever). Null, after the check's refusal naming the
 // computers still attached, when another workstation is connected; nothing is written then.
 std::unique_ptr<platform::db::PracticeHold> Hold_Practice_Alone(ManagerProcess task);
+// What a task ("month end") says when it stops before a step because its hold of the practice went with
+// the connection to the server (PracticeHold::held()): nothing changed by it, to run it again.
+void Tell_Practice_Hold_Lost(const QString &task);
 
 // What a login or a start-up is told while MANAGER runs the task of `process`: the task's line, or an
 // empty text for a code that names none.

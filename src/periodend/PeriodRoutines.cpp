@@ -262,6 +262,11 @@ MonthEndOutcome Run_Month_End(const MonthEndSeams &seams)
         reverseDate = *chosen;
     }
 
+    // The hold may have gone with the server's connection while the questions were up.
+    if (!alone->held()) {
+        common::Tell_Practice_Hold_Lost(QStringLiteral("month end"));
+        return MonthEndOutcome::Failed;
+    }
     platform::db::UnitOutcome outcome = platform::db::UnitOutcome::Cancelled;
     {
         platform::ask::Hourglass busy;

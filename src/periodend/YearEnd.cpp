@@ -999,6 +999,12 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         datafiles::kTempCopyFile, [](platform::db::Connection &copy) {
             common::Set_Manager_Process(copy, common::ManagerProcess::None);
         });
+    // The hold may have gone with the server's connection while the options were chosen.
+    if (!alone->held()) {
+        letGo();
+        common::Tell_Practice_Hold_Lost(QStringLiteral("year end"));
+        return YearEndOutcome::Failed;
+    }
     EarlierYearMoves moves;
     try {
         // Held: nobody else's lock can be met from here.

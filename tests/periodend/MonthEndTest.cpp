@@ -14,6 +14,7 @@
 #include "platform/files/FileOps.h"
 #include "support/LoggedInElsewhere.h"
 #include "support/ProgressRecord.h"
+#include "support/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,47 @@ TEST_F(MonthEndTest, AbandoningTheReversalDateChangesNothing)
     EXPECT_EQ(Run_Month_End(seams), MonthEndOutcome::Declined);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(managerProcess(), 0);
+}
+
+// On a server, the hold's session ended while the month end's questions are up (as a server restarted or a
+// network gone ends it): the month end stops before its unit and says why, changes nothing and clears the
+// manager's mark, for another workstation may have come in since and the hold is not taken back.
+TEST_F(MonthEndTest, OnAServerAHoldLostWithItsConnectionStopsItBeforeItsUnit)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "on a server only";
+    journal(QStringLiteral("0050"), true, 100, true);
+    journal(QStringLiteral("0100"), false, 100, true);
+    const QStringList before = snapshot();
+    const int month = common::SystemMonth;
+    int ended = 0;
+    MonthEndSeams seams = dated();
+    seams.askReverseDate = [&]() -> std::optional<QDate> {
+        // The session holding this practice alone (the server's locks are all its databases').
+        ended = conn()
+                    .scalar(QStringLiteral(
+                        "SELECT COUNT(pg_terminate_backend(pid, 10000)) FROM pg_locks WHERE locktype = "
+                        "'advisory' AND mode = 'ExclusiveLock' AND granted AND objsubid = 1 AND "
+                        "((classid::int8 << 32) | objid::int8) = 6084200877297394946 AND database = "
+                        "(SELECT oid FROM pg_database WHERE datname = current_database())"))
+                    .toInt();
+        return QDate(2026, 7, 1);
+    };
+    seams.afterStep = [](int) { ADD_FAILURE() << "the unit was not to begin"; };
+    messages()
+        .answer(MsgResult::vbYes, kGoOn)
+        .answer(MsgResult::vbOK,
+                QStringLiteral("The connection to the server was lost during the month end"));
+    EXPECT_EQ(Run_Month_End(seams), MonthEndOutcome::Failed);
+    messages().verifyAllUsed();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(common::SystemMonth, month);
+    EXPECT_EQ(managerProcess(), 0);
+    // Run again, it takes the practice afresh and closes the period.
+    messages().answer(MsgResult::vbYes, kGoOn).answer(MsgResult::vbNo, kCompact);
+    EXPECT_EQ(Run_Month_End(dated()), MonthEndOutcome::Done);
+    EXPECT_NE(snapshot(), before);
 }
 
 TEST_F(MonthEndTest, CompactingThroughTheCopyKeepsTheNewPeriodAndReopens)

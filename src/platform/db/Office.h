@@ -70,6 +70,12 @@ public:
     // program, a hold within it. Throws DbError.
     static std::unique_ptr<PracticeHold> take(const QString &mainLocation, int mark, int waitMs = 1000);
 
+    // Whether the practice is still this task's, asked before each step of it that writes: on a server
+    // false once the hold's session went with its connection (a connection made again holds nothing, and
+    // another program may have come in since, so the hold is never taken back by itself). A hold within
+    // another of this program's, and a folder's, stay held. Never throws.
+    virtual bool held() { return true; }
+
 protected:
     PracticeHold() = default;
 };

@@ -149,6 +149,24 @@ public:
             pgHoldPracticeHere(server_, false);
     }
 
+    bool held() override
+    {
+        if (!session_)
+            return true;
+        // Asked of the session itself: one made again in its place holds no lock of the old one's.
+        try {
+            return session_
+                       ->scalar(
+                           QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND "
+                                          "granted AND mode = 'ExclusiveLock' AND pid = pg_backend_pid() "
+                                          "AND objsubid = 1 AND ((classid::int8 << 32) | objid::int8) = %1")
+                               .arg(QLatin1String(kPracticeLockKey)))
+                       .toInt() == 1;
+        } catch (const DbError &) {
+            return false;
+        }
+    }
+
 private:
     QString server_;
     std::unique_ptr<Connection> session_; // none: within a hold of this program's
