@@ -12,10 +12,8 @@
 #include "datafiles/OwnSchema.h"
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeSteps.h"
-#include "platform/db/AttachedComputers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataContent.h"
-#include "platform/db/LiveFile.h"
 #include "platform/files/Disks.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Folders.h"
@@ -24,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -38,8 +37,6 @@ namespace restoreimpl {
 
 // A placeholder of an earlier year is a short line of text, never a database.
 constexpr qint64 kLargestPlaceholder = 64 * 1024;
-
-const QString kInProgressSuffix = QStringLiteral(".restoring");
 
 // Room kept free beyond the files themselves, in KB.
 constexpr qint64 kRoomMarginKB = 5000;
@@ -59,12 +56,6 @@ void Remove_Temp_Folder(const QString &folder)
 {
     if (platform::files::folderExists(folder))
         QDir(folder).removeRecursively();
-}
-
-void removeIfThere(const QString &path)
-{
-    if (platform::files::exists(path))
-        QFile::remove(path);
 }
 
 bool isPlaceholder(const QString &path)
@@ -281,18 +272,6 @@ platform::zip::ZipExtraction Unzip_Backup(const QString &archivePath, const QStr
     return platform::zip::extractEntries(archivePath, wanted, restoreFolder);
 }
 
-// Another program or workstation on the files while ours hold them: their registrations and their locks,
-// read without touching the files (our hold would make a lock test fail).
-bool othersOnThemWhileHeld(const QStringList &targets)
-{
-    if (!platform::db::otherAttachedComputers(DataPath + datafiles::kMainFile).isEmpty())
-        return true;
-    for (const QString &target : targets)
-        if (platform::db::fileHeldByAnotherProcess(target))
-            return true;
-    return false;
-}
-
 struct Placement
 {
     RestoreOutcome outcome = RestoreOutcome::Restored;
@@ -309,390 +288,73 @@ Placement lockedOut()
                 kNotChanged};
 }
 
-QString markerPath()
+// The backup's files given to the practice in one call of the store's. On a server every schema is
+// replaced in one unit of the server's, and the practice is then what the backup holds: an earlier year
+// the backup has no database of goes. In a folder an earlier year the backup lacks keeps its file, and a
+// file that is no database there or in the backup is renamed in after the unit (by the next start, when
+// the restore stops first).
+Placement Replace_Data_Files(const QString &unpacked, const QStringList &names,
+                             platform::db::ContentWatch &watch, QStringList &restored,
+                             const RestoreSeams &seams)
 {
-    return DataPath + datafiles::kRestoreMarkerFile;
-}
-
-void removeWithSideFiles(const QString &path)
-{
-    // A journal left beside the old file would be played into the new one on opening.
-    for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-        removeIfThere(path + side);
-    removeIfThere(path);
-}
-
-// Made before any copy is put beside its target, as an empty database, and given its table in the unit:
-// a copy there while the marker has none is undone, one there once it has is renamed in.
-void createMarker()
-{
-    removeWithSideFiles(markerPath());
-    QFile marker(markerPath());
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw platform::runtime::Error(
-            0,
-            QStringLiteral("%1 cannot be made: %2").arg(datafiles::kRestoreMarkerFile, marker.errorString()));
-    marker.close();
-}
-
-enum class MarkerState { Absent, Open, Committed, InUse };
-
-// Opening the marker plays back or drops its journal, as the super-journal of the unit decides.
-MarkerState readMarker()
-{
-    if (!platform::files::exists(markerPath()))
-        return MarkerState::Absent;
-    try {
-        platform::db::Connection marker;
-        marker.open(markerPath());
-        // A restore at work holds it from before its first copy.
-        marker.holdExclusively(1000);
-        const bool committed = marker.tableExists(QStringLiteral("Restore"));
-        marker.close();
-        return committed ? MarkerState::Committed : MarkerState::Open;
-    } catch (const platform::db::DbError &e) {
-        // No unit ever committed into it; any other failure may be a restore at work elsewhere.
-        if (e.category() == platform::db::ErrorCategory::NotADatabase)
-            return MarkerState::Open;
-        return MarkerState::InUse;
-    }
-}
-
-void putInPlace(const QString &name)
-{
-    const QString target = DataPath + name;
-    for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-        removeIfThere(target + side);
-    platform::files::renameReplacing(target + kInProgressSuffix, target);
-}
-
-// The databases there that the restore writes into, on one connection of its own: the first that opens as
-// its file, the others attached. It watches them from the first look for a commit of any other connection,
-// and writes the backup into all of them as one unit, held exclusively and in the rollback journal, where
-// SQLite commits a unit over several files through a super-journal: a stop or a full disk at any point
-// leaves every one as it was or every one restored, as the year end's files are.
-class RestoreTargets
-{
-public:
-    // Those of `names` that open; any other is replaced by a rename.
-    void open(const QStringList &names)
-    {
-        for (const QString &name : names) {
-            const bool first = !conn_.isOpen();
-            const QString schema = first ? QStringLiteral("main")
-                                         : QStringLiteral("target") + QChar(char16_t(u'a' + names_.size()));
-            try {
-                if (first)
-                    conn_.open(DataPath + name);
-                else
-                    conn_.attach(DataPath + name, schema);
-            } catch (const platform::db::DbError &) {
-                // Unusable as it is (what a restore is for).
-                continue;
-            }
-            try {
-                conn_.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema));
-                versions_ << dataVersion(schema);
-            } catch (const platform::db::DbError &) {
-                if (first)
-                    conn_.close();
-                else
-                    detachQuietly(schema);
-                continue;
-            }
-            names_ << name;
-            schemas_ << schema;
-        }
-    }
-    const QStringList &names() const { return names_; }
-    // The restore's marker, written in the same unit (the connection's own file when no database is).
-    // Attached once the databases are held, it is held with them from its first read on: a start elsewhere
-    // never takes it for a stopped restore's.
-    void addMarker(const QString &path)
-    {
-        marker_ = conn_.isOpen() ? QStringLiteral("marker") : QStringLiteral("main");
-        if (marker_ == QLatin1String("main"))
-            conn_.open(path);
-        else
-            conn_.attach(path, marker_);
-        conn_.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(marker_));
-    }
-    bool hasMarker() const { return !marker_.isEmpty(); }
-    bool isOpen() const { return conn_.isOpen(); }
-    bool writes(const QString &name) const { return kept_.contains(name) && names_.contains(name); }
-    // Only those of `names` are written: the others are let go of, or only held with the file they came
-    // through.
-    void keepOnly(const QStringList &names)
-    {
-        for (qsizetype i = names_.size() - 1; i >= 0; --i) {
-            if (names.contains(names_[i]) || schemas_[i] == QLatin1String("main"))
-                continue;
-            detachQuietly(schemas_[i]);
-            names_.removeAt(i);
-            schemas_.removeAt(i);
-            versions_.removeAt(i);
-        }
-        kept_ = names;
-    }
-    bool writtenMeanwhile()
-    {
-        for (qsizetype i = 0; i < schemas_.size(); ++i)
-            if (dataVersion(schemas_[i]) != versions_[i])
-                return true;
-        return false;
-    }
-    // Nobody else on any of them from here (one letting go of them is given a second). Throws DbError
-    // (RecordLocked when another connection still has one open).
-    void hold() { conn_.holdExclusively(1000); }
-
-    // The files as extracted into `folder` written into their targets, all or none; throws DbError.
-    void writeAll(const QString &folder)
-    {
-        conn_.useRollbackJournal();
-        // Every page the old content frees would be zeroed, and so written twice more, to the journal and
-        // back; and the old tables go without the look at their references.
-        conn_.scalar(QStringLiteral("PRAGMA secure_delete = 0"));
-        conn_.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
-        QStringList sources;
-        for (qsizetype i = 0; i < names_.size(); ++i) {
-            sources << QStringLiteral("restored") + QChar(char16_t(u'a' + i));
-            if (kept_.contains(names_[i]))
-                conn_.attach(QDir(folder).filePath(names_[i]), sources.last());
-        }
-        conn_.beginImmediate();
-        try {
-            for (qsizetype i = 0; i < names_.size(); ++i)
-                if (kept_.contains(names_[i]))
-                    platform::db::replaceContent(conn_, sources[i], schemas_[i]);
-            if (!marker_.isEmpty())
-                conn_.execute(QStringLiteral("CREATE TABLE %1.Restore (Committed INTEGER)").arg(marker_));
-            conn_.commit();
-        } catch (...) {
-            try {
-                conn_.rollback();
-            } catch (const platform::db::DbError &) {
-                // Rolled back from the journals when the files are next opened.
-            }
-            // What failed after the commit (the marker has its table) leaves the unit committed.
-            if (markerCommitted())
-                return;
-            throw;
-        }
-        for (qsizetype i = 0; i < names_.size(); ++i)
-            if (kept_.contains(names_[i]))
-                detachQuietly(sources[i]);
-    }
-    // Once the files renamed in are in place: the marker goes while it is still held, so that no start
-    // elsewhere reads it meanwhile, and the files are let go of. What follows the commit only tidies up,
-    // and a file left in the rollback journal is changed over at its next opening.
-    void letGo()
-    {
-        if (!conn_.isOpen()) {
-            removeWithSideFiles(markerPath());
-            return;
-        }
-        if (!marker_.isEmpty()) {
-            QFile::remove(markerPath());
-            if (marker_ != QLatin1String("main"))
-                detachQuietly(marker_);
-        }
-        if (marker_ != QLatin1String("main")) {
-            try {
-                conn_.useFolderJournal();
-            } catch (const platform::db::DbError &) {
-            }
-        }
-        close();
-        removeWithSideFiles(markerPath());
-    }
-    void close()
-    {
-        conn_.close();
-        marker_.clear();
-    }
-
-private:
-    bool markerCommitted()
-    {
-        if (marker_.isEmpty())
-            return false;
-        try {
-            return conn_
-                .scalar(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE name = 'Restore'").arg(marker_))
-                .isValid();
-        } catch (const platform::db::DbError &) {
-            return false;
-        }
-    }
-    qint64 dataVersion(const QString &schema)
-    {
-        return conn_.scalar(QStringLiteral("PRAGMA %1.data_version").arg(schema)).toLongLong();
-    }
-    void detachQuietly(const QString &schema)
-    {
-        try {
-            conn_.detach(schema);
-        } catch (const platform::db::DbError &) {
-            // Let go of with the connection.
-        }
-    }
-
-    platform::db::Connection conn_;
-    QStringList names_;
-    QStringList schemas_;
-    QVector<qint64> versions_;
-    QStringList kept_;
-    QString marker_;
-};
-
-// The databases are written into their files all in one unit, only while nobody else is on them and
-// nobody wrote to them since the first look; the other files are copied whole beside their targets
-// while the files are held, and renamed over them once the unit has committed, before they are let go.
-Placement Copy_Restored_Files(const QString &restoreFolder, const QStringList &names, RestoreTargets &targets,
-                              QStringList &placed, const RestoreSeams &seams)
-{
-    QStringList intoFile;
-    for (const QString &name : targets.names())
-        if (targets.writes(name))
-            intoFile << name;
-    QStringList renamed;
-    for (const QString &name : names)
-        if (!intoFile.contains(name))
-            renamed << name;
-    const auto step = [&] {
-        if (seams.atFileStep)
-            seams.atFileStep();
-    };
-    QStringList copies;
-    const auto dropStaged = [&] {
-        targets.close();
-        for (const QString &copy : copies)
-            removeIfThere(copy);
-        if (!renamed.isEmpty())
-            removeWithSideFiles(markerPath());
-    };
-
-    const auto addMarker = [&]() -> bool {
-        try {
-            targets.addMarker(markerPath());
-            return true;
-        } catch (const platform::db::DbError &) {
-            dropStaged();
-            return false;
-        }
-    };
-    if (!renamed.isEmpty()) {
-        try {
-            step();
-            createMarker();
-        } catch (const std::exception &e) {
-            dropStaged();
-            return {RestoreOutcome::Failed,
-                    QStringLiteral("The data files could not be made ready for the restore: %1. ")
-                            .arg(reasonOf(e)) +
-                        kNotChanged};
-        }
-        // With no database there, the marker is the unit's one file.
-        if (!targets.isOpen() && !addMarker())
-            return lockedOut();
-    }
-
-    if (targets.isOpen()) {
-        try {
-            if (targets.writtenMeanwhile()) {
-                dropStaged();
-                return lockedOut();
-            }
-            targets.hold();
-            QStringList everyTarget;
-            for (const QString &name : names)
-                everyTarget << DataPath + name;
-            if (targets.writtenMeanwhile() ||
-                (!targets.names().isEmpty() && othersOnThemWhileHeld(everyTarget))) {
-                dropStaged();
-                return lockedOut();
-            }
-            if (!renamed.isEmpty() && !targets.hasMarker() && !addMarker())
-                return lockedOut();
-        } catch (const platform::db::DbError &e) {
-            dropStaged();
-            if (e.category() == platform::db::ErrorCategory::RecordLocked ||
-                e.category() == platform::db::ErrorCategory::TableLocked)
-                return lockedOut();
-            return {RestoreOutcome::Failed,
-                    QStringLiteral("The data files could not be made ready for the restore: %1. ")
-                            .arg(reasonOf(e)) +
-                        kNotChanged};
-        }
-    }
-
-    try {
-        for (const QString &name : renamed) {
-            step();
-            const QString copy = DataPath + name + kInProgressSuffix;
-            removeIfThere(copy);
-            copies << copy;
-            platform::files::copyFile(QDir(restoreFolder).filePath(name), copy);
-        }
-    } catch (const std::exception &e) {
-        dropStaged();
-        return {RestoreOutcome::Failed, QStringLiteral("The restored files could not be copied into %1: %2. ")
-                                                .arg(DataPath, reasonOf(e)) +
-                                            kNotChanged};
-    }
-
-    if (targets.isOpen()) {
-        try {
-            targets.writeAll(restoreFolder);
-        } catch (const std::exception &e) {
-            dropStaged();
-            return {RestoreOutcome::Failed,
-                    QStringLiteral("The data files could not be restored: %1. ").arg(reasonOf(e)) +
-                        kNotChanged};
-        }
-        placed << intoFile;
-    }
-
-    // Committed: the copies go in while the files are still held, and whatever is left of them the next
-    // start puts in place.
-    for (const QString &name : renamed) {
-        try {
-            step();
-            putInPlace(name);
-            placed << name;
-        } catch (const std::exception &e) {
-            targets.close();
-            return {RestoreOutcome::Failed,
-                    QStringLiteral("%1 could not be put in place yet: %2. The program puts it in place when "
-                                   "it next starts. Restored so far: %3.")
-                        .arg(DataPath + name, reasonOf(e),
-                             placed.isEmpty() ? QStringLiteral("none") : placed.join(QStringLiteral(", ")))};
-        }
-    }
-    if (!renamed.isEmpty())
-        step();
-    targets.letGo();
-    return {};
-}
-
-// On a server every schema of the practice is replaced in one unit of the server's: there is nothing to
-// rename and nothing for a next start to finish. The practice is then what the backup holds: an earlier
-// year the backup has no database of goes.
-Placement Replace_Server_Schemas(const QString &unpacked, const QStringList &names)
-{
+    const bool inFolder = platform::db::dataKeptInFolder(DataPath);
     QVector<platform::db::ReplacementFile> files;
     QStringList gone;
+    QHash<QString, QString> nameOf;
     for (const QString &name : datafiles::kBackupFiles) {
         const QString target = datafiles::fileAt(DataPath, name);
-        if (!names.contains(name) || !Is_Database_File(unpacked + name)) {
-            gone << target;
+        nameOf.insert(target, name);
+        if (!names.contains(name) || (!inFolder && !Is_Database_File(unpacked + name))) {
+            if (!inFolder)
+                gone << target;
             continue;
         }
         files.push_back(
             {target, unpacked + name, datafiles::schemaStatements(datafiles::backupFileKind(name))});
     }
+    const auto namesOf = [&](const QStringList &targets) {
+        QStringList bare;
+        for (const QString &target : targets)
+            bare << nameOf.value(target);
+        return bare;
+    };
+    platform::db::ReplacementSteps steps;
+    steps.watch = &watch;
+    // One letting go of the files is given a second.
+    steps.holdWaitMs = 1000;
+    steps.aloneWhileHeld = true;
+    steps.atFileStep = seams.atFileStep;
     try {
-        platform::db::replaceContents(files, gone);
+        restored = namesOf(platform::db::replaceContents(files, gone, steps));
+        // On a server a placeholder in the backup takes its schema away, which is how it is restored.
+        if (!inFolder)
+            restored = names;
+    } catch (const platform::db::ReplacementError &e) {
+        switch (e.stage) {
+        case platform::db::ReplacementError::Stage::MakingReady:
+            return {RestoreOutcome::Failed,
+                    QStringLiteral("The data files could not be made ready for the restore: %1. ")
+                            .arg(e.description()) +
+                        kNotChanged};
+        case platform::db::ReplacementError::Stage::Copying:
+            return {RestoreOutcome::Failed,
+                    QStringLiteral("The restored files could not be copied into %1: %2. ")
+                            .arg(DataPath, e.description()) +
+                        kNotChanged};
+        case platform::db::ReplacementError::Stage::Writing:
+            return {RestoreOutcome::Failed,
+                    QStringLiteral("The data files could not be restored: %1. ").arg(e.description()) +
+                        kNotChanged};
+        case platform::db::ReplacementError::Stage::PuttingInPlace: {
+            restored = namesOf(e.placed);
+            return {
+                RestoreOutcome::Failed,
+                QStringLiteral("%1 could not be put in place yet: %2. The program puts it in place when "
+                               "it next starts. Restored so far: %3.")
+                    .arg(e.target, e.description(),
+                         restored.isEmpty() ? QStringLiteral("none") : restored.join(QStringLiteral(", ")))};
+        }
+        }
     } catch (const platform::db::DbError &e) {
         if (e.category() == platform::db::ErrorCategory::RecordLocked ||
             e.category() == platform::db::ErrorCategory::TableLocked)
@@ -711,31 +373,20 @@ Placement Replace_Server_Schemas(const QString &unpacked, const QStringList &nam
     return {};
 }
 
+QStringList everyTarget()
+{
+    QStringList targets;
+    for (const QString &name : datafiles::kBackupFiles)
+        targets << datafiles::fileAt(DataPath, name);
+    return targets;
+}
+
 } // namespace restoreimpl
 } // namespace
 
 bool Complete_Interrupted_Restore()
 {
-    using namespace restoreimpl;
-    const MarkerState state = readMarker();
-    if (state == MarkerState::InUse)
-        return false;
-    for (const QString &name : datafiles::kBackupFiles) {
-        const QString copy = DataPath + name + kInProgressSuffix;
-        // A copy stopped part-way is still under the name it is written under (never a whole one).
-        for (const QString &partial :
-             QDir(DataPath).entryList({QLatin1Char('.') + name + kInProgressSuffix + QStringLiteral(".*")},
-                                      QDir::Files | QDir::Hidden))
-            platform::files::removeFile(DataPath + partial);
-        if (!platform::files::fileExists(copy))
-            continue;
-        if (state == MarkerState::Committed)
-            putInPlace(name);
-        else
-            platform::files::removeFile(copy);
-    }
-    removeWithSideFiles(markerPath());
-    return true;
+    return platform::db::completeInterruptedReplacement(restoreimpl::everyTarget());
 }
 
 QString Restore_Folder()
@@ -749,9 +400,9 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     using namespace restoreimpl;
     RestoreResult result;
     const ClosedDataConnection closed;
-    RestoreTargets targets;
+    std::unique_ptr<platform::db::ContentWatch> watch;
     const auto finish = [&](RestoreOutcome outcome, const QString &why) {
-        targets.close();
+        watch.reset();
         Remove_Temp_Folder(restoreFolder);
         result.outcome = outcome;
         result.message = why;
@@ -797,11 +448,13 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
                       QStringLiteral("An earlier restore could not be finished: %1.").arg(reasonOf(e)));
     }
     // Which data files are databases, read before any of them is opened; each is watched from here.
-    QStringList databasesThere;
-    for (const QString &name : datafiles::kBackupFiles)
-        if (platform::files::fileExists(DataPath + name) && Is_Database_File(DataPath + name))
-            databasesThere << name;
-    targets.open(databasesThere);
+    try {
+        watch = platform::db::watchContents(everyTarget());
+    } catch (const platform::db::DbError &e) {
+        return finish(RestoreOutcome::Failed,
+                      QStringLiteral("The data files cannot be reached: %1. ").arg(reasonOf(e)) +
+                          kNotChanged);
+    }
 
     const platform::zip::ZipListing listing = platform::zip::listEntries(archivePath);
     if (!listing.result.ok())
@@ -855,21 +508,7 @@ RestoreResult Restore_Backup_Archive(const QString &archivePath, const QString &
     } catch (const std::exception &e) {
         return finish(RestoreOutcome::Failed, reasonOf(e));
     }
-    if (!platform::db::dataKeptInFolder(DataPath)) {
-        const Placement placement = Replace_Server_Schemas(unpacked, names);
-        if (placement.outcome == RestoreOutcome::Restored)
-            result.restored = names;
-        return finish(placement.outcome, placement.message);
-    }
-    // A restored database goes into the database there (whose kind was read before it was opened);
-    // anything else takes its file's place by a rename: a file not there yet, an earlier year's
-    // placeholder on either side, a file too damaged to open.
-    QStringList intoFile;
-    for (const QString &name : names)
-        if (targets.names().contains(name) && Is_Database_File(unpacked + name))
-            intoFile << name;
-    targets.keepOnly(intoFile);
-    const Placement placement = Copy_Restored_Files(restoreFolder, names, targets, result.restored, seams);
+    const Placement placement = Replace_Data_Files(unpacked, names, *watch, result.restored, seams);
     return finish(placement.outcome, placement.message);
 }
 

@@ -8,7 +8,9 @@
 
 namespace platform::db::sqlitecontent {
 void exportFiles(const QVector<SnapshotFile> &files);
-void replaceFiles(const QVector<ReplacementFile> &files);
+QStringList replaceFiles(const QVector<ReplacementFile> &files, const ReplacementSteps &steps);
+std::unique_ptr<ContentWatch> watchFiles(const QStringList &targets);
+bool completeInterrupted(const QStringList &targets);
 // The file's tables in the order they were made, so that a table comes after those it refers to.
 QStringList tablesInMadeOrder(Connection &file);
 // The last number given of each numbered key of an SQLite file's tables, by table name folded to lower case.

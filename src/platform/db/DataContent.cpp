@@ -28,12 +28,23 @@ void exportSnapshot(const QVector<SnapshotFile> &files,
     storeOfAll(sources).exportSnapshot(files, makeEmpty);
 }
 
-void replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove)
+QStringList replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove,
+                            const ReplacementSteps &steps)
 {
     QStringList targets = remove;
     for (const ReplacementFile &file : files)
         targets << file.target;
-    storeOfAll(targets).replaceContents(files, remove);
+    return storeOfAll(targets).replaceContents(files, remove, steps);
+}
+
+std::unique_ptr<ContentWatch> watchContents(const QStringList &targets)
+{
+    return storeFor(targets.value(0)).watchContents(targets);
+}
+
+bool completeInterruptedReplacement(const QStringList &targets)
+{
+    return storeFor(targets.value(0)).completeInterruptedReplacement(targets);
 }
 
 } // namespace platform::db

@@ -85,7 +85,10 @@ public:
     // DataContent.h
     virtual void exportSnapshot(const QVector<SnapshotFile> &files,
                                 const std::function<void(const SnapshotFile &file)> &makeEmpty) const = 0;
-    virtual void replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove) const = 0;
+    virtual QStringList replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove,
+                                        const ReplacementSteps &steps) const = 0;
+    virtual std::unique_ptr<ContentWatch> watchContents(const QStringList &targets) const = 0;
+    virtual bool completeInterruptedReplacement(const QStringList &targets) const = 0;
 };
 
 // The store of a data setting: the first kind that recognises it (a file in a folder otherwise).

@@ -143,10 +143,21 @@ public:
     {
         pgcontent::exportSchemas(files, makeEmpty);
     }
-    void replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove) const override
+    // One unit of the server's: nothing to watch beforehand, to rename or to finish at a next start.
+    QStringList replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove,
+                                const ReplacementSteps &) const override
     {
         pgcontent::replaceSchemas(files, remove);
+        QStringList placed;
+        for (const ReplacementFile &file : files)
+            placed << file.target;
+        return placed;
     }
+    std::unique_ptr<ContentWatch> watchContents(const QStringList &) const override
+    {
+        return std::make_unique<ContentWatch>();
+    }
+    bool completeInterruptedReplacement(const QStringList &) const override { return true; }
 };
 
 } // namespace

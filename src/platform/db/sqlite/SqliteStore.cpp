@@ -137,12 +137,21 @@ public:
     {
         sqlitecontent::exportFiles(files);
     }
-    void replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove) const override
+    QStringList replaceContents(const QVector<ReplacementFile> &files, const QStringList &remove,
+                                const ReplacementSteps &steps) const override
     {
         if (!remove.isEmpty())
             throw DbError(ErrorCategory::Other, -1,
                           QStringLiteral("Files of a folder are removed by the restore itself."));
-        sqlitecontent::replaceFiles(files);
+        return sqlitecontent::replaceFiles(files, steps);
+    }
+    std::unique_ptr<ContentWatch> watchContents(const QStringList &targets) const override
+    {
+        return sqlitecontent::watchFiles(targets);
+    }
+    bool completeInterruptedReplacement(const QStringList &targets) const override
+    {
+        return sqlitecontent::completeInterrupted(targets);
     }
 };
 
