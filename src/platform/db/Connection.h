@@ -111,6 +111,19 @@ bool waitForServer(const QString &server);
 // A server's address as it may be shown: any password in it (user:password@, password=) masked.
 QString maskedServer(const QString &location);
 
+// While one lives, this process's questions whether a server's schema, or a table, column or index of
+// a file there, is there are answered from lists of each read once from the server's catalog and kept;
+// any change of a definition this process makes, and any unit rolled back, has them read again. For a
+// run of such questions that waits for nobody else's change (the start-up's checks of the files).
+class CatalogAnswersKept
+{
+public:
+    CatalogAnswersKept();
+    ~CatalogAnswersKept();
+    CatalogAnswersKept(const CatalogAnswersKept &) = delete;
+    CatalogAnswersKept &operator=(const CatalogAnswersKept &) = delete;
+};
+
 // Whether a data setting names a database server (libpq's URI, `postgresql://…`) rather than a folder.
 bool namesServer(const QString &location);
 // Where one data file of a practice on a server lies: the server's URI and the file's schema, as

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace platform::db {
 
 bool namesServer(const QString &location)
@@ -33,32 +35,43 @@ QString serverOf(const QString &location)
     return serverPlaceOf(location).server;
 }
 
+// Asked on a session of this process already open on the database where one is free, else on one made for
+// the question.
+void askServer(const QString &location, const std::function<void(Engine &)> &ask)
+{
+    const QString server = serverOf(location);
+    if (pgAskOnOpenSession(server, ask))
+        return;
+    const std::unique_ptr<Engine> engine = makePgEngine();
+    engine->open(server, false);
+    ask(*engine);
+}
+
 } // namespace
 
 bool dataFileExists(const QString &location)
 {
     if (!namesServer(location))
         return QFileInfo::exists(location);
-    Connection server;
-    server.open(serverOf(location));
-    return server
-        .scalar(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"),
-                {serverPlaceOf(location).schema})
-        .isValid();
+    const ServerPlace place = serverPlaceOf(location);
+    if (const std::optional<bool> known = pgKnownSchema(place.server, place.schema))
+        return *known;
+    bool there = false;
+    askServer(location, [&](Engine &server) { there = pgSchemaThere(server, place.server, place.schema); });
+    return there;
 }
 
 QStringList serverSchemasWithTables(const QString &server)
 {
     if (!namesServer(server))
         return {};
-    Connection conn;
-    conn.open(serverOf(server));
     QStringList schemas;
-    conn.forEachRow(
-        QStringLiteral("SELECT DISTINCT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                       "c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname "
-                       "NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema' ORDER BY 1"),
-        {}, [&schemas](const QVector<QVariant> &row) { schemas << row.at(0).toString(); });
+    askServer(server, [&](Engine &conn) {
+        conn.step(QStringLiteral("SELECT DISTINCT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                                 "c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname "
+                                 "NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema' ORDER BY 1"),
+                  {}, [&schemas](const RowView &row) { schemas << row.text(0); });
+    });
     return schemas;
 }
 
