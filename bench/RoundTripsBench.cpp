@@ -103,6 +103,7 @@ struct Trips
     qint64 statements = 0; // handed to the connection
     qint64 sent = 0;       // sent to the server, the units' own among them
     qint64 trips = 0;
+    qint64 connections = 0; // made to the server
     double seconds = 0;
     double processor = 0;
 };
@@ -125,13 +126,16 @@ public:
             const qint64 statements = platform::db::statementsRun();
             const qint64 sent = platform::db::serverStatementsSent();
             const qint64 trips = proxy_.trips();
+            const qint64 connections = platform::db::serverConnectionsMade();
             const double cpu = processCpuSeconds();
             const double seconds = secondsOf(action);
             const double processor = processCpuSeconds() - cpu;
             const qint64 s = platform::db::statementsRun() - statements;
             const qint64 n = platform::db::serverStatementsSent() - sent;
             const qint64 t = proxy_.trips() - trips;
-            counts << QStringLiteral("%1/%2/%3").arg(s).arg(n).arg(t);
+            const qint64 c = platform::db::serverConnectionsMade() - connections;
+            counts << QStringLiteral("%1/%2/%3/%4").arg(s).arg(n).arg(t).arg(c);
+            best.connections = std::max(best.connections, c);
             if (run == 0) {
                 best.statements = s;
                 best.sent = n;
@@ -140,13 +144,14 @@ public:
             best.seconds = std::min(best.seconds, seconds);
             best.processor = std::min(best.processor, processor);
         }
-        std::printf("trips %s: statements %lld, sent %lld, round trips %lld (each run: %s), best %.1f ms, "
-                    "processor %.1f ms%s%s\n",
-                    qPrintable(name), static_cast<long long>(best.statements),
-                    static_cast<long long>(best.sent), static_cast<long long>(best.trips),
-                    qPrintable(counts.join(u' ')), best.seconds * 1000 / per, best.processor * 1000 / per,
-                    per != 1 ? qPrintable(QStringLiteral(" a row of %1").arg(per)) : "",
-                    limit.isEmpty() ? "" : qPrintable(QStringLiteral(" (limit %1)").arg(limit)));
+        std::printf(
+            "trips %s: statements %lld, sent %lld, round trips %lld, connections %lld (each run: %s), "
+            "best %.1f ms, processor %.1f ms%s%s\n",
+            qPrintable(name), static_cast<long long>(best.statements), static_cast<long long>(best.sent),
+            static_cast<long long>(best.trips), static_cast<long long>(best.connections),
+            qPrintable(counts.join(u' ')), best.seconds * 1000 / per, best.processor * 1000 / per,
+            per != 1 ? qPrintable(QStringLiteral(" a row of %1").arg(per)) : "",
+            limit.isEmpty() ? "" : qPrintable(QStringLiteral(" (limit %1)").arg(limit)));
         std::fflush(stdout);
         return best;
     }
@@ -387,11 +392,13 @@ int runRoundTripsBench(const Args &args)
     {
         const qint64 statements = platform::db::serverStatementsSent();
         const qint64 trips = proxy.trips();
+        const qint64 connections = platform::db::serverConnectionsMade();
         pointFoldersAt(work.path(), through);
         openPractice(through);
-        std::printf("trips opening the practice: statements %lld, round trips %lld\n",
+        std::printf("trips opening the practice: statements %lld, round trips %lld, connections %lld\n",
                     static_cast<long long>(platform::db::serverStatementsSent() - statements),
-                    static_cast<long long>(proxy.trips() - trips));
+                    static_cast<long long>(proxy.trips() - trips),
+                    static_cast<long long>(platform::db::serverConnectionsMade() - connections));
     }
     logInForWindows();
     common::UserRights.CliAllReports = true;
@@ -453,9 +460,10 @@ int runRoundTripsBench(const Args &args)
     }
     platform::ui::setMessageAnswerer(before);
     common::DataConnection.close();
-    std::printf("trips in all: statements %lld, round trips %lld, chunks %lld\n",
+    std::printf("trips in all: statements %lld, round trips %lld, chunks %lld, connections %lld\n",
                 static_cast<long long>(platform::db::serverStatementsSent()),
-                static_cast<long long>(proxy.trips()), static_cast<long long>(proxy.chunks()));
+                static_cast<long long>(proxy.trips()), static_cast<long long>(proxy.chunks()),
+                static_cast<long long>(platform::db::serverConnectionsMade()));
     return 0;
 }
 

@@ -1,13 +1,17 @@
 // The program's own start-up on a practice, from common::Main to the moment the login window shows,
 // where a stop takes the login's place. The splash window's fixed pause (its 3 s timer) is left out: the
-// sequence it would start is run at once.
+// sequence it would start is run at once. On a server (`--data postgresql://...`) it goes through the
+// bench's delay proxy (`--delay-us`, 0 none) and says the connections, statements and round trips.
 #include "Benchmarks.h"
 
 #include "BenchSupport.h"
+#include "DelayProxy.h"
 
 #include "common/DataConnection.h"
 #include "common/Globals.h"
 #include "common/StartUp.h"
+#include "platform/db/Connection.h"
+#include "platform/db/KillSeam.h"
 #include "platform/os/Locale.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Form.h"
@@ -17,6 +21,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace bench {
 
@@ -24,7 +29,16 @@ int runStartUpBench(const Args &args)
 {
     const QString root =
         args.text(QStringLiteral("work"), QDir::tempPath() + QStringLiteral("/tolvane-bench-start"));
-    pointFoldersAt(root, args.text(QStringLiteral("data")));
+    QString data = args.text(QStringLiteral("data"));
+    std::unique_ptr<DelayProxy> proxy;
+    const int delayUs = int(args.number(QStringLiteral("delay-us"), 0));
+    if (platform::db::namesServer(data) && delayUs > 0) {
+        proxy = std::make_unique<DelayProxy>(DelayProxy::upstreamOf(data), delayUs);
+        data = proxy->throughProxy(data);
+    }
+    pointFoldersAt(root, data);
+    const qint64 connections = platform::db::serverConnectionsMade();
+    const qint64 sent = platform::db::serverStatementsSent();
     // The program starts only under a day-first British or Irish locale.
     platform::os::LocaleFacts gb;
     gb.territory = QLocale::UnitedKingdom;
@@ -57,6 +71,9 @@ int runStartUpBench(const Args &args)
     if (started && splash)
         splash->runSequence();
     platform::ui::Form::setModalHook({});
+    const qint64 made = platform::db::serverConnectionsMade() - connections;
+    const qint64 statements = platform::db::serverStatementsSent() - sent;
+    const qint64 trips = proxy ? proxy->trips() : -1;
     common::DataConnection.close();
 
     if (!started || atLogin < 0) {
@@ -65,6 +82,11 @@ int runStartUpBench(const Args &args)
     }
     figure(QStringLiteral("start-up first stage"), double(firstStage) / 1e6, QStringLiteral("ms"));
     figure(QStringLiteral("start-up to login"), double(atLogin) / 1e6, QStringLiteral("ms (target < 1000)"));
+    if (platform::db::namesServer(data))
+        std::printf("start-up on the server%s: connections %lld, statements sent %lld, round trips %lld\n",
+                    proxy ? qPrintable(QStringLiteral(" through %1 us each way").arg(delayUs)) : "",
+                    static_cast<long long>(made), static_cast<long long>(statements),
+                    static_cast<long long>(trips));
     return 0;
 }
 

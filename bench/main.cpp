@@ -2,7 +2,7 @@
 //   generate --data DIR --size N [--seed S] [--group G] [--journal FILE]
 //   batch    --data DIR [--rounds R]
 //            --data URI --twin URI  (on a server: beside the engine's statements replayed on the twin)
-//   startup  --data DIR [--work DIR]
+//   startup  --data DIR [--work DIR] [--delay-us US]
 //   reads    --data DIR [--runs R] [--journal FILE]
 //   ledgers  --data DIR [--runs R]     (on a copy: rebuilds the client bank's items)
 //   monthend --data DIR|URI           (on a copy: twelve month ends and the balance verification)

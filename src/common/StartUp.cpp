@@ -26,6 +26,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <optional>
+
 namespace common {
 
 using namespace platform::ask::boxes;
@@ -48,8 +50,14 @@ void probe(Connection &conn, const char *table, const char *column)
     conn.query(QStringLiteral("SELECT %1 FROM %2 LIMIT 0").arg(QLatin1String(column), QLatin1String(table)));
 }
 
-void archiveProbe(const QString &folder)
+void archiveProbe(Connection &main, const QString &folder)
 {
+    // On a server the archive is a schema of the same database, asked on the data's own session.
+    if (platform::db::namesServer(folder)) {
+        main.query(QStringLiteral("SELECT Description_Code FROM %1.ArchiveMatters LIMIT 0")
+                       .arg(datafiles::schemaOfFile(datafiles::kArchiveFile)));
+        return;
+    }
     Connection archive;
     archive.open(datafiles::fileAt(folder, datafiles::kArchiveFile));
     probe(archive, "ArchiveMatters", "Description_Code");
@@ -181,6 +189,9 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
     // server a restore is one transaction: there is nothing to finish.
     if (inFolder && !runStep([] { Complete_Interrupted_Restore(); }))
         return false;
+    // The files' checks below ask the server's catalog once for each list.
+    std::optional<platform::db::CatalogAnswersKept> checks;
+    checks.emplace();
     if (!runStep(Open_Data_Connection))
         return false;
     // From here on every other program sees this one attached, reader or not.
@@ -194,6 +205,7 @@ bool startUp(platform::os::SingleInstance &singleCopy, const StartUpWindows &win
         return false;
     if (!runStep([] { datafiles::Hash_Clear_Passwords(DataConnection, DataPath); }))
         return false;
+    checks.reset();
     // A program that was killed or lost its connection left its user marked active, or the manager's
     // task marked running: counted as clear already, and put back here.
     if (!runStep(Clear_Stale_Marks))
@@ -312,6 +324,7 @@ bool Upgrade_Data_Files(QList<int> *stepsRun)
 
 void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int> *stepsRun)
 {
+    const platform::db::CatalogAnswersKept checks;
     const auto ran = [stepsRun](int step) {
         if (stepsRun)
             stepsRun->append(step);
@@ -321,7 +334,7 @@ void Upgrade_Data_File_Steps(Connection &main, const QString &folder, QList<int>
         if (stage.table) {
             try {
                 if (stage.step == 7)
-                    archiveProbe(folder);
+                    archiveProbe(main, folder);
                 else
                     probe(main, stage.table, stage.column);
                 present = true;
@@ -439,7 +452,10 @@ QString Data_Server_Problem(const QString &server)
                                                 "in your PostgreSQL password file (.pgpass)."));
     const QString mainSchema = datafiles::schemaOfFile(datafiles::kMainFile);
     QStringList schemas;
+    // Every question below on this one session.
+    Connection database;
     try {
+        database.open(server);
         schemas = platform::db::serverSchemasWithTables(server);
     } catch (const DbError &error) {
         const QString state = error.nativeCode();
@@ -496,9 +512,9 @@ QString Data_Server_Problem(const QString &server)
     // A database with tables but none of ours is another program's; an empty one is a new practice's.
     if (!schemas.contains(mainSchema))
         return schemas.isEmpty() ? QString() : otherProgram();
-    Connection main;
+    // Asked on the session open here: the practice's own schema holds only what the program makes.
     try {
-        main.open(datafiles::fileAt(server, datafiles::kMainFile));
+        platform::db::refusePlantedObjects(datafiles::fileAt(server, datafiles::kMainFile));
     } catch (const DbError &error) {
         if (error.nativeCode() != QLatin1String(platform::db::kPlantedObjectsCode))
             throw;
@@ -508,7 +524,11 @@ QString Data_Server_Problem(const QString &server)
                              serverWords(error));
     }
     for (const char *table : {"Settings1", "SystemSettings", "Users"})
-        if (!main.tableExists(QLatin1String(table)))
+        if (!database
+                 .scalar(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND "
+                                        "lower(table_name) = lower(?)"),
+                         {mainSchema, QLatin1String(table)})
+                 .isValid())
             return otherProgram();
     return QString();
 }

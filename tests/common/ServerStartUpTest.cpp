@@ -8,6 +8,7 @@
 #include "datafiles/Schema.h"
 #include "platform/crypto/Password.h"
 #include "platform/db/Connection.h"
+#include "platform/db/KillSeam.h"
 #include "platform/files/AnsiText.h"
 #include "platform/os/Locale.h"
 #include "platform/os/SingleInstance.h"
@@ -209,7 +210,11 @@ TEST_F(ServerStartUpTest, AStartOnThePracticeOfTheDataPlaceOpensItsMainFileAndMa
 {
     datafiles::createEmptyDataFile(dataFile(datafiles::kArchiveFile), datafiles::FileKind::Archive);
     writeDataPath(dataPlace());
+    // On a server a start makes two connections: one that looks at the database before anything is
+    // opened, and the data's, on which every step after it reaches the archive and the earlier years.
+    qint64 connections = platform::db::serverConnectionsMade();
     EXPECT_TRUE(start());
+    EXPECT_LE(platform::db::serverConnectionsMade() - connections, 2);
     EXPECT_EQ(splashShown, 1);
     EXPECT_EQ(DataPath,
               dataPlace().endsWith(u'/') || testsupport::onServerLeg() ? dataPlace() : dataPlace() + u'/');
@@ -222,7 +227,9 @@ TEST_F(ServerStartUpTest, AStartOnThePracticeOfTheDataPlaceOpensItsMainFileAndMa
             << file.toStdString();
     EXPECT_TRUE(messages().messages().isEmpty());
 
+    connections = platform::db::serverConnectionsMade();
     EXPECT_TRUE(start());
+    EXPECT_LE(platform::db::serverConnectionsMade() - connections, 2);
     EXPECT_EQ(splashShown, 2);
     for (const QString &file : datafiles::kEarlierYearFiles)
         EXPECT_EQ(platform::db::dataFileExists(dataFile(file)), !testsupport::onServerLeg())

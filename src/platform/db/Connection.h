@@ -122,6 +122,19 @@ bool waitForServer(const QString &server);
 // A server's address as it may be shown: any password in it (user:password@, password=) masked.
 QString maskedServer(const QString &location);
 
+// While one lives, this process's questions whether a server's schema, or a table, column or index of
+// a file there, is there are answered from lists of each read once from the server's catalog and kept;
+// any change of a definition this process makes, and any unit rolled back, has them read again. For a
+// run of such questions that waits for nobody else's change (the start-up's checks of the files).
+class CatalogAnswersKept
+{
+public:
+    CatalogAnswersKept();
+    ~CatalogAnswersKept();
+    CatalogAnswersKept(const CatalogAnswersKept &) = delete;
+    CatalogAnswersKept &operator=(const CatalogAnswersKept &) = delete;
+};
+
 // Whether a data setting names a database server (libpq's URI, `postgresql://…`) rather than a folder: for
 // the data setting's own reading only (the data-folder window, the file of a setting). Everything else asks
 // what the data keeps, as below, or the layer's verbs, which know.
@@ -138,6 +151,10 @@ bool dataFileExists(const QString &location);
 // The schemas of a server's database that hold tables (another program's among them), in name order;
 // none for a folder. Throws DbError when the server cannot be reached.
 QStringList serverSchemasWithTables(const QString &server);
+// Refuses a data file that holds what the program does not make (on a server: triggers, rules, functions
+// and the like in its schema or on its search path) by a DbError whose nativeCode() is kPlantedObjectsCode
+// (ServerAddress.h); a folder's files are checked by their own readers. Throws DbError.
+void refusePlantedObjects(const QString &location);
 // Removes a data file whole: the file, or on a server its schema with everything in it. Throws DbError.
 void removeDataFile(const QString &location);
 

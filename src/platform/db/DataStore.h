@@ -35,6 +35,7 @@ public:
 
     virtual bool dataFileExists(const QString &location) const = 0;
     virtual void removeDataFile(const QString &location) const = 0;
+    virtual void refusePlantedObjects(const QString &location) const = 0;
     // The places at `location` that hold tables (another program's among them), in name order; none for
     // a kind that keeps one file a place.
     virtual QStringList placesWithTables(const QString &location) const = 0;

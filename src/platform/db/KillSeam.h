@@ -11,5 +11,7 @@ namespace platform::db {
 void killBeforeServerStatement(qint64 n);
 // The statements this process has sent the server so far.
 qint64 serverStatementsSent();
+// The server connections this process has made so far (each one made again after a loss among them).
+qint64 serverConnectionsMade();
 
 } // namespace platform::db

@@ -44,4 +44,9 @@ void removeDataFile(const QString &location)
     storeFor(location).removeDataFile(location);
 }
 
+void refusePlantedObjects(const QString &location)
+{
+    storeFor(location).refusePlantedObjects(location);
+}
+
 } // namespace platform::db

@@ -3,6 +3,7 @@
 #include "DbTestSupport.h"
 
 #include "platform/db/AttachedComputers.h"
+#include "platform/db/KillSeam.h"
 #include "platform/db/WriteLockSeam.h"
 #include "platform/db/postgres/PgEngine.h"
 #include "platform/db/postgres/PgErrors.h"
@@ -726,6 +727,63 @@ TEST_P(DbServerTest, TheAttachedAreTheProgramsConnectedNow)
     // A connection that has gone is no longer attached, whatever it did not say on its way.
     EXPECT_EQ(attachedComputers(practice), QStringList{QStringLiteral("PC1")});
     EXPECT_FALSE(otherWorkstationAttached(practice, QStringLiteral("PC1")));
+}
+
+// A question about the database is asked on a session of this process open there and free: no connection
+// is made for it.
+TEST_P(DbServerTest, QuestionsAboutTheDatabaseAreAskedOnTheSessionOpenThere)
+{
+    const QString practice = serverFileLocation(location, QStringLiteral("main"));
+    const QString lastYear = serverFileLocation(location, QStringLiteral("ly"));
+    removeDataFile(practice);
+    removeDataFile(lastYear);
+    Connection data;
+    data.open(practice, true);
+    data.beginImmediate();
+    data.execute(QStringLiteral("CREATE TABLE Kept (Id INTEGER)"));
+    data.commit();
+    data.registerAttached(QStringLiteral("PC1"), QStringLiteral("ANN"));
+    const qint64 before = serverConnectionsMade();
+    EXPECT_TRUE(dataFileExists(practice));
+    EXPECT_FALSE(dataFileExists(lastYear));
+    EXPECT_TRUE(serverSchemasWithTables(location).contains(QStringLiteral("main")));
+    EXPECT_EQ(attachedComputers(practice), QStringList{QStringLiteral("PC1")});
+    EXPECT_EQ(serverConnectionsMade(), before);
+    // In a unit the session is not free: the question goes elsewhere, and the unit is left as it was.
+    data.begin();
+    EXPECT_TRUE(dataFileExists(practice));
+    EXPECT_TRUE(data.inTransaction());
+    data.rollback();
+}
+
+// The catalog's answers kept for a run of checks follow what this process changes: a table, column or
+// schema made is there at once, and one made in a unit rolled back is not.
+TEST_P(DbServerTest, KeptCatalogAnswersFollowThisProcesssChanges)
+{
+    const QString practice = serverFileLocation(location, QStringLiteral("main"));
+    const QString lastYear = serverFileLocation(location, QStringLiteral("ly"));
+    removeDataFile(practice);
+    removeDataFile(lastYear);
+    Connection data;
+    data.open(practice, true);
+    const CatalogAnswersKept kept;
+    EXPECT_FALSE(data.tableExists(QStringLiteral("Kept")));
+    EXPECT_FALSE(dataFileExists(lastYear));
+    data.beginImmediate();
+    data.execute(QStringLiteral("CREATE TABLE Kept (Id INTEGER)"));
+    EXPECT_TRUE(data.tableExists(QStringLiteral("kept")));
+    EXPECT_TRUE(data.columnExists(QStringLiteral("Kept"), QStringLiteral("ID")));
+    EXPECT_FALSE(data.indexExists(QStringLiteral("Kept_Id")));
+    data.execute(QStringLiteral("CREATE INDEX Kept_Id ON Kept (Id)"));
+    EXPECT_TRUE(data.indexExists(QStringLiteral("Kept_Id")));
+    data.rollback();
+    EXPECT_FALSE(data.tableExists(QStringLiteral("Kept")));
+    EXPECT_FALSE(data.indexExists(QStringLiteral("Kept_Id")));
+    Connection made;
+    made.open(lastYear, true);
+    EXPECT_TRUE(dataFileExists(lastYear));
+    removeDataFile(lastYear);
+    EXPECT_FALSE(dataFileExists(lastYear));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DbServerTest, ::testing::ValuesIn(serverOnly()), storeName);

@@ -1,6 +1,7 @@
 #include "platform/db/postgres/PgAttached.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Engine.h"
 #include "platform/db/postgres/PgEngine.h"
 
 #include <QCoreApplication>
@@ -26,20 +27,27 @@ QString attachedSessionName(const QString &computer, const QString &user)
 
 QList<ServerAttachment> serverAttachments(const QString &location)
 {
-    Connection server;
-    server.open(serverPlaceOf(location).server);
     const QString me = kPrefix + QString::number(QCoreApplication::applicationPid()) + u'|';
     QList<ServerAttachment> found;
-    server.forEachStep(QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE datname = "
-                                      "current_database() AND application_name LIKE 'Tolvane|%' "
-                                      "ORDER BY backend_start, pid"),
-                       {}, [&](const RowView &row) {
-                           const QString name = row.text(0);
-                           const QStringList parts = name.split(u'|');
-                           if (parts.size() < 3)
-                               return;
-                           found.append({parts.at(2), parts.value(3), name.startsWith(me)});
-                       });
+    const auto ask = [&](Engine &server) {
+        server.step(QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE datname = "
+                                   "current_database() AND application_name LIKE 'Tolvane|%' "
+                                   "ORDER BY backend_start, pid"),
+                    {}, [&](const RowView &row) {
+                        const QString name = row.text(0);
+                        const QStringList parts = name.split(u'|');
+                        if (parts.size() < 3)
+                            return;
+                        found.append({parts.at(2), parts.value(3), name.startsWith(me)});
+                    });
+    };
+    // On a session of this process that is open there where one is free.
+    const QString server = serverPlaceOf(location).server;
+    if (!pgAskOnOpenSession(server, ask)) {
+        const std::unique_ptr<Engine> engine = makePgEngine();
+        engine->open(server, false);
+        ask(*engine);
+    }
     return found;
 }
 

@@ -66,6 +66,7 @@ struct StatementCount
 {
     std::atomic<qint64> sent{0};
     std::atomic<qint64> killAt{0};
+    std::atomic<qint64> connections{0};
 };
 
 StatementCount &statementCount()
@@ -163,6 +164,43 @@ PracticeShares &practiceShares()
 {
     static auto *shares = new PracticeShares;
     return *shares;
+}
+
+// This process's open sessions by database (a location's server part), for a question about the
+// database itself (a schema there, its sessions) asked on one of them rather than on a connection made
+// for it.
+struct OpenSessions
+{
+    std::mutex lock;
+    QMultiHash<QString, PgEngine *> byServer;
+};
+
+OpenSessions &openSessions()
+{
+    static auto *sessions = new OpenSessions;
+    return *sessions;
+}
+
+// While a CatalogAnswersKept lives (Connection.h): what the server's catalog said of each database's
+// schemas and each schema's tables, columns and indexes, every list read whole at its first question;
+// forgotten at any change of a definition this process makes and at the end of any unit.
+struct CatalogAnswers
+{
+    std::mutex lock;
+    int kept = 0;
+    QHash<QString, QSet<QString>> lists; // by kind and place: the names there, lower-cased
+
+    void forget()
+    {
+        const std::lock_guard guard(lock);
+        lists.clear();
+    }
+};
+
+CatalogAnswers &catalogAnswers()
+{
+    static auto *answers = new CatalogAnswers;
+    return *answers;
 }
 
 QString nextServerConnectionName()
@@ -472,6 +510,7 @@ public:
         // The URI first; what follows it overrides what it says of these.
         const char *keywords[] = {"dbname", "client_encoding", "options", "application_name", nullptr};
         const char *values[] = {uri.constData(), "UTF8", options.constData(), "Tolvane", nullptr};
+        ++statementCount().connections;
         const PgTlsParams tls(uri, keywords, values);
         PGconn *c = PQconnectdbParams(tls.keywords(), tls.values(), 1);
         const QString shown = shownServerAddress(place.server);
@@ -500,28 +539,53 @@ public:
         conn_ = c;
         location_ = location;
         schema_ = place.schema;
+        thread_ = QThread::currentThread();
         try {
             if (create && !schema_.isEmpty()) {
                 command("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public");
                 command("CREATE SCHEMA IF NOT EXISTS " + schema_.toUtf8());
             }
-            textType_ = caseBlindTextType();
-            if (!schema_.isEmpty() && !schemaThere())
-                throw DbError(ErrorCategory::FileMissing, -1,
-                              QStringLiteral("The database %1 holds no %2 data.").arg(shown, schema_));
-            if (!schema_.isEmpty())
-                refusePlantedObjects(shown);
             if (!schema_.isEmpty()) {
-                if (!pgPracticeHeldHere(place.server))
+                // The case-blind type's place, whether the schema is there and the practice's share,
+                // in one trip.
+                const bool share = !pgPracticeHeldHere(place.server);
+                const PgResult r =
+                    run(QStringLiteral("SELECT to_regtype('public.citext')::oid, n.there, CASE "
+                                       "WHEN n.there AND ? = 1 THEN pg_try_advisory_lock_shared(%1) "
+                                       "END FROM (SELECT EXISTS (SELECT 1 FROM pg_namespace "
+                                       "WHERE nspname = ?) AS there) n")
+                            .arg(QLatin1String(kPracticeLockKey)),
+                        {share, schema_});
+                textType_ = PQgetisnull(r.get(), 0, 0) ? kPgText
+                                                       : Oid(QByteArray(PQgetvalue(r.get(), 0, 0)).toUInt());
+                if (PQgetvalue(r.get(), 0, 1)[0] != 't')
+                    throw DbError(ErrorCategory::FileMissing, -1,
+                                  QStringLiteral("The database %1 holds no %2 data.").arg(shown, schema_));
+                refusePlantedObjects(shown);
+                practiceShared_ = share && PQgetvalue(r.get(), 0, 2)[0] == 't';
+                if (share && !practiceShared_)
                     holdPracticeShared(place.server, settings.busyWaitMs);
                 practiceServer_ = place.server;
                 const std::lock_guard guard(practiceShares().lock);
                 practiceShares().sessions.insert(practiceServer_, this);
+            } else {
+                textType_ = caseBlindTextType();
             }
+            server_ = place.server;
+            const std::lock_guard guard(openSessions().lock);
+            openSessions().byServer.insert(server_, this);
         } catch (...) {
             close();
             throw;
         }
+    }
+
+    // Free for a question of another's on this thread: connected, no unit, no read being stepped.
+    bool idleHere() const
+    {
+        return conn_ && PQstatus(conn_) == CONNECTION_OK && PQtransactionStatus(conn_) == PQTRANS_IDLE &&
+               !unitOpen_ && !officeHeld_ && !reconnecting_ && openReads_.empty() &&
+               thread_ == QThread::currentThread();
     }
 
     void close() override
@@ -534,6 +598,16 @@ public:
             practiceShares().sessions.remove(practiceServer_, this);
             practiceServer_.clear();
         }
+        if (!server_.isEmpty()) {
+            const std::lock_guard guard(openSessions().lock);
+            openSessions().byServer.remove(server_, this);
+            server_.clear();
+        }
+        // The server lists a session a moment after it is ended: a registered one says it is gone first,
+        // so that whoever asks next does not count it as attached.
+        if (conn_ && registered_ && PQstatus(conn_) == CONNECTION_OK &&
+            PQtransactionStatus(conn_) == PQTRANS_IDLE)
+            PQclear(PQexec(conn_, "SELECT set_config('application_name', 'Tolvane', false)"));
         if (conn_)
             PQfinish(conn_);
         conn_ = nullptr;
@@ -765,6 +839,8 @@ public:
 
     void rollback() override
     {
+        // What the unit changed of the definitions is undone with it.
+        catalogAnswers().forget();
         const auto over = qScopeGuard([this] { unitOpen_ = false; });
         try {
             if (inTransaction() && !dropped())
@@ -798,6 +874,12 @@ public:
 
     bool tableExists(const QString &table) override
     {
+        if (const std::optional<bool> known =
+                listed("tables",
+                       QStringLiteral("SELECT lower(table_name) FROM information_schema.tables WHERE "
+                                      "table_schema = current_schema()"),
+                       table))
+            return *known;
         return query(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = "
                                     "current_schema() AND lower(table_name) = lower(?)"),
                      {table})
@@ -806,6 +888,11 @@ public:
 
     bool indexExists(const QString &index) override
     {
+        if (const std::optional<bool> known = listed(
+                "indexes",
+                QStringLiteral("SELECT lower(indexname) FROM pg_indexes WHERE schemaname = current_schema()"),
+                index))
+            return *known;
         return query(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND "
                                     "lower(indexname) = lower(?)"),
                      {index})
@@ -814,11 +901,40 @@ public:
 
     bool columnExists(const QString &table, const QString &column) override
     {
+        if (const std::optional<bool> known =
+                listed("columns",
+                       QStringLiteral("SELECT lower(table_name) || '|' || lower(column_name) FROM "
+                                      "information_schema.columns WHERE table_schema = current_schema()"),
+                       table + u'|' + column))
+            return *known;
         return query(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = "
                                     "current_schema() AND lower(table_name) = lower(?) AND "
                                     "lower(column_name) = lower(?)"),
                      {table, column})
                    .recordCount() > 0;
+    }
+
+    // Whether `name` is among the file's names of that kind, while the catalog's answers are kept (the
+    // list read once, by `read`); none otherwise.
+    std::optional<bool> listed(const char *kind, const QString &read, const QString &name)
+    {
+        CatalogAnswers &answers = catalogAnswers();
+        const QString key = QLatin1String(kind) + u'|' + server_ + u'#' + schema_;
+        {
+            const std::lock_guard guard(answers.lock);
+            if (answers.kept == 0 || schema_.isEmpty())
+                return std::nullopt;
+            const auto found = answers.lists.constFind(key);
+            if (found != answers.lists.constEnd())
+                return found->contains(name.toLower());
+        }
+        QSet<QString> names;
+        step(read, {}, [&names](const RowView &row) { names.insert(row.text(0)); });
+        const bool there = names.contains(name.toLower());
+        const std::lock_guard guard(answers.lock);
+        if (answers.kept > 0)
+            answers.lists.insert(key, std::move(names));
+        return there;
     }
 
     // The server keeps no count of a schema's commits: the rows themselves say. Every row a unit writes
@@ -955,8 +1071,10 @@ private:
             }
             throw errorOf(r.get());
         }
-        if (name.isEmpty() && startsWithDdl(text))
+        if (name.isEmpty() && startsWithDdl(text)) {
             forgetPrepared();
+            catalogAnswers().forget();
+        }
         return r;
     }
 
@@ -1204,6 +1322,7 @@ private:
         officeHeld_ = false;
         unitOpen_ = false;
         practiceShared_ = false;
+        ++statementCount().connections;
         PQreset(conn_);
         if (PQstatus(conn_) != CONNECTION_OK)
             return false;
@@ -1352,12 +1471,6 @@ private:
         throw error;
     }
 
-    bool schemaThere()
-    {
-        const PgResult r = run(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {schema_});
-        return PQntuples(r.get()) == 1;
-    }
-
     struct OpenRead
     {
         bool fetched = false;
@@ -1396,9 +1509,75 @@ private:
     bool reconnecting_ = false;
     QString practiceServer_;
     bool practiceShared_ = false;
+    QString server_; // where it is registered among the open sessions
+    QThread *thread_ = nullptr;
 };
 
 } // namespace
+
+bool pgAskOnOpenSession(const QString &server, const std::function<void(Engine &)> &ask)
+{
+    PgEngine *found = nullptr;
+    {
+        const std::lock_guard guard(openSessions().lock);
+        const auto sessions = openSessions().byServer.values(server);
+        for (PgEngine *e : sessions)
+            if (e->idleHere()) {
+                found = e;
+                break;
+            }
+    }
+    if (!found)
+        return false;
+    ask(*found);
+    return true;
+}
+
+CatalogAnswersKept::CatalogAnswersKept()
+{
+    CatalogAnswers &answers = catalogAnswers();
+    const std::lock_guard guard(answers.lock);
+    ++answers.kept;
+}
+
+CatalogAnswersKept::~CatalogAnswersKept()
+{
+    CatalogAnswers &answers = catalogAnswers();
+    const std::lock_guard guard(answers.lock);
+    if (--answers.kept == 0)
+        answers.lists.clear();
+}
+
+std::optional<bool> pgKnownSchema(const QString &server, const QString &schema)
+{
+    CatalogAnswers &answers = catalogAnswers();
+    const std::lock_guard guard(answers.lock);
+    const auto found = answers.lists.constFind(QStringLiteral("schemas|") + server);
+    if (answers.kept == 0 || found == answers.lists.constEnd())
+        return std::nullopt;
+    return found->contains(schema.toLower());
+}
+
+bool pgSchemaThere(Engine &session, const QString &server, const QString &schema)
+{
+    CatalogAnswers &answers = catalogAnswers();
+    bool keep = false;
+    {
+        const std::lock_guard guard(answers.lock);
+        keep = answers.kept > 0;
+    }
+    if (!keep)
+        return session.query(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"), {schema})
+                   .recordCount() > 0;
+    QSet<QString> names;
+    session.step(QStringLiteral("SELECT nspname FROM pg_namespace"), {},
+                 [&names](const RowView &row) { names.insert(row.text(0)); });
+    const bool there = names.contains(schema);
+    const std::lock_guard guard(answers.lock);
+    if (answers.kept > 0)
+        answers.lists.insert(QStringLiteral("schemas|") + server, std::move(names));
+    return there;
+}
 
 bool pgPracticeHeldHere(const QString &server)
 {
@@ -1545,6 +1724,11 @@ void killBeforeServerStatement(qint64 n)
 qint64 serverStatementsSent()
 {
     return statementCount().sent.load();
+}
+
+qint64 serverConnectionsMade()
+{
+    return statementCount().connections.load();
 }
 
 void watchServerStatements(std::function<void(const ServerStatement &)> watcher)

@@ -3,7 +3,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::db {
 
@@ -24,6 +26,16 @@ ServerPlace serverPlaceOf(const QString &location);
 // process's sessions on it let go of their share of the practice's lock and those it opens take none;
 // afterwards every one takes its share again. False, and nothing done, when it is to be held while a
 // session of this process is registered under another computer's name.
+// Runs `ask` on a session of this process already open on the database `server` (a location's server
+// part) that is free on this thread (no unit, no read being stepped), and returns true; false, nothing
+// run, where there is none.
+bool pgAskOnOpenSession(const QString &server, const std::function<void(Engine &)> &ask);
+
+// Whether the database `server` has that schema, as the catalog's answers kept say (none when they are
+// not kept or not read yet); and as `session`, open on it, says (its list read and kept while they are).
+std::optional<bool> pgKnownSchema(const QString &server, const QString &schema);
+bool pgSchemaThere(Engine &session, const QString &server, const QString &schema);
+
 bool pgPracticeHeldHere(const QString &server);
 bool pgHoldPracticeHere(const QString &server, bool held);
 

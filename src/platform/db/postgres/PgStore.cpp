@@ -2,9 +2,15 @@
 #include "platform/db/CatalogEngines.h"
 #include "platform/db/ContentEngines.h"
 #include "platform/db/DataStore.h"
+#include "platform/db/Engine.h"
 #include "platform/db/postgres/PgAttached.h"
 #include "platform/db/postgres/PgEngine.h"
 #include "platform/db/postgres/PgOffice.h"
+#include "platform/db/postgres/PgPlanted.h"
+#include "platform/db/ServerAddress.h"
+
+#include <functional>
+#include <optional>
 
 namespace platform::db {
 
@@ -23,6 +29,18 @@ QString serverOf(const QString &location)
     return serverPlaceOf(location).server;
 }
 
+// Asked on a session of this process already open on the database where one is free, else on one made for
+// the question.
+void askServer(const QString &location, const std::function<void(Engine &)> &ask)
+{
+    const QString server = serverOf(location);
+    if (pgAskOnOpenSession(server, ask))
+        return;
+    const std::unique_ptr<Engine> engine = makePgEngine();
+    engine->open(server, false);
+    ask(*engine);
+}
+
 class PgStore final : public DataStore
 {
 public:
@@ -36,12 +54,12 @@ public:
 
     bool dataFileExists(const QString &location) const override
     {
-        Connection server;
-        server.open(serverOf(location));
-        return server
-            .scalar(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = ?"),
-                    {serverPlaceOf(location).schema})
-            .isValid();
+        const ServerPlace place = serverPlaceOf(location);
+        if (const std::optional<bool> known = pgKnownSchema(place.server, place.schema))
+            return *known;
+        bool there = false;
+        askServer(location, [&](Engine &server) { there = pgSchemaThere(server, place.server, place.schema); });
+        return there;
     }
     void removeDataFile(const QString &location) const override
     {
@@ -52,16 +70,31 @@ public:
         server.open(serverOf(location));
         server.execute(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
     }
+    void refusePlantedObjects(const QString &location) const override
+    {
+        const ServerPlace place = serverPlaceOf(location);
+        QStringList found;
+        askServer(location, [&](Engine &server) {
+            server.step(QString::fromLatin1(kPgPlantedObjectsQuery), {place.schema}, [&found](const RowView &row) {
+                found << QStringLiteral("in the schema %1 the %2 %3").arg(row.text(0), row.text(1), row.text(2)) +
+                             (row.isNull(3) ? QString() : QStringLiteral(" on ") + row.text(3));
+            });
+        });
+        if (found.isEmpty())
+            return;
+        DbError error(ErrorCategory::Other, -1, pgPlantedObjectsText(shownServerAddress(place.server), found));
+        error.setNativeCode(QLatin1String(kPlantedObjectsCode));
+        throw error;
+    }
     QStringList placesWithTables(const QString &location) const override
     {
-        Connection conn;
-        conn.open(serverOf(location));
         QStringList schemas;
-        conn.forEachRow(
-            QStringLiteral("SELECT DISTINCT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                           "c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname "
-                           "NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema' ORDER BY 1"),
-            {}, [&schemas](const QVector<QVariant> &row) { schemas << row.at(0).toString(); });
+        askServer(location, [&](Engine &conn) {
+            conn.step(QStringLiteral("SELECT DISTINCT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                                     "c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname "
+                                     "NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema' ORDER BY 1"),
+                      {}, [&schemas](const RowView &row) { schemas << row.text(0); });
+        });
         return schemas;
     }
 

@@ -40,6 +40,7 @@ public:
         if (QFileInfo::exists(location) && !QFile::remove(location))
             throw DbError(ErrorCategory::Other, -1, QStringLiteral("%1 could not be removed.").arg(location));
     }
+    void refusePlantedObjects(const QString &) const override {}
     QStringList placesWithTables(const QString &) const override { return {}; }
 
     std::unique_ptr<Office> takeOffice(Connection &conn, const QString &archiveLocation,
