@@ -141,10 +141,6 @@ int Live_Manager_Process(platform::db::Connection &conn)
 {
     if (const int held = platform::db::practiceHeldFor(conn))
         return held;
-    // A server's task holds the practice while it runs: a code left in the column once the hold has gone
-    // (the task's program killed, or its connection lost before it could put the code back) is nobody's.
-    if (!platform::db::dataKeptInFolder(conn.filePath()))
-        return 0;
     const platform::db::Recordset rs =
         conn.query(QStringLiteral("SELECT Process FROM Users WHERE UserName = ? LIMIT 1"), {kManagerUser});
     const int process = rs.eof() ? 0 : int(rs.integer(QStringLiteral("Process")));

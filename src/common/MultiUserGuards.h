@@ -58,8 +58,8 @@ bool Check_Other_Users_Active(const QString &UserName);
 // Active flag. Read inside the login's writing unit it decides together with the mark.
 bool User_Logged_In_Elsewhere(platform::db::Connection &conn, const QString &user);
 
-// The code of the task MANAGER runs now, 0 for none: on a server the mark of the practice's holder alone; in a
-// folder MANAGER's Users.Process while a program logged in as MANAGER lives. A code a killed or disconnected
+// The code of the task MANAGER runs now, 0 for none: the mark of the practice's holder on a server, else
+// MANAGER's Users.Process while a program logged in as MANAGER lives. A code a killed or disconnected
 // program left behind counts as clear.
 int Live_Manager_Process(platform::db::Connection &conn);
 
