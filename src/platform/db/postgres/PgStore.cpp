@@ -3,11 +3,11 @@
 #include "platform/db/ContentEngines.h"
 #include "platform/db/DataStore.h"
 #include "platform/db/Engine.h"
+#include "platform/db/ServerAddress.h"
 #include "platform/db/postgres/PgAttached.h"
 #include "platform/db/postgres/PgEngine.h"
 #include "platform/db/postgres/PgOffice.h"
 #include "platform/db/postgres/PgPlanted.h"
-#include "platform/db/ServerAddress.h"
 
 #include <functional>
 #include <optional>
@@ -58,7 +58,8 @@ public:
         if (const std::optional<bool> known = pgKnownSchema(place.server, place.schema))
             return *known;
         bool there = false;
-        askServer(location, [&](Engine &server) { there = pgSchemaThere(server, place.server, place.schema); });
+        askServer(location,
+                  [&](Engine &server) { there = pgSchemaThere(server, place.server, place.schema); });
         return there;
     }
     void removeDataFile(const QString &location) const override
@@ -75,14 +76,17 @@ public:
         const ServerPlace place = serverPlaceOf(location);
         QStringList found;
         askServer(location, [&](Engine &server) {
-            server.step(QString::fromLatin1(kPgPlantedObjectsQuery), {place.schema}, [&found](const RowView &row) {
-                found << QStringLiteral("in the schema %1 the %2 %3").arg(row.text(0), row.text(1), row.text(2)) +
-                             (row.isNull(3) ? QString() : QStringLiteral(" on ") + row.text(3));
-            });
+            server.step(QString::fromLatin1(kPgPlantedObjectsQuery), {place.schema},
+                        [&found](const RowView &row) {
+                            found << QStringLiteral("in the schema %1 the %2 %3")
+                                             .arg(row.text(0), row.text(1), row.text(2)) +
+                                         (row.isNull(3) ? QString() : QStringLiteral(" on ") + row.text(3));
+                        });
         });
         if (found.isEmpty())
             return;
-        DbError error(ErrorCategory::Other, -1, pgPlantedObjectsText(shownServerAddress(place.server), found));
+        DbError error(ErrorCategory::Other, -1,
+                      pgPlantedObjectsText(shownServerAddress(place.server), found));
         error.setNativeCode(QLatin1String(kPlantedObjectsCode));
         throw error;
     }
@@ -90,10 +94,11 @@ public:
     {
         QStringList schemas;
         askServer(location, [&](Engine &conn) {
-            conn.step(QStringLiteral("SELECT DISTINCT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                                     "c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname "
-                                     "NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema' ORDER BY 1"),
-                      {}, [&schemas](const RowView &row) { schemas << row.text(0); });
+            conn.step(
+                QStringLiteral("SELECT DISTINCT n.nspname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                               "c.relnamespace WHERE c.relkind IN ('r', 'p', 'v', 'm', 'f') AND n.nspname "
+                               "NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema' ORDER BY 1"),
+                {}, [&schemas](const RowView &row) { schemas << row.text(0); });
         });
         return schemas;
     }
