@@ -154,7 +154,7 @@ bool frmNominalTransfers::bankAccount_Validate(QLineEdit *box, QLabel *name, QLa
 
 bool frmNominalTransfers::txtTransDate_Validate()
 {
-    return widgets::Check_Entry_Date(txtTransDate, LastTransDate, DateChecked);
+    return widgets::Accept_Entry_Date(txtTransDate, LastTransDate, DateChecked);
 }
 
 bool frmNominalTransfers::Check_Entry()
