@@ -94,6 +94,37 @@ void Ask_Trans_Date_After_Move(QLineEdit *box, const QDate &date, const std::fun
     });
 }
 
+bool Accept_Trans_Date(QLineEdit *box, const QDate &date, const std::function<void(bool)> &answered)
+{
+    if (Declined_Trans_Date(box, date)) {
+        const bool yes = Check_Trans_Date(box, date);
+        answered(yes);
+        return yes;
+    }
+    Ask_Trans_Date_After_Move(box, date, answered);
+    return true;
+}
+
+bool Accept_Entry_Date(QLineEdit *box, QDate &entryDate, bool &dateChecked)
+{
+    namespace rt = platform::runtime;
+    if (box->text().isEmpty())
+        box->setText(rt::CStr(entryDate));
+    if (!Check_Date_Format(box))
+        return false;
+    const std::optional<QDate> date = rt::parseDate(box->text(), rt::DateFloor::From1753);
+    if (!date)
+        return false;
+    // Until the answer comes, a posting's check asks itself.
+    if (!saidFor(box, kConfirmedDate, *date))
+        dateChecked = false;
+    return Accept_Trans_Date(box, *date, [&entryDate, &dateChecked, d = *date](bool yes) {
+        dateChecked = yes;
+        if (yes)
+            entryDate = d;
+    });
+}
+
 bool Check_Entry_Date(QLineEdit *box, QDate &entryDate, bool &dateChecked)
 {
     namespace rt = platform::runtime;

@@ -25,6 +25,16 @@ bool Check_Trans_Date(QLineEdit *box, const QDate &date);
 void Ask_Trans_Date_After_Move(QLineEdit *box, const QDate &date, const std::function<void(bool)> &answered);
 bool Declined_Trans_Date(const QLineEdit *box, const QDate &date);
 
+// A date box's Validate once its format has passed: the question asked after the move
+// (`Ask_Trans_Date_After_Move`), or at once for a date said No to, when a No keeps the focus in the box
+// (false). `answered` hears each answer.
+bool Accept_Trans_Date(QLineEdit *box, const QDate &date, const std::function<void(bool)> &answered);
+
+// The Validate of an entry's date box, its question after the move: an empty box takes `entryDate`; the
+// format check; `dateChecked` once the question is answered Yes (false until then, so that a posting's
+// check asks), and `entryDate` takes the date said Yes to. The references must outlive the box.
+bool Accept_Entry_Date(QLineEdit *box, QDate &entryDate, bool &dateChecked);
+
 // The Validate of an entry's date box: an empty box takes `entryDate`; the format check, then the period
 // question (common::Check_Trans_Date); `dateChecked` once the format passed, and `entryDate` takes an
 // accepted date.

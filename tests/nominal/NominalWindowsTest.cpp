@@ -642,4 +642,55 @@ TEST_F(BankRecTest, TheRebuildAndTheUpdateShowTheirProgress)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM BankRec WHERE Reconciled = 1")).toInt(), 3);
 }
 
+// A window the user goes to and comes back from.
+class frmElsewhere : public platform::ui::Form
+{
+    Q_OBJECT
+};
+
+// Balances another workstation moved while the window was open are shown when the user comes back to it, and
+// read again before the transfer is checked.
+TEST_F(NominalWindowTest, AnOfficeTransferReadsItsBalancesAgainWhenActivatedAndBeforeItsCheck)
+{
+    setPeriod(6);
+    ASSERT_TRUE(showMain());
+    auto *w = showChild<nominal::frmNominalTransfers>();
+    ASSERT_TRUE(focusTo(w->txtBankAccount1));
+    typeText(w->txtBankAccount1, QStringLiteral("7650"));
+    ASSERT_TRUE(focusTo(w->txtBankAccount2));
+    typeText(w->txtBankAccount2, QStringLiteral("7660"));
+    ASSERT_TRUE(focusTo(w->txtTransRef));
+    const QStringList before = {w->labBankBalance1->text(), w->labBankBalance2->text()};
+    EXPECT_EQ(before, (QStringList{QStringLiteral("500.00 Dr"), QStringLiteral("20.00 Dr")}));
+    platform::db::Connection other;
+    other.open(mainDataFile());
+    const auto moveElsewhere = [&](qint64 amount) {
+        other.execute(
+            QStringLiteral("UPDATE Nominal SET Balance = Balance + ? WHERE Code IN ('7650', '7660')"),
+            {QVariant::fromValue(amount * 10000)});
+    };
+
+    moveElsewhere(150);
+    EXPECT_EQ((QStringList{w->labBankBalance1->text(), w->labBankBalance2->text()}), before)
+        << "nothing is polled";
+    auto *elsewhere = showChild<frmElsewhere>();
+    main->activateChild(w);
+    EXPECT_EQ((QStringList{w->labBankBalance1->text(), w->labBankBalance2->text()}),
+              (QStringList{QStringLiteral("650.00 Dr"), QStringLiteral("170.00 Dr")}));
+
+    // Moved back while the window stays active: Update Ledgers reads them before its check (which refuses
+    // here, no amount being typed).
+    moveElsewhere(-150);
+    messages().answer(MsgResult::vbOK, QStringLiteral("Invalid transaction amount"));
+    click(w->cmdUpdateLedgers);
+    messages().verifyAllUsed();
+    EXPECT_EQ((QStringList{w->labBankBalance1->text(), w->labBankBalance2->text()}), before);
+    elsewhere->unload();
+    other.close();
+    messages().answer(MsgResult::vbYes, QStringLiteral("abandon this transfer"));
+    w->unload();
+}
+
 } // namespace
+
+#include "NominalWindowsTest.moc"

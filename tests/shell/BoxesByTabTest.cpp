@@ -591,10 +591,13 @@ TEST_F(EntryWindowsTest, PayAllocateAsksAboutADateOutsideTheMonthOnce)
     messages().answer(testsupport::MsgResult::vbYes, QStringLiteral("'16/Dec/2026' is a different month"));
     ASSERT_TRUE(retype(date, QStringLiteral("16/12/2026")));
     tab();
+    // The question comes once the focus has moved on; after the Yes it stays where it went.
+    QCoreApplication::processEvents();
     EXPECT_NE(focused(), date);
     for (int again = 0; again < 2; ++again) {
         ASSERT_TRUE(focusTo(date));
         tab();
+        QCoreApplication::processEvents();
         EXPECT_NE(focused(), date) << again;
     }
     EXPECT_EQ(messages().messages().size(), 1);

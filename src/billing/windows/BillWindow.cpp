@@ -8,6 +8,7 @@
 #include "platform/ui/Change.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validation.h"
+#include "posting/windows/AccountPanels.h"
 #include "posting/windows/frmQuickList.h"
 #include "widgets/Controls.h"
 #include "widgets/DateBox.h"
@@ -24,6 +25,11 @@
 namespace billing {
 
 namespace ui = platform::ui;
+
+void BillWindow::Refresh_Bill_Balances()
+{
+    posting::Refresh_Matter_Balances(txtTrans, labOffBalance, labCliBalance);
+}
 
 bool BillWindow::Open_Bill_Window()
 {
@@ -155,7 +161,7 @@ bool BillAllocationWindow::txtBillNumber_Validate()
 
 bool BillAllocationWindow::txtTransDate_Validate()
 {
-    return widgets::Check_Entry_Date(txtTransDate, TransDate, DateChecked);
+    return widgets::Accept_Entry_Date(txtTransDate, TransDate, DateChecked);
 }
 
 void BillAllocationWindow::cmdAutoAlloc_Click()

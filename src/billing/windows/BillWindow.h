@@ -43,6 +43,11 @@ public:
 protected:
     BillWindow() : Form(nullptr) {}
 
+    // Another workstation may have moved the matter's balances meanwhile: they are read again when the
+    // window is activated, and by each posting before its check.
+    void Form_Activate() override { Refresh_Bill_Balances(); }
+    void Refresh_Bill_Balances();
+
     // The matter's and the bill's boxes and panels, Label3 to labBillDate, in frame1; the balances at
     // least `figureWidth` pixels wide.
     void Make_Matter_Boxes(int figureWidth);

@@ -320,11 +320,13 @@ bool frmCancelPaidBill::txtTransDate_Validate()
     const std::optional<QDate> date = platform::runtime::parseDate(txtTransDate->text());
     if (!date)
         return false;
-    DateChecked = true;
-    if (!widgets::Check_Trans_Date(txtTransDate, *date))
-        return false;
-    DateChanged = false;
-    return true;
+    // Until the answer comes, the posting's check asks itself.
+    DateChecked = false;
+    return widgets::Accept_Trans_Date(txtTransDate, *date, [this](bool yes) {
+        DateChecked = yes;
+        if (yes)
+            DateChanged = false;
+    });
 }
 
 bool frmCancelPaidBill::accountValidate(QLineEdit *box, QLabel *details, const QString &from,
@@ -408,6 +410,7 @@ void frmCancelPaidBill::cmdCancelBill_Click()
 {
     if (Refuse_Client_Posting())
         return;
+    Refresh_Bill_Balances();
     if (!Check_Paid_Bill_Entry())
         return;
     if (!Post_Bill_Cancellation())

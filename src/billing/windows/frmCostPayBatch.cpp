@@ -341,10 +341,12 @@ bool frmCostPayBatch::txtTransDate_Validate()
     if (!widgets::Check_Date_Format(txtTransDate))
         return false;
     const std::optional<QDate> date = platform::runtime::parseDate(txtTransDate->text());
-    if (!date || !widgets::Check_Trans_Date(txtTransDate, *date))
+    if (!date)
         return false;
-    TransDate = *date;
-    return true;
+    return widgets::Accept_Trans_Date(txtTransDate, *date, [this, d = *date](bool yes) {
+        if (yes)
+            TransDate = d;
+    });
 }
 
 } // namespace billing

@@ -196,6 +196,7 @@ void frmCreditNote::Credit_Or_Cancel(bool cancelling)
     CancellingBill = cancelling;
     if (Refuse_Client_Posting())
         return;
+    Refresh_Bill_Balances();
     if (Check_Entry()) {
         const bool go = !cancelling ||
                         ui::MsgBox(QStringLiteral("Are you sure you want to cancel this bill"),

@@ -505,7 +505,7 @@ bool frmIssueCosts::txtTransVat_Validate()
 
 bool frmIssueCosts::txtTransDate_Validate()
 {
-    return widgets::Check_Entry_Date(txtTransDate, TransDate, DateChecked);
+    return widgets::Accept_Entry_Date(txtTransDate, TransDate, DateChecked);
 }
 
 void frmIssueCosts::Next_Invoice_Number()
@@ -569,8 +569,15 @@ bool frmIssueCosts::Check_Entry()
     return warnings.none();
 }
 
+void frmIssueCosts::Form_Activate()
+{
+    posting::Refresh_Matter_Balances(txtTrans, labOffBalance, labCliBalance);
+}
+
 void frmIssueCosts::cmdUpdateLedgers_Click()
 {
+    // The checks and questions go by the balances as they stand now.
+    posting::Refresh_Matter_Balances(txtTrans, labOffBalance, labCliBalance);
     if (IsNumeric(txtTransNet->text())) {
         CostsNet = CCur(txtTransNet->text());
     } else {

@@ -71,6 +71,8 @@ public:
 
 protected:
     bool Form_Load() override;
+    // Another workstation may have moved the matter's balances meanwhile: they are read again.
+    void Form_Activate() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
     void Form_Unload() override;
 

@@ -355,12 +355,14 @@ bool frmRequestProcess::dateCheck()
         txtTransDate->setText(LastTransDate.toString(kShownDate));
     if (!widgets::Check_Date_Format(txtTransDate) || txtTransDate->text().isEmpty())
         return false;
-    DateChecked = true;
+    // Until the answer comes, the posting's check asks itself.
+    DateChecked = false;
     const QDate date = rt::CDate(txtTransDate->text());
-    if (!widgets::Check_Trans_Date(txtTransDate, date))
-        return false;
-    LastTransDate = date;
-    return true;
+    return widgets::Accept_Trans_Date(txtTransDate, date, [this, date](bool yes) {
+        DateChecked = yes;
+        if (yes)
+            LastTransDate = date;
+    });
 }
 
 bool frmRequestProcess::supplierCheck()

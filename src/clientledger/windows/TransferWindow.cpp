@@ -108,6 +108,19 @@ bool TransferWindow::txtTransGross_Validate()
     return posting::amountBox_Validate(txtTransGross);
 }
 
+void TransferWindow::Form_Activate()
+{
+    Refresh_Balances();
+}
+
+void TransferWindow::Refresh_Balances()
+{
+    posting::Refresh_Nominal_Balance(txtBankAccount1, labBankBalance1, kBalanceFormat);
+    posting::Refresh_Nominal_Balance(txtBankAccount2, labBankBalance2, kBalanceFormat);
+    posting::Refresh_Matter_Balances(txtTrans1, labMatBalance1, labBalType1);
+    posting::Refresh_Matter_Balances(txtTrans2, labMatBalance2, labBalType2);
+}
+
 std::optional<posting::BankAccountInfo> TransferWindow::Show_Bank_Account(int side)
 {
     QLabel *name = side == 0 ? labAccountName1 : labAccountName2;

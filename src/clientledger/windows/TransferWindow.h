@@ -56,6 +56,11 @@ public:
     QPushButton *cmdAbandon = nullptr;
 
 protected:
+    // Another workstation may have moved the balances shown meanwhile: they are read again.
+    void Form_Activate() override;
+    // The balances of both sides' bank accounts and matters as they stand now; before a posting's check.
+    void Refresh_Balances();
+
     // Once the controls are made: the boxes' keys, checks (run again at every change of a bank account or
     // matter box, their verdict ignored, so the labels follow the typing) and pickers, and Abandon.
     void Wire_Transfer_Boxes();

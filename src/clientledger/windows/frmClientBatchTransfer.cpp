@@ -336,8 +336,9 @@ bool frmClientBatchTransfer::txtTrans_Validate(int side)
 
 bool frmClientBatchTransfer::txtTransDate_Validate()
 {
-    QDate today = platform::os::today();
-    return widgets::Check_Entry_Date(txtTransDate, today, DateChecked);
+    // An empty box takes today's date.
+    AcceptedDate = platform::os::today();
+    return widgets::Accept_Entry_Date(txtTransDate, AcceptedDate, DateChecked);
 }
 
 void frmClientBatchTransfer::gotFocus(QWidget *control)
@@ -385,6 +386,8 @@ void frmClientBatchTransfer::saveRow()
 
 void frmClientBatchTransfer::cmdInsert_Click()
 {
+    // The checks and questions go by the balances as they stand now.
+    Refresh_Balances();
     const Currency amount =
         rt::CCur(rt::IsNumeric(txtTransGross->text()) ? txtTransGross->text() : QStringLiteral("0"));
     if (Check_Transfer_Line() &&
@@ -425,6 +428,7 @@ void frmClientBatchTransfer::cmdUpdate_Click()
 {
     if (Batch.atEnd() || NewEntry)
         return;
+    Refresh_Balances();
     const int entry = Batch.current().EntryNumber;
     const Currency amount =
         rt::CCur(rt::IsNumeric(txtTransGross->text()) ? txtTransGross->text() : QStringLiteral("0"));
@@ -485,7 +489,10 @@ void frmClientBatchTransfer::Post_Batch_Transfers()
 
 void frmClientBatchTransfer::cmdUpdateLedgers_Click()
 {
-    if (!Batch_Has_Entries() || !Client_Entry_Allowed() || !Check_Transfer_Batch())
+    if (!Batch_Has_Entries() || !Client_Entry_Allowed())
+        return;
+    Refresh_Balances();
+    if (!Check_Transfer_Batch())
         return;
     if (MsgBox(QStringLiteral("Are you sure you want to update the ledgers?"), MsgButtons::vbYesNo,
                MsgIcon::vbQuestion, QStringLiteral("Confirm.")) != MsgResult::vbYes)

@@ -94,6 +94,8 @@ private:
     bool NewEntry = true;
     bool InsertAllowed = true;
     std::optional<posting::BatchResult> LastResult;
+    // The date an empty date box takes.
+    QDate AcceptedDate;
 };
 
 } // namespace clientledger

@@ -43,6 +43,7 @@ bool pettyCash(const QString &code)
 frmClientReceipts::frmClientReceipts() : BatchWindow(receiptsSetup())
 {
     PostType = TransType::BankReceipt;
+    AccountBalanceFormat = QStringLiteral("0.00 Dr;0.00 Cr;0.00     ");
 }
 
 bool frmClientReceipts::Account_Check()
@@ -59,8 +60,8 @@ bool frmClientReceipts::Account_Check()
     QString suffix;
     if (!account.eof()) {
         labAccountName->setText(account.value(QStringLiteral("Description")).toString());
-        labNomBalance->setText(platform::runtime::Format(account.currency(QStringLiteral("Balance")),
-                                                         QStringLiteral("0.00 Dr;0.00 Cr;0.00     ")));
+        labNomBalance->setText(
+            platform::runtime::Format(account.currency(QStringLiteral("Balance")), AccountBalanceFormat));
         if (code >= QLatin1String("7650") && code <= QLatin1String("7699")) {
             suffix = QStringLiteral("(Office Account)");
             labBalType->setText(QStringLiteral("Office Balance"));

@@ -40,6 +40,7 @@ frmMisCharges::frmMisCharges() : BatchWindow(chargesSetup())
 {
     PostType = TransType::MiscCharge;
     ControlCode = FixedNominal::OfficeControl;
+    AccountBalanceFormat = QStringLiteral("0.00 Dr;0.00 Cr;0.00     ");
 }
 
 bool frmMisCharges::Form_Load()
@@ -58,8 +59,8 @@ bool frmMisCharges::Account_Check()
     const platform::db::Recordset account = openNominalAccount(code);
     if (!account.eof()) {
         labAccountName->setText(account.value(QStringLiteral("Description")).toString());
-        labNomBalance->setText(platform::runtime::Format(account.currency(QStringLiteral("Balance")),
-                                                         QStringLiteral("0.00 Dr;0.00 Cr;0.00     ")));
+        labNomBalance->setText(
+            platform::runtime::Format(account.currency(QStringLiteral("Balance")), AccountBalanceFormat));
     }
     if (account.eof() || code >= QLatin1String("4999") || code == FixedNominal::CostsControl)
         return refuseAccount(QStringLiteral("(Invalid or Closed Account)"));

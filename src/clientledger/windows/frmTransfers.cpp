@@ -221,29 +221,9 @@ bool frmTransfers::txtTrans_Validate(int side)
 
 bool frmTransfers::txtTransDate_Validate()
 {
-    // The format at once; the period question once the focus has moved on, so that what the cashier types
-    // next goes into the next box and not into the question.
-    if (txtTransDate->text().isEmpty())
-        txtTransDate->setText(rt::CStr(RememberedDate));
-    if (!widgets::Check_Date_Format(txtTransDate))
-        return false;
-    const std::optional<QDate> date = rt::parseDate(txtTransDate->text(), rt::DateFloor::From1753);
-    if (!date)
-        return false;
-    // Said No to already: asked again before the focus leaves, as the user comes back to it.
-    if (widgets::Declined_Trans_Date(txtTransDate, *date)) {
-        if (!widgets::Check_Trans_Date(txtTransDate, *date))
-            return false;
-        RememberedDate = *date;
-        DateChecked = true;
-        return true;
-    }
-    widgets::Ask_Trans_Date_After_Move(txtTransDate, *date, [this, d = *date](bool yes) {
-        DateChecked = yes;
-        if (yes)
-            RememberedDate = d;
-    });
-    return true;
+    // The period question once the focus has moved on, so that what the cashier types next goes into the
+    // next box and not into the question.
+    return widgets::Accept_Entry_Date(txtTransDate, RememberedDate, DateChecked);
 }
 
 bool frmTransfers::Check_Entry()
@@ -271,6 +251,8 @@ bool frmTransfers::Post_Transfer()
 
 void frmTransfers::cmdUpdateLedgers_Click()
 {
+    // The checks and questions go by the balances as they stand now.
+    Refresh_Balances();
     if (Client_Entry_Allowed() && Check_Entry()) {
         const rt::Currency amount = rt::CCur(txtTransGross->text());
         const BankKind from = posting::bankKindOf(txtBankAccount1->text()).value_or(BankKind::Office);

@@ -182,7 +182,7 @@ bool frmCancelPettyCash::officeBank_Validate()
 
 bool frmCancelPettyCash::txtPettyCashDate_Validate()
 {
-    return widgets::Check_Entry_Date(txtPettyCashDate, LastTransDate, DateChecked);
+    return widgets::Accept_Entry_Date(txtPettyCashDate, LastTransDate, DateChecked);
 }
 
 bool frmCancelPettyCash::Check_Entry()

@@ -359,7 +359,7 @@ bool frmJournalEntries::txtTransDate_Validate()
     if (Type == JournalType::Auditor)
         return true;
     const std::optional<QDate> date = rt::parseDate(txtTransDate->text(), rt::DateFloor::From1753);
-    return date && widgets::Check_Trans_Date(txtTransDate, *date);
+    return date && widgets::Accept_Trans_Date(txtTransDate, *date, [](bool) {});
 }
 
 bool frmJournalEntries::Check_Journal_Line()

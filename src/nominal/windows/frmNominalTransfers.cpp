@@ -154,7 +154,7 @@ bool frmNominalTransfers::bankAccount_Validate(QLineEdit *box, QLabel *name, QLa
 
 bool frmNominalTransfers::txtTransDate_Validate()
 {
-    return widgets::Check_Entry_Date(txtTransDate, LastTransDate, DateChecked);
+    return widgets::Accept_Entry_Date(txtTransDate, LastTransDate, DateChecked);
 }
 
 bool frmNominalTransfers::Check_Entry()
@@ -179,9 +179,24 @@ bool frmNominalTransfers::Check_Entry()
     return posting::No_Entry_Warnings(warnings);
 }
 
+void frmNominalTransfers::Form_Activate()
+{
+    Refresh_Balances();
+}
+
+void frmNominalTransfers::Refresh_Balances()
+{
+    posting::Refresh_Nominal_Balance(txtBankAccount1, labBankBalance1, kBalanceFormat);
+    posting::Refresh_Nominal_Balance(txtBankAccount2, labBankBalance2, kBalanceFormat);
+}
+
 void frmNominalTransfers::cmdUpdateLedgers_Click()
 {
-    if (nominalPostingAllowed() && Check_Entry()) {
+    const bool allowed = nominalPostingAllowed();
+    // The checks and questions go by the balances as they stand now.
+    if (allowed)
+        Refresh_Balances();
+    if (allowed && Check_Entry()) {
         const EntryPosted posted = Post_Entry(QStringLiteral("transfer"), [this] {
             return Post_Bank_Transfer(common::DataConnection, txtBankAccount1->text(),
                                       txtBankAccount2->text(), rt::CDate(txtTransDate->text()),

@@ -25,6 +25,8 @@ public:
 
 protected:
     bool Form_Load() override;
+    // Another workstation may have moved the balances shown meanwhile: they are read again.
+    void Form_Activate() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
 
 private:
@@ -32,6 +34,7 @@ private:
     bool txtTransDate_Validate();
     void cmdUpdateLedgers_Click();
     void Clear_Transfer();
+    void Refresh_Balances();
 
     QDate LastTransDate;
     bool DateChecked = false;

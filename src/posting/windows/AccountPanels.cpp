@@ -101,6 +101,9 @@ void showMatterBalances(const platform::db::Recordset &matter, QLabel *balanceLa
 
 void Refresh_Matter_Balances(QLineEdit *matterBox, QLabel *balanceLabel, QLabel *secondLabel)
 {
+    // A window without the panel (a time sheet's own entry boxes) has nothing to read.
+    if (!matterBox || !balanceLabel || !secondLabel)
+        return;
     const QString number = matterBox->text();
     if (number.size() != 9 || balanceLabel->text().isEmpty())
         return;
@@ -111,15 +114,31 @@ void Refresh_Matter_Balances(QLineEdit *matterBox, QLabel *balanceLabel, QLabel 
         showMatterBalances(matter, balanceLabel, secondLabel);
 }
 
-void Refresh_Nominal_Balance(QLineEdit *nominalBox, QLabel *balanceLabel)
+void Refresh_Nominal_Balance(QLineEdit *nominalBox, QLabel *balanceLabel, const QString &format)
 {
+    if (!nominalBox || !balanceLabel)
+        return;
     const QString code = nominalBox->text();
     if (code.size() != 4 || balanceLabel->text().isEmpty())
         return;
     const platform::db::Recordset account =
         common::DataConnection.query(QStringLiteral("SELECT Balance FROM Nominal WHERE Code = ?"), {code});
     if (!account.eof())
-        balanceLabel->setText(rt::Format(account.currency(QStringLiteral("Balance")), DebitFormat));
+        balanceLabel->setText(
+            rt::Format(account.currency(QStringLiteral("Balance")), format.isEmpty() ? DebitFormat : format));
+}
+
+void Refresh_Supplier_Balance(QLineEdit *supplierBox, QLabel *balanceLabel)
+{
+    if (!supplierBox || !balanceLabel)
+        return;
+    const QString reference = supplierBox->text();
+    if (reference.size() != 6 || balanceLabel->text().isEmpty())
+        return;
+    const platform::db::Recordset supplier = common::DataConnection.query(
+        QStringLiteral("SELECT Balance FROM Creditors WHERE Reference = ?"), {reference});
+    if (!supplier.eof())
+        balanceLabel->setText(rt::Format(supplier.currency(QStringLiteral("Balance")), DebitFormat));
 }
 
 bool Show_Matter_Info(QLineEdit *matterBox, QLabel *nameLabel, QLabel *balanceLabel, QLabel *secondLabel,

@@ -33,9 +33,11 @@ bool Check_Nominal_Box(QLineEdit *nominalBox, QLabel *descriptionLabel, QLabel *
 // The balances shown beside a box read again, as another workstation may have moved them since the box
 // was checked: only the balance labels of the account the box holds, and only while they show one; nothing
 // is said and nothing else changes. An entry window calls them when it is activated and before its
-// posting's check.
+// posting's check. A nominal balance is shown in `format` where the window shows it otherwise than as
+// "#,##0.00 Dr"; a supplier's as its ledger shows it. A box or label the window lacks (null) reads nothing.
 void Refresh_Matter_Balances(QLineEdit *matterBox, QLabel *balanceLabel, QLabel *secondLabel);
-void Refresh_Nominal_Balance(QLineEdit *nominalBox, QLabel *balanceLabel);
+void Refresh_Nominal_Balance(QLineEdit *nominalBox, QLabel *balanceLabel, const QString &format = QString());
+void Refresh_Supplier_Balance(QLineEdit *supplierBox, QLabel *balanceLabel);
 
 // The amount box's check: a number, shown as money.
 bool amountBox_Validate(QLineEdit *box);

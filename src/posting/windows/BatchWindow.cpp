@@ -741,7 +741,7 @@ bool BatchWindow::txtTrans_Validate()
 
 bool BatchWindow::txtTransDate_Validate()
 {
-    return widgets::Check_Entry_Date(txtTransDate, LastDate, DateChecked);
+    return widgets::Accept_Entry_Date(txtTransDate, LastDate, DateChecked);
 }
 
 void BatchWindow::workOutLabel()
@@ -872,8 +872,36 @@ void BatchWindow::lockHeader(bool locked)
             w->setEnabled(!locked);
 }
 
+void BatchWindow::Form_Activate()
+{
+    Refresh_Balances();
+}
+
+void BatchWindow::Refresh_Balances()
+{
+    if (txtNomAccount) {
+        Refresh_Nominal_Balance(txtNomAccount, labNomBalance, AccountBalanceFormat);
+        Refresh_Supplier_Balance(txtNomAccount, labNomBalance);
+    }
+    switch (Setup.entryAccountLength) {
+    case 9:
+        Refresh_Matter_Balances(txtTrans, labMatBalance, labBalType);
+        break;
+    case 6:
+        Refresh_Supplier_Balance(txtTrans, labMatBalance);
+        break;
+    case 4:
+        Refresh_Nominal_Balance(txtTrans, labMatBalance);
+        break;
+    default:
+        break;
+    }
+}
+
 void BatchWindow::cmdInsert_Click()
 {
+    // The entry's checks and questions go by the balances as they stand now.
+    Refresh_Balances();
     if (!checkEntry() || !overdrawAllowed(0))
         return;
     const int free = Batch.firstFreeRow();
@@ -993,6 +1021,7 @@ void BatchWindow::showEntry(const BatchRow &row)
 
 void BatchWindow::cmdUpdate_Click()
 {
+    Refresh_Balances();
     if (Batch.atEnd() || !checkEntry())
         return;
     const int entry = Batch.current().EntryNumber;
@@ -1043,6 +1072,7 @@ void BatchWindow::cmdUpdateLedgers_Click()
 {
     if (!mayPost())
         return;
+    Refresh_Balances();
     if (Check_Batch_Total(Batch, batchTotal()) != BatchCheck::GoOn)
         return;
     if (!Check_Pending_Entry(pendingAmount()))

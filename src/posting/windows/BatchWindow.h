@@ -288,6 +288,8 @@ protected:
     void setEntryAccount(int length, const QString &caption, EntryPanel panel, PickerOpener picker);
 
     bool Form_Load() override;
+    // Another workstation may have moved the balances shown meanwhile: they are read again.
+    void Form_Activate() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
     void Form_Unload() override;
     void resizeEvent(QResizeEvent *event) override;
@@ -306,8 +308,12 @@ protected:
     QString EntryGross;
     QString EntryNet;
     std::optional<BatchResult> LastResult;
+    // How the batch's account box shows a nominal balance, where not as "#,##0.00 Dr".
+    QString AccountBalanceFormat;
 
 private:
+    // The balances beside the batch's account and the entry's, as they stand now.
+    void Refresh_Balances();
     void buildBatchFrame();
     void buildEntryFrame();
     void buildEntryButtons();

@@ -192,7 +192,7 @@ bool frmCancelCreditorPayment::txtNomAccount_Validate(bool leaving)
 
 bool frmCancelCreditorPayment::txtTransDate_Validate()
 {
-    return widgets::Check_Entry_Date(txtTransDate, EntryDate, DateChecked);
+    return widgets::Accept_Entry_Date(txtTransDate, EntryDate, DateChecked);
 }
 
 bool frmCancelCreditorPayment::txtTransGross_Validate()

@@ -15,6 +15,7 @@
 #include "platform/ui/Validation.h"
 #include "posting/EntryBatch.h"
 #include "posting/QuickDescriptions.h"
+#include "posting/windows/AccountPanels.h"
 #include "posting/windows/PostingAllowed.h"
 #include "posting/windows/frmQuickList.h"
 #include "settings/windows/frmPayeeList.h"
@@ -434,7 +435,7 @@ bool frmCreditorAllocPayment::txtTrans_Validate(bool tell)
 
 bool frmCreditorAllocPayment::txtTransDate_Validate()
 {
-    return widgets::Check_Entry_Date(txtTransDate, EntryDate, DateChecked);
+    return widgets::Accept_Entry_Date(txtTransDate, EntryDate, DateChecked);
 }
 
 bool frmCreditorAllocPayment::txtTransGross_Validate()
@@ -557,10 +558,23 @@ bool frmCreditorAllocPayment::Check_Entry()
     return posting::No_Entry_Warnings(warnings);
 }
 
+void frmCreditorAllocPayment::Form_Activate()
+{
+    Refresh_Balances();
+}
+
+void frmCreditorAllocPayment::Refresh_Balances()
+{
+    posting::Refresh_Nominal_Balance(txtNomAccount, labNomBalance);
+    posting::Refresh_Supplier_Balance(txtTrans, labBalance);
+}
+
 void frmCreditorAllocPayment::cmdUpdateLedgers_Click()
 {
     if (!mayPost())
         return;
+    // The checks and questions go by the balances as they stand now.
+    Refresh_Balances();
     bool go = true;
     if (AllocatedTotal < Currency()) {
         MsgBox(QStringLiteral("Cannot update, allocated amount is less than zero."), MsgButtons::vbOKOnly,

@@ -55,6 +55,8 @@ public:
 
 protected:
     bool Form_Load() override;
+    // Another workstation may have moved the balances shown meanwhile: they are read again.
+    void Form_Activate() override;
     void Form_QueryUnload(bool &cancel, platform::ui::UnloadMode mode) override;
     void Form_Unload() override;
 
@@ -68,6 +70,7 @@ private:
     bool txtUnPay_Validate();
     void cmdPayFull_Click();
     void cmdUpdate_Click();
+    void Refresh_Balances();
     void cmdUpdateLedgers_Click();
     void DataGrid1_DblClick();
     bool loadUnallocated(const QString &supplier);
