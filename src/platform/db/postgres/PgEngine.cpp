@@ -2,6 +2,7 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/KillSeam.h"
+#include "platform/db/OwnNames.h"
 #include "platform/db/ServerAddress.h"
 #include "platform/db/StatementSeam.h"
 #include "platform/db/WriteLockSeam.h"
@@ -455,7 +456,8 @@ public:
         lockRetries_ = std::max(1, settings.lockRetries);
         const ServerPlace place = serverPlaceOf(location);
         const QByteArray uri = withClientBounds(place.server, settings.stalledHolderMs).toUtf8();
-        // The file's schema first, then where the case-blind text type lives.
+        // The file's schema first, then where the case-blind text type lives (public, and nothing else of
+        // it); pg_catalog, left unnamed, is searched before both, so nothing there stands in for its own.
         // An index read costs the server little more than a table's (its pages are mostly in memory):
         // at the default cost the planner took whole-table scans for a matter's or a client's rows.
         // No read of a session takes the server's other cores: an office's server has other users, and
@@ -505,7 +507,7 @@ public:
                 command("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public");
                 command("CREATE SCHEMA IF NOT EXISTS " + schema_.toUtf8());
             }
-            textType_ = caseBlindTextType();
+            textType_ = caseBlindTextType(shown);
             if (!schema_.isEmpty() && !schemaThere())
                 throw DbError(ErrorCategory::FileMissing, -1,
                               QStringLiteral("The database %1 holds no %2 data.").arg(shown, schema_));
@@ -1311,10 +1313,27 @@ private:
         }
     }
 
-    // The case-blind text type of the database (citext), or plain text where it has none.
-    Oid caseBlindTextType()
+    // The case-blind text type of the database (citext), or plain text where it has none. It is kept in
+    // public, the one schema beside the practice's on the search path, which the opening checks holds
+    // nothing else; in any other schema it is refused, not looked for.
+    Oid caseBlindTextType(const QString &shown)
     {
-        const PgResult r = run(QStringLiteral("SELECT to_regtype('public.citext')::oid"), {});
+        const PgResult r = run(QStringLiteral("SELECT to_regtype('public.citext')::oid, (SELECT "
+                                              "extnamespace::regnamespace::text FROM pg_extension WHERE "
+                                              "extname = 'citext')"),
+                               {});
+        if (PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 1) &&
+            qstrcmp(PQgetvalue(r.get(), 0, 1), "public") != 0) {
+            DbError error(
+                ErrorCategory::Other, -1,
+                QStringLiteral("The database %1 has the case-blind text (the citext extension) in the "
+                               "schema %2, and nothing is opened: the program takes it only from "
+                               "public. Ask whoever looks after the server to move it there (ALTER "
+                               "EXTENSION citext SET SCHEMA public).")
+                    .arg(shown, QString::fromUtf8(PQgetvalue(r.get(), 0, 1))));
+            error.setNativeCode(QLatin1String(kPlantedObjectsCode));
+            throw error;
+        }
         if (PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0))
             return Oid(QByteArray(PQgetvalue(r.get(), 0, 0)).toUInt());
         return kPgText;
@@ -1332,8 +1351,23 @@ private:
             found << QStringLiteral("in the schema %1 the %2 %3").arg(at(0), at(1), at(2)) +
                          (PQgetisnull(r.get(), row, 3) ? QString() : QStringLiteral(" on ") + at(3));
         }
+        bool ownTable = true;
+        if (const std::optional<QSet<QString>> own = ownSchemaNames(schema_)) {
+            const PgResult names = run(QString::fromLatin1(kPgSchemaNamesQuery), {schema_});
+            const bool planted = !found.isEmpty();
+            found << pgNamesNotOwn(names.get(), schema_, *own, ownTable);
+            ownTable = ownTable || planted;
+        }
         if (found.isEmpty())
             return;
+        if (!ownTable) {
+            DbError error(
+                ErrorCategory::Other, -1,
+                QStringLiteral("The database %1 holds in the schema %2 the data of another program.")
+                    .arg(shown, schema_));
+            error.setNativeCode(QLatin1String(kOtherProgramSchemaCode));
+            throw error;
+        }
         DbError error(ErrorCategory::Other, -1, pgPlantedObjectsText(shown, found));
         error.setNativeCode(QLatin1String(kPlantedObjectsCode));
         throw error;
