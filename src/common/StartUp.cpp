@@ -516,6 +516,8 @@ QString Data_Server_Problem(const QString &server)
     try {
         platform::db::refusePlantedObjects(datafiles::fileAt(server, datafiles::kMainFile));
     } catch (const DbError &error) {
+        if (error.nativeCode() == QLatin1String(platform::db::kOtherProgramSchemaCode))
+            return otherProgram();
         if (error.nativeCode() != QLatin1String(platform::db::kPlantedObjectsCode))
             throw;
         return serverProblem(server, QStringLiteral("holds what the program does not make."),

@@ -2,6 +2,9 @@
 
 #include "datafiles/FileNames.h"
 #include "platform/db/Connection.h"
+#include "platform/db/OwnNames.h"
+
+#include <mutex>
 
 namespace datafiles {
 
@@ -27,6 +30,13 @@ QString fileAt(const QString &dataPlace, const QString &fileName)
 {
     if (!platform::db::namesServer(dataPlace))
         return dataPlace + fileName;
+    // Every opening of a practice's schema compares it with these; they go to the layer before the first.
+    static std::once_flag handed;
+    std::call_once(handed, [] {
+        for (const QString &file : kBackupFiles)
+            platform::db::setOwnSchemaNames(
+                schemaOfFile(file), ownNames(file == kArchiveFile ? FileKind::Archive : FileKind::Main));
+    });
     const QString schema = schemaOfFile(fileName);
     if (schema.isEmpty())
         throw platform::db::DbError(platform::db::ErrorCategory::Other, -1,

@@ -2,6 +2,9 @@
 // server (a data setting of `postgresql://…`), a schema of the practice's database.
 #pragma once
 
+#include "datafiles/Schema.h"
+
+#include <QSet>
 #include <QString>
 
 namespace datafiles {
@@ -13,5 +16,10 @@ QString schemaOfFile(const QString &fileName);
 // The location Connection::open takes for a data file of the data setting `dataPlace` (a folder ending
 // in "/", or a server's URI). Throws DbError for a file a server does not keep.
 QString fileAt(const QString &dataPlace, const QString &fileName);
+
+// What the program makes in a file of that kind, as platform::db's keys (OwnNames.h):
+// every table, column, index and key its DDL makes, and the indexes the upgrade steps have dropped, which
+// an older practice still holds until it is upgraded. Made from the DDL's text once per process.
+QSet<QString> ownNames(FileKind kind);
 
 } // namespace datafiles

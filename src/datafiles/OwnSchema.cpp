@@ -325,6 +325,11 @@ QString reasonOf(const std::exception &e)
 } // namespace schemacheck
 } // namespace
 
+QStringList sqlTokens(const QString &sql)
+{
+    return schemacheck::tokensOf(sql);
+}
+
 QString ownSchemaFault(const QString &path, FileKind kind)
 {
     using namespace schemacheck;

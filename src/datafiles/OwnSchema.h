@@ -21,4 +21,8 @@ QString ownSchemaFault(const QString &path, FileKind kind);
 // sentence naming the file; empty when there is none.
 QString backupFilesFault(const QString &folder, const QStringList &names);
 
+// A statement as tokens: words and names folded to lower case and unquoted, literals as written,
+// comments and spacing gone.
+QStringList sqlTokens(const QString &sql);
+
 } // namespace datafiles

@@ -64,10 +64,6 @@ protected:
     {
         TolvaneTest::SetUp();
         common::DataPath = dataPlace();
-        platform::db::Connection made;
-        made.open(mainDataFile(), true);
-        made.execute(QStringLiteral("CREATE TABLE Probe (Id INTEGER PRIMARY KEY)"));
-        made.close();
         common::Open_Data_Connection();
     }
     void TearDown() override
@@ -98,8 +94,11 @@ TEST_P(PracticeHoldTest, HeldItKeepsOthersOutAndLetGoEveryConnectionHoldsItsShar
         ASSERT_TRUE(hold);
         // The program's own connections work beside it, one opened meanwhile too.
         during.open(mainDataFile());
-        EXPECT_EQ(during.execute(QStringLiteral("INSERT INTO Probe (Id) VALUES (1)")), 1);
-        EXPECT_EQ(common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Probe")).toInt(), 1);
+        EXPECT_EQ(during.execute(QStringLiteral("INSERT INTO Vat_Rates (Code) VALUES (99)")), 1);
+        EXPECT_EQ(
+            common::DataConnection.scalar(QStringLiteral("SELECT COUNT(*) FROM Vat_Rates WHERE Code = 99"))
+                .toInt(),
+            1);
         EXPECT_EQ(peer("open"), QStringLiteral("refused 7"));
         {
             auto within = platform::db::PracticeHold::take(mainDataFile(), 8);
@@ -160,7 +159,7 @@ TEST_P(FolderPracticeHoldTest, HeldItRefusesAnotherProgramsOpeningWithTheTasksMa
         ASSERT_TRUE(hold);
         platform::db::Connection during;
         during.open(mainDataFile());
-        EXPECT_EQ(during.execute(QStringLiteral("INSERT INTO Probe (Id) VALUES (1)")), 1);
+        EXPECT_EQ(during.execute(QStringLiteral("INSERT INTO Vat_Rates (Code) VALUES (99)")), 1);
         EXPECT_EQ(peer("open"), QStringLiteral("refused 7"));
         {
             auto within = platform::db::PracticeHold::take(mainDataFile(), 8);

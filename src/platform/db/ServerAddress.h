@@ -21,5 +21,7 @@ QString passwordFileLineFor(const QString &address);
 
 // The native code of an opening refused for what was planted in the practice's schema or beside `citext`.
 inline constexpr const char *kPlantedObjectsCode = "planted";
+// The native code of an opening refused for a schema none of whose tables is the program's.
+inline constexpr const char *kOtherProgramSchemaCode = "other program";
 
 } // namespace platform::db

@@ -6,6 +6,8 @@
 #include "platform/db/ServerAddress.h"
 #include "support/TestServer.h"
 
+#include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -102,6 +104,41 @@ TEST(DbServerPlanted, EachPlantedObjectRefusesTheOpeningWithItsName)
         1);
     opened.close();
     admin.execute(QStringLiteral("DROP SCHEMA tolvane_planted CASCADE"));
+}
+
+// The case-blind text is taken from public alone: kept in another schema, that schema would be on the
+// search path unchecked, so the opening is refused naming it.
+TEST(DbServerPlanted, CaseBlindTextOutsidePublicRefusesTheOpening)
+{
+    if (!testsupport::haveTestServer())
+        GTEST_SKIP() << "no test server (scripts/with-test-server)";
+    const QString name = QStringLiteral("tolvane_test_%1_citext").arg(QCoreApplication::applicationPid());
+    Connection admin;
+    admin.open(testsupport::testServerAddress());
+    admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    admin.execute(
+        QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'")
+            .arg(name));
+    const auto dropped = qScopeGuard([&admin, &name] {
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    });
+    const QString database = testsupport::testServerAddressOf(name);
+    {
+        Connection made;
+        made.open(database);
+        made.execute(QStringLiteral("CREATE SCHEMA tolvane_elsewhere"));
+        made.execute(QStringLiteral("CREATE EXTENSION citext SCHEMA tolvane_elsewhere"));
+    }
+    Connection opened;
+    try {
+        opened.open(serverFileLocation(database, QStringLiteral("tolvane_planted")), true);
+        ADD_FAILURE() << "opened with citext outside public";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("in the schema tolvane_elsewhere")))
+            << e.description().toStdString();
+        EXPECT_EQ(e.nativeCode(), QLatin1String(kPlantedObjectsCode));
+    }
+    EXPECT_FALSE(opened.isOpen());
 }
 
 // A restore onto a server makes the practice again: nothing the old database held in public is left for it

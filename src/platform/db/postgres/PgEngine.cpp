@@ -2,6 +2,7 @@
 
 #include "platform/db/Engine.h"
 #include "platform/db/KillSeam.h"
+#include "platform/db/OwnNames.h"
 #include "platform/db/ServerAddress.h"
 #include "platform/db/StatementSeam.h"
 #include "platform/db/WriteLockSeam.h"
@@ -493,7 +494,8 @@ public:
         lockRetries_ = std::max(1, settings.lockRetries);
         const ServerPlace place = serverPlaceOf(location);
         const QByteArray uri = withClientBounds(place.server, settings.stalledHolderMs).toUtf8();
-        // The file's schema first, then where the case-blind text type lives.
+        // The file's schema first, then where the case-blind text type lives (public, and nothing else of
+        // it); pg_catalog, left unnamed, is searched before both, so nothing there stands in for its own.
         // An index read costs the server little more than a table's (its pages are mostly in memory):
         // at the default cost the planner took whole-table scans for a matter's or a client's rows.
         // No read of a session takes the server's other cores: an office's server has other users, and
@@ -552,10 +554,13 @@ public:
                 const PgResult r =
                     run(QStringLiteral("SELECT to_regtype('public.citext')::oid, n.there, CASE "
                                        "WHEN n.there AND ? = 1 THEN pg_try_advisory_lock_shared(%1) "
-                                       "END FROM (SELECT EXISTS (SELECT 1 FROM pg_namespace "
-                                       "WHERE nspname = ?) AS there) n")
+                                       "END, (SELECT extnamespace::regnamespace::text FROM pg_extension "
+                                       "WHERE extname = 'citext') FROM (SELECT EXISTS (SELECT 1 FROM "
+                                       "pg_namespace WHERE nspname = ?) AS there) n")
                             .arg(QLatin1String(kPracticeLockKey)),
                         {share, schema_});
+                if (!PQgetisnull(r.get(), 0, 3))
+                    refuseCaseBlindTextElsewhere(PQgetvalue(r.get(), 0, 3), shown);
                 textType_ = PQgetisnull(r.get(), 0, 0) ? kPgText
                                                        : Oid(QByteArray(PQgetvalue(r.get(), 0, 0)).toUInt());
                 if (PQgetvalue(r.get(), 0, 1)[0] != 't')
@@ -569,7 +574,7 @@ public:
                 const std::lock_guard guard(practiceShares().lock);
                 practiceShares().sessions.insert(practiceServer_, this);
             } else {
-                textType_ = caseBlindTextType();
+                textType_ = caseBlindTextType(shown);
             }
             server_ = place.server;
             const std::lock_guard guard(openSessions().lock);
@@ -1443,19 +1448,43 @@ private:
         }
     }
 
-    // The case-blind text type of the database (citext), or plain text where it has none.
-    Oid caseBlindTextType()
+    // The case-blind text is taken from public alone, the one schema beside the practice's on the path.
+    static void refuseCaseBlindTextElsewhere(const char *extensionSchema, const QString &shown)
     {
-        const PgResult r = run(QStringLiteral("SELECT to_regtype('public.citext')::oid"), {});
+        if (qstrcmp(extensionSchema, "public") == 0)
+            return;
+        DbError error(ErrorCategory::Other, -1,
+                      QStringLiteral("The database %1 has the case-blind text (the citext extension) in the "
+                                     "schema %2, and nothing is opened: the program takes it only from "
+                                     "public. Ask whoever looks after the server to move it there (ALTER "
+                                     "EXTENSION citext SET SCHEMA public).")
+                          .arg(shown, QString::fromUtf8(extensionSchema)));
+        error.setNativeCode(QLatin1String(kPlantedObjectsCode));
+        throw error;
+    }
+
+    // The case-blind text type of the database (citext), or plain text where it has none. It is kept in
+    // public, the one schema beside the practice's on the search path, which the opening checks holds
+    // nothing else; in any other schema it is refused, not looked for.
+    Oid caseBlindTextType(const QString &shown)
+    {
+        const PgResult r = run(QStringLiteral("SELECT to_regtype('public.citext')::oid, (SELECT "
+                                              "extnamespace::regnamespace::text FROM pg_extension WHERE "
+                                              "extname = 'citext')"),
+                               {});
+        if (PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 1))
+            refuseCaseBlindTextElsewhere(PQgetvalue(r.get(), 0, 1), shown);
         if (PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0))
             return Oid(QByteArray(PQgetvalue(r.get(), 0, 0)).toUInt());
         return kPgText;
     }
 
     // Nothing but what the program makes is ever called from the practice's schema or its search path.
-    void refusePlantedObjects(const QString &shown)
+public:
+    // Nothing but what the program makes is in `schema` or on the program's search path.
+    void refusePlantedObjectsIn(const QString &schema, const QString &shown)
     {
-        const PgResult r = run(QString::fromLatin1(kPgPlantedObjectsQuery), {schema_});
+        const PgResult r = run(QString::fromLatin1(kPgPlantedObjectsQuery), {schema});
         QStringList found;
         for (int row = 0; row < PQntuples(r.get()); ++row) {
             const auto at = [&r, row](int column) {
@@ -1464,12 +1493,30 @@ private:
             found << QStringLiteral("in the schema %1 the %2 %3").arg(at(0), at(1), at(2)) +
                          (PQgetisnull(r.get(), row, 3) ? QString() : QStringLiteral(" on ") + at(3));
         }
+        bool ownTable = true;
+        if (const std::optional<QSet<QString>> own = ownSchemaNames(schema)) {
+            const PgResult names = run(QString::fromLatin1(kPgSchemaNamesQuery), {schema});
+            const bool planted = !found.isEmpty();
+            found << pgNamesNotOwn(names.get(), schema, *own, ownTable);
+            ownTable = ownTable || planted;
+        }
         if (found.isEmpty())
             return;
+        if (!ownTable) {
+            DbError error(
+                ErrorCategory::Other, -1,
+                QStringLiteral("The database %1 holds in the schema %2 the data of another program.")
+                    .arg(shown, schema));
+            error.setNativeCode(QLatin1String(kOtherProgramSchemaCode));
+            throw error;
+        }
         DbError error(ErrorCategory::Other, -1, pgPlantedObjectsText(shown, found));
         error.setNativeCode(QLatin1String(kPlantedObjectsCode));
         throw error;
     }
+
+private:
+    void refusePlantedObjects(const QString &shown) { refusePlantedObjectsIn(schema_, shown); }
 
     struct OpenRead
     {
@@ -1708,6 +1755,11 @@ QByteArray numberedPlaceholders(const QString &sql, int &count)
         out += c;
     }
     return out;
+}
+
+void pgRefusePlantedObjects(Engine &server, const QString &schema, const QString &shown)
+{
+    static_cast<PgEngine &>(server).refusePlantedObjectsIn(schema, shown);
 }
 
 std::unique_ptr<Engine> makePgEngine()

@@ -13,6 +13,10 @@ class Engine;
 
 std::unique_ptr<Engine> makePgEngine();
 
+// Refuses, as an opening does, a schema of the server `server` is open on that holds what the program does
+// not make; `shown` is the server's address as a message may show it.
+void pgRefusePlantedObjects(Engine &server, const QString &schema, const QString &shown);
+
 // A location on a server: libpq's URI and the schema of the data file after `#` (none for the database
 // itself). Throws DbError when what follows `#` is no schema's name.
 struct ServerPlace

@@ -1,6 +1,9 @@
 #include "platform/db/postgres/PgPlanted.h"
 
+#include "platform/db/OwnNames.h"
+
 #include <QStringList>
+#include <libpq-fe.h>
 
 namespace platform::db {
 
@@ -34,6 +37,27 @@ SELECT n.nspname, o.what, o.name, o.rel FROM objects o JOIN pg_namespace n ON n.
            WHERE d.classid = o.cls AND d.objid = o.oid AND d.refclassid = 'pg_extension'::regclass
              AND d.deptype = 'e' AND e.extname = 'citext'))
  ORDER BY 1, 2, 3)";
+
+const char *const kPgSchemaNamesQuery = R"(WITH s AS (SELECT oid FROM pg_namespace WHERE nspname = ?)
+SELECT 'table', c.relname::text, NULL, NULL, NULL FROM pg_class c JOIN s ON s.oid = c.relnamespace
+ WHERE c.relkind IN ('r', 'p')
+UNION ALL
+SELECT 'column', a.attname::text, c.relname::text, NULL, NULL
+  FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN s ON s.oid = c.relnamespace
+ WHERE c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped
+UNION ALL
+SELECT CASE WHEN x.indisunique THEN 'unique index' ELSE 'index' END, i.relname::text, c.relname::text, NULL, NULL
+  FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid JOIN pg_class c ON c.oid = x.indrelid
+  JOIN s ON s.oid = c.relnamespace
+ WHERE NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conindid = x.indexrelid AND k.conrelid = x.indrelid
+                      AND k.contype IN ('p', 'u', 'x'))
+UNION ALL
+SELECT k.contype::text, k.conname::text, c.relname::text,
+       (SELECT string_agg(a.attname::text, ',' ORDER BY u.at) FROM unnest(k.conkey) WITH ORDINALITY AS u(num, at)
+          JOIN pg_attribute a ON a.attrelid = k.conrelid AND a.attnum = u.num),
+       f.relname::text
+  FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid JOIN s ON s.oid = c.relnamespace
+  LEFT JOIN pg_class f ON f.oid = k.confrelid)";
 
 const char *const kPgClearPublicStatement = R"(DO $clear$
 DECLARE one record;
@@ -77,6 +101,52 @@ BEGIN
   END LOOP;
 END
 $clear$)";
+
+QStringList pgNamesNotOwn(const pg_result *rows, const QString &schema, const QSet<QString> &own,
+                          bool &ownTable)
+{
+    ownTable = false;
+    QStringList found;
+    for (int row = 0; row < PQntuples(rows); ++row) {
+        const auto at = [rows, row](int column) { return QString::fromUtf8(PQgetvalue(rows, row, column)); };
+        const QString what = at(0);
+        const QString name = at(1);
+        const QString table = at(2);
+        const QStringList columns = at(3).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QString key;
+        QString shown = what;
+        if (what == QLatin1String("table")) {
+            key = ownTableKey(name);
+        } else if (what == QLatin1String("column")) {
+            key = ownColumnKey(table, name);
+        } else if (what.endsWith(QLatin1String("index"))) {
+            key = ownIndexKey(table, name, what.startsWith(QLatin1String("unique")));
+        } else if (what == QLatin1String("p")) {
+            key = ownPrimaryKeyKey(table, columns);
+            shown = QStringLiteral("primary key");
+        } else if (what == QLatin1String("u")) {
+            key = ownUniqueKey(table, columns);
+            shown = QStringLiteral("unique constraint");
+        } else if (what == QLatin1String("f")) {
+            key = ownForeignKeyKey(table, columns, at(4));
+            shown = QStringLiteral("foreign key");
+        } else {
+            // A check, an exclusion or a constraint trigger: nothing the program makes.
+            shown = what == QLatin1String("c") ? QStringLiteral("check") : QStringLiteral("constraint");
+        }
+        if (!key.isEmpty() && own.contains(key)) {
+            ownTable = ownTable || what == QLatin1String("table");
+            continue;
+        }
+        QString item = QStringLiteral("in the schema %1 the %2 %3").arg(schema, shown, name);
+        if (!columns.isEmpty() && what.size() == 1)
+            item += QStringLiteral(" (%1)").arg(columns.join(QStringLiteral(", ")));
+        if (!table.isEmpty())
+            item += QStringLiteral(" on ") + table;
+        found << item;
+    }
+    return found;
+}
 
 QString pgPlantedObjectsText(const QString &shownServer, const QStringList &found)
 {

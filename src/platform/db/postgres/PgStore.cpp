@@ -7,7 +7,6 @@
 #include "platform/db/postgres/PgAttached.h"
 #include "platform/db/postgres/PgEngine.h"
 #include "platform/db/postgres/PgOffice.h"
-#include "platform/db/postgres/PgPlanted.h"
 
 #include <functional>
 #include <optional>
@@ -74,21 +73,9 @@ public:
     void refusePlantedObjects(const QString &location) const override
     {
         const ServerPlace place = serverPlaceOf(location);
-        QStringList found;
         askServer(location, [&](Engine &server) {
-            server.step(QString::fromLatin1(kPgPlantedObjectsQuery), {place.schema},
-                        [&found](const RowView &row) {
-                            found << QStringLiteral("in the schema %1 the %2 %3")
-                                             .arg(row.text(0), row.text(1), row.text(2)) +
-                                         (row.isNull(3) ? QString() : QStringLiteral(" on ") + row.text(3));
-                        });
+            pgRefusePlantedObjects(server, place.schema, shownServerAddress(place.server));
         });
-        if (found.isEmpty())
-            return;
-        DbError error(ErrorCategory::Other, -1,
-                      pgPlantedObjectsText(shownServerAddress(place.server), found));
-        error.setNativeCode(QLatin1String(kPlantedObjectsCode));
-        throw error;
     }
     QStringList placesWithTables(const QString &location) const override
     {

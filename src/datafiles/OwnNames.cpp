@@ -1,0 +1,130 @@
+// The program's own names of a file kind, from its DDL, handed to the server's openings.
+#include "platform/db/OwnNames.h"
+#include "datafiles/FileNames.h"
+#include "datafiles/Locations.h"
+#include "datafiles/OwnSchema.h"
+
+#include <map>
+#include <mutex>
+
+namespace datafiles {
+
+namespace {
+
+using namespace platform::db;
+
+// The names inside the parentheses that open at `open`; `open` is left past the closing one.
+QStringList namesInParentheses(const QStringList &tokens, qsizetype &open)
+{
+    QStringList names;
+    if (open >= tokens.size() || tokens.at(open) != QLatin1String("("))
+        return names;
+    for (++open; open < tokens.size() && tokens.at(open) != QLatin1String(")"); ++open)
+        if (tokens.at(open) != QLatin1String(","))
+            names << tokens.at(open);
+    ++open;
+    return names;
+}
+
+// One column's definition or one of the table's constraints, as the keys it makes.
+void addPiece(QSet<QString> &keys, const QString &table, QStringList piece)
+{
+    if (piece.size() > 1 && piece.first() == QLatin1String("constraint"))
+        piece = piece.mid(2);
+    if (piece.isEmpty())
+        return;
+    const QString &first = piece.first();
+    qsizetype at = 0;
+    if (first == QLatin1String("primary")) {
+        at = 2;
+        keys.insert(ownPrimaryKeyKey(table, namesInParentheses(piece, at)));
+    } else if (first == QLatin1String("unique")) {
+        at = 1;
+        keys.insert(ownUniqueKey(table, namesInParentheses(piece, at)));
+    } else if (first == QLatin1String("foreign")) {
+        at = 2;
+        const QStringList columns = namesInParentheses(piece, at);
+        if (at + 1 < piece.size())
+            keys.insert(ownForeignKeyKey(table, columns, piece.at(at + 1)));
+    } else if (first != QLatin1String("check")) {
+        keys.insert(ownColumnKey(table, first));
+        for (qsizetype i = 1; i < piece.size(); ++i) {
+            if (piece.at(i) == QLatin1String("primary"))
+                keys.insert(ownPrimaryKeyKey(table, {first}));
+            else if (piece.at(i) == QLatin1String("unique"))
+                keys.insert(ownUniqueKey(table, {first}));
+            else if (piece.at(i) == QLatin1String("references") && i + 1 < piece.size())
+                keys.insert(ownForeignKeyKey(table, {first}, piece.at(i + 1)));
+        }
+    }
+}
+
+void addTable(QSet<QString> &keys, const QStringList &tokens)
+{
+    qsizetype open = tokens.indexOf(QStringLiteral("("));
+    if (open < 1)
+        return;
+    const QString table = tokens.at(open - 1);
+    keys.insert(ownTableKey(table));
+    int depth = 0;
+    QStringList piece;
+    for (qsizetype i = open + 1; i < tokens.size(); ++i) {
+        const QString &t = tokens.at(i);
+        if (t == QLatin1String("(")) {
+            ++depth;
+        } else if (t == QLatin1String(")")) {
+            if (depth-- == 0)
+                break;
+        } else if (t == QLatin1String(",") && depth == 0) {
+            addPiece(keys, table, piece);
+            piece.clear();
+            continue;
+        }
+        piece << t;
+    }
+    addPiece(keys, table, piece);
+}
+
+void addIndex(QSet<QString> &keys, const QStringList &tokens)
+{
+    const qsizetype on = tokens.indexOf(QStringLiteral("on"));
+    if (on < 1 || on + 1 >= tokens.size())
+        return;
+    keys.insert(ownIndexKey(tokens.at(on + 1), tokens.at(on - 1), tokens.at(1) == QLatin1String("unique")));
+}
+
+QSet<QString> namesOf(FileKind kind)
+{
+    QSet<QString> keys;
+    for (const QString &sql : schemaStatements(kind)) {
+        const QStringList tokens = sqlTokens(sql);
+        if (tokens.size() < 3 || tokens.first() != QLatin1String("create"))
+            continue;
+        if (tokens.at(1) == QLatin1String("table"))
+            addTable(keys, tokens);
+        else if (tokens.contains(QStringLiteral("index")))
+            addIndex(keys, tokens);
+    }
+    // Dropped by upgrade steps in favour of wider ones; a practice not yet upgraded holds them.
+    if (kind == FileKind::Main) {
+        keys.insert(ownIndexKey(QStringLiteral("NominalTrans"), QStringLiteral("NominalTrans_Link"), false));
+        keys.insert(ownIndexKey(QStringLiteral("InvoiceHeader"), QStringLiteral("Matter"), false));
+        keys.insert(ownIndexKey(QStringLiteral("TimeTrans"), QStringLiteral("TimeTrans_FeeEarner"), false));
+    }
+    return keys;
+}
+
+} // namespace
+
+QSet<QString> ownNames(FileKind kind)
+{
+    static std::mutex lock;
+    static std::map<FileKind, QSet<QString>> made;
+    const std::lock_guard hold(lock);
+    auto found = made.find(kind);
+    if (found == made.end())
+        found = made.emplace(kind, namesOf(kind)).first;
+    return found->second;
+}
+
+} // namespace datafiles

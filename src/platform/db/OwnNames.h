@@ -1,0 +1,28 @@
+// What the program makes in each schema of a practice on a server, by name: its tables, their columns,
+// the indexes it makes and the keys it declares. The data files' layer knows them (from its DDL) and hands
+// them over; an opening of such a schema refuses one that holds anything more. Lacking some is no fault:
+// a practice of an older version lacks what its upgrade adds.
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform::db {
+
+// The names, as keys both sides make alike (everything folded to lower case). A key names its columns in
+// the key's order, and a foreign key the table it refers to.
+QString ownTableKey(const QString &table);
+QString ownColumnKey(const QString &table, const QString &column);
+QString ownIndexKey(const QString &table, const QString &index, bool unique);
+QString ownPrimaryKeyKey(const QString &table, const QStringList &columns);
+QString ownUniqueKey(const QString &table, const QStringList &columns);
+QString ownForeignKeyKey(const QString &table, const QStringList &columns, const QString &referred);
+
+// What the schema `schema` may hold; a schema never handed over is not compared (a test's own schema).
+void setOwnSchemaNames(const QString &schema, const QSet<QString> &keys);
+std::optional<QSet<QString>> ownSchemaNames(const QString &schema);
+
+} // namespace platform::db
