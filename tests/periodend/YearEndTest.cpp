@@ -19,6 +19,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "support/CutProxy.h"
+#include "support/DataThroughProxy.h"
 #include "support/LoggedInElsewhere.h"
 #include "support/SecondProcess.h"
 #include "support/TestServer.h"
@@ -833,15 +834,7 @@ TEST_F(YearEndTest, OnAServerALostConnectionIsToldAsWhatTheServerKept)
         GTEST_SKIP() << "on a server only";
     const QStringList mainBefore = wholeFile(conn());
     testsupport::CutProxy proxy(testsupport::testServerAddress());
-    const QString direct = common::DataPath;
-    const auto back = qScopeGuard([&] {
-        common::DataPath = direct;
-        conn().close();
-        common::Open_Data_Connection();
-    });
-    conn().close();
-    common::DataPath = proxy.through(direct);
-    common::Open_Data_Connection();
+    const testsupport::DataThroughProxy through(proxy);
     struct Case
     {
         const char *name;

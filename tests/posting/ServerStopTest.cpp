@@ -6,6 +6,7 @@
 
 #include "posting/ClientBatchPoster.h"
 #include "support/CutProxy.h"
+#include "support/DataThroughProxy.h"
 #include "support/TestServer.h"
 
 #include <QHash>
@@ -151,15 +152,7 @@ TEST_P(ServerStopTest, APostingCutOffAtAnyStatementStoresNothingAndPostsAgainWit
 TEST_P(ServerStopTest, ABatchWhoseCommitIsCutIsToldAsTheServerHasItAndPostsTheRestAgain)
 {
     testsupport::CutProxy proxy(testsupport::testServerAddress());
-    const QString direct = common::DataPath;
-    const auto back = qScopeGuard([&] {
-        common::DataPath = direct;
-        conn().close();
-        common::Open_Data_Connection();
-    });
-    conn().close();
-    common::DataPath = proxy.through(direct);
-    common::Open_Data_Connection();
+    const testsupport::DataThroughProxy through(proxy);
     const auto transactionsOf = [&](const QString &ref) {
         return other.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Reference = ?"), {ref})
             .toInt();
@@ -218,16 +211,9 @@ TEST_P(ServerStopTest, ARowInDoubtIsAskedOfTheServerBeforeItIsPostedAgain)
     quick.serverBackMs = 0; // straight to the question
     platform::db::setOpenSettings(quick);
     testsupport::CutProxy proxy(testsupport::testServerAddress());
-    const QString direct = common::DataPath;
-    const auto back = qScopeGuard([&] {
-        platform::db::setOpenSettings(settings);
-        common::DataPath = direct;
-        conn().close();
-        common::Open_Data_Connection();
-    });
-    conn().close();
-    common::DataPath = proxy.through(direct);
-    common::Open_Data_Connection();
+    const testsupport::DataThroughProxy through(proxy);
+    // Put back before the connection is made again directly.
+    const auto back = qScopeGuard([&] { platform::db::setOpenSettings(settings); });
     const auto transactionsOf = [&](const QString &ref) {
         return other.scalar(QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE Reference = ?"), {ref})
             .toInt();

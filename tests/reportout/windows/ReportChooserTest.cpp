@@ -260,12 +260,13 @@ TEST_F(ReportChooserTest, AReportReadsInOneReadUnitThatAWriterDoesNotWaitFor)
     data.open(file, true);
     {
         platform::db::TransactionGuard unit(data);
-        data.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, n INTEGER)"));
-        data.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
+        // A table of the program's own (a practice's schema on a server holds nothing else), one row.
+        data.execute(QStringLiteral("DELETE FROM Counters"));
+        data.execute(QStringLiteral("INSERT INTO Counters (InvoiceNumber, BankRecLink) VALUES (0, 0)"));
         unit.commit();
     }
     const auto n = [&] {
-        return data.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong();
+        return data.scalar(QStringLiteral("SELECT InvoiceNumber FROM Counters")).toLongLong();
     };
     bool inUnit = false;
     bool writing = true;
@@ -278,7 +279,7 @@ TEST_F(ReportChooserTest, AReportReadsInOneReadUnitThatAWriterDoesNotWaitFor)
         platform::db::Connection other;
         other.open(file);
         platform::db::TransactionGuard posting(other);
-        other.execute(QStringLiteral("UPDATE Counter SET n = 1 WHERE Id = 1"));
+        other.execute(QStringLiteral("UPDATE Counters SET InvoiceNumber = 1"));
         posting.commit();
         seen << n();
     };
