@@ -53,7 +53,7 @@ void probe(Connection &conn, const char *table, const char *column)
 void archiveProbe(Connection &main, const QString &folder)
 {
     // On a server the archive is a schema of the same database, asked on the data's own session.
-    if (platform::db::namesServer(folder)) {
+    if (!platform::db::dataKeptInFolder(folder)) {
         main.query(QStringLiteral("SELECT Description_Code FROM %1.ArchiveMatters LIMIT 0")
                        .arg(datafiles::schemaOfFile(datafiles::kArchiveFile)));
         return;

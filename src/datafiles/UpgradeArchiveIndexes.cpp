@@ -18,7 +18,7 @@ void Upgrade_Archive_Trans_Date_Index(platform::db::Connection &main, const QStr
     const QString index = QStringLiteral("ArchiveTrans_Date");
     // On a server the archive is a schema of the same database: the index is looked for on the data's own
     // session, and the archive opened only to make it.
-    if (platform::db::namesServer(dataFolder) &&
+    if (!platform::db::dataKeptInFolder(dataFolder) &&
         main.scalar(QStringLiteral(
                         "SELECT 1 FROM pg_indexes WHERE schemaname = ? AND lower(indexname) = lower(?)"),
                     {schemaOfFile(kArchiveFile), index})
