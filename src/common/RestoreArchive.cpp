@@ -12,6 +12,7 @@
 #include "datafiles/OwnSchema.h"
 #include "datafiles/Schema.h"
 #include "datafiles/UpgradeSteps.h"
+#include "platform/db/Catalog.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DataContent.h"
 #include "platform/files/Disks.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -66,13 +68,15 @@ bool isPlaceholder(const QString &path)
     return !file.readAll().contains('\0');
 }
 
-bool tableThere(platform::db::Connection &conn, const QString &table)
+// The file's tables (never its views), their names in lower case.
+QSet<QString> tablesIn(platform::db::Connection &conn)
 {
-    return conn
-        .scalar(
-            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-            {table})
-        .isValid();
+    QSet<QString> names;
+    for (const platform::db::CatalogObject &object : platform::db::catalogOf(conn)) {
+        if (object.type == QLatin1String("table"))
+            names.insert(object.name.toLower());
+    }
+    return names;
 }
 
 // Whether the file is a whole SQLite database holding the tables every generation of its kind has, and
@@ -92,16 +96,21 @@ QString checkDataFile(const QString &path, datafiles::FileKind kind)
         const QString verdict = conn.scalar(QStringLiteral("PRAGMA quick_check")).toString();
         if (verdict != QStringLiteral("ok"))
             return QStringLiteral("%1 is damaged.").arg(name);
+        const QVector<platform::db::CatalogObject> catalog = platform::db::catalogOf(conn);
+        const QSet<QString> tablesThere = tablesIn(conn);
+        const platform::db::CatalogObject *trigger = nullptr;
+        for (const platform::db::CatalogObject &object : catalog) {
+            if (object.type == QLatin1String("trigger") && (!trigger || object.name < trigger->name))
+                trigger = &object;
+        }
         for (const QString &table : tables) {
-            if (!tableThere(conn, table))
+            if (!tablesThere.contains(table.toLower()))
                 return QStringLiteral("%1 is not a data file of this system: it has no table %2.")
                     .arg(name, table);
         }
-        platform::db::Recordset trigger = conn.query(QStringLiteral(
-            "SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' ORDER BY name LIMIT 1"));
-        if (!trigger.eof())
+        if (trigger)
             return QStringLiteral("%1 is not a data file of this system: it holds the trigger %2 on %3.")
-                .arg(name, trigger.text(QStringLiteral("name")), trigger.text(QStringLiteral("tbl_name")));
+                .arg(name, trigger->name, trigger->table);
         conn.close();
     } catch (const std::exception &e) {
         return QStringLiteral("%1 cannot be read: %2").arg(name, reasonOf(e));
@@ -116,8 +125,9 @@ QString checkColumns(const QString &path, datafiles::FileKind kind)
     try {
         platform::db::Connection conn;
         conn.open(path);
+        const QSet<QString> tablesThere = tablesIn(conn);
         for (const datafiles::TableColumns &table : datafiles::schemaColumns(kind)) {
-            if (!tableThere(conn, table.table))
+            if (!tablesThere.contains(table.table.toLower()))
                 return QStringLiteral("%1 is not a data file of this system: it has no table %2.")
                     .arg(name, table.table);
             for (const QString &column : table.columns) {
@@ -143,7 +153,7 @@ QString checkNumbering(const QString &path, datafiles::FileKind kind)
     try {
         platform::db::Connection conn;
         conn.open(path);
-        if (!tableThere(conn, QStringLiteral("sqlite_sequence")))
+        if (!tablesIn(conn).contains(QStringLiteral("sqlite_sequence")))
             return {};
         // The program's own tables only: a name read from the file is never put into a statement.
         for (const datafiles::TableColumns &table : datafiles::schemaColumns(kind)) {

@@ -34,4 +34,9 @@ QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table)
     return storeFor(conn.filePath()).indexesOf(conn, table);
 }
 
+bool indexInFile(const QString &location, const QString &index)
+{
+    return storeFor(location).indexInFile(location, index);
+}
+
 } // namespace platform::db

@@ -56,4 +56,9 @@ struct IndexDefinition
 };
 QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table);
 
+// Whether the data file at `location` (a file, or a schema on a server) has an index of that name (case
+// folded); false when the file is not there. On a server asked on a session of this process open there
+// where one is free. Throws DbError.
+bool indexInFile(const QString &location, const QString &index);
+
 } // namespace platform::db

@@ -82,6 +82,7 @@ public:
     virtual QVector<ColumnDefinition> columnDefinitionsOf(Connection &conn, const QString &table) const = 0;
     virtual QStringList foreignKeysOf(Connection &conn, const QString &table) const = 0;
     virtual QVector<IndexDefinition> indexesOf(Connection &conn, const QString &table) const = 0;
+    virtual bool indexInFile(const QString &location, const QString &index) const = 0;
 
     // DataContent.h
     virtual void exportSnapshot(const QVector<SnapshotFile> &files,

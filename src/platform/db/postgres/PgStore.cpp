@@ -162,6 +162,19 @@ public:
     {
         return pgcatalog::indexesOf(conn, table);
     }
+    bool indexInFile(const QString &location, const QString &index) const override
+    {
+        const QString schema = serverPlaceOf(location).schema;
+        bool there = false;
+        askServer(location, [&](Engine &server) {
+            there = server
+                        .query(QStringLiteral("SELECT 1 FROM pg_indexes WHERE schemaname = ? AND "
+                                              "lower(indexname) = lower(?)"),
+                               {schema, index})
+                        .recordCount() > 0;
+        });
+        return there;
+    }
 
     void exportSnapshot(const QVector<SnapshotFile> &files,
                         const std::function<void(const SnapshotFile &file)> &makeEmpty) const override

@@ -132,6 +132,14 @@ public:
     {
         return sqlitecatalog::indexesOf(conn, table);
     }
+    bool indexInFile(const QString &location, const QString &index) const override
+    {
+        if (!QFileInfo(location).isFile())
+            return false;
+        Connection file;
+        file.open(location);
+        return file.indexExists(index);
+    }
 
     void exportSnapshot(const QVector<SnapshotFile> &files,
                         const std::function<void(const SnapshotFile &file)> &) const override
