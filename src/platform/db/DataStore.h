@@ -96,8 +96,4 @@ public:
 // The store of a data setting: the first kind that recognises it (a file in a folder otherwise).
 const DataStore &storeFor(const QString &location);
 
-// Each kind's one store, for Stores.cpp.
-const DataStore &sqliteStore();
-const DataStore &pgStore();
-
 } // namespace platform::db

@@ -5,6 +5,10 @@
 
 namespace platform::db {
 
+// Each kind's one store, made in its own folder.
+const DataStore &pgStore();
+const DataStore &sqliteStore();
+
 const DataStore &storeFor(const QString &location)
 {
     // Each kind asked in turn; files in a folder recognise whatever is left.

@@ -23,10 +23,15 @@ TEST(DbStoreChoice, EachSettingGoesToTheStoreThatRecognisesIt)
         {"C:/Data/postgresql://", false},
         {"", false},
     };
+    const DataStore &server = storeFor(QStringLiteral("postgresql://office/practice"));
+    const DataStore &folder = storeFor(QStringLiteral("/srv/tolvane/TolLaw.db"));
+    ASSERT_NE(&server, &folder);
+    ASSERT_FALSE(server.keepsFilesInFolder());
+    ASSERT_TRUE(folder.keepsFilesInFolder());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.location);
         const QString location = QString::fromUtf8(c.location);
-        EXPECT_EQ(&storeFor(location), c.server ? &pgStore() : &sqliteStore());
+        EXPECT_EQ(&storeFor(location), c.server ? &server : &folder);
         EXPECT_EQ(namesServer(location), c.server);
         EXPECT_EQ(dataKeptInFolder(location), !c.server);
     }
