@@ -921,7 +921,7 @@ namespace {
 
 // On the rollback journal a read unit would hold the file's shared lock to its end, so a writer's commit
 // would wait for the longest report: there its reads stand alone.
-TEST(DbSqliteRollbackJournal, AReadUnitMakesNoWriterWait)
+TEST(DbRollbackJournalInAFolder, AReadUnitMakesNoWriterWait)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
