@@ -1,99 +1,152 @@
-// The files of a folder copied out whole and replaced whole, as backup and restore ask of the layer.
+// The data files copied out whole and replaced whole, as backup and restore ask of the layer: files of a
+// folder, or schemas on the server (the engine is in each case's name); the copies and the sources are
+// SQLite files on both.
 #include "DbTestSupport.h"
 
 #include "platform/db/DataContent.h"
-
-#include <QDir>
 
 namespace {
 
 using platform::db::Connection;
 using platform::db::DbError;
 
-class DataContentTest : public ::testing::Test
+class DataContentTest : public dbtest::EachEngine
 {
 protected:
-    QString file(const QString &name) const { return QDir(dir.path()).filePath(name); }
+    // The cases make their own data files.
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    // A file with a numbered table whose last numbers were deleted, so its counter is past its rows.
-    void make(const QString &name, const QString &text, int rows)
+    // An SQLite file in the test's folder.
+    QString file(const QString &name) const { return dir.filePath(name); }
+
+    // The program's own table for the files of these cases.
+    static QStringList ddl()
+    {
+        return {QStringLiteral("CREATE TABLE Lines (Id INTEGER PRIMARY KEY AUTOINCREMENT, Words TEXT COLLATE "
+                               "NOCASE, Amount INTEGER)"),
+                QStringLiteral("CREATE INDEX Lines_Words ON Lines (Words)")};
+    }
+
+    // A data file with a numbered table whose last numbers were deleted, so its counter is past its rows.
+    void make(const QString &location, const QString &text, int rows)
     {
         Connection c;
-        c.open(file(name), true);
-        c.execute(
-            QStringLiteral("CREATE TABLE Lines (Id INTEGER PRIMARY KEY AUTOINCREMENT, Words TEXT COLLATE "
-                           "NOCASE, Amount INTEGER)"));
-        c.execute(QStringLiteral("CREATE INDEX Lines_Words ON Lines (Words)"));
+        c.open(location, true);
+        for (const QString &sql : ddl())
+            c.execute(sql);
         for (int i = 0; i < rows + 2; ++i)
             c.execute(QStringLiteral("INSERT INTO Lines (Words, Amount) VALUES (?, ?)"),
                       {text, qint64(90000000001234) + i});
         c.execute(QStringLiteral("DELETE FROM Lines WHERE Id > ?"), {rows});
     }
 
-    QString contentOf(const QString &name) const
+    // The rows and the counter of the numbered table, on either engine.
+    static QString rowsOf(const QString &location)
     {
         Connection c;
-        c.open(file(name));
+        c.open(location);
         QStringList out;
         c.forEachRow(QStringLiteral("SELECT Id, Words, Amount FROM Lines ORDER BY Id"), {},
                      [&](const QVector<QVariant> &row) {
                          out << row.at(0).toString() + u' ' + row.at(1).toString() + u' ' +
                                     row.at(2).toString();
                      });
-        out << QStringLiteral("next ") +
-                   c.scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Lines'"))
-                       .toString();
-        out << c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Lines_Words'"))
-                   .toString();
+        const QString counter =
+            platform::db::dataKeptInFolder(location)
+                ? QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Lines'")
+                : QStringLiteral(
+                      "SELECT pg_sequence_last_value(CAST(pg_get_serial_sequence('lines', 'id') AS "
+                      "regclass))");
+        out << QStringLiteral("next ") + c.scalar(counter).toString();
         return out.join(QStringLiteral("; "));
     }
 
-    QTemporaryDir dir;
+    // An SQLite file's rows, counter and the index as the file defines it.
+    static QString contentOf(const QString &sqliteFile)
+    {
+        Connection c;
+        c.open(sqliteFile);
+        return rowsOf(sqliteFile) + QStringLiteral("; ") +
+               c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'Lines_Words'"))
+                   .toString();
+    }
+
+    // What a data file holds, as far as the case's engines can both say it: a server's schema has no SQLite
+    // definitions to compare.
+    QString contentOfEither(const QString &location) const
+    {
+        return onServer() ? rowsOf(location) : contentOf(location);
+    }
 };
 
-TEST_F(DataContentTest, TheSnapshotOfAFileIsItsWholeContent)
+TEST_P(DataContentTest, TheSnapshotOfAFileIsItsWholeContent)
 {
-    make(QStringLiteral("a.db"), QStringLiteral("café"), 3);
-    platform::db::exportSnapshot(
-        {{file(QStringLiteral("a.db")), file(QStringLiteral("copy.db"))}},
-        [](const platform::db::SnapshotFile &) { FAIL() << "a file is copied whole"; });
-    EXPECT_EQ(contentOf(QStringLiteral("copy.db")), contentOf(QStringLiteral("a.db")));
+    const QString a = fileNamed(QStringLiteral("a.db"));
+    make(a, QStringLiteral("café"), 3);
+    int madeEmpty = 0;
+    platform::db::exportSnapshot({{a, file(QStringLiteral("copy.db"))}},
+                                 [&](const platform::db::SnapshotFile &copy) {
+                                     ++madeEmpty;
+                                     make(copy.target, QStringLiteral("not the schema's"), 1);
+                                 });
+    // A file is copied whole; a schema's rows go into a file of the program's own tables made first.
+    EXPECT_EQ(madeEmpty, onServer() ? 1 : 0);
+    EXPECT_EQ(contentOfEither(file(QStringLiteral("copy.db"))), contentOfEither(a));
 }
 
-TEST_F(DataContentTest, EveryTargetTakesItsSourceOrNoneDoes)
+TEST_P(DataContentTest, EveryTargetTakesItsSourceOrNoneDoes)
 {
-    make(QStringLiteral("a.db"), QStringLiteral("old a"), 1);
-    make(QStringLiteral("b.db"), QStringLiteral("old b"), 2);
-    make(QStringLiteral("new-a.db"), QStringLiteral("new a"), 3);
-    make(QStringLiteral("new-b.db"), QStringLiteral("new b"), 4);
-    const QString oldA = contentOf(QStringLiteral("a.db"));
-    const QString oldB = contentOf(QStringLiteral("b.db"));
+    const QString a = fileNamed(QStringLiteral("a.db"));
+    const QString b = fileNamed(QStringLiteral("b.db"));
+    make(a, QStringLiteral("old a"), 1);
+    make(b, QStringLiteral("old b"), 2);
+    make(file(QStringLiteral("new-a.db")), QStringLiteral("new a"), 3);
+    make(file(QStringLiteral("new-b.db")), QStringLiteral("new b"), 4);
+    const QString oldA = contentOfEither(a);
+    const QString oldB = contentOfEither(b);
+    // A folder's files take their sources whole; a server's schemas are made again from the DDL.
+    const QStringList statements = onServer() ? ddl() : QStringList();
 
     // The second source holds what cannot be made again, found once the first target is written: the unit
     // rolls back, and the first target keeps what it had.
-    make(QStringLiteral("odd.db"), QStringLiteral("odd"), 1);
+    make(file(QStringLiteral("odd.db")), QStringLiteral("odd"), 1);
     {
         Connection odd;
         odd.open(file(QStringLiteral("odd.db")));
         odd.execute(QStringLiteral("CREATE VIRTUAL TABLE Words USING fts5(Text)"));
     }
     const auto refused = dbtest::errorOf([&] {
-        platform::db::replaceContents({{file(QStringLiteral("a.db")), file(QStringLiteral("new-a.db")), {}},
-                                       {file(QStringLiteral("b.db")), file(QStringLiteral("odd.db")), {}}});
+        platform::db::replaceContents({{a, file(QStringLiteral("new-a.db")), statements},
+                                       {b, file(QStringLiteral("odd.db")), statements}});
     });
     ASSERT_TRUE(refused);
-    EXPECT_TRUE(refused->description().contains(QStringLiteral("cannot be restored")))
-        << refused->description().toStdString();
-    EXPECT_EQ(contentOf(QStringLiteral("a.db")), oldA);
-    EXPECT_EQ(contentOf(QStringLiteral("b.db")), oldB);
+    // In a folder the file's own definitions are taken and one that cannot be is named; on a server the
+    // DDL makes no table for the source's other one.
+    if (onServer())
+        EXPECT_EQ(refused->category(), platform::db::ErrorCategory::MissingObject)
+            << refused->description().toStdString();
+    else
+        EXPECT_TRUE(refused->description().contains(QStringLiteral("cannot be restored")))
+            << refused->description().toStdString();
+    EXPECT_EQ(contentOfEither(a), oldA);
+    EXPECT_EQ(contentOfEither(b), oldB);
 
-    platform::db::replaceContents({{file(QStringLiteral("a.db")), file(QStringLiteral("new-a.db")), {}},
-                                   {file(QStringLiteral("b.db")), file(QStringLiteral("new-b.db")), {}}});
-    EXPECT_EQ(contentOf(QStringLiteral("a.db")), contentOf(QStringLiteral("new-a.db")));
-    EXPECT_EQ(contentOf(QStringLiteral("b.db")), contentOf(QStringLiteral("new-b.db")));
-    EXPECT_NE(contentOf(QStringLiteral("a.db")), oldA);
-    // Files of a folder are never removed by it.
-    EXPECT_THROW(platform::db::replaceContents({}, {file(QStringLiteral("a.db"))}), DbError);
+    platform::db::replaceContents({{a, file(QStringLiteral("new-a.db")), statements},
+                                   {b, file(QStringLiteral("new-b.db")), statements}});
+    EXPECT_EQ(contentOfEither(a), contentOfEither(file(QStringLiteral("new-a.db"))));
+    EXPECT_EQ(contentOfEither(b), contentOfEither(file(QStringLiteral("new-b.db"))));
+    EXPECT_NE(contentOfEither(a), oldA);
+    // Files of a folder are never removed by it; a server's schema is, in the same unit.
+    if (onServer()) {
+        platform::db::replaceContents({}, {a});
+        EXPECT_FALSE(platform::db::dataFileExists(a));
+        EXPECT_TRUE(platform::db::dataFileExists(b));
+    } else {
+        EXPECT_THROW(platform::db::replaceContents({}, {file(QStringLiteral("a.db"))}), DbError);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DataContentTest, ::testing::ValuesIn(dbtest::everyStore()),
+                         dbtest::storeName);
 
 } // namespace

@@ -1,4 +1,6 @@
-// One connection: opening, errors by category, values and parameters, transactions.
+// One connection: opening, errors by category, values and parameters, transactions. The contract's cases
+// run on each engine (the engine is in each case's name); what only a data folder of SQLite files has is in
+// DbConnectionInAFolder.
 #include "DbTestSupport.h"
 
 #include "platform/db/AttachedComputers.h"
@@ -12,13 +14,26 @@
 #include <cerrno>
 #include <cstdio>
 #include <sqlite3.h>
+#include <tuple>
+#include <vector>
 
 using namespace platform::db;
 using dbtest::errorOf;
 
 namespace {
 
-class DbConnectionTest : public dbtest::DataFolder
+class DbConnectionTest : public dbtest::EachEngine
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(EachEngine::SetUp());
+        conn.open(dataFile);
+    }
+    Connection conn;
+};
+
+class DbConnectionInAFolder : public dbtest::DataFolder
 {
 protected:
     void SetUp() override
@@ -31,19 +46,19 @@ protected:
 
 // ---- opening ----
 
-TEST_F(DbConnectionTest, MissingFileIsFileMissingAndIsNotCreated)
+TEST_P(DbConnectionTest, MissingFileIsFileMissingAndIsNotCreated)
 {
-    const QString missing = dir.filePath(QStringLiteral("LYData.db"));
+    const QString missing = fileNamed(QStringLiteral("LYData.db"));
     Connection c;
     const auto e = errorOf([&] { c.open(missing); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->category(), ErrorCategory::FileMissing);
-    EXPECT_EQ(e->number(), SQLITE_CANTOPEN);
-    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(e->number(), onServer() ? -1 : SQLITE_CANTOPEN);
+    EXPECT_FALSE(dataFileExists(missing));
     EXPECT_FALSE(c.isOpen());
 }
 
-TEST_F(DbConnectionTest, FileThatIsNoDatabaseIsNotADatabase)
+TEST_F(DbConnectionInAFolder, FileThatIsNoDatabaseIsNotADatabase)
 {
     // The earlier-year placeholder is a plain text file.
     const QString placeholder = dir.filePath(QStringLiteral("LYDataP1.db"));
@@ -60,7 +75,7 @@ TEST_F(DbConnectionTest, FileThatIsNoDatabaseIsNotADatabase)
     EXPECT_FALSE(c.isOpen());
 }
 
-TEST_F(DbConnectionTest, OpeningSetsJournalSynchronousForeignKeysAndTheLongWait)
+TEST_F(DbConnectionInAFolder, OpeningSetsJournalSynchronousForeignKeysAndTheLongWait)
 {
     using J = OpenSettings::Journal;
     // The test folder is on a local disk, so by its folder a file gets WAL. Each case is a folder of its
@@ -90,7 +105,7 @@ TEST_F(DbConnectionTest, OpeningSetsJournalSynchronousForeignKeysAndTheLongWait)
     EXPECT_GE(OpenSettings().busyWaitMs, 5000);
 }
 
-TEST_F(DbConnectionTest, LockDelayIsDrawnAtEveryOpeningFrom90To139)
+TEST_P(DbConnectionTest, LockDelayIsDrawnAtEveryOpeningFrom90To139)
 {
     QSet<int> seen;
     Connection c;
@@ -107,10 +122,10 @@ TEST_F(DbConnectionTest, LockDelayIsDrawnAtEveryOpeningFrom90To139)
     EXPECT_TRUE(seen.contains(139) || seen.contains(138));
 }
 
-TEST_F(DbConnectionTest, SeveralConnectionsAreOpenAtOnceOnTheirOwnFiles)
+TEST_P(DbConnectionTest, SeveralConnectionsAreOpenAtOnceOnTheirOwnFiles)
 {
     Connection archive;
-    archive.open(dir.filePath(QStringLiteral("TArchive.db")), true);
+    archive.open(fileNamed(QStringLiteral("TArchive.db")), true);
     archive.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
     archive.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 77)"));
     EXPECT_NE(archive.connectionName(), conn.connectionName());
@@ -121,7 +136,7 @@ TEST_F(DbConnectionTest, SeveralConnectionsAreOpenAtOnceOnTheirOwnFiles)
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT n FROM Counter")).toInt(), 0);
 }
 
-TEST_F(DbConnectionTest, ClosedConnectionRefusesWork)
+TEST_P(DbConnectionTest, ClosedConnectionRefusesWork)
 {
     conn.close();
     const auto e = errorOf([&] { conn.execute(QStringLiteral("SELECT 1")); });
@@ -131,12 +146,15 @@ TEST_F(DbConnectionTest, ClosedConnectionRefusesWork)
 
 // ---- errors from real situations ----
 
+// The category is the same on both engines; the code is each engine's own: SQLite's extended result code,
+// the server's SQLSTATE.
 struct ErrorCase
 {
     const char *name;
     const char *failing;
     ErrorCategory category;
     int nativeCode;
+    const char *serverState;
 };
 
 void PrintTo(const ErrorCase &c, std::ostream *os)
@@ -144,8 +162,17 @@ void PrintTo(const ErrorCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class DbErrorTest : public DbConnectionTest, public ::testing::WithParamInterface<ErrorCase>
+class DbErrorTest : public dbtest::EngineData,
+                    public ::testing::WithParamInterface<std::tuple<dbtest::Store, ErrorCase>>
 {
+protected:
+    dbtest::Store store() const override { return std::get<0>(GetParam()); }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(EngineData::SetUp());
+        conn.open(dataFile);
+    }
+    Connection conn;
 };
 
 TEST_P(DbErrorTest, FailureCarriesItsCategoryAndExtendedCode)
@@ -157,36 +184,47 @@ TEST_P(DbErrorTest, FailureCarriesItsCategoryAndExtendedCode)
                        "PRIMARY KEY (Ref, Num))"));
     conn.execute(QStringLiteral("INSERT INTO Client (Id, Ref, Code) VALUES (1, 'ABC001', 'X')"));
     conn.execute(QStringLiteral("INSERT INTO Matter (Ref, Num, ClientId) VALUES ('ABC001', '001', 1)"));
-    const ErrorCase c = GetParam();
+    const ErrorCase c = std::get<1>(GetParam());
     const auto e = errorOf([&] { conn.execute(QString::fromUtf8(c.failing)); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->category(), c.category) << e->description().toStdString();
-    EXPECT_EQ(e->number(), c.nativeCode) << e->description().toStdString();
+    if (onServer())
+        EXPECT_EQ(e->nativeCode(), QLatin1String(c.serverState)) << e->description().toStdString();
+    else
+        EXPECT_EQ(e->number(), c.nativeCode) << e->description().toStdString();
     EXPECT_FALSE(e->description().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     DbRealSituations, DbErrorTest,
-    ::testing::Values(
-        ErrorCase{"RowidTaken", "INSERT INTO Client (Id, Ref) VALUES (1, 'DEF001')",
-                  ErrorCategory::DuplicateKey, SQLITE_CONSTRAINT_PRIMARYKEY},
-        ErrorCase{"CompositeKeyTaken", "INSERT INTO Matter (Ref, Num) VALUES ('ABC001', '001')",
-                  ErrorCategory::DuplicateKey, SQLITE_CONSTRAINT_PRIMARYKEY},
-        ErrorCase{"UniqueIndexTaken", "INSERT INTO Client (Id, Ref, Code) VALUES (2, 'DEF001', 'X')",
-                  ErrorCategory::DuplicateKey, SQLITE_CONSTRAINT_UNIQUE},
-        ErrorCase{"MissingTable", "SELECT * FROM NoSuchTable", ErrorCategory::MissingObject, SQLITE_ERROR},
-        ErrorCase{"MissingColumn", "SELECT NoSuchColumn FROM Client", ErrorCategory::MissingObject,
-                  SQLITE_ERROR},
-        ErrorCase{"InsertMissingColumn", "INSERT INTO Client (Id, Ref, Nope) VALUES (3, 'A', 1)",
-                  ErrorCategory::MissingObject, SQLITE_ERROR},
-        ErrorCase{"NotNullIsNoDuplicate", "INSERT INTO Client (Id, Ref) VALUES (4, NULL)",
-                  ErrorCategory::Other, SQLITE_CONSTRAINT_NOTNULL},
-        ErrorCase{"ForeignKeyIsNoDuplicate", "INSERT INTO Matter (Ref, Num, ClientId) VALUES ('X', '1', 99)",
-                  ErrorCategory::Other, SQLITE_CONSTRAINT_FOREIGNKEY},
-        ErrorCase{"SyntaxError", "SELEKT 1", ErrorCategory::Other, SQLITE_ERROR}),
-    [](const ::testing::TestParamInfo<ErrorCase> &p) { return std::string(p.param.name); });
+    ::testing::Combine(
+        ::testing::ValuesIn(dbtest::everyStore()),
+        ::testing::Values(
+            ErrorCase{"RowidTaken", "INSERT INTO Client (Id, Ref) VALUES (1, 'DEF001')",
+                      ErrorCategory::DuplicateKey, SQLITE_CONSTRAINT_PRIMARYKEY, "23505"},
+            ErrorCase{"CompositeKeyTaken", "INSERT INTO Matter (Ref, Num) VALUES ('ABC001', '001')",
+                      ErrorCategory::DuplicateKey, SQLITE_CONSTRAINT_PRIMARYKEY, "23505"},
+            ErrorCase{"UniqueIndexTaken", "INSERT INTO Client (Id, Ref, Code) VALUES (2, 'DEF001', 'X')",
+                      ErrorCategory::DuplicateKey, SQLITE_CONSTRAINT_UNIQUE, "23505"},
+            ErrorCase{"MissingTable", "SELECT * FROM NoSuchTable", ErrorCategory::MissingObject, SQLITE_ERROR,
+                      "42P01"},
+            ErrorCase{"MissingColumn", "SELECT NoSuchColumn FROM Client", ErrorCategory::MissingObject,
+                      SQLITE_ERROR, "42703"},
+            ErrorCase{"InsertMissingColumn", "INSERT INTO Client (Id, Ref, Nope) VALUES (3, 'A', 1)",
+                      ErrorCategory::MissingObject, SQLITE_ERROR, "42703"},
+            ErrorCase{"NotNullIsNoDuplicate", "INSERT INTO Client (Id, Ref) VALUES (4, NULL)",
+                      ErrorCategory::Other, SQLITE_CONSTRAINT_NOTNULL, "23502"},
+            ErrorCase{"ForeignKeyIsNoDuplicate",
+                      "INSERT INTO Matter (Ref, Num, ClientId) VALUES ('X', '1', 99)", ErrorCategory::Other,
+                      SQLITE_CONSTRAINT_FOREIGNKEY, "23503"},
+            ErrorCase{"SyntaxError", "SELEKT 1", ErrorCategory::Other, SQLITE_ERROR, "42601"})),
+    [](const ::testing::TestParamInfo<std::tuple<dbtest::Store, ErrorCase>> &p) {
+        return (std::get<0>(p.param) == dbtest::Store::SQLite ? std::string("SQLite_")
+                                                              : std::string("Server_")) +
+               std::get<1>(p.param).name;
+    });
 
-TEST_F(DbConnectionTest, TableInUseOnThisConnectionIsTableLocked)
+TEST_F(DbConnectionInAFolder, TableInUseOnThisConnectionIsTableLocked)
 {
     // A statement still reading the table on the same connection holds it against DROP.
     QSqlQuery reading(QSqlDatabase::database(conn.connectionName(), false));
@@ -200,7 +238,7 @@ TEST_F(DbConnectionTest, TableInUseOnThisConnectionIsTableLocked)
     reading.finish();
 }
 
-TEST_F(DbConnectionTest, DataFileRemovedUnderTheConnectionIsConnectionLost)
+TEST_F(DbConnectionInAFolder, DataFileRemovedUnderTheConnectionIsConnectionLost)
 {
     // A share lost mid-run is a network mount's, so the rollback journal's: WAL on a local disk would go on
     // writing its log of the unlinked file.
@@ -216,7 +254,7 @@ TEST_F(DbConnectionTest, DataFileRemovedUnderTheConnectionIsConnectionLost)
 }
 
 // A year end or a restore elsewhere puts another file in the data file's place: not a lost connection.
-TEST_F(DbConnectionTest, DataFileReplacedUnderTheConnectionIsFileReplaced)
+TEST_F(DbConnectionInAFolder, DataFileReplacedUnderTheConnectionIsFileReplaced)
 {
     conn.close();
     dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback));
@@ -233,7 +271,7 @@ TEST_F(DbConnectionTest, DataFileReplacedUnderTheConnectionIsFileReplaced)
     EXPECT_EQ(counter(), 0);
 }
 
-TEST_F(DbConnectionTest, ParameterCountMismatchIsRefused)
+TEST_P(DbConnectionTest, ParameterCountMismatchIsRefused)
 {
     const auto e =
         errorOf([&] { conn.execute(QStringLiteral("UPDATE Counter SET n = ? WHERE Id = ?"), {5}); });
@@ -244,7 +282,7 @@ TEST_F(DbConnectionTest, ParameterCountMismatchIsRefused)
 
 // Codes that a test cannot bring about honestly on a local disk (full disk, failing device, permissions as
 // root).
-TEST(DbErrorCategory, ResultCodesMapToCategories)
+TEST(DbErrorCategoryInAFolder, ResultCodesMapToCategories)
 {
     const struct
     {
@@ -287,7 +325,7 @@ TEST(DbErrorCategory, ResultCodesMapToCategories)
 
 // ---- values and parameters ----
 
-TEST_F(DbConnectionTest, ValuesAreBoundByPositionAndStoredAsTheDataFilesKeepThem)
+TEST_P(DbConnectionTest, ValuesAreBoundByPositionAndStoredAsTheDataFilesKeepThem)
 {
     conn.execute(QStringLiteral("CREATE TABLE V (Id INTEGER PRIMARY KEY, D TEXT, DT TEXT, Amount INTEGER, "
                                 "Flag INTEGER, Name TEXT, Note TEXT)"));
@@ -299,14 +337,21 @@ TEST_F(DbConnectionTest, ValuesAreBoundByPositionAndStoredAsTheDataFilesKeepThem
     EXPECT_EQ(conn.execute(sql, {1, low, stamp, big, true, QStringLiteral("O'Brien ? & Co"), QVariant()}), 1);
     EXPECT_EQ(conn.execute(sql, {2, high, QVariant(), -big, false, QVariant(), QStringLiteral("x")}), 1);
 
-    Recordset raw = conn.query(QStringLiteral("SELECT typeof(D) AS td, D, DT, typeof(Flag) AS tf, Flag, "
-                                              "typeof(Note) AS tn FROM V ORDER BY Id"));
+    // Each engine names the type a value is kept as in its own words (a null is of its column's type on
+    // the server).
+    const QString typeOf =
+        onServer() ? QStringLiteral("CAST(pg_typeof(%1) AS text)") : QStringLiteral("typeof(%1)");
+    Recordset raw =
+        conn.query(QStringLiteral("SELECT %1 AS td, D, DT, %2 AS tf, Flag, %3 AS tn FROM V ORDER BY Id")
+                       .arg(typeOf.arg(QStringLiteral("D")), typeOf.arg(QStringLiteral("Flag")),
+                            typeOf.arg(QStringLiteral("Note"))));
     EXPECT_EQ(raw.text(QStringLiteral("td")), QStringLiteral("text"));
     EXPECT_EQ(raw.text(QStringLiteral("D")), QStringLiteral("0100-01-01"));
     EXPECT_EQ(raw.text(QStringLiteral("DT")), QStringLiteral("2024-04-05 13:04:59"));
-    EXPECT_EQ(raw.text(QStringLiteral("tf")), QStringLiteral("integer"));
+    EXPECT_EQ(raw.text(QStringLiteral("tf")),
+              onServer() ? QStringLiteral("bigint") : QStringLiteral("integer"));
     EXPECT_EQ(raw.integer(QStringLiteral("Flag")), 1);
-    EXPECT_EQ(raw.text(QStringLiteral("tn")), QStringLiteral("null"));
+    EXPECT_EQ(raw.text(QStringLiteral("tn")), onServer() ? QStringLiteral("text") : QStringLiteral("null"));
     raw.moveNext();
     EXPECT_EQ(raw.text(QStringLiteral("D")), QStringLiteral("9999-12-31"));
 
@@ -339,7 +384,7 @@ TEST_F(DbConnectionTest, ValuesAreBoundByPositionAndStoredAsTheDataFilesKeepThem
         conn.scalar(QStringLiteral("SELECT count(*) FROM V WHERE D = ?"), {QDate(9999, 12, 31)}).toInt(), 1);
 }
 
-TEST_F(DbConnectionTest, NullsAndYesNoReadAsTheSystemExpects)
+TEST_P(DbConnectionTest, NullsAndYesNoReadAsTheSystemExpects)
 {
     Recordset rs =
         conn.query(QStringLiteral("SELECT NULL AS t, SUM(n) AS s, -1 AS minusOne, 2 AS two, 0 AS zero, "
@@ -356,7 +401,7 @@ TEST_F(DbConnectionTest, NullsAndYesNoReadAsTheSystemExpects)
     EXPECT_FALSE(rs.date(QStringLiteral("t")).isValid());
 }
 
-TEST_F(DbConnectionTest, RecordsetMovesAndRefusesWhatIsNotThere)
+TEST_P(DbConnectionTest, RecordsetMovesAndRefusesWhatIsNotThere)
 {
     conn.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (2, 20), (3, 30)"));
     Recordset rs = conn.query(QStringLiteral("SELECT Id, n AS Value FROM Counter ORDER BY Id"));
@@ -385,7 +430,7 @@ TEST_F(DbConnectionTest, RecordsetMovesAndRefusesWhatIsNotThere)
     EXPECT_FALSE(conn.scalar(QStringLiteral("SELECT Id FROM Counter WHERE Id < 0")).isValid());
 }
 
-TEST_F(DbConnectionTest, RowsAffectedCountOnlyWhatTheStatementChanged)
+TEST_P(DbConnectionTest, RowsAffectedCountOnlyWhatTheStatementChanged)
 {
     conn.execute(QStringLiteral("CREATE TABLE Bills (Id INTEGER PRIMARY KEY, Printed INTEGER NOT NULL)"));
     EXPECT_EQ(conn.execute(QStringLiteral("INSERT INTO Bills (Id, Printed) VALUES (1, 0), (2, 0), (3, 1)")),
@@ -400,7 +445,7 @@ TEST_F(DbConnectionTest, RowsAffectedCountOnlyWhatTheStatementChanged)
     EXPECT_EQ(conn.execute(QStringLiteral("DELETE FROM Bills WHERE Id > ?"), {1}), 2);
 }
 
-TEST_F(DbConnectionTest, NumberIsTakenAsTheValueBeforeTheIncrement)
+TEST_P(DbConnectionTest, NumberIsTakenAsTheValueBeforeTheIncrement)
 {
     conn.execute(QStringLiteral("UPDATE Counter SET n = 41"));
     TransactionGuard guard(conn);
@@ -411,7 +456,7 @@ TEST_F(DbConnectionTest, NumberIsTakenAsTheValueBeforeTheIncrement)
     EXPECT_EQ(counter(), 42);
 }
 
-TEST_F(DbConnectionTest, SchemaProbesFoldCase)
+TEST_P(DbConnectionTest, SchemaProbesFoldCase)
 {
     EXPECT_TRUE(conn.tableExists(QStringLiteral("counter")));
     EXPECT_FALSE(conn.tableExists(QStringLiteral("Nominal")));
@@ -439,7 +484,7 @@ bool incrementUnlessTooBig(Connection &c)
     return true;
 }
 
-TEST_F(DbConnectionTest, GuardRollsBackOnExceptionAndOnEarlyReturn)
+TEST_P(DbConnectionTest, GuardRollsBackOnExceptionAndOnEarlyReturn)
 {
     EXPECT_THROW(incrementThenFail(conn), std::runtime_error);
     EXPECT_FALSE(conn.inTransaction());
@@ -458,7 +503,7 @@ TEST_F(DbConnectionTest, GuardRollsBackOnExceptionAndOnEarlyReturn)
     EXPECT_EQ(counter(), 5);
 }
 
-TEST_F(DbConnectionTest, NestedTransactionIsAProgrammingError)
+TEST_P(DbConnectionTest, NestedTransactionIsAProgrammingError)
 {
     TransactionGuard outer(conn);
     EXPECT_THROW(TransactionGuard inner(conn), std::logic_error);
@@ -471,7 +516,7 @@ TEST_F(DbConnectionTest, NestedTransactionIsAProgrammingError)
     EXPECT_EQ(counter(), 9);
 }
 
-TEST_F(DbConnectionTest, ImmediateGuardTakesTheWriteLockAtBegin)
+TEST_F(DbConnectionInAFolder, ImmediateGuardTakesTheWriteLockAtBegin)
 {
     // A deferred reader's write waits the long busy timeout: short here.
     dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::ByFolder, 200));
@@ -498,7 +543,7 @@ TEST_F(DbConnectionTest, ImmediateGuardTakesTheWriteLockAtBegin)
     EXPECT_FALSE(third.inTransaction());
 }
 
-TEST_F(DbConnectionTest, CloseRollsBackAnOpenTransaction)
+TEST_P(DbConnectionTest, CloseRollsBackAnOpenTransaction)
 {
     conn.beginImmediate();
     conn.execute(QStringLiteral("UPDATE Counter SET n = 3"));
@@ -511,7 +556,7 @@ TEST_F(DbConnectionTest, CloseRollsBackAnOpenTransaction)
 
 // ---- a second file attached: one unit writes both or neither ----
 
-TEST_F(DbConnectionTest, AnAttachedFileIsWrittenInTheSameUnit)
+TEST_F(DbConnectionInAFolder, AnAttachedFileIsWrittenInTheSameUnit)
 {
     const QString other = dir.filePath(QStringLiteral("TArchive.db"));
     {
@@ -538,7 +583,7 @@ TEST_F(DbConnectionTest, AnAttachedFileIsWrittenInTheSameUnit)
     EXPECT_EQ(counter(), 1);
 }
 
-TEST_F(DbConnectionTest, AttachingRefusesAMissingFileAndAnUnsafeName)
+TEST_F(DbConnectionInAFolder, AttachingRefusesAMissingFileAndAnUnsafeName)
 {
     const QString missing = dir.filePath(QStringLiteral("Nowhere.db"));
     const auto e = errorOf([&] { conn.attach(missing, QStringLiteral("Side")); });
@@ -551,16 +596,16 @@ TEST_F(DbConnectionTest, AttachingRefusesAMissingFileAndAnUnsafeName)
 
 // ---- one connection moved, swapped and switched to another file ----
 
-TEST_F(DbConnectionTest, MovedAndSwappedConnectionsKeepTheirFiles)
+TEST_P(DbConnectionTest, MovedAndSwappedConnectionsKeepTheirFiles)
 {
-    const QString archiveFile = dir.filePath(QStringLiteral("TArchive.db"));
+    const QString archiveFile = fileNamed(QStringLiteral("TArchive.db"));
     Connection archive;
     archive.open(archiveFile, true);
     archive.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
     archive.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 77)"));
 
     swap(conn, archive);
-    EXPECT_EQ(conn.filePath(), QFileInfo(archiveFile).absoluteFilePath());
+    EXPECT_EQ(conn.filePath(), shownPath(archiveFile));
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT n FROM Counter")).toInt(), 77);
     EXPECT_EQ(archive.scalar(QStringLiteral("SELECT n FROM Counter")).toInt(), 0);
 
@@ -575,47 +620,52 @@ TEST_F(DbConnectionTest, MovedAndSwappedConnectionsKeepTheirFiles)
     EXPECT_EQ(counter(), 0);
 }
 
-TEST_F(DbConnectionTest, FailedSwitchKeepsTheCurrentFileOpenAndRegistered)
+TEST_P(DbConnectionTest, FailedSwitchKeepsTheCurrentFileOpenAndRegistered)
 {
     conn.registerAttached(QStringLiteral("WS-A"), QStringLiteral("ANNE"));
-    const QString placeholder = dir.filePath(QStringLiteral("LYDataP1.db"));
-    QFile f(placeholder);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray("No database in here.\r\n").repeated(50));
-    f.close();
-    const struct
+    struct Failing
     {
         QString file;
         ErrorCategory category;
-    } failing[] = {{dir.filePath(QStringLiteral("LYData.db")), ErrorCategory::FileMissing},
-                   {placeholder, ErrorCategory::NotADatabase}};
+    };
+    std::vector<Failing> failing{{fileNamed(QStringLiteral("LYData.db")), ErrorCategory::FileMissing}};
+    // A placeholder is a folder's alone.
+    if (!onServer()) {
+        const QString placeholder = dir.filePath(QStringLiteral("LYDataP1.db"));
+        QFile f(placeholder);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("No database in here.\r\n").repeated(50));
+        f.close();
+        failing.push_back({placeholder, ErrorCategory::NotADatabase});
+    }
     for (const auto &c : failing) {
         const auto e = errorOf([&] { conn.open(c.file); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->category(), c.category);
         ASSERT_TRUE(conn.isOpen());
-        EXPECT_EQ(conn.filePath(), QFileInfo(dataFile).absoluteFilePath());
+        EXPECT_EQ(conn.filePath(), shownPath(dataFile));
         EXPECT_EQ(conn.execute(QStringLiteral("UPDATE Counter SET n = n + 1")), 1);
         EXPECT_TRUE(conn.isRegisteredAttached());
         EXPECT_EQ(attachedComputers(dataFile), QStringList{QStringLiteral("WS-A")});
     }
-    EXPECT_EQ(counter(), 2);
+    EXPECT_EQ(counter(), qint64(failing.size()));
 
     // A switch that works takes the registration along to the new file.
-    const QString earlier = dir.filePath(QStringLiteral("LYData1.db"));
+    const QString earlier = fileNamed(QStringLiteral("LYData1.db"));
     {
         Connection make;
         make.open(earlier, true);
     }
     conn.open(earlier);
-    EXPECT_EQ(conn.filePath(), QFileInfo(earlier).absoluteFilePath());
+    EXPECT_EQ(conn.filePath(), shownPath(earlier));
     EXPECT_EQ(attachedComputers(earlier), QStringList{QStringLiteral("WS-A")});
-    EXPECT_TRUE(attachedComputers(dataFile).isEmpty());
+    // On a server the attached are the practice's sessions, one list for all its files.
+    EXPECT_EQ(attachedComputers(dataFile), onServer() ? QStringList{QStringLiteral("WS-A")} : QStringList());
 }
 
 // ---- numbers taken with RETURNING ----
 
-TEST_F(DbConnectionTest, ReturningStatementsCountTheirRowsAndCommit)
+TEST_P(DbConnectionTest, ReturningStatementsCountTheirRowsAndCommit)
 {
     const QString take = QStringLiteral("UPDATE Counter SET n = n + 1 WHERE Id = ? RETURNING n - 1");
     Connection other;
@@ -649,7 +699,7 @@ TEST_F(DbConnectionTest, ReturningStatementsCountTheirRowsAndCommit)
 
 // ---- statements kept prepared ----
 
-TEST_F(DbConnectionTest, KeptStatementsFollowTheSchemaAndHoldNoLock)
+TEST_P(DbConnectionTest, KeptStatementsFollowTheSchemaAndHoldNoLock)
 {
     // Under the rollback journal a statement left open keeps every other workstation from committing.
     dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback, 200));
@@ -675,11 +725,14 @@ TEST_F(DbConnectionTest, KeptStatementsFollowTheSchemaAndHoldNoLock)
     other.execute(QStringLiteral("INSERT INTO Counter (Id, Name, n) VALUES (9, 'nine', 90)"));
     const Recordset rs = conn.query(all);
     ASSERT_EQ(rs.recordCount(), 1);
-    EXPECT_EQ(rs.columns(), QStringList({QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("n")}));
+    // The server folds the names it was given unquoted; a column is looked up blind to case on both.
+    EXPECT_EQ(rs.columns(),
+              onServer() ? QStringList({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("n")})
+                         : QStringList({QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("n")}));
     EXPECT_EQ(rs.text(QStringLiteral("Name")), QStringLiteral("nine"));
 }
 
-TEST_F(DbConnectionTest, RowsOneByOneComeInOrderAndAReadStoppedPartWayHoldsNoLock)
+TEST_P(DbConnectionTest, RowsOneByOneComeInOrderAndAReadStoppedPartWayHoldsNoLock)
 {
     dbtest::ScopedOpenSettings settings(dbtest::journal(OpenSettings::Journal::Rollback, 200));
     conn.close();
@@ -716,7 +769,7 @@ TEST_F(DbConnectionTest, RowsOneByOneComeInOrderAndAReadStoppedPartWayHoldsNoLoc
 
 // ---- money and rates ----
 
-TEST_F(DbConnectionTest, MoneyAndRatesGoInAndComeOutTyped)
+TEST_P(DbConnectionTest, MoneyAndRatesGoInAndComeOutTyped)
 {
     using platform::runtime::Currency;
     conn.execute(QStringLiteral("CREATE TABLE Matters (Id INTEGER PRIMARY KEY, Balance INTEGER, Rate REAL)"));
@@ -735,12 +788,15 @@ TEST_F(DbConnectionTest, MoneyAndRatesGoInAndComeOutTyped)
     for (const auto &c : cases)
         conn.execute(QStringLiteral("INSERT INTO Matters (Id, Balance, Rate) VALUES (?, ?, ?)"),
                      {++id, c.amount, c.rate});
-    Recordset rs =
-        conn.query(QStringLiteral("SELECT Balance, typeof(Balance) AS t, Rate FROM Matters ORDER BY Id"));
+    // The type money is kept as, in each engine's words.
+    Recordset rs = conn.query(QStringLiteral("SELECT Balance, %1 AS t, Rate FROM Matters ORDER BY Id")
+                                  .arg(onServer() ? QStringLiteral("CAST(pg_typeof(Balance) AS text)")
+                                                  : QStringLiteral("typeof(Balance)")));
     for (const auto &c : cases) {
         ASSERT_FALSE(rs.eof());
         EXPECT_EQ(rs.currency(QStringLiteral("Balance")), c.amount);
-        EXPECT_EQ(rs.text(QStringLiteral("t")), QStringLiteral("integer"));
+        EXPECT_EQ(rs.text(QStringLiteral("t")),
+                  onServer() ? QStringLiteral("bigint") : QStringLiteral("integer"));
         EXPECT_EQ(rs.single(QStringLiteral("Rate")), c.rate);
         rs.moveNext();
     }
@@ -765,5 +821,8 @@ TEST_F(DbConnectionTest, MoneyAndRatesGoInAndComeOutTyped)
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT count(*) FROM Matters WHERE Rate = ?"), {0.175f}).toInt(),
               1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DbConnectionTest, ::testing::ValuesIn(dbtest::everyStore()),
+                         dbtest::storeName);
 
 } // namespace

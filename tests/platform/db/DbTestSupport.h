@@ -1,12 +1,18 @@
-// Shared by the database tests: a temporary folder with a data file, and readable error categories.
+// Shared by the database tests: a data file in a temporary folder or on either engine, and readable error
+// categories.
 #pragma once
 
 #include "platform/db/Database.h"
+#include "support/TestServer.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace platform::db {
@@ -126,6 +132,112 @@ private:
         c.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
     }
     std::vector<std::unique_ptr<QTemporaryDir>> folders;
+};
+
+// The engines a case of the layer's contract runs on: an SQLite file, and the test server when
+// TOLVANE_TEST_SERVER names one (the engine is in each case's name).
+enum class Store { SQLite, Server };
+
+inline void PrintTo(Store store, std::ostream *os)
+{
+    *os << (store == Store::SQLite ? "SQLite" : "Server");
+}
+
+inline std::vector<Store> everyStore()
+{
+    std::vector<Store> stores{Store::SQLite};
+    if (testsupport::haveTestServer())
+        stores.push_back(Store::Server);
+    return stores;
+}
+
+inline std::string storeName(const ::testing::TestParamInfo<Store> &info)
+{
+    return info.param == Store::SQLite ? "SQLite" : "Server";
+}
+
+// DataFolder's data file on the engine a case runs on: a file in a temporary folder, or a schema of this
+// process's test database.
+class EngineData : public ::testing::Test
+{
+protected:
+    virtual Store store() const = 0;
+    bool onServer() const { return store() == Store::Server; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        try {
+            dataFile = fileNamed(QStringLiteral("TolLaw.db"));
+            make();
+        } catch (const platform::db::DbError &e) {
+            FAIL() << "The data file cannot be made: " << e.description().toStdString();
+        }
+    }
+
+    // Where a data file of that name lies: in the test's folder, or on the server the schema of that name
+    // (folded to a schema's), removed at its first use in a case so that the case starts without it.
+    QString fileNamed(const QString &name)
+    {
+        if (!onServer())
+            return dir.filePath(name);
+        QString schema = name.section(u'.', 0, 0).toLower();
+        schema.remove(QRegularExpression(QStringLiteral("[^a-z0-9]")));
+        const QString location = platform::db::serverFileLocation(testsupport::testServerDatabase(), schema);
+        if (!given.contains(schema)) {
+            given.insert(schema);
+            platform::db::removeDataFile(location);
+        }
+        return location;
+    }
+
+    // The data file made afresh under the open settings in force: in a folder of its own, whose journal
+    // they choose, or on the server in place of the old. Connections to the old file must be closed first.
+    void remake()
+    {
+        if (onServer()) {
+            platform::db::removeDataFile(dataFile);
+        } else {
+            folders.push_back(std::make_unique<QTemporaryDir>());
+            ASSERT_TRUE(folders.back()->isValid());
+            dataFile = folders.back()->filePath(QStringLiteral("TolLaw.db"));
+        }
+        make();
+    }
+
+    // How a connection names the file it has open.
+    QString shownPath(const QString &location) const
+    {
+        return onServer() ? location : QFileInfo(location).absoluteFilePath();
+    }
+
+    qint64 counter()
+    {
+        platform::db::Connection c;
+        c.open(dataFile);
+        return c.scalar(QStringLiteral("SELECT n FROM Counter WHERE Id = 1")).toLongLong();
+    }
+
+    QTemporaryDir dir;
+    QString dataFile;
+
+private:
+    void make()
+    {
+        platform::db::Connection c;
+        c.open(dataFile, true);
+        c.execute(QStringLiteral("CREATE TABLE Counter (Id INTEGER PRIMARY KEY, n INTEGER NOT NULL)"));
+        c.execute(QStringLiteral("INSERT INTO Counter (Id, n) VALUES (1, 0)"));
+    }
+    std::vector<std::unique_ptr<QTemporaryDir>> folders;
+    QSet<QString> given;
+};
+
+// A case of the contract on each engine: the fixture takes its engine from the case's parameter.
+class EachEngine : public EngineData, public ::testing::WithParamInterface<Store>
+{
+protected:
+    Store store() const override { return GetParam(); }
 };
 
 } // namespace dbtest

@@ -22,31 +22,15 @@ using platform::runtime::Currency;
 
 namespace {
 
-enum class Store { SQLite, Server };
-
-void PrintTo(Store store, std::ostream *os)
-{
-    *os << (store == Store::SQLite ? "SQLite" : "Server");
-}
-
-std::vector<Store> everyStore()
-{
-    std::vector<Store> stores{Store::SQLite};
-    if (testsupport::haveTestServer())
-        stores.push_back(Store::Server);
-    return stores;
-}
+using dbtest::everyStore;
+using dbtest::Store;
+using dbtest::storeName;
 
 std::vector<Store> serverOnly()
 {
     if (testsupport::haveTestServer())
         return {Store::Server};
     return {};
-}
-
-std::string storeName(const ::testing::TestParamInfo<Store> &info)
-{
-    return info.param == Store::SQLite ? "SQLite" : "Server";
 }
 
 // Every answer of the handler, in order; answers Cancel.
@@ -937,7 +921,7 @@ namespace {
 
 // On the rollback journal a read unit would hold the file's shared lock to its end, so a writer's commit
 // would wait for the longest report: there its reads stand alone.
-TEST(DbSqliteRollbackJournal, AReadUnitMakesNoWriterWait)
+TEST(DbRollbackJournalInAFolder, AReadUnitMakesNoWriterWait)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

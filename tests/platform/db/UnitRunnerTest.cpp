@@ -1,5 +1,6 @@
 // The unit runner: the handler's choices, the write-conflict protocol and its count, rollback on every
-// path but a commit.
+// path but a commit. The cases run on each engine (the engine is in each case's name); a COMMIT held up by
+// a file's reader is SQLite's alone (DbUnitRunnerInAFolder).
 #include "DbTestSupport.h"
 #include "support/SecondProcess.h"
 
@@ -44,13 +45,14 @@ DbError scripted(ErrorCategory category, int code)
     return DbError(category, code, QStringLiteral("scripted failure"));
 }
 
-class DbUnitRunnerTest : public dbtest::DataFolder
+// The runner's fixture over a data file of either kind: EachEngine's, or a DataFolder's.
+template <class Data> class UnitRunnerFixture : public Data
 {
 protected:
     void SetUp() override
     {
-        DataFolder::SetUp();
-        conn.open(dataFile);
+        ASSERT_NO_FATAL_FAILURE(Data::SetUp());
+        conn.open(this->dataFile);
     }
 
     // The question asked at every third conflict, answering from its own script.
@@ -85,7 +87,10 @@ protected:
     int attempts = 0;
 };
 
-TEST_F(DbUnitRunnerTest, EachChoiceEndsTheUnitAsTheProtocolSays)
+using DbUnitRunnerTest = UnitRunnerFixture<dbtest::EachEngine>;
+using DbUnitRunnerInAFolder = UnitRunnerFixture<dbtest::DataFolder>;
+
+TEST_P(DbUnitRunnerTest, EachChoiceEndsTheUnitAsTheProtocolSays)
 {
     const struct
     {
@@ -119,7 +124,7 @@ TEST_F(DbUnitRunnerTest, EachChoiceEndsTheUnitAsTheProtocolSays)
     EXPECT_EQ(questions, 0);
 }
 
-TEST_F(DbUnitRunnerTest, PassOnRethrowsTheErrorUnchangedAfterTheRollback)
+TEST_P(DbUnitRunnerTest, PassOnRethrowsTheErrorUnchangedAfterTheRollback)
 {
     conn.execute(QStringLiteral("CREATE TABLE Lines (Number INTEGER PRIMARY KEY)"));
     conn.execute(QStringLiteral("INSERT INTO Lines (Number) VALUES (7)"));
@@ -133,7 +138,10 @@ TEST_F(DbUnitRunnerTest, PassOnRethrowsTheErrorUnchangedAfterTheRollback)
         ADD_FAILURE() << "nothing was thrown";
     } catch (const DbError &e) {
         EXPECT_EQ(e.category(), ErrorCategory::DuplicateKey);
-        EXPECT_EQ(e.number(), SQLITE_CONSTRAINT_PRIMARYKEY);
+        if (onServer())
+            EXPECT_EQ(e.nativeCode(), QStringLiteral("23505"));
+        else
+            EXPECT_EQ(e.number(), SQLITE_CONSTRAINT_PRIMARYKEY);
     }
     EXPECT_EQ(handler.seen, std::vector<ErrorCategory>{ErrorCategory::DuplicateKey});
     EXPECT_FALSE(conn.inTransaction());
@@ -149,7 +157,7 @@ TEST_F(DbUnitRunnerTest, PassOnRethrowsTheErrorUnchangedAfterTheRollback)
     EXPECT_EQ(counter(), 0);
 }
 
-TEST_F(DbUnitRunnerTest, ConflictsRetrySilentlyTwiceThenAskEveryThird)
+TEST_P(DbUnitRunnerTest, ConflictsRetrySilentlyTwiceThenAskEveryThird)
 {
     const DbError locked = scripted(ErrorCategory::RecordLocked, SQLITE_BUSY);
     const struct
@@ -198,7 +206,7 @@ TEST_F(DbUnitRunnerTest, ConflictsRetrySilentlyTwiceThenAskEveryThird)
     }
 }
 
-TEST_F(DbUnitRunnerTest, OneRunnerCountsConflictsAcrossItsUnits)
+TEST_P(DbUnitRunnerTest, OneRunnerCountsConflictsAcrossItsUnits)
 {
     // A batch with one conflict on each row: the question comes on the third row, and Cancel there drops
     // that row alone.
@@ -232,7 +240,7 @@ const bool holdForRegistered =
         return 0;
     });
 
-TEST_F(DbUnitRunnerTest, AWriteLockHeldForSeveralLockDelaysIsWaitedForWithoutAConflict)
+TEST_P(DbUnitRunnerTest, AWriteLockHeldForSeveralLockDelaysIsWaitedForWithoutAConflict)
 {
     // Another workstation's unit five lock delays long: ordinary load, not a lock to ask about.
     testsupport::SecondProcess other(QStringLiteral("db-hold-write-for"), {dataFile, QStringLiteral("600")});
@@ -251,7 +259,7 @@ TEST_F(DbUnitRunnerTest, AWriteLockHeldForSeveralLockDelaysIsWaitedForWithoutACo
     ASSERT_TRUE(other.finish());
 }
 
-TEST_F(DbUnitRunnerTest, WriteLockHeldElsewhereIsAConflictAtBegin)
+TEST_P(DbUnitRunnerTest, WriteLockHeldElsewhereIsAConflictAtBegin)
 {
     // A lock held for good: each attempt waits its lock delays (two here, to keep the test short).
     OpenSettings few = openSettings();
@@ -278,7 +286,7 @@ TEST_F(DbUnitRunnerTest, WriteLockHeldElsewhereIsAConflictAtBegin)
     EXPECT_EQ(counter(), 1);
 }
 
-TEST_F(DbUnitRunnerTest, BusyCommitIsCommittedAgainWithTheUnitsWorkInPlace)
+TEST_F(DbUnitRunnerInAFolder, BusyCommitIsCommittedAgainWithTheUnitsWorkInPlace)
 {
     // The rollback journal: a reader holds COMMIT up. Short waits here.
     conn.close();
@@ -304,5 +312,8 @@ TEST_F(DbUnitRunnerTest, BusyCommitIsCommittedAgainWithTheUnitsWorkInPlace)
     EXPECT_EQ(counter(), 1);
     EXPECT_EQ(runner.conflictCount(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DbUnitRunnerTest, ::testing::ValuesIn(dbtest::everyStore()),
+                         dbtest::storeName);
 
 } // namespace
