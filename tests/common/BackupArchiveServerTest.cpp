@@ -19,6 +19,7 @@
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
 #include "platform/zip/Zip.h"
+#include "support/PeerWorkstation.h"
 #include "support/TestServer.h"
 
 #include <QCoreApplication>
@@ -352,9 +353,8 @@ TEST_F(BackupArchiveServerTest, ARestoreTheServerRefusesPartWayOrWithOthersOnItC
     DataConnection.close();
     {
         // Nor while another workstation is on the practice, even with a backup the server takes.
-        Connection other;
-        other.open(datafiles::fileAt(practice.place(), datafiles::kMainFile));
-        other.registerAttached(QStringLiteral("OTHERPC"), QStringLiteral("ANN"));
+        const testsupport::PeerWorkstation other(datafiles::fileAt(practice.place(), datafiles::kMainFile),
+                                                 QStringLiteral("OTHERPC"), QStringLiteral("ANN"));
         const RestoreResult locked =
             Restore_Backup_Archive(backupPath(QStringLiteral("whole.zip")), Restore_Folder());
         EXPECT_EQ(locked.outcome, RestoreOutcome::Locked) << locked.message.toStdString();

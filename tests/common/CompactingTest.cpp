@@ -10,13 +10,14 @@
 #include "platform/files/FileError.h"
 #include "platform/files/FileOps.h"
 #include "platform/ui/Hourglass.h"
-#include "support/LoggedInElsewhere.h"
+#include "support/PeerWorkstation.h"
 #include "support/SecondProcess.h"
 
 #include <QFileInfo>
 #include <QMap>
 
 #include <cstdio>
+#include <optional>
 
 using namespace common;
 using namespace testsupport;
@@ -28,12 +29,10 @@ namespace {
 const bool attachedRegistered =
     testsupport::registerPeer(QStringLiteral("compacting-attached"), [](const QStringList &args) {
         try {
-            Connection c;
-            c.open(args.value(0));
-            c.registerAttached(QStringLiteral("PEERPC"), QStringLiteral("ANN"));
+            testsupport::PeerWorkstation peer(args.value(0), QStringLiteral("PEERPC"), QStringLiteral("ANN"));
             testsupport::peerSay(QStringLiteral("ready"));
             testsupport::peerListen();
-            c.close();
+            peer.leave();
             testsupport::peerSay(QStringLiteral("done"));
             return 0;
         } catch (const std::exception &e) {
@@ -47,10 +46,12 @@ const bool attachedRegistered =
 const bool readerRegistered =
     testsupport::registerPeer(QStringLiteral("compacting-reader"), [](const QStringList &args) {
         try {
-            Connection c;
-            c.open(args.value(0));
+            std::optional<testsupport::PeerWorkstation> reader;
             if (args.value(1) == QStringLiteral("register"))
-                c.registerAttached();
+                reader.emplace(args.value(0), QString());
+            else
+                reader.emplace(args.value(0));
+            Connection &c = reader->conn();
             const QString count = QStringLiteral("SELECT COUNT(*) FROM Users");
             const int before = c.scalar(count).toInt();
             testsupport::peerSay(QStringLiteral("ready"));
@@ -60,7 +61,7 @@ const bool readerRegistered =
                 std::fprintf(stderr, "peer: the file changed under its reader\n");
                 return 2;
             }
-            c.close();
+            reader->leave();
             testsupport::peerSay(QStringLiteral("done"));
             return 0;
         } catch (const std::exception &e) {
@@ -367,8 +368,8 @@ TEST_F(CompactingInAFolder, FreeSpaceDecidesOnALocalDiskOnly)
 
 TEST_F(CompactingInAFolder, AnotherActiveUserRefusesBeforeAnythingChanges)
 {
-    const testsupport::LoggedInElsewhere ann(mainDataFile(), QStringLiteral("ANN"),
-                                             QStringLiteral("FRONTDESK"));
+    const testsupport::PeerWorkstation ann(mainDataFile(), QStringLiteral("FRONTDESK"), QStringLiteral("ANN"),
+                                           testsupport::PeerWorkstation::LoggedIn);
     messages().answer(MsgResult::vbYes, kBackupQuestion);
     messages().answer(MsgResult::vbOK, QStringLiteral("ANN on FRONTDESK\r\n"));
     EXPECT_EQ(Compact_Data_Files(plentyOfSpace()), CompactOutcome::OtherUsers);

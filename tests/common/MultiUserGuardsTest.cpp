@@ -7,6 +7,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Machine.h"
 #include "platform/ui/Form.h"
+#include "support/PeerWorkstation.h"
 #include "support/SecondProcess.h"
 #include "support/TestServer.h"
 
@@ -24,15 +25,13 @@ namespace {
 const bool loginRegistered =
     testsupport::registerPeer(QStringLiteral("common-login"), [](const QStringList &args) {
         try {
-            Connection c;
-            c.open(args.value(0));
-            c.registerAttached(args.value(2), args.value(1));
-            c.execute(QStringLiteral(
-                          "UPDATE Users SET Active = 1, TimeStamp = ?, ComputerName = ? WHERE UserName = ?"),
-                      {QDateTime(QDate(2026, 6, 15), QTime(10, 5, 0)), args.value(2), args.value(1)});
+            testsupport::PeerWorkstation login(args.value(0), args.value(2), args.value(1),
+                                               testsupport::PeerWorkstation::LoggedIn);
+            login.conn().execute(QStringLiteral("UPDATE Users SET TimeStamp = ? WHERE UserName = ?"),
+                                 {QDateTime(QDate(2026, 6, 15), QTime(10, 5, 0)), args.value(1)});
             testsupport::peerSay(QStringLiteral("ready"));
             testsupport::peerListen();
-            c.close();
+            login.leave();
             testsupport::peerSay(QStringLiteral("done"));
             return 0;
         } catch (const std::exception &e) {
@@ -142,16 +141,15 @@ TEST_F(MultiUserGuardsTest, OtherActiveUsersAreListedByUserAndComputerAndRefuse)
         while (!platform::db::otherAttachedPrograms(mainDataFile()).isEmpty() && waited.elapsed() < 30000)
             platform::os::Wait_Seconds(0.05f);
         DataConnection.execute(QStringLiteral("DELETE FROM Users WHERE UserName <> 'MANAGER'"));
-        std::vector<std::unique_ptr<Connection>> programs;
+        std::vector<std::unique_ptr<testsupport::PeerWorkstation>> programs;
         for (const Program &p : c.programs) {
             if (!p.user.isEmpty()) {
                 insertUser(p.user, true);
                 DataConnection.execute(QStringLiteral("UPDATE Users SET ComputerName = ? WHERE UserName = ?"),
                                        {p.computer, p.user});
             }
-            programs.push_back(std::make_unique<Connection>());
-            programs.back()->open(mainDataFile());
-            programs.back()->registerAttached(p.computer, p.user);
+            programs.push_back(
+                std::make_unique<testsupport::PeerWorkstation>(mainDataFile(), p.computer, p.user));
         }
         for (const QString &u : c.stale)
             insertUser(u, true);
@@ -199,9 +197,7 @@ TEST_F(MultiUserGuardsTest, AUserLoggedInOnAnotherWorkstationStopsTheWholesaleTa
 // program and one at its login window too; in a folder the hold holds nothing and refuses nobody.
 TEST_F(MultiUserGuardsTest, AHoldRefusedNamesEachOtherProgramByUserAndComputer)
 {
-    Connection reception;
-    reception.open(mainDataFile());
-    reception.registerAttached(QStringLiteral("RECEPTION"));
+    const testsupport::PeerWorkstation reception(mainDataFile(), QStringLiteral("RECEPTION"));
     SecondProcess peer(QStringLiteral("common-login"),
                        {mainDataFile(), QStringLiteral("ANN"), platform::os::computerName()});
     insertUser(QStringLiteral("ANN"), false);

@@ -449,15 +449,17 @@ TEST_F(StartUpTest, TheProbesRunTheMissingStepsInTheirOrder)
          {1, 6, 14, 16}},
         {"archive missing", {}, false, {6, 7, 16}},
     };
-    int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         DataConnection.close();
-        DataPath = dataFolder() + QStringLiteral("case%1/").arg(++n);
-        QDir().mkpath(DataPath);
-        datafiles::createEmptyDataFile(DataPath + datafiles::kMainFile, datafiles::FileKind::Main);
+        // Each case's practice made afresh where the test's is: files in its folder, or the server's schemas.
+        DataPath = dataPlace();
+        for (const QString &name : {datafiles::kMainFile, datafiles::kArchiveFile})
+            if (platform::db::dataFileExists(dataFile(name)))
+                platform::db::removeDataFile(dataFile(name));
+        datafiles::createEmptyDataFile(mainDataFile(), datafiles::FileKind::Main);
         if (c.archive)
-            datafiles::createEmptyDataFile(DataPath + datafiles::kArchiveFile, datafiles::FileKind::Archive);
+            datafiles::createEmptyDataFile(dataFile(datafiles::kArchiveFile), datafiles::FileKind::Archive);
         Open_Data_Connection();
         for (const QString &sql : c.changes)
             DataConnection.execute(sql);

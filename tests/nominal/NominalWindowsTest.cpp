@@ -13,6 +13,7 @@
 #include "common/Globals.h"
 #include "nominal/NominalRecords.h"
 #include "reportout/windows/frmProgress.h"
+#include "support/PeerWorkstation.h"
 #include "support/ProgressWindowWatch.h"
 #include "support/WidgetDriver.h"
 
@@ -288,9 +289,7 @@ TEST_F(BankRecTest, AnotherUsersLockWarnsAndStaysTheirs)
 {
     db().execute(QStringLiteral("INSERT INTO Users (UserName, ComputerName) VALUES ('BOB', 'BOBPC')"));
     // Bob's workstation is still attached.
-    platform::db::Connection bobs;
-    bobs.open(mainDataFile());
-    bobs.registerAttached(QStringLiteral("BOBPC"), QStringLiteral("BOB"));
+    const testsupport::PeerWorkstation bobs(mainDataFile(), QStringLiteral("BOBPC"), QStringLiteral("BOB"));
     db().execute(QStringLiteral("UPDATE Nominal SET Process = 1, UserName = 'BOB' WHERE Code = '7650'"));
     const QString warning = QStringLiteral("User  BOB  is currently performing a bank rec. on this account.");
     messages().answer(MsgResult::vbYes, warning);

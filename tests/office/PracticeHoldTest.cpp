@@ -10,6 +10,7 @@
 #include "platform/db/Office.h"
 #include "platform/db/postgres/PgOffice.h"
 #include "platform/os/Machine.h"
+#include "support/PeerWorkstation.h"
 #include "support/SecondProcess.h"
 #include "support/TestFolders.h"
 #include "support/TestServer.h"
@@ -135,12 +136,10 @@ TEST_P(PracticeHoldTest, NoTaskTakesThePracticeWhileItChangesHands)
 // A connection of this program registered under another computer's name stands for that workstation.
 TEST_P(PracticeHoldTest, AConnectionRegisteredForAnotherComputerKeepsTheHoldFromBeingTaken)
 {
-    platform::db::Connection other;
-    other.open(mainDataFile());
-    other.registerAttached(QStringLiteral("OTHERPC"), QStringLiteral("ANN"));
+    testsupport::PeerWorkstation other(mainDataFile(), QStringLiteral("OTHERPC"), QStringLiteral("ANN"));
     EXPECT_FALSE(platform::db::PracticeHold::take(mainDataFile(), 7));
     EXPECT_EQ(peer("open"), QStringLiteral("opened")) << "nothing is held";
-    other.close();
+    other.leave();
     EXPECT_TRUE(platform::db::PracticeHold::take(mainDataFile(), 7));
 }
 

@@ -12,7 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Office.h"
 #include "platform/files/FileOps.h"
-#include "support/LoggedInElsewhere.h"
+#include "support/PeerWorkstation.h"
 #include "support/ProgressRecord.h"
 #include "support/TestServer.h"
 
@@ -203,8 +203,8 @@ TEST_F(MonthEndTest, RefusalsChangeNothing)
 
 TEST_F(MonthEndTest, AnotherActiveUserStopsItBeforeTheQuestion)
 {
-    const testsupport::LoggedInElsewhere ann(mainDataFile(), QStringLiteral("ANN"),
-                                             QStringLiteral("FRONTDESK"));
+    const testsupport::PeerWorkstation ann(mainDataFile(), QStringLiteral("FRONTDESK"), QStringLiteral("ANN"),
+                                           testsupport::PeerWorkstation::LoggedIn);
     const QStringList before = snapshot();
     messages().answer(MsgResult::vbOK, QStringLiteral("ANN on FRONTDESK\r\n"));
     EXPECT_EQ(Run_Month_End(dated()), MonthEndOutcome::OtherUsers);
@@ -319,9 +319,7 @@ using MonthEndInAFolder = MonthEndTest;
 
 TEST_F(MonthEndInAFolder, ALockedFileSkipsTheCompactionButKeepsTheMonthEnd)
 {
-    platform::db::Connection other;
-    other.open(mainDataFile());
-    other.registerAttached(QStringLiteral("OTHERPC"), QStringLiteral("ANN"));
+    testsupport::PeerWorkstation other(mainDataFile(), QStringLiteral("OTHERPC"), QStringLiteral("ANN"));
     messages()
         .answer(MsgResult::vbYes, kGoOn)
         .answer(MsgResult::vbYes, kCompact)
@@ -330,7 +328,7 @@ TEST_F(MonthEndInAFolder, ALockedFileSkipsTheCompactionButKeepsTheMonthEnd)
     EXPECT_TRUE(conn().isOpen());
     EXPECT_EQ(setting("CurrentPeriod"), 2);
     EXPECT_EQ(managerProcess(), 0);
-    other.close();
+    other.leave();
 }
 
 // The shared connection opened again with short waits for a lock, and the waits put back at the end.

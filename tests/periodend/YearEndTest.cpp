@@ -20,7 +20,7 @@
 #include "platform/os/Clock.h"
 #include "support/CutProxy.h"
 #include "support/DataThroughProxy.h"
-#include "support/LoggedInElsewhere.h"
+#include "support/PeerWorkstation.h"
 #include "support/SecondProcess.h"
 #include "support/TestServer.h"
 
@@ -1022,7 +1022,7 @@ TEST_F(YearEndTest, EveryNumberedTableNumbersItsNextRowAboveItsRowsAfterAWholesa
 
 TEST_F(YearEndTest, RefusalsChangeNothing)
 {
-    std::optional<testsupport::LoggedInElsewhere> ann;
+    std::optional<testsupport::PeerWorkstation> ann;
     struct Case
     {
         const char *name;
@@ -1036,7 +1036,10 @@ TEST_F(YearEndTest, RefusalsChangeNothing)
         {"no 4999", [] { conn().execute(QStringLiteral("DELETE FROM Nominal WHERE Code = '4999'")); },
          QStringLiteral("no account 4999"), YearEndOutcome::NoResultAccount},
         {"another user",
-         [&] { ann.emplace(mainDataFile(), QStringLiteral("ANN"), QStringLiteral("FRONTDESK")); },
+         [&] {
+             ann.emplace(mainDataFile(), QStringLiteral("FRONTDESK"), QStringLiteral("ANN"),
+                         testsupport::PeerWorkstation::LoggedIn);
+         },
          QStringLiteral("the following users are active:-\r\n\r\nANN on FRONTDESK\r\n"),
          YearEndOutcome::OtherUsers},
     };

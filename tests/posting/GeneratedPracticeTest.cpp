@@ -1,5 +1,6 @@
 // The benchmarks' practice is written through the posting rule, so it keeps the ledger invariant too; its
-// time ledger closes entries as the time windows and the billing do.
+// time ledger closes entries as the time windows and the billing do. The generator writes a data folder of
+// SQLite files (a server's practice is loaded from one), so its suite is the folder leg's alone.
 #include "BenchSupport.h"
 #include "Generator.h"
 #include "LedgerInvariant.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-class GeneratedPracticeTest : public TolvaneTest
+class GeneratedPracticeInAFolder : public TolvaneTest
 {
 protected:
     bench::PracticeFacts generate(const QString &name, quint64 seed = 1)
@@ -41,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(GeneratedPracticeTest, TheSmallestPracticeKeepsEveryBalanceEqualToItsLines)
+TEST_F(GeneratedPracticeInAFolder, TheSmallestPracticeKeepsEveryBalanceEqualToItsLines)
 {
     const bench::PracticeFacts facts = generate(QStringLiteral("practice"));
     ASSERT_GT(count("SELECT COUNT(*) FROM NominalTrans WHERE NomCode = '8200'"), 0);
@@ -51,7 +52,7 @@ TEST_F(GeneratedPracticeTest, TheSmallestPracticeKeepsEveryBalanceEqualToItsLine
 
 // The bench's month ends and year end keep to the practice's own year: the generated one's from 4 January
 // 2016, and years that start on the first of a month or at the end of February.
-TEST_F(GeneratedPracticeTest, TheBenchsPeriodEndsFallInThePracticesOwnYear)
+TEST_F(GeneratedPracticeInAFolder, TheBenchsPeriodEndsFallInThePracticesOwnYear)
 {
     generate(QStringLiteral("dates"));
     const QDate generated = common::OpeningBalanceDate;
@@ -75,7 +76,8 @@ TEST_F(GeneratedPracticeTest, TheBenchsPeriodEndsFallInThePracticesOwnYear)
     }
 }
 
-TEST_F(GeneratedPracticeTest, ClosedTimeIsMatchedByItsCreditOnTheSameMatterAndTheControlAccountByTheMatters)
+TEST_F(GeneratedPracticeInAFolder,
+       ClosedTimeIsMatchedByItsCreditOnTheSameMatterAndTheControlAccountByTheMatters)
 {
     const bench::PracticeFacts facts = generate(QStringLiteral("practice"));
     EXPECT_GT(facts.time.billed, 0);
@@ -126,7 +128,7 @@ TEST_F(GeneratedPracticeTest, ClosedTimeIsMatchedByItsCreditOnTheSameMatterAndTh
     postingtest::expectLedgerInvariant(common::DataConnection);
 }
 
-TEST_F(GeneratedPracticeTest, ItsBillsArePaidCreditedAndCancelledAsTheEnginePostsThem)
+TEST_F(GeneratedPracticeInAFolder, ItsBillsArePaidCreditedAndCancelledAsTheEnginePostsThem)
 {
     generate(QStringLiteral("practice"), 1);
     struct Share
@@ -164,7 +166,7 @@ TEST_F(GeneratedPracticeTest, ItsBillsArePaidCreditedAndCancelledAsTheEnginePost
     postingtest::expectLedgerInvariant(common::DataConnection);
 }
 
-TEST_F(GeneratedPracticeTest, TheSameSeedMakesTheSamePracticeAndAnotherSeedAnother)
+TEST_F(GeneratedPracticeInAFolder, TheSameSeedMakesTheSamePracticeAndAnotherSeedAnother)
 {
     const struct
     {

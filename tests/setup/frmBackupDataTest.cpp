@@ -5,6 +5,7 @@
 #include "platform/files/Disks.h"
 #include "platform/zip/Zip.h"
 #include "setup/windows/frmBackupData.h"
+#include "support/PeerWorkstation.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,9 +165,7 @@ TEST_F(BackupDataTest, ABlankNameIsRefusedAndCancelWritesNothing)
 // and gives the program its data files back.
 TEST_F(BackupDataTest, DataFilesHeldElsewhereAreAskedAboutAndNoWritesNothing)
 {
-    platform::db::Connection peer;
-    peer.open(mainDataFile());
-    peer.registerAttached(QStringLiteral("PEERPC"), QStringLiteral("ANN"));
+    const testsupport::PeerWorkstation peer(mainDataFile(), QStringLiteral("PEERPC"), QStringLiteral("ANN"));
     startInBackupFolder();
     messages().answer(
         MsgResult::vbNo,

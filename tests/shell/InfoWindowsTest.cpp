@@ -10,6 +10,7 @@
 #include "shell/windows/frmAttachedDevices.h"
 #include "shell/windows/frmCheckFields.h"
 #include "shell/windows/frmStats.h"
+#include "support/PeerWorkstation.h"
 #include "support/RefusedWrite.h"
 #include "support/SecondProcess.h"
 
@@ -30,13 +31,11 @@ namespace {
 const bool readerRegistered =
     registerPeer(QStringLiteral("info-attached-reader"), [](const QStringList &args) {
         try {
-            platform::db::Connection c;
-            c.open(args.value(0));
-            c.registerAttached();
-            c.scalar(QStringLiteral("SELECT COUNT(*) FROM Users"));
+            PeerWorkstation reader(args.value(0), QString());
+            reader.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM Users"));
             peerSay(QStringLiteral("ready"));
             peerListen();
-            c.close();
+            reader.leave();
             peerSay(QStringLiteral("done"));
             return 0;
         } catch (const std::exception &e) {
@@ -171,12 +170,8 @@ TEST_F(InfoWindowsTest, NoneWhileNobodyElseIsAttachedThenEveryOtherProgram)
     common::DataConnection.registerAttached(QStringLiteral("TESTPC"), QStringLiteral("BOB"));
     EXPECT_EQ(attachedLines(), QStringList{QStringLiteral("None")});
 
-    platform::db::Connection front;
-    front.open(mainDataFile());
-    front.registerAttached(QStringLiteral("FRONTDESK"), QStringLiteral("ANN"));
-    platform::db::Connection back;
-    back.open(mainDataFile());
-    back.registerAttached(QStringLiteral("BACKROOM"), QStringLiteral("CAL"));
+    const PeerWorkstation front(mainDataFile(), QStringLiteral("FRONTDESK"), QStringLiteral("ANN"));
+    const PeerWorkstation back(mainDataFile(), QStringLiteral("BACKROOM"), QStringLiteral("CAL"));
     EXPECT_EQ(attachedLines(),
               (QStringList{QStringLiteral("FRONTDESK / ANN"), QStringLiteral("BACKROOM / Not known")}));
 }

@@ -9,7 +9,7 @@
 #include "shell/ShellRecords.h"
 #include "shell/windows/LoginEntry.h"
 #include "shell/windows/frmLogin.h"
-#include "support/LoggedInElsewhere.h"
+#include "support/PeerWorkstation.h"
 #include "support/SecondProcess.h"
 #include "support/TestServer.h"
 
@@ -220,7 +220,8 @@ TEST_F(LoginTest, AUserAlreadyActiveIsAskedTwiceAndBothYesLogsIn)
         {MsgResult::vbYes, MsgResult::vbYes, true},
     };
     // ANN logged in on another workstation, for as long as the test runs.
-    const LoggedInElsewhere ann(mainDataFile(), QStringLiteral("ANN"), QStringLiteral("OTHERPC"));
+    const PeerWorkstation ann(mainDataFile(), QStringLiteral("OTHERPC"), QStringLiteral("ANN"),
+                              PeerWorkstation::LoggedIn);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.loggedIn);
         setUser(QStringLiteral("ANN"), QStringLiteral("Active"), 1);
@@ -265,7 +266,8 @@ TEST_F(LoginTest, WhileTheManagerRunsATaskEveryoneElseIsRefusedAndTheProgramEnds
         {9, nullptr},
     };
     // MANAGER logged in on another workstation while its task runs.
-    const LoggedInElsewhere manager(mainDataFile(), common::kManagerUser, QStringLiteral("BOSSPC"));
+    const PeerWorkstation manager(mainDataFile(), QStringLiteral("BOSSPC"), common::kManagerUser,
+                                  PeerWorkstation::LoggedIn);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.process);
         if (!common::DataConnection.isOpen())
@@ -405,12 +407,10 @@ TEST_F(LoginTest, ATaskRunWithoutALoginKeepsOthersOutWhileItsProgramLives)
 // looks again in its own unit, so the second is told and writes nothing, and gets in only when asked.
 TEST_F(LoginTest, OfTwoLoginsUnderOneNameAtOnceOneAloneGetsInWithoutTheQuestion)
 {
-    platform::db::Connection first;
-    first.open(mainDataFile());
-    first.registerAttached(QStringLiteral("FIRSTPC"));
-    platform::db::Connection second;
-    second.open(mainDataFile());
-    second.registerAttached(QStringLiteral("SECONDPC"));
+    PeerWorkstation firstPc(mainDataFile(), QStringLiteral("FIRSTPC"));
+    PeerWorkstation secondPc(mainDataFile(), QStringLiteral("SECONDPC"));
+    platform::db::Connection &first = firstPc.conn();
+    platform::db::Connection &second = secondPc.conn();
     const QVariant number = userValue(QStringLiteral("ANN"), QStringLiteral("Number"));
     const QString ann = QStringLiteral("ANN");
 

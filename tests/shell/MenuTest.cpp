@@ -6,7 +6,7 @@
 #include "common/MultiUserGuards.h"
 #include "platform/files/FileOps.h"
 #include "platform/os/Clock.h"
-#include "support/LoggedInElsewhere.h"
+#include "support/PeerWorkstation.h"
 #include "support/SecondProcess.h"
 
 #include <QAction>
@@ -123,7 +123,8 @@ TEST_F(MenuTest, BackupRunsUnderTheManagersProcessCodeAfterItsGuards)
     int during = -1;
     shell::registerForm<StandIn>(QStringLiteral("frmBackupData"));
     common::DataConnection.execute(QStringLiteral("INSERT INTO Users (UserName, Active) VALUES ('ANN', 1)"));
-    testsupport::LoggedInElsewhere ann(mainDataFile(), QStringLiteral("ANN"), QStringLiteral("FRONTDESK"));
+    testsupport::PeerWorkstation ann(mainDataFile(), QStringLiteral("FRONTDESK"), QStringLiteral("ANN"),
+                                     testsupport::PeerWorkstation::LoggedIn);
     messages().answer(MsgResult::vbOK, QStringLiteral("following users are active"));
     m.chooseMenuEntry(QStringLiteral("mnuFileBackup"));
     EXPECT_EQ(managerProcess(), 0);

@@ -18,7 +18,7 @@
 #include "settings/windows/frmVatRates.h"
 #include "shell/windows/LoginEntry.h"
 #include "shell/windows/frmLogin.h"
-#include "support/LoggedInElsewhere.h"
+#include "support/PeerWorkstation.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -196,10 +196,12 @@ TEST_F(SettingsJourneyTest, PracticePreferencesRefuseWhileOthersWorkAndSaveUnder
         QStringLiteral("INSERT INTO Users (UserName, Active, ComputerName) VALUES ('CASHIER', 1, 'DESK2')"));
     common::DataConnection.execute(QStringLiteral("INSERT INTO Users (UserName, Active) VALUES ('ANN', 1)"));
     // A flag counts while its program lives: ANN's and CASHIER's programs are there, each on its computer.
-    std::optional<testsupport::LoggedInElsewhere> ann(std::in_place, mainDataFile(), QStringLiteral("ANN"),
-                                                      QStringLiteral("FRONTDESK"));
-    std::optional<testsupport::LoggedInElsewhere> cashier(std::in_place, mainDataFile(),
-                                                          QStringLiteral("CASHIER"), QStringLiteral("DESK2"));
+    std::optional<testsupport::PeerWorkstation> ann(std::in_place, mainDataFile(),
+                                                    QStringLiteral("FRONTDESK"), QStringLiteral("ANN"),
+                                                    testsupport::PeerWorkstation::LoggedIn);
+    std::optional<testsupport::PeerWorkstation> cashier(std::in_place, mainDataFile(),
+                                                        QStringLiteral("DESK2"), QStringLiteral("CASHIER"),
+                                                        testsupport::PeerWorkstation::LoggedIn);
     messages().answer(MsgResult::vbOK, QStringLiteral("Practice Preferences can be changed only when nobody "
                                                       "else is logged in: ANN on FRONTDESK and CASHIER on "
                                                       "DESK2 are."));

@@ -4,7 +4,7 @@
 
 #include "platform/ui/MdiMainForm.h"
 #include "shell/windows/TaskTable.h"
-#include "support/LoggedInElsewhere.h"
+#include "support/PeerWorkstation.h"
 #include "widgets/Twips.h"
 
 #include <QListWidget>
@@ -334,8 +334,8 @@ TEST_F(TaskListTest, DeleteArchiveRefusesWhileAWindowIsOpenOrAnotherUserIsActive
     closeWindow(other);
 
     common::DataConnection.execute(QStringLiteral("INSERT INTO Users (UserName, Active) VALUES ('ANN', 1)"));
-    const testsupport::LoggedInElsewhere ann(mainDataFile(), QStringLiteral("ANN"),
-                                             QStringLiteral("FRONTDESK"));
+    const testsupport::PeerWorkstation ann(mainDataFile(), QStringLiteral("FRONTDESK"), QStringLiteral("ANN"),
+                                           testsupport::PeerWorkstation::LoggedIn);
     messages().answer(MsgResult::vbOK, QStringLiteral("following users are active"));
     choose(m, 3);
     EXPECT_TRUE(opened.isEmpty());

@@ -11,6 +11,7 @@
 #include "support/TestServer.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 namespace testsupport {
@@ -65,17 +66,21 @@ void TolvaneTest::SetUp()
 
 void TolvaneTest::TearDown()
 {
-    // On the server leg the practice is schemas: an SQLite data file made in its data folder is a test (or
-    // the program) that went past them. A placeholder there is text, and a practice moved into a folder of
-    // its own lies elsewhere.
-    if (onServerLeg() && !filesInDataFolderExpected)
-        for (const QString &name : datafiles::kBackupFiles) {
-            QFile file(QDir(root.filePath(QStringLiteral("data"))).filePath(name));
+    // On the server leg the practice is schemas: an SQLite file made anywhere in its data folder, under a
+    // data file's name or any other (a restore's marker, a compaction's copy), is a test (or the program)
+    // that went past them. A placeholder there is text, and a practice moved into a folder of its own lies
+    // elsewhere.
+    if (onServerLeg() && !filesInDataFolderExpected) {
+        const QDir data(root.filePath(QStringLiteral("data")));
+        for (QDirIterator it(data.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();) {
+            QFile file(it.next());
             if (file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3", 16))
                 ADD_FAILURE()
-                    << name.toStdString()
+                    << data.relativeFilePath(file.fileName()).toStdString()
                     << " was made as an SQLite file in the data folder where the practice is schemas";
         }
+    }
     connection.reset();
     // While this test's scripts still answer what the windows ask on unloading.
     unloadLeftWindows();
