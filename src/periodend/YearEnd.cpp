@@ -864,19 +864,22 @@ QVector<platform::db::EarlierYears::Move> Last_Year_Moves(const EarlierYearMoves
     return out;
 }
 
-YearEndOutcome Run_Year_End(const YearEndSeams &seams)
+// ---- The driver's stages ----
+//
+// Each stage returns the outcome that ends the year end there, or none to go on to the next.
+
+namespace {
+
+using Stop = std::optional<YearEndOutcome>;
+
+// Before anything is held: MANAGER, period 12 finished and no year end left unfinished, no other window and
+// no other user.
+Stop Check_Ready_To_Run(const common::LockQuestionText &lockedQuestion)
 {
     if (common::Refuse_Unless_Manager())
         return YearEndOutcome::NotManager;
-    // Each read before the files are held meets another workstation's lock as a unit does: it waits, then
-    // asks.
-    const common::LockQuestionText lockedQuestion =
-        common::accountsLockedQuestion(QStringLiteral("the year end"));
-    const auto read = [&](const std::function<void()> &reading) {
-        return common::Read_Through_Lock(lockedQuestion, reading);
-    };
     int period = 0;
-    if (!read([&] { period = common::Get_Current_Period(); }))
+    if (!common::Read_Through_Lock(lockedQuestion, [&] { period = common::Get_Current_Period(); }))
         return YearEndOutcome::Cancelled;
     if (period <= 12) {
         MsgBox(QStringLiteral("You have not finished period 12.") + kYearEndCrLf +
@@ -896,25 +899,32 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
     if (common::Check_No_Other_Windows(true, 1))
         return YearEndOutcome::OtherWindows;
     bool othersActive = false;
-    if (!read([&] { othersActive = common::Check_Other_Users_Active(common::CurrentUser); }))
+    if (!common::Read_Through_Lock(
+            lockedQuestion, [&] { othersActive = common::Check_Other_Users_Active(common::CurrentUser); }))
         return YearEndOutcome::Cancelled;
     if (othersActive)
         return YearEndOutcome::OtherUsers;
-    // Another program or workstation has the data: the year end cannot be run beside it.
-    const auto lockedOut = [&] {
-        MsgBox(
-            QStringLiteral("Your year end CAN NOT be run at this time.") + kYearEndCrLf + kYearEndCrLf +
-                QStringLiteral("Your Tolvane data files are being locked by another application.") +
-                kYearEndCrLf + kYearEndCrLf +
-                QStringLiteral("If you are using a case or document management system that accesses "
-                               "Tolvane get the users of this system to log out and try again.  If you are "
-                               "still having problems restart your server."),
-            MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Year End Aborted"));
-        if (seams.showAttachedDevices)
-            seams.showAttachedDevices();
-        return YearEndOutcome::Locked;
-    };
-    std::unique_ptr<platform::db::PracticeHold> alone;
+    return std::nullopt;
+}
+
+// Another program or workstation has the data: the year end cannot be run beside it.
+YearEndOutcome Tell_Locked_Out(const YearEndSeams &seams)
+{
+    MsgBox(QStringLiteral("Your year end CAN NOT be run at this time.") + kYearEndCrLf + kYearEndCrLf +
+               QStringLiteral("Your Tolvane data files are being locked by another application.") +
+               kYearEndCrLf + kYearEndCrLf +
+               QStringLiteral("If you are using a case or document management system that accesses "
+                              "Tolvane get the users of this system to log out and try again.  If you are "
+                              "still having problems restart your server."),
+           MsgButtons::vbOKOnly, MsgIcon::vbInformation, QStringLiteral("Year End Aborted"));
+    if (seams.showAttachedDevices)
+        seams.showAttachedDevices();
+    return YearEndOutcome::Locked;
+}
+
+// The look for other programs: the practice held for the year end alone.
+Stop Take_Practice_Hold(const YearEndSeams &seams, std::unique_ptr<platform::db::PracticeHold> &alone)
+{
     try {
         // One that is letting go of the data is given a second.
         alone = platform::db::PracticeHold::take(datafiles::fileAt(common::DataPath, datafiles::kMainFile),
@@ -925,12 +935,18 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         return YearEndOutcome::Failed;
     }
     if (!alone)
-        return lockedOut();
+        return Tell_Locked_Out(seams);
+    return std::nullopt;
+}
+
+// Room for the closed year's copy, and an account to take the year's result.
+Stop Check_Room_For_Year_End(const YearEndSeams &seams, const common::LockQuestionText &lockedQuestion)
+{
     if (!Check_Disk_Space(seams))
         return YearEndOutcome::NotEnoughSpace;
     // Without it the year's profit would be cleared from the income and expenditure accounts and lost.
     bool resultAccount = false;
-    if (!read([&] {
+    if (!common::Read_Through_Lock(lockedQuestion, [&] {
             resultAccount =
                 common::DataConnection
                     .scalar(QStringLiteral("SELECT 1 FROM Nominal WHERE Code = ?"), {kResultAccount})
@@ -943,22 +959,29 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, QStringLiteral("Warning !!!"));
         return YearEndOutcome::NoResultAccount;
     }
+    return std::nullopt;
+}
 
-    const common::ManagerProcessMark mark(common::ManagerProcess::YearEnd, lockedQuestion);
-    if (!mark.marked())
-        return YearEndOutcome::Cancelled;
+// The options window; none when cancelled or when a ticked option lacks its date.
+std::optional<YearEndOptions> Choose_Options(const YearEndSeams &seams)
+{
     const std::optional<YearEndOptions> chosen = seams.askOptions ? seams.askOptions() : std::nullopt;
     if (!chosen)
-        return YearEndOutcome::Cancelled;
+        return std::nullopt;
     const YearEndOptions &o = *chosen;
     if (!o.YearEndOBalDate.isValid() || (o.YearEndDeleteBankRec && !o.YearEndRecDate.isValid()) ||
         (o.YearEndDeleteRequests && !o.YearEndRequestDate.isValid()) ||
         (!o.YearEndSupplierOBOnly && !o.YearEndSupplierDate.isValid()))
-        return YearEndOutcome::Cancelled;
+        return std::nullopt;
+    return chosen;
+}
 
+// The main data and, when archiving, the archive taken together for the year end alone.
+Stop Take_Office(const YearEndSeams &seams, const YearEndOptions &o,
+                 std::unique_ptr<platform::db::Office> &office)
+{
     const QString archiveAt =
         o.YearEndArchive ? datafiles::fileAt(common::DataPath, datafiles::kArchiveFile) : QString();
-    std::unique_ptr<platform::db::Office> office;
     try {
         // One that is letting go of the data is given a second.
         office = platform::db::Office::take(common::DataConnection, archiveAt, 1000);
@@ -968,62 +991,152 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         return YearEndOutcome::Failed;
     }
     if (!office)
-        return lockedOut();
+        return Tell_Locked_Out(seams);
+    return std::nullopt;
+}
 
-    std::optional<platform::ask::Hourglass> busy(std::in_place);
-    // Whether the new year was put in place beside another program that had come in meanwhile.
-    bool besideOthers = false;
+// The data held by the year end, from the office taken until it is let go of.
+class HeldData
+{
+public:
+    explicit HeldData(platform::db::Office &office) : office_(office) {}
+
+    platform::db::Office &office() { return office_; }
+
     // Every message comes once the data is let go of, so that nobody waits on it while it is up.
-    const auto letGo = [&] {
-        busy.reset();
+    void letGo()
+    {
+        busy_.reset();
         try {
-            office->letGo();
+            office_.letGo();
         } catch (const std::exception &) {
             // Opened again by the manager's mark, or told by the program's next use of the files.
         }
-    };
-    const auto fail = [&](LeftBehind left, const QString &nothingChanged, const QString &detail) {
+    }
+    YearEndOutcome fail(LeftBehind left, const QString &nothingChanged, const QString &detail)
+    {
         letGo();
         tellWhatWasLeft(left, nothingChanged, detail);
         return YearEndOutcome::Failed;
-    };
+    }
     // The new year is committed at period 14 by then, which the next start reports too.
-    const auto failAfterUnit = [&](const QString &what, const QString &detail) {
+    YearEndOutcome failAfterUnit(const QString &what, const QString &detail)
+    {
         letGo();
         tellFailure(what + kYearEndCrLf + kRestoreBackup, detail);
         return YearEndOutcome::Failed;
-    };
-    // The closed year becomes last year's data: it must not say that a year end is running in it.
-    const auto years = platform::db::EarlierYears::of(
-        common::DataConnection, datafiles::fileAt(common::DataPath, datafiles::kLastYearFile),
-        datafiles::kTempCopyFile, [](platform::db::Connection &copy) {
-            common::Set_Manager_Process(copy, common::ManagerProcess::None);
-        });
+    }
+
+private:
+    platform::db::Office &office_;
+    std::optional<platform::ask::Hourglass> busy_{std::in_place};
+};
+
+// The closed year becomes last year's data: it must not say that a year end is running in it.
+std::unique_ptr<platform::db::EarlierYears> Earlier_Years()
+{
+    return platform::db::EarlierYears::of(common::DataConnection,
+                                          datafiles::fileAt(common::DataPath, datafiles::kLastYearFile),
+                                          datafiles::kTempCopyFile, [](platform::db::Connection &copy) {
+                                              common::Set_Manager_Process(copy, common::ManagerProcess::None);
+                                          });
+}
+
+// Before the unit: the earlier years' moves planned, the bank reconciliations saved and, in a folder, the
+// closed year copied out.
+Stop Prepare_Unit(HeldData &held, platform::db::PracticeHold &alone, platform::db::EarlierYears &years,
+                  EarlierYearMoves &moves)
+{
     // The hold may have gone with the server's connection while the options were chosen.
-    if (!alone->held()) {
-        letGo();
+    if (!alone.held()) {
+        held.letGo();
         common::Tell_Practice_Hold_Lost(QStringLiteral("year end"));
         return YearEndOutcome::Failed;
     }
-    EarlierYearMoves moves;
     try {
         // Held: nobody else's lock can be met from here.
         moves = Plan_Last_Year_Files(!common::Is_Year_End_Flag_Set());
-        office->commitTogether();
+        held.office().commitTogether();
         Save_Last_Bank_Recs();
-        years->beforeUnit();
+        years.beforeUnit();
     } catch (const std::exception &e) {
-        return fail(whatWasLeft(false, office.get()),
-                    QStringLiteral("The year end could not be started and nothing has been changed."),
-                    yearEndErrorText(e));
+        return held.fail(whatWasLeft(false, &held.office()),
+                         QStringLiteral("The year end could not be started and nothing has been changed."),
+                         yearEndErrorText(e));
     }
-    // Where the earlier years move inside the unit, the unit opens the new year too: nothing follows it.
-    const int periodAtCommit = years->insideUnit() ? 1 : 14;
+    return std::nullopt;
+}
 
+// The data steps in their order, inside the unit.
+void Run_Data_Steps(TransactionGuard &unit, const YearEndSeams &seams, const YearEndOptions &o,
+                    platform::db::EarlierYears &years, const EarlierYearMoves &moves, int periodAtCommit)
+{
     const auto step = [&](int n) {
         if (seams.afterStep)
             seams.afterStep(n);
     };
+    auto &conn = unit.connection();
+    // The nominal lines are cleared before anything reads them: the new year need not be given the closed
+    // year's.
+    years.inUnit(Last_Year_Moves(moves), {QStringLiteral("NominalTrans")});
+    conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
+    step(5);
+    if (o.YearEndArchive) {
+        Archive_Matters(unit, o.YearEndOBalDate);
+    }
+    step(6);
+    if (o.YearEndDeleteClosed) {
+        Delete_Closed_Matters(unit);
+    }
+    step(7);
+    if (o.YearEndDeleteBankRec) {
+        Delete_Reconciled_Entries(unit, o.YearEndRecDate);
+    }
+    step(8);
+    if (o.YearEndDeleteRequests) {
+        Delete_Cheque_Requests(unit, o.YearEndRequestDate);
+    }
+    step(9);
+    if (o.YearEndZZZBalances) {
+        Forward_System_Balances(unit, o.YearEndOBalDate);
+    }
+    step(10);
+    if (o.YearEndDeleteCheques) {
+        Delete_Printed_Cheques(unit);
+    }
+    step(11);
+    Reset_Rec_Period(unit);
+    step(12);
+    Clear_Old_Transactions(unit, o.YearEndSupplierOBOnly);
+    step(13);
+    if (o.YearEndSupplierOBOnly) {
+        Forward_Supplier_Balances(unit, o.YearEndOBalDate);
+    } else {
+        Delete_Allocated_Supplier_Trans(unit, o.YearEndSupplierDate);
+    }
+    step(14);
+    Renumber_Transactions(unit);
+    step(15);
+    Delete_Saved_Bank_Recs(unit);
+    step(16);
+    Reset_Year_Settings(unit, o.YearEndOBalDate);
+    step(17);
+    conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
+    step(18);
+    Create_Opening_Balances(unit, o.YearEndOBalDate);
+    Record_Last_Year_Files(unit, moves);
+    if (periodAtCommit != 14)
+        conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"), {periodAtCommit});
+    years.beforeCommit();
+    step(19);
+}
+
+// The unit: every data step committed together, or a failure told as what it left.
+Stop Run_Data_Unit(HeldData &held, const YearEndSeams &seams, const YearEndOptions &o,
+                   platform::db::EarlierYears &years, const EarlierYearMoves &moves)
+{
+    // Where the earlier years move inside the unit, the unit opens the new year too: nothing follows it.
+    const int periodAtCommit = years.insideUnit() ? 1 : 14;
     platform::db::UnitOutcome outcome = platform::db::UnitOutcome::Cancelled;
     QString unitError = QStringLiteral("The data files could not be updated.");
     try {
@@ -1031,91 +1144,44 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         outcome = common::DataUpdate(common::DataConnection,
                                      common::accountsLockedQuestion(QStringLiteral("the year end")))
                       .run([&](TransactionGuard &unit) {
-                          auto &conn = unit.connection();
-                          // The nominal lines are cleared before anything reads them: the new year
-                          // need not be given the closed year's.
-                          years->inUnit(Last_Year_Moves(moves), {QStringLiteral("NominalTrans")});
-                          conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
-                          step(5);
-                          if (o.YearEndArchive) {
-                              Archive_Matters(unit, o.YearEndOBalDate);
-                          }
-                          step(6);
-                          if (o.YearEndDeleteClosed) {
-                              Delete_Closed_Matters(unit);
-                          }
-                          step(7);
-                          if (o.YearEndDeleteBankRec) {
-                              Delete_Reconciled_Entries(unit, o.YearEndRecDate);
-                          }
-                          step(8);
-                          if (o.YearEndDeleteRequests) {
-                              Delete_Cheque_Requests(unit, o.YearEndRequestDate);
-                          }
-                          step(9);
-                          if (o.YearEndZZZBalances) {
-                              Forward_System_Balances(unit, o.YearEndOBalDate);
-                          }
-                          step(10);
-                          if (o.YearEndDeleteCheques) {
-                              Delete_Printed_Cheques(unit);
-                          }
-                          step(11);
-                          Reset_Rec_Period(unit);
-                          step(12);
-                          Clear_Old_Transactions(unit, o.YearEndSupplierOBOnly);
-                          step(13);
-                          if (o.YearEndSupplierOBOnly) {
-                              Forward_Supplier_Balances(unit, o.YearEndOBalDate);
-                          } else {
-                              Delete_Allocated_Supplier_Trans(unit, o.YearEndSupplierDate);
-                          }
-                          step(14);
-                          Renumber_Transactions(unit);
-                          step(15);
-                          Delete_Saved_Bank_Recs(unit);
-                          step(16);
-                          Reset_Year_Settings(unit, o.YearEndOBalDate);
-                          step(17);
-                          conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = 14"));
-                          step(18);
-                          Create_Opening_Balances(unit, o.YearEndOBalDate);
-                          Record_Last_Year_Files(unit, moves);
-                          if (periodAtCommit != 14)
-                              conn.execute(QStringLiteral("UPDATE SystemSettings SET CurrentPeriod = ?"),
-                                           {periodAtCommit});
-                          years->beforeCommit();
-                          step(19);
+                          Run_Data_Steps(unit, seams, o, years, moves, periodAtCommit);
                       });
     } catch (const std::exception &e) {
         unitError = yearEndErrorText(e);
     }
     if (outcome != platform::db::UnitOutcome::Committed)
-        return fail(whatWasLeft(o.YearEndArchive, office.get()),
-                    QStringLiteral("The year end could not be completed and nothing has been changed."),
-                    unitError);
-    office->endUnit();
+        return held.fail(whatWasLeft(o.YearEndArchive, &held.office()),
+                         QStringLiteral("The year end could not be completed and nothing has been changed."),
+                         unitError);
+    held.office().endUnit();
+    return std::nullopt;
+}
 
-    if (!years->insideUnit()) {
+// After the commit: in a folder the earlier years moved, the new year compacted into the main file's place
+// and period 1 opened; on a server only the counters.
+Stop Put_New_Year_In_Place(HeldData &held, const YearEndSeams &seams, platform::db::EarlierYears &years,
+                           const EarlierYearMoves &moves, bool &besideOthers)
+{
+    if (!years.insideUnit()) {
         // From here the new year is committed at period 14: a file step that fails stops the year end
         // there, told to the user, and the next start reports the year end as unfinished.
         try {
-            years->afterCommit(Last_Year_Moves(moves));
+            years.afterCommit(Last_Year_Moves(moves));
             if (seams.afterFileStep)
                 seams.afterFileStep(20);
         } catch (const std::exception &e) {
-            return failAfterUnit(QStringLiteral("The year end could not keep last year's data file."),
-                                 yearEndErrorText(e));
+            return held.failAfterUnit(QStringLiteral("The year end could not keep last year's data file."),
+                                      yearEndErrorText(e));
         }
         // Nobody else has the file open: the compacted copy can take its place. One that comes in at the
         // moment the connection takes the new file meets period 14 and the manager's mark, as after a
         // stop.
         try {
-            besideOthers = !office->replaceMainByCompacted(datafiles::kTempCopyFile, seams.beforeCopyPlaced,
-                                                           seams.afterCopyPlaced);
+            besideOthers = !held.office().replaceMainByCompacted(
+                datafiles::kTempCopyFile, seams.beforeCopyPlaced, seams.afterCopyPlaced);
             common::Rebuild_Counter_Columns();
         } catch (const std::exception &e) {
-            return failAfterUnit(
+            return held.failAfterUnit(
                 QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
                 yearEndErrorText(e));
         }
@@ -1124,20 +1190,25 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
         try {
             setPeriod(1);
         } catch (const std::exception &e) {
-            return failAfterUnit(QStringLiteral("The year end could not open the new year."),
-                                 yearEndErrorText(e));
+            return held.failAfterUnit(QStringLiteral("The year end could not open the new year."),
+                                      yearEndErrorText(e));
         }
     } else {
         // Nothing to compact on a server; its counters still go on above every row the unit kept.
         try {
             common::Rebuild_Counter_Columns();
         } catch (const std::exception &e) {
-            return failAfterUnit(
+            return held.failAfterUnit(
                 QStringLiteral("Unable to compact database. Please report error to Tolvane Software ASAP"),
                 yearEndErrorText(e));
         }
     }
-    letGo();
+    return std::nullopt;
+}
+
+// The new year open and the data let go of: the program's dates, the main window and the user told.
+YearEndOutcome Tell_Year_End_Done(const YearEndSeams &seams, const YearEndOptions &o, bool besideOthers)
+{
     common::OpeningBalanceDate = o.YearEndOBalDate;
     common::OBalDateText = o.YearEndOBalDate.toString(QStringLiteral("dd/MM/yyyy"));
     if (seams.periodChanged)
@@ -1159,6 +1230,45 @@ YearEndOutcome Run_Year_End(const YearEndSeams &seams)
                MsgButtons::vbOKOnly, MsgIcon::vbExclamation, kYearEndTitle);
     }
     return YearEndOutcome::Done;
+}
+
+} // namespace
+
+YearEndOutcome Run_Year_End(const YearEndSeams &seams)
+{
+    // Each read before the files are held meets another workstation's lock as a unit does: it waits, then
+    // asks.
+    const common::LockQuestionText lockedQuestion =
+        common::accountsLockedQuestion(QStringLiteral("the year end"));
+    if (const Stop stop = Check_Ready_To_Run(lockedQuestion))
+        return *stop;
+    std::unique_ptr<platform::db::PracticeHold> alone;
+    if (const Stop stop = Take_Practice_Hold(seams, alone))
+        return *stop;
+    if (const Stop stop = Check_Room_For_Year_End(seams, lockedQuestion))
+        return *stop;
+    const common::ManagerProcessMark mark(common::ManagerProcess::YearEnd, lockedQuestion);
+    if (!mark.marked())
+        return YearEndOutcome::Cancelled;
+    const std::optional<YearEndOptions> chosen = Choose_Options(seams);
+    if (!chosen)
+        return YearEndOutcome::Cancelled;
+    std::unique_ptr<platform::db::Office> office;
+    if (const Stop stop = Take_Office(seams, *chosen, office))
+        return *stop;
+    HeldData held(*office);
+    const std::unique_ptr<platform::db::EarlierYears> years = Earlier_Years();
+    EarlierYearMoves moves;
+    if (const Stop stop = Prepare_Unit(held, *alone, *years, moves))
+        return *stop;
+    if (const Stop stop = Run_Data_Unit(held, seams, *chosen, *years, moves))
+        return *stop;
+    // Whether the new year was put in place beside another program that had come in meanwhile.
+    bool besideOthers = false;
+    if (const Stop stop = Put_New_Year_In_Place(held, seams, *years, moves, besideOthers))
+        return *stop;
+    held.letGo();
+    return Tell_Year_End_Done(seams, *chosen, besideOthers);
 }
 
 } // namespace periodend

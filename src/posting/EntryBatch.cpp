@@ -38,32 +38,10 @@ BatchCheck compareTotal(Currency total, Currency typed)
                : BatchCheck::Stop;
 }
 
-} // namespace
-
-void Save_Batch_Row(EntryBatch &batch, const QString &Matter, const QDate &Date, const QString &Details,
-                    const QString &Reference, Currency Gross, Currency Net, Currency Vat,
-                    const QString &VatCode, qint16 WeekNumber, const QString &Payee, const QString &SuppCode,
-                    int lastRowNumber)
+// The entry into the current row, which keeps its place and, in doubt, its question to the server.
+template <class Row> void saveRow(RowBatch<Row> &batch, const Row &entry, int lastRowNumber)
 {
-    BatchRow &row = batch.current();
-    row.UserName = common::CurrentUser;
-    row.Matter = Matter;
-    row.Date = Date;
-    row.Details = Details;
-    row.Reference = Reference;
-    row.Gross = Gross;
-    row.Net = Net;
-    row.Vat = Vat;
-    row.VatCode = VatCode;
-    row.WeekNumber = WeekNumber;
-    row.Payee = Payee;
-    row.SuppCode = SuppCode;
-    tellWhenFull(row.EntryNumber, lastRowNumber);
-}
-
-void Save_Batch_Row(TimeSheet &sheet, const TimeRow &entry, int lastRowNumber)
-{
-    TimeRow &row = sheet.current();
+    Row &row = batch.current();
     const qint16 number = row.EntryNumber;
     const std::optional<RowInDoubt> inDoubt = row.inDoubt;
     row = entry;
@@ -71,6 +49,18 @@ void Save_Batch_Row(TimeSheet &sheet, const TimeRow &entry, int lastRowNumber)
     row.inDoubt = inDoubt;
     row.UserName = common::CurrentUser;
     tellWhenFull(row.EntryNumber, lastRowNumber);
+}
+
+} // namespace
+
+void Save_Batch_Row(EntryBatch &batch, const BatchRow &entry, int lastRowNumber)
+{
+    saveRow(batch, entry, lastRowNumber);
+}
+
+void Save_Batch_Row(TimeSheet &sheet, const TimeRow &entry, int lastRowNumber)
+{
+    saveRow(sheet, entry, lastRowNumber);
 }
 
 void Copy_Batch_Header(EntryBatch &batch, const QString &reference, const QString &payee, const QDate &date)

@@ -150,12 +150,10 @@ template <class Row> void Open_Batch(RowBatch<Row> &batch, int size)
         batch.appendFree();
     batch.moveFirst();
 }
-// Writes the entry (and CurrentUser) into the current row; when that row is the last (its EntryNumber is
-// lastRowNumber) tells the user that the batch is full.
-void Save_Batch_Row(EntryBatch &batch, const QString &Matter, const QDate &Date, const QString &Details,
-                    const QString &Reference, Currency Gross, Currency Net, Currency Vat,
-                    const QString &VatCode, qint16 WeekNumber, const QString &Payee, const QString &SuppCode,
-                    int lastRowNumber);
+// Writes the entry (and CurrentUser) into the current row, which keeps its EntryNumber and its question to
+// the server when in doubt; when that row is the last (its EntryNumber is lastRowNumber) tells the user
+// that the batch is full.
+void Save_Batch_Row(EntryBatch &batch, const BatchRow &entry, int lastRowNumber);
 // A time entry into the current row, the same way.
 void Save_Batch_Row(TimeSheet &sheet, const TimeRow &entry, int lastRowNumber);
 // Removes the current row, appends a free one, renumbers 1..N and stays on the same position (so a walk

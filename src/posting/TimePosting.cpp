@@ -14,7 +14,7 @@ namespace posting {
 namespace {
 
 // One entry's values, in the data files' sizes.
-struct TimeEntry
+struct SizedEntry
 {
     QString matter;
     QDate date;
@@ -48,7 +48,7 @@ public:
     {
     }
 
-    RowResult post(int entryNumber, const TimeEntry &e, const std::optional<RowInDoubt> &inDoubt = {})
+    RowResult post(int entryNumber, const SizedEntry &e, const std::optional<RowInDoubt> &inDoubt = {})
     {
         return runner_.post(
             entryNumber, {e.matter, e.reference, e.details, e.charge, inDoubt}, MissingAccount::Kind::Matter,
@@ -87,16 +87,16 @@ BatchResult Post_Time_Sheet(TimeSheet &Sheet, posting::TransType TransType, cons
     return postRows(Sheet, [&](const TimeRow &row) {
         RowResult posted;
         try {
-            const TimeEntry entry{row.Matter,
-                                  row.Date,
-                                  row.Details,
-                                  row.Reference,
-                                  row.WeekNumber,
-                                  platform::runtime::CInt(row.Units),
-                                  platform::runtime::CInt(row.Units * MinutesPerUnit),
-                                  platform::runtime::CInt(platform::runtime::CDbl(row.Multiplier)),
-                                  row.Charge,
-                                  row.Cost};
+            const SizedEntry entry{row.Matter,
+                                   row.Date,
+                                   row.Details,
+                                   row.Reference,
+                                   row.WeekNumber,
+                                   platform::runtime::CInt(row.Units),
+                                   platform::runtime::CInt(row.Units * MinutesPerUnit),
+                                   platform::runtime::CInt(platform::runtime::CDbl(row.Multiplier)),
+                                   row.Charge,
+                                   row.Cost};
             posted = poster.post(row.EntryNumber, entry, row.inDoubt);
         } catch (const platform::runtime::Error &e) {
             // One entry that does not fit stops no other: it stays on the sheet with its reason.
@@ -107,28 +107,25 @@ BatchResult Post_Time_Sheet(TimeSheet &Sheet, posting::TransType TransType, cons
     });
 }
 
-RowResult Post_Time_Entry(const QString &FeeEarner, const QString &Matter, const QString &TheDate,
-                          const QString &Details, const QString &Reference, int WeekNumber, int Units,
-                          int Minutes, Currency ChargeValue, Currency CostValue, int Multiplier,
-                          platform::db::Connection &conn)
+RowResult Post_Time_Entry(const TimeEntry &Entry, platform::db::Connection &conn)
 {
     const platform::ask::Hourglass busy;
-    TimeEntry entry;
+    SizedEntry entry;
     try {
-        entry = {Matter,
-                 platform::runtime::CDate(TheDate),
-                 Details,
-                 Reference,
-                 smallCount(WeekNumber),
-                 smallCount(Units),
-                 smallCount(Minutes),
-                 smallCount(Multiplier),
-                 ChargeValue,
-                 CostValue};
+        entry = {Entry.Matter,
+                 platform::runtime::CDate(Entry.TheDate),
+                 Entry.Details,
+                 Entry.Reference,
+                 smallCount(Entry.WeekNumber),
+                 smallCount(Entry.Units),
+                 smallCount(Entry.Minutes),
+                 smallCount(Entry.Multiplier),
+                 Entry.ChargeValue,
+                 Entry.CostValue};
     } catch (const platform::runtime::Error &e) {
-        return refused(1, Matter, e);
+        return refused(1, Entry.Matter, e);
     }
-    TimePoster poster(conn, TransType::TimeCharged, FeeEarner);
+    TimePoster poster(conn, TransType::TimeCharged, Entry.FeeEarner);
     return poster.post(1, entry);
 }
 

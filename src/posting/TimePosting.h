@@ -21,11 +21,24 @@ int Get_Time_Unit(platform::db::Connection &conn = common::DataConnection);
 BatchResult Post_Time_Sheet(TimeSheet &Sheet, TransType TransType, const QString &FeeEarner,
                             int MinutesPerUnit, platform::db::Connection &conn = common::DataConnection);
 
-// Posts one entry ("UI"); TheDate is as typed. The answer says whether it was posted (posted(), with its
-// number) and otherwise why not, so a window files or clears the entry only when it was.
-RowResult Post_Time_Entry(const QString &FeeEarner, const QString &Matter, const QString &TheDate,
-                          const QString &Details, const QString &Reference, int WeekNumber, int Units,
-                          int Minutes, Currency ChargeValue, Currency CostValue, int Multiplier,
-                          platform::db::Connection &conn = common::DataConnection);
+// One entry of the single-entry windows: TheDate as typed, the counts as worked out.
+struct TimeEntry
+{
+    QString FeeEarner;
+    QString Matter;
+    QString TheDate;
+    QString Details;
+    QString Reference;
+    int WeekNumber = 0;
+    int Units = 0;
+    int Minutes = 0;
+    Currency ChargeValue;
+    Currency CostValue;
+    int Multiplier = 1;
+};
+
+// Posts one entry ("UI"). The answer says whether it was posted (posted(), with its number) and otherwise
+// why not, so a window files or clears the entry only when it was.
+RowResult Post_Time_Entry(const TimeEntry &Entry, platform::db::Connection &conn = common::DataConnection);
 
 } // namespace posting

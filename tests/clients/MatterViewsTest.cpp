@@ -792,8 +792,8 @@ TEST_F(MatterViewsTest, ViewInvoiceSaysWhatIsMissingAndOpensOnlyAPrintedOne)
 
 TEST_F(MatterViewsTest, TimeLinesWithUnitsStatusColoursAndTheStoredBalance)
 {
-    ASSERT_TRUE(posting::Post_Time_Entry("FE1", kMatter, "02/06/2026", "Letter", "T1", 23, 6, 36, cents(6000),
-                                         cents(3000), 1)
+    ASSERT_TRUE(posting::Post_Time_Entry(
+                    {"FE1", kMatter, "02/06/2026", "Letter", "T1", 23, 6, 36, cents(6000), cents(3000), 1})
                     .posted());
     timeLine(50, "UL", cents(2000), "C", 2, 6); // written off: blue, still counted
     timeLine(51, "MM", cents(9999), "D", 9, 2); // memo: no units, no value

@@ -250,10 +250,17 @@ EntryBatch moneyBatch(const QStringList &accounts, const QStringList &refs, cons
     Open_Batch(batch, kBatchSize);
     for (int i = 0; i < refs.size(); ++i) {
         batch.moveTo(i);
-        Save_Batch_Row(batch, accounts.at(i), QDate(2026, 6, 1 + i), QStringLiteral("Load row %1").arg(i + 1),
-                       refs.at(i), nets.at(i) + vats.at(i), nets.at(i), vats.at(i),
-                       vats.at(i).isZero() ? QStringLiteral("0") : QStringLiteral("1"), 0, payees.value(i),
-                       {}, kBatchSize);
+        BatchRow row;
+        row.Matter = accounts.at(i);
+        row.Date = QDate(2026, 6, 1 + i);
+        row.Details = QStringLiteral("Load row %1").arg(i + 1);
+        row.Reference = refs.at(i);
+        row.Gross = nets.at(i) + vats.at(i);
+        row.Net = nets.at(i);
+        row.Vat = vats.at(i);
+        row.VatCode = vats.at(i).isZero() ? QStringLiteral("0") : QStringLiteral("1");
+        row.Payee = payees.value(i);
+        Save_Batch_Row(batch, row, kBatchSize);
     }
     return batch;
 }
@@ -369,9 +376,13 @@ void postBatch(Role role, int ws, int life, int b)
         for (int r = 0; r < kRowsPerBatch; ++r) {
             nets[r] = smallAmountOf(b, r);
             batch.moveTo(r);
-            Save_Batch_Row(batch, accounts.at(r), QDate(2026, 6, 15), {},
-                           kMatters.at((ws + b + r + 1) % kMatters.size()), nets.at(r), nets.at(r), {},
-                           QStringLiteral("0"), 0, {}, {}, kTransferBatchSize);
+            BatchRow row;
+            row.Matter = accounts.at(r);
+            row.Date = QDate(2026, 6, 15);
+            row.Reference = kMatters.at((ws + b + r + 1) % kMatters.size());
+            row.Gross = row.Net = nets.at(r);
+            row.VatCode = QStringLiteral("0");
+            Save_Batch_Row(batch, row, kTransferBatchSize);
         }
         const QString header = QStringLiteral("W%1L%2B%3").arg(ws).arg(life).arg(b);
         QStringList sameRef;

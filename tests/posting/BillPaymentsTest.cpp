@@ -18,8 +18,13 @@ protected:
     static void entry(EntryBatch &batch, int at, const QString &matter, qint64 net, qint64 vat = 0)
     {
         batch.moveTo(at);
-        Save_Batch_Row(batch, matter, QDate(2026, 6, 1), {}, {}, money(net + vat), money(net), money(vat), {},
-                       0, {}, {}, kBatchSize);
+        BatchRow row;
+        row.Matter = matter;
+        row.Date = QDate(2026, 6, 1);
+        row.Gross = money(net + vat);
+        row.Net = money(net);
+        row.Vat = money(vat);
+        Save_Batch_Row(batch, row, kBatchSize);
     }
     static void lockMatter(const QString &user, int process)
     {

@@ -25,10 +25,17 @@ protected:
         const int free = batch.firstFreeRow();
         ASSERT_GE(free, 0);
         batch.moveTo(free);
-        Save_Batch_Row(batch, account, QDate(2026, 6, 1),
-                       QStringLiteral("Entry ") + QString::number(free + 1),
-                       QStringLiteral("R%1").arg(free + 1), money(net + vat), money(net), money(vat),
-                       QStringLiteral("1"), week, QString(), QString(), size);
+        BatchRow row;
+        row.Matter = account;
+        row.Date = QDate(2026, 6, 1);
+        row.Details = QStringLiteral("Entry ") + QString::number(free + 1);
+        row.Reference = QStringLiteral("R%1").arg(free + 1);
+        row.Gross = money(net + vat);
+        row.Net = money(net);
+        row.Vat = money(vat);
+        row.VatCode = QStringLiteral("1");
+        row.WeekNumber = week;
+        Save_Batch_Row(batch, row, size);
     }
     static QVector<int> entryNumbers(const EntryBatch &batch)
     {
@@ -276,8 +283,11 @@ TEST_F(EntryBatchTest, UsedRowsAreFoundAndTheBatchIsLeftOnItsFirstRow)
     EntryBatch batch;
     Open_Batch(batch, kBatchSize);
     batch.moveTo(4);
-    Save_Batch_Row(batch, QStringLiteral("ABC001001"), QDate(2026, 6, 1), {}, {}, money(1), money(1), {}, {},
-                   0, {}, {}, kBatchSize);
+    BatchRow row;
+    row.Matter = QStringLiteral("ABC001001");
+    row.Date = QDate(2026, 6, 1);
+    row.Gross = row.Net = money(1);
+    Save_Batch_Row(batch, row, kBatchSize);
     EXPECT_FALSE(Batch_First_Row_Used(batch));
     batch.moveTo(7);
     EXPECT_TRUE(Batch_Any_Row_Used(batch));

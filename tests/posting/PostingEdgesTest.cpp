@@ -227,13 +227,13 @@ TEST_F(PostingEdgesTest, ABalanceThatWouldLeaveTheRangeRollsItsRowBackAndStaysRe
 
 TEST_F(PostingEdgesTest, TimeBeyondTheRangeIsRefusedAndTheTimeBalanceStaysReadable)
 {
-    EXPECT_TRUE(Post_Time_Entry(QStringLiteral("ANN"), kM1, QStringLiteral("01/06/2026"),
-                                QStringLiteral("Call"), QStringLiteral("T1"), 23, 1, 6, kMax - money(5), {},
-                                1)
-                    .posted());
+    EXPECT_TRUE(
+        Post_Time_Entry({QStringLiteral("ANN"), kM1, QStringLiteral("01/06/2026"), QStringLiteral("Call"),
+                         QStringLiteral("T1"), 23, 1, 6, kMax - money(5), Currency(), 1})
+            .posted());
     const RowResult over =
-        Post_Time_Entry(QStringLiteral("ANN"), kM1, QStringLiteral("02/06/2026"), QStringLiteral("Call"),
-                        QStringLiteral("T2"), 23, 1, 6, money(10), {}, 1);
+        Post_Time_Entry({QStringLiteral("ANN"), kM1, QStringLiteral("02/06/2026"), QStringLiteral("Call"),
+                         QStringLiteral("T2"), 23, 1, 6, money(10), Currency(), 1});
     EXPECT_EQ(over.outcome, RowOutcome::StoppedByError);
     EXPECT_EQ(over.errorNumber, platform::runtime::OverflowError::Number);
     EXPECT_EQ(balance(QStringLiteral("SELECT Time_Bal FROM Matter_Details WHERE Number = ?"), kM1),

@@ -53,10 +53,18 @@ inline posting::EntryBatch batchOf(const QVector<BatchEntry> &entries)
     for (int i = 0; i < entries.size(); ++i) {
         const BatchEntry &e = entries.at(i);
         batch.moveTo(i);
-        posting::Save_Batch_Row(batch, e.account, QDate(2026, 6, 1 + i),
-                                QStringLiteral("Details %1").arg(i + 1), QStringLiteral("REF%1").arg(i + 1),
-                                money(e.net + e.vat), money(e.net), money(e.vat), QStringLiteral("1"), 0,
-                                e.payee, e.suppCode, posting::kBatchSize);
+        posting::BatchRow row;
+        row.Matter = e.account;
+        row.Date = QDate(2026, 6, 1 + i);
+        row.Details = QStringLiteral("Details %1").arg(i + 1);
+        row.Reference = QStringLiteral("REF%1").arg(i + 1);
+        row.Gross = money(e.net + e.vat);
+        row.Net = money(e.net);
+        row.Vat = money(e.vat);
+        row.VatCode = QStringLiteral("1");
+        row.Payee = e.payee;
+        row.SuppCode = e.suppCode;
+        posting::Save_Batch_Row(batch, row, posting::kBatchSize);
     }
     return batch;
 }

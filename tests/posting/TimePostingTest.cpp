@@ -77,9 +77,9 @@ TEST_F(TimePostingTest, TheTimeExampleOnASheetAndAsOneEntry)
             ASSERT_EQ(result.postedCount(), 1);
             EXPECT_EQ(result.rows.at(0).transNumber, number);
         } else {
-            const RowResult result = Post_Time_Entry(QStringLiteral("FE1"), kM1, QStringLiteral("01/06/2026"),
-                                                     QStringLiteral("Work 1"), QStringLiteral("T1"), 23, 4,
-                                                     24, money(120), money(60), 2);
+            const RowResult result = Post_Time_Entry(
+                {QStringLiteral("FE1"), kM1, QStringLiteral("01/06/2026"), QStringLiteral("Work 1"),
+                 QStringLiteral("T1"), 23, 4, 24, money(120), money(60), 2});
             ASSERT_TRUE(result.posted()) << result.reason.toStdString();
             EXPECT_EQ(result.transNumber, number);
         }
@@ -159,8 +159,8 @@ TEST_F(TimePostingTest, AnEntryThatDoesNotFitIsRefusedBeforeAnythingIsWritten)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const RowResult result =
-            Post_Time_Entry(QStringLiteral("FE1"), kM1, c.date, QStringLiteral("W"), QStringLiteral("R"),
-                            c.week, c.units, c.minutes, money(120), money(60), c.multiplier);
+            Post_Time_Entry({QStringLiteral("FE1"), kM1, c.date, QStringLiteral("W"), QStringLiteral("R"),
+                             c.week, c.units, c.minutes, money(120), money(60), c.multiplier});
         EXPECT_FALSE(result.posted());
         EXPECT_EQ(result.outcome, RowOutcome::StoppedByError);
         EXPECT_EQ(result.errorNumber, c.errorNumber);
@@ -193,8 +193,8 @@ TEST_F(TimePostingTest, AnEntryThatDoesNotFitIsRefusedBeforeAnythingIsWritten)
 TEST_F(TimePostingTest, AGoneMatterIsNotPostedAndTheCallerIsTold)
 {
     const RowResult entry =
-        Post_Time_Entry(QStringLiteral("FE1"), QStringLiteral("ABC999999"), QStringLiteral("01/06/2026"),
-                        QStringLiteral("W"), QStringLiteral("R"), 23, 4, 24, money(120), money(60), 1);
+        Post_Time_Entry({QStringLiteral("FE1"), QStringLiteral("ABC999999"), QStringLiteral("01/06/2026"),
+                         QStringLiteral("W"), QStringLiteral("R"), 23, 4, 24, money(120), money(60), 1});
     EXPECT_EQ(entry.outcome, RowOutcome::MissingAccount);
     EXPECT_FALSE(entry.posted());
     EXPECT_TRUE(entry.reason.contains(QStringLiteral("ABC999999")));
@@ -237,8 +237,8 @@ TEST_F(TimePostingTest, TheRowProtocolAtAWriteConflictAndATableLock)
     const FailingWrites fail({1}, ErrorCategory::TableLocked);
     messages().answer(MsgResult::vbCancel, kTableLocked);
     const RowResult entry =
-        Post_Time_Entry(QStringLiteral("FE1"), kM1, QStringLiteral("01/06/2026"), QStringLiteral("W"),
-                        QStringLiteral("R"), 23, 4, 24, money(120), money(60), 1);
+        Post_Time_Entry({QStringLiteral("FE1"), kM1, QStringLiteral("01/06/2026"), QStringLiteral("W"),
+                         QStringLiteral("R"), 23, 4, 24, money(120), money(60), 1});
     EXPECT_FALSE(entry.posted()) << "a cancelled entry was reported as posted";
     EXPECT_EQ(entry.outcome, RowOutcome::StoppedAtLock);
     EXPECT_EQ(timeBalance(kM1), money(40 + 10));

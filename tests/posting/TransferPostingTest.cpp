@@ -231,9 +231,13 @@ EntryBatch transferBatch(const QVector<std::pair<QString, QString>> &matters, co
     Open_Batch(batch, kTransferBatchSize);
     for (int i = 0; i < matters.size(); ++i) {
         batch.moveTo(i);
-        Save_Batch_Row(batch, matters.at(i).first, QDate(2026, 6, 15), {}, matters.at(i).second,
-                       money(amounts.at(i)), money(amounts.at(i)), {}, QStringLiteral("0"), 0, {}, {},
-                       kTransferBatchSize);
+        BatchRow row;
+        row.Matter = matters.at(i).first;
+        row.Date = QDate(2026, 6, 15);
+        row.Reference = matters.at(i).second;
+        row.Gross = row.Net = money(amounts.at(i));
+        row.VatCode = QStringLiteral("0");
+        Save_Batch_Row(batch, row, kTransferBatchSize);
     }
     return batch;
 }

@@ -79,8 +79,8 @@ protected:
     static qint32 charge(Currency amount, int units = 2, const QString &matter = kFromMatter)
     {
         const posting::RowResult r = posting::Post_Time_Entry(
-            QStringLiteral("JS"), matter, QStringLiteral("01/06/2026"), QStringLiteral("Work"),
-            QStringLiteral("R1"), 23, units, units * 6, amount, Currency::fromUnits(units * 10), 1);
+            {QStringLiteral("JS"), matter, QStringLiteral("01/06/2026"), QStringLiteral("Work"),
+             QStringLiteral("R1"), 23, units, units * 6, amount, Currency::fromUnits(units * 10), 1});
         EXPECT_TRUE(r.posted()) << r.reason.toStdString();
         return r.transNumber;
     }

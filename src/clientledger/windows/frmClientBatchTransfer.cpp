@@ -378,10 +378,13 @@ bool frmClientBatchTransfer::Check_Transfer_Line()
 
 void frmClientBatchTransfer::saveRow()
 {
-    const Currency amount = rt::CCur(txtTransGross->text());
-    posting::Save_Batch_Row(Batch, txtTrans1->text(), platform::os::today(), QString(), txtTrans2->text(),
-                            amount, amount, Currency(), QStringLiteral("0"), 0, QString(), QString(),
-                            kTransferBatchSize);
+    posting::BatchRow entry;
+    entry.Matter = txtTrans1->text();
+    entry.Date = platform::os::today();
+    entry.Reference = txtTrans2->text();
+    entry.Gross = entry.Net = rt::CCur(txtTransGross->text());
+    entry.VatCode = QStringLiteral("0");
+    posting::Save_Batch_Row(Batch, entry, kTransferBatchSize);
 }
 
 void frmClientBatchTransfer::cmdInsert_Click()

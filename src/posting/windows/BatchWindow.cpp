@@ -856,11 +856,18 @@ bool BatchWindow::overdrawAllowed(int entryNumber)
 
 void BatchWindow::saveEntry()
 {
-    const std::optional<QDate> date = rt::parseDate(txtTransDate->text());
-    Save_Batch_Row(
-        Batch, txtTrans->text(), date.value_or(QDate()), txtTransDetails->text(), txtTransRef->text(),
-        rt::CCur(EntryGross), rt::CCur(EntryNet), rt::CCurOrZero(txtTransVat->text()), txtVatCode->text(), 0,
-        txtPayee ? txtPayee->text() : QString(), txtSupplier ? txtSupplier->text() : QString(), kBatchSize);
+    BatchRow entry;
+    entry.Matter = txtTrans->text();
+    entry.Date = rt::parseDate(txtTransDate->text()).value_or(QDate());
+    entry.Details = txtTransDetails->text();
+    entry.Reference = txtTransRef->text();
+    entry.Gross = rt::CCur(EntryGross);
+    entry.Net = rt::CCur(EntryNet);
+    entry.Vat = rt::CCurOrZero(txtTransVat->text());
+    entry.VatCode = txtVatCode->text();
+    entry.Payee = txtPayee ? txtPayee->text() : QString();
+    entry.SuppCode = txtSupplier ? txtSupplier->text() : QString();
+    Save_Batch_Row(Batch, entry, kBatchSize);
     Quick_Description(Setup.quickCode, txtTransDetails->text());
 }
 

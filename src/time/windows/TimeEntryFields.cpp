@@ -303,26 +303,26 @@ bool TimeEntryFields::Check_Time_Entry()
     return false;
 }
 
-std::optional<TimeEntryValues> TimeEntryFields::values() const
+std::optional<posting::TimeEntry> TimeEntryFields::values() const
 {
-    TimeEntryValues v;
-    v.feeEarner = txtFeeEarner->text();
-    v.matter = txtTrans->text();
-    v.date = txtTransDate->text();
-    v.details = txtTransDetails->text();
-    v.reference = txtTransRef->text();
-    v.weekNumber = wholeNumber(txtWeekNumber->text()).value_or(1);
-    v.units = wholeNumber(txtUnits->text()).value_or(0);
-    v.multiplier = wholeNumber(txtMultiplier->text()).value_or(1);
-    v.value = rt::CCur(labTransNet->text());
-    v.cost = Cost_Value(v.units, rates.cost);
-    const std::optional<int> minutes = Actual_Minutes(v.units, minutesPerUnit);
+    posting::TimeEntry v;
+    v.FeeEarner = txtFeeEarner->text();
+    v.Matter = txtTrans->text();
+    v.TheDate = txtTransDate->text();
+    v.Details = txtTransDetails->text();
+    v.Reference = txtTransRef->text();
+    v.WeekNumber = wholeNumber(txtWeekNumber->text()).value_or(1);
+    v.Units = wholeNumber(txtUnits->text()).value_or(0);
+    v.Multiplier = wholeNumber(txtMultiplier->text()).value_or(1);
+    v.ChargeValue = rt::CCur(labTransNet->text());
+    v.CostValue = Cost_Value(v.Units, rates.cost);
+    const std::optional<int> minutes = Actual_Minutes(v.Units, minutesPerUnit);
     if (!minutes) {
         ui::MsgBox(QStringLiteral("The time of this entry is too long to post.  Enter fewer units."),
                    ui::MsgButtons::vbOKOnly, ui::MsgIcon::vbExclamation, QStringLiteral("Warning!"));
         return std::nullopt;
     }
-    v.minutes = *minutes;
+    v.Minutes = *minutes;
     return v;
 }
 
@@ -349,12 +349,10 @@ bool TimeEntryFields::Post_Entry(const QString &notPosted, QString &details)
 {
     if (!Check_Time_Entry() || Time_Posting_Refused())
         return false;
-    const std::optional<TimeEntryValues> v = values();
+    const std::optional<posting::TimeEntry> v = values();
     if (!v)
         return false;
-    const posting::RowResult r =
-        posting::Post_Time_Entry(v->feeEarner, v->matter, v->date, v->details, v->reference, v->weekNumber,
-                                 v->units, v->minutes, v->value, v->cost, v->multiplier);
+    const posting::RowResult r = posting::Post_Time_Entry(*v);
     if (r.outcome == posting::RowOutcome::Fatal)
         return false;
     if (!r.posted()) {
@@ -364,9 +362,9 @@ bool TimeEntryFields::Post_Entry(const QString &notPosted, QString &details)
                              QStringLiteral("Warning!"));
         return false;
     }
-    posting::Quick_Description(QStringLiteral("TLTS"), v->details);
-    details = v->details;
-    rememberedDate = platform::runtime::CDate(v->date);
+    posting::Quick_Description(QStringLiteral("TLTS"), v->Details);
+    details = v->Details;
+    rememberedDate = platform::runtime::CDate(v->TheDate);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/ui/ControlTypes.h"
+#include "posting/TimePosting.h"
 #include "time/TimeSettings.h"
 #include "time/TimeValue.h"
 
@@ -24,14 +25,6 @@ QHBoxLayout *timeBoxRow(std::initializer_list<QWidget *> controls, bool stretch 
 
 // Which window the fields serve; where they differ, they follow it.
 enum class TimeEntryKind { Sheet, Entry, Recorder };
-
-// One entry as the posting takes it.
-struct TimeEntryValues
-{
-    QString feeEarner, matter, date, details, reference;
-    int weekNumber = 0, units = 0, multiplier = 1, minutes = 0;
-    Currency value, cost;
-};
 
 class TimeEntryFields
 {
@@ -81,7 +74,7 @@ public:
     // The entry check of the single-entry windows; true when it may be posted, else the warnings shown.
     bool Check_Time_Entry();
     // The boxes as the posting takes them; the minutes are none when they do not fit (said to the user).
-    std::optional<TimeEntryValues> values() const;
+    std::optional<posting::TimeEntry> values() const;
     // Update Ledgers of the single entry and the recorder: the entry checked, with the right and the period,
     // and posted; its details are remembered in `details` and its date in rememberedDate. False when nothing
     // was posted (a refusal said as `notPosted` and its reason).

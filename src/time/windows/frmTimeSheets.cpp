@@ -219,11 +219,17 @@ void frmTimeSheets::saveEntry()
     TimeEntryFields &f = *fields;
     const int units = wholeNumber(f.txtUnits->text()).value_or(0);
     const int week = wholeNumber(f.txtWeekNumber->text()).value_or(0);
-    posting::Save_Batch_Row(
-        Batch, f.txtTrans->text(), rt::parseDate(f.txtTransDate->text()).value_or(QDate()),
-        f.txtTransDetails->text(), f.txtTransRef->text(), rt::CCur(f.labTransNet->text()),
-        rt::CCur(f.txtUnits->text()), Cost_Value(units, f.rates.cost), f.txtMultiplier->text(),
-        static_cast<qint16>(week), QString(), QString(), posting::kBatchSize);
+    BatchRow entry;
+    entry.Matter = f.txtTrans->text();
+    entry.Date = rt::parseDate(f.txtTransDate->text()).value_or(QDate());
+    entry.Details = f.txtTransDetails->text();
+    entry.Reference = f.txtTransRef->text();
+    entry.Gross = rt::CCur(f.labTransNet->text());
+    entry.Net = rt::CCur(f.txtUnits->text());
+    entry.Vat = Cost_Value(units, f.rates.cost);
+    entry.VatCode = f.txtMultiplier->text();
+    entry.WeekNumber = static_cast<qint16>(week);
+    posting::Save_Batch_Row(Batch, entry, posting::kBatchSize);
     posting::Quick_Description(Setup.quickCode, f.txtTransDetails->text());
 }
 

@@ -36,9 +36,15 @@ const bool posterRegistered =
                 posting::EntryBatch batch;
                 posting::Open_Batch(batch, posting::kBatchSize);
                 batch.moveTo(0);
-                posting::Save_Batch_Row(batch, kLiveMatter, QDate(2026, 6, 1),
-                                        QStringLiteral("Receipt ") + ref, ref, money(10), money(10), money(0),
-                                        QStringLiteral("1"), 0, QString(), QString(), posting::kBatchSize);
+                posting::BatchRow row;
+                row.Matter = kLiveMatter;
+                row.Date = QDate(2026, 6, 1);
+                row.Details = QStringLiteral("Receipt ") + ref;
+                row.Reference = ref;
+                row.Gross = row.Net = money(10);
+                row.Vat = money(0);
+                row.VatCode = QStringLiteral("1");
+                posting::Save_Batch_Row(batch, row, posting::kBatchSize);
                 const posting::BatchResult result =
                     posting::Post_Client_Batch(batch, TransType::BankReceipt, QStringLiteral("8000"),
                                                QStringLiteral("7700"), posting::ChequeOptions{});

@@ -29,8 +29,8 @@ protected:
     {
         for (qint64 h : hundredths) {
             const posting::RowResult r = posting::Post_Time_Entry(
-                QStringLiteral("JS"), matter, QStringLiteral("01/06/2026"), QStringLiteral("Work"),
-                QStringLiteral("W"), 23, 1, 6, Currency::fromRaw(h * 100), Currency::fromUnits(40), 1);
+                {QStringLiteral("JS"), matter, QStringLiteral("01/06/2026"), QStringLiteral("Work"),
+                 QStringLiteral("W"), 23, 1, 6, Currency::fromRaw(h * 100), Currency::fromUnits(40), 1});
             ASSERT_TRUE(r.posted());
         }
     }
