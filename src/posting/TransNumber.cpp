@@ -11,7 +11,8 @@ qint32 Take_Trans_Number(platform::db::TransactionGuard &unit)
     // increment and the read back. (RETURNING would do both in one statement, but SQLite builds a temporary
     // table for it at every call, which cost a posting more than all its other statements together.)
     platform::db::Connection &conn = unit.connection();
-    conn.execute(QStringLiteral("UPDATE SystemSettings SET TransNumber = TransNumber + 1, Dummy = 0"));
+    conn.executeUnwaited(
+        QStringLiteral("UPDATE SystemSettings SET TransNumber = TransNumber + 1, Dummy = 0"));
     const QVariant taken = conn.scalar(QStringLiteral("SELECT TransNumber - 1 FROM SystemSettings LIMIT 1"));
     if (!taken.isValid() || taken.isNull())
         throw platform::runtime::Error(3021,

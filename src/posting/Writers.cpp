@@ -45,16 +45,20 @@ void moveBalance(Connection &conn, const char *table, const char *column, const 
     const qint64 low = a < 0 ? std::numeric_limits<qint64>::min() - a : std::numeric_limits<qint64>::min();
     const qint64 high = a > 0 ? std::numeric_limits<qint64>::max() - a : std::numeric_limits<qint64>::max();
     const QString balance = QStringLiteral("COALESCE(%1, 0)").arg(QLatin1String(column));
-    if (conn.execute(QStringLiteral("UPDATE %1 SET %2 = %3 + ? WHERE %4 = ? AND %3 BETWEEN ? AND ?")
-                         .arg(QLatin1String(table), QLatin1String(column), balance, QLatin1String(key)),
-                     {amount, account, Currency::fromRaw(low), Currency::fromRaw(high)}) != 1) {
-        if (conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
-                            .arg(QLatin1String(table), QLatin1String(key)),
-                        {account})
-                .isValid())
-            throw platform::runtime::OverflowError();
-        throw MissingAccount(kind, account);
-    }
+    // Its count is read when the unit next waits for the server (at the latest its commit), so the
+    // refusal below may come from a later statement of the unit: the unit rolls back whole all the same.
+    const QString lookUp =
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(QLatin1String(table), QLatin1String(key));
+    conn.executeUnwaited(QStringLiteral("UPDATE %1 SET %2 = %3 + ? WHERE %4 = ? AND %3 BETWEEN ? AND ?")
+                             .arg(QLatin1String(table), QLatin1String(column), balance, QLatin1String(key)),
+                         {amount, account, Currency::fromRaw(low), Currency::fromRaw(high)},
+                         [&conn, lookUp, account, kind](int changed) {
+                             if (changed == 1)
+                                 return;
+                             if (conn.scalar(lookUp, {account}).isValid())
+                                 throw platform::runtime::OverflowError();
+                             throw MissingAccount(kind, account);
+                         });
     afterWrite(QString::fromLatin1(table));
 }
 
@@ -99,11 +103,13 @@ void insertLine(Connection &conn, const Ledger &ledger, const QString &columns, 
     for (int i = 0; i < joinValues.size(); ++i)
         values.append(joinValues.at(i));
     values.append(account);
-    if (conn.execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 a %5 WHERE a.%6 = ?")
-                         .arg(QLatin1String(ledger.lines), columns, marks.join(QStringLiteral(", ")),
-                              QLatin1String(ledger.accounts), join, QLatin1String(ledger.key)),
-                     values) != 1)
-        throw MissingAccount(ledger.kind, account);
+    conn.executeUnwaited(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 a %5 WHERE a.%6 = ?")
+                             .arg(QLatin1String(ledger.lines), columns, marks.join(QStringLiteral(", ")),
+                                  QLatin1String(ledger.accounts), join, QLatin1String(ledger.key)),
+                         values, [kind = ledger.kind, account](int changed) {
+                             if (changed != 1)
+                                 throw MissingAccount(kind, account);
+                         });
     afterWrite(QString::fromLatin1(ledger.lines));
 }
 
@@ -155,7 +161,7 @@ void Transaction::AddTrans(const QDate &TheDate, const QString &Details, const Q
                            const QString &VatCode, Currency Vat, Currency Net, qint32 TransNumber,
                            qint16 SubNumber, posting::TransType TransType)
 {
-    Conn.execute(
+    Conn.executeUnwaited(
         QStringLiteral("INSERT INTO Transactions (Date, Details, Type, Reference, VatCode, Vat, Net, "
                        "Number, SubNumber) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {TheDate, Details, codeText(TransType), Reference, VatCode, Vat, Net, TransNumber, SubNumber});

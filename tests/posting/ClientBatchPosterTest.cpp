@@ -4,8 +4,12 @@
 #include "PostingFixture.h"
 #include "support/TestServer.h"
 
+#include "platform/db/KillSeam.h"
+#include "platform/db/StatementCount.h"
+#include "platform/db/TransactionGuard.h"
 #include "posting/ClientBatchPoster.h"
 #include "posting/Codes.h"
+#include "posting/RowPosting.h"
 #include "support/SecondProcess.h"
 
 #include <cstdio>
@@ -423,3 +427,90 @@ TEST(ShowUpdateFailure, NamesTheRowAndShowsTheGrossWithTwoDecimals)
 }
 
 } // namespace
+
+// On a server a row's writes go with its next statement that waits for an answer, or with its commit: a
+// refusal or an error any of them meets there still rolls the row back whole, with its number, and is
+// reported as the same write's would have been at once.
+TEST_F(ClientBatchPosterTest, AWriteAnsweredLaterStillEndsTheRowWhole)
+{
+    const QString gone = QStringLiteral("GONE01");
+    using Lines = std::function<void(LedgerLines &, qint32)>;
+    struct Case
+    {
+        const char *what;
+        Lines body;
+        RowOutcome outcome;
+        bool duplicateKey;
+    };
+    const Case cases[] = {
+        {"a missing matter's line, its refusal read before the commit",
+         [&](LedgerLines &lines, qint32) {
+             lines.nominal(QStringLiteral("7650"), Side::Credit);
+             lines.nominal(FixedNominal::OfficeControl, Side::Debit);
+             lines.matter(gone, Side::OfficeDebit);
+         },
+         RowOutcome::MissingAccount, false},
+        {"a missing matter's line, its refusal read with a later read",
+         [&](LedgerLines &lines, qint32) {
+             lines.matter(gone, Side::OfficeDebit);
+             lines.nominal(QStringLiteral("7650"), Side::Credit);
+             lines.nominal(FixedNominal::OfficeControl, Side::Debit);
+         },
+         RowOutcome::MissingAccount, false},
+        {"a transaction line under a number already there, met by the server",
+         [&](LedgerLines &lines, qint32 number) {
+             lines.matter(kM1, Side::OfficeDebit);
+             Transaction(conn()).AddTrans(QDate(2026, 6, 1), QStringLiteral("Again"), QStringLiteral("R"),
+                                          QStringLiteral("1"), {}, money(5), number, 0,
+                                          TransType::BankPayment);
+             lines.nominal(QStringLiteral("7650"), Side::Credit);
+             lines.nominal(FixedNominal::OfficeControl, Side::Debit);
+         },
+         RowOutcome::StoppedAtLock, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 number = nextTransNumber();
+        BatchRowRunner runner(conn());
+        const RowResult result =
+            runner.post(1, RowIdentity{kM1, QStringLiteral("R"), QStringLiteral("D"), money(5)},
+                        [&](platform::db::TransactionGuard &, qint32 taken) {
+                            LedgerLines lines(conn(), {QDate(2026, 6, 1),
+                                                       QStringLiteral("D"),
+                                                       QStringLiteral("R"),
+                                                       QStringLiteral("1"),
+                                                       {},
+                                                       money(5),
+                                                       taken,
+                                                       0,
+                                                       TransType::BankPayment});
+                            c.body(lines, taken);
+                        });
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.duplicateKey, c.duplicateKey);
+        EXPECT_FALSE(conn().inTransaction());
+        EXPECT_EQ(nextTransNumber(), number) << "the row's number was kept";
+        for (const char *table : {"Transactions", "MatterTrans", "NominalTrans"})
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table))), 0)
+                << table;
+        EXPECT_EQ(officeBalance(kM1), Currency());
+        EXPECT_EQ(nominalBalance(QStringLiteral("7650")), Currency());
+    }
+}
+
+// A client receipt on a server: its writes go with the statements that wait for an answer, and its COMMIT
+// with the lock's release; the lock and BEGIN are two trips of their own.
+TEST_F(ClientBatchPosterTest, OneReceiptIsAtMostEightTripsOnAServer)
+{
+    if (!testsupport::onServerLeg())
+        GTEST_SKIP() << "a file has no trips";
+    EntryBatch batch = batchOf({{kM1, 10}});
+    const qint64 statements = platform::db::statementsRun();
+    const qint64 trips = platform::db::serverTripsMade();
+    const BatchResult result = Post_Client_Batch(batch, TransType::BankReceipt, FixedNominal::ClientControl,
+                                                 QStringLiteral("7700"), ChequeOptions{});
+    EXPECT_EQ(result.postedCount(), 1);
+    EXPECT_EQ(platform::db::statementsRun() - statements, 12);
+    EXPECT_LE(platform::db::serverTripsMade() - trips, 8);
+    EXPECT_EQ(clientBalance(kM1), money(10));
+}

@@ -126,7 +126,13 @@ TEST_F(WritersTest, ABalanceMovePastTheRangeThrowsOverflowAndMovesNothing)
         SCOPED_TRACE(c.what);
         TransactionGuard unit(conn()); // rolled back: the edge balances have no lines
         conn().execute(c.account.setTo, {c.edge, c.key});
-        EXPECT_THROW(c.move(c.amount), platform::runtime::OverflowError);
+        // On a server the refusal comes with the unit's next statement that waits for an answer.
+        EXPECT_THROW(
+            {
+                c.move(c.amount);
+                conn().scalar(QStringLiteral("SELECT 1"));
+            },
+            platform::runtime::OverflowError);
         EXPECT_EQ(balance(c.account.read, c.key), c.edge);
         EXPECT_NO_THROW(c.move(-c.amount)) << "the other way is in range";
     }
@@ -335,6 +341,7 @@ TEST_F(WritersTest, NothingIsWrittenForAnAccountThatDoesNotExist)
         SCOPED_TRACE(c.what);
         try {
             c.write();
+            conn().scalar(QStringLiteral("SELECT 1")); // on a server the refusal comes with it
             ADD_FAILURE() << "no refusal";
         } catch (const MissingAccount &e) {
             EXPECT_EQ(e.kind(), c.kind);

@@ -310,6 +310,15 @@ int Connection::execute(const QString &sql, const Params &params)
     return inUnitFor(sql, [&] { return engine_->execute(sql, params); });
 }
 
+void Connection::executeUnwaited(const QString &sql, const Params &params,
+                                 const std::function<void(int changed)> &changed)
+{
+    inUnitFor(sql, [&] {
+        engine_->executeUnwaited(sql, params, changed);
+        return 0;
+    });
+}
+
 Recordset Connection::query(const QString &sql, const Params &params)
 {
     return inUnitFor(sql, [&] { return engine_->query(sql, params); });

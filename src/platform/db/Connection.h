@@ -183,6 +183,13 @@ public:
 
     // Runs a statement; returns the number of rows it changed (with RETURNING too, its rows read away).
     int execute(const QString &sql, const Params &params = {});
+    // The same for a write of a writing unit whose count nobody waits for: on a server it goes with the
+    // unit's next statement that waits for its answer (a read, an execute, the commit), in the same trip,
+    // and `changed` (where given) is called with its count then; an error it meets, or one `changed`
+    // throws, comes from that statement, and the unit rolls back whole as after any failed statement. On
+    // a file it runs at once.
+    void executeUnwaited(const QString &sql, const Params &params = {},
+                         const std::function<void(int changed)> &changed = {});
     // Runs a query (or a statement with RETURNING) and fetches its rows.
     Recordset query(const QString &sql, const Params &params = {});
     // First column of the first row, or an invalid QVariant when there is no row.

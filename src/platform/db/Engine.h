@@ -37,6 +37,15 @@ public:
     virtual QString connectionName() const = 0;
 
     virtual int execute(const QString &sql, const Params &params) = 0;
+    // A write whose count only `changed` reads: the engine may send it with the unit's next statement that
+    // waits for an answer (or its commit) and call `changed` then, before that statement returns.
+    virtual void executeUnwaited(const QString &sql, const Params &params,
+                                 const std::function<void(int changed)> &changed)
+    {
+        const int n = execute(sql, params);
+        if (changed)
+            changed(n);
+    }
     virtual Recordset query(const QString &sql, const Params &params) = 0;
     virtual void step(const QString &sql, const Params &params,
                       const std::function<void(const RowView &row)> &row) = 0;

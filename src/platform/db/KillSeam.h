@@ -13,5 +13,8 @@ void killBeforeServerStatement(qint64 n);
 qint64 serverStatementsSent();
 // The server connections this process has made so far (each one made again after a loss among them).
 qint64 serverConnectionsMade();
+// The round trips this process has made to a server so far: each time it sent and then waited for the
+// answers (statements sent together in one pipeline are one).
+qint64 serverTripsMade();
 
 } // namespace platform::db

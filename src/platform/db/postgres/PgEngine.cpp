@@ -68,12 +68,25 @@ struct StatementCount
     std::atomic<qint64> sent{0};
     std::atomic<qint64> killAt{0};
     std::atomic<qint64> connections{0};
+    std::atomic<qint64> trips{0};
 };
 
 StatementCount &statementCount()
 {
     static StatementCount count;
     return count;
+}
+
+// Each time the engine sends and then waits for the server's answers: the trips of KillSeam.h.
+void countTrip()
+{
+    ++statementCount().trips;
+}
+
+PGresult *execCounted(PGconn *conn, const char *sql)
+{
+    countTrip();
+    return PQexec(conn, sql);
 }
 
 // Every statement goes to the server through here: the kill seam's count.
@@ -612,7 +625,7 @@ public:
         // so that whoever asks next does not count it as attached.
         if (conn_ && registered_ && PQstatus(conn_) == CONNECTION_OK &&
             PQtransactionStatus(conn_) == PQTRANS_IDLE)
-            PQclear(PQexec(conn_, "SELECT set_config('application_name', 'Tolvane', false)"));
+            PQclear(execCounted(conn_, "SELECT set_config('application_name', 'Tolvane', false)"));
         if (conn_)
             PQfinish(conn_);
         conn_ = nullptr;
@@ -633,6 +646,19 @@ public:
     {
         const PgResult r = run(sql, params);
         return QByteArray(PQcmdTuples(r.get())).toInt();
+    }
+
+    // Inside a writing unit it waits for the unit's next trip; elsewhere nothing goes with it.
+    void executeUnwaited(const QString &sql, const Params &params,
+                         const std::function<void(int changed)> &changed) override
+    {
+        if (!unitOpen_ || !writingUnit_) {
+            Engine::executeUnwaited(sql, params, changed);
+            return;
+        }
+        int count = 0;
+        QByteArray text = statementText(sql, params, count);
+        unwaited_.push_back({std::move(text), BoundValues(params, textType_), changed});
     }
 
     Recordset query(const QString &sql, const Params &params) override
@@ -684,10 +710,14 @@ public:
         int count = 0;
         const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params, textType_);
+        // A read stepped row by row goes alone: what waits for the unit's trip goes before it.
+        if (beginDue_ || !unwaited_.empty())
+            sendWaiting(nullptr, nullptr, {});
         fetchOpenReads();
         const QByteArray name = preparedName(text, bound);
         aboutToSend();
         tellWatcher(text, bound);
+        countTrip();
         if (!(name.isEmpty()
                   ? PQsendQueryParams(conn_, text.constData(), count, bound.types.data(), bound.values.data(),
                                       bound.lengths.data(), bound.formats.data(), 0)
@@ -756,6 +786,8 @@ public:
         xid_.clear();
         pid_ = 0;
         inDoubt_ = {};
+        unwaited_.clear();
+        writingUnit_ = true;
         if (writeLockOn()) {
             // One trip: a wait cut short undoes the SET with it. A session that stops answering while it
             // holds the lock, before its BEGIN, is ended by the server (and the lock with it).
@@ -788,12 +820,32 @@ public:
     void beginRead() override
     {
         xid_.clear();
+        writingUnit_ = false;
         command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         unitOpen_ = true;
     }
 
     void commit() override
     {
+        if (beginDue_ && unwaited_.empty()) {
+            // Nothing of the unit was sent: there is nothing to store, and no lock was taken.
+            beginDue_ = false;
+            officeHeld_ = false;
+            unitOpen_ = false;
+            return;
+        }
+        // What waited for the unit's trip is answered before its COMMIT is sent: an error it met, or a
+        // count its writer refuses, ends the unit without storing anything.
+        if (beginDue_ || !unwaited_.empty()) {
+            try {
+                sendWaiting(nullptr, nullptr, {});
+            } catch (...) {
+                rollbackQuietly();
+                releaseOfficeLock();
+                unitOpen_ = false;
+                throw;
+            }
+        }
         // The server ends a failed unit's COMMIT as a rollback without a word: the unit did not store.
         if (conn_ && PQtransactionStatus(conn_) == PQTRANS_INERROR) {
             rollbackQuietly();
@@ -846,6 +898,14 @@ public:
     {
         // What the unit changed of the definitions is undone with it.
         catalogAnswers().forget();
+        unwaited_.clear();
+        if (beginDue_) {
+            // Nothing of it reached the server.
+            beginDue_ = false;
+            officeHeld_ = false;
+            unitOpen_ = false;
+            return;
+        }
         const auto over = qScopeGuard([this] { unitOpen_ = false; });
         try {
             if (inTransaction() && !dropped())
@@ -1050,9 +1110,13 @@ private:
         const QByteArray text = statementText(sql, params, count);
         const BoundValues bound(params, textType_);
         fetchOpenReads();
-        const QByteArray name = preparedName(text, bound);
+        const Plan plan = planFor(text, bound);
+        if (beginDue_ || !unwaited_.empty() || plan.prepare)
+            return sendWaiting(&text, &bound, plan);
+        const QByteArray &name = plan.name;
         aboutToSend();
         tellWatcher(text, bound);
+        countTrip();
         PgResult r = adoptResult(
             name.isEmpty() ? PQexecParams(conn_, text.constData(), count, bound.types.data(),
                                           bound.values.data(), bound.lengths.data(), bound.formats.data(), 0)
@@ -1065,6 +1129,7 @@ private:
             if (!name.isEmpty() && planGone(r.get(), text, bound)) {
                 // Outside a unit nothing was undone: the statement is sent again as it is.
                 aboutToSend();
+                countTrip();
                 r = adoptResult(PQexecParams(conn_, text.constData(), count, bound.types.data(),
                                              bound.values.data(), bound.lengths.data(), bound.formats.data(),
                                              0));
@@ -1087,14 +1152,26 @@ private:
     // sent (with the same types of values) it is executed by name. The server plans it again itself when a
     // table it reads changes or the search path moves; none whose columns follow a table's (`*`) is
     // prepared, since the server would refuse it once the table's columns change.
-    QByteArray preparedName(const QByteArray &text, const BoundValues &bound)
+    struct Plan
+    {
+        QByteArray name;      // empty: sent as it is
+        bool prepare = false; // to be prepared before it is executed, in the same trip
+    };
+
+    static QByteArray planKey(const QByteArray &text, const BoundValues &bound)
     {
         QByteArray key = text;
         key.append(reinterpret_cast<const char *>(bound.types.data()),
                    qsizetype(bound.types.size() * sizeof(Oid)));
+        return key;
+    }
+
+    Plan planFor(const QByteArray &text, const BoundValues &bound)
+    {
+        const QByteArray key = planKey(text, bound);
         const auto known = prepared_.constFind(key);
         if (known != prepared_.constEnd())
-            return *known;
+            return {*known, false};
         if (!preparable(text) || PQtransactionStatus(conn_) == PQTRANS_INERROR)
             return {};
         if (seen_.size() >= kSeenKept)
@@ -1102,15 +1179,240 @@ private:
         if (++seen_[key] < 2 || prepared_.size() >= kPreparedKept)
             return {};
         const QByteArray name = "tolvane_" + QByteArray::number(++preparedCount_);
-        aboutToSend();
-        const PgResult r = adoptResult(PQprepare(conn_, name.constData(), text.constData(),
-                                                 int(bound.types.size()), bound.types.data()));
-        // One that cannot be prepared is sent as it is, to fail as it would have.
-        if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-            return {};
         seen_.remove(key);
         prepared_.insert(key, name);
-        return name;
+        return {name, true};
+    }
+
+    // For a read stepped alone: prepared now where it is due (one trip more, once).
+    QByteArray preparedName(const QByteArray &text, const BoundValues &bound)
+    {
+        const Plan plan = planFor(text, bound);
+        if (!plan.prepare)
+            return plan.name;
+        aboutToSend();
+        countTrip();
+        const PgResult r = adoptResult(PQprepare(conn_, plan.name.constData(), text.constData(),
+                                                 int(bound.types.size()), bound.types.data()));
+        // One that cannot be prepared is sent as it is, to fail as it would have.
+        if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+            prepared_.remove(planKey(text, bound));
+            return {};
+        }
+        return plan.name;
+    }
+
+    // Sends a statement into the open pipeline, prepared first where its plan says.
+    bool sendInPipeline(const QByteArray &text, const BoundValues &bound, const Plan &plan)
+    {
+        const int n = int(bound.types.size());
+        if (plan.prepare) {
+            aboutToSend();
+            if (!PQsendPrepare(conn_, plan.name.constData(), text.constData(), n, bound.types.data()))
+                return false;
+        }
+        aboutToSend();
+        tellWatcher(text, bound);
+        return plan.name.isEmpty()
+                   ? PQsendQueryParams(conn_, text.constData(), n, bound.types.data(), bound.values.data(),
+                                       bound.lengths.data(), bound.formats.data(), 0) != 0
+                   : PQsendQueryPrepared(conn_, plan.name.constData(), n, bound.values.data(),
+                                         bound.lengths.data(), bound.formats.data(), 0) != 0;
+    }
+
+    // The writing unit's lock, taken before its BEGIN so that its snapshot is no older than the wait; a
+    // wait cut short undoes the SET with it (the statements to the first sync are one implicit
+    // transaction). A session that stops answering while it holds the lock, before its BEGIN, is ended by
+    // the server (and the lock with it).
+    std::vector<QByteArray> lockCommands() const
+    {
+        const QByteArray wait = QByteArray::number(lockDelay_ * lockRetries_);
+        return {"SET lock_timeout = " + wait, kTakeOfficeLock, "RESET lock_timeout", holderIdleLimit()};
+    }
+
+    // Under the lock no two writers overlap, so a snapshot of its own is all a unit needs: SERIALIZABLE
+    // would undo it for what a long transaction elsewhere read, though no writer of ours met it. The
+    // unit's transaction number and its session come back in the same trip: after a COMMIT whose answer
+    // was lost, they are how the server is asked what became of it. Sent after the lock's sync, they would
+    // run though the lock was not had: the last divides by the lock held, so that nothing of the unit
+    // runs without it.
+    std::vector<QByteArray> beginCommands() const
+    {
+        const QByteArray wait = QByteArray::number(lockDelay_ * lockRetries_);
+        return {QByteArray("BEGIN ISOLATION LEVEL ") + (officeHeld_ ? "REPEATABLE READ" : "SERIALIZABLE"),
+                "SET LOCAL lock_timeout = " + wait,
+                officeHeld_ ? QByteArray("SELECT pg_current_xact_id()::text, pg_backend_pid(), 1 / (SELECT "
+                                         "count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted "
+                                         "AND classid = 1416588406 AND objid = 1634624769 AND objsubid = 1 "
+                                         "AND pid = pg_backend_pid())")
+                            : QByteArray("SELECT pg_current_xact_id()::text, pg_backend_pid()")};
+    }
+
+    // One trip, in libpq's pipeline: what the writing unit left waiting (its lock and BEGIN, before its
+    // first statement; the writes nobody waited for), then `text` where a statement waits for its answer,
+    // each statement prepared in the same trip where it is due. The first failure among them is thrown
+    // (the server skips the rest); then each unwaited write's count is handed to its writer, in order,
+    // before `text`'s result (none without it) is returned.
+    PgResult sendWaiting(const QByteArray *text, const BoundValues *bound, const Plan &plan)
+    {
+        std::vector<Unwaited> writes = std::move(unwaited_);
+        unwaited_.clear();
+        const bool beginDue = beginDue_;
+        const bool lockDue = beginDue && officeHeld_;
+        beginDue_ = false;
+        enum class Kind { Lock, Begin, Prepare, Write, Last, Sync };
+        struct Item
+        {
+            Kind kind;
+            int write = -1; // the write's place, or -1 for `text`
+        };
+        std::vector<Item> items;
+        std::vector<Plan> plans(writes.size());
+        ensureConnected();
+        fetchOpenReads();
+        if (!PQenterPipelineMode(conn_))
+            throw lostOrNotOpen();
+        countTrip();
+        bool sent = true;
+        const auto command = [&](const QByteArray &sql, Kind kind) {
+            aboutToSend();
+            tellWatcher(sql, BoundValues({}, kPgText));
+            sent =
+                sent && PQsendQueryParams(conn_, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+            items.push_back({kind});
+        };
+        if (lockDue) {
+            for (const QByteArray &sql : lockCommands())
+                command(sql, Kind::Lock);
+            sent = sent && PQpipelineSync(conn_);
+            items.push_back({Kind::Sync});
+        }
+        if (beginDue)
+            for (const QByteArray &sql : beginCommands())
+                command(sql, Kind::Begin);
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            plans[i] = planFor(writes[i].text, writes[i].bound);
+            if (plans[i].prepare)
+                items.push_back({Kind::Prepare, int(i)});
+            sent = sent && sendInPipeline(writes[i].text, writes[i].bound, plans[i]);
+            items.push_back({Kind::Write, int(i)});
+        }
+        if (text) {
+            if (plan.prepare)
+                items.push_back({Kind::Prepare});
+            sent = sent && sendInPipeline(*text, *bound, plan);
+            items.push_back({Kind::Last});
+        }
+        sent = sent && PQpipelineSync(conn_);
+        items.push_back({Kind::Sync});
+
+        // Every result read, whatever failed: the connection takes nothing else until then.
+        std::vector<PgResult> results;
+        results.reserve(items.size());
+        bool lost = !sent;
+        for (const Item &item : items) {
+            results.push_back(adoptResult(nullptr));
+            if (lost)
+                continue;
+            if (item.kind == Kind::Sync) {
+                const PgResult r = adoptResult(PQgetResult(conn_));
+                lost = !r || PQresultStatus(r.get()) != PGRES_PIPELINE_SYNC;
+                continue;
+            }
+            while (PGresult *r = PQgetResult(conn_)) {
+                if (!results.back())
+                    results.back() = adoptResult(r);
+                else
+                    PQclear(r);
+            }
+            lost = !results.back();
+        }
+        PQexitPipelineMode(conn_);
+        const auto failed = [](const PgResult &r) {
+            if (!r)
+                return true;
+            const ExecStatusType status = PQresultStatus(r.get());
+            return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
+        };
+        const auto keyOf = [&](const Item &item) {
+            return item.write < 0 ? planKey(*text, *bound)
+                                  : planKey(writes[item.write].text, writes[item.write].bound);
+        };
+        // A statement prepared in this trip and not taken is sent as it is next time.
+        for (std::size_t k = 0; k < items.size(); ++k)
+            if (items[k].kind == Kind::Prepare && failed(results[k]))
+                prepared_.remove(keyOf(items[k]));
+        if (lost && beginDue && dropped() && !reconnecting_) {
+            // The unit's first trip met a connection that had gone: nothing of the unit was done, so
+            // it is sent again on the connection made again.
+            const bool held = officeHeld_;
+            if (reconnect()) {
+                officeHeld_ = held;
+                unitOpen_ = true;
+                beginDue_ = true;
+                unwaited_ = std::move(writes);
+                const Plan again = text ? planFor(*text, *bound) : Plan{};
+                return sendWaiting(text, bound, again);
+            }
+        }
+        std::optional<DbError> error;
+        std::size_t at = 0;
+        for (; at < items.size() && !error; ++at) {
+            const Item &item = items[at];
+            if (item.kind == Kind::Sync) {
+                if (lost)
+                    error = lostOrNotOpen();
+                continue;
+            }
+            if (failed(results[at]))
+                error = results[at] ? errorOf(results[at].get()) : lostOrNotOpen();
+        }
+        const Kind failedKind = error ? items[at - 1].kind : Kind::Sync;
+        if (error && (failedKind == Kind::Lock || failedKind == Kind::Begin)) {
+            // No lock, or no unit: the BEGIN sent after the lock's sync is undone with whatever it met.
+            rollbackQuietly();
+            if (failedKind == Kind::Begin)
+                releaseOfficeLock();
+            officeHeld_ = false;
+            unitOpen_ = false;
+            throw *error;
+        }
+        if (beginDue) {
+            for (std::size_t k = 0; k < items.size(); ++k)
+                if (items[k].kind == Kind::Begin && results[k] &&
+                    PQresultStatus(results[k].get()) == PGRES_TUPLES_OK && PQntuples(results[k].get()) == 1) {
+                    xid_ = QString::fromLatin1(PQgetvalue(results[k].get(), 0, 0));
+                    pid_ = QByteArray(PQgetvalue(results[k].get(), 0, 1)).toInt();
+                }
+        }
+        if (error) {
+            const Item &item = items[at - 1];
+            if ((item.kind == Kind::Write || item.kind == Kind::Last) && results[at - 1]) {
+                const Plan &p = item.write < 0 ? plan : plans[item.write];
+                if (!p.name.isEmpty())
+                    planGone(results[at - 1].get(), item.write < 0 ? *text : writes[item.write].text,
+                             item.write < 0 ? *bound : writes[item.write].bound);
+            }
+            throw *error;
+        }
+        PgResult last = adoptResult(nullptr);
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const Item &item = items[k];
+            if (item.kind != Kind::Write && item.kind != Kind::Last)
+                continue;
+            const QByteArray &sentText = item.write < 0 ? *text : writes[item.write].text;
+            const Plan &p = item.write < 0 ? plan : plans[item.write];
+            if (p.name.isEmpty() && startsWithDdl(sentText)) {
+                forgetPrepared();
+                catalogAnswers().forget();
+            }
+            if (item.kind == Kind::Last)
+                last = std::move(results[k]);
+        }
+        for (std::size_t k = 0; k < items.size(); ++k)
+            if (items[k].kind == Kind::Write && writes[items[k].write].changed)
+                writes[items[k].write].changed(QByteArray(PQcmdTuples(results[k].get())).toInt());
+        return last;
     }
 
     // A prepared statement the server no longer takes as it was (a table's columns changed under it, or it
@@ -1121,10 +1423,7 @@ private:
         const QByteArray code(state ? state : "");
         if (code != "0A000" && code != "26000")
             return false;
-        QByteArray key = text;
-        key.append(reinterpret_cast<const char *>(bound.types.data()),
-                   qsizetype(bound.types.size() * sizeof(Oid)));
-        prepared_.remove(key);
+        prepared_.remove(planKey(text, bound));
         return PQtransactionStatus(conn_) == PQTRANS_IDLE;
     }
 
@@ -1176,6 +1475,7 @@ private:
         aboutToSend();
         tellWatcher(sql, BoundValues({}, kPgText));
         std::vector<PgResult> results;
+        countTrip();
         if (!PQsendQuery(conn_, sql.constData()))
             return results;
         while (PGresult *next = PQgetResult(conn_))
@@ -1254,7 +1554,7 @@ public:
         if (!practiceShared_ || !conn_ || PQstatus(conn_) != CONNECTION_OK)
             return;
         fetchOpenReads();
-        PQclear(PQexec(conn_, "SELECT pg_advisory_unlock_shared(" + QByteArray(kPracticeLockKey) + ")"));
+        PQclear(execCounted(conn_, "SELECT pg_advisory_unlock_shared(" + QByteArray(kPracticeLockKey) + ")"));
         practiceShared_ = false;
     }
     void takePracticeShareAgain()
@@ -1263,7 +1563,7 @@ public:
             return;
         fetchOpenReads();
         const PgResult r = adoptResult(
-            PQexec(conn_, "SELECT pg_try_advisory_lock_shared(" + QByteArray(kPracticeLockKey) + ")"));
+            execCounted(conn_, "SELECT pg_try_advisory_lock_shared(" + QByteArray(kPracticeLockKey) + ")"));
         practiceShared_ = PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 &&
                           PQgetvalue(r.get(), 0, 0)[0] == 't';
     }
@@ -1273,7 +1573,7 @@ private:
     {
         if (officeHeld_ && conn_ && PQstatus(conn_) == CONNECTION_OK) {
             fetchOpenReads();
-            PQclear(PQexec(conn_, QByteArray(kReleaseOfficeLock) + "; " + idleLimitOff()));
+            PQclear(execCounted(conn_, QByteArray(kReleaseOfficeLock) + "; " + idleLimitOff()));
         }
         officeHeld_ = false;
     }
@@ -1436,7 +1736,7 @@ private:
     {
         if (conn_ && PQstatus(conn_) == CONNECTION_OK) {
             fetchOpenReads();
-            PQclear(PQexec(conn_, "RESET lock_timeout"));
+            PQclear(execCounted(conn_, "RESET lock_timeout"));
         }
     }
 
@@ -1444,7 +1744,7 @@ private:
     {
         if (conn_ && PQtransactionStatus(conn_) != PQTRANS_IDLE && PQstatus(conn_) == CONNECTION_OK) {
             fetchOpenReads();
-            PQclear(PQexec(conn_, "ROLLBACK"));
+            PQclear(execCounted(conn_, "ROLLBACK"));
         }
     }
 
@@ -1524,6 +1824,14 @@ private:
         std::deque<PgResult> rest;
     };
 
+    // A write of the unit whose count nobody waited for, to go with its next trip.
+    struct Unwaited
+    {
+        QByteArray text;
+        BoundValues bound;
+        std::function<void(int changed)> changed;
+    };
+
     static constexpr qsizetype kPreparedKept = 400;
     static constexpr qsizetype kSeenKept = 4000;
 
@@ -1547,6 +1855,10 @@ private:
     int serverBackMs_ = 0;
     int busyWaitMs_ = 0;
     bool officeHeld_ = false;
+    // The writing unit's lock and BEGIN, not sent yet, and its writes waiting for its next trip.
+    bool beginDue_ = false;
+    bool writingUnit_ = false;
+    std::vector<Unwaited> unwaited_;
     // A unit begun and not yet ended here, whatever its connection's state; its transaction number
     // (pg_current_xact_id) and session, where it is a writing one.
     bool unitOpen_ = false;
@@ -1776,6 +2088,11 @@ void killBeforeServerStatement(qint64 n)
 qint64 serverStatementsSent()
 {
     return statementCount().sent.load();
+}
+
+qint64 serverTripsMade()
+{
+    return statementCount().trips.load();
 }
 
 qint64 serverConnectionsMade()
